@@ -1,0 +1,9 @@
+# The engine's libraries. Patterns are relative to the top of the tree.
+
+# Engine foundation: logging, threads, memory, containers, utilities.
+ludra_library(ludra_core
+  GLOBS
+    Runtime/Utilities/*.cpp
+    Runtime/Allocator/*.cpp
+    Runtime/Misc/AllocatorLabels*.cpp
+  DEPS Threads::Threads)

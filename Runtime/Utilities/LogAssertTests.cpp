@@ -1,0 +1,189 @@
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogUtility.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct CapturedLine
+{
+    LogType type;
+    std::string text;
+};
+
+std::vector<CapturedLine> gCaptured;
+bool gLetThrough = false;
+bool gLogFromHandler = false;
+
+bool CapturingHandler(LogType type, const char* format, va_list args)
+{
+    char buffer[8192];
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    gCaptured.push_back({type, buffer});
+    if (gLogFromHandler)
+        DebugStringToFile("from inside the handler", 0, "", 1, LogMode::Error);
+    return gLetThrough;
+}
+
+class LogAssertTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gCaptured.clear();
+        gLetThrough = false;
+        gLogFromHandler = false;
+        SetLogEntryHandler(CapturingHandler);
+    }
+    void TearDown() override
+    {
+        SetLogEntryHandler(nullptr);
+        RegisterLogPreprocessor(nullptr);
+        SetConsoleFile(nullptr);
+    }
+};
+
+TEST_F(LogAssertTest, ModuleFailureTextIsExactOnErrorChannel)
+{
+    DebugStringToFile("Couldn't load physics", 0, "", 803, LogMode::ModuleFailure);
+    ASSERT_EQ(gCaptured.size(), 1u);
+    EXPECT_EQ(gCaptured[0].type, LogType_Error);
+    EXPECT_EQ(gCaptured[0].text, "Couldn't load physics\n \n(Filename:  Line: 803)\n\n");
+}
+
+TEST_F(LogAssertTest, ErrorNumberAndFileAppearInTheTwoLineForm)
+{
+    DebugStringToFile("open failed", 2, "File.cpp", 7, LogMode::Error);
+    ASSERT_EQ(gCaptured.size(), 1u);
+    EXPECT_EQ(gCaptured[0].text, "open failed\n \n(Error: 2 Filename: File.cpp Line: 7)\n\n");
+}
+
+TEST_F(LogAssertTest, WithoutStackTraceTheOneLineFormIsUsed)
+{
+    DebugStringToFilePostprocessedStacktrace("plain", nullptr, nullptr, 0, "f", 3, LogMode::Log);
+    DebugStringToFilePostprocessedStacktrace("plain", nullptr, nullptr, 5, "f", 3, LogMode::Log);
+    ASSERT_EQ(gCaptured.size(), 2u);
+    EXPECT_EQ(gCaptured[0].text, "plain (Filename: f Line: 3)\n");
+    EXPECT_EQ(gCaptured[1].text, "plain (Error: 5 Filename: f Line: 3)\n");
+}
+
+TEST(LogModeTest, TypeAndChannelTablesAreIndependent)
+{
+    struct Case
+    {
+        int32_t mode;
+        LogType type;
+        LogType channel;
+    };
+    const Case cases[] = {
+        {0x1, LogType_Error, LogType_Error},
+        {0x4, LogType_Log, LogType_Log},
+        {0x200, LogType_Warning, LogType_Warning},
+        {0x2, LogType_Assert, LogType_Assert},
+        {0x8011, LogType_Error, LogType_Error},
+        {0x804, LogType_Error, LogType_Log},
+        {0x1000, LogType_Warning, LogType_Error},
+        {0x4400, LogType_Log, LogType_Log},
+        {0x4200, LogType_Warning, LogType_Warning},
+        {0x4100, LogType_Error, LogType_Error},
+        {0x20104, LogType_Exception, LogType_Log},
+        {0, LogType_Log, LogType_Error},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(ModeToLogType(c.mode), c.type) << std::hex << c.mode;
+        EXPECT_EQ(ModeToConsoleChannel(c.mode), c.channel) << std::hex << c.mode;
+    }
+}
+
+TEST_F(LogAssertTest, MessageLoggedFromInsideTheHandlerIsDropped)
+{
+    gLogFromHandler = true;
+    DebugStringToFile("outer", 0, "", 1, LogMode::Error);
+    ASSERT_EQ(gCaptured.size(), 1u);
+    EXPECT_EQ(gCaptured[0].text.rfind("outer", 0), 0u);
+    // The flag is reset afterwards: the next message gets through.
+    gLogFromHandler = false;
+    DebugStringToFile("next", 0, "", 1, LogMode::Error);
+    EXPECT_EQ(gCaptured.size(), 2u);
+}
+
+TEST_F(LogAssertTest, HandlerDecidesWhetherTheConsoleFileIsWritten)
+{
+    std::FILE* file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    SetConsoleFile(file);
+
+    gLetThrough = false;
+    printf_console("hidden %d\n", 1);
+    gLetThrough = true;
+    printf_console("shown %d\n", 2);
+
+    std::rewind(file);
+    char buffer[256] = {};
+    const size_t n = std::fread(buffer, 1, sizeof(buffer) - 1, file);
+    std::fclose(file);
+    EXPECT_EQ(std::string(buffer, n), "shown 2\n");
+    ASSERT_EQ(gCaptured.size(), 2u);
+    EXPECT_EQ(gCaptured[1].type, LogType_Console);
+}
+
+void FillingPreprocessor(const std::string&, std::string& stripped, std::string& full, int, std::string& file,
+                         int* line, int32_t, int32_t)
+{
+    stripped = "at A";
+    full = "at A\nat B";
+    file = "Script.cs";
+    *line = 42;
+}
+
+TEST_F(LogAssertTest, PreprocessorAddsStackTraceAndReplacesLocation)
+{
+    RegisterLogPreprocessor(FillingPreprocessor);
+    DebugStringToFile("boom", 0, "", 1, LogMode::ScriptError);
+    ASSERT_EQ(gCaptured.size(), 1u);
+    EXPECT_EQ(gCaptured[0].text, "boom\nat A\nat B \n(Filename: Script.cs Line: 42)\n\n");
+}
+
+TEST_F(LogAssertTest, LongLinesAreCutAtTheMaximum)
+{
+    const std::string text = "\r\n" + std::string(3000, 'x') + "\n\n\rtail";
+    DebugTextLineByLine(text.c_str(), -1);
+    ASSERT_EQ(gCaptured.size(), 4u);
+    EXPECT_EQ(gCaptured[0].text.size(), 1024u);  // 1023 characters and the line feed
+    EXPECT_EQ(gCaptured[1].text.size(), 1024u);
+    EXPECT_EQ(gCaptured[2].text.size(), 955u);
+    EXPECT_EQ(gCaptured[3].text, "tail\n");
+}
+
+TEST_F(LogAssertTest, EngineCallSitesPassAnEmptyFileAndTheirLine)
+{
+    const int line = __LINE__ + 1;
+    ErrorString("oops");
+    ASSERT_EQ(gCaptured.size(), 1u);
+    EXPECT_EQ(gCaptured[0].text, "oops\n \n(Filename:  Line: " + std::to_string(line) + ")\n\n");
+}
+
+TEST_F(LogAssertTest, RepeatingMessagesAreReportedOncePerTriple)
+{
+    InitializeRepeatingLogMessages();
+    LogRepeatingStringWithFlags("again", LogMode::Error, 5);
+    LogRepeatingStringWithFlags("again", LogMode::Error, 5);
+    EXPECT_EQ(gCaptured.size(), 1u);
+    LogRepeatingStringWithFlags("again", LogMode::Error, 6);
+    LogRepeatingStringWithFlags("again", LogMode::Warning, 5);
+    LogRepeatingStringWithFlags("again", LogMode::Warning, 5);
+    EXPECT_EQ(gCaptured.size(), 3u);
+    ClearRepeatingLogMessageState();
+    LogRepeatingStringWithFlags("again", LogMode::Error, 5);
+    EXPECT_EQ(gCaptured.size(), 4u);
+    DestroyRepeatingLogMessages();
+    // Without the set every message is reported.
+    LogRepeatingStringWithFlags("again", LogMode::Error, 5);
+    EXPECT_EQ(gCaptured.size(), 5u);
+}
+}
