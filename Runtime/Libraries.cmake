@@ -5,5 +5,7 @@ ludra_library(ludra_core
   GLOBS
     Runtime/Utilities/*.cpp
     Runtime/Allocator/*.cpp
+    Runtime/Containers/*.cpp
+    Runtime/Threads/*.cpp
     Runtime/Misc/AllocatorLabels*.cpp
   DEPS Threads::Threads)
