@@ -8,4 +8,6 @@ ludra_library(ludra_core
     Runtime/Containers/*.cpp
     Runtime/Threads/*.cpp
     Runtime/Misc/AllocatorLabels*.cpp
+    Runtime/Misc/UTF8*.cpp
+    Runtime/Testing/*.cpp
   DEPS Threads::Threads)

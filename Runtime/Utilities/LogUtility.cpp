@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -38,6 +39,9 @@ using RepeatingLogMessageSet = std::set<RepeatingLogMessage, RepeatingLogMessage
 // Used from the main thread only, as the rest of the engine's load clean-up is.
 RepeatingLogMessageSet* gRepeatingMessages = nullptr;
 }
+
+static RegisterRuntimeInitializeAndCleanup sRepeatingLogMessagesRegistration(InitializeRepeatingLogMessages,
+                                                                             DestroyRepeatingLogMessages, 0);
 
 void InitializeRepeatingLogMessages()
 {

@@ -1,0 +1,6 @@
+#include "Runtime/Testing/Testing.h"
+
+bool IsExecutingUnitTests()
+{
+    return false;
+}
