@@ -1,0 +1,62 @@
+#include "Runtime/Threads/Semaphore.h"
+
+#include <cerrno>
+
+void PlatformSemaphore::Create()
+{
+    sem_init(&m_Semaphore, 0, 0);
+    m_Created = true;
+}
+
+void PlatformSemaphore::Destroy()
+{
+    if (!m_Created)
+        return;
+    sem_destroy(&m_Semaphore);
+    m_Created = false;
+}
+
+void PlatformSemaphore::WaitForSignal()
+{
+    // A signal handler interrupting the wait is not a wake-up.
+    while (sem_wait(&m_Semaphore) != 0 && errno == EINTR)
+    {
+    }
+}
+
+void PlatformSemaphore::Signal()
+{
+    sem_post(&m_Semaphore);
+}
+
+void PlatformSemaphore::Reset()
+{
+    Destroy();
+    Create();
+}
+
+void CappedSemaphore::Signal()
+{
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    int32_t count = m_Count.load();
+    do
+    {
+        if (count == m_Cap)
+            return;  // enough wake-ups are stored already
+    } while (!m_Count.compare_exchange_weak(count, count + 1));
+    if (count < 0)
+        m_Semaphore.Signal();
+}
+
+void CappedSemaphore::WaitForSignal()
+{
+    int32_t count = m_Count.load();
+    do
+    {
+        if (count == -2147483647)
+            return;
+    } while (!m_Count.compare_exchange_weak(count, count - 1));
+    if (count <= 0)
+        m_Semaphore.WaitForSignal();
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+}
