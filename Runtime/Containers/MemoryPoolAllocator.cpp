@@ -18,10 +18,13 @@ Mutex& PoolTableMutex()
 MemoryPool& GetMemoryPoolForSize(size_t blockSize)
 {
     Mutex::AutoLock lock(PoolTableMutex());
-    static std::map<size_t, MemoryPool*, std::less<size_t>,
-                    stl_allocator<std::pair<const size_t, MemoryPool*>, kMemPoolAlloc, 16>>
-        pools;
-    MemoryPool*& pool = pools[blockSize];
+    using PoolTable = std::map<size_t, MemoryPool*, std::less<size_t>,
+                               stl_allocator<std::pair<const size_t, MemoryPool*>, kMemPoolAlloc, 16>>;
+    // Node pools outlive every container that may still free into them at exit,
+    // so the table is never destroyed.
+    static PoolTable* pools =
+        new (malloc_internal(sizeof(PoolTable), alignof(PoolTable), kMemPoolAlloc, 0, "", 0)) PoolTable();
+    MemoryPool*& pool = (*pools)[blockSize];
     if (pool == nullptr)
     {
         void* memory = malloc_internal(sizeof(MemoryPool), alignof(MemoryPool), kMemPoolAlloc, 0, "", 0);
