@@ -6,6 +6,9 @@ ludra_library(ludra_core
     Runtime/Utilities/*.cpp
     Runtime/Allocator/*.cpp
     Runtime/Containers/*.cpp
+    Runtime/Core/Callbacks/*.cpp
+    Runtime/Modules/*.cpp
+    Runtime/Interfaces/*.cpp
     Runtime/Threads/*.cpp
     Runtime/Misc/AllocatorLabels*.cpp
     Runtime/Misc/UTF8*.cpp

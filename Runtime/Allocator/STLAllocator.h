@@ -1,9 +1,12 @@
 // Standard-library allocator adaptor that allocates through the memory manager
-// under a fixed label and alignment.
+// under a fixed label and alignment. It carries no state, so every instance of
+// one instantiation is interchangeable.
 #pragma once
 
 #include <cstddef>
+#include <limits>
 #include <new>
+#include <type_traits>
 
 #include "Runtime/Allocator/MemoryManager.h"
 
@@ -14,7 +17,17 @@ public:
     using value_type = T;
     using size_type = size_t;
     using difference_type = ptrdiff_t;
+    // Older containers (the dense hash map among them) read these nested names
+    // instead of going through std::allocator_traits.
+    using pointer = T*;
+    using const_pointer = const T*;
+    using reference = T&;
+    using const_reference = const T&;
     using is_always_equal = std::true_type;
+    using propagate_on_container_move_assignment = std::true_type;
+
+    static constexpr MemLabelId kLabel = Label;
+    static constexpr int kAlignment = Align;
 
     template <class U>
     struct rebind
@@ -30,6 +43,8 @@ public:
 
     T* allocate(size_t count)
     {
+        if (count > max_size())
+            throw std::bad_array_new_length();
         void* p = malloc_internal(count * sizeof(T), Align, Label, 0, "", 0);
         if (p == nullptr)
             throw std::bad_alloc();
@@ -38,9 +53,19 @@ public:
 
     void deallocate(T* p, size_t) noexcept { free_alloc_internal(p, Label); }
 
+    size_t max_size() const noexcept { return std::numeric_limits<size_t>::max() / sizeof(T); }
+
+    pointer address(reference x) const noexcept { return &x; }
+    const_pointer address(const_reference x) const noexcept { return &x; }
+
     template <class U>
     bool operator==(const stl_allocator<U, Label, Align>&) const noexcept
     {
         return true;
+    }
+    template <class U>
+    bool operator!=(const stl_allocator<U, Label, Align>&) const noexcept
+    {
+        return false;
     }
 };

@@ -1,0 +1,32 @@
+// The ray-cast interface of the physics module, with the batch helpers it
+// carries itself.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Interfaces/RaycastGeometryStandIn.h"
+
+// One request of a ray-cast batch.
+struct BatchedRaycast
+{
+    uint32_t userData;  // not read here
+    Vector3f start;
+    Vector3f end;
+};
+
+class IRaycast
+{
+public:
+    virtual ~IRaycast() = default;
+
+    // The box around every request's start and end points; empty (inverted)
+    // for an empty batch.
+    static MinMaxAABB ComputeBatchAABB(const dynamic_array<BatchedRaycast>& batch);
+
+    // Whether the ray's box touches or overlaps any of the `count` boxes.
+    static bool IntersectAny(const BatchedRaycast& ray, const AABB* boxes, int count);
+};
+
+IRaycast* GetRaycastInterface();
+void SetRaycastInterface(IRaycast* instance);

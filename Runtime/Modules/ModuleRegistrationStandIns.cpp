@@ -1,0 +1,17 @@
+// Registration functions of the modules that are not part of this build yet.
+// Each module's own file replaces its line here; until then the module has
+// nothing to register.
+#include "Runtime/Modules/ModuleManager.h"
+
+void RegisterModule_UI() {}
+void RegisterModule_AI() {}
+void RegisterModule_Animation() {}
+void RegisterModule_Audio() {}
+void RegisterModule_ParticleSystem() {}
+void RegisterModule_ParticlesLegacy() {}
+void RegisterModule_Physics() {}
+void RegisterModule_Physics2D() {}
+void RegisterModule_Terrain() {}
+void RegisterModule_TerrainPhysics() {}
+void RegisterModule_TextRendering() {}
+void RegisterModule_Umbra() {}
