@@ -4,7 +4,7 @@
 #include <new>
 
 #include "Runtime/Containers/CommonStringBuffer.h"
-#include "Runtime/Modules/InitializeAndCleanupStandIn.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace
 {

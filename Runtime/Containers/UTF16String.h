@@ -2,7 +2,7 @@
 // string (which must then outlive it).
 #pragma once
 
-#include "Runtime/Containers/UTF8StandIn.h"
+#include "Runtime/Misc/UTF8.h"
 
 class UTF16String
 {

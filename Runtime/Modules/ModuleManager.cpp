@@ -1,6 +1,6 @@
 #include "Runtime/Modules/ModuleManager.h"
 
-#include "Runtime/Modules/InitializeAndCleanupStandIn.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 
 ModuleManager& ModuleManager::Get()
 {

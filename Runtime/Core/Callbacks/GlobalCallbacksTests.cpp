@@ -8,7 +8,7 @@
 #include "Runtime/Interfaces/IPhysics.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ITextRendering.h"
-#include "Runtime/Modules/InitializeAndCleanupStandIn.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
