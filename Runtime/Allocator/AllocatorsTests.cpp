@@ -1,0 +1,329 @@
+#include "Runtime/Allocator/AllocationHeader.h"
+#include "Runtime/Allocator/AllocationMap.h"
+#include "Runtime/Allocator/DynamicHeapAllocator.h"
+#include "Runtime/Allocator/LudraDefaultAllocator.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Allocator/StackAllocator.h"
+#include "Runtime/Allocator/TLSF.h"
+#include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <vector>
+
+namespace
+{
+void InitManagerOnce()
+{
+    if (!GetMemoryManager().IsActive())
+        MemoryManager::StaticInitialize();
+}
+}
+
+TEST(DefaultAllocatorTest, HeaderGapIsRecordedAndFilled)
+{
+    LudraDefaultAllocator allocator("test");
+    for (int align : {16, 64, 256})
+    {
+        void* p = allocator.Allocate(100, align);
+        ASSERT_NE(p, nullptr);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(p) % static_cast<uintptr_t>(align), 0u);
+        const auto* raw = static_cast<unsigned char*>(AllocationHeader::GetRawPointer(p));
+        const size_t gap = static_cast<size_t>(static_cast<unsigned char*>(p) - raw) - AllocationHeader::kHeaderSize;
+        EXPECT_EQ(AllocationHeader::GapFor(raw, static_cast<size_t>(align)), gap);
+        EXPECT_EQ(AllocationHeader::HeaderWord(p) & 1, gap != 0 ? 1u : 0u);
+        EXPECT_EQ(allocator.GetPtrSize(p), 100u);
+        if (gap != 0)
+        {
+            uint64_t stored;
+            std::memcpy(&stored, static_cast<unsigned char*>(p) - 16, sizeof(stored));
+            EXPECT_EQ(stored, gap);
+            for (size_t i = 0; i + 8 < gap; ++i)
+                EXPECT_EQ(raw[i], 0xAA);
+        }
+        EXPECT_TRUE(allocator.Contains(p));
+        allocator.Deallocate(p);
+        EXPECT_FALSE(allocator.Contains(p));
+    }
+    // A 16-byte-aligned raw block with alignment 16 has an 8-byte gap holding 8.
+    alignas(16) unsigned char raw[64];
+    void* p = AllocationHeader::Init(raw, 5, 16);
+    EXPECT_EQ(static_cast<unsigned char*>(p), raw + 16);
+    EXPECT_EQ(AllocationHeader::GetGap(p), 8u);
+    EXPECT_EQ(AllocationHeader::GetRawPointer(p), raw);
+}
+
+TEST(DefaultAllocatorTest, StatisticsAndReallocateKeepContents)
+{
+    LudraDefaultAllocator allocator("test");
+    void* p = allocator.Allocate(1000, 16);
+    std::memset(p, 0x3D, 1000);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 1000u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 1u);
+    EXPECT_EQ(allocator.GetReservedMemorySize(), 1000u + LudraDefaultAllocator::kOverheadPerAllocation);
+    void* q = allocator.Reallocate(p, 50000, 64);
+    ASSERT_NE(q, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(q) % 64, 0u);
+    for (int i = 0; i < 1000; ++i)
+        ASSERT_EQ(static_cast<unsigned char*>(q)[i], 0x3D);
+    EXPECT_TRUE(allocator.Contains(q));
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 50000u);
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 50000u);
+    allocator.Deallocate(q);
+    EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+}
+
+TEST(AllocationMapTest, LastPointerOfALeafFreesIt)
+{
+    AllocationMap map;
+    size_t bookKeeping = 0;
+    const uintptr_t base = uintptr_t(0x7f1234560000);  // 8192-aligned
+    auto at = [&](uintptr_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    ASSERT_TRUE(map.Insert(at(0x10), &bookKeeping));
+    ASSERT_TRUE(map.Insert(at(0x1FF0), &bookKeeping));
+    const size_t withLeaf = bookKeeping;
+    EXPECT_EQ(withLeaf, 4 * AllocationMap::kUpperTableBytes + AllocationMap::kLeafBytes);
+    EXPECT_TRUE(map.Contains(at(0x10)));
+    EXPECT_FALSE(map.Contains(at(0x20)));
+    EXPECT_FALSE(map.Contains(at(0x2000)));
+    map.Remove(at(0x10), &bookKeeping);
+    EXPECT_EQ(bookKeeping, withLeaf);
+    map.Remove(at(0x1FF0), &bookKeeping);
+    EXPECT_EQ(bookKeeping, withLeaf - AllocationMap::kLeafBytes);
+    for (uintptr_t offset = 0; offset < 8192; offset += 16)
+        ASSERT_FALSE(map.Contains(at(offset)));
+    EXPECT_FALSE(map.Insert(reinterpret_cast<const void*>(uintptr_t(1) << 60), &bookKeeping));
+}
+
+TEST(TlsfTest, RandomWorkKeepsTheHeapConsistent)
+{
+    std::vector<unsigned char> memory(1 << 20);
+    TlsfHeap* heap = TlsfCreate(memory.data(), memory.size());
+    ASSERT_NE(heap, nullptr);
+    std::mt19937 random(7);
+    struct Live
+    {
+        unsigned char* p;
+        size_t size;
+        unsigned char fill;
+    };
+    std::vector<Live> live;
+    for (int step = 0; step < 4000; ++step)
+    {
+        const int action = static_cast<int>(random() % 3);
+        if (action == 0 || live.empty())
+        {
+            const size_t size = 1 + random() % 3000;
+            const size_t align = size_t(16) << (random() % 4);
+            auto* p = static_cast<unsigned char*>(TlsfMemalign(heap, align, size));
+            if (p == nullptr)
+                continue;
+            ASSERT_EQ(reinterpret_cast<uintptr_t>(p) % align, 0u);
+            ASSERT_GE(TlsfBlockSize(p), size);
+            const auto fill = static_cast<unsigned char>(random());
+            std::memset(p, fill, size);
+            live.push_back({p, size, fill});
+        }
+        else
+        {
+            const size_t index = random() % live.size();
+            Live item = live[index];
+            for (size_t i = 0; i < item.size; ++i)
+                ASSERT_EQ(item.p[i], item.fill);
+            if (action == 1)
+            {
+                TlsfFree(heap, item.p);
+                live.erase(live.begin() + static_cast<long>(index));
+            }
+            else
+            {
+                const size_t size = 1 + random() % 5000;
+                auto* q = static_cast<unsigned char*>(TlsfRealloc(heap, item.p, 16, size));
+                if (q == nullptr)
+                    continue;
+                for (size_t i = 0; i < std::min(size, item.size); ++i)
+                    ASSERT_EQ(q[i], item.fill);
+                std::memset(q, item.fill, size);
+                live[index] = {q, size, item.fill};
+            }
+        }
+        if (step % 200 == 0)
+        {
+            ASSERT_TRUE(TlsfCheck(heap));
+        }
+    }
+    for (const Live& item : live)
+        TlsfFree(heap, item.p);
+    ASSERT_TRUE(TlsfCheck(heap));
+    // Everything freed coalesces back into one block that fits almost the whole pool.
+    EXPECT_NE(TlsfMemalign(heap, 16, memory.size() * 3 / 4), nullptr);
+}
+
+TEST(DynamicHeapAllocatorTest, PoolsLargeAllocationsAndRelease)
+{
+    const size_t poolSize = 65536;
+    DynamicHeapAllocator heap(poolSize, 0, true, nullptr, "heap");
+
+    void* small = heap.Allocate(100, 16);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(heap.GetPoolCount(), 1u);
+    EXPECT_EQ(heap.GetReservedMemorySize(), poolSize);
+    EXPECT_GE(heap.GetPtrSize(small), 100u);
+
+    // At least the pool size: always its own system block.
+    void* whole = heap.Allocate(poolSize, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 1u);
+    EXPECT_EQ(heap.GetPtrSize(whole), poolSize);
+    EXPECT_TRUE(heap.Contains(whole));
+    EXPECT_EQ(heap.GetReservedMemorySize(), 2 * poolSize);
+
+    // A quarter of the pool or more: large once the front pool cannot serve it.
+    void* fits = heap.Allocate(poolSize / 2, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 1u);
+    void* quarter = heap.Allocate(poolSize / 4 + 8192, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 1u);
+    EXPECT_EQ(heap.GetPtrSize(quarter), poolSize / 4 + 8192);
+    EXPECT_TRUE(heap.CheckIntegrity());
+
+    heap.Deallocate(whole);
+    heap.Deallocate(quarter);
+    EXPECT_EQ(heap.GetReservedMemorySize(), poolSize);
+    heap.Deallocate(fits);
+    void* moved = heap.Reallocate(small, 3000, 16);
+    EXPECT_EQ(heap.GetPoolCount(), 1u);
+    EXPECT_FALSE(heap.TryDeallocate(reinterpret_cast<void*>(uintptr_t(0x10))));
+    // The last allocation of a pool returns the pool.
+    heap.Deallocate(moved);
+    EXPECT_EQ(heap.GetPoolCount(), 0u);
+    EXPECT_EQ(heap.GetReservedMemorySize(), 0u);
+    EXPECT_EQ(heap.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(heap.GetAllocatedMemorySize(), 0u);
+}
+
+class StackAllocatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { InitManagerOnce(); }
+};
+
+TEST_F(StackAllocatorTest, FreedBlocksPopInOrder)
+{
+    StackAllocator stack(4096, "stack");
+    void* first = stack.Allocate(100, 16);
+    void* second = stack.Allocate(200, 16);
+    void* third = stack.Allocate(300, 16);
+    EXPECT_EQ(static_cast<char*>(second) - static_cast<char*>(first), 112 + 16);
+    stack.Deallocate(first);
+    EXPECT_EQ(stack.GetLastAllocation(), third);
+    stack.Deallocate(third);
+    EXPECT_EQ(stack.GetLastAllocation(), second);
+    stack.Deallocate(second);
+    EXPECT_EQ(stack.GetLastAllocation(), nullptr);
+    EXPECT_EQ(stack.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(stack.GetNumberOfAllocations(), 0u);
+    // The space is whole again.
+    EXPECT_EQ(stack.Allocate(8, 16), first);
+}
+
+TEST_F(StackAllocatorTest, ReallocateInPlaceAndOverflow)
+{
+    StackAllocator stack(4096, "stack");
+    void* last = stack.Allocate(100, 16);
+    EXPECT_EQ(stack.Reallocate(last, 2000, 16), last);
+    EXPECT_EQ(stack.GetPtrSize(last), 2000u);
+    void* over = stack.Allocate(5000, 16);
+    ASSERT_NE(over, nullptr);
+    EXPECT_FALSE(stack.InBlock(over));
+    EXPECT_TRUE(stack.IsOverflowAllocation(over));
+    EXPECT_EQ(stack.GetOverflowSize(), 5000u);
+    EXPECT_EQ(stack.GetPtrSize(over), 5000u);
+    void* grown = stack.Reallocate(over, 6000, 16);
+    EXPECT_EQ(stack.GetOverflowSize(), 6000u);
+    stack.Deallocate(grown);
+    EXPECT_EQ(stack.GetOverflowSize(), 0u);
+    // A live allocation holds the block as it is.
+    stack.FrameMaintenance(false);
+    EXPECT_EQ(stack.GetBlockSize(), 4096u);
+    stack.Deallocate(last);
+    stack.FrameMaintenance(false);
+    EXPECT_EQ(stack.GetBlockSize(), 16384u);
+    EXPECT_EQ(stack.GetPeakOverflowSize(), 0u);
+}
+
+TEST_F(StackAllocatorTest, BlockGrowsAfterOverflow)
+{
+    struct Case
+    {
+        size_t block;
+        size_t overflow;
+        size_t grown;
+    };
+    for (const Case& c : {Case{65536, 10240, 131072}, Case{1048576, 307200, 2097152}, Case{2097152, 600000, 3145728}})
+    {
+        StackAllocator stack(c.block, "stack");
+        void* filler = stack.Allocate(c.block - 64, 16);
+        ASSERT_TRUE(stack.InBlock(filler));
+        void* over = stack.Allocate(c.overflow, 16);
+        EXPECT_FALSE(stack.InBlock(over));
+        EXPECT_EQ(stack.GetPeakOverflowSize(), c.overflow);
+        stack.FrameMaintenance(false);
+        EXPECT_EQ(stack.GetBlockSize(), c.block);
+        stack.Deallocate(over);
+        stack.FrameMaintenance(false);  // still live in the block
+        EXPECT_EQ(stack.GetBlockSize(), c.block);
+        stack.Deallocate(filler);
+        stack.FrameMaintenance(true);
+        EXPECT_EQ(stack.GetBlockSize(), c.grown);
+        EXPECT_EQ(stack.GetReservedMemorySize(), c.grown);
+    }
+}
+
+TEST(LinearAllocatorTest, OverflowEdgesAndBlockReuse)
+{
+    InitManagerOnce();
+    const size_t blockSize = 4096;
+    ThreadsafeLinearAllocator linear(blockSize, 2, "linear");
+    EXPECT_EQ(linear.GetNumBlocks(), 1);
+
+    // size + alignment + 15 reaching the block size overflows.
+    void* edge = linear.Allocate(blockSize - 16 - 15, 16);
+    EXPECT_TRUE(ThreadsafeLinearAllocator::IsOverflowAllocation(edge));
+    EXPECT_EQ(linear.GetOverflowCount(), 1);
+    linear.Deallocate(edge);
+    EXPECT_EQ(linear.GetOverflowCount(), 0);
+    void* below = linear.Allocate(blockSize - 16 - 16, 16);
+    EXPECT_FALSE(ThreadsafeLinearAllocator::IsOverflowAllocation(below));
+    EXPECT_TRUE(linear.Contains(below));
+    EXPECT_EQ(linear.GetPtrSize(below), blockSize - 32);
+
+    // The first block is full: a second one is made; then both are busy.
+    void* inSecond = linear.Allocate(3000, 16);
+    EXPECT_EQ(linear.GetNumBlocks(), 2);
+    EXPECT_FALSE(ThreadsafeLinearAllocator::IsOverflowAllocation(inSecond));
+    void* spill = linear.Allocate(3000, 16);
+    EXPECT_TRUE(ThreadsafeLinearAllocator::IsOverflowAllocation(spill));
+    EXPECT_EQ(linear.GetCurrentBlockIndex(), -1);
+    void* spill2 = linear.Allocate(10, 16);
+    EXPECT_TRUE(ThreadsafeLinearAllocator::IsOverflowAllocation(spill2));
+
+    // Freeing the last allocation of a block makes it current again.
+    linear.Deallocate(below);
+    EXPECT_EQ(linear.GetCurrentBlockIndex(), 0);
+    void* again = linear.Allocate(64, 16);
+    EXPECT_FALSE(ThreadsafeLinearAllocator::IsOverflowAllocation(again));
+    EXPECT_EQ(static_cast<char*>(again) - 16, static_cast<char*>(below) - 16);
+
+    // Shrinking and aligned reallocation keep the block.
+    EXPECT_EQ(linear.Reallocate(again, 32, 16), again);
+    uint32_t marker;
+    for (void* p : {again, inSecond, spill, spill2})
+        linear.Deallocate(p);
+    std::memcpy(&marker, static_cast<char*>(again) - 4, sizeof(marker));
+    EXPECT_EQ(marker, ThreadsafeLinearAllocator::kFreedMarker);
+    EXPECT_EQ(linear.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(linear.GetReservedMemorySize(), 2 * blockSize);
+}
