@@ -3,7 +3,7 @@
 #include <map>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Containers/MemoryPoolStandIn.h"
+#include "Runtime/Utilities/MemoryPool.h"
 #include "Runtime/Threads/Mutex.h"
 
 namespace

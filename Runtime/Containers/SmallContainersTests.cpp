@@ -7,7 +7,7 @@
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/Containers/MemoryPoolAllocator.h"
-#include "Runtime/Containers/MemoryPoolStandIn.h"
+#include "Runtime/Utilities/MemoryPool.h"
 #include "Runtime/Containers/ResizeTrimmed.h"
 #include "Runtime/Containers/delayed_set.h"
 #include "Runtime/Containers/dynamic_bitset.h"
