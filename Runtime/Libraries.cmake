@@ -13,4 +13,19 @@ ludra_library(ludra_core
     Runtime/Misc/AllocatorLabels*.cpp
     Runtime/Misc/UTF8*.cpp
     Runtime/Testing/*.cpp
-  DEPS Threads::Threads)
+  DEPS Threads::Threads ludra_shell_services)
+
+# Stand-ins for the application shell's folders and player preferences.
+ludra_library(ludra_shell_services
+  GLOBS
+    Platform/ShellServices/*.cpp)
+
+# Virtual file system, files, asynchronous reads and the cached reader and writer.
+ludra_library(ludra_files
+  GLOBS
+    Runtime/VirtualFileSystem/*.cpp
+    Runtime/VirtualFileSystem/*/*.cpp
+    Runtime/File/*.cpp
+    Runtime/Serialize/SerializationCaching/*.cpp
+    Runtime/Profiler/TimeHelper*.cpp
+  DEPS ludra_core ludra_shell_services)
