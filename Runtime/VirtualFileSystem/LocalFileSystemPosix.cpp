@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr size_t kCopyBufferSize = 65536;
 
 FILE* StreamOf(const FileEntryData& entry)
 {
@@ -391,32 +390,7 @@ bool LocalFileSystemPosix::Copy(const FileEntryData& source, const FileEntryData
     if (!writer.Open(destination, kWritePermission, kFileAutoBehaviorNone))
         return false;
 
-    const UInt64 size = reader.Size();
-    if (size == 0)
-        return true;
-    const size_t bufferSize = static_cast<size_t>(std::min<UInt64>(size, kCopyBufferSize));
-    void* buffer = malloc_internal(bufferSize, 16, kMemTempAlloc, 0, "", __LINE__);
-    UInt64 total = 0;
-    bool ok = true;
-    while (total < size)
-    {
-        UInt64 read = 0;
-        if (!reader.Read(bufferSize, buffer, &read) || read == 0)
-        {
-            ok = false;
-            break;
-        }
-        UInt64 written = 0;
-        if (!writer.Write(read, buffer, &written))
-        {
-            free_alloc_internal(buffer, kMemTempAlloc);
-            return false;
-        }
-        total += written;
-    }
-    free_alloc_internal(buffer, kMemTempAlloc);
-    const bool closed = writer.Close();
-    return ok && total == size && closed;
+    return CopyFileContents(reader, writer);
 }
 
 bool LocalFileSystemPosix::AtomicMove(const FileEntryData& source, const FileEntryData& destination)

@@ -44,8 +44,9 @@ const char* FilenameOf(const char* path)
     return backslash != nullptr ? backslash + 1 : path;
 }
 
-// Streams the bytes of an opened source into an opened destination.
-bool StreamCopy(FileAccessor& source, FileAccessor& destination)
+}
+
+bool CopyFileContents(FileAccessor& source, FileAccessor& destination)
 {
     const UInt64 size = source.Size();
     if (size == 0)
@@ -73,7 +74,6 @@ bool StreamCopy(FileAccessor& source, FileAccessor& destination)
     free_alloc_internal(buffer, kMemTempAlloc);
     const bool closed = destination.Close();
     return ok && total == size && closed;
-}
 }
 
 // ---------------------------------------------------------------------------
@@ -308,7 +308,7 @@ bool FileSystemEntry::CopyTo(const FileSystemEntry& destination) const
     FileAccessor writer;
     if (!writer.Open(destination, kWritePermission, kFileAutoBehaviorNone))
         return false;
-    return StreamCopy(reader, writer);
+    return CopyFileContents(reader, writer);
 }
 
 bool FileSystemEntry::Move(const FileSystemEntry& destination) const

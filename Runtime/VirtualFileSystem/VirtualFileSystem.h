@@ -214,6 +214,10 @@ private:
     bool m_IsOpen = false;
 };
 
+// Streams an opened source into an opened destination and closes the
+// destination; false when a byte was not read or written.
+bool CopyFileContents(FileAccessor& source, FileAccessor& destination);
+
 class LocalFileSystemiPhone;
 class MemoryFileSystem;
 
