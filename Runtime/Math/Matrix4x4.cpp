@@ -8,15 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-static Matrix4x4f MakeIdentity()
-{
-    Matrix4x4f m;
-    m.SetIdentity();
-    return m;
-}
-
-const Matrix4x4f Matrix4x4f::identity = MakeIdentity();
-
 Matrix4x4f::Matrix4x4f(const float data[16])
 {
     std::memcpy(m_Data, data, sizeof(m_Data));

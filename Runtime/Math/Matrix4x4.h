@@ -22,7 +22,7 @@ class Matrix4x4f
 public:
     float m_Data[16];
 
-    Matrix4x4f() : m_Data{} {}
+    constexpr Matrix4x4f() : m_Data{} {}
     explicit Matrix4x4f(const float data[16]);
     explicit Matrix4x4f(const Matrix3x3f& m);
     Matrix4x4f& operator=(const Matrix3x3f& m);
@@ -80,7 +80,17 @@ public:
     }
 
     static const Matrix4x4f identity;
+
+    static constexpr Matrix4x4f MakeIdentity()
+    {
+        Matrix4x4f m;
+        m.m_Data[0] = m.m_Data[5] = m.m_Data[10] = m.m_Data[15] = 1.0f;
+        return m;
+    }
 };
+
+// Constant-initialised, so other static initialisers may use it.
+inline constexpr Matrix4x4f Matrix4x4f::identity = Matrix4x4f::MakeIdentity();
 
 void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& out);
 // General inverse (Gauss-Jordan, partial pivoting); false and sixteen zeros
