@@ -251,8 +251,10 @@ void MultiplyMatrices3x4(const Matrix4x4f& a, const Matrix4x4f& b, Matrix4x4f& o
 
 bool InvertMatrix4x4_Full(const float* in, float* out)
 {
-    // Work rows: the matrix row followed by the matching identity row.
-    float w[4][8];
+    // Work rows: the matrix row followed by the matching identity row. Rows
+    // are swapped through the pointer table, which changes no arithmetic.
+    float storage[4][8];
+    float* w[4] = {storage[0], storage[1], storage[2], storage[3]};
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c)
         {
@@ -266,12 +268,11 @@ bool InvertMatrix4x4_Full(const float* in, float* out)
         for (int r = 3; r > k; --r)
         {
             if (std::fabs(w[r][k]) > std::fabs(w[r - 1][k]))
-                for (int j = 0; j < 8; ++j)
-                {
-                    float t = w[r][j];
-                    w[r][j] = w[r - 1][j];
-                    w[r - 1][j] = t;
-                }
+            {
+                float* t = w[r];
+                w[r] = w[r - 1];
+                w[r - 1] = t;
+            }
         }
         float pivot = w[k][k];
         if (pivot == 0.0f)

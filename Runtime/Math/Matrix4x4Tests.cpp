@@ -94,6 +94,12 @@ TEST(Matrix3x3, InvertSingular)
     for (int i = 0; i < 9; ++i)
         EXPECT_EQ(m[i], 0.0f);
 
+    // No tolerance: a singular matrix whose elimination never meets an exact
+    // zero pivot (rounding) is inverted into huge values and succeeds.
+    Matrix3x3f nearly(0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f);
+    EXPECT_TRUE(nearly.Invert());
+    EXPECT_GT(std::fabs(nearly[0]), 1e6f);
+
     Matrix3x3f s;
     s.SetScale(Vector3f(2, 4, 5));
     EXPECT_TRUE(s.InvertTranspose());
