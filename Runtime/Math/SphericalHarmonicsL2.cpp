@@ -3,6 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
+
 const float SphericalHarmonicsL2::kNormalizationConstants[9] = {
     0.28209478f, -0.32573497f, 0.32573497f, -0.32573497f, 0.27313709f, -0.27313709f, 0.078847893f, -0.27313709f, 0.13656855f};
 
@@ -139,6 +143,45 @@ void SphericalHarmonicsL2::AddDirectionalLight(const Vector3f& d, const ColorRGB
             sh[c * 9 + i] += channel[c] * kFactor * basis[i] * kNormalizationConstants[i];
 }
 
+#if defined(__SSE2__)
+
+// The three channels ride in the lanes of one vector (the fourth lane is
+// unused); every lane sees the same operations in the same order as the
+// plain form below, so both give the same bits.
+static void Product(const __m128 p[9], const __m128 q[9], __m128 out[9])
+{
+    for (int k = 0; k < 9; ++k)
+        out[k] = _mm_setzero_ps();
+    for (const TripleProduct& t : GetTripleProducts().terms)
+        out[t.k] = _mm_add_ps(out[t.k], _mm_mul_ps(_mm_mul_ps(p[t.i], q[t.j]), _mm_set1_ps(t.g)));
+}
+
+void SphericalHarmonicsL2::LinearToGammaSpace()
+{
+    __m128 f[9], b[9], c[9];
+    for (int i = 0; i < 9; ++i)
+    {
+        __m128 coeff = _mm_setr_ps(sh[i], sh[9 + i], sh[18 + i], 0.0f);
+        __m128 scale = _mm_set1_ps(i == 0 ? 0.2820948f : 0.33820426f);
+        f[i] = _mm_mul_ps(_mm_div_ps(coeff, _mm_set1_ps(kNormalizationConstants[i])), scale);
+    }
+    Product(f, f, b);
+    Product(b, f, c);
+    for (int i = 0; i < 9; ++i)
+    {
+        __m128 g = _mm_sub_ps(_mm_mul_ps(_mm_set1_ps(2.3f), f[i]), _mm_mul_ps(_mm_set1_ps(2.0545499f), b[i]));
+        g = _mm_add_ps(g, _mm_mul_ps(_mm_set1_ps(0.754545f), c[i]));
+        __m128 back = _mm_mul_ps(_mm_mul_ps(g, _mm_set1_ps(i == 0 ? 3.5449078f : 2.9567931f)), _mm_set1_ps(kNormalizationConstants[i]));
+        alignas(16) float lanes[4];
+        _mm_store_ps(lanes, back);
+        sh[i] = lanes[0];
+        sh[9 + i] = lanes[1];
+        sh[18 + i] = lanes[2];
+    }
+}
+
+#else
+
 static void Product(const float p[9], const float q[9], float out[9])
 {
     for (int k = 0; k < 9; ++k)
@@ -164,3 +207,5 @@ void SphericalHarmonicsL2::LinearToGammaSpace()
         }
     }
 }
+
+#endif
