@@ -7,8 +7,6 @@ ludra_library(ludra_core
     Runtime/Allocator/*.cpp
     Runtime/Containers/*.cpp
     Runtime/Core/Callbacks/*.cpp
-    Runtime/Modules/*.cpp
-    Runtime/Interfaces/*.cpp
     Runtime/Threads/*.cpp
     Runtime/Misc/AllocatorLabels*.cpp
     Runtime/Misc/UTF8*.cpp
@@ -42,3 +40,11 @@ ludra_library(ludra_math
     Runtime/Geometry/*.cpp
   DEPS ludra_core Imath::Imath
   COPTS -ffp-contract=off -fno-fast-math)
+
+# The module manager and the module interfaces (physics, audio, ray casts...),
+# which speak in math types.
+ludra_library(ludra_modules
+  GLOBS
+    Runtime/Modules/*.cpp
+    Runtime/Interfaces/*.cpp
+  DEPS ludra_core ludra_math)

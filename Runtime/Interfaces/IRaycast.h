@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Interfaces/RaycastGeometryStandIn.h"
+#include "Runtime/Geometry/AABB.h"
 
 // One request of a ray-cast batch.
 struct BatchedRaycast
