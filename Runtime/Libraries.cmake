@@ -7,5 +7,8 @@ ludra_library(ludra_core
     Runtime/Allocator/*.cpp
     Runtime/Containers/*.cpp
     Runtime/Threads/*.cpp
+    Runtime/Jobs/*.cpp
+    Runtime/Jobs/Internal/*.cpp
+    Runtime/Misc/BatchDelete*.cpp
     Runtime/Misc/AllocatorLabels*.cpp
   DEPS Threads::Threads)
