@@ -174,7 +174,10 @@ TEST_P(JobSystemTest, WaitingThreadRunsTheJobsWhenEveryWorkerIsBusy)
     JobFence busy;
     if (workers > 0)
     {
-        ScheduleJobForEachInternal(busy, BlockUntilOpen, &blocker, workers, nullptr);
+        // High priority: every woken worker finds one on the stack. (The rest
+        // of a normal group taken from the queue is pushed without waking
+        // anyone, so a worker may sleep through it.)
+        ScheduleJobForEachInternal(busy, BlockUntilOpen, &blocker, workers, nullptr, JobPriority_High);
         while (blocker.started.load() != workers)
             Thread::Sleep(0.0001);
     }
