@@ -102,7 +102,9 @@ void ThreadedStreamBuffer::CreateReadOnly(const void* data, size_t size)
 
 void ThreadedStreamBuffer::Destroy()
 {
-    if (m_Buffer == nullptr)
+    // A threaded buffer created with size 0 has semaphores but no memory;
+    // they are released too.
+    if (m_Buffer == nullptr && m_ReadSemaphore == nullptr)
         return;
     if (m_Mode != ReadOnlyMode)
         free_alloc_internal(m_Buffer, kMemUtility);

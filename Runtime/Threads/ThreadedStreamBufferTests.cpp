@@ -176,6 +176,10 @@ TEST(ThreadedStreamBufferTest, DestroyWithoutMemoryChangesNothing)
     EXPECT_EQ(stream.GetBufferSize(), 0u);
     EXPECT_EQ(stream.GetMaxNonStreamSize(), 0u);
 
+    stream.Create(ThreadedStreamBuffer::ThreadedMode, 0);
+    stream.Destroy();  // releases the semaphores (the sanitizer build checks for leaks)
+    EXPECT_EQ(stream.GetMode(), ThreadedStreamBuffer::ReadOnlyMode);
+
     stream.Create(ThreadedStreamBuffer::ThreadedMode, 1024);
     EXPECT_EQ(stream.GetMaxNonStreamSize(), 512u);
     stream.Destroy();
