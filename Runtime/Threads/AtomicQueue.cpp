@@ -36,6 +36,18 @@ AtomicTaggedWord Load(const AtomicTaggedWord* word)
     return value;
 }
 
+AtomicTaggedWord LoadForSwap(const AtomicTaggedWord* word)
+{
+    AtomicTaggedWord value;
+    const uint64_t* halves = reinterpret_cast<const uint64_t*>(word);
+    const uint64_t high = __atomic_load_n(&halves[1], __ATOMIC_ACQUIRE);
+    const uint64_t low = __atomic_load_n(&halves[0], __ATOMIC_ACQUIRE);
+    value.node = reinterpret_cast<AtomicNode*>(low);
+    value.tag = uint32_t(high);
+    value.pad = uint32_t(high >> 32);
+    return value;
+}
+
 void Store(AtomicTaggedWord* word, AtomicNode* node, uint32_t tag)
 {
     AtomicTaggedWord expected = Load(word);
@@ -53,7 +65,7 @@ bool CompareExchange(AtomicTaggedWord* word, AtomicTaggedWord& expected, AtomicN
 
 void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 {
-    AtomicTaggedWord top = atomic_word::Load(&m_Top);
+    AtomicTaggedWord top = atomic_word::LoadForSwap(&m_Top);
     do
     {
         last->next.store(top.node, std::memory_order_relaxed);
@@ -63,7 +75,7 @@ void AtomicStack::PushAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicStack::Pop()
 {
-    AtomicTaggedWord top = atomic_word::Load(&m_Top);
+    AtomicTaggedWord top = atomic_word::LoadForSwap(&m_Top);
     for (;;)
     {
         if (top.node == nullptr)
@@ -81,7 +93,7 @@ AtomicNode* AtomicStack::Pop()
 
 AtomicNode* AtomicStack::PopAll()
 {
-    AtomicTaggedWord top = atomic_word::Load(&m_Top);
+    AtomicTaggedWord top = atomic_word::LoadForSwap(&m_Top);
     while (!atomic_word::CompareExchange(&m_Top, top, nullptr, top.tag + 1))
     {
     }
@@ -107,7 +119,7 @@ void AtomicQueue::EnqueueAll(AtomicNode* first, AtomicNode* last)
 
 AtomicNode* AtomicQueue::Dequeue()
 {
-    AtomicTaggedWord head = atomic_word::Load(&m_Head);
+    AtomicTaggedWord head = atomic_word::LoadForSwap(&m_Head);
     for (;;)
     {
         AtomicNode* next = head.node->next.load(std::memory_order_acquire);

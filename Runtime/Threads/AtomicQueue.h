@@ -37,7 +37,13 @@ struct alignas(16) AtomicTaggedWord
 
 namespace atomic_word
 {
+// One atomic read of the whole word.
 AtomicTaggedWord Load(const AtomicTaggedWord* word);
+// The two halves read separately: cheaper, and enough where the value only
+// serves as the expected value of a compare-and-swap on a word whose tag
+// changes with every replacement (a mixed snapshot then never matches a state
+// other than a real one).
+AtomicTaggedWord LoadForSwap(const AtomicTaggedWord* word);
 void Store(AtomicTaggedWord* word, AtomicNode* node, uint32_t tag);
 // On failure, expected receives the value found.
 bool CompareExchange(AtomicTaggedWord* word, AtomicTaggedWord& expected, AtomicNode* node, uint32_t tag);
