@@ -8,6 +8,9 @@ ludra_library(ludra_core
     Runtime/Containers/*.cpp
     Runtime/Core/Callbacks/*.cpp
     Runtime/Threads/*.cpp
+    Runtime/Jobs/*.cpp
+    Runtime/Jobs/Internal/*.cpp
+    Runtime/Misc/BatchDelete*.cpp
     Runtime/Misc/AllocatorLabels*.cpp
     Runtime/Misc/UTF8*.cpp
     Runtime/Testing/*.cpp

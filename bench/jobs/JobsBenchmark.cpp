@@ -1,0 +1,142 @@
+// Job throughput with different worker counts, and the lock-free queue
+// against a mutex-guarded deque.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Threads/AtomicQueue.h"
+
+namespace
+{
+constexpr int kJobsPerGroup = 1024;
+
+void EmptyJob(void*, unsigned)
+{
+}
+
+void TenMicrosecondJob(void*, unsigned)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::microseconds(10);
+    while (std::chrono::steady_clock::now() < end)
+    {
+    }
+}
+
+int WorkersArgument(int64_t requested)
+{
+    const int all = int(std::thread::hardware_concurrency()) - 1;
+    return requested < 0 || requested > all ? all : int(requested);
+}
+
+template <JobForEachFunc Body, uint32_t Priority = JobPriority_Normal>
+void BM_ForEachJobs(benchmark::State& state)
+{
+    const int workers = WorkersArgument(state.range(0));
+    CreateJobSystem(workers + 1);
+    for (auto _ : state)
+    {
+        JobFence fence;
+        ScheduleJobForEachInternal(fence, Body, nullptr, kJobsPerGroup, nullptr, Priority);
+        CompleteFenceInternal(fence);
+    }
+    state.SetItemsProcessed(state.iterations() * kJobsPerGroup);
+    state.counters["workers"] = workers;
+    DestroyJobSystem();
+}
+
+void EmptySingleJob(void*)
+{
+}
+
+// Separate one-job groups: the per-group cost of scheduling and waiting.
+void BM_SingleJobGroups(benchmark::State& state)
+{
+    const int workers = WorkersArgument(state.range(0));
+    CreateJobSystem(workers + 1);
+    JobFence fences[64];
+    for (auto _ : state)
+    {
+        for (JobFence& fence : fences)
+            ScheduleJobInternal(fence, EmptySingleJob, nullptr);
+        for (JobFence& fence : fences)
+            CompleteFenceInternal(fence);
+    }
+    state.SetItemsProcessed(state.iterations() * 64);
+    state.counters["workers"] = workers;
+    DestroyJobSystem();
+}
+
+void WorkerArguments(benchmark::internal::Benchmark* b)
+{
+    b->Arg(1)->Arg(2)->Arg(4)->Arg(-1)->UseRealTime();
+}
+
+BENCHMARK_TEMPLATE(BM_ForEachJobs, EmptyJob)->Apply(WorkerArguments);
+BENCHMARK_TEMPLATE(BM_ForEachJobs, TenMicrosecondJob)->Apply(WorkerArguments);
+BENCHMARK_TEMPLATE(BM_ForEachJobs, EmptyJob, JobPriority_High)->Apply(WorkerArguments);
+BENCHMARK_TEMPLATE(BM_ForEachJobs, TenMicrosecondJob, JobPriority_High)->Apply(WorkerArguments);
+BENCHMARK(BM_SingleJobGroups)->Apply(WorkerArguments);
+
+AtomicQueue* SharedAtomicQueue()
+{
+    static AtomicQueue* queue = CreateAtomicQueue();
+    return queue;
+}
+
+// Each thread enqueues a node and takes one out again; the node it gets back
+// is the one it enqueues next (nodes travel but are never freed).
+void BM_AtomicQueuePushPop(benchmark::State& state)
+{
+    AtomicQueue* queue = SharedAtomicQueue();
+    AtomicNode* node = AllocateAtomicNode();
+    for (auto _ : state)
+    {
+        queue->Enqueue(node);
+        AtomicNode* out = nullptr;
+        while ((out = queue->Dequeue()) == nullptr)
+        {
+        }
+        node = out;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+struct LockedDeque
+{
+    std::mutex mutex;
+    std::deque<void*> items;
+};
+
+void BM_MutexDequePushPop(benchmark::State& state)
+{
+    static LockedDeque shared;
+    void* item = &state;
+    for (auto _ : state)
+    {
+        {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            shared.items.push_back(item);
+        }
+        for (;;)
+        {
+            std::lock_guard<std::mutex> lock(shared.mutex);
+            if (!shared.items.empty())
+            {
+                item = shared.items.front();
+                shared.items.pop_front();
+                break;
+            }
+        }
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+BENCHMARK(BM_AtomicQueuePushPop)->Threads(4)->UseRealTime();
+BENCHMARK(BM_MutexDequePushPop)->Threads(4)->UseRealTime();
+}
+
+BENCHMARK_MAIN();
