@@ -14,3 +14,13 @@ ludra_library(ludra_core
     Runtime/Misc/UTF8*.cpp
     Runtime/Testing/*.cpp
   DEPS Threads::Threads)
+
+# Core objects: the object registry, game objects, components, messages,
+# managers, tags and layers (the transform grows with the hierarchy work).
+ludra_library(ludra_baseclasses
+  GLOBS
+    Runtime/BaseClasses/*.cpp
+    Runtime/Graphics/Transform/*.cpp
+    Runtime/Misc/UserList*.cpp
+    Runtime/Misc/MessageParameters*.cpp
+  DEPS ludra_core)
