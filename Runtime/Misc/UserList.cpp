@@ -33,6 +33,15 @@ void UserList::RemoveIndex(int32_t index)
     const int32_t last = static_cast<int32_t>(m_Entries.size()) - 1;
     if (index < 0 || index > last)
         return;
+    // A removed node forgets the list, or a later Clear of it would remove
+    // whatever entry has moved into its old place.
+    const Entry removed = m_Entries[index];
+    if (removed.index == -1)
+    {
+        UserListNode* node = static_cast<UserListNode*>(removed.target);
+        node->m_List = nullptr;
+        node->m_Index = -1;
+    }
     if (index != last)
     {
         Entry moved = m_Entries[last];
