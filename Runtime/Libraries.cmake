@@ -51,3 +51,13 @@ ludra_library(ludra_modules
     Runtime/Modules/*.cpp
     Runtime/Interfaces/*.cpp
   DEPS ludra_core ludra_math)
+
+# Core objects: the object registry, game objects, components, messages,
+# managers, tags and layers (the transform grows with the hierarchy work).
+ludra_library(ludra_baseclasses
+  GLOBS
+    Runtime/BaseClasses/*.cpp
+    Runtime/Graphics/Transform/*.cpp
+    Runtime/Misc/UserList*.cpp
+    Runtime/Misc/MessageParameters*.cpp
+  DEPS ludra_core)

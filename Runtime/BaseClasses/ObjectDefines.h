@@ -1,0 +1,78 @@
+// Helpers every engine class uses to make its factory and to register itself.
+//
+// A class declares
+//     static constexpr int32_t kClassID = ClassID_Foo;
+//     using Super = BaseClass;
+//     static void RegisterClass() { RegisterObjectClass<Foo>("Foo", false); }
+//     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+// and a free function RegisterClass_Foo() that hands its callbacks to
+// RegisterInitializeClassCallback. Its library's registration function calls
+// RegisterClass_Foo at start-up, so static linking cannot drop it.
+#pragma once
+
+#include <new>
+#include <type_traits>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/BaseObject.h"
+
+// Allocates T under the label, 16-aligned, and runs its constructor; the memory
+// is released again when the constructor throws.
+template <class T>
+Object* ProduceObject(MemLabelId label, ObjectCreationMode mode)
+{
+    void* memory = malloc_internal(sizeof(T), 16, label, 0, "", 0);
+    if (memory == nullptr)
+        return nullptr;
+    try
+    {
+        return new (memory) T(label, mode);
+    }
+    catch (...)
+    {
+        free_alloc_internal(memory, label);
+        throw;
+    }
+}
+
+// The factory of abstract classes: they are never instantiated.
+inline Object* ProduceNothing(MemLabelId, ObjectCreationMode)
+{
+    return nullptr;
+}
+
+// Registers the base chain first, then T.
+template <class T>
+void RegisterObjectClass(const char* name, bool isAbstract)
+{
+    if (Object::ClassIDToRTTI(T::Super::kClassID) == nullptr)
+        T::Super::RegisterClass();
+    Object::FactoryFunction factory;
+    if constexpr (std::is_abstract_v<T>)
+        factory = &ProduceNothing;
+    else
+        factory = isAbstract ? &ProduceNothing : &ProduceObject<T>;
+    Object::RegisterClass(T::kClassID, T::Super::kClassID, name, static_cast<int32_t>(sizeof(T)), factory, isAbstract,
+                          false);
+}
+
+// Labelled construction for engine helper objects that are not Objects.
+template <class T, class... Args>
+T* NewWithLabel(MemLabelId label, Args&&... args)
+{
+    void* memory = malloc_internal(sizeof(T), alignof(T) > 16 ? alignof(T) : 16, label, 0, "", 0);
+    return new (memory) T(static_cast<Args&&>(args)...);
+}
+
+template <class T>
+void DeleteWithLabel(T* object, MemLabelId label)
+{
+    if (object == nullptr)
+        return;
+    object->~T();
+    free_alloc_internal(object, label);
+}
+
+void RegisterInitializeClassCallback(int32_t classID, Object::ClassCallback registerClass,
+                                     Object::ClassCallback initClass, Object::ClassCallback postInitClass,
+                                     Object::ClassCallback cleanupClass);
