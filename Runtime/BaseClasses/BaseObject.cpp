@@ -12,7 +12,7 @@
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/Containers/DenseHashMap.h"
 #include "Runtime/Containers/HashFunctions.h"
-#include "Runtime/Containers/MemoryPoolStandIn.h"
+#include "Runtime/Utilities/MemoryPool.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
