@@ -27,7 +27,6 @@ ludra_library(ludra_kelto
 
 # The engine's road into the script runtime: the scripting backend, wrappers,
 # raised exceptions, the assembly manager and the internal-call registration.
-if(FALSE)
 ludra_library(ludra_scripting
   GLOBS
     Runtime/Scripting/*.cpp
@@ -36,4 +35,3 @@ ludra_library(ludra_scripting
     Runtime/Export/*.cpp
   DEPS ludra_kelto
   NO_SANITIZER_TESTS)
-endif()

@@ -392,6 +392,12 @@ void DefineFromDeclaration(ScriptClass* k)
     }
     ClassBuilder<T> builder(k);
     T::KeltoDeclare(builder);
+    // The script constructor, as scripting_object_invoke_default_constructor finds it.
+    if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
+        AddMethod(k, ".ctor", false, TypeOf<void>(), [](System::Object* self, void**) -> System::Object* {
+            static_cast<T*>(self)->Ctor();
+            return nullptr;
+        })->signature = ".ctor()";
 }
 
 template <class T>
