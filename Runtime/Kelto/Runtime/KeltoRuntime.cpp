@@ -132,6 +132,9 @@ void Initialize()
     GC_set_finalize_on_demand(1);
     GC_INIT();
     GC_allow_register_threads();
+    // Start with room for a level's scripts, so start-up does not collect
+    // every few hundred kilobytes while the heap grows.
+    GC_expand_hp(32u << 20);
     t_CurrentThread = NewNative<ScriptThread>();
     r.initialized = true;
     r.corlib = DeclareAssembly("mscorlib.dll", &DeclareCorlib);

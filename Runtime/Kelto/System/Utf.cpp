@@ -41,6 +41,19 @@ size_t UTF8ToUTF16(std::string_view text, char16_t* out)
     size_t n = 0;
     for (size_t i = 0; i < text.size();)
     {
+        // Runs of ASCII, the common case, copy without decoding.
+        if (static_cast<unsigned char>(text[i]) < 0x80)
+        {
+            size_t end = i;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
+                ++end;
+            if (out)
+                for (size_t k = i; k < end; ++k)
+                    out[n + k - i] = static_cast<char16_t>(text[k]);
+            n += end - i;
+            i = end;
+            continue;
+        }
         char32_t cp = DecodeUTF8(text, i);
         if (cp >= 0x10000)
         {
@@ -71,6 +84,13 @@ size_t UTF16ToUTF8(std::u16string_view text, char* out)
     };
     for (size_t i = 0; i < text.size(); ++i)
     {
+        if (text[i] < 0x80)
+        {
+            if (out)
+                out[n] = static_cast<char>(text[i]);
+            ++n;
+            continue;
+        }
         char32_t cp = text[i];
         if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
         {
