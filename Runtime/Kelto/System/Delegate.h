@@ -120,6 +120,8 @@ class Event<R(A...)>
 {
 public:
     using Handler = Delegate<R(A...)>;
+    // As a field, an event is its delegate reference.
+    static ScriptClass* KeltoStaticClass() { return ClassOf<Handler>(); }
     Event& operator+=(Handler* handler)
     {
         m_Handlers = Handler::Combine(m_Handlers, handler);
@@ -139,6 +141,6 @@ public:
     explicit operator bool() const { return m_Handlers != nullptr; }
 
 private:
-    Handler* m_Handlers;
+    Handler* m_Handlers = nullptr;
 };
 }  // namespace Kelto
