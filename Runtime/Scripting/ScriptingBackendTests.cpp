@@ -181,7 +181,7 @@ TEST_F(ScriptingBackendTest, ClassesFieldsAndTypesDescribeTheDeclarations)
 
     std::vector<ScriptingField*> fields;
     scripting_class_get_fields(enemy, fields);
-    ASSERT_EQ(fields.size(), 4u);
+    ASSERT_EQ(fields.size(), 6u);
     EXPECT_STREQ(scripting_field_get_name(fields[0]), "targets");
     EXPECT_EQ(scripting_field_get_flags(fields[1]), 6u | 0x20u);
     EXPECT_EQ(scripting_field_get_flags(fields[2]), 6u | 0x80u);
@@ -261,6 +261,58 @@ TEST_F(ScriptingBackendTest, InvocationPassesArgumentsBoxesResultsAndReturnsExce
     EXPECT_STREQ(exception->GetKeltoClass()->name.c_str(), "NullReferenceException");
     EXPECT_EQ(scripting_method_invoke(ScriptingMethod{}, enemy, nullptr, &exception), nullptr);
     EXPECT_EQ(exception, nullptr);
+}
+
+TEST_F(ScriptingBackendTest, ValueTypesAndEnumsAreDescribedAndPassedByValue)
+{
+    ScriptingClass* vector = scripting_class_from_name(manager->GetImageFromAssemblyIndex(0), "LudraEngine", "Vector3");
+    ScriptingClass* mood = GameClass("Mood");
+    ASSERT_NE(vector, nullptr);
+    ASSERT_NE(mood, nullptr);
+    EXPECT_TRUE(scripting_class_is_valuetype(vector));
+    EXPECT_FALSE(scripting_class_is_enum(vector));
+    EXPECT_EQ(scripting_class_array_element_size(vector), 12);
+    EXPECT_TRUE(scripting_class_is_enum(mood));
+    EXPECT_EQ(scripting_class_enum_basetype(mood), Kelto::ClassOf<int16_t>());
+    EXPECT_EQ(scripting_class_get_parent(mood), scripting_class_from_name(scripting_get_corlib(), "System", "Enum"));
+
+    ScriptingField* position = scripting_class_get_field_from_name(GameClass("Enemy"), "position");
+    EXPECT_EQ(scripting_type_get_type(scripting_field_get_type(position)), Kelto::kTypeValueType);
+    EXPECT_EQ(scripting_type_get_type(scripting_field_get_type(scripting_class_get_field_from_name(GameClass("Enemy"), "mood"))), Kelto::kTypeValueType);
+    // Field offsets of a value type count from the boxed object's start.
+    ScriptingField* y = scripting_class_get_field_from_name(vector, "y");
+    EXPECT_EQ(scripting_field_get_offset(y), static_cast<int>(Kelto::kBoxOffset + 4));
+
+    auto* enemy = Kelto::New<Game::Enemy>();
+    enemy->position = {10, 0, 0};
+    LudraEngine::Vector3 v{1, 2, 3};
+    Game::Mood m = Game::Mood::Angry;
+    void* args[] = {&v, &m};
+    ScriptingException* exception = nullptr;
+    ScriptingObject* boxed = scripting_method_invoke(scripting_class_get_method_from_name(GameClass("Enemy"), "Offset", 2), enemy, args, &exception);
+    ASSERT_NE(boxed, nullptr);
+    EXPECT_EQ(scripting_object_get_class(boxed), vector);
+    auto* r = Kelto::Unbox<LudraEngine::Vector3>(boxed);
+    EXPECT_EQ(r->x, 11);
+    EXPECT_EQ(r->y, 5);
+    EXPECT_EQ(*reinterpret_cast<float*>(reinterpret_cast<char*>(boxed) + scripting_field_get_offset(y)), 5);
+    EXPECT_STREQ(scripting_method_get_signature(scripting_class_get_method_from_name(GameClass("Enemy"), "Offset", 2)),
+                 "Offset(LudraEngine.Vector3,Game.Mood)");
+}
+
+TEST_F(ScriptingBackendTest, HandlesKeepObjectsForNativeHolders)
+{
+    Kelto::Handle<Game::Enemy> held(Kelto::New<Game::Enemy>());
+    held->health = 5;
+    Kelto::Handle<Game::Enemy> copy = held;
+    EXPECT_NE(copy.GetHandle(), held.GetHandle());
+    Kelto::Handle<Game::IDamageable> asInterface(static_cast<Game::IDamageable*>(held.Get()));
+    scripting_gc_collect(0);
+    asInterface->Damage(2);
+    EXPECT_EQ(copy->health, 3);
+    Kelto::Handle<Game::Enemy> moved = std::move(held);
+    EXPECT_FALSE(held);
+    EXPECT_EQ(moved.Get(), copy.Get());
 }
 
 TEST_F(ScriptingBackendTest, CoroutineMethodsStepThroughIEnumerator)

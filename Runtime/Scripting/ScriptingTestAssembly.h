@@ -25,6 +25,13 @@ public:
     void Touch();
 };
 
+struct Vector3
+{
+    KELTO_VALUETYPE(Vector3)
+public:
+    float x, y, z;
+};
+
 class LudraException : public System::Exception
 {
     KELTO_CLASS(LudraException, System::Exception)
@@ -38,6 +45,13 @@ class SerializeField : public System::Object
 
 namespace Game
 {
+enum class Mood : int16_t
+{
+    Calm = 0,
+    Angry = 3,
+};
+KELTO_ENUM(Mood)
+
 class IDamageable
 {
     KELTO_INTERFACE(IDamageable)
@@ -67,6 +81,8 @@ public:
     System::String* title;
     int32_t cache;
     int32_t level;
+    LudraEngine::Vector3 position;
+    Mood mood;
 
     void Damage(int32_t amount) override { health -= amount; }
     void Update() override { updates += 10; }
@@ -76,6 +92,10 @@ public:
     static int32_t Count() { return 42; }
     void Rename(System::String*& out) { out = Kelto::Str("renamed"); }
     void Ctor() { level = 7; }
+    LudraEngine::Vector3 Offset(LudraEngine::Vector3 v, Mood m)
+    {
+        return {v.x + position.x, v.y + static_cast<float>(m), v.z};
+    }
 };
 
 // Overloads of one name, for the method search filters.

@@ -46,6 +46,13 @@ void Component::Touch()
     call(this);
 }
 
+KELTO_DEFINE_CLASS(Vector3, "LudraEngine.dll", "LudraEngine", "Vector3")
+{
+    KELTO_FIELD(x);
+    KELTO_FIELD(y);
+    KELTO_FIELD(z);
+}
+
 KELTO_DEFINE_CLASS(LudraException, "LudraEngine.dll", "LudraEngine", "LudraException") {}
 KELTO_DEFINE_CLASS(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeField") {}
 }  // namespace LudraEngine
@@ -53,6 +60,7 @@ KELTO_DEFINE_CLASS(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeF
 namespace Game
 {
 Actor* Actor::s_Last = nullptr;
+KELTO_DEFINE_ENUM(Mood, "Assembly-CSharp.dll", "Game", "Mood")
 std::atomic<int> Tracked::s_Finalized{0};
 
 KELTO_DEFINE_CLASS(IDamageable, "Assembly-CSharp.dll", "Game", "IDamageable")
@@ -76,7 +84,10 @@ KELTO_DEFINE_CLASS(Enemy, "Assembly-CSharp.dll", "Game", "Enemy")
     KELTO_FIELD_FLAGS(title, Kelto::kFieldPublic | Kelto::kFieldInitOnly);
     KELTO_FIELD_FLAGS(cache, Kelto::kFieldPublic | Kelto::kFieldNotSerialized);
     KELTO_FIELD(level);
+    KELTO_FIELD(position);
+    KELTO_FIELD(mood);
     KELTO_METHOD(Damage);
+    KELTO_METHOD(Offset);
     KELTO_METHOD(Update);
     KELTO_METHOD(Blink);
     KELTO_METHOD(Throwing);
@@ -135,6 +146,7 @@ void DeclareTestAssemblies()
         Kelto::ClassOf<LudraEngine::Component>();
         Kelto::ClassOf<LudraEngine::LudraException>();
         Kelto::ClassOf<LudraEngine::SerializeField>();
+        Kelto::ClassOf<LudraEngine::Vector3>();
     });
     Kelto::DeclareAssembly("Assembly-CSharp.dll", [] {
         Kelto::ClassOf<Game::IDamageable>();
@@ -143,6 +155,7 @@ void DeclareTestAssemblies()
         Kelto::ClassOf<Game::Filters>();
         Kelto::ClassOf<Game::NativeHandle>();
         Kelto::ClassOf<Game::Tracked>();
+        Kelto::ClassOf<Game::Mood>();
     });
     kelto_add_internal_call("LudraEngine.Component::Touch", reinterpret_cast<const void*>(&Component_CUSTOM_Touch));
     kelto_add_internal_call("Game.NativeHandle::Use", reinterpret_cast<const void*>(&NativeHandle_CUSTOM_Use));

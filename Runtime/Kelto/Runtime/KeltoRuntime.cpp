@@ -366,9 +366,9 @@ ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* 
     r.allClasses.insert(k);
     define(k);
 
-    // Primitives and enums have their codes from SetPrimitive / SetEnum.
+    // Primitives have their codes from SetPrimitive.
     TypeCode code = k->byvalType.code;
-    if (!k->isPrimitive && !k->isEnum && k->isValueType)
+    if (!k->isPrimitive && k->isValueType)
         code = kTypeValueType;
     else if (!k->isValueType && k->isGeneric)
         code = kTypeGenericInst;
@@ -549,8 +549,9 @@ void SetEnum(ScriptClass* klass, ScriptClass* baseType, uint32_t size)
     klass->valueSize = size;
     klass->instanceSize = static_cast<uint32_t>(kBoxOffset + size);
     klass->construct = &ConstructValueBox;
-    klass->byvalType.code = baseType->byvalType.code;
-    klass->byrefType.code = baseType->byvalType.code;
+    // As fields and parameters, enums are value types; the base type says how wide.
+    klass->byvalType.code = kTypeValueType;
+    klass->byrefType.code = kTypeValueType;
     AddField(klass, "value__", &baseType->byvalType, kFieldPublic | 0x200 | 0x400, static_cast<int32_t>(kBoxOffset), nullptr);
 }
 
@@ -591,6 +592,11 @@ ScriptThread* AttachCurrentThread()
 {
     if (t_CurrentThread != nullptr)
         return t_CurrentThread;
+    if (!IsInitialized())
+    {
+        ErrorString("A thread cannot attach before the script runtime has started");
+        return nullptr;
+    }
     ScriptThread* thread = NewNative<ScriptThread>();
     GC_stack_base base;
     if (GC_get_stack_base(&base) != GC_SUCCESS)
