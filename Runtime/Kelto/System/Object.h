@@ -25,7 +25,8 @@ public:
     virtual String* ToString();
     virtual bool Equals(Object* other);
     virtual int32_t GetHashCode();
-    // Runs on the main thread after a collection (classes with KELTO_FINALIZER only).
+    // Runs after a collection, on the thread that called Kelto::Collect or
+    // Kelto::RunPendingFinalizers (classes with KELTO_FINALIZER only).
     virtual void Finalize() {}
     Type* GetType();
 
