@@ -38,11 +38,14 @@ String* String::Allocate(int32_t length)
 
 String* String::FromUTF8(std::string_view text)
 {
-    size_t units = Kelto::UTF8ToUTF16(text, nullptr);
-    if (units > 0x7FFFFFFF)
+    // One pass: a text never has more UTF-16 units than UTF-8 bytes, so the
+    // string is made that long and then told its real length.
+    if (text.size() > 0x7FFFFFFF)
         Kelto::Raise<OutOfMemoryException>("The text is too long for a string.");
-    String* s = Allocate(static_cast<int32_t>(units));
-    Kelto::UTF8ToUTF16(text, s->MutableChars());
+    String* s = Allocate(static_cast<int32_t>(text.size()));
+    size_t units = Kelto::UTF8ToUTF16(text, s->MutableChars());
+    s->MutableChars()[units] = 0;
+    s->m_Length = static_cast<int32_t>(units);
     return s;
 }
 

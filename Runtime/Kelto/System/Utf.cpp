@@ -125,8 +125,10 @@ size_t UTF16ToUTF8(std::u16string_view text, char* out)
 
 std::string ToUTF8(std::u16string_view text)
 {
-    std::string out(UTF16ToUTF8(text, nullptr), '\0');
-    UTF16ToUTF8(text, out.data());
+    // One pass into the worst case (three bytes a unit; a surrogate pair's
+    // four bytes come from two units), then trimmed.
+    std::string out(text.size() * 3, '\0');
+    out.resize(UTF16ToUTF8(text, out.data()));
     return out;
 }
 }  // namespace Kelto
