@@ -261,6 +261,17 @@ TEST_F(ScriptingBackendTest, InvocationPassesArgumentsBoxesResultsAndReturnsExce
     EXPECT_STREQ(exception->GetKeltoClass()->name.c_str(), "NullReferenceException");
     EXPECT_EQ(scripting_method_invoke(ScriptingMethod{}, enemy, nullptr, &exception), nullptr);
     EXPECT_EQ(exception, nullptr);
+
+    // Mistakes of the caller come back as exceptions instead of crashes.
+    scripting_method_invoke(scripting_class_get_method_from_name(enemyClass, "Compute", 2), enemy, nullptr, &exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_STREQ(exception->GetKeltoClass()->name.c_str(), "ArgumentException");
+    void* missing[] = {&a, nullptr};
+    scripting_method_invoke(scripting_class_get_method_from_name(enemyClass, "Compute", 2), enemy, missing, &exception);
+    ASSERT_NE(exception, nullptr);
+    scripting_method_invoke(scripting_class_get_method_from_name(enemyClass, "Update", 0), Kelto::New<Game::Actor>(), nullptr, &exception);
+    ASSERT_NE(exception, nullptr);
+    EXPECT_STREQ(exception->GetKeltoClass()->name.c_str(), "InvalidCastException");
 }
 
 TEST_F(ScriptingBackendTest, ValueTypesAndEnumsAreDescribedAndPassedByValue)

@@ -358,8 +358,21 @@ ScriptingObject* scripting_method_invoke(ScriptingMethod method, ScriptingObject
     System::Exception* thrown = nullptr;
     try
     {
-        if (!m->isStatic && object == nullptr)
-            Kelto::ThrowNullReference();
+        if (!m->isStatic)
+        {
+            if (object == nullptr)
+                Kelto::ThrowNullReference();
+            // A method called on an object of another class would run on the wrong layout.
+            if (object->GetKeltoClass() != m->klass && !Kelto::IsSubclassOf(object->GetKeltoClass(), m->klass))
+                Kelto::Raise<System::InvalidCastException>("The object is not of the method's class.");
+        }
+        for (int i = 0; i < m->ParameterCount(); ++i)
+        {
+            const Kelto::ScriptType* p = m->parameters[static_cast<size_t>(i)];
+            bool needsAddress = p->byRef || p->klass->isValueType;
+            if ((arguments == nullptr || arguments[i] == nullptr) && (needsAddress || arguments == nullptr))
+                Kelto::Raise<System::ArgumentException>("A value argument of the call is missing.");
+        }
         return m->invoker(object, arguments);
     }
     catch (const Kelto::ScriptThrow& e)
