@@ -1,10 +1,13 @@
 # Helpers shared by every library of the project.
 #
-# ludra_library(<name> GLOBS <patterns...> [DEPS <libs...>] [TEST_DEPS <libs...>] [COPTS <flags...>])
+# ludra_library(<name> GLOBS <patterns...> [DEPS <libs...>] [TEST_DEPS <libs...>] [COPTS <flags...>]
+#               [NO_SANITIZER_TESTS])
 #
 # Sources are found by the glob patterns (relative to the top of the tree), so
 # adding a file to an existing folder needs no CMake change. Files ending in
 # "Tests.cpp" become the library's one GoogleTest executable, <name>_tests.
+# NO_SANITIZER_TESTS leaves the tests out of a LUDRA_SANITIZE build (for code
+# that the sanitizers cannot run, such as a conservative garbage collector).
 
 set(LUDRA_WARNINGS -Wall -Wextra)
 if(LUDRA_WERROR)
@@ -17,7 +20,7 @@ if(LUDRA_SANITIZE)
 endif()
 
 function(ludra_library name)
-  cmake_parse_arguments(ARG "" "" "GLOBS;DEPS;TEST_DEPS;COPTS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS" "" "GLOBS;DEPS;TEST_DEPS;COPTS" ${ARGN})
   set(patterns)
   foreach(g IN LISTS ARG_GLOBS)
     list(APPEND patterns "${PROJECT_SOURCE_DIR}/${g}")
@@ -39,6 +42,9 @@ function(ludra_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${ARG_COPTS})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  if(tests AND ARG_NO_SANITIZER_TESTS AND LUDRA_SANITIZE)
+    set(tests)
+  endif()
   if(tests)
     add_executable(${name}_tests ${tests})
     target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${ARG_COPTS})

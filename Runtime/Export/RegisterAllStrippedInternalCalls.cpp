@@ -1,0 +1,8 @@
+// Registers every internal call of the script-facing engine classes. Each
+// binding file adds its Register_LudraEngine_<Class>_<member> functions to
+// this list as the classes are written.
+#include "Runtime/Scripting/KeltoManager.h"
+
+void RegisterAllStrippedInternalCalls()
+{
+}

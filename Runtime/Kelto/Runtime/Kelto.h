@@ -1,0 +1,173 @@
+// The script runtime's core: start-up, the collected heap, strong handles,
+// the class registry, internal calls and thread attachment.
+//
+// The one rule of the heap (docs/kelto-runtime.md): script objects live on
+// the collected heap and are found by the collector only from the stacks of
+// attached threads, from static data, from other script objects and from
+// handles. Memory that the engine allocates (malloc_internal, new, standard
+// containers) is not scanned: it holds script objects through Kelto::Handle,
+// never by raw pointer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <utility>
+
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+
+namespace System
+{
+class Object;
+class Exception;
+}  // namespace System
+
+namespace Kelto
+{
+// Bytes before a boxed value or an object's first field: the vtable and class pointers.
+inline constexpr size_t kObjectHeaderSize = 2 * sizeof(void*);
+inline constexpr size_t kBoxOffset = kObjectHeaderSize;
+// Array elements start here: header, 32-bit length, padding to 8.
+inline constexpr size_t kArrayDataOffset = kObjectHeaderSize + 8;
+
+// ---- Start-up ---------------------------------------------------------------
+// Starts the collector and opens the core library ("mscorlib.dll"). Call on
+// the main thread before anything else; later calls do nothing.
+void Initialize();
+bool IsInitialized();
+
+// ---- Objects ----------------------------------------------------------------
+// A new zeroed object of the class without running its script constructor
+// (only the C++ layout set-up and field initialisers run). Null for a null,
+// abstract or interface class.
+System::Object* AllocateObject(ScriptClass* klass);
+// A zeroed block of `size` bytes made an object of the class; `pointerFree`
+// blocks are not scanned (strings, arrays of primitives).
+System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree);
+
+// A zeroed, scanned block of collected memory that is not an object (coroutine
+// frames, closure storage). It lives while something points at it.
+void* AllocateCollectedBlock(size_t size);
+
+// ---- Collector --------------------------------------------------------------
+void Collect();
+// Finalisers run only here and after Collect, never inside an allocation.
+void RunPendingFinalizers();
+size_t GetHeapSize();
+
+// ---- Strong handles ---------------------------------------------------------
+// A handle pins its target (objects never move) and keeps it alive until freed.
+uint32_t NewHandle(System::Object* object);
+System::Object* GetHandleTarget(uint32_t handle);
+void FreeHandle(uint32_t handle);
+
+// RAII form for engine memory: the only way native memory holds a script object.
+template <class T>
+class Handle
+{
+public:
+    Handle() = default;
+    explicit Handle(T* object) : m_Handle(object ? NewHandle(ToObject(object)) : 0) {}
+    Handle(const Handle& other) : Handle(other.Get()) {}
+    Handle(Handle&& other) noexcept : m_Handle(std::exchange(other.m_Handle, 0)) {}
+    Handle& operator=(Handle other) noexcept
+    {
+        std::swap(m_Handle, other.m_Handle);
+        return *this;
+    }
+    ~Handle()
+    {
+        if (m_Handle != 0)
+            FreeHandle(m_Handle);
+    }
+    T* Get() const { return m_Handle ? FromObject(GetHandleTarget(m_Handle)) : nullptr; }
+    T* operator->() const { return Get(); }
+    explicit operator bool() const { return m_Handle != 0; }
+    uint32_t GetHandle() const { return m_Handle; }
+
+private:
+    static System::Object* ToObject(T* p);
+    static T* FromObject(System::Object* o);
+    uint32_t m_Handle = 0;
+};
+
+// ---- Script exceptions ------------------------------------------------------
+// The C++ exception that carries a script exception up to the nearest
+// engine-to-script boundary. It holds the exception object by handle, because
+// the C++ runtime keeps thrown values in memory the collector does not scan.
+class ScriptThrow : public std::exception
+{
+public:
+    explicit ScriptThrow(System::Exception* exception);
+    System::Exception* Get() const;
+    const char* what() const noexcept override;
+
+    template <class E>
+    E* As() const;
+
+private:
+    Handle<System::Exception> m_Exception;
+};
+
+[[noreturn]] void Throw(System::Exception* exception);
+
+// ---- Registry ---------------------------------------------------------------
+// An assembly is a file name and the function that declares its classes. It
+// is declared at start-up and opened (its classes registered) on first use.
+ScriptImage* DeclareAssembly(const char* fileName, ScriptImage::DeclareFunction declare);
+// Opens the assembly of that file name; null when none was declared.
+ScriptImage* OpenAssembly(const char* fileName);
+ScriptImage* GetCorlib();
+// The class of that namespace and name in the image; null when absent.
+ScriptClass* FindClass(ScriptImage* image, const char* nameSpace, const char* name);
+// The one-dimensional array class of the element class.
+ScriptClass* GetArrayClass(ScriptClass* elementClass);
+// True when `a` is `b`, derives from it, or implements the interface `b`.
+bool IsSubclassOf(const ScriptClass* a, const ScriptClass* b);
+bool IsScriptClass(const void* pointer);
+// A method of the class itself (not inherited) with that name and signature.
+ScriptMethod* FindOwnMethodBySignature(ScriptClass* klass, const char* signature);
+
+// ---- Internal calls ---------------------------------------------------------
+// The registry keys on names without parameter lists; entering a name again
+// replaces its function.
+void AddInternalCall(const char* name, const void* function);
+// The function of the exact name, else of the name cut before its first '(';
+// null when neither is registered.
+const void* ResolveInternalCall(const char* fullName);
+
+// ---- Threads ----------------------------------------------------------------
+struct ScriptThread;
+// Makes the calling thread known to the collector (its stack becomes a root).
+ScriptThread* AttachCurrentThread();
+ScriptThread* CurrentThread();
+// Must be called on the thread itself.
+void DetachThread(ScriptThread* thread);
+
+// RAII attach for threads the runtime did not start.
+class ThreadScope
+{
+public:
+    ThreadScope();
+    ~ThreadScope();
+    ThreadScope(const ThreadScope&) = delete;
+    ThreadScope& operator=(const ThreadScope&) = delete;
+
+private:
+    ScriptThread* m_Thread;
+};
+
+// ---- Liveness ---------------------------------------------------------------
+// Walks script references precisely: the reference fields of every class,
+// array elements, and each class's extra tracer (coroutine frames).
+class Tracer
+{
+public:
+    virtual ~Tracer() = default;
+    virtual void Visit(System::Object* object) = 0;
+};
+void TraceReferences(System::Object* object, Tracer& tracer);
+// Visits every script object that a block of collected memory points to (used
+// for blocks without a field map, such as coroutine frames).
+void TraceConservatively(const void* block, Tracer& tracer);
+}  // namespace Kelto

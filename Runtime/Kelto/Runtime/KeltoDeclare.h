@@ -1,0 +1,479 @@
+// Declaring script classes. A script class is a C++ class that names itself
+// with one macro in its body and lists its script-visible members in one
+// definition block:
+//
+//   class Enemy : public LudraEngine::KeltoBehaviour
+//   {
+//       KELTO_CLASS(Enemy, LudraEngine::KeltoBehaviour)
+//   public:
+//       int32_t health;
+//       void Update();
+//   };
+//
+//   KELTO_DEFINE_CLASS(Enemy, "Assembly-CSharp.dll", "vask.zuv", "Enemy")
+//   {
+//       KELTO_FIELD(health);
+//       KELTO_METHOD(Update);
+//   }
+//
+// Members are registered in the order they are listed; that order is the
+// runtime's field and method order. See docs/kelto-runtime.md.
+#pragma once
+
+#include <cstring>
+#include <tuple>
+#include <type_traits>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+
+namespace Kelto
+{
+template <class T>
+class ClassBuilder;
+
+// ---- Mapping C++ types to script classes -------------------------------------
+template <class T>
+concept HasScriptClass = requires { T::KeltoStaticClass(); };
+
+template <class T>
+concept ScriptPointer = std::is_pointer_v<T> && HasScriptClass<std::remove_cv_t<std::remove_pointer_t<T>>>;
+
+template <class T>
+concept ScriptEnum = std::is_enum_v<T> && requires { KeltoClassOf(static_cast<T*>(nullptr)); };
+
+template <class T>
+struct ClassTraits
+{
+    static ScriptClass* Get()
+    {
+        if constexpr (std::is_pointer_v<T>)
+            return ClassTraits<std::remove_cv_t<std::remove_pointer_t<T>>>::Get();
+        else if constexpr (ScriptEnum<T>)
+            return KeltoClassOf(static_cast<T*>(nullptr));
+        else
+            return T::KeltoStaticClass();
+    }
+};
+
+// The primitives of the core library.
+#define KELTO_PRIMITIVE_TRAITS(Type_)  \
+    template <>                        \
+    struct ClassTraits<Type_>          \
+    {                                  \
+        static ScriptClass* Get();     \
+    };
+KELTO_PRIMITIVE_TRAITS(void)
+KELTO_PRIMITIVE_TRAITS(bool)
+KELTO_PRIMITIVE_TRAITS(char16_t)
+KELTO_PRIMITIVE_TRAITS(int8_t)
+KELTO_PRIMITIVE_TRAITS(uint8_t)
+KELTO_PRIMITIVE_TRAITS(int16_t)
+KELTO_PRIMITIVE_TRAITS(uint16_t)
+KELTO_PRIMITIVE_TRAITS(int32_t)
+KELTO_PRIMITIVE_TRAITS(uint32_t)
+KELTO_PRIMITIVE_TRAITS(int64_t)
+KELTO_PRIMITIVE_TRAITS(uint64_t)
+KELTO_PRIMITIVE_TRAITS(float)
+KELTO_PRIMITIVE_TRAITS(double)
+KELTO_PRIMITIVE_TRAITS(void*)
+#undef KELTO_PRIMITIVE_TRAITS
+
+template <class T>
+ScriptClass* ClassOf()
+{
+    return ClassTraits<std::remove_cv_t<T>>::Get();
+}
+
+template <class F>
+const ScriptType* TypeOf()
+{
+    if constexpr (std::is_reference_v<F>)
+        return &ClassOf<std::remove_cvref_t<F>>()->byrefType;
+    else
+        return &ClassOf<std::remove_cv_t<F>>()->byvalType;
+}
+
+// ---- Object casts -------------------------------------------------------------
+template <class C>
+C* ObjectCast(System::Object* object)
+{
+    if constexpr (std::is_base_of_v<System::Object, C>)
+        return static_cast<C*>(object);
+    else
+        return dynamic_cast<C*>(object);
+}
+
+template <class C>
+System::Object* ToObject(C* p)
+{
+    if constexpr (std::is_base_of_v<System::Object, C>)
+        return static_cast<System::Object*>(p);
+    else
+        return dynamic_cast<System::Object*>(p);
+}
+
+template <class T>
+System::Object* Handle<T>::ToObject(T* p)
+{
+    return Kelto::ToObject<T>(p);
+}
+template <class T>
+T* Handle<T>::FromObject(System::Object* o)
+{
+    return ObjectCast<T>(o);
+}
+
+template <class E>
+E* ScriptThrow::As() const
+{
+    return ObjectCast<E>(reinterpret_cast<System::Object*>(Get()));
+}
+
+// Boxes a value of a value-type class.
+template <class V>
+System::Object* Box(const V& value)
+{
+    static_assert(std::is_trivially_copyable_v<V>, "boxed values are copied bit for bit");
+    System::Object* box = AllocateObject(ClassOf<V>());
+    std::memcpy(reinterpret_cast<char*>(box) + kBoxOffset, &value, sizeof(V));
+    return box;
+}
+template <class V>
+V* Unbox(System::Object* box)
+{
+    return reinterpret_cast<V*>(reinterpret_cast<char*>(box) + kBoxOffset);
+}
+
+// ---- Invokers -----------------------------------------------------------------
+// A C++ value that stands for a script reference in a method's result.
+template <class R>
+System::Object* ToResult(R&& value)
+{
+    using V = std::remove_cvref_t<R>;
+    if constexpr (ScriptPointer<V>)
+        return value ? Kelto::ToObject(value) : nullptr;
+    else if constexpr (requires { value.GetEnumeratorObject(); })
+        return value.GetEnumeratorObject();
+    else
+        return Box<V>(value);
+}
+
+template <class A>
+decltype(auto) ArgFrom(void* p)
+{
+    if constexpr (ScriptPointer<A>)
+        return static_cast<A>(ObjectCast<std::remove_cv_t<std::remove_pointer_t<A>>>(static_cast<System::Object*>(p)));
+    else if constexpr (std::is_reference_v<A>)
+        return static_cast<A>(*static_cast<std::remove_reference_t<A>*>(p));
+    else
+        return *static_cast<std::remove_cv_t<A>*>(p);
+}
+
+template <class F>
+struct FunctionTraits;
+
+template <class R, class... A>
+struct FunctionTraits<R (*)(A...)>
+{
+    static constexpr bool kStatic = true;
+    using Return = R;
+    static void ParameterTypes(MetaVector<const ScriptType*>& out) { (out.push_back(TypeOf<A>()), ...); }
+    template <auto Fn>
+    static System::Object* Call(System::Object*, void** args)
+    {
+        return CallIndexed<Fn>(args, std::index_sequence_for<A...>{});
+    }
+    template <auto Fn, size_t... I>
+    static System::Object* CallIndexed([[maybe_unused]] void** args, std::index_sequence<I...>)
+    {
+        if constexpr (std::is_void_v<R>)
+        {
+            Fn(ArgFrom<A>(args[I])...);
+            return nullptr;
+        }
+        else
+            return ToResult<R>(Fn(ArgFrom<A>(args[I])...));
+    }
+};
+template <class R, class... A>
+struct FunctionTraits<R (*)(A...) noexcept> : FunctionTraits<R (*)(A...)>
+{
+};
+
+template <class R, class C, class... A>
+struct MemberFunctionTraits
+{
+    static constexpr bool kStatic = false;
+    using Return = R;
+    using Class = C;
+    static void ParameterTypes(MetaVector<const ScriptType*>& out) { (out.push_back(TypeOf<A>()), ...); }
+    template <auto Fn>
+    static System::Object* Call(System::Object* self, void** args)
+    {
+        return CallIndexed<Fn>(ObjectCast<C>(self), args, std::index_sequence_for<A...>{});
+    }
+    template <auto Fn, size_t... I>
+    static System::Object* CallIndexed(C* self, [[maybe_unused]] void** args, std::index_sequence<I...>)
+    {
+        if constexpr (std::is_void_v<R>)
+        {
+            (self->*Fn)(ArgFrom<A>(args[I])...);
+            return nullptr;
+        }
+        else
+            return ToResult<R>((self->*Fn)(ArgFrom<A>(args[I])...));
+    }
+};
+template <class R, class C, class... A>
+struct FunctionTraits<R (C::*)(A...)> : MemberFunctionTraits<R, C, A...>
+{
+};
+template <class R, class C, class... A>
+struct FunctionTraits<R (C::*)(A...) const> : MemberFunctionTraits<R, const C, A...>
+{
+};
+template <class R, class C, class... A>
+struct FunctionTraits<R (C::*)(A...) noexcept> : MemberFunctionTraits<R, C, A...>
+{
+};
+
+template <auto Fn>
+System::Object* InvokeThunk(System::Object* self, void** args)
+{
+    return FunctionTraits<decltype(Fn)>::template Call<Fn>(self, args);
+}
+
+// ---- Definition ---------------------------------------------------------------
+using DefineFunction = void (*)(ScriptClass* klass);
+// Creates the record once (under the registry lock), publishes it in the slot,
+// then runs `define`; a class that names itself while it is being declared
+// (a field of its own type) gets the record being filled.
+ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
+                             DefineFunction define);
+// Registry helpers the templates call; they keep strings and vectors out of headers.
+ScriptField* AddField(ScriptClass* klass, const char* name, const ScriptType* type, uint32_t flags, int32_t offset,
+                      void* staticAddress);
+ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, const ScriptType* returnType,
+                        MethodInvoker invoker);
+void FinishMethod(ScriptMethod* method);
+void SetParent(ScriptClass* klass, ScriptClass* parent);
+void AddGenericArgument(ScriptClass* klass, ScriptClass* argument);
+void SetPrimitive(ScriptClass* klass, TypeCode code);
+void SetEnum(ScriptClass* klass, ScriptClass* baseType, uint32_t size);
+System::Object* ConstructValueBox(void* memory);
+
+template <class T>
+concept DeclaresInterface = requires { T::kKeltoInterface; };
+template <class T>
+concept DeclaresFinalizer = requires { T::kKeltoFinalizer; };
+
+template <class T, class F>
+int32_t MemberOffset(F T::*member)
+{
+    alignas(T) static unsigned char storage[sizeof(T)];
+    const T* probe = reinterpret_cast<const T*>(storage);
+    return static_cast<int32_t>(reinterpret_cast<const unsigned char*>(&(probe->*member)) - storage);
+}
+
+template <class T>
+class FieldBuilder
+{
+public:
+    explicit FieldBuilder(ScriptField* field) : m_Field(field) {}
+    template <class A>
+    FieldBuilder& Attribute()
+    {
+        m_Field->attributes.push_back(ClassOf<A>());
+        return *this;
+    }
+
+private:
+    ScriptField* m_Field;
+};
+
+template <class T>
+class ClassBuilder
+{
+public:
+    explicit ClassBuilder(ScriptClass* klass) : m_Class(klass) {}
+
+    template <class F>
+    FieldBuilder<T> Field(const char* name, F T::*member, uint32_t flags = kFieldPublic)
+    {
+        int32_t offset = MemberOffset(member) + (m_Class->isValueType ? static_cast<int32_t>(kBoxOffset) : 0);
+        return FieldBuilder<T>(AddField(m_Class, name, TypeOf<F>(), flags, offset, nullptr));
+    }
+    template <class F>
+    FieldBuilder<T> StaticField(const char* name, F* address, uint32_t flags = kFieldPublic)
+    {
+        return FieldBuilder<T>(AddField(m_Class, name, TypeOf<F>(), flags | kFieldStatic, 0, address));
+    }
+    // A compile-time constant: listed among the fields, no storage.
+    template <class F>
+    FieldBuilder<T> LiteralField(const char* name, uint32_t flags = kFieldPrivate)
+    {
+        return FieldBuilder<T>(AddField(m_Class, name, TypeOf<F>(), flags | kFieldStatic | kFieldLiteral, 0, nullptr));
+    }
+
+    template <auto Fn>
+    ScriptMethod* Method(const char* name)
+    {
+        using Traits = FunctionTraits<decltype(Fn)>;
+        ScriptMethod* m = AddMethod(m_Class, name, Traits::kStatic, TypeOf<typename Traits::Return>(), &InvokeThunk<Fn>);
+        Traits::ParameterTypes(m->parameters);
+        FinishMethod(m);
+        return m;
+    }
+
+    template <class I>
+    ClassBuilder& Implements()
+    {
+        m_Class->interfaces.push_back(ClassOf<I>());
+        return *this;
+    }
+    template <class A>
+    ClassBuilder& Attribute()
+    {
+        m_Class->attributes.push_back(ClassOf<A>());
+        return *this;
+    }
+    // For the instances of a generic class: one call per type argument.
+    template <class A>
+    ClassBuilder& GenericArgument()
+    {
+        AddGenericArgument(m_Class, ClassOf<A>());
+        return *this;
+    }
+    ClassBuilder& Sealed()
+    {
+        m_Class->flags |= kClassSealed;
+        return *this;
+    }
+    ClassBuilder& Serializable()
+    {
+        m_Class->flags |= kClassSerializable;
+        return *this;
+    }
+    ScriptClass* Class() const { return m_Class; }
+
+private:
+    ScriptClass* m_Class;
+};
+
+template <class T>
+void DefineFromDeclaration(ScriptClass* k)
+{
+    if constexpr (std::is_base_of_v<System::Object, T>)
+    {
+        if constexpr (!std::is_same_v<typename T::Super, void>)
+            SetParent(k, ClassOf<typename T::Super>());
+        k->instanceSize = sizeof(T);
+        k->valueSize = sizeof(void*);
+        if constexpr (std::is_abstract_v<T>)
+            k->flags |= kClassAbstract;
+        else
+            k->construct = [](void* memory) -> System::Object* { return new (memory) T(); };
+        if constexpr (DeclaresFinalizer<T>)
+            k->hasFinalizer = true;
+    }
+    else if constexpr (DeclaresInterface<T>)
+    {
+        k->flags |= kClassInterface | kClassAbstract;
+    }
+    else
+    {
+        static_assert(std::is_trivially_copyable_v<T>, "script value types are copied bit for bit");
+        k->isValueType = true;
+        k->flags |= kClassSealed;
+        k->instanceSize = static_cast<uint32_t>(kBoxOffset + sizeof(T));
+        k->valueSize = sizeof(T);
+        k->construct = &ConstructValueBox;
+        SetParent(k, FindClass(GetCorlib(), "System", "ValueType"));
+    }
+    ClassBuilder<T> builder(k);
+    T::KeltoDeclare(builder);
+    // The script constructor, as scripting_object_invoke_default_constructor finds it.
+    if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
+        AddMethod(k, ".ctor", false, TypeOf<void>(), [](System::Object* self, void**) -> System::Object* {
+            static_cast<T*>(self)->Ctor();
+            return nullptr;
+        })->signature = ".ctor()";
+}
+
+template <class T>
+ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name)
+{
+    ScriptClass* k = slot.klass.load(std::memory_order_acquire);
+    if (k != nullptr && k->complete.load(std::memory_order_acquire))
+        return k;
+    return DefineClassSlow(slot, assembly, nameSpace, name, &DefineFromDeclaration<T>);
+}
+}  // namespace Kelto
+
+// In the body of a script class deriving from `Base_` (System::Object at the root).
+#define KELTO_CLASS(Self_, Base_)                      \
+public:                                                \
+    using Self = Self_;                                \
+    using Super = Base_;                               \
+    static ::Kelto::ScriptClass* KeltoStaticClass();   \
+    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);
+
+// In the body of a script value type (a trivially copyable struct).
+#define KELTO_VALUETYPE(Self_)                        \
+public:                                               \
+    using Self = Self_;                               \
+    static ::Kelto::ScriptClass* KeltoStaticClass();  \
+    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);
+
+// In the body of a script interface (an abstract class with pure virtual members).
+#define KELTO_INTERFACE(Self_)                         \
+public:                                                \
+    using Self = Self_;                                \
+    static constexpr bool kKeltoInterface = true;      \
+    static ::Kelto::ScriptClass* KeltoStaticClass();   \
+    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);
+
+// Objects of a class that says this get Finalize() called by the collector.
+#define KELTO_FINALIZER() static constexpr bool kKeltoFinalizer = true;
+
+// In one .cpp file: names the class and opens its member list.
+#define KELTO_DEFINE_CLASS(Type_, Assembly_, Namespace_, Name_)                                   \
+    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                               \
+    {                                                                                             \
+        static ::Kelto::ClassSlot slot;                                                           \
+        return ::Kelto::EnsureClass<Type_>(slot, Assembly_, Namespace_, Name_);                  \
+    }                                                                                             \
+    void Type_::KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Type_>& c)
+
+// For class templates (generic classes): names the class inside its body and
+// opens the member list there.
+#define KELTO_GENERIC_CLASS(Self_, Base_, Namespace_, Name_)                                      \
+public:                                                                                           \
+    using Self = Self_;                                                                           \
+    using Super = Base_;                                                                          \
+    static ::Kelto::ScriptClass* KeltoStaticClass()                                               \
+    {                                                                                             \
+        static ::Kelto::ClassSlot slot;                                                           \
+        return ::Kelto::EnsureClass<Self_>(slot, "mscorlib.dll", Namespace_, Name_);             \
+    }                                                                                             \
+    static void KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Self_>& c)
+
+// In a member list: one line per member.
+#define KELTO_FIELD(Name_) c.Field(#Name_, &Self::Name_)
+#define KELTO_FIELD_FLAGS(Name_, Flags_) c.Field(#Name_, &Self::Name_, Flags_)
+#define KELTO_STATIC_FIELD(Name_) c.StaticField(#Name_, &Self::Name_)
+#define KELTO_METHOD(Name_) c.template Method<&Self::Name_>(#Name_)
+#define KELTO_METHOD_OVERLOAD(Name_, Signature_) \
+    c.template Method<static_cast<Signature_>(&Self::Name_)>(#Name_)
+#define KELTO_STATIC_METHOD(Name_) c.template Method<&Self::Name_>(#Name_)
+
+// Script enums: KELTO_ENUM(E) beside the enum (same namespace), KELTO_DEFINE_ENUM in one .cpp.
+#define KELTO_ENUM(Enum_) ::Kelto::ScriptClass* KeltoClassOf(Enum_*);
+#define KELTO_DEFINE_ENUM(Enum_, Assembly_, Namespace_, Name_)                                           \
+    ::Kelto::ScriptClass* KeltoClassOf(Enum_*)                                                           \
+    {                                                                                                    \
+        static ::Kelto::ClassSlot slot;                                                                  \
+        return ::Kelto::DefineClassSlow(slot, Assembly_, Namespace_, Name_, [](::Kelto::ScriptClass* k) { \
+            ::Kelto::SetEnum(k, ::Kelto::ClassOf<std::underlying_type_t<Enum_>>(), sizeof(Enum_));      \
+        });                                                                                              \
+    }

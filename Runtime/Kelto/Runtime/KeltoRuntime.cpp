@@ -1,0 +1,725 @@
+#define GC_THREADS
+#define GC_NO_THREAD_REDIRECTS
+#include <gc/gc.h>
+
+#include <pthread.h>
+
+#include <cstring>
+#include <map>
+#include <new>
+#include <unordered_set>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoDeclare.h"
+#include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace Kelto
+{
+void DeclareCorlib();  // Corlib.cpp
+
+namespace
+{
+template <class T, class... A>
+T* NewNative(A&&... args)
+{
+    void* memory = malloc_internal(sizeof(T), alignof(T), kMemKelto, 0, "", __LINE__);
+    return new (memory) T(std::forward<A>(args)...);
+}
+
+template <class T>
+void DeleteNative(T* p)
+{
+    if (p == nullptr)
+        return;
+    p->~T();
+    free_alloc_internal(p, kMemKelto);
+}
+
+struct Registry
+{
+    // Guards every registry change; recursive because declaring a class
+    // declares the classes its members name.
+    Mutex mutex;
+    std::map<MetaString, ScriptImage*, std::less<>, stl_allocator<std::pair<const MetaString, ScriptImage*>, kMemKelto, 8>> images;
+    std::map<MetaString, ScriptClass*, std::less<>, stl_allocator<std::pair<const MetaString, ScriptClass*>, kMemKelto, 8>> classesByName;
+    std::unordered_set<const ScriptClass*, std::hash<const ScriptClass*>, std::equal_to<>, stl_allocator<const ScriptClass*, kMemKelto, 8>> allClasses;
+    MetaVector<ScriptClass*> classesInOrder;
+    ScriptImage* corlib = nullptr;
+
+    Mutex internalCallMutex;
+    std::map<MetaString, const void*, std::less<>, stl_allocator<std::pair<const MetaString, const void*>, kMemKelto, 8>> internalCalls;
+
+    // Strong handles: a table the collector scans (uncollectable memory), with a free list.
+    Mutex handleMutex;
+    System::Object** handleSlots = nullptr;
+    uint32_t handleCapacity = 0;
+    MetaVector<uint32_t> freeHandles;
+    uint32_t usedHandles = 0;
+
+    bool initialized = false;
+};
+
+Registry& GetRegistry()
+{
+    static Registry* registry = NewNative<Registry>();
+    return *registry;
+}
+
+MetaString ClassKey(const ScriptImage* image, const char* nameSpace, const char* name)
+{
+    MetaString key(image ? image->name.c_str() : "");
+    key += '\n';
+    key += nameSpace;
+    key += '\n';
+    key += name;
+    return key;
+}
+
+ScriptImage* FindOrCreateImageLocked(Registry& r, const char* fileName)
+{
+    auto it = r.images.find(std::string_view(fileName));
+    if (it != r.images.end())
+        return it->second;
+    ScriptImage* image = NewNative<ScriptImage>();
+    image->name = fileName;
+    r.images.emplace(image->name, image);
+    return image;
+}
+
+void FinalizeObject(void* object, void*)
+{
+    try
+    {
+        static_cast<System::Object*>(object)->Finalize();
+    }
+    catch (const ScriptThrow& e)
+    {
+        ErrorString("Exception in a script finaliser: " + (e.Get() && e.Get()->_message ? e.Get()->_message->ToUTF8() : std::string()));
+    }
+    catch (...)
+    {
+        ErrorString("Exception in a script finaliser");
+    }
+}
+
+struct ThreadRecord
+{
+    bool registeredWithCollector = false;
+};
+}  // namespace
+
+struct ScriptThread : ThreadRecord
+{
+};
+
+namespace
+{
+thread_local ScriptThread* t_CurrentThread = nullptr;
+}
+
+// ---- Start-up ---------------------------------------------------------------------
+void Initialize()
+{
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    if (r.initialized)
+        return;
+    // Interface pointers and string characters point into objects.
+    GC_set_all_interior_pointers(1);
+    GC_set_finalize_on_demand(1);
+    GC_INIT();
+    GC_allow_register_threads();
+    // Start with room for a level's scripts, so start-up does not collect
+    // every few hundred kilobytes while the heap grows.
+    GC_expand_hp(32u << 20);
+    t_CurrentThread = NewNative<ScriptThread>();
+    r.initialized = true;
+    r.corlib = DeclareAssembly("mscorlib.dll", &DeclareCorlib);
+    OpenAssembly("mscorlib.dll");
+}
+
+bool IsInitialized()
+{
+    return GetRegistry().initialized;
+}
+
+// ---- Objects -------------------------------------------------------------------------
+System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree)
+{
+    void* memory = pointerFree ? GC_MALLOC_ATOMIC(size) : GC_MALLOC(size);
+    if (memory == nullptr)
+    {
+        ErrorString("The script heap is exhausted");
+        throw std::bad_alloc();
+    }
+    if (pointerFree)
+        std::memset(memory, 0, size);
+    System::Object* object = klass->construct(memory);
+    object->m_KeltoClass = klass;
+    if (klass->hasFinalizer)
+        GC_register_finalizer_no_order(memory, &FinalizeObject, nullptr, nullptr, nullptr);
+    return object;
+}
+
+System::Object* AllocateObject(ScriptClass* klass)
+{
+    if (klass == nullptr || klass->construct == nullptr || klass->isArray || klass->isGenericDefinition)
+        return nullptr;
+    return AllocateSized(klass, klass->instanceSize, klass->pointerFree);
+}
+
+System::Object* ConstructValueBox(void* memory)
+{
+    return new (memory) System::ValueType();
+}
+
+System::Array* NewArray(ScriptClass* elementClass, int32_t length)
+{
+    if (length < 0)
+        Raise<System::OverflowException>("Arithmetic operation resulted in an overflow.");
+    ScriptClass* arrayClass = GetArrayClass(elementClass);
+    size_t size = kArrayDataOffset + static_cast<size_t>(length) * elementClass->valueSize;
+    auto* array = static_cast<System::Array*>(AllocateSized(arrayClass, size, arrayClass->pointerFree));
+    array->m_Length = length;
+    return array;
+}
+
+void* AllocateCollectedBlock(size_t size)
+{
+    void* memory = GC_MALLOC(size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+
+// ---- Collector -----------------------------------------------------------------------
+void Collect()
+{
+    GC_gcollect();
+    RunPendingFinalizers();
+}
+
+void RunPendingFinalizers()
+{
+    if (GC_should_invoke_finalizers())
+        GC_invoke_finalizers();
+}
+
+size_t GetHeapSize()
+{
+    return GC_get_heap_size();
+}
+
+// ---- Handles -------------------------------------------------------------------------
+uint32_t NewHandle(System::Object* object)
+{
+    if (object == nullptr)
+        return 0;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.handleMutex);
+    uint32_t index;
+    if (!r.freeHandles.empty())
+    {
+        index = r.freeHandles.back();
+        r.freeHandles.pop_back();
+    }
+    else
+    {
+        if (r.usedHandles == r.handleCapacity)
+        {
+            uint32_t capacity = r.handleCapacity ? r.handleCapacity * 2 : 1024;
+            auto** slots = static_cast<System::Object**>(GC_MALLOC_UNCOLLECTABLE(capacity * sizeof(void*)));
+            if (slots == nullptr)
+                throw std::bad_alloc();
+            if (r.handleSlots)
+            {
+                std::memcpy(slots, r.handleSlots, r.handleCapacity * sizeof(void*));
+                GC_FREE(r.handleSlots);
+            }
+            r.handleSlots = slots;
+            r.handleCapacity = capacity;
+        }
+        index = r.usedHandles++;
+    }
+    r.handleSlots[index] = object;
+    return index + 1;
+}
+
+System::Object* GetHandleTarget(uint32_t handle)
+{
+    if (handle == 0)
+        return nullptr;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.handleMutex);
+    return handle <= r.usedHandles ? r.handleSlots[handle - 1] : nullptr;
+}
+
+void FreeHandle(uint32_t handle)
+{
+    if (handle == 0)
+        return;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.handleMutex);
+    if (handle > r.usedHandles || r.handleSlots[handle - 1] == nullptr)
+    {
+        ErrorString("Freeing a script handle that is not allocated");
+        return;
+    }
+    r.handleSlots[handle - 1] = nullptr;
+    r.freeHandles.push_back(handle - 1);
+}
+
+// ---- Exceptions ----------------------------------------------------------------------
+ScriptThrow::ScriptThrow(System::Exception* exception) : m_Exception(exception) {}
+
+System::Exception* ScriptThrow::Get() const
+{
+    return m_Exception.Get();
+}
+
+const char* ScriptThrow::what() const noexcept
+{
+    return "script exception";
+}
+
+void Throw(System::Exception* exception)
+{
+    if (exception == nullptr)
+        exception = New<System::NullReferenceException>();
+    throw ScriptThrow(exception);
+}
+
+void ThrowNullReference()
+{
+    Raise<System::NullReferenceException>("Object reference not set to an instance of an object");
+}
+
+void ThrowIndexOutOfRange()
+{
+    Raise<System::IndexOutOfRangeException>("Array index is out of range.");
+}
+
+// ---- Registry ------------------------------------------------------------------------
+ScriptImage* DeclareAssembly(const char* fileName, ScriptImage::DeclareFunction declare)
+{
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    ScriptImage* image = FindOrCreateImageLocked(r, fileName);
+    image->declare = declare;
+    return image;
+}
+
+ScriptImage* OpenAssembly(const char* fileName)
+{
+    if (fileName == nullptr)
+        return nullptr;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    auto it = r.images.find(std::string_view(fileName));
+    if (it == r.images.end() || it->second->declare == nullptr)
+        return nullptr;
+    ScriptImage* image = it->second;
+    if (!image->opened)
+    {
+        image->opened = true;
+        image->declare();
+    }
+    return image;
+}
+
+ScriptImage* GetCorlib()
+{
+    return GetRegistry().corlib;
+}
+
+ScriptClass* FindClass(ScriptImage* image, const char* nameSpace, const char* name)
+{
+    if (image == nullptr || nameSpace == nullptr || name == nullptr)
+        return nullptr;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    auto it = r.classesByName.find(ClassKey(image, nameSpace, name));
+    return it == r.classesByName.end() ? nullptr : it->second;
+}
+
+ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
+                             DefineFunction define)
+{
+    ScriptClass* k = slot.klass.load(std::memory_order_acquire);
+    if (k != nullptr && k->complete.load(std::memory_order_acquire))
+        return k;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    k = slot.klass.load(std::memory_order_acquire);
+    if (k != nullptr)
+        return k;  // complete, or being declared further up this thread's stack
+    k = NewNative<ScriptClass>();
+    k->name = name;
+    k->nameSpace = nameSpace;
+    k->image = FindOrCreateImageLocked(r, assembly);
+    k->byvalType = ScriptType{kTypeClass, k, false};
+    k->byrefType = ScriptType{kTypeClass, k, true};
+    slot.klass.store(k, std::memory_order_release);
+    r.allClasses.insert(k);
+    define(k);
+
+    // Primitives have their codes from SetPrimitive.
+    TypeCode code = k->byvalType.code;
+    if (!k->isPrimitive && k->isValueType)
+        code = kTypeValueType;
+    else if (!k->isValueType && k->isGeneric)
+        code = kTypeGenericInst;
+    if (k->image == r.corlib && k->nameSpace == "System")
+    {
+        if (k->name == "String")
+            code = kTypeString, k->pointerFree = true;
+        else if (k->name == "Object")
+            code = kTypeObject;
+    }
+    k->byvalType.code = code;
+    k->byrefType.code = code;
+
+    k->image->classes.push_back(k);
+    r.classesInOrder.push_back(k);
+    if (!k->isGeneric || k->isGenericDefinition)
+        r.classesByName.emplace(ClassKey(k->image, nameSpace, name), k);
+    k->complete.store(true, std::memory_order_release);
+    return k;
+}
+
+ScriptClass* GetArrayClass(ScriptClass* element)
+{
+    if (element == nullptr)
+        return nullptr;
+    ScriptClass* existing = element->arrayClass.load(std::memory_order_acquire);
+    if (existing != nullptr)
+        return existing;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    existing = element->arrayClass.load(std::memory_order_acquire);
+    if (existing != nullptr)
+        return existing;
+    ScriptClass* k = NewNative<ScriptClass>();
+    k->name = element->name + "[]";
+    k->nameSpace = element->nameSpace;
+    k->image = element->image;
+    k->parent = System::Array::KeltoStaticClass();
+    k->isArray = true;
+    k->rank = 1;
+    k->elementClass = element;
+    k->flags = kClassPublic | kClassSealed | kClassSerializable;
+    k->instanceSize = kArrayDataOffset;
+    k->valueSize = sizeof(void*);
+    k->pointerFree = element->isPrimitive || element->isEnum || (element->isValueType && element->pointerFree);
+    k->construct = [](void* memory) -> System::Object* { return new (memory) System::Array(); };
+    k->byvalType = ScriptType{kTypeSZArray, k, false};
+    k->byrefType = ScriptType{kTypeSZArray, k, true};
+    k->complete.store(true);
+    r.allClasses.insert(k);
+    r.classesInOrder.push_back(k);
+    element->arrayClass.store(k, std::memory_order_release);
+    return k;
+}
+
+bool IsSubclassOf(const ScriptClass* a, const ScriptClass* b)
+{
+    if (a == nullptr || b == nullptr)
+        return false;
+    for (const ScriptClass* c = a; c != nullptr; c = c->parent)
+    {
+        if (c == b)
+            return true;
+        for (const ScriptClass* i : c->interfaces)
+            if (IsSubclassOf(i, b))
+                return true;
+    }
+    return false;
+}
+
+bool IsScriptClass(const void* pointer)
+{
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    return r.allClasses.count(static_cast<const ScriptClass*>(pointer)) != 0;
+}
+
+ScriptMethod* FindOwnMethodBySignature(ScriptClass* klass, const char* signature)
+{
+    if (klass == nullptr)
+        return nullptr;
+    for (ScriptMethod* m : klass->methods)
+        if (m->signature == signature)
+            return m;
+    return nullptr;
+}
+
+ScriptField* AddField(ScriptClass* klass, const char* name, const ScriptType* type, uint32_t flags, int32_t offset,
+                      void* staticAddress)
+{
+    ScriptField* f = NewNative<ScriptField>();
+    f->name = name;
+    f->parent = klass;
+    f->type = type;
+    f->flags = flags;
+    f->offset = offset;
+    f->staticAddress = staticAddress;
+    klass->fields.push_back(f);
+    return f;
+}
+
+ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, const ScriptType* returnType,
+                        MethodInvoker invoker)
+{
+    ScriptMethod* m = NewNative<ScriptMethod>();
+    m->name = name;
+    m->klass = klass;
+    m->isStatic = isStatic;
+    m->returnType = returnType;
+    m->invoker = invoker;
+    klass->methods.push_back(m);
+    return m;
+}
+
+namespace
+{
+void AppendTypeName(MetaString& out, const ScriptType* type)
+{
+    const ScriptClass* k = type->klass;
+    if (!k->nameSpace.empty())
+    {
+        out += k->nameSpace;
+        out += '.';
+    }
+    out += k->name;
+    if (type->byRef)
+        out += '&';
+}
+}  // namespace
+
+void FinishMethod(ScriptMethod* m)
+{
+    m->signature = m->name;
+    m->signature += '(';
+    for (size_t i = 0; i < m->parameters.size(); ++i)
+    {
+        if (i != 0)
+            m->signature += ',';
+        AppendTypeName(m->signature, m->parameters[i]);
+    }
+    m->signature += ')';
+}
+
+MetaString TypeName(const ScriptType* type)
+{
+    MetaString s;
+    AppendTypeName(s, type);
+    return s;
+}
+
+void SetParent(ScriptClass* klass, ScriptClass* parent)
+{
+    klass->parent = parent;
+}
+
+void AddGenericArgument(ScriptClass* klass, ScriptClass* argument)
+{
+    klass->isGeneric = true;
+    klass->genericArguments.push_back(argument);
+}
+
+void SetPrimitive(ScriptClass* klass, TypeCode code)
+{
+    klass->isPrimitive = true;
+    klass->pointerFree = true;
+    klass->byvalType.code = code;
+    klass->byrefType.code = code;
+}
+
+void SetEnum(ScriptClass* klass, ScriptClass* baseType, uint32_t size)
+{
+    klass->isValueType = true;
+    klass->isEnum = true;
+    klass->pointerFree = true;
+    klass->enumBaseType = baseType;
+    klass->flags |= kClassSealed;
+    klass->parent = System::Enum::KeltoStaticClass();
+    klass->valueSize = size;
+    klass->instanceSize = static_cast<uint32_t>(kBoxOffset + size);
+    klass->construct = &ConstructValueBox;
+    // As fields and parameters, enums are value types; the base type says how wide.
+    klass->byvalType.code = kTypeValueType;
+    klass->byrefType.code = kTypeValueType;
+    AddField(klass, "value__", &baseType->byvalType, kFieldPublic | 0x200 | 0x400, static_cast<int32_t>(kBoxOffset), nullptr);
+}
+
+MetaVector<ScriptClass*> AllClasses()
+{
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    return r.classesInOrder;
+}
+
+// ---- Internal calls --------------------------------------------------------------------
+void AddInternalCall(const char* name, const void* function)
+{
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.internalCallMutex);
+    r.internalCalls.insert_or_assign(MetaString(name), function);
+}
+
+const void* ResolveInternalCall(const char* fullName)
+{
+    if (fullName == nullptr)
+        return nullptr;
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.internalCallMutex);
+    std::string_view name(fullName);
+    auto it = r.internalCalls.find(name);
+    if (it != r.internalCalls.end())
+        return it->second;
+    size_t paren = name.find('(');
+    if (paren == std::string_view::npos)
+        return nullptr;
+    it = r.internalCalls.find(name.substr(0, paren));
+    return it == r.internalCalls.end() ? nullptr : it->second;
+}
+
+// ---- Threads ---------------------------------------------------------------------------
+ScriptThread* AttachCurrentThread()
+{
+    if (t_CurrentThread != nullptr)
+        return t_CurrentThread;
+    if (!IsInitialized())
+    {
+        ErrorString("A thread cannot attach before the script runtime has started");
+        return nullptr;
+    }
+    ScriptThread* thread = NewNative<ScriptThread>();
+    GC_stack_base base;
+    if (GC_get_stack_base(&base) != GC_SUCCESS)
+    {
+        ErrorString("Cannot find the stack of a thread attaching to the script runtime");
+        DeleteNative(thread);
+        return nullptr;
+    }
+    thread->registeredWithCollector = GC_register_my_thread(&base) == GC_SUCCESS;
+    t_CurrentThread = thread;
+    return thread;
+}
+
+ScriptThread* CurrentThread()
+{
+    return t_CurrentThread;
+}
+
+void DetachThread(ScriptThread* thread)
+{
+    if (thread == nullptr)
+        return;
+    if (thread != t_CurrentThread)
+    {
+        ErrorString("A script thread can only be detached by itself");
+        return;
+    }
+    if (thread->registeredWithCollector)
+        GC_unregister_my_thread();
+    t_CurrentThread = nullptr;
+    DeleteNative(thread);
+}
+
+ThreadScope::ThreadScope() : m_Thread(CurrentThread() ? nullptr : AttachCurrentThread()) {}
+
+ThreadScope::~ThreadScope()
+{
+    DetachThread(m_Thread);
+}
+
+// ---- Tracing ---------------------------------------------------------------------------
+namespace
+{
+System::Object* ObjectStart(void* p, const ScriptClass* staticClass)
+{
+    if (p == nullptr)
+        return nullptr;
+    if (staticClass != nullptr && !(staticClass->flags & kClassInterface))
+        return static_cast<System::Object*>(p);
+    return static_cast<System::Object*>(GC_base(p));
+}
+
+bool IsReferenceCode(TypeCode code)
+{
+    return code == kTypeClass || code == kTypeString || code == kTypeObject || code == kTypeSZArray ||
+           code == kTypeGenericInst;
+}
+
+void TraceValue(unsigned char* address, const ScriptType* type, Tracer& tracer);
+
+void TraceFieldsOf(const ScriptClass* k, unsigned char* boxedBase, Tracer& tracer)
+{
+    for (const ScriptClass* c = k; c != nullptr; c = c->parent)
+        for (const ScriptField* f : c->fields)
+            if (!(f->flags & kFieldStatic))
+                TraceValue(boxedBase + f->offset, f->type, tracer);
+}
+
+void TraceValue(unsigned char* address, const ScriptType* type, Tracer& tracer)
+{
+    const ScriptClass* k = type->klass;
+    if (type->byRef)
+        return;
+    if (!k->isValueType && IsReferenceCode(type->code))
+    {
+        void* p;
+        std::memcpy(&p, address, sizeof(p));
+        if (System::Object* o = ObjectStart(p, k))
+            tracer.Visit(o);
+    }
+    else if (k->isValueType && !k->isPrimitive && !k->isEnum && !k->pointerFree)
+        TraceFieldsOf(k, address - kBoxOffset, tracer);
+}
+}  // namespace
+
+void TraceReferences(System::Object* object, Tracer& tracer)
+{
+    if (object == nullptr)
+        return;
+    ScriptClass* k = object->GetKeltoClass();
+    if (k->isArray)
+    {
+        auto* array = static_cast<System::Array*>(object);
+        ScriptClass* e = k->elementClass;
+        if (k->pointerFree)
+            return;
+        for (int32_t i = 0; i < array->m_Length; ++i)
+            TraceValue(array->Data() + static_cast<size_t>(i) * e->valueSize, &e->byvalType, tracer);
+        return;
+    }
+    unsigned char* base = reinterpret_cast<unsigned char*>(object);
+    TraceFieldsOf(k, base, tracer);
+    for (const ScriptClass* c = k; c != nullptr; c = c->parent)
+        if (c->traceExtra != nullptr)
+            c->traceExtra(object, tracer);
+}
+
+void TraceConservatively(const void* block, Tracer& tracer)
+{
+    void* start = GC_base(const_cast<void*>(block));
+    if (start == nullptr)
+        return;
+    size_t size = GC_size(start);
+    auto* words = static_cast<void**>(start);
+    for (size_t i = 0; i < size / sizeof(void*); ++i)
+    {
+        void* candidate = GC_base(words[i]);
+        if (candidate == nullptr || candidate == start)
+            continue;
+        // A script object begins with its vtable and then its class record.
+        void* klass = static_cast<void**>(candidate)[1];
+        if (IsScriptClass(klass))
+            tracer.Visit(static_cast<System::Object*>(candidate));
+    }
+}
+}  // namespace Kelto

@@ -1,0 +1,176 @@
+// Dictionary`2: a chained hash table kept entirely in script arrays, so the
+// collector and the liveness walk see its keys and values as plain fields.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+
+namespace System::Collections::Generic
+{
+template <class K, class V>
+class Dictionary : public Object
+{
+    KELTO_GENERIC_CLASS(Dictionary, Object, "System.Collections.Generic", "Dictionary`2")
+    {
+        c.template GenericArgument<K>();
+        c.template GenericArgument<V>();
+        c.Field("_buckets", &Self::_buckets, Kelto::kFieldPrivate);
+        c.Field("_next", &Self::_next, Kelto::kFieldPrivate);
+        c.Field("_hashes", &Self::_hashes, Kelto::kFieldPrivate);
+        c.Field("_keys", &Self::_keys, Kelto::kFieldPrivate);
+        c.Field("_values", &Self::_values, Kelto::kFieldPrivate);
+        c.Field("_count", &Self::_count, Kelto::kFieldPrivate);
+        c.Field("_freeList", &Self::_freeList, Kelto::kFieldPrivate);
+        c.Field("_freeCount", &Self::_freeCount, Kelto::kFieldPrivate);
+        KELTO_METHOD(get_Count);
+        KELTO_METHOD(get_Item);
+        KELTO_METHOD(set_Item);
+        KELTO_METHOD(Add);
+        KELTO_METHOD(ContainsKey);
+        KELTO_METHOD(Remove);
+        KELTO_METHOD(Clear);
+    }
+
+public:
+    void Ctor() {}
+
+    int32_t get_Count() const { return _count - _freeCount; }
+    V get_Item(K key)
+    {
+        int32_t i = Find(key);
+        if (i < 0)
+            Kelto::Raise<KeyNotFoundException>("The given key was not present in the dictionary.");
+        return _values->Elements()[i];
+    }
+    void set_Item(K key, V value) { Insert(key, value, false); }
+    void Add(K key, V value) { Insert(key, value, true); }
+    bool TryGetValue(K key, V& value)
+    {
+        int32_t i = Find(key);
+        value = i >= 0 ? _values->Elements()[i] : V{};
+        return i >= 0;
+    }
+    bool ContainsKey(K key) { return Find(key) >= 0; }
+    bool Remove(K key)
+    {
+        CheckKey(key);
+        if (_buckets == nullptr)
+            return false;
+        int32_t hash = Kelto::ValueHash(key) & 0x7FFFFFFF;
+        int32_t bucket = hash % _buckets->m_Length;
+        int32_t last = -1;
+        for (int32_t i = _buckets->Elements()[bucket] - 1; i >= 0; last = i, i = _next->Elements()[i])
+        {
+            if (_hashes->Elements()[i] == hash && Kelto::ValueEquals(_keys->Elements()[i], key))
+            {
+                if (last < 0)
+                    _buckets->Elements()[bucket] = _next->Elements()[i] + 1;
+                else
+                    _next->Elements()[last] = _next->Elements()[i];
+                _hashes->Elements()[i] = -1;
+                _next->Elements()[i] = _freeList;
+                _keys->Elements()[i] = K{};
+                _values->Elements()[i] = V{};
+                _freeList = i;
+                ++_freeCount;
+                return true;
+            }
+        }
+        return false;
+    }
+    void Clear()
+    {
+        _buckets = nullptr;
+        _next = nullptr;
+        _hashes = nullptr;
+        _keys = nullptr;
+        _values = nullptr;
+        _count = 0;
+        _freeList = -1;
+        _freeCount = 0;
+    }
+    // Visits the entries in insertion order (removed slots are skipped).
+    template <class F>
+    void ForEach(F&& visit)
+    {
+        for (int32_t i = 0; i < _count; ++i)
+            if (_hashes->Elements()[i] >= 0)
+                visit(_keys->Elements()[i], _values->Elements()[i]);
+    }
+
+    Kelto::Array<int32_t>* _buckets;  // 1 + first entry of each bucket; 0 = empty
+    Kelto::Array<int32_t>* _next;
+    Kelto::Array<int32_t>* _hashes;  // -1 marks a free entry
+    Kelto::Array<K>* _keys;
+    Kelto::Array<V>* _values;
+    int32_t _count;
+    int32_t _freeList;
+    int32_t _freeCount;
+
+private:
+    void CheckKey(const K& key)
+    {
+        if (Kelto::IsNullKey(key))
+            Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: key");
+    }
+    int32_t Find(const K& key)
+    {
+        CheckKey(key);
+        if (_buckets == nullptr)
+            return -1;
+        int32_t hash = Kelto::ValueHash(key) & 0x7FFFFFFF;
+        for (int32_t i = _buckets->Elements()[hash % _buckets->m_Length] - 1; i >= 0; i = _next->Elements()[i])
+            if (_hashes->Elements()[i] == hash && Kelto::ValueEquals(_keys->Elements()[i], key))
+                return i;
+        return -1;
+    }
+    void Resize(int32_t capacity)
+    {
+        _next = Kelto::GrowArray(_next, _count, capacity);
+        _hashes = Kelto::GrowArray(_hashes, _count, capacity);
+        _keys = Kelto::GrowArray(_keys, _count, capacity);
+        _values = Kelto::GrowArray(_values, _count, capacity);
+        _buckets = Kelto::Array<int32_t>::New(_hashes->m_Length);
+        for (int32_t i = 0; i < _count; ++i)
+        {
+            if (_hashes->Elements()[i] < 0)
+                continue;
+            int32_t bucket = _hashes->Elements()[i] % _buckets->m_Length;
+            _next->Elements()[i] = _buckets->Elements()[bucket] - 1;
+            _buckets->Elements()[bucket] = i + 1;
+        }
+    }
+    void Insert(const K& key, const V& value, bool adding)
+    {
+        if (_buckets == nullptr)
+            _freeList = -1;
+        int32_t i = Find(key);
+        if (i >= 0)
+        {
+            if (adding)
+                Kelto::Raise<ArgumentException>("An element with the same key already exists in the dictionary.");
+            _values->Elements()[i] = value;
+            return;
+        }
+        int32_t index;
+        if (_freeCount > 0)
+        {
+            index = _freeList;
+            _freeList = _next->Elements()[index];
+            --_freeCount;
+        }
+        else
+        {
+            if (_hashes == nullptr || _count == _hashes->m_Length)
+                Resize(_count + 1);
+            index = _count++;
+        }
+        int32_t hash = Kelto::ValueHash(key) & 0x7FFFFFFF;
+        int32_t bucket = hash % _buckets->m_Length;
+        _hashes->Elements()[index] = hash;
+        _keys->Elements()[index] = key;
+        _values->Elements()[index] = value;
+        _next->Elements()[index] = _buckets->Elements()[bucket] - 1;
+        _buckets->Elements()[bucket] = index + 1;
+    }
+};
+}  // namespace System::Collections::Generic

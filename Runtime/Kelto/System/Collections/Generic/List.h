@@ -1,0 +1,120 @@
+// List`1: a growable array. Its fields, in order, are the DefaultCapacity
+// constant, the element array, the count and the version, so the element
+// array is the second field, as the serializer expects.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/CorlibClasses.h"
+
+namespace System::Collections::Generic
+{
+template <class T>
+class List : public Object
+{
+    KELTO_GENERIC_CLASS(List, Object, "System.Collections.Generic", "List`1")
+    {
+        c.template GenericArgument<T>();
+        c.template LiteralField<int32_t>("DefaultCapacity");
+        c.Field("_items", &Self::_items, Kelto::kFieldPrivate);
+        c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
+        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
+        KELTO_METHOD(get_Count);
+        KELTO_METHOD(get_Item);
+        KELTO_METHOD(set_Item);
+        KELTO_METHOD(Add);
+        KELTO_METHOD(Clear);
+        KELTO_METHOD(Contains);
+        KELTO_METHOD(IndexOf);
+        KELTO_METHOD(RemoveAt);
+    }
+
+public:
+    static constexpr int32_t DefaultCapacity = 4;
+
+    void Ctor() {}
+    void Ctor(int32_t capacity)
+    {
+        if (capacity < 0)
+            Kelto::Raise<ArgumentOutOfRangeException>("Non-negative number required.");
+        if (capacity > 0)
+            _items = Kelto::Array<T>::New(capacity);
+    }
+
+    int32_t get_Count() const { return _size; }
+    int32_t get_Capacity() const { return _items ? _items->m_Length : 0; }
+    T get_Item(int32_t index)
+    {
+        CheckIndex(index);
+        return _items->Elements()[index];
+    }
+    void set_Item(int32_t index, T value)
+    {
+        CheckIndex(index);
+        _items->Elements()[index] = value;
+        ++_version;
+    }
+    void Add(T value)
+    {
+        _items = Kelto::GrowArray(_items, _size, _size + 1);
+        _items->Elements()[_size++] = value;
+        ++_version;
+    }
+    void Insert(int32_t index, T value)
+    {
+        if (index < 0 || index > _size)
+            Kelto::Raise<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
+        _items = Kelto::GrowArray(_items, _size, _size + 1);
+        T* e = _items->Elements();
+        for (int32_t i = _size; i > index; --i)
+            e[i] = e[i - 1];
+        e[index] = value;
+        ++_size;
+        ++_version;
+    }
+    int32_t IndexOf(T value)
+    {
+        for (int32_t i = 0; i < _size; ++i)
+            if (Kelto::ValueEquals(_items->Elements()[i], value))
+                return i;
+        return -1;
+    }
+    bool Contains(T value) { return IndexOf(value) >= 0; }
+    bool Remove(T value)
+    {
+        int32_t i = IndexOf(value);
+        if (i < 0)
+            return false;
+        RemoveAt(i);
+        return true;
+    }
+    void RemoveAt(int32_t index)
+    {
+        CheckIndex(index);
+        T* e = _items->Elements();
+        for (int32_t i = index; i + 1 < _size; ++i)
+            e[i] = e[i + 1];
+        e[--_size] = T{};
+        ++_version;
+    }
+    void Clear()
+    {
+        for (int32_t i = 0; i < _size; ++i)
+            _items->Elements()[i] = T{};
+        _size = 0;
+        ++_version;
+    }
+    T* begin() { return _items ? _items->Elements() : nullptr; }
+    T* end() { return _items ? _items->Elements() + _size : nullptr; }
+
+    Kelto::Array<T>* _items;
+    int32_t _size;
+    int32_t _version;
+
+private:
+    void CheckIndex(int32_t index) const
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(_size))
+            Kelto::Raise<ArgumentOutOfRangeException>("Index was out of range. Must be non-negative and less than the size of the collection.");
+    }
+};
+}  // namespace System::Collections::Generic

@@ -1,0 +1,68 @@
+// Queue`1: a ring buffer in a script array.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+
+namespace System::Collections::Generic
+{
+template <class T>
+class Queue : public Object
+{
+    KELTO_GENERIC_CLASS(Queue, Object, "System.Collections.Generic", "Queue`1")
+    {
+        c.template GenericArgument<T>();
+        c.Field("_array", &Self::_array, Kelto::kFieldPrivate);
+        c.Field("_head", &Self::_head, Kelto::kFieldPrivate);
+        c.Field("_tail", &Self::_tail, Kelto::kFieldPrivate);
+        c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
+        KELTO_METHOD(get_Count);
+        KELTO_METHOD(Enqueue);
+        KELTO_METHOD(Dequeue);
+        KELTO_METHOD(Peek);
+        KELTO_METHOD(Clear);
+    }
+
+public:
+    void Ctor() {}
+    int32_t get_Count() const { return _size; }
+    void Enqueue(T value)
+    {
+        if (_array == nullptr || _size == _array->m_Length)
+        {
+            Kelto::Array<T>* bigger = Kelto::Array<T>::New(_size == 0 ? 4 : _size * 2);
+            for (int32_t i = 0; i < _size; ++i)
+                bigger->Elements()[i] = _array->Elements()[(_head + i) % _array->m_Length];
+            _array = bigger;
+            _head = 0;
+            _tail = _size;
+        }
+        _array->Elements()[_tail] = value;
+        _tail = (_tail + 1) % _array->m_Length;
+        ++_size;
+    }
+    T Dequeue()
+    {
+        T value = Peek();
+        _array->Elements()[_head] = T{};
+        _head = (_head + 1) % _array->m_Length;
+        --_size;
+        return value;
+    }
+    T Peek()
+    {
+        if (_size == 0)
+            Kelto::Raise<InvalidOperationException>("Queue empty.");
+        return _array->Elements()[_head];
+    }
+    void Clear()
+    {
+        _array = nullptr;
+        _head = _tail = _size = 0;
+    }
+
+    Kelto::Array<T>* _array;
+    int32_t _head;
+    int32_t _tail;
+    int32_t _size;
+};
+}  // namespace System::Collections::Generic

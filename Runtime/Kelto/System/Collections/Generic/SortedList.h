@@ -1,0 +1,143 @@
+// SortedList`2: keys kept sorted in one script array, values beside them.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+
+namespace System::Collections::Generic
+{
+template <class K, class V>
+class SortedList : public Object
+{
+    KELTO_GENERIC_CLASS(SortedList, Object, "System.Collections.Generic", "SortedList`2")
+    {
+        c.template GenericArgument<K>();
+        c.template GenericArgument<V>();
+        c.Field("keys", &Self::keys, Kelto::kFieldPrivate);
+        c.Field("values", &Self::values, Kelto::kFieldPrivate);
+        c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
+        KELTO_METHOD(get_Count);
+        KELTO_METHOD(get_Item);
+        KELTO_METHOD(set_Item);
+        KELTO_METHOD(Add);
+        KELTO_METHOD(ContainsKey);
+        KELTO_METHOD(Remove);
+    }
+
+public:
+    void Ctor() {}
+    int32_t get_Count() const { return _size; }
+    V get_Item(K key)
+    {
+        int32_t i = IndexOfKey(key);
+        if (i < 0)
+            Kelto::Raise<KeyNotFoundException>("The given key was not present in the dictionary.");
+        return values->Elements()[i];
+    }
+    void set_Item(K key, V value)
+    {
+        int32_t i = Search(key);
+        if (i >= 0)
+            values->Elements()[i] = value;
+        else
+            InsertAt(~i, key, value);
+    }
+    void Add(K key, V value)
+    {
+        int32_t i = Search(key);
+        if (i >= 0)
+            Kelto::Raise<ArgumentException>("An element with the same key already exists in the dictionary.");
+        InsertAt(~i, key, value);
+    }
+    bool TryGetValue(K key, V& value)
+    {
+        int32_t i = IndexOfKey(key);
+        value = i >= 0 ? values->Elements()[i] : V{};
+        return i >= 0;
+    }
+    bool ContainsKey(K key) { return IndexOfKey(key) >= 0; }
+    int32_t IndexOfKey(K key)
+    {
+        int32_t i = Search(key);
+        return i >= 0 ? i : -1;
+    }
+    K GetKey(int32_t index)
+    {
+        CheckIndex(index);
+        return keys->Elements()[index];
+    }
+    V GetByIndex(int32_t index)
+    {
+        CheckIndex(index);
+        return values->Elements()[index];
+    }
+    bool Remove(K key)
+    {
+        int32_t i = IndexOfKey(key);
+        if (i < 0)
+            return false;
+        RemoveAt(i);
+        return true;
+    }
+    void RemoveAt(int32_t index)
+    {
+        CheckIndex(index);
+        for (int32_t i = index; i + 1 < _size; ++i)
+        {
+            keys->Elements()[i] = keys->Elements()[i + 1];
+            values->Elements()[i] = values->Elements()[i + 1];
+        }
+        --_size;
+        keys->Elements()[_size] = K{};
+        values->Elements()[_size] = V{};
+    }
+    void Clear()
+    {
+        keys = nullptr;
+        values = nullptr;
+        _size = 0;
+    }
+
+    Kelto::Array<K>* keys;
+    Kelto::Array<V>* values;
+    int32_t _size;
+
+private:
+    void CheckIndex(int32_t index) const
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(_size))
+            Kelto::Raise<ArgumentOutOfRangeException>("Index was out of range.");
+    }
+    // The index of the key, or the complement of where it would go.
+    int32_t Search(const K& key)
+    {
+        if (Kelto::IsNullKey(key))
+            Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: key");
+        int32_t lo = 0, hi = _size - 1;
+        while (lo <= hi)
+        {
+            int32_t mid = lo + (hi - lo) / 2;
+            int32_t c = Kelto::ValueCompare(keys->Elements()[mid], key);
+            if (c == 0)
+                return mid;
+            if (c < 0)
+                lo = mid + 1;
+            else
+                hi = mid - 1;
+        }
+        return ~lo;
+    }
+    void InsertAt(int32_t index, const K& key, const V& value)
+    {
+        keys = Kelto::GrowArray(keys, _size, _size + 1);
+        values = Kelto::GrowArray(values, _size, _size + 1);
+        for (int32_t i = _size; i > index; --i)
+        {
+            keys->Elements()[i] = keys->Elements()[i - 1];
+            values->Elements()[i] = values->Elements()[i - 1];
+        }
+        keys->Elements()[index] = key;
+        values->Elements()[index] = value;
+        ++_size;
+    }
+};
+}  // namespace System::Collections::Generic

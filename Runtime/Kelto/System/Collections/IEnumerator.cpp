@@ -1,0 +1,102 @@
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
+
+namespace System
+{
+KELTO_DEFINE_CLASS(IDisposable, "mscorlib.dll", "System", "IDisposable")
+{
+    KELTO_METHOD(Dispose);
+}
+namespace Collections
+{
+KELTO_DEFINE_CLASS(IEnumerator, "mscorlib.dll", "System.Collections", "IEnumerator")
+{
+    KELTO_METHOD(MoveNext);
+    KELTO_METHOD(get_Current);
+    KELTO_METHOD(Reset);
+}
+}  // namespace Collections
+}  // namespace System
+
+namespace Kelto
+{
+namespace
+{
+using Frame = std::coroutine_handle<Enumerator::promise_type>;
+}
+
+Enumerator Enumerator::promise_type::get_return_object()
+{
+    enumerator = New<CoroutineEnumerator>();
+    enumerator->m_Frame = Frame::from_promise(*this).address();
+    return Enumerator(enumerator);
+}
+
+ScriptClass* Enumerator::KeltoStaticClass()
+{
+    return ClassOf<System::Collections::IEnumerator>();
+}
+
+System::Collections::IEnumerator* Enumerator::Get() const
+{
+    return m_Enumerator;
+}
+
+System::Object* Enumerator::GetEnumeratorObject() const
+{
+    return m_Enumerator;
+}
+
+KELTO_DEFINE_CLASS(CoroutineEnumerator, "mscorlib.dll", "System.Runtime.CompilerServices", "CoroutineEnumerator")
+{
+    c.Implements<System::Collections::IEnumerator>().Implements<System::IDisposable>().Sealed();
+    KELTO_METHOD(MoveNext);
+    KELTO_METHOD(get_Current);
+    KELTO_METHOD(Reset);
+    KELTO_METHOD(Dispose);
+    c.Class()->traceExtra = [](System::Object* object, Tracer& tracer) {
+        auto* e = static_cast<CoroutineEnumerator*>(object);
+        if (e->m_Frame != nullptr)
+            TraceConservatively(e->m_Frame, tracer);
+    };
+}
+
+bool CoroutineEnumerator::MoveNext()
+{
+    if (m_Finished || m_Frame == nullptr)
+        return false;
+    Frame frame = Frame::from_address(m_Frame);
+    frame.resume();
+    if (frame.promise().error)
+    {
+        std::exception_ptr error = std::exchange(frame.promise().error, nullptr);
+        m_Finished = true;
+        std::rethrow_exception(error);
+    }
+    m_Finished = frame.done();
+    return !m_Finished;
+}
+
+System::Object* CoroutineEnumerator::get_Current()
+{
+    return m_Frame ? Frame::from_address(m_Frame).promise().current : nullptr;
+}
+
+void CoroutineEnumerator::Reset()
+{
+    Raise<System::NotSupportedException>("A coroutine cannot be reset.");
+}
+
+void CoroutineEnumerator::Dispose()
+{
+    if (m_Frame == nullptr)
+        return;
+    Frame::from_address(m_Frame).destroy();
+    m_Frame = nullptr;
+    m_Finished = true;
+}
+
+void CoroutineEnumerator::Finalize()
+{
+    Dispose();
+}
+}  // namespace Kelto

@@ -1,0 +1,113 @@
+// Enumerators and script coroutines. A method that returns Kelto::Enumerator
+// is a C++20 coroutine and, to the engine, an IEnumerator method:
+//
+//   Kelto::Enumerator Blink()
+//   {
+//       for (int i = 0; i < 3; ++i)
+//           co_yield Kelto::New<LudraEngine::WaitForSeconds>(0.5f);
+//   }
+//
+// The coroutine frame lives on the collected heap, so what it keeps across a
+// yield (this, locals) stays alive while the enumerator does. Locals that
+// own native resources are released only if the coroutine runs to its end or
+// is disposed.
+#pragma once
+
+#include <coroutine>
+#include <exception>
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace System
+{
+class IDisposable
+{
+    KELTO_INTERFACE(IDisposable)
+public:
+    virtual void Dispose() = 0;
+
+protected:
+    ~IDisposable() = default;
+};
+
+namespace Collections
+{
+class IEnumerator
+{
+    KELTO_INTERFACE(IEnumerator)
+public:
+    virtual bool MoveNext() = 0;
+    virtual Object* get_Current() = 0;
+    virtual void Reset() = 0;
+
+protected:
+    ~IEnumerator() = default;
+};
+}  // namespace Collections
+}  // namespace System
+
+namespace Kelto
+{
+class CoroutineEnumerator;
+
+// The return type of a script coroutine.
+class Enumerator
+{
+public:
+    struct promise_type
+    {
+        System::Object* current = nullptr;
+        std::exception_ptr error;
+        CoroutineEnumerator* enumerator = nullptr;
+
+        static void* operator new(size_t size) { return AllocateCollectedBlock(size); }
+        // The collector reclaims the frame once nothing points at it.
+        static void operator delete(void*) noexcept {}
+
+        Enumerator get_return_object();
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(std::nullptr_t) noexcept
+        {
+            current = nullptr;
+            return {};
+        }
+        template <class T>
+        std::suspend_always yield_value(T* value) noexcept
+        {
+            current = value ? ToObject(value) : nullptr;
+            return {};
+        }
+        void return_void() noexcept { current = nullptr; }
+        void unhandled_exception() noexcept { error = std::current_exception(); }
+    };
+
+    static ScriptClass* KeltoStaticClass();
+    System::Collections::IEnumerator* Get() const;
+    System::Object* GetEnumeratorObject() const;
+    operator System::Collections::IEnumerator*() const { return Get(); }
+
+private:
+    friend struct promise_type;
+    explicit Enumerator(CoroutineEnumerator* e) : m_Enumerator(e) {}
+    CoroutineEnumerator* m_Enumerator;
+};
+
+// The script object behind a coroutine: one step per MoveNext.
+class CoroutineEnumerator : public System::Object,
+                            public System::Collections::IEnumerator,
+                            public System::IDisposable
+{
+    KELTO_CLASS(CoroutineEnumerator, System::Object)
+    KELTO_FINALIZER()
+public:
+    bool MoveNext() override;
+    System::Object* get_Current() override;
+    void Reset() override;
+    void Dispose() override;
+    void Finalize() override;
+
+    void* m_Frame;  // the coroutine frame (collected memory)
+    bool m_Finished;
+};
+}  // namespace Kelto

@@ -1,0 +1,310 @@
+// The core library's own classes: the root, primitives, Type, String, arrays,
+// exceptions and the generic definitions; and the list that opens them.
+#include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Kelto/System/CorlibClasses.h"
+
+namespace Kelto
+{
+namespace
+{
+void DefinePrimitive(ScriptClass* k, TypeCode code, uint32_t size)
+{
+    k->isValueType = true;
+    k->flags |= kClassSealed | kClassSerializable;
+    k->valueSize = size;
+    k->instanceSize = static_cast<uint32_t>(kBoxOffset + size);
+    k->construct = &ConstructValueBox;
+    SetPrimitive(k, code);
+    k->parent = System::ValueType::KeltoStaticClass();
+    AddField(k, "m_value", &k->byvalType, kFieldPrivate, static_cast<int32_t>(kBoxOffset), nullptr);
+}
+
+ScriptClass* DefineGenericDefinition(ClassSlot& slot, const char* nameSpace, const char* name)
+{
+    return DefineClassSlow(slot, "mscorlib.dll", nameSpace, name, [](ScriptClass* k) {
+        k->isGeneric = true;
+        k->isGenericDefinition = true;
+        k->flags |= kClassAbstract;
+        k->parent = System::Object::KeltoStaticClass();
+    });
+}
+}  // namespace
+
+#define KELTO_DEFINE_PRIMITIVE(Type_, Name_, Code_)                                                       \
+    ScriptClass* ClassTraits<Type_>::Get()                                                                \
+    {                                                                                                     \
+        static ClassSlot slot;                                                                            \
+        return DefineClassSlow(slot, "mscorlib.dll", "System", Name_,                                     \
+                               [](ScriptClass* k) { DefinePrimitive(k, Code_, sizeof(Type_)); });         \
+    }
+KELTO_DEFINE_PRIMITIVE(bool, "Boolean", kTypeBoolean)
+KELTO_DEFINE_PRIMITIVE(char16_t, "Char", kTypeChar)
+KELTO_DEFINE_PRIMITIVE(int8_t, "SByte", kTypeI1)
+KELTO_DEFINE_PRIMITIVE(uint8_t, "Byte", kTypeU1)
+KELTO_DEFINE_PRIMITIVE(int16_t, "Int16", kTypeI2)
+KELTO_DEFINE_PRIMITIVE(uint16_t, "UInt16", kTypeU2)
+KELTO_DEFINE_PRIMITIVE(int32_t, "Int32", kTypeI4)
+KELTO_DEFINE_PRIMITIVE(uint32_t, "UInt32", kTypeU4)
+KELTO_DEFINE_PRIMITIVE(int64_t, "Int64", kTypeI8)
+KELTO_DEFINE_PRIMITIVE(uint64_t, "UInt64", kTypeU8)
+KELTO_DEFINE_PRIMITIVE(float, "Single", kTypeR4)
+KELTO_DEFINE_PRIMITIVE(double, "Double", kTypeR8)
+KELTO_DEFINE_PRIMITIVE(void*, "IntPtr", kTypeI)
+#undef KELTO_DEFINE_PRIMITIVE
+
+ScriptClass* ClassTraits<void>::Get()
+{
+    static ClassSlot slot;
+    return DefineClassSlow(slot, "mscorlib.dll", "System", "Void", [](ScriptClass* k) {
+        DefinePrimitive(k, kTypeVoid, 0);
+        k->fields.clear();
+    });
+}
+
+ScriptClass* ListDefinition()
+{
+    static ClassSlot slot;
+    return DefineGenericDefinition(slot, "System.Collections.Generic", "List`1");
+}
+ScriptClass* DictionaryDefinition()
+{
+    static ClassSlot slot;
+    return DefineGenericDefinition(slot, "System.Collections.Generic", "Dictionary`2");
+}
+ScriptClass* QueueDefinition()
+{
+    static ClassSlot slot;
+    return DefineGenericDefinition(slot, "System.Collections.Generic", "Queue`1");
+}
+ScriptClass* SortedListDefinition()
+{
+    static ClassSlot slot;
+    return DefineGenericDefinition(slot, "System.Collections.Generic", "SortedList`2");
+}
+
+void DeclareCorlib()
+{
+    ClassOf<System::Object>();
+    ClassOf<System::ValueType>();
+    ClassOf<System::Enum>();
+    ClassOf<void>();
+    ClassOf<bool>();
+    ClassOf<char16_t>();
+    ClassOf<int8_t>();
+    ClassOf<uint8_t>();
+    ClassOf<int16_t>();
+    ClassOf<uint16_t>();
+    ClassOf<int32_t>();
+    ClassOf<uint32_t>();
+    ClassOf<int64_t>();
+    ClassOf<uint64_t>();
+    ClassOf<float>();
+    ClassOf<double>();
+    ClassOf<void*>();
+    ClassOf<System::Type>();
+    ClassOf<System::String>();
+    ClassOf<System::Array>();
+    ClassOf<System::Exception>();
+    ClassOf<System::SystemException>();
+    ClassOf<System::ArgumentException>();
+    ClassOf<System::ArgumentNullException>();
+    ClassOf<System::ArgumentOutOfRangeException>();
+    ClassOf<System::NullReferenceException>();
+    ClassOf<System::IndexOutOfRangeException>();
+    ClassOf<System::InvalidCastException>();
+    ClassOf<System::InvalidOperationException>();
+    ClassOf<System::ObjectDisposedException>();
+    ClassOf<System::ArithmeticException>();
+    ClassOf<System::OverflowException>();
+    ClassOf<System::DivideByZeroException>();
+    ClassOf<System::NotSupportedException>();
+    ClassOf<System::NotImplementedException>();
+    ClassOf<System::FormatException>();
+    ClassOf<System::OutOfMemoryException>();
+    ClassOf<System::Collections::Generic::KeyNotFoundException>();
+    ClassOf<System::Security::SecurityException>();
+    ClassOf<System::IO::IOException>();
+    ClassOf<System::IO::EndOfStreamException>();
+    ClassOf<System::Threading::ThreadStateException>();
+    ClassOf<System::Threading::SynchronizationLockException>();
+    ClassOf<System::Net::Sockets::SocketException>();
+    ListDefinition();
+    DictionaryDefinition();
+    QueueDefinition();
+    SortedListDefinition();
+    DeclareCorlibClasses();
+}
+}  // namespace Kelto
+
+namespace System
+{
+KELTO_DEFINE_CLASS(Object, "mscorlib.dll", "System", "Object")
+{
+    c.Serializable();
+    KELTO_METHOD(ToString);
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_METHOD(GetType);
+    KELTO_METHOD(Finalize);
+}
+
+String* Object::ToString()
+{
+    const Kelto::ScriptClass* k = GetKeltoClass();
+    std::string name = k->nameSpace.empty() ? std::string() : std::string(k->nameSpace.c_str()) + ".";
+    name += k->name.c_str();
+    return String::FromUTF8(name);
+}
+
+bool Object::Equals(Object* other)
+{
+    return this == other;
+}
+
+int32_t Object::GetHashCode()
+{
+    auto bits = reinterpret_cast<uintptr_t>(this) >> 3;
+    return static_cast<int32_t>(bits ^ (bits >> 32));
+}
+
+Type* Object::GetType()
+{
+    return TypeOfClass(GetKeltoClass());
+}
+
+KELTO_DEFINE_CLASS(ValueType, "mscorlib.dll", "System", "ValueType")
+{
+    c.Serializable();
+}
+
+KELTO_DEFINE_CLASS(Enum, "mscorlib.dll", "System", "Enum")
+{
+    c.Serializable();
+}
+
+KELTO_DEFINE_CLASS(Type, "mscorlib.dll", "System", "Type")
+{
+    KELTO_METHOD(get_Name);
+    KELTO_METHOD(get_FullName);
+}
+
+String* Type::get_Name()
+{
+    return String::FromUTF8(m_Class ? m_Class->name.c_str() : "");
+}
+
+String* Type::get_FullName()
+{
+    if (m_Class == nullptr)
+        return String::Empty();
+    std::string name = m_Class->nameSpace.empty() ? std::string() : std::string(m_Class->nameSpace.c_str()) + ".";
+    name += m_Class->name.c_str();
+    return String::FromUTF8(name);
+}
+
+String* Type::ToString()
+{
+    return get_FullName();
+}
+
+Type* TypeOfClass(Kelto::ScriptClass* klass)
+{
+    if (klass == nullptr)
+        return nullptr;
+    uint32_t handle = klass->typeObjectHandle.load(std::memory_order_acquire);
+    if (handle == 0)
+    {
+        auto* type = Kelto::New<Type>();
+        type->m_Class = klass;
+        uint32_t created = Kelto::NewHandle(type);
+        if (klass->typeObjectHandle.compare_exchange_strong(handle, created))
+            handle = created;
+        else
+            Kelto::FreeHandle(created);  // another thread made it first
+    }
+    return static_cast<Type*>(Kelto::GetHandleTarget(handle));
+}
+
+KELTO_DEFINE_CLASS(Array, "mscorlib.dll", "System", "Array")
+{
+    c.Serializable();
+    KELTO_METHOD(get_Length);
+}
+
+KELTO_DEFINE_CLASS(Exception, "mscorlib.dll", "System", "Exception")
+{
+    c.Serializable();
+    KELTO_FIELD_FLAGS(_message, Kelto::kFieldPrivate);
+    KELTO_FIELD_FLAGS(_innerException, Kelto::kFieldPrivate);
+    KELTO_FIELD_FLAGS(_stackTrace, Kelto::kFieldPrivate);
+    KELTO_METHOD(get_Message);
+    KELTO_METHOD(get_InnerException);
+    KELTO_METHOD(get_StackTrace);
+    KELTO_METHOD(ToString);
+}
+
+String* Exception::get_Message()
+{
+    if (_message != nullptr)
+        return _message;
+    std::string text = "Exception of type '";
+    text += GetKeltoClass()->nameSpace.c_str();
+    text += '.';
+    text += GetKeltoClass()->name.c_str();
+    text += "' was thrown.";
+    return String::FromUTF8(text);
+}
+
+String* Exception::ToString()
+{
+    std::string text = GetKeltoClass()->nameSpace.c_str();
+    text += '.';
+    text += GetKeltoClass()->name.c_str();
+    String* message = get_Message();
+    if (!String::IsNullOrEmpty(message))
+        text += ": " + message->ToUTF8();
+    return String::FromUTF8(text);
+}
+
+#define KELTO_DEFINE_EXCEPTION(Name_, Namespace_) \
+    KELTO_DEFINE_CLASS(Name_, "mscorlib.dll", Namespace_, #Name_) { c.Serializable(); }
+KELTO_DEFINE_EXCEPTION(SystemException, "System")
+KELTO_DEFINE_EXCEPTION(ArgumentException, "System")
+KELTO_DEFINE_EXCEPTION(ArgumentNullException, "System")
+KELTO_DEFINE_EXCEPTION(ArgumentOutOfRangeException, "System")
+KELTO_DEFINE_EXCEPTION(NullReferenceException, "System")
+KELTO_DEFINE_EXCEPTION(IndexOutOfRangeException, "System")
+KELTO_DEFINE_EXCEPTION(InvalidCastException, "System")
+KELTO_DEFINE_EXCEPTION(InvalidOperationException, "System")
+KELTO_DEFINE_EXCEPTION(ObjectDisposedException, "System")
+KELTO_DEFINE_EXCEPTION(ArithmeticException, "System")
+KELTO_DEFINE_EXCEPTION(OverflowException, "System")
+KELTO_DEFINE_EXCEPTION(DivideByZeroException, "System")
+KELTO_DEFINE_EXCEPTION(NotSupportedException, "System")
+KELTO_DEFINE_EXCEPTION(NotImplementedException, "System")
+KELTO_DEFINE_EXCEPTION(FormatException, "System")
+KELTO_DEFINE_EXCEPTION(OutOfMemoryException, "System")
+namespace Collections::Generic
+{
+KELTO_DEFINE_EXCEPTION(KeyNotFoundException, "System.Collections.Generic")
+}
+namespace Security
+{
+KELTO_DEFINE_EXCEPTION(SecurityException, "System.Security")
+}
+namespace IO
+{
+KELTO_DEFINE_EXCEPTION(IOException, "System.IO")
+KELTO_DEFINE_EXCEPTION(EndOfStreamException, "System.IO")
+}
+namespace Threading
+{
+KELTO_DEFINE_EXCEPTION(ThreadStateException, "System.Threading")
+KELTO_DEFINE_EXCEPTION(SynchronizationLockException, "System.Threading")
+}
+namespace Net::Sockets
+{
+KELTO_DEFINE_EXCEPTION(SocketException, "System.Net.Sockets")
+}
+#undef KELTO_DEFINE_EXCEPTION
+}  // namespace System

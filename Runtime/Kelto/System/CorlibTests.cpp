@@ -1,0 +1,364 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <thread>
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/Queue.h"
+#include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
+#include "Runtime/Kelto/System/Delegate.h"
+#include "Runtime/Kelto/System/IO/Stream.h"
+#include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
+#include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Kelto/System/Security/Cryptography/MD5.h"
+#include "Runtime/Kelto/System/Text/StringBuilder.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
+
+using namespace System;
+using namespace System::Collections::Generic;
+using Kelto::Str;
+
+namespace
+{
+class CorlibTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Kelto::Initialize(); }
+};
+
+// The class name of what f raises, or "" when it raises nothing.
+template <class F>
+std::string RaisedClass(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        return e.Get()->GetKeltoClass()->name.c_str();
+    }
+    return "";
+}
+
+class Counter : public Object
+{
+    KELTO_CLASS(Counter, Object)
+public:
+    int32_t total;
+    void Add(int32_t n) { total += n; }
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(Counter, "CorlibTests.dll", "Tests", "Counter")
+{
+    KELTO_FIELD(total);
+}
+
+namespace
+{
+TEST_F(CorlibTest, ListsGrowKeepOrderAndCheckIndices)
+{
+    auto* list = Kelto::New<List<String*>>();
+    for (int i = 0; i < 10; ++i)
+        list->Add(Str(std::to_string(i)));
+    list->Insert(0, Str("first"));
+    list->RemoveAt(5);
+    EXPECT_EQ(list->get_Count(), 10);
+    EXPECT_EQ(list->get_Item(0)->ToUTF8(), "first");
+    EXPECT_EQ(list->get_Item(5)->ToUTF8(), "5");
+    EXPECT_EQ(list->IndexOf(Str("9")), 9);  // by value, not identity
+    EXPECT_TRUE(list->Remove(Str("9")));
+    EXPECT_FALSE(list->Contains(Str("9")));
+    EXPECT_EQ(RaisedClass([&] { list->get_Item(9); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(RaisedClass([&] { list->get_Item(-1); }), "ArgumentOutOfRangeException");
+    EXPECT_EQ(Kelto::ClassOf<List<String*>>()->fields[1]->name, "_items");
+    EXPECT_NE(Kelto::ClassOf<List<String*>>(), Kelto::ClassOf<List<int32_t>>());
+    EXPECT_EQ(Kelto::ClassOf<List<int32_t>>()->name, "List`1");
+}
+
+TEST_F(CorlibTest, DictionariesAddReplaceRemoveAndReportMissingKeys)
+{
+    auto* d = Kelto::New<Dictionary<String*, int32_t>>();
+    for (int i = 0; i < 100; ++i)
+        d->Add(Str("k" + std::to_string(i)), i);
+    EXPECT_EQ(d->get_Count(), 100);
+    EXPECT_EQ(d->get_Item(Str("k42")), 42);
+    d->set_Item(Str("k42"), -1);
+    EXPECT_EQ(d->get_Item(Str("k42")), -1);
+    EXPECT_EQ(RaisedClass([&] { d->Add(Str("k1"), 0); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([&] { d->get_Item(Str("nope")); }), "KeyNotFoundException");
+    EXPECT_EQ(RaisedClass([&] { d->get_Item(nullptr); }), "ArgumentNullException");
+    for (int i = 0; i < 100; i += 2)
+        EXPECT_TRUE(d->Remove(Str("k" + std::to_string(i))));
+    EXPECT_FALSE(d->Remove(Str("k0")));
+    EXPECT_EQ(d->get_Count(), 50);
+    int32_t value = 0;
+    EXPECT_TRUE(d->TryGetValue(Str("k3"), value));
+    EXPECT_EQ(value, 3);
+    d->Add(Str("again"), 5);  // reuses a freed entry
+    EXPECT_EQ(d->get_Count(), 51);
+    int seen = 0;
+    d->ForEach([&](String*, int32_t) { ++seen; });
+    EXPECT_EQ(seen, 51);
+}
+
+TEST_F(CorlibTest, QueuesAndSortedLists)
+{
+    auto* q = Kelto::New<Queue<int32_t>>();
+    for (int i = 0; i < 6; ++i)
+        q->Enqueue(i);
+    EXPECT_EQ(q->Dequeue(), 0);
+    q->Enqueue(6);
+    q->Enqueue(7);  // wraps around and grows
+    std::vector<int> order;
+    while (q->get_Count() > 0)
+        order.push_back(q->Dequeue());
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(RaisedClass([&] { q->Peek(); }), "InvalidOperationException");
+
+    auto* s = Kelto::New<SortedList<String*, int32_t>>();
+    s->Add(Str("pear"), 3);
+    s->Add(Str("apple"), 1);
+    s->set_Item(Str("fig"), 2);
+    EXPECT_EQ(s->GetKey(0)->ToUTF8(), "apple");
+    EXPECT_EQ(s->GetKey(1)->ToUTF8(), "fig");
+    EXPECT_EQ(s->GetByIndex(2), 3);
+    EXPECT_EQ(RaisedClass([&] { s->Add(Str("fig"), 0); }), "ArgumentException");
+    EXPECT_TRUE(s->Remove(Str("apple")));
+    EXPECT_EQ(s->IndexOfKey(Str("pear")), 1);
+}
+
+TEST_F(CorlibTest, StringBuildersAndUTF8Encoding)
+{
+    auto* sb = Kelto::New<Text::StringBuilder>();
+    sb->Append("Level ")->Append(3)->Append(u':')->Append(true)->AppendLine()->Append(1.5f);
+    EXPECT_EQ(sb->ToString()->ToUTF8(), "Level 3:True\n1.5");
+    sb->Insert(0, Str(">"))->Remove(1, 6);
+    EXPECT_EQ(sb->ToString()->ToUTF8(), ">3:True\n1.5");
+    sb->set_Length(2);
+    EXPECT_EQ(sb->ToString()->ToUTF8(), ">3");
+
+    Text::Encoding* utf8 = Text::Encoding::get_UTF8();
+    auto* bytes = utf8->GetBytes(Str("\xE2\x82\xAC" "5"));
+    EXPECT_EQ(bytes->m_Length, 4);
+    EXPECT_EQ(utf8->GetString(bytes)->ToUTF8(), "\xE2\x82\xAC" "5");
+    EXPECT_EQ(utf8->GetString(bytes, 3, 1)->ToUTF8(), "5");
+    EXPECT_EQ(RaisedClass([&] { utf8->GetString(bytes, 3, 2); }), "ArgumentOutOfRangeException");
+}
+
+TEST_F(CorlibTest, MD5MatchesKnownDigests)
+{
+    auto hex = [](Kelto::Array<uint8_t>* digest) {
+        std::string s;
+        for (uint8_t b : *digest)
+            s += Kelto::FormatUnsigned(b, "x2");
+        return s;
+    };
+    auto* md5 = Security::Cryptography::MD5::Create();
+    EXPECT_EQ(hex(md5->ComputeHash(Kelto::Array<uint8_t>::New(0))), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(hex(md5->ComputeHash(Text::Encoding::get_UTF8()->GetBytes(Str("abc")))), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST(InvariantNumbers, FormatAsTheInvariantCulture)
+{
+    struct Case
+    {
+        double value;
+        const char* format;
+        bool single;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.1, "", true, "0.1"},
+        {1.0 / 3, "", true, "0.3333333"},
+        {1.0 / 3, "", false, "0.333333333333333"},
+        {1e10, "", true, "1E+10"},
+        {1.5e-5, "", false, "1.5E-05"},
+        {-2.5, "F2", false, "-2.50"},
+        {1234567.891, "N2", false, "1,234,567.89"},
+        {0.256, "P1", false, "25.6 %"},
+        {3.14159, "0.00", false, "3.14"},
+        {1234.5, "#,##0", false, "1,235"},
+        {-0.001, "0.0", false, "0.0"},
+        {12345.678, "E3", false, "1.235E+004"},
+        {std::nan(""), "", false, "NaN"},
+        {-INFINITY, "", true, "-Infinity"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Kelto::FormatFloat(c.value, c.format, c.single), c.expected) << c.value << " " << c.format;
+    EXPECT_EQ(Kelto::FormatInteger(-42, ""), "-42");
+    EXPECT_EQ(Kelto::FormatInteger(7, "D3"), "007");
+    EXPECT_EQ(Kelto::FormatInteger(-1, "X", 32), "FFFFFFFF");
+    EXPECT_EQ(Kelto::FormatInteger(255, "x4"), "00ff");
+    EXPECT_EQ(Kelto::FormatInteger(1234567, "N0"), "1,234,567");
+    EXPECT_EQ(Kelto::FormatInteger(INT64_MIN, ""), "-9223372036854775808");
+}
+
+TEST_F(CorlibTest, ParsingAcceptsInvariantTextAndRejectsTheRest)
+{
+    EXPECT_EQ(Int32::Parse(Str("  -123 ")), -123);
+    EXPECT_EQ(Int32::Parse(Str("+2147483647")), 2147483647);
+    EXPECT_EQ(Int32::Parse(Str("-2147483648")), INT32_MIN);
+    EXPECT_EQ(RaisedClass([] { Int32::Parse(Str("2147483648")); }), "OverflowException");
+    EXPECT_EQ(RaisedClass([] { Int32::Parse(Str("12a")); }), "FormatException");
+    EXPECT_EQ(RaisedClass([] { Int32::Parse(Str("")); }), "FormatException");
+    EXPECT_EQ(RaisedClass([] { Int32::Parse(Str("--1")); }), "FormatException");
+    EXPECT_EQ(RaisedClass([] { Int32::Parse(nullptr); }), "ArgumentNullException");
+    int32_t i = 5;
+    EXPECT_FALSE(Int32::TryParse(Str("x"), i));
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(UInt32::Parse(Str("4294967295")), 4294967295u);
+    EXPECT_EQ(RaisedClass([] { UInt32::Parse(Str("-1")); }), "FormatException");
+    EXPECT_EQ(Int64::Parse(Str("-9223372036854775808")), INT64_MIN);
+
+    EXPECT_FLOAT_EQ(Single::Parse(Str("1.5")), 1.5f);
+    EXPECT_DOUBLE_EQ(Double::Parse(Str(" -1,234.5e1 ")), -12345.0);
+    EXPECT_DOUBLE_EQ(Double::Parse(Str(".25")), 0.25);
+    EXPECT_TRUE(std::isinf(Double::Parse(Str("-Infinity"))));
+    EXPECT_TRUE(std::isnan(Double::Parse(Str("NaN"))));
+    EXPECT_EQ(Double::Parse(Str("1e-400")), 0.0);
+    EXPECT_EQ(RaisedClass([] { Double::Parse(Str("1e400")); }), "OverflowException");
+    EXPECT_EQ(RaisedClass([] { Single::Parse(Str("1e39")); }), "OverflowException");
+    EXPECT_EQ(RaisedClass([] { Double::Parse(Str("1,5.0.1")); }), "FormatException");
+    EXPECT_EQ(RaisedClass([] { Double::Parse(Str("0x10")); }), "FormatException");
+    EXPECT_EQ(Single::ToString(Single::Parse(Single::ToString(0.1f, Str("R"))))->ToUTF8(), "0.1");
+}
+
+TEST_F(CorlibTest, MemoryStreamsReadWriteSeekAndClose)
+{
+    auto* stream = Kelto::New<IO::MemoryStream>();
+    auto* data = Text::Encoding::get_UTF8()->GetBytes(Str("hello world"));
+    stream->Write(data, 0, data->m_Length);
+    EXPECT_EQ(stream->get_Length(), 11);
+    stream->Seek(6, IO::SeekOrigin::Begin);
+    auto* buffer = Kelto::Array<uint8_t>::New(16);
+    EXPECT_EQ(stream->Read(buffer, 0, 16), 5);
+    EXPECT_EQ(Text::Encoding::get_UTF8()->GetString(buffer, 0, 5)->ToUTF8(), "world");
+    EXPECT_EQ(stream->ReadByte(), -1);
+    stream->set_Position(13);
+    stream->WriteByte('!');
+    EXPECT_EQ(stream->ToArray()->m_Length, 14);
+    EXPECT_EQ(stream->ToArray()->Elements()[12], 0);
+    EXPECT_EQ(RaisedClass([&] { stream->Read(buffer, 10, 7); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([&] { stream->Read(nullptr, 0, 1); }), "ArgumentNullException");
+    stream->Close();
+    EXPECT_EQ(RaisedClass([&] { stream->Read(buffer, 0, 1); }), "ObjectDisposedException");
+}
+
+TEST_F(CorlibTest, DelegatesBindCombineRemoveAndEventsInvokeAll)
+{
+    auto* counter = Kelto::New<Counter>();
+    using Handler = Kelto::Delegate<void(int32_t)>;
+    Handler* add = Handler::Bind<&Counter::Add>(counter);
+    int32_t lambdaTotal = 0;
+    int32_t* sink = &lambdaTotal;
+    Handler* lambda = Handler::FromLambda([sink, counter](int32_t n) { *sink += n * 100 + (counter ? 0 : 1); });
+    Kelto::Event<void(int32_t)> changed;
+    changed.Invoke(1);  // no handlers: nothing happens
+    changed += add;
+    changed += lambda;
+    changed += add;
+    changed.Invoke(2);
+    EXPECT_EQ(counter->total, 4);
+    EXPECT_EQ(lambdaTotal, 200);
+    changed -= Handler::Bind<&Counter::Add>(counter);  // an equal delegate removes the last one
+    changed.Invoke(1);
+    EXPECT_EQ(counter->total, 5);
+    changed -= add;
+    changed -= lambda;
+    EXPECT_FALSE(changed);
+    EXPECT_STREQ(Kelto::ClassOf<Handler>()->name.c_str(), "Action`1");
+    auto* twice = Kelto::Delegate<int32_t(int32_t)>::FromLambda([](int32_t n) { return n * 2; });
+    EXPECT_EQ(twice->Invoke(21), 42);
+    Kelto::Collect();  // closures survive while their delegate lives
+    EXPECT_EQ(twice->Invoke(4), 8);
+}
+
+TEST_F(CorlibTest, ThreadsRunScriptCodeAndLocksExclude)
+{
+    auto* counter = Kelto::New<Counter>();
+    std::vector<Threading::Thread*> threads;
+    for (int t = 0; t < 4; ++t)
+    {
+        auto* thread = Kelto::New<Threading::Thread>(Kelto::Delegate<void()>::FromLambda([counter] {
+            for (int i = 0; i < 1000; ++i)
+            {
+                Threading::LockScope lock(counter);
+                int32_t v = counter->total;
+                Kelto::New<Counter>();  // allocation inside the lock
+                counter->total = v + 1;
+            }
+        }));
+        thread->Start();
+        threads.push_back(thread);
+    }
+    for (auto* thread : threads)
+        thread->Join();
+    EXPECT_EQ(counter->total, 4000);
+    EXPECT_FALSE(threads[0]->get_IsAlive());
+    EXPECT_EQ(RaisedClass([&] { threads[0]->Start(); }), "ThreadStateException");
+    EXPECT_EQ(RaisedClass([&] { Threading::Monitor::Exit(counter); }), "SynchronizationLockException");
+
+    std::atomic<int> done{0};
+    std::atomic<int>* doneRef = &done;
+    auto* work = Threading::ThreadPool::WaitCallback::FromLambda([doneRef](Object* state) {
+        static_cast<Counter*>(state)->Add(1);
+        ++*doneRef;
+    });
+    auto* pooled = Kelto::New<Counter>();
+    for (int i = 0; i < 50; ++i)
+        Threading::ThreadPool::QueueUserWorkItem(work, pooled);
+    for (int i = 0; i < 1000 && done < 50; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(done, 50);
+    EXPECT_EQ(pooled->total, 50);
+}
+
+TEST_F(CorlibTest, TcpClientAndListenerTalkOverLoopback)
+{
+    using namespace System::Net::Sockets;
+    auto* listener = Kelto::New<TcpListener>(Str("127.0.0.1"), 0);
+    listener->Start();
+    int32_t port = listener->get_LocalPort();
+    ASSERT_GT(port, 0);
+    std::thread server([listener] {
+        Kelto::ThreadScope attach;
+        TcpClient* peer = listener->AcceptTcpClient();
+        auto* buffer = Kelto::Array<uint8_t>::New(5);
+        int32_t n = 0;
+        while (n < 5)
+        {
+            int32_t got = peer->GetStream()->Read(buffer, n, 5 - n);
+            if (got == 0)
+                break;
+            n += got;
+        }
+        peer->GetStream()->Write(buffer, 0, n);
+        peer->Close();
+    });
+    auto* client = Kelto::New<TcpClient>(Str("127.0.0.1"), port);
+    EXPECT_TRUE(client->get_Connected());
+    auto* hello = Text::Encoding::get_UTF8()->GetBytes(Str("hello"));
+    client->GetStream()->Write(hello, 0, 5);
+    auto* reply = Kelto::Array<uint8_t>::New(5);
+    int32_t n = 0;
+    while (n < 5)
+    {
+        int32_t got = client->GetStream()->Read(reply, n, 5 - n);
+        if (got == 0)
+            break;
+        n += got;
+    }
+    server.join();
+    EXPECT_EQ(Text::Encoding::get_UTF8()->GetString(reply, 0, n)->ToUTF8(), "hello");
+    client->Close();
+    EXPECT_FALSE(client->get_Connected());
+    listener->Stop();
+    EXPECT_EQ(RaisedClass([&] { Kelto::New<TcpClient>(Str("127.0.0.1"), port); }), "SocketException");
+    EXPECT_EQ(RaisedClass([&] { Kelto::New<TcpClient>(Str("127.0.0.1"), 70000); }), "ArgumentOutOfRangeException");
+}
+}  // namespace

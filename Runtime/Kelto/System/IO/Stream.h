@@ -1,0 +1,65 @@
+// Byte streams: the abstract Stream and the in-memory MemoryStream.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
+
+namespace System::IO
+{
+enum SeekOrigin : int32_t
+{
+    Begin = 0,
+    Current = 1,
+    End = 2,
+};
+
+class Stream : public Object, public IDisposable
+{
+    KELTO_CLASS(Stream, Object)
+public:
+    virtual int32_t Read(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) = 0;
+    virtual void Write(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) = 0;
+    virtual int64_t Seek(int64_t offset, int32_t origin);
+    virtual int64_t get_Length();
+    virtual int64_t get_Position();
+    virtual void set_Position(int64_t position);
+    virtual bool get_CanRead() { return true; }
+    virtual bool get_CanWrite() { return true; }
+    virtual bool get_CanSeek() { return false; }
+    virtual void Flush() {}
+    // -1 at the end of the stream.
+    int32_t ReadByte();
+    void WriteByte(uint8_t value);
+    void Close() { Dispose(); }
+    void Dispose() override;
+
+protected:
+    // Releases what the stream holds; called once.
+    virtual void DisposeCore() {}
+    void CheckOpen() const;
+    static void CheckBuffer(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count);
+
+public:
+    bool m_Disposed;
+};
+
+class MemoryStream : public Stream
+{
+    KELTO_CLASS(MemoryStream, Stream)
+public:
+    void Ctor() {}
+    void Ctor(Kelto::Array<uint8_t>* buffer);
+
+    int32_t Read(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) override;
+    void Write(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) override;
+    int64_t Seek(int64_t offset, int32_t origin) override;
+    int64_t get_Length() override;
+    int64_t get_Position() override;
+    void set_Position(int64_t position) override;
+    bool get_CanSeek() override { return !m_Disposed; }
+    Kelto::Array<uint8_t>* ToArray();
+
+    Kelto::Array<uint8_t>* _buffer;
+    int32_t _length;
+    int32_t _position;
+};
+}  // namespace System::IO

@@ -1,0 +1,53 @@
+// TCP over POSIX sockets: client, listener and the stream between them.
+#pragma once
+
+#include "Runtime/Kelto/System/IO/Stream.h"
+
+namespace System::Net::Sockets
+{
+class NetworkStream : public IO::Stream
+{
+    KELTO_CLASS(NetworkStream, IO::Stream)
+public:
+    int32_t Read(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) override;
+    void Write(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) override;
+
+    int32_t m_Socket;  // owned by the TcpClient
+};
+
+class TcpClient : public Object, public IDisposable
+{
+    KELTO_CLASS(TcpClient, Object)
+    KELTO_FINALIZER()
+public:
+    void Ctor() { m_Socket = -1; }
+    void Ctor(String* host, int32_t port);
+    void Connect(String* host, int32_t port);
+    NetworkStream* GetStream();
+    bool get_Connected() const { return m_Socket >= 0; }
+    void Close() { Dispose(); }
+    void Dispose() override;
+    void Finalize() override { Dispose(); }
+
+    NetworkStream* m_Stream;
+    int32_t m_Socket;  // -1 when closed (0 is "never opened" before Ctor)
+};
+
+class TcpListener : public Object
+{
+    KELTO_CLASS(TcpListener, Object)
+    KELTO_FINALIZER()
+public:
+    // Listens on the numeric address ("127.0.0.1"); port 0 picks a free one.
+    void Ctor(String* address, int32_t port);
+    void Start();
+    TcpClient* AcceptTcpClient();
+    void Stop();
+    int32_t get_LocalPort() const { return m_Port; }
+    void Finalize() override { Stop(); }
+
+    String* m_Address;
+    int32_t m_Port;
+    int32_t m_Socket;
+};
+}  // namespace System::Net::Sockets

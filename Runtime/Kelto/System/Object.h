@@ -1,0 +1,273 @@
+// The root of the core library: Object, value types, Type, String, arrays,
+// exceptions and the helpers script code allocates and throws with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "Runtime/Kelto/Runtime/KeltoDeclare.h"
+
+namespace System
+{
+class String;
+class Type;
+
+class Object
+{
+public:
+    using Self = Object;
+    using Super = void;
+    static Kelto::ScriptClass* KeltoStaticClass();
+    static void KeltoDeclare(Kelto::ClassBuilder<Object>& c);
+
+    Kelto::ScriptClass* GetKeltoClass() const { return m_KeltoClass; }
+    virtual String* ToString();
+    virtual bool Equals(Object* other);
+    virtual int32_t GetHashCode();
+    // Runs after a collection, on the thread that called Kelto::Collect or
+    // Kelto::RunPendingFinalizers (classes with KELTO_FINALIZER only).
+    virtual void Finalize() {}
+    Type* GetType();
+
+    // Script objects are made only by the runtime (Kelto::New and the backend):
+    // never by new on the engine heap, where the collector would not see them.
+    static void* operator new(size_t) = delete;
+    static void* operator new[](size_t) = delete;
+    static void* operator new(size_t, void* memory) noexcept { return memory; }
+    static void operator delete(void*, void*) noexcept {}
+
+private:
+    friend System::Object* Kelto::AllocateSized(Kelto::ScriptClass*, size_t, bool);
+    Kelto::ScriptClass* m_KeltoClass;
+};
+static_assert(sizeof(Object) == Kelto::kObjectHeaderSize);
+
+class ValueType : public Object
+{
+    KELTO_CLASS(ValueType, Object)
+};
+
+class Enum : public ValueType
+{
+    KELTO_CLASS(Enum, ValueType)
+};
+
+// The type object of a class (what typeof gives).
+class Type : public Object
+{
+    KELTO_CLASS(Type, Object)
+public:
+    Kelto::ScriptClass* m_Class;
+    String* get_Name();
+    String* get_FullName();
+    String* ToString() override;
+};
+
+// Text as UTF-16 code units, immutable.
+class String : public Object
+{
+    KELTO_CLASS(String, Object)
+public:
+    static String* FromUTF8(std::string_view text);
+    static String* FromUTF16(const char16_t* units, int32_t length);
+    static String* Allocate(int32_t length);
+    static String* Empty();
+
+    int32_t get_Length() const { return m_Length; }
+    const char16_t* Chars() const { return &m_FirstChar; }
+    char16_t* MutableChars() { return &m_FirstChar; }
+    char16_t get_Chars(int32_t index);
+    std::string ToUTF8() const;
+    std::u16string_view View() const { return {Chars(), static_cast<size_t>(m_Length)}; }
+
+    String* ToString() override { return this; }
+    bool Equals(Object* other) override;
+    int32_t GetHashCode() override;
+
+    static bool Equals(String* a, String* b);
+    static bool IsNullOrEmpty(String* s) { return s == nullptr || s->m_Length == 0; }
+    static String* Concat(String* a, String* b);
+    String* Substring(int32_t start, int32_t length);
+    String* Substring(int32_t start) { return Substring(start, m_Length - start); }
+    int32_t IndexOf(char16_t c);
+    int32_t IndexOf(String* value);
+    bool StartsWith(String* value);
+    bool EndsWith(String* value);
+    bool Contains(String* value) { return IndexOf(value) >= 0; }
+    String* Replace(String* oldValue, String* newValue);
+    String* Trim();
+    String* ToLowerInvariant();
+    String* ToUpperInvariant();
+    static int32_t CompareOrdinal(String* a, String* b);
+
+    // Where the characters start: after the header and the length.
+    static constexpr size_t kCharsOffset = Kelto::kObjectHeaderSize + sizeof(int32_t);
+
+    int32_t m_Length;
+    char16_t m_FirstChar;  // the text continues past the end of the declared object
+};
+
+class Array : public Object
+{
+    KELTO_CLASS(Array, Object)
+public:
+    int32_t get_Length() const { return m_Length; }
+    unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + Kelto::kArrayDataOffset; }
+    Kelto::ScriptClass* ElementClass() const { return GetKeltoClass()->elementClass; }
+
+    int32_t m_Length;
+    int32_t m_Padding;
+};
+static_assert(sizeof(Array) == Kelto::kArrayDataOffset);
+
+// ---- Exceptions ------------------------------------------------------------------
+class Exception : public Object
+{
+    KELTO_CLASS(Exception, Object)
+public:
+    void Ctor() {}
+    void Ctor(String* message) { _message = message; }
+    void Ctor(std::string_view message) { _message = String::FromUTF8(message); }
+    void Ctor(String* message, Exception* inner)
+    {
+        _message = message;
+        _innerException = inner;
+    }
+    virtual String* get_Message();
+    Exception* get_InnerException() { return _innerException; }
+    String* get_StackTrace() { return _stackTrace; }
+    String* ToString() override;
+
+    String* _message;
+    Exception* _innerException;
+    String* _stackTrace;
+};
+}  // namespace System
+
+#define KELTO_DECLARE_EXCEPTION(Name_, Base_) \
+    class Name_ : public Base_                \
+    {                                         \
+        KELTO_CLASS(Name_, Base_)             \
+    };
+
+namespace System
+{
+KELTO_DECLARE_EXCEPTION(SystemException, Exception)
+KELTO_DECLARE_EXCEPTION(ArgumentException, SystemException)
+KELTO_DECLARE_EXCEPTION(ArgumentNullException, ArgumentException)
+KELTO_DECLARE_EXCEPTION(ArgumentOutOfRangeException, ArgumentException)
+KELTO_DECLARE_EXCEPTION(NullReferenceException, SystemException)
+KELTO_DECLARE_EXCEPTION(IndexOutOfRangeException, SystemException)
+KELTO_DECLARE_EXCEPTION(InvalidCastException, SystemException)
+KELTO_DECLARE_EXCEPTION(InvalidOperationException, SystemException)
+KELTO_DECLARE_EXCEPTION(ObjectDisposedException, InvalidOperationException)
+KELTO_DECLARE_EXCEPTION(ArithmeticException, SystemException)
+KELTO_DECLARE_EXCEPTION(OverflowException, ArithmeticException)
+KELTO_DECLARE_EXCEPTION(DivideByZeroException, ArithmeticException)
+KELTO_DECLARE_EXCEPTION(NotSupportedException, SystemException)
+KELTO_DECLARE_EXCEPTION(NotImplementedException, SystemException)
+KELTO_DECLARE_EXCEPTION(FormatException, SystemException)
+KELTO_DECLARE_EXCEPTION(OutOfMemoryException, SystemException)
+namespace Collections::Generic
+{
+KELTO_DECLARE_EXCEPTION(KeyNotFoundException, SystemException)
+}
+namespace Security
+{
+KELTO_DECLARE_EXCEPTION(SecurityException, SystemException)
+}
+namespace IO
+{
+KELTO_DECLARE_EXCEPTION(IOException, SystemException)
+KELTO_DECLARE_EXCEPTION(EndOfStreamException, IOException)
+}
+namespace Threading
+{
+KELTO_DECLARE_EXCEPTION(ThreadStateException, SystemException)
+KELTO_DECLARE_EXCEPTION(SynchronizationLockException, SystemException)
+}
+namespace Net::Sockets
+{
+KELTO_DECLARE_EXCEPTION(SocketException, SystemException)
+}
+}  // namespace System
+
+namespace Kelto
+{
+// A new object of T; runs T::Ctor(args...) when T has one (the script constructor).
+template <class T, class... A>
+T* New(A&&... args)
+{
+    static_assert(std::is_same_v<typename T::Self, T>, "the class lacks its KELTO_CLASS line");
+    T* object = static_cast<T*>(AllocateObject(ClassOf<T>()));
+    if constexpr (requires { object->Ctor(std::forward<A>(args)...); })
+        object->Ctor(std::forward<A>(args)...);
+    else
+        static_assert(sizeof...(A) == 0, "no Ctor of this class takes these arguments");
+    return object;
+}
+
+inline System::String* Str(std::string_view utf8)
+{
+    return System::String::FromUTF8(utf8);
+}
+
+// Throws a new exception of class E with the message.
+template <class E>
+[[noreturn]] void Raise(std::string_view message)
+{
+    Throw(New<E>(message));
+}
+[[noreturn]] void ThrowNullReference();
+[[noreturn]] void ThrowIndexOutOfRange();
+
+// The null check script code writes where C# would throw on a null access.
+template <class T>
+T* NotNull(T* p)
+{
+    if (p == nullptr)
+        ThrowNullReference();
+    return p;
+}
+
+// Checked cast: null stays null, a wrong class raises InvalidCastException.
+template <class T, class U>
+T* Cast(U* p)
+{
+    if (p == nullptr)
+        return nullptr;
+    T* result = dynamic_cast<T*>(p);
+    if (result == nullptr)
+        Raise<System::InvalidCastException>("Specified cast is not valid.");
+    return result;
+}
+
+// A one-dimensional script array of T.
+template <class T>
+class Array : public System::Array
+{
+public:
+    using Self = Array;
+    static ScriptClass* KeltoStaticClass() { return GetArrayClass(ClassOf<T>()); }
+    static Array* New(int32_t length);
+
+    T* Elements() { return reinterpret_cast<T*>(Data()); }
+    T& operator[](int32_t index)
+    {
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Length))
+            ThrowIndexOutOfRange();
+        return Elements()[index];
+    }
+    T* begin() { return Elements(); }
+    T* end() { return Elements() + m_Length; }
+};
+
+System::Array* NewArray(ScriptClass* elementClass, int32_t length);
+
+template <class T>
+Array<T>* Array<T>::New(int32_t length)
+{
+    return static_cast<Array<T>*>(NewArray(ClassOf<T>(), length));
+}
+}  // namespace Kelto

@@ -1,0 +1,200 @@
+#include "Runtime/Kelto/System/Text/StringBuilder.h"
+
+#include <cstring>
+
+#include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Kelto/System/Utf.h"
+
+namespace System::Text
+{
+KELTO_DEFINE_CLASS(StringBuilder, "mscorlib.dll", "System.Text", "StringBuilder")
+{
+    c.Sealed();
+    KELTO_FIELD_FLAGS(m_Chars, Kelto::kFieldPrivate);
+    KELTO_FIELD_FLAGS(m_Length, Kelto::kFieldPrivate);
+    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(String*));
+    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(char16_t));
+    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(int32_t));
+    KELTO_METHOD_OVERLOAD(AppendLine, StringBuilder* (StringBuilder::*)(String*));
+    KELTO_METHOD(Insert);
+    KELTO_METHOD(Remove);
+    KELTO_METHOD(Clear);
+    KELTO_METHOD(get_Length);
+    KELTO_METHOD(set_Length);
+    KELTO_METHOD(ToString);
+}
+
+void StringBuilder::Ctor(int32_t capacity)
+{
+    if (capacity < 0)
+        Kelto::Raise<ArgumentOutOfRangeException>("'capacity' must be greater than zero.");
+    if (capacity > 0)
+        m_Chars = Kelto::Array<char16_t>::New(capacity);
+}
+
+void StringBuilder::Reserve(int32_t length)
+{
+    m_Chars = Kelto::GrowArray(m_Chars, m_Length, length);
+}
+
+StringBuilder* StringBuilder::AppendUnits(const char16_t* units, int32_t count)
+{
+    if (count <= 0)
+        return this;
+    if (count > 0x7FFFFFFF - m_Length)
+        Kelto::Raise<ArgumentOutOfRangeException>("The text is too long.");
+    Reserve(m_Length + count);
+    std::memcpy(m_Chars->Elements() + m_Length, units, static_cast<size_t>(count) * 2);
+    m_Length += count;
+    return this;
+}
+
+StringBuilder* StringBuilder::Append(String* value)
+{
+    return value ? AppendUnits(value->Chars(), value->get_Length()) : this;
+}
+
+StringBuilder* StringBuilder::Append(std::string_view utf8)
+{
+    size_t n = Kelto::UTF8ToUTF16(utf8, nullptr);
+    if (n > static_cast<size_t>(0x7FFFFFFF - m_Length))
+        Kelto::Raise<ArgumentOutOfRangeException>("The text is too long.");
+    Reserve(m_Length + static_cast<int32_t>(n));
+    Kelto::UTF8ToUTF16(utf8, m_Chars->Elements() + m_Length);
+    m_Length += static_cast<int32_t>(n);
+    return this;
+}
+
+StringBuilder* StringBuilder::Append(char16_t value)
+{
+    return AppendUnits(&value, 1);
+}
+
+StringBuilder* StringBuilder::Append(bool value)
+{
+    return Append(value ? "True" : "False");
+}
+
+StringBuilder* StringBuilder::Append(int32_t value)
+{
+    return Append(std::string_view(Kelto::FormatInteger(value, "", 32)));
+}
+
+StringBuilder* StringBuilder::Append(int64_t value)
+{
+    return Append(std::string_view(Kelto::FormatInteger(value, "", 64)));
+}
+
+StringBuilder* StringBuilder::Append(float value)
+{
+    return Append(std::string_view(Kelto::FormatFloat(value, "", true)));
+}
+
+StringBuilder* StringBuilder::Append(double value)
+{
+    return Append(std::string_view(Kelto::FormatFloat(value, "", false)));
+}
+
+StringBuilder* StringBuilder::Append(Object* value)
+{
+    return value ? Append(value->ToString()) : this;
+}
+
+StringBuilder* StringBuilder::Insert(int32_t index, String* value)
+{
+    if (index < 0 || index > m_Length)
+        Kelto::Raise<ArgumentOutOfRangeException>("Index was out of range.");
+    int32_t count = value ? value->get_Length() : 0;
+    if (count == 0)
+        return this;
+    int32_t tail = m_Length - index;
+    AppendUnits(value->Chars(), count);  // grows; the units are then moved into place
+    char16_t* e = m_Chars->Elements();
+    std::memmove(e + index + count, e + index, static_cast<size_t>(tail) * 2);
+    std::memcpy(e + index, value->Chars(), static_cast<size_t>(count) * 2);
+    return this;
+}
+
+StringBuilder* StringBuilder::Remove(int32_t start, int32_t length)
+{
+    if (start < 0 || length < 0 || start > m_Length - length)
+        Kelto::Raise<ArgumentOutOfRangeException>("Index was out of range.");
+    char16_t* e = m_Chars ? m_Chars->Elements() : nullptr;
+    if (length > 0)
+        std::memmove(e + start, e + start + length, static_cast<size_t>(m_Length - start - length) * 2);
+    m_Length -= length;
+    return this;
+}
+
+StringBuilder* StringBuilder::Clear()
+{
+    m_Length = 0;
+    return this;
+}
+
+void StringBuilder::set_Length(int32_t length)
+{
+    if (length < 0)
+        Kelto::Raise<ArgumentOutOfRangeException>("Length cannot be less than zero.");
+    if (length > m_Length)
+    {
+        Reserve(length);
+        std::memset(m_Chars->Elements() + m_Length, 0, static_cast<size_t>(length - m_Length) * 2);
+    }
+    m_Length = length;
+}
+
+char16_t StringBuilder::get_Chars(int32_t index)
+{
+    if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Length))
+        Kelto::Raise<IndexOutOfRangeException>("Index was out of range.");
+    return m_Chars->Elements()[index];
+}
+
+String* StringBuilder::ToString()
+{
+    return String::FromUTF16(m_Chars ? m_Chars->Elements() : nullptr, m_Length);
+}
+
+KELTO_DEFINE_CLASS(Encoding, "mscorlib.dll", "System.Text", "Encoding")
+{
+    KELTO_METHOD(get_UTF8);
+    KELTO_METHOD(GetBytes);
+    KELTO_METHOD_OVERLOAD(GetString, String* (Encoding::*)(Kelto::Array<uint8_t>*));
+}
+
+KELTO_DEFINE_CLASS(UTF8Encoding, "mscorlib.dll", "System.Text", "UTF8Encoding") {}
+
+Encoding* Encoding::get_UTF8()
+{
+    static Kelto::Handle<Encoding> utf8(Kelto::New<UTF8Encoding>());
+    return utf8.Get();
+}
+
+Kelto::Array<uint8_t>* Encoding::GetBytes(String* text)
+{
+    std::u16string_view units = Kelto::NotNull(text)->View();
+    auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(Kelto::UTF16ToUTF8(units, nullptr)));
+    Kelto::UTF16ToUTF8(units, reinterpret_cast<char*>(bytes->Elements()));
+    return bytes;
+}
+
+int32_t Encoding::GetByteCount(String* text)
+{
+    return static_cast<int32_t>(Kelto::UTF16ToUTF8(Kelto::NotNull(text)->View(), nullptr));
+}
+
+String* Encoding::GetString(Kelto::Array<uint8_t>* bytes)
+{
+    return GetString(bytes, 0, Kelto::NotNull(bytes)->m_Length);
+}
+
+String* Encoding::GetString(Kelto::Array<uint8_t>* bytes, int32_t index, int32_t count)
+{
+    Kelto::NotNull(bytes);
+    if (index < 0 || count < 0 || index > bytes->m_Length - count)
+        Kelto::Raise<ArgumentOutOfRangeException>("Index and count must refer to a location within the buffer.");
+    return String::FromUTF8(std::string_view(reinterpret_cast<const char*>(bytes->Elements() + index), static_cast<size_t>(count)));
+}
+}  // namespace System::Text

@@ -1,0 +1,62 @@
+// A mutable UTF-16 text buffer in one script array.
+#pragma once
+
+#include <string_view>
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace System::Text
+{
+class StringBuilder : public Object
+{
+    KELTO_CLASS(StringBuilder, Object)
+public:
+    void Ctor() {}
+    void Ctor(String* value) { Append(value); }
+    void Ctor(int32_t capacity);
+
+    StringBuilder* Append(String* value);
+    StringBuilder* Append(std::string_view utf8);
+    StringBuilder* Append(const char* utf8) { return Append(std::string_view(utf8)); }
+    StringBuilder* Append(char16_t value);
+    StringBuilder* Append(bool value);
+    StringBuilder* Append(int32_t value);
+    StringBuilder* Append(int64_t value);
+    StringBuilder* Append(float value);
+    StringBuilder* Append(double value);
+    StringBuilder* Append(Object* value);
+    StringBuilder* AppendLine() { return Append(u'\n'); }
+    StringBuilder* AppendLine(String* value) { return Append(value)->Append(u'\n'); }
+    StringBuilder* Insert(int32_t index, String* value);
+    StringBuilder* Remove(int32_t start, int32_t length);
+    StringBuilder* Clear();
+    int32_t get_Length() const { return m_Length; }
+    void set_Length(int32_t length);
+    char16_t get_Chars(int32_t index);
+    String* ToString() override;
+
+    Kelto::Array<char16_t>* m_Chars;
+    int32_t m_Length;
+
+private:
+    StringBuilder* AppendUnits(const char16_t* units, int32_t count);
+    void Reserve(int32_t length);
+};
+
+// UTF-8 text encoding: the encoding the game and the engine exchange.
+class Encoding : public Object
+{
+    KELTO_CLASS(Encoding, Object)
+public:
+    static Encoding* get_UTF8();
+    virtual Kelto::Array<uint8_t>* GetBytes(String* text);
+    virtual int32_t GetByteCount(String* text);
+    virtual String* GetString(Kelto::Array<uint8_t>* bytes);
+    virtual String* GetString(Kelto::Array<uint8_t>* bytes, int32_t index, int32_t count);
+};
+
+class UTF8Encoding : public Encoding
+{
+    KELTO_CLASS(UTF8Encoding, Encoding)
+};
+}  // namespace System::Text

@@ -1,0 +1,285 @@
+#include "Runtime/Kelto/System/Threading/Thread.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace System::Threading
+{
+namespace
+{
+void LogUnhandled(const Kelto::ScriptThrow& e)
+{
+    System::Exception* ex = e.Get();
+    String* text = ex ? ex->ToString() : nullptr;
+    ErrorString("Unhandled exception in a script thread: " + (text ? text->ToUTF8() : std::string()));
+}
+
+// Native side of a script thread. While the thread runs, it keeps its Thread
+// object alive through a handle.
+struct ThreadState
+{
+    std::thread thread;
+    Kelto::Handle<Thread> self;
+    std::atomic<bool> running{false};
+};
+
+template <class T, class... A>
+T* NewNative(A&&... args)
+{
+    return new (malloc_internal(sizeof(T), alignof(T), kMemThread, 0, "", __LINE__)) T(std::forward<A>(args)...);
+}
+
+template <class T>
+void DeleteNative(T* p)
+{
+    p->~T();
+    free_alloc_internal(p, kMemThread);
+}
+
+std::atomic<int32_t> g_NextThreadId{2};
+}  // namespace
+
+KELTO_DEFINE_CLASS(Thread, "mscorlib.dll", "System.Threading", "Thread")
+{
+    c.Sealed();
+    KELTO_FIELD_FLAGS(m_Start, Kelto::kFieldPrivate);
+    KELTO_METHOD(Start);
+    KELTO_METHOD(Join);
+    KELTO_METHOD(get_IsAlive);
+    KELTO_METHOD(get_ManagedThreadId);
+    KELTO_STATIC_METHOD(Sleep);
+}
+
+void Thread::Ctor(ThreadStart* start)
+{
+    if (start == nullptr)
+        Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: start");
+    m_Start = start;
+    m_Id = g_NextThreadId++;
+}
+
+void Thread::Start()
+{
+    if (m_State != nullptr)
+        Kelto::Raise<ThreadStateException>("Thread has already been started.");
+    auto* state = NewNative<ThreadState>();
+    state->self = Kelto::Handle<Thread>(this);
+    state->running = true;
+    m_State = state;
+    state->thread = std::thread([state] {
+        Kelto::ThreadScope attach;
+        try
+        {
+            state->self.Get()->m_Start->Invoke();
+        }
+        catch (const Kelto::ScriptThrow& e)
+        {
+            LogUnhandled(e);
+        }
+        state->running = false;
+        // From here the Thread object may be collected; its finaliser joins.
+        state->self = Kelto::Handle<Thread>();
+    });
+}
+
+void Thread::Join()
+{
+    auto* state = static_cast<ThreadState*>(m_State);
+    if (state == nullptr)
+        Kelto::Raise<ThreadStateException>("Thread has not been started.");
+    if (state->thread.get_id() == std::this_thread::get_id())
+        Kelto::Raise<ThreadStateException>("A thread cannot join itself.");
+    if (state->thread.joinable())
+        state->thread.join();
+}
+
+bool Thread::get_IsAlive()
+{
+    auto* state = static_cast<ThreadState*>(m_State);
+    return state != nullptr && state->running;
+}
+
+void Thread::Sleep(int32_t milliseconds)
+{
+    if (milliseconds < -1)
+        Kelto::Raise<ArgumentOutOfRangeException>("Timeout must be non-negative or -1.");
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds < 0 ? 0 : milliseconds));
+}
+
+void Thread::Finalize()
+{
+    auto* state = static_cast<ThreadState*>(m_State);
+    if (state == nullptr)
+        return;
+    // Only reached once the thread has dropped its handle: it is ending.
+    if (state->thread.joinable())
+        state->thread.join();
+    DeleteNative(state);
+    m_State = nullptr;
+}
+
+// ---- Monitor ---------------------------------------------------------------------------
+namespace
+{
+// Lock records live while some thread holds or waits for the object's lock.
+// The address is only a key; the locking thread's stack keeps the object alive.
+struct LockRecord
+{
+    Mutex mutex;
+    int users = 0;
+};
+
+struct LockTable
+{
+    Mutex guard;
+    std::unordered_map<const void*, LockRecord*> records;
+};
+
+LockTable& Locks()
+{
+    static LockTable* table = NewNative<LockTable>();
+    return *table;
+}
+
+LockRecord* Acquire(Object* object)
+{
+    LockTable& t = Locks();
+    Mutex::AutoLock lock(t.guard);
+    LockRecord*& r = t.records[object];
+    if (r == nullptr)
+        r = NewNative<LockRecord>();
+    ++r->users;
+    return r;
+}
+
+void Release(Object* object, LockRecord* r)
+{
+    LockTable& t = Locks();
+    Mutex::AutoLock lock(t.guard);
+    if (--r->users == 0)
+    {
+        t.records.erase(object);
+        DeleteNative(r);
+    }
+}
+}  // namespace
+
+void Monitor::Enter(Object* object)
+{
+    if (object == nullptr)
+        Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: obj");
+    Acquire(object)->mutex.Lock();
+}
+
+bool Monitor::TryEnter(Object* object)
+{
+    if (object == nullptr)
+        Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: obj");
+    LockRecord* r = Acquire(object);
+    if (r->mutex.TryLock())
+        return true;
+    Release(object, r);
+    return false;
+}
+
+void Monitor::Exit(Object* object)
+{
+    if (object == nullptr)
+        Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: obj");
+    LockRecord* r;
+    {
+        LockTable& t = Locks();
+        Mutex::AutoLock lock(t.guard);
+        auto it = t.records.find(object);
+        if (it == t.records.end())
+            Kelto::Raise<SynchronizationLockException>("Object synchronization method was called from an unsynchronized block of code.");
+        r = it->second;
+    }
+    r->mutex.Unlock();
+    Release(object, r);
+}
+
+// ---- Thread pool -------------------------------------------------------------------------
+namespace
+{
+// The engine's recursive mutex in the shape condition variables expect.
+struct PoolLock
+{
+    Mutex mutex;
+    void lock() { mutex.Lock(); }
+    void unlock() { mutex.Unlock(); }
+};
+
+struct WorkItem
+{
+    Kelto::Handle<ThreadPool::WaitCallback> callback;
+    Kelto::Handle<Object> state;
+};
+
+class Pool
+{
+public:
+    static constexpr int kWorkers = 4;
+
+    void Queue(WorkItem item)
+    {
+        std::lock_guard<PoolLock> lock(m_Lock);
+        if (!m_Started)
+        {
+            m_Started = true;
+            for (int i = 0; i < kWorkers; ++i)
+                std::thread([this] { Work(); }).detach();
+        }
+        m_Items.push_back(std::move(item));
+        m_Ready.notify_one();
+    }
+
+private:
+    void Work()
+    {
+        Kelto::ThreadScope attach;
+        for (;;)
+        {
+            WorkItem item;
+            {
+                std::unique_lock<PoolLock> lock(m_Lock);
+                m_Ready.wait(lock, [this] { return !m_Items.empty(); });
+                item = std::move(m_Items.front());
+                m_Items.pop_front();
+            }
+            try
+            {
+                item.callback.Get()->Invoke(item.state.Get());
+            }
+            catch (const Kelto::ScriptThrow& e)
+            {
+                LogUnhandled(e);
+            }
+        }
+    }
+
+    PoolLock m_Lock;  // a leaf lock: nothing else is taken while it is held
+    std::condition_variable_any m_Ready;
+    std::deque<WorkItem> m_Items;
+    bool m_Started = false;
+};
+}  // namespace
+
+bool ThreadPool::QueueUserWorkItem(WaitCallback* callback, Object* state)
+{
+    if (callback == nullptr)
+        Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: callBack");
+    static Pool* pool = NewNative<Pool>();
+    pool->Queue(WorkItem{Kelto::Handle<WaitCallback>(callback), Kelto::Handle<Object>(state)});
+    return true;
+}
+}  // namespace System::Threading

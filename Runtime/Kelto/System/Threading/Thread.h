@@ -1,0 +1,56 @@
+// Threads, locks and the thread pool of the core library. Every thread they
+// start is attached to the runtime while it runs script code.
+#pragma once
+
+#include "Runtime/Kelto/System/Delegate.h"
+
+namespace System::Threading
+{
+class Thread : public Object
+{
+    KELTO_CLASS(Thread, Object)
+    KELTO_FINALIZER()
+public:
+    using ThreadStart = Kelto::Delegate<void()>;
+    void Ctor(ThreadStart* start);
+    void Start();
+    void Join();
+    bool get_IsAlive();
+    int32_t get_ManagedThreadId() const { return m_Id; }
+    static void Sleep(int32_t milliseconds);
+    void Finalize() override;
+
+    ThreadStart* m_Start;
+    void* m_State;  // native thread record, owned
+    int32_t m_Id;
+};
+
+// The lock behind C#'s lock statement; recursive, per object.
+struct Monitor
+{
+    static void Enter(Object* object);
+    static bool TryEnter(Object* object);
+    static void Exit(Object* object);
+};
+
+// RAII form for script code: { Kelto::... LockScope lock(obj); ... }
+class LockScope
+{
+public:
+    explicit LockScope(Object* object) : m_Object(object) { Monitor::Enter(object); }
+    ~LockScope() { Monitor::Exit(m_Object); }
+    LockScope(const LockScope&) = delete;
+    LockScope& operator=(const LockScope&) = delete;
+
+private:
+    Object* m_Object;
+};
+
+struct ThreadPool
+{
+    using WaitCallback = Kelto::Delegate<void(Object*)>;
+    // Runs the callback on one of the pool's worker threads; exceptions it
+    // raises are logged.
+    static bool QueueUserWorkItem(WaitCallback* callback, Object* state = nullptr);
+};
+}  // namespace System::Threading

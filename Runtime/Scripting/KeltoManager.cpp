@@ -1,0 +1,138 @@
+#include "Runtime/Scripting/KeltoManager.h"
+
+#include <cstdio>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+KeltoManager* g_KeltoManager = nullptr;
+
+struct RuntimeSettings
+{
+    int unhandledExceptionPolicy = -1;
+    std::vector<std::string> arguments;
+    std::string configDirectory;
+    std::string dataDirectory;
+};
+RuntimeSettings g_RuntimeSettings;
+}  // namespace
+
+KeltoManager::KeltoManager()
+{
+    g_KeltoManager = this;
+}
+
+KeltoManager::~KeltoManager()
+{
+    RegisterLogPreprocessor(nullptr);
+    m_AssemblyImages.clear();
+    m_AssemblyNames.clear();
+    if (g_KeltoManager == this)
+        g_KeltoManager = nullptr;
+}
+
+KeltoManager& GetKeltoManager()
+{
+    return *g_KeltoManager;
+}
+
+KeltoManager* GetKeltoManagerPtr()
+{
+    return g_KeltoManager;
+}
+
+void KeltoManager::AwakeFromLoad(int)
+{
+    LoadAssemblies();
+    // The table of well-known classes, the class tables per engine class and
+    // the stack-trace log preprocessor are installed here by their owners
+    // once they exist (the scripting manager and the invocation layer).
+}
+
+void KeltoManager::LoadAssemblies()
+{
+    m_AssemblyImages.resize(m_AssemblyNames.size(), nullptr);
+    for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
+    {
+        const std::string& name = m_AssemblyNames[i];
+        if (name.empty())
+            continue;
+        m_AssemblyImages[i] = Kelto::OpenAssembly(name.c_str());
+    }
+}
+
+ScriptingClass* KeltoManager::GetScriptingClass(const char*, const char* nameSpace, const char* name)
+{
+    if (ScriptingClass* k = scripting_class_from_name(scripting_get_corlib(), nameSpace, name))
+        return k;
+    for (ScriptingImage* image : m_AssemblyImages)
+        if (image != nullptr)
+            if (ScriptingClass* k = scripting_class_from_name(image, nameSpace, name))
+                return k;
+    return nullptr;
+}
+
+int KeltoManager::GetAssemblyIndexFromImage(ScriptingImage* image) const
+{
+    for (size_t i = 0; i < m_AssemblyImages.size(); ++i)
+        if (m_AssemblyImages[i] == image && image != nullptr)
+            return static_cast<int>(i);
+    return -1;
+}
+
+ScriptingClass* KeltoManager::GetBuiltinKeltoClass(const char* name, bool optional)
+{
+    ScriptingClass* k = nullptr;
+    if (!m_AssemblyImages.empty())
+        k = scripting_class_from_name(m_AssemblyImages[0], "LudraEngine", name);
+    if (k == nullptr && !optional)
+    {
+        char message[1024];
+        std::snprintf(message, sizeof(message),
+                      "Kelto Class %s couldn't be found! This might lead to random crashes later on!", name);
+        ErrorString(message);
+    }
+    return k;
+}
+
+// ---- Start-up ------------------------------------------------------------------------------
+void kelto_add_internal_call(const char* name, const void* function)
+{
+    Kelto::AddInternalCall(name, function);
+}
+
+const void* kelto_resolve_internal_call(const char* fullName)
+{
+    return Kelto::ResolveInternalCall(fullName);
+}
+
+void RegisterAllInternalCalls()
+{
+    RegisterAllStrippedInternalCalls();
+}
+
+bool InitializeScriptRuntimeFromMain(const char* configDirectory, const char* dataDirectory, int argc,
+                                     const char** argv)
+{
+    RegisterAllInternalCalls();
+    // Policy 0: an exception that reaches no handler is logged at the boundary
+    // that returned it, never allowed to end the process.
+    g_RuntimeSettings.unhandledExceptionPolicy = 0;
+    g_RuntimeSettings.arguments.assign(argv, argv + (argc > 0 ? argc : 0));
+    g_RuntimeSettings.configDirectory = configDirectory ? configDirectory : "";
+    g_RuntimeSettings.dataDirectory = dataDirectory ? dataDirectory : "";
+    Kelto::Initialize();
+    return true;
+}
+
+void CleanupScriptRuntime()
+{
+    RegisterLogPreprocessor(nullptr);
+    // The collected heap stays mapped until the process ends; what is left
+    // unreachable is collected and finalised now.
+    if (Kelto::IsInitialized())
+        Kelto::Collect();
+}

@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cstdarg>
+#include <string>
+#include <vector>
+
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Scripting/KeltoTransfer.h"
+#include "Runtime/Scripting/ScriptingTestAssembly.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+std::vector<std::string> g_Logged;
+
+bool CaptureLog(LogType, const char* format, va_list args)
+{
+    char buffer[4096];
+    std::vsnprintf(buffer, sizeof(buffer), format, args);
+    g_Logged.emplace_back(buffer);
+    return false;
+}
+
+class KeltoManagerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        DeclareTestAssemblies();
+        g_Logged.clear();
+        SetLogEntryHandler(&CaptureLog);
+    }
+    void TearDown() override { SetLogEntryHandler(nullptr); }
+
+    int CountLogged(const std::string& text)
+    {
+        int n = 0;
+        for (const std::string& line : g_Logged)
+            n += line.find(text) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(KeltoManagerTest, StoredFormRoundTripsAndReplacesTheScriptSet)
+{
+    KeltoManager written;
+    written.GetAssemblyNames() = {"LudraEngine.dll", "Assembly-CSharp.dll"};
+    written.GetScripts() = {PPtr<KeltoScript>(3), PPtr<KeltoScript>(9)};
+    KeltoBinaryWriter writer;
+    written.Transfer(writer);
+    const std::vector<uint8_t>& bytes = writer.GetBytes();
+    // m_Scripts: count 2, then (file 0, path 3), (file 0, path 9); m_AssemblyNames: count, then aligned strings.
+    ASSERT_EQ(bytes.size(), 4u + 2 * 12 + 4 + (4 + 16) + (4 + 20));
+    EXPECT_EQ(bytes[0], 2);
+    EXPECT_EQ(bytes[8], 3);
+    EXPECT_EQ(bytes[28], 2);
+    EXPECT_EQ(bytes[32], 15);  // "LudraEngine.dll", padded to 16
+    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 51), "LudraEngine.dll");
+    EXPECT_EQ(bytes.size() % 4, 0u);
+
+    KeltoManager read;
+    read.GetScripts() = {PPtr<KeltoScript>(100)};
+    KeltoBinaryReader reader(bytes.data(), bytes.size());
+    read.Transfer(reader);
+    EXPECT_FALSE(reader.Failed());
+    EXPECT_EQ(read.GetAssemblyNames(), written.GetAssemblyNames());
+    EXPECT_EQ(read.GetScripts(), written.GetScripts());
+
+    // Truncated or lying data fails without reading past the end.
+    for (size_t cut : {size_t(0), size_t(3), size_t(30), bytes.size() - 1})
+    {
+        KeltoManager partial;
+        KeltoBinaryReader r(bytes.data(), cut);
+        partial.Transfer(r);
+        EXPECT_TRUE(r.Failed()) << cut;
+    }
+    std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0x7F};
+    KeltoBinaryReader r(huge.data(), huge.size());
+    KeltoManager m;
+    m.Transfer(r);
+    EXPECT_TRUE(r.Failed());
+    EXPECT_TRUE(m.GetScripts().empty());
+}
+
+TEST_F(KeltoManagerTest, LoadsAssembliesByFileNameAndLooksClassesUp)
+{
+    KeltoManager manager;
+    EXPECT_EQ(GetKeltoManagerPtr(), &manager);
+    // The core library answers before any assembly is open.
+    EXPECT_NE(manager.GetScriptingClass("", "System", "String"), nullptr);
+    manager.GetAssemblyNames() = {"LudraEngine.dll", "", "Missing.dll", "Assembly-CSharp.dll"};
+    manager.AwakeFromLoad(0);
+    ASSERT_EQ(manager.GetAssemblyCount(), 4u);
+    EXPECT_NE(manager.GetImageFromAssemblyIndex(0), nullptr);
+    EXPECT_EQ(manager.GetImageFromAssemblyIndex(1), nullptr);
+    EXPECT_EQ(manager.GetImageFromAssemblyIndex(2), nullptr);
+    ScriptingImage* game = manager.GetImageFromAssemblyIndex(3);
+    EXPECT_EQ(manager.GetAssemblyIndexFromImage(game), 3);
+    EXPECT_EQ(manager.GetAssemblyIndexFromImage(scripting_get_corlib()), -1);
+    EXPECT_EQ(manager.GetAssemblyIndexFromImage(nullptr), -1);
+    EXPECT_EQ(manager.GetScriptingClass("ignored.dll", "Game", "Enemy"), scripting_class_from_name(game, "Game", "Enemy"));
+    EXPECT_EQ(manager.GetScriptingClass("", "Game", "Nobody"), nullptr);
+
+    EXPECT_NE(GetBuiltinScriptingClass("Component", false), nullptr);
+    g_Logged.clear();
+    EXPECT_EQ(manager.GetBuiltinKeltoClass("SerializePrivateVariables", true), nullptr);
+    EXPECT_TRUE(g_Logged.empty());
+    EXPECT_EQ(manager.GetBuiltinKeltoClass("SerializePrivateVariables", false), nullptr);
+    EXPECT_EQ(manager.GetBuiltinKeltoClass("SerializePrivateVariables", false), nullptr);
+    EXPECT_EQ(CountLogged("Kelto Class SerializePrivateVariables couldn't be found! This might lead to random crashes later on!"), 2);
+}
+
+TEST_F(KeltoManagerTest, StartUpRegistersInternalCallsAndStartsTheRuntime)
+{
+    const char* argv[] = {"zuv", "-batch"};
+    EXPECT_TRUE(InitializeScriptRuntimeFromMain("/config", "/data", 2, argv));
+    EXPECT_NE(scripting_domain_get(), nullptr);
+    EXPECT_NE(scripting_thread_current(), nullptr);
+    CleanupScriptRuntime();
+}
+}  // namespace

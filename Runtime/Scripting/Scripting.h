@@ -1,0 +1,143 @@
+// The bridge helpers of the `Scripting` namespace: wrapper fields, bare
+// wrappers for engine classes, raising script exceptions from internal calls,
+// array and string access, and the type tests of the field serializer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+// The first two fields of every wrapper (LudraEngine.Object and subclasses),
+// right after the object header; script objects that carry a native record
+// keep it in their first field, m_Ptr, at the same place.
+struct ScriptingWrapperFields
+{
+    int32_t m_InstanceID;
+    void* m_CachedPtr;
+};
+
+namespace Scripting
+{
+inline constexpr size_t kWrapperFieldsOffset = 2 * sizeof(void*);
+
+void* GetCachedPtrFromScriptingWrapper(ScriptingObject* wrapper);
+void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, void* pointer);
+int32_t GetInstanceIDFromScriptingWrapper(ScriptingObject* wrapper);
+void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int32_t instanceID);
+void* GetIntPtrFieldOfScriptingObject(ScriptingObject* object);
+void SetIntPtrFieldOfScriptingObject(ScriptingObject* object, void* pointer);
+ScriptingObject* InstantiateScriptingWrapperForClassID(int classID);
+inline ScriptingObject* ScriptingObjectNULL(ScriptingClass*)
+{
+    return nullptr;
+}
+ScriptingArray* CreateScriptingArrayFromScriptingObjects(ScriptingObject* const* objects, int count,
+                                                         ScriptingClass* klass);
+
+// Raised into the script code that made the current internal call; messages
+// are formatted into 5,120 bytes (longer ones are cut). None returns.
+[[noreturn]] void RaiseKeltoException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void RaiseOutOfRangeException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void RaiseNullException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void RaiseArgumentException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void RaiseSecurityException(const char* format, ...) __attribute__((format(printf, 1, 2)));
+[[noreturn]] void RaiseNullExceptionObject(ScriptingObject* wrapper);
+template <class T>
+T* RaiseIfNull(T* value)
+{
+    if (value == nullptr)
+        RaiseNullException("(null)");
+    return value;
+}
+
+void SetScriptingArrayObjectElementImpl(ScriptingArray* array, int index, ScriptingObject* object);
+void SetScriptingArrayStringElementImpl(ScriptingArray* array, int index, ScriptingString* string);
+ScriptingObject** GetScriptingArrayObjectElementImpl(ScriptingArray* array, int index);
+ScriptingString** GetScriptingArrayStringElementImpl(ScriptingArray* array, int index);
+ScriptingObject* GetScriptingArrayObjectElementNoRefImpl(ScriptingArray* array, int index);
+ScriptingString* GetScriptingArrayStringElementNoRefImpl(ScriptingArray* array, int index);
+
+bool IsSystemCollectionsGenericList(ScriptingClass* klass);
+ScriptingField* BackingArrayFieldForListOfT(ScriptingClass* klass);
+std::string ErrorMessageForUnsupportedEnumField(ScriptingField* field);
+inline bool IsFieldFlagsPublic(uint32_t flags)
+{
+    return (flags & 0xF) == 6;
+}
+void RuntimeObjectInitLogException(ScriptingObject* object);
+// Logs a script exception as an exception entry with the context object.
+void LogException(ScriptingException* exception, int32_t contextInstanceID, const char* prefix);
+}  // namespace Scripting
+
+int GetScriptingArraySize(ScriptingArray* array);
+
+// How internal calls receive script strings.
+class ICallString
+{
+public:
+    ICallString(ScriptingString* string) : m_String(string) {}
+    bool IsNull() const { return m_String == nullptr; }
+    std::string AsUTF8() const;
+    operator std::string() const { return AsUTF8(); }
+    ScriptingString* GetScriptingString() const { return m_String; }
+
+private:
+    ScriptingString* m_String;
+};
+
+// How internal calls receive wrappers of engine objects of class T.
+template <class T>
+class ReadOnlyScriptingObjectOfType
+{
+public:
+    ReadOnlyScriptingObjectOfType(ScriptingObject* wrapper) : m_Wrapper(wrapper) {}
+    T& GetReference() const
+    {
+        T* p = GetPtr();
+        if (p == nullptr)
+            Scripting::RaiseNullExceptionObject(m_Wrapper);
+        return *p;
+    }
+    T* GetPtr() const { return static_cast<T*>(Scripting::GetCachedPtrFromScriptingWrapper(m_Wrapper)); }
+    T& operator*() const { return GetReference(); }
+    T* operator->() const { return &GetReference(); }
+    bool IsNull() const { return GetPtr() == nullptr; }
+    ScriptingObject* GetScriptingObject() const { return m_Wrapper; }
+
+private:
+    ScriptingObject* m_Wrapper;
+};
+
+template <class T>
+class ScriptingObjectOfType : public ReadOnlyScriptingObjectOfType<T>
+{
+public:
+    using ReadOnlyScriptingObjectOfType<T>::ReadOnlyScriptingObjectOfType;
+};
+
+// How internal calls receive script objects that carry a native record in m_Ptr.
+template <class T>
+class ScriptingObjectWithIntPtrField
+{
+public:
+    ScriptingObjectWithIntPtrField(ScriptingObject* object) : m_Object(object) {}
+    T& GetReference() const
+    {
+        T* p = GetPtr();
+        if (p == nullptr)
+            Scripting::RaiseNullException("GetRef");
+        return *p;
+    }
+    T* GetPtr() const
+    {
+        return m_Object ? static_cast<T*>(Scripting::GetIntPtrFieldOfScriptingObject(m_Object)) : nullptr;
+    }
+    void SetPtr(T* p) const { Scripting::SetIntPtrFieldOfScriptingObject(m_Object, p); }
+    T& operator*() const { return GetReference(); }
+    T* operator->() const { return &GetReference(); }
+    ScriptingObject* GetScriptingObject() const { return m_Object; }
+
+private:
+    ScriptingObject* m_Object;
+};

@@ -1,0 +1,162 @@
+#include "Runtime/Scripting/ScriptingTestAssembly.h"
+
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Scripting/Scripting.h"
+
+int g_TouchCount = 0;
+
+namespace
+{
+struct NativeComponent
+{
+    int touched = 0;
+};
+
+void Component_CUSTOM_Touch(ScriptingObject* self)
+{
+    ReadOnlyScriptingObjectOfType<NativeComponent> component(self);
+    ++component->touched;
+    ++g_TouchCount;
+}
+
+void NativeHandle_CUSTOM_Use(ScriptingObject* self)
+{
+    ScriptingObjectWithIntPtrField<NativeComponent> handle(self);
+    ++handle->touched;
+}
+}  // namespace
+
+namespace LudraEngine
+{
+KELTO_DEFINE_CLASS(Object, "LudraEngine.dll", "LudraEngine", "Object")
+{
+    KELTO_FIELD_FLAGS(m_InstanceID, Kelto::kFieldPrivate);
+    KELTO_FIELD_FLAGS(m_CachedPtr, Kelto::kFieldPrivate);
+}
+
+KELTO_DEFINE_CLASS(Component, "LudraEngine.dll", "LudraEngine", "Component")
+{
+    KELTO_METHOD(Touch);
+}
+
+void Component::Touch()
+{
+    using Function = void (*)(ScriptingObject*);
+    static auto call = reinterpret_cast<Function>(kelto_resolve_internal_call("LudraEngine.Component::Touch()"));
+    call(this);
+}
+
+KELTO_DEFINE_CLASS(Vector3, "LudraEngine.dll", "LudraEngine", "Vector3")
+{
+    KELTO_FIELD(x);
+    KELTO_FIELD(y);
+    KELTO_FIELD(z);
+}
+
+KELTO_DEFINE_CLASS(LudraException, "LudraEngine.dll", "LudraEngine", "LudraException") {}
+KELTO_DEFINE_CLASS(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeField") {}
+}  // namespace LudraEngine
+
+namespace Game
+{
+Actor* Actor::s_Last = nullptr;
+KELTO_DEFINE_ENUM(Mood, "Assembly-CSharp.dll", "Game", "Mood")
+std::atomic<int> Tracked::s_Finalized{0};
+
+KELTO_DEFINE_CLASS(IDamageable, "Assembly-CSharp.dll", "Game", "IDamageable")
+{
+    KELTO_METHOD(Damage);
+}
+
+KELTO_DEFINE_CLASS(Actor, "Assembly-CSharp.dll", "Game", "Actor")
+{
+    KELTO_FIELD(health).Attribute<LudraEngine::SerializeField>();
+    KELTO_FIELD_FLAGS(speed, Kelto::kFieldPrivate);
+    KELTO_FIELD(updates);
+    KELTO_STATIC_FIELD(s_Last);
+    KELTO_METHOD(Update);
+}
+
+KELTO_DEFINE_CLASS(Enemy, "Assembly-CSharp.dll", "Game", "Enemy")
+{
+    c.Implements<IDamageable>();
+    KELTO_FIELD(targets);
+    KELTO_FIELD_FLAGS(title, Kelto::kFieldPublic | Kelto::kFieldInitOnly);
+    KELTO_FIELD_FLAGS(cache, Kelto::kFieldPublic | Kelto::kFieldNotSerialized);
+    KELTO_FIELD(level);
+    KELTO_FIELD(position);
+    KELTO_FIELD(mood);
+    KELTO_METHOD(Damage);
+    KELTO_METHOD(Offset);
+    KELTO_METHOD(Update);
+    KELTO_METHOD(Blink);
+    KELTO_METHOD(Throwing);
+    KELTO_METHOD(Compute);
+    KELTO_STATIC_METHOD(Count);
+    KELTO_METHOD(Rename);
+}
+
+Kelto::Enumerator Enemy::Blink(int32_t times)
+{
+    for (int32_t i = 0; i < times; ++i)
+    {
+        co_yield Kelto::Str("blink");
+        co_yield nullptr;
+    }
+    if (times < 0)
+        Kelto::Raise<System::ArgumentException>("negative");
+}
+
+void Enemy::Throwing()
+{
+    Kelto::Raise<System::InvalidOperationException>("thrown on purpose");
+}
+
+KELTO_DEFINE_CLASS(Filters, "Assembly-CSharp.dll", "Game", "Filters")
+{
+    KELTO_METHOD_OVERLOAD(Pick, void (*)(int32_t));
+    KELTO_METHOD_OVERLOAD(Pick, void (Filters::*)(float));
+    KELTO_METHOD_OVERLOAD(Pick, void (Filters::*)());
+}
+
+KELTO_DEFINE_CLASS(NativeHandle, "Assembly-CSharp.dll", "Game", "NativeHandle")
+{
+    KELTO_FIELD_FLAGS(m_Ptr, Kelto::kFieldPrivate);
+    KELTO_METHOD(Use);
+}
+
+void NativeHandle::Use()
+{
+    using Function = void (*)(ScriptingObject*);
+    static auto call = reinterpret_cast<Function>(kelto_resolve_internal_call("Game.NativeHandle::Use()"));
+    call(this);
+}
+
+KELTO_DEFINE_CLASS(Tracked, "Assembly-CSharp.dll", "Game", "Tracked")
+{
+    KELTO_FIELD(marker);
+}
+}  // namespace Game
+
+void DeclareTestAssemblies()
+{
+    Kelto::Initialize();
+    Kelto::DeclareAssembly("LudraEngine.dll", [] {
+        Kelto::ClassOf<LudraEngine::Object>();
+        Kelto::ClassOf<LudraEngine::Component>();
+        Kelto::ClassOf<LudraEngine::LudraException>();
+        Kelto::ClassOf<LudraEngine::SerializeField>();
+        Kelto::ClassOf<LudraEngine::Vector3>();
+    });
+    Kelto::DeclareAssembly("Assembly-CSharp.dll", [] {
+        Kelto::ClassOf<Game::IDamageable>();
+        Kelto::ClassOf<Game::Actor>();
+        Kelto::ClassOf<Game::Enemy>();
+        Kelto::ClassOf<Game::Filters>();
+        Kelto::ClassOf<Game::NativeHandle>();
+        Kelto::ClassOf<Game::Tracked>();
+        Kelto::ClassOf<Game::Mood>();
+    });
+    kelto_add_internal_call("LudraEngine.Component::Touch", reinterpret_cast<const void*>(&Component_CUSTOM_Touch));
+    kelto_add_internal_call("Game.NativeHandle::Use", reinterpret_cast<const void*>(&NativeHandle_CUSTOM_Use));
+}
