@@ -14,3 +14,11 @@ ludra_library(ludra_core
     Runtime/Misc/UTF8*.cpp
     Runtime/Testing/*.cpp
   DEPS Threads::Threads)
+
+# Transfer kinds, type trees, the safe reader, the remapper, blobs.
+ludra_library(ludra_serialize
+  GLOBS
+    Runtime/Serialize/*.cpp
+    Runtime/Serialize/TransferFunctions/*.cpp
+    Runtime/Serialize/Blobification/*.cpp
+  DEPS ludra_core)
