@@ -1,0 +1,6 @@
+#include "Runtime/Utilities/OculusPluginUtilities.h"
+
+bool IsGearVRApplication()
+{
+    return false;
+}

@@ -1,0 +1,40 @@
+#include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystemStorage.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/Utilities/Word.h"
+
+void ArchiveFileSystemStorage::AddNode(const ArchiveStorageNode& node)
+{
+    auto at = std::lower_bound(m_Nodes.begin(), m_Nodes.end(), node,
+                               [](const ArchiveStorageNode& a, const ArchiveStorageNode& b) { return a.path < b.path; });
+    m_Nodes.insert(at, node);
+}
+
+bool ArchiveFileSystemStorage::Enumerate(const char* prefix, FileEntryInfoArray* out, uint32_t flags) const
+{
+    if (out == nullptr)
+        return false;
+    const std::string_view wanted(prefix != nullptr ? prefix : "");
+    bool matched = false;
+    for (const ArchiveStorageNode& node : m_Nodes)
+    {
+        if (!wanted.empty())
+        {
+            if (!BeginsWith(node.path, wanted))
+            {
+                if (matched)
+                    break;
+                continue;
+            }
+            matched = true;
+        }
+        if (node.path.size() > kMaxPathLength)
+            continue;
+        FileEntryInfo info {};
+        std::memcpy(info.path, node.path.c_str(), node.path.size() + 1);
+        AppendFileEntryInfo(*out, info, flags);
+    }
+    return true;
+}

@@ -1,0 +1,93 @@
+// Sequential read of a 64 MiB file: the cached reader (block reads through
+// the read thread, large reads partly direct) against read(2) into one buffer.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+
+namespace
+{
+constexpr size_t kFileSize = 64u << 20;
+constexpr size_t kBlockSize = 7168;
+
+struct BenchFile
+{
+    BenchFile()
+    {
+        char pattern[] = "/tmp/ludra_bench_files_XXXXXX";
+        folder = mkdtemp(pattern);
+        path = folder + "/data.bin";
+        std::vector<char> bytes(kFileSize);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            bytes[i] = static_cast<char>(i * 31);
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        FileSystem::Start();
+        InitializeAsyncReadManager();
+    }
+    ~BenchFile()
+    {
+        CleanupAsyncReadManager();
+        FileSystem::Shutdown();
+        std::filesystem::remove_all(folder);
+    }
+    std::string folder;
+    std::string path;
+};
+
+BenchFile& File()
+{
+    static BenchFile file;
+    return file;
+}
+
+// Reads in pieces of the given size, as a transfer reads fields or arrays.
+void BM_CachedReaderSequential(benchmark::State& state)
+{
+    const size_t piece = static_cast<size_t>(state.range(0));
+    std::vector<char> buffer(kFileSize);
+    for (auto _ : state)
+    {
+        FileCacherRead cacher(File().path.c_str(), kBlockSize);
+        CachedReader reader;
+        reader.InitRead(cacher, 0, kFileSize);
+        for (size_t at = 0; at < kFileSize; at += piece)
+            reader.Read(buffer.data() + at, std::min(piece, kFileSize - at));
+        reader.End();
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+BENCHMARK(BM_CachedReaderSequential)->Arg(4)->Arg(4096)->Arg(kFileSize)->Unit(benchmark::kMillisecond);
+
+void BM_ReadSyscallOneBuffer(benchmark::State& state)
+{
+    std::vector<char> buffer(kFileSize);
+    for (auto _ : state)
+    {
+        const int fd = open(File().path.c_str(), O_RDONLY);
+        size_t done = 0;
+        while (done < kFileSize)
+        {
+            const ssize_t n = read(fd, buffer.data() + done, kFileSize - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+BENCHMARK(BM_ReadSyscallOneBuffer)->Unit(benchmark::kMillisecond);
+}
