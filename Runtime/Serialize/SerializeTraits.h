@@ -57,7 +57,12 @@ public:
 };
 
 // clang-format off
-template <> class SerializeTraits<bool> : public SerializeTraitsBaseForBasicType<bool, &Ludra::CommonString::gLiteral_bool> {};
+// A stored bool may hold any byte; it is not copied into bool memory as is.
+template <> class SerializeTraits<bool> : public SerializeTraitsBaseForBasicType<bool, &Ludra::CommonString::gLiteral_bool>
+{
+public:
+    static constexpr bool kIsPlainData = false;
+};
 template <> class SerializeTraits<char> : public SerializeTraitsBaseForBasicType<char, &Ludra::CommonString::gLiteral_char> {};
 template <> class SerializeTraits<signed char> : public SerializeTraitsBaseForBasicType<signed char, &Ludra::CommonString::gLiteral_SInt8> {};
 template <> class SerializeTraits<unsigned char> : public SerializeTraitsBaseForBasicType<unsigned char, &Ludra::CommonString::gLiteral_UInt8> {};
