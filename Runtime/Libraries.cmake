@@ -37,3 +37,16 @@ ludra_library(ludra_serialize
     Runtime/Serialize/TransferFunctions/*.cpp
     Runtime/Serialize/Blobification/*.cpp
   DEPS ludra_files)
+
+# Math value types, matrices, rotations, bounds, intersections, curves and
+# gradients. Built without floating-point contraction so that products and
+# sums round the same way in every build (the vector and plain matrix routines
+# must agree to the bit).
+find_package(Imath CONFIG REQUIRED)
+ludra_library(ludra_math
+  GLOBS
+    Runtime/Math/*.cpp
+    Runtime/Math/Random/*.cpp
+    Runtime/Geometry/*.cpp
+  DEPS ludra_core Imath::Imath
+  COPTS -ffp-contract=off -fno-fast-math)

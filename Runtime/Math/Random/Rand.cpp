@@ -1,0 +1,37 @@
+#include "Runtime/Math/Random/Rand.h"
+
+#include <cmath>
+#include <ctime>
+
+static Rand gScriptingRand(static_cast<uint32_t>(std::time(nullptr)));
+
+Rand& GetScriptingRand()
+{
+    return gScriptingRand;
+}
+
+float RangedRandom(Rand& r, float a, float b)
+{
+    float t = r.GetFloat();
+    return t * a + (1.0f - t) * b;
+}
+
+int RangedRandom(Rand& r, int a, int b)
+{
+    // Unsigned arithmetic: the width of the range and the wrap back to int
+    // stay defined for every pair of ints.
+    if (a < b)
+        return static_cast<int>(static_cast<uint32_t>(a) + r.Get() % (static_cast<uint32_t>(b) - static_cast<uint32_t>(a)));
+    if (a > b)
+        return static_cast<int>(static_cast<uint32_t>(a) - r.Get() % (static_cast<uint32_t>(a) - static_cast<uint32_t>(b)));
+    return a;
+}
+
+Vector3f RandomPointInsideUnitSphere(Rand& r)
+{
+    float z = RangedRandom(r, -1.0f, 1.0f);
+    float angle = RangedRandom(r, 0.0f, 6.2831855f);
+    float radius = std::pow(r.GetFloat(), 0.33333334f);
+    float planar = std::sqrt(1.0f - z * z);
+    return Vector3f(planar * std::cos(angle), planar * std::sin(angle), z) * radius;
+}
