@@ -24,6 +24,7 @@ public:
     void EndArrayTransfer();
 
     void SetVersion(int version);
+    void AddMetaFlag(uint32_t flags) { m_Tree.GetNodeMutable(m_Current).m_MetaFlag |= flags; }
     void Align();
 
     template <class T>

@@ -16,6 +16,7 @@ class StreamedBinaryRead : public TransferBase
 {
 public:
     static constexpr bool kIsReading = true;
+    static constexpr bool kSwapsStream = kSwap;
     bool IsReading() const { return true; }
     bool IsReadingPPtr() const { return true; }
 

@@ -34,6 +34,10 @@ public:
     bool IsOldVersion(int) const { return false; }
     bool IsVersionSmallerOrEqual(int) const { return false; }
     void Align() {}
+    // Only the type-tree generator records flags on the node being described.
+    void AddMetaFlag(uint32_t) {}
+    // True for kinds whose multi-byte values arrive reversed.
+    static constexpr bool kSwapsStream = false;
 
 protected:
     uint32_t m_Flags = 0;
