@@ -44,7 +44,8 @@ ludra_library(ludra_serialize
 ludra_library(ludra_persistent
   GLOBS
     Runtime/Serialize/Persistent/*.cpp
-  DEPS ludra_serialize ludra_baseclasses ludra_files)
+  DEPS ludra_serialize ludra_baseclasses ludra_files
+  TEST_DEPS ludra_assetwriter)
 
 # The writing side of serialized files, for the project's tools and tests.
 ludra_library(ludra_assetwriter

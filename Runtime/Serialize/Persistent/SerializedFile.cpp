@@ -365,7 +365,7 @@ bool SerializedFile::ReadMetadata(const uint8_t* data, size_t size, int64_t data
     if (!m_Objects.empty() && !m_HasTypeTrees && (m_Options & kTransferBuiltinResources) == 0 &&
         !VersionStringMatches(m_EngineVersion))
     {
-        ErrorString(std::string("Invalid serialized file version. File: \"") + m_Cacher->GetPathName().c_str() +
+        ErrorString(std::string("Invalid serialized file version. File: \"") + m_Path.c_str() +
                     "\". Expected version: " + kLudraVersion + ". Actual version: " + m_EngineVersion.c_str() + ".");
         return false;
     }
