@@ -31,6 +31,14 @@ ludra_library(ludra_files
     Runtime/Profiler/TimeHelper*.cpp
   DEPS ludra_core ludra_shell_services)
 
+# Transfer kinds, type trees, the safe reader, the remapper, blobs.
+ludra_library(ludra_serialize
+  GLOBS
+    Runtime/Serialize/*.cpp
+    Runtime/Serialize/TransferFunctions/*.cpp
+    Runtime/Serialize/Blobification/*.cpp
+  DEPS ludra_files)
+
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and
 # sums round the same way in every build (the vector and plain matrix routines

@@ -61,6 +61,8 @@ public:
     // True when the range lies outside the object or the source (logged).
     bool OutOfBoundsError(size_t position, size_t size);
     bool IsOutOfBounds() const { return m_OutOfBoundsRead; }
+    // One past the last byte of the object being read.
+    size_t GetMaximumPosition() const { return m_MaximumPosition; }
 
     void InitResourceImages(const ResourceImageGroup& group);
     void SetActiveResourceImage(int index);

@@ -1,0 +1,134 @@
+// The fast readers: fields in Transfer order and widths, no names. The
+// swapping reader reverses every multi-byte value.
+#pragma once
+
+#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/Serialize/SerializeTraits.h"
+#include "Runtime/Serialize/TransferFunctions/TransferBase.h"
+
+// Reports and refuses a count read from the stream that cannot fit in the
+// bytes the object has left; moves the reader to the object's end so that
+// later fields read as zeros through the reader's own bounds check.
+bool RefuseStreamedCount(CachedReader& reader, int64_t count, size_t minimumBytesEach);
+
+template <bool kSwap>
+class StreamedBinaryRead : public TransferBase
+{
+public:
+    static constexpr bool kIsReading = true;
+    static constexpr bool kSwapsStream = kSwap;
+    bool IsReading() const { return true; }
+    bool IsReadingPPtr() const { return true; }
+
+    // Binds the pass; the caller then calls InitRead on the returned reader.
+    CachedReader& Init(uint32_t flags, MemLabelId label = kMemSerialization)
+    {
+        m_Flags = flags;
+        m_UserData = nullptr;
+        m_MemLabel = label;
+        return m_Cache;
+    }
+    CachedReader& GetCachedReader() { return m_Cache; }
+    MemLabelId GetMemoryLabel() const { return m_MemLabel; }
+
+    template <class T>
+    void Transfer(T& data, const char*, uint32_t = 0)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+    template <class T>
+    void TransferWithTypeString(T& data, const char*, const char*, uint32_t = 0)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+
+    template <class T>
+    void TransferBasicData(T& data)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+        {
+            uint8_t byte = 0;
+            m_Cache.Read(&byte, 1);
+            data = byte != 0;
+        }
+        else
+        {
+            m_Cache.Read(&data, sizeof(T));
+            if constexpr (kSwap)
+                SwapEndianBytes(data);
+        }
+    }
+
+    void ReadDirect(void* destination, size_t size) { m_Cache.Read(destination, size); }
+    void Align() { m_Cache.Align4Read(); }
+
+    void TransferTypeless(uint32_t* byteCount, const char*, uint32_t = 0)
+    {
+        int32_t count = 0;
+        TransferBasicData(count);
+        *byteCount = RefuseStreamedCount(m_Cache, count, 1) ? 0u : uint32_t(count);
+    }
+    // The writer pads after the bytes also for an empty block; so does this.
+    void TransferTypelessData(uint32_t byteCount, void* data, uint32_t = 0)
+    {
+        if (byteCount != 0)
+        {
+            if (data != nullptr)
+                m_Cache.Read(data, byteCount);
+            else
+                m_Cache.Skip(byteCount);
+        }
+        Align();
+    }
+
+    template <class Container>
+    void TransferSTLStyleArray(Container& data, uint32_t = 0)
+    {
+        typedef typename Container::value_type Element;
+        typedef SerializeTraits<Element> ElementTraits;
+        int32_t count = 0;
+        TransferBasicData(count);
+        const size_t minimum = ElementTraits::kIsBasicType || ElementTraits::kIsPlainData ? sizeof(Element) : 1;
+        if (RefuseStreamedCount(m_Cache, count, minimum))
+            count = 0;
+        SerializeTraits<Container>::ResizeSTLStyleArray(data, size_t(count), m_MemLabel);
+        if (count == 0)
+            return;
+        if constexpr (!kSwap && ElementTraits::kIsPlainData && SerializeTraits<Container>::kIsContinuousMemory)
+        {
+            ReadDirect(&*data.begin(), size_t(count) * sizeof(Element));
+        }
+        else
+        {
+            for (auto it = data.begin(); it != data.end(); ++it)
+                ElementTraits::Transfer(*it, *this);
+        }
+    }
+
+    template <class Container>
+    void TransferSTLStyleMap(Container& data, uint32_t = 0);
+
+private:
+    MemLabelId m_MemLabel = kMemSerialization;
+    CachedReader m_Cache;
+};
+
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
+
+template <bool kSwap>
+template <class Container>
+void StreamedBinaryRead<kSwap>::TransferSTLStyleMap(Container& data, uint32_t)
+{
+    typedef typename NonConstContainerValueType<Container>::type Element;
+    int32_t count = 0;
+    TransferBasicData(count);
+    if (RefuseStreamedCount(m_Cache, count, 1))
+        count = 0;
+    data.clear();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        Element element{};
+        SerializeTraits<Element>::Transfer(element, *this);
+        data.insert(std::move(element));
+    }
+}

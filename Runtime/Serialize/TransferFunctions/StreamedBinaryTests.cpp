@@ -1,0 +1,343 @@
+#include <cstring>
+#include <map>
+#include <set>
+
+#include "Runtime/Containers/LudraStr.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/SerializeTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+
+namespace streamtest
+{
+struct LocalId
+{
+    int32_t localSerializedFileIndex = 0;
+    int64_t localIdentifierInFile = 0;
+};
+// A fake persistent layer: instance identifier n lives in file 2 at path n * 100.
+inline void InstanceIDToLocalSerializedObjectIdentifier(int32_t id, LocalId& out)
+{
+    out.localSerializedFileIndex = id == 0 ? 0 : 2;
+    out.localIdentifierInFile = int64_t(id) * 100;
+}
+inline void LocalSerializedObjectIdentifierToInstanceID(const LocalId& local, int32_t& id)
+{
+    id = local.localSerializedFileIndex == 2 ? int32_t(local.localIdentifierInFile / 100) : 0;
+}
+
+struct Ref
+{
+    int32_t id = 0;
+    static const char* GetTypeString() { return "PPtr<Thing>"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        TransferPersistentReference<LocalId>(id, transfer);
+    }
+};
+
+struct Record
+{
+    LudraStr m_Name;
+    dynamic_array<Vector3f> m_Points;
+    uint16_t m_Short = 0;
+    bool m_Flag = false;
+    std::map<LudraStr, int32_t> m_Map;
+    std::set<int32_t> m_Set;
+    dynamic_array<uint8_t> m_Bytes;
+    ColorRGBA32 m_Color;
+    Ref m_Ref;
+    double m_Double = 0;
+    static const char* GetTypeString() { return "Record"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Points, "m_Points");
+        transfer.Transfer(m_Short, "m_Short");
+        transfer.Transfer(m_Flag, "m_Flag");
+        transfer.Align();
+        transfer.Transfer(m_Map, "m_Map");
+        transfer.Transfer(m_Set, "m_Set");
+        transfer.Transfer(m_Bytes, "m_Bytes");
+        transfer.Transfer(m_Color, "m_Color");
+        transfer.Transfer(m_Ref, "m_Ref");
+        transfer.Transfer(m_Double, "m_Double");
+    }
+    bool operator==(const Record& o) const
+    {
+        if (m_Points.size() != o.m_Points.size())
+            return false;
+        for (size_t i = 0; i < m_Points.size(); ++i)
+            if (!(m_Points[i] == o.m_Points[i]))
+                return false;
+        return m_Name == o.m_Name && m_Short == o.m_Short && m_Flag == o.m_Flag && m_Map == o.m_Map && m_Set == o.m_Set &&
+               m_Bytes.size() == o.m_Bytes.size() && m_Color == o.m_Color && m_Ref.id == o.m_Ref.id &&
+               m_Double == o.m_Double;
+    }
+};
+
+template <class T>
+struct Single
+{
+    T value{};
+    static const char* GetTypeString() { return "Single"; }
+    template <class TF>
+    void Transfer(TF& transfer)
+    {
+        transfer.Transfer(value, "value");
+    }
+};
+
+struct Typeless
+{
+    uint32_t size = 0;
+    uint8_t bytes[8] = {};
+    int32_t after = 0;
+    static const char* GetTypeString() { return "Typeless"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.TransferTypeless(&size, "data");
+        transfer.TransferTypelessData(size, size <= 8 ? bytes : nullptr);
+        transfer.Transfer(after, "after");
+    }
+};
+
+Record MakeRecord()
+{
+    Record r;
+    r.m_Name = "hello";
+    r.m_Points.push_back(Vector3f(1, 2, 3));
+    r.m_Points.push_back(Vector3f(-4.5f, 5, 6));
+    r.m_Short = 0xBEEF;
+    r.m_Flag = true;
+    r.m_Map["b"] = 2;
+    r.m_Map["a"] = 1;
+    r.m_Set = {7, 3};
+    r.m_Bytes.push_back(9);
+    r.m_Color = ColorRGBA32(10, 20, 30, 40);
+    r.m_Ref.id = 42;
+    r.m_Double = 3.25;
+    return r;
+}
+
+// Reverses every multi-byte value of a stream written for Record.
+dynamic_array<uint8_t> ByteSwapRecordStream(const dynamic_array<uint8_t>& in)
+{
+    dynamic_array<uint8_t> out = in;
+    size_t p = 0;
+    auto swap = [&](size_t n) {
+        std::reverse(out.begin() + p, out.begin() + p + n);
+        p += n;
+    };
+    auto align = [&] { p = (p + 3) & ~size_t(3); };
+    int32_t n;
+    std::memcpy(&n, &in[p], 4);
+    swap(4);
+    p += size_t(n);
+    align();  // name
+    std::memcpy(&n, &in[p], 4);
+    swap(4);
+    for (int i = 0; i < n * 3; ++i)
+        swap(4);  // points
+    swap(2);
+    p += 1;
+    align();
+    std::memcpy(&n, &in[p], 4);
+    swap(4);
+    for (int i = 0; i < n; ++i)
+    {
+        int32_t len;
+        std::memcpy(&len, &in[p], 4);
+        swap(4);
+        p += size_t(len);
+        align();
+        swap(4);
+    }
+    std::memcpy(&n, &in[p], 4);
+    swap(4);
+    for (int i = 0; i < n; ++i)
+        swap(4);
+    std::memcpy(&n, &in[p], 4);
+    swap(4);
+    p += size_t(n);
+    align();
+    p += 4;  // colour bytes keep their order in either byte order
+    swap(4);
+    swap(8);  // reference
+    swap(8);  // double
+    EXPECT_EQ(p, out.size());
+    return out;
+}
+
+template <bool kSwap, class T>
+void ReadWith(T& object, const dynamic_array<uint8_t>& data, uint32_t flags = 0)
+{
+    MemoryCacheReader cacher(data);
+    StreamedBinaryRead<kSwap> stream;
+    CachedReader& reader = stream.Init(flags);
+    reader.InitRead(cacher, 0, data.size());
+    object.Transfer(stream);
+    reader.End();
+}
+}  // namespace streamtest
+
+using namespace streamtest;
+
+class StreamedBinary : public SerializeLogTest
+{
+};
+
+TEST_F(StreamedBinary, StringAndVectorByteLayouts)
+{
+    Single<LudraStr> five, four;
+    five.value = "abcde";
+    four.value = "abcd";
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(five, bytes);
+    ASSERT_EQ(bytes.size(), 4u + 5u + 3u);
+    EXPECT_EQ(std::memcmp(bytes.data(), "\x05\0\0\0abcde\0\0\0", 12), 0);
+    WriteObjectToVector(four, bytes);
+    EXPECT_EQ(bytes.size(), 8u);
+
+    Single<dynamic_array<Vector3f>> points;
+    for (int i = 0; i < 3; ++i)
+        points.value.push_back(Vector3f(float(i), float(i) + 0.5f, -float(i)));
+    WriteObjectToVector(points, bytes);
+    EXPECT_EQ(bytes.size(), 4u + 36u);
+
+    // Reverse every float and the count; the swapping reader gives the same values.
+    dynamic_array<uint8_t> swapped = bytes;
+    for (size_t p = 0; p < swapped.size(); p += 4)
+        std::reverse(swapped.begin() + p, swapped.begin() + p + 4);
+    Single<dynamic_array<Vector3f>> back;
+    ReadWith<true>(back, swapped);
+    ASSERT_EQ(back.value.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(back.value[i], points.value[i]);
+}
+
+TEST_F(StreamedBinary, RecordRoundTripsInBothByteOrders)
+{
+    Record record = MakeRecord();
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(record, bytes);
+    EXPECT_EQ(bytes.size() % 4, 0u);
+    Record plain;
+    ReadObjectFromVector(plain, bytes);
+    EXPECT_TRUE(plain == record);
+
+    Record swapped;
+    ReadWith<true>(swapped, ByteSwapRecordStream(bytes));
+    EXPECT_TRUE(swapped == record);
+    EXPECT_TRUE(CapturedLog().empty());
+}
+
+TEST_F(StreamedBinary, ReferencesUseFileLocalIdentifiersOnlyWithTheFlag)
+{
+    Single<Ref> ref;
+    ref.value.id = 7;
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(ref, bytes, kTransferFileLocalReferences);
+    ASSERT_EQ(bytes.size(), 12u);
+    int32_t file;
+    int64_t path;
+    std::memcpy(&file, bytes.data(), 4);
+    std::memcpy(&path, bytes.data() + 4, 8);
+    EXPECT_EQ(file, 2);
+    EXPECT_EQ(path, 700);
+    Single<Ref> back;
+    ReadWith<false>(back, bytes, kTransferFileLocalReferences);
+    EXPECT_EQ(back.value.id, 7);
+
+    ref.value.id = 0;
+    WriteObjectToVector(ref, bytes, kTransferFileLocalReferences);
+    EXPECT_EQ(std::memcmp(bytes.data(), "\0\0\0\0\0\0\0\0\0\0\0\0", 12), 0);
+
+    ref.value.id = 9;
+    WriteObjectToVector(ref, bytes, 0);
+    std::memcpy(&file, bytes.data(), 4);
+    std::memcpy(&path, bytes.data() + 4, 8);
+    EXPECT_EQ(file, 9);
+    EXPECT_EQ(path, 0);
+    // Without the flag the stored path identifier is ignored.
+    path = 12345;
+    std::memcpy(bytes.data() + 4, &path, 8);
+    ReadWith<false>(back, bytes, 0);
+    EXPECT_EQ(back.value.id, 9);
+}
+
+TEST_F(StreamedBinary, EmptyTypelessDataIsPaddedByBothSides)
+{
+    struct Prefixed
+    {
+        uint8_t lead = 1;
+        Typeless body;
+        static const char* GetTypeString() { return "Prefixed"; }
+    };
+    // Start the count at an odd position so that the padding matters.
+    Single<uint8_t> lead;
+    Typeless empty;
+    empty.after = 0x01020304;
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite<false> write;
+    CachedWriter& writer = write.Init(0);
+    writer.InitWrite(cacher);
+    lead.Transfer(write);
+    empty.Transfer(write);
+    writer.CompleteWriting();
+    EXPECT_EQ(bytes.size(), 1u + 4u + 3u + 4u);
+
+    Single<uint8_t> leadBack;
+    Typeless back;
+    MemoryCacheReader readCacher(bytes);
+    StreamedBinaryRead<false> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(readCacher, 0, bytes.size());
+    leadBack.Transfer(read);
+    back.Transfer(read);
+    EXPECT_EQ(reader.End(), bytes.size());
+    EXPECT_EQ(back.after, 0x01020304);
+    (void)sizeof(Prefixed);
+}
+
+TEST_F(StreamedBinary, ImpossibleCountsAreRefusedWithoutAllocating)
+{
+    Single<dynamic_array<Vector3f>> points;
+    for (int32_t count : {-1, 0x7FFFFFFF, 2})
+    {
+        dynamic_array<uint8_t> bytes;
+        bytes.resize_initialized(4 + 12, 0);
+        std::memcpy(bytes.data(), &count, 4);
+        CapturedLog().clear();
+        ReadWith<false>(points, bytes);
+        EXPECT_TRUE(points.value.empty()) << count;
+        EXPECT_TRUE(LogContains("does not fit")) << count;
+    }
+    Typeless typeless;
+    dynamic_array<uint8_t> bytes;
+    bytes.resize_initialized(8, 0);
+    const int32_t huge = 1 << 30;
+    std::memcpy(bytes.data(), &huge, 4);
+    ReadWith<false>(typeless, bytes);
+    EXPECT_EQ(typeless.size, 0u);
+}
+
+TEST_F(StreamedBinary, EmptyArrayTakesTheReaderLabel)
+{
+    Single<dynamic_array<int32_t>> values;
+    values.value.set_memory_label(kMemDynamicArray);
+    dynamic_array<uint8_t> bytes;
+    bytes.resize_initialized(4, 0);
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<false> stream;
+    CachedReader& reader = stream.Init(0, kMemTypeTree);
+    reader.InitRead(cacher, 0, bytes.size());
+    values.Transfer(stream);
+    reader.End();
+    EXPECT_TRUE(values.value.empty());
+    EXPECT_EQ(values.value.get_memory_label(), kMemTypeTree);
+}
