@@ -208,8 +208,9 @@ public:
                                         &MismatchedComponent::InitializeClass, nullptr, nullptr);
         RegisterInitializeClassCallback(FakeScriptBehaviour::kClassID, &FakeScriptBehaviour::RegisterClass,
                                         &FakeScriptBehaviour::InitializeClass, nullptr, nullptr);
-        // Every global manager class but the tag manager, and the level managers.
-        RegisterGlobalTestManagers<129, 13, 11, 94, 116, 30, 5, 98, 55, 141, 47, 147, 149, 155, 126, 19, 300>();
+        // Every global manager class but the tag manager and the delayed-call
+        // manager, and the level managers.
+        RegisterGlobalTestManagers<129, 13, 11, 94, 116, 30, 5, 55, 141, 47, 147, 149, 155, 126, 19, 300>();
         RegisterLevelTestManagers<29, 104, 127, 157, 196>();
 
         Object::InitializeAllClasses();
