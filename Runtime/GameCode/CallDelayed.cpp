@@ -83,6 +83,9 @@ struct PoolAllocator
 // One queue node: the tree's links (four words) and the record. The pool's
 // blocks are sized for it on this platform's pointer width.
 constexpr int kQueueBlockSize = 128;
+
+// The most runs a repeating call makes in one pass to catch up missed periods.
+constexpr double kMaxCatchUpRuns = 10000.0;
 }  // namespace
 
 class DelayedCallQueue
@@ -193,8 +196,12 @@ void DelayedCallManager::Update(int passValue)
                 copy.timeStamp = frame + 1;
             // A rate that does not move the due time forward (negative, or
             // lost in rounding) would make the call due again at once and
-            // the pass would never end: such a call waits for the next pass.
-            if (!(copy.time > record.time))
+            // the pass would never end; so would, in practice, a rate so
+            // small that catching up needs more runs than a pass can make.
+            // Such a call waits for the next pass.
+            if (!(copy.time > record.time) ||
+                (copy.time <= passTime &&
+                 (passTime - copy.time) / static_cast<double>(copy.repeatRate) > kMaxCatchUpRuns))
                 copy.stamp = passStamp;
             // A copy that is due before the next record is visited next, so
             // that a call catches up the periods it missed.
