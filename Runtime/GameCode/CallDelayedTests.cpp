@@ -43,20 +43,21 @@ protected:
         manager = static_cast<Manager*>(Object::Produce(ClassID_DelayedCallManager, 0, kMemBaseObject, kCreateAndRegister));
         SetManagerPtrInContext(ManagerContext::kDelayedCallManager, manager);
         target = Make<GameObject>();
+        targetID = target->GetInstanceID();
         Calls().clear();
     }
     void TearDown() override
     {
         DestroySingleObject(manager);  // clears the queue and its slot
         SetTimeManagerClocks(nullptr);
-        if (Object::IDToPointer(targetID()) != nullptr)
+        if (Object::IDToPointer(targetID) != nullptr)
             DestroySingleObject(target);
     }
-    int32_t targetID() const { return target->GetInstanceID(); }
 
     FakeClocks clocks;
     Manager* manager = nullptr;
     GameObject* target = nullptr;
+    int32_t targetID = 0;
 };
 
 TEST_F(CallDelayedTest, EqualDueTimesRunFirstInFirstOut)
