@@ -75,14 +75,18 @@ ludra_library(ludra_modules
   DEPS ludra_core ludra_math)
 
 # Core objects: the object registry, game objects, components, messages,
-# managers, tags and layers (the transform grows with the hierarchy work).
+# managers, tags and layers, behaviours and delayed calls, instantiation and
+# destruction, component requirements, the transform hierarchy and queries.
 ludra_library(ludra_baseclasses
   GLOBS
     Runtime/BaseClasses/*.cpp
     Runtime/Graphics/Transform/*.cpp
     Runtime/Misc/UserList*.cpp
     Runtime/Misc/MessageParameters*.cpp
-  DEPS ludra_core)
+    Runtime/GameCode/*.cpp
+    Runtime/Misc/ComponentRequirement*.cpp
+    Runtime/Misc/GameObjectUtility*.cpp
+  DEPS ludra_core ludra_math)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer

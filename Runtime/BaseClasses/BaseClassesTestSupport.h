@@ -19,6 +19,8 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -191,6 +193,80 @@ inline void RegisterLevelTestManagers()
      ...);
 }
 
+// A behaviour that records its calls and joins the update list of its
+// manager under its execution order.
+class TestBehaviour : public Behaviour
+{
+public:
+    static constexpr int32_t kClassID = 22;
+    using Super = Behaviour;
+    static void RegisterClass() { RegisterObjectClass<TestBehaviour>("TestBehaviour", false); }
+
+    TestBehaviour(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode), m_UpdateNode(this) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+
+    void Update() override
+    {
+        Events().push_back({GetInstanceID(), "update", executionOrder});
+        if (onUpdate != nullptr)
+            onUpdate(*this);
+    }
+    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_UpdateNode, executionOrder); }
+    void RemoveFromManager() override
+    {
+        BaseBehaviourManager::RemoveBehaviour(m_UpdateNode);
+        if (onRemove != nullptr)
+            onRemove(*this);
+    }
+
+    int32_t executionOrder = 0;
+    void (*onUpdate)(TestBehaviour& self) = nullptr;
+    void (*onRemove)(TestBehaviour& self) = nullptr;
+    void* user = nullptr;
+
+private:
+    BehaviourListNode m_UpdateNode;
+};
+
+// Stand-ins for engine classes implemented elsewhere, registered under their
+// real identifiers, names and bases so that class rules apply to them.
+template <int32_t ID, class Base>
+class StandIn : public Base
+{
+public:
+    static constexpr int32_t kClassID = ID;
+    static void RegisterClass()
+    {
+        int count = 0;
+        const ClassTableEntry* table = GetClassTable(count);
+        for (int i = 0; i < count; ++i)
+        {
+            if (table[i].classID != ID)
+                continue;
+            Object::RegisterClassFromTable(table[i].baseClassID);
+            Object::RegisterClass(ID, table[i].baseClassID, table[i].name, static_cast<int32_t>(sizeof(StandIn)),
+                                  &ProduceObject<StandIn>, false, false);
+        }
+    }
+    StandIn(MemLabelId label, ObjectCreationMode mode) : Base(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return ID; }
+};
+
+class StandInBehaviourBase : public Behaviour
+{
+public:
+    StandInBehaviourBase(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode) {}
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+};
+
+template <int32_t... IDs>
+inline void RegisterStandInComponents()
+{
+    (RegisterInitializeClassCallback(IDs, &StandIn<IDs, Ludra::Component>::RegisterClass, nullptr, nullptr, nullptr),
+     ...);
+}
+
 // Runs the engine's class start-up once per test process.
 class BaseClassesEnvironment : public ::testing::Environment
 {
@@ -208,8 +284,16 @@ public:
                                         &MismatchedComponent::InitializeClass, nullptr, nullptr);
         RegisterInitializeClassCallback(FakeScriptBehaviour::kClassID, &FakeScriptBehaviour::RegisterClass,
                                         &FakeScriptBehaviour::InitializeClass, nullptr, nullptr);
-        // Every global manager class but the tag manager, and the level managers.
-        RegisterGlobalTestManagers<129, 13, 11, 94, 116, 30, 5, 98, 55, 141, 47, 147, 149, 155, 126, 19, 300>();
+        RegisterInitializeClassCallback(TestBehaviour::kClassID, &TestBehaviour::RegisterClass, nullptr, nullptr,
+                                        nullptr);
+        // Renderer, physics and text stand-ins; the camera is a behaviour.
+        RegisterStandInComponents<ClassID_MeshRenderer, ClassID_Rigidbody, ClassID_HingeJoint, ClassID_BoxCollider2D,
+                                  ClassID_BoxCollider, ClassID_TextMesh, ClassID_Rigidbody2D, ClassID_MeshFilter>();
+        RegisterInitializeClassCallback(ClassID_Camera, &StandIn<ClassID_Camera, StandInBehaviourBase>::RegisterClass,
+                                        nullptr, nullptr, nullptr);
+        // Every global manager class but the tag manager and the delayed-call
+        // manager, and the level managers.
+        RegisterGlobalTestManagers<129, 13, 11, 94, 116, 30, 5, 55, 141, 47, 147, 149, 155, 126, 19, 300>();
         RegisterLevelTestManagers<29, 104, 127, 157, 196>();
 
         Object::InitializeAllClasses();

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/Containers/DenseHashMap.h"
 #include "Runtime/Containers/HashFunctions.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Utilities/MemoryPool.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
@@ -154,6 +155,7 @@ void StaticInitialize()
 {
     Registry();
     Object::StaticInitialize();
+    InstallObjectDeletionSteps();
 }
 
 void StaticDestroy()

@@ -60,7 +60,7 @@ TEST(ObjectRegistry, ProduceGivesNullWithoutAWorkingFactory)
     EXPECT_EQ(Object::Produce(ClassID_Object, 0, kMemBaseObject, kCreateAndRegister), nullptr);
     EXPECT_EQ(Object::Produce(ClassID_GameManager, 0, kMemBaseObject, kCreateAndRegister), nullptr);
     EXPECT_EQ(Object::Produce(ClassID_GlobalGameManager, 0, kMemBaseObject, kCreateAndRegister), nullptr);
-    EXPECT_EQ(Object::Produce(ClassID_Camera, 0, kMemBaseObject, kCreateAndRegister), nullptr);  // no implementation
+    EXPECT_EQ(Object::Produce(ClassID_Light, 0, kMemBaseObject, kCreateAndRegister), nullptr);   // no implementation
     EXPECT_EQ(Object::Produce(17, 0, kMemBaseObject, kCreateAndRegister), nullptr);             // unregistered
     EXPECT_EQ(Object::GetLoadedObjectCount(), 0u);
 }

@@ -4,6 +4,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -56,6 +58,8 @@ void RegisterAllClassesGranular()
     RegisterClass_EditorExtension();
     RegisterClass_TagManager();
     RegisterClass_NamedObject();
+    RegisterClass_Behaviour();
+    RegisterClass_DelayedCallManager();
 
     ClassRegistrationContext context;
     InvokeRegisterStaticallyLinkedModuleClasses(context);

@@ -387,12 +387,52 @@ void GameObject::SendMessageAny(const MessageIdentifier& message, MessageData& d
     if (!HasMessageHandler())
         return;
     const MessageHandler& handler = GetMessageHandler();
-    // Handlers may add components: the length is read again every time.
-    for (size_t i = 0; i < m_Component.size(); ++i)
+    // Handlers may add components (they are reached) and remove components
+    // (the ones behind would shift under a plain index walk and be skipped).
+    // While the list stays as it was, the walk is by index; once a handler
+    // has changed the entries before the walk position, every step looks for
+    // the first entry not yet visited, by instance identifier (pointers can
+    // be reused by new components, identifiers cannot).
+    constexpr int kInlineVisited = 16;
+    int32_t inlineVisited[kInlineVisited];
+    dynamic_array<int32_t> moreVisited(kMemTempAlloc);
+    int visitedCount = 0;
+    bool disturbed = false;
+    auto wasVisited = [&](int32_t id) {
+        for (int v = 0; v < visitedCount; ++v)
+        {
+            const int32_t seen = v < kInlineVisited ? inlineVisited[v] : moreVisited[v - kInlineVisited];
+            if (seen == id)
+                return true;
+        }
+        return false;
+    };
+    size_t i = 0;
+    while (true)
     {
+        if (disturbed)
+        {
+            i = 0;
+            while (i < m_Component.size() && wasVisited(m_Component[i].component.GetInstanceID()))
+                ++i;
+        }
+        if (i >= m_Component.size())
+            break;
+        Component* component = m_Component[i].component;
+        const int32_t id = component != nullptr ? component->GetInstanceID() : 0;
+        if (visitedCount < kInlineVisited)
+            inlineVisited[visitedCount] = id;
+        else
+            moreVisited.push_back(id);
+        ++visitedCount;
         const int32_t classID = m_Component[i].classID;
         if (handler.HasMessageCallback(classID, message.messageID))
-            handler.HandleMessage(m_Component[i].component, classID, message.messageID, data);
+        {
+            handler.HandleMessage(component, classID, message.messageID, data);
+            if (!disturbed && (i >= m_Component.size() || m_Component[i].component.GetTarget() != component))
+                disturbed = true;
+        }
+        ++i;
     }
 }
 

@@ -96,6 +96,7 @@ public:
     ListNode<GameObject>& GetActiveGONode() { return m_ActiveGONode; }
     void WillDestroyGameObject();
     bool IsDestroying() const { return m_IsDestroying; }
+    bool IsActivating() const { return m_IsActivating; }
 
     uint32_t GetSupportedMessages() const { return m_SupportedMessages; }
     uint32_t GetSupportedMessagesRecalculate();

@@ -82,6 +82,11 @@ void InitializeBatchDelete()
     }
 }
 
+bool IsBatchDeleteRunning()
+{
+    return gManager != nullptr;
+}
+
 void CleanupBatchDelete()
 {
     if (gManager == nullptr)

@@ -38,6 +38,8 @@ struct BatchDelete
 
 void InitializeBatchDelete();
 void CleanupBatchDelete();
+// True between a successful InitializeBatchDelete and CleanupBatchDelete.
+bool IsBatchDeleteRunning();
 // Reserves a batch for min(count, 256) objects.
 void CreateBatchDelete(BatchDelete& batch, int count);
 void CommitBatchDelete(BatchDelete& batch);

@@ -22,8 +22,11 @@ void MemoryCacheReader::LockCacheBlock(int block, uint8_t** begin, uint8_t** end
     const size_t start = size_t(block) * kCacheSize;
     if (start >= m_Data.size())
     {
-        *begin = nullptr;
-        *end = nullptr;
+        // No bytes: an empty block at a real address, so that the cached
+        // reader's pointer arithmetic stays defined and its slow path reports.
+        static uint8_t empty;
+        *begin = &empty;
+        *end = &empty;
         return;
     }
     *begin = const_cast<uint8_t*>(m_Data.data()) + start;

@@ -34,6 +34,9 @@ bool PlatformThread::Create(Thread* thread, size_t stackSize, int processorMask)
         pthread_attr_setstacksize(&attributes, stackSize);
         usedAttributes = &attributes;
     }
+    // Marked before the thread starts: its entry function may already ask
+    // about its own handle (a self-join) before pthread_create returns here.
+    m_HasThread = true;
     const int result = pthread_create(&m_Thread, usedAttributes, &Thread::RunThreadWrapper, thread);
     if (usedAttributes != nullptr)
         pthread_attr_destroy(&attributes);
@@ -45,7 +48,6 @@ bool PlatformThread::Create(Thread* thread, size_t stackSize, int processorMask)
         m_HasThread = false;
         return false;
     }
-    m_HasThread = true;
 
     int policy = 0;
     sched_param param {};

@@ -43,7 +43,7 @@ public:
 
 private:
     pthread_t m_Thread {};
-    bool m_HasThread = false;
+    std::atomic<bool> m_HasThread {false};
     int m_DefaultPriority = 0;
     int m_ProcessorMask = -1;
 };

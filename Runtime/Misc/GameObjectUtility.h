@@ -1,0 +1,78 @@
+// Adding components under the requirement rules, creating game objects, and
+// small queries over live game objects and the transform hierarchy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/Containers/dynamic_array.h"
+
+class Object;
+class Transform;
+class AABB;
+class Matrix4x4f;
+struct MessageIdentifier;
+struct MessageData;
+namespace Ludra
+{
+class GameObject;
+class Component;
+}
+
+// --- Adding components ---
+
+// The requested component, after the components it requires; null with the
+// reason appended to error (when given) if a rule refuses. Logs nothing.
+Ludra::Component* AddComponent(Ludra::GameObject& gameObject, int32_t classID, std::string* error = nullptr);
+// By class name; a leading "LudraEngine." is ignored.
+Ludra::Component* AddComponent(Ludra::GameObject& gameObject, const char* className, std::string* error = nullptr);
+// One component without the rule checks.
+Ludra::Component* AddComponentUnchecked(Ludra::GameObject& gameObject, int32_t classID, std::string* error);
+
+// --- Creating game objects ---
+
+void ActivateGameObject(Ludra::GameObject& gameObject, const std::string& name);
+void SetNameAndResetGameObject(Ludra::GameObject& gameObject, const std::string& name);
+// The component names end with a null pointer; each failure is logged as an
+// error and the next name is tried.
+Ludra::GameObject& CreateGameObject(const std::string& name, const char* componentName, ...);
+Ludra::GameObject& CreateGameObjectWithHideFlags(const std::string& name, bool activate, int hideFlags,
+                                                 const char* componentName, ...);
+// The script-facing creation: a null name is "New Game Object".
+Ludra::GameObject& KeltoCreateGameObject(const char* name);
+
+// --- Queries ---
+
+void SendMessageToEveryone(const MessageIdentifier& message, MessageData& data);
+void FindGameObjectsWithTag(uint32_t tag, dynamic_array<Ludra::GameObject*>& out);
+Ludra::Component* FindMainCamera();
+Ludra::Component* GetComponentWithScript(Ludra::GameObject& gameObject, int32_t classID);
+void GetComponentsInChildren(Ludra::GameObject& gameObject, bool includeInactive, int32_t classID,
+                             dynamic_array<Ludra::Component*>& out);
+// Regardless of activity; the game object must have a transform.
+void GetComponentsInChildrenImpl(Ludra::GameObject& gameObject, int32_t classID,
+                                 dynamic_array<Ludra::Component*>& out);
+void GetComponentsInChildrenExactTypeImpl(Ludra::GameObject& gameObject, int32_t classID,
+                                          dynamic_array<Ludra::Component*>& out);
+Ludra::Component* FindAncestorComponentExactTypeImpl(Ludra::GameObject& gameObject, int32_t classID);
+
+// --- Paths and descriptions ---
+
+std::string GetSceneHierarchyPath(Object* object);
+std::string GetSceneHierarchyPathDescriptive(Object* object);
+std::string CalculateTransformPath(const Transform* transform, const Transform* root);
+std::string LudraObjectToString(Object* object);
+Transform* FindRelativeTransformWithPath(Transform& transform, const char* path, bool activeOnly);
+Transform* FindActiveTransformWithPath(const char* path);
+
+// --- Local bounds ---
+
+// What the bounds query needs of a renderer: after refreshing its cached
+// transform information when stale, its local box and its world matrix.
+// The renderer module installs it; without one no game object has bounds.
+using RendererLocalBoundsFunction = bool (*)(Ludra::Component& renderer, AABB& localBox, Matrix4x4f& worldMatrix);
+void SetRendererLocalBoundsFunction(RendererLocalBoundsFunction function);
+// The bounds of the game object's renderer in the game object's own space;
+// false and a zero box when it has no renderer or the box has no extent.
+bool CalculateLocalAABB(Ludra::GameObject& gameObject, AABB& out);
