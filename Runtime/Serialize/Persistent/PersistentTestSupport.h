@@ -214,7 +214,9 @@ inline TestObject* MakeTestObject(int32_t value)
     object->value = value;
     object->ratio = float(value) * 0.5f;
     object->name = ("object " + std::to_string(value)).c_str();
-    object->list = {value, value + 1, -value};
+    // Wrapping arithmetic: tests use identifiers up to the 32-bit limits.
+    const uint32_t bits = uint32_t(value);
+    object->list = {value, int32_t(bits + 1u), int32_t(0u - bits)};
     object->big = int64_t(value) << 40;
     object->flag = uint8_t(value & 1);
     return object;
