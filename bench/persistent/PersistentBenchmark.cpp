@@ -11,7 +11,11 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/AssetWriter/SerializedFileWriter.h"
 
@@ -36,7 +40,7 @@ public:
         transfer.Transfer(b, "b");
         transfer.Transfer(c, "c");
     }
-    void VirtualRedirectTransfer(StreamedBinaryRead<false>& t) override { Transfer(t); }
+    static inline const ObjectTransferRedirects<SmallObject> kTransferRedirects{};
 };
 
 std::string gPath;

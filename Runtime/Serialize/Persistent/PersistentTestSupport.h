@@ -53,28 +53,6 @@ inline bool LogContains(const std::string& part)
 }
 
 // The object base's transfer slots enter the root node themselves.
-template <class T, class Transfer>
-void TransferRoot(T& self, Transfer& transfer, const char* typeName)
-{
-    if constexpr (std::is_same_v<Transfer, ProxyTransfer>)
-    {
-        transfer.BeginTransfer("Base", typeName, reinterpret_cast<char*>(&self), 0);
-        self.Transfer(transfer);
-        transfer.EndTransfer();
-    }
-    else if constexpr (std::is_same_v<Transfer, SafeBinaryRead>)
-    {
-        ConversionFunction converter = nullptr;
-        if (transfer.BeginTransfer("Base", typeName, &converter, true) == 0)
-            return;
-        self.Transfer(transfer);
-        transfer.EndTransfer();
-    }
-    else
-    {
-        self.Transfer(transfer);
-    }
-}
 
 struct TestRef
 {
@@ -139,12 +117,7 @@ public:
         }
     }
 
-    void VirtualRedirectTransfer(StreamedBinaryWrite<false>& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(StreamedBinaryRead<false>& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(StreamedBinaryRead<true>& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(ProxyTransfer& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(SafeBinaryRead& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(RemapPPtrTransfer& t) override { TransferRoot(*this, t, "TestObject"); }
+    static inline const ObjectTransferRedirects<TestObject> kTransferRedirects{};
 
     void AwakeFromLoad(AwakeFromLoadMode mode) override
     {
