@@ -98,29 +98,27 @@ bool IsListType(const Kelto::ScriptClass* type)
 
 ProtoExID* KindOfType(Kelto::ScriptClass* t)
 {
-    using Kelto::ClassOf;
     auto kind = [](RawProtoExID raw) { return RawProtoExIDs::ToProtoExID(raw); };
     if (t == nullptr)
         return ProtoExID::get_NULL();
     if (t->isPrimitive)
     {
-        if (t == ClassOf<bool>())
-            return kind(RawProtoExID::BOOLEAN);
-        if (t == ClassOf<char16_t>())
-            return kind(RawProtoExID::CHAR);
-        if (t == ClassOf<int8_t>() || t == ClassOf<uint8_t>())
-            return kind(RawProtoExID::BYTE);
-        if (t == ClassOf<int16_t>() || t == ClassOf<uint16_t>())
-            return kind(RawProtoExID::SHORT);
-        if (t == ClassOf<int32_t>() || t == ClassOf<uint32_t>())
-            return kind(RawProtoExID::INT);
-        if (t == ClassOf<int64_t>() || t == ClassOf<uint64_t>())
-            return kind(RawProtoExID::LONG);
-        if (t == ClassOf<float>())
-            return kind(RawProtoExID::FLOAT);
-        if (t == ClassOf<double>())
-            return kind(RawProtoExID::DOUBLE);
-        return ProtoExID::get_NULL();
+        switch (t->byvalType.code)
+        {
+            case Kelto::kTypeBoolean: return kind(RawProtoExID::BOOLEAN);
+            case Kelto::kTypeChar: return kind(RawProtoExID::CHAR);
+            case Kelto::kTypeI1:
+            case Kelto::kTypeU1: return kind(RawProtoExID::BYTE);
+            case Kelto::kTypeI2:
+            case Kelto::kTypeU2: return kind(RawProtoExID::SHORT);
+            case Kelto::kTypeI4:
+            case Kelto::kTypeU4: return kind(RawProtoExID::INT);
+            case Kelto::kTypeI8:
+            case Kelto::kTypeU8: return kind(RawProtoExID::LONG);
+            case Kelto::kTypeR4: return kind(RawProtoExID::FLOAT);
+            case Kelto::kTypeR8: return kind(RawProtoExID::DOUBLE);
+            default: return ProtoExID::get_NULL();
+        }
     }
     if (t == System::String::KeltoStaticClass())
         return kind(RawProtoExID::STRING);

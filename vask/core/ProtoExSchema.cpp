@@ -56,7 +56,8 @@ std::string TextOf(System::Object* o)
 template <class V>
 V Unboxed(System::Object* value, const char* name)
 {
-    if (value == nullptr || value->GetKeltoClass() != Kelto::ClassOf<V>())
+    static Kelto::ScriptClass* const klass = Kelto::ClassOf<V>();
+    if (value == nullptr || value->GetKeltoClass() != klass)
         WrongType(name);
     return *Kelto::Unbox<V>(value);
 }
@@ -74,6 +75,23 @@ struct ListAccess
     {
         if (!IsListType(klass))
             WrongType("a list");
+        // The last few list classes of this thread, so the methods are looked
+        // up by name once per class rather than once per list value.
+        struct Cached
+        {
+            Kelto::ScriptClass* klass;
+            Kelto::ScriptMethod* count;
+            Kelto::ScriptMethod* item;
+            Kelto::ScriptMethod* add;
+        };
+        thread_local Cached cache[8] = {};
+        thread_local uint32_t next = 0;
+        for (const Cached& c : cache)
+            if (c.klass == klass)
+            {
+                count = c.count, item = c.item, add = c.add;
+                return;
+            }
         for (Kelto::ScriptMethod* m : klass->methods)
         {
             if (m->name == "get_Count")
@@ -85,6 +103,7 @@ struct ListAccess
         }
         if (count == nullptr || item == nullptr || add == nullptr)
             Kelto::Raise<System::NotSupportedException>("The list class lacks Count, Item or Add");
+        cache[next++ % 8] = {klass, count, item, add};
     }
     Kelto::ScriptClass* ElementClass() const { return klass->genericArguments[0]; }
     int32_t Count() const { return *Kelto::Unbox<int32_t>(count->invoker(list, nullptr)); }

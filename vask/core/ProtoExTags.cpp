@@ -102,8 +102,10 @@ System::String* ProtoExID::ToString()
 
 bool ProtoExID::Equals(System::Object* other)
 {
-    auto* o = dynamic_cast<ProtoExID*>(other);
-    return o != nullptr && o->id == id && o->raw == raw;
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    auto* o = static_cast<ProtoExID*>(other);
+    return o->id == id && o->raw == raw;
 }
 
 int32_t ProtoExID::GetHashCode()

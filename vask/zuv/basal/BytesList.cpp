@@ -12,11 +12,25 @@ void BytesList::Add(ByteArray* array, int32_t offset, int32_t count)
         Kelto::Raise<System::ArgumentNullException>("Value cannot be null.\nParameter name: array");
     if (offset < 0 || count < 0 || static_cast<int64_t>(array->m_Length) - offset < count)
         Kelto::Raise<System::ArgumentOutOfRangeException>("The segment does not lie inside the array");
+    Append(array, offset, count);
+}
+
+void BytesList::Append(ByteArray* array, int32_t offset, int32_t count)
+{
+    if (count == 0)
+        return;  // nothing to send
     if (static_cast<int64_t>(_byteCount) + count > INT32_MAX)
         Kelto::Raise<System::OverflowException>("The segments exceed 2 GB");
-    _arrays = Kelto::GrowArray(_arrays, _size, _size + 1);
-    _offsets = Kelto::GrowArray(_offsets, _size, _size + 1);
-    _counts = Kelto::GrowArray(_counts, _size, _size + 1);
+    // A segment that continues the last one in the same array extends it: the
+    // bytes and their order are the same, and a gathered write has fewer pieces.
+    if (_size > 0 && _arrays->Elements()[_size - 1] == array &&
+        _offsets->Elements()[_size - 1] + _counts->Elements()[_size - 1] == offset)
+    {
+        _counts->Elements()[_size - 1] += count;
+        _byteCount += count;
+        return;
+    }
+    Reserve(_size + 1);
     _arrays->Elements()[_size] = array;
     _offsets->Elements()[_size] = offset;
     _counts->Elements()[_size] = count;
@@ -24,12 +38,24 @@ void BytesList::Add(ByteArray* array, int32_t offset, int32_t count)
     _byteCount += count;
 }
 
+void BytesList::Reserve(int32_t segments)
+{
+    if (_arrays != nullptr && _arrays->m_Length >= segments)
+        return;
+    _arrays = Kelto::GrowArray(_arrays, _size, segments);
+    _offsets = Kelto::GrowArray(_offsets, _size, segments);
+    _counts = Kelto::GrowArray(_counts, _size, segments);
+}
+
 void BytesList::AddAll(BytesList* other)
 {
     Kelto::NotNull(other);
     int32_t n = other->_size;  // adding a list to itself adds its segments once
+    if (n == 0)
+        return;
+    Reserve(_size + n);
     for (int32_t i = 0; i < n; ++i)
-        Add(other->_arrays->Elements()[i], other->_offsets->Elements()[i], other->_counts->Elements()[i]);
+        Append(other->_arrays->Elements()[i], other->_offsets->Elements()[i], other->_counts->Elements()[i]);
 }
 
 ArraySegment BytesList::GetSegment(int32_t index)

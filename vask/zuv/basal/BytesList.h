@@ -1,7 +1,7 @@
 // An ordered list of byte segments (array, offset, count) that refer to their
 // arrays without copying: the output of the tag-based format, sent with one
 // gathered write. Only what the format needs so far; the game core framework
-// owns this class.
+// owns this class. Adjacent segments of one array are joined.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,12 @@ public:
     int32_t get_Count() const { return _size; }
     ArraySegment GetSegment(int32_t index);
     ByteArray* ToByteArray();
+
+private:
+    void Append(ByteArray* array, int32_t offset, int32_t count);
+    void Reserve(int32_t segments);
+
+public:
 
     Kelto::Array<ByteArray*>* _arrays;
     Kelto::Array<int32_t>* _offsets;
