@@ -113,3 +113,25 @@ ludra_library(ludra_scripting
     Runtime/Export/*.cpp
   DEPS ludra_kelto
   NO_SANITIZER_TESTS)
+
+# The script-facing engine classes (LudraEngine.dll): what game code calls.
+ludra_library(ludra_engine_api
+  GLOBS
+    LudraEngine/*.cpp
+  DEPS ludra_scripting
+  NO_SANITIZER_TESTS)
+
+# The byte-segment list of the game core framework, the tag-based format's
+# output (only what the format uses so far).
+ludra_library(zuv_bytes_list
+  GLOBS
+    vask/zuv/basal/BytesList*.cpp
+  DEPS ludra_kelto
+  NO_SANITIZER_TESTS)
+
+# The game server's tag-based binary message format (vask.core).
+ludra_library(vask_core
+  GLOBS
+    vask/core/*.cpp
+  DEPS ludra_kelto ludra_engine_api zuv_bytes_list
+  NO_SANITIZER_TESTS)

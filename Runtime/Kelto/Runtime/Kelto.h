@@ -128,6 +128,30 @@ bool IsScriptClass(const void* pointer);
 // A method of the class itself (not inherited) with that name and signature.
 ScriptMethod* FindOwnMethodBySignature(ScriptClass* klass, const char* signature);
 
+// ---- Reflection -------------------------------------------------------------
+// Values come and go boxed: a value-type member's value is boxed as its class,
+// a reference member's value is the object itself.
+System::Object* BoxValue(ScriptClass* valueClass, const void* value);
+// Reads or stores an instance field. Storing checks the value against the
+// field's type (ArgumentException otherwise); null stores zero into a
+// value-type field.
+System::Object* GetFieldValue(System::Object* self, const ScriptField* field);
+void SetFieldValue(System::Object* self, const ScriptField* field, System::Object* value);
+// Calls the property's getter or setter (ArgumentException when it has none,
+// or when the value does not fit the property's type). Exceptions of the
+// accessor itself pass through.
+System::Object* GetPropertyValue(System::Object* self, const ScriptProperty* property);
+void SetPropertyValue(System::Object* self, const ScriptProperty* property, System::Object* value);
+// True when a value of `valueClass` (null: a null value) can be stored into a
+// member of `memberClass`.
+bool IsAssignable(const ScriptClass* memberClass, const ScriptClass* valueClass);
+// Attribute instances: the first one of that class (or derived), else null.
+System::Object* FindAttributeObject(const MetaVector<uint32_t>& attributeObjects, ScriptClass* attributeClass);
+// Registry helpers of the declaration templates.
+void AddAttributeObject(MetaVector<ScriptClass*>& attributes, MetaVector<uint32_t>& attributeObjects,
+                        System::Object* instance);
+ScriptProperty* AddProperty(ScriptClass* klass, const char* name, ScriptMethod* getter, ScriptMethod* setter);
+
 // ---- Internal calls ---------------------------------------------------------
 // The registry keys on names without parameter lists; entering a name again
 // replaces its function.

@@ -286,9 +286,29 @@ public:
         m_Field->attributes.push_back(ClassOf<A>());
         return *this;
     }
+    // An attribute instance that carries data (kept alive by the registry).
+    FieldBuilder& Attribute(System::Object* instance)
+    {
+        AddAttributeObject(m_Field->attributes, m_Field->attributeObjects, instance);
+        return *this;
+    }
 
 private:
     ScriptField* m_Field;
+};
+
+class PropertyBuilder
+{
+public:
+    explicit PropertyBuilder(ScriptProperty* property) : m_Property(property) {}
+    PropertyBuilder& Attribute(System::Object* instance)
+    {
+        AddAttributeObject(m_Property->attributes, m_Property->attributeObjects, instance);
+        return *this;
+    }
+
+private:
+    ScriptProperty* m_Property;
 };
 
 template <class T>
@@ -336,6 +356,16 @@ public:
     {
         m_Class->attributes.push_back(ClassOf<A>());
         return *this;
+    }
+    ClassBuilder& Attribute(System::Object* instance)
+    {
+        AddAttributeObject(m_Class->attributes, m_Class->attributeObjects, instance);
+        return *this;
+    }
+    // An accessor pair over methods registered with Method (either may be null).
+    PropertyBuilder Property(const char* name, ScriptMethod* getter, ScriptMethod* setter)
+    {
+        return PropertyBuilder(AddProperty(m_Class, name, getter, setter));
     }
     // For the instances of a generic class: one call per type argument.
     template <class A>
@@ -466,6 +496,10 @@ public:                                                                         
 #define KELTO_METHOD_OVERLOAD(Name_, Signature_) \
     c.template Method<static_cast<Signature_>(&Self::Name_)>(#Name_)
 #define KELTO_STATIC_METHOD(Name_) c.template Method<&Self::Name_>(#Name_)
+// An accessor pair get_Name/set_Name (registers both methods too); _GET for a getter only.
+#define KELTO_PROPERTY(Name_) \
+    c.Property(#Name_, c.template Method<&Self::get_##Name_>("get_" #Name_), c.template Method<&Self::set_##Name_>("set_" #Name_))
+#define KELTO_PROPERTY_GET(Name_) c.Property(#Name_, c.template Method<&Self::get_##Name_>("get_" #Name_), nullptr)
 
 // Script enums: KELTO_ENUM(E) beside the enum (same namespace), KELTO_DEFINE_ENUM in one .cpp.
 #define KELTO_ENUM(Enum_) ::Kelto::ScriptClass* KeltoClassOf(Enum_*);

@@ -95,6 +95,8 @@ struct ScriptField
     // because they live in the program's data segment.
     void* staticAddress = nullptr;
     MetaVector<ScriptClass*> attributes;
+    // Attribute instances that carry data, held by handle (see FindAttributeObject).
+    MetaVector<uint32_t> attributeObjects;
 };
 
 struct ScriptMethod;
@@ -119,6 +121,19 @@ struct ScriptMethod
     MetaVector<ScriptClass*> attributes;
 
     int ParameterCount() const { return static_cast<int>(parameters.size()); }
+};
+
+// An accessor pair: a getter and/or a setter method of the class, seen as one
+// member with a value type (the getter's result, else the setter's parameter).
+struct ScriptProperty
+{
+    MetaString name;
+    ScriptClass* parent = nullptr;
+    const ScriptType* type = nullptr;
+    ScriptMethod* getter = nullptr;
+    ScriptMethod* setter = nullptr;
+    MetaVector<ScriptClass*> attributes;
+    MetaVector<uint32_t> attributeObjects;
 };
 
 class Tracer;
@@ -155,6 +170,8 @@ struct ScriptClass
     ExtraTraceFunction traceExtra = nullptr;
     MetaVector<ScriptField*> fields;
     MetaVector<ScriptMethod*> methods;
+    MetaVector<ScriptProperty*> properties;
+    MetaVector<uint32_t> attributeObjects;
     ScriptType byvalType;
     ScriptType byrefType;
     std::atomic<ScriptClass*> arrayClass{nullptr};

@@ -1,0 +1,455 @@
+#include "vask/core/MessageMapping.h"
+
+#include <string>
+
+#include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Threads/Mutex.h"
+
+namespace vask::core
+{
+using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::List;
+
+// ---- Declarations ------------------------------------------------------------------------
+void ProtoExFieldAttribute::Ctor(int32_t fieldID)
+{
+    if (fieldID <= 0)
+        Kelto::Raise<System::ArgumentException>("A field identifier must be greater than 0");
+    FieldID = fieldID;
+    Format = FieldFormat::DEFAULT;
+    ExplicitType = false;
+    Unpacked = false;
+    ExplicitTypeElement = true;
+}
+
+ProtoExFieldAttribute* ProtoExField(int32_t fieldID, FieldOptions options)
+{
+    ProtoExFieldAttribute* a = Kelto::New<ProtoExFieldAttribute>(fieldID);
+    a->Format = options.format;
+    a->ExplicitType = options.explicitType;
+    a->Unpacked = options.unpacked;
+    a->ExplicitTypeElement = options.explicitTypeElement;
+    return a;
+}
+
+ProtoExContractAttribute* ProtoExContract(int32_t contractID)
+{
+    return Kelto::New<ProtoExContractAttribute>(contractID);
+}
+
+// ---- FieldAccessor -----------------------------------------------------------------------
+FieldAccessor* FieldAccessor::Create()
+{
+    return Kelto::New<FieldAccessor>();
+}
+
+FieldAccessor* FieldAccessor::Create(Kelto::ScriptField* field)
+{
+    FieldAccessor* a = Create();
+    a->fieldInfo = Kelto::NotNull(field);
+    a->valid = true;
+    return a;
+}
+
+FieldAccessor* FieldAccessor::Create(Kelto::ScriptProperty* property)
+{
+    FieldAccessor* a = Create();
+    a->propertyInfo = Kelto::NotNull(property);
+    a->isProperty = true;
+    a->valid = true;
+    return a;
+}
+
+System::Object* FieldAccessor::GetValue(System::Object* instance)
+{
+    if (!valid)
+        Kelto::Raise<System::Exception>("The descriptor belongs to no member");
+    return isProperty ? Kelto::GetPropertyValue(instance, propertyInfo) : Kelto::GetFieldValue(instance, fieldInfo);
+}
+
+void FieldAccessor::SetValue(System::Object* instance, System::Object* value)
+{
+    if (!valid)
+        Kelto::Raise<System::Exception>("The descriptor belongs to no member");
+    if (!isProperty)
+    {
+        Kelto::SetFieldValue(instance, fieldInfo, value);
+        return;
+    }
+    try
+    {
+        Kelto::SetPropertyValue(instance, propertyInfo, value);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        LudraEngine::Debug::LogException(e.Get());
+        throw;
+    }
+}
+
+// ---- The kind rule -----------------------------------------------------------------------
+bool IsListType(const Kelto::ScriptClass* type)
+{
+    return type != nullptr && type->isGeneric && !type->isGenericDefinition && type->genericArguments.size() == 1 &&
+           type->image == Kelto::GetCorlib() && type->name == "List`1" &&
+           type->nameSpace == "System.Collections.Generic";
+}
+
+ProtoExID* KindOfType(Kelto::ScriptClass* t)
+{
+    auto kind = [](RawProtoExID raw) { return RawProtoExIDs::ToProtoExID(raw); };
+    if (t == nullptr)
+        return ProtoExID::get_NULL();
+    if (t->isPrimitive)
+    {
+        switch (t->byvalType.code)
+        {
+            case Kelto::kTypeBoolean: return kind(RawProtoExID::BOOLEAN);
+            case Kelto::kTypeChar: return kind(RawProtoExID::CHAR);
+            case Kelto::kTypeI1:
+            case Kelto::kTypeU1: return kind(RawProtoExID::BYTE);
+            case Kelto::kTypeI2:
+            case Kelto::kTypeU2: return kind(RawProtoExID::SHORT);
+            case Kelto::kTypeI4:
+            case Kelto::kTypeU4: return kind(RawProtoExID::INT);
+            case Kelto::kTypeI8:
+            case Kelto::kTypeU8: return kind(RawProtoExID::LONG);
+            case Kelto::kTypeR4: return kind(RawProtoExID::FLOAT);
+            case Kelto::kTypeR8: return kind(RawProtoExID::DOUBLE);
+            default: return ProtoExID::get_NULL();
+        }
+    }
+    if (t == System::String::KeltoStaticClass())
+        return kind(RawProtoExID::STRING);
+    if (t == ByteArray::KeltoStaticClass())
+        return kind(RawProtoExID::BYTES);
+    if (IsListType(t))
+        return kind(RawProtoExID::REPEATED);
+    if (MessageInfo* info = MessageMapping::GetInfo(t))
+        return info->protoExID;
+    return ProtoExID::get_NULL();
+}
+
+// ---- ProtoExFieldDesc --------------------------------------------------------------------
+ProtoExFieldDesc* ProtoExFieldDesc::Create(FieldAccessor* accessor, Kelto::ScriptClass* fieldType, int32_t fieldID,
+                                           FieldFormat format, bool isUnpacked, bool explicitType,
+                                           bool explicitTypeElement)
+{
+    ProtoExFieldDesc* d = Kelto::New<ProtoExFieldDesc>();
+    d->accessor = accessor;
+    d->fieldType = fieldType;
+    d->fieldID = fieldID;
+    d->format = format;
+    d->isUnpacked = isUnpacked;
+    d->explicitType = explicitType;
+    d->explicitTypeElement = explicitTypeElement;
+    return d;
+}
+
+ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptField* field, ProtoExFieldAttribute* a)
+{
+    return Create(FieldAccessor::Create(field), field->type->klass, a->FieldID, a->Format, a->Unpacked,
+                  a->ExplicitType, a->ExplicitTypeElement);
+}
+
+ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptProperty* property, ProtoExFieldAttribute* a)
+{
+    return Create(FieldAccessor::Create(property), property->type ? property->type->klass : nullptr, a->FieldID,
+                  a->Format, a->Unpacked, a->ExplicitType, a->ExplicitTypeElement);
+}
+
+ProtoExFieldDesc* ProtoExFieldDesc::Create(System::Object* value, int32_t fieldID, FieldFormat format, bool isUnpacked,
+                                           bool explicitType, bool explicitTypeElement)
+{
+    if (value == nullptr)
+        Kelto::Raise<System::ArgumentNullException>("Value cannot be null.\nParameter name: value");
+    return Create(FieldAccessor::Create(), value->GetKeltoClass(), fieldID, format, isUnpacked, explicitType,
+                  explicitTypeElement);
+}
+
+bool ProtoExFieldDesc::get_IsList()
+{
+    return IsListType(fieldType);
+}
+
+bool ProtoExFieldDesc::get_IsMessage()
+{
+    return MessageMapping::Has(fieldType);
+}
+
+ProtoExID* ProtoExFieldDesc::GetProtoExID()
+{
+    return KindOfType(fieldType);
+}
+
+MessageInfo* ProtoExFieldDesc::GetMessageInfo()
+{
+    return MessageMapping::GetInfo(fieldType);
+}
+
+ProtoExFieldDesc* ProtoExFieldDesc::CreateListItemDesc()
+{
+    if (!get_IsList())
+        Kelto::Raise<System::Exception>("The descriptor is not a list");
+    return Create(FieldAccessor::Create(), fieldType->genericArguments[0], 0, format, isUnpacked, explicitTypeElement,
+                  explicitTypeElement);
+}
+
+ProtoExFieldDesc* ProtoExFieldDesc::CreateMapKeyDesc()
+{
+    Kelto::Raise<System::Exception>("Maps are not supported");
+}
+
+ProtoExFieldDesc* ProtoExFieldDesc::CreateMapValueDesc()
+{
+    Kelto::Raise<System::Exception>("Maps are not supported");
+}
+
+namespace
+{
+System::Object* NewByDefaultConstructor(Kelto::ScriptClass* k)
+{
+    System::Object* o = k->construct ? Kelto::AllocateObject(k) : nullptr;
+    if (o == nullptr)
+        Kelto::Raise<System::ArgumentException>(std::string("No parameterless constructor for ") + k->name.c_str());
+    if (Kelto::ScriptMethod* ctor = Kelto::FindOwnMethodBySignature(k, ".ctor()"))
+        ctor->invoker(o, nullptr);
+    return o;
+}
+}  // namespace
+
+System::Object* ProtoExFieldDesc::GetDefaultValue()
+{
+    Kelto::ScriptClass* t = fieldType;
+    if (t == nullptr)
+        return nullptr;
+    if (t->isPrimitive)
+    {
+        if (t == Kelto::ClassOf<char16_t>())
+            return Kelto::Box<char16_t>(u'0');
+        if (t == Kelto::ClassOf<void>() || t == Kelto::ClassOf<void*>())
+            return nullptr;
+        return Kelto::AllocateObject(t);  // a zeroed box: false or 0
+    }
+    if (t == System::String::KeltoStaticClass())
+        return System::String::Empty();
+    if (t == ByteArray::KeltoStaticClass())
+        return ByteArray::New(0);
+    if (IsListType(t))
+        return NewByDefaultConstructor(t);
+    if (MessageInfo* info = MessageMapping::GetInfo(t))
+        return info->creater->Create();
+    return nullptr;
+}
+
+// ---- TypeCreater and MessageInfo ---------------------------------------------------------
+TypeCreater* TypeCreater::Create(Kelto::ScriptClass* type)
+{
+    TypeCreater* c = Kelto::New<TypeCreater>();
+    c->type = type;
+    return c;
+}
+
+System::Object* TypeCreater::Create()
+{
+    return NewByDefaultConstructor(type);
+}
+
+MessageInfo* MessageInfo::Create(ProtoExID* protoExID, ProtoExFieldDesc* messageDesc, TypeCreater* creater)
+{
+    MessageInfo* info = Kelto::New<MessageInfo>();
+    info->protoExID = protoExID;
+    info->messageDesc = messageDesc;
+    info->creater = creater;
+    return info;
+}
+
+void MessageInfo::AddFieldDesc(ProtoExFieldDesc* fieldDesc)
+{
+    if (fieldDescList == nullptr)
+        fieldDescList = Kelto::New<List<ProtoExFieldDesc*>>();
+    fieldDescList->Add(fieldDesc);
+}
+
+// ---- MessageMapping ----------------------------------------------------------------------
+namespace
+{
+// Registration happens on the main thread, but configuration records register
+// late while network threads look classes up: every access takes this lock.
+// Nothing called under it takes a lock of the format, so it never nests with
+// the schema cache's lock (the runtime's own locks come after it).
+Mutex& MappingLock()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+// Static data is a root of the collector.
+Dictionary<ProtoExID*, MessageInfo*>* g_ByKind;
+Dictionary<int64_t, MessageInfo*>* g_ByClass;  // keyed by the class record's address
+
+int64_t ClassKey(const Kelto::ScriptClass* type)
+{
+    return static_cast<int64_t>(reinterpret_cast<intptr_t>(type));
+}
+
+void EnsureMapsLocked()
+{
+    if (g_ByKind == nullptr)
+    {
+        g_ByKind = Kelto::New<Dictionary<ProtoExID*, MessageInfo*>>();
+        g_ByClass = Kelto::New<Dictionary<int64_t, MessageInfo*>>();
+    }
+}
+
+// Public instance members that carry a declaration: the class's own first,
+// then its parents' (the alteration block of the message base comes last).
+template <class Visit>
+void ForEachDeclaredField(Kelto::ScriptClass* type, Visit&& visit)
+{
+    for (Kelto::ScriptClass* k = type; k != nullptr; k = k->parent)
+        for (Kelto::ScriptField* f : k->fields)
+        {
+            if ((f->flags & Kelto::kFieldStatic) || (f->flags & Kelto::kFieldAccessMask) != Kelto::kFieldPublic)
+                continue;
+            if (auto* a = static_cast<ProtoExFieldAttribute*>(
+                    Kelto::FindAttributeObject(f->attributeObjects, ProtoExFieldAttribute::KeltoStaticClass())))
+                visit(f, a);
+        }
+}
+
+template <class Visit>
+void ForEachDeclaredProperty(Kelto::ScriptClass* type, Visit&& visit)
+{
+    for (Kelto::ScriptClass* k = type; k != nullptr; k = k->parent)
+        for (Kelto::ScriptProperty* p : k->properties)
+            if (auto* a = static_cast<ProtoExFieldAttribute*>(
+                    Kelto::FindAttributeObject(p->attributeObjects, ProtoExFieldAttribute::KeltoStaticClass())))
+                visit(p, a);
+}
+}  // namespace
+
+void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
+{
+    Kelto::NotNull(type);
+    if (protoExID == nullptr)
+    {
+        auto* contract = static_cast<ProtoExContractAttribute*>(
+            Kelto::FindAttributeObject(type->attributeObjects, ProtoExContractAttribute::KeltoStaticClass()));
+        if (contract == nullptr)
+            Kelto::Raise<System::ArgumentException>(std::string("The class carries no contract declaration: ") +
+                                                    type->name.c_str());
+        protoExID = contract->protoExID;
+    }
+    {
+        Mutex::AutoLock lock(MappingLock());
+        EnsureMapsLocked();
+        if (g_ByKind->ContainsKey(protoExID))
+            Kelto::Raise<System::ArgumentException>("The identifier is already registered: " +
+                                                    protoExID->ToString()->ToUTF8());
+    }
+    // Built outside the lock: the kind rule looks classes up again.
+    ProtoExFieldDesc* messageDesc =
+        ProtoExFieldDesc::Create(FieldAccessor::Create(), type, 0, FieldFormat::DEFAULT, false, true, true);
+    MessageInfo* info = MessageInfo::Create(protoExID, messageDesc, TypeCreater::Create(type));
+    ForEachDeclaredField(type, [&](Kelto::ScriptField* f, ProtoExFieldAttribute* a) {
+        info->AddFieldDesc(ProtoExFieldDesc::Create(f, a));
+    });
+    ForEachDeclaredProperty(type, [&](Kelto::ScriptProperty* p, ProtoExFieldAttribute* a) {
+        info->AddFieldDesc(ProtoExFieldDesc::Create(p, a));
+    });
+    Mutex::AutoLock lock(MappingLock());
+    EnsureMapsLocked();
+    // Checked again: another thread may have registered the identifier meanwhile.
+    if (g_ByKind->ContainsKey(protoExID))
+        Kelto::Raise<System::ArgumentException>("The identifier is already registered: " +
+                                                protoExID->ToString()->ToUTF8());
+    g_ByKind->Add(protoExID, info);
+    g_ByClass->set_Item(ClassKey(type), info);
+}
+
+MessageInfo* MessageMapping::GetInfo(ProtoExID* protoExID)
+{
+    if (protoExID == nullptr)
+        return nullptr;
+    Mutex::AutoLock lock(MappingLock());
+    MessageInfo* info = nullptr;
+    if (g_ByKind != nullptr)
+        g_ByKind->TryGetValue(protoExID, info);
+    return info;
+}
+
+MessageInfo* MessageMapping::GetInfo(Kelto::ScriptClass* type)
+{
+    if (type == nullptr)
+        return nullptr;
+    Mutex::AutoLock lock(MappingLock());
+    MessageInfo* info = nullptr;
+    if (g_ByClass != nullptr)
+        g_ByClass->TryGetValue(ClassKey(type), info);
+    return info;
+}
+
+bool MessageMapping::Has(ProtoExID* protoExID)
+{
+    return GetInfo(protoExID) != nullptr;
+}
+
+bool MessageMapping::Has(Kelto::ScriptClass* type)
+{
+    return GetInfo(type) != nullptr;
+}
+
+void MessageMapping::Clear()
+{
+    Mutex::AutoLock lock(MappingLock());
+    if (g_ByKind != nullptr)
+    {
+        g_ByKind->Clear();
+        g_ByClass->Clear();
+    }
+}
+}  // namespace vask::core
+
+KELTO_DEFINE_CLASS(vask::core::ProtoExContractAttribute, "Assembly-CSharp.dll", "vask.core", "ProtoExContractAttribute")
+{
+    KELTO_FIELD(protoExID);
+}
+
+KELTO_DEFINE_CLASS(vask::core::ProtoExFieldAttribute, "Assembly-CSharp.dll", "vask.core", "ProtoExFieldAttribute")
+{
+    KELTO_FIELD(FieldID);
+    KELTO_FIELD(Format);
+    KELTO_FIELD(ExplicitType);
+    KELTO_FIELD(Unpacked);
+    KELTO_FIELD(ExplicitTypeElement);
+}
+
+KELTO_DEFINE_CLASS(vask::core::FieldAccessor, "Assembly-CSharp.dll", "vask.core", "FieldAccessor")
+{
+    KELTO_FIELD(isProperty);
+    KELTO_FIELD(valid);
+}
+
+KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, "Assembly-CSharp.dll", "vask.core", "ProtoExFieldDesc")
+{
+    KELTO_FIELD(accessor);
+    KELTO_FIELD(format);
+    KELTO_FIELD(fieldID);
+    KELTO_FIELD(isUnpacked);
+    KELTO_FIELD(explicitType);
+    KELTO_FIELD(explicitTypeElement);
+}
+
+KELTO_DEFINE_CLASS(vask::core::TypeCreater, "Assembly-CSharp.dll", "vask.core", "MessageMapping/TypeCreater")
+{
+}
+
+KELTO_DEFINE_CLASS(vask::core::MessageInfo, "Assembly-CSharp.dll", "vask.core", "MessageInfo")
+{
+    KELTO_FIELD(protoExID);
+    KELTO_FIELD(creater);
+    KELTO_FIELD(messageDesc);
+    KELTO_FIELD(fieldDescList);
+}

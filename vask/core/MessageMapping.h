@@ -1,0 +1,169 @@
+// What the tag-based format knows of a class: its contract identifier, a
+// factory and the ordered members to encode. Classes declare it themselves
+// through attribute instances on the script runtime's registry records:
+//
+//   KELTO_DEFINE_CLASS(HeroDTO, ...)
+//   {
+//       c.Attribute(vask::core::ProtoExContract(10000200));
+//       KELTO_FIELD(heroID).Attribute(vask::core::ProtoExField(1));
+//       KELTO_FIELD(skills).Attribute(vask::core::ProtoExField(2, {.unpacked = true}));
+//   }
+//
+// MessageMapping::RegistType reads those records into a MessageInfo.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/core/ProtoExTags.h"
+
+namespace vask::core
+{
+class ProtoExContractAttribute : public System::Object
+{
+    KELTO_CLASS(ProtoExContractAttribute, System::Object)
+public:
+    void Ctor(int32_t contractID) { protoExID = ProtoExID::Create(contractID); }
+    ProtoExID* get_ProtoExID() { return protoExID; }
+    ProtoExID* protoExID;
+};
+
+class ProtoExFieldAttribute : public System::Object
+{
+    KELTO_CLASS(ProtoExFieldAttribute, System::Object)
+public:
+    // ArgumentException for a field identifier of 0 or less.
+    void Ctor(int32_t fieldID);
+    int32_t FieldID;
+    FieldFormat Format;
+    bool ExplicitType;
+    bool Unpacked;
+    bool ExplicitTypeElement;
+};
+
+// The settings of a member declaration beside its field identifier.
+struct FieldOptions
+{
+    FieldFormat format = FieldFormat::DEFAULT;
+    bool explicitType = false;
+    bool unpacked = false;
+    bool explicitTypeElement = true;
+};
+ProtoExFieldAttribute* ProtoExField(int32_t fieldID, FieldOptions options = {});
+ProtoExContractAttribute* ProtoExContract(int32_t contractID);
+
+// Access to one member on an instance: a data member or an accessor pair.
+class FieldAccessor : public System::Object
+{
+    KELTO_CLASS(FieldAccessor, System::Object)
+public:
+    static FieldAccessor* Create();
+    static FieldAccessor* Create(Kelto::ScriptField* field);
+    static FieldAccessor* Create(Kelto::ScriptProperty* property);
+    bool IsValid() { return valid; }
+    System::Object* GetValue(System::Object* instance);
+    // A failing setter is logged (LudraEngine::Debug::LogException) and raised again.
+    void SetValue(System::Object* instance, System::Object* value);
+
+    bool isProperty;
+    bool valid;
+    Kelto::ScriptField* fieldInfo;        // registry record, not a script object
+    Kelto::ScriptProperty* propertyInfo;  // registry record, not a script object
+};
+
+class MessageInfo;
+
+// How one member, one list element type or one value is encoded.
+class ProtoExFieldDesc : public System::Object
+{
+    KELTO_CLASS(ProtoExFieldDesc, System::Object)
+public:
+    static ProtoExFieldDesc* Create(FieldAccessor* accessor, Kelto::ScriptClass* fieldType, int32_t fieldID,
+                                    FieldFormat format, bool isUnpacked, bool explicitType, bool explicitTypeElement);
+    static ProtoExFieldDesc* Create(Kelto::ScriptField* field, ProtoExFieldAttribute* declaration);
+    static ProtoExFieldDesc* Create(Kelto::ScriptProperty* property, ProtoExFieldAttribute* declaration);
+    // A descriptor of the value's run-time class; ArgumentNullException for none.
+    static ProtoExFieldDesc* Create(System::Object* value, int32_t fieldID, FieldFormat format, bool isUnpacked,
+                                    bool explicitType, bool explicitTypeElement);
+
+    int32_t get_FieldID() { return fieldID; }
+    FieldFormat get_Format() { return format; }
+    bool get_IsUnpacked() { return isUnpacked; }
+    bool get_IsExplicitType() { return explicitType; }
+    bool get_IsExplicitTypeElement() { return explicitTypeElement; }
+    bool get_IsList();
+    bool get_IsMap() { return false; }
+    bool get_IsMessage();
+    bool get_IsRaw() { return GetProtoExID()->raw; }
+    bool get_IsValid() { return !ProtoExID::Same(GetProtoExID(), ProtoExID::get_NULL()); }
+
+    ProtoExID* GetProtoExID();
+    MessageInfo* GetMessageInfo();
+    System::Object* GetValue(System::Object* instance) { return accessor->GetValue(instance); }
+    void SetValue(System::Object* instance, System::Object* value) { accessor->SetValue(instance, value); }
+    ProtoExFieldDesc* CreateListItemDesc();
+    ProtoExFieldDesc* CreateMapKeyDesc();
+    ProtoExFieldDesc* CreateMapValueDesc();
+    System::Object* GetDefaultValue();
+
+    FieldAccessor* accessor;
+    Kelto::ScriptClass* fieldType;  // registry record, not a script object
+    FieldFormat format;
+    int32_t fieldID;
+    bool isUnpacked;
+    bool explicitType;
+    bool explicitTypeElement;
+};
+
+// The kind rule: the value kind of a declared type (or of a value's class).
+ProtoExID* KindOfType(Kelto::ScriptClass* type);
+// A list type: a List`1 instance of the core library.
+bool IsListType(const Kelto::ScriptClass* type);
+
+class TypeCreater : public System::Object
+{
+    KELTO_CLASS(TypeCreater, System::Object)
+public:
+    static TypeCreater* Create(Kelto::ScriptClass* type);
+    // A new instance as the class's no-argument constructor leaves it.
+    System::Object* Create();
+    Kelto::ScriptClass* type;
+};
+
+class MessageInfo : public System::Object
+{
+    KELTO_CLASS(MessageInfo, System::Object)
+public:
+    static MessageInfo* Create(ProtoExID* protoExID, ProtoExFieldDesc* messageDesc, TypeCreater* creater);
+    void AddFieldDesc(ProtoExFieldDesc* fieldDesc);
+    ProtoExID* get_ProtoExID() { return protoExID; }
+    ProtoExFieldDesc* get_MessageDesc() { return messageDesc; }
+    TypeCreater* get_Creater() { return creater; }
+    System::Collections::Generic::List<ProtoExFieldDesc*>* get_FieldDescList() { return fieldDescList; }
+
+    ProtoExID* protoExID;
+    TypeCreater* creater;
+    ProtoExFieldDesc* messageDesc;
+    System::Collections::Generic::List<ProtoExFieldDesc*>* fieldDescList;
+};
+
+// Registered classes by message kind and by class. Safe from any thread: one
+// lock guards both maps (registration is rare, lookups are short).
+class MessageMapping
+{
+public:
+    // ArgumentException when the class has no contract and none is given, or
+    // when the identifier is taken (the first registration stays).
+    static void RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID = nullptr);
+    template <class T>
+    static void RegistType(ProtoExID* protoExID = nullptr)
+    {
+        RegistType(Kelto::ClassOf<T>(), protoExID);
+    }
+    static MessageInfo* GetInfo(ProtoExID* protoExID);
+    static MessageInfo* GetInfo(Kelto::ScriptClass* type);
+    static bool Has(ProtoExID* protoExID);
+    static bool Has(Kelto::ScriptClass* type);
+    static void Clear();
+};
+}  // namespace vask::core

@@ -1,0 +1,75 @@
+#include "vask/core/ProtoEx.h"
+
+#include <string>
+
+namespace vask::core
+{
+namespace
+{
+std::string TextOf(System::Object* o)
+{
+    System::String* s = o ? o->ToString() : nullptr;
+    return s ? s->ToUTF8() : std::string("null");
+}
+}  // namespace
+
+int32_t ProtoEx::SerializeAs(Kelto::ScriptClass* type, System::Object* message, ByteArray* buffer, int32_t index,
+                             BytesList*& data)
+{
+    if (message == nullptr)
+        Kelto::Raise<System::ArgumentNullException>("Value cannot be null.\nParameter name: message");
+    MessageInfo* info = MessageMapping::GetInfo(type);
+    if (info == nullptr)
+        Kelto::Raise<System::ArgumentException>("The message's class is not registered: " + TextOf(message));
+    return InnerSerialize(message, info, buffer, index, data);
+}
+
+int32_t ProtoEx::Serialize(System::Object* message, ByteArray* buffer, int32_t index, BytesList*& data)
+{
+    return SerializeAs(message ? message->GetKeltoClass() : nullptr, message, buffer, index, data);
+}
+
+int32_t ProtoEx::Serialize(System::Object* message, BytesList*& data)
+{
+    return Serialize(message, ByteArray::New(kDefaultBufferSize), 0, data);
+}
+
+int32_t ProtoEx::InnerSerialize(System::Object* message, MessageInfo* info, ByteArray* buffer, int32_t index,
+                                BytesList*& data)
+{
+    if (data == nullptr)
+        data = Kelto::New<BytesList>();
+    ProtoExFieldDesc* md = info->messageDesc;
+    ProtoExTag* tag = ProtoExTag::Create(info->protoExID, md->explicitType, md->format, md->fieldID);
+    ProtoExSchema* schema = ProtoExSchemaFactory::INS()->Produce(tag, md);
+    int32_t n = ProtoExHelper::WriteExTag(tag, buffer, index);
+    data->Add(buffer, index, n);
+    return n + schema->Serialize(tag, message, data, buffer, index + n);
+}
+
+int32_t ProtoEx::Deserialize(ByteArray* data, int32_t index, System::Object*& result)
+{
+    return DeserializeAs(System::Object::KeltoStaticClass(), data, index, nullptr, result);
+}
+
+int32_t ProtoEx::Deserialize(ByteArray* data, int32_t index, System::Object* target, System::Object*& result)
+{
+    return DeserializeAs(System::Object::KeltoStaticClass(), data, index, target, result);
+}
+
+int32_t ProtoEx::DeserializeAs(Kelto::ScriptClass* type, ByteArray* data, int32_t index, System::Object* target,
+                               System::Object*& result)
+{
+    ProtoExTag* tag = nullptr;
+    int32_t n = ProtoExHelper::ReadExTag(data, index, tag);
+    if (!MessageMapping::Has(tag->id))
+        Kelto::Raise<System::NotSupportedException>("No message class is registered for " + TextOf(tag->id));
+    ProtoExSchema* schema = ProtoExSchemaFactory::INS()->Produce(tag, nullptr);
+    System::Object* value = target;
+    int32_t m = schema->Deserialize(tag, data, index + n, value);
+    if (value != nullptr && !Kelto::IsSubclassOf(value->GetKeltoClass(), type))
+        Kelto::Raise<System::InvalidCastException>("The decoded message is not of the requested class");
+    result = value;
+    return n + m;
+}
+}  // namespace vask::core

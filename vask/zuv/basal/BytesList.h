@@ -1,0 +1,39 @@
+// An ordered list of byte segments (array, offset, count) that refer to their
+// arrays without copying: the output of the tag-based format, sent with one
+// gathered write. Only what the format needs so far; the game core framework
+// owns this class. Adjacent segments of one array are joined.
+#pragma once
+
+#include <cstdint>
+
+#include "vask/core/ProtoHelper.h"
+
+namespace vask::core
+{
+class BytesList : public System::Object
+{
+    KELTO_CLASS(BytesList, System::Object)
+public:
+    void Ctor() {}
+    // ArgumentNullException for no array, ArgumentOutOfRangeException when the
+    // range does not lie inside it.
+    void Add(ByteArray* array, int32_t offset, int32_t count);
+    void AddAll(BytesList* other);
+    int32_t get_ByteCount() const { return _byteCount; }
+    int32_t get_Count() const { return _size; }
+    ArraySegment GetSegment(int32_t index);
+    ByteArray* ToByteArray();
+
+private:
+    void Append(ByteArray* array, int32_t offset, int32_t count);
+    void Reserve(int32_t segments);
+
+public:
+
+    Kelto::Array<ByteArray*>* _arrays;
+    Kelto::Array<int32_t>* _offsets;
+    Kelto::Array<int32_t>* _counts;
+    int32_t _size;
+    int32_t _byteCount;
+};
+}  // namespace vask::core
