@@ -113,3 +113,11 @@ ludra_library(ludra_scripting
     Runtime/Export/*.cpp
   DEPS ludra_kelto
   NO_SANITIZER_TESTS)
+
+# Copying objects and hierarchies: streams through the serialization layer and
+# awakes the copies through the awake-from-load queue, hence its own library
+# above the persistent one.
+ludra_library(ludra_cloning
+  GLOBS
+    Runtime/GameCode/Cloning/*.cpp
+  DEPS ludra_persistent ludra_baseclasses)
