@@ -22,6 +22,8 @@ constexpr uint32_t kCloneWriteFlags = kTransferCloning;
 constexpr uint32_t kCloneReadFlags = 0x10000000u | kTransferCloning;
 constexpr size_t kReservedRemapEntries = 64;
 
+CopyScriptingDataFunction gCopyScriptingData = nullptr;
+
 bool PairLess(const std::pair<int32_t, int32_t>& entry, int32_t source)
 {
     return entry.first < source;
@@ -34,18 +36,20 @@ int32_t FindCopy(const TempRemapTable& table, int32_t source)
 }
 
 // The copy of one object's class, registered under the caller's lock.
-Object* ProduceCopy(const Object& source, TempRemapTable& table)
+Object* ProduceCopy(Object& source, TempRemapTable& table)
 {
     Object* copy = Object::Produce(source.GetClassID(), 0, kMemBaseObject, kCreateUnderCallerLock);
     if (copy == nullptr)
         return nullptr;
     // The copy carries the source's hide flags until it is awoken.
     copy->SetHideFlags(source.GetHideFlags());
+    if (gCopyScriptingData != nullptr && source.IsDerivedFrom(ClassID_KeltoBehaviour))
+        gCopyScriptingData(*copy, source);
     table.emplace_back(source.GetInstanceID(), copy->GetInstanceID());
     return copy;
 }
 
-GameObject* CollectAndProduceGameObject(const GameObject& source, TempRemapTable& table)
+GameObject* CollectAndProduceGameObject(GameObject& source, TempRemapTable& table)
 {
     auto* copy = static_cast<GameObject*>(ProduceCopy(source, table));
     if (copy == nullptr)
@@ -55,7 +59,7 @@ GameObject* CollectAndProduceGameObject(const GameObject& source, TempRemapTable
     copy->GetComponentContainerInternal().reserve(size_t(source.GetComponentCount()));
     for (int i = 0; i < source.GetComponentCount(); ++i)
     {
-        const Component* component = source.GetComponentPtrAtIndex(i);
+        Component* component = source.GetComponentPtrAtIndex(i);
         if (component == nullptr)
             continue;
         // A component class without a factory has no copy; its siblings still do.
@@ -138,6 +142,11 @@ void AppendCloneSuffix(Object& copy)
     copy.SetName(name.c_str());
 }
 }  // namespace
+
+void SetCopyScriptingDataFunction(CopyScriptingDataFunction function)
+{
+    gCopyScriptingData = function;
+}
 
 int32_t RemapFunctorTempRemapTable::GenerateInstanceID(int32_t oldInstanceID, uint32_t)
 {

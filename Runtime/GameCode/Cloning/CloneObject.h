@@ -29,6 +29,12 @@ private:
     const TempRemapTable& m_Table;
 };
 
+// Gives a script behaviour's copy the source's script data; installed by the
+// script host (KeltoBehaviour::SetScriptingDataFrom). Until one is installed
+// script behaviours are copied with their serialized data only.
+using CopyScriptingDataFunction = void (*)(Object& copy, Object& source);
+void SetCopyScriptingDataFunction(CopyScriptingDataFunction function);
+
 // The copy of object (a game object with its hierarchy; for a component, its
 // whole game object), or null. Collects every source/copy pair into table.
 Object* CloneObjectImpl(Object* object, TempRemapTable& table);

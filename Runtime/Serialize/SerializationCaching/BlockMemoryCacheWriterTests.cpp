@@ -23,7 +23,8 @@ std::vector<uint8_t> RoundTrip(BlockMemoryCacheWriter& stream, const std::vector
 {
     CachedWriter writer;
     writer.InitWrite(stream);
-    writer.Write(bytes.data(), bytes.size());
+    if (!bytes.empty())
+        writer.Write(bytes.data(), bytes.size());
     const size_t length = writer.GetPosition();
     EXPECT_TRUE(writer.CompleteWriting());
 
