@@ -135,3 +135,10 @@ ludra_library(vask_core
     vask/core/*.cpp
   DEPS ludra_kelto ludra_engine_api zuv_bytes_list
   NO_SANITIZER_TESTS)
+# Copying objects and hierarchies: streams through the serialization layer and
+# awakes the copies through the awake-from-load queue, hence its own library
+# above the persistent one.
+ludra_library(ludra_cloning
+  GLOBS
+    Runtime/GameCode/Cloning/*.cpp
+  DEPS ludra_persistent ludra_baseclasses)

@@ -1,5 +1,5 @@
 // Update passes over many behaviours against a bare loop of virtual calls,
-// and transform work on large and deep hierarchies.
+// transform work on large and deep hierarchies, and copying a hierarchy.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -8,6 +8,9 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/Cloning/CloneObject.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Misc/BatchDeleteObjects.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -158,3 +161,34 @@ void BM_WorldMatrixAtDepth40(benchmark::State& state)
 }
 BENCHMARK(BM_WorldMatrixAtDepth40);
 }  // namespace
+
+// A tree of 100 game objects, each with a transform and a behaviour, copied
+// whole; the copy is destroyed outside the timed part.
+void BM_CloneHierarchyOf100(benchmark::State& state)
+{
+    StartEngine();
+    InstallObjectDeletionSteps();
+    InitializeBatchDelete();
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 100; ++i)
+    {
+        GameObject* go = NewGameObject();
+        auto* behaviour =
+            static_cast<BenchBehaviour*>(Object::Produce(BenchBehaviour::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        GameObject::AddComponentInternal(*go, *behaviour);
+        if (i != 0)
+            go->QueryComponentTransform()->SetParent(nodes[static_cast<size_t>((i - 1) / 4)]);
+        nodes.push_back(go->QueryComponentTransform());
+    }
+    GameObject& root = nodes[0]->GetGameObject();
+    for (auto _ : state)
+    {
+        Object* copy = CloneObject(root);
+        state.PauseTiming();
+        DestroyObjectHighLevel(copy);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * 300);
+    CleanupBatchDelete();
+}
+BENCHMARK(BM_CloneHierarchyOf100);
