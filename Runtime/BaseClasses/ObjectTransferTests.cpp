@@ -235,10 +235,13 @@ TEST_F(ObjectTransferTest, CopySerializedAcrossTwoClassesChangesNothing)
     EXPECT_EQ(Bytes(hero), heroBefore);
     EXPECT_EQ(Bytes(transform), transformBefore);
 
-    // Between two transforms only the local values travel.
+    // Between two transforms only the local values travel, and the target's
+    // cached matrix follows them.
     Transform& other = Keep(Make<Transform>());
+    EXPECT_EQ(other.GetLocalToWorldMatrix().GetPosition(), Vector3f(0, 0, 0));
     CopySerialized<Object>(transform, other);
     EXPECT_EQ(other.GetLocalPosition(), Vector3f(1, 2, 3));
+    EXPECT_EQ(other.GetLocalToWorldMatrix().GetPosition(), Vector3f(1, 2, 3));
     EXPECT_EQ(other.GetGameObjectPtr(), nullptr);
 }
 

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "Runtime/Containers/LudraStr.h"
+#include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Utilities/BitField.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -42,6 +44,9 @@ struct Target
     double d = 0;
     uint32_t typelessSize = 0;
     uint8_t typeless[64] = {};
+    AnimationCurveVec3 curve;
+    GradientNEW gradient;
+    BitField mask;
     static const char* GetTypeString() { return "Target"; }
     template <class T>
     void Transfer(T& transfer)
@@ -56,12 +61,16 @@ struct Target
         transfer.Transfer(d, "d");
         transfer.TransferTypeless(&typelessSize, "typeless");
         transfer.TransferTypelessData(typelessSize, typelessSize <= sizeof(typeless) ? typeless : nullptr);
+        transfer.Transfer(curve, "curve");
+        transfer.Transfer(gradient, "gradient");
+        transfer.Transfer(mask, "mask");
     }
 };
 
+// Logging to the console would dominate the run: every line is dropped.
 bool Quiet(LogType, const char*, va_list)
 {
-    return true;
+    return false;
 }
 
 // With LUDRA_FUZZ_WRITE_SEEDS=<folder>, writes valid inputs of both
@@ -76,6 +85,8 @@ void WriteSeeds(const char* folder)
     target.table[LudraStr("k")] = 4;
     target.text = "hello";
     target.typelessSize = 3;
+    target.curve.AddKey(AnimationCurveVec3::Keyframe(1.0f, Vector3f(1, 2, 3)));
+    target.mask.m_Bits = 0x20;
     TypeTree tree;
     GenerateTypeTree(target, tree, 0);
     dynamic_array<uint8_t> object;

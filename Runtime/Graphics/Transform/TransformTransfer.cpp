@@ -13,7 +13,12 @@ void Transform::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_LocalPosition, "m_LocalPosition", kLocalValueFlags);
     transfer.Transfer(m_LocalScale, "m_LocalScale", kLocalValueFlags);
     if constexpr (TransferFunction::kIsReading)
+    {
         RecalculateTransformType();
+        // The cached matrix described the values just replaced.
+        m_CacheValid = false;
+        m_HasChanged = true;
+    }
     // Copies relink the hierarchy themselves.
     if ((transfer.GetFlags() & kTransferCloning) == 0)
     {

@@ -282,6 +282,7 @@ CachedReader& SafeBinaryRead::Init(const TypeTreeIterator& root, size_t basePosi
     m_MemLabel = label;
     m_UserData = nullptr;
     m_DidReadLastProperty = false;
+    m_ArrayElementBudget = int64_t(baseSize) + kArrayElementSlack;
     m_StackInfo.clear();
     m_ArrayPosition.clear();
     m_CurrentStackInfo = nullptr;
@@ -477,6 +478,16 @@ int SafeBinaryRead::BeginArrayTransfer(const char* name, const char* typeName, i
         // is left of the object.
         if (!CountFits(count, afterCount >= 0 ? afterCount : m_CurrentStackInfo->bytePosition, 1))
             count = 0;
+        // Stored trees whose element nodes take no bytes would let nested
+        // arrays walk the same bytes again and again: all arrays of a pass
+        // together hold at most about as many elements as the object has
+        // bytes.
+        if (count > m_ArrayElementBudget)
+        {
+            ErrorString("Serialized data is corrupt: its arrays hold more elements than the object has bytes.");
+            count = 0;
+        }
+        m_ArrayElementBudget -= count;
     }
     m_TypelessDataPosition = afterCount;
     ArrayPositionInfo array;

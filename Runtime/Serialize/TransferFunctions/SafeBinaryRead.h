@@ -154,6 +154,10 @@ private:
     dynamic_array<StackedInfo> m_StackInfo;
     dynamic_array<ArrayPositionInfo> m_ArrayPosition;
     int64_t m_TypelessDataPosition = -1;
+    // Elements that the arrays of this pass may still hold (see
+    // BeginArrayTransfer); the slack admits arrays of empty elements.
+    static constexpr int64_t kArrayElementSlack = 1024;
+    int64_t m_ArrayElementBudget = kArrayElementSlack;
     bool m_DidReadLastProperty = false;
 };
 

@@ -223,6 +223,46 @@ TEST_F(SafeBinaryReadTest, CorruptStoredCountIsRefused)
 
 namespace
 {
+struct Rows
+{
+    std::vector<dynamic_array<int32_t>> rows;
+    static const char* GetTypeString() { return "Rows"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(rows, "rows");
+    }
+};
+}  // namespace
+
+// A stored row node that claims to take no bytes makes every row read the
+// same bytes: the rows together may not hold more elements than the object
+// has bytes, so the work stays proportional to the data.
+TEST_F(SafeBinaryReadTest, ZeroSizedElementsCannotMultiplyTheWork)
+{
+    Rows one;
+    one.rows.resize(1);
+    one.rows[0].resize_initialized(500, 7);
+    TypeTree tree;
+    dynamic_array<uint8_t> bytes;
+    StoreWithTree(one, tree, bytes);
+    const int32_t rowCount = 1000;
+    std::memcpy(bytes.data(), &rowCount, 4);
+    const TypeTreeIterator row = FindAttributeInTypeTreeNoArrays(tree.Root(), "rows").Children().Children().Next();
+    ASSERT_STREQ(row.Type(), "vector");
+    tree.GetNodeMutable(row).m_ByteSize = 0;
+
+    Rows back;
+    SafeReadObjectFromVector(back, tree, bytes, 0);
+    ASSERT_EQ(back.rows.size(), 1000u);
+    EXPECT_EQ(back.rows[0].size(), 500u);
+    EXPECT_EQ(back.rows[0][499], 7);
+    EXPECT_TRUE(back.rows[999].empty());
+    EXPECT_TRUE(LogContains("its arrays hold more elements than the object has bytes"));
+}
+
+namespace
+{
 struct RecordingFunctor : GenerateIDFunctor
 {
     std::vector<std::pair<int32_t, uint32_t>> seen;

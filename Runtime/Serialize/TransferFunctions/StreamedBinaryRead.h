@@ -94,6 +94,13 @@ public:
         SerializeTraits<Container>::ResizeSTLStyleArray(data, size_t(count), m_MemLabel);
         if (count == 0)
             return;
+        // A container that could not take the elements (its storage failed)
+        // ends the object: later fields read as zeros.
+        if (data.size() != size_t(count))
+        {
+            m_Cache.SetPosition(m_Cache.GetMaximumPosition());
+            return;
+        }
         if constexpr (!kSwap && ElementTraits::kIsPlainData && SerializeTraits<Container>::kIsContinuousMemory)
         {
             ReadDirect(&*data.begin(), size_t(count) * sizeof(Element));
