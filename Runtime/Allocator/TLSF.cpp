@@ -159,6 +159,18 @@ Block* TakeFree(TlsfHeap* h, size_t size)
     return b;
 }
 
+// Coalesces a free physical successor into b, then points the block after b back at it.
+void AbsorbFreeSuccessor(TlsfHeap* h, Block* b)
+{
+    Block* next = NextPhys(b);
+    if (IsFree(next))
+    {
+        RemoveFree(h, next);
+        SetSize(b, SizeOf(b) + kHeader + SizeOf(next));
+    }
+    NextPhys(b)->prevPhys = b;
+}
+
 // Cuts the tail off a used or unlinked block when it is big enough to stand alone.
 void SplitTail(TlsfHeap* h, Block* b, size_t size)
 {
@@ -170,15 +182,7 @@ void SplitTail(TlsfHeap* h, Block* b, size_t size)
     SetSize(rest, have - size - kHeader);
     rest->prevPhys = b;
     SetSize(b, size);
-    NextPhys(rest)->prevPhys = rest;
-    // Coalesce with a free successor.
-    Block* next = NextPhys(rest);
-    if (IsFree(next))
-    {
-        RemoveFree(h, next);
-        SetSize(rest, SizeOf(rest) + kHeader + SizeOf(next));
-        NextPhys(rest)->prevPhys = rest;
-    }
+    AbsorbFreeSuccessor(h, rest);
     MarkFree(rest);
     InsertFree(h, rest);
 }
@@ -289,13 +293,7 @@ void TlsfFree(TlsfHeap* h, void* p)
         SetSize(prev, SizeOf(prev) + kHeader + SizeOf(b));
         b = prev;
     }
-    Block* next = NextPhys(b);
-    if (IsFree(next))
-    {
-        RemoveFree(h, next);
-        SetSize(b, SizeOf(b) + kHeader + SizeOf(next));
-    }
-    NextPhys(b)->prevPhys = b;
+    AbsorbFreeSuccessor(h, b);
     MarkFree(b);
     InsertFree(h, b);
 }

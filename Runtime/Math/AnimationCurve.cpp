@@ -290,15 +290,36 @@ float AnimationCurveTpl<T>::RepeatTime(float t, float first, float last) const
 }
 
 template <class T>
-T AnimationCurveTpl<T>::Evaluate(float t)
+bool AnimationCurveTpl<T>::EvaluateShortcut(const Cache& cache, float t, T& output) const
 {
     const int n = GetKeyCount();
     if (n == 0)
-        return CurveValue<T>::Zero();
-    if (n == 1)
-        return m_Curve[0].value;
-    if (CacheHolds(m_EvaluationCache, t))
-        return EvaluateCache(m_EvaluationCache, t);
+        output = CurveValue<T>::Zero();
+    else if (n == 1)
+        output = m_Curve[0].value;
+    else if (CacheHolds(cache, t))
+        output = EvaluateCache(cache, t);
+    else
+        return false;
+    return true;
+}
+
+template <class T>
+T AnimationCurveTpl<T>::EvaluateRepeated(float t, float first, float last)
+{
+    int lhs, rhs;
+    float w = RepeatTime(t, first, last);
+    FindIndexForSampling(m_EvaluationCache, w, lhs, rhs);
+    CalculateCacheData(m_EvaluationCache, lhs, rhs, t - w);
+    return EvaluateCache(m_EvaluationCache, t);
+}
+
+template <class T>
+T AnimationCurveTpl<T>::Evaluate(float t)
+{
+    T shortcut;
+    if (EvaluateShortcut(m_EvaluationCache, t, shortcut))
+        return shortcut;
 
     const float first = m_Curve.front().time;
     const float last = m_Curve.back().time;
@@ -312,12 +333,7 @@ T AnimationCurveTpl<T>::Evaluate(float t)
     {
         int mode = flat ? int(kInternalClamp) : m_PostInfinity;
         if (mode == kInternalRepeat)
-        {
-            float w = RepeatTime(t, first, last);
-            FindIndexForSampling(m_EvaluationCache, w, lhs, rhs);
-            CalculateCacheData(m_EvaluationCache, lhs, rhs, t - w);
-            return EvaluateCache(m_EvaluationCache, t);
-        }
+            return EvaluateRepeated(t, first, last);
         if (mode == kInternalClamp)
         {
             SetConstantCache(m_EvaluationCache, last, kInfinity, m_Curve.back().value);
@@ -339,12 +355,7 @@ T AnimationCurveTpl<T>::Evaluate(float t)
     {
         int mode = flat ? int(kInternalClamp) : m_PreInfinity;
         if (mode == kInternalRepeat)
-        {
-            float w = RepeatTime(t, first, last);
-            FindIndexForSampling(m_EvaluationCache, w, lhs, rhs);
-            CalculateCacheData(m_EvaluationCache, lhs, rhs, t - w);
-            return EvaluateCache(m_EvaluationCache, t);
-        }
+            return EvaluateRepeated(t, first, last);
         if (mode == kInternalClamp)
         {
             SetConstantCache(m_EvaluationCache, t - 1000.0f, first, m_Curve.front().value);
@@ -447,13 +458,9 @@ void AnimationCurveTpl<T>::EvaluateWithoutCache(float t, T& output) const
 template <class T>
 T AnimationCurveTpl<T>::EvaluateClamp(float t)
 {
-    const int n = GetKeyCount();
-    if (n == 0)
-        return CurveValue<T>::Zero();
-    if (n == 1)
-        return m_Curve[0].value;
-    if (CacheHolds(m_ClampCache, t))
-        return EvaluateCache(m_ClampCache, t);
+    T shortcut;
+    if (EvaluateShortcut(m_ClampCache, t, shortcut))
+        return shortcut;
 
     const float first = m_Curve.front().time;
     const float last = m_Curve.back().time;

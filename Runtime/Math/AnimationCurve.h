@@ -133,6 +133,10 @@ private:
     T EvaluateCache(const Cache& cache, float time) const;
     bool CacheHolds(const Cache& cache, float time) const { return cache.time <= time && time < cache.timeEnd; }
     float RepeatTime(float time, float first, float last) const;
+    // The answer without sampling: no keys, one key, or a time the cache covers.
+    bool EvaluateShortcut(const Cache& cache, float time, T& output) const;
+    // Samples the period that `time` wraps into, caching that segment.
+    T EvaluateRepeated(float time, float first, float last);
 
     Cache m_EvaluationCache;
     Cache m_ClampCache;

@@ -68,17 +68,24 @@ static inline __m128 Column(const float* bc, __m128 a0, __m128 a1, __m128 a2, __
     return s;
 }
 
-void MultiplyMatrices4x4_NEON(const float* a, const float* b, float* out)
+// The matrix whose columns are m0..m3 times the 4x4 at b. Every column is
+// computed before any is stored, so out may be b.
+static inline void MultiplyByLoaded(__m128 m0, __m128 m1, __m128 m2, __m128 m3, const float* b, float* out)
 {
-    __m128 a0 = _mm_loadu_ps(a + 0), a1 = _mm_loadu_ps(a + 4), a2 = _mm_loadu_ps(a + 8), a3 = _mm_loadu_ps(a + 12);
-    __m128 r0 = Column(b + 0, a0, a1, a2, a3);
-    __m128 r1 = Column(b + 4, a0, a1, a2, a3);
-    __m128 r2 = Column(b + 8, a0, a1, a2, a3);
-    __m128 r3 = Column(b + 12, a0, a1, a2, a3);
+    __m128 r0 = Column(b + 0, m0, m1, m2, m3);
+    __m128 r1 = Column(b + 4, m0, m1, m2, m3);
+    __m128 r2 = Column(b + 8, m0, m1, m2, m3);
+    __m128 r3 = Column(b + 12, m0, m1, m2, m3);
     _mm_storeu_ps(out + 0, r0);
     _mm_storeu_ps(out + 4, r1);
     _mm_storeu_ps(out + 8, r2);
     _mm_storeu_ps(out + 12, r3);
+}
+
+void MultiplyMatrices4x4_NEON(const float* a, const float* b, float* out)
+{
+    __m128 a0 = _mm_loadu_ps(a + 0), a1 = _mm_loadu_ps(a + 4), a2 = _mm_loadu_ps(a + 8), a3 = _mm_loadu_ps(a + 12);
+    MultiplyByLoaded(a0, a1, a2, a3, b, out);
 }
 
 void TransposeMatrix4x4_NEON(const float* source, float* destination)
@@ -104,15 +111,7 @@ void MultiplyMatrixArrayWithBase4x4_NEON(const float* base, const float* a, cons
     {
         alignas(16) float tmp[16];
         MultiplyMatrices4x4_NEON(a + i * 16, b + i * 16, tmp);
-        float* o = out + i * 16;
-        __m128 r0 = Column(tmp + 0, m0, m1, m2, m3);
-        __m128 r1 = Column(tmp + 4, m0, m1, m2, m3);
-        __m128 r2 = Column(tmp + 8, m0, m1, m2, m3);
-        __m128 r3 = Column(tmp + 12, m0, m1, m2, m3);
-        _mm_storeu_ps(o + 0, r0);
-        _mm_storeu_ps(o + 4, r1);
-        _mm_storeu_ps(o + 8, r2);
-        _mm_storeu_ps(o + 12, r3);
+        MultiplyByLoaded(m0, m1, m2, m3, tmp, out + i * 16);
     }
 }
 

@@ -22,18 +22,21 @@ FILE* StreamOf(const FileEntryData& entry)
     return static_cast<FILE*>(entry.file);
 }
 
+// Moves to where a positioned read or write starts; a failed seek keeps the
+// error and counts nothing as transferred.
+bool SeekForTransfer(FileEntryData& entry, FILE* stream, UInt64 position, UInt64* actual)
+{
+    if (fseeko(stream, static_cast<off_t>(position), SEEK_SET) == 0)
+        return true;
+    entry.lastError = errno;
+    if (actual != nullptr)
+        *actual = 0;
+    return false;
+}
+
 bool StatPath(const char* path, struct stat& info)
 {
     return stat(path, &info) == 0;
-}
-
-const char* FilenameOf(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    if (slash != nullptr)
-        return slash + 1;
-    const char* backslash = std::strrchr(path, '\\');
-    return backslash != nullptr ? backslash + 1 : path;
 }
 
 // mkdir of every missing folder along the path.
@@ -146,13 +149,8 @@ bool LocalFileSystemPosix::Read(FileEntryData& entry, UInt64 position, UInt64 si
     FILE* stream = StreamOf(entry);
     if (stream == nullptr)
         return false;
-    if (fseeko(stream, static_cast<off_t>(position), SEEK_SET) != 0)
-    {
-        entry.lastError = errno;
-        if (actual != nullptr)
-            *actual = 0;
+    if (!SeekForTransfer(entry, stream, position, actual))
         return false;
-    }
     const size_t count = std::fread(buffer, 1, static_cast<size_t>(size), stream);
     if (actual != nullptr)
         *actual = count;
@@ -178,13 +176,8 @@ bool LocalFileSystemPosix::Write(FileEntryData& entry, UInt64 position, UInt64 s
     FILE* stream = StreamOf(entry);
     if (stream == nullptr)
         return false;
-    if (fseeko(stream, static_cast<off_t>(position), SEEK_SET) != 0)
-    {
-        entry.lastError = errno;
-        if (actual != nullptr)
-            *actual = 0;
+    if (!SeekForTransfer(entry, stream, position, actual))
         return false;
-    }
     return Write(entry, size, data, actual);
 }
 
@@ -264,7 +257,7 @@ bool LocalFileSystemPosix::Parent(const FileEntryData& entry, LudraStr& out)
 
 const char* LocalFileSystemPosix::Filename(const FileEntryData& entry)
 {
-    return FilenameOf(entry.path);
+    return FilenameOfPath(entry.path);
 }
 
 bool LocalFileSystemPosix::IsDir(const FileEntryData& entry)

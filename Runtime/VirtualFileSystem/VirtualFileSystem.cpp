@@ -35,15 +35,6 @@ void DeleteFile(T* object)
     free_alloc_internal(object, kMemFile);
 }
 
-const char* FilenameOf(const char* path)
-{
-    const char* slash = std::strrchr(path, '/');
-    if (slash != nullptr)
-        return slash + 1;
-    const char* backslash = std::strrchr(path, '\\');
-    return backslash != nullptr ? backslash + 1 : path;
-}
-
 }
 
 bool CopyFileContents(FileAccessor& source, FileAccessor& destination)
@@ -134,6 +125,15 @@ bool FileEntryData::SetPath(const char* text)
     return SetPath(text, std::strlen(text));
 }
 
+const char* FilenameOfPath(const char* path)
+{
+    const char* slash = std::strrchr(path, '/');
+    if (slash != nullptr)
+        return slash + 1;
+    const char* backslash = std::strrchr(path, '\\');
+    return backslash != nullptr ? backslash + 1 : path;
+}
+
 // ---------------------------------------------------------------------------
 // Enumeration filter
 
@@ -141,7 +141,7 @@ bool IsFileEntryDroppedByFlags(const FileEntryInfo& info, uint32_t flags)
 {
     if (flags == 0)
         return false;
-    if ((flags & kFileEnumSkipDotNames) != 0 && FilenameOf(info.path)[0] == '.')
+    if ((flags & kFileEnumSkipDotNames) != 0 && FilenameOfPath(info.path)[0] == '.')
         return true;
     if (info.isHidden)
         return (flags & (info.isDirectory ? kFileEnumSkipHiddenDirectories : kFileEnumSkipHiddenFiles)) != 0;
@@ -218,7 +218,7 @@ void FileSystemEntry::Set(const char* path)
 
 const char* FileSystemEntry::Filename() const
 {
-    return FilenameOf(m_Data.path);
+    return FilenameOfPath(m_Data.path);
 }
 
 bool FileSystemEntry::Exists() const

@@ -95,6 +95,8 @@ struct FileEntryInfo
 // Stands in for the engine's dynamic_array until the engine containers land.
 using FileEntryInfoArray = std::vector<FileEntryInfo, stl_allocator<FileEntryInfo, kMemFile, 16>>;
 
+// What follows the last '/' or '\\' of a path; the whole path when it has neither.
+const char* FilenameOfPath(const char* path);
 // Whether the enumeration flags drop the entry.
 bool IsFileEntryDroppedByFlags(const FileEntryInfo& info, uint32_t flags);
 // Appends info unless the flags drop it; true when it was kept.

@@ -37,12 +37,11 @@ const Keys& GetKeys()
     return keys;
 }
 
-void DenseHashMapLookup(benchmark::State& state)
+// Fills the map with every stored key, then probes it with the mixed set.
+template <class Map>
+void Lookup(benchmark::State& state, Map& map)
 {
     const Keys& keys = GetKeys();
-    dense_hash_map<int, void*, InstanceIDHashFunctor> map;
-    map.set_empty_key(0);
-    map.set_deleted_key(-1);
     for (int key : keys.stored)
         map.insert({key, nullptr});
     size_t found = 0;
@@ -54,40 +53,28 @@ void DenseHashMapLookup(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.probes.size()));
 }
+
+void DenseHashMapLookup(benchmark::State& state)
+{
+    dense_hash_map<int, void*, InstanceIDHashFunctor> map;
+    map.set_empty_key(0);
+    map.set_deleted_key(-1);
+    Lookup(state, map);
+}
 BENCHMARK(DenseHashMapLookup);
 
 void UnorderedMapLookup(benchmark::State& state)
 {
-    const Keys& keys = GetKeys();
     std::unordered_map<int, void*> map;
-    for (int key : keys.stored)
-        map.insert({key, nullptr});
-    size_t found = 0;
-    for (auto _ : state)
-    {
-        for (int key : keys.probes)
-            found += map.find(key) != map.end() ? 1 : 0;
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.probes.size()));
+    Lookup(state, map);
 }
 BENCHMARK(UnorderedMapLookup);
 
 // The same hash for both, so the difference is the table itself.
 void UnorderedMapJenkinsLookup(benchmark::State& state)
 {
-    const Keys& keys = GetKeys();
     std::unordered_map<int, void*, InstanceIDHashFunctor> map;
-    for (int key : keys.stored)
-        map.insert({key, nullptr});
-    size_t found = 0;
-    for (auto _ : state)
-    {
-        for (int key : keys.probes)
-            found += map.find(key) != map.end() ? 1 : 0;
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(keys.probes.size()));
+    Lookup(state, map);
 }
 BENCHMARK(UnorderedMapJenkinsLookup);
 }

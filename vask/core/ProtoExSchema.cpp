@@ -136,45 +136,21 @@ S* Instance()
 }  // namespace
 
 // ---- Numbers -----------------------------------------------------------------------------
-int32_t IntSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
-                                 int32_t index)
+namespace
 {
-    int32_t x = ToInt(value);
+// A number of 32 or 64 bits in the tag's format; the unnamed format carries no bytes.
+template <class T>
+int32_t WriteNumber(ProtoExTag* tag, T x, BytesList* data, ByteArray* buffer, int32_t index)
+{
     int32_t n = 0;
     switch (tag->format)
     {
-        case FieldFormat::Fixed: n = ProtoHelper::WriteFixed32(x, buffer, index); break;
-        case FieldFormat::ZigZag: n = ProtoHelper::WriteVariant(x, buffer, index, true); break;
-        case FieldFormat::DEFAULT: n = ProtoHelper::WriteVariant(x, buffer, index, false); break;
-        default: return 0;  // the unnamed format carries no bytes
-    }
-    data->Add(buffer, index, n);
-    return n;
-}
-
-int32_t IntSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
-{
-    int32_t x = 0;
-    int32_t n = 0;
-    switch (tag->format)
-    {
-        case FieldFormat::Fixed: n = ProtoHelper::ReadFixed32(data, index, x); break;
-        case FieldFormat::ZigZag: n = ProtoHelper::ReadVariant(data, index, true, x); break;
-        case FieldFormat::DEFAULT: n = ProtoHelper::ReadVariant(data, index, false, x); break;
-        default: break;
-    }
-    value = ToObject(x);
-    return n;
-}
-
-int32_t LongSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
-                                  int32_t index)
-{
-    int64_t x = ToLong(value);
-    int32_t n = 0;
-    switch (tag->format)
-    {
-        case FieldFormat::Fixed: n = ProtoHelper::WriteFixed64(x, buffer, index); break;
+        case FieldFormat::Fixed:
+            if constexpr (sizeof(T) == 8)
+                n = ProtoHelper::WriteFixed64(x, buffer, index);
+            else
+                n = ProtoHelper::WriteFixed32(x, buffer, index);
+            break;
         case FieldFormat::ZigZag: n = ProtoHelper::WriteVariant(x, buffer, index, true); break;
         case FieldFormat::DEFAULT: n = ProtoHelper::WriteVariant(x, buffer, index, false); break;
         default: return 0;
@@ -183,17 +159,47 @@ int32_t LongSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesL
     return n;
 }
 
+template <class T>
+int32_t ReadNumber(ProtoExTag* tag, ByteArray* data, int32_t index, T& x)
+{
+    switch (tag->format)
+    {
+        case FieldFormat::Fixed:
+            if constexpr (sizeof(T) == 8)
+                return ProtoHelper::ReadFixed64(data, index, x);
+            else
+                return ProtoHelper::ReadFixed32(data, index, x);
+        case FieldFormat::ZigZag: return ProtoHelper::ReadVariant(data, index, true, x);
+        case FieldFormat::DEFAULT: return ProtoHelper::ReadVariant(data, index, false, x);
+        default: return 0;
+    }
+}
+}  // namespace
+
+int32_t IntSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
+                                 int32_t index)
+{
+    return WriteNumber(tag, ToInt(value), data, buffer, index);
+}
+
+int32_t IntSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
+{
+    int32_t x = 0;
+    int32_t n = ReadNumber(tag, data, index, x);
+    value = ToObject(x);
+    return n;
+}
+
+int32_t LongSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
+                                  int32_t index)
+{
+    return WriteNumber(tag, ToLong(value), data, buffer, index);
+}
+
 int32_t LongSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
 {
     int64_t x = 0;
-    int32_t n = 0;
-    switch (tag->format)
-    {
-        case FieldFormat::Fixed: n = ProtoHelper::ReadFixed64(data, index, x); break;
-        case FieldFormat::ZigZag: n = ProtoHelper::ReadVariant(data, index, true, x); break;
-        case FieldFormat::DEFAULT: n = ProtoHelper::ReadVariant(data, index, false, x); break;
-        default: break;
-    }
+    int32_t n = ReadNumber(tag, data, index, x);
     value = ToObject(x);
     return n;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <string_view>
+#include <type_traits>
 
 #include "Runtime/Kelto/System/Utf.h"
 
@@ -33,9 +34,12 @@ void CheckReadable(ByteArray* source, int32_t index, int32_t count)
     Kelto::Raise<System::ArgumentException>("Malformed varint: more than ten bytes");
 }
 
-int32_t WriteRaw32(uint32_t v, ByteArray* buffer, int32_t index)
+template <class U>
+int32_t WriteRaw(U v, ByteArray* buffer, int32_t index)
 {
-    int32_t n = ProtoHelper::ComputeVarint32Length(v);
+    static_assert(std::is_same_v<U, uint32_t> || std::is_same_v<U, uint64_t>);
+    int32_t n = sizeof(U) == 8 ? ProtoHelper::ComputeVarint64Length(v)
+                               : ProtoHelper::ComputeVarint32Length(static_cast<uint32_t>(v));
     ProtoHelper::VerifySpace(n, buffer, index);
     uint8_t* p = Bytes(buffer) + index;
     for (int32_t i = 0; i < n - 1; ++i, v >>= 7)
@@ -44,18 +48,7 @@ int32_t WriteRaw32(uint32_t v, ByteArray* buffer, int32_t index)
     return n;
 }
 
-int32_t WriteRaw64(uint64_t v, ByteArray* buffer, int32_t index)
-{
-    int32_t n = ProtoHelper::ComputeVarint64Length(v);
-    ProtoHelper::VerifySpace(n, buffer, index);
-    uint8_t* p = Bytes(buffer) + index;
-    for (int32_t i = 0; i < n - 1; ++i, v >>= 7)
-        p[i] = static_cast<uint8_t>(v | 0x80);
-    p[n - 1] = static_cast<uint8_t>(v);
-    return n;
-}
-
-int32_t ReadRaw32(ByteArray* source, int32_t index, uint32_t& value)
+int32_t ReadRaw(ByteArray* source, int32_t index, uint32_t& value)
 {
     uint32_t result = 0;
     int32_t i = 0;
@@ -82,7 +75,7 @@ int32_t ReadRaw32(ByteArray* source, int32_t index, uint32_t& value)
     return i;
 }
 
-int32_t ReadRaw64(ByteArray* source, int32_t index, uint64_t& value)
+int32_t ReadRaw(ByteArray* source, int32_t index, uint64_t& value)
 {
     uint64_t result = 0;
     for (int32_t i = 0; i < 10; ++i)
@@ -98,21 +91,54 @@ int32_t ReadRaw64(ByteArray* source, int32_t index, uint64_t& value)
     MalformedVarint();
 }
 
-uint32_t Zig32(uint32_t v, bool zigzag)
+uint32_t ZigIf(uint32_t v, bool zigzag)
 {
     return zigzag ? ProtoHelper::Zig(static_cast<int32_t>(v)) : v;
 }
-uint64_t Zig64(uint64_t v, bool zigzag)
+uint64_t ZigIf(uint64_t v, bool zigzag)
 {
     return zigzag ? ProtoHelper::Zig(static_cast<int64_t>(v)) : v;
 }
-uint32_t Zag32(uint32_t v, bool zigzag)
+uint32_t ZagIf(uint32_t v, bool zigzag)
 {
     return zigzag ? static_cast<uint32_t>(ProtoHelper::Zag(v)) : v;
 }
-uint64_t Zag64(uint64_t v, bool zigzag)
+uint64_t ZagIf(uint64_t v, bool zigzag)
 {
     return zigzag ? static_cast<uint64_t>(ProtoHelper::Zag(v)) : v;
+}
+
+// Every value travels as an unsigned word of 32 or 64 bits: narrow signed
+// values sign-extend into it, floating-point values go by their bits.
+template <class T>
+using WordOf = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+
+template <class T>
+WordOf<T> ToWord(T value)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return value ? 1u : 0u;
+    else if constexpr (std::is_same_v<T, float>)
+        return static_cast<uint32_t>(ProtoHelper::Float2Int(value));
+    else if constexpr (std::is_same_v<T, double>)
+        return static_cast<uint64_t>(ProtoHelper::Double2Long(value));
+    else if constexpr (std::is_signed_v<T>)
+        return static_cast<WordOf<T>>(static_cast<std::make_signed_t<WordOf<T>>>(value));
+    else
+        return value;
+}
+
+template <class T>
+T FromWord(WordOf<T> word)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        return word != 0;
+    else if constexpr (std::is_same_v<T, float>)
+        return ProtoHelper::Int2Float(static_cast<int32_t>(word));
+    else if constexpr (std::is_same_v<T, double>)
+        return ProtoHelper::Long2Double(static_cast<int64_t>(word));
+    else
+        return static_cast<T>(word);
 }
 
 template <class U>
@@ -141,174 +167,166 @@ int32_t ReadLittleEndian(ByteArray* source, int32_t index, U& value)
 int32_t ReadLength(ByteArray* source, int32_t index, int32_t& length)
 {
     uint32_t raw = 0;
-    int32_t n = ReadRaw32(source, index, raw);
+    int32_t n = ReadRaw(source, index, raw);
     length = static_cast<int32_t>(raw);
     if (length < 0 || static_cast<int64_t>(source->m_Length) - index - n < length)
         Kelto::Raise<System::ArgumentOutOfRangeException>("Length prefix runs past the end of the input");
+    return n;
+}
+
+// What each family of public overloads does, for any of its value types.
+template <class T>
+int32_t WriteVariantOf(T value, ByteArray* buffer, int32_t index, bool zigzag)
+{
+    return WriteRaw(ZigIf(ToWord(value), zigzag), buffer, index);
+}
+
+template <class T>
+int32_t ReadVariantOf(ByteArray* source, int32_t index, bool zigzag, T& value)
+{
+    WordOf<T> word = 0;
+    int32_t n = ReadRaw(source, index, word);
+    value = FromWord<T>(ZagIf(word, zigzag));
+    return n;
+}
+
+template <class T>
+int32_t WriteFixedOf(T value, ByteArray* buffer, int32_t index)
+{
+    return WriteLittleEndian(ToWord(value), buffer, index);
+}
+
+template <class T>
+int32_t ReadFixedOf(ByteArray* source, int32_t index, T& value)
+{
+    WordOf<T> word = 0;
+    int32_t n = ReadLittleEndian(source, index, word);
+    value = FromWord<T>(word);
     return n;
 }
 }  // namespace
 
 int32_t ProtoHelper::WriteVariant(uint32_t value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw32(Zig32(value, zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(int32_t value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw32(Zig32(static_cast<uint32_t>(value), zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(uint64_t value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw64(Zig64(value, zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(int64_t value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw64(Zig64(static_cast<uint64_t>(value), zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(bool value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw32(Zig32(value ? 1u : 0u, zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(uint8_t value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw32(Zig32(value, zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(int8_t value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw32(Zig32(static_cast<uint32_t>(static_cast<int32_t>(value)), zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(float value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw32(Zig32(static_cast<uint32_t>(Float2Int(value)), zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 int32_t ProtoHelper::WriteVariant(double value, ByteArray* buffer, int32_t index, bool zigzag)
 {
-    return WriteRaw64(Zig64(static_cast<uint64_t>(Double2Long(value)), zigzag), buffer, index);
+    return WriteVariantOf(value, buffer, index, zigzag);
 }
 
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, uint32_t& value)
 {
-    uint32_t v = 0;
-    int32_t n = ReadRaw32(source, index, v);
-    value = Zag32(v, zigzag);
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, int32_t& value)
 {
-    uint32_t v = 0;
-    int32_t n = ReadVariant(source, index, zigzag, v);
-    value = static_cast<int32_t>(v);
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, uint64_t& value)
 {
-    uint64_t v = 0;
-    int32_t n = ReadRaw64(source, index, v);
-    value = Zag64(v, zigzag);
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, int64_t& value)
 {
-    uint64_t v = 0;
-    int32_t n = ReadVariant(source, index, zigzag, v);
-    value = static_cast<int64_t>(v);
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, bool& value)
 {
-    uint32_t v = 0;
-    int32_t n = ReadVariant(source, index, zigzag, v);
-    value = v != 0;
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, uint8_t& value)
 {
-    uint32_t v = 0;
-    int32_t n = ReadVariant(source, index, zigzag, v);
-    value = static_cast<uint8_t>(v);
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, int8_t& value)
 {
-    uint32_t v = 0;
-    int32_t n = ReadVariant(source, index, zigzag, v);
-    value = static_cast<int8_t>(v);
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, float& value)
 {
-    uint32_t v = 0;
-    int32_t n = ReadVariant(source, index, zigzag, v);
-    value = Int2Float(static_cast<int32_t>(v));
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 int32_t ProtoHelper::ReadVariant(ByteArray* source, int32_t index, bool zigzag, double& value)
 {
-    uint64_t v = 0;
-    int32_t n = ReadVariant(source, index, zigzag, v);
-    value = Long2Double(static_cast<int64_t>(v));
-    return n;
+    return ReadVariantOf(source, index, zigzag, value);
 }
 
 int32_t ProtoHelper::WriteFixed32(int32_t value, ByteArray* buffer, int32_t index)
 {
-    return WriteLittleEndian(static_cast<uint32_t>(value), buffer, index);
+    return WriteFixedOf(value, buffer, index);
 }
 int32_t ProtoHelper::WriteFixed32(uint32_t value, ByteArray* buffer, int32_t index)
 {
-    return WriteLittleEndian(value, buffer, index);
+    return WriteFixedOf(value, buffer, index);
 }
 int32_t ProtoHelper::WriteFixed32(float value, ByteArray* buffer, int32_t index)
 {
-    return WriteLittleEndian(static_cast<uint32_t>(Float2Int(value)), buffer, index);
+    return WriteFixedOf(value, buffer, index);
 }
 int32_t ProtoHelper::ReadFixed32(ByteArray* source, int32_t index, int32_t& value)
 {
-    uint32_t v = 0;
-    int32_t n = ReadLittleEndian(source, index, v);
-    value = static_cast<int32_t>(v);
-    return n;
+    return ReadFixedOf(source, index, value);
 }
 int32_t ProtoHelper::ReadFixed32(ByteArray* source, int32_t index, uint32_t& value)
 {
-    return ReadLittleEndian(source, index, value);
+    return ReadFixedOf(source, index, value);
 }
 int32_t ProtoHelper::ReadFixed32(ByteArray* source, int32_t index, float& value)
 {
-    int32_t v = 0;
-    int32_t n = ReadFixed32(source, index, v);
-    value = Int2Float(v);
-    return n;
+    return ReadFixedOf(source, index, value);
 }
 int32_t ProtoHelper::WriteFixed64(int64_t value, ByteArray* buffer, int32_t index)
 {
-    return WriteLittleEndian(static_cast<uint64_t>(value), buffer, index);
+    return WriteFixedOf(value, buffer, index);
 }
 int32_t ProtoHelper::WriteFixed64(uint64_t value, ByteArray* buffer, int32_t index)
 {
-    return WriteLittleEndian(value, buffer, index);
+    return WriteFixedOf(value, buffer, index);
 }
 int32_t ProtoHelper::WriteFixed64(double value, ByteArray* buffer, int32_t index)
 {
-    return WriteLittleEndian(static_cast<uint64_t>(Double2Long(value)), buffer, index);
+    return WriteFixedOf(value, buffer, index);
 }
 int32_t ProtoHelper::ReadFixed64(ByteArray* source, int32_t index, int64_t& value)
 {
-    uint64_t v = 0;
-    int32_t n = ReadLittleEndian(source, index, v);
-    value = static_cast<int64_t>(v);
-    return n;
+    return ReadFixedOf(source, index, value);
 }
 int32_t ProtoHelper::ReadFixed64(ByteArray* source, int32_t index, uint64_t& value)
 {
-    return ReadLittleEndian(source, index, value);
+    return ReadFixedOf(source, index, value);
 }
 int32_t ProtoHelper::ReadFixed64(ByteArray* source, int32_t index, double& value)
 {
-    int64_t v = 0;
-    int32_t n = ReadFixed64(source, index, v);
-    value = Long2Double(v);
-    return n;
+    return ReadFixedOf(source, index, value);
 }
 
 int32_t ProtoHelper::WriteString(System::String* value, ByteArray* buffer, int32_t index)
@@ -318,7 +336,7 @@ int32_t ProtoHelper::WriteString(System::String* value, ByteArray* buffer, int32
     if (utf8 > static_cast<size_t>(INT32_MAX))
         Kelto::Raise<System::ArgumentOutOfRangeException>("Text too long to write");
     int32_t n = static_cast<int32_t>(utf8);
-    int32_t prefix = WriteRaw32(static_cast<uint32_t>(n), buffer, index);
+    int32_t prefix = WriteRaw(static_cast<uint32_t>(n), buffer, index);
     if (n == 0)
         return prefix;
     VerifySpace(n, buffer, index + prefix);
@@ -345,7 +363,7 @@ int32_t ProtoHelper::WriteBytes(ByteArray* source, int32_t sourceIndex, ByteArra
     Kelto::NotNull(source);
     if (sourceIndex < 0 || length < 0 || static_cast<int64_t>(source->m_Length) - sourceIndex < length)
         Kelto::Raise<System::ArgumentOutOfRangeException>("The source range does not lie inside the array");
-    int32_t prefix = WriteRaw32(static_cast<uint32_t>(length), buffer, index);
+    int32_t prefix = WriteRaw(static_cast<uint32_t>(length), buffer, index);
     VerifySpace(length, buffer, index + prefix);
     if (length > 0)
         std::memmove(Bytes(buffer) + index + prefix, source->Elements() + sourceIndex, static_cast<size_t>(length));
@@ -358,7 +376,7 @@ int32_t ProtoHelper::WriteBytes(const ArraySegment& source, ByteArray* buffer, i
     {
         if (source.count != 0)
             Kelto::Raise<System::ArgumentException>("A segment without an array must be empty");
-        return WriteRaw32(0, buffer, index);
+        return WriteRaw(0u, buffer, index);
     }
     return WriteBytes(source.array, source.offset, buffer, index, source.count);
 }
@@ -383,13 +401,13 @@ int32_t ProtoHelper::ReadBytes(ByteArray* source, int32_t sourceIndex, ArraySegm
 
 int32_t ProtoHelper::WriteTag(int32_t fieldNumber, ProtoWireType dataType, ByteArray* buffer, int32_t index)
 {
-    return WriteRaw32((static_cast<uint32_t>(fieldNumber) << 3) | (static_cast<uint32_t>(dataType) & 7u), buffer, index);
+    return WriteRaw((static_cast<uint32_t>(fieldNumber) << 3) | (static_cast<uint32_t>(dataType) & 7u), buffer, index);
 }
 
 int32_t ProtoHelper::ReadTag(ByteArray* source, int32_t index, ProtoWireType& dataType, int32_t& fieldNumber)
 {
     uint32_t v = 0;
-    int32_t n = ReadRaw32(source, index, v);
+    int32_t n = ReadRaw(source, index, v);
     dataType = static_cast<ProtoWireType>(v & 7u);
     fieldNumber = static_cast<int32_t>(v >> 3);
     return n;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Kelto/System/KeltoTestSupport.h"
 #include "vask/core/ProtoHelper.h"
 
 namespace vask::core::testing
@@ -43,18 +44,5 @@ inline ByteArray* ArrayOf(const std::vector<uint8_t>& bytes)
     return a;
 }
 
-// The class name of what f raises, or "" when it raises nothing.
-template <class F>
-std::string RaisedClass(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Kelto::ScriptThrow& e)
-    {
-        return e.Get()->GetKeltoClass()->name.c_str();
-    }
-    return "";
-}
+using Kelto::testing::RaisedClass;
 }  // namespace vask::core::testing

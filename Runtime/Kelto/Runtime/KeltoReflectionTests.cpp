@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Kelto/System/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Object.h"
 
 using Kelto::Str;
@@ -39,19 +40,7 @@ protected:
     void SetUp() override { Kelto::Initialize(); }
 };
 
-template <class F>
-std::string RaisedClass(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Kelto::ScriptThrow& e)
-    {
-        return e.Get()->GetKeltoClass()->name.c_str();
-    }
-    return "";
-}
+using Kelto::testing::RaisedClass;
 
 Kelto::ScriptField* FieldNamed(Kelto::ScriptClass* k, const char* name)
 {

@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
+#include "Runtime/Kelto/System/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Kelto/System/Security/Cryptography/MD5.h"
@@ -29,20 +30,7 @@ protected:
     void SetUp() override { Kelto::Initialize(); }
 };
 
-// The class name of what f raises, or "" when it raises nothing.
-template <class F>
-std::string RaisedClass(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Kelto::ScriptThrow& e)
-    {
-        return e.Get()->GetKeltoClass()->name.c_str();
-    }
-    return "";
-}
+using Kelto::testing::RaisedClass;
 
 class Counter : public Object
 {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string>
+#include <type_traits>
 
 namespace Kelto
 {
@@ -413,23 +415,56 @@ T Check(Kelto::ParseStatus status, T value, const char* typeName)
 {
     Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: s");
 }
+
+// Reads the text as a T: integers through the 64-bit parsers with T's range,
+// floating-point through the one float parser. `out` is set only on success,
+// when the value is known to fit.
+template <class T>
+Kelto::ParseStatus Scan(std::u16string_view text, T& out)
+{
+    using Wide = std::conditional_t<std::is_floating_point_v<T>, double,
+                                    std::conditional_t<std::is_signed_v<T>, int64_t, uint64_t>>;
+    Wide v = 0;
+    Kelto::ParseStatus status;
+    if constexpr (std::is_floating_point_v<T>)
+        status = Kelto::ParseFloat(text, sizeof(T) == 4, v);
+    else if constexpr (std::is_signed_v<T>)
+        status = Kelto::ParseInteger(text, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), v);
+    else
+        status = Kelto::ParseUnsigned(text, std::numeric_limits<T>::max(), v);
+    if (status == Kelto::ParseStatus::Ok)
+        out = static_cast<T>(v);
+    return status;
+}
+
+template <class T>
+T ParseAs(String* text, const char* typeName)
+{
+    if (text == nullptr)
+        NullArgument();
+    T v = 0;
+    Kelto::ParseStatus status = Scan(TextOf(text), v);
+    return Check(status, v, typeName);
+}
+
+template <class T>
+bool TryParseAs(String* text, T& result)
+{
+    T v = 0;
+    bool ok = text && Scan(text->View(), v) == Kelto::ParseStatus::Ok;
+    result = ok ? v : 0;
+    return ok;
+}
 }  // namespace
 
 int32_t Int32::Parse(String* text)
 {
-    if (text == nullptr)
-        NullArgument();
-    int64_t v = 0;
-    Kelto::ParseStatus status = Kelto::ParseInteger(TextOf(text), INT32_MIN, INT32_MAX, v);
-    return static_cast<int32_t>(Check(status, v, "an Int32"));
+    return ParseAs<int32_t>(text, "an Int32");
 }
 
 bool Int32::TryParse(String* text, int32_t& result)
 {
-    int64_t v = 0;
-    bool ok = text && Kelto::ParseInteger(text->View(), INT32_MIN, INT32_MAX, v) == Kelto::ParseStatus::Ok;
-    result = ok ? static_cast<int32_t>(v) : 0;
-    return ok;
+    return TryParseAs(text, result);
 }
 
 String* Int32::ToString(int32_t value, String* format)
@@ -439,19 +474,12 @@ String* Int32::ToString(int32_t value, String* format)
 
 int64_t Int64::Parse(String* text)
 {
-    if (text == nullptr)
-        NullArgument();
-    int64_t v = 0;
-    Kelto::ParseStatus status = Kelto::ParseInteger(TextOf(text), INT64_MIN, INT64_MAX, v);
-    return Check(status, v, "an Int64");
+    return ParseAs<int64_t>(text, "an Int64");
 }
 
 bool Int64::TryParse(String* text, int64_t& result)
 {
-    int64_t v = 0;
-    bool ok = text && Kelto::ParseInteger(text->View(), INT64_MIN, INT64_MAX, v) == Kelto::ParseStatus::Ok;
-    result = ok ? v : 0;
-    return ok;
+    return TryParseAs(text, result);
 }
 
 String* Int64::ToString(int64_t value, String* format)
@@ -461,19 +489,12 @@ String* Int64::ToString(int64_t value, String* format)
 
 uint32_t UInt32::Parse(String* text)
 {
-    if (text == nullptr)
-        NullArgument();
-    uint64_t v = 0;
-    Kelto::ParseStatus status = Kelto::ParseUnsigned(TextOf(text), UINT32_MAX, v);
-    return static_cast<uint32_t>(Check(status, v, "a UInt32"));
+    return ParseAs<uint32_t>(text, "a UInt32");
 }
 
 bool UInt32::TryParse(String* text, uint32_t& result)
 {
-    uint64_t v = 0;
-    bool ok = text && Kelto::ParseUnsigned(text->View(), UINT32_MAX, v) == Kelto::ParseStatus::Ok;
-    result = ok ? static_cast<uint32_t>(v) : 0;
-    return ok;
+    return TryParseAs(text, result);
 }
 
 String* UInt32::ToString(uint32_t value, String* format)
@@ -483,19 +504,12 @@ String* UInt32::ToString(uint32_t value, String* format)
 
 float Single::Parse(String* text)
 {
-    if (text == nullptr)
-        NullArgument();
-    double v = 0;
-    Kelto::ParseStatus status = Kelto::ParseFloat(TextOf(text), true, v);
-    return static_cast<float>(Check(status, v, "a Single"));
+    return ParseAs<float>(text, "a Single");
 }
 
 bool Single::TryParse(String* text, float& result)
 {
-    double v = 0;
-    bool ok = text && Kelto::ParseFloat(text->View(), true, v) == Kelto::ParseStatus::Ok;
-    result = ok ? static_cast<float>(v) : 0;
-    return ok;
+    return TryParseAs(text, result);
 }
 
 String* Single::ToString(float value, String* format)
@@ -505,19 +519,12 @@ String* Single::ToString(float value, String* format)
 
 double Double::Parse(String* text)
 {
-    if (text == nullptr)
-        NullArgument();
-    double v = 0;
-    Kelto::ParseStatus status = Kelto::ParseFloat(TextOf(text), false, v);
-    return Check(status, v, "a Double");
+    return ParseAs<double>(text, "a Double");
 }
 
 bool Double::TryParse(String* text, double& result)
 {
-    double v = 0;
-    bool ok = text && Kelto::ParseFloat(text->View(), false, v) == Kelto::ParseStatus::Ok;
-    result = ok ? v : 0;
-    return ok;
+    return TryParseAs(text, result);
 }
 
 String* Double::ToString(double value, String* format)

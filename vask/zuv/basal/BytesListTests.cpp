@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Kelto/System/KeltoTestSupport.h"
 #include "vask/zuv/basal/BytesList.h"
 
 using vask::core::ByteArray;
@@ -13,19 +14,7 @@ protected:
     void SetUp() override { Kelto::Initialize(); }
 };
 
-template <class F>
-std::string RaisedClass(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Kelto::ScriptThrow& e)
-    {
-        return e.Get()->GetKeltoClass()->name.c_str();
-    }
-    return "";
-}
+using Kelto::testing::RaisedClass;
 }  // namespace
 
 TEST_F(BytesListTest, SegmentsConcatenateInOrderWithoutCopying)
