@@ -12,7 +12,7 @@ namespace Kelto
 {
 namespace
 {
-struct Spec
+struct NumberFormat
 {
     char kind = 'G';  // G R D F N E P X x, or 'C' for a custom pattern
     int precision = -1;
@@ -23,9 +23,9 @@ struct Spec
     bool grouping = false;
 };
 
-Spec ParseSpec(std::string_view format)
+NumberFormat ParseNumberFormat(std::string_view format)
 {
-    Spec s;
+    NumberFormat s;
     if (format.empty())
         return s;
     char k = format[0];
@@ -128,7 +128,7 @@ void SplitFixed(const std::string& text, std::string& integer, std::string& deci
     decimals = point == std::string::npos ? std::string() : text.substr(point + 1);
 }
 
-std::string CustomFormat(double magnitude, bool negative, const Spec& s)
+std::string CustomFormat(double magnitude, bool negative, const NumberFormat& s)
 {
     std::string integer, decimals;
     SplitFixed(Fixed(magnitude, s.maxDecimals), integer, decimals);
@@ -170,7 +170,7 @@ std::string Exponential(double magnitude, bool negative, int precision, bool upp
 
 std::string FormatUnsigned(uint64_t value, std::string_view format, int bits)
 {
-    Spec s = ParseSpec(format);
+    NumberFormat s = ParseNumberFormat(format);
     char buffer[80];
     switch (s.kind)
     {
@@ -210,7 +210,7 @@ std::string FormatUnsigned(uint64_t value, std::string_view format, int bits)
 
 std::string FormatInteger(int64_t value, std::string_view format, int bits)
 {
-    Spec s = ParseSpec(format);
+    NumberFormat s = ParseNumberFormat(format);
     if (s.kind == 'X' || s.kind == 'x')
         return FormatUnsigned(static_cast<uint64_t>(value), format, bits);
     bool negative = value < 0;
@@ -227,7 +227,7 @@ std::string FormatFloat(double value, std::string_view format, bool single)
         return "NaN";
     if (std::isinf(value))
         return value < 0 ? "-Infinity" : "Infinity";
-    Spec s = ParseSpec(format);
+    NumberFormat s = ParseNumberFormat(format);
     bool negative = std::signbit(value) && value != 0;
     double magnitude = std::fabs(value);
     char buffer[400];
@@ -248,13 +248,13 @@ std::string FormatFloat(double value, std::string_view format, bool single)
             return WithSign(negative, UpperExponent(std::string(buffer, r.ptr)));
         }
         case 'F':
-            return CustomFormat(magnitude, negative, Spec{'C', -1, 1, s.precision < 0 ? 2 : s.precision, s.precision < 0 ? 2 : s.precision, false});
+            return CustomFormat(magnitude, negative, NumberFormat{'C', -1, 1, s.precision < 0 ? 2 : s.precision, s.precision < 0 ? 2 : s.precision, false});
         case 'N':
-            return CustomFormat(magnitude, negative, Spec{'C', -1, 1, s.precision < 0 ? 2 : s.precision, s.precision < 0 ? 2 : s.precision, true});
+            return CustomFormat(magnitude, negative, NumberFormat{'C', -1, 1, s.precision < 0 ? 2 : s.precision, s.precision < 0 ? 2 : s.precision, true});
         case 'P':
         {
             int d = s.precision < 0 ? 2 : s.precision;
-            return CustomFormat(magnitude * 100, negative, Spec{'C', -1, 1, d, d, true}) + " %";
+            return CustomFormat(magnitude * 100, negative, NumberFormat{'C', -1, 1, d, d, true}) + " %";
         }
         case 'E':
             return Exponential(magnitude, negative, s.precision < 0 ? 6 : s.precision, format[0] == 'E');
