@@ -39,6 +39,20 @@ ludra_library(ludra_serialize
     Runtime/Serialize/Blobification/*.cpp
   DEPS ludra_files)
 
+# Serialized files, the persistent manager and the awake-from-load queue.
+# Kept in a subfolder of their own: ludra_serialize globs Runtime/Serialize/*.cpp.
+ludra_library(ludra_persistent
+  GLOBS
+    Runtime/Serialize/Persistent/*.cpp
+  DEPS ludra_serialize ludra_baseclasses ludra_files
+  TEST_DEPS ludra_assetwriter)
+
+# The writing side of serialized files, for the project's tools and tests.
+ludra_library(ludra_assetwriter
+  GLOBS
+    Tests/AssetWriter/*.cpp
+  DEPS ludra_persistent)
+
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and
 # sums round the same way in every build (the vector and plain matrix routines

@@ -1,0 +1,1080 @@
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+
+#include <algorithm>
+#include <atomic>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/File/FileVFS.h"
+#include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/SerializationMetaFlags.h"
+#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+std::atomic<BehaviourScriptSetter> gBehaviourScriptSetter{nullptr};
+
+constexpr int32_t kKeltoBehaviourClassID = 114;
+constexpr const char* kResourceImageExtensions[kResourceImageCount] = {"resG", "res", "resS"};
+
+// External references name files by path; only paths inside the data folder
+// (relative, without "..") and inside mounted archives are followed, so a
+// file cannot make the engine open arbitrary device paths.
+bool IsResolvableExternalPath(const LudraStr& path)
+{
+    std::string_view rest(path.data(), path.size());
+    constexpr std::string_view kArchivePrefix = "archive:/";
+    if (rest.substr(0, kArchivePrefix.size()) == kArchivePrefix)
+        rest.remove_prefix(kArchivePrefix.size());
+    else if (!rest.empty() && (rest[0] == '/' || rest[0] == '\\' || rest.find(':') != std::string_view::npos))
+        return false;
+    size_t start = 0;
+    while (start <= rest.size())
+    {
+        size_t end = rest.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = rest.size();
+        if (rest.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool IsBuiltinResourcesPath(const LudraStr& path)
+{
+    return StrICmp(path.c_str(), "library/ludra default resources") == 0 ||
+           StrICmp(path.c_str(), "library/ludra editor resources") == 0;
+}
+
+// The object was produced but never entered into the registry: its memory
+// can go without the registry's destruction steps.
+void FreeUnregisteredObject(Object* object)
+{
+    delete_object_internal_step2(object);
+}
+
+PersistentManager* gPersistentManager = nullptr;
+}  // namespace
+
+void SetBehaviourScriptFunction(BehaviourScriptSetter function)
+{
+    gBehaviourScriptSetter.store(function, std::memory_order_release);
+}
+
+// --- LoadProgress ---
+
+void LoadProgress::AdvanceOnly()
+{
+    processedItems = std::min(processedItems + 1.0f, itemCount);
+    if (progress != nullptr)
+        *progress = itemCount == 0 ? 1.0f : processedItems * totalProgress / itemCount;
+}
+
+void LoadProgress::ItemProcessed(Object* object)
+{
+    if (callback != nullptr)
+        callback(object, userData);
+}
+
+// --- Remapper ---
+
+int32_t Remapper::GetOrGenerateMemoryID(const SerializedObjectIdentifier& identifier)
+{
+    if (identifier.serializedFileIndex == -1)
+        return 0;
+    if (identifier.serializedFileIndex == m_PreallocatedFileIndex)
+    {
+        const int64_t id = int64_t(m_PreallocatedFirst) + 2 * identifier.localIdentifierInFile;
+        if (identifier.localIdentifierInFile < 0 || identifier.localIdentifierInFile > INT32_MAX || id > INT32_MAX)
+            return 0;
+        return int32_t(id);
+    }
+    auto it = m_SerializedToInstanceID.find(identifier);
+    if (it != m_SerializedToInstanceID.end())
+        return it->second;
+    if (m_HighestMemoryID > INT32_MAX - 2)
+    {
+        ErrorString("No instance identifiers are left for objects of serialized files");
+        return 0;
+    }
+    m_HighestMemoryID += 2;
+    m_SerializedToInstanceID.emplace(identifier, m_HighestMemoryID);
+    m_InstanceIDToSerialized.emplace(m_HighestMemoryID, identifier);
+    return m_HighestMemoryID;
+}
+
+bool Remapper::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& out) const
+{
+    if (m_PreallocatedFileIndex != -1 && instanceID >= m_PreallocatedFirst && instanceID <= m_PreallocatedLast)
+    {
+        out.serializedFileIndex = m_PreallocatedFileIndex;
+        out.localIdentifierInFile = (instanceID - m_PreallocatedFirst) / 2;
+        return true;
+    }
+    auto it = m_InstanceIDToSerialized.find(instanceID);
+    if (it == m_InstanceIDToSerialized.end())
+    {
+        out.serializedFileIndex = -1;
+        out.localIdentifierInFile = 0;
+        return false;
+    }
+    out = it->second;
+    return true;
+}
+
+void Remapper::Remove(int32_t instanceID)
+{
+    auto it = m_InstanceIDToSerialized.find(instanceID);
+    if (it == m_InstanceIDToSerialized.end())
+        return;
+    m_SerializedToInstanceID.erase(it->second);
+    m_InstanceIDToSerialized.erase(it);
+}
+
+void Remapper::RemoveCompletePathID(int32_t serializedFileIndex, dynamic_array<int32_t>& removed)
+{
+    SerializedObjectIdentifier first;
+    first.serializedFileIndex = serializedFileIndex;
+    first.localIdentifierInFile = INT64_MIN;
+    auto it = m_SerializedToInstanceID.lower_bound(first);
+    while (it != m_SerializedToInstanceID.end() && it->first.serializedFileIndex == serializedFileIndex)
+    {
+        if (it->first.serializedFileIndex != serializedFileIndex)
+            ErrorString("i->first.serializedFileIndex != serializedFileIndex");
+        removed.push_back(it->second);
+        m_InstanceIDToSerialized.erase(it->second);
+        it = m_SerializedToInstanceID.erase(it);
+    }
+}
+
+void Remapper::GetAllLoadedObjectsAtPath(int32_t serializedFileIndex, std::set<int32_t>& out) const
+{
+    SerializedObjectIdentifier first;
+    first.serializedFileIndex = serializedFileIndex;
+    first.localIdentifierInFile = INT64_MIN;
+    for (auto it = m_SerializedToInstanceID.lower_bound(first);
+         it != m_SerializedToInstanceID.end() && it->first.serializedFileIndex == serializedFileIndex; ++it)
+    {
+        if (Object::IDToPointer(it->second) != nullptr)
+            out.insert(it->second);
+    }
+}
+
+bool Remapper::SetupPreallocatedRange(int32_t serializedFileIndex, int64_t highestLocalIdentifier)
+{
+    const int64_t first = int64_t(m_HighestMemoryID) + 2;
+    const int64_t last = first + 2 * highestLocalIdentifier;
+    if (highestLocalIdentifier < 0 || highestLocalIdentifier > INT32_MAX || last > INT32_MAX)
+        return false;
+    m_HighestMemoryID = int32_t(last);
+    m_PreallocatedFirst = int32_t(first);
+    m_PreallocatedLast = int32_t(last);
+    m_PreallocatedFileIndex = serializedFileIndex;
+    return true;
+}
+
+void Remapper::ClearPreallocatedRange()
+{
+    m_PreallocatedFirst = 0;
+    m_PreallocatedLast = 0;
+    m_PreallocatedFileIndex = -1;
+}
+
+// --- PersistentManager ---
+
+PersistentManager::PersistentManager(int options, int cacheCount) : m_CacheCount(cacheCount), m_Options(options)
+{
+    m_ThreadedObjectActivationQueue.set_empty_key(-1);
+    m_ThreadedObjectActivationQueue.set_deleted_key(-2);
+    SetPersistentManagerInterface(this);
+}
+
+PersistentManager::~PersistentManager()
+{
+    if (GetPersistentManagerInterface() == this)
+        SetPersistentManagerInterface(nullptr);
+    for (size_t i = 0; i < m_Streams.size(); ++i)
+        CloseStream(int32_t(i), true);
+    for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+        FreeUnregisteredObject(data.object);
+}
+
+void PersistentManager::AddStream()
+{
+    m_Streams.emplace_back();
+    m_GlobalToLocalNameSpace.emplace_back();
+    m_LocalToGlobalNameSpace.emplace_back();
+}
+
+bool PersistentManager::IsDestroyed(const StreamNameSpace& nameSpace, int64_t fileID) const
+{
+    if (nameSpace.destroyedObjects == nullptr)
+        return false;
+    const auto& destroyed = *nameSpace.destroyedObjects;
+    return std::find(destroyed.begin(), destroyed.end(), fileID) != destroyed.end();
+}
+
+StreamNameSpace& PersistentManager::GetStreamNameSpaceInternal(int32_t serializedFileIndex)
+{
+    StreamNameSpace& nameSpace = m_Streams[size_t(serializedFileIndex)];
+    if (nameSpace.stream != nullptr)
+        return nameSpace;
+    const LudraStr path = PathIDToPathNameInternal(serializedFileIndex);
+    if (path.empty())
+        return nameSpace;
+    const LudraStr absolute = RemapToAbsolutePath(path.c_str());
+    if (!IsFileCreated(absolute.c_str()))
+        return nameSpace;
+    const uint32_t options = IsBuiltinResourcesPath(path) ? uint32_t(kTransferBuiltinResources) : 0u;
+
+    SerializedFile* file = SerializedFile::Create();
+    nameSpace.stream = file;
+    ResourceImageGroup images;
+    for (int i = 0; i < kResourceImageCount; ++i)
+    {
+        const LudraStr imagePath = absolute + "." + kResourceImageExtensions[i];
+        if (IsFileCreated(imagePath.c_str()))
+            images.resourceImages[i] = new ResourceImage(imagePath.c_str(), i == kStreamingResourceImage);
+    }
+    if (file->InitializeRead(absolute.c_str(), images, kSerializedFileCacheBlockSize, size_t(m_CacheCount), options, 0, -1))
+    {
+        PostLoadStreamNameSpace(nameSpace, serializedFileIndex);
+    }
+    else
+    {
+        file->Release();
+        nameSpace.stream = nullptr;
+    }
+    return nameSpace;
+}
+
+void PersistentManager::PostLoadStreamNameSpace(StreamNameSpace& nameSpace, int32_t serializedFileIndex)
+{
+    SerializedFile& file = *nameSpace.stream;
+    nameSpace.highestID = std::max(nameSpace.highestID, file.GetHighestID());
+    const SerializedFile::ExternalRefs& externals = file.GetExternalRefs();
+    for (size_t i = 0; i < externals.size(); ++i)
+    {
+        if (!IsResolvableExternalPath(externals[i].pathName))
+        {
+            WarningString(std::string("Ignoring a reference to a file outside the data folder: \"") +
+                          externals[i].pathName.c_str() + "\" in \"" + file.GetPathName().c_str() + "\"");
+            continue;
+        }
+        const int32_t global = InsertFileIdentifierInternal(externals[i], true);
+        m_GlobalToLocalNameSpace[size_t(serializedFileIndex)][global] = int32_t(i + 1);
+        m_LocalToGlobalNameSpace[size_t(serializedFileIndex)][int32_t(i + 1)] = global;
+    }
+    m_GlobalToLocalNameSpace[size_t(serializedFileIndex)][serializedFileIndex] = 0;
+    m_LocalToGlobalNameSpace[size_t(serializedFileIndex)][0] = serializedFileIndex;
+}
+
+SerializedFile* PersistentManager::GetSerializedFileInternalIfObjectAvailable(int32_t serializedFileIndex, int64_t fileID)
+{
+    if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_Streams.size())
+        return nullptr;
+    StreamNameSpace& nameSpace = GetStreamNameSpaceInternal(serializedFileIndex);
+    if (nameSpace.stream == nullptr || !nameSpace.stream->IsAvailable(fileID) || IsDestroyed(nameSpace, fileID))
+        return nullptr;
+    return nameSpace.stream;
+}
+
+void PersistentManager::CloseStream(int32_t serializedFileIndex, bool forgetDestroyed)
+{
+    StreamNameSpace& nameSpace = m_Streams[size_t(serializedFileIndex)];
+    if (nameSpace.stream != nullptr)
+    {
+        nameSpace.stream->Release();
+        nameSpace.stream = nullptr;
+    }
+    m_GlobalToLocalNameSpace[size_t(serializedFileIndex)].clear();
+    m_LocalToGlobalNameSpace[size_t(serializedFileIndex)].clear();
+    if (forgetDestroyed && nameSpace.destroyedObjects != nullptr)
+    {
+        delete nameSpace.destroyedObjects;
+        nameSpace.destroyedObjects = nullptr;
+    }
+}
+
+// --- Lookups ---
+
+bool PersistentManager::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& out)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    return m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, out);
+}
+
+int32_t PersistentManager::GetInstanceIDFromPathAndFileID(const char* path, int64_t fileID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    identifier.serializedFileIndex = InsertPathNameInternal(path, true);
+    identifier.localIdentifierInFile = fileID;
+    return m_Remapper.GetOrGenerateMemoryID(identifier);
+}
+
+int32_t PersistentManager::GetClassIDFromPathAndFileID(const char* path, int64_t fileID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, true);
+    SerializedFile* file = GetSerializedFileInternalIfObjectAvailable(index, fileID);
+    return file != nullptr ? file->GetClassID(fileID) : -1;
+}
+
+int32_t PersistentManager::GetSerializedClassID(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return -1;
+    SerializedFile* file =
+        GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
+    return file != nullptr ? file->GetClassID(identifier.localIdentifierInFile) : -1;
+}
+
+bool PersistentManager::IsObjectAvailable(int32_t instanceID)
+{
+    const int32_t classID = GetSerializedClassID(instanceID);
+    if (classID == -1)
+        return false;
+    const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
+    return rtti != nullptr && !rtti->isAbstract;
+}
+
+void PersistentManager::GetAllFileIDs(const char* path, dynamic_array<int64_t>& out)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, true);
+    StreamNameSpace& nameSpace = GetStreamNameSpaceInternal(index);
+    if (nameSpace.stream == nullptr)
+        return;
+    dynamic_array<int64_t> all(kMemTempAlloc);
+    nameSpace.stream->GetAllFileIDs(all);
+    for (int64_t fileID : all)
+    {
+        if (!IsDestroyed(nameSpace, fileID))
+            out.push_back(fileID);
+    }
+}
+
+void PersistentManager::GetAllFileIDsAndClassIDsFromPath(const char* path, std::vector<int64_t>& fileIDs,
+                                                         std::vector<int32_t>& classIDs)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    dynamic_array<int64_t> ids(kMemTempAlloc);
+    GetAllFileIDs(path, ids);
+    SerializedFile* file = GetSerializedFileInternal(path);
+    for (int64_t fileID : ids)
+    {
+        fileIDs.push_back(fileID);
+        classIDs.push_back(file != nullptr ? file->GetClassID(fileID) : -1);
+    }
+}
+
+void PersistentManager::GetLoadedInstanceIDsAtPath(const char* path, std::set<int32_t>& out)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, false);
+    if (index != -1)
+        m_Remapper.GetAllLoadedObjectsAtPath(index, out);
+}
+
+bool PersistentManager::IsStreamLoaded(const char* path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, false);
+    return index != -1 && m_Streams[size_t(index)].stream != nullptr;
+}
+
+bool PersistentManager::HasMemoryOrCachedSerializedFile(const char* path)
+{
+    Mutex::AutoLock lock(m_MemoryLoadedOrCachedPathsMutex);
+    return m_MemoryLoadedOrCachedPaths.count(LudraStr(path)) != 0;
+}
+
+SerializedFile* PersistentManager::GetSerializedFileInternal(const char* path)
+{
+    const int32_t index = InsertPathNameInternal(path, true);
+    return GetStreamNameSpaceInternal(index).stream;
+}
+
+bool PersistentManager::RemoveObjectsFromPath(const char* path)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, false);
+    if (index == -1)
+        return false;
+    dynamic_array<int32_t> removed(kMemTempAlloc);
+    m_Remapper.RemoveCompletePathID(index, removed);
+    return true;
+}
+
+void PersistentManager::DoneLoadingManagers()
+{
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        if (m_Remapper.m_HighestMemoryID < 10000)
+            m_Remapper.m_HighestMemoryID = 10000;
+    }
+    Object::DoneLoadingManagers();
+}
+
+void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode)
+{
+    Object* object = Object::IDToPointer(instanceID);
+    if (object != nullptr && !object->IsPersistent())
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    {
+        if (mode == kDestroyFromFile && identifier.serializedFileIndex >= 0 &&
+            size_t(identifier.serializedFileIndex) < m_Streams.size())
+        {
+            StreamNameSpace& nameSpace = GetStreamNameSpaceInternal(identifier.serializedFileIndex);
+            if (nameSpace.destroyedObjects == nullptr)
+                nameSpace.destroyedObjects = new dynamic_array<int64_t>(kMemSerialization);
+            if (!IsDestroyed(nameSpace, identifier.localIdentifierInFile))
+                nameSpace.destroyedObjects->push_back(identifier.localIdentifierInFile);
+        }
+        m_Remapper.Remove(instanceID);
+    }
+    if (object != nullptr)
+        object->SetIsPersistent(false);
+}
+
+// --- Path remaps ---
+
+namespace
+{
+struct InsensitiveLess
+{
+    bool operator()(const std::pair<LudraStr, LudraStr>& entry, const char* path) const
+    {
+        return StrICmp(entry.first.c_str(), path) < 0;
+    }
+};
+}  // namespace
+
+void PersistentManager::SetPathRemap(const char* path, const char* replacement)
+{
+    // Set up at start-up, but lookups may run on the loading thread: the
+    // table has its own lock.
+    Mutex::AutoLock lock(m_PathRemapMutex);
+    auto it = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path, InsensitiveLess());
+    const bool found = it != m_PathRemap.end() && StrICmp(it->first.c_str(), path) == 0;
+    if (replacement == nullptr || replacement[0] == '\0')
+    {
+        if (found)
+            m_PathRemap.erase(it);
+        return;
+    }
+    if (!found)
+        m_PathRemap.insert(it, std::make_pair(LudraStr(path), LudraStr(replacement)));
+}
+
+LudraStr PersistentManager::RemapToAbsolutePath(const char* path)
+{
+    {
+        Mutex::AutoLock lock(m_PathRemapMutex);
+        auto it = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path, InsensitiveLess());
+        if (it != m_PathRemap.end() && StrICmp(it->first.c_str(), path) == 0)
+            return it->second;
+    }
+    return PathToAbsolutePath(path);
+}
+
+// --- File references ---
+
+void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(const LocalSerializedObjectIdentifier& local,
+                                                                           int32_t& instanceID)
+{
+    LocalSerializedObjectIdentifierToInstanceIDInternal(m_ActiveNameSpace, local, instanceID);
+}
+
+void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(int32_t nameSpace,
+                                                                           const LocalSerializedObjectIdentifier& local,
+                                                                           int32_t& instanceID)
+{
+    instanceID = 0;
+    if (local.localIdentifierInFile == 0)
+        return;
+    int32_t global = nameSpace;
+    if (local.localSerializedFileIndex != 0)
+    {
+        if (nameSpace < 0 || size_t(nameSpace) >= m_LocalToGlobalNameSpace.size())
+            return;
+        const IntMap& map = m_LocalToGlobalNameSpace[size_t(nameSpace)];
+        auto it = map.find(local.localSerializedFileIndex);
+        if (it == map.end())
+            return;
+        global = it->second;
+    }
+    SerializedObjectIdentifier identifier;
+    identifier.serializedFileIndex = global;
+    identifier.localIdentifierInFile = local.localIdentifierInFile;
+    instanceID = m_Remapper.GetOrGenerateMemoryID(identifier);
+}
+
+void PersistentManager::InstanceIDToLocalSerializedObjectIdentifierInternal(int32_t instanceID,
+                                                                           LocalSerializedObjectIdentifier& out)
+{
+    out.localSerializedFileIndex = 0;
+    out.localIdentifierInFile = 0;
+    SerializedObjectIdentifier identifier;
+    if (instanceID == 0 || !m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return;
+    const int32_t space = m_ActiveWriteNameSpace;
+    if (space < 0 || size_t(space) >= m_GlobalToLocalNameSpace.size())
+        return;
+    IntMap& globalToLocal = m_GlobalToLocalNameSpace[size_t(space)];
+    auto it = globalToLocal.find(identifier.serializedFileIndex);
+    int32_t localIndex = 0;
+    if (it != globalToLocal.end())
+    {
+        localIndex = it->second;
+    }
+    else
+    {
+        SerializedFile* file = GetStreamNameSpaceInternal(space).stream;
+        if (file == nullptr)
+            return;
+        file->AddExternalRef(PathIDToFileIdentifierInternal(identifier.serializedFileIndex));
+        localIndex = int32_t(file->GetExternalRefs().size());
+        globalToLocal[identifier.serializedFileIndex] = localIndex;
+        m_LocalToGlobalNameSpace[size_t(space)][localIndex] = identifier.serializedFileIndex;
+    }
+    out.localSerializedFileIndex = localIndex;
+    out.localIdentifierInFile = identifier.localIdentifierInFile;
+}
+
+void PersistentManager::InstanceIDToLocalSerializedObjectIdentifier(int32_t instanceID,
+                                                                    LocalSerializedObjectIdentifier& out)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    InstanceIDToLocalSerializedObjectIdentifierInternal(instanceID, out);
+}
+
+int32_t PersistentManager::LocalSerializedObjectIdentifierToInstanceID(const LocalSerializedObjectIdentifier& local)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int32_t instanceID = 0;
+    LocalSerializedObjectIdentifierToInstanceIDInternal(local, instanceID);
+    return instanceID;
+}
+
+// --- Streams ---
+
+bool PersistentManager::LoadFileStream(const char* path, const char* hostPath, uint32_t options, uint32_t startOffset,
+                                       int64_t availableLength)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, true);
+    StreamNameSpace& nameSpace = m_Streams[size_t(index)];
+    if (nameSpace.stream != nullptr)
+    {
+        ErrorString("Tryng to load a stream which is already loaded.");
+        return false;
+    }
+    if (!IsFileCreated(hostPath))
+        return false;
+    SerializedFile* file = SerializedFile::Create();
+    if (!file->InitializeRead(hostPath, ResourceImageGroup(), kSerializedFileCacheBlockSize, size_t(m_CacheCount),
+                              options, startOffset, availableLength))
+    {
+        file->Release();
+        return false;
+    }
+    file->SetKeptOpen(true);
+    nameSpace.stream = file;
+    PostLoadStreamNameSpace(nameSpace, index);
+    Mutex::AutoLock pathsLock(m_MemoryLoadedOrCachedPathsMutex);
+    m_MemoryLoadedOrCachedPaths.insert(LudraStr(path));
+    return true;
+}
+
+bool PersistentManager::UnloadStream(const char* path, bool forgetDestroyed)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, false);
+    if (index == -1)
+        return false;
+    CloseStream(index, forgetDestroyed);
+    Mutex::AutoLock pathsLock(m_MemoryLoadedOrCachedPathsMutex);
+    m_MemoryLoadedOrCachedPaths.erase(LudraStr(path));
+    return true;
+}
+
+void PersistentManager::UnloadNonDirtyStreams()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    int closed = 0;
+    int left = 0;
+    for (size_t i = 0; i < m_Streams.size(); ++i)
+    {
+        StreamNameSpace& nameSpace = m_Streams[i];
+        if (nameSpace.stream == nullptr)
+            continue;
+        const bool dirty = nameSpace.destroyedObjects != nullptr && !nameSpace.destroyedObjects->empty();
+        if (nameSpace.stream->IsKeptOpen() || dirty)
+        {
+            ++left;
+            continue;
+        }
+        CloseStream(int32_t(i), false);
+        ++closed;
+    }
+    printf_console("Unloading %d Unused Serialized files (Serialized files now loaded: %d)\n", closed, left);
+}
+
+// --- Read phase ---
+
+Object* PersistentManager::ProduceObjectInternal(int32_t serializedFileIndex, SerializedFile& file, int64_t fileID,
+                                                 int32_t instanceID)
+{
+    int32_t classID = 0;
+    LocalSerializedObjectIdentifier script;
+    MemLabelId label = kMemBaseObject;
+    if (!file.GetProduceData(fileID, classID, script, label))
+        return nullptr;
+    Object* object = Object::Produce(classID, instanceID, label, kCreateDeferRegistration);
+    if (object == nullptr)
+    {
+        ErrorString("Could not produce class with ID " + std::to_string(classID));
+        return nullptr;
+    }
+    if (script.localIdentifierInFile != 0 && Object::IsDerivedFromClassID(classID, kKeltoBehaviourClassID))
+    {
+        int32_t scriptInstanceID = 0;
+        LocalSerializedObjectIdentifierToInstanceIDInternal(serializedFileIndex, script, scriptInstanceID);
+        if (BehaviourScriptSetter setter = gBehaviourScriptSetter.load(std::memory_order_acquire))
+            setter(*object, scriptInstanceID);
+    }
+    return object;
+}
+
+Object* PersistentManager::CreateThreadActivationQueueEntry(int32_t serializedFileIndex, SerializedFile& file,
+                                                            int64_t fileID, int32_t instanceID, bool loadStarted)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it != m_ThreadedObjectActivationQueue.end())
+    {
+        if (loadStarted)
+            it->second.loadStarted = true;
+        return it->second.object;
+    }
+    Object* object = ProduceObjectInternal(serializedFileIndex, file, fileID, instanceID);
+    if (object == nullptr)
+        return nullptr;
+    ThreadedAwakeData data;
+    data.instanceID = instanceID;
+    data.object = object;
+    data.loadStarted = loadStarted;
+    m_ThreadedObjectActivationQueue.insert(std::make_pair(instanceID, data));
+    return object;
+}
+
+void PersistentManager::PostReadActivationQueue(int32_t instanceID, const TypeTree* oldType, bool didTypeTreeChange)
+{
+    Mutex::AutoLock lock(m_IntegrationMutex);
+    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it == m_ThreadedObjectActivationQueue.end())
+        return;
+    it->second.object->AwakeFromLoadThreaded();
+    it->second.oldType = oldType;
+    it->second.oldTypeChanged = didTypeTreeChange;
+    it->second.completed = true;
+}
+
+Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        auto it = m_ThreadedObjectActivationQueue.find(instanceID);
+        if (it != m_ThreadedObjectActivationQueue.end() && it->second.loadStarted)
+            return it->second.object;
+    }
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return nullptr;
+    SerializedFile* file =
+        GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
+    if (file == nullptr)
+        return nullptr;
+    Object* object = CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file,
+                                                      identifier.localIdentifierInFile, instanceID, true);
+    if (object == nullptr)
+        return nullptr;
+    const TypeTree* oldType = nullptr;
+    bool changed = false;
+    m_ActiveNameSpace = identifier.serializedFileIndex;
+    file->ReadObject(identifier.localIdentifierInFile, kCreateDeferRegistration, true, &oldType, &changed, *object);
+    m_ActiveNameSpace = -1;
+    PostReadActivationQueue(instanceID, oldType, changed);
+    return object;
+}
+
+Object* PersistentManager::PreallocateObjectThreaded(int32_t instanceID)
+{
+    // The main lock first, as everywhere: a thread that does not hold it yet
+    // must not wait for it while holding the integration lock.
+    Mutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    if (Object* live = Object::IDToPointer(instanceID))
+        return live;
+    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it != m_ThreadedObjectActivationQueue.end())
+        return it->second.object;
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        return nullptr;
+    SerializedFile* file =
+        GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
+    if (file == nullptr)
+        return nullptr;
+    return CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file, identifier.localIdentifierInFile,
+                                            instanceID, false);
+}
+
+void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
+{
+    dynamic_array<int32_t> pending(kMemTempAlloc);
+    pending.reserve(100);
+    while (true)
+    {
+        pending.clear();
+        {
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+            {
+                if (!data.loadStarted)
+                    pending.push_back(id);
+            }
+        }
+        if (pending.empty())
+            return;
+        for (int32_t id : pending)
+        {
+            if (ReadObjectThreaded(id) != nullptr)
+                continue;
+            // Its file went away since it was given an address: drop it, or
+            // this loop would never end.
+            Mutex::AutoLock integrationLock(m_IntegrationMutex);
+            auto it = m_ThreadedObjectActivationQueue.find(id);
+            if (it != m_ThreadedObjectActivationQueue.end() && !it->second.loadStarted)
+            {
+                Object* object = it->second.object;
+                m_ThreadedObjectActivationQueue.erase(it);
+                FreeUnregisteredObject(object);
+            }
+        }
+    }
+}
+
+void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int count, LoadProgress& progress)
+{
+    if (count <= 0)
+        return;
+    Mutex::AutoLock lock(m_Mutex);
+    dynamic_array<int32_t> ids(kMemTempAlloc);
+    ids.assign(instanceIDs, instanceIDs + count);
+    CheckInstanceIDsLoaded(ids.data(), count);
+    for (int32_t instanceID : ids)
+    {
+        progress.AdvanceOnly();
+        if (instanceID == 0)
+            continue;
+        SerializedObjectIdentifier identifier;
+        if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+            continue;
+        SerializedFile* file =
+            GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
+        if (file == nullptr)
+            continue;
+        Object* object = CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file,
+                                                          identifier.localIdentifierInFile, instanceID, true);
+        if (object == nullptr)
+            continue;
+        const TypeTree* oldType = nullptr;
+        bool changed = false;
+        m_ActiveNameSpace = identifier.serializedFileIndex;
+        file->ReadObject(identifier.localIdentifierInFile, kCreateDeferRegistration, true, &oldType, &changed, *object);
+        PostReadActivationQueue(instanceID, oldType, changed);
+        m_ActiveNameSpace = -1;
+        progress.ItemProcessed(object);
+    }
+    LoadRemainingPreallocatedObjectsInternal();
+}
+
+int PersistentManager::LoadFileCompletelyThreaded(const char* path, int64_t* fileIDs, int32_t* instanceIDs, int count,
+                                                  bool loadScene, LoadProgress& progress)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    const int32_t index = InsertPathNameInternal(path, true);
+    StreamNameSpace& nameSpace = GetStreamNameSpaceInternal(index);
+    if (nameSpace.stream == nullptr)
+        return 1;
+    SerializedFile& file = *nameSpace.stream;
+
+    dynamic_array<int64_t> ownFileIDs(kMemTempAlloc);
+    dynamic_array<int32_t> ownInstanceIDs(kMemTempAlloc);
+    if (count == -1)
+    {
+        dynamic_array<int64_t> all(kMemTempAlloc);
+        file.GetAllFileIDs(all);
+        for (int64_t fileID : all)
+        {
+            if (!IsDestroyed(nameSpace, fileID))
+                ownFileIDs.push_back(fileID);
+        }
+        count = int(ownFileIDs.size());
+        progress.itemCount += float(count);
+        ownInstanceIDs.resize_initialized(size_t(count), 0);
+        fileIDs = ownFileIDs.data();
+        instanceIDs = ownInstanceIDs.data();
+    }
+
+    if (loadScene)
+    {
+        if (count > 0)
+        {
+            // The range is 2 * (highest local identifier) wide: refuse files
+            // whose identifiers would leave the 32-bit identifier space.
+            int64_t highest = 0;
+            for (int i = 0; i < count; ++i)
+            {
+                if (fileIDs[i] < 0 || fileIDs[i] > INT32_MAX)
+                {
+                    highest = -1;
+                    break;
+                }
+                highest = std::max(highest, fileIDs[i]);
+            }
+            if (highest < 0 || !m_Remapper.SetupPreallocatedRange(index, highest))
+            {
+                ErrorString(std::string("The scene file \"") + path +
+                            "\" holds local identifiers too large to number its objects");
+                return 1;
+            }
+            const int64_t first = m_Remapper.GetPreallocatedFirst();
+            for (int i = 0; i < count; ++i)
+                instanceIDs[i] = int32_t(first + 2 * fileIDs[i]);
+        }
+    }
+    else
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            SerializedObjectIdentifier identifier;
+            identifier.serializedFileIndex = index;
+            identifier.localIdentifierInFile = fileIDs[i];
+            instanceIDs[i] = m_Remapper.GetOrGenerateMemoryID(identifier);
+        }
+        CheckInstanceIDsLoaded(instanceIDs, count);
+    }
+
+    m_ActiveNameSpace = index;
+    for (int i = 0; i < count; ++i)
+    {
+        progress.AdvanceOnly();
+        if (instanceIDs[i] == 0)
+            continue;
+        Object* object = CreateThreadActivationQueueEntry(index, file, fileIDs[i], instanceIDs[i], true);
+        if (object == nullptr)
+            continue;
+        const TypeTree* oldType = nullptr;
+        bool changed = false;
+        file.ReadObject(fileIDs[i], kCreateDeferRegistration, !loadScene, &oldType, &changed, *object);
+        PostReadActivationQueue(instanceIDs[i], oldType, changed);
+        progress.ItemProcessed(object);
+    }
+    m_ActiveNameSpace = -1;
+    LoadRemainingPreallocatedObjectsInternal();
+    if (loadScene)
+        m_Remapper.ClearPreallocatedRange();
+    return 0;
+}
+
+void PersistentManager::CheckInstanceIDsLoaded(int32_t* instanceIDs, int count)
+{
+    {
+        Mutex::AutoLock integrationLock(m_IntegrationMutex);
+        dynamic_array<int32_t> waiting(kMemTempAlloc);
+        waiting.reserve(m_ThreadedObjectActivationQueue.size());
+        for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+            waiting.push_back(id);
+        std::sort(waiting.begin(), waiting.end());
+        for (int i = 0; i < count; ++i)
+        {
+            if (std::binary_search(waiting.begin(), waiting.end(), instanceIDs[i]))
+                instanceIDs[i] = 0;
+        }
+    }
+    Object::CheckInstanceIDsLoaded(instanceIDs, count);
+}
+
+Object* PersistentManager::GetFromActivationQueue(int32_t instanceID)
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
+    return it != m_ThreadedObjectActivationQueue.end() ? it->second.object : nullptr;
+}
+
+Object* PersistentManager::GetPartiallyLoadedObject(int32_t instanceID)
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
+    return it != m_ThreadedObjectActivationQueue.end() && it->second.completed ? it->second.object : nullptr;
+}
+
+size_t PersistentManager::GetActivationQueueSize()
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    return m_ThreadedObjectActivationQueue.size();
+}
+
+// --- Integration ---
+
+Object* PersistentManager::IntegrateObjectAndUnlockIntegrationMutexInternal(int32_t instanceID)
+{
+    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it == m_ThreadedObjectActivationQueue.end() || !it->second.completed)
+    {
+        m_IntegrationMutex.Unlock();
+        return nullptr;
+    }
+    Object* object = it->second.object;
+    m_ThreadedObjectActivationQueue.erase(it);
+    Object::RegisterInstanceID(object);
+    m_IntegrationMutex.Unlock();
+    object->AwakeFromLoad(kLoadedFromFileAwakeFromLoad);
+    return object;
+}
+
+Object* PersistentManager::ReadObject(int32_t instanceID, AwakeFromLoadMode)
+{
+    m_IntegrationMutex.Lock();
+    if (Object* integrated = IntegrateObjectAndUnlockIntegrationMutexInternal(instanceID))
+        return integrated;
+
+    Mutex::AutoLock lock(m_Mutex);
+    if (m_ActiveNameSpace != -1)
+    {
+        ErrorString("Recursive Serialization is not supported. You can't dereference a PPtr while loading. "
+                    "(Constructors of script classes may not load objects either eg. "
+                    "EditorGUIUtility.TextContent should be moved to OnEnable. See stacktrace.)");
+        return nullptr;
+    }
+    Object* object = ReadObjectThreaded(instanceID);
+    if (object != nullptr)
+        LoadAndIntegrateAllPreallocatedObjects();
+    return object;
+}
+
+void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    queue.Reserve(m_ThreadedObjectActivationQueue.size());
+    for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+        queue.Add(*data.object, data.oldType, data.oldTypeChanged);
+    m_ThreadedObjectActivationQueue.clear();
+}
+
+void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, int count, AwakeFromLoadQueue& queue)
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    for (int i = 0; i < count; ++i)
+    {
+        auto it = m_ThreadedObjectActivationQueue.find(instanceIDs[i]);
+        if (it == m_ThreadedObjectActivationQueue.end())
+            continue;
+        queue.Add(*it->second.object, it->second.oldType, it->second.oldTypeChanged);
+        m_ThreadedObjectActivationQueue.erase(it);
+    }
+}
+
+void PersistentManager::ExtractTimeSliceAwakeFromLoadQueue(dynamic_array<int32_t>& queue)
+{
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+        queue.push_back(id);
+}
+
+void PersistentManager::IntegrateAllThreadedObjects()
+{
+    AwakeFromLoadQueue queue(kMemTempAlloc);
+    ExtractAwakeFromLoadQueue(queue);
+    queue.RegisterObjectInstanceIDs();
+    queue.PersistentManagerAwakeFromLoad();
+}
+
+void PersistentManager::LoadAndIntegrateAllPreallocatedObjects()
+{
+    Mutex::AutoLock lock(m_Mutex);
+    Mutex::AutoLock integrationLock(m_IntegrationMutex);
+    while (!m_ThreadedObjectActivationQueue.empty())
+    {
+        LoadRemainingPreallocatedObjectsInternal();
+        IntegrateAllThreadedObjects();
+    }
+}
+
+bool PersistentManager::ReloadFromDisk(Object* object)
+{
+    Mutex::AutoLock lock(m_Mutex);
+    SerializedObjectIdentifier identifier;
+    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(object->GetInstanceID(), identifier))
+    {
+        ErrorString("Trying to reload asset from disk that is not stored on disk");
+        return false;
+    }
+    SerializedFile* file =
+        GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
+    if (file == nullptr)
+    {
+        ErrorString("Trying to reload asset but can't find object on disk");
+        return false;
+    }
+    m_ActiveNameSpace = identifier.serializedFileIndex;
+    file->ReadObject(identifier.localIdentifierInFile, kCreateDeferRegistration, true, nullptr, nullptr, *object);
+    object->AwakeFromLoadThreaded();
+    m_ActiveNameSpace = -1;
+    object->AwakeFromLoad(kLoadedFromFileAwakeFromLoad);
+    LoadAndIntegrateAllPreallocatedObjects();
+    return true;
+}
+
+// --- The one manager ---
+
+PersistentManager& GetPersistentManager()
+{
+    return *gPersistentManager;
+}
+
+PersistentManager* GetPersistentManagerPtr()
+{
+    return gPersistentManager;
+}
+
+void CleanupPersistentManager()
+{
+    if (gPersistentManager != nullptr)
+    {
+        gPersistentManager->~PersistentManager();
+        free_alloc_internal(gPersistentManager, kMemManager);
+    }
+    gPersistentManager = nullptr;
+    CleanupAsyncReadManager();
+}
+
+void SetPersistentManagerForInit(PersistentManager* manager)
+{
+    gPersistentManager = manager;
+}

@@ -1,0 +1,222 @@
+// Shared by the tests of this folder (and the writer's): engine start-up,
+// a log recorder, a temporary data folder and small serializable classes.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/BaseClasses/PersistentManagerInterface.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/File/FileVFS.h"
+#include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace persistenttest
+{
+inline std::vector<std::string>& Logged()
+{
+    static std::vector<std::string> logged;
+    return logged;
+}
+
+inline bool RecordLog(LogType, const char* format, va_list args)
+{
+    char text[4096];
+    std::vsnprintf(text, sizeof(text), format, args);
+    Logged().push_back(text);
+    return false;
+}
+
+inline bool LogContains(const std::string& part)
+{
+    for (const std::string& line : Logged())
+    {
+        if (line.find(part) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// The object base's transfer slots enter the root node themselves.
+template <class T, class Transfer>
+void TransferRoot(T& self, Transfer& transfer, const char* typeName)
+{
+    if constexpr (std::is_same_v<Transfer, ProxyTransfer>)
+    {
+        transfer.BeginTransfer("Base", typeName, reinterpret_cast<char*>(&self), 0);
+        self.Transfer(transfer);
+        transfer.EndTransfer();
+    }
+    else if constexpr (std::is_same_v<Transfer, SafeBinaryRead>)
+    {
+        ConversionFunction converter = nullptr;
+        if (transfer.BeginTransfer("Base", typeName, &converter, true) == 0)
+            return;
+        self.Transfer(transfer);
+        transfer.EndTransfer();
+    }
+    else
+    {
+        self.Transfer(transfer);
+    }
+}
+
+struct TestRef
+{
+    int32_t instanceID = 0;
+    static const char* GetTypeString() { return "PPtr<Object>"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        TransferPersistentReference<LocalSerializedObjectIdentifier>(instanceID, transfer);
+    }
+};
+
+struct AwakeRecord
+{
+    int32_t instanceID;
+    int32_t mode;
+    bool mainThread;
+};
+inline std::vector<AwakeRecord>& Awakes()
+{
+    static std::vector<AwakeRecord> awakes;
+    return awakes;
+}
+
+// A small asset with every kind of field the readers treat differently.
+class TestObject : public Object
+{
+public:
+    static constexpr int32_t kClassID = 7;
+    using Super = Object;
+    static void RegisterClass() { RegisterObjectClass<TestObject>("TestObject", false); }
+    TestObject(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+
+    int32_t value = 0;
+    float ratio = 0;
+    LudraStr name;
+    std::vector<int32_t> list;
+    TestRef ref;
+    int64_t big = 0;
+    uint8_t flag = 0;
+    // Set by a test: the reading transfer dereferences ref, as a Transfer
+    // body must not.
+    static inline bool dereferenceWhileReading = false;
+    static inline Object* dereferenced = nullptr;
+
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(value, "value");
+        transfer.Transfer(ratio, "ratio");
+        transfer.Transfer(name, "name");
+        transfer.Transfer(list, "list");
+        transfer.Transfer(ref, "ref");
+        transfer.Transfer(big, "big");
+        transfer.Transfer(flag, "flag");
+        transfer.Align();
+        if constexpr (T::kIsReading)
+        {
+            if (dereferenceWhileReading)
+                dereferenced = ResolvePPtrInstanceID(ref.instanceID);
+        }
+    }
+
+    void VirtualRedirectTransfer(StreamedBinaryWrite<false>& t) override { TransferRoot(*this, t, "TestObject"); }
+    void VirtualRedirectTransfer(StreamedBinaryRead<false>& t) override { TransferRoot(*this, t, "TestObject"); }
+    void VirtualRedirectTransfer(StreamedBinaryRead<true>& t) override { TransferRoot(*this, t, "TestObject"); }
+    void VirtualRedirectTransfer(ProxyTransfer& t) override { TransferRoot(*this, t, "TestObject"); }
+    void VirtualRedirectTransfer(SafeBinaryRead& t) override { TransferRoot(*this, t, "TestObject"); }
+    void VirtualRedirectTransfer(RemapPPtrTransfer& t) override { TransferRoot(*this, t, "TestObject"); }
+
+    void AwakeFromLoad(AwakeFromLoadMode mode) override
+    {
+        Awakes().push_back({GetInstanceID(), mode, Thread::CurrentThreadIsMainThread()});
+    }
+
+    bool SameFields(const TestObject& o) const
+    {
+        return value == o.value && ratio == o.ratio && name == o.name && list == o.list &&
+               ref.instanceID == o.ref.instanceID && big == o.big && flag == o.flag;
+    }
+};
+
+inline void RegisterTestObject()
+{
+    RegisterInitializeClassCallback(TestObject::kClassID, &TestObject::RegisterClass, nullptr, nullptr, nullptr);
+}
+
+class PersistentEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        SetLogEntryHandler(&RecordLog);
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterAllClasses();
+        RegisterTestObject();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+        FileSystem::Start();
+        InitializeAsyncReadManager();
+    }
+    void TearDown() override
+    {
+        CleanupAsyncReadManager();
+        FileSystem::Shutdown();
+        SetLogEntryHandler(nullptr);
+    }
+};
+
+inline ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new PersistentEnvironment);
+
+// A temporary data folder, removed afterwards.
+class TempFolder
+{
+public:
+    TempFolder()
+    {
+        char pattern[] = "/tmp/ludra_persistent_XXXXXX";
+        m_Root = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+    }
+    ~TempFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(m_Root, error);
+    }
+    std::string Path(const std::string& name) const { return m_Root + "/" + name; }
+
+private:
+    std::string m_Root;
+};
+
+inline TestObject* MakeTestObject(int32_t value)
+{
+    auto* object = static_cast<TestObject*>(Object::Produce(TestObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    object->value = value;
+    object->ratio = float(value) * 0.5f;
+    object->name = ("object " + std::to_string(value)).c_str();
+    object->list = {value, value + 1, -value};
+    object->big = int64_t(value) << 40;
+    object->flag = uint8_t(value & 1);
+    return object;
+}
+}  // namespace persistenttest

@@ -1,0 +1,10 @@
+// The engine's release version. Serialized files written without type trees
+// carry it and are only read by an engine with the same string; the player
+// prints it at start-up.
+#pragma once
+
+inline constexpr const char* kLudraVersion = "1.0.0f1";
+
+// The format number of asset bundles: a file whose version string has a line
+// break is accepted when the text after the first break equals it.
+inline constexpr const char* kAssetBundleVersionNumber = "2";
