@@ -113,3 +113,29 @@ ludra_library(ludra_scripting
     Runtime/Export/*.cpp
   DEPS ludra_kelto
   NO_SANITIZER_TESTS)
+
+# The player runtime: engine start-up and shutdown, the player loop, the
+# preload manager and level loading, the player's settings and resources.
+ludra_library(ludra_player
+  GLOBS
+    Runtime/Misc/Player*.cpp
+    Runtime/Misc/AsyncOperation*.cpp
+    Runtime/Misc/PreloadManager*.cpp
+    Runtime/Misc/LevelLoading*.cpp
+    Runtime/Misc/BuildSettings*.cpp
+    Runtime/Misc/ResourceManager*.cpp
+    Runtime/Misc/RuntimeInitializeOnLoadManager*.cpp
+    Runtime/Misc/AssetBundleManifest*.cpp
+    Runtime/Misc/GarbageCollectSharedAssets*.cpp
+  DEPS ludra_persistent ludra_baseclasses ludra_files ludra_serialize ludra_modules
+  TEST_DEPS ludra_playerdata)
+
+# Writes sample data folders for the headless player and the player's tests.
+ludra_library(ludra_playerdata
+  GLOBS
+    Tests/PlayerData/*.cpp
+  DEPS ludra_player ludra_assetwriter)
+
+# The headless driver in the shell's place, and the sample data writer.
+ludra_tool(ludra_headless SOURCES Classes/HeadlessPlayer/main.cpp DEPS ludra_player)
+ludra_tool(ludra_write_sample_data SOURCES tools/sampledata/main.cpp DEPS ludra_playerdata)
