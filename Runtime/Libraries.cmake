@@ -37,7 +37,7 @@ ludra_library(ludra_serialize
     Runtime/Serialize/*.cpp
     Runtime/Serialize/TransferFunctions/*.cpp
     Runtime/Serialize/Blobification/*.cpp
-  DEPS ludra_files)
+  DEPS ludra_files ludra_math)
 
 # Serialized files, the persistent manager and the awake-from-load queue.
 # Kept in a subfolder of their own: ludra_serialize globs Runtime/Serialize/*.cpp.
@@ -86,7 +86,7 @@ ludra_library(ludra_baseclasses
     Runtime/GameCode/*.cpp
     Runtime/Misc/ComponentRequirement*.cpp
     Runtime/Misc/GameObjectUtility*.cpp
-  DEPS ludra_core ludra_math)
+  DEPS ludra_core ludra_math ludra_serialize)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer

@@ -119,14 +119,23 @@ public:
     virtual int32_t GetClassIDVirtualInternal() const { return ClassID_Object; }
     virtual void SetCachedScriptingObject(ScriptingObject* wrapper);
     virtual bool GetNeedsPerObjectTypeTree() const { return false; }
-    // Object itself transfers no fields; serializable classes override these.
-    virtual void VirtualRedirectTransfer(StreamedBinaryWrite<false>&) {}
-    virtual void VirtualRedirectTransfer(StreamedBinaryRead<false>&) {}
-    virtual void VirtualRedirectTransfer(RemapPPtrTransfer&) {}
-    virtual void VirtualRedirectTransfer(ProxyTransfer&) {}
-    virtual void VirtualRedirectTransfer(StreamedBinaryRead<true>&) {}
-    virtual void VirtualRedirectTransfer(SafeBinaryRead&) {}
+    // Each runs the Transfer of the object's class through the redirect table
+    // its registration entered (TransferRedirects.h); the type-tree generator
+    // and the safe reader enter the root node "Base" first. No class writes
+    // swapped streams: that slot does nothing.
+    virtual void VirtualRedirectTransfer(StreamedBinaryWrite<false>& transfer);
+    virtual void VirtualRedirectTransfer(StreamedBinaryRead<false>& transfer);
+    virtual void VirtualRedirectTransfer(RemapPPtrTransfer& transfer);
+    virtual void VirtualRedirectTransfer(ProxyTransfer& transfer);
+    virtual void VirtualRedirectTransfer(StreamedBinaryRead<true>& transfer);
+    virtual void VirtualRedirectTransfer(SafeBinaryRead& transfer);
     virtual void VirtualRedirectTransfer(StreamedBinaryWrite<true>&) {}
+
+    // Object stores no fields; derived classes start their Transfer here.
+    template <class TransferFunction>
+    void Transfer(TransferFunction&)
+    {
+    }
 
     int32_t GetInstanceID() const { return m_InstanceID; }
     // Only the registry and the persistent manager's loading set this.

@@ -52,6 +52,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<LevelGameManager> kTransferRedirects;
 };
 
 void RegisterClass_GameManager();

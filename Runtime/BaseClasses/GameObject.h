@@ -119,6 +119,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<GameObject> kTransferRedirects;
 
 private:
     void ActivateAwakeRecursivelyInternal(DeactivateOperation operation, dynamic_array<Component*>& queue);
@@ -174,6 +175,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<Component> kTransferRedirects;
 
 private:
     friend class GameObject;

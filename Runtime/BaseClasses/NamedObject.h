@@ -22,6 +22,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<NamedObject> kTransferRedirects;
 
 protected:
     ConstantString m_Name;

@@ -15,6 +15,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/TransferRedirects.h"
 
 // Allocates T under the label, 16-aligned, and runs its constructor; the memory
 // is released again when the constructor throws.
@@ -41,10 +42,26 @@ inline Object* ProduceNothing(MemLabelId, ObjectCreationMode)
     return nullptr;
 }
 
+// A class declares its own Transfer when the member is not inherited.
+template <class T>
+inline constexpr bool kDeclaresOwnTransfer =
+    std::is_same_v<decltype(&T::template Transfer<ProxyTransfer>), void (T::*)(ProxyTransfer&)>;
+
+template <class T>
+constexpr bool DeclaresOwnTransferRedirects()
+{
+    if constexpr (requires { T::kTransferRedirects; })
+        return std::is_same_v<std::remove_cv_t<decltype(T::kTransferRedirects)>, ObjectTransferRedirects<T>>;
+    else
+        return false;
+}
+
 // Registers the base chain first, then T.
 template <class T>
 void RegisterObjectClass(const char* name, bool isAbstract)
 {
+    static_assert(!kDeclaresOwnTransfer<T> || DeclaresOwnTransferRedirects<T>(),
+                  "a class with its own Transfer declares its kTransferRedirects");
     if (Object::ClassIDToRTTI(T::Super::kClassID) == nullptr)
         T::Super::RegisterClass();
     Object::FactoryFunction factory;
@@ -54,6 +71,8 @@ void RegisterObjectClass(const char* name, bool isAbstract)
         factory = isAbstract ? &ProduceNothing : &ProduceObject<T>;
     Object::RegisterClass(T::kClassID, T::Super::kClassID, name, static_cast<int32_t>(sizeof(T)), factory, isAbstract,
                           false);
+    if constexpr (requires { T::kTransferRedirects; })
+        SetClassTransferRedirects(T::kClassID, &T::kTransferRedirects);
 }
 
 // Labelled construction for engine helper objects that are not Objects.

@@ -16,6 +16,25 @@
 // give null: run-time objects that are gone).
 Object* ResolvePPtrInstanceID(int32_t instanceID);
 
+// The object when its class is classID or derives from it. Otherwise null,
+// and an error naming the identifier and both classes: a reference whose
+// stored identifier names an object of another class must not be used as
+// that class.
+Object* CheckPPtrClass(Object* object, int32_t instanceID, int32_t classID);
+
+template <class T>
+T* ResolvePPtrTyped(int32_t instanceID)
+{
+    Object* object = ResolvePPtrInstanceID(instanceID);
+    if constexpr (!std::is_same_v<std::remove_cv_t<T>, Object>)
+        object = CheckPPtrClass(object, instanceID, T::kClassID);
+    return static_cast<T*>(object);
+}
+
+// The stored type name of a reference to the class: "PPtr<" + registered
+// class name + ">".
+const char* GetPPtrTypeString(int32_t classID);
+
 template <class T>
 class PPtr
 {
@@ -39,20 +58,22 @@ public:
     void SetInstanceID(int32_t instanceID) { m_InstanceID = instanceID; }
     bool IsNull() const { return m_InstanceID == 0; }
 
-    // The declaring code guarantees the class; no check is made here.
+    // An object of another class resolves to null (CheckPPtrClass).
     operator T*() const
     {
         if (m_InstanceID == 0)
             return nullptr;
-        return static_cast<T*>(ResolvePPtrInstanceID(m_InstanceID));
+        return ResolvePPtrTyped<T>(m_InstanceID);
     }
-    T* operator->() const { return static_cast<T*>(ResolvePPtrInstanceID(m_InstanceID)); }
-    T& operator*() const { return *static_cast<T*>(ResolvePPtrInstanceID(m_InstanceID)); }
+    T* operator->() const { return ResolvePPtrTyped<T>(m_InstanceID); }
+    T& operator*() const { return *ResolvePPtrTyped<T>(m_InstanceID); }
 
     friend bool operator==(const PPtr& a, const PPtr& b) { return a.m_InstanceID == b.m_InstanceID; }
     friend bool operator!=(const PPtr& a, const PPtr& b) { return a.m_InstanceID != b.m_InstanceID; }
     friend bool operator<(const PPtr& a, const PPtr& b) { return a.m_InstanceID < b.m_InstanceID; }
 
+    // Defined with the transfer kinds (ObjectTransfer.h).
+    static const char* GetTypeString() { return GetPPtrTypeString(T::kClassID); }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
@@ -79,7 +100,8 @@ public:
     int32_t GetInstanceID() const { return m_Target != nullptr ? m_Target->GetInstanceID() : 0; }
 
     // Reading from a stream converts the stored identifier at once
-    // (PreallocateObjectFromPersistentManager).
+    // (PreallocateObjectFromPersistentManager). Defined in ObjectTransfer.h.
+    static const char* GetTypeString() { return GetPPtrTypeString(T::kClassID); }
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 

@@ -55,6 +55,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<TagManager> kTransferRedirects;
 
 private:
     std::map<std::string, uint32_t> m_StringToTag;

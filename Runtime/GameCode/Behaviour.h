@@ -36,6 +36,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<Behaviour> kTransferRedirects;
 
 private:
     uint8_t m_Enabled = 1;

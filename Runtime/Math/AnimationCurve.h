@@ -38,6 +38,11 @@ struct KeyframeTpl
         CurveDetail::SetZero(outSlope);
     }
     KeyframeTpl(float t, const T& v, const T& in, const T& out) : time(t), value(v), inSlope(in), outSlope(out) {}
+
+    // Defined with the transfer kinds (Runtime/Serialize/SerializeCurveTypes.h).
+    static const char* GetTypeString() { return "Keyframe"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 static_assert(sizeof(KeyframeTpl<float>) == 16);
@@ -115,6 +120,12 @@ public:
 
     void InvalidateCache();
     const Cache& GetEvaluationCache() const { return m_EvaluationCache; }
+
+    // Defined with the transfer kinds (Runtime/Serialize/SerializeCurveTypes.h);
+    // holders may store the curve under another type name.
+    static const char* GetTypeString() { return "AnimationCurve"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
     const Cache& GetClampCache() const { return m_ClampCache; }
 
 private:

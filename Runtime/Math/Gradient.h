@@ -41,4 +41,9 @@ public:
     void ValidateKeyCounts();
 
     static uint32_t FloatTimeToFixed(float time);
+
+    // Defined with the transfer kinds (Runtime/Serialize/SerializeCurveTypes.h).
+    static const char* GetTypeString() { return "GradientNEW"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };

@@ -10,7 +10,7 @@ void AssetBundleManifest::AssetBundleInfo::Transfer(T& transfer)
     transfer.Transfer(AssetBundleDependencies, "AssetBundleDependencies");
 }
 
-AssetBundleManifest::AssetBundleManifest(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode)
+AssetBundleManifest::AssetBundleManifest(MemLabelId label, ObjectCreationMode mode) : Super(label, mode)
 {
     SetHideFlags(61);
 }
@@ -18,10 +18,7 @@ AssetBundleManifest::AssetBundleManifest(MemLabelId label, ObjectCreationMode mo
 template <class TransferFunction>
 void AssetBundleManifest::Transfer(TransferFunction& transfer)
 {
-    std::string name = GetName();
-    transfer.Transfer(name, "m_Name");
-    if constexpr (TransferFunction::kIsReading)
-        SetName(name.c_str());
+    Super::Transfer(transfer);
     transfer.Transfer(m_AssetBundleNames, "AssetBundleNames");
     transfer.Transfer(m_AssetBundlesWithVariant, "AssetBundlesWithVariant");
     transfer.Transfer(m_AssetBundleInfos, "AssetBundleInfos");
@@ -32,4 +29,4 @@ void RegisterClass_AssetBundleManifest()
     RegisterInitializeClassCallback(290, &AssetBundleManifest::RegisterClass, nullptr, nullptr, nullptr);
 }
 
-template class PlayerSerialized<AssetBundleManifest, NamedObject>;
+const ObjectTransferRedirects<AssetBundleManifest> AssetBundleManifest::kTransferRedirects;

@@ -8,13 +8,14 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/PlayerSerialized.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
 
-class AssetBundleManifest final : public PlayerSerialized<AssetBundleManifest, NamedObject>
+class AssetBundleManifest final : public NamedObject
 {
 public:
     static constexpr int32_t kClassID = 290;
     using Super = NamedObject;
+    static const ObjectTransferRedirects<AssetBundleManifest> kTransferRedirects;
     static void RegisterClass() { RegisterObjectClass<AssetBundleManifest>("AssetBundleManifest", false); }
 
     struct AssetBundleInfo

@@ -27,7 +27,7 @@ void InitializePreloadedPlugins()
 }
 }  // namespace
 
-BuildSettings::BuildSettings(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode)
+BuildSettings::BuildSettings(MemLabelId label, ObjectCreationMode mode) : Super(label, mode)
 {
     m_NumericVersion = ::GetNumericVersion(m_Version);
     CallbackArray<>& callbacks = GlobalCallbacks::Get().initializedPreloadedPlugins;
@@ -38,6 +38,7 @@ BuildSettings::BuildSettings(MemLabelId label, ObjectCreationMode mode) : Player
 template <class TransferFunction>
 void BuildSettings::Transfer(TransferFunction& transfer)
 {
+    Super::Transfer(transfer);
     transfer.SetVersion(2);
     transfer.Transfer(levels, "levels");
     transfer.Transfer(preloadedPlugins, "preloadedPlugins");
@@ -141,4 +142,4 @@ void RegisterClass_BuildSettings()
     RegisterInitializeClassCallback(ClassID_BuildSettings, &BuildSettings::RegisterClass, nullptr, nullptr, nullptr);
 }
 
-template class PlayerSerialized<BuildSettings, GlobalGameManager>;
+const ObjectTransferRedirects<BuildSettings> BuildSettings::kTransferRedirects;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/PlayerSerialized.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Utilities/Hash128.h"
 
 // A Hash128 as the serialized files store it: its 16 bytes.
@@ -27,11 +27,12 @@ struct SerializedHash128
     }
 };
 
-class BuildSettings final : public PlayerSerialized<BuildSettings, GlobalGameManager>
+class BuildSettings final : public GlobalGameManager
 {
 public:
     static constexpr int32_t kClassID = ClassID_BuildSettings;
     using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<BuildSettings> kTransferRedirects;
     static void RegisterClass() { RegisterObjectClass<BuildSettings>("BuildSettings", false); }
 
     BuildSettings(MemLabelId label, ObjectCreationMode mode);

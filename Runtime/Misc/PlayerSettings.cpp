@@ -25,6 +25,7 @@ void PlayerSettings::AspectRatios::Transfer(T& transfer)
 template <class TransferFunction>
 void PlayerSettings::Transfer(TransferFunction& transfer)
 {
+    Super::Transfer(transfer);
     transfer.SetVersion(6);
     transfer.Transfer(AndroidProfiler, "AndroidProfiler");
     transfer.Align();
@@ -179,4 +180,4 @@ void RegisterClass_PlayerSettings()
                                     &PlayerSettings::InitializeClass, &PlayerSettings::PostInitializeClass, nullptr);
 }
 
-template class PlayerSerialized<PlayerSettings, GlobalGameManager>;
+const ObjectTransferRedirects<PlayerSettings> PlayerSettings::kTransferRedirects;

@@ -6,18 +6,19 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/PlayerSerialized.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
 
-class PlayerSettings final : public PlayerSerialized<PlayerSettings, GlobalGameManager>
+class PlayerSettings final : public GlobalGameManager
 {
 public:
     static constexpr int32_t kClassID = ClassID_PlayerSettings;
     using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<PlayerSettings> kTransferRedirects;
     static void RegisterClass() { RegisterObjectClass<PlayerSettings>("PlayerSettings", false); }
     static void InitializeClass();
     static void PostInitializeClass();
 
-    PlayerSettings(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode) {}
+    PlayerSettings(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;

@@ -94,7 +94,7 @@ void SetRealtimeSource(RealtimeSource source)
     gRealtimeSource = source != nullptr ? source : &MonotonicSeconds;
 }
 
-TimeManager::TimeManager(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode)
+TimeManager::TimeManager(MemLabelId label, ObjectCreationMode mode) : Super(label, mode)
 {
     m_LastRealtime = GetRealtime();
     SetTimeManagerClocks(this);
@@ -109,6 +109,7 @@ TimeManager::~TimeManager()
 template <class TransferFunction>
 void TimeManager::Transfer(TransferFunction& transfer)
 {
+    Super::Transfer(transfer);
     transfer.Transfer(m_FixedTimestep, "Fixed Timestep");
     transfer.Transfer(m_MaximumTimestep, "Maximum Allowed Timestep");
     transfer.Transfer(m_TimeScale, "m_TimeScale");
@@ -187,16 +188,16 @@ QualitySettings* GetQualitySettingsPtr()
     return static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings));
 }
 
-template class PlayerSerialized<TimeManager, GlobalGameManager>;
-template class PlayerSerialized<InputManager, GlobalGameManager>;
-template class PlayerSerialized<QualitySettings, GlobalGameManager>;
+const ObjectTransferRedirects<TimeManager> TimeManager::kTransferRedirects;
+const ObjectTransferRedirects<InputManager> InputManager::kTransferRedirects;
+const ObjectTransferRedirects<QualitySettings> QualitySettings::kTransferRedirects;
 
 // --- Managers that only need to exist ---
 
 namespace
 {
 template <int32_t ID, class Base>
-class StandInManager final : public PlayerSerialized<StandInManager<ID, Base>, Base>
+class StandInManager final : public Base
 {
 public:
     static constexpr int32_t kClassID = ID;
@@ -211,13 +212,17 @@ public:
                 RegisterObjectClass<StandInManager>(table[i].name, false);
         }
     }
-    StandInManager(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized<StandInManager, Base>(label, mode) {}
+    static const ObjectTransferRedirects<StandInManager> kTransferRedirects;
+    StandInManager(MemLabelId label, ObjectCreationMode mode) : Base(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return ID; }
     template <class TransferFunction>
-    void Transfer(TransferFunction&)
+    void Transfer(TransferFunction& transfer)
     {
+        Base::Transfer(transfer);
     }
 };
+template <int32_t ID, class Base>
+const ObjectTransferRedirects<StandInManager<ID, Base>> StandInManager<ID, Base>::kTransferRedirects;
 
 template <class Base, int32_t... IDs>
 void RegisterStandIns()

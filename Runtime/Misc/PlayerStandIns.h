@@ -9,7 +9,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
-#include "Runtime/Misc/PlayerSerialized.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
 
 // --- Graphics device ---
 
@@ -100,11 +100,12 @@ ScreenManager* GetScreenManagerPtr();
 
 // --- Time manager ---
 
-class TimeManager final : public PlayerSerialized<TimeManager, GlobalGameManager>, public TimeManagerClocks
+class TimeManager final : public GlobalGameManager, public TimeManagerClocks
 {
 public:
     static constexpr int32_t kClassID = ClassID_TimeManager;
     using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<TimeManager> kTransferRedirects;
     static void RegisterClass() { RegisterObjectClass<TimeManager>("TimeManager", false); }
 
     TimeManager(MemLabelId label, ObjectCreationMode mode);
@@ -157,18 +158,22 @@ void SetRealtimeSource(RealtimeSource source);
 
 // --- Input manager ---
 
-class InputManager final : public PlayerSerialized<InputManager, GlobalGameManager>
+class InputManager final : public GlobalGameManager
 {
 public:
     static constexpr int32_t kClassID = ClassID_InputManager;
     using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<InputManager> kTransferRedirects;
     static void RegisterClass() { RegisterObjectClass<InputManager>("InputManager", false); }
 
-    InputManager(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode) {}
+    InputManager(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 
     template <class TransferFunction>
-    void Transfer(TransferFunction&) {}
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
 
     void ProcessInput() {}
     void InputEndFrame() {}
@@ -191,19 +196,21 @@ InputManager* GetInputManagerPtr();
 
 // --- Quality settings ---
 
-class QualitySettings final : public PlayerSerialized<QualitySettings, GlobalGameManager>
+class QualitySettings final : public GlobalGameManager
 {
 public:
     static constexpr int32_t kClassID = ClassID_QualitySettings;
     using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<QualitySettings> kTransferRedirects;
     static void RegisterClass() { RegisterObjectClass<QualitySettings>("QualitySettings", false); }
 
-    QualitySettings(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode) {}
+    QualitySettings(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
+        Super::Transfer(transfer);
         transfer.Transfer(m_VSyncCount, "vSyncCount");
     }
     int32_t GetVSyncCount() const { return m_VSyncCount; }

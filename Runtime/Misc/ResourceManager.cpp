@@ -26,6 +26,7 @@ void ResourceManager::Dependency::Transfer(T& transfer)
 template <class TransferFunction>
 void ResourceManager::Transfer(TransferFunction& transfer)
 {
+    Super::Transfer(transfer);
     transfer.Transfer(m_Container, "m_Container");
     transfer.Transfer(m_DependentAssets, "m_DependentAssets");
     if constexpr (TransferFunction::kIsReading)
@@ -93,7 +94,7 @@ void RegisterClass_ResourceManager()
     RegisterInitializeClassCallback(ClassID_ResourceManager, &ResourceManager::RegisterClass, nullptr, nullptr, nullptr);
 }
 
-template class PlayerSerialized<ResourceManager, GlobalGameManager>;
+const ObjectTransferRedirects<ResourceManager> ResourceManager::kTransferRedirects;
 
 // --- Built-in resources ---
 

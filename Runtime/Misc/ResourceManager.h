@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/PlayerSerialized.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
 
-class ResourceManager final : public PlayerSerialized<ResourceManager, GlobalGameManager>
+class ResourceManager final : public GlobalGameManager
 {
 public:
     static constexpr int32_t kClassID = ClassID_ResourceManager;
     using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<ResourceManager> kTransferRedirects;
     static void RegisterClass() { RegisterObjectClass<ResourceManager>("ResourceManager", false); }
 
     struct Ref
@@ -32,7 +33,7 @@ public:
         void Transfer(T& transfer);
     };
 
-    ResourceManager(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode) {}
+    ResourceManager(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
     bool ShouldIgnoreInGarbageDependencyTracking() override { return true; }
 

@@ -37,6 +37,7 @@ void RuntimeInitializeOnLoadManager::ClassMethodInfo::Transfer(T& transfer)
 template <class TransferFunction>
 void RuntimeInitializeOnLoadManager::Transfer(TransferFunction& transfer)
 {
+    Super::Transfer(transfer);
     transfer.Transfer(m_AssemblyNames, "m_AssemblyNames");
     transfer.Transfer(m_NamespaceNames, "m_NamespaceNames");
     transfer.Align();
@@ -86,4 +87,4 @@ void RegisterClass_RuntimeInitializeOnLoadManager()
     RegisterInitializeClassCallback(300, &RuntimeInitializeOnLoadManager::RegisterClass, nullptr, nullptr, nullptr);
 }
 
-template class PlayerSerialized<RuntimeInitializeOnLoadManager, GlobalGameManager>;
+const ObjectTransferRedirects<RuntimeInitializeOnLoadManager> RuntimeInitializeOnLoadManager::kTransferRedirects;

@@ -5,14 +5,15 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/GameManager.h"
-#include "Runtime/Misc/PlayerSerialized.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
 
 class RuntimeInitializeOnLoadManager final
-    : public PlayerSerialized<RuntimeInitializeOnLoadManager, GlobalGameManager>
+    : public GlobalGameManager
 {
 public:
     static constexpr int32_t kClassID = 300;
     using Super = GlobalGameManager;
+    static const ObjectTransferRedirects<RuntimeInitializeOnLoadManager> kTransferRedirects;
     static void RegisterClass()
     {
         RegisterObjectClass<RuntimeInitializeOnLoadManager>("RuntimeInitializeOnLoadManager", false);
@@ -40,7 +41,7 @@ public:
         void Transfer(T& transfer);
     };
 
-    RuntimeInitializeOnLoadManager(MemLabelId label, ObjectCreationMode mode) : PlayerSerialized(label, mode) {}
+    RuntimeInitializeOnLoadManager(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 
     template <class TransferFunction>

@@ -108,6 +108,12 @@ public:
         transfer.Transfer(rgba, "rgba");
         if (transfer.IsReading())
         {
+            // An absent field leaves the colour as it was.
+            if constexpr (requires { transfer.WasLastFieldRead(); })
+            {
+                if (!transfer.WasLastFieldRead())
+                    return;
+            }
             if (TransferFunction::kSwapsStream || transfer.ConvertEndianess())
                 SwapEndianBytes(rgba);
             c = ColorRGBA32::FromUInt32(rgba);

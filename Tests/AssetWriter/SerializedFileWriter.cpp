@@ -187,7 +187,7 @@ bool SerializedFileWriter::Write(dynamic_array<uint8_t>& out, const SerializedFi
             data.push_back(0);
         const size_t at = data.size();
         data.insert(data.end(), record->data.begin(), record->data.end());
-        if (swap)
+        if (swap && !record->data.empty())
         {
             auto type = m_Types.find(record->typeID);
             if (type == m_Types.end() || !type->second.hasTree ||

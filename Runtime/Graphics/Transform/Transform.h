@@ -127,6 +127,7 @@ public:
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<Transform> kTransferRedirects;
 
 private:
     void RecalculateTransformType();

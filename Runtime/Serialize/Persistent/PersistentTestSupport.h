@@ -53,28 +53,6 @@ inline bool LogContains(const std::string& part)
 }
 
 // The object base's transfer slots enter the root node themselves.
-template <class T, class Transfer>
-void TransferRoot(T& self, Transfer& transfer, const char* typeName)
-{
-    if constexpr (std::is_same_v<Transfer, ProxyTransfer>)
-    {
-        transfer.BeginTransfer("Base", typeName, reinterpret_cast<char*>(&self), 0);
-        self.Transfer(transfer);
-        transfer.EndTransfer();
-    }
-    else if constexpr (std::is_same_v<Transfer, SafeBinaryRead>)
-    {
-        ConversionFunction converter = nullptr;
-        if (transfer.BeginTransfer("Base", typeName, &converter, true) == 0)
-            return;
-        self.Transfer(transfer);
-        transfer.EndTransfer();
-    }
-    else
-    {
-        self.Transfer(transfer);
-    }
-}
 
 struct TestRef
 {
@@ -139,12 +117,7 @@ public:
         }
     }
 
-    void VirtualRedirectTransfer(StreamedBinaryWrite<false>& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(StreamedBinaryRead<false>& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(StreamedBinaryRead<true>& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(ProxyTransfer& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(SafeBinaryRead& t) override { TransferRoot(*this, t, "TestObject"); }
-    void VirtualRedirectTransfer(RemapPPtrTransfer& t) override { TransferRoot(*this, t, "TestObject"); }
+    static inline const ObjectTransferRedirects<TestObject> kTransferRedirects{};
 
     void AwakeFromLoad(AwakeFromLoadMode mode) override
     {
@@ -214,7 +187,9 @@ inline TestObject* MakeTestObject(int32_t value)
     object->value = value;
     object->ratio = float(value) * 0.5f;
     object->name = ("object " + std::to_string(value)).c_str();
-    object->list = {value, value + 1, -value};
+    // Wrapping arithmetic: tests use identifiers up to the 32-bit limits.
+    const uint32_t bits = uint32_t(value);
+    object->list = {value, int32_t(bits + 1u), int32_t(0u - bits)};
     object->big = int64_t(value) << 40;
     object->flag = uint8_t(value & 1);
     return object;

@@ -65,6 +65,11 @@ struct MetadataReader
     // A string without a terminator ends at the end of the block.
     void ReadString(LudraStr& out)
     {
+        if (Remaining() == 0)
+        {
+            out.clear();
+            return;
+        }
         const void* zero = std::memchr(cursor, 0, Remaining());
         const size_t length = zero != nullptr ? size_t(static_cast<const uint8_t*>(zero) - cursor) : Remaining();
         out.assign(reinterpret_cast<const char*>(cursor), length);

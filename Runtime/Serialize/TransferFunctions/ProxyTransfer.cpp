@@ -16,9 +16,10 @@ void ProxyTransfer::BeginTransfer(const char* name, const char* typeName, char* 
     }
     else
     {
+        // The vector mark names the vector's own node, not its components.
         const uint32_t inherited = m_Current.GetNode().m_MetaFlag;
         node = m_Tree.AddChild(m_Current);
-        m_Tree.GetNodeMutable(node).m_MetaFlag = (metaFlags | inherited) & ~uint32_t(kMetaChildAligns);
+        m_Tree.GetNodeMutable(node).m_MetaFlag = (metaFlags | inherited) & ~uint32_t(kMetaChildAligns | kMetaVectorNode);
     }
     m_Tree.AssignTypeString(node, typeName);
     m_Tree.AssignNameString(node, name);
