@@ -128,14 +128,7 @@ ludra_library(ludra_player
     Runtime/Misc/AssetBundleManifest*.cpp
     Runtime/Misc/GarbageCollectSharedAssets*.cpp
   DEPS ludra_persistent ludra_baseclasses ludra_files ludra_serialize ludra_modules
-  TEST_DEPS ludra_playerdata)
+  TEST_DEPS ludra_assetwriter)
 
-# Writes sample data folders for the headless player and the player's tests.
-ludra_library(ludra_playerdata
-  GLOBS
-    Tests/PlayerData/*.cpp
-  DEPS ludra_player ludra_assetwriter)
-
-# The headless driver in the shell's place, and the sample data writer.
+# The headless driver in the application shell's place.
 ludra_tool(ludra_headless SOURCES Classes/HeadlessPlayer/main.cpp DEPS ludra_player)
-ludra_tool(ludra_write_sample_data SOURCES tools/sampledata/main.cpp DEPS ludra_playerdata)
