@@ -467,3 +467,158 @@ TEST_F(PlayerEngineTest, ResourcesAreFoundByTheirLowerCasedPath)
 {
     EXPECT_EXIT(std::exit(RunResourcesAreFoundByTheirLowerCasedPath(m_Folder)), ::testing::ExitedWithCode(0), "");
 }
+
+namespace
+{
+std::vector<std::string>& Steps()
+{
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+const char* const kStepNames[] = {
+    "substance",      "webStreams",        "notifyInvisible",  "collectRenderBuffers", "textCollect",
+    "canvasRects",    "platformEvents",    "resetInterpolation", "animatorFixedMove",  "legacyFixedAnimation",
+    "physicsFixed",   "physics2DFixed",    "animatorFixedIK",  "physics",              "physics2D",
+    "guiEvents",      "mouseEvents",       "ai",               "wind",                 "aiPostScript",
+    "animatorMove",   "legacyAnimation",   "animatorIK",       "network",              "particlesBegin",
+    "particlesLegacy", "cloth",            "particlesEnd",     "renderers",            "gi",
+    "skinnedMeshes",  "sendMessages",      "alignCanvases",    "willRenderCanvases",   "canvasWorld",
+    "canvasScreen",   "clearIntermediate", "guiClear",         "shaderErrors",         "gameCenter",
+};
+
+template <int kIndex>
+void RecordStep()
+{
+    Steps().push_back(kStepNames[kIndex]);
+}
+
+// The module under test's view of the frame: every hook and service of the
+// loop records its name, and the delayed-call manager records its passes.
+class RecordingDelayedCalls final : public DelayedCallManager
+{
+public:
+    using DelayedCallManager::DelayedCallManager;
+    void Update(int pass) override
+    {
+        Steps().push_back("delayed" + std::to_string(pass));
+        DelayedCallManager::Update(pass);
+    }
+};
+
+class RecordingHook final : public PlayerLoopHookEvent
+{
+public:
+    void Invoke() override { Steps().push_back("hook"); }
+};
+
+void InstallRecordingModule()
+{
+    PlayerLoopCallbacks& c = gPlayerLoopCallbacks;
+    PlayerServices& s = gPlayerServices;
+    s.updateSubstance = &RecordStep<0>;
+    s.updateAllWebStreams = &RecordStep<1>;
+    s.notifyInvisible = &RecordStep<2>;
+    s.garbageCollectRenderBuffers = &RecordStep<3>;
+    c.TextRenderingGarbageCollect = &RecordStep<4>;
+    c.UpdateCanvasRectTransform = &RecordStep<5>;
+    s.deliverPlatformEvents = &RecordStep<6>;
+    c.PhysicsResetInterpolatedTransformPosition = &RecordStep<7>;
+    c.AnimatorFixedUpdateFKMove = &RecordStep<8>;
+    c.LegacyFixedAnimationUpdate = &RecordStep<9>;
+    c.PhysicsFixedUpdate = &RecordStep<10>;
+    c.Physics2DFixedUpdate = &RecordStep<11>;
+    c.AnimatorFixedUpdateRetargetIKWrite = &RecordStep<12>;
+    c.PhysicsUpdate = &RecordStep<13>;
+    c.Physics2DUpdate = &RecordStep<14>;
+    s.guiSendQueuedEvents = &RecordStep<15>;
+    s.sendMouseEvents = &RecordStep<16>;
+    c.AIUpdate = &RecordStep<17>;
+    c.WindUpdate = &RecordStep<18>;
+    c.AIUpdatePostScript = &RecordStep<19>;
+    c.AnimatorUpdateFKMove = &RecordStep<20>;
+    c.LegacyAnimationUpdate = &RecordStep<21>;
+    c.AnimatorUpdateRetargetIKWrite = &RecordStep<22>;
+    s.networkUpdate = &RecordStep<23>;
+    c.ParticleSystemBeginUpdateAll = &RecordStep<24>;
+    c.ParticlesLegacyUpdateAllParticleSystems = &RecordStep<25>;
+    c.PhysicsSkinnedClothUpdate = &RecordStep<26>;
+    c.ParticleSystemEndUpdateAll = &RecordStep<27>;
+    s.updateAllRenderers = &RecordStep<28>;
+    c.GISceneManagerUpdate = &RecordStep<29>;
+    s.updateAllSkinnedMeshes = &RecordStep<30>;
+    s.processSendMessages = &RecordStep<31>;
+    c.AlignCanvasRectTransformWithCamera = &RecordStep<32>;
+    c.WillRenderCanvases = &RecordStep<33>;
+    c.CanvasManagerEmitWorldGeometry = &RecordStep<34>;
+    c.CanvasmanagerEmitScreenSpaceCameraGeometry = &RecordStep<35>;
+    s.clearIntermediateRenderers = &RecordStep<36>;
+    s.guiClearEvents = &RecordStep<37>;
+    s.handleShadersWithErrors = &RecordStep<38>;
+    s.executeGameCenterCallbacks = &RecordStep<39>;
+}
+
+std::vector<std::string> ExpectedFrame(int fixedSteps)
+{
+    std::vector<std::string> frame = {"substance",   "webStreams", "notifyInvisible", "collectRenderBuffers",
+                                      "textCollect", "canvasRects", "delayed4",       "platformEvents"};
+    for (int step = 0; step < fixedSteps; ++step)
+    {
+        if (step == 0)
+            frame.push_back("resetInterpolation");
+        for (const char* name : {"animatorFixedMove", "legacyFixedAnimation", "physicsFixed", "physics2DFixed",
+                                 "animatorFixedIK", "delayed1"})
+            frame.push_back(name);
+    }
+    for (const char* name :
+         {"physics",       "physics2D",      "guiEvents",       "mouseEvents",     "ai",
+          "wind",          "delayed2",       "aiPostScript",    "animatorMove",    "legacyAnimation",
+          "animatorIK",    "network",        "particlesBegin",  "delayed2",        "particlesLegacy",
+          "cloth",         "particlesEnd",   "renderers",       "gi",              "hook",
+          "skinnedMeshes", "sendMessages",   "hook",            "alignCanvases",   "willRenderCanvases",
+          "canvasWorld",   "canvasScreen",   "delayed32",       "clearIntermediate", "guiClear",
+          "shaderErrors",  "gameCenter"})
+        frame.push_back(name);
+    return frame;
+}
+
+int RunTheFrameRunsItsStepsInOrder(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    auto* recorder = NewWithLabel<RecordingDelayedCalls>(kMemBaseObject, kMemBaseObject, kCreateAndRegister);
+    Object* loaded = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
+    SetManagerPtrInContext(ManagerContext::kDelayedCallManager, recorder);
+    InstallRecordingModule();
+    GetTimeManager().SetFixedDeltaTime(0.02f);
+    RecordingHook hook;
+    int framesWithFixedSteps = 0;
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        gRealtime += 0.05;
+        Steps().clear();
+        PlayerLoop(true, true, &hook);
+        const int fixedSteps = GetFrameStats().fixedUpdateCount;
+        framesWithFixedSteps += fixedSteps > 0 ? 1 : 0;
+        Check(Steps() == ExpectedFrame(fixedSteps));
+        if (Steps() != ExpectedFrame(fixedSteps))
+        {
+            for (const std::string& step : Steps())
+                std::fprintf(stderr, "%s ", step.c_str());
+            std::fprintf(stderr, "\n");
+        }
+    }
+    Check(framesWithFixedSteps > 0);
+    gPlayerLoopCallbacks = {};
+    gPlayerServices = {};
+    SetManagerPtrInContext(ManagerContext::kDelayedCallManager, loaded);
+    DestroySingleObject(recorder);
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheFrameRunsItsStepsInOrder)
+{
+    EXPECT_EXIT(std::exit(RunTheFrameRunsItsStepsInOrder(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
