@@ -17,10 +17,13 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Misc/AssetBundleManifest.h"
 #include "Runtime/Misc/BuildSettings.h"
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/LevelLoading.h"
@@ -175,11 +178,23 @@ public:
 
     QuitListener(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    static const ObjectTransferRedirects<QuitListener> kTransferRedirects;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(asset, "asset");
+    }
+
+    // What a script field would hold: a reference to an asset.
+    PPtr<Object> asset;
 
     static inline bool cancelQuit = false;
     static inline int quitRequests = 0;
     static inline std::vector<int> levelsLoaded;
 };
+
+const ObjectTransferRedirects<QuitListener> QuitListener::kTransferRedirects;
 
 void RegisterClass_QuitListener()
 {
@@ -621,4 +636,48 @@ int RunTheFrameRunsItsStepsInOrder(const std::string& folder)
 TEST_F(PlayerEngineTest, TheFrameRunsItsStepsInOrder)
 {
     EXPECT_EXIT(std::exit(RunTheFrameRunsItsStepsInOrder(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+void UnloadUnusedAssets()
+{
+    UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation(false);
+    operation->Retain();
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    Check(operation->IsDone());
+    operation->Release();
+}
+
+int RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    Object* kept = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
+    Object* loose = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
+    // Manifests are kept by their flags; as plain assets these are not.
+    kept->SetHideFlags(0);
+    loose->SetHideFlags(0);
+    const int32_t keptID = kept->GetInstanceID();
+    const int32_t looseID = loose->GetInstanceID();
+    Ludra::GameObject& holder = CreateGameObject("holder", "Transform", "QuitListener", nullptr);
+    holder.QueryComponent<QuitListener>()->asset = PPtr<Object>(kept);
+
+    UnloadUnusedAssets();
+    Check(Object::IDToPointer(keptID) == kept);
+    Check(Object::IDToPointer(looseID) == nullptr);
+    // The managers are roots of their own.
+    Check(GetManagerPtrFromContext(ManagerContext::kResourceManager) != nullptr);
+
+    DestroyObjectHighLevel(&holder);
+    UnloadUnusedAssets();
+    Check(Object::IDToPointer(keptID) == nullptr);
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, UnusedAssetsGoOnceNoSceneObjectHoldsThem)
+{
+    EXPECT_EXIT(std::exit(RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(m_Folder)), ::testing::ExitedWithCode(0), "");
 }
