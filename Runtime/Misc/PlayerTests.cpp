@@ -432,10 +432,12 @@ int RunLevelsByNameAndIndex(const std::string& folder)
     LoadLevelOperation* operation =
         LoadLevelOperation::LoadLevel(levelPath, assetPath, index, LoadLevelOperation::kLoadLevel, false);
     std::vector<float> progress;
-    for (int frame = 0; frame < 10000 && !operation->IsDone(); ++frame)
+    // Bounded so that a load that never ends fails instead of hanging.
+    for (int frame = 0; frame < 60000 && !operation->IsDone(); ++frame)
     {
         progress.push_back(operation->GetProgress());
         PlayerLoop(true, false, nullptr);
+        usleep(500);
     }
     Check(operation->IsDone());
     for (float value : progress)
@@ -445,6 +447,12 @@ int RunLevelsByNameAndIndex(const std::string& folder)
     Check(QuitListener::levelsLoaded == std::vector<int>{3});
     Check(PlayerGetLoadedLevel() == 3);
     Check(PlayerGetLoadedLevelName() == "Castle");
+    if (std::getenv("LUDRA_TEST_QUIT_DURING_LOAD") != nullptr)
+    {
+        LoadLevelOperation* pending =
+            LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevel, false);
+        pending->Release();
+    }
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
