@@ -33,6 +33,8 @@
 #include "Runtime/Misc/PreloadManager.h"
 #include "Runtime/Misc/ResourceManager.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/AssetWriter/DataDescription.h"
 
@@ -447,12 +449,10 @@ int RunLevelsByNameAndIndex(const std::string& folder)
     Check(QuitListener::levelsLoaded == std::vector<int>{3});
     Check(PlayerGetLoadedLevel() == 3);
     Check(PlayerGetLoadedLevelName() == "Castle");
-    if (std::getenv("LUDRA_TEST_QUIT_DURING_LOAD") != nullptr)
-    {
-        LoadLevelOperation* pending =
-            LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevel, false);
-        pending->Release();
-    }
+    // Quitting with a load still queued shuts down cleanly.
+    LoadLevelOperation* pending =
+        LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevel, false);
+    pending->Release();
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
@@ -475,7 +475,6 @@ int RunResourcesAreFoundByTheirLowerCasedPath(const std::string& folder)
     b.instanceID = 12;
     c.instanceID = 13;
     resources.m_Container = {{"textures/hero", a}, {"audio/theme", c}, {"textures/hero", b}};
-    resources.SortDependencies();
     Check(resources.GetPathRange("Textures/HERO") == (std::vector<int32_t>{11, 12}));
     Check(resources.GetPathRange("audio/theme") == std::vector<int32_t>{13});
     Check(resources.GetPathRange("textures").empty());
@@ -688,4 +687,52 @@ int RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(const std::string& folder)
 TEST_F(PlayerEngineTest, UnusedAssetsGoOnceNoSceneObjectHoldsThem)
 {
     EXPECT_EXIT(std::exit(RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// "name:type" of the node and of its children, depth first.
+void Describe(const TypeTreeIterator& node, std::string& out)
+{
+    out += std::string(node.Name()) + ":" + node.Type();
+    TypeTreeIterator child = node.Children();
+    if (!child)
+        return;
+    out += "(";
+    for (bool first = true; child; child = child.Next(), first = false)
+    {
+        if (!first)
+            out += " ";
+        Describe(child, out);
+    }
+    out += ")";
+}
+
+int RunTheResourceManagerStoresItsTwoTables(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    Object* made = Object::Produce(ClassID_ResourceManager, 0, kMemBaseObject, kCreateAndRegister);
+    ResourceManager& resources = *static_cast<ResourceManager*>(made);
+    TypeTree tree;
+    GenerateTypeTree(resources, tree, 0);
+    std::string container, dependencies;
+    Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_Container"), container);
+    Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_DependentAssets"), dependencies);
+    Check(container == "m_Container:map(Array:Array(size:int data:pair(first:string(Array:Array(size:int "
+                       "data:char)) second:PPtr<Object>(m_FileID:int m_PathID:SInt64))))");
+    Check(dependencies == "m_DependentAssets:vector(Array:Array(size:int data:ResourceManager_Dependency("
+                          "m_Object:PPtr<Object>(m_FileID:int m_PathID:SInt64) m_Dependencies:vector(Array:Array("
+                          "size:int data:PPtr<Object>(m_FileID:int m_PathID:SInt64))))))");
+    if (gFailures != 0)
+        std::fprintf(stderr, "%s\n%s\n", container.c_str(), dependencies.c_str());
+    DestroySingleObject(made);
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheResourceManagerStoresItsTwoTables)
+{
+    EXPECT_EXIT(std::exit(RunTheResourceManagerStoresItsTwoTables(m_Folder)), ::testing::ExitedWithCode(0), "");
 }

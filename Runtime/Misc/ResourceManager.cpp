@@ -37,16 +37,13 @@ void ResourceManager::SortDependencies()
 {
     std::stable_sort(m_DependentAssets.begin(), m_DependentAssets.end(),
                      [](const Dependency& a, const Dependency& b) { return a.m_Object.instanceID < b.m_Object.instanceID; });
-    std::stable_sort(m_Container.begin(), m_Container.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
 std::vector<int32_t> ResourceManager::GetPathRange(const std::string& path) const
 {
     const std::string key = ToLower(path).c_str();
     std::vector<int32_t> out;
-    auto range = std::equal_range(m_Container.begin(), m_Container.end(), std::make_pair(key, Ref()),
-                                  [](const auto& a, const auto& b) { return a.first < b.first; });
+    auto range = m_Container.equal_range(key);
     for (auto it = range.first; it != range.second; ++it)
         out.push_back(it->second.instanceID);
     return out;

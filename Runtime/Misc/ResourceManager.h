@@ -2,6 +2,7 @@
 // engine's built-in resources by name and class.
 #pragma once
 
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -46,7 +47,7 @@ public:
     void PreloadDependencies(int32_t instanceID);
     void SortDependencies();
 
-    std::vector<std::pair<std::string, Ref>> m_Container;  // sorted by key, equal keys in stored order
+    std::multimap<std::string, Ref> m_Container;  // lower-case path; equal keys in stored order
     std::vector<Dependency> m_DependentAssets;
 
 private:
