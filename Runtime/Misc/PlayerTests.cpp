@@ -1,7 +1,8 @@
 // The player's start-up, loop and shutdown, preloading and level loading.
 // Tests that start the engine run it in a child process of their own (the
 // engine's state is process-wide); the child reports through its exit code
-// and prints what failed.
+// and prints what failed. Their locals sit in an inner block: they hold
+// engine memory and must go before the engine does.
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -337,8 +338,6 @@ TEST(PreloadManagerTest, AnOperationWaitingForActivationHoldsBackTheOnesBehindIt
     auto* first = NewAsyncOperation<CountingOperation>();
     auto* second = NewAsyncOperation<CountingOperation>();
     first->SetAllowSceneActivation(false);
-    first->Retain();
-    second->Retain();
     manager.AddToQueue(first);
     manager.AddToQueue(second);
 
@@ -368,9 +367,11 @@ namespace
 int RunStartingTwiceDoesNothingTheSecondTime(const std::string& folder)
 {
     Check(StartEngine(folder));
-    RuntimeInitialize();
-    Check(InitializeEngineGraphics(true));
-    Check(CountLogged("Initialize engine version: ") == 1);
+    {
+        RuntimeInitialize();
+        Check(InitializeEngineGraphics(true));
+        Check(CountLogged("Initialize engine version: ") == 1);
+    }
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
@@ -387,12 +388,14 @@ namespace
 int RunAQuitCancelledByAScriptKeepsTheEngineRunningUnlessForced(const std::string& folder)
 {
     Check(StartEngine(folder));
-    CreateGameObject("listener", "Transform", "QuitListener", nullptr);
-    QuitListener::cancelQuit = true;
-    Check(!PlayerCleanup(false));
-    Check(QuitListener::quitRequests == 1);
-    Check(GetPlayerPause() == kPlayerRunning);
-    PlayerLoop(true, false, nullptr);  // the engine still runs frames
+    {
+        CreateGameObject("listener", "Transform", "QuitListener", nullptr);
+        QuitListener::cancelQuit = true;
+        Check(!PlayerCleanup(false));
+        Check(QuitListener::quitRequests == 1);
+        Check(GetPlayerPause() == kPlayerRunning);
+        PlayerLoop(true, false, nullptr);  // the engine still runs frames
+    }
     Check(PlayerCleanup(true));
     Check(QuitListener::quitRequests == 2);
     RuntimeCleanup();
@@ -410,49 +413,51 @@ namespace
 int RunLevelsByNameAndIndex(const std::string& folder)
 {
     Check(StartEngine(folder));
-    std::string levelPath, assetPath;
-    int index = -2;
-    Check(GetLevelAndAssetPath("", 3, levelPath, assetPath, index));
-    Check(levelPath == "level2" && assetPath == "sharedassets3.assets" && index == 3);
-    Check(GetLevelAndAssetPath("forest", -1, levelPath, assetPath, index));
-    Check(levelPath == "level0" && assetPath == "sharedassets1.assets" && index == 1);
-    Check(GetLevelAndAssetPath("Main", -1, levelPath, assetPath, index));
-    Check(levelPath == "mainData" && index == 0);
-
-    Logged().clear();
-    Check(!GetLevelAndAssetPath("Swamp", -1, levelPath, assetPath, index));
-    Check(levelPath.empty() && index == -1);
-    Check(CountLogged("Level 'Swamp' (-1) couldn't be loaded because it has not been added to the "
-                             "build settings.\nTo add a level to the build settings use the menu File->Build "
-                             "Settings...") == 1);
-    Check(!GetLevelAndAssetPath("", 9, levelPath, assetPath, index));
-
-    // A kept listener hears of the load with the build index.
-    Ludra::GameObject& listener = CreateGameObject("listener", "Transform", "QuitListener", nullptr);
-    DontDestroyOnLoad(listener);
-    Check(GetLevelAndAssetPath("Castle", -1, levelPath, assetPath, index));
-    LoadLevelOperation* operation =
-        LoadLevelOperation::LoadLevel(levelPath, assetPath, index, LoadLevelOperation::kLoadLevel, false);
-    std::vector<float> progress;
-    // Bounded so that a load that never ends fails instead of hanging.
-    for (int frame = 0; frame < 60000 && !operation->IsDone(); ++frame)
     {
-        progress.push_back(operation->GetProgress());
-        PlayerLoop(true, false, nullptr);
-        usleep(500);
+        std::string levelPath, assetPath;
+        int index = -2;
+        Check(GetLevelAndAssetPath("", 3, levelPath, assetPath, index));
+        Check(levelPath == "level2" && assetPath == "sharedassets3.assets" && index == 3);
+        Check(GetLevelAndAssetPath("forest", -1, levelPath, assetPath, index));
+        Check(levelPath == "level0" && assetPath == "sharedassets1.assets" && index == 1);
+        Check(GetLevelAndAssetPath("Main", -1, levelPath, assetPath, index));
+        Check(levelPath == "mainData" && index == 0);
+
+        Logged().clear();
+        Check(!GetLevelAndAssetPath("Swamp", -1, levelPath, assetPath, index));
+        Check(levelPath.empty() && index == -1);
+        Check(CountLogged("Level 'Swamp' (-1) couldn't be loaded because it has not been added to the "
+                                 "build settings.\nTo add a level to the build settings use the menu File->Build "
+                                 "Settings...") == 1);
+        Check(!GetLevelAndAssetPath("", 9, levelPath, assetPath, index));
+
+        // A kept listener hears of the load with the build index.
+        Ludra::GameObject& listener = CreateGameObject("listener", "Transform", "QuitListener", nullptr);
+        DontDestroyOnLoad(listener);
+        Check(GetLevelAndAssetPath("Castle", -1, levelPath, assetPath, index));
+        LoadLevelOperation* operation =
+            LoadLevelOperation::LoadLevel(levelPath, assetPath, index, LoadLevelOperation::kLoadLevel, false);
+        std::vector<float> progress;
+        // Bounded so that a load that never ends fails instead of hanging.
+        for (int frame = 0; frame < 60000 && !operation->IsDone(); ++frame)
+        {
+            progress.push_back(operation->GetProgress());
+            PlayerLoop(true, false, nullptr);
+            usleep(500);
+        }
+        Check(operation->IsDone());
+        for (float value : progress)
+            Check(value <= 0.9f);
+        Check(operation->GetProgress() == 1.0f);
+        operation->Release();
+        Check(QuitListener::levelsLoaded == std::vector<int>{3});
+        Check(PlayerGetLoadedLevel() == 3);
+        Check(PlayerGetLoadedLevelName() == "Castle");
+        // Quitting with a load still queued shuts down cleanly.
+        LoadLevelOperation* pending =
+            LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevel, false);
+        pending->Release();
     }
-    Check(operation->IsDone());
-    for (float value : progress)
-        Check(value <= 0.9f);
-    Check(operation->GetProgress() == 1.0f);
-    operation->Release();
-    Check(QuitListener::levelsLoaded == std::vector<int>{3});
-    Check(PlayerGetLoadedLevel() == 3);
-    Check(PlayerGetLoadedLevelName() == "Castle");
-    // Quitting with a load still queued shuts down cleanly.
-    LoadLevelOperation* pending =
-        LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevel, false);
-    pending->Release();
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
@@ -469,16 +474,18 @@ namespace
 int RunResourcesAreFoundByTheirLowerCasedPath(const std::string& folder)
 {
     Check(StartEngine(folder));
-    ResourceManager& resources = GetResourceManager();
-    ResourceManager::Ref a, b, c;
-    a.instanceID = 11;
-    b.instanceID = 12;
-    c.instanceID = 13;
-    resources.m_Container = {{"textures/hero", a}, {"audio/theme", c}, {"textures/hero", b}};
-    Check(resources.GetPathRange("Textures/HERO") == (std::vector<int32_t>{11, 12}));
-    Check(resources.GetPathRange("audio/theme") == std::vector<int32_t>{13});
-    Check(resources.GetPathRange("textures").empty());
-    resources.m_Container.clear();
+    {
+        ResourceManager& resources = GetResourceManager();
+        ResourceManager::Ref a, b, c;
+        a.instanceID = 11;
+        b.instanceID = 12;
+        c.instanceID = 13;
+        resources.m_Container = {{"textures/hero", a}, {"audio/theme", c}, {"textures/hero", b}};
+        Check(resources.GetPathRange("Textures/HERO") == (std::vector<int32_t>{11, 12}));
+        Check(resources.GetPathRange("audio/theme") == std::vector<int32_t>{13});
+        Check(resources.GetPathRange("textures").empty());
+        resources.m_Container.clear();
+    }
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
@@ -607,33 +614,35 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
 int RunTheFrameRunsItsStepsInOrder(const std::string& folder)
 {
     Check(StartEngine(folder));
-    auto* recorder = NewWithLabel<RecordingDelayedCalls>(kMemBaseObject, kMemBaseObject, kCreateAndRegister);
-    Object* loaded = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
-    SetManagerPtrInContext(ManagerContext::kDelayedCallManager, recorder);
-    InstallRecordingModule();
-    GetTimeManager().SetFixedDeltaTime(0.02f);
-    RecordingHook hook;
-    int framesWithFixedSteps = 0;
-    for (int frame = 0; frame < 4; ++frame)
     {
-        gRealtime += 0.05;
-        Steps().clear();
-        PlayerLoop(true, true, &hook);
-        const int fixedSteps = GetFrameStats().fixedUpdateCount;
-        framesWithFixedSteps += fixedSteps > 0 ? 1 : 0;
-        Check(Steps() == ExpectedFrame(fixedSteps));
-        if (Steps() != ExpectedFrame(fixedSteps))
+        auto* recorder = NewWithLabel<RecordingDelayedCalls>(kMemBaseObject, kMemBaseObject, kCreateAndRegister);
+        Object* loaded = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, recorder);
+        InstallRecordingModule();
+        GetTimeManager().SetFixedDeltaTime(0.02f);
+        RecordingHook hook;
+        int framesWithFixedSteps = 0;
+        for (int frame = 0; frame < 4; ++frame)
         {
-            for (const std::string& step : Steps())
-                std::fprintf(stderr, "%s ", step.c_str());
-            std::fprintf(stderr, "\n");
+            gRealtime += 0.05;
+            Steps().clear();
+            PlayerLoop(true, true, &hook);
+            const int fixedSteps = GetFrameStats().fixedUpdateCount;
+            framesWithFixedSteps += fixedSteps > 0 ? 1 : 0;
+            Check(Steps() == ExpectedFrame(fixedSteps));
+            if (Steps() != ExpectedFrame(fixedSteps))
+            {
+                for (const std::string& step : Steps())
+                    std::fprintf(stderr, "%s ", step.c_str());
+                std::fprintf(stderr, "\n");
+            }
         }
+        Check(framesWithFixedSteps > 0);
+        gPlayerLoopCallbacks = {};
+        gPlayerServices = {};
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, loaded);
+        DestroySingleObject(recorder);
     }
-    Check(framesWithFixedSteps > 0);
-    gPlayerLoopCallbacks = {};
-    gPlayerServices = {};
-    SetManagerPtrInContext(ManagerContext::kDelayedCallManager, loaded);
-    DestroySingleObject(recorder);
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
@@ -649,8 +658,8 @@ namespace
 {
 void UnloadUnusedAssets()
 {
+    // The caller holds one reference, the queue its own.
     UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation(false);
-    operation->Retain();
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();
     Check(operation->IsDone());
     operation->Release();
@@ -659,25 +668,27 @@ void UnloadUnusedAssets()
 int RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(const std::string& folder)
 {
     Check(StartEngine(folder));
-    Object* kept = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
-    Object* loose = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
-    // Manifests are kept by their flags; as plain assets these are not.
-    kept->SetHideFlags(0);
-    loose->SetHideFlags(0);
-    const int32_t keptID = kept->GetInstanceID();
-    const int32_t looseID = loose->GetInstanceID();
-    Ludra::GameObject& holder = CreateGameObject("holder", "Transform", "QuitListener", nullptr);
-    holder.QueryComponent<QuitListener>()->asset = PPtr<Object>(kept);
+    {
+        Object* kept = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
+        Object* loose = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
+        // Manifests are kept by their flags; as plain assets these are not.
+        kept->SetHideFlags(0);
+        loose->SetHideFlags(0);
+        const int32_t keptID = kept->GetInstanceID();
+        const int32_t looseID = loose->GetInstanceID();
+        Ludra::GameObject& holder = CreateGameObject("holder", "Transform", "QuitListener", nullptr);
+        holder.QueryComponent<QuitListener>()->asset = PPtr<Object>(kept);
 
-    UnloadUnusedAssets();
-    Check(Object::IDToPointer(keptID) == kept);
-    Check(Object::IDToPointer(looseID) == nullptr);
-    // The managers are roots of their own.
-    Check(GetManagerPtrFromContext(ManagerContext::kResourceManager) != nullptr);
+        UnloadUnusedAssets();
+        Check(Object::IDToPointer(keptID) == kept);
+        Check(Object::IDToPointer(looseID) == nullptr);
+        // The managers are roots of their own.
+        Check(GetManagerPtrFromContext(ManagerContext::kResourceManager) != nullptr);
 
-    DestroyObjectHighLevel(&holder);
-    UnloadUnusedAssets();
-    Check(Object::IDToPointer(keptID) == nullptr);
+        DestroyObjectHighLevel(&holder);
+        UnloadUnusedAssets();
+        Check(Object::IDToPointer(keptID) == nullptr);
+    }
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
@@ -711,21 +722,23 @@ void Describe(const TypeTreeIterator& node, std::string& out)
 int RunTheResourceManagerStoresItsTwoTables(const std::string& folder)
 {
     Check(StartEngine(folder));
-    Object* made = Object::Produce(ClassID_ResourceManager, 0, kMemBaseObject, kCreateAndRegister);
-    ResourceManager& resources = *static_cast<ResourceManager*>(made);
-    TypeTree tree;
-    GenerateTypeTree(resources, tree, 0);
-    std::string container, dependencies;
-    Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_Container"), container);
-    Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_DependentAssets"), dependencies);
-    Check(container == "m_Container:map(Array:Array(size:int data:pair(first:string(Array:Array(size:int "
-                       "data:char)) second:PPtr<Object>(m_FileID:int m_PathID:SInt64))))");
-    Check(dependencies == "m_DependentAssets:vector(Array:Array(size:int data:ResourceManager_Dependency("
-                          "m_Object:PPtr<Object>(m_FileID:int m_PathID:SInt64) m_Dependencies:vector(Array:Array("
-                          "size:int data:PPtr<Object>(m_FileID:int m_PathID:SInt64))))))");
-    if (gFailures != 0)
-        std::fprintf(stderr, "%s\n%s\n", container.c_str(), dependencies.c_str());
-    DestroySingleObject(made);
+    {
+        Object* made = Object::Produce(ClassID_ResourceManager, 0, kMemBaseObject, kCreateAndRegister);
+        ResourceManager& resources = *static_cast<ResourceManager*>(made);
+        TypeTree tree;
+        GenerateTypeTree(resources, tree, 0);
+        std::string container, dependencies;
+        Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_Container"), container);
+        Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_DependentAssets"), dependencies);
+        Check(container == "m_Container:map(Array:Array(size:int data:pair(first:string(Array:Array(size:int "
+                           "data:char)) second:PPtr<Object>(m_FileID:int m_PathID:SInt64))))");
+        Check(dependencies == "m_DependentAssets:vector(Array:Array(size:int data:ResourceManager_Dependency("
+                              "m_Object:PPtr<Object>(m_FileID:int m_PathID:SInt64) m_Dependencies:vector(Array:Array("
+                              "size:int data:PPtr<Object>(m_FileID:int m_PathID:SInt64))))))");
+        if (gFailures != 0)
+            std::fprintf(stderr, "%s\n%s\n", container.c_str(), dependencies.c_str());
+        DestroySingleObject(made);
+    }
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
