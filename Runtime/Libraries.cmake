@@ -142,3 +142,21 @@ ludra_library(ludra_cloning
   GLOBS
     Runtime/GameCode/Cloning/*.cpp
   DEPS ludra_persistent ludra_baseclasses)
+# The player runtime: engine start-up and shutdown, the player loop, the
+# preload manager and level loading, the player's settings and resources.
+ludra_library(ludra_player
+  GLOBS
+    Runtime/Misc/Player*.cpp
+    Runtime/Misc/AsyncOperation*.cpp
+    Runtime/Misc/PreloadManager*.cpp
+    Runtime/Misc/LevelLoading*.cpp
+    Runtime/Misc/BuildSettings*.cpp
+    Runtime/Misc/ResourceManager*.cpp
+    Runtime/Misc/RuntimeInitializeOnLoadManager*.cpp
+    Runtime/Misc/AssetBundleManifest*.cpp
+    Runtime/Misc/GarbageCollectSharedAssets*.cpp
+  DEPS ludra_persistent ludra_baseclasses ludra_files ludra_serialize ludra_modules
+  TEST_DEPS ludra_assetwriter)
+
+# The headless driver in the application shell's place.
+ludra_tool(ludra_headless SOURCES Classes/HeadlessPlayer/main.cpp DEPS ludra_player)

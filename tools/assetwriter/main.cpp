@@ -1,55 +1,50 @@
-// Writes a data folder from a small text description:
-//
-//   # comment
-//   file mainData              starts a file, named relative to the output folder
-//   version 15                 format version (0, 2 to 15; default 15)
-//   byteorder little|big       default little
-//   typetrees on|off           default off
-//   external sharedassets0.assets
-//   object <local id> <ClassName>
-//
-// Objects are produced through the class registry and written with their
-// class's own transfer, so a class whose transfer is not built yet is written
-// with no fields. Usage: assetwriter <description> <output folder>
+// Writes a data folder from a text description (the format is described in
+// Tests/AssetWriter/DataDescription.h). Knows the player's classes, so a
+// description can hold the settings and managers of "mainData" and fill the
+// fields the player starts with.
+//   assetwriter <description> <output folder>
+#include <sys/stat.h>
+
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Tests/AssetWriter/SerializedFileWriter.h"
+#include "Tests/AssetWriter/DataDescription.h"
 
 namespace
 {
-struct PendingFile
+bool AddScene(Object& object, const std::string& value)
 {
-    std::string name;
-    SerializedFileWriter writer;
-    SerializedFileWriteOptions options;
-    int objects = 0;
-};
-
-bool Flush(PendingFile& file, const std::string& folder)
-{
-    if (file.name.empty())
-        return true;
-    const std::string path = folder + "/" + file.name;
-    if (!file.writer.WriteToFile(path.c_str(), file.options))
-    {
-        std::fprintf(stderr, "assetwriter: cannot write %s\n", path.c_str());
+    if (value.empty())
         return false;
-    }
-    std::printf("%s: %d objects, version %d, %s, type trees %s\n", file.name.c_str(), file.objects,
-                file.options.version, file.options.bigEndian ? "big-endian" : "little-endian",
-                file.options.typeTrees ? "on" : "off");
+    static_cast<BuildSettings&>(object).levels.push_back(value);
     return true;
 }
 
-bool SafeName(const std::string& name)
+bool SetContentVersion(Object& object, const std::string& value)
 {
-    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+    if (value.empty())
+        return false;
+    static_cast<BuildSettings&>(object).m_Version = value;
+    return true;
+}
+
+bool SetProductName(Object& object, const std::string& value)
+{
+    static_cast<PlayerSettings&>(object).productName = value;
+    return true;
+}
+
+bool SetCompanyName(Object& object, const std::string& value)
+{
+    static_cast<PlayerSettings&>(object).companyName = value;
+    return true;
 }
 }  // namespace
 
@@ -66,71 +61,33 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "assetwriter: cannot read %s\n", argv[1]);
         return 1;
     }
+    const std::string folder = argv[2];
+    mkdir(folder.c_str(), 0755);
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode))
+    {
+        std::fprintf(stderr, "assetwriter: cannot make the folder %s\n", folder.c_str());
+        return 1;
+    }
+
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterPlayerClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
+    SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
+    SetDescriptionFieldSetter("BuildSettings", "m_Version", &SetContentVersion);
+    SetDescriptionFieldSetter("PlayerSettings", "productName", &SetProductName);
+    SetDescriptionFieldSetter("PlayerSettings", "companyName", &SetCompanyName);
 
-    const std::string folder = argv[2];
-    PendingFile file;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(input, line))
+    DataDescriptionResult result;
+    const bool written = WriteDataFolderFromDescription(input, folder, result);
+    std::fputs(result.summary.c_str(), stdout);
+    if (!written)
     {
-        ++lineNumber;
-        std::istringstream words(line);
-        std::string keyword;
-        if (!(words >> keyword) || keyword[0] == '#')
-            continue;
-        std::string argument;
-        words >> argument;
-        bool ok = true;
-        if (keyword == "file")
-        {
-            if (!Flush(file, folder))
-                return 1;
-            file = PendingFile();
-            file.options.typeTrees = false;
-            file.name = argument;
-            ok = SafeName(argument);
-        }
-        else if (file.name.empty())
-            ok = false;
-        else if (keyword == "version")
-            file.options.version = std::atoi(argument.c_str());
-        else if (keyword == "byteorder")
-            file.options.bigEndian = argument == "big";
-        else if (keyword == "typetrees")
-            file.options.typeTrees = argument == "on";
-        else if (keyword == "external")
-        {
-            FileIdentifier external;
-            external.pathName = argument.c_str();
-            file.writer.AddExternal(external);
-        }
-        else if (keyword == "object")
-        {
-            std::string className;
-            words >> className;
-            const int32_t classID = Object::StringToClassID(className.c_str());
-            Object* object = classID >= 0 ? Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister) : nullptr;
-            if (object == nullptr)
-            {
-                std::fprintf(stderr, "assetwriter: line %d: cannot make a %s\n", lineNumber, className.c_str());
-                return 1;
-            }
-            file.writer.AddObject(std::stoll(argument), *object);
-            ++file.objects;
-            DestroySingleObject(object);
-        }
-        else
-            ok = false;
-        if (!ok)
-        {
-            std::fprintf(stderr, "assetwriter: line %d: cannot understand \"%s\"\n", lineNumber, line.c_str());
-            return 1;
-        }
+        std::fprintf(stderr, "assetwriter: %s: %s\n", argv[1], result.error.c_str());
+        return 1;
     }
-    return Flush(file, folder) ? 0 : 1;
+    return 0;
 }

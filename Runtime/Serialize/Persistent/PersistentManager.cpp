@@ -247,6 +247,11 @@ StreamNameSpace& PersistentManager::GetStreamNameSpaceInternal(int32_t serialize
     }
     else
     {
+        // Said once per attempt, so that a refused file never looks like an
+        // empty one.
+        ErrorString(std::string("The serialized file \"") + absolute.c_str() +
+                    "\" could not be read: its header or object table is damaged, or its format is not one this "
+                    "engine reads.");
         file->Release();
         nameSpace.stream = nullptr;
     }

@@ -1,0 +1,48 @@
+// The engine's entry points for the platform shell, in the order of a
+// process's life: RuntimeInitialize, PlayerInitEngineNoGraphics,
+// PlayerInitEngineGraphics, PlayerLoadFirstLevel, one PlayerLoop per frame,
+// PlayerCleanup and RuntimeCleanup. All run on the main thread.
+#pragma once
+
+#include <string>
+
+// The file of project settings, global managers and the first scene.
+inline constexpr const char* kMainData = "mainData";
+
+void RuntimeInitialize();
+void RuntimeCleanup();
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);
+bool PlayerInitEngineGraphics(bool batchMode);
+void PlayerLoadFirstLevel();
+// False: a script cancelled the quit and the engine keeps running.
+bool PlayerCleanup(bool forceQuit);
+bool NotifyPlayerQuit(bool forceQuit);
+
+bool InitializeEngineNoGraphics();
+bool InitializeEngineGraphics(bool batchMode);
+void CleanupEngine();
+void CleanupAllObjects();
+void AddPathRemapsForBuiltinResources(const std::string& applicationFolder);
+void GiveDebuggerChanceToAttachIfRequired();
+
+namespace systeminfo
+{
+int GetRuntimePlatform();
+bool IsPlatformWebPlayer(int platform);
+}  // namespace systeminfo
+
+// Native plug-ins, added by the platform layer.
+struct LudraPluginEntry
+{
+    void (*load)() = nullptr;
+    void (*unload)() = nullptr;
+    void (*renderEvent)(int eventID) = nullptr;
+    int (*audioEffectDefinitions)(void* output) = nullptr;
+};
+bool PluginsAdd(const LudraPluginEntry& entry);
+int PluginsGetCount();
+void PluginsRenderMarker(int eventID);
+int GetAudioEffectDefinitions(int index, void* output);
+void PluginsInitializePreloadedPlugins();
+// Registers the player's classes with the class registry (once).
+void RegisterPlayerClasses();

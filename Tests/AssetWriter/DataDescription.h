@@ -1,0 +1,36 @@
+// Writes a data folder from a small text description:
+//
+//   # comment
+//   file mainData              starts a file, named relative to the output folder
+//   version 15                 format version (0, 2 to 15; default 15)
+//   byteorder little|big       default little
+//   typetrees on|off           default off
+//   external sharedassets0.assets
+//   object <local id> <ClassName>
+//   set <field> <value...>     sets a field of the object above
+//
+// Objects are produced through the class registry (which the caller has set
+// up) and written with their class's own transfer. Fields are set through
+// setters registered per class name and field name, so the writer knows no
+// class of its own.
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+class Object;
+
+// False when the value does not fit the field.
+using DescriptionFieldSetter = bool (*)(Object& object, const std::string& value);
+void SetDescriptionFieldSetter(const char* className, const char* field, DescriptionFieldSetter setter);
+
+struct DataDescriptionResult
+{
+    std::string error;    // empty on success; names the line that failed
+    std::string summary;  // one line per written file
+};
+
+// Files are written into folder, which must exist. Names that leave it
+// (absolute, or holding "..") are refused.
+bool WriteDataFolderFromDescription(std::istream& description, const std::string& folder,
+                                    DataDescriptionResult& result);

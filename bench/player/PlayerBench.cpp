@@ -1,0 +1,152 @@
+// The cost of one player frame (batch mode, no rendering) on an empty level
+// and on a level with 10,000 updating behaviours.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Misc/BuildSettings.h"
+#include "Runtime/Misc/GameObjectUtility.h"
+#include "Runtime/Misc/Player.h"
+#include "Runtime/Misc/PlayerLoop.h"
+#include "Tests/AssetWriter/DataDescription.h"
+
+namespace
+{
+int gCounter = 0;
+
+class BenchBehaviour : public Behaviour
+{
+public:
+    static constexpr int32_t kClassID = 22;
+    using Super = Behaviour;
+    static void RegisterClass() { RegisterObjectClass<BenchBehaviour>("BenchBehaviour", false); }
+    BenchBehaviour(MemLabelId label, ObjectCreationMode mode) : Behaviour(label, mode), m_Node(this) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    void Update() override { benchmark::DoNotOptimize(++gCounter); }
+    void AddToManager() override { GetBehaviourManager().AddBehaviour(m_Node, 0); }
+    void RemoveFromManager() override { BaseBehaviourManager::RemoveBehaviour(m_Node); }
+
+private:
+    BehaviourListNode m_Node;
+};
+
+const char* const kData = R"(
+file mainData
+object 1 PlayerSettings
+object 2 InputManager
+object 3 TagManager
+object 4 TimeManager
+object 5 DelayedCallManager
+object 6 BuildSettings
+set scene Assets/Main.level
+object 7 QualitySettings
+object 8 ResourceManager
+object 9 RuntimeInitializeOnLoadManager
+object 10 GraphicsSettings
+object 11 AudioManager
+object 12 ScriptMapper
+object 13 KeltoManager
+object 14 PhysicsManager
+object 15 NetworkManager
+object 16 MasterServerInterface
+object 17 NavMeshAreas
+object 18 Physics2DSettings
+)";
+
+bool AddScene(Object& object, const std::string& value)
+{
+    static_cast<BuildSettings&>(object).levels.push_back(value);
+    return true;
+}
+
+// Written in a forked child so that this process's class registry is the
+// engine's own.
+std::string WriteData()
+{
+    char pattern[] = "/tmp/ludra-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return std::string();
+    const std::string folder = std::string(pattern) + "/Data";
+    mkdir(folder.c_str(), 0755);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        RuntimeInitialize();
+        RegisterPlayerClasses();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+        SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
+        std::istringstream input(kData);
+        DataDescriptionResult result;
+        _exit(WriteDataFolderFromDescription(input, folder, result) ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string();
+    return folder;
+}
+
+bool StartEngineOnce()
+{
+    static const bool started = [] {
+        const std::string folder = WriteData();
+        if (folder.empty())
+            return false;
+        RuntimeInitialize();
+        RegisterInitializeClassCallback(BenchBehaviour::kClassID, &BenchBehaviour::RegisterClass, nullptr, nullptr,
+                                        nullptr);
+        if (!PlayerInitEngineNoGraphics(folder, folder + "/..") || !PlayerInitEngineGraphics(true))
+            return false;
+        PlayerLoadFirstLevel();
+        return true;
+    }();
+    return started;
+}
+
+void BM_PlayerFrameEmptyLevel(benchmark::State& state)
+{
+    if (!StartEngineOnce())
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    for (auto _ : state)
+        PlayerLoop(true, false, nullptr);
+}
+BENCHMARK(BM_PlayerFrameEmptyLevel);
+
+void BM_PlayerFrame10kBehaviours(benchmark::State& state)
+{
+    if (!StartEngineOnce())
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    static bool made = false;
+    if (!made)
+    {
+        made = true;
+        for (int i = 0; i < 10000; ++i)
+            CreateGameObject("b", "Transform", "BenchBehaviour", nullptr);
+    }
+    const int before = gCounter;
+    for (auto _ : state)
+        PlayerLoop(true, false, nullptr);
+    state.counters["updatesPerFrame"] =
+        double(gCounter - before) / double(state.iterations() > 0 ? state.iterations() : 1);
+}
+BENCHMARK(BM_PlayerFrame10kBehaviours);
+}  // namespace
+
+BENCHMARK_MAIN();
