@@ -13,6 +13,7 @@
 #include <source_location>
 #include <sstream>
 #include <string>
+#include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -43,17 +44,28 @@ namespace
 {
 // --- Log capture ---
 
-std::vector<std::string>& Logged()
+// The loading thread logs too, so every access goes through one lock.
+std::mutex gLoggedMutex;
+std::vector<std::string> gLogged;
+
+std::vector<std::string> Logged()
 {
-    static std::vector<std::string> logged;
-    return logged;
+    std::lock_guard<std::mutex> lock(gLoggedMutex);
+    return gLogged;
+}
+
+void ClearLogged()
+{
+    std::lock_guard<std::mutex> lock(gLoggedMutex);
+    gLogged.clear();
 }
 
 bool RecordLog(LogType, const char* format, va_list args)
 {
     char text[2048];
     std::vsnprintf(text, sizeof(text), format, args);
-    Logged().push_back(text);
+    std::lock_guard<std::mutex> lock(gLoggedMutex);
+    gLogged.push_back(text);
     return true;
 }
 
@@ -423,7 +435,7 @@ int RunLevelsByNameAndIndex(const std::string& folder)
         Check(GetLevelAndAssetPath("Main", -1, levelPath, assetPath, index));
         Check(levelPath == "mainData" && index == 0);
 
-        Logged().clear();
+        ClearLogged();
         Check(!GetLevelAndAssetPath("Swamp", -1, levelPath, assetPath, index));
         Check(levelPath.empty() && index == -1);
         Check(CountLogged("Level 'Swamp' (-1) couldn't be loaded because it has not been added to the "
