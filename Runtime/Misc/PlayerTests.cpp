@@ -13,7 +13,6 @@
 #include <source_location>
 #include <sstream>
 #include <string>
-#include <mutex>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -39,34 +38,15 @@
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/AssetWriter/DataDescription.h"
+#include "Tests/LogCapture.h"
 
 namespace
 {
 // --- Log capture ---
 
-// The loading thread logs too, so every access goes through one lock.
-std::mutex gLoggedMutex;
-std::vector<std::string> gLogged;
-
 std::vector<std::string> Logged()
 {
-    std::lock_guard<std::mutex> lock(gLoggedMutex);
-    return gLogged;
-}
-
-void ClearLogged()
-{
-    std::lock_guard<std::mutex> lock(gLoggedMutex);
-    gLogged.clear();
-}
-
-bool RecordLog(LogType, const char* format, va_list args)
-{
-    char text[2048];
-    std::vsnprintf(text, sizeof(text), format, args);
-    std::lock_guard<std::mutex> lock(gLoggedMutex);
-    gLogged.push_back(text);
-    return true;
+    return testlog::Lines();
 }
 
 int CountLogged(const std::string& part)
@@ -226,7 +206,7 @@ double TestRealtime()
 // Starts the engine on the folder up to and including the first scene.
 bool StartEngine(const std::string& folder)
 {
-    SetLogEntryHandler(&RecordLog);
+    SetLogEntryHandler(&testlog::Record<true>);
     SetRealtimeSource(&TestRealtime);
     RuntimeInitialize();
     RegisterClass_QuitListener();
@@ -264,7 +244,7 @@ namespace
 int RunWithoutMainData(const std::string& folder)
 {
     RuntimeInitialize();
-    SetLogEntryHandler(&RecordLog);
+    SetLogEntryHandler(&testlog::Record<true>);
     Check(!PlayerInitEngineNoGraphics(folder, folder));
     SetLogEntryHandler(nullptr);
     Check(Logged() == std::vector<std::string>{"No mainData file was found, quitting player!\n"});
@@ -435,7 +415,7 @@ int RunLevelsByNameAndIndex(const std::string& folder)
         Check(GetLevelAndAssetPath("Main", -1, levelPath, assetPath, index));
         Check(levelPath == "mainData" && index == 0);
 
-        ClearLogged();
+        testlog::Clear();
         Check(!GetLevelAndAssetPath("Swamp", -1, levelPath, assetPath, index));
         Check(levelPath.empty() && index == -1);
         Check(CountLogged("Level 'Swamp' (-1) couldn't be loaded because it has not been added to the "

@@ -14,26 +14,20 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
+#include "Tests/LogCapture.h"
+
 namespace filetest
 {
-inline std::vector<std::string>& CapturedLog()
+// The read thread logs too: the capture is the shared, locked one.
+inline bool CaptureLog(LogType type, const char* format, va_list args)
 {
-    static std::vector<std::string> lines;
-    return lines;
-}
-
-inline bool CaptureLog(LogType, const char* format, va_list args)
-{
-    char buffer[4096];
-    std::vsnprintf(buffer, sizeof(buffer), format, args);
-    CapturedLog().push_back(buffer);
-    return false;
+    return testlog::Record<false>(type, format, args);
 }
 
 inline int CountLogged(const std::string& text)
 {
     int count = 0;
-    for (const std::string& line : CapturedLog())
+    for (const std::string& line : testlog::Lines())
         count += line.find(text) != std::string::npos ? 1 : 0;
     return count;
 }
@@ -48,7 +42,7 @@ protected:
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_Root = pattern;
         SetShellDataRoot(m_Root);
-        filetest::CapturedLog().clear();
+        testlog::Clear();
         SetLogEntryHandler(filetest::CaptureLog);
         FileSystem::Start();
         m_PreviousDirectory = GetFileSystem().SetCurrentDirectory(LudraStr(m_Root.c_str()));

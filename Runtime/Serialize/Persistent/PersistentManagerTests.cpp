@@ -13,7 +13,7 @@ class PersistentManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Logged().clear();
+        testlog::Clear();
         Awakes().clear();
         m_Manager = new PathNamePersistentManager(0, 2);
     }

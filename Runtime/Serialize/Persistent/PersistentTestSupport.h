@@ -25,31 +25,18 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/LogCapture.h"
 
 namespace persistenttest
 {
-inline std::vector<std::string>& Logged()
+inline std::vector<std::string> Logged()
 {
-    static std::vector<std::string> logged;
-    return logged;
-}
-
-inline bool RecordLog(LogType, const char* format, va_list args)
-{
-    char text[4096];
-    std::vsnprintf(text, sizeof(text), format, args);
-    Logged().push_back(text);
-    return false;
+    return testlog::Lines();
 }
 
 inline bool LogContains(const std::string& part)
 {
-    for (const std::string& line : Logged())
-    {
-        if (line.find(part) != std::string::npos)
-            return true;
-    }
-    return false;
+    return testlog::Contains(part);
 }
 
 // The object base's transfer slots enter the root node themselves.
@@ -141,7 +128,7 @@ class PersistentEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        SetLogEntryHandler(&RecordLog);
+        SetLogEntryHandler(&testlog::Record<false>);
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAllClasses();
         RegisterTestObject();

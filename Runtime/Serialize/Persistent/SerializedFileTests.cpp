@@ -127,7 +127,7 @@ TEST(SerializedFileTest, VersionStringAndBuildTargetChecks)
     for (const Case& c : cases)
     {
         options.engineVersion = c.version;
-        Logged().clear();
+        testlog::Clear();
         EXPECT_EQ(Opens(WriteOne(options, *object)), c.opens) << c.version;
         if (!c.opens)
         {
@@ -141,7 +141,7 @@ TEST(SerializedFileTest, VersionStringAndBuildTargetChecks)
     EXPECT_TRUE(Opens(WriteOne(options, *object)));
 
     options.buildTarget = 13;
-    Logged().clear();
+    testlog::Clear();
     EXPECT_FALSE(Opens(WriteOne(options, *object)));
     EXPECT_TRUE(LogContains("File's Build target is: 13\n"));
     DestroySingleObject(object);
@@ -172,7 +172,7 @@ TEST(SerializedFileTest, WrittenFilesReadBackToEqualObjectsInEveryVersionAndByte
                     Object::Produce(TestObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
                 const TypeTree* oldType = nullptr;
                 bool changed = true;
-                Logged().clear();
+                testlog::Clear();
                 file->ReadObject(5, kCreateAndRegister, true, &oldType, &changed, *copy);
                 EXPECT_TRUE(copy->SameFields(*source)) << version << bigEndian << trees;
                 EXPECT_FALSE(changed);
@@ -237,7 +237,7 @@ TEST(SerializedFileTest, StreamedReadOfTheWrongSizeIsReported)
     ASSERT_TRUE(writer.Write(bytes, options));
     SerializedFile* file = SerializedFile::Create();
     ASSERT_TRUE(file->InitializeReadFromMemory("test.assets", bytes.data(), bytes.size(), 0));
-    Logged().clear();
+    testlog::Clear();
     file->ReadObject(1, kCreateAndRegister, true, nullptr, nullptr, *source);
     EXPECT_TRUE(LogContains("Mismatched serialization in the builtin class 'TestObject'. (Read " +
                             std::to_string(data.size() - 8) + " bytes but expected " + std::to_string(data.size()) +

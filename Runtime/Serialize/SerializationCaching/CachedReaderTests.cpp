@@ -54,7 +54,7 @@ class CachedReaderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        filetest::CapturedLog().clear();
+        testlog::Clear();
         SetLogEntryHandler(filetest::CaptureLog);
     }
     void TearDown() override { SetLogEntryHandler(nullptr); }

@@ -1,0 +1,60 @@
+// Captures the engine's console lines for tests. Background threads (the
+// loading thread, the read thread, job workers) log too, so every access to
+// the captured lines takes one lock and readers get a copy.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace testlog
+{
+inline std::mutex& Mutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+inline std::vector<std::string>& Storage()
+{
+    static std::vector<std::string> lines;
+    return lines;
+}
+
+inline std::vector<std::string> Lines()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    return Storage();
+}
+
+inline void Clear()
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    Storage().clear();
+}
+
+inline bool Contains(const std::string& part)
+{
+    std::lock_guard<std::mutex> lock(Mutex());
+    for (const std::string& line : Storage())
+        if (line.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
+// A log entry handler that records every line; `letThrough` decides whether
+// the console file is written as well.
+template <bool letThrough>
+bool Record(LogType, const char* format, va_list args)
+{
+    char text[4096];
+    std::vsnprintf(text, sizeof(text), format, args);
+    std::lock_guard<std::mutex> lock(Mutex());
+    Storage().push_back(text);
+    return letThrough;
+}
+}
