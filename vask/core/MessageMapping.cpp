@@ -1,5 +1,6 @@
 #include "vask/core/MessageMapping.h"
 
+#include <atomic>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -285,6 +286,8 @@ Mutex& MappingLock()
     return mutex;
 }
 
+std::atomic<uint32_t> g_Generation{0};
+
 // Static data is a root of the collector.
 Dictionary<ProtoExID*, MessageInfo*>* g_ByKind;
 Dictionary<int64_t, MessageInfo*>* g_ByClass;  // keyed by the class record's address
@@ -367,6 +370,7 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
                                                 protoExID->ToString()->ToUTF8());
     g_ByKind->Add(protoExID, info);
     g_ByClass->set_Item(ClassKey(type), info);
+    g_Generation.fetch_add(1, std::memory_order_release);
 }
 
 MessageInfo* MessageMapping::GetInfo(ProtoExID* protoExID)
@@ -409,6 +413,12 @@ void MessageMapping::Clear()
         g_ByKind->Clear();
         g_ByClass->Clear();
     }
+    g_Generation.fetch_add(1, std::memory_order_release);
+}
+
+uint32_t MessageMapping::Generation()
+{
+    return g_Generation.load(std::memory_order_acquire);
 }
 }  // namespace vask::core
 
