@@ -214,7 +214,30 @@ System::Object* NewByDefaultConstructor(Kelto::ScriptClass* k)
     System::Object* o = k->construct ? Kelto::AllocateObject(k) : nullptr;
     if (o == nullptr)
         Kelto::Raise<System::ArgumentException>(std::string("No parameterless constructor for ") + k->name.c_str());
-    if (Kelto::ScriptMethod* ctor = Kelto::FindOwnMethodBySignature(k, ".ctor()"))
+    // The last few classes of this thread and their constructors, so the
+    // signature is searched once per class rather than once per object.
+    struct Cached
+    {
+        Kelto::ScriptClass* klass;
+        Kelto::ScriptMethod* ctor;
+    };
+    thread_local Cached cache[8] = {};
+    thread_local uint32_t next = 0;
+    Kelto::ScriptMethod* ctor = nullptr;
+    bool found = false;
+    for (const Cached& c : cache)
+        if (c.klass == k)
+        {
+            ctor = c.ctor;
+            found = true;
+            break;
+        }
+    if (!found)
+    {
+        ctor = Kelto::FindOwnMethodBySignature(k, ".ctor()");
+        cache[next++ % 8] = {k, ctor};
+    }
+    if (ctor != nullptr)
         ctor->invoker(o, nullptr);
     return o;
 }

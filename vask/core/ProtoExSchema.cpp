@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
@@ -198,9 +199,35 @@ int32_t WriteNumber(FieldFormat format, T x, BytesList* data, ByteArray* buffer,
     return n;
 }
 
+// ProtoHelper::ReadVariant of a 32-bit value, with the one- and two-byte
+// forms read inline when the input is long enough for any varint.
+inline int32_t ReadInt32(ByteArray* data, int32_t index, bool zigzag, int32_t& x)
+{
+    if (data != nullptr && index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10)
+    {
+        const uint8_t* p = data->Elements() + index;
+        uint32_t word;
+        int32_t n;
+        if (p[0] < 0x80)
+            word = p[0], n = 1;
+        else if (p[1] < 0x80)
+            word = (p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7), n = 2;
+        else
+            return ProtoHelper::ReadVariant(data, index, zigzag, x);
+        x = zigzag ? ProtoHelper::Zag(word) : static_cast<int32_t>(word);
+        return n;
+    }
+    return ProtoHelper::ReadVariant(data, index, zigzag, x);
+}
+
 template <class T>
 int32_t ReadNumber(FieldFormat format, ByteArray* data, int32_t index, T& x)
 {
+    if constexpr (std::is_same_v<T, int32_t>)
+    {
+        if (format == FieldFormat::DEFAULT || format == FieldFormat::ZigZag)
+            return ReadInt32(data, index, format == FieldFormat::ZigZag, x);
+    }
     switch (format)
     {
         case FieldFormat::Fixed:
@@ -521,6 +548,12 @@ void Store(char* at, T v)
     std::memcpy(at, &v, sizeof v);
 }
 
+bool HasRoom(ByteArray* buffer, int32_t index, int32_t required)
+{
+    return buffer != nullptr && index >= 0 && index <= buffer->m_Length &&
+           static_cast<int64_t>(buffer->m_Length) - index >= required;
+}
+
 // Writes a typed value found at `at` as the schema of its kind would.
 int32_t WriteTyped(int32_t access, FieldFormat format, const char* at, ByteArray* buffer, int32_t index)
 {
@@ -530,7 +563,25 @@ int32_t WriteTyped(int32_t access, FieldFormat format, const char* at, ByteArray
         case kAccessChar: return WriteNumber<int32_t>(format, Load<char16_t>(at), buffer, index);
         case kAccessI8: return WriteNumber<int32_t>(format, Load<int8_t>(at), buffer, index);
         case kAccessI16: return WriteNumber<int32_t>(format, Load<int16_t>(at), buffer, index);
-        case kAccessI32: return WriteNumber<int32_t>(format, Load<int32_t>(at), buffer, index);
+        case kAccessI32:
+        {
+            int32_t x = Load<int32_t>(at);
+            // ProtoHelper::WriteVariant inline: the word is the value sign-extended to 32 bits.
+            if (format == FieldFormat::DEFAULT && HasRoom(buffer, index, 5))
+            {
+                uint32_t v = static_cast<uint32_t>(x);
+                uint8_t* out = buffer->Elements() + index;
+                int32_t n = 0;
+                while (v >= 0x80)
+                {
+                    out[n++] = static_cast<uint8_t>(v | 0x80);
+                    v >>= 7;
+                }
+                out[n++] = static_cast<uint8_t>(v);
+                return n;
+            }
+            return WriteNumber<int32_t>(format, x, buffer, index);
+        }
         case kAccessI64: return WriteNumber<int64_t>(format, Load<int64_t>(at), buffer, index);
         case kAccessF32:
             return WriteNumber<int32_t>(format, ProtoHelper::Float2Int(Load<float>(at)), buffer, index);
@@ -589,8 +640,16 @@ bool IsTyped(int32_t access)
 void WriteTagBytes(ProtoExMemberPlan* m, ByteArray* buffer, int32_t index)
 {
     // Both halves fit or neither is written, as with ProtoExHelper::WriteExTag.
-    ProtoHelper::VerifySpace(m->tagLength, buffer, index);
-    std::memcpy(buffer->Elements() + index, m->tag, static_cast<size_t>(m->tagLength));
+    if (!HasRoom(buffer, index, m->tagLength))
+        ProtoHelper::VerifySpace(m->tagLength, buffer, index);
+    uint8_t* out = buffer->Elements() + index;
+    if (m->tagLength == 2)  // the usual tag: a small kind and a small field identifier
+    {
+        out[0] = m->tag[0];
+        out[1] = m->tag[1];
+    }
+    else
+        std::memcpy(out, m->tag, static_cast<size_t>(m->tagLength));
 }
 
 template <class P>
@@ -683,8 +742,8 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
     {
         int32_t tagLeft = 0;
         int32_t tagRight = 0;
-        int32_t n = ProtoHelper::ReadVariant(data, p, false, tagLeft);
-        n += ProtoHelper::ReadVariant(data, p + n, false, tagRight);
+        int32_t n = ReadInt32(data, p, false, tagLeft);
+        n += ReadInt32(data, p + n, false, tagRight);
         left -= n;
         p += n;
         int32_t fieldID = tagRight >> 2;
@@ -782,12 +841,13 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
     ProtoExMemberPlan* ip = GetItemPlan();
     bool packed = (tagValue & 1) != 0;
     uint32_t wireKind = static_cast<uint32_t>(tagValue) >> 2;
-    // Elements of the element kind itself, written with their kind: read into
-    // the list without a tag object, and numbers without a box.
+    // Elements of the element kind itself (named on the wire, or left to the
+    // member when a message kind is not written): read into the list without a
+    // tag object, and numbers without a box.
     bool sameKind = packed && ip->rawKind != kKindNone && ip->schema != nullptr &&
                     (((tagValue & 2) == 0 && static_cast<int32_t>(wireKind) == ip->rawKind) ||
-                     ((tagValue & 2) != 0 && ip->rawKind == kKindMessage && wireKind != 0 &&
-                      static_cast<int32_t>(wireKind) == Kelto::NotNull(ip->tagObject)->id->id));
+                     ((tagValue & 2) != 0 && ip->rawKind == kKindMessage &&
+                      (wireKind == 0 || static_cast<int32_t>(wireKind) == Kelto::NotNull(ip->tagObject)->id->id)));
     if (sameKind)
     {
         bool typed = IsTyped(ip->access) && list.ElementClass() == itemDesc->fieldType;
