@@ -1,5 +1,6 @@
 #include "vask/core/MessageMapping.h"
 
+#include <atomic>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -213,7 +214,30 @@ System::Object* NewByDefaultConstructor(Kelto::ScriptClass* k)
     System::Object* o = k->construct ? Kelto::AllocateObject(k) : nullptr;
     if (o == nullptr)
         Kelto::Raise<System::ArgumentException>(std::string("No parameterless constructor for ") + k->name.c_str());
-    if (Kelto::ScriptMethod* ctor = Kelto::FindOwnMethodBySignature(k, ".ctor()"))
+    // The last few classes of this thread and their constructors, so the
+    // signature is searched once per class rather than once per object.
+    struct Cached
+    {
+        Kelto::ScriptClass* klass;
+        Kelto::ScriptMethod* ctor;
+    };
+    thread_local Cached cache[8] = {};
+    thread_local uint32_t next = 0;
+    Kelto::ScriptMethod* ctor = nullptr;
+    bool found = false;
+    for (const Cached& c : cache)
+        if (c.klass == k)
+        {
+            ctor = c.ctor;
+            found = true;
+            break;
+        }
+    if (!found)
+    {
+        ctor = Kelto::FindOwnMethodBySignature(k, ".ctor()");
+        cache[next++ % 8] = {k, ctor};
+    }
+    if (ctor != nullptr)
         ctor->invoker(o, nullptr);
     return o;
 }
@@ -284,6 +308,8 @@ Mutex& MappingLock()
     static Mutex mutex;
     return mutex;
 }
+
+std::atomic<uint32_t> g_Generation{0};
 
 // Static data is a root of the collector.
 Dictionary<ProtoExID*, MessageInfo*>* g_ByKind;
@@ -367,6 +393,7 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
                                                 protoExID->ToString()->ToUTF8());
     g_ByKind->Add(protoExID, info);
     g_ByClass->set_Item(ClassKey(type), info);
+    g_Generation.fetch_add(1, std::memory_order_release);
 }
 
 MessageInfo* MessageMapping::GetInfo(ProtoExID* protoExID)
@@ -409,6 +436,12 @@ void MessageMapping::Clear()
         g_ByKind->Clear();
         g_ByClass->Clear();
     }
+    g_Generation.fetch_add(1, std::memory_order_release);
+}
+
+uint32_t MessageMapping::Generation()
+{
+    return g_Generation.load(std::memory_order_acquire);
 }
 }  // namespace vask::core
 

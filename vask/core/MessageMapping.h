@@ -165,5 +165,9 @@ public:
     static bool Has(ProtoExID* protoExID);
     static bool Has(Kelto::ScriptClass* type);
     static void Clear();
+    // Changes whenever a registration or Clear changes what the lookups
+    // answer, so schemas can keep what they resolved until then without
+    // taking the lock per member.
+    static uint32_t Generation();
 };
 }  // namespace vask::core

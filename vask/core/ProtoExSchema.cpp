@@ -1,8 +1,13 @@
 #include "vask/core/ProtoExSchema.h"
 
+#include <atomic>
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Threads/Mutex.h"
 
 namespace vask::core
@@ -70,6 +75,8 @@ struct ListAccess
     Kelto::ScriptMethod* count = nullptr;
     Kelto::ScriptMethod* item = nullptr;
     Kelto::ScriptMethod* add = nullptr;
+    Kelto::ScriptField* items = nullptr;  // the list's own "_items" and "_size", when it has them
+    Kelto::ScriptField* size = nullptr;
 
     explicit ListAccess(System::Object* value) : list(value), klass(value ? value->GetKeltoClass() : nullptr)
     {
@@ -83,13 +90,15 @@ struct ListAccess
             Kelto::ScriptMethod* count;
             Kelto::ScriptMethod* item;
             Kelto::ScriptMethod* add;
+            Kelto::ScriptField* items;
+            Kelto::ScriptField* size;
         };
         thread_local Cached cache[8] = {};
         thread_local uint32_t next = 0;
         for (const Cached& c : cache)
             if (c.klass == klass)
             {
-                count = c.count, item = c.item, add = c.add;
+                count = c.count, item = c.item, add = c.add, items = c.items, size = c.size;
                 return;
             }
         for (Kelto::ScriptMethod* m : klass->methods)
@@ -103,10 +112,30 @@ struct ListAccess
         }
         if (count == nullptr || item == nullptr || add == nullptr)
             Kelto::Raise<System::NotSupportedException>("The list class lacks Count, Item or Add");
-        cache[next++ % 8] = {klass, count, item, add};
+        for (Kelto::ScriptField* f : klass->fields)
+        {
+            if (f->flags & Kelto::kFieldStatic)
+                continue;
+            if (f->name == "_items" && f->type->klass != nullptr && f->type->klass->isArray)
+                items = f;
+            else if (f->name == "_size" && f->type->klass == Kelto::ClassOf<int32_t>())
+                size = f;
+        }
+        if (items == nullptr || size == nullptr)
+            items = size = nullptr;
+        cache[next++ % 8] = {klass, count, item, add, items, size};
     }
     Kelto::ScriptClass* ElementClass() const { return klass->genericArguments[0]; }
-    int32_t Count() const { return *Kelto::Unbox<int32_t>(count->invoker(list, nullptr)); }
+    int32_t Count() const
+    {
+        if (size != nullptr)
+        {
+            int32_t n;
+            std::memcpy(&n, reinterpret_cast<const char*>(list) + size->offset, sizeof n);
+            return n;
+        }
+        return *Kelto::Unbox<int32_t>(count->invoker(list, nullptr));
+    }
     System::Object* Item(int32_t index) const
     {
         void* args[1] = {&index};
@@ -121,6 +150,12 @@ struct ListAccess
             element = Kelto::AllocateObject(e);
         void* args[1] = {e->isValueType ? reinterpret_cast<char*>(element) + Kelto::kBoxOffset
                                         : static_cast<void*>(element)};
+        add->invoker(list, args);
+    }
+    // Adds an element of exactly the element class, given by the address of its value.
+    void AddValue(void* element) const
+    {
+        void* args[1] = {element};
         add->invoker(list, args);
     }
 };
@@ -140,29 +175,60 @@ namespace
 {
 // A number of 32 or 64 bits in the tag's format; the unnamed format carries no bytes.
 template <class T>
-int32_t WriteNumber(ProtoExTag* tag, T x, BytesList* data, ByteArray* buffer, int32_t index)
+int32_t WriteNumber(FieldFormat format, T x, ByteArray* buffer, int32_t index)
 {
-    int32_t n = 0;
-    switch (tag->format)
+    switch (format)
     {
         case FieldFormat::Fixed:
             if constexpr (sizeof(T) == 8)
-                n = ProtoHelper::WriteFixed64(x, buffer, index);
+                return ProtoHelper::WriteFixed64(x, buffer, index);
             else
-                n = ProtoHelper::WriteFixed32(x, buffer, index);
-            break;
-        case FieldFormat::ZigZag: n = ProtoHelper::WriteVariant(x, buffer, index, true); break;
-        case FieldFormat::DEFAULT: n = ProtoHelper::WriteVariant(x, buffer, index, false); break;
+                return ProtoHelper::WriteFixed32(x, buffer, index);
+        case FieldFormat::ZigZag: return ProtoHelper::WriteVariant(x, buffer, index, true);
+        case FieldFormat::DEFAULT: return ProtoHelper::WriteVariant(x, buffer, index, false);
         default: return 0;
     }
-    data->Add(buffer, index, n);
-    return n;
 }
 
 template <class T>
-int32_t ReadNumber(ProtoExTag* tag, ByteArray* data, int32_t index, T& x)
+int32_t WriteNumber(FieldFormat format, T x, BytesList* data, ByteArray* buffer, int32_t index)
 {
-    switch (tag->format)
+    int32_t n = WriteNumber(format, x, buffer, index);
+    if (n > 0)
+        data->Add(buffer, index, n);
+    return n;
+}
+
+// ProtoHelper::ReadVariant of a 32-bit value, with the one- and two-byte
+// forms read inline when the input is long enough for any varint.
+inline int32_t ReadInt32(ByteArray* data, int32_t index, bool zigzag, int32_t& x)
+{
+    if (data != nullptr && index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10)
+    {
+        const uint8_t* p = data->Elements() + index;
+        uint32_t word;
+        int32_t n;
+        if (p[0] < 0x80)
+            word = p[0], n = 1;
+        else if (p[1] < 0x80)
+            word = (p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7), n = 2;
+        else
+            return ProtoHelper::ReadVariant(data, index, zigzag, x);
+        x = zigzag ? ProtoHelper::Zag(word) : static_cast<int32_t>(word);
+        return n;
+    }
+    return ProtoHelper::ReadVariant(data, index, zigzag, x);
+}
+
+template <class T>
+int32_t ReadNumber(FieldFormat format, ByteArray* data, int32_t index, T& x)
+{
+    if constexpr (std::is_same_v<T, int32_t>)
+    {
+        if (format == FieldFormat::DEFAULT || format == FieldFormat::ZigZag)
+            return ReadInt32(data, index, format == FieldFormat::ZigZag, x);
+    }
+    switch (format)
     {
         case FieldFormat::Fixed:
             if constexpr (sizeof(T) == 8)
@@ -179,13 +245,13 @@ int32_t ReadNumber(ProtoExTag* tag, ByteArray* data, int32_t index, T& x)
 int32_t IntSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
                                  int32_t index)
 {
-    return WriteNumber(tag, ToInt(value), data, buffer, index);
+    return WriteNumber(tag->format, ToInt(value), data, buffer, index);
 }
 
 int32_t IntSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
 {
     int32_t x = 0;
-    int32_t n = ReadNumber(tag, data, index, x);
+    int32_t n = ReadNumber(tag->format, data, index, x);
     value = ToObject(x);
     return n;
 }
@@ -193,13 +259,13 @@ int32_t IntSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t ind
 int32_t LongSchemaBase::Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
                                   int32_t index)
 {
-    return WriteNumber(tag, ToLong(value), data, buffer, index);
+    return WriteNumber(tag->format, ToLong(value), data, buffer, index);
 }
 
 int32_t LongSchemaBase::Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value)
 {
     int64_t x = 0;
-    int32_t n = ReadNumber(tag, data, index, x);
+    int32_t n = ReadNumber(tag->format, data, index, x);
     value = ToObject(x);
     return n;
 }
@@ -366,6 +432,286 @@ int32_t MapSchema::Deserialize(ProtoExTag*, ByteArray*, int32_t, System::Object*
     Kelto::Raise<System::NotImplementedException>("Maps are not implemented");
 }
 
+// ---- Plans -------------------------------------------------------------------------------
+namespace
+{
+// How a member's value is reached. The typed forms read and write the field
+// in place, exactly where the boxed form would have gone through a box of the
+// same class; everything else (accessor pairs, members whose class is not the
+// one the kind's schema boxes) keeps the boxed form and its checks.
+enum MemberAccess : int32_t
+{
+    kAccessBoxed = 0,
+    kAccessBool,
+    kAccessChar,
+    kAccessI8,
+    kAccessI16,
+    kAccessI32,
+    kAccessI64,
+    kAccessF32,
+    kAccessF64,
+    kAccessRef,  // a text, bytes, list or message member: a reference field
+};
+
+constexpr int32_t kKindNone = -1;
+constexpr int32_t kKindMessage = 0;
+
+// The typed form that stands for the kind's schema on a value of class k.
+MemberAccess TypedAccess(int32_t rawKind, Kelto::ScriptClass* k)
+{
+    switch (static_cast<RawProtoExID>(rawKind))
+    {
+        case RawProtoExID::BOOLEAN: return k == Kelto::ClassOf<bool>() ? kAccessBool : kAccessBoxed;
+        case RawProtoExID::CHAR: return k == Kelto::ClassOf<char16_t>() ? kAccessChar : kAccessBoxed;
+        case RawProtoExID::BYTE: return k == Kelto::ClassOf<int8_t>() ? kAccessI8 : kAccessBoxed;
+        case RawProtoExID::SHORT: return k == Kelto::ClassOf<int16_t>() ? kAccessI16 : kAccessBoxed;
+        case RawProtoExID::INT: return k == Kelto::ClassOf<int32_t>() ? kAccessI32 : kAccessBoxed;
+        case RawProtoExID::LONG: return k == Kelto::ClassOf<int64_t>() ? kAccessI64 : kAccessBoxed;
+        case RawProtoExID::FLOAT: return k == Kelto::ClassOf<float>() ? kAccessF32 : kAccessBoxed;
+        case RawProtoExID::DOUBLE: return k == Kelto::ClassOf<double>() ? kAccessF64 : kAccessBoxed;
+        case RawProtoExID::STRING: return k == System::String::KeltoStaticClass() ? kAccessRef : kAccessBoxed;
+        case RawProtoExID::BYTES: return k == ByteArray::KeltoStaticClass() ? kAccessRef : kAccessBoxed;
+        case RawProtoExID::REPEATED: return IsListType(k) ? kAccessRef : kAccessBoxed;
+        default: return kAccessBoxed;
+    }
+}
+
+int32_t PutVarint32(uint32_t v, uint8_t* out)
+{
+    int32_t n = 0;
+    while (v >= 0x80)
+    {
+        out[n++] = static_cast<uint8_t>(v | 0x80);
+        v >>= 7;
+    }
+    out[n++] = static_cast<uint8_t>(v);
+    return n;
+}
+
+// The schema the factory would hand out for the tag, or null when it would
+// refuse: the refusal is then raised where it always was, at the member.
+ProtoExSchema* TryProduce(ProtoExTag* tag, ProtoExFieldDesc* desc)
+{
+    try
+    {
+        return ProtoExSchemaFactory::INS()->Produce(tag, desc);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        return nullptr;
+    }
+}
+
+// A member (or, with field id 0, a list element) as it is written: its kind,
+// its tag as bytes and the schema of that kind.
+ProtoExMemberPlan* MakeMemberPlan(ProtoExFieldDesc* d, bool packedElement)
+{
+    ProtoExMemberPlan* m = Kelto::New<ProtoExMemberPlan>();
+    m->desc = d;
+    m->format = d->format;
+    ProtoExID* kind = d->GetProtoExID();
+    if (ProtoExID::Same(kind, ProtoExID::get_NULL()))
+    {
+        m->rawKind = kKindNone;
+        return m;
+    }
+    m->rawKind = kind->raw ? kind->id : kKindMessage;
+    // A packed list's elements go by the element kind with the type written.
+    m->tagObject = ProtoExTag::Create(kind, packedElement ? true : d->explicitType, d->format, d->fieldID);
+    ProtoExTag* t = m->tagObject;
+    int32_t n = PutVarint32(static_cast<uint32_t>(t->GetLeftValue()), m->tag);
+    m->tagLength = n + PutVarint32(static_cast<uint32_t>(t->GetRightValue()), m->tag + n);
+    if (m->rawKind != static_cast<int32_t>(RawProtoExID::MAP))
+        m->schema = TryProduce(t, d);
+    FieldAccessor* a = d->accessor;
+    if (a != nullptr && a->valid && !a->isProperty && a->fieldInfo != nullptr &&
+        !(a->fieldInfo->flags & Kelto::kFieldStatic) && a->fieldInfo->type->klass == d->fieldType)
+        m->field = a->fieldInfo;
+    if (m->rawKind == kKindMessage)
+        m->access = d->fieldType != nullptr && !d->fieldType->isValueType ? kAccessRef : kAccessBoxed;
+    else
+        m->access = TypedAccess(m->rawKind, d->fieldType);
+    return m;
+}
+
+template <class T>
+T Load(const char* at)
+{
+    T v;
+    std::memcpy(&v, at, sizeof v);
+    return v;
+}
+
+template <class T>
+void Store(char* at, T v)
+{
+    std::memcpy(at, &v, sizeof v);
+}
+
+bool HasRoom(ByteArray* buffer, int32_t index, int32_t required)
+{
+    return buffer != nullptr && index >= 0 && index <= buffer->m_Length &&
+           static_cast<int64_t>(buffer->m_Length) - index >= required;
+}
+
+// Writes a typed value found at `at` as the schema of its kind would.
+int32_t WriteTyped(int32_t access, FieldFormat format, const char* at, ByteArray* buffer, int32_t index)
+{
+    switch (access)
+    {
+        case kAccessBool: return WriteNumber<int32_t>(format, Load<bool>(at) ? 1 : 0, buffer, index);
+        case kAccessChar: return WriteNumber<int32_t>(format, Load<char16_t>(at), buffer, index);
+        case kAccessI8: return WriteNumber<int32_t>(format, Load<int8_t>(at), buffer, index);
+        case kAccessI16: return WriteNumber<int32_t>(format, Load<int16_t>(at), buffer, index);
+        case kAccessI32:
+        {
+            int32_t x = Load<int32_t>(at);
+            // ProtoHelper::WriteVariant inline: the word is the value sign-extended to 32 bits.
+            if (format == FieldFormat::DEFAULT && HasRoom(buffer, index, 5))
+            {
+                uint32_t v = static_cast<uint32_t>(x);
+                uint8_t* out = buffer->Elements() + index;
+                int32_t n = 0;
+                while (v >= 0x80)
+                {
+                    out[n++] = static_cast<uint8_t>(v | 0x80);
+                    v >>= 7;
+                }
+                out[n++] = static_cast<uint8_t>(v);
+                return n;
+            }
+            return WriteNumber<int32_t>(format, x, buffer, index);
+        }
+        case kAccessI64: return WriteNumber<int64_t>(format, Load<int64_t>(at), buffer, index);
+        case kAccessF32:
+            return WriteNumber<int32_t>(format, ProtoHelper::Float2Int(Load<float>(at)), buffer, index);
+        case kAccessF64:
+            return WriteNumber<int64_t>(format, ProtoHelper::Double2Long(Load<double>(at)), buffer, index);
+        default: return 0;
+    }
+}
+
+// Reads a number of the kind and stores it at `at` as the member's class, with
+// the range checks the kind's schema makes when it boxes.
+int32_t ReadTyped(int32_t access, FieldFormat format, ByteArray* data, int32_t index, char* at)
+{
+    if (access == kAccessI64 || access == kAccessF64)
+    {
+        int64_t x = 0;
+        int32_t n = ReadNumber(format, data, index, x);
+        if (access == kAccessI64)
+            Store<int64_t>(at, x);
+        else
+            Store<double>(at, ProtoHelper::Long2Double(x));
+        return n;
+    }
+    int32_t x = 0;
+    int32_t n = ReadNumber(format, data, index, x);
+    switch (access)
+    {
+        case kAccessBool: Store<bool>(at, x != 0); break;
+        case kAccessChar:
+            if (x < 0 || x > 0xFFFF)
+                Kelto::Raise<System::OverflowException>("Value was either too large or too small for a character.");
+            Store<char16_t>(at, static_cast<char16_t>(x));
+            break;
+        case kAccessI8:
+            if (x < INT8_MIN || x > INT8_MAX)
+                Kelto::Raise<System::OverflowException>("Value was either too large or too small for a signed byte.");
+            Store<int8_t>(at, static_cast<int8_t>(x));
+            break;
+        case kAccessI16:
+            if (x < INT16_MIN || x > INT16_MAX)
+                Kelto::Raise<System::OverflowException>("Value was either too large or too small for an Int16.");
+            Store<int16_t>(at, static_cast<int16_t>(x));
+            break;
+        case kAccessI32: Store<int32_t>(at, x); break;
+        case kAccessF32: Store<float>(at, ProtoHelper::Int2Float(x)); break;
+        default: break;
+    }
+    return n;
+}
+
+bool IsTyped(int32_t access)
+{
+    return access != kAccessBoxed && access != kAccessRef;
+}
+
+void WriteTagBytes(ProtoExMemberPlan* m, ByteArray* buffer, int32_t index)
+{
+    // Both halves fit or neither is written, as with ProtoExHelper::WriteExTag.
+    if (!HasRoom(buffer, index, m->tagLength))
+        ProtoHelper::VerifySpace(m->tagLength, buffer, index);
+    uint8_t* out = buffer->Elements() + index;
+    if (m->tagLength == 2)  // the usual tag: a small kind and a small field identifier
+    {
+        out[0] = m->tag[0];
+        out[1] = m->tag[1];
+    }
+    else
+        std::memcpy(out, m->tag, static_cast<size_t>(m->tagLength));
+}
+
+template <class P>
+P* LoadPlan(P* const& slot)
+{
+    return std::atomic_ref<P* const>(slot).load(std::memory_order_acquire);
+}
+
+template <class P>
+void PublishPlan(P*& slot, P* plan)
+{
+    std::atomic_ref<P*>(slot).store(plan, std::memory_order_release);
+}
+}  // namespace
+
+ProtoExMessagePlan* MessageSchema::GetPlan()
+{
+    uint32_t generation = MessageMapping::Generation();
+    ProtoExMessagePlan* p = LoadPlan(plan);
+    if (p != nullptr && p->generation == generation)
+        return p;
+    // Threads racing here build equal plans; whichever is published last stays.
+    p = Kelto::New<ProtoExMessagePlan>();
+    p->generation = generation;
+    int32_t count = fieldDescMap->get_Count();
+    p->members = Kelto::Array<ProtoExMemberPlan*>::New(count);
+    int32_t i = 0;
+    int32_t maxID = 0;
+    bool dense = true;
+    fieldDescMap->ForEach([&](int32_t id, ProtoExFieldDesc* d) {
+        p->members->Elements()[i++] = MakeMemberPlan(d, false);
+        if (id <= 0 || id > 4096)
+            dense = false;
+        else if (id > maxID)
+            maxID = id;
+    });
+    if (dense)
+    {
+        p->byFieldID = Kelto::Array<int32_t>::New(maxID + 1);
+        i = 0;
+        fieldDescMap->ForEach([&](int32_t id, ProtoExFieldDesc*) { p->byFieldID->Elements()[id] = ++i; });
+    }
+    PublishPlan(plan, p);
+    return p;
+}
+
+ProtoExMemberPlan* RepeatedSchema::GetItemPlan()
+{
+    uint32_t generation = MessageMapping::Generation();
+    ProtoExMemberPlan* p = LoadPlan(itemPlan);
+    if (p != nullptr && p->generation == generation)
+        return p;
+    p = MakeMemberPlan(itemDesc, true);
+    p->generation = generation;
+    // The list tag: the element kind when packed and of a writable kind.
+    ProtoExID* k = itemDesc->GetProtoExID();
+    ProtoExRepTag* listTag = ProtoExRepTag::Create(k, !repeatedDesc->isUnpacked, k->raw);
+    p->listTagLength = PutVarint32(static_cast<uint32_t>(listTag->GetTagValue()), p->listTag);
+    PublishPlan(itemPlan, p);
+    return p;
+}
+
 // ---- Messages ----------------------------------------------------------------------------
 MessageSchema* MessageSchema::Create(MessageInfo* info)
 {
@@ -376,33 +722,6 @@ MessageSchema* MessageSchema::Create(MessageInfo* info)
         for (ProtoExFieldDesc* d : *info->fieldDescList)
             s->fieldDescMap->set_Item(d->fieldID, d);  // a repeated identifier keeps the first one's place
     return s;
-}
-
-int32_t MessageSchema::Serialize(ProtoExTag*, System::Object* value, BytesList* data, ByteArray* buffer, int32_t index)
-{
-    DepthGuard depth;
-    Kelto::NotNull(value);
-    BytesList* inner = Kelto::New<BytesList>();
-    int32_t p = index;
-    ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
-    fieldDescMap->ForEach([&](int32_t, ProtoExFieldDesc* d) {
-        ProtoExID* kind = d->GetProtoExID();
-        if (ProtoExID::Same(kind, ProtoExID::get_NULL()))
-            return;
-        ProtoExTag* t = ProtoExTag::Create(kind, d->explicitType, d->format, d->fieldID);
-        System::Object* v = d->GetValue(value);
-        if (v == nullptr)
-            return;
-        int32_t n = ProtoExHelper::WriteExTag(t, buffer, p);
-        inner->Add(buffer, p, n);
-        p += n;
-        p += factory->Produce(t, d)->Serialize(t, v, inner, buffer, p);
-    });
-    int32_t length = p - index;
-    int32_t m = ProtoHelper::WriteVariant(length, buffer, p);
-    data->Add(buffer, p, m);
-    data->AddAll(inner);
-    return length + m;
 }
 
 int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, System::Object*& value)
@@ -416,31 +735,78 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
         return p - index;
     CheckLength(data, p, left);
     ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
+    ProtoExMessagePlan* messagePlan = GetPlan();
+    int32_t known = messagePlan->byFieldID ? messagePlan->byFieldID->m_Length : 0;
+    char* base = reinterpret_cast<char*>(value);
     for (;;)
     {
-        ProtoExTag* t = nullptr;
-        int32_t n = ProtoExHelper::ReadExTag(data, p, t);
+        int32_t tagLeft = 0;
+        int32_t tagRight = 0;
+        int32_t n = ReadInt32(data, p, false, tagLeft);
+        n += ReadInt32(data, p + n, false, tagRight);
         left -= n;
         p += n;
+        int32_t fieldID = tagRight >> 2;
+        ProtoExMemberPlan* m = nullptr;
         ProtoExFieldDesc* d = nullptr;
-        int32_t step = 0;
-        if (fieldDescMap->TryGetValue(t->fieldID, d))
+        if (messagePlan->byFieldID == nullptr)
+            fieldDescMap->TryGetValue(fieldID, d);
+        else if (fieldID > 0 && fieldID < known)
+            if (int32_t at = messagePlan->byFieldID->Elements()[fieldID])
+            {
+                m = messagePlan->members->Elements()[at - 1];
+                d = m->desc;
+            }
+        int32_t step = -1;
+        // The common cases, read without a tag object or a box: a value of the
+        // member's own kind into a data member of the class that kind boxes as.
+        if (m != nullptr && m->field != nullptr)
         {
-            System::Object* v = nullptr;
-            step = factory->Produce(t, d)->Deserialize(t, data, p, v);
-            d->SetValue(value, v);
+            auto wireFormat = static_cast<FieldFormat>(tagRight & 3);
+            uint32_t wireKind = static_cast<uint32_t>(tagLeft) >> 2;
+            bool rawWire = (tagLeft & 1) == 0;
+            if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && IsTyped(m->access))
+                step = ReadTyped(m->access, wireFormat, data, p, base + m->field->offset);
+            else if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && m->access == kAccessRef &&
+                     m->schema != nullptr &&
+                     (wireKind == static_cast<uint32_t>(RawProtoExID::STRING) ||
+                      wireKind == static_cast<uint32_t>(RawProtoExID::BYTES) ||
+                      wireKind == static_cast<uint32_t>(RawProtoExID::REPEATED)))
+            {
+                System::Object* v = nullptr;
+                step = m->schema->Deserialize(m->tagObject, data, p, v);
+                Kelto::SetFieldValue(value, m->field, v);
+            }
+            else if ((tagLeft & 3) == 1 && m->rawKind == kKindMessage && m->access == kAccessRef &&
+                     m->schema != nullptr && !m->desc->explicitType)
+            {
+                // No type written: the member's declared class decides.
+                System::Object* v = nullptr;
+                step = m->schema->Deserialize(m->tagObject, data, p, v);
+                Kelto::SetFieldValue(value, m->field, v);
+            }
         }
-        else if (!t->id->raw || t->id->hasSize)
+        if (step < 0)
         {
-            int32_t size = 0;
-            int32_t z = ProtoHelper::ReadVariant(data, p, false, size);
-            CheckLength(data, p + z, size);
-            step = z + size;
-        }
-        else
-        {
-            System::Object* dropped = nullptr;
-            step = factory->Produce(t, nullptr)->Deserialize(t, data, p, dropped);
+            ProtoExTag* t = ProtoExTag::Create(tagLeft, tagRight);
+            if (d != nullptr)
+            {
+                System::Object* v = nullptr;
+                step = factory->Produce(t, d)->Deserialize(t, data, p, v);
+                d->SetValue(value, v);
+            }
+            else if (!t->id->raw || t->id->hasSize)
+            {
+                int32_t size = 0;
+                int32_t z = ProtoHelper::ReadVariant(data, p, false, size);
+                CheckLength(data, p + z, size);
+                step = z + size;
+            }
+            else
+            {
+                System::Object* dropped = nullptr;
+                step = factory->Produce(t, nullptr)->Deserialize(t, data, p, dropped);
+            }
         }
         left -= step;
         p += step;
@@ -458,51 +824,6 @@ RepeatedSchema* RepeatedSchema::Create(ProtoExFieldDesc* repeatedDesc, ProtoExFi
     return s;
 }
 
-int32_t RepeatedSchema::Serialize(ProtoExTag*, System::Object* value, BytesList* data, ByteArray* buffer,
-                                  int32_t index)
-{
-    DepthGuard depth;
-    ListAccess list(value);
-    BytesList* inner = Kelto::New<BytesList>();
-    bool unpacked = repeatedDesc->isUnpacked;
-    ProtoExID* k = itemDesc->GetProtoExID();
-    ProtoExRepTag* listTag = ProtoExRepTag::Create(k, !unpacked, k->raw);
-    int32_t n = ProtoExHelper::WriteRepeatedTag(listTag, buffer, index);
-    inner->Add(buffer, index, n);
-    int32_t p = index + n;
-    ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
-    int32_t count = list.Count();
-    if (unpacked)
-    {
-        for (int32_t i = 0; i < count; ++i)
-        {
-            System::Object* e = list.Item(i);
-            ProtoExFieldDesc* ed = ProtoExFieldDesc::Create(e, 0, itemDesc->format, itemDesc->isUnpacked,
-                                                            itemDesc->explicitType, itemDesc->explicitTypeElement);
-            ProtoExID* ek = ed->GetProtoExID();
-            if (ProtoExID::Same(ek, ProtoExID::get_NULL()))
-                Kelto::Raise<System::Exception>("A list element of no writable kind: " + TextOf(e));
-            ProtoExTag* et = ProtoExTag::Create(ek, ed->explicitType, ed->format, 0);
-            int32_t g = ProtoExHelper::WriteExTag(et, buffer, p);
-            inner->Add(buffer, p, g);
-            p += g;
-            p += factory->Produce(et, ed)->Serialize(et, e, inner, buffer, p);
-        }
-    }
-    else
-    {
-        ProtoExTag* et = ProtoExTag::Create(k, itemDesc->explicitType, itemDesc->format, 0);
-        ProtoExSchema* s = factory->Produce(et, itemDesc);
-        for (int32_t i = 0; i < count; ++i)
-            p += s->Serialize(et, list.Item(i), inner, buffer, p);
-    }
-    int32_t length = p - index;
-    int32_t m = ProtoHelper::WriteVariant(length, buffer, p);
-    data->Add(buffer, p, m);
-    data->AddAll(inner);
-    return length + m;
-}
-
 int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, System::Object*& value)
 {
     DepthGuard depth;
@@ -512,11 +833,49 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
     int32_t left = 0;
     int32_t c = ProtoHelper::ReadVariant(data, index, false, left);
     CheckLength(data, index + c, left);
-    ProtoExRepTag* listTag = nullptr;
-    int32_t d = ProtoExHelper::ReadRepeatedTag(data, index + c, listTag);
+    int32_t tagValue = 0;
+    int32_t d = ProtoHelper::ReadVariant(data, index + c, false, tagValue);
     left -= d;
     int32_t p = index + c + d;
     ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
+    ProtoExMemberPlan* ip = GetItemPlan();
+    bool packed = (tagValue & 1) != 0;
+    uint32_t wireKind = static_cast<uint32_t>(tagValue) >> 2;
+    // Elements of the element kind itself (named on the wire, or left to the
+    // member when a message kind is not written): read into the list without a
+    // tag object, and numbers without a box.
+    bool sameKind = packed && ip->rawKind != kKindNone && ip->schema != nullptr &&
+                    (((tagValue & 2) == 0 && static_cast<int32_t>(wireKind) == ip->rawKind) ||
+                     ((tagValue & 2) != 0 && ip->rawKind == kKindMessage &&
+                      (wireKind == 0 || static_cast<int32_t>(wireKind) == Kelto::NotNull(ip->tagObject)->id->id)));
+    if (sameKind)
+    {
+        bool typed = IsTyped(ip->access) && list.ElementClass() == itemDesc->fieldType;
+        while (left >= 1)
+        {
+            int32_t j = 0;
+            if (typed)
+            {
+                alignas(8) char slot[8] = {};
+                j = ReadTyped(ip->access, ip->format, data, p, slot);
+                if (j <= 0)
+                    Kelto::Raise<System::ArgumentException>("A packed list element takes no bytes");
+                list.AddValue(slot);
+            }
+            else
+            {
+                System::Object* v = nullptr;
+                j = ip->schema->Deserialize(ip->tagObject, data, p, v);
+                if (j <= 0)
+                    Kelto::Raise<System::ArgumentException>("A packed list element takes no bytes");
+                list.Add(v);
+            }
+            left -= j;
+            p += j;
+        }
+        return p - index;
+    }
+    ProtoExRepTag* listTag = ProtoExRepTag::Create(tagValue);
     if (listTag->packed)
     {
         ProtoExID* k = listTag->protoExID;
@@ -550,6 +909,233 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
         }
     }
     return p - index;
+}
+
+// ---- Encoding ----------------------------------------------------------------------------
+namespace
+{
+// The output of one encoding as (offset, count) pieces of the caller's buffer,
+// in the order a list of segments per message would have given them. A
+// message's length is written after its members but goes in front of them: it
+// takes a slot that is filled once the length is known. Appended to the
+// caller's list at the end, where adjacent pieces join as they always did.
+class Segments
+{
+public:
+    Segments() { m_Pieces.reserve(128); }
+
+    void Add(int32_t offset, int32_t count)
+    {
+        if (count == 0)
+            return;
+        if (!m_Pieces.empty())
+        {
+            Piece& last = m_Pieces.back();
+            if (last.count > 0 && last.offset + last.count == offset)
+            {
+                last.count += count;
+                return;
+            }
+        }
+        m_Pieces.push_back({offset, count});
+    }
+    size_t Slot()
+    {
+        m_Pieces.push_back({0, -1});
+        return m_Pieces.size() - 1;
+    }
+    void Fill(size_t slot, int32_t offset, int32_t count) { m_Pieces[slot] = {offset, count}; }
+    // The pieces a schema added to a list of its own (always of this buffer).
+    void AddFrom(BytesList* list)
+    {
+        for (int32_t i = 0; i < list->_size; ++i)
+            Add(list->_offsets->Elements()[i], list->_counts->Elements()[i]);
+        list->_size = 0;
+        list->_byteCount = 0;
+    }
+    void FlushTo(BytesList* data, ByteArray* buffer) const
+    {
+        for (const Piece& p : m_Pieces)
+            data->Add(buffer, p.offset, p.count);
+    }
+
+private:
+    struct Piece
+    {
+        int32_t offset;
+        int32_t count;
+    };
+    std::vector<Piece, stl_allocator<Piece, kMemNetwork>> m_Pieces;
+};
+
+int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index);
+int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index);
+
+// A value through its schema: messages and lists stay in this encoding, text
+// and bytes are written directly, anything else goes through the schema's own
+// Serialize with a scratch list whose pieces are taken over.
+int32_t EncodeBySchema(ProtoExSchema* s, ProtoExTag* tag, System::Object* v, Segments& out, ByteArray* buffer,
+                       int32_t p, BytesList*& scratch)
+{
+    Kelto::ScriptClass* sk = s->GetKeltoClass();
+    if (sk == MessageSchema::KeltoStaticClass())
+        return EncodeMessage(static_cast<MessageSchema*>(s), v, out, buffer, p);
+    if (sk == RepeatedSchema::KeltoStaticClass())
+        return EncodeList(static_cast<RepeatedSchema*>(s), v, out, buffer, p);
+    Kelto::ScriptClass* vk = v != nullptr ? v->GetKeltoClass() : nullptr;
+    if (sk == StringSchema::KeltoStaticClass() && vk == System::String::KeltoStaticClass())
+    {
+        int32_t n = ProtoHelper::WriteString(static_cast<System::String*>(v), buffer, p);
+        out.Add(p, n);
+        return n;
+    }
+    if (sk == BytesSchema::KeltoStaticClass() && vk == ByteArray::KeltoStaticClass())
+    {
+        auto* bytes = static_cast<ByteArray*>(v);
+        int32_t n = ProtoHelper::WriteBytes(bytes, 0, buffer, p, bytes->m_Length);
+        out.Add(p, n);
+        return n;
+    }
+    if (scratch == nullptr)
+        scratch = Kelto::New<BytesList>();
+    int32_t n = s->Serialize(tag, v, scratch, buffer, p);
+    out.AddFrom(scratch);
+    return n;
+}
+
+int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index)
+{
+    DepthGuard depth;
+    Kelto::NotNull(value);
+    ProtoExMessagePlan* plan = schema->GetPlan();
+    size_t slot = out.Slot();
+    BytesList* scratch = nullptr;
+    int32_t p = index;
+    char* base = reinterpret_cast<char*>(value);
+    ProtoExMemberPlan** members = plan->members->Elements();
+    int32_t count = plan->members->m_Length;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        ProtoExMemberPlan* m = members[i];
+        if (m->rawKind == kKindNone)
+            continue;
+        if (m->field != nullptr && IsTyped(m->access))
+        {
+            WriteTagBytes(m, buffer, p);
+            out.Add(p, m->tagLength);
+            p += m->tagLength;
+            int32_t n = WriteTyped(m->access, m->format, base + m->field->offset, buffer, p);
+            out.Add(p, n);
+            p += n;
+            continue;
+        }
+        System::Object* v = m->field != nullptr && m->access == kAccessRef
+                                ? Load<System::Object*>(base + m->field->offset)
+                                : m->desc->GetValue(value);
+        if (v == nullptr)
+            continue;
+        WriteTagBytes(m, buffer, p);
+        out.Add(p, m->tagLength);
+        p += m->tagLength;
+        ProtoExSchema* s = m->schema ? m->schema : ProtoExSchemaFactory::INS()->Produce(m->tagObject, m->desc);
+        p += EncodeBySchema(s, m->tagObject, v, out, buffer, p, scratch);
+    }
+    int32_t length = p - index;
+    int32_t n = ProtoHelper::WriteVariant(length, buffer, p);
+    out.Fill(slot, p, n);
+    return length + n;
+}
+
+int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index)
+{
+    DepthGuard depth;
+    ListAccess list(value);
+    ProtoExFieldDesc* itemDesc = schema->itemDesc;
+    bool unpacked = schema->repeatedDesc->isUnpacked;
+    ProtoExMemberPlan* ip = schema->GetItemPlan();
+    size_t slot = out.Slot();
+    BytesList* scratch = nullptr;
+    ProtoHelper::VerifySpace(ip->listTagLength, buffer, index);
+    std::memcpy(buffer->Elements() + index, ip->listTag, static_cast<size_t>(ip->listTagLength));
+    out.Add(index, ip->listTagLength);
+    int32_t p = index + ip->listTagLength;
+    ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
+    if (unpacked)
+    {
+        int32_t count = list.Count();
+        for (int32_t i = 0; i < count; ++i)
+        {
+            System::Object* e = list.Item(i);
+            ProtoExFieldDesc* ed = ProtoExFieldDesc::Create(e, 0, itemDesc->format, itemDesc->isUnpacked,
+                                                            itemDesc->explicitType, itemDesc->explicitTypeElement);
+            ProtoExID* ek = ed->GetProtoExID();
+            if (ProtoExID::Same(ek, ProtoExID::get_NULL()))
+                Kelto::Raise<System::Exception>("A list element of no writable kind: " + TextOf(e));
+            ProtoExTag* et = ProtoExTag::Create(ek, ed->explicitType, ed->format, 0);
+            int32_t g = ProtoExHelper::WriteExTag(et, buffer, p);
+            out.Add(p, g);
+            p += g;
+            p += EncodeBySchema(factory->Produce(et, ed), et, e, out, buffer, p, scratch);
+        }
+    }
+    else
+    {
+        ProtoExTag* et = ip->tagObject;
+        ProtoExSchema* s = ip->schema;
+        if (s == nullptr)  // the factory refuses the element kind: let it say so here, as it always did
+        {
+            et = ProtoExTag::Create(itemDesc->GetProtoExID(), itemDesc->explicitType, itemDesc->format, 0);
+            s = factory->Produce(et, itemDesc);
+        }
+        int32_t count = list.Count();
+        // The elements straight from the list's array when they are of the
+        // element class the plan was made for.
+        if (list.items != nullptr && list.ElementClass() == itemDesc->fieldType && ip->access != kAccessBoxed)
+        {
+            auto* items = Load<ByteArray*>(reinterpret_cast<char*>(value) + list.items->offset);
+            if (count > 0 && (items == nullptr || items->m_Length < count))
+                Kelto::ThrowIndexOutOfRange();
+            const char* at = count > 0 ? reinterpret_cast<const char*>(items) + Kelto::kArrayDataOffset : nullptr;
+            Kelto::ScriptClass* ek = itemDesc->fieldType;
+            size_t stride = ek->isValueType ? ek->valueSize : sizeof(void*);
+            for (int32_t i = 0; i < count; ++i, at += stride)
+            {
+                if (IsTyped(ip->access))
+                {
+                    int32_t n = WriteTyped(ip->access, ip->format, at, buffer, p);
+                    out.Add(p, n);
+                    p += n;
+                }
+                else
+                    p += EncodeBySchema(s, et, Load<System::Object*>(at), out, buffer, p, scratch);
+            }
+        }
+        else
+            for (int32_t i = 0; i < count; ++i)
+                p += EncodeBySchema(s, et, list.Item(i), out, buffer, p, scratch);
+    }
+    int32_t length = p - index;
+    int32_t n = ProtoHelper::WriteVariant(length, buffer, p);
+    out.Fill(slot, p, n);
+    return length + n;
+}
+}  // namespace
+
+int32_t MessageSchema::Serialize(ProtoExTag*, System::Object* value, BytesList* data, ByteArray* buffer, int32_t index)
+{
+    Segments out;
+    int32_t n = EncodeMessage(this, value, out, buffer, index);
+    out.FlushTo(data, buffer);
+    return n;
+}
+
+int32_t RepeatedSchema::Serialize(ProtoExTag*, System::Object* value, BytesList* data, ByteArray* buffer,
+                                  int32_t index)
+{
+    Segments out;
+    int32_t n = EncodeList(this, value, out, buffer, index);
+    out.FlushTo(data, buffer);
+    return n;
 }
 
 // ---- Factory -----------------------------------------------------------------------------
@@ -643,10 +1229,28 @@ KELTO_DEFINE_CLASS(vask::core::MessageSchema, "Assembly-CSharp.dll", "vask.core"
 {
     KELTO_FIELD(fieldDescMap);
     KELTO_FIELD(creater);
+    KELTO_FIELD(plan);
 }
 
 KELTO_DEFINE_CLASS(vask::core::RepeatedSchema, "Assembly-CSharp.dll", "vask.core", "RepeatedSchema")
 {
     KELTO_FIELD(repeatedDesc);
     KELTO_FIELD(itemDesc);
+    KELTO_FIELD(itemPlan);
+}
+
+KELTO_DEFINE_CLASS(vask::core::ProtoExMemberPlan, "Assembly-CSharp.dll", "vask.core", "ProtoExMemberPlan")
+{
+    KELTO_FIELD(desc);
+    KELTO_FIELD(schema);
+    KELTO_FIELD(tagObject);
+    KELTO_FIELD(access);
+    KELTO_FIELD(rawKind);
+    KELTO_FIELD(tagLength);
+}
+
+KELTO_DEFINE_CLASS(vask::core::ProtoExMessagePlan, "Assembly-CSharp.dll", "vask.core", "ProtoExMessagePlan")
+{
+    KELTO_FIELD(members);
+    KELTO_FIELD(byFieldID);
 }

@@ -147,6 +147,38 @@ public:
     int32_t Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value) override;
 };
 
+// What a message or list schema resolved once for its members (kinds, tags
+// as bytes, sub-schemas, field offsets), kept until MessageMapping changes.
+class ProtoExMemberPlan : public System::Object
+{
+    KELTO_CLASS(ProtoExMemberPlan, System::Object)
+public:
+    ProtoExFieldDesc* desc;
+    ProtoExSchema* schema;         // the schema of the member's kind; null when the factory refuses it
+    ProtoExTag* tagObject;         // the member's tag, shared by every write
+    Kelto::ScriptField* field;     // registry record of a plain data member, else null
+    Kelto::ScriptField* listItems; // a list member's "_items" and "_size" records
+    Kelto::ScriptField* listSize;
+    int32_t access;                // how the value is reached (see ProtoExSchema.cpp)
+    int32_t rawKind;               // the member's primitive kind, 0 for a message, -1 for none
+    FieldFormat format;
+    int32_t tagLength;
+    uint8_t tag[10];
+    // Element plans of a list: the list tag, and the mapping state they were made in.
+    int32_t listTagLength;
+    uint8_t listTag[5];
+    uint32_t generation;
+};
+
+class ProtoExMessagePlan : public System::Object
+{
+    KELTO_CLASS(ProtoExMessagePlan, System::Object)
+public:
+    Kelto::Array<ProtoExMemberPlan*>* members;  // in write order
+    Kelto::Array<int32_t>* byFieldID;           // field identifier → member index + 1; 0 for none
+    uint32_t generation;
+};
+
 class MessageSchema : public ProtoExSchema
 {
     KELTO_CLASS(MessageSchema, ProtoExSchema)
@@ -156,9 +188,12 @@ public:
                       int32_t index) override;
     int32_t Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value) override;
 
+    ProtoExMessagePlan* GetPlan();
+
     // Field identifier → descriptor, in member-table order.
     System::Collections::Generic::Dictionary<int32_t, ProtoExFieldDesc*>* fieldDescMap;
     TypeCreater* creater;
+    ProtoExMessagePlan* plan;  // published whole; replaced when the mapping changes
 };
 
 class RepeatedSchema : public ProtoExSchema
@@ -170,8 +205,12 @@ public:
                       int32_t index) override;
     int32_t Deserialize(ProtoExTag* tag, ByteArray* data, int32_t index, System::Object*& value) override;
 
+    // The element's kind, tag and schema; a member plan with field id 0.
+    ProtoExMemberPlan* GetItemPlan();
+
     ProtoExFieldDesc* repeatedDesc;
     ProtoExFieldDesc* itemDesc;
+    ProtoExMemberPlan* itemPlan;  // published whole; replaced when the mapping changes
 };
 
 class ProtoExSchemaFactory : public System::Object

@@ -787,3 +787,64 @@ TEST_F(ProtoExTest, ThreeThreadsEncodeAndDecodeWhileSchemasAreMadeLazily)
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(mismatches.load(), 0);
 }
+
+namespace
+{
+class LateMember : public System::Object
+{
+    KELTO_CLASS(LateMember, System::Object)
+public:
+    int32_t v;
+};
+
+class HoldsLate : public System::Object
+{
+    KELTO_CLASS(HoldsLate, System::Object)
+public:
+    int32_t a;
+    LateMember* late;
+    List<LateMember*>* lates;
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(LateMember, "VaskCoreTests.dll", "Tests", "LateMember")
+{
+    c.Attribute(ProtoExContract(9100));
+    KELTO_FIELD(v).Attribute(ProtoExField(1));
+}
+KELTO_DEFINE_CLASS(HoldsLate, "VaskCoreTests.dll", "Tests", "HoldsLate")
+{
+    c.Attribute(ProtoExContract(9101));
+    KELTO_FIELD(a).Attribute(ProtoExField(1));
+    KELTO_FIELD(late).Attribute(ProtoExField(2));
+    KELTO_FIELD(lates).Attribute(ProtoExField(3));
+}
+
+// Schemas remember what they resolved for their members; a class registered
+// after a message was already encoded must still change what is written.
+TEST_F(ProtoExTest, AMemberClassRegisteredAfterUseIsWrittenFromThenOn)
+{
+    if (MessageMapping::Has(LateMember::KeltoStaticClass()))
+        GTEST_SKIP() << "already registered by an earlier run of this test";
+    MessageMapping::RegistType<HoldsLate>();
+    HoldsLate* h = Kelto::New<HoldsLate>();
+    h->a = 5;
+    h->late = Kelto::New<LateMember>();
+    h->late->v = 7;
+    std::string before = Encode(h);  // the member's class is no message yet: left out
+    EXPECT_EQ(Decode<HoldsLate>(before)->late, nullptr);
+
+    MessageMapping::RegistType<LateMember>();
+    h->lates = Kelto::New<List<LateMember*>>();
+    h->lates->Add(Kelto::New<LateMember>());
+    h->lates->get_Item(0)->v = 8;
+    std::string after = Encode(h);
+    EXPECT_LT(before.size(), after.size());
+    HoldsLate* back = Decode<HoldsLate>(after);
+    ASSERT_NE(back->late, nullptr);
+    EXPECT_EQ(back->a, 5);
+    EXPECT_EQ(back->late->v, 7);
+    ASSERT_EQ(back->lates->get_Count(), 1);
+    EXPECT_EQ(back->lates->get_Item(0)->v, 8);
+    EXPECT_EQ(Encode(back), after);
+}

@@ -48,8 +48,38 @@ int32_t WriteRaw(U v, ByteArray* buffer, int32_t index)
     return n;
 }
 
+// Whether ten bytes (the longest varint) follow `index`: then no byte needs its own check.
+bool HasLongestVarint(ByteArray* source, int32_t index)
+{
+    return index >= 0 && static_cast<int64_t>(Kelto::NotNull(source)->m_Length) - index >= 10;
+}
+
 int32_t ReadRaw(ByteArray* source, int32_t index, uint32_t& value)
 {
+    if (HasLongestVarint(source, index))
+    {
+        const uint8_t* p = source->Elements() + index;
+        uint32_t result = 0;
+        for (int32_t i = 0; i < 4; ++i)
+        {
+            result |= static_cast<uint32_t>(p[i] & 0x7F) << (7 * i);
+            if ((p[i] & 0x80) == 0)
+            {
+                value = result;
+                return i + 1;
+            }
+        }
+        result |= static_cast<uint32_t>(p[4] & 0x0F) << 28;
+        int32_t i = 4;
+        while ((p[i] & 0x80) != 0)
+        {
+            if (i == 9)
+                MalformedVarint();
+            ++i;
+        }
+        value = result;
+        return i + 1;
+    }
     uint32_t result = 0;
     int32_t i = 0;
     for (int shift = 0; shift < 28; shift += 7)
@@ -78,9 +108,10 @@ int32_t ReadRaw(ByteArray* source, int32_t index, uint32_t& value)
 int32_t ReadRaw(ByteArray* source, int32_t index, uint64_t& value)
 {
     uint64_t result = 0;
+    const uint8_t* fast = HasLongestVarint(source, index) ? source->Elements() + index : nullptr;
     for (int32_t i = 0; i < 10; ++i)
     {
-        uint8_t b = ByteAt(source, static_cast<int64_t>(index) + i);
+        uint8_t b = fast ? fast[i] : ByteAt(source, static_cast<int64_t>(index) + i);
         result |= static_cast<uint64_t>(b & 0x7F) << (7 * i);
         if ((b & 0x80) == 0)
         {
