@@ -1007,6 +1007,10 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& ou
 {
     DepthGuard depth;
     Kelto::NotNull(value);
+    // Members are read at their class's field offsets: an object of another
+    // class must never get that far.
+    if (schema->creater != nullptr && !Kelto::IsAssignable(schema->creater->type, value->GetKeltoClass()))
+        WrongType(std::string(schema->creater->type->name).c_str());
     ProtoExMessagePlan* plan = schema->GetPlan();
     size_t slot = out.Slot();
     BytesList* scratch = nullptr;

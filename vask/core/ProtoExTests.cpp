@@ -567,6 +567,11 @@ TEST_F(ProtoExTest, EncodingAndDecodingFailuresRaiseTheirErrors)
     Outer* wrongType = Kelto::New<Outer>();
     wrongType->inners = Kelto::New<List<Inner*>>();
     wrongType->inners->Add(nullptr);
+    // A list that (through an unchecked cast) holds an object of another class:
+    // its members must not be read at the element class's offsets.
+    Outer* otherClass = Kelto::New<Outer>();
+    otherClass->inners = Kelto::New<List<Inner*>>();
+    otherClass->inners->Add(reinterpret_cast<Inner*>(Kelto::New<Params>()));
     Params* nullElement = Kelto::New<Params>();
     nullElement->ParamList = Kelto::New<List<System::Object*>>();
     nullElement->ParamList->Add(nullptr);
@@ -590,6 +595,7 @@ TEST_F(ProtoExTest, EncodingAndDecodingFailuresRaiseTheirErrors)
              ProtoEx::Serialize(big, d);
          }, "ArgumentOutOfRangeException"},
         {"null packed message", encode(wrongType), "NullReferenceException"},
+        {"packed message of another class", encode(otherClass), "InvalidCastException"},
         {"null unpacked element", encode(nullElement), "ArgumentNullException"},
         {"unpacked element of no kind", encode(mapElement), "Exception"},
         {"top-level primitive", decode("10 00 01"), "NotSupportedException"},
