@@ -39,6 +39,7 @@
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/AssetWriter/DataDescription.h"
 #include "Tests/LogCapture.h"
+#include "Tests/PlayerData/PlayerDataFolder.h"
 
 namespace
 {
@@ -98,43 +99,9 @@ file level3
 object 1 RenderSettings
 )";
 
-bool AddScene(Object& object, const std::string& value)
-{
-    static_cast<BuildSettings&>(object).levels.push_back(value);
-    return true;
-}
-
-// Written by a forked child, so that this process keeps a class registry
-// the engine has not seen.
 std::string WriteTestData(const char* description)
 {
-    char pattern[] = "/tmp/ludra-player-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (made == nullptr)
-        return std::string();
-    const std::string folder = std::string(made) + "/Data";
-    mkdir(folder.c_str(), 0755);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        RuntimeInitialize();
-        RegisterPlayerClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-        SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
-        std::istringstream input(description);
-        DataDescriptionResult result;
-        const bool written = WriteDataFolderFromDescription(input, folder, result);
-        if (!written)
-            std::fprintf(stderr, "%s\n", result.error.c_str());
-        _exit(written ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::string();
-    return folder;
+    return playerdata::WritePlayerDataFolder(description);
 }
 
 // --- Checks inside a child ---

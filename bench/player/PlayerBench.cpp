@@ -17,7 +17,7 @@
 #include "Runtime/Misc/GameObjectUtility.h"
 #include "Runtime/Misc/Player.h"
 #include "Runtime/Misc/PlayerLoop.h"
-#include "Tests/AssetWriter/DataDescription.h"
+#include "Tests/PlayerData/PlayerDataFolder.h"
 
 namespace
 {
@@ -62,39 +62,9 @@ object 17 NavMeshAreas
 object 18 Physics2DSettings
 )";
 
-bool AddScene(Object& object, const std::string& value)
-{
-    static_cast<BuildSettings&>(object).levels.push_back(value);
-    return true;
-}
-
-// Written in a forked child so that this process's class registry is the
-// engine's own.
 std::string WriteData()
 {
-    char pattern[] = "/tmp/ludra-bench-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        return std::string();
-    const std::string folder = std::string(pattern) + "/Data";
-    mkdir(folder.c_str(), 0755);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        RuntimeInitialize();
-        RegisterPlayerClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-        SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
-        std::istringstream input(kData);
-        DataDescriptionResult result;
-        _exit(WriteDataFolderFromDescription(input, folder, result) ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return std::string();
-    return folder;
+    return playerdata::WritePlayerDataFolder(kData, "/tmp/ludra-bench-XXXXXX");
 }
 
 bool StartEngineOnce()

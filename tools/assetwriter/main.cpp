@@ -16,37 +16,8 @@
 #include "Runtime/Misc/PlayerSettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/AssetWriter/DataDescription.h"
+#include "Tests/PlayerData/PlayerDataFolder.h"
 
-namespace
-{
-bool AddScene(Object& object, const std::string& value)
-{
-    if (value.empty())
-        return false;
-    static_cast<BuildSettings&>(object).levels.push_back(value);
-    return true;
-}
-
-bool SetContentVersion(Object& object, const std::string& value)
-{
-    if (value.empty())
-        return false;
-    static_cast<BuildSettings&>(object).m_Version = value;
-    return true;
-}
-
-bool SetProductName(Object& object, const std::string& value)
-{
-    static_cast<PlayerSettings&>(object).productName = value;
-    return true;
-}
-
-bool SetCompanyName(Object& object, const std::string& value)
-{
-    static_cast<PlayerSettings&>(object).companyName = value;
-    return true;
-}
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -76,10 +47,7 @@ int main(int argc, char** argv)
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
-    SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
-    SetDescriptionFieldSetter("BuildSettings", "m_Version", &SetContentVersion);
-    SetDescriptionFieldSetter("PlayerSettings", "productName", &SetProductName);
-    SetDescriptionFieldSetter("PlayerSettings", "companyName", &SetCompanyName);
+    playerdata::RegisterPlayerDescriptionSetters();
 
     DataDescriptionResult result;
     const bool written = WriteDataFolderFromDescription(input, folder, result);
