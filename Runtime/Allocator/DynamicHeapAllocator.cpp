@@ -7,8 +7,6 @@
 
 #include <bit>
 #include <cstring>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace
 {
@@ -28,11 +26,6 @@ size_t PoolRequestSize(size_t size, int align)
         request = RoundUpTo(request, size_t(1) << (log2 - 5));
     }
     return request;
-}
-
-bool OnMainThread()
-{
-    return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
 }
 
 void NoteWalkedBlock(void*, size_t, bool, void* user)
@@ -290,7 +283,7 @@ void* DynamicHeapAllocator::Reallocate(void* p, size_t size, int align)
 
 bool DynamicHeapAllocator::Contains(const void* p) const
 {
-    MaybeLock lock(m_Mutex, m_UseLocking || !OnMainThread());
+    MaybeLock lock(m_Mutex, m_UseLocking || !AllocatorIsOnMainThread());
     if (FindPool(p) != nullptr)
         return true;
     for (LargeAllocation* record = m_FirstLargeAllocation; record != nullptr; record = record->next)
@@ -301,7 +294,7 @@ bool DynamicHeapAllocator::Contains(const void* p) const
 
 size_t DynamicHeapAllocator::GetPtrSize(const void* p) const
 {
-    MaybeLock lock(m_Mutex, m_UseLocking || !OnMainThread());
+    MaybeLock lock(m_Mutex, m_UseLocking || !AllocatorIsOnMainThread());
     if (FindPool(p) != nullptr)
         return TlsfBlockSize(p);
     return AllocationHeader::GetRequestedSize(p);

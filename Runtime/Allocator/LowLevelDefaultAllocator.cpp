@@ -1,5 +1,8 @@
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <malloc.h>
@@ -46,4 +49,9 @@ void LowLevelAllocator::Free(void* p, size_t)
 {
     if (p != nullptr)
         GetSystemHeapFunctions().free(p);
+}
+
+bool AllocatorIsOnMainThread()
+{
+    return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
 }

@@ -24,6 +24,11 @@ const SystemHeapFunctions* SetSystemHeapFunctions(const SystemHeapFunctions* fun
 // pointer that heap returned.
 size_t SystemHeapBlockSize(void* p);
 
+// Whether the caller is the process's first thread. Asked of the kernel rather
+// than of the thread layer, because allocation starts before any static
+// initialiser of the thread layer has run.
+bool AllocatorIsOnMainThread();
+
 struct LowLevelAllocator
 {
     static void* Malloc(size_t size);

@@ -13,8 +13,6 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <sys/syscall.h>
-#include <unistd.h>
 
 namespace
 {
@@ -50,11 +48,6 @@ static_assert(kTempThreadOffset + Slot(sizeof(TLSAllocator)) == kStaticBlockSize
 void* StaticSlot(size_t offset)
 {
     return gStaticBlock + offset;
-}
-
-bool IsMainThread()
-{
-    return static_cast<pid_t>(syscall(SYS_gettid)) == getpid();
 }
 
 MemoryManager* CreateManager()
@@ -296,7 +289,7 @@ void MemoryManager::StaticDestroy()
 void MemoryManager::ThreadInitialize(size_t tempBlockSize)
 {
     size_t blockSize = kOtherThreadTempBlockSize;
-    if (IsMainThread() && !m_IsInitialized)
+    if (AllocatorIsOnMainThread() && !m_IsInitialized)
     {
         InitializeMainThreadAllocators();
         blockSize = kMainThreadTempBlockSize;
@@ -321,7 +314,7 @@ void MemoryManager::ThreadCleanup()
         m_Allocators[i]->ThreadCleanup();
     if (m_InitialFallbackTempAllocator != nullptr)
         m_InitialFallbackTempAllocator->ThreadCleanup();
-    if (!IsMainThread())
+    if (!AllocatorIsOnMainThread())
         return;
 
     // The main thread's stack allocator went with the others above, while its
