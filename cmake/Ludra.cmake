@@ -1,13 +1,33 @@
 # Helpers shared by every library of the project.
 #
-# ludra_library(<name> GLOBS <patterns...> [DEPS <libs...>] [TEST_DEPS <libs...>] [COPTS <flags...>]
-#               [NO_SANITIZER_TESTS])
+# A library is a folder subtree. Declarations only record what they are told;
+# ludra_finalize(), called once at the end of the top-level CMakeLists.txt,
+# gives every source file under the owned roots to exactly one target and then
+# creates the targets. That order lets a library own a folder nested inside
+# another library's (Runtime/Serialize/Persistent inside Runtime/Serialize)
+# whatever the order of the declarations.
 #
-# Sources are found by the glob patterns (relative to the top of the tree), so
-# adding a file to an existing folder needs no CMake change. Files ending in
-# "Tests.cpp" become the library's one GoogleTest executable, <name>_tests.
-# NO_SANITIZER_TESTS leaves the tests out of a LUDRA_SANITIZE build (for code
-# that the sanitizers cannot run, such as a conservative garbage collector).
+# ludra_library(<name> FOLDERS <dirs...> [DEPS <libs...>] [TEST_DEPS <libs...>]
+#               [COPTS <flags...>] [NO_SANITIZER_TESTS])
+#   Owns every source file whose nearest declared folder is one of <dirs>
+#   (relative to the top of the tree). Files ending in "Tests.cpp" form the
+#   library's one GoogleTest executable, <name>_tests. NO_SANITIZER_TESTS
+#   leaves the tests out of a LUDRA_SANITIZE build (for code that the
+#   sanitizers cannot run, such as a conservative garbage collector).
+#
+# ludra_tool(<name> (FOLDERS <dirs...> | SOURCES <files...>) DEPS <libs...>
+#            [COPTS <flags...>] [LINK_OPTIONS <flags...>] [DISABLED])
+#   An executable under tools/ or Classes/. SOURCES are relative to the
+#   calling CMakeLists.txt's folder. DISABLED claims the files without
+#   building them (the fuzz targets outside a fuzz build), so the ownership
+#   check still sees them.
+#
+# Configure fails when a source file under one of LUDRA_OWNED_ROOTS belongs to
+# no target or to two. The file list, the owners and the declared
+# dependencies are written to <build>/libraries.manifest for the layering
+# check (tools/layering).
+
+include("${CMAKE_CURRENT_LIST_DIR}/LudraOwnership.cmake")
 
 set(LUDRA_WARNINGS -Wall -Wextra)
 if(LUDRA_WERROR)
@@ -19,44 +39,151 @@ if(LUDRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-function(ludra_library name)
-  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS" "" "GLOBS;DEPS;TEST_DEPS;COPTS" ${ARGN})
-  set(patterns)
-  foreach(g IN LISTS ARG_GLOBS)
-    list(APPEND patterns "${PROJECT_SOURCE_DIR}/${g}")
+# Folders whose every source file must belong to a target.
+set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform tools)
+
+function(_ludra_record kind name)
+  set_property(GLOBAL APPEND PROPERTY LUDRA_TARGETS "${name}")
+  set_property(GLOBAL PROPERTY LUDRA_KIND_${name} "${kind}")
+  foreach(key IN ITEMS FOLDERS SOURCES DEPS TEST_DEPS COPTS LINK_OPTIONS)
+    set_property(GLOBAL PROPERTY LUDRA_${key}_${name} "${ARG_${key}}")
   endforeach()
-  file(GLOB all_sources CONFIGURE_DEPENDS ${patterns})
+  set_property(GLOBAL PROPERTY LUDRA_FLAGS_${name} "${ARG_NO_SANITIZER_TESTS};${ARG_DISABLED}")
+  foreach(d IN LISTS ARG_FOLDERS)
+    if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/${d}")
+      message(FATAL_ERROR "${name}: folder ${d} does not exist")
+    endif()
+    set_property(GLOBAL APPEND PROPERTY LUDRA_CLAIMS "${d}=${name}")
+  endforeach()
+endfunction()
+
+function(ludra_library name)
+  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS" "" "FOLDERS;DEPS;TEST_DEPS;COPTS" ${ARGN})
+  if(NOT ARG_FOLDERS)
+    message(FATAL_ERROR "library ${name} names no folder")
+  endif()
+  set(ARG_DISABLED FALSE)
+  set(ARG_SOURCES)
+  set(ARG_LINK_OPTIONS)
+  _ludra_record(library ${name})
+endfunction()
+
+function(ludra_tool name)
+  cmake_parse_arguments(ARG "DISABLED" "" "FOLDERS;SOURCES;DEPS;COPTS;LINK_OPTIONS" ${ARGN})
+  set(ARG_NO_SANITIZER_TESTS FALSE)
+  set(ARG_TEST_DEPS)
+  set(sources)
+  foreach(s IN LISTS ARG_SOURCES)
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${s}")
+    list(APPEND sources "${rel}")
+    set_property(GLOBAL APPEND PROPERTY LUDRA_FILE_CLAIMS "${rel}=${name}")
+  endforeach()
+  set(ARG_SOURCES "${sources}")
+  _ludra_record(tool ${name})
+endfunction()
+
+# Every source file below the owned roots, relative to the top of the tree.
+function(_ludra_tree_files out)
+  set(patterns)
+  foreach(root IN LISTS LUDRA_OWNED_ROOTS)
+    foreach(ext IN ITEMS cpp cc c h hpp inl)
+      list(APPEND patterns "${PROJECT_SOURCE_DIR}/${root}/*.${ext}")
+    endforeach()
+  endforeach()
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" ${patterns})
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+function(_ludra_make_target name files)
+  get_property(kind GLOBAL PROPERTY LUDRA_KIND_${name})
+  get_property(deps GLOBAL PROPERTY LUDRA_DEPS_${name})
+  get_property(test_deps GLOBAL PROPERTY LUDRA_TEST_DEPS_${name})
+  get_property(copts GLOBAL PROPERTY LUDRA_COPTS_${name})
+  get_property(link_options GLOBAL PROPERTY LUDRA_LINK_OPTIONS_${name})
+  get_property(flags GLOBAL PROPERTY LUDRA_FLAGS_${name})
+  list(GET flags 0 no_sanitizer_tests)
+  list(GET flags 1 disabled)
+  if(disabled)
+    return()
+  endif()
   set(sources)
   set(tests)
-  foreach(f IN LISTS all_sources)
-    if(f MATCHES "Tests\\.cpp$")
-      list(APPEND tests "${f}")
+  foreach(f IN LISTS files)
+    if(NOT f MATCHES "\\.(cpp|cc|c)$")
+      continue()
+    endif()
+    if(kind STREQUAL "library" AND f MATCHES "Tests\\.cpp$")
+      list(APPEND tests "${PROJECT_SOURCE_DIR}/${f}")
     else()
-      list(APPEND sources "${f}")
+      list(APPEND sources "${PROJECT_SOURCE_DIR}/${f}")
     endif()
   endforeach()
   if(NOT sources)
-    message(FATAL_ERROR "library ${name} has no sources")
+    message(FATAL_ERROR "${name} has no sources")
+  endif()
+  if(kind STREQUAL "tool")
+    add_executable(${name} ${sources})
+    target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
+    target_link_options(${name} PRIVATE ${link_options})
+    target_link_libraries(${name} PRIVATE ${deps})
+    return()
   endif()
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${ARG_COPTS})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  if(tests AND ARG_NO_SANITIZER_TESTS AND LUDRA_SANITIZE)
+  target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
+  target_link_libraries(${name} PUBLIC ${deps})
+  if(tests AND no_sanitizer_tests AND LUDRA_SANITIZE)
     set(tests)
   endif()
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${ARG_COPTS})
-    target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPS} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
+    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${copts})
+    target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   endif()
 endfunction()
 
-# ludra_tool(<name> SOURCES <files...> DEPS <libs...>): a developer tool under tools/.
-function(ludra_tool name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_executable(${name} ${ARG_SOURCES})
-  target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+function(ludra_finalize)
+  _ludra_tree_files(tree)
+  get_property(claims GLOBAL PROPERTY LUDRA_CLAIMS)
+  get_property(file_claims GLOBAL PROPERTY LUDRA_FILE_CLAIMS)
+  ludra_assign_owners(FILES ${tree} CLAIMS ${claims} FILE_CLAIMS ${file_claims}
+                      OUT owners ERRORS errors)
+  if(errors)
+    list(JOIN errors "\n  " text)
+    message(FATAL_ERROR "source files without exactly one owner:\n  ${text}")
+  endif()
+
+  get_property(targets GLOBAL PROPERTY LUDRA_TARGETS)
+  set(manifest "# Written by CMake at configure time; read by tools/layering.\n")
+  foreach(name IN LISTS targets)
+    get_property(kind GLOBAL PROPERTY LUDRA_KIND_${name})
+    get_property(deps GLOBAL PROPERTY LUDRA_DEPS_${name})
+    get_property(test_deps GLOBAL PROPERTY LUDRA_TEST_DEPS_${name})
+    get_property(folders GLOBAL PROPERTY LUDRA_FOLDERS_${name})
+    string(APPEND manifest "target ${name} ${kind}\n")
+    foreach(d IN LISTS folders)
+      string(APPEND manifest "folder ${name} ${d}\n")
+    endforeach()
+    foreach(d IN LISTS deps)
+      string(APPEND manifest "dep ${name} ${d}\n")
+    endforeach()
+    foreach(d IN LISTS test_deps)
+      string(APPEND manifest "testdep ${name} ${d}\n")
+    endforeach()
+  endforeach()
+  foreach(pair IN LISTS owners)
+    string(REPLACE "=" ";" parts "${pair}")
+    list(GET parts 0 f)
+    list(GET parts 1 owner)
+    string(APPEND manifest "file ${owner} ${f}\n")
+    list(APPEND files_of_${owner} "${f}")
+  endforeach()
+  file(WRITE "${CMAKE_BINARY_DIR}/libraries.manifest.tmp" "${manifest}")
+  file(COPY_FILE "${CMAKE_BINARY_DIR}/libraries.manifest.tmp" "${CMAKE_BINARY_DIR}/libraries.manifest" ONLY_IF_DIFFERENT)
+
+  foreach(name IN LISTS targets)
+    _ludra_make_target(${name} "${files_of_${name}}")
+  endforeach()
 endfunction()

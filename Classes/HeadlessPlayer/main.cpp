@@ -8,9 +8,9 @@
 #include <cstring>
 #include <string>
 
-#include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerLoop.h"
-#include "Runtime/Misc/PlayerStandIns.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStandIns.h"
 
 int main(int argc, char** argv)
 {

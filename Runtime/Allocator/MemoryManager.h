@@ -1,5 +1,5 @@
 // The engine's allocation entry points and the process-wide memory manager.
-// Every engine allocation names a memory label (Runtime/Misc/AllocatorLabels.h)
+// Every engine allocation names a memory label (Runtime/Allocator/AllocatorLabels.h)
 // that chooses the allocator serving it. The global operator new and delete of
 // the program are routed through the same manager.
 #pragma once
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 #include "Runtime/Threads/Mutex.h"
 
 // Bit 0 of the options: return null on failure instead of reporting it.

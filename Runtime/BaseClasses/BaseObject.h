@@ -14,7 +14,7 @@
 
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 
 // The script runtime's object; opaque to the engine core.
 struct ScriptingObject;

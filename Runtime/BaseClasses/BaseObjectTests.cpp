@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/TagManager.h"
 

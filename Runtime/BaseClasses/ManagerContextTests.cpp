@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/TagManager.h"
 
 using namespace testsupport;

@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"

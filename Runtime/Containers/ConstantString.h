@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 
 class ConstantString
 {

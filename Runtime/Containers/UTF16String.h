@@ -2,7 +2,7 @@
 // string (which must then outlive it).
 #pragma once
 
-#include "Runtime/Misc/UTF8.h"
+#include "Runtime/Utilities/UTF8.h"
 
 class UTF16String
 {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 
 class dynamic_bitset_base
 {

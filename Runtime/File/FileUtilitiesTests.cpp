@@ -1,7 +1,7 @@
 #include "Runtime/File/FileUtilities.h"
 
 #include "Runtime/Profiler/TimeHelper.h"
-#include "Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/FileSystemTestFixture.h"
 
 TEST_F(FileSystemTest, MoveFileOrDirectoryChecksTheDestinationFirst)
 {

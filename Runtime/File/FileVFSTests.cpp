@@ -2,7 +2,7 @@
 
 #include "Platform/ShellServices/ShellFolders.h"
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
-#include "Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
 
 TEST_F(FileSystemTest, FileReadsWritesAndTracksItsPosition)

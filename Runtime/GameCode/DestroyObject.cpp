@@ -5,8 +5,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Graphics/Transform/Transform.h"
-#include "Runtime/Misc/BatchDeleteObjects.h"
-#include "Runtime/Misc/ComponentRequirement.h"
+#include "Runtime/Utilities/BatchDeleteObjects.h"
+#include "Runtime/BaseClasses/ComponentRequirement.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace

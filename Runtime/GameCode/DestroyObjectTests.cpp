@@ -1,6 +1,6 @@
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
-#include "Runtime/Misc/BatchDeleteObjects.h"
-#include "Runtime/Misc/GameObjectUtility.h"
+#include "Tests/BaseClassesTestSupport.h"
+#include "Runtime/Utilities/BatchDeleteObjects.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 
 using namespace testsupport;
 

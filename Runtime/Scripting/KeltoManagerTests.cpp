@@ -7,7 +7,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/KeltoTransfer.h"
-#include "Runtime/Scripting/ScriptingTestAssembly.h"
+#include "Tests/ScriptingTestAssembly.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Scripting/ScriptingObjectModel.h"
-#include "Runtime/Scripting/ScriptingTestAssembly.h"
+#include "Tests/ScriptingTestAssembly.h"
 
 namespace
 {

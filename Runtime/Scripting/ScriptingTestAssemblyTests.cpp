@@ -1,4 +1,4 @@
-#include "Runtime/Scripting/ScriptingTestAssembly.h"
+#include "Tests/ScriptingTestAssembly.h"
 
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"

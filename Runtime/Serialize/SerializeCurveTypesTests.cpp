@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "Runtime/Serialize/SerializeCurveTypes.h"
-#include "Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/BitField.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Serialize/SerializationCaching/CacheReaderBase.h"
+#include "Runtime/File/SerializationCaching/CacheReaderBase.h"
 #include "Runtime/Serialize/TypeTree.h"
 
 // Reads a byte array it does not own, in blocks of 256 bytes.

@@ -7,8 +7,8 @@
 
 #include <set>
 
-#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
-#include "Runtime/Serialize/SerializationCaching/CachedWriter.h"
+#include "Runtime/File/SerializationCaching/CachedReader.h"
+#include "Runtime/File/SerializationCaching/CachedWriter.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"

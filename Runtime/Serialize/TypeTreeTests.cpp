@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Runtime/Containers/LudraStr.h"
-#include "Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 
 namespace

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 
 class ThreadSharedObject
 {

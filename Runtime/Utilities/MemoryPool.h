@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 
 class MemoryPool
 {

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 
 // Low 24 bits the index, high 8 bits the version. 0 is never a valid ID.
 using UniqueSmallID = uint32_t;

@@ -3,7 +3,7 @@
 // lives on until the last weak pointer lets go of it.
 #pragma once
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 
 class WeakPtrSharedData : public ThreadSharedObject

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/FileSystemTestFixture.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
-#include "Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystemiPhone.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
 

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "Runtime/File/AsyncReadManagerThreaded.h"
-#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
-#include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
+#include "Runtime/File/SerializationCaching/CachedReader.h"
+#include "Runtime/File/SerializationCaching/FileCacherRead.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
 namespace

@@ -10,7 +10,7 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/Misc/BatchDeleteObjects.h"
+#include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

@@ -17,7 +17,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Tests/AssetWriter/SerializedFileWriter.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace
 {

@@ -13,11 +13,11 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/Behaviour.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/GameObjectUtility.h"
-#include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerLoop.h"
-#include "Tests/PlayerData/PlayerDataFolder.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 namespace
 {

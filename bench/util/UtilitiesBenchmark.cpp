@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Misc/UTF8.h"
+#include "Runtime/Utilities/UTF8.h"
 #include "Runtime/Utilities/CRC.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"

@@ -1,5 +1,5 @@
 // Writes a data folder from a text description (the format is described in
-// Tests/AssetWriter/DataDescription.h). Knows the player's classes, so a
+// tools/assetwriter/AssetWriter/DataDescription.h). Knows the player's classes, so a
 // description can hold the settings and managers of "mainData" and fill the
 // fields the player starts with.
 //   assetwriter <description> <output folder>
@@ -11,12 +11,12 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/Misc/BuildSettings.h"
-#include "Runtime/Misc/Player.h"
-#include "Runtime/Misc/PlayerSettings.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
-#include "Tests/AssetWriter/DataDescription.h"
-#include "Tests/PlayerData/PlayerDataFolder.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 
 int main(int argc, char** argv)

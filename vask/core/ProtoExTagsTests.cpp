@@ -4,7 +4,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoExTags.h"
-#include "vask/core/ProtoTestSupport.h"
+#include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;

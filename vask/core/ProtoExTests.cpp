@@ -10,7 +10,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/core/ProtoEx.h"
-#include "vask/core/ProtoTestSupport.h"
+#include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;

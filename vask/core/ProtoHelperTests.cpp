@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "vask/core/ProtoHelper.h"
-#include "vask/core/ProtoTestSupport.h"
+#include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;

@@ -1,7 +1,7 @@
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Tests/BaseClassesTestSupport.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
-#include "Runtime/Misc/BatchDeleteObjects.h"
+#include "Runtime/Utilities/BatchDeleteObjects.h"
 
 using namespace testsupport;
 

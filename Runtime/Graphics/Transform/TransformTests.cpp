@@ -1,4 +1,4 @@
-#include "Runtime/BaseClasses/BaseClassesTestSupport.h"
+#include "Tests/BaseClassesTestSupport.h"
 
 using namespace testsupport;
 

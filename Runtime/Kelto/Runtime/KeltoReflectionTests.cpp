@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Runtime/Kelto/System/KeltoTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Object.h"
 
 using Kelto::Str;

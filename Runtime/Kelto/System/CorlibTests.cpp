@@ -11,7 +11,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
-#include "Runtime/Kelto/System/KeltoTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Kelto/System/Security/Cryptography/MD5.h"

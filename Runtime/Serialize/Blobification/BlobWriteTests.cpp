@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "Runtime/Serialize/Blobification/BlobWrite.h"
-#include "Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 
 namespace

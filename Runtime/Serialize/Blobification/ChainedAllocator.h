@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "Runtime/Misc/AllocatorLabels.h"
+#include "Runtime/Allocator/AllocatorLabels.h"
 
 namespace cobrel
 {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "Runtime/Serialize/Persistent/PersistentTestSupport.h"
+#include "Tests/PersistentTestSupport.h"
 
 using namespace persistenttest;
 

@@ -10,7 +10,7 @@
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
-#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
+#include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
 

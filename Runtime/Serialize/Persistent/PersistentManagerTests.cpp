@@ -1,8 +1,8 @@
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 
-#include "Runtime/Serialize/Persistent/PersistentTestSupport.h"
+#include "Tests/PersistentTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
-#include "Tests/AssetWriter/SerializedFileWriter.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 using namespace persistenttest;
 

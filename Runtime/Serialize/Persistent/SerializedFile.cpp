@@ -6,7 +6,7 @@
 #include <string>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Serialize/SerializationCaching/FileCacherRead.h"
+#include "Runtime/File/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -16,7 +16,7 @@
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Serialize/SerializationCaching/ResourceImage.h"
+#include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Utilities/GUID.h"
 #include "Runtime/Utilities/Hash128.h"
 

@@ -2,10 +2,10 @@
 
 #include <cstring>
 
-#include "Runtime/Serialize/Persistent/PersistentTestSupport.h"
+#include "Tests/PersistentTestSupport.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/Version.h"
-#include "Tests/AssetWriter/SerializedFileWriter.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 using namespace persistenttest;
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/File/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 #include "Runtime/Serialize/TypeTree.h"

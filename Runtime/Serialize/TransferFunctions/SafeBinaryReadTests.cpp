@@ -3,7 +3,7 @@
 
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
-#include "Runtime/Serialize/SerializeTestSupport.h"
+#include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 

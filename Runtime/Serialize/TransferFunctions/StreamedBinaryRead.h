@@ -2,7 +2,7 @@
 // swapping reader reverses every multi-byte value.
 #pragma once
 
-#include "Runtime/Serialize/SerializationCaching/CachedReader.h"
+#include "Runtime/File/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 

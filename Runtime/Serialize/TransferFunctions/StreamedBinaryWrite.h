@@ -1,7 +1,7 @@
 // The writer: fields in Transfer order and widths, native byte order.
 #pragma once
 
-#include "Runtime/Serialize/SerializationCaching/CachedWriter.h"
+#include "Runtime/File/SerializationCaching/CachedWriter.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 

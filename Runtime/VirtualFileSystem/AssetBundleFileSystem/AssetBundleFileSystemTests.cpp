@@ -4,7 +4,7 @@
 
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystem.h"
 #include "Runtime/VirtualFileSystem/ArchiveFileSystem/ArchiveFileSystemStorage.h"
-#include "Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/LocalFileSystemiPhone.h"
 
 namespace

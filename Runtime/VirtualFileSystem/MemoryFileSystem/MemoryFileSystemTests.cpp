@@ -4,7 +4,7 @@
 #include <cstring>
 #include <thread>
 
-#include "Runtime/VirtualFileSystem/FileSystemTestFixture.h"
+#include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFile.h"
 
 namespace

@@ -1,0 +1,213 @@
+#include "Runtime/Player/GarbageCollectSharedAssets.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Utilities/BatchDeleteObjects.h"
+#include "Runtime/Profiler/TimeHelper.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+constexpr int kKeepHideFlag = 32;
+
+struct ObjectState
+{
+    Object* object;
+    int32_t classID;
+    bool marked;
+    bool persistent;
+    bool keep;
+};
+
+bool IsNeverTraced(int32_t classID)
+{
+    switch (classID)
+    {
+        case 27: case 28: case 43: case 78: case 84: case 89: case 115:
+        case 117: case 142: case 147: case 149: case 150: case 171:
+            return true;
+        default:
+            return false;
+    }
+}
+
+struct GarbageCollectorState
+{
+    std::vector<ObjectState> objects;
+    std::vector<uint32_t> roots;
+    std::unordered_map<int32_t, uint32_t> indexMap;
+    std::vector<uint32_t> stack;
+    bool choosingRoots = true;
+
+    void MarkIndex(uint32_t index)
+    {
+        ObjectState& state = objects[index];
+        if (state.marked)
+            return;
+        state.marked = true;
+        if (IsNeverTraced(state.classID))
+            return;
+        (choosingRoots ? roots : stack).push_back(index);
+    }
+    void MarkInstanceIDAsRoot(int32_t instanceID)
+    {
+        if (instanceID == 0)
+            return;
+        auto it = indexMap.find(instanceID);
+        if (it != indexMap.end())
+            MarkIndex(it->second);
+    }
+    void MarkObject(Object* object)
+    {
+        if (object != nullptr)
+            MarkInstanceIDAsRoot(object->GetInstanceID());
+    }
+};
+
+class MarkingFunctor final : public GenerateIDFunctor
+{
+public:
+    explicit MarkingFunctor(GarbageCollectorState& state) : m_State(state) {}
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        m_State.MarkInstanceIDAsRoot(instanceID);
+        return instanceID;
+    }
+
+private:
+    GarbageCollectorState& m_State;
+};
+
+void MarkDependencies(GarbageCollectorState& state, uint32_t index, RemapPPtrTransfer& transfer)
+{
+    const ObjectState& entry = state.objects[index];
+    Object& object = *entry.object;
+    if (entry.classID == ClassID_GameObject)
+    {
+        if (!entry.persistent)
+            return;
+        auto& gameObject = static_cast<GameObject&>(object);
+        for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+            state.MarkObject(gameObject.GetComponentPtrAtIndex(i));
+        return;
+    }
+    if (entry.classID == ClassID_Transform)
+    {
+        auto& transform = static_cast<Transform&>(object);
+        state.MarkObject(transform.GetGameObjectPtr());
+        for (int i = 0; i < transform.GetChildrenCount(); ++i)
+            state.MarkObject(&transform.GetChild(i));
+        state.MarkObject(transform.GetParent());
+        return;
+    }
+    if (entry.persistent && object.IsDerivedFrom(ClassID_Component))
+        state.MarkObject(static_cast<Ludra::Component&>(object).GetGameObjectPtr());
+    object.VirtualRedirectTransfer(transfer);
+}
+
+double Milliseconds(uint64_t ticks)
+{
+    return double(GetProfileTime(ticks)) / 1e6;
+}
+}  // namespace
+
+void GarbageCollectSharedAssets(bool)
+{
+    const uint64_t start = GetProfileTicks();
+    const size_t registeredBefore = Object::GetLoadedObjectCount();
+    GarbageCollectorState state;
+
+    // Find live objects.
+    std::vector<Object*> live;
+    Object::FindObjectsOfType(ClassID_Object, &live, false);
+    state.objects.reserve(live.size());
+    for (Object* object : live)
+    {
+        ObjectState entry;
+        entry.object = object;
+        entry.classID = object->GetClassID();
+        entry.marked = false;
+        entry.persistent = object->IsPersistent();
+        entry.keep = (object->GetHideFlags() & kKeepHideFlag) != 0;
+        state.objects.push_back(entry);
+    }
+    for (size_t i = 0; i < state.objects.size();)
+    {
+        ObjectState& entry = state.objects[i];
+        const bool dropped = entry.classID == ClassID_AssetBundle ||
+                             (!entry.persistent && (entry.classID == ClassID_GameObject || entry.classID == ClassID_Transform));
+        if (dropped)
+        {
+            entry = state.objects.back();
+            state.objects.pop_back();
+            continue;
+        }
+        bool root = entry.keep;
+        if (!entry.persistent && entry.object->IsDerivedFrom(ClassID_Component))
+        {
+            if (entry.classID != ClassID_KeltoBehaviour)
+                root = true;
+            else if (static_cast<Ludra::Component*>(entry.object)->GetGameObjectPtr() != nullptr)
+                root = true;
+        }
+        if (root)
+            state.MarkIndex(uint32_t(i));
+        ++i;
+    }
+    const uint64_t foundLive = GetProfileTicks();
+
+    // The object mapping holds only what is still unmarked.
+    state.indexMap.reserve(state.objects.size() * 2);
+    for (size_t i = 0; i < state.objects.size(); ++i)
+    {
+        if (!state.objects[i].marked)
+            state.indexMap.emplace(state.objects[i].object->GetInstanceID(), uint32_t(i));
+    }
+    const uint64_t mapped = GetProfileTicks();
+
+    for (int slot = 0; slot < ManagerContext::kManagerCount; ++slot)
+        state.MarkObject(GetManagerPtrFromContext(slot));
+    state.choosingRoots = false;
+
+    MarkingFunctor functor(state);
+    RemapPPtrTransfer transfer((1u << 13) | (1u << 25), false);
+    transfer.SetGenerateIDFunctor(&functor);
+    state.stack.reserve(state.objects.size());
+    while (!state.roots.empty())
+    {
+        const uint32_t index = state.roots.back();
+        state.roots.pop_back();
+        MarkDependencies(state, index, transfer);
+        while (!state.stack.empty())
+        {
+            const uint32_t next = state.stack.back();
+            state.stack.pop_back();
+            MarkDependencies(state, next, transfer);
+        }
+    }
+    const uint64_t marked = GetProfileTicks();
+
+    if (Object::GetLoadedObjectCount() != registeredBefore)
+        ErrorString("UnloadUnusedAssets incorrect caused some assets to load. This can easily cause deadlocks or crashes.");
+
+    std::vector<int32_t> unused;
+    for (const ObjectState& entry : state.objects)
+    {
+        if (!entry.marked)
+            unused.push_back(entry.object->GetInstanceID());
+    }
+    BatchDeleteObjectInternal(unused.data(), int(unused.size()));
+    const uint64_t deleted = GetProfileTicks();
+
+    const size_t registeredAfter = Object::GetLoadedObjectCount();
+    printf_console("\nUnloading %d unused Assets to reduce memory usage. Loaded Objects now: %d.\n",
+                   int(registeredBefore - registeredAfter), int(registeredAfter));
+    printf_console("Total: %f ms (FindLiveObjects: %f ms CreateObjectMapping: %f ms MarkObjects: %f ms  DeleteObjects: %f ms)\n\n",
+                   Milliseconds(deleted - start), Milliseconds(foundLive - start), Milliseconds(mapped - foundLive),
+                   Milliseconds(marked - mapped), Milliseconds(deleted - marked));
+}

@@ -1,0 +1,420 @@
+#include "Runtime/Player/LevelLoading.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Profiler/TimeHelper.h"
+#include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/File/FileVFS.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+LevelLoading gLevelLoading;
+LateBoundLevelFunction gLateBoundLevel = nullptr;
+constexpr int kDontSaveHideFlag = 4;
+
+bool IsSceneGameObject(Object& object)
+{
+    return !object.IsPersistent() && (object.GetHideFlags() & kDontSaveHideFlag) == 0;
+}
+
+void CompleteAwakeSequence(const char* path, AwakeFromLoadQueue& queue, int mode)
+{
+    GlobalCallbacks::Get().sceneLoadedBeforeAwake.Invoke(path, queue, mode);
+    queue.PersistentManagerAwakeFromLoad();
+    GlobalCallbacks::Get().sceneLoadedAfterAwake.Invoke(path, queue, mode);
+}
+
+class CollectFunctor final : public GenerateIDFunctor
+{
+public:
+    std::vector<int32_t> pending;
+    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
+    {
+        if (instanceID != 0)
+            pending.push_back(instanceID);
+        return instanceID;
+    }
+};
+
+// The kept object and everything it references, transitively: components
+// and children of game objects and transforms, and every object reference
+// of the serialized fields.
+void CollectKeptHierarchy(Object& root, std::vector<Object*>& out)
+{
+    CollectFunctor functor;
+    RemapPPtrTransfer transfer(0, false);
+    transfer.SetGenerateIDFunctor(&functor);
+    std::vector<int32_t> seen;
+    functor.pending.push_back(root.GetInstanceID());
+    while (!functor.pending.empty())
+    {
+        const int32_t instanceID = functor.pending.back();
+        functor.pending.pop_back();
+        if (std::find(seen.begin(), seen.end(), instanceID) != seen.end())
+            continue;
+        seen.push_back(instanceID);
+        Object* object = PPtr<Object>::FromInstanceID(instanceID);
+        if (object == nullptr)
+            continue;
+        out.push_back(object);
+        if (object->IsDerivedFrom(ClassID_GameObject))
+        {
+            auto& gameObject = static_cast<GameObject&>(*object);
+            for (int i = 0; i < gameObject.GetComponentCount(); ++i)
+                functor.pending.push_back(gameObject.GetComponentPtrAtIndex(i)->GetInstanceID());
+        }
+        else if (object->IsDerivedFrom(ClassID_Transform))
+        {
+            auto& transform = static_cast<Transform&>(*object);
+            for (int i = 0; i < transform.GetChildrenCount(); ++i)
+                functor.pending.push_back(transform.GetChild(i).GetGameObjectPtr()->GetInstanceID());
+        }
+        object->VirtualRedirectTransfer(transfer);
+    }
+}
+
+void RunAfterLoadDelayedCalls()
+{
+    if (auto* delayed = static_cast<DelayedCallManager*>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager)))
+        delayed->Update(DelayedCallManager::kDelayedCallAfterLoad);
+}
+
+void CleanupAfterLoad()
+{
+    GlobalCallbacks::Get().cleanupAfterLoad.Invoke();
+    GetGfxDevice().InvalidateState();
+    if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    RunAfterLoadDelayedCalls();
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->ApplySettings(-1, false);
+}
+
+void CompletePreloadManagerLoadLevel(const std::string& path, AwakeFromLoadQueue& queue)
+{
+    queue.RegisterObjectInstanceIDs();
+    LoadManagersFromLoadedObjects();
+    CompleteAwakeSequence(path.c_str(), queue, 0);
+    CleanupAfterLoad();
+}
+
+void CompletePreloadMainData(AwakeFromLoadQueue& queue)
+{
+    DestroyLevelManagers();
+    queue.RegisterObjectInstanceIDs();
+    LoadManagersFromLoadedObjects();
+    CompleteAwakeSequence(kMainData, queue, 2);
+    if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
+        physics->AwakeFromLoad(kDefaultAwakeFromLoad);
+    RunAfterLoadDelayedCalls();
+    if (QualitySettings* quality = GetQualitySettingsPtr())
+        quality->ApplySettings(-1, false);
+}
+
+void PostLoadLevelAdditive(const std::string& path, AwakeFromLoadQueue& queue)
+{
+    queue.RegisterObjectInstanceIDs();
+    CompleteAwakeSequence(path.c_str(), queue, 1);
+}
+}  // namespace
+
+LevelLoading& GetLevelLoading()
+{
+    return gLevelLoading;
+}
+
+void SetLateBoundLevelFunction(LateBoundLevelFunction function)
+{
+    gLateBoundLevel = function;
+}
+
+void LevelLoading::ResetLoadLevel(int index)
+{
+    dontDestroyOnLoad.clear();
+    loadedLevel = index;
+    loadedLevelPath.clear();
+    fromAssetBundle = false;
+    currentAssetBundleSceneName.clear();
+    pendingAssetBundleSceneName.clear();
+}
+
+void DontDestroyOnLoad(Object& object)
+{
+    gLevelLoading.dontDestroyOnLoad.push_back(object.GetInstanceID());
+}
+
+int PlayerGetLoadedLevel()
+{
+    return gLevelLoading.loadedLevel;
+}
+
+std::string PlayerGetLoadedLevelName()
+{
+    if (gLevelLoading.loadedLevel >= 0)
+        return GetBuildSettingsPtr() != nullptr ? GetBuildSettings().GetLevelName(gLevelLoading.loadedLevel) : "";
+    if (gLevelLoading.fromAssetBundle)
+        return gLevelLoading.currentAssetBundleSceneName;
+    return std::string();
+}
+
+bool GetLevelAndAssetPath(const std::string& levelName, int levelIndex, std::string& levelPath,
+                          std::string& assetPath, int& loadLevelIndex)
+{
+    levelPath.clear();
+    assetPath.clear();
+    loadLevelIndex = -1;
+    if (levelIndex == -1)
+    {
+        std::string scenePath;
+        if (gLateBoundLevel != nullptr && gLateBoundLevel(levelName, scenePath))
+        {
+            levelPath = scenePath;
+            assetPath = scenePath + ".sharedAssets";
+            gLevelLoading.pendingAssetBundleSceneName = levelName;
+            return true;
+        }
+        levelIndex = GetBuildSettingsPtr() != nullptr ? GetBuildSettings().GetLevelIndex(levelName.c_str()) : -1;
+    }
+    const std::string candidate = GetBuildSettingsPtr() != nullptr ? GetBuildSettings().GetLevelPathName(levelIndex) : "";
+    if (!candidate.empty() && IsFileCreated(candidate.c_str()))
+    {
+        levelPath = candidate;
+        loadLevelIndex = levelIndex;
+        char shared[64];
+        std::snprintf(shared, sizeof(shared), "sharedassets%d.assets", levelIndex);
+        assetPath = shared;
+        return true;
+    }
+    char text[512];
+    std::snprintf(text, sizeof(text),
+                  "Level '%s' (%d) couldn't be loaded because it has not been added to the build settings.\n"
+                  "To add a level to the build settings use the menu File->Build Settings...",
+                  levelName.c_str(), levelIndex);
+    ErrorString(text);
+    return false;
+}
+
+void CollectSceneGameObjects(std::vector<int32_t>& out)
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(ClassID_GameObject, &objects, false);
+    for (Object* object : objects)
+    {
+        if (IsSceneGameObject(*object))
+            out.push_back(object->GetInstanceID());
+    }
+}
+
+void UnloadGameScene()
+{
+    const uint64_t start = GetProfileTicks();
+    std::vector<int32_t> collected;
+    CollectSceneGameObjects(collected);
+    for (int32_t instanceID : collected)
+    {
+        auto* gameObject = static_cast<GameObject*>(Object::IDToPointer(instanceID));
+        if (gameObject == nullptr)
+            continue;
+        auto* transform = static_cast<Transform*>(gameObject->QueryComponentImplementation(ClassID_Transform));
+        if (transform == nullptr || transform->GetParent() == nullptr)
+            DestroyObjectHighLevel(gameObject);
+    }
+    for (int32_t instanceID : collected)
+    {
+        if (Object* object = Object::IDToPointer(instanceID))
+            DestroyObjectHighLevel(object);
+    }
+    std::vector<int32_t> managers;
+    CollectLevelGameManagers(managers, false);
+    for (int32_t instanceID : managers)
+    {
+        if (Object* manager = Object::IDToPointer(instanceID))
+            DestroyObjectHighLevel(manager);
+    }
+    GlobalCallbacks::Get().didUnloadScene.Invoke();
+    printf_console("UnloadTime: %f ms\n", double(GetProfileTime(GetProfileTicks() - start)) / 1e6);
+}
+
+void LevelLoading::LoadLevel(int index, const std::string& path, AwakeFromLoadQueue& queue)
+{
+    // Everything a kept object references survives the unload with it.
+    std::vector<Object*> marked;
+    for (size_t i = 0; i < dontDestroyOnLoad.size();)
+    {
+        Object* kept = PPtr<Object>::FromInstanceID(dontDestroyOnLoad[i]);
+        if (kept == nullptr)
+        {
+            dontDestroyOnLoad[i] = dontDestroyOnLoad.back();
+            dontDestroyOnLoad.pop_back();
+            continue;
+        }
+        std::vector<Object*> referenced;
+        CollectKeptHierarchy(*kept, referenced);
+        for (Object* object : referenced)
+        {
+            if ((object->GetHideFlags() & kDontSaveHideFlag) == 0)
+            {
+                object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
+                marked.push_back(object);
+            }
+        }
+        ++i;
+    }
+    UnloadGameScene();
+    for (Object* object : marked)
+    {
+        if (Object::IDToPointer(object->GetInstanceID()) == object)
+            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
+    }
+    loadedLevel = index;
+    loadedLevelPath = path;
+    fromAssetBundle = false;
+    if (index < 0)
+    {
+        fromAssetBundle = true;
+        currentAssetBundleSceneName = pendingAssetBundleSceneName;
+        pendingAssetBundleSceneName.clear();
+    }
+    CompletePreloadManagerLoadLevel(path, queue);
+    MessageData data;
+    data.SetInt(index);
+    SendMessageToEveryone(kLevelWasLoaded, data);
+    GlobalCallbacks::Get().levelLoadRandomReset.Invoke();
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->DidFinishLoadingLevel();
+}
+
+// --- The operation ---
+
+LoadLevelOperation::LoadLevelOperation(const std::string& levelPath, const std::string& assetPath, int levelIndex,
+                                       LoadingMode mode, bool mustCompleteNextFrame)
+    : m_LevelPath(levelPath),
+      m_AssetPath(assetPath),
+      m_Mode(mode),
+      m_LevelIndex(levelIndex),
+      m_MustCompleteNextFrame(mustCompleteNextFrame)
+{
+    m_AwakeQueue = NewWithLabel<AwakeFromLoadQueue>(kMemSerialization, kMemSerialization);
+}
+
+LoadLevelOperation::~LoadLevelOperation()
+{
+    DeleteWithLabel(m_AwakeQueue, kMemSerialization);
+}
+
+LoadLevelOperation* LoadLevelOperation::LoadLevel(const std::string& levelPath, const std::string& assetPath,
+                                                  int levelIndex, LoadingMode mode, bool mustCompleteNextFrame)
+{
+    auto* operation = NewAsyncOperation<LoadLevelOperation>(levelPath, assetPath, levelIndex, mode, mustCompleteNextFrame);
+    GetPreloadManager().AddToQueue(operation);
+    if (mode == kLoadLevel)
+        CreateUnloadUnusedAssetsOperation(true)->Release();
+    return operation;
+}
+
+void LoadLevelOperation::Perform()
+{
+    PersistentManager& persistent = GetPersistentManager();
+    if (!m_AssetPath.empty() && IsFileCreated(m_AssetPath.c_str()))
+    {
+        const int32_t preloadID = persistent.GetInstanceIDFromPathAndFileID(m_AssetPath.c_str(), 1);
+        if (persistent.GetSerializedClassID(preloadID) == ClassID_PreloadData)
+        {
+            // The preload data's asset list is read by the asset-bundle
+            // layer; the whole shared-assets file is loaded below.
+        }
+    }
+
+    std::vector<int64_t> chosenFileIDs;
+    std::vector<int32_t> chosenClassIDs;
+    if (!m_LevelPath.empty())
+    {
+        persistent.Lock();
+        std::vector<int64_t> fileIDs;
+        std::vector<int32_t> classIDs;
+        persistent.GetAllFileIDsAndClassIDsFromPath(m_LevelPath.c_str(), fileIDs, classIDs);
+        for (size_t i = 0; i < fileIDs.size() && i < classIDs.size(); ++i)
+        {
+            const int32_t classID = classIDs[i];
+            if (Object::IsDerivedFromClassID(classID, ClassID_GlobalGameManager))
+                continue;
+            if (m_Mode == kLoadLevelAdditive && Object::IsDerivedFromClassID(classID, ClassID_LevelGameManager) &&
+                classID != ClassID_LightmapSettings && classID != ClassID_NavMeshSettings)
+                continue;
+            chosenFileIDs.push_back(fileIDs[i]);
+            chosenClassIDs.push_back(classID);
+        }
+        persistent.Unlock();
+    }
+
+    float progress = 0;
+    LoadProgress record;
+    record.progress = &progress;
+    record.totalProgress = 0.9f;
+    record.itemCount = float(m_PreloadList.size() + chosenFileIDs.size());
+    record.userData = &awakeQueue;
+    record.callback = &AddToTimeSliceAwakeFromLoadQueueProgressCallback;
+
+    persistent.Lock();
+    if (!m_PreloadList.empty())
+        persistent.LoadObjectsThreaded(m_PreloadList.data(), int(m_PreloadList.size()), record);
+    if (!m_AssetPath.empty() && IsFileCreated(m_AssetPath.c_str()))
+        persistent.LoadFileCompletelyThreaded(m_AssetPath.c_str(), nullptr, nullptr, -1, false, record);
+    SetProgress(std::min(progress, 0.9f));
+    if (!chosenFileIDs.empty())
+    {
+        std::vector<int32_t> instanceIDs(chosenFileIDs.size(), 0);
+        persistent.LoadFileCompletelyThreaded(m_LevelPath.c_str(), chosenFileIDs.data(), instanceIDs.data(),
+                                              int(chosenFileIDs.size()), m_Mode != kLoadMainData, record);
+        persistent.ExtractAwakeFromLoadQueue(instanceIDs.data(), int(instanceIDs.size()), *m_AwakeQueue);
+    }
+    // Whatever else finished reading joins the time-sliced awake.
+    dynamic_array<int32_t> waiting(kMemTempAlloc);
+    persistent.ExtractTimeSliceAwakeFromLoadQueue(waiting);
+    for (int32_t instanceID : waiting)
+        awakeQueue.Add(instanceID);
+    if (!persistent.HasMemoryOrCachedSerializedFile(m_LevelPath.c_str()) && m_Mode != kLoadMainData)
+        persistent.UnloadStream(m_LevelPath.c_str(), false);
+    persistent.Unlock();
+    SetProgress(0.9f);
+}
+
+void LoadLevelOperation::IntegrateMainThread()
+{
+    LoadOperation::IntegrateMainThread();
+    switch (m_Mode)
+    {
+        case kLoadLevel:
+            gLevelLoading.LoadLevel(m_LevelIndex, m_LevelPath, *m_AwakeQueue);
+            break;
+        case kLoadLevelAdditive:
+            PostLoadLevelAdditive(m_LevelPath, *m_AwakeQueue);
+            break;
+        case kLoadMainData:
+            CompletePreloadMainData(*m_AwakeQueue);
+            break;
+    }
+    m_PreloadList.clear();
+    m_AwakeQueue->Clear();
+    SetProgress(1.0f);
+}

@@ -1,0 +1,74 @@
+// Levels: resolving a name or index to files, the level-load operation in
+// both halves, and the replace, additive and main-data completions.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Player/AsyncOperation.h"
+
+class AwakeFromLoadQueue;
+class Object;
+
+struct LevelLoading
+{
+    int32_t loadedLevel = -1;
+    std::string loadedLevelPath;
+    std::vector<int32_t> dontDestroyOnLoad;
+    bool fromAssetBundle = false;
+    std::string currentAssetBundleSceneName;
+    std::string pendingAssetBundleSceneName;
+
+    void ResetLoadLevel(int index);
+    void LoadLevel(int index, const std::string& path, AwakeFromLoadQueue& queue);
+};
+
+LevelLoading& GetLevelLoading();
+
+class LoadLevelOperation final : public LoadOperation
+{
+public:
+    enum LoadingMode
+    {
+        kLoadLevel = 0,
+        kLoadLevelAdditive = 1,
+        kLoadMainData = 2,
+    };
+
+    static LoadLevelOperation* LoadLevel(const std::string& levelPath, const std::string& assetPath, int levelIndex,
+                                         LoadingMode mode, bool mustCompleteNextFrame);
+    ~LoadLevelOperation() override;
+
+    void Perform() override;
+    void IntegrateMainThread() override;
+    bool MustCompleteNextFrame() override { return m_MustCompleteNextFrame; }
+    bool GetAllowSceneActivation() const override { return m_AllowSceneActivation; }
+    void SetAllowSceneActivation(bool allow) override { m_AllowSceneActivation = allow; }
+
+private:
+    LoadLevelOperation(const std::string& levelPath, const std::string& assetPath, int levelIndex, LoadingMode mode,
+                       bool mustCompleteNextFrame);
+    template <class T, class... Args>
+    friend T* NewAsyncOperation(Args&&... args);
+
+    std::string m_LevelPath;
+    std::string m_AssetPath;
+    LoadingMode m_Mode;
+    int32_t m_LevelIndex;
+    bool m_MustCompleteNextFrame;
+    bool m_AllowSceneActivation = true;
+    dynamic_array<int32_t> m_PreloadList {kMemSerialization};
+    AwakeFromLoadQueue* m_AwakeQueue = nullptr;
+};
+
+bool GetLevelAndAssetPath(const std::string& levelName, int levelIndex, std::string& levelPath,
+                          std::string& assetPath, int& loadLevelIndex);
+void DontDestroyOnLoad(Object& object);
+int PlayerGetLoadedLevel();
+std::string PlayerGetLoadedLevelName();
+void UnloadGameScene();
+void CollectSceneGameObjects(std::vector<int32_t>& out);
+// Installed by the asset-bundle registry: true and the scene path when a
+// loaded bundle holds a scene of that name.
+using LateBoundLevelFunction = bool (*)(const std::string& name, std::string& scenePath);
+void SetLateBoundLevelFunction(LateBoundLevelFunction function);

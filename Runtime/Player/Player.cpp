@@ -1,0 +1,363 @@
+#include "Runtime/Player/Player.h"
+
+#include <vector>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/File/FileVFS.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Utilities/BatchDeleteObjects.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Player/AssetBundleManifest.h"
+#include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Threads/Thread.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/Version.h"
+#include "Runtime/Utilities/Word.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+
+namespace
+{
+uint8_t g_RuntimeInitialized = 0;
+bool gEngineGraphicsInitialized = false;
+constexpr int kDontSaveHideFlag = 4;
+std::vector<LudraPluginEntry> gPlugins;
+
+void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
+{
+    RegisterPlayerStandInClasses();
+    RegisterClass_PlayerSettings();
+    RegisterClass_BuildSettings();
+    RegisterClass_ResourceManager();
+    RegisterClass_RuntimeInitializeOnLoadManager();
+    RegisterClass_AssetBundleManifest();
+}
+
+bool IsDontSave(Object& object)
+{
+    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+}
+}  // namespace
+
+void RegisterPlayerClasses()
+{
+    RegisterModuleClassRegistration(&RegisterPlayerClassesWithContext);
+}
+
+void RuntimeInitialize()
+{
+    if (g_RuntimeInitialized)
+        return;
+    Thread::mainThreadId = Thread::GetCurrentThreadID();
+    g_RuntimeInitialized = 1;
+    MemoryManager::StaticInitialize();
+    FileSystem::Start();
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+}
+
+void RuntimeCleanup()
+{
+    if (!g_RuntimeInitialized)
+        return;
+    g_RuntimeInitialized = 0;
+    RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    FileSystem::Shutdown();
+    File::CleanupClass();
+    GetMemoryManager().FrameMaintenance(true);
+    MemoryManager::StaticDestroy();
+}
+
+void GiveDebuggerChanceToAttachIfRequired()
+{
+}
+
+void AddPathRemapsForBuiltinResources(const std::string& applicationFolder)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.SetPathRemap("library/ludra default resources",
+                            AppendPathName(applicationFolder, "Data/ludra default resources").c_str());
+    const char* extra = "Resources/ludra_builtin_extra";
+    persistent.SetPathRemap(ToLower(extra).c_str(), extra);
+}
+
+bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder)
+{
+    GiveDebuggerChanceToAttachIfRequired();
+    if (!IsFileCreated(AppendPathName(dataFolder, kMainData).c_str()))
+    {
+        printf_console("No mainData file was found, quitting player!\n");
+        return false;
+    }
+    InitPathNamePersistentManager();
+    File::SetCurrentDirectory(LudraStr(dataFolder.c_str()));
+    AddPathRemapsForBuiltinResources(applicationFolder);
+    if (!InitializeEngineNoGraphics())
+    {
+        printf_console("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
+        return false;
+    }
+    const std::string error = PlayerLoadSettingsAndInput(kMainData);
+    if (!error.empty())
+    {
+        printf_console("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        return false;
+    }
+    GlobalCallbacks::Get().initializedPreloadedPlugins.Invoke();
+    return true;
+}
+
+bool InitializeEngineNoGraphics()
+{
+    Thread::mainThreadId = Thread::GetCurrentThreadID();
+    InitializeBatchDelete();
+    RegisterPlayerClasses();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    InitializeAsyncReadManager();
+    GameObject::InitializeMessageIdentifiers();
+    ManagerContextInitializeClasses();
+    ModuleManager& modules = ModuleManager::Get();
+    modules.Load();
+    modules.InitializeModules();
+    InitScreenManager();
+    Object::CallInitializeClass();
+    return true;
+}
+
+bool InitializeEngineGraphics(bool)
+{
+    if (gEngineGraphicsInitialized)
+        return true;
+    printf_console("Initialize engine version: %s\n", kLudraVersion);
+    CreateJobSystem();
+    if (gPlayerServices.initializeShaders != nullptr)
+        gPlayerServices.initializeShaders();
+    Object::CallPostInitializeClass();
+    GameObject::InitializeMessageHandlers();
+    GetBuiltinResourceManager().InitializeAllResources();
+    if (gPlayerServices.loadDefaultShaders != nullptr)
+        gPlayerServices.loadDefaultShaders();
+    gEngineGraphicsInitialized = true;
+    GlobalCallbacks::Get().initializedEngineGraphics.Invoke();
+    return true;
+}
+
+bool PlayerInitEngineGraphics(bool batchMode)
+{
+    if (!InitializeEngineGraphics(batchMode))
+    {
+        printf_console("PlayerInitEngineGraphics: InitializeEngineGraphics failed\n");
+        return false;
+    }
+    const std::string gpu = gGraphicsCaps.CheckGPUSupported();
+    if (!gpu.empty())
+    {
+        printf_console("PlayerInitEngineGraphics: GPU not supported; %s\n", gpu.c_str());
+        return false;
+    }
+    const std::string error = PlayerLoadGlobalManagers(kMainData);
+    if (!error.empty())
+    {
+        printf_console("PlayerInitEngineGraphics: %s\n", error.c_str());
+        return false;
+    }
+    if (gPlayerServices.updateGlobalShaderProperties != nullptr)
+        gPlayerServices.updateGlobalShaderProperties();
+    return true;
+}
+
+void PlayerLoadFirstLevel()
+{
+    LoadManagersFromLoadedObjects();
+    GetLevelLoading().ResetLoadLevel(0);
+    if (TimeManager* time = GetTimeManagerPtr())
+        time->ResetTime();
+    LoadLevelOperation* operation = LoadLevelOperation::LoadLevel(kMainData, "sharedassets0.assets", 0,
+                                                                  LoadLevelOperation::kLoadMainData, true);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    operation->Release();
+    if (RuntimeInitializeOnLoadManager* manager = GetRuntimeInitializeOnLoadManagerPtr())
+        manager->ExecuteInitializeOnLoad();
+}
+
+bool NotifyPlayerQuit(bool forceQuit)
+{
+    if (GetManagerPtrFromContext(ManagerContext::kPlayerSettings) == nullptr)
+        return true;
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr)
+        input->SetShouldQuit(true);
+    MessageData data;
+    SendMessageToEveryone(kPlayerQuit, data);
+    if (!forceQuit && input != nullptr && !input->GetShouldQuit())
+        return false;
+    if (IAudio* audio = GetIAudio())
+        audio->StopVideoTextures();
+    for (int slot : {int(ManagerContext::kNetworkManager), int(ManagerContext::kMasterServerInterface)})
+    {
+        if (auto* manager = static_cast<GameManager*>(GetManagerPtrFromContext(slot)))
+            manager->NetworkOnApplicationQuit();
+    }
+    ScreenManager& screen = GetScreenManager();
+    screen.SetShowCursor(true);
+    screen.SetCursorInsideWindow(false);
+    screen.SetLockCursor(false);
+    screen.SetAllowCursorLock(false);
+    StopPreloadManager();
+    return true;
+}
+
+bool PlayerCleanup(bool forceQuit)
+{
+    SetPlayerPauseState(kPlayerPausedApplication);
+    if (!NotifyPlayerQuit(forceQuit))
+    {
+        SetPlayerPauseState(kPlayerRunning);
+        return false;
+    }
+    GlobalCallbacks::Get().playerCleanupStarting.Invoke();
+    ReleasePreloadManager();
+    CleanupEngine();
+    CleanupPersistentManager();
+    return true;
+}
+
+void CleanupAllObjects()
+{
+    std::vector<int32_t> objects;
+    Object::FindAllDerivedObjects(ClassID_Object, &objects, false);
+    for (int32_t instanceID : objects)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && object->IsDerivedFrom(ClassID_GameObject) && !object->IsPersistent() && !IsDontSave(*object))
+            DestroyObjectHighLevel(object);
+    }
+    objects.clear();
+    Object::FindAllDerivedObjects(ClassID_GameObject, &objects, false);
+    for (int32_t instanceID : objects)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && !object->IsPersistent())
+            DestroyObjectHighLevel(object);
+    }
+
+    objects.clear();
+    Object::FindAllDerivedObjects(ClassID_Object, &objects, false);
+    for (int32_t instanceID : objects)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && !IsDontSave(*object) && !object->IsDerivedFrom(ClassID_GameManager))
+            delete_object_internal(object);
+    }
+    objects.clear();
+    Object::FindAllDerivedObjects(ClassID_Object, &objects, false);
+    for (int32_t instanceID : objects)
+    {
+        Object* object = Object::IDToPointer(instanceID);
+        if (object != nullptr && !object->IsDerivedFrom(ClassID_GameManager))
+            delete_object_internal(object);
+    }
+    for (int slot = ManagerContext::kManagerCount - 1; slot >= 1; --slot)
+    {
+        Object* manager = GetManagerPtrFromContext(slot);
+        if (manager == nullptr)
+            continue;
+        if (PersistentManager* persistent = GetPersistentManagerPtr())
+            persistent->MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
+        delete_object_internal(manager);
+        SetManagerPtrInContext(slot, nullptr);
+    }
+    objects.clear();
+    Object::FindAllDerivedObjects(ClassID_Object, &objects, false);
+    for (int32_t instanceID : objects)
+    {
+        if (Object* object = Object::IDToPointer(instanceID))
+            delete_object_internal(object);
+    }
+    SetManagerPtrInContext(ManagerContext::kPlayerSettings, nullptr);
+}
+
+void CleanupEngine()
+{
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
+    CleanupAllObjects();
+    Object::CleanupAllClasses();
+    ModuleManager& modules = ModuleManager::Get();
+    modules.Load();
+    modules.CleanupModules();
+    if (gPlayerServices.cleanupShaders != nullptr)
+        gPlayerServices.cleanupShaders();
+    CleanupBatchDelete();
+    DestroyJobSystem();
+    ReleaseScreenManager();
+}
+
+namespace systeminfo
+{
+int GetRuntimePlatform()
+{
+    return 8;
+}
+
+bool IsPlatformWebPlayer(int platform)
+{
+    return platform >= 3 && platform <= 5;
+}
+}  // namespace systeminfo
+
+bool PluginsAdd(const LudraPluginEntry& entry)
+{
+    gPlugins.push_back(entry);
+    return true;
+}
+
+int PluginsGetCount()
+{
+    return int(gPlugins.size());
+}
+
+void PluginsRenderMarker(int eventID)
+{
+    if (!IsGfxDevice())
+        return;
+    for (const LudraPluginEntry& entry : gPlugins)
+    {
+        if (entry.renderEvent == nullptr)
+            continue;
+        GetRealGfxDevice().BeforePluginRender();
+        entry.renderEvent(eventID);
+        GetRealGfxDevice().AfterPluginRender();
+    }
+}
+
+int GetAudioEffectDefinitions(int index, void* output)
+{
+    if (index < 0 || index >= int(gPlugins.size()) || gPlugins[size_t(index)].audioEffectDefinitions == nullptr)
+        return 0;
+    return gPlugins[size_t(index)].audioEffectDefinitions(output);
+}
+
+void PluginsInitializePreloadedPlugins()
+{
+}

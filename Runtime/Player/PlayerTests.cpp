@@ -1,0 +1,710 @@
+// The player's start-up, loop and shutdown, preloading and level loading.
+// Tests that start the engine run it in a child process of their own (the
+// engine's state is process-wide); the child reports through its exit code
+// and prints what failed. Their locals sit in an inner block: they hold
+// engine memory and must go before the engine does.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <source_location>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Player/AssetBundleManifest.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Player/PreloadManager.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "Tests/LogCapture.h"
+#include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
+
+namespace
+{
+// --- Log capture ---
+
+std::vector<std::string> Logged()
+{
+    return testlog::Lines();
+}
+
+int CountLogged(const std::string& part)
+{
+    int count = 0;
+    for (const std::string& line : Logged())
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+// --- Data folders ---
+
+// Five scenes: "mainData" and level0 to level3, each with shared assets.
+const char* const kTestData = R"(
+file mainData
+external sharedassets0.assets
+object 1 PlayerSettings
+object 2 InputManager
+object 3 TagManager
+object 4 TimeManager
+object 5 DelayedCallManager
+object 6 BuildSettings
+set scene Assets/Main.level
+set scene Assets/Forest.level
+set scene Assets/Cave.level
+set scene Assets/Castle.level
+set scene Assets/Tower.level
+object 7 QualitySettings
+object 8 ResourceManager
+object 9 RuntimeInitializeOnLoadManager
+object 10 GraphicsSettings
+object 11 AudioManager
+object 12 ScriptMapper
+object 13 KeltoManager
+object 14 PhysicsManager
+object 15 NetworkManager
+object 16 MasterServerInterface
+object 17 NavMeshAreas
+object 18 Physics2DSettings
+file sharedassets0.assets
+object 1 GameObject
+file level0
+object 1 RenderSettings
+file level1
+object 1 RenderSettings
+file level2
+object 1 RenderSettings
+file level3
+object 1 RenderSettings
+)";
+
+std::string WriteTestData(const char* description)
+{
+    return playerdata::WritePlayerDataFolder(description);
+}
+
+// --- Checks inside a child ---
+
+int gFailures = 0;
+
+void Check(bool condition, std::source_location where = std::source_location::current())
+{
+    if (!condition)
+    {
+        std::fprintf(stderr, "line %u: check failed\n", unsigned(where.line()));
+        ++gFailures;
+    }
+}
+
+// A stand-in for a script: answers the quit request and records the level
+// loads it is told about.
+class QuitListener : public Ludra::Component
+{
+public:
+    static constexpr int32_t kClassID = 7;
+    using Super = Ludra::Component;
+    static void RegisterClass() { RegisterObjectClass<QuitListener>("QuitListener", false); }
+    static void InitializeClass()
+    {
+        GameObject::RegisterMessageHandler(kClassID, kPlayerQuit, &OnQuit, 0);
+        GameObject::RegisterMessageHandler(kClassID, kLevelWasLoaded, &OnLevelLoaded, kMessageParameterInt);
+    }
+    static void OnQuit(Object*, int, MessageData&)
+    {
+        ++quitRequests;
+        if (cancelQuit)
+            GetInputManager().SetShouldQuit(false);
+    }
+    static void OnLevelLoaded(Object*, int, MessageData& data) { levelsLoaded.push_back(data.GetInt()); }
+
+    QuitListener(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    static const ObjectTransferRedirects<QuitListener> kTransferRedirects;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(asset, "asset");
+    }
+
+    // What a script field would hold: a reference to an asset.
+    PPtr<Object> asset;
+
+    static inline bool cancelQuit = false;
+    static inline int quitRequests = 0;
+    static inline std::vector<int> levelsLoaded;
+};
+
+const ObjectTransferRedirects<QuitListener> QuitListener::kTransferRedirects;
+
+void RegisterClass_QuitListener()
+{
+    RegisterInitializeClassCallback(QuitListener::kClassID, &QuitListener::RegisterClass,
+                                    &QuitListener::InitializeClass, nullptr, nullptr);
+}
+
+double gRealtime = 0;
+double TestRealtime()
+{
+    return gRealtime;
+}
+
+// Starts the engine on the folder up to and including the first scene.
+bool StartEngine(const std::string& folder)
+{
+    SetLogEntryHandler(&testlog::Record<true>);
+    SetRealtimeSource(&TestRealtime);
+    RuntimeInitialize();
+    RegisterClass_QuitListener();
+    if (!PlayerInitEngineNoGraphics(folder, folder + "/.."))
+        return false;
+    if (!PlayerInitEngineGraphics(true))
+        return false;
+    PlayerLoadFirstLevel();
+    return true;
+}
+
+int FinishChild()
+{
+    std::fflush(nullptr);
+    return gFailures == 0 ? 0 : 1;
+}
+
+class PlayerEngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        m_Folder = WriteTestData(kTestData);
+        ASSERT_FALSE(m_Folder.empty());
+    }
+    std::string m_Folder;
+};
+}  // namespace
+
+// --- Without an engine ---
+
+namespace
+{
+int RunWithoutMainData(const std::string& folder)
+{
+    RuntimeInitialize();
+    SetLogEntryHandler(&testlog::Record<true>);
+    Check(!PlayerInitEngineNoGraphics(folder, folder));
+    SetLogEntryHandler(nullptr);
+    Check(Logged() == std::vector<std::string>{"No mainData file was found, quitting player!\n"});
+    // Nothing of the engine was set up: no classes, no persistent manager.
+    Check(Object::ClassIDToRTTI(ClassID_BuildSettings) == nullptr);
+    Check(GetPersistentManagerPtr() == nullptr);
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerStartTest, AFolderWithoutMainDataQuitsBeforeTheEngineStarts)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    char pattern[] = "/tmp/ludra-empty-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string folder = pattern;
+    EXPECT_EXIT(std::exit(RunWithoutMainData(folder)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(PlayerLoopTest, TargetFrameRateRules)
+{
+    // Without a screen manager there is no refresh rate: 60 Hz is assumed.
+    struct Case
+    {
+        int target;
+        int vSync;
+        float expected;
+    };
+    const Case cases[] = {
+        {-1, 0, 1000.0f},  // no target: as fast as allowed
+        {30, 0, 30.0f},
+        {5000, 0, 1000.0f},
+        {-1, 1, 60.0f},
+        {-1, 2, 30.0f},
+        {24, 2, 30.0f},  // vertical sync wins over the target
+    };
+    for (const Case& c : cases)
+    {
+        SetTargetFrameRate(c.target);
+        EXPECT_FLOAT_EQ(GetActualTargetFrameRate(c.vSync), c.expected) << c.target << " " << c.vSync;
+    }
+    SetTargetFrameRate(-1);
+}
+
+TEST(PreloadManagerTest, IntegrationBudgetsByPriority)
+{
+    const int expected[] = {2, 4, 10, 4, 50};
+    for (int priority = 0; priority < 5; ++priority)
+        EXPECT_EQ(GetIntegrationBudgetForPriority(priority), expected[priority]) << priority;
+}
+
+namespace
+{
+class CountingOperation final : public PreloadManagerOperation
+{
+public:
+    void Perform() override { SetProgress(0.5f); }
+    void IntegrateMainThread() override { ++integrated; }
+    bool GetAllowSceneActivation() const override { return allowActivation.load(); }
+    void SetAllowSceneActivation(bool allow) override { allowActivation.store(allow); }
+    std::atomic<bool> allowActivation{true};
+    int integrated = 0;
+};
+
+// Steps the manager until the condition holds; bounded so a fault fails
+// the test instead of hanging it.
+template <class Condition>
+bool StepUntil(PreloadManager& manager, Condition condition)
+{
+    for (int i = 0; i < 20000 && !condition(); ++i)
+    {
+        manager.UpdatePreloadingSingleStep(false);
+        usleep(100);
+    }
+    return condition();
+}
+}  // namespace
+
+TEST(PreloadManagerTest, AnOperationWaitingForActivationHoldsBackTheOnesBehindIt)
+{
+    PreloadManager manager;
+    auto* first = NewAsyncOperation<CountingOperation>();
+    auto* second = NewAsyncOperation<CountingOperation>();
+    first->SetAllowSceneActivation(false);
+    manager.AddToQueue(first);
+    manager.AddToQueue(second);
+
+    ASSERT_TRUE(StepUntil(manager, [&] { return second->GetStatus() == PreloadManagerOperation::kPerformed; }));
+    for (int i = 0; i < 50; ++i)
+        manager.UpdatePreloadingSingleStep(false);
+    EXPECT_EQ(manager.PeekIntegrateQueue(), first);
+    EXPECT_EQ(first->integrated, 0);
+    EXPECT_EQ(second->integrated, 0);
+    EXPECT_FALSE(second->IsDone());
+
+    first->SetAllowSceneActivation(true);
+    ASSERT_TRUE(StepUntil(manager, [&] { return second->IsDone(); }));
+    EXPECT_EQ(first->integrated, 1);
+    EXPECT_EQ(second->integrated, 1);
+    EXPECT_TRUE(first->IsDone());
+    EXPECT_FALSE(manager.IsLoadingOrQueued());
+    manager.Stop();
+    first->Release();
+    second->Release();
+}
+
+// --- With an engine, one child process each ---
+
+namespace
+{
+int RunStartingTwiceDoesNothingTheSecondTime(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        RuntimeInitialize();
+        Check(InitializeEngineGraphics(true));
+        Check(CountLogged("Initialize engine version: ") == 1);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, StartingTwiceDoesNothingTheSecondTime)
+{
+    EXPECT_EXIT(std::exit(RunStartingTwiceDoesNothingTheSecondTime(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+int RunAQuitCancelledByAScriptKeepsTheEngineRunningUnlessForced(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        CreateGameObject("listener", "Transform", "QuitListener", nullptr);
+        QuitListener::cancelQuit = true;
+        Check(!PlayerCleanup(false));
+        Check(QuitListener::quitRequests == 1);
+        Check(GetPlayerPause() == kPlayerRunning);
+        PlayerLoop(true, false, nullptr);  // the engine still runs frames
+    }
+    Check(PlayerCleanup(true));
+    Check(QuitListener::quitRequests == 2);
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, AQuitCancelledByAScriptKeepsTheEngineRunningUnlessForced)
+{
+    EXPECT_EXIT(std::exit(RunAQuitCancelledByAScriptKeepsTheEngineRunningUnlessForced(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+int RunLevelsByNameAndIndex(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        std::string levelPath, assetPath;
+        int index = -2;
+        Check(GetLevelAndAssetPath("", 3, levelPath, assetPath, index));
+        Check(levelPath == "level2" && assetPath == "sharedassets3.assets" && index == 3);
+        Check(GetLevelAndAssetPath("forest", -1, levelPath, assetPath, index));
+        Check(levelPath == "level0" && assetPath == "sharedassets1.assets" && index == 1);
+        Check(GetLevelAndAssetPath("Main", -1, levelPath, assetPath, index));
+        Check(levelPath == "mainData" && index == 0);
+
+        testlog::Clear();
+        Check(!GetLevelAndAssetPath("Swamp", -1, levelPath, assetPath, index));
+        Check(levelPath.empty() && index == -1);
+        Check(CountLogged("Level 'Swamp' (-1) couldn't be loaded because it has not been added to the "
+                                 "build settings.\nTo add a level to the build settings use the menu File->Build "
+                                 "Settings...") == 1);
+        Check(!GetLevelAndAssetPath("", 9, levelPath, assetPath, index));
+
+        // A kept listener hears of the load with the build index.
+        Ludra::GameObject& listener = CreateGameObject("listener", "Transform", "QuitListener", nullptr);
+        DontDestroyOnLoad(listener);
+        Check(GetLevelAndAssetPath("Castle", -1, levelPath, assetPath, index));
+        LoadLevelOperation* operation =
+            LoadLevelOperation::LoadLevel(levelPath, assetPath, index, LoadLevelOperation::kLoadLevel, false);
+        std::vector<float> progress;
+        // Bounded so that a load that never ends fails instead of hanging.
+        for (int frame = 0; frame < 60000 && !operation->IsDone(); ++frame)
+        {
+            progress.push_back(operation->GetProgress());
+            PlayerLoop(true, false, nullptr);
+            usleep(500);
+        }
+        Check(operation->IsDone());
+        for (float value : progress)
+            Check(value <= 0.9f);
+        Check(operation->GetProgress() == 1.0f);
+        operation->Release();
+        Check(QuitListener::levelsLoaded == std::vector<int>{3});
+        Check(PlayerGetLoadedLevel() == 3);
+        Check(PlayerGetLoadedLevelName() == "Castle");
+        // Quitting with a load still queued shuts down cleanly.
+        LoadLevelOperation* pending =
+            LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevel, false);
+        pending->Release();
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, LevelsByNameAndIndex)
+{
+    EXPECT_EXIT(std::exit(RunLevelsByNameAndIndex(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+int RunResourcesAreFoundByTheirLowerCasedPath(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        ResourceManager& resources = GetResourceManager();
+        ResourceManager::Ref a, b, c;
+        a.instanceID = 11;
+        b.instanceID = 12;
+        c.instanceID = 13;
+        resources.m_Container = {{"textures/hero", a}, {"audio/theme", c}, {"textures/hero", b}};
+        Check(resources.GetPathRange("Textures/HERO") == (std::vector<int32_t>{11, 12}));
+        Check(resources.GetPathRange("audio/theme") == std::vector<int32_t>{13});
+        Check(resources.GetPathRange("textures").empty());
+        resources.m_Container.clear();
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, ResourcesAreFoundByTheirLowerCasedPath)
+{
+    EXPECT_EXIT(std::exit(RunResourcesAreFoundByTheirLowerCasedPath(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+std::vector<std::string>& Steps()
+{
+    static std::vector<std::string> steps;
+    return steps;
+}
+
+const char* const kStepNames[] = {
+    "substance",      "webStreams",        "notifyInvisible",  "collectRenderBuffers", "textCollect",
+    "canvasRects",    "platformEvents",    "resetInterpolation", "animatorFixedMove",  "legacyFixedAnimation",
+    "physicsFixed",   "physics2DFixed",    "animatorFixedIK",  "physics",              "physics2D",
+    "guiEvents",      "mouseEvents",       "ai",               "wind",                 "aiPostScript",
+    "animatorMove",   "legacyAnimation",   "animatorIK",       "network",              "particlesBegin",
+    "particlesLegacy", "cloth",            "particlesEnd",     "renderers",            "gi",
+    "skinnedMeshes",  "sendMessages",      "alignCanvases",    "willRenderCanvases",   "canvasWorld",
+    "canvasScreen",   "clearIntermediate", "guiClear",         "shaderErrors",         "gameCenter",
+};
+
+template <int kIndex>
+void RecordStep()
+{
+    Steps().push_back(kStepNames[kIndex]);
+}
+
+// The module under test's view of the frame: every hook and service of the
+// loop records its name, and the delayed-call manager records its passes.
+class RecordingDelayedCalls final : public DelayedCallManager
+{
+public:
+    using DelayedCallManager::DelayedCallManager;
+    void Update(int pass) override
+    {
+        Steps().push_back("delayed" + std::to_string(pass));
+        DelayedCallManager::Update(pass);
+    }
+};
+
+class RecordingHook final : public PlayerLoopHookEvent
+{
+public:
+    void Invoke() override { Steps().push_back("hook"); }
+};
+
+void InstallRecordingModule()
+{
+    PlayerLoopCallbacks& c = gPlayerLoopCallbacks;
+    PlayerServices& s = gPlayerServices;
+    s.updateSubstance = &RecordStep<0>;
+    s.updateAllWebStreams = &RecordStep<1>;
+    s.notifyInvisible = &RecordStep<2>;
+    s.garbageCollectRenderBuffers = &RecordStep<3>;
+    c.TextRenderingGarbageCollect = &RecordStep<4>;
+    c.UpdateCanvasRectTransform = &RecordStep<5>;
+    s.deliverPlatformEvents = &RecordStep<6>;
+    c.PhysicsResetInterpolatedTransformPosition = &RecordStep<7>;
+    c.AnimatorFixedUpdateFKMove = &RecordStep<8>;
+    c.LegacyFixedAnimationUpdate = &RecordStep<9>;
+    c.PhysicsFixedUpdate = &RecordStep<10>;
+    c.Physics2DFixedUpdate = &RecordStep<11>;
+    c.AnimatorFixedUpdateRetargetIKWrite = &RecordStep<12>;
+    c.PhysicsUpdate = &RecordStep<13>;
+    c.Physics2DUpdate = &RecordStep<14>;
+    s.guiSendQueuedEvents = &RecordStep<15>;
+    s.sendMouseEvents = &RecordStep<16>;
+    c.AIUpdate = &RecordStep<17>;
+    c.WindUpdate = &RecordStep<18>;
+    c.AIUpdatePostScript = &RecordStep<19>;
+    c.AnimatorUpdateFKMove = &RecordStep<20>;
+    c.LegacyAnimationUpdate = &RecordStep<21>;
+    c.AnimatorUpdateRetargetIKWrite = &RecordStep<22>;
+    s.networkUpdate = &RecordStep<23>;
+    c.ParticleSystemBeginUpdateAll = &RecordStep<24>;
+    c.ParticlesLegacyUpdateAllParticleSystems = &RecordStep<25>;
+    c.PhysicsSkinnedClothUpdate = &RecordStep<26>;
+    c.ParticleSystemEndUpdateAll = &RecordStep<27>;
+    s.updateAllRenderers = &RecordStep<28>;
+    c.GISceneManagerUpdate = &RecordStep<29>;
+    s.updateAllSkinnedMeshes = &RecordStep<30>;
+    s.processSendMessages = &RecordStep<31>;
+    c.AlignCanvasRectTransformWithCamera = &RecordStep<32>;
+    c.WillRenderCanvases = &RecordStep<33>;
+    c.CanvasManagerEmitWorldGeometry = &RecordStep<34>;
+    c.CanvasmanagerEmitScreenSpaceCameraGeometry = &RecordStep<35>;
+    s.clearIntermediateRenderers = &RecordStep<36>;
+    s.guiClearEvents = &RecordStep<37>;
+    s.handleShadersWithErrors = &RecordStep<38>;
+    s.executeGameCenterCallbacks = &RecordStep<39>;
+}
+
+std::vector<std::string> ExpectedFrame(int fixedSteps)
+{
+    std::vector<std::string> frame = {"substance",   "webStreams", "notifyInvisible", "collectRenderBuffers",
+                                      "textCollect", "canvasRects", "delayed4",       "platformEvents"};
+    for (int step = 0; step < fixedSteps; ++step)
+    {
+        if (step == 0)
+            frame.push_back("resetInterpolation");
+        for (const char* name : {"animatorFixedMove", "legacyFixedAnimation", "physicsFixed", "physics2DFixed",
+                                 "animatorFixedIK", "delayed1"})
+            frame.push_back(name);
+    }
+    for (const char* name :
+         {"physics",       "physics2D",      "guiEvents",       "mouseEvents",     "ai",
+          "wind",          "delayed2",       "aiPostScript",    "animatorMove",    "legacyAnimation",
+          "animatorIK",    "network",        "particlesBegin",  "delayed2",        "particlesLegacy",
+          "cloth",         "particlesEnd",   "renderers",       "gi",              "hook",
+          "skinnedMeshes", "sendMessages",   "hook",            "alignCanvases",   "willRenderCanvases",
+          "canvasWorld",   "canvasScreen",   "delayed32",       "clearIntermediate", "guiClear",
+          "shaderErrors",  "gameCenter"})
+        frame.push_back(name);
+    return frame;
+}
+
+int RunTheFrameRunsItsStepsInOrder(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        auto* recorder = NewWithLabel<RecordingDelayedCalls>(kMemBaseObject, kMemBaseObject, kCreateAndRegister);
+        Object* loaded = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, recorder);
+        InstallRecordingModule();
+        GetTimeManager().SetFixedDeltaTime(0.02f);
+        RecordingHook hook;
+        int framesWithFixedSteps = 0;
+        for (int frame = 0; frame < 4; ++frame)
+        {
+            gRealtime += 0.05;
+            Steps().clear();
+            PlayerLoop(true, true, &hook);
+            const int fixedSteps = GetFrameStats().fixedUpdateCount;
+            framesWithFixedSteps += fixedSteps > 0 ? 1 : 0;
+            Check(Steps() == ExpectedFrame(fixedSteps));
+            if (Steps() != ExpectedFrame(fixedSteps))
+            {
+                for (const std::string& step : Steps())
+                    std::fprintf(stderr, "%s ", step.c_str());
+                std::fprintf(stderr, "\n");
+            }
+        }
+        Check(framesWithFixedSteps > 0);
+        gPlayerLoopCallbacks = {};
+        gPlayerServices = {};
+        SetManagerPtrInContext(ManagerContext::kDelayedCallManager, loaded);
+        DestroySingleObject(recorder);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheFrameRunsItsStepsInOrder)
+{
+    EXPECT_EXIT(std::exit(RunTheFrameRunsItsStepsInOrder(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+void UnloadUnusedAssets()
+{
+    // The caller holds one reference, the queue its own.
+    UnloadUnusedAssetsOperation* operation = CreateUnloadUnusedAssetsOperation(false);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    Check(operation->IsDone());
+    operation->Release();
+}
+
+int RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        Object* kept = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
+        Object* loose = Object::Produce(ClassID_AssetBundleManifest, 0, kMemBaseObject, kCreateAndRegister);
+        // Manifests are kept by their flags; as plain assets these are not.
+        kept->SetHideFlags(0);
+        loose->SetHideFlags(0);
+        const int32_t keptID = kept->GetInstanceID();
+        const int32_t looseID = loose->GetInstanceID();
+        Ludra::GameObject& holder = CreateGameObject("holder", "Transform", "QuitListener", nullptr);
+        holder.QueryComponent<QuitListener>()->asset = PPtr<Object>(kept);
+
+        UnloadUnusedAssets();
+        Check(Object::IDToPointer(keptID) == kept);
+        Check(Object::IDToPointer(looseID) == nullptr);
+        // The managers are roots of their own.
+        Check(GetManagerPtrFromContext(ManagerContext::kResourceManager) != nullptr);
+
+        DestroyObjectHighLevel(&holder);
+        UnloadUnusedAssets();
+        Check(Object::IDToPointer(keptID) == nullptr);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, UnusedAssetsGoOnceNoSceneObjectHoldsThem)
+{
+    EXPECT_EXIT(std::exit(RunUnusedAssetsGoOnceNoSceneObjectHoldsThem(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// "name:type" of the node and of its children, depth first.
+void Describe(const TypeTreeIterator& node, std::string& out)
+{
+    out += std::string(node.Name()) + ":" + node.Type();
+    TypeTreeIterator child = node.Children();
+    if (!child)
+        return;
+    out += "(";
+    for (bool first = true; child; child = child.Next(), first = false)
+    {
+        if (!first)
+            out += " ";
+        Describe(child, out);
+    }
+    out += ")";
+}
+
+int RunTheResourceManagerStoresItsTwoTables(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        Object* made = Object::Produce(ClassID_ResourceManager, 0, kMemBaseObject, kCreateAndRegister);
+        ResourceManager& resources = *static_cast<ResourceManager*>(made);
+        TypeTree tree;
+        GenerateTypeTree(resources, tree, 0);
+        std::string container, dependencies;
+        Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_Container"), container);
+        Describe(FindAttributeInTypeTreeNoArrays(tree.Root(), "m_DependentAssets"), dependencies);
+        Check(container == "m_Container:map(Array:Array(size:int data:pair(first:string(Array:Array(size:int "
+                           "data:char)) second:PPtr<Object>(m_FileID:int m_PathID:SInt64))))");
+        Check(dependencies == "m_DependentAssets:vector(Array:Array(size:int data:ResourceManager_Dependency("
+                              "m_Object:PPtr<Object>(m_FileID:int m_PathID:SInt64) m_Dependencies:vector(Array:Array("
+                              "size:int data:PPtr<Object>(m_FileID:int m_PathID:SInt64))))))");
+        if (gFailures != 0)
+            std::fprintf(stderr, "%s\n%s\n", container.c_str(), dependencies.c_str());
+        DestroySingleObject(made);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheResourceManagerStoresItsTwoTables)
+{
+    EXPECT_EXIT(std::exit(RunTheResourceManagerStoresItsTwoTables(m_Folder)), ::testing::ExitedWithCode(0), "");
+}

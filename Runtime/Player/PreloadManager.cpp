@@ -1,0 +1,248 @@
+#include "Runtime/Player/PreloadManager.h"
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Player/GarbageCollectSharedAssets.h"
+#include "Runtime/Profiler/TimeHelper.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+
+namespace
+{
+PreloadManager* gPreloadManager = nullptr;
+}
+
+int GetIntegrationBudgetForPriority(int priority)
+{
+    switch (priority)
+    {
+        case 0: return 2;
+        case 1: return 4;
+        case 2: return 10;
+        case 3: return 4;
+        case 4: return 50;
+        default: return 4;
+    }
+}
+
+PreloadManager::PreloadManager()
+{
+    m_Thread.SetName("LudraPreload");
+}
+
+PreloadManager::~PreloadManager()
+{
+    Stop();
+}
+
+void PreloadManager::SetThreadPriority(int priority)
+{
+    m_Priority = priority;
+    m_Thread.SetPriority(ThreadPriority(priority));
+}
+
+void PreloadManager::AddToQueue(PreloadManagerOperation* operation)
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    operation->Retain();
+    m_LoadQueue.push_back(operation);
+    m_WorkSemaphore.Signal();
+}
+
+void* PreloadManager::Run(void* self)
+{
+    PreloadManager& manager = *static_cast<PreloadManager*>(self);
+    for (;;)
+    {
+        manager.m_WorkSemaphore.WaitForSignal();
+        if (manager.m_Quit.load())
+            break;
+        manager.ProcessSingleOperation();
+    }
+    manager.m_ThreadActive.store(false);
+    return nullptr;
+}
+
+PreloadManagerOperation* PreloadManager::PrepareProcessingPreloadOperation()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    if (m_LoadQueue.empty())
+        return nullptr;
+    size_t chosen = 0;
+    for (size_t i = 1; i < m_LoadQueue.size(); ++i)
+    {
+        if (m_LoadQueue[i]->GetPriority() > m_LoadQueue[chosen]->GetPriority())
+            chosen = i;
+    }
+    PreloadManagerOperation* operation = m_LoadQueue[chosen];
+    m_LoadQueue.erase(m_LoadQueue.begin() + std::ptrdiff_t(chosen));
+    m_IntegrateQueue.push_back(operation);
+    return operation;
+}
+
+void PreloadManager::ProcessSingleOperation()
+{
+    PreloadManagerOperation* operation = PrepareProcessingPreloadOperation();
+    if (operation == nullptr)
+        return;
+    operation->Perform();
+    const bool parallel = operation->GetAllowParallelExecution();
+    operation->SetStatus(PreloadManagerOperation::kPerformed);
+    if (!parallel)
+        m_IntegrationSemaphore.WaitForSignal();
+}
+
+void PreloadManager::UpdatePreloading()
+{
+    bool mustComplete = false;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        for (PreloadManagerOperation* operation : m_LoadQueue)
+            mustComplete = mustComplete || operation->MustCompleteNextFrame();
+        for (PreloadManagerOperation* operation : m_IntegrateQueue)
+            mustComplete = mustComplete || operation->MustCompleteNextFrame();
+    }
+    // The queue lock is released before waiting: integration steps take it
+    // again, and the loading thread needs it to take the next operation.
+    if (mustComplete)
+        WaitForAllAsyncOperationsToComplete();
+    else
+        UpdatePreloadingSingleStep(false);
+}
+
+void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
+{
+    bool launch = false;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        launch = !m_Thread.IsRunning() && !m_LoadQueue.empty() && !stopping;
+    }
+    if (launch)
+    {
+        m_Quit.store(false);
+        m_ThreadActive.store(true);
+        if (!m_Thread.Run(&PreloadManager::Run, this, 131072, 1))
+            m_ThreadActive.store(false);
+        m_Thread.SetPriority(ThreadPriority(m_Priority));
+    }
+
+    PreloadManagerOperation* operation = PeekIntegrateQueue();
+    if (operation == nullptr)
+        return;
+    const PreloadManagerOperation::Status status = operation->GetStatus();
+    const uint64_t start = GetProfileTicks();
+    const bool integrated = operation->IntegrateTimeSliced(GetIntegrationBudgetForPriority(m_Priority));
+    operation->integrationTicks += GetProfileTicks() - start;
+    if (!integrated)
+        return;
+    if (status != PreloadManagerOperation::kPerformed)
+        return;
+    if (!stopping && !operation->GetAllowSceneActivation())
+        return;
+    {
+        Mutex::AutoLock lock(m_QueueMutex);
+        m_IntegrateQueue.erase(m_IntegrateQueue.begin());
+    }
+    operation->IntegrateMainThread();
+    if (!operation->GetAllowParallelExecution())
+        m_IntegrationSemaphore.Signal();
+    operation->SetStatus(PreloadManagerOperation::kDone);
+    operation->InvokeCoroutine();
+    operation->Release();
+}
+
+void PreloadManager::WaitForAllAsyncOperationsToComplete()
+{
+    const int remembered = m_Priority;
+    SetThreadPriority(4);
+    while (IsLoadingOrQueued())
+    {
+        UpdatePreloadingSingleStep(false);
+        Thread::Sleep(0.010);
+        Thread::Sleep(0.001);
+    }
+    SetThreadPriority(remembered);
+}
+
+bool PreloadManager::IsLoadingOrQueued()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    return !m_LoadQueue.empty() || !m_IntegrateQueue.empty();
+}
+
+PreloadManagerOperation* PreloadManager::PeekIntegrateQueue()
+{
+    Mutex::AutoLock lock(m_QueueMutex);
+    return m_IntegrateQueue.empty() ? nullptr : m_IntegrateQueue.front();
+}
+
+void PreloadManager::Stop()
+{
+    m_Quit.store(true);
+    m_WorkSemaphore.Signal();
+    for (;;)
+    {
+        bool busy = m_ThreadActive.load();
+        {
+            Mutex::AutoLock lock(m_QueueMutex);
+            busy = busy || !m_IntegrateQueue.empty();
+        }
+        if (!busy)
+            break;
+        UpdatePreloadingSingleStep(true);
+        Thread::Sleep(0.010);
+    }
+    if (m_Thread.IsRunning())
+        m_Thread.WaitForExit(true);
+    m_WorkSemaphore.Reset();
+    Mutex::AutoLock lock(m_QueueMutex);
+    for (PreloadManagerOperation* operation : m_LoadQueue)
+    {
+        operation->CleanupCoroutine();
+        operation->Release();
+    }
+    m_LoadQueue.clear();
+}
+
+PreloadManager& GetPreloadManager()
+{
+    if (gPreloadManager == nullptr)
+        gPreloadManager = NewWithLabel<PreloadManager>(kMemManager);
+    return *gPreloadManager;
+}
+
+PreloadManager* GetPreloadManagerPtr()
+{
+    return gPreloadManager;
+}
+
+void ReleasePreloadManager()
+{
+    DeleteWithLabel(gPreloadManager, kMemManager);
+    gPreloadManager = nullptr;
+}
+
+void StopPreloadManager()
+{
+    if (gPreloadManager != nullptr)
+        gPreloadManager->Stop();
+}
+
+// --- Unloading unused assets ---
+
+void UnloadUnusedAssetsOperation::Perform()
+{
+    GetPersistentManager().UnloadNonDirtyStreams();
+}
+
+void UnloadUnusedAssetsOperation::IntegrateMainThread()
+{
+    GarbageCollectSharedAssets(m_IncludeScriptHeap);
+    SetProgress(1.0f);
+}
+
+UnloadUnusedAssetsOperation* CreateUnloadUnusedAssetsOperation(bool includeScriptHeap)
+{
+    UnloadUnusedAssetsOperation* operation = NewAsyncOperation<UnloadUnusedAssetsOperation>(includeScriptHeap);
+    GetPreloadManager().AddToQueue(operation);
+    return operation;
+}

@@ -1,0 +1,71 @@
+// Runs preload operations: their Perform half on the loading thread
+// "LudraPreload", their integration on the main thread within a budget per
+// step that depends on the loading thread's priority.
+#pragma once
+
+#include <atomic>
+#include <vector>
+
+#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Threads/Thread.h"
+
+class PreloadManager
+{
+public:
+    PreloadManager();
+    ~PreloadManager();
+
+    void AddToQueue(PreloadManagerOperation* operation);
+    void UpdatePreloading();
+    void UpdatePreloadingSingleStep(bool stopping);
+    void WaitForAllAsyncOperationsToComplete();
+    bool IsLoadingOrQueued();
+    PreloadManagerOperation* PeekIntegrateQueue();
+    void Stop();
+
+    bool IsThreadRunning() const { return m_Thread.IsRunning(); }
+    int GetThreadPriority() const { return m_Priority; }
+    void SetThreadPriority(int priority);
+
+private:
+    static void* Run(void* self);
+    void ProcessSingleOperation();
+    PreloadManagerOperation* PrepareProcessingPreloadOperation();
+
+    Thread m_Thread;
+    Semaphore m_WorkSemaphore;
+    Semaphore m_IntegrationSemaphore;
+    Mutex m_QueueMutex;
+    std::vector<PreloadManagerOperation*> m_LoadQueue;
+    std::vector<PreloadManagerOperation*> m_IntegrateQueue;
+    std::atomic<bool> m_Quit {false};
+    // From launch until the thread's loop has ended.
+    std::atomic<bool> m_ThreadActive {false};
+    int m_Priority = 1;
+};
+
+// Milliseconds per integration step by loading-thread priority.
+int GetIntegrationBudgetForPriority(int priority);
+
+PreloadManager& GetPreloadManager();
+PreloadManager* GetPreloadManagerPtr();
+void ReleasePreloadManager();
+void StopPreloadManager();
+
+// Unloads the streams without changes on the loading thread, then collects
+// unreferenced assets on the main thread; nothing loads in between.
+class UnloadUnusedAssetsOperation final : public PreloadManagerOperation
+{
+public:
+    explicit UnloadUnusedAssetsOperation(bool includeScriptHeap) : m_IncludeScriptHeap(includeScriptHeap) {}
+    void Perform() override;
+    void IntegrateMainThread() override;
+    bool GetAllowParallelExecution() const override { return false; }
+
+private:
+    bool m_IncludeScriptHeap;
+};
+
+UnloadUnusedAssetsOperation* CreateUnloadUnusedAssetsOperation(bool includeScriptHeap);

@@ -1,0 +1,136 @@
+# The project's libraries, lowest layer first. Each owns the folders it names
+# (relative to the top of the tree) and names the libraries it uses.
+
+# Engine foundation: logging, threads, memory, containers, utilities.
+ludra_library(ludra_core
+  FOLDERS
+    Runtime/Utilities
+    Runtime/Allocator
+    Runtime/Containers
+    Runtime/Core
+    Runtime/Threads
+    Runtime/Jobs
+    Runtime/Profiler
+    Runtime/Testing
+  DEPS Threads::Threads ludra_shell_services)
+
+# Stand-ins for the application shell's folders and player preferences.
+ludra_library(ludra_shell_services
+  FOLDERS
+    Platform/ShellServices)
+
+# Virtual file system, files, asynchronous reads and the cached reader and writer.
+ludra_library(ludra_files
+  FOLDERS
+    Runtime/VirtualFileSystem
+    Runtime/File
+  DEPS ludra_core ludra_shell_services)
+
+# Transfer kinds, type trees, the safe reader, the remapper, blobs.
+ludra_library(ludra_serialize
+  FOLDERS
+    Runtime/Serialize
+  DEPS ludra_files ludra_math)
+
+# Serialized files, the persistent manager and the awake-from-load queue.
+ludra_library(ludra_persistent
+  FOLDERS
+    Runtime/Serialize/Persistent
+  DEPS ludra_serialize ludra_baseclasses ludra_files
+  TEST_DEPS ludra_assetwriter)
+
+# The writing side of serialized files, for the project's tools and tests.
+ludra_library(ludra_assetwriter
+  FOLDERS
+    tools/assetwriter/AssetWriter
+  DEPS ludra_persistent)
+
+# Math value types, matrices, rotations, bounds, intersections, curves and
+# gradients. Built without floating-point contraction so that products and
+# sums round the same way in every build (the vector and plain matrix routines
+# must agree to the bit).
+find_package(Imath CONFIG REQUIRED)
+ludra_library(ludra_math
+  FOLDERS
+    Runtime/Math
+    Runtime/Geometry
+  DEPS ludra_core Imath::Imath
+  COPTS -ffp-contract=off -fno-fast-math)
+
+# The module manager and the module interfaces (physics, audio, ray casts...),
+# which speak in math types.
+ludra_library(ludra_modules
+  FOLDERS
+    Runtime/Modules
+    Runtime/Interfaces
+  DEPS ludra_core ludra_math)
+
+# Core objects: the object registry, game objects, components, messages,
+# managers, tags and layers, behaviours and delayed calls, instantiation and
+# destruction, component requirements, the transform hierarchy and queries.
+ludra_library(ludra_baseclasses
+  FOLDERS
+    Runtime/BaseClasses
+    Runtime/GameCode
+    Runtime/Graphics/Transform
+  DEPS ludra_core ludra_math ludra_serialize)
+
+# The script runtime (collected heap, class registry) and its core library.
+# bdwgc scans stacks and data conservatively, which the address sanitizer
+# reports as wild reads: its tests are not built under LUDRA_SANITIZE.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)
+find_package(OpenSSL REQUIRED)
+ludra_library(ludra_kelto
+  FOLDERS
+    Runtime/Kelto
+  DEPS ludra_core PkgConfig::BDWGC OpenSSL::Crypto
+  NO_SANITIZER_TESTS)
+
+# The engine's road into the script runtime: the scripting backend, wrappers,
+# raised exceptions, the assembly manager and the internal-call registration.
+ludra_library(ludra_scripting
+  FOLDERS
+    Runtime/Scripting
+    Runtime/Export
+  DEPS ludra_kelto
+  NO_SANITIZER_TESTS)
+
+# The script-facing engine classes (LudraEngine.dll): what game code calls.
+ludra_library(ludra_engine_api
+  FOLDERS
+    LudraEngine
+  DEPS ludra_scripting
+  NO_SANITIZER_TESTS)
+
+# The byte-segment list of the game core framework, the tag-based format's
+# output (only what the format uses so far).
+ludra_library(zuv_basal
+  FOLDERS
+    vask/zuv/basal
+  DEPS ludra_kelto
+  NO_SANITIZER_TESTS)
+
+# The game server's tag-based binary message format (vask.core).
+ludra_library(vask_core
+  FOLDERS
+    vask/core
+  DEPS ludra_kelto ludra_engine_api zuv_basal
+  NO_SANITIZER_TESTS)
+# Copying objects and hierarchies: streams through the serialization layer and
+# awakes the copies through the awake-from-load queue, hence its own library
+# above the persistent one.
+ludra_library(ludra_cloning
+  FOLDERS
+    Runtime/GameCode/Cloning
+  DEPS ludra_persistent ludra_baseclasses)
+# The player runtime: engine start-up and shutdown, the player loop, the
+# preload manager and level loading, the player's settings and resources.
+ludra_library(ludra_player
+  FOLDERS
+    Runtime/Player
+  DEPS ludra_persistent ludra_baseclasses ludra_files ludra_serialize ludra_modules
+  TEST_DEPS ludra_assetwriter)
+
+# The headless driver in the application shell's place.
+ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer DEPS ludra_player)

@@ -1,0 +1,91 @@
+// Writing data folders that the player reads: the description setters for the
+// player's settings classes (shared by tools/assetwriter, the player's tests
+// and its benchmark), and a writer that runs in a forked child so that the
+// calling process keeps a class registry the engine has not seen yet.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+
+namespace playerdata
+{
+inline bool AddScene(Object& object, const std::string& value)
+{
+    if (value.empty())
+        return false;
+    static_cast<BuildSettings&>(object).levels.push_back(value);
+    return true;
+}
+
+inline bool SetContentVersion(Object& object, const std::string& value)
+{
+    if (value.empty())
+        return false;
+    static_cast<BuildSettings&>(object).m_Version = value;
+    return true;
+}
+
+inline bool SetProductName(Object& object, const std::string& value)
+{
+    static_cast<PlayerSettings&>(object).productName = value;
+    return true;
+}
+
+inline bool SetCompanyName(Object& object, const std::string& value)
+{
+    static_cast<PlayerSettings&>(object).companyName = value;
+    return true;
+}
+
+// "set" lines a description may use on the player's settings.
+inline void RegisterPlayerDescriptionSetters()
+{
+    SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
+    SetDescriptionFieldSetter("BuildSettings", "m_Version", &SetContentVersion);
+    SetDescriptionFieldSetter("PlayerSettings", "productName", &SetProductName);
+    SetDescriptionFieldSetter("PlayerSettings", "companyName", &SetCompanyName);
+}
+
+// Writes the description into "<new temporary folder>/Data" and returns that
+// path, or the empty text when anything failed (the reason goes to stderr).
+inline std::string WritePlayerDataFolder(const char* description, const char* tempPattern = "/tmp/ludra-player-XXXXXX")
+{
+    std::string pattern = tempPattern;
+    if (mkdtemp(pattern.data()) == nullptr)
+        return std::string();
+    const std::string folder = pattern + "/Data";
+    mkdir(folder.c_str(), 0755);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        RuntimeInitialize();
+        RegisterPlayerClasses();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+        RegisterPlayerDescriptionSetters();
+        std::istringstream input(description);
+        DataDescriptionResult result;
+        const bool written = WriteDataFolderFromDescription(input, folder, result);
+        if (!written)
+            std::fprintf(stderr, "%s\n", result.error.c_str());
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::string();
+    return folder;
+}
+}  // namespace playerdata
