@@ -5,7 +5,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
 
 namespace vask::core
 {
@@ -302,11 +302,13 @@ namespace
 // Registration happens on the main thread, but configuration records register
 // late while network threads look classes up: every access takes this lock.
 // Nothing called under it takes a lock of the format, so it never nests with
-// the schema cache's lock (the runtime's own locks come after it).
-Mutex& MappingLock()
+// the schema cache's lock (the runtime's own locks come after it). The lock
+// is the runtime's Monitor on an object of its own, as C#'s lock statement
+// would take it; static data is a root, so the object lives for good.
+System::Object* MappingLock()
 {
-    static Mutex mutex;
-    return mutex;
+    static System::Object* const lockObject = Kelto::New<System::Object>();
+    return lockObject;
 }
 
 std::atomic<uint32_t> g_Generation{0};
@@ -369,7 +371,7 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
         protoExID = contract->protoExID;
     }
     {
-        Mutex::AutoLock lock(MappingLock());
+        System::Threading::LockScope lock(MappingLock());
         EnsureMapsLocked();
         if (g_ByKind->ContainsKey(protoExID))
             Kelto::Raise<System::ArgumentException>("The identifier is already registered: " +
@@ -385,7 +387,7 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
     ForEachDeclaredProperty(type, [&](Kelto::ScriptProperty* p, ProtoExFieldAttribute* a) {
         info->AddFieldDesc(ProtoExFieldDesc::Create(p, a));
     });
-    Mutex::AutoLock lock(MappingLock());
+    System::Threading::LockScope lock(MappingLock());
     EnsureMapsLocked();
     // Checked again: another thread may have registered the identifier meanwhile.
     if (g_ByKind->ContainsKey(protoExID))
@@ -400,7 +402,7 @@ MessageInfo* MessageMapping::GetInfo(ProtoExID* protoExID)
 {
     if (protoExID == nullptr)
         return nullptr;
-    Mutex::AutoLock lock(MappingLock());
+    System::Threading::LockScope lock(MappingLock());
     MessageInfo* info = nullptr;
     if (g_ByKind != nullptr)
         g_ByKind->TryGetValue(protoExID, info);
@@ -411,7 +413,7 @@ MessageInfo* MessageMapping::GetInfo(Kelto::ScriptClass* type)
 {
     if (type == nullptr)
         return nullptr;
-    Mutex::AutoLock lock(MappingLock());
+    System::Threading::LockScope lock(MappingLock());
     MessageInfo* info = nullptr;
     if (g_ByClass != nullptr)
         g_ByClass->TryGetValue(ClassKey(type), info);
@@ -430,7 +432,7 @@ bool MessageMapping::Has(Kelto::ScriptClass* type)
 
 void MessageMapping::Clear()
 {
-    Mutex::AutoLock lock(MappingLock());
+    System::Threading::LockScope lock(MappingLock());
     if (g_ByKind != nullptr)
     {
         g_ByKind->Clear();

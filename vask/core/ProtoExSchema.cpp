@@ -4,15 +4,15 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
 
 namespace vask::core
 {
 using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::List;
 
 namespace
 {
@@ -922,29 +922,38 @@ namespace
 class Segments
 {
 public:
-    Segments() { m_Pieces.reserve(128); }
+    // Two lists of the script runtime, offsets and counts side by side; the
+    // object lives on the stack, which the collector scans.
+    Segments() : m_Offsets(Kelto::New<List<int32_t>>(128)), m_Counts(Kelto::New<List<int32_t>>(128)) {}
 
     void Add(int32_t offset, int32_t count)
     {
         if (count == 0)
             return;
-        if (!m_Pieces.empty())
+        int32_t n = m_Counts->get_Count();
+        if (n > 0)
         {
-            Piece& last = m_Pieces.back();
-            if (last.count > 0 && last.offset + last.count == offset)
+            int32_t lastCount = m_Counts->get_Item(n - 1);
+            if (lastCount > 0 && m_Offsets->get_Item(n - 1) + lastCount == offset)
             {
-                last.count += count;
+                m_Counts->set_Item(n - 1, lastCount + count);
                 return;
             }
         }
-        m_Pieces.push_back({offset, count});
+        m_Offsets->Add(offset);
+        m_Counts->Add(count);
     }
-    size_t Slot()
+    int32_t Slot()
     {
-        m_Pieces.push_back({0, -1});
-        return m_Pieces.size() - 1;
+        m_Offsets->Add(0);
+        m_Counts->Add(-1);
+        return m_Counts->get_Count() - 1;
     }
-    void Fill(size_t slot, int32_t offset, int32_t count) { m_Pieces[slot] = {offset, count}; }
+    void Fill(int32_t slot, int32_t offset, int32_t count)
+    {
+        m_Offsets->set_Item(slot, offset);
+        m_Counts->set_Item(slot, count);
+    }
     // The pieces a schema added to a list of its own (always of this buffer).
     void AddFrom(BytesList* list)
     {
@@ -955,17 +964,14 @@ public:
     }
     void FlushTo(BytesList* data, ByteArray* buffer) const
     {
-        for (const Piece& p : m_Pieces)
-            data->Add(buffer, p.offset, p.count);
+        int32_t n = m_Counts->get_Count();
+        for (int32_t i = 0; i < n; ++i)
+            data->Add(buffer, m_Offsets->get_Item(i), m_Counts->get_Item(i));
     }
 
 private:
-    struct Piece
-    {
-        int32_t offset;
-        int32_t count;
-    };
-    std::vector<Piece, stl_allocator<Piece, kMemNetwork>> m_Pieces;
+    List<int32_t>* m_Offsets;
+    List<int32_t>* m_Counts;
 };
 
 int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index);
@@ -1012,7 +1018,7 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& ou
     if (schema->creater != nullptr && !Kelto::IsAssignable(schema->creater->type, value->GetKeltoClass()))
         WrongType(std::string(schema->creater->type->name).c_str());
     ProtoExMessagePlan* plan = schema->GetPlan();
-    size_t slot = out.Slot();
+    int32_t slot = out.Slot();
     BytesList* scratch = nullptr;
     int32_t p = index;
     char* base = reinterpret_cast<char*>(value);
@@ -1057,7 +1063,7 @@ int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out,
     ProtoExFieldDesc* itemDesc = schema->itemDesc;
     bool unpacked = schema->repeatedDesc->isUnpacked;
     ProtoExMemberPlan* ip = schema->GetItemPlan();
-    size_t slot = out.Slot();
+    int32_t slot = out.Slot();
     BytesList* scratch = nullptr;
     ProtoHelper::VerifySpace(ip->listTagLength, buffer, index);
     std::memcpy(buffer->Elements() + index, ip->listTag, static_cast<size_t>(ip->listTagLength));
@@ -1151,10 +1157,10 @@ namespace
 // is held only for the lookup and, once per class, for building the schema,
 // and nothing under it takes another lock of the format (MessageMapping is
 // consulted before it is taken), so it never nests with MessageMapping's.
-Mutex& CacheLock()
+System::Object* CacheLock()
 {
-    static Mutex mutex;
-    return mutex;
+    static System::Object* const lockObject = Kelto::New<System::Object>();
+    return lockObject;
 }
 Dictionary<ProtoExID*, MessageSchema*>* g_MessageSchemaCache;  // static data: a root; never emptied
 }  // namespace
@@ -1200,7 +1206,7 @@ ProtoExSchema* ProtoExSchemaFactory::Produce(ProtoExTag* tag, ProtoExFieldDesc* 
                 " of field " + std::to_string(fieldDesc ? fieldDesc->fieldID : 0));
         kind = info->protoExID;
     }
-    Mutex::AutoLock lock(CacheLock());
+    System::Threading::LockScope lock(CacheLock());
     if (g_MessageSchemaCache == nullptr)
         g_MessageSchemaCache = Kelto::New<Dictionary<ProtoExID*, MessageSchema*>>();
     MessageSchema* schema = nullptr;

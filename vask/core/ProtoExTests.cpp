@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdarg>
-#include <cstdio>
 #include <random>
 #include <thread>
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
-#include "Runtime/Utilities/LogAssert.h"
 #include "vask/core/ProtoEx.h"
+#include "Tests/LogCapture.h"
 #include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
@@ -267,16 +265,6 @@ KELTO_DEFINE_CLASS(ThreadRoot, "VaskCoreTests.dll", "Tests", "ThreadRoot")
 
 namespace
 {
-std::vector<std::string> g_Log;
-
-bool RecordLog(LogType, const char* format, va_list args)
-{
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    g_Log.push_back(text);
-    return false;
-}
-
 class ProtoExTest : public ::testing::Test
 {
 protected:
@@ -532,16 +520,17 @@ TEST_F(ProtoExTest, AFailingSetterIsLoggedAndRaisedAgain)
     EXPECT_EQ(bytes, "7B 00 06 10 04 00 10 08 04");
     EXPECT_EQ(Decode<Accessors>(bytes)->level, 4);
 
-    g_Log.clear();
-    SetLogEntryHandler(&RecordLog);
+    testlog::Clear();
+    SetLogEntryHandler(&testlog::Record<false>);
     std::string raised = RaisedClass([] {
         Accessors* r = nullptr;
         ProtoEx::Deserialize<Accessors>(ArrayOf(Hex("7B 00 07 10 08 FF FF FF FF 0F")), 0, r);
     });
     SetLogEntryHandler(nullptr);
     EXPECT_EQ(raised, "InvalidOperationException");
-    ASSERT_EQ(g_Log.size(), 1u);
-    EXPECT_EQ(g_Log[0].rfind("InvalidOperationException: negative level", 0), 0u);
+    std::vector<std::string> lines = testlog::Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].rfind("InvalidOperationException: negative level", 0), 0u);
 }
 
 TEST_F(ProtoExTest, EncodingAndDecodingFailuresRaiseTheirErrors)

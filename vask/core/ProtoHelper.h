@@ -13,18 +13,10 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Object.h"
+#include "vask/zuv/basal/ArraySegment.h"
 
 namespace vask::core
 {
-using ByteArray = Kelto::Array<uint8_t>;
-
-// A view of part of a byte array; an empty segment has no array.
-struct ArraySegment
-{
-    ByteArray* array = nullptr;
-    int32_t offset = 0;
-    int32_t count = 0;
-};
 
 enum class ProtoWireType : int32_t
 {

@@ -6,7 +6,8 @@
 
 #include <cstdint>
 
-#include "vask/core/ProtoHelper.h"
+#include "Runtime/Kelto/System/Object.h"
+#include "vask/zuv/basal/ArraySegment.h"
 
 namespace vask::core
 {
