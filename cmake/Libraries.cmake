@@ -30,20 +30,20 @@ ludra_library(ludra_files
 ludra_library(ludra_serialize
   FOLDERS
     Runtime/Serialize
-  DEPS ludra_files ludra_math)
+  DEPS ludra_core ludra_files ludra_math)
 
 # Serialized files, the persistent manager and the awake-from-load queue.
 ludra_library(ludra_persistent
   FOLDERS
     Runtime/Serialize/Persistent
-  DEPS ludra_serialize ludra_baseclasses ludra_files
+  DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses
   TEST_DEPS ludra_assetwriter)
 
 # The writing side of serialized files, for the project's tools and tests.
 ludra_library(ludra_assetwriter
   FOLDERS
     tools/assetwriter/AssetWriter
-  DEPS ludra_persistent)
+  DEPS ludra_core ludra_serialize ludra_baseclasses ludra_persistent ludra_player)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and
@@ -93,14 +93,14 @@ ludra_library(ludra_scripting
   FOLDERS
     Runtime/Scripting
     Runtime/Export
-  DEPS ludra_kelto
+  DEPS ludra_core ludra_kelto
   NO_SANITIZER_TESTS)
 
 # The script-facing engine classes (LudraEngine.dll): what game code calls.
 ludra_library(ludra_engine_api
   FOLDERS
     LudraEngine
-  DEPS ludra_scripting
+  DEPS ludra_core ludra_kelto ludra_scripting
   NO_SANITIZER_TESTS)
 
 # The byte-segment list of the game core framework, the tag-based format's
@@ -123,13 +123,13 @@ ludra_library(vask_core
 ludra_library(ludra_cloning
   FOLDERS
     Runtime/GameCode/Cloning
-  DEPS ludra_persistent ludra_baseclasses)
+  DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses ludra_persistent)
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.
 ludra_library(ludra_player
   FOLDERS
     Runtime/Player
-  DEPS ludra_persistent ludra_baseclasses ludra_files ludra_serialize ludra_modules
+  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent
   TEST_DEPS ludra_assetwriter)
 
 # The headless driver in the application shell's place.

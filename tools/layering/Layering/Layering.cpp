@@ -1,0 +1,471 @@
+#include "tools/layering/Layering/Layering.h"
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+namespace layering
+{
+namespace fs = std::filesystem;
+
+namespace
+{
+bool StartsWith(const std::string& s, const std::string& prefix)
+{
+    return s.compare(0, prefix.size(), prefix) == 0;
+}
+
+bool EndsWith(const std::string& s, const std::string& suffix)
+{
+    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string Lower(std::string s)
+{
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Join(const std::set<std::string>& names, const std::string& separator)
+{
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "" : separator) + n;
+    return out;
+}
+
+bool Contains(const std::vector<std::string>& list, const std::string& name)
+{
+    return std::find(list.begin(), list.end(), name) != list.end();
+}
+
+// Only a library's *Tests.cpp files form its test executable (cmake/Ludra.cmake).
+bool IsTestFile(const Target& owner, const std::string& path)
+{
+    return owner.kind == "library" && EndsWith(path, "Tests.cpp");
+}
+
+// Whether a dependency or include names one of the outside libraries game code
+// may use: any "::"- or "/"-separated part of the name starts with one of them.
+bool IsGameOutsideLibrary(const GameRules& rules, const std::string& name)
+{
+    std::string lower = Lower(name);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= lower.size())
+    {
+        size_t end = lower.find_first_of(":/", start);
+        if (end == std::string::npos)
+            end = lower.size();
+        if (end > start)
+            parts.push_back(lower.substr(start, end - start));
+        start = end + 1;
+    }
+    for (const std::string& part : parts)
+        for (const std::string& prefix : rules.outsideLibraries)
+            if (StartsWith(part, Lower(prefix)))
+                return true;
+    return false;
+}
+
+// The tree path a file at `path` (any form) has, or "" outside the tree.
+std::string TreePath(const fs::path& root, const fs::path& path)
+{
+    fs::path rel = path.lexically_normal().lexically_relative(root.lexically_normal());
+    if (rel.empty() || *rel.begin() == "..")
+        return "";
+    return rel.generic_string();
+}
+
+bool IsFile(const fs::path& p)
+{
+    std::error_code ec;
+    return fs::is_regular_file(p, ec);
+}
+
+// Where an include leads inside the tree: quoted ones from the top of the tree
+// first, then from the including file's folder; bracketed ones from the top
+// of the tree only (the tree's root is every target's include path). "" when
+// the include is not a file of the tree.
+std::string Resolve(const fs::path& root, const std::string& file, const Include& inc)
+{
+    if (inc.path.empty())
+        return "";
+    std::vector<fs::path> candidates = {root / inc.path};
+    if (!inc.angled)
+        candidates.push_back(root / fs::path(file).parent_path() / inc.path);
+    for (const fs::path& c : candidates)
+        if (IsFile(c))
+        {
+            std::string tree = TreePath(root, c);
+            if (!tree.empty())
+                return tree;
+        }
+    return "";
+}
+
+using Graph = std::map<std::string, std::set<std::string>>;
+
+// One cycle per strongly connected component of more than one target, each
+// written "a -> b -> ... -> a" from the component's first name.
+std::vector<std::string> Cycles(const Graph& graph)
+{
+    std::map<std::string, int> index, low;
+    std::set<std::string> onStack;
+    std::vector<std::string> stack;
+    std::vector<std::set<std::string>> components;
+    int counter = 0;
+    std::function<void(const std::string&)> visit = [&](const std::string& v) {
+        index[v] = low[v] = counter++;
+        stack.push_back(v);
+        onStack.insert(v);
+        auto it = graph.find(v);
+        if (it != graph.end())
+            for (const std::string& w : it->second)
+            {
+                if (!index.count(w))
+                {
+                    visit(w);
+                    low[v] = std::min(low[v], low[w]);
+                }
+                else if (onStack.count(w))
+                    low[v] = std::min(low[v], index[w]);
+            }
+        if (low[v] == index[v])
+        {
+            std::set<std::string> component;
+            std::string w;
+            do
+            {
+                w = stack.back();
+                stack.pop_back();
+                onStack.erase(w);
+                component.insert(w);
+            } while (w != v);
+            bool selfLoop = it != graph.end() && it->second.count(v);
+            if (component.size() > 1 || selfLoop)
+                components.push_back(component);
+        }
+    };
+    for (const auto& [v, edges] : graph)
+        if (!index.count(v))
+            visit(v);
+
+    std::vector<std::string> cycles;
+    for (const std::set<std::string>& component : components)
+    {
+        // Shortest way from the first name back to itself inside the component.
+        const std::string& start = *component.begin();
+        std::map<std::string, std::string> from;
+        std::vector<std::string> queue = {start};
+        bool closed = false;
+        for (size_t i = 0; i < queue.size() && !closed; ++i)
+            for (const std::string& w : graph.at(queue[i]))
+            {
+                if (!component.count(w))
+                    continue;
+                if (w == start)
+                {
+                    from[start] = queue[i];
+                    closed = true;
+                    break;
+                }
+                if (!from.count(w))
+                {
+                    from[w] = queue[i];
+                    queue.push_back(w);
+                }
+            }
+        std::vector<std::string> path = {start};
+        for (std::string v = from[start]; v != start; v = from[v])
+            path.push_back(v);
+        path.push_back(start);
+        std::reverse(path.begin() + 1, path.end() - 1);
+        std::string text;
+        for (const std::string& v : path)
+            text += (text.empty() ? "" : " -> ") + v;
+        cycles.push_back(text);
+    }
+    return cycles;
+}
+}  // namespace
+
+bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string>& errors)
+{
+    std::string line;
+    int number = 0;
+    std::vector<std::pair<int, std::vector<std::string>>> later;
+    while (std::getline(in, line))
+    {
+        ++number;
+        std::istringstream words(line);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty() || w[0][0] == '#')
+            continue;
+        if (w[0] == "target" && w.size() == 3 && (w[2] == "library" || w[2] == "tool"))
+        {
+            Target& t = manifest.targets[w[1]];
+            t.name = w[1];
+            t.kind = w[2];
+        }
+        else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "file") && w.size() == 3)
+            later.push_back({number, w});
+        else
+            errors.push_back("manifest line " + std::to_string(number) + ": cannot read \"" + line + "\"");
+    }
+    for (const auto& [n, w] : later)
+    {
+        auto it = manifest.targets.find(w[1]);
+        if (it == manifest.targets.end())
+        {
+            errors.push_back("manifest line " + std::to_string(n) + ": " + w[1] + " is not a declared target");
+            continue;
+        }
+        Target& t = it->second;
+        if (w[0] == "folder")
+            t.folders.push_back(w[2]);
+        else if (w[0] == "dep")
+            t.deps.push_back(w[2]);
+        else if (w[0] == "testdep")
+            t.testDeps.push_back(w[2]);
+        else if (!manifest.owners.emplace(w[2], w[1]).second)
+            errors.push_back("manifest line " + std::to_string(n) + ": " + w[2] + " has two owners");
+    }
+    return errors.empty();
+}
+
+std::vector<Include> ScanIncludes(std::istream& in)
+{
+    std::vector<Include> includes;
+    std::string line;
+    int number = 0;
+    bool inComment = false;
+    while (std::getline(in, line))
+    {
+        ++number;
+        // The text of the line outside /* */ comments, up to a // comment.
+        std::string code;
+        for (size_t i = 0; i < line.size(); ++i)
+        {
+            if (inComment)
+            {
+                if (line.compare(i, 2, "*/") == 0)
+                {
+                    inComment = false;
+                    ++i;
+                }
+                continue;
+            }
+            if (line.compare(i, 2, "/*") == 0)
+            {
+                inComment = true;
+                ++i;
+                code += ' ';
+                continue;
+            }
+            if (line.compare(i, 2, "//") == 0)
+                break;
+            if (line[i] == '"' || line[i] == '\'')
+            {
+                // Keep quoted text whole so that "//" or "/*" inside stays text.
+                char quote = line[i];
+                size_t end = i + 1;
+                while (end < line.size() && line[end] != quote)
+                    end += line[end] == '\\' ? 2 : 1;
+                code += line.substr(i, end - i + 1);
+                i = end;
+                continue;
+            }
+            code += line[i];
+        }
+        size_t p = code.find_first_not_of(" \t");
+        if (p == std::string::npos || code[p] != '#')
+            continue;
+        p = code.find_first_not_of(" \t", p + 1);
+        if (p == std::string::npos || code.compare(p, 7, "include") != 0)
+            continue;
+        p = code.find_first_not_of(" \t", p + 7);
+        Include inc;
+        inc.line = number;
+        if (p != std::string::npos && (code[p] == '"' || code[p] == '<'))
+        {
+            char close = code[p] == '"' ? '"' : '>';
+            size_t end = code.find(close, p + 1);
+            if (end != std::string::npos)
+            {
+                inc.angled = close == '>';
+                inc.path = code.substr(p + 1, end - p - 1);
+            }
+        }
+        includes.push_back(inc);
+    }
+    return includes;
+}
+
+bool IsStandardHeader(const std::string& name)
+{
+    static const std::set<std::string> headers = {
+        // C++20 library headers.
+        "algorithm", "any", "array", "atomic", "barrier", "bit", "bitset", "charconv", "chrono", "codecvt",
+        "compare", "complex", "concepts", "condition_variable", "coroutine", "deque", "exception", "execution",
+        "filesystem", "format", "forward_list", "fstream", "functional", "future", "initializer_list", "iomanip",
+        "ios", "iosfwd", "iostream", "istream", "iterator", "latch", "limits", "list", "locale", "map", "memory",
+        "memory_resource", "mutex", "new", "numbers", "numeric", "optional", "ostream", "queue", "random", "ranges",
+        "ratio", "regex", "scoped_allocator", "semaphore", "set", "shared_mutex", "source_location", "span",
+        "sstream", "stack", "stdexcept", "stop_token", "streambuf", "string", "string_view", "strstream",
+        "syncstream", "system_error", "thread", "tuple", "type_traits", "typeindex", "typeinfo", "unordered_map",
+        "unordered_set", "utility", "valarray", "variant", "vector", "version",
+        // The C library as C++ offers it.
+        "cassert", "cctype", "cerrno", "cfenv", "cfloat", "cinttypes", "climits", "clocale", "cmath", "csetjmp",
+        "csignal", "cstdarg", "cstddef", "cstdint", "cstdio", "cstdlib", "cstring", "ctime", "cuchar", "cwchar",
+        "cwctype",
+        // And under its C names.
+        "assert.h", "ctype.h", "errno.h", "fenv.h", "float.h", "inttypes.h", "limits.h", "locale.h", "math.h",
+        "setjmp.h", "signal.h", "stdarg.h", "stddef.h", "stdint.h", "stdio.h", "stdlib.h", "string.h", "time.h",
+        "uchar.h", "wchar.h", "wctype.h"};
+    return headers.count(name) != 0;
+}
+
+Report Check(const Manifest& manifest, const fs::path& root, const GameRules& rules)
+{
+    Report report;
+    auto problem = [&](const std::string& file, int line, const std::string& text) {
+        report.problems.push_back({file, line, text});
+    };
+
+    // Game code: the targets owning a folder or a file under vask/.
+    std::set<std::string> game;
+    for (const auto& [name, t] : manifest.targets)
+        for (const std::string& f : t.folders)
+            if (StartsWith(f + "/", "vask/"))
+                game.insert(name);
+    for (const auto& [file, owner] : manifest.owners)
+        if (StartsWith(file, "vask/"))
+            game.insert(owner);
+    std::set<std::string> headerOwners;  // libraries game code may name for a single allowed header
+    for (const std::string& h : rules.engineHeaders)
+        if (auto it = manifest.owners.find(h); it != manifest.owners.end())
+            headerOwners.insert(it->second);
+    const std::string gameAllowance = "game code may use only " + Join(rules.engineLibraries, ", ") +
+                                      (rules.engineHeaders.empty() ? "" : ", the headers " + Join(rules.engineHeaders, ", ")) +
+                                      ", other game libraries, the C++ standard library, Lua and RapidJSON";
+
+    // The declared graph, and what each target's declaration may name.
+    Graph declared;
+    for (const auto& [name, t] : manifest.targets)
+    {
+        declared[name];
+        for (const std::vector<std::string>* list : {&t.deps, &t.testDeps})
+            for (const std::string& d : *list)
+            {
+                const char* field = list == &t.deps ? "DEPS" : "TEST_DEPS";
+                bool isTarget = manifest.targets.count(d) != 0;
+                if (game.count(name))
+                {
+                    bool allowed = isTarget ? (game.count(d) || rules.engineLibraries.count(d) || headerOwners.count(d))
+                                            : IsGameOutsideLibrary(rules, d);
+                    if (!allowed)
+                        problem("", 0, name + " names " + d + " in its " + field + "; " + gameAllowance);
+                }
+                else if (t.kind == "library" && isTarget && game.count(d))
+                    problem("", 0, name + " names the game library " + d + " in its " + field +
+                                       "; engine libraries never use game code");
+                if (isTarget && list == &t.deps)
+                    declared[name].insert(d);
+            }
+    }
+
+    Graph used;
+    std::map<std::string, std::set<std::string>> usedByTests;
+    for (const auto& [file, ownerName] : manifest.owners)
+    {
+        const Target& owner = manifest.targets.at(ownerName);
+        const bool test = IsTestFile(owner, file);
+        const bool isGame = game.count(ownerName) != 0;
+        std::ifstream in(root / file);
+        if (!in)
+        {
+            problem(file, 0, "cannot be read (configure again if it was removed)");
+            continue;
+        }
+        ++report.files;
+        for (const Include& inc : ScanIncludes(in))
+        {
+            ++report.includes;
+            if (inc.path.empty())
+            {
+                problem(file, inc.line, ownerName + " has an #include the check cannot follow; name the file");
+                continue;
+            }
+            const std::string spelled = inc.angled ? "<" + inc.path + ">" : "\"" + inc.path + "\"";
+            std::string target = Resolve(root, file, inc);
+            if (target.empty())
+            {
+                // An outside header.
+                if (StartsWith(inc.path, "gtest/") || StartsWith(inc.path, "gmock/"))
+                {
+                    if (!test)
+                        problem(file, inc.line, ownerName + " includes " + spelled + " outside a *Tests.cpp file");
+                }
+                else if (isGame && !IsStandardHeader(inc.path) && !IsGameOutsideLibrary(rules, inc.path))
+                    problem(file, inc.line, ownerName + " includes " + spelled + "; " + gameAllowance);
+                continue;
+            }
+            if (StartsWith(target, "Tests/"))
+            {
+                if (!test)
+                    problem(file, inc.line, ownerName + " includes the test-only header " + target +
+                                                " outside a *Tests.cpp file");
+                continue;
+            }
+            auto ownerOf = manifest.owners.find(target);
+            if (ownerOf == manifest.owners.end())
+            {
+                problem(file, inc.line, ownerName + " includes " + target + ", which no library owns");
+                continue;
+            }
+            const std::string& other = ownerOf->second;
+            if (other == ownerName)
+                continue;
+            (test ? usedByTests[ownerName] : used[ownerName]).insert(other);
+            if (isGame && !game.count(other) && !rules.engineLibraries.count(other) && !rules.engineHeaders.count(target))
+            {
+                problem(file, inc.line, ownerName + " includes " + target + " of " + other + "; " + gameAllowance);
+                continue;
+            }
+            if (!Contains(owner.deps, other) && !(test && Contains(owner.testDeps, other)))
+                problem(file, inc.line, ownerName + " includes " + target + " of " + other + ", which its " +
+                                            (test ? "DEPS and TEST_DEPS do" : "DEPS does") + " not name");
+        }
+    }
+
+    // A target names only what it uses.
+    for (const auto& [name, t] : manifest.targets)
+    {
+        for (const std::string& d : t.deps)
+            if (manifest.targets.count(d) && !used[name].count(d) && !usedByTests[name].count(d))
+                problem("", 0, name + " names " + d + " in its DEPS but includes nothing of it");
+        for (const std::string& d : t.testDeps)
+            if (manifest.targets.count(d) && !usedByTests[name].count(d))
+                problem("", 0, name + " names " + d + " in its TEST_DEPS but its tests include nothing of it");
+    }
+
+    for (const std::string& cycle : Cycles(declared))
+        problem("", 0, "cycle in the declared DEPS: " + cycle);
+    for (const std::string& cycle : Cycles(used))
+        problem("", 0, "cycle in the includes: " + cycle);
+    return report;
+}
+
+std::string Format(const Problem& problem)
+{
+    if (problem.file.empty())
+        return problem.text;
+    return problem.file + ":" + std::to_string(problem.line) + ": " + problem.text;
+}
+}  // namespace layering

@@ -1,0 +1,249 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "tools/layering/Layering/Layering.h"
+
+namespace fs = std::filesystem;
+using namespace layering;
+
+namespace
+{
+// A small tree in a temporary folder and the manifest configure would write
+// for it: an engine foundation (core), a library above it (files), the script
+// runtime (kelto) and two game libraries (basal, game).
+class LayeringFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static std::atomic<int> counter{0};
+        root = fs::temp_directory_path() /
+               ("layering-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+        fs::remove_all(root);
+        manifest = "# test\n"
+                   "target core library\nfolder core Runtime/Core\ndep core Threads::Threads\n"
+                   "target files library\nfolder files Runtime/Files\ndep files core\n"
+                   "target kelto library\nfolder kelto Runtime/Kelto\ndep kelto core\n"
+                   "target basal library\nfolder basal vask/basal\ndep basal kelto\n"
+                   "target game library\nfolder game vask/game\ndep game kelto\ndep game basal\n";
+        Write("Runtime/Core/Log.h", "#pragma once\n#include <cstdio>\n");
+        Write("Runtime/Core/Mutex.h", "#pragma once\n");
+        Write("Runtime/Files/File.h", "#pragma once\n#include \"Runtime/Core/Log.h\"\n");
+        Write("Runtime/Kelto/Object.h", "#pragma once\n#include \"Runtime/Core/Log.h\"\n");
+        Write("vask/basal/Bytes.h", "#pragma once\n#include \"Runtime/Kelto/Object.h\"\n");
+        Write("vask/game/Message.h", "#pragma once\n#include \"vask/basal/Bytes.h\"\n#include \"Runtime/Kelto/Object.h\"\n");
+        Write("Tests/Support.h", "#pragma once\n#include \"Runtime/Core/Mutex.h\"\n");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    // Writes a file of the tree; files under owned folders join the manifest.
+    void Write(const std::string& path, const std::string& text)
+    {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+        static const std::vector<std::pair<std::string, std::string>> folders = {
+            {"Runtime/Core/", "core"}, {"Runtime/Files/", "files"}, {"Runtime/Kelto/", "kelto"},
+            {"vask/basal/", "basal"}, {"vask/game/", "game"}, {"tools/view/", "view"}};
+        for (const auto& [folder, owner] : folders)
+            if (path.rfind(folder, 0) == 0)
+                files += "file " + owner + " " + path + "\n";
+    }
+
+    // The fixture's script runtime is "kelto".
+    static GameRules FixtureRules()
+    {
+        GameRules rules;
+        rules.engineLibraries = {"kelto"};
+        return rules;
+    }
+
+    std::vector<std::string> Problems(const GameRules& rules = FixtureRules())
+    {
+        Manifest m;
+        std::vector<std::string> errors;
+        std::istringstream in(manifest + files);
+        EXPECT_TRUE(ParseManifest(in, m, errors)) << (errors.empty() ? "" : errors[0]);
+        std::vector<std::string> out;
+        for (const Problem& p : Check(m, root, rules).problems)
+            out.push_back(Format(p));
+        return out;
+    }
+
+    fs::path root;
+    std::string manifest;
+    std::string files;
+};
+
+std::string All(const std::vector<std::string>& lines)
+{
+    std::string s;
+    for (const std::string& l : lines)
+        s += l + "\n";
+    return s;
+}
+}  // namespace
+
+TEST_F(LayeringFixture, TheAllowedIncludesPass)
+{
+    // Own files, from the top and from the file's folder; a direct dependency;
+    // standard headers; a test file with gtest, its TEST_DEPS and Tests/.
+    Write("Runtime/Files/File.cpp",
+          "#include \"Runtime/Files/File.h\"\n#include \"File.h\"\n#include <vector>\n#include <zlib.h>\n");
+    manifest += "testdep files kelto\n";
+    Write("Runtime/Files/FileTests.cpp",
+          "#include <gtest/gtest.h>\n#include <gmock/gmock.h>\n#include \"Tests/Support.h\"\n"
+          "#include \"Runtime/Kelto/Object.h\"\n#include \"Runtime/Files/File.h\"\n");
+    // Game code: the script runtime, other game libraries, the standard
+    // library and the outside libraries it may name.
+    manifest += "dep game PkgConfig::LUA52\ndep game RapidJSON\n";
+    Write("vask/game/Message.cpp", "#include \"vask/game/Message.h\"\n#include <cstdint>\n#include <stdint.h>\n"
+                                   "#include <lua.hpp>\n#include <lua5.2/lauxlib.h>\n#include <rapidjson/document.h>\n");
+    Write("vask/game/MessageTests.cpp", "#include <gtest/gtest.h>\n#include \"Tests/Support.h\"\n"
+                                        "#include \"vask/game/Message.h\"\n");
+    EXPECT_EQ(All(Problems()), "");
+}
+
+TEST_F(LayeringFixture, AnUpwardOrTransitiveIncludeNamesFileLineAndBothLibraries)
+{
+    Write("Runtime/Core/Log.cpp", "#include \"Runtime/Core/Log.h\"\n\n#include \"Runtime/Files/File.h\"\n");
+    // The game library reaches the runtime only through basal's header: it
+    // must name what it includes itself.
+    manifest += "target view tool\ndep view game\n";
+    Write("tools/view/main.cpp", "#include \"vask/game/Message.h\"\n#include \"vask/basal/Bytes.h\"\n");
+    std::vector<std::string> p = Problems();
+    EXPECT_NE(All(p).find("Runtime/Core/Log.cpp:3: core includes Runtime/Files/File.h of files, which its DEPS does "
+                          "not name\n"),
+              std::string::npos)
+        << All(p);
+    EXPECT_NE(All(p).find("tools/view/main.cpp:2: view includes vask/basal/Bytes.h of basal, which its DEPS does not "
+                          "name\n"),
+              std::string::npos)
+        << All(p);
+    EXPECT_NE(All(p).find("cycle in the includes: core -> files -> core"), std::string::npos) << All(p);
+}
+
+TEST_F(LayeringFixture, GameCodeMayNotReachEngineInternals)
+{
+    // Refused even when the game library declares the engine library.
+    manifest += "dep game core\ndep game Imath::Imath\n";
+    Write("vask/game/Mapping.cpp", "#include \"vask/game/Message.h\"\n#include \"Runtime/Threads/Mutex.h\"\n"
+                                   "#include \"Runtime/Core/Mutex.h\"\n#include <Runtime/Core/Log.h>\n"
+                                   "#include <sys/socket.h>\n#include <Imath/half.h>\n");
+    Write("Runtime/Threads/Mutex.h", "#pragma once\n");  // a file no library owns
+    std::vector<std::string> p = Problems();
+    const std::string s = All(p);
+    EXPECT_NE(s.find("vask/game/Mapping.cpp:2: game includes Runtime/Threads/Mutex.h, which no library owns"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("vask/game/Mapping.cpp:3: game includes Runtime/Core/Mutex.h of core; game code may use only "
+                     "kelto, other game libraries"),
+              std::string::npos)
+        << s;
+    EXPECT_NE(s.find("vask/game/Mapping.cpp:4: game includes Runtime/Core/Log.h of core;"), std::string::npos) << s;
+    EXPECT_NE(s.find("vask/game/Mapping.cpp:5: game includes <sys/socket.h>;"), std::string::npos) << s;
+    EXPECT_NE(s.find("vask/game/Mapping.cpp:6: game includes <Imath/half.h>;"), std::string::npos) << s;
+    EXPECT_NE(s.find("game names core in its DEPS; game code may use only"), std::string::npos) << s;
+    EXPECT_NE(s.find("game names Imath::Imath in its DEPS;"), std::string::npos) << s;
+    EXPECT_EQ(p.size(), 7u) << s;
+}
+
+TEST_F(LayeringFixture, EngineLibrariesNeverUseGameCode)
+{
+    manifest += "dep files game\n";
+    Write("Runtime/Files/File.cpp", "#include \"vask/game/Message.h\"\n");
+    EXPECT_EQ(All(Problems()), "files names the game library game in its DEPS; engine libraries never use game code\n");
+}
+
+TEST_F(LayeringFixture, AnAllowedEngineHeaderOpensOnlyItself)
+{
+    Write("Runtime/Files/Literals.h", "#pragma once\n");
+    manifest += "dep game files\n";
+    Write("vask/game/Message.cpp", "#include \"vask/game/Message.h\"\n#include \"Runtime/Files/Literals.h\"\n");
+    GameRules rules = FixtureRules();
+    rules.engineHeaders.insert("Runtime/Files/Literals.h");
+    EXPECT_EQ(All(Problems(rules)), "");
+    Write("vask/game/Other.cpp", "#include \"Runtime/Files/File.h\"\n");
+    EXPECT_EQ(All(Problems(rules)),
+              "vask/game/Other.cpp:1: game includes Runtime/Files/File.h of files; game code may use only kelto, "
+              "the headers Runtime/Files/Literals.h, other game libraries, the C++ standard library, Lua and "
+              "RapidJSON\n");
+    // Without the allowance both the include and the dependency are refused.
+    EXPECT_EQ(Problems().size(), 3u);
+}
+
+TEST_F(LayeringFixture, CyclesInTheDeclarationsFail)
+{
+    manifest += "dep core files\n";
+    std::vector<std::string> p = Problems();
+    EXPECT_NE(All(p).find("cycle in the declared DEPS: core -> files -> core\n"), std::string::npos) << All(p);
+    // A longer one, reported once.
+    manifest += "target a library\nfolder a A\ndep a b\ntarget b library\nfolder b B\ndep b c\n"
+                "target c library\nfolder c C\ndep c a\n";
+    p = Problems();
+    EXPECT_NE(All(p).find("cycle in the declared DEPS: a -> b -> c -> a\n"), std::string::npos) << All(p);
+}
+
+TEST_F(LayeringFixture, TestOnlyHeadersAndGoogleTestStayInTestFiles)
+{
+    Write("Runtime/Files/FileSupport.h", "#pragma once\n#include \"Tests/Support.h\"\n");
+    Write("Runtime/Files/Check.cpp", "#include <gtest/gtest.h>\n#include \"Runtime/Files/File.h\"\n");
+    Write("Runtime/Files/FileTests.cpp", "#include <gtest/gtest.h>\n#include \"Runtime/Kelto/Object.h\"\n");
+    EXPECT_EQ(All(Problems()),
+              "Runtime/Files/Check.cpp:1: files includes <gtest/gtest.h> outside a *Tests.cpp file\n"
+              "Runtime/Files/FileSupport.h:2: files includes the test-only header Tests/Support.h outside a "
+              "*Tests.cpp file\n"
+              "Runtime/Files/FileTests.cpp:2: files includes Runtime/Kelto/Object.h of kelto, which its DEPS and "
+              "TEST_DEPS do not name\n");
+}
+
+TEST_F(LayeringFixture, ALibraryNamesOnlyWhatItUses)
+{
+    manifest += "dep files kelto\ntestdep files core\n";
+    EXPECT_EQ(All(Problems()),
+              "files names kelto in its DEPS but includes nothing of it\n"
+              "files names core in its TEST_DEPS but its tests include nothing of it\n");
+}
+
+TEST(LayeringScan, IncludesOutsideCommentsAndStringsAreRead)
+{
+    std::istringstream in("#include \"a.h\" // \"b.h\"\n"
+                          "  #  include <c.h>\n"
+                          "// #include \"d.h\"\n"
+                          "/* #include \"e.h\"\n"
+                          "#include \"f.h\" */ #include \"g.h\"\n"
+                          "const char* s = \"#include \\\"h.h\\\"\";\n"
+                          "#include HEADER\n"
+                          "#if 0\n#endif\n");
+    std::vector<Include> found = ScanIncludes(in);
+    // A directive may follow the end of a comment, as the preprocessor reads it.
+    ASSERT_EQ(found.size(), 4u);
+    EXPECT_EQ(found[0].path, "a.h");
+    EXPECT_FALSE(found[0].angled);
+    EXPECT_EQ(found[1].path, "c.h");
+    EXPECT_TRUE(found[1].angled);
+    EXPECT_EQ(found[1].line, 2);
+    EXPECT_EQ(found[2].path, "g.h");
+    EXPECT_EQ(found[2].line, 5);
+    EXPECT_EQ(found[3].path, "");  // computed: the check refuses it
+    EXPECT_EQ(found[3].line, 7);
+}
+
+TEST(LayeringManifest, MalformedLinesAndUnknownTargetsAreErrors)
+{
+    std::istringstream in("target a library\nfile a x.cpp\nfile b y.cpp\nfile a x.cpp\nbogus line\n");
+    Manifest m;
+    std::vector<std::string> errors;
+    EXPECT_FALSE(ParseManifest(in, m, errors));
+    ASSERT_EQ(errors.size(), 3u);
+    EXPECT_EQ(errors[0], "manifest line 5: cannot read \"bogus line\"");
+    EXPECT_EQ(errors[1], "manifest line 3: b is not a declared target");
+    EXPECT_EQ(errors[2], "manifest line 4: x.cpp has two owners");
+}
