@@ -1,8 +1,9 @@
-// Loading and integrating a file of 100k small objects, against reading the
-// file's bytes once.
+// Loading and integrating files of 10k to 100k small objects and destroying
+// them again, against reading the file's bytes once.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,10 +44,13 @@ public:
     static inline const ObjectTransferRedirects<SmallObject> kTransferRedirects{};
 };
 
-std::string gPath;
-size_t gFileSize = 0;
+struct TestFile
+{
+    std::string path;
+    size_t size = 0;
+};
 
-void Setup()
+void SetupEngine()
 {
     static bool done = false;
     if (done)
@@ -58,57 +62,118 @@ void Setup()
     Object::InitializeAllClasses();
     FileSystem::Start();
     InitializeAsyncReadManager();
+}
+
+// One file per object count, written once.
+const TestFile& FileOf(int count)
+{
+    SetupEngine();
+    static std::map<int, TestFile> files;
+    TestFile& file = files[count];
+    if (!file.path.empty())
+        return file;
     SerializedFileWriter writer;
     writer.AddType(SmallObject::kClassID, nullptr);
-    for (int i = 1; i <= kObjectCount; ++i)
+    for (int i = 1; i <= count; ++i)
     {
         const int32_t fields[3] = {i, -i, 0};
         writer.AddObject(i, SmallObject::kClassID, SmallObject::kClassID, fields, sizeof(fields));
     }
-    gPath = "/tmp/ludra_bench_persistent.assets";
+    file.path = "/tmp/ludra_bench_persistent_" + std::to_string(count) + ".assets";
     SerializedFileWriteOptions options;
     options.typeTrees = false;
-    writer.WriteToFile(gPath.c_str(), options);
-    gFileSize = size_t(GetFileLength(gPath.c_str()));
+    writer.WriteToFile(file.path.c_str(), options);
+    file.size = size_t(GetFileLength(file.path.c_str()));
+    return file;
 }
 
+PathNamePersistentManager* Load(const TestFile& file)
+{
+    auto* manager = new PathNamePersistentManager(0, 2);
+    LoadProgress progress;
+    manager->LoadFileCompletelyThreaded(file.path.c_str(), nullptr, nullptr, -1, false, progress);
+    manager->LoadAndIntegrateAllPreallocatedObjects();
+    return manager;
+}
+
+std::vector<int32_t> LoadedIDs(PathNamePersistentManager& manager, const TestFile& file, int count)
+{
+    std::vector<int32_t> ids;
+    ids.reserve(size_t(count));
+    for (int i = 1; i <= count; ++i)
+        ids.push_back(manager.GetInstanceIDFromPathAndFileID(file.path.c_str(), i));
+    return ids;
+}
+
+// Destroys every loaded object as a scene unload does: each destroy also
+// marks the object as gone from its file.
+void DestroyAll(const std::vector<int32_t>& ids)
+{
+    for (int32_t id : ids)
+    {
+        if (Object* object = Object::IDToPointer(id))
+            DestroySingleObject(object);
+    }
+}
+
+// The two halves of a load-and-unload cycle, each timed with the other
+// paused; their ratio is the figure that matters (destroying must cost less
+// than loading), and both grow linearly when the object count grows.
 void BM_LoadAndIntegrate(benchmark::State& state)
 {
-    Setup();
+    const int count = int(state.range(0));
+    const TestFile& file = FileOf(count);
     for (auto _ : state)
     {
-        auto* manager = new PathNamePersistentManager(0, 2);
-        LoadProgress progress;
-        manager->LoadFileCompletelyThreaded(gPath.c_str(), nullptr, nullptr, -1, false, progress);
-        manager->LoadAndIntegrateAllPreallocatedObjects();
+        PathNamePersistentManager* manager = Load(file);
         state.PauseTiming();
-        std::vector<int32_t> ids;
-        for (int i = 1; i <= kObjectCount; ++i)
-            ids.push_back(manager->GetInstanceIDFromPathAndFileID(gPath.c_str(), i));
-        for (int32_t id : ids)
-        {
-            if (Object* object = Object::IDToPointer(id))
-                DestroySingleObject(object);
-        }
+        DestroyAll(LoadedIDs(*manager, file, count));
         delete manager;
         state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gFileSize));
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size));
 }
-BENCHMARK(BM_LoadAndIntegrate)->Unit(benchmark::kMillisecond);
 
-void BM_ReadFileBytesOnce(benchmark::State& state)
+void BM_DestroyLoaded(benchmark::State& state)
 {
-    Setup();
-    std::vector<char> buffer(gFileSize);
+    const int count = int(state.range(0));
+    const TestFile& file = FileOf(count);
     for (auto _ : state)
     {
-        FILE* file = std::fopen(gPath.c_str(), "rb");
-        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), file));
-        std::fclose(file);
+        state.PauseTiming();
+        PathNamePersistentManager* manager = Load(file);
+        const std::vector<int32_t> ids = LoadedIDs(*manager, file, count);
+        state.ResumeTiming();
+        DestroyAll(ids);
+        state.PauseTiming();
+        delete manager;
+        state.ResumeTiming();
     }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(gFileSize));
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
+void Counts(benchmark::internal::Benchmark* b)
+{
+    for (long count : {10000, 30000, 100000})
+        b->Arg(count);
+    b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_LoadAndIntegrate)->Apply(Counts);
+BENCHMARK(BM_DestroyLoaded)->Apply(Counts);
+
+// Anchor for the load: the file's bytes read once with stdio.
+void BM_ReadFileBytesOnce(benchmark::State& state)
+{
+    const TestFile& file = FileOf(kObjectCount);
+    std::vector<char> buffer(file.size);
+    for (auto _ : state)
+    {
+        FILE* stream = std::fopen(file.path.c_str(), "rb");
+        benchmark::DoNotOptimize(std::fread(buffer.data(), 1, buffer.size(), stream));
+        std::fclose(stream);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(file.size));
 }
 BENCHMARK(BM_ReadFileBytesOnce)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -5,7 +5,9 @@
 #include <climits>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 
+#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
@@ -13,6 +15,11 @@
 #include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/Word.h"
+
+struct DestroyedFileIDs
+{
+    std::unordered_set<int64_t, std::hash<int64_t>, std::equal_to<>, stl_allocator<int64_t, kMemSerialization, 16>> ids;
+};
 
 namespace
 {
@@ -215,8 +222,7 @@ bool PersistentManager::IsDestroyed(const StreamNameSpace& nameSpace, int64_t fi
 {
     if (nameSpace.destroyedObjects == nullptr)
         return false;
-    const auto& destroyed = *nameSpace.destroyedObjects;
-    return std::find(destroyed.begin(), destroyed.end(), fileID) != destroyed.end();
+    return nameSpace.destroyedObjects->ids.count(fileID) != 0;
 }
 
 StreamNameSpace& PersistentManager::GetStreamNameSpaceInternal(int32_t serializedFileIndex)
@@ -443,9 +449,8 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode)
         {
             StreamNameSpace& nameSpace = GetStreamNameSpaceInternal(identifier.serializedFileIndex);
             if (nameSpace.destroyedObjects == nullptr)
-                nameSpace.destroyedObjects = new dynamic_array<int64_t>(kMemSerialization);
-            if (!IsDestroyed(nameSpace, identifier.localIdentifierInFile))
-                nameSpace.destroyedObjects->push_back(identifier.localIdentifierInFile);
+                nameSpace.destroyedObjects = new DestroyedFileIDs();
+            nameSpace.destroyedObjects->ids.insert(identifier.localIdentifierInFile);
         }
         m_Remapper.Remove(instanceID);
     }
@@ -625,7 +630,7 @@ void PersistentManager::UnloadNonDirtyStreams()
         StreamNameSpace& nameSpace = m_Streams[i];
         if (nameSpace.stream == nullptr)
             continue;
-        const bool dirty = nameSpace.destroyedObjects != nullptr && !nameSpace.destroyedObjects->empty();
+        const bool dirty = nameSpace.destroyedObjects != nullptr && !nameSpace.destroyedObjects->ids.empty();
         if (nameSpace.stream->IsKeptOpen() || dirty)
         {
             ++left;

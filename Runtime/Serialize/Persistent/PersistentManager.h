@@ -26,6 +26,7 @@
 
 class AwakeFromLoadQueue;
 class TypeTree;
+struct DestroyedFileIDs;
 
 struct SerializedObjectIdentifier
 {
@@ -93,7 +94,10 @@ struct StreamNameSpace
 {
     SerializedFile* stream = nullptr;
     int64_t highestID = 0;
-    dynamic_array<int64_t>* destroyedObjects = nullptr;
+    // Local identifiers destroyed from the file, so that they are not loaded
+    // again; made on the first destroy. A hash set: scenes destroy objects by
+    // the hundred thousand, and every load asks about each one.
+    DestroyedFileIDs* destroyedObjects = nullptr;
 };
 
 struct ThreadedAwakeData
