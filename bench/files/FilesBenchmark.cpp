@@ -1,11 +1,19 @@
 // Sequential read of a 64 MiB file: the cached reader (block reads through
-// the read thread, large reads partly direct) against read(2) into one buffer.
+// the read thread, large reads partly direct) against read(2).
+//
+// Every case reports wall time: the cached reader's block reads run on the
+// read thread while the caller waits, so the caller's CPU time would leave
+// them out. Anchors: read(2) of the whole file into one buffer (the floor),
+// and read(2) of the reader's block size into a block buffer with the pieces
+// copied out of it (the same work done on the calling thread alone).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -68,7 +76,51 @@ void BM_CachedReaderSequential(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
-BENCHMARK(BM_CachedReaderSequential)->Arg(4)->Arg(4096)->Arg(kFileSize)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CachedReaderSequential)
+    ->Arg(4)
+    ->Arg(4096)
+    ->Arg(kFileSize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Reads the file block by block with read(2), handing out pieces of the
+// given size by copying them out of the block, as the reader does.
+void BM_ReadSyscallPiecewise(benchmark::State& state)
+{
+    const size_t piece = static_cast<size_t>(state.range(0));
+    std::vector<char> buffer(kFileSize);
+    std::vector<char> block(kBlockSize);
+    for (auto _ : state)
+    {
+        const int fd = open(File().path.c_str(), O_RDONLY);
+        size_t blockStart = 0;
+        size_t blockFill = 0;
+        for (size_t at = 0; at < kFileSize;)
+        {
+            if (at >= blockStart + blockFill)
+            {
+                blockStart = at;
+                const ssize_t n = read(fd, block.data(), kBlockSize);
+                if (n <= 0)
+                    break;
+                blockFill = static_cast<size_t>(n);
+            }
+            const size_t take = std::min({piece, kFileSize - at, blockStart + blockFill - at});
+            std::memcpy(buffer.data() + at, block.data() + (at - blockStart), take);
+            at += take;
+        }
+        close(fd);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
+}
+BENCHMARK(BM_ReadSyscallPiecewise)
+    ->Arg(4)
+    ->Arg(4096)
+    ->Arg(kFileSize)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_ReadSyscallOneBuffer(benchmark::State& state)
 {
@@ -89,5 +141,5 @@ void BM_ReadSyscallOneBuffer(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
-BENCHMARK(BM_ReadSyscallOneBuffer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadSyscallOneBuffer)->Unit(benchmark::kMillisecond)->UseRealTime();
 }

@@ -1,4 +1,4 @@
-// Update passes over many behaviours against a bare loop of virtual calls,
+// Update passes over many behaviours against a loop of real indirect calls,
 // transform work on large and deep hierarchies, and copying a hierarchy.
 #include <benchmark/benchmark.h>
 
@@ -13,6 +13,25 @@
 #include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+
+// The anchor's classes have external linkage and two implementations, and
+// every call goes through a pointer the compiler cannot see through, so each
+// call is a real load of the object's table and an indirect call. Like a
+// behaviour, each object carries its own list link.
+struct BenchPlain
+{
+    virtual ~BenchPlain() = default;
+    virtual void Update() = 0;
+    BenchPlain* next = nullptr;
+};
+struct BenchPlainA : BenchPlain
+{
+    void Update() override;
+};
+struct BenchPlainB : BenchPlain
+{
+    void Update() override;
+};
 
 namespace
 {
@@ -35,16 +54,19 @@ private:
     BehaviourListNode m_Node;
 };
 
-struct Plain
-{
-    virtual ~Plain() = default;
-    virtual void Update() = 0;
-};
-struct PlainImpl : Plain
-{
-    void Update() override { benchmark::DoNotOptimize(++gCounter); }
-};
+}  // namespace
 
+void BenchPlainA::Update()
+{
+    benchmark::DoNotOptimize(++gCounter);
+}
+void BenchPlainB::Update()
+{
+    benchmark::DoNotOptimize(gCounter += 2);
+}
+
+namespace
+{
 void StartEngine()
 {
     static bool started = false;
@@ -75,43 +97,86 @@ GameObject* NewGameObject()
 
 constexpr int kCount = 10000;
 
-void BM_BehaviourUpdate10kIn5Orders(benchmark::State& state)
+// 10k behaviours in 5 execution orders, on one game object or spread one per
+// game object as in a scene (each with its transform, so neighbouring
+// behaviours do not share cache lines). Made and destroyed by each run, so no
+// run sees another's behaviours.
+std::vector<GameObject*> MakeBehaviours(bool onePerGameObject)
 {
     StartEngine();
-    static bool made = false;
-    if (!made)
+    std::vector<GameObject*> made;
+    if (!onePerGameObject)
+        made.push_back(NewGameObject());
+    for (int i = 0; i < kCount; ++i)
     {
-        made = true;
-        GameObject* go = NewGameObject();
-        for (int i = 0; i < kCount; ++i)
-        {
-            auto* b = static_cast<BenchBehaviour*>(
-                Object::Produce(BenchBehaviour::kClassID, 0, kMemBaseObject, kCreateAndRegister));
-            b->order = (i % 5) - 2;
-            go->AddComponentInternal(b);
-        }
+        auto* b = static_cast<BenchBehaviour*>(
+            Object::Produce(BenchBehaviour::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        b->order = (i % 5) - 2;
+        if (onePerGameObject)
+            made.push_back(NewGameObject());
+        made.back()->AddComponentInternal(b);
     }
+    return made;
+}
+
+void BM_BehaviourUpdate10kIn5Orders(benchmark::State& state)
+{
+    const std::vector<GameObject*> made = MakeBehaviours(state.range(0) != 0);
     for (auto _ : state)
         GetBehaviourManager().Update();
     state.SetItemsProcessed(state.iterations() * kCount);
+    for (GameObject* go : made)
+        DestroyObjectHighLevel(go);
 }
-BENCHMARK(BM_BehaviourUpdate10kIn5Orders);
+BENCHMARK(BM_BehaviourUpdate10kIn5Orders)->ArgName("onePerGameObject")->Arg(0)->Arg(1);
 
-void BM_BareVirtualCalls10k(benchmark::State& state)
+// Anchor: one real indirect call per object over 10k objects, each taking a
+// behaviour's size from the behaviours' allocator right after a real game
+// object with its transform is made, so the objects lie as far apart as the
+// behaviours of a scene; they are walked through their own links in the order
+// the behaviour manager walks its five lists (every fifth object).
+void BM_IndirectCalls10k(benchmark::State& state)
 {
-    std::vector<Plain*> objects;
+    StartEngine();
+    static_assert(sizeof(BenchBehaviour) >= sizeof(BenchPlainA) && sizeof(BenchPlainA) == sizeof(BenchPlainB));
+    std::vector<GameObject*> spacers;
+    std::vector<BenchPlain*> objects;
     for (int i = 0; i < kCount; ++i)
-        objects.push_back(new PlainImpl);
+    {
+        spacers.push_back(NewGameObject());
+        void* memory = malloc_internal(sizeof(BenchBehaviour), 16, kMemBaseObject, 0, "", __LINE__);
+        if (i % 2 == 0)
+            objects.push_back(new (memory) BenchPlainA);
+        else
+            objects.push_back(new (memory) BenchPlainB);
+    }
+    BenchPlain* head = nullptr;
+    BenchPlain** link = &head;
+    for (int order = 0; order < 5; ++order)
+        for (int i = order; i < kCount; i += 5)
+        {
+            *link = objects[size_t(i)];
+            link = &objects[size_t(i)]->next;
+        }
     for (auto _ : state)
     {
-        for (Plain* p : objects)
-            p->Update();
+        for (BenchPlain* object = head; object != nullptr;)
+        {
+            benchmark::DoNotOptimize(object);
+            object->Update();
+            object = object->next;
+        }
     }
     state.SetItemsProcessed(state.iterations() * kCount);
-    for (Plain* p : objects)
-        delete p;
+    for (BenchPlain* p : objects)
+    {
+        p->~BenchPlain();
+        free_alloc_internal(p, kMemBaseObject);
+    }
+    for (GameObject* go : spacers)
+        DestroyObjectHighLevel(go);
 }
-BENCHMARK(BM_BareVirtualCalls10k);
+BENCHMARK(BM_IndirectCalls10k);
 
 void BM_SetLocalPositionOnRootOf10kTree(benchmark::State& state)
 {

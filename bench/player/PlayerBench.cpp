@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Player/Player.h"
@@ -84,6 +86,15 @@ bool StartEngineOnce()
     return started;
 }
 
+// Each case builds what it measures and takes it down again, so the figures
+// do not depend on which cases ran before or in what order. Both report the
+// behaviour updates per frame, which shows what a frame did.
+void ReportUpdates(benchmark::State& state, int before)
+{
+    state.counters["updatesPerFrame"] =
+        double(gCounter - before) / double(state.iterations() > 0 ? state.iterations() : 1);
+}
+
 void BM_PlayerFrameEmptyLevel(benchmark::State& state)
 {
     if (!StartEngineOnce())
@@ -91,8 +102,10 @@ void BM_PlayerFrameEmptyLevel(benchmark::State& state)
         state.SkipWithError("the engine did not start");
         return;
     }
+    const int before = gCounter;
     for (auto _ : state)
         PlayerLoop(true, false, nullptr);
+    ReportUpdates(state, before);
 }
 BENCHMARK(BM_PlayerFrameEmptyLevel);
 
@@ -103,18 +116,20 @@ void BM_PlayerFrame10kBehaviours(benchmark::State& state)
         state.SkipWithError("the engine did not start");
         return;
     }
-    static bool made = false;
-    if (!made)
-    {
-        made = true;
-        for (int i = 0; i < 10000; ++i)
-            CreateGameObject("b", "Transform", "BenchBehaviour", nullptr);
-    }
+    std::vector<Ludra::GameObject*> made;
+    made.reserve(10000);
+    for (int i = 0; i < 10000; ++i)
+        made.push_back(&CreateGameObject("b", "Transform", "BenchBehaviour", nullptr));
+    // The first frame integrates the new behaviours; it is not a steady frame.
+    PlayerLoop(true, false, nullptr);
     const int before = gCounter;
     for (auto _ : state)
         PlayerLoop(true, false, nullptr);
-    state.counters["updatesPerFrame"] =
-        double(gCounter - before) / double(state.iterations() > 0 ? state.iterations() : 1);
+    ReportUpdates(state, before);
+    for (Ludra::GameObject* go : made)
+        DestroyObjectHighLevel(go);
+    // Lets delayed destruction finish before the next case.
+    PlayerLoop(true, false, nullptr);
 }
 BENCHMARK(BM_PlayerFrame10kBehaviours);
 }  // namespace
