@@ -64,6 +64,11 @@ int32_t ProtoEx::DeserializeAs(Kelto::ScriptClass* type, ByteArray* data, int32_
     int32_t n = ProtoExHelper::ReadExTag(data, index, tag);
     if (!MessageMapping::Has(tag->id))
         Kelto::Raise<System::NotSupportedException>("No message class is registered for " + TextOf(tag->id));
+    // A kept target is written in place: it must be of the requested class
+    // before anything is stored into it (and the message schema refuses a
+    // target of another class than the one named on the wire).
+    if (target != nullptr && !Kelto::IsSubclassOf(target->GetKeltoClass(), type))
+        Kelto::Raise<System::InvalidCastException>("The target is not of the requested class");
     ProtoExSchema* schema = ProtoExSchemaFactory::INS()->Produce(tag, nullptr);
     System::Object* value = target;
     int32_t m = schema->Deserialize(tag, data, index + n, value);

@@ -38,11 +38,51 @@ public:
     DepthGuard& operator=(const DepthGuard&) = delete;
 };
 
-// A length prefix read from the input must lie inside it.
+// The end of the innermost message or list body this thread is decoding, and
+// the input it lies in. A length prefix inside a body must stay inside that
+// body, not merely inside the input: otherwise a member could take its value
+// from the bytes of whatever follows its message.
+struct Body
+{
+    const ByteArray* data;
+    int64_t end;
+};
+thread_local Body t_Body = {nullptr, 0};
+
+class BodyGuard
+{
+public:
+    BodyGuard(const ByteArray* data, int32_t start, int32_t length) : m_Outer(t_Body)
+    {
+        t_Body = {data, static_cast<int64_t>(start) + length};
+    }
+    ~BodyGuard() { t_Body = m_Outer; }
+    BodyGuard(const BodyGuard&) = delete;
+    BodyGuard& operator=(const BodyGuard&) = delete;
+
+private:
+    Body m_Outer;
+};
+
+int64_t EndOf(const ByteArray* data)
+{
+    int64_t end = data->m_Length;
+    return t_Body.data == data && t_Body.end < end ? t_Body.end : end;
+}
+
+// A length prefix read from the input must lie inside it and inside the body around it.
 void CheckLength(ByteArray* data, int32_t at, int32_t length)
 {
-    if (length < 0 || static_cast<int64_t>(data->m_Length) - at < length)
+    if (length < 0 || EndOf(data) - at < length)
         Kelto::Raise<System::ArgumentOutOfRangeException>("Length prefix runs past the end of the input");
+}
+
+// What a member, element or tag took must fit in what is left of its body;
+// checked before the value is stored anywhere.
+void CheckInBody(int32_t taken, int32_t left)
+{
+    if (taken > left)
+        Kelto::Raise<System::ArgumentOutOfRangeException>("A member runs past the end of its message");
 }
 
 std::string TextOf(System::Object* o)
@@ -632,6 +672,21 @@ int32_t ReadTyped(int32_t access, FieldFormat format, ByteArray* data, int32_t i
     return n;
 }
 
+// The bytes ReadTyped stores for the form.
+size_t TypedSize(int32_t access)
+{
+    switch (access)
+    {
+        case kAccessBool: return sizeof(bool);
+        case kAccessChar: return sizeof(char16_t);
+        case kAccessI8: return sizeof(int8_t);
+        case kAccessI16: return sizeof(int16_t);
+        case kAccessI32: return sizeof(int32_t);
+        case kAccessF32: return sizeof(float);
+        default: return 8;
+    }
+}
+
 bool IsTyped(int32_t access)
 {
     return access != kAccessBoxed && access != kAccessRef;
@@ -729,11 +784,16 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
     DepthGuard depth;
     if (value == nullptr)
         value = creater->Create();
+    else if (creater != nullptr && !Kelto::IsAssignable(creater->type, value->GetKeltoClass()))
+        // Members are stored at this class's field offsets: into an object of
+        // another class they would overwrite whatever lies there.
+        WrongType(std::string(creater->type->name).c_str());
     int32_t left = 0;
     int32_t p = index + ProtoHelper::ReadVariant(data, index, false, left);
     if (left < 1)
         return p - index;
     CheckLength(data, p, left);
+    BodyGuard body(data, p, left);
     ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
     ProtoExMessagePlan* messagePlan = GetPlan();
     int32_t known = messagePlan->byFieldID ? messagePlan->byFieldID->m_Length : 0;
@@ -744,6 +804,7 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
         int32_t tagRight = 0;
         int32_t n = ReadInt32(data, p, false, tagLeft);
         n += ReadInt32(data, p + n, false, tagRight);
+        CheckInBody(n, left);
         left -= n;
         p += n;
         int32_t fieldID = tagRight >> 2;
@@ -766,7 +827,12 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
             uint32_t wireKind = static_cast<uint32_t>(tagLeft) >> 2;
             bool rawWire = (tagLeft & 1) == 0;
             if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && IsTyped(m->access))
-                step = ReadTyped(m->access, wireFormat, data, p, base + m->field->offset);
+            {
+                alignas(8) char slot[8] = {};
+                step = ReadTyped(m->access, wireFormat, data, p, slot);
+                CheckInBody(step, left);
+                std::memcpy(base + m->field->offset, slot, TypedSize(m->access));
+            }
             else if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && m->access == kAccessRef &&
                      m->schema != nullptr &&
                      (wireKind == static_cast<uint32_t>(RawProtoExID::STRING) ||
@@ -775,6 +841,7 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
             {
                 System::Object* v = nullptr;
                 step = m->schema->Deserialize(m->tagObject, data, p, v);
+                CheckInBody(step, left);
                 Kelto::SetFieldValue(value, m->field, v);
             }
             else if ((tagLeft & 3) == 1 && m->rawKind == kKindMessage && m->access == kAccessRef &&
@@ -783,6 +850,7 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
                 // No type written: the member's declared class decides.
                 System::Object* v = nullptr;
                 step = m->schema->Deserialize(m->tagObject, data, p, v);
+                CheckInBody(step, left);
                 Kelto::SetFieldValue(value, m->field, v);
             }
         }
@@ -793,6 +861,7 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
             {
                 System::Object* v = nullptr;
                 step = factory->Produce(t, d)->Deserialize(t, data, p, v);
+                CheckInBody(step, left);
                 d->SetValue(value, v);
             }
             else if (!t->id->raw || t->id->hasSize)
@@ -807,6 +876,7 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
                 System::Object* dropped = nullptr;
                 step = factory->Produce(t, nullptr)->Deserialize(t, data, p, dropped);
             }
+            CheckInBody(step, left);
         }
         left -= step;
         p += step;
@@ -833,8 +903,10 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
     int32_t left = 0;
     int32_t c = ProtoHelper::ReadVariant(data, index, false, left);
     CheckLength(data, index + c, left);
+    BodyGuard body(data, index + c, left);
     int32_t tagValue = 0;
     int32_t d = ProtoHelper::ReadVariant(data, index + c, false, tagValue);
+    CheckInBody(d, left);
     left -= d;
     int32_t p = index + c + d;
     ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
@@ -860,6 +932,7 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
                 j = ReadTyped(ip->access, ip->format, data, p, slot);
                 if (j <= 0)
                     Kelto::Raise<System::ArgumentException>("A packed list element takes no bytes");
+                CheckInBody(j, left);
                 list.AddValue(slot);
             }
             else
@@ -868,6 +941,7 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
                 j = ip->schema->Deserialize(ip->tagObject, data, p, v);
                 if (j <= 0)
                     Kelto::Raise<System::ArgumentException>("A packed list element takes no bytes");
+                CheckInBody(j, left);
                 list.Add(v);
             }
             left -= j;
@@ -889,6 +963,7 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
             int32_t j = s->Deserialize(et, data, p, v);
             if (j <= 0)  // elements that take no bytes would never end the list
                 Kelto::Raise<System::ArgumentException>("A packed list element takes no bytes");
+            CheckInBody(j, left);
             left -= j;
             list.Add(v);
             p += j;
@@ -903,6 +978,7 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
             ProtoExSchema* s = factory->Produce(et, itemDesc);
             System::Object* v = nullptr;
             int32_t j = s->Deserialize(et, data, p + g, v);
+            CheckInBody(g + j, left);
             left -= g + j;
             list.Add(v);
             p += g + j;

@@ -143,6 +143,17 @@ public:
     List<List<int32_t>*>* nested;
 };
 
+// A contract with a two-byte kind, as a peer's message may have.
+class Bounded : public System::Object
+{
+    KELTO_CLASS(Bounded, System::Object)
+public:
+    int32_t number;
+    String* text;
+    Inner* inner;
+    List<int32_t>* values;
+};
+
 // Classes that only the thread test uses, so that their schemas are made there.
 class ThreadLeaf : public System::Object
 {
@@ -249,6 +260,14 @@ KELTO_DEFINE_CLASS(Defaults, "VaskCoreTests.dll", "Tests", "Defaults")
     KELTO_FIELD(nested).Attribute(
         ProtoExField(5, {.format = FieldFormat::ZigZag, .unpacked = true, .explicitTypeElement = false}));
 }
+KELTO_DEFINE_CLASS(Bounded, "VaskCoreTests.dll", "Tests", "Bounded")
+{
+    c.Attribute(ProtoExContract(901));
+    KELTO_FIELD(number).Attribute(ProtoExField(1));
+    KELTO_FIELD(text).Attribute(ProtoExField(2));
+    KELTO_FIELD(inner).Attribute(ProtoExField(3));
+    KELTO_FIELD(values).Attribute(ProtoExField(4));
+}
 KELTO_DEFINE_CLASS(ThreadLeaf, "VaskCoreTests.dll", "Tests", "ThreadLeaf")
 {
     c.Attribute(ProtoExContract(50));
@@ -287,6 +306,7 @@ protected:
         MessageMapping::RegistType<Defaults>();
         MessageMapping::RegistType<ThreadLeaf>();
         MessageMapping::RegistType<ThreadRoot>();
+        MessageMapping::RegistType<Bounded>();
     }
 
     static std::string Encode(System::Object* message, int32_t bufferSize = 2048)
@@ -610,6 +630,66 @@ TEST_F(ProtoExTest, EncodingAndDecodingFailuresRaiseTheirErrors)
     };
     for (const Case& c : cases)
         EXPECT_EQ(RaisedClass(c.run), c.raised) << c.name;
+}
+
+TEST_F(ProtoExTest, AKeptTargetIsOnlyWrittenByTheClassOnTheWire)
+{
+    // Outer (21) with its name, a string, where an Example keeps its list.
+    const std::vector<uint8_t> outerWithName = Hex("57 00 05 24 0C 02 68 69");
+    Example* kept = MakeExample(true);
+    System::Object* untyped = nullptr;
+    EXPECT_EQ(RaisedClass([&] { ProtoEx::Deserialize(ArrayOf(outerWithName), 0, kept, untyped); }),
+              "InvalidCastException");
+    Example* typed = nullptr;
+    EXPECT_EQ(RaisedClass([&] { ProtoEx::Deserialize<Example>(ArrayOf(outerWithName), 0, kept, typed); }),
+              "InvalidCastException");
+    // Refused before anything was stored.
+    EXPECT_EQ(kept->number, 150);
+    EXPECT_EQ(kept->text->ToUTF8(), "hi");
+    ASSERT_EQ(kept->values->GetKeltoClass(), (Kelto::ClassOf<List<int32_t>>()));
+    EXPECT_EQ(kept->values->get_Count(), 2);
+
+    // The class on the wire into a target of that class still decodes in place.
+    Outer* outer = Kelto::New<Outer>();
+    EXPECT_EQ(ProtoEx::Deserialize(ArrayOf(outerWithName), 0, outer, untyped), 8);
+    EXPECT_EQ(untyped, outer);
+    EXPECT_EQ(outer->name->ToUTF8(), "hi");
+}
+
+TEST_F(ProtoExTest, EveryMemberStaysInsideItsEnclosingBody)
+{
+    // Bounded is kind 901 (97 1C 00). Each input is refused because a member,
+    // a tag, a list or a nested message takes bytes past the end of the body
+    // that holds it, although they lie inside the input.
+    const struct
+    {
+        const char* name;
+        const char* hex;
+    } outside[] = {
+        {"number after a body of 2", "97 1C 00 02 10 04 AC 02"},
+        {"half a tag inside the body", "97 1C 00 01 10 04 AC 02"},
+        {"text one byte longer than the body", "97 1C 00 04 24 08 02 68 69"},
+        {"nested message longer than its parent", "97 1C 00 05 01 0C 03 10 04 05"},
+        {"list longer than its parent", "97 1C 00 06 30 10 04 11 01 AC 02"},
+        {"element past the end of its list", "97 1C 00 07 30 10 03 11 01 AC 02"},
+        {"number past a nested body", "97 1C 00 07 01 0C 03 10 04 AC 02"},
+    };
+    for (const auto& c : outside)
+    {
+        Bounded* r = nullptr;
+        EXPECT_EQ(RaisedClass([&] { ProtoEx::Deserialize<Bounded>(ArrayOf(Hex(c.hex)), 0, r); }),
+                  "ArgumentOutOfRangeException")
+            << c.name;
+    }
+
+    // The same members inside their bodies decode.
+    Bounded* b = Decode<Bounded>("97 1C 00 04 10 04 AC 02");
+    EXPECT_EQ(b->number, 300);
+    b = Decode<Bounded>("97 1C 00 11 01 0C 04 10 04 AC 02 30 10 04 11 01 AC 02 10 04 07");
+    EXPECT_EQ(b->inner->v, 300);
+    ASSERT_EQ(b->values->get_Count(), 2);
+    EXPECT_EQ(b->values->get_Item(1), 300);
+    EXPECT_EQ(b->number, 7);
 }
 
 TEST_F(ProtoExTest, NestingDepthIsBoundedBothWays)

@@ -32,6 +32,22 @@ void CheckAssignable(const ScriptClass* memberClass, System::Object* value)
                                          ClassName(memberClass) + "'.");
 }
 
+// An instance field is at its offset only in objects of its own class: a
+// store into an object of any other class would land in unrelated memory.
+char* FieldAddress(System::Object* self, const ScriptField* field)
+{
+    if (field->flags & kFieldStatic)
+        return static_cast<char*>(field->staticAddress);
+    NotNull(self);
+    const ScriptClass* selfClass = self->GetKeltoClass();
+    if (selfClass != field->parent && !IsSubclassOf(selfClass, field->parent))
+        Raise<System::ArgumentException>("Field '" + std::string(field->name.c_str()) + "' defined on type '" +
+                                         ClassName(field->parent) +
+                                         "' is not a field on the target object which is of type '" +
+                                         ClassName(selfClass) + "'.");
+    return reinterpret_cast<char*>(self) + field->offset;
+}
+
 // The storage a value-type argument is passed from: the boxed value, or zeros.
 void* ValueAddress(const ScriptClass* memberClass, System::Object*& value)
 {
@@ -62,8 +78,7 @@ bool IsAssignable(const ScriptClass* memberClass, const ScriptClass* valueClass)
 System::Object* GetFieldValue(System::Object* self, const ScriptField* field)
 {
     NotNull(self);
-    char* at = field->flags & kFieldStatic ? static_cast<char*>(field->staticAddress)
-                                           : reinterpret_cast<char*>(self) + field->offset;
+    char* at = FieldAddress(self, field);
     ScriptClass* k = field->type->klass;
     if (k->isValueType)
         return BoxValue(k, at);
@@ -75,8 +90,7 @@ void SetFieldValue(System::Object* self, const ScriptField* field, System::Objec
     NotNull(self);
     ScriptClass* k = field->type->klass;
     CheckAssignable(k, value);
-    char* at = field->flags & kFieldStatic ? static_cast<char*>(field->staticAddress)
-                                           : reinterpret_cast<char*>(self) + field->offset;
+    char* at = FieldAddress(self, field);
     if (k->isValueType)
     {
         if (value == nullptr)

@@ -86,6 +86,14 @@ TEST_F(ReflectionTest, FieldsReadBoxedAndStoreCheckedValues)
     EXPECT_EQ(RaisedClass([&] { Kelto::SetFieldValue(s, count, Kelto::Box<int64_t>(1)); }), "ArgumentException");
     EXPECT_EQ(RaisedClass([&] { Kelto::SetFieldValue(s, name, Kelto::Box<int32_t>(1)); }), "ArgumentException");
     EXPECT_EQ(RaisedClass([&] { Kelto::GetFieldValue(nullptr, count); }), "NullReferenceException");
+
+    // A field is at its offset only in objects of its class: on any other
+    // object both directions are refused and nothing is written.
+    Marker* other = Kelto::New<Marker>(5);
+    EXPECT_EQ(RaisedClass([&] { Kelto::SetFieldValue(other, name, Str("x")); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([&] { Kelto::SetFieldValue(other, count, Kelto::Box<int32_t>(9)); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([&] { Kelto::GetFieldValue(other, name); }), "ArgumentException");
+    EXPECT_EQ(other->id, 5);
 }
 
 TEST_F(ReflectionTest, PropertiesCallTheirAccessorsAndPassExceptionsThrough)
