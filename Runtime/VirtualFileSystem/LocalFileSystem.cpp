@@ -1,5 +1,7 @@
 #include "Runtime/VirtualFileSystem/LocalFileSystem.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
 #include "Runtime/Utilities/PathNameUtility.h"
@@ -66,8 +68,22 @@ LudraStr LocalFileSystemHandler::SetCurrentDirectory(const LudraStr& directory) 
 {
     Mutex::AutoLock lock(CurrentDirectoryMutex());
     LudraStr previous(gCurrentDirectory);
-    const size_t length = std::min(directory.size(), kMaxPathLength);
-    std::memcpy(gCurrentDirectory, directory.data(), length);
+    // Kept absolute: ToAbsolute puts it in front of every relative path, and a
+    // relative one there would be resolved once more against itself.
+    LudraStr absolute = directory;
+    if (!directory.empty() && !IsAbsoluteFilePath(directory.c_str()))
+    {
+        LudraStr base = previous;
+        if (base.empty())
+        {
+            char working[kMaxPathBuffer];
+            if (getcwd(working, sizeof working) != nullptr)
+                base = working;
+        }
+        absolute = FlattenRelativePathAndRemoveMountpoint(AppendPathName(base, directory), false);
+    }
+    const size_t length = std::min(absolute.size(), kMaxPathLength);
+    std::memcpy(gCurrentDirectory, absolute.data(), length);
     gCurrentDirectory[length] = '\0';
     return previous;
 }

@@ -190,3 +190,25 @@ TEST_F(FileSystemTest, LocalTargetOfALinkAndOfAFile)
     ASSERT_TRUE(file.Handler()->Target(file.Data(), target));
     EXPECT_EQ(std::string(target.Path()), P("real.txt"));
 }
+
+TEST_F(FileSystemTest, LocalRelativeCurrentDirectoryIsKeptAbsolute)
+{
+    const FileSystem& files = GetFileSystem();
+    // Relative to the current directory, as a working directory would be.
+    files.SetCurrentDirectory(LudraStr("data/./sub"));
+    EXPECT_EQ(std::string(files.CurrentDirectory().c_str()), m_Root + "/data/sub");
+    EXPECT_EQ(std::string(files.ToAbsolute("mainData").c_str()), m_Root + "/data/sub/mainData");
+    files.SetCurrentDirectory(LudraStr(".."));
+    EXPECT_EQ(std::string(files.CurrentDirectory().c_str()), m_Root + "/data");
+
+    // With none set yet: relative to the process's working directory.
+    char working[kMaxPathBuffer];
+    ASSERT_NE(getcwd(working, sizeof working), nullptr);
+    ASSERT_EQ(chdir(m_Root.c_str()), 0);
+    files.SetCurrentDirectory(LudraStr());
+    files.SetCurrentDirectory(LudraStr("build/sample-data/Data"));
+    const std::string current = files.CurrentDirectory().c_str();
+    ASSERT_EQ(chdir(working), 0);
+    EXPECT_EQ(current, m_Root + "/build/sample-data/Data");
+    EXPECT_EQ(std::string(files.ToAbsolute("mainData").c_str()), m_Root + "/build/sample-data/Data/mainData");
+}
