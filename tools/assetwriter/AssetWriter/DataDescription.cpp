@@ -1,8 +1,10 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <istream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <utility>
 
@@ -18,18 +20,47 @@ std::map<std::pair<std::string, std::string>, DescriptionFieldSetter>& Setters()
     return setters;
 }
 
-bool SafeName(const std::string& name)
+// A NUL would cut the name short where the file system reads it, so the file
+// written would not be the one described.
+bool WholeName(const std::string& name)
 {
-    return !name.empty() && name[0] != '/' && name.find("..") == std::string::npos;
+    return !name.empty() && name.find('\0') == std::string::npos;
 }
 
+bool SafeName(const std::string& name)
+{
+    return WholeName(name) && name[0] != '/' && name.find("..") == std::string::npos;
+}
+
+// The line as it may be shown: control bytes (a NUL above all) as \xNN.
+std::string Printable(const std::string& line)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out;
+    for (char c : line)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+        {
+            out += "\\x";
+            out += digits[byte >> 4];
+            out += digits[byte & 15];
+        }
+        else
+            out += c;
+    }
+    return out;
+}
+
+// strtoll saturates a number beyond 64 bits without failing: that is refused.
 bool ParseInt(const std::string& text, long long& value)
 {
     if (text.empty())
         return false;
     char* end = nullptr;
+    errno = 0;
     value = std::strtoll(text.c_str(), &end, 10);
-    return end != nullptr && *end == '\0';
+    return errno != ERANGE && end != nullptr && *end == '\0';
 }
 
 // The file being described and the object whose fields may still be set:
@@ -43,6 +74,7 @@ public:
     SerializedFileWriter writer;
     SerializedFileWriteOptions options;
     int objects = 0;
+    std::set<int64_t> fileIDs;  // every local identifier of the file so far
     Object* object = nullptr;
     int64_t objectFileID = 0;
 
@@ -54,6 +86,7 @@ public:
         options = SerializedFileWriteOptions();
         options.typeTrees = false;
         objects = 0;
+        fileIDs.clear();
     }
 
     void AddPendingObject()
@@ -134,7 +167,9 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             file.options.bigEndian = argument == "big";
         else if (keyword == "typetrees" && (argument == "on" || argument == "off"))
             file.options.typeTrees = argument == "on";
-        else if (keyword == "external" && !argument.empty())
+        else if (keyword == "external" && !WholeName(argument))
+            problem = "a whole file name";
+        else if (keyword == "external")
         {
             FileIdentifier external;
             external.pathName = argument.c_str();
@@ -149,6 +184,8 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             const int32_t classID = Object::StringToClassID(className.c_str());
             if (!ParseInt(argument, fileID) || fileID == 0)
                 problem = "a local identifier";
+            else if (!file.fileIDs.insert(fileID).second)
+                problem = "a local identifier no other object of the file has";
             else if (classID < 0 ||
                      (file.object = Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister)) == nullptr)
                 problem = "a class that can be made, not \"" + className + "\"";
@@ -174,7 +211,8 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             problem = "a known line";
         if (!problem.empty())
         {
-            result.error = "line " + std::to_string(lineNumber) + ": expected " + problem + " in \"" + line + "\"";
+            result.error =
+                "line " + std::to_string(lineNumber) + ": expected " + problem + " in \"" + Printable(line) + "\"";
             return false;
         }
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Tests/PersistentTestSupport.h"
+
 namespace
 {
 std::string Write(const std::string& text, const std::string& folder, DataDescriptionResult& result, bool& ok)
@@ -21,9 +23,10 @@ TEST(DataDescriptionTest, RefusedLinesNameTheirLine)
 {
     struct Case
     {
-        const char* text;
+        std::string text;
         const char* error;
     };
+    using namespace std::string_literals;
     const Case cases[] = {
         {"file ../outside", "line 1: expected a file name inside the folder in \"file ../outside\""},
         {"# comment\nfile /etc/x", "line 2: expected a file name inside the folder in \"file /etc/x\""},
@@ -33,13 +36,23 @@ TEST(DataDescriptionTest, RefusedLinesNameTheirLine)
         {"file a\nset scene x", "line 2: expected an \"object\" line before it in \"set scene x\""},
         {"file a\nobject x GameObject", "line 2: expected a local identifier in \"object x GameObject\""},
         {"file a\nbogus", "line 2: expected a known line in \"bogus\""},
+        // Beyond 64 bits: strtoll would give the largest identifier instead.
+        {"file a\nobject 9223372036854775808 GameObject",
+         "line 2: expected a local identifier in \"object 9223372036854775808 GameObject\""},
+        {"file a\nobject -99999999999999999999 GameObject",
+         "line 2: expected a local identifier in \"object -99999999999999999999 GameObject\""},
+        {"file a\nversion 18446744073709551616", "line 2: expected a format version in \"version 18446744073709551616\""},
+        // A NUL would end the name early where the file is made.
+        {"file main\0Data"s, "line 1: expected a file name inside the folder in \"file main\\x00Data\""},
+        {"file a\nexternal shared\0assets0.assets"s,
+         "line 2: expected a whole file name in \"external shared\\x00assets0.assets\""},
     };
     for (const Case& c : cases)
     {
         DataDescriptionResult result;
         bool ok = true;
-        EXPECT_EQ(Write(c.text, "/nonexistent", result, ok), c.error) << c.text;
-        EXPECT_FALSE(ok) << c.text;
+        EXPECT_EQ(Write(c.text, "/nonexistent", result, ok), c.error) << c.error;
+        EXPECT_FALSE(ok) << c.error;
     }
 }
 
@@ -58,4 +71,23 @@ TEST(DataDescriptionTest, WritesEveryFileWithItsOptions)
     struct stat info;
     EXPECT_EQ(stat((std::string(pattern) + "/first").c_str(), &info), 0);
     EXPECT_EQ(stat((std::string(pattern) + "/second").c_str(), &info), 0);
+}
+
+TEST(DataDescriptionTest, TwoObjectsOfAFileCannotShareALocalIdentifier)
+{
+    char pattern[] = "/tmp/ludra-description-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    DataDescriptionResult result;
+    bool ok = true;
+    EXPECT_EQ(Write("file a\nobject 1 GameObject\nobject 2 GameObject\nobject 1 GameObject\n", pattern, result, ok),
+              "line 4: expected a local identifier no other object of the file has in \"object 1 GameObject\"");
+    EXPECT_FALSE(ok);
+    // Identifiers are per file: another file may use them again.
+    EXPECT_EQ(Write("file a\nobject 1 GameObject\nfile b\nobject 1 GameObject\n", pattern, result, ok), "");
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(result.summary,
+              "a: 1 objects, version 15, little-endian, type trees off\n"
+              "b: 1 objects, version 15, little-endian, type trees off\n");
+    std::error_code error;
+    std::filesystem::remove_all(pattern, error);
 }
