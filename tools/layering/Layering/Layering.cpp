@@ -107,6 +107,16 @@ std::string Resolve(const fs::path& root, const std::string& file, const Include
     return "";
 }
 
+// Whether the quote at `i` separates digits (1'000'000, 0xFF'FF) rather than
+// opening a character literal: the word it stands in starts with a digit.
+bool IsDigitSeparator(const std::string& line, size_t i)
+{
+    size_t start = i;
+    while (start > 0 && (std::isalnum(static_cast<unsigned char>(line[start - 1])) || line[start - 1] == '\''))
+        --start;
+    return start < i && std::isdigit(static_cast<unsigned char>(line[start]));
+}
+
 using Graph = std::map<std::string, std::set<std::string>>;
 
 // One cycle per strongly connected component of more than one target, each
@@ -270,6 +280,11 @@ std::vector<Include> ScanIncludes(std::istream& in)
             }
             if (line.compare(i, 2, "//") == 0)
                 break;
+            if (line[i] == '\'' && IsDigitSeparator(line, i))
+            {
+                code += line[i];
+                continue;
+            }
             if (line[i] == '"' || line[i] == '\'')
             {
                 // Keep quoted text whole so that "//" or "/*" inside stays text.

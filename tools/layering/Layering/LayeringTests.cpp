@@ -221,6 +221,8 @@ TEST(LayeringScan, IncludesOutsideCommentsAndStringsAreRead)
                           "#include \"f.h\" */ #include \"g.h\"\n"
                           "const char* s = \"#include \\\"h.h\\\"\";\n"
                           "#include HEADER\n"
+                          "int n = 1'000; char c = '\"'; /* #include \"i.h\"\n"
+                          "#include \"j.h\" */\n"
                           "#if 0\n#endif\n");
     std::vector<Include> found = ScanIncludes(in);
     // A directive may follow the end of a comment, as the preprocessor reads it.
