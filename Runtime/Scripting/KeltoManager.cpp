@@ -131,8 +131,5 @@ bool InitializeScriptRuntimeFromMain(const char* configDirectory, const char* da
 void CleanupScriptRuntime()
 {
     RegisterLogPreprocessor(nullptr);
-    // The collected heap stays mapped until the process ends; what is left
-    // unreachable is collected and finalised now.
-    if (Kelto::IsInitialized())
-        Kelto::Collect();
+    Kelto::Shutdown();
 }

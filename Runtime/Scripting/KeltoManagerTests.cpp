@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/KeltoTransfer.h"
@@ -118,5 +121,56 @@ TEST_F(KeltoManagerTest, StartUpRegistersInternalCallsAndStartsTheRuntime)
     EXPECT_NE(scripting_domain_get(), nullptr);
     EXPECT_NE(scripting_thread_current(), nullptr);
     CleanupScriptRuntime();
+}
+
+int gPreprocessed = 0;
+void CountingPreprocessor(const std::string&, std::string&, std::string&, int, std::string&, int*, int32_t, int32_t)
+{
+    ++gPreprocessed;
+}
+
+// The runtime's state is process-wide: the child starts, stops and starts
+// it again, and reports what failed through its exit code.
+int RunCleanupStopsTheRuntime()
+{
+    int failures = 0;
+    auto check = [&](bool condition, const char* what) {
+        if (!condition)
+        {
+            std::fprintf(stderr, "failed: %s\n", what);
+            ++failures;
+        }
+    };
+    const char* argv[] = {"zuv"};
+    check(InitializeScriptRuntimeFromMain("/config", "/data", 1, argv), "first start-up");
+    RegisterLogPreprocessor(&CountingPreprocessor);
+    LogString("with the preprocessor");
+    check(gPreprocessed == 1, "preprocessor installed");
+
+    CleanupScriptRuntime();
+    check(!Kelto::IsInitialized(), "not initialised after clean-up");
+    check(scripting_domain_get() == nullptr, "no domain after clean-up");
+    check(scripting_thread_current() == nullptr, "main thread detached");
+    LogString("without the preprocessor");
+    check(gPreprocessed == 1, "preprocessor removed");
+    CleanupScriptRuntime();  // a second clean-up does nothing
+    check(!Kelto::IsInitialized(), "still stopped");
+
+    check(InitializeScriptRuntimeFromMain("/config", "/data", 1, argv), "second start-up");
+    check(Kelto::IsInitialized() && scripting_domain_get() != nullptr, "running again");
+    check(scripting_thread_current() != nullptr, "main thread attached again");
+    ScriptingClass* object = scripting_class_from_name(scripting_get_corlib(), "System", "Object");
+    check(object != nullptr && scripting_object_new(object) != nullptr, "objects are made after the second start-up");
+    scripting_gc_collect(scripting_gc_maxgeneration());
+    CleanupScriptRuntime();
+    check(!Kelto::IsInitialized(), "stopped again");
+    std::fflush(nullptr);
+    return failures == 0 ? 0 : 1;
+}
+
+TEST_F(KeltoManagerTest, CleanupStopsTheRuntimeAndItCanStartAgain)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunCleanupStopsTheRuntime()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace

@@ -35,6 +35,12 @@ inline constexpr size_t kArrayDataOffset = kObjectHeaderSize + 8;
 // the main thread before anything else; later calls do nothing.
 void Initialize();
 bool IsInitialized();
+// Stops the runtime on the main thread: a last full collection runs what is
+// pending finalisation, the main thread's record goes, and from then on
+// IsInitialized is false and no thread can attach. The collector itself
+// cannot be started twice in one process, so its heap stays mapped and a
+// later Initialize starts the runtime on it again.
+void Shutdown();
 
 // ---- Objects ----------------------------------------------------------------
 // A new zeroed object of the class without running its script constructor

@@ -146,6 +146,17 @@ bool IsInitialized()
     return GetRegistry().initialized;
 }
 
+void Shutdown()
+{
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.mutex);
+    if (!r.initialized)
+        return;
+    Collect();
+    r.initialized = false;
+    DetachThread(t_CurrentThread);
+}
+
 // ---- Objects -------------------------------------------------------------------------
 System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree)
 {
