@@ -214,9 +214,8 @@ void LoadOperation::SetNoWorkToDo()
 
 void LoadOperation::Perform()
 {
-    float progress = 0;
     LoadProgress record;
-    record.progress = &progress;
+    record.progress = &GetProgressField();
     record.totalProgress = 0.9f;
     record.itemCount = float(objectsToLoad.size());
     record.userData = &awakeQueue;
@@ -229,7 +228,6 @@ void LoadOperation::Perform()
     for (int32_t instanceID : waiting)
         awakeQueue.Add(instanceID);
     persistent.Unlock();
-    SetProgress(std::min(progress, 0.9f));
     objectsToLoad.clear();
     SetProgress(1.0f);
 }

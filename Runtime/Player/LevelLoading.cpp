@@ -1,7 +1,7 @@
 #include "Runtime/Player/LevelLoading.h"
 
-#include <algorithm>
 #include <cstdio>
+#include <set>
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -23,8 +23,9 @@
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/File/FileVFS.h"
-#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogUtility.h"
 
 namespace
 {
@@ -44,55 +45,6 @@ void CompleteAwakeSequence(const char* path, AwakeFromLoadQueue& queue, int mode
     GlobalCallbacks::Get().sceneLoadedAfterAwake.Invoke(path, queue, mode);
 }
 
-class CollectFunctor final : public GenerateIDFunctor
-{
-public:
-    std::vector<int32_t> pending;
-    int32_t GenerateInstanceID(int32_t instanceID, uint32_t) override
-    {
-        if (instanceID != 0)
-            pending.push_back(instanceID);
-        return instanceID;
-    }
-};
-
-// The kept object and everything it references, transitively: components
-// and children of game objects and transforms, and every object reference
-// of the serialized fields.
-void CollectKeptHierarchy(Object& root, std::vector<Object*>& out)
-{
-    CollectFunctor functor;
-    RemapPPtrTransfer transfer(0, false);
-    transfer.SetGenerateIDFunctor(&functor);
-    std::vector<int32_t> seen;
-    functor.pending.push_back(root.GetInstanceID());
-    while (!functor.pending.empty())
-    {
-        const int32_t instanceID = functor.pending.back();
-        functor.pending.pop_back();
-        if (std::find(seen.begin(), seen.end(), instanceID) != seen.end())
-            continue;
-        seen.push_back(instanceID);
-        Object* object = PPtr<Object>::FromInstanceID(instanceID);
-        if (object == nullptr)
-            continue;
-        out.push_back(object);
-        if (object->IsDerivedFrom(ClassID_GameObject))
-        {
-            auto& gameObject = static_cast<GameObject&>(*object);
-            for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-                functor.pending.push_back(gameObject.GetComponentPtrAtIndex(i)->GetInstanceID());
-        }
-        else if (object->IsDerivedFrom(ClassID_Transform))
-        {
-            auto& transform = static_cast<Transform&>(*object);
-            for (int i = 0; i < transform.GetChildrenCount(); ++i)
-                functor.pending.push_back(transform.GetChild(i).GetGameObjectPtr()->GetInstanceID());
-        }
-        object->VirtualRedirectTransfer(transfer);
-    }
-}
-
 void RunAfterLoadDelayedCalls()
 {
     if (auto* delayed = static_cast<DelayedCallManager*>(GetManagerPtrFromContext(ManagerContext::kDelayedCallManager)))
@@ -103,6 +55,9 @@ void CleanupAfterLoad()
 {
     GlobalCallbacks::Get().cleanupAfterLoad.Invoke();
     GetGfxDevice().InvalidateState();
+    ClearRepeatingLogMessageState();
+    if (const PlayerScriptRuntime& scripts = GetPlayerScriptRuntime(); scripts.collectAllGenerations != nullptr)
+        scripts.collectAllGenerations();
     if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);
     RunAfterLoadDelayedCalls();
@@ -268,11 +223,13 @@ void LevelLoading::LoadLevel(int index, const std::string& path, AwakeFromLoadQu
             dontDestroyOnLoad.pop_back();
             continue;
         }
-        std::vector<Object*> referenced;
-        CollectKeptHierarchy(*kept, referenced);
-        for (Object* object : referenced)
+        // Strong references only: the owner links of components and children.
+        std::set<int32_t> referenced;
+        CollectPPtrs(kept->GetInstanceID(), referenced, [](int32_t id) -> Object* { return PPtr<Object>::FromInstanceID(id); });
+        for (int32_t instanceID : referenced)
         {
-            if ((object->GetHideFlags() & kDontSaveHideFlag) == 0)
+            Object* object = PPtr<Object>::FromInstanceID(instanceID);
+            if (object != nullptr && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
             {
                 object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
                 marked.push_back(object);
@@ -367,9 +324,8 @@ void LoadLevelOperation::Perform()
         persistent.Unlock();
     }
 
-    float progress = 0;
     LoadProgress record;
-    record.progress = &progress;
+    record.progress = &GetProgressField();
     record.totalProgress = 0.9f;
     record.itemCount = float(m_PreloadList.size() + chosenFileIDs.size());
     record.userData = &awakeQueue;
@@ -380,7 +336,6 @@ void LoadLevelOperation::Perform()
         persistent.LoadObjectsThreaded(m_PreloadList.data(), int(m_PreloadList.size()), record);
     if (!m_AssetPath.empty() && IsFileCreated(m_AssetPath.c_str()))
         persistent.LoadFileCompletelyThreaded(m_AssetPath.c_str(), nullptr, nullptr, -1, false, record);
-    SetProgress(std::min(progress, 0.9f));
     if (!chosenFileIDs.empty())
     {
         std::vector<int32_t> instanceIDs(chosenFileIDs.size(), 0);
@@ -393,8 +348,15 @@ void LoadLevelOperation::Perform()
     persistent.ExtractTimeSliceAwakeFromLoadQueue(waiting);
     for (int32_t instanceID : waiting)
         awakeQueue.Add(instanceID);
-    if (!persistent.HasMemoryOrCachedSerializedFile(m_LevelPath.c_str()) && m_Mode != kLoadMainData)
-        persistent.UnloadStream(m_LevelPath.c_str(), false);
+    // The first scene's files stay open with the global managers of "mainData".
+    if (m_Mode != kLoadMainData)
+    {
+        for (const std::string* path : {&m_LevelPath, &m_AssetPath})
+        {
+            if (!path->empty() && !persistent.HasMemoryOrCachedSerializedFile(path->c_str()))
+                persistent.UnloadStream(path->c_str(), false);
+        }
+    }
     persistent.Unlock();
     SetProgress(0.9f);
 }

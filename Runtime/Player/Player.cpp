@@ -42,6 +42,7 @@ uint8_t g_RuntimeInitialized = 0;
 bool gEngineGraphicsInitialized = false;
 constexpr int kDontSaveHideFlag = 4;
 std::vector<LudraPluginEntry> gPlugins;
+PlayerScriptRuntime gScriptRuntime;
 
 void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
 {
@@ -58,6 +59,16 @@ bool IsDontSave(Object& object)
     return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
 }
 }  // namespace
+
+void SetPlayerScriptRuntime(const PlayerScriptRuntime& runtime)
+{
+    gScriptRuntime = runtime;
+}
+
+const PlayerScriptRuntime& GetPlayerScriptRuntime()
+{
+    return gScriptRuntime;
+}
 
 void RegisterPlayerClasses()
 {
@@ -238,6 +249,8 @@ bool PlayerCleanup(bool forceQuit)
     GlobalCallbacks::Get().playerCleanupStarting.Invoke();
     ReleasePreloadManager();
     CleanupEngine();
+    if (gScriptRuntime.cleanup != nullptr)
+        gScriptRuntime.cleanup();
     CleanupPersistentManager();
     return true;
 }
@@ -261,6 +274,13 @@ void CleanupAllObjects()
             DestroyObjectHighLevel(object);
     }
 
+    // No thread creates objects while they are deleted. The persistent
+    // manager's lock comes first, as everywhere: managers are made
+    // unpersistent under the creation lock below.
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent != nullptr)
+        persistent->Lock();
+    LockObjectCreation();
     objects.clear();
     Object::FindAllDerivedObjects(ClassID_Object, &objects, false);
     for (int32_t instanceID : objects)
@@ -282,7 +302,7 @@ void CleanupAllObjects()
         Object* manager = GetManagerPtrFromContext(slot);
         if (manager == nullptr)
             continue;
-        if (PersistentManager* persistent = GetPersistentManagerPtr())
+        if (persistent != nullptr)
             persistent->MakeObjectUnpersistent(manager->GetInstanceID(), kDontDestroyFromFile);
         delete_object_internal(manager);
         SetManagerPtrInContext(slot, nullptr);
@@ -295,6 +315,9 @@ void CleanupAllObjects()
             delete_object_internal(object);
     }
     SetManagerPtrInContext(ManagerContext::kPlayerSettings, nullptr);
+    UnlockObjectCreation();
+    if (persistent != nullptr)
+        persistent->Unlock();
 }
 
 void CleanupEngine()

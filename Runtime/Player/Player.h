@@ -23,6 +23,18 @@ bool InitializeEngineGraphics(bool batchMode);
 void CleanupEngine();
 void CleanupAllObjects();
 void AddPathRemapsForBuiltinResources(const std::string& applicationFolder);
+
+// The player's calls into the script runtime, installed by whoever starts that
+// runtime (the shell); an empty slot is not called. The clean-up after a load
+// collects every generation; PlayerCleanup shuts the runtime down once the
+// engine's objects are gone.
+struct PlayerScriptRuntime
+{
+    void (*collectAllGenerations)() = nullptr;
+    void (*cleanup)() = nullptr;
+};
+void SetPlayerScriptRuntime(const PlayerScriptRuntime& runtime);
+const PlayerScriptRuntime& GetPlayerScriptRuntime();
 void GiveDebuggerChanceToAttachIfRequired();
 
 namespace systeminfo

@@ -7,12 +7,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <source_location>
 #include <sstream>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -21,9 +25,11 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -37,6 +43,7 @@
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/LogUtility.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
@@ -88,6 +95,8 @@ object 16 MasterServerInterface
 object 17 NavMeshAreas
 object 18 Physics2DSettings
 file sharedassets0.assets
+object 1 GameObject
+file sharedassets1.assets
 object 1 GameObject
 file level0
 object 1 RenderSettings
@@ -158,10 +167,55 @@ public:
 
 const ObjectTransferRedirects<QuitListener> QuitListener::kTransferRedirects;
 
+// An asset whose deletion asks, from another thread, for the object-creation
+// lock: while the deleting thread holds it, the asking thread must wait.
+class CreationLockProbe final : public NamedObject
+{
+public:
+    static constexpr int32_t kClassID = 10;
+    using Super = NamedObject;
+    static void RegisterClass() { RegisterObjectClass<CreationLockProbe>("CreationLockProbe", false); }
+
+    CreationLockProbe(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    static const ObjectTransferRedirects<CreationLockProbe> kTransferRedirects;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+    }
+
+    void MainThreadCleanup() override
+    {
+        Super::MainThreadCleanup();
+        if (asker.joinable())
+            return;
+        asker = std::thread([] {
+            Object::GetLoadedObjectCount();
+            answered.store(true);
+        });
+        // A free lock answers at once; a held one keeps the asker waiting.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        while (!answered.load() && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        answeredWhileDeleting = answered.load();
+        ++deletions;
+    }
+
+    static inline std::thread asker;
+    static inline std::atomic<bool> answered {false};
+    static inline bool answeredWhileDeleting = true;
+    static inline int deletions = 0;
+};
+
+const ObjectTransferRedirects<CreationLockProbe> CreationLockProbe::kTransferRedirects;
+
 void RegisterClass_QuitListener()
 {
     RegisterInitializeClassCallback(QuitListener::kClassID, &QuitListener::RegisterClass,
                                     &QuitListener::InitializeClass, nullptr, nullptr);
+    RegisterInitializeClassCallback(CreationLockProbe::kClassID, &CreationLockProbe::RegisterClass, nullptr, nullptr,
+                                    nullptr);
 }
 
 double gRealtime = 0;
@@ -426,6 +480,251 @@ int RunLevelsByNameAndIndex(const std::string& folder)
 TEST_F(PlayerEngineTest, LevelsByNameAndIndex)
 {
     EXPECT_EXIT(std::exit(RunLevelsByNameAndIndex(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// A replacing load of "level0" (build index 1), finished before it returns.
+void LoadLevel0()
+{
+    LoadLevelOperation* operation =
+        LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevel, true);
+    GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+    Check(operation->IsDone());
+    operation->Release();
+}
+
+int gCollections = 0;
+int gScriptCleanups = 0;
+
+int RunTheCleanUpAfterALoadResetsTheLogFilterCollectsScriptsAndClosesTheFiles(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        PlayerScriptRuntime scripts;
+        scripts.collectAllGenerations = [] { ++gCollections; };
+        SetPlayerScriptRuntime(scripts);
+        testlog::Clear();
+        LogRepeatingStringWithFlags("The same complaint", 0x4);
+        LogRepeatingStringWithFlags("The same complaint", 0x4);
+        Check(CountLogged("The same complaint") == 1);
+
+        LoadLevel0();
+        LogRepeatingStringWithFlags("The same complaint", 0x4);
+        Check(CountLogged("The same complaint") == 2);
+        Check(gCollections == 1);
+        // Both files were read and are closed again.
+        PersistentManager& persistent = GetPersistentManager();
+        Check(!persistent.IsStreamLoaded("level0"));
+        Check(!persistent.IsStreamLoaded("sharedassets1.assets"));
+        SetPlayerScriptRuntime(PlayerScriptRuntime());
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+
+int RunAKeptObjectKeepsWhatItOwnsAndNotWhatItOnlyNames(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        Ludra::GameObject& kept = CreateGameObject("kept", "Transform", "QuitListener", nullptr);
+        Ludra::GameObject& child = CreateGameObject("child", "Transform", nullptr);
+        Ludra::GameObject& named = CreateGameObject("named", "Transform", nullptr);
+        child.QueryComponent<Transform>()->SetParent(kept.QueryComponent<Transform>());
+        // A plain (weak) reference, as a script field to another scene object.
+        kept.QueryComponent<QuitListener>()->asset = PPtr<Object>(&named);
+        const int32_t keptID = kept.GetInstanceID();
+        const int32_t childID = child.GetInstanceID();
+        const int32_t listenerID = kept.QueryComponent<QuitListener>()->GetInstanceID();
+        const int32_t namedID = named.GetInstanceID();
+        DontDestroyOnLoad(kept);
+
+        LoadLevel0();
+        Check(Object::IDToPointer(keptID) != nullptr);
+        Check(Object::IDToPointer(listenerID) != nullptr);
+        Check(Object::IDToPointer(childID) != nullptr);
+        Check(Object::IDToPointer(namedID) == nullptr);
+        // The marks of the walk are gone again.
+        Check((Object::IDToPointer(keptID)->GetHideFlags() & 4) == 0);
+        Check((Object::IDToPointer(childID)->GetHideFlags() & 4) == 0);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+
+int RunShutdownDeletesUnderTheCreationLockAndStopsTheScriptRuntime(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        PlayerScriptRuntime scripts;
+        // The runtime goes after the engine's objects.
+        scripts.cleanup = [] {
+            ++gScriptCleanups;
+            Check(CreationLockProbe::deletions == 1);
+        };
+        SetPlayerScriptRuntime(scripts);
+        Object* probe = Object::Produce(CreationLockProbe::kClassID, 0, kMemBaseObject, kCreateAndRegister);
+        Check(probe != nullptr);
+    }
+    Check(PlayerCleanup(true));
+    Check(CreationLockProbe::deletions == 1);
+    Check(!CreationLockProbe::answeredWhileDeleting);
+    if (CreationLockProbe::asker.joinable())
+        CreationLockProbe::asker.join();
+    Check(CreationLockProbe::answered.load());
+    Check(gScriptCleanups == 1);
+    SetPlayerScriptRuntime(PlayerScriptRuntime());
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, TheCleanUpAfterALoadResetsTheLogFilterCollectsScriptsAndClosesTheFiles)
+{
+    EXPECT_EXIT(std::exit(RunTheCleanUpAfterALoadResetsTheLogFilterCollectsScriptsAndClosesTheFiles(m_Folder)),
+                ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerEngineTest, AKeptObjectKeepsWhatItOwnsAndNotWhatItOnlyNames)
+{
+    EXPECT_EXIT(std::exit(RunAKeptObjectKeepsWhatItOwnsAndNotWhatItOnlyNames(m_Folder)), ::testing::ExitedWithCode(0),
+                "");
+}
+
+TEST_F(PlayerEngineTest, ShutdownDeletesUnderTheCreationLockAndStopsTheScriptRuntime)
+{
+    EXPECT_EXIT(std::exit(RunShutdownDeletesUnderTheCreationLockAndStopsTheScriptRuntime(m_Folder)),
+                ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+constexpr int kBigFileObjects = 20000;
+
+// The test data with a scene ("level1", the "Cave") and a shared-assets file
+// of many objects each, so that a load runs long enough to be watched.
+std::string WriteBigTestData()
+{
+    std::string description = kTestData;
+    std::string level = "file level1\nobject 1 RenderSettings\n";
+    std::string shared = "file sharedassets2.assets\n";
+    for (int i = 0; i < kBigFileObjects; ++i)
+    {
+        level += "object " + std::to_string(i + 2) + " GameObject\n";
+        shared += "object " + std::to_string(i + 1) + " GameObject\n";
+    }
+    const std::string small = "file level1\nobject 1 RenderSettings\n";
+    description.replace(description.find(small), small.size(), level);
+    description += shared;
+    return WriteTestData(description.c_str());
+}
+
+// Samples an operation's progress on a thread of its own, keeping each
+// change of value.
+class ProgressWatcher
+{
+public:
+    explicit ProgressWatcher(const AsyncOperation& operation)
+    {
+        m_Seen.reserve(1 << 16);
+        m_Thread = std::thread([this, &operation] {
+            float last = -1;
+            while (!m_Stop.load())
+            {
+                const float value = operation.GetProgress();
+                if (value != last && m_Seen.size() < m_Seen.capacity())
+                    m_Seen.push_back(value);
+                last = value;
+            }
+        });
+    }
+    // Rising only, at most 0.9 until the very end, and seen between.
+    void CheckSeen(float last)
+    {
+        m_Stop.store(true);
+        m_Thread.join();
+        int between = 0;
+        for (size_t i = 0; i < m_Seen.size(); ++i)
+        {
+            Check(i == 0 || m_Seen[i] > m_Seen[i - 1]);
+            Check(m_Seen[i] <= 0.9f || m_Seen[i] == last);
+            between += m_Seen[i] > 0 && m_Seen[i] < 0.9f ? 1 : 0;
+        }
+        Check(between >= 3);
+        if (between < 3)
+            std::fprintf(stderr, "%zu values seen, %d of them between 0 and 0.9\n", m_Seen.size(), between);
+    }
+
+private:
+    std::vector<float> m_Seen;
+    std::atomic<bool> m_Stop {false};
+    std::thread m_Thread;
+};
+
+int RunALevelLoadsProgressRisesWhileItReads(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        LoadLevelOperation* operation =
+            LoadLevelOperation::LoadLevel("level1", "sharedassets2.assets", 2, LoadLevelOperation::kLoadLevel, true);
+        ProgressWatcher watcher(*operation);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        Check(operation->IsDone());
+        watcher.CheckSeen(1.0f);
+        Check(operation->GetProgress() == 1.0f);
+        operation->Release();
+        Check(PlayerGetLoadedLevel() == 2);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+
+int RunALoadOperationsProgressRisesWhileItReads(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        PersistentManager& persistent = GetPersistentManager();
+        auto* operation = NewAsyncOperation<LoadOperation>();
+        for (int i = 0; i < kBigFileObjects; ++i)
+            operation->objectsToLoad.push_back(persistent.GetInstanceIDFromPathAndFileID("sharedassets2.assets", i + 1));
+        const int32_t first = operation->objectsToLoad.front();
+        ProgressWatcher watcher(*operation);
+        GetPreloadManager().AddToQueue(operation);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        Check(operation->IsDone());
+        watcher.CheckSeen(1.0f);
+        operation->Release();
+        Check(Object::IDToPointer(first) != nullptr);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+
+class PlayerBigDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        GTEST_FLAG_SET(death_test_style, "threadsafe");
+        m_Folder = WriteBigTestData();
+        ASSERT_FALSE(m_Folder.empty());
+    }
+    std::string m_Folder;
+};
+}  // namespace
+
+TEST_F(PlayerBigDataTest, ALevelLoadsProgressRisesWhileItReads)
+{
+    EXPECT_EXIT(std::exit(RunALevelLoadsProgressRisesWhileItReads(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PlayerBigDataTest, ALoadOperationsProgressRisesWhileItReads)
+{
+    EXPECT_EXIT(std::exit(RunALoadOperationsProgressRisesWhileItReads(m_Folder)), ::testing::ExitedWithCode(0), "");
 }
 
 namespace

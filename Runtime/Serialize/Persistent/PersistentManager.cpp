@@ -78,8 +78,11 @@ void SetBehaviourScriptFunction(BehaviourScriptSetter function)
 void LoadProgress::AdvanceOnly()
 {
     processedItems = std::min(processedItems + 1.0f, itemCount);
-    if (progress != nullptr)
-        *progress = itemCount == 0 ? 1.0f : processedItems * totalProgress / itemCount;
+    if (progress == nullptr)
+        return;
+    const float value = itemCount == 0 ? totalProgress : std::min(processedItems * totalProgress / itemCount, totalProgress);
+    if (value > progress->load(std::memory_order_relaxed))
+        progress->store(value, std::memory_order_relaxed);
 }
 
 void LoadProgress::ItemProcessed(Object* object)

@@ -9,6 +9,7 @@
 // All three locks are recursive.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -47,10 +48,13 @@ enum UnpersistMode
     kDestroyFromFile = 1,
 };
 
-// Supplied by the caller of the load operations.
+// Supplied by the caller of the load operations. The target is read by
+// other threads while the load runs (an operation's progress field), so it is
+// written atomically, and never lowered: the item count may still grow when a
+// whole file joins the load.
 struct LoadProgress
 {
-    float* progress = nullptr;
+    std::atomic<float>* progress = nullptr;
     float totalProgress = 1.0f;  // the share of the whole this load covers
     float itemCount = 0;
     float processedItems = 0;

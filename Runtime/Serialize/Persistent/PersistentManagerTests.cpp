@@ -169,7 +169,7 @@ struct LoadJob
     PersistentManager* manager;
     const char* path;
     LoadProgress progress;
-    float value = 0;
+    std::atomic<float> value {0};
     int result = -1;
     bool loadingThreadCallback = true;
 };
@@ -197,7 +197,7 @@ TEST_F(PersistentManagerTest, ObjectsLoadOnTheLoadingThreadAndIntegrateOnTheMain
     thread.WaitForExit(false);
     EXPECT_EQ(job.result, 0);
     EXPECT_TRUE(job.loadingThreadCallback);
-    EXPECT_FLOAT_EQ(job.value, 0.9f);
+    EXPECT_FLOAT_EQ(job.value.load(), 0.9f);
     EXPECT_EQ(m_Manager->GetActivationQueueSize(), 3u);
     EXPECT_TRUE(Awakes().empty());
 
