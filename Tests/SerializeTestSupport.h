@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Serialize/StaticArrayTransfer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 inline std::vector<std::string>& CapturedLog()
@@ -40,5 +41,55 @@ protected:
             if (line.find(text) != std::string::npos)
                 return true;
         return false;
+    }
+};
+
+// Two fixed-capacity arrays of N (plain and class elements) and a field after
+// them; every stored value is one 4-byte word, so a swapped stream is the
+// written one with each word reversed.
+struct FixedCell
+{
+    int32_t a = -1;
+    float b = -1;
+    static const char* GetTypeString() { return "Cell"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(a, "a");
+        transfer.Transfer(b, "b");
+    }
+    bool operator==(const FixedCell&) const = default;
+};
+
+template <uint32_t N>
+struct FixedArrays
+{
+    int32_t numbers[N];
+    FixedCell cells[N];
+    float after = 0;
+    uint32_t keptNumbers = 0;  // not stored: what the last read kept
+
+    FixedArrays()
+    {
+        for (uint32_t i = 0; i < N; ++i)
+            numbers[i] = -1;
+    }
+    void Fill(int32_t base)
+    {
+        for (uint32_t i = 0; i < N; ++i)
+        {
+            numbers[i] = base + int32_t(i);
+            cells[i] = FixedCell{base + 10 + int32_t(i), float(i) + 0.5f};
+        }
+    }
+    static const char* GetTypeString() { return "Fixed"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        StaticArrayTransfer<int32_t> numbersView(numbers, &keptNumbers);
+        transfer.Transfer(numbersView, "numbers");
+        StaticArrayTransfer<FixedCell> cellsView(cells);
+        transfer.Transfer(cellsView, "cells");
+        transfer.Transfer(after, "after");
     }
 };

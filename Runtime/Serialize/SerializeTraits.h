@@ -99,6 +99,11 @@ public:
     }
 };
 
+// Containers that cannot grow (StaticArrayTransfer): a reader keeps what
+// fits and steps over the stored elements beyond it.
+template <class Container>
+inline constexpr bool kIsFixedCapacityArray = requires { requires SerializeTraits<Container>::kIsFixedCapacity; };
+
 template <class T, size_t Align>
 class SerializeTraits<dynamic_array<T, Align>> : public SerializeTraitsBaseForArray<dynamic_array<T, Align>>
 {

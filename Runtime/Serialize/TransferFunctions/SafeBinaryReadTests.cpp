@@ -331,6 +331,93 @@ TEST(RemapPPtrTransferTest, VisitsEveryReferenceWithEnclosingFlags)
 
 namespace
 {
+struct FixedRefs
+{
+    Ref refs[3];
+    static const char* GetTypeString() { return "FixedRefs"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        StaticArrayTransfer<Ref> view(refs);
+        transfer.Transfer(view, "refs", kMetaStrongReference);
+    }
+};
+}  // namespace
+
+TEST(RemapPPtrTransferTest, VisitsEveryElementOfAFixedCapacityArray)
+{
+    FixedRefs fixed;
+    for (int i = 0; i < 3; ++i)
+        fixed.refs[i].id = 20 + i;
+    RecordingFunctor functor;
+    RemapPPtrTransfer visit(0, false);
+    visit.SetGenerateIDFunctor(&functor);
+    fixed.Transfer(visit);
+    ASSERT_EQ(functor.seen.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(functor.seen[size_t(i)], std::make_pair(20 + i, uint32_t(kMetaStrongReference)));
+    EXPECT_EQ(fixed.refs[2].id, 22);
+
+    RemapPPtrTransfer rewrite(0, true);
+    rewrite.SetGenerateIDFunctor(&functor);
+    fixed.Transfer(rewrite);
+    EXPECT_EQ(fixed.refs[0].id, 1020);
+    EXPECT_EQ(fixed.refs[2].id, 1022);
+}
+
+TEST_F(SafeBinaryReadTest, FixedCapacityArraysAreStaticVectorsThatKeepWhatFits)
+{
+    FixedArrays<6> six;
+    six.Fill(100);
+    six.after = 2.5f;
+    TypeTree tree;
+    dynamic_array<uint8_t> bytes;
+    StoreWithTree(six, tree, bytes);
+
+    // The array form under a node of its own type name, "size" and "data" inside "Array".
+    for (const char* field : {"numbers", "cells"})
+    {
+        TypeTreeIterator node = FindAttributeInTypeTreeNoArrays(tree.Root(), field);
+        ASSERT_TRUE(node) << field;
+        EXPECT_STREQ(node.Type(), "staticvector");
+        TypeTreeIterator array = node.Children();
+        ASSERT_TRUE(array);
+        EXPECT_STREQ(array.Name(), "Array");
+        EXPECT_EQ(array.GetNode().m_IsArray, 1);
+        EXPECT_FALSE(array.Next());
+        EXPECT_STREQ(array.Children().Name(), "size");
+        EXPECT_STREQ(array.Children().Type(), "int");
+        EXPECT_STREQ(array.Children().Next().Name(), "data");
+        EXPECT_STREQ(array.Children().Next().Type(), std::string(field) == "numbers" ? "int" : "Cell");
+    }
+
+    FixedArrays<4> four;
+    SafeReadObjectFromVector(four, tree, bytes);
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(four.numbers[i], 100 + i);
+        EXPECT_EQ(four.cells[i], six.cells[i]);
+    }
+    EXPECT_EQ(four.keptNumbers, 4u);
+    EXPECT_EQ(four.after, 2.5f);
+
+    FixedArrays<2> two;
+    two.Fill(7);
+    two.after = -4.0f;
+    StoreWithTree(two, tree, bytes);
+    FixedArrays<4> partly;
+    SafeReadObjectFromVector(partly, tree, bytes);
+    EXPECT_EQ(partly.numbers[1], 8);
+    EXPECT_EQ(partly.numbers[2], -1);
+    EXPECT_EQ(partly.cells[1], two.cells[1]);
+    EXPECT_EQ(partly.cells[2], FixedCell());
+    EXPECT_EQ(partly.keptNumbers, 2u);
+    EXPECT_EQ(partly.after, -4.0f);
+    EXPECT_TRUE(CapturedLog().empty());
+}
+
+namespace
+{
 struct FakeObject
 {
     int32_t classID = 4;

@@ -94,28 +94,52 @@ public:
         SerializeTraits<Container>::ResizeSTLStyleArray(data, size_t(count), m_MemLabel);
         if (count == 0)
             return;
+        size_t kept = size_t(count);
+        if constexpr (kIsFixedCapacityArray<Container>)
+            kept = data.size();
         // A container that could not take the elements (its storage failed)
         // ends the object: later fields read as zeros.
-        if (data.size() != size_t(count))
+        if (data.size() != kept)
         {
             m_Cache.SetPosition(m_Cache.GetMaximumPosition());
             return;
         }
         if constexpr (!kSwap && ElementTraits::kIsPlainData && SerializeTraits<Container>::kIsContinuousMemory)
         {
-            ReadDirect(&*data.begin(), size_t(count) * sizeof(Element));
+            if (kept != 0)
+                ReadDirect(&*data.begin(), kept * sizeof(Element));
         }
         else
         {
             for (auto it = data.begin(); it != data.end(); ++it)
                 ElementTraits::Transfer(*it, *this);
         }
+        if constexpr (kIsFixedCapacityArray<Container>)
+            SkipElements<Element>(size_t(count) - kept);
     }
 
     template <class Container>
     void TransferSTLStyleMap(Container& data, uint32_t = 0);
 
 private:
+    // Stored elements that the container has no room for.
+    template <class Element>
+    void SkipElements(size_t count)
+    {
+        if constexpr (SerializeTraits<Element>::kIsPlainData)
+        {
+            m_Cache.Skip(count * sizeof(Element));
+        }
+        else
+        {
+            for (size_t i = 0; i < count; ++i)
+            {
+                Element scratch{};
+                SerializeTraits<Element>::Transfer(scratch, *this);
+            }
+        }
+    }
+
     MemLabelId m_MemLabel = kMemSerialization;
     CachedReader m_Cache;
 };

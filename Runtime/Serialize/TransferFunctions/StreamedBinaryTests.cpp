@@ -341,3 +341,72 @@ TEST_F(StreamedBinary, EmptyArrayTakesTheReaderLabel)
     EXPECT_TRUE(values.value.empty());
     EXPECT_EQ(values.value.get_memory_label(), kMemTypeTree);
 }
+
+namespace
+{
+dynamic_array<uint8_t> WordSwapped(const dynamic_array<uint8_t>& bytes)
+{
+    dynamic_array<uint8_t> swapped = bytes;
+    for (size_t p = 0; p + 4 <= swapped.size(); p += 4)
+        std::reverse(swapped.begin() + p, swapped.begin() + p + 4);
+    return swapped;
+}
+
+template <class T>
+void ReadEitherOrder(T& object, const dynamic_array<uint8_t>& bytes, bool swapped)
+{
+    if (swapped)
+        ReadWith<true>(object, WordSwapped(bytes));
+    else
+        ReadWith<false>(object, bytes);
+}
+}  // namespace
+
+TEST_F(StreamedBinary, FixedCapacityArraysStoreTheirCapacityAndReadersKeepWhatFits)
+{
+    FixedArrays<6> six;
+    six.Fill(100);
+    six.after = 2.5f;
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(six, bytes);
+    // Count 6 and six numbers, count 6 and six two-word cells, the float.
+    ASSERT_EQ(bytes.size(), 4u + 24u + 4u + 48u + 4u);
+    int32_t count = 0;
+    std::memcpy(&count, bytes.data(), 4);
+    EXPECT_EQ(count, 6);
+    std::memcpy(&count, bytes.data() + 28, 4);
+    EXPECT_EQ(count, 6);
+
+    FixedArrays<2> two;
+    two.Fill(7);
+    two.after = -4.0f;
+    dynamic_array<uint8_t> fewer;
+    WriteObjectToVector(two, fewer);
+
+    for (bool swapped : {false, true})
+    {
+        // More stored than fit: the first four are kept, the rest skipped.
+        FixedArrays<4> four;
+        ReadEitherOrder(four, bytes, swapped);
+        for (int i = 0; i < 4; ++i)
+        {
+            EXPECT_EQ(four.numbers[i], 100 + i) << swapped;
+            EXPECT_EQ(four.cells[i], six.cells[i]) << swapped;
+        }
+        EXPECT_EQ(four.keptNumbers, 4u);
+        EXPECT_EQ(four.after, 2.5f) << swapped;
+
+        // Fewer stored: the elements after them keep their values.
+        FixedArrays<4> partly;
+        ReadEitherOrder(partly, fewer, swapped);
+        EXPECT_EQ(partly.numbers[0], 7);
+        EXPECT_EQ(partly.numbers[1], 8);
+        EXPECT_EQ(partly.numbers[2], -1);
+        EXPECT_EQ(partly.numbers[3], -1);
+        EXPECT_EQ(partly.cells[1], two.cells[1]);
+        EXPECT_EQ(partly.cells[2], FixedCell());
+        EXPECT_EQ(partly.keptNumbers, 2u);
+        EXPECT_EQ(partly.after, -4.0f) << swapped;
+    }
+    EXPECT_TRUE(CapturedLog().empty());
+}
