@@ -42,6 +42,7 @@
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogUtility.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -108,9 +109,9 @@ file level3
 object 1 RenderSettings
 )";
 
-std::string WriteTestData(const char* description)
+std::string WriteTestData(const char* description, void (*registerMoreClasses)() = nullptr)
 {
-    return playerdata::WritePlayerDataFolder(description);
+    return playerdata::WritePlayerDataFolder(description, "/tmp/ludra-player-XXXXXX", registerMoreClasses);
 }
 
 // --- Checks inside a child ---
@@ -210,12 +211,54 @@ public:
 
 const ObjectTransferRedirects<CreationLockProbe> CreationLockProbe::kTransferRedirects;
 
+// Stored in quantity and read on the loading thread: while a watcher is on,
+// every kGateEvery-th read waits (bounded) until the watcher has sampled the
+// load's progress once more, so that it sees the read move whatever the
+// scheduler does.
+class ReadGate final : public NamedObject
+{
+public:
+    static constexpr int32_t kClassID = 16;
+    static constexpr int kGateEvery = 1000;
+    using Super = NamedObject;
+    static void RegisterClass() { RegisterObjectClass<ReadGate>("ReadGate", false); }
+
+    ReadGate(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    static const ObjectTransferRedirects<ReadGate> kTransferRedirects;
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        Super::Transfer(transfer);
+        if constexpr (TransferFunction::kIsReading)
+            WaitForWatcher();
+    }
+
+    static void WaitForWatcher()
+    {
+        if (!watching.load() || Thread::CurrentThreadIsMainThread() || ++reads % kGateEvery != 0)
+            return;
+        const int epoch = ++opened;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        while (sampled.load() < epoch && std::chrono::steady_clock::now() < until)
+            std::this_thread::yield();
+    }
+
+    static inline std::atomic<bool> watching {false};
+    static inline std::atomic<int> opened {0};
+    static inline std::atomic<int> sampled {0};
+    static inline int reads = 0;  // the loading thread's
+};
+
+const ObjectTransferRedirects<ReadGate> ReadGate::kTransferRedirects;
+
 void RegisterClass_QuitListener()
 {
     RegisterInitializeClassCallback(QuitListener::kClassID, &QuitListener::RegisterClass,
                                     &QuitListener::InitializeClass, nullptr, nullptr);
     RegisterInitializeClassCallback(CreationLockProbe::kClassID, &CreationLockProbe::RegisterClass, nullptr, nullptr,
                                     nullptr);
+    RegisterInitializeClassCallback(ReadGate::kClassID, &ReadGate::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 double gRealtime = 0;
@@ -601,10 +644,10 @@ TEST_F(PlayerEngineTest, ShutdownDeletesUnderTheCreationLockAndStopsTheScriptRun
 
 namespace
 {
-constexpr int kBigFileObjects = 20000;
+constexpr int kBigFileObjects = 10000;
 
 // The test data with a scene ("level1", the "Cave") and a shared-assets file
-// of many objects each, so that a load runs long enough to be watched.
+// of many objects each.
 std::string WriteBigTestData()
 {
     std::string description = kTestData;
@@ -612,13 +655,13 @@ std::string WriteBigTestData()
     std::string shared = "file sharedassets2.assets\n";
     for (int i = 0; i < kBigFileObjects; ++i)
     {
-        level += "object " + std::to_string(i + 2) + " GameObject\n";
-        shared += "object " + std::to_string(i + 1) + " GameObject\n";
+        level += "object " + std::to_string(i + 2) + " ReadGate\n";
+        shared += "object " + std::to_string(i + 1) + " ReadGate\n";
     }
     const std::string small = "file level1\nobject 1 RenderSettings\n";
     description.replace(description.find(small), small.size(), level);
     description += shared;
-    return WriteTestData(description.c_str());
+    return WriteTestData(description.c_str(), &RegisterClass_QuitListener);
 }
 
 // Samples an operation's progress on a thread of its own, keeping each
@@ -629,11 +672,14 @@ public:
     explicit ProgressWatcher(const AsyncOperation& operation)
     {
         m_Seen.reserve(1 << 16);
+        ReadGate::watching.store(true);
         m_Thread = std::thread([this, &operation] {
             float last = -1;
             while (!m_Stop.load())
             {
+                const int epoch = ReadGate::opened.load();
                 const float value = operation.GetProgress();
+                ReadGate::sampled.store(epoch);
                 if (value != last && m_Seen.size() < m_Seen.capacity())
                     m_Seen.push_back(value);
                 last = value;
@@ -645,6 +691,7 @@ public:
     {
         m_Stop.store(true);
         m_Thread.join();
+        ReadGate::watching.store(false);
         int between = 0;
         for (size_t i = 0; i < m_Seen.size(); ++i)
         {

@@ -59,7 +59,10 @@ inline void RegisterPlayerDescriptionSetters()
 
 // Writes the description into "<new temporary folder>/Data" and returns that
 // path, or the empty text when anything failed (the reason goes to stderr).
-inline std::string WritePlayerDataFolder(const char* description, const char* tempPattern = "/tmp/ludra-player-XXXXXX")
+// registerMoreClasses, when given, registers the caller's own classes in the
+// writer beside the player's.
+inline std::string WritePlayerDataFolder(const char* description, const char* tempPattern = "/tmp/ludra-player-XXXXXX",
+                                         void (*registerMoreClasses)() = nullptr)
 {
     std::string pattern = tempPattern;
     if (mkdtemp(pattern.data()) == nullptr)
@@ -72,6 +75,8 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
     {
         RuntimeInitialize();
         RegisterPlayerClasses();
+        if (registerMoreClasses != nullptr)
+            registerMoreClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClass();
