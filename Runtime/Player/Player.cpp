@@ -36,6 +36,8 @@
 #include "Runtime/Utilities/Word.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
+PlayerServices gPlayerServices = {};
+
 namespace
 {
 uint8_t g_RuntimeInitialized = 0;

@@ -9,6 +9,20 @@
 // The file of project settings, global managers and the first scene.
 inline constexpr const char* kMainData = "mainData";
 
+// Start-up's and shutdown's calls into the shader system and the script
+// bridge, installed by them; an empty slot is not called. The frame's calls
+// are in PlayerLoopSteps.h.
+struct PlayerServices
+{
+    using Call = void (*)();
+    Call initializeShaders;
+    Call loadDefaultShaders;
+    Call cleanupShaders;
+    Call updateGlobalShaderProperties;  // with the time manager's time
+    Call runtimeInitializeOnLoad;       // the script bridge's invoker is installed separately
+};
+extern PlayerServices gPlayerServices;
+
 void RuntimeInitialize();
 void RuntimeCleanup();
 bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string& applicationFolder);

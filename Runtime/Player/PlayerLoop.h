@@ -1,79 +1,9 @@
 // One frame of the engine, its frame-rate decision, presentation, frame
-// statistics, and the application's pause and focus notifications.
+// statistics, and the application's pause and focus notifications. Later
+// subsystems take part through PlayerLoopSteps.h.
 #pragma once
 
 #include <cstdint>
-
-// Filled by modules at their class or module initialisation; nothing
-// clears them. The loop calls each set slot at its fixed point of the frame.
-struct PlayerLoopCallbacks
-{
-    using Hook = void (*)();
-    Hook AIUpdate;
-    Hook AIUpdatePostScript;
-    Hook AnimatorFixedUpdateRetargetIKWrite;
-    Hook AnimatorUpdateRetargetIKWrite;
-    Hook AnimatorUpdateFKMove;
-    Hook AnimatorFixedUpdateFKMove;
-    Hook PhysicsFixedUpdate;
-    Hook PhysicsUpdate;
-    Hook PhysicsRefreshWhenPaused;
-    Hook PhysicsSkinnedClothUpdate;
-    Hook PhysicsResetInterpolatedTransformPosition;
-    Hook Physics2DUpdate;
-    Hook Physics2DFixedUpdate;
-    Hook LegacyFixedAnimationUpdate;
-    Hook LegacyAnimationUpdate;
-    Hook CanvasManagerEmitWorldGeometry;
-    Hook CanvasmanagerEmitScreenSpaceCameraGeometry;
-    Hook CanvasManagerRenderOverlays;
-    Hook UpdateCanvasRectTransform;
-    Hook AlignCanvasRectTransformWithCamera;
-    Hook WillRenderCanvases;
-    Hook unused21;
-    Hook unused22;
-    Hook TextRenderingGarbageCollect;
-    Hook ParticleSystemBeginUpdateAll;
-    Hook ParticleSystemEndUpdateAll;
-    Hook ParticlesLegacyUpdateAllParticleSystems;
-    Hook WindUpdate;
-    Hook GISceneManagerUpdate;
-    Hook unused29;
-};
-extern PlayerLoopCallbacks gPlayerLoopCallbacks;
-
-// The frame's calls into subsystems that are reached through installed
-// functions: rendering, the immediate-mode GUI, web streams, native-to-script
-// messages, skinning, procedural textures, networking, the platform's
-// events, and the script bridge. An empty slot is not called.
-struct PlayerServices
-{
-    using Call = void (*)();
-    Call updateSubstance;                // procedural textures, not forced
-    Call updateAllWebStreams;
-    Call notifyInvisible;                // the scene's visibility marks
-    Call garbageCollectRenderBuffers;    // older than 15 frames
-    Call guiSendQueuedEvents;
-    Call sendMouseEvents;                // "DoSendMouseEvents" of "SendMouseEvents"
-    Call networkUpdate;                  // network manager and master server
-    Call updateAllRenderers;
-    Call updateAllSkinnedMeshes;
-    Call processSendMessages;            // native-to-script messages
-    Call renderOffscreenCameras;
-    Call renderCameras;
-    Call guiRepaint;
-    Call clearIntermediateRenderers;
-    Call guiClearEvents;
-    Call handleShadersWithErrors;
-    Call deliverPlatformEvents;
-    Call executeGameCenterCallbacks;
-    Call initializeShaders;
-    Call loadDefaultShaders;
-    Call cleanupShaders;
-    Call updateGlobalShaderProperties;  // with the time manager's time
-    Call runtimeInitializeOnLoad;       // the script bridge's invoker is installed separately
-};
-extern PlayerServices gPlayerServices;
 
 enum PlayerPause
 {

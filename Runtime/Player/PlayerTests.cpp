@@ -36,6 +36,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/ResourceManager.h"
@@ -352,6 +353,50 @@ TEST(PlayerLoopTest, TargetFrameRateRules)
         EXPECT_FLOAT_EQ(GetActualTargetFrameRate(c.vSync), c.expected) << c.target << " " << c.vSync;
     }
     SetTargetFrameRate(-1);
+}
+
+namespace
+{
+void OneSubsystemsStep() {}
+void AnotherSubsystemsStep() {}
+}  // namespace
+
+TEST(PlayerLoopTest, AStepIsTakenOnlyInItsPhaseAndByOneFunction)
+{
+    using Phase = PlayerLoopPhase;
+    using Step = PlayerLoopStep;
+    struct Case
+    {
+        Phase phase;
+        Step step;
+        PlayerLoopStepFunction function;
+        bool taken;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {Phase::kNetwork, Step::networkUpdate, &OneSubsystemsStep, true, nullptr},
+        {Phase::kNetwork, Step::networkUpdate, &OneSubsystemsStep, true, nullptr},  // registered again
+        {Phase::kNetwork, Step::networkUpdate, &AnotherSubsystemsStep, false, "networkUpdate is already registered"},
+        {Phase::kFrameAnimation, Step::AIUpdate, &OneSubsystemsStep, false, "AIUpdate does not belong to that phase"},
+        {Phase::kBeforeScriptUpdate, Step::AIUpdate, nullptr, false, "AIUpdate was registered without a function"},
+        {Phase::kBeforeScriptUpdate, Step::AIUpdate, &AnotherSubsystemsStep, true, nullptr},
+        {Phase::kRenderGUI, Step::kCount, &OneSubsystemsStep, false, "Unknown player loop step"},
+    };
+    SetLogEntryHandler(&testlog::Record<false>);
+    for (const Case& c : cases)
+    {
+        testlog::Clear();
+        EXPECT_EQ(RegisterPlayerLoopStep(c.phase, c.step, c.function), c.taken) << int(c.step);
+        if (c.logged != nullptr)
+            EXPECT_TRUE(testlog::Contains(c.logged)) << c.logged;
+        else
+            EXPECT_TRUE(testlog::Lines().empty()) << int(c.step);
+    }
+    // Cleared, a step can go to another function.
+    ClearPlayerLoopSteps();
+    EXPECT_TRUE(RegisterPlayerLoopStep(Phase::kNetwork, Step::networkUpdate, &AnotherSubsystemsStep));
+    ClearPlayerLoopSteps();
+    SetLogEntryHandler(nullptr);
 }
 
 TEST(PreloadManagerTest, IntegrationBudgetsByPriority)
@@ -846,50 +891,63 @@ public:
     void Invoke() override { Steps().push_back("hook"); }
 };
 
+using Phase = PlayerLoopPhase;
+using Step = PlayerLoopStep;
+
+struct RecordingStep
+{
+    Phase phase;
+    Step step;
+    PlayerLoopStepFunction record;
+};
+
+const RecordingStep kRecordingSteps[] = {
+    {Phase::kProceduralTextures, Step::updateSubstance, &RecordStep<0>},
+    {Phase::kWebStreams, Step::updateAllWebStreams, &RecordStep<1>},
+    {Phase::kVisibility, Step::notifyInvisible, &RecordStep<2>},
+    {Phase::kEarlyFrame, Step::garbageCollectRenderBuffers, &RecordStep<3>},
+    {Phase::kEarlyFrame, Step::TextRenderingGarbageCollect, &RecordStep<4>},
+    {Phase::kEarlyFrame, Step::UpdateCanvasRectTransform, &RecordStep<5>},
+    {Phase::kPlatformEvents, Step::deliverPlatformEvents, &RecordStep<6>},
+    {Phase::kFirstFixedStep, Step::PhysicsResetInterpolatedTransformPosition, &RecordStep<7>},
+    {Phase::kFixedStepAnimation, Step::AnimatorFixedUpdateFKMove, &RecordStep<8>},
+    {Phase::kFixedStepAnimation, Step::LegacyFixedAnimationUpdate, &RecordStep<9>},
+    {Phase::kFixedStepPhysics, Step::PhysicsFixedUpdate, &RecordStep<10>},
+    {Phase::kFixedStepPhysics, Step::Physics2DFixedUpdate, &RecordStep<11>},
+    {Phase::kFixedStepLast, Step::AnimatorFixedUpdateRetargetIKWrite, &RecordStep<12>},
+    {Phase::kAfterFixedSteps, Step::PhysicsUpdate, &RecordStep<13>},
+    {Phase::kAfterFixedSteps, Step::Physics2DUpdate, &RecordStep<14>},
+    {Phase::kGUIEvents, Step::guiSendQueuedEvents, &RecordStep<15>},
+    {Phase::kMouseEvents, Step::sendMouseEvents, &RecordStep<16>},
+    {Phase::kBeforeScriptUpdate, Step::AIUpdate, &RecordStep<17>},
+    {Phase::kBeforeScriptUpdate, Step::WindUpdate, &RecordStep<18>},
+    {Phase::kAfterScriptUpdate, Step::AIUpdatePostScript, &RecordStep<19>},
+    {Phase::kFrameAnimation, Step::AnimatorUpdateFKMove, &RecordStep<20>},
+    {Phase::kFrameAnimation, Step::LegacyAnimationUpdate, &RecordStep<21>},
+    {Phase::kFrameAnimation, Step::AnimatorUpdateRetargetIKWrite, &RecordStep<22>},
+    {Phase::kNetwork, Step::networkUpdate, &RecordStep<23>},
+    {Phase::kAfterFrameAnimation, Step::ParticleSystemBeginUpdateAll, &RecordStep<24>},
+    {Phase::kAfterLateUpdate, Step::ParticlesLegacyUpdateAllParticleSystems, &RecordStep<25>},
+    {Phase::kBeforeRendererUpdate, Step::PhysicsSkinnedClothUpdate, &RecordStep<26>},
+    {Phase::kRendererUpdate, Step::ParticleSystemEndUpdateAll, &RecordStep<27>},
+    {Phase::kRendererUpdate, Step::updateAllRenderers, &RecordStep<28>},
+    {Phase::kRendererUpdate, Step::GISceneManagerUpdate, &RecordStep<29>},
+    {Phase::kSkinning, Step::updateAllSkinnedMeshes, &RecordStep<30>},
+    {Phase::kSendMessages, Step::processSendMessages, &RecordStep<31>},
+    {Phase::kBeforeRendering, Step::AlignCanvasRectTransformWithCamera, &RecordStep<32>},
+    {Phase::kBeforeRendering, Step::WillRenderCanvases, &RecordStep<33>},
+    {Phase::kBeforeRendering, Step::CanvasManagerEmitWorldGeometry, &RecordStep<34>},
+    {Phase::kBeforeRendering, Step::CanvasmanagerEmitScreenSpaceCameraGeometry, &RecordStep<35>},
+    {Phase::kAfterRendering, Step::clearIntermediateRenderers, &RecordStep<36>},
+    {Phase::kEndOfFrame, Step::guiClearEvents, &RecordStep<37>},
+    {Phase::kEndOfFrame, Step::handleShadersWithErrors, &RecordStep<38>},
+    {Phase::kPlatformCallbacks, Step::executeGameCenterCallbacks, &RecordStep<39>},
+};
+
 void InstallRecordingModule()
 {
-    PlayerLoopCallbacks& c = gPlayerLoopCallbacks;
-    PlayerServices& s = gPlayerServices;
-    s.updateSubstance = &RecordStep<0>;
-    s.updateAllWebStreams = &RecordStep<1>;
-    s.notifyInvisible = &RecordStep<2>;
-    s.garbageCollectRenderBuffers = &RecordStep<3>;
-    c.TextRenderingGarbageCollect = &RecordStep<4>;
-    c.UpdateCanvasRectTransform = &RecordStep<5>;
-    s.deliverPlatformEvents = &RecordStep<6>;
-    c.PhysicsResetInterpolatedTransformPosition = &RecordStep<7>;
-    c.AnimatorFixedUpdateFKMove = &RecordStep<8>;
-    c.LegacyFixedAnimationUpdate = &RecordStep<9>;
-    c.PhysicsFixedUpdate = &RecordStep<10>;
-    c.Physics2DFixedUpdate = &RecordStep<11>;
-    c.AnimatorFixedUpdateRetargetIKWrite = &RecordStep<12>;
-    c.PhysicsUpdate = &RecordStep<13>;
-    c.Physics2DUpdate = &RecordStep<14>;
-    s.guiSendQueuedEvents = &RecordStep<15>;
-    s.sendMouseEvents = &RecordStep<16>;
-    c.AIUpdate = &RecordStep<17>;
-    c.WindUpdate = &RecordStep<18>;
-    c.AIUpdatePostScript = &RecordStep<19>;
-    c.AnimatorUpdateFKMove = &RecordStep<20>;
-    c.LegacyAnimationUpdate = &RecordStep<21>;
-    c.AnimatorUpdateRetargetIKWrite = &RecordStep<22>;
-    s.networkUpdate = &RecordStep<23>;
-    c.ParticleSystemBeginUpdateAll = &RecordStep<24>;
-    c.ParticlesLegacyUpdateAllParticleSystems = &RecordStep<25>;
-    c.PhysicsSkinnedClothUpdate = &RecordStep<26>;
-    c.ParticleSystemEndUpdateAll = &RecordStep<27>;
-    s.updateAllRenderers = &RecordStep<28>;
-    c.GISceneManagerUpdate = &RecordStep<29>;
-    s.updateAllSkinnedMeshes = &RecordStep<30>;
-    s.processSendMessages = &RecordStep<31>;
-    c.AlignCanvasRectTransformWithCamera = &RecordStep<32>;
-    c.WillRenderCanvases = &RecordStep<33>;
-    c.CanvasManagerEmitWorldGeometry = &RecordStep<34>;
-    c.CanvasmanagerEmitScreenSpaceCameraGeometry = &RecordStep<35>;
-    s.clearIntermediateRenderers = &RecordStep<36>;
-    s.guiClearEvents = &RecordStep<37>;
-    s.handleShadersWithErrors = &RecordStep<38>;
-    s.executeGameCenterCallbacks = &RecordStep<39>;
+    for (const RecordingStep& recording : kRecordingSteps)
+        Check(RegisterPlayerLoopStep(recording.phase, recording.step, recording.record));
 }
 
 std::vector<std::string> ExpectedFrame(int fixedSteps)
@@ -943,8 +1001,7 @@ int RunTheFrameRunsItsStepsInOrder(const std::string& folder)
             }
         }
         Check(framesWithFixedSteps > 0);
-        gPlayerLoopCallbacks = {};
-        gPlayerServices = {};
+        ClearPlayerLoopSteps();
         SetManagerPtrInContext(ManagerContext::kDelayedCallManager, loaded);
         DestroySingleObject(recorder);
     }
