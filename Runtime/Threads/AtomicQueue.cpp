@@ -9,6 +9,20 @@ namespace atomic_word
 // One cmpxchg16b; the word must be 16-byte aligned.
 static inline bool Cas16(AtomicTaggedWord* word, AtomicTaggedWord& expected, const AtomicTaggedWord& desired)
 {
+#if defined(__SANITIZE_THREAD__)
+    // The thread sanitizer cannot see into the instruction below: through its
+    // own 16-byte compare-and-swap it knows the word is atomic and what the
+    // swap publishes.
+    unsigned __int128 want;
+    unsigned __int128 next;
+    __builtin_memcpy(&want, &expected, sizeof want);
+    __builtin_memcpy(&next, &desired, sizeof next);
+    const bool swapped = __atomic_compare_exchange_n(reinterpret_cast<unsigned __int128*>(word), &want, next, false,
+                                                     __ATOMIC_SEQ_CST, __ATOMIC_SEQ_CST);
+    if (!swapped)
+        __builtin_memcpy(&expected, &want, sizeof want);
+    return swapped;
+#else
     uint64_t expectedLow = reinterpret_cast<uint64_t>(expected.node);
     uint64_t expectedHigh = uint64_t(expected.tag) | (uint64_t(expected.pad) << 32);
     const uint64_t desiredLow = reinterpret_cast<uint64_t>(desired.node);
@@ -25,6 +39,7 @@ static inline bool Cas16(AtomicTaggedWord* word, AtomicTaggedWord& expected, con
         expected.pad = uint32_t(expectedHigh >> 32);
     }
     return swapped;
+#endif
 }
 
 AtomicTaggedWord Load(const AtomicTaggedWord* word)
@@ -125,14 +140,16 @@ AtomicNode* AtomicQueue::Dequeue()
         AtomicNode* next = head.node->next.load(std::memory_order_acquire);
         if (next == nullptr)
             return nullptr;
-        void* payload[3] = {next->data[0], next->data[1], next->data[2]};
+        // Read before the swap, while next is still in the queue: afterwards
+        // another dequeuer may own it and write into it.
+        void* payload[3] = {next->Data(0), next->Data(1), next->Data(2)};
         std::atomic_thread_fence(std::memory_order_release);
         if (atomic_word::CompareExchange(&m_Head, head, next, head.tag + 1))
         {
             std::atomic_thread_fence(std::memory_order_acquire);
-            head.node->data[0] = payload[0];
-            head.node->data[1] = payload[1];
-            head.node->data[2] = payload[2];
+            head.node->SetData(0, payload[0]);
+            head.node->SetData(1, payload[1]);
+            head.node->SetData(2, payload[2]);
             return head.node;
         }
     }

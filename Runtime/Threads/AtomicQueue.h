@@ -18,9 +18,13 @@
 struct AtomicNode
 {
     std::atomic<AtomicNode*> next {nullptr};
-    // Payload, meaning chosen by the owner.
+    // Payload, meaning chosen by the owner. A queue's losing dequeuer may read
+    // a node's payload while the winner or a later owner rewrites it, so
+    // accesses that can meet a queue use Data and SetData (atomic, relaxed).
     void* data[3] = {nullptr, nullptr, nullptr};
 
+    void* Data(int i) const { return __atomic_load_n(&data[i], __ATOMIC_RELAXED); }
+    void SetData(int i, void* value) { __atomic_store_n(&data[i], value, __ATOMIC_RELAXED); }
     AtomicNode* Next() const { return next.load(std::memory_order_acquire); }
     // Sets next and returns the previous next.
     AtomicNode* Link(AtomicNode* node) { return next.exchange(node, std::memory_order_acq_rel); }

@@ -34,7 +34,7 @@ void DeleteThreadObject(T* object)
 
 JobGroup* GroupOfNode(const AtomicNode* node)
 {
-    return static_cast<JobGroup*>(node->data[0]);
+    return static_cast<JobGroup*>(node->Data(0));
 }
 
 JobInfo* TakeJobNode()
@@ -132,15 +132,15 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
     if (node != nullptr)
     {
         group = GroupOfNode(node);
-        node->data[1] = nullptr;
-        node->data[2] = nullptr;
+        node->SetData(1, nullptr);
+        node->SetData(2, nullptr);
     }
     else
     {
         node = AllocateAtomicNode();
         group = NewThreadObject<JobGroup>();
         group->jobs.Init();
-        node->data[0] = group;
+        node->SetData(0, group);
     }
     group->node = node;
     node->next.store(nullptr);
@@ -154,14 +154,19 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
         return group;
     }
 
+    // The tag stays as the record's previous group left it until the jobs are
+    // taken, so the ID that scheduling returns carries this generation.
+    const uint32_t generation = group->jobs.Tag() + 2;
     JobInfo* first = TakeJobNode();
     JobInfo* last = first;
     first->group = group;
+    first->generation = generation;
     first->Set(nullptr, nullptr);
     for (unsigned i = 1; i < jobCount; ++i)
     {
         JobInfo* job = TakeJobNode();
         job->group = group;
+        job->generation = generation;
         job->Set(nullptr, nullptr);
         last->next.store(job, std::memory_order_relaxed);
         last = job;
@@ -358,7 +363,9 @@ JobInfo* JobQueue::Pop(JobGroupID id)
         if (node == nullptr)
             break;
         JobInfo* job = static_cast<JobInfo*>(node);
-        if (job->group == id.group)
+        // A job of a later group in the same record is not one to wait for:
+        // run here it could need the very job this thread is inside.
+        if (job->group == id.group && job->generation == id.tag)
         {
             match = job;
             break;

@@ -26,6 +26,9 @@ class CappedSemaphore;
 struct JobInfo : AtomicNode
 {
     JobGroup* group = nullptr;
+    // The ID tag of the group the job was made for: group records are reused,
+    // so the record alone does not say which of its groups a job belongs to.
+    uint32_t generation = 0;
 
     JobInfo* NextJob() const { return static_cast<JobInfo*>(Next()); }
     void Set(JobFunc function, void* userData);
