@@ -49,6 +49,22 @@ if(LUDRA_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ccache, when present, set up so that every clone of the tree shares one
+# cache: paths under the source root are hashed relative to it, the build
+# folder's own path is left out (RelWithDebInfo writes it into the debug
+# information), and precompiled headers are accepted. The settings travel in
+# the launcher, so they hold for ninja run by hand as well as for scripts/test.
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(_ludra_launcher "${CMAKE_COMMAND}" -E env
+      "CCACHE_BASEDIR=${PROJECT_SOURCE_DIR}"
+      CCACHE_NOHASHDIR=1
+      CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+      "${CCACHE_PROGRAM}")
+  set(CMAKE_C_COMPILER_LAUNCHER "${_ludra_launcher}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${_ludra_launcher}")
+endif()
+
 # Folders whose every source file must belong to a target.
 set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform tools)
 
@@ -149,9 +165,35 @@ function(_ludra_make_target name files)
   if(tests)
     add_executable(${name}_tests ${tests})
     target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${copts})
+    _ludra_test_pch(${name}_tests "${copts}")
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   endif()
+endfunction()
+
+# The test executables precompile Tests/TestPrecompiled.h. A precompiled
+# header serves only compilations with its own flags: the executables without
+# extra options share one, built once by ludra_test_pch; the others build
+# their own. The header is named through the include path, not by an absolute
+# path, so that the precompiled header of every clone is the same to ccache.
+function(_ludra_test_pch target copts)
+  if(NOT LUDRA_PCH)
+    return()
+  endif()
+  if(copts)
+    target_precompile_headers(${target} PRIVATE <Tests/TestPrecompiled.h>)
+    return()
+  endif()
+  if(NOT TARGET ludra_test_pch)
+    set(stub "${CMAKE_BINARY_DIR}/ludra_test_pch.cpp")
+    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the tests is built from here.\n")
+    add_library(ludra_test_pch OBJECT "${stub}")
+    target_include_directories(ludra_test_pch PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_options(ludra_test_pch PRIVATE ${LUDRA_WARNINGS})
+    target_link_libraries(ludra_test_pch PRIVATE GTest::gtest)
+    target_precompile_headers(ludra_test_pch PRIVATE <Tests/TestPrecompiled.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ludra_test_pch)
 endfunction()
 
 function(ludra_finalize)

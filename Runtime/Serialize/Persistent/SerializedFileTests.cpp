@@ -131,8 +131,11 @@ TEST(SerializedFileTest, VersionStringAndBuildTargetChecks)
         EXPECT_EQ(Opens(WriteOne(options, *object)), c.opens) << c.version;
         if (!c.opens)
         {
-            EXPECT_TRUE(LogContains(std::string("Invalid serialized file version. File: \"test.assets\". Expected version: ") +
-                                    kLudraVersion + ". Actual version: " + c.version + "."));
+            // Appended, not chained with +: g++ 12 reports its own inlined string
+            // copy as out of bounds in the chained form.
+            std::string expected = "Invalid serialized file version. File: \"test.assets\". Expected version: ";
+            expected.append(kLudraVersion).append(". Actual version: ").append(c.version).append(".");
+            EXPECT_TRUE(LogContains(expected));
         }
     }
     // With type trees a foreign version opens.
