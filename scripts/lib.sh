@@ -28,3 +28,9 @@ ludra_build() {
   fi
   cmake --build "$dir" -j "$(nproc)"
 }
+
+# ludra_seconds_since <start from date +%s%N>: elapsed time as "1m23.4s".
+ludra_seconds_since() {
+  local tenths=$(( ($(date +%s%N) - $1) / 100000000 ))
+  printf '%dm%02d.%ds' $(( tenths / 600 )) $(( tenths % 600 / 10 )) $(( tenths % 10 ))
+}
