@@ -65,6 +65,12 @@ if(CCACHE_PROGRAM)
   set(CMAKE_CXX_COMPILER_LAUNCHER "${_ludra_launcher}")
 endif()
 
+# Test files are checks, not engine code: in the optimised builds they are
+# compiled at -O1 without variable tracking, which halves their compile time
+# (the code generation of the expanded checks dominates it). The libraries
+# under test keep the flags of the build type.
+set(LUDRA_TEST_COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>")
+
 # Folders whose every source file must belong to a target.
 set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform tools)
 
@@ -164,7 +170,7 @@ function(_ludra_make_target name files)
   endif()
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${copts})
+    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${copts} ${LUDRA_TEST_COPTS})
     _ludra_test_pch(${name}_tests "${copts}")
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
@@ -189,7 +195,7 @@ function(_ludra_test_pch target copts)
     file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the tests is built from here.\n")
     add_library(ludra_test_pch OBJECT "${stub}")
     target_include_directories(ludra_test_pch PRIVATE "${PROJECT_SOURCE_DIR}")
-    target_compile_options(ludra_test_pch PRIVATE ${LUDRA_WARNINGS})
+    target_compile_options(ludra_test_pch PRIVATE ${LUDRA_WARNINGS} ${LUDRA_TEST_COPTS})
     target_link_libraries(ludra_test_pch PRIVATE GTest::gtest)
     target_precompile_headers(ludra_test_pch PRIVATE <Tests/TestPrecompiled.h>)
   endif()
