@@ -6,7 +6,7 @@
 #include <cstring>
 #include <map>
 
-#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/BaseClassesFwd.h"
 
 // Parameter class identifiers beyond the engine's classes.
 enum : int32_t

@@ -1,5 +1,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 
+#include "Runtime/BaseClasses/ClassIDs.h"
+
 MessageIdentifier kForceRecreateCollider("ForceRecreateCollider", 0, kMessageParameterNone, nullptr);
 MessageIdentifier kAnimatorIK("OnAnimatorIK", 5, kMessageParameterInt, nullptr);
 MessageIdentifier kAnimatorMove("OnAnimatorMove", 5, kMessageParameterNone, nullptr);

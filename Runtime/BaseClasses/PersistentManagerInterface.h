@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/BaseClassesFwd.h"
 
 struct LocalSerializedObjectIdentifier
 {

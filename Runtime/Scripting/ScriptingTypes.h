@@ -4,23 +4,7 @@
 
 #include <cstdint>
 
-namespace System
-{
-class Object;
-class String;
-class Array;
-class Exception;
-}  // namespace System
-
-namespace Kelto
-{
-struct ScriptClass;
-struct ScriptField;
-struct ScriptMethod;
-struct ScriptType;
-struct ScriptImage;
-struct ScriptThread;
-}  // namespace Kelto
+#include "Runtime/Kelto/Runtime/KeltoFwd.h"
 
 using ScriptingObject = System::Object;
 using ScriptingString = System::String;

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/ProtoEx.h"
 
 #if BENCH_WITH_PROTOBUF

@@ -5,6 +5,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
 
 namespace vask::core

@@ -14,7 +14,8 @@
 
 #include <cstdint>
 
-#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/Runtime/KeltoFwd.h"
+#include "Runtime/Kelto/System/Object.h"
 #include "vask/core/ProtoExTags.h"
 
 namespace vask::core

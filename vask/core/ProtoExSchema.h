@@ -5,14 +5,9 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/Runtime/KeltoFwd.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/BytesList.h"
-
-namespace System::Collections::Generic
-{
-template <class K, class V>
-class Dictionary;
-}
 
 namespace vask::core
 {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/ProtoEx.h"
 #include "Tests/LogCapture.h"
 #include "Tests/ProtoTestSupport.h"
