@@ -84,8 +84,7 @@ find_package(OpenSSL REQUIRED)
 ludra_library(ludra_kelto
   FOLDERS
     Runtime/Kelto
-  DEPS ludra_core PkgConfig::BDWGC OpenSSL::Crypto
-  NO_SANITIZER_TESTS)
+  DEPS ludra_core PkgConfig::BDWGC OpenSSL::Crypto)
 
 # The engine's road into the script runtime: the scripting backend, wrappers,
 # raised exceptions, the assembly manager and the internal-call registration.
@@ -108,15 +107,13 @@ ludra_library(ludra_engine_api
 ludra_library(zuv_basal
   FOLDERS
     vask/zuv/basal
-  DEPS ludra_kelto
-  NO_SANITIZER_TESTS)
+  DEPS ludra_kelto)
 
 # The game server's tag-based binary message format (vask.core).
 ludra_library(vask_core
   FOLDERS
     vask/core
-  DEPS ludra_kelto ludra_engine_api zuv_basal
-  NO_SANITIZER_TESTS)
+  DEPS ludra_kelto ludra_engine_api zuv_basal)
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library
 # above the persistent one.
@@ -133,4 +130,4 @@ ludra_library(ludra_player
   TEST_DEPS ludra_assetwriter)
 
 # The headless driver in the application shell's place.
-ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer DEPS ludra_player)
+ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer DEPS ludra_player ludra_persistent ludra_files ludra_core)

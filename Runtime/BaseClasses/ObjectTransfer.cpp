@@ -11,6 +11,8 @@ namespace
 std::atomic<const TransferRedirects*> gTransferRedirects[Object::kMaxClassIDCapacity];
 
 std::atomic<const char*> gPPtrTypeStrings[Object::kMaxClassIDCapacity];
+// The owners of those texts, written under the lock.
+LudraStr* gPPtrTypeStringOwners[Object::kMaxClassIDCapacity];
 Mutex gPPtrTypeStringMutex;
 
 bool IsClassIDInRange(int32_t classID)
@@ -55,10 +57,13 @@ const char* GetPPtrTypeString(int32_t classID)
     Mutex::AutoLock lock(gPPtrTypeStringMutex);
     if (const char* cached = gPPtrTypeStrings[classID].load(std::memory_order_acquire))
         return cached;
-    // Kept for the life of the process: type trees point at it.
+    // Kept for the life of the process: type trees point at it. The string
+    // object is held too, so that it stays reachable (a leak checker sees the
+    // text's owner, not only a pointer into its characters).
     LudraStr* text = NewWithLabel<LudraStr>(kMemSerialization, "PPtr<");
     text->append(className);
     text->push_back('>');
+    gPPtrTypeStringOwners[classID] = text;
     gPPtrTypeStrings[classID].store(text->c_str(), std::memory_order_release);
     return text->c_str();
 }

@@ -22,6 +22,7 @@
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -336,6 +337,8 @@ void LoadLevelOperation::Perform()
         persistent.LoadObjectsThreaded(m_PreloadList.data(), int(m_PreloadList.size()), record);
     if (!m_AssetPath.empty() && IsFileCreated(m_AssetPath.c_str()))
         persistent.LoadFileCompletelyThreaded(m_AssetPath.c_str(), nullptr, nullptr, -1, false, record);
+    else if (!m_AssetPath.empty())
+        RecordDataFileFailure(PathToAbsolutePath(m_AssetPath.c_str()).c_str(), "missing");
     if (!chosenFileIDs.empty())
     {
         std::vector<int32_t> instanceIDs(chosenFileIDs.size(), 0);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 void CachedReader::LockBlock(int block)
@@ -51,6 +52,7 @@ bool CachedReader::OutOfBoundsError(size_t position, size_t size)
         const LudraStr message = "The file '" + m_Cacher->GetPathName() +
                                  "' is corrupted! Remove it and launch ludra again!\n[Position out of bounds!]";
         DebugStringToFile(message.c_str(), 0, "", __LINE__, LogMode::ModuleFailure);
+        RecordDataFileFailure(m_Cacher->GetPathName().c_str(), "corrupted: a read past the end of its data");
         m_OutOfBoundsRead = true;
     }
     return m_OutOfBoundsRead;

@@ -50,6 +50,8 @@ System::Object* AllocateObject(ScriptClass* klass);
 // A zeroed block of `size` bytes made an object of the class; `pointerFree`
 // blocks are not scanned (strings, arrays of primitives).
 System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree);
+// The same with the C++ constructor to run in place of the class's own.
+System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree, System::Object* (*construct)(void*));
 
 // A zeroed, scanned block of collected memory that is not an object (coroutine
 // frames, closure storage). It lives while something points at it.

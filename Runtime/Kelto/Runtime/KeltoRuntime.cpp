@@ -160,6 +160,11 @@ void Shutdown()
 // ---- Objects -------------------------------------------------------------------------
 System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree)
 {
+    return AllocateSized(klass, size, pointerFree, klass->construct);
+}
+
+System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree, System::Object* (*construct)(void*))
+{
     void* memory = pointerFree ? GC_MALLOC_ATOMIC(size) : GC_MALLOC(size);
     if (memory == nullptr)
     {
@@ -168,7 +173,7 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree)
     }
     if (pointerFree)
         std::memset(memory, 0, size);
-    System::Object* object = klass->construct(memory);
+    System::Object* object = construct(memory);
     object->m_KeltoClass = klass;
     if (klass->hasFinalizer)
         GC_register_finalizer_no_order(memory, &FinalizeObject, nullptr, nullptr, nullptr);
@@ -187,13 +192,14 @@ System::Object* ConstructValueBox(void* memory)
     return new (memory) System::ValueType();
 }
 
-System::Array* NewArray(ScriptClass* elementClass, int32_t length)
+System::Array* NewArray(ScriptClass* elementClass, int32_t length, System::Object* (*construct)(void*))
 {
     if (length < 0)
         Raise<System::OverflowException>("Arithmetic operation resulted in an overflow.");
     ScriptClass* arrayClass = GetArrayClass(elementClass);
     size_t size = kArrayDataOffset + static_cast<size_t>(length) * elementClass->valueSize;
-    auto* array = static_cast<System::Array*>(AllocateSized(arrayClass, size, arrayClass->pointerFree));
+    auto* array = static_cast<System::Array*>(AllocateSized(arrayClass, size, arrayClass->pointerFree,
+                                                            construct != nullptr ? construct : arrayClass->construct));
     array->m_Length = length;
     return array;
 }

@@ -39,6 +39,7 @@ public:
 
 private:
     friend System::Object* Kelto::AllocateSized(Kelto::ScriptClass*, size_t, bool);
+    friend System::Object* Kelto::AllocateSized(Kelto::ScriptClass*, size_t, bool, System::Object* (*)(void*));
     Kelto::ScriptClass* m_KeltoClass;
 };
 static_assert(sizeof(Object) == Kelto::kObjectHeaderSize);
@@ -263,11 +264,15 @@ public:
     T* end() { return Elements() + m_Length; }
 };
 
-System::Array* NewArray(ScriptClass* elementClass, int32_t length);
+// `construct` makes the C++ object in the new memory; null: a plain System::Array.
+System::Array* NewArray(ScriptClass* elementClass, int32_t length, System::Object* (*construct)(void*) = nullptr);
 
 template <class T>
 Array<T>* Array<T>::New(int32_t length)
 {
-    return static_cast<Array<T>*>(NewArray(ClassOf<T>(), length));
+    // Made as an Array<T>, so that the object really is what it is used as
+    // (a System::Array cast down to Array<T> is not one).
+    return static_cast<Array<T>*>(
+        NewArray(ClassOf<T>(), length, [](void* memory) -> System::Object* { return new (memory) Array<T>(); }));
 }
 }  // namespace Kelto

@@ -9,6 +9,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
@@ -238,7 +239,10 @@ StreamNameSpace& PersistentManager::GetStreamNameSpaceInternal(int32_t serialize
         return nameSpace;
     const LudraStr absolute = RemapToAbsolutePath(path.c_str());
     if (!IsFileCreated(absolute.c_str()))
+    {
+        RecordDataFileFailure(absolute.c_str(), "missing");
         return nameSpace;
+    }
     const uint32_t options = IsBuiltinResourcesPath(path) ? uint32_t(kTransferBuiltinResources) : 0u;
 
     SerializedFile* file = SerializedFile::Create();
@@ -261,6 +265,8 @@ StreamNameSpace& PersistentManager::GetStreamNameSpaceInternal(int32_t serialize
         ErrorString(std::string("The serialized file \"") + absolute.c_str() +
                     "\" could not be read: its header or object table is damaged, or its format is not one this "
                     "engine reads.");
+        RecordDataFileFailure(absolute.c_str(), "unreadable: damaged header or object table, or a format this "
+                                                "engine does not read");
         file->Release();
         nameSpace.stream = nullptr;
     }
@@ -286,6 +292,16 @@ void PersistentManager::PostLoadStreamNameSpace(StreamNameSpace& nameSpace, int3
     }
     m_GlobalToLocalNameSpace[size_t(serializedFileIndex)][serializedFileIndex] = 0;
     m_LocalToGlobalNameSpace[size_t(serializedFileIndex)][0] = serializedFileIndex;
+}
+
+std::string PersistentManager::UnavailableObjectText(const SerializedObjectIdentifier& identifier)
+{
+    const LudraStr path = PathIDToPathNameInternal(identifier.serializedFileIndex);
+    const bool loaded = identifier.serializedFileIndex >= 0 &&
+                        size_t(identifier.serializedFileIndex) < m_Streams.size() &&
+                        m_Streams[size_t(identifier.serializedFileIndex)].stream != nullptr;
+    return "object " + std::to_string(identifier.localIdentifierInFile) + " of \"" + path.c_str() + "\" (" +
+           (loaded ? "the file has no such object" : "the file cannot be loaded") + ")";
 }
 
 SerializedFile* PersistentManager::GetSerializedFileInternalIfObjectAvailable(int32_t serializedFileIndex, int64_t fileID)
@@ -504,6 +520,29 @@ LudraStr PersistentManager::RemapToAbsolutePath(const char* path)
 
 // --- File references ---
 
+namespace
+{
+// A reference that resolves to nothing reads as null, as it always has; it is
+// no longer silent. The first few are named, the rest only counted, so that a
+// badly damaged folder does not flood the console.
+constexpr int kNamedUnresolvedReferences = 5;
+std::atomic<int> g_UnresolvedReferences {0};
+
+void WarnUnresolvedReference(const std::string& what)
+{
+    const int n = ++g_UnresolvedReferences;
+    if (n <= kNamedUnresolvedReferences)
+        WarningString("A reference cannot be resolved and reads as null: " + what);
+    else if (n == kNamedUnresolvedReferences + 1)
+        WarningString("More references cannot be resolved and read as null; they are counted, not listed");
+}
+}  // namespace
+
+int PersistentManager::GetUnresolvedReferenceCount()
+{
+    return g_UnresolvedReferences.load();
+}
+
 void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(const LocalSerializedObjectIdentifier& local,
                                                                            int32_t& instanceID)
 {
@@ -525,7 +564,12 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(int3
         const IntMap& map = m_LocalToGlobalNameSpace[size_t(nameSpace)];
         auto it = map.find(local.localSerializedFileIndex);
         if (it == map.end())
+        {
+            WarnUnresolvedReference("object " + std::to_string(local.localIdentifierInFile) + " of external file " +
+                                    std::to_string(local.localSerializedFileIndex) + ", which \"" +
+                                    PathIDToPathNameInternal(nameSpace).c_str() + "\" does not list");
             return;
+        }
         global = it->second;
     }
     SerializedObjectIdentifier identifier;
@@ -720,7 +764,10 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     SerializedFile* file =
         GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
     if (file == nullptr)
+    {
+        WarnUnresolvedReference(UnavailableObjectText(identifier));
         return nullptr;
+    }
     Object* object = CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file,
                                                       identifier.localIdentifierInFile, instanceID, true);
     if (object == nullptr)
@@ -751,7 +798,10 @@ Object* PersistentManager::PreallocateObjectThreaded(int32_t instanceID)
     SerializedFile* file =
         GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
     if (file == nullptr)
+    {
+        WarnUnresolvedReference(UnavailableObjectText(identifier));
         return nullptr;
+    }
     return CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file, identifier.localIdentifierInFile,
                                             instanceID, false);
 }

@@ -120,6 +120,9 @@ public:
     explicit PersistentManager(int options, int cacheCount);
     ~PersistentManager() override;
 
+    // References met so far (by every manager) that resolved to nothing and read as null.
+    static int GetUnresolvedReferenceCount();
+
     // --- The object model's entry points ---
     Object* ReadObject(int32_t instanceID, AwakeFromLoadMode mode) override;
     bool IsObjectAvailable(int32_t instanceID) override;
@@ -205,6 +208,8 @@ private:
 
     StreamNameSpace& GetStreamNameSpaceInternal(int32_t serializedFileIndex);
     SerializedFile* GetSerializedFileInternalIfObjectAvailable(int32_t serializedFileIndex, int64_t fileID);
+    // Why the object cannot be read, for the warning about a reference to it.
+    std::string UnavailableObjectText(const SerializedObjectIdentifier& identifier);
     void PostLoadStreamNameSpace(StreamNameSpace& nameSpace, int32_t serializedFileIndex);
     void CloseStream(int32_t serializedFileIndex, bool forgetDestroyed);
     Object* CreateThreadActivationQueueEntry(int32_t serializedFileIndex, SerializedFile& file, int64_t fileID,

@@ -277,3 +277,34 @@ TEST_F(PersistentManagerTest, ReloadFromDiskRefusesObjectsNotFromFiles)
     EXPECT_TRUE(m_Manager->ReloadFromDisk(loaded));
     EXPECT_EQ(loaded->value, 1);
 }
+
+TEST_F(PersistentManagerTest, UnresolvableReferencesReadAsNullWithAWarningForTheFirstFew)
+{
+    const int before = PersistentManager::GetUnresolvedReferenceCount();
+    // Object 1 names external file 3, which the file does not list; object 2
+    // names object 99 of its own file, which does not exist.
+    const std::string path = WriteFile("level.assets", {1, 2}, {{3, 4}, {0, 99}}, {"other.assets"});
+    TestObject* first = Load(m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 1));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ref.instanceID, 0);
+    EXPECT_TRUE(LogContains("A reference cannot be resolved and reads as null: object 4 of external file 3, which \"" +
+                            path + "\" does not list"));
+    TestObject* second = Load(m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), 2));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(Load(second->ref.instanceID), nullptr);
+    EXPECT_TRUE(LogContains("A reference cannot be resolved and reads as null: object 99 of \"" + path +
+                            "\" (the file has no such object)"));
+
+    // Past the first few they are counted, with one line saying so.
+    for (int64_t id = 100; id < 110; ++id)
+        EXPECT_EQ(Load(m_Manager->GetInstanceIDFromPathAndFileID(path.c_str(), id)), nullptr);
+    EXPECT_EQ(PersistentManager::GetUnresolvedReferenceCount(), before + 12);
+    auto count = [](const std::string& text) {
+        int n = 0;
+        for (const std::string& line : Logged())
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+    EXPECT_EQ(count("A reference cannot be resolved and reads as null: "), 5 - before);
+    EXPECT_EQ(count("More references cannot be resolved and read as null; they are counted, not listed"), 1);
+}
