@@ -34,3 +34,15 @@ ludra_seconds_since() {
   local tenths=$(( ($(date +%s%N) - $1) / 100000000 ))
   printf '%dm%02d.%ds' $(( tenths / 600 )) $(( tenths % 600 / 10 )) $(( tenths % 10 ))
 }
+
+# ludra_configure_fuzz <build-dir>: the libFuzzer build (clang, address and
+# undefined-behaviour sanitizers), shared by scripts/test --fuzz and tools/fuzz.
+ludra_configure_fuzz() {
+  local dir="$1"
+  if [ ! -f "$dir/build.ninja" ]; then
+    CC=clang CXX=clang++ cmake -S "$ROOT" -B "$dir" -G Ninja -DLUDRA_FUZZ=ON -DLUDRA_BENCHMARKS=OFF \
+      -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=undefined -include $ROOT/tools/fuzz/SourceLocationShim.h" \
+      -DCMAKE_EXE_LINKER_FLAGS="-fsanitize=address,undefined" >/dev/null
+  fi
+}

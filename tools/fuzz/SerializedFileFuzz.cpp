@@ -9,8 +9,10 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -36,6 +38,8 @@ public:
     static void RegisterClass() { RegisterObjectClass<FuzzObject>("FuzzObject", false); }
     FuzzObject(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+
+    static inline const ObjectTransferRedirects<FuzzObject> kTransferRedirects{};
 
     int32_t value = 0;
     LudraStr name;
