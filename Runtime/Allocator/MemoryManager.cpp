@@ -273,7 +273,7 @@ void MemoryManager::InitializeMainThreadAllocators()
         m_AllocatorMap[label].allocator = profiler;
 
     m_IsInitialized = true;
-    m_IsActive.store(true, std::memory_order_release);
+    __atomic_store_n(&m_IsActive, true, __ATOMIC_RELEASE);
 }
 
 void MemoryManager::StaticInitialize()
@@ -320,7 +320,7 @@ void MemoryManager::ThreadCleanup()
     // The main thread's stack allocator went with the others above, while its
     // label's allocator still existed to free it.
     m_InitialFallbackTempAllocator = nullptr;
-    m_IsActive.store(false, std::memory_order_release);
+    __atomic_store_n(&m_IsActive, false, __ATOMIC_RELEASE);
     for (int i = m_NumAllocators - 1; i >= 0; --i)
     {
         m_Allocators[i]->~BaseAllocator();

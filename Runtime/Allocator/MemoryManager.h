@@ -4,7 +4,6 @@
 // the program are routed through the same manager.
 #pragma once
 
-#include <atomic>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -72,7 +71,7 @@ public:
     BaseAllocator* GetAllocatorAt(int index) const { return m_Allocators[index]; }
     BaseAllocator* GetFallbackAllocator() const;
     bool IsInitialized() const { return m_IsInitialized; }
-    bool IsActive() const { return m_IsActive.load(std::memory_order_acquire); }
+    bool IsActive() const { return __atomic_load_n(&m_IsActive, __ATOMIC_ACQUIRE); }
     bool IsTemporaryLabel(MemLabelId label) const;
 
     // A multiple of 16; an alignment that is not a power of two cannot be
@@ -96,7 +95,9 @@ private:
     int m_NumAllocators = 0;
     bool m_IsInitialized = false;
     // Published after the label map is written, so readers see a complete map.
-    std::atomic<bool> m_IsActive{false};
+    // The compiler's atomic built-ins, not std::atomic: <atomic> would add
+    // some twenty thousand lines to nearly every file of the engine.
+    bool m_IsActive = false;
     TLSAllocator* m_InitialFallbackTempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
