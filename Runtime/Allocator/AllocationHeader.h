@@ -37,7 +37,9 @@ inline void* Init(void* raw, size_t size, size_t align)
     uint64_t header = static_cast<uint64_t>(size) << 1;
     if (gap != 0)
     {
-        std::memset(bytes, 0xAA, gap);
+        // The gap is a multiple of 8 and ends with its length word.
+        if (gap > sizeof(uint64_t))
+            std::memset(bytes, 0xAA, gap - sizeof(uint64_t));
         const uint64_t gapWord = gap;
         std::memcpy(bytes + gap - sizeof(uint64_t), &gapWord, sizeof(gapWord));
         header |= 1;

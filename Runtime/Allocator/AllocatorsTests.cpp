@@ -9,9 +9,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace
@@ -74,6 +76,84 @@ TEST(DefaultAllocatorTest, StatisticsAndReallocateKeepContents)
     EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 50000u);
     allocator.Deallocate(q);
     EXPECT_EQ(allocator.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
+}
+
+// Blocks of every size range (slots of several classes and system blocks)
+// made on one thread and freed on another: every count comes back to zero,
+// ownership is told apart between two allocators and from pointers inside a
+// block, and a finished thread's counts stay in the totals.
+TEST(DefaultAllocatorTest, BlocksMovedBetweenThreadsKeepCountsAndOwnership)
+{
+    LudraDefaultAllocator a("a");
+    LudraDefaultAllocator b("b");
+    const size_t sizes[] = {1, 16, 100, 1000, 5000, 70000, 200000, 300000, 1 << 20};
+    std::vector<void*> blocks;
+    size_t total = 0;
+    std::thread maker([&] {
+        for (int round = 0; round < 50; ++round)
+            for (size_t size : sizes)
+            {
+                auto* p = static_cast<unsigned char*>(a.Allocate(size, round % 2 == 0 ? 16 : 64));
+                ASSERT_NE(p, nullptr);
+                std::memset(p, int(size & 0xFF), size);
+                blocks.push_back(p);
+                total += size;
+            }
+    });
+    maker.join();
+    EXPECT_EQ(a.GetNumberOfAllocations(), blocks.size());
+    EXPECT_EQ(a.GetAllocatedMemorySize(), total);
+    EXPECT_EQ(a.GetPeakAllocatedMemorySize(), total);
+    EXPECT_EQ(a.GetReservedMemorySize(), total + blocks.size() * LudraDefaultAllocator::kOverheadPerAllocation);
+    EXPECT_EQ(b.GetNumberOfAllocations(), 0u);
+    for (void* p : blocks)
+    {
+        EXPECT_TRUE(a.Contains(p));
+        EXPECT_FALSE(b.Contains(p));
+        EXPECT_FALSE(b.TryDeallocate(p));
+        EXPECT_FALSE(a.Contains(static_cast<unsigned char*>(p) + 16));
+    }
+    std::thread freer([&] {
+        for (void* p : blocks)
+        {
+            const size_t size = a.GetPtrSize(p);
+            const auto* bytes = static_cast<unsigned char*>(p);
+            ASSERT_TRUE(bytes[0] == (size & 0xFF) && bytes[size - 1] == (size & 0xFF));
+            ASSERT_TRUE(a.TryDeallocate(p));
+        }
+    });
+    freer.join();
+    EXPECT_EQ(a.GetNumberOfAllocations(), 0u);
+    EXPECT_EQ(a.GetAllocatedMemorySize(), 0u);
+    EXPECT_EQ(a.GetPeakAllocatedMemorySize(), total);
+    for (void* p : blocks)
+        EXPECT_FALSE(a.Contains(p));
+}
+
+// Growing within a slot keeps the block where it is; growing past it, or
+// into a system block, moves it with its contents.
+TEST(DefaultAllocatorTest, ReallocateInPlaceOrMoved)
+{
+    LudraDefaultAllocator allocator("test");
+    auto* p = static_cast<unsigned char*>(allocator.Allocate(20, 16));
+    std::memset(p, 0x11, 20);
+    auto* grown = static_cast<unsigned char*>(allocator.Reallocate(p, 24, 16));
+    EXPECT_EQ(grown, p);
+    EXPECT_EQ(allocator.GetPtrSize(grown), 24u);
+    for (size_t size : {size_t(3000), size_t(400000), size_t(10)})
+    {
+        auto* moved = static_cast<unsigned char*>(allocator.Reallocate(grown, size, 16));
+        ASSERT_NE(moved, nullptr);
+        for (size_t i = 0; i < std::min<size_t>(size, 20); ++i)
+            ASSERT_EQ(moved[i], 0x11) << size;
+        EXPECT_EQ(allocator.GetAllocatedMemorySize(), size);
+        EXPECT_EQ(allocator.GetNumberOfAllocations(), 1u);
+        EXPECT_TRUE(allocator.Contains(moved));
+        grown = moved;
+    }
+    EXPECT_EQ(allocator.GetPeakAllocatedMemorySize(), 400000u);
+    allocator.Deallocate(grown);
     EXPECT_EQ(allocator.GetNumberOfAllocations(), 0u);
 }
 

@@ -60,10 +60,20 @@ MemoryManager* CreateManager()
 thread_local bool tReportingOutOfMemory = false;
 }
 
-MemoryManager& GetMemoryManager()
+namespace
+{
+// Inlined into the allocation entry points of this file, which run for every
+// engine allocation.
+inline MemoryManager& Manager()
 {
     static MemoryManager* manager = CreateManager();
     return *manager;
+}
+}
+
+MemoryManager& GetMemoryManager()
+{
+    return Manager();
 }
 
 MemoryManager::MemoryManager()
@@ -412,28 +422,28 @@ void OutOfMemoryError(size_t size, size_t align, MemLabelId label, int line, con
 
 void* malloc_internal(size_t size, size_t alignment, MemLabelId label, int options, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, alignment, label, options, file, line);
+    return Manager().Allocate(size, alignment, label, options, file, line);
 }
 
 void* realloc_internal(void* ptr, size_t size, size_t alignment, MemLabelId label, int options, const char* file,
                        int line)
 {
-    return GetMemoryManager().Reallocate(ptr, size, alignment, label, options, file, line);
+    return Manager().Reallocate(ptr, size, alignment, label, options, file, line);
 }
 
 void free_alloc_internal(void* ptr, MemLabelId label)
 {
-    GetMemoryManager().Deallocate(ptr, label);
+    Manager().Deallocate(ptr, label);
 }
 
 void* operator new(size_t size, MemLabelId label, bool, int align, const char* file, int line)
 {
-    return GetMemoryManager().Allocate(size, static_cast<size_t>(align), label, 0, file, line);
+    return Manager().Allocate(size, static_cast<size_t>(align), label, 0, file, line);
 }
 
 void operator delete(void* p, MemLabelId label, bool, int, const char*, int)
 {
-    GetMemoryManager().Deallocate(p, label);
+    Manager().Deallocate(p, label);
 }
 
 // The program's global new and delete. A throwing form that gets no memory
@@ -442,7 +452,7 @@ namespace
 {
 void* GlobalNew(size_t size, size_t align, const char* file)
 {
-    return GetMemoryManager().Allocate(size == 0 ? 4 : size, align, kMemNewDelete, 0, file, 0);
+    return Manager().Allocate(size == 0 ? 4 : size, align, kMemNewDelete, 0, file, 0);
 }
 
 void* GlobalNewOrThrow(size_t size, size_t align, const char* file)
@@ -455,7 +465,7 @@ void* GlobalNewOrThrow(size_t size, size_t align, const char* file)
 
 void GlobalDelete(void* p)
 {
-    GetMemoryManager().Deallocate(p, kMemNewDelete);
+    Manager().Deallocate(p, kMemNewDelete);
 }
 }
 
