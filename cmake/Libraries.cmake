@@ -75,10 +75,33 @@ ludra_library(ludra_baseclasses
     Runtime/Graphics/Transform
   DEPS ludra_core ludra_math ludra_serialize)
 
+find_package(PkgConfig REQUIRED)
+# The pixel-conversion kit images blit through (format conversion, scaling,
+# clearing), our own in place of the platform's blitter.
+ludra_library(ludra_prophecy
+  FOLDERS
+    Platform/Prophecy
+  DEPS ludra_core ludra_math)
+
+# Textures and CPU images: formats and sizes, sampler settings, image buffers,
+# software decompression (DXT through libsquish) and pixel access.
+# Debian's libsquish.pc names a wrong include folder: find the files directly.
+find_path(SQUISH_INCLUDE_DIR squish.h REQUIRED)
+find_library(SQUISH_LIBRARY squish REQUIRED)
+if(NOT TARGET Squish::Squish)
+  add_library(Squish::Squish UNKNOWN IMPORTED)
+  set_target_properties(Squish::Squish PROPERTIES IMPORTED_LOCATION "${SQUISH_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${SQUISH_INCLUDE_DIR}")
+endif()
+ludra_library(ludra_graphics
+  FOLDERS
+    Runtime/Graphics
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy Squish::Squish
+  TEST_DEPS ludra_serialize)
+
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
 # reports as wild reads: its tests are not built under LUDRA_SANITIZE.
-find_package(PkgConfig REQUIRED)
 pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)
 find_package(OpenSSL REQUIRED)
 ludra_library(ludra_kelto
