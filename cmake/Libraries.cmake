@@ -149,7 +149,7 @@ ludra_library(ludra_cloning
 ludra_library(ludra_player
   FOLDERS
     Runtime/Player
-  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent
+  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
   TEST_DEPS ludra_assetwriter)
 
 # The headless driver in the application shell's place.
