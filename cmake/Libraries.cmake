@@ -65,6 +65,43 @@ ludra_library(ludra_modules
     Runtime/Interfaces
   DEPS ludra_core ludra_math)
 
+# Vertex layouts shared by meshes and the graphics device, the single-stream
+# layout of a batch and the strided vertex transform.
+ludra_library(ludra_mesh
+  FOLDERS
+    Runtime/Graphics/Mesh
+  DEPS ludra_math)
+
+# The graphics capability record, filled by the device's back end.
+ludra_library(ludra_graphics_caps
+  FOLDERS
+    Runtime/Shaders/GraphicsCaps
+  DEPS ludra_core)
+
+# The graphics device interface and what its back ends share: built-in shader
+# parameters, GPU programs and their parameters, batching and immediate
+# drawing, statistics, geometry jobs, texture identifiers, vertex
+# declarations. It calls up into shaders and textures only through the
+# services they install.
+ludra_library(ludra_gfxdevice
+  FOLDERS
+    Runtime/GfxDevice
+  DEPS ludra_core ludra_math ludra_mesh ludra_graphics_caps)
+
+# The back end that draws nothing and logs every call, for tests and the
+# headless player.
+ludra_library(ludra_gfxdevice_recording
+  FOLDERS
+    Runtime/GfxDevice/recording
+  DEPS ludra_core ludra_gfxdevice
+  TEST_DEPS ludra_graphics_caps)
+
+# Shaders and materials; so far the interned property names.
+ludra_library(ludra_shaders
+  FOLDERS
+    Runtime/Shaders
+  DEPS ludra_core ludra_gfxdevice)
+
 # Core objects: the object registry, game objects, components, messages,
 # managers, tags and layers, behaviours and delayed calls, instantiation and
 # destruction, component requirements, the transform hierarchy and queries.

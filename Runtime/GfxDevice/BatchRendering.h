@@ -1,0 +1,104 @@
+// Drawing runs of mesh instances that share a material pass: one static-batch
+// draw, one dynamic batch transformed on the CPU into the dynamic buffer, or
+// one by one. The mesh layer answers for each instance's mesh through
+// BatchInstanceSource.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Math/Matrix4x4.h"
+
+class BaseRenderer;
+class ChannelAssigns;
+class GfxDevice;
+class IndexBuffer;
+class MaterialPropertyBlock;
+class VertexDeclaration;
+
+struct BatchInstanceData
+{
+    Matrix4x4f xform;
+    BaseRenderer* renderer = nullptr;
+    int32_t subMeshIndex = 0;
+    int32_t xformType = 0;  // bit 1 non-uniform scale, bit 2 mirrored
+};
+
+struct RenderMultipleMeshData
+{
+    const BatchInstanceData* instances = nullptr;
+    uint32_t count = 0;
+    bool allowDynamicBatching = true;
+};
+
+// One instance's mesh as the batcher reads it.
+struct BatchMeshBuffers
+{
+    const void* mesh = nullptr;  // identity of the mesh
+    int32_t staticBatchIndex = 0;
+    bool hasAdditionalStreams = false;
+    const VertexBufferData* vertexData = nullptr;  // CPU side; null or empty: no dynamic batching
+    IndexBuffer* indexBuffer = nullptr;
+    VertexStreamSource streams[kMaxVertexStreams];
+    int32_t streamCount = 0;
+    ShaderChannelMask availableChannels = 0;
+    GfxPrimitiveType topology = kPrimitiveTriangles;
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+    const uint16_t* indices = nullptr;  // the sub-mesh's 16-bit indices
+    uint32_t indexCount = 0;
+    void* sharedData = nullptr;  // released through ReleaseMeshBuffers
+};
+
+class BatchInstanceSource
+{
+public:
+    virtual ~BatchInstanceSource() = default;
+    // False when the instance's renderer has no mesh.
+    virtual bool GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out) = 0;
+    virtual void ReleaseMeshBuffers(BatchMeshBuffers&) {}
+    virtual const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData&) { return nullptr; }
+    virtual bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,
+                                     DrawBuffersRange& out) = 0;
+    virtual void DrawMeshBuffersRaw(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData& instance,
+                                    const ChannelAssigns& channels) = 0;
+    // The shared declaration of a batch's single-stream layout.
+    virtual VertexDeclaration* GetBatchVertexDeclaration(GfxDevice& device, const VertexChannelsInfo& layout);
+    // Sets the object matrix of an instance drawn on its own.
+    virtual void SetupObjectMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType);
+};
+
+inline constexpr uint32_t kDynamicBatchingMaxVertices = 300;
+inline constexpr uint32_t kDynamicBatchingMaxChannelVertices = 900;
+
+bool CanUseDynamicBatching(const BatchMeshBuffers& mesh, ShaderChannelMask channels, uint32_t vertexCount);
+// The shader's channels, with every texture-coordinate-and-colour bit between
+// the lowest and highest used one set, so batched layouts stay contiguous.
+ShaderChannelMask GetDynamicBatchingChannelMask(ShaderChannelMask shaderChannels);
+
+void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data, const ChannelAssigns& channels,
+                          BatchInstanceSource& source);
+
+// Offsets count indices by (baseVertex - firstVertex). A strip joined to
+// earlier objects first gets two degenerate indices (the last written, the
+// first new) and, with an odd count, its last index once more. Returns the
+// indices written; the destination must hold count + 3.
+uint32_t TransformIndices(uint16_t* destination, const uint16_t* source, uint32_t count, uint32_t firstVertex,
+                          uint32_t baseVertex, bool isStrip);
+
+struct SpriteVertex
+{
+    float position[3];
+    float uv[2];
+};
+static_assert(sizeof(SpriteVertex) == 20);
+
+// The billboard routine of the particle code: writes vertices and indices
+// into the chunk and reports what it wrote.
+struct BillboardBatch
+{
+    uint32_t (*write)(const void* data, uint8_t* vertices, uint16_t* indices, uint32_t baseVertex,
+                      uint32_t maxVertices, uint32_t maxIndices, uint32_t* indicesWritten) = nullptr;
+    const void* data = nullptr;
+};

@@ -1,0 +1,21 @@
+// The one table from engine texture identifiers to the graphics interface's
+// own 32-bit texture names. Lookups, inserts and erases may come from any
+// thread that creates textures, so the table is locked.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class TextureIdMap
+{
+public:
+    static void Initialize();
+    static void Uninitialize() {}
+
+    // 0 when the identifier has no native texture.
+    static uint32_t QueryNativeTexture(TextureID texture);
+    static void UpdateTexture(TextureID texture, uint32_t nativeTexture);
+    static void RemoveTexture(TextureID texture);
+    static size_t Size();
+};

@@ -1,0 +1,738 @@
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Runtime/GfxDevice/GenericDynamicVBO.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Utilities/Word.h"
+
+namespace
+{
+template <class Buffer>
+class RecordingBuffer final : public Buffer
+{
+public:
+    std::vector<uint8_t> bytes;
+    bool mapped = false;
+
+    void Specify(GfxBufferMode mode, size_t size, const void* data)
+    {
+        this->m_Mode = mode;
+        bytes.assign(size, 0);
+        if (data != nullptr && size != 0)
+            std::memcpy(bytes.data(), data, size);
+        this->m_Size = uint32_t(size);
+    }
+};
+using RecordingIndexBuffer = RecordingBuffer<IndexBuffer>;
+using RecordingVertexBuffer = RecordingBuffer<VertexBuffer>;
+
+// Program texts kept as they came; applying one only logs.
+class RecordedGpuProgram final : public GpuProgram
+{
+public:
+    explicit RecordedGpuProgram(std::string text) : m_Text(std::move(text)) {}
+    void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
+    const std::string& GetText() const { return m_Text; }
+
+private:
+    std::string m_Text;
+};
+
+class RecordingCombiners
+{
+public:
+    int count = 0;
+};
+
+const std::vector<uint8_t>& EmptyBytes()
+{
+    static const std::vector<uint8_t> empty;
+    return empty;
+}
+
+template <class T>
+std::string KeyOf(const T& value)
+{
+    return std::string(reinterpret_cast<const char*>(&value), sizeof(T));
+}
+
+template <class Device, class Desc, class Map>
+Device* FindOrCreate(Map& map, const Desc& desc)
+{
+    auto& slot = map[KeyOf(desc)];
+    if (!slot)
+    {
+        slot = std::make_unique<Device>();
+        slot->sourceState = desc;
+    }
+    return slot.get();
+}
+}  // namespace
+
+RecordingGfxDevice::RecordingGfxDevice(GfxDeviceRenderer renderer)
+{
+    m_Renderer = renderer;
+    m_UsesOpenGLClipSpace = renderer != kGfxRendererMetal;
+    m_IsThreadable = true;
+    auto color = std::make_unique<RenderSurfaceBase>();
+    color->backBuffer = true;
+    auto depth = std::make_unique<RenderSurfaceBase>();
+    depth->backBuffer = true;
+    depth->colorSurface = false;
+    m_BackBufferColor = color.get();
+    m_BackBufferDepth = depth.get();
+    m_ActiveColor[0] = m_BackBufferColor;
+    m_ActiveDepth = m_BackBufferDepth;
+    m_Surfaces.push_back(std::move(color));
+    m_Surfaces.push_back(std::move(depth));
+    InvalidateState();
+}
+
+RecordingGfxDevice::~RecordingGfxDevice()
+{
+    EndGeometryJobFrame();
+    DeleteDynamicVBO();
+    CleanupSharedBuffers();
+    for (const auto& texture : m_Textures)
+        TextureIdMap::RemoveTexture(texture.first);
+}
+
+void RecordingGfxDevice::Log(const char* name, std::string detail)
+{
+    if (m_LogCalls)
+        m_Calls.push_back({name, std::move(detail)});
+}
+
+size_t RecordingGfxDevice::CountCalls(const char* name) const
+{
+    return size_t(std::count_if(m_Calls.begin(), m_Calls.end(), [&](const RecordedCall& c) { return c.name == name; }));
+}
+
+void RecordingGfxDevice::ClearLog()
+{
+    m_Calls.clear();
+    m_Draws.clear();
+}
+
+const RecordedTexture* RecordingGfxDevice::FindTexture(TextureID texture) const
+{
+    auto it = m_Textures.find(texture);
+    return it != m_Textures.end() ? &it->second : nullptr;
+}
+
+const std::vector<uint8_t>& RecordingGfxDevice::GetBufferBytes(const IndexBuffer* buffer)
+{
+    const auto* b = dynamic_cast<const RecordingIndexBuffer*>(buffer);
+    return b != nullptr ? b->bytes : EmptyBytes();
+}
+
+const std::vector<uint8_t>& RecordingGfxDevice::GetBufferBytes(const VertexBuffer* buffer)
+{
+    const auto* b = dynamic_cast<const RecordingVertexBuffer*>(buffer);
+    return b != nullptr ? b->bytes : EmptyBytes();
+}
+
+void RecordingGfxDevice::InvalidateState()
+{
+    GfxDevice::InvalidateState();
+    Log("InvalidateState");
+}
+
+void RecordingGfxDevice::Clear(uint32_t flags, const ColorRGBAf& color, float depth, int stencil)
+{
+    Log("Clear", Format("%u %g %g %g %g %g %d", flags, color.r, color.g, color.b, color.a, depth, stencil).c_str());
+}
+
+DeviceBlendState* RecordingGfxDevice::CreateBlendState(const GfxBlendState& state)
+{
+    return FindOrCreate<DeviceBlendState>(m_BlendStates, state);
+}
+
+DeviceDepthState* RecordingGfxDevice::CreateDepthState(const GfxDepthState& state)
+{
+    return FindOrCreate<DeviceDepthState>(m_DepthStates, state);
+}
+
+DeviceStencilState* RecordingGfxDevice::CreateStencilState(const GfxStencilState& state)
+{
+    return FindOrCreate<DeviceStencilState>(m_StencilStates, state);
+}
+
+DeviceRasterState* RecordingGfxDevice::CreateRasterState(const GfxRasterState& state)
+{
+    return FindOrCreate<DeviceRasterState>(m_RasterStates, state);
+}
+
+void RecordingGfxDevice::SetBlendState(const DeviceBlendState*, float alphaRef)
+{
+    Log("SetBlendState", Format("%g", alphaRef).c_str());
+}
+
+void RecordingGfxDevice::SetRasterState(const DeviceRasterState*)
+{
+    Log("SetRasterState");
+}
+
+void RecordingGfxDevice::SetDepthState(const DeviceDepthState*)
+{
+    Log("SetDepthState");
+}
+
+void RecordingGfxDevice::SetStencilState(const DeviceStencilState*, int stencilRef)
+{
+    Log("SetStencilState", Format("%d", stencilRef).c_str());
+}
+
+void RecordingGfxDevice::SetSRGBWrite(bool enable)
+{
+    m_SRGBWrite = enable;
+    Log("SetSRGBWrite", enable ? "1" : "0");
+}
+
+void RecordingGfxDevice::SetUserBackfaceMode(bool enable)
+{
+    m_UserBackfaceMode = enable;
+    Log("SetUserBackfaceMode", enable ? "1" : "0");
+}
+
+void RecordingGfxDevice::SetForceCullMode(CullMode mode)
+{
+    m_ForceCullMode = mode;
+    Log("SetForceCullMode", Format("%d", int(mode)).c_str());
+}
+
+void RecordingGfxDevice::SetWireframe(bool wire)
+{
+    m_Wireframe = wire;
+    Log("SetWireframe", wire ? "1" : "0");
+}
+
+void RecordingGfxDevice::SetWorldMatrix(const Matrix4x4f& matrix)
+{
+    m_World = matrix;
+    Log("SetWorldMatrix");
+}
+
+void RecordingGfxDevice::SetViewMatrix(const Matrix4x4f& matrix)
+{
+    m_View = matrix;
+    m_World = Matrix4x4f::identity;
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatView, m_View);
+    Matrix4x4f viewProj = m_Projection;
+    viewProj *= m_View;
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatViewProj, viewProj);
+    Log("SetViewMatrix");
+}
+
+void RecordingGfxDevice::SetProjectionMatrix(const Matrix4x4f& matrix)
+{
+    m_Projection = matrix;
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, m_Projection);
+    Log("SetProjectionMatrix");
+}
+
+void RecordingGfxDevice::GetWorldViewMatrix(Matrix4x4f& matrix) const
+{
+    matrix = m_View;
+    matrix *= m_World;
+}
+
+void RecordingGfxDevice::SetBackfaceMode(bool backface)
+{
+    m_Backface = backface;
+    Log("SetBackfaceMode", backface ? "1" : "0");
+}
+
+void RecordingGfxDevice::SetViewport(const RectT<int>& rect)
+{
+    m_Viewport = rect;
+    Log("SetViewport", Format("%d %d %d %d", rect.x, rect.y, rect.width, rect.height).c_str());
+}
+
+void RecordingGfxDevice::SetScissorRect(const RectT<int>& rect)
+{
+    m_Scissor = rect;
+    m_ScissorEnabled = true;
+    Log("SetScissorRect", Format("%d %d %d %d", rect.x, rect.y, rect.width, rect.height).c_str());
+}
+
+void RecordingGfxDevice::DisableScissor()
+{
+    m_ScissorEnabled = false;
+    Log("DisableScissor");
+}
+
+TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(int count, const TextureCombinerBinding*)
+{
+    TextureCombinersHandle handle;
+    auto* combiners = new RecordingCombiners();
+    combiners->count = count;
+    handle.object = combiners;
+    Log("CreateTextureCombiners", Format("%d", count).c_str());
+    return handle;
+}
+
+void RecordingGfxDevice::DeleteTextureCombiners(TextureCombinersHandle& combiners)
+{
+    delete static_cast<RecordingCombiners*>(combiners.object);
+    combiners.object = nullptr;
+    Log("DeleteTextureCombiners");
+}
+
+void RecordingGfxDevice::SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture,
+                                    TextureDimension dimension, float bias)
+{
+    Log("SetTexture",
+        Format("%d %d %d %u %d %g", int(shaderType), unit, samplerUnit, texture, int(dimension), bias).c_str());
+}
+
+void RecordingGfxDevice::SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap,
+                                          int anisoLevel, bool hasMipMap, int colorSpace)
+{
+    Log("SetTextureParams", Format("%u %d %d %d %d %d %d", texture, int(dimension), filter, wrap, anisoLevel,
+                                   int(hasMipMap), colorSpace)
+                                .c_str());
+}
+
+void RecordingGfxDevice::SetMaterialProperties(const MaterialPropertyBlock&)
+{
+    Log("SetMaterialProperties");
+}
+
+GpuProgram* RecordingGfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
+{
+    Log("CreateGpuProgram", source.substr(0, 16));
+    if (m_Renderer == kGfxRendererNull)
+    {
+        if (source.empty() || source == "!!error")
+            return ::CreateGpuProgramForRenderer(source, output, m_Renderer);
+        output.CreateParams();
+        output.CreateChannelAssigns();
+        return new RecordedGpuProgram(source);
+    }
+    const char* prefix = m_Renderer == kGfxRendererOpenGLES3x ? "!!GLES3" : m_Renderer == kGfxRendererOpenGLES20 ? "!!GLES" : nullptr;
+    if (prefix != nullptr && source.compare(0, std::strlen(prefix), prefix) == 0 &&
+        CheckGpuProgramUsableForRenderer(source.c_str(), m_Renderer) == 0)
+    {
+        output.CreateParams();
+        output.CreateChannelAssigns();
+        return new RecordedGpuProgram(source.substr(std::strlen(prefix)));
+    }
+    return ::CreateGpuProgramForRenderer(source, output, m_Renderer);
+}
+
+bool RecordingGfxDevice::IsShaderActive(ShaderType type) const
+{
+    return type >= 0 && type < kShaderTypeCount && m_ActivePrograms[type] != nullptr;
+}
+
+void RecordingGfxDevice::DestroySubProgram(SubProgram*)
+{
+    Log("DestroySubProgram");
+}
+
+void RecordingGfxDevice::DisableLights(int startLight)
+{
+    Log("DisableLights", Format("%d", startLight).c_str());
+}
+
+void RecordingGfxDevice::SetLight(int light, const GfxVertexLight& data)
+{
+    SetupVertexLightParams(light, data);
+    Log("SetLight", Format("%d", light).c_str());
+}
+
+void RecordingGfxDevice::SetAmbient(const float ambient[4])
+{
+    m_BuiltinParamValues.SetVectorParam(32, Vector4f(ambient[0], ambient[1], ambient[2], ambient[3]));
+    Log("SetAmbient");
+}
+
+IndexBuffer* RecordingGfxDevice::CreateIndexBuffer()
+{
+    auto* buffer = new RecordingIndexBuffer();
+    OnCreateIndexBuffer(buffer);
+    ++m_LiveBuffers;
+    Log("CreateIndexBuffer");
+    return buffer;
+}
+
+void RecordingGfxDevice::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferMode mode, GfxBufferLabel, size_t size,
+                                           const void* data, uint32_t)
+{
+    auto* b = static_cast<RecordingIndexBuffer*>(buffer);
+    if (b == nullptr)
+        return;
+    b->Specify(mode, size, data);
+    Log("UpdateIndexBuffer", Format("%zu", size).c_str());
+}
+
+void* RecordingGfxDevice::BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t size)
+{
+    auto* b = static_cast<RecordingIndexBuffer*>(buffer);
+    if (b == nullptr || b->mapped || offset > b->bytes.size() || size > b->bytes.size() - offset)
+        return nullptr;
+    b->mapped = true;
+    return b->bytes.data() + offset;
+}
+
+void RecordingGfxDevice::EndWriteIndices(IndexBuffer* buffer, size_t written)
+{
+    auto* b = static_cast<RecordingIndexBuffer*>(buffer);
+    if (b != nullptr)
+        b->mapped = false;
+    Log("EndWriteIndices", Format("%zu", written).c_str());
+}
+
+void RecordingGfxDevice::DeleteIndexBuffer(IndexBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    OnDeleteIndexBuffer(buffer);
+    delete static_cast<RecordingIndexBuffer*>(buffer);
+    --m_LiveBuffers;
+    Log("DeleteIndexBuffer");
+}
+
+VertexBuffer* RecordingGfxDevice::CreateVertexBuffer()
+{
+    auto* buffer = new RecordingVertexBuffer();
+    OnCreateVertexBuffer(buffer);
+    ++m_LiveBuffers;
+    Log("CreateVertexBuffer");
+    return buffer;
+}
+
+void RecordingGfxDevice::UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferMode mode, GfxBufferLabel, size_t size,
+                                            const void* data, uint32_t)
+{
+    auto* b = static_cast<RecordingVertexBuffer*>(buffer);
+    if (b == nullptr)
+        return;
+    b->Specify(mode, size, data);
+    Log("UpdateVertexBuffer", Format("%zu", size).c_str());
+}
+
+void* RecordingGfxDevice::BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t size)
+{
+    auto* b = static_cast<RecordingVertexBuffer*>(buffer);
+    if (b == nullptr || b->mapped || offset > b->bytes.size() || size > b->bytes.size() - offset)
+        return nullptr;
+    b->mapped = true;
+    return b->bytes.data() + offset;
+}
+
+void RecordingGfxDevice::EndWriteVertices(VertexBuffer* buffer, size_t written)
+{
+    auto* b = static_cast<RecordingVertexBuffer*>(buffer);
+    if (b != nullptr)
+        b->mapped = false;
+    Log("EndWriteVertices", Format("%zu", written).c_str());
+}
+
+void RecordingGfxDevice::DeleteVertexBuffer(VertexBuffer* buffer)
+{
+    if (buffer == nullptr)
+        return;
+    OnDeleteVertexBuffer(buffer);
+    delete static_cast<RecordingVertexBuffer*>(buffer);
+    --m_LiveBuffers;
+    Log("DeleteVertexBuffer");
+}
+
+VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsInfo& layout)
+{
+    return m_Declarations.GetVertexDecl(layout);
+}
+
+void RecordingGfxDevice::DrawBuffers(IndexBuffer* indices, const VertexStreamSource* streams, int streamCount,
+                                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                                     const ChannelAssigns& channels)
+{
+    BeforeDrawCall(false);
+    RecordedDraw draw;
+    draw.indexBuffer = indices;
+    if (streams != nullptr && streamCount > 0)
+        draw.streams.assign(streams, streams + streamCount);
+    if (ranges != nullptr && rangeCount > 0)
+        draw.ranges.assign(ranges, ranges + rangeCount);
+    draw.declaration = declaration;
+    draw.channels = channels;
+    draw.world = m_World;
+    const auto* ib = static_cast<const RecordingIndexBuffer*>(indices);
+    m_Stats.AddBatch();
+    for (const DrawBuffersRange& range : draw.ranges)
+    {
+        if (ib != nullptr)
+        {
+            // Only what the buffer holds is read, whatever the range claims.
+            const size_t size = ib->bytes.size();
+            const size_t begin = std::min<size_t>(range.firstIndexByte, size);
+            const size_t end = std::min<size_t>(begin + size_t(range.indexCount) * 2, size);
+            for (size_t at = begin; at + 1 < end + 1 && at + 2 <= end; at += 2)
+            {
+                uint16_t v;
+                std::memcpy(&v, ib->bytes.data() + at, 2);
+                draw.indices.push_back(v);
+            }
+        }
+        const uint32_t count = ib != nullptr ? range.indexCount : range.vertexCount;
+        m_Stats.AddDrawCall(GetPrimitiveCount(count, range.topology, false), range.vertexCount);
+    }
+    m_Draws.push_back(std::move(draw));
+    Log("DrawBuffers", Format("%d", rangeCount).c_str());
+}
+
+RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID texture, int width, int height,
+                                                                 int samples, int, TextureDimension, int format,
+                                                                 uint32_t)
+{
+    auto surface = std::make_unique<RenderSurfaceBase>();
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->format = format;
+    RenderSurfaceHandle handle = surface.get();
+    m_Surfaces.push_back(std::move(surface));
+    Log("CreateRenderColorSurface", Format("%u %d %d", texture, width, height).c_str());
+    return handle;
+}
+
+RenderSurfaceHandle RecordingGfxDevice::CreateRenderDepthSurface(TextureID texture, int width, int height,
+                                                                 int samples, TextureDimension, int depthFormat,
+                                                                 uint32_t)
+{
+    auto surface = std::make_unique<RenderSurfaceBase>();
+    surface->textureID = texture;
+    surface->width = width;
+    surface->height = height;
+    surface->samples = samples;
+    surface->format = depthFormat;
+    surface->colorSurface = false;
+    RenderSurfaceHandle handle = surface.get();
+    m_Surfaces.push_back(std::move(surface));
+    Log("CreateRenderDepthSurface", Format("%u %d %d", texture, width, height).c_str());
+    return handle;
+}
+
+void RecordingGfxDevice::DestroyRenderSurface(RenderSurfaceHandle& surface)
+{
+    if (surface == nullptr || surface->backBuffer)
+        return;
+    for (RenderSurfaceHandle& active : m_ActiveColor)
+        if (active == surface)
+            active = nullptr;
+    if (m_ActiveDepth == surface)
+        m_ActiveDepth = nullptr;
+    auto it = std::find_if(m_Surfaces.begin(), m_Surfaces.end(), [&](const auto& s) { return s.get() == surface; });
+    if (it != m_Surfaces.end())
+        m_Surfaces.erase(it);
+    surface = nullptr;
+    Log("DestroyRenderSurface");
+}
+
+void RecordingGfxDevice::SetRenderTargets(const GfxRenderTargetSetup& setup)
+{
+    const int count = std::clamp(setup.colorCount, 0, 8);
+    bool changed = count != m_ActiveColorCount || setup.depth != m_ActiveDepth;
+    for (int i = 0; i < count; ++i)
+        changed = changed || m_ActiveColor[i] != setup.color[i];
+    for (int i = 0; i < 8; ++i)
+        m_ActiveColor[i] = i < count ? setup.color[i] : nullptr;
+    m_ActiveDepth = setup.depth;
+    m_ActiveColorCount = count;
+    if (changed)
+        m_Stats.AddRenderTargetChange();
+    Log("SetRenderTargets", Format("%d", count).c_str());
+}
+
+void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle)
+{
+    Log("ResolveColorSurface");
+}
+
+void RecordingGfxDevice::DiscardContents(RenderSurfaceHandle&)
+{
+    Log("DiscardContents");
+}
+
+RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int index) const
+{
+    return index >= 0 && index < 8 ? m_ActiveColor[index] : nullptr;
+}
+
+void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle, uint32_t flags, uint32_t keepFlags)
+{
+    Log("SetSurfaceFlags", Format("%u %u", flags, keepFlags).c_str());
+}
+
+void RecordingGfxDevice::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data,
+                                         int dataSize, int width, int height, int format, int mipCount, uint32_t,
+                                         int, int)
+{
+    RecordedTexture& t = m_Textures[texture];
+    t.dimension = dimension;
+    t.width = width;
+    t.height = height;
+    t.depth = 1;
+    t.format = format;
+    t.mipCount = mipCount;
+    t.bytes.assign(data, data != nullptr && dataSize > 0 ? data + dataSize : data);
+    TextureIdMap::UpdateTexture(texture, texture);
+    Log("UploadTexture2D", Format("%u %d %d %d", texture, width, height, format).c_str());
+}
+
+void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
+                                                int x, int y, int width, int height, int format, int)
+{
+    Log("UploadTextureSubData2D",
+        Format("%u %d %d %d %d %d %d %d", texture, dataSize, mipLevel, x, y, width, height, format).c_str());
+    auto it = m_Textures.find(texture);
+    if (it == m_Textures.end() || data == nullptr || dataSize <= 0 || mipLevel != 0 || x < 0 || y < 0 ||
+        it->second.height <= 0 || format != it->second.format)
+        return;
+    // Rows of an uncompressed level: bytes per pixel from the level's size.
+    RecordedTexture& t = it->second;
+    const size_t pixels = size_t(t.width) * size_t(t.height);
+    if (pixels == 0 || t.bytes.size() % pixels != 0)
+        return;
+    const size_t bpp = t.bytes.size() / pixels;
+    if (x + width > t.width || y + height > t.height || size_t(dataSize) < size_t(width) * height * bpp)
+        return;
+    for (int row = 0; row < height; ++row)
+        std::memcpy(t.bytes.data() + ((size_t(y) + row) * t.width + x) * bpp, data + size_t(row) * width * bpp,
+                    size_t(width) * bpp);
+}
+
+void RecordingGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int, int size,
+                                           int format, int mipCount, uint32_t, int)
+{
+    RecordedTexture& t = m_Textures[texture];
+    t.dimension = kTexDimCUBE;
+    t.width = t.height = size;
+    t.depth = 6;
+    t.format = format;
+    t.mipCount = mipCount;
+    t.bytes.assign(data, data != nullptr && dataSize > 0 ? data + dataSize : data);
+    TextureIdMap::UpdateTexture(texture, texture);
+    Log("UploadTextureCube", Format("%u %d %d", texture, size, format).c_str());
+}
+
+void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height,
+                                         int depth, int format, int mipCount, uint32_t)
+{
+    RecordedTexture& t = m_Textures[texture];
+    t.dimension = kTexDim3D;
+    t.width = width;
+    t.height = height;
+    t.depth = depth;
+    t.format = format;
+    t.mipCount = mipCount;
+    t.bytes.assign(data, data != nullptr && dataSize > 0 ? data + dataSize : data);
+    TextureIdMap::UpdateTexture(texture, texture);
+    Log("UploadTexture3D", Format("%u %d %d %d %d", texture, width, height, depth, format).c_str());
+}
+
+void RecordingGfxDevice::DeleteTexture(TextureID texture)
+{
+    m_Textures.erase(texture);
+    TextureIdMap::RemoveTexture(texture);
+    Log("DeleteTexture", Format("%u", texture).c_str());
+}
+
+void RecordingGfxDevice::BeginFrame()
+{
+    m_InsideFrame = true;
+    Log("BeginFrame");
+}
+
+void RecordingGfxDevice::EndFrame()
+{
+    m_InsideFrame = false;
+    Log("EndFrame");
+}
+
+void RecordingGfxDevice::PresentFrame()
+{
+    ++m_PresentedFrames;
+    Log("PresentFrame");
+    if (m_PresentCallback != nullptr)
+        m_PresentCallback(m_PresentSurface);
+}
+
+void RecordingGfxDevice::FinishRendering()
+{
+    Log("FinishRendering");
+}
+
+bool RecordingGfxDevice::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
+{
+    Log("CaptureScreenshot", Format("%d %d %d %d", left, bottom, width, height).c_str());
+    if (rgba32 == nullptr || width <= 0 || height <= 0)
+        return false;
+    std::memset(rgba32, 0, size_t(width) * size_t(height) * 4);
+    return true;
+}
+
+bool RecordingGfxDevice::ReadbackImage(ImageReference&, int left, int bottom, int width, int height, int, int)
+{
+    Log("ReadbackImage", Format("%d %d %d %d", left, bottom, width, height).c_str());
+    return false;
+}
+
+void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int x, int y, int width,
+                                               int height)
+{
+    Log("GrabIntoRenderTexture", Format("%d %d %d %d", x, y, width, height).c_str());
+}
+
+void RecordingGfxDevice::BeforeDrawCall(bool immediateMode)
+{
+    Log("BeforeDrawCall", immediateMode ? "1" : "0");
+}
+
+void RecordingGfxDevice::ReloadResources()
+{
+    Log("ReloadResources");
+    CommonReloadResources(4 | 2 | 1);
+}
+
+bool RecordingGfxDevice::IsCombineModeSupported(unsigned)
+{
+    return true;
+}
+
+void RecordingGfxDevice::SetTextureCombinersThreadable(TextureCombinersHandle, const void*)
+{
+    Log("SetTextureCombinersThreadable");
+}
+
+void RecordingGfxDevice::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                                              const GpuProgramParameters* const params[kShaderTypeCount],
+                                              const uint8_t* const values[kShaderTypeCount])
+{
+    for (int stage = 0; stage < kShaderTypeCount; ++stage)
+    {
+        m_ActivePrograms[stage] = programs != nullptr ? programs[stage] : nullptr;
+        if (m_ActivePrograms[stage] != nullptr && params != nullptr && params[stage] != nullptr)
+            m_ActivePrograms[stage]->ApplyGpuProgram(*params[stage], values != nullptr ? values[stage] : nullptr);
+    }
+    Log("SetShadersThreadable");
+}
+
+DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
+{
+    return new GenericDynamicVBO(*this, kGfxBufferModeDynamic, 0, 0);
+}
+
+RecordingGfxDevice* InstallRecordingGfxDevice(GfxDeviceRenderer renderer)
+{
+    auto* device = new RecordingGfxDevice(renderer);
+    InstallGfxDevice(device);
+    return device;
+}

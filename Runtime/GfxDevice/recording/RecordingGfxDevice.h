@@ -1,0 +1,217 @@
+// A complete back end that draws nothing and keeps a log of every call:
+// buffers live in CPU memory, textures keep their uploaded bytes, draws keep
+// their ranges and the indices they read, and present goes through the
+// shell's present callback. Tests of the drawing subsystems read the log.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+
+struct RecordedCall
+{
+    std::string name;
+    std::string detail;
+};
+
+struct RecordedDraw
+{
+    IndexBuffer* indexBuffer = nullptr;
+    std::vector<VertexStreamSource> streams;
+    std::vector<DrawBuffersRange> ranges;
+    VertexDeclaration* declaration = nullptr;
+    ChannelAssigns channels;
+    // The 16-bit indices each range read, range after range (none for plain draws).
+    std::vector<uint16_t> indices;
+    Matrix4x4f world;
+};
+
+struct RecordedTexture
+{
+    TextureDimension dimension = kTexDimNone;
+    int width = 0;
+    int height = 0;
+    int depth = 1;
+    int format = 0;
+    int mipCount = 0;
+    std::vector<uint8_t> bytes;
+};
+
+class RecordingGfxDevice final : public GfxThreadableDevice
+{
+public:
+    explicit RecordingGfxDevice(GfxDeviceRenderer renderer = kGfxRendererNull);
+    ~RecordingGfxDevice() override;
+
+    // The shell's present callback with the surface it presents.
+    using PresentCallback = void (*)(void* surface);
+    void SetPresentCallback(PresentCallback callback, void* surface)
+    {
+        m_PresentCallback = callback;
+        m_PresentSurface = surface;
+    }
+
+    const std::vector<RecordedCall>& GetCalls() const { return m_Calls; }
+    const std::vector<RecordedDraw>& GetDraws() const { return m_Draws; }
+    size_t CountCalls(const char* name) const;
+    void ClearLog();
+    // Whether every call is logged by name (draws are always kept).
+    void SetCallLogging(bool enabled) { m_LogCalls = enabled; }
+    const RecordedTexture* FindTexture(TextureID texture) const;
+    // The bytes a buffer holds, for tests.
+    static const std::vector<uint8_t>& GetBufferBytes(const IndexBuffer* buffer);
+    static const std::vector<uint8_t>& GetBufferBytes(const VertexBuffer* buffer);
+    int GetPresentedFrames() const { return m_PresentedFrames; }
+    size_t GetLiveBufferCount() const { return m_LiveBuffers; }
+
+    void InvalidateState() override;
+    void Clear(uint32_t flags, const ColorRGBAf& color, float depth, int stencil) override;
+    DeviceBlendState* CreateBlendState(const GfxBlendState& state) override;
+    DeviceDepthState* CreateDepthState(const GfxDepthState& state) override;
+    DeviceStencilState* CreateStencilState(const GfxStencilState& state) override;
+    DeviceRasterState* CreateRasterState(const GfxRasterState& state) override;
+    void SetBlendState(const DeviceBlendState* state, float alphaRef) override;
+    void SetRasterState(const DeviceRasterState* state) override;
+    void SetDepthState(const DeviceDepthState* state) override;
+    void SetStencilState(const DeviceStencilState* state, int stencilRef) override;
+    void SetSRGBWrite(bool enable) override;
+    bool GetSRGBWrite() override { return m_SRGBWrite; }
+    void SetUserBackfaceMode(bool enable) override;
+    void SetForceCullMode(CullMode mode) override;
+    void SetWireframe(bool wire) override;
+    bool GetWireframe() const override { return m_Wireframe; }
+    void SetWorldMatrix(const Matrix4x4f& matrix) override;
+    void SetViewMatrix(const Matrix4x4f& matrix) override;
+    void SetProjectionMatrix(const Matrix4x4f& matrix) override;
+    void GetWorldViewMatrix(Matrix4x4f& matrix) const override;
+    const Matrix4x4f& GetWorldMatrix() const override { return m_World; }
+    const Matrix4x4f& GetViewMatrix() const override { return m_View; }
+    const Matrix4x4f& GetProjectionMatrix() const override { return m_Projection; }
+    const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Projection; }
+    void SetBackfaceMode(bool backface) override;
+    bool GetBackfaceMode() const { return m_Backface; }
+    void SetViewport(const RectT<int>& rect) override;
+    RectT<int> GetViewport() const override { return m_Viewport; }
+    void SetScissorRect(const RectT<int>& rect) override;
+    void DisableScissor() override;
+    bool IsScissorEnabled() const override { return m_ScissorEnabled; }
+    RectT<int> GetScissorRect() const override { return m_Scissor; }
+    TextureCombinersHandle CreateTextureCombiners(int count, const TextureCombinerBinding* bindings) override;
+    void DeleteTextureCombiners(TextureCombinersHandle& combiners) override;
+    void SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture, TextureDimension dimension,
+                    float bias) override;
+    void SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap, int anisoLevel,
+                          bool hasMipMap, int colorSpace) override;
+    void SetMaterialProperties(const MaterialPropertyBlock& block) override;
+    GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) override;
+    bool IsShaderActive(ShaderType type) const override;
+    void DestroySubProgram(SubProgram* subProgram) override;
+    void DisableLights(int startLight) override;
+    void SetLight(int light, const GfxVertexLight& data) override;
+    void SetAmbient(const float ambient[4]) override;
+
+    IndexBuffer* CreateIndexBuffer() override;
+    void UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, size_t size,
+                           const void* data, uint32_t flags) override;
+    void* BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t size) override;
+    void EndWriteIndices(IndexBuffer* buffer, size_t written) override;
+    void DeleteIndexBuffer(IndexBuffer* buffer) override;
+    VertexBuffer* CreateVertexBuffer() override;
+    void UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferMode mode, GfxBufferLabel label, size_t size,
+                            const void* data, uint32_t flags) override;
+    void* BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t size) override;
+    void EndWriteVertices(VertexBuffer* buffer, size_t written) override;
+    void DeleteVertexBuffer(VertexBuffer* buffer) override;
+    VertexDeclaration* GetVertexDeclaration(const VertexChannelsInfo& layout) override;
+    void DrawBuffers(IndexBuffer* indices, const VertexStreamSource* streams, int streamCount,
+                     const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
+                     const ChannelAssigns& channels) override;
+
+    RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples, int depth,
+                                                 TextureDimension dimension, int format, uint32_t flags) override;
+    RenderSurfaceHandle CreateRenderDepthSurface(TextureID texture, int width, int height, int samples,
+                                                 TextureDimension dimension, int depthFormat, uint32_t flags) override;
+    void DestroyRenderSurface(RenderSurfaceHandle& surface) override;
+    void SetRenderTargets(const GfxRenderTargetSetup& setup) override;
+    void ResolveColorSurface(RenderSurfaceHandle source, RenderSurfaceHandle destination) override;
+    void DiscardContents(RenderSurfaceHandle& surface) override;
+    RenderSurfaceHandle GetActiveRenderColorSurface(int index) const override;
+    RenderSurfaceHandle GetActiveRenderDepthSurface() const override { return m_ActiveDepth; }
+    int GetActiveRenderTargetCount() const override { return m_ActiveColorCount; }
+    void SetSurfaceFlags(RenderSurfaceHandle surface, uint32_t flags, uint32_t keepFlags) override;
+
+    void UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data, int dataSize, int width,
+                         int height, int format, int mipCount, uint32_t uploadFlags, int usageMode,
+                         int colorSpace) override;
+    void UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel, int x, int y,
+                                int width, int height, int format, int colorSpace) override;
+    void UploadTextureCube(TextureID texture, const uint8_t* data, int dataSize, int faceDataSize, int size,
+                           int format, int mipCount, uint32_t uploadFlags, int colorSpace) override;
+    void UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height, int depth,
+                         int format, int mipCount, uint32_t uploadFlags) override;
+    void DeleteTexture(TextureID texture) override;
+
+    int GetPresentMode() override { return 1; }
+    void BeginFrame() override;
+    void EndFrame() override;
+    void PresentFrame() override;
+    void FinishRendering() override;
+    bool CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32) override;
+    bool ReadbackImage(ImageReference& image, int left, int bottom, int width, int height, int destX,
+                       int destY) override;
+    void GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfaceHandle depth, int x, int y, int width,
+                               int height) override;
+    void BeforeDrawCall(bool immediateMode) override;
+    void ReloadResources() override;
+
+    bool IsCombineModeSupported(unsigned combiner) override;
+    void SetTextureCombinersThreadable(TextureCombinersHandle combiners, const void* properties) override;
+    void SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                              const GpuProgramParameters* const params[kShaderTypeCount],
+                              const uint8_t* const values[kShaderTypeCount]) override;
+
+protected:
+    DynamicVBO* CreateDynamicVBO() override;
+
+private:
+    void Log(const char* name, std::string detail = std::string());
+
+    std::vector<RecordedCall> m_Calls;
+    std::vector<RecordedDraw> m_Draws;
+    bool m_LogCalls = true;
+    PresentCallback m_PresentCallback = nullptr;
+    void* m_PresentSurface = nullptr;
+    int m_PresentedFrames = 0;
+    size_t m_LiveBuffers = 0;
+
+    std::map<std::string, std::unique_ptr<DeviceBlendState>> m_BlendStates;
+    std::map<std::string, std::unique_ptr<DeviceDepthState>> m_DepthStates;
+    std::map<std::string, std::unique_ptr<DeviceStencilState>> m_StencilStates;
+    std::map<std::string, std::unique_ptr<DeviceRasterState>> m_RasterStates;
+    std::map<TextureID, RecordedTexture> m_Textures;
+    std::vector<std::unique_ptr<RenderSurfaceBase>> m_Surfaces;
+    VertexDeclarationWithLayoutCache m_Declarations;
+
+    Matrix4x4f m_World = Matrix4x4f::identity;
+    Matrix4x4f m_View = Matrix4x4f::identity;
+    Matrix4x4f m_Projection = Matrix4x4f::identity;
+    RectT<int> m_Viewport {0, 0, 0, 0};
+    RectT<int> m_Scissor {0, 0, 0, 0};
+    bool m_ScissorEnabled = false;
+    bool m_SRGBWrite = false;
+    bool m_Wireframe = false;
+    bool m_Backface = false;
+    RenderSurfaceHandle m_ActiveColor[8] = {};
+    RenderSurfaceHandle m_ActiveDepth = nullptr;
+    int m_ActiveColorCount = 1;
+    GpuProgram* m_ActivePrograms[kShaderTypeCount] = {};
+};
+
+// Creates and installs a recording device as the process's device, as the
+// headless front does when asked for it.
+RecordingGfxDevice* InstallRecordingGfxDevice(GfxDeviceRenderer renderer = kGfxRendererNull);

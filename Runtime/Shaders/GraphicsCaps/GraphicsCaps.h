@@ -1,0 +1,131 @@
+// What the graphics device can do, in one process-wide record: neutral
+// defaults when the program loads, overwritten by the back end while the
+// device is created, then a few derived flags. Read-only afterwards.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Runtime/Containers/StaticString.h"
+
+inline constexpr int kTextureFormatCount = 60;
+inline constexpr int kRenderTextureFormatCount = 32;
+
+// The OpenGL ES part of the record; the OpenGL ES back end fills it.
+struct GraphicsCapsGLES
+{
+    int32_t featureLevel = 0;  // 200 or 300
+    int32_t maxUniformBlockSize = 0;
+    int32_t maxVertexUniforms = 0;
+    bool hasHalfFloatLinearFiltering = false;
+    bool useBonePalette = false;
+    bool isAdrenoGpu = false;
+};
+
+struct GraphicsCaps
+{
+    GraphicsCaps();
+
+    StaticString rendererString;
+    StaticString vendorString;
+    StaticString versionString;
+    StaticString fixedVersionString;
+    StaticString driverVersionString;
+    int32_t vendorID = 0;
+    int32_t rendererID = 0;
+    int32_t shaderCaps = 20;
+    uint32_t requiredShaderChannels = 4;  // bit per shader channel; 4 = COLOR
+    float videoMemoryMB = 16.0f;
+    int32_t deviceIsMetal = 0;
+    int32_t maxLights = 8;
+    int32_t maxAnisoLevel = 1;
+    int32_t maxTexUnits = 8;
+    int32_t maxTexCoords = 1;
+    int32_t maxTexImageUnits = 1;
+    int32_t maxTextureSize = 256;
+    int32_t maxCubeMapSize = 64;
+    int32_t maxRenderTextureSize = 128;
+    int32_t maxMRTs = 1;
+    bool hasRenderTargetArrayMixedBPP = false;
+    bool hasAnisoFilter = false;
+    bool hasMipLevelBias = false;
+    bool hasMipMaxLevel = false;
+    bool hasFixedFunction = true;
+    bool hasWireframe = false;
+    bool hasMultiSampleAutoResolve = false;
+    bool hasMultiSample = false;
+    bool hasMultiSampleRenderToTexture = false;
+    bool forceAAWithRenderTextures = false;
+    bool hasBlendSrcColor = false;
+    bool hasSeparateAlphaBlend = false;
+    bool hasBlendSub = false;
+    bool hasBlendMinMax = false;
+    bool hasBlendLogicOps = false;
+    bool hasS3TCCompression = false;
+    bool hasVertexTextures = false;
+    bool hasTiledGPU = false;
+    bool hasAutoMipMapGeneration = false;
+    bool supportsTextureFormat[kTextureFormatCount];
+    bool supportsRenderTextureFormat[kRenderTextureFormatCount];
+    bool hasTextureFormatFeature = false;
+    bool hasNativeQuad = false;
+    bool has3DTexture = false;
+    int32_t npot = 0;
+    int32_t npotRT = 0;
+    bool padCompressedTextures = false;
+    bool hasSRGBReadWrite = false;
+    bool hasNativePartialClear = true;
+    bool hasRenderToTexture = false;
+    bool hasRenderToCubemap = false;
+    bool hasRenderTo3D = false;
+    bool hasStencilPackedDepth = false;
+    bool hasNativeShadowSamplers = true;
+    bool hasStencilInDepthTexture = false;
+    bool hasNativeDepthTexture = false;
+    bool useDepthTextureAsRenderDepth = false;
+    bool hasShadowCollectorPass = false;  // native shadow maps
+    bool useShadowRenderingFlag = true;
+    bool isMobileGPU = false;
+    bool eagerFramebufferBinding = false;
+    bool hasTwoSidedStencil = false;
+    bool useForwardLoopFlag = true;
+    bool hasGPUSkinning = false;
+    bool hasHalfFloatVertices = false;
+    bool hasMeshVertexFormatFlag = false;
+    bool needsToSwizzleVertexColors = false;
+    bool fontCacheFlag = false;
+    bool cubemapFaceRenderingFlag = false;
+    bool hasGrabPass = true;
+    bool useImmediateThroughDynamicVBO = false;
+    bool hasDerivedFeature = false;  // set by SharedCapsPostInitialize
+    bool hasPassBuildFlag = false;   // cleared by SharedCapsPostInitialize
+    int32_t reservedInt = 0;
+    bool disableSoftShadows = false;
+    bool keepRenderTextureDepthApart = false;
+    bool noMipsOnCubemapRenderTextures = false;
+    bool noMipsOn3DRenderTextures = false;
+    bool depthOnlyPassBias = false;
+    GraphicsCapsGLES gles;
+
+    // The level-specific part of OpenGL ES filling; the extension answers come
+    // through QueryExtension.
+    void InitGLES20();
+    void InitGLES30();
+    // Derives the flags that depend on several others; run once the device exists.
+    void SharedCapsPostInitialize();
+    // Why the GPU cannot run the engine; empty: it can.
+    std::string CheckGPUSupported() const { return std::string(); }
+};
+
+extern GraphicsCaps gGraphicsCaps;
+
+// The extension list of the current context; null when it cannot be read.
+// The OpenGL ES back end installs it; until then no extension is present.
+using GraphicsExtensionsSource = const char* (*)();
+void SetGraphicsExtensionsSource(GraphicsExtensionsSource source);
+// Physical memory in MB as SharedCapsPostInitialize reads it (0: not reported).
+using PhysicalMemorySource = int (*)();
+void SetPhysicalMemorySource(PhysicalMemorySource source);
+
+bool QueryExtension(const char* name);
+bool FindGLExtension(const char* extensions, const char* name);
