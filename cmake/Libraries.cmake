@@ -133,8 +133,8 @@ endif()
 ludra_library(ludra_graphics
   FOLDERS
     Runtime/Graphics
-  DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy Squish::Squish
-  TEST_DEPS ludra_serialize)
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
+  TEST_DEPS ludra_serialize ludra_gfxdevice_recording)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
@@ -186,7 +186,7 @@ ludra_library(ludra_cloning
 ludra_library(ludra_player
   FOLDERS
     Runtime/Player
-  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
+  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent
   TEST_DEPS ludra_assetwriter)
 
 # The headless driver in the application shell's place.

@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/TextureSettings.h"
 
 class Texture;
@@ -32,7 +33,7 @@ public:
     using Super = NamedObject;
     static void RegisterClass() { RegisterObjectClass<Texture>("Texture", true); }
 
-    Texture(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    Texture(MemLabelId label, ObjectCreationMode mode);
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 
     void MainThreadCleanup() override;
@@ -44,8 +45,29 @@ public:
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
     virtual bool HasMipMap() const { return m_MipMap; }
+    virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
+    virtual void UnloadFromGfxDevice(bool) {}
+    virtual void UploadToGfxDevice() {}
     // Sampler changes reach the device and the slots that use this texture.
-    virtual void ApplySettings() { NotifyMipBiasChanged(); }
+    virtual void ApplySettings();
+
+    TextureID GetTextureID() const { return m_TexID; }
+    // The stored colour space when the project renders in linear space, else 0.
+    int GetDeviceColorSpace() const;
+
+    static int GetMasterTextureLimit();
+    static void SetMasterTextureLimit(int level, bool reload);
+    // 0 off, 1 per texture, 2 forced minimum.
+    static void SetAnisoLimit(int mode, bool force = false);
+    static int GetAnisoMode();
+    static void ReloadAll(bool unload, bool load, bool forceUnloadAll, bool keepTexEnvUsers);
+    // The texture an uploaded identifier belongs to, or null.
+    static Texture* FindTextureByID(TextureID id);
+    static void RecordUploadedID(TextureID id, Texture* texture);
+    static void ForgetUploadedID(TextureID id);
+    // The project's colour space (1 linear, 0 gamma); the player installs it.
+    using ActiveColorSpaceSource = int (*)();
+    static void SetActiveColorSpaceSource(ActiveColorSpaceSource source);
 
     const TextureSettings& GetSettings() const { return m_TextureSettings; }
     TextureSettings& GetSettingsForLoad() { return m_TextureSettings; }
@@ -69,6 +91,7 @@ public:
 
 protected:
     TextureSettings m_TextureSettings;
+    TextureID m_TexID = 0;
     int32_t m_UsageMode = 0;
     int32_t m_ColorSpace = 0;
     float m_UVScaleX = 1.0f;
@@ -82,3 +105,8 @@ private:
 };
 
 void RegisterClass_Texture();
+
+// Uploads a 2D chain, skipping the master limit's levels and the levels the
+// device cannot hold; the fallback pixel when none fits.
+void UploadTexture2DData(TextureID id, const uint8_t* data, int dataSize, int width, int height, int mipCount,
+                         int format, uint32_t uploadFlags, int usageMode, int colorSpace, int baseLevel);

@@ -6,6 +6,7 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/PixelAccess.h"
@@ -13,6 +14,9 @@
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureSizing.h"
+#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -20,6 +24,14 @@ namespace
 constexpr int kMaxTextureSide = 16384;
 
 bool IsPow2(int v) { return v > 0 && (v & (v - 1)) == 0; }
+
+// Textures the loading thread queued for upload; the lock order is this lock
+// alone (the uploads under it take no other engine lock).
+Mutex gPendingMutex;
+std::vector<Texture2D*> gPending;
+bool gLastIntegrationHeldLock = false;
+// A batch of more than this many bytes keeps the loading thread waiting until it is uploaded.
+constexpr int64_t kIntegrateUnderLockBytes = 524288;
 
 std::string Formatted(const char* format, int value)
 {
@@ -29,7 +41,10 @@ std::string Formatted(const char* format, int value)
 }
 }
 
-Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode) : Texture(label, mode) {}
+Texture2D::Texture2D(MemLabelId label, ObjectCreationMode mode)
+    : Texture(label, mode), m_UnscaledTexID(GfxDevice::CreateTextureID())
+{
+}
 
 Texture2D::~Texture2D()
 {
@@ -53,13 +68,350 @@ void Texture2D::SetDataSize(int width, int height)
 {
     m_DataWidth = width;
     m_DataHeight = height;
-    // The device's size rule (GetNextAllowedTextureSize) applies when the
-    // texture is uploaded; until then the device size is the data size.
-    m_GLWidth = width;
-    m_GLHeight = height;
-    m_TexelSizeX = width > 0 ? 1.0f / static_cast<float>(width) : 1.0f;
-    m_TexelSizeY = height > 0 ? 1.0f / static_cast<float>(height) : 1.0f;
+    // Compressed formats never need power-of-two sizes on our back ends.
+    const int format = GetDataFormat();
+    m_GLWidth = GetNextAllowedTextureSize(width, m_MipMap, format, gGraphicsCaps.npot, false);
+    m_GLHeight = GetNextAllowedTextureSize(height, m_MipMap, format, gGraphicsCaps.npot, false);
+    m_TexelSizeX = m_GLWidth > 0 ? 1.0f / static_cast<float>(m_GLWidth) : 1.0f;
+    m_TexelSizeY = m_GLHeight > 0 ? 1.0f / static_cast<float>(m_GLHeight) : 1.0f;
     m_PowerOfTwo = IsPow2(width) && IsPow2(height);
+    if (!m_PowerOfTwo && !m_MipMap && gGraphicsCaps.npot == kNPOTRestricted)
+        m_TextureSettings.m_WrapMode = kTexWrapClamp;
+}
+
+void Texture2D::DeleteDeviceTextures()
+{
+    if (IsGfxDevice())
+    {
+        if (m_TextureUploaded)
+            GetGfxDevice().DeleteTexture(m_TexID);
+        if (m_UnscaledTextureUploaded)
+            GetGfxDevice().DeleteTexture(m_UnscaledTexID);
+    }
+    m_TextureUploaded = false;
+    m_UnscaledTextureUploaded = false;
+}
+
+void Texture2D::MainThreadCleanup()
+{
+    DeleteDeviceTextures();
+    ForgetUploadedID(m_UnscaledTexID);
+    GfxDevice::FreeTextureID(m_UnscaledTexID);
+    m_UnscaledTexID = 0;
+    {
+        Mutex::AutoLock lock(gPendingMutex);
+        for (Texture2D*& pending : gPending)
+            if (pending == this)
+                pending = nullptr;
+    }
+    Super::MainThreadCleanup();
+}
+
+void Texture2D::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+    const int bits = static_cast<int>(mode);
+    if ((bits & 0x20) != 0 || m_TexData == nullptr || !IsGfxDevice())
+        return;
+    if ((bits & 0x02) != 0 && m_TextureUploaded)
+        return;
+    UploadTexture(false);
+}
+
+void Texture2D::AwakeFromLoadThreaded()
+{
+    Super::AwakeFromLoadThreaded();
+    {
+        Mutex::AutoLock lock(gPendingMutex);
+        gPending.push_back(this);
+    }
+    Thread::Sleep(0.001);
+}
+
+void Texture2D::IntegrateLoadedImmediately()
+{
+    gPendingMutex.Lock();
+    std::vector<Texture2D*> batch;
+    batch.swap(gPending);
+    int64_t bytes = 0;
+    for (Texture2D* t : batch)
+        if (t != nullptr && t->m_TexData != nullptr)
+            bytes += t->m_TexData->GetImageSize();
+    const bool hold = bytes > kIntegrateUnderLockBytes;
+    gLastIntegrationHeldLock = hold;
+    if (!hold)
+        gPendingMutex.Unlock();
+    for (Texture2D* t : batch)
+        if (t != nullptr && t->m_TexData != nullptr && IsGfxDevice())
+            t->UploadTexture(false);
+    if (hold)
+        gPendingMutex.Unlock();
+}
+
+bool Texture2D::LastIntegrationHeldLock()
+{
+    return gLastIntegrationHeldLock;
+}
+
+TextureID Texture2D::GetUnscaledTextureID() const
+{
+    return m_UnscaledTextureUploaded ? m_UnscaledTexID : m_TexID;
+}
+
+bool Texture2D::IsNPOTAllowed() const
+{
+    return IsNPOTTextureAllowed(m_MipMap, gGraphicsCaps.npot);
+}
+
+void Texture2D::ApplySettings()
+{
+    if (IsGfxDevice())
+    {
+        m_TextureSettings.Apply(GetGfxDevice(), m_TexID, GetDimension(), HasMipMap(), GetDeviceColorSpace());
+        if (m_UnscaledTextureUploaded)
+            m_TextureSettings.Apply(GetGfxDevice(), m_UnscaledTexID, GetDimension(), HasMipMap(),
+                                    GetDeviceColorSpace());
+    }
+    NotifyMipBiasChanged();
+}
+
+void Texture2D::UnloadFromGfxDevice(bool force)
+{
+    if (m_IsUnreloadable && !force)
+        return;
+    DeleteDeviceTextures();
+}
+
+void Texture2D::UploadToGfxDevice()
+{
+    if (m_IsUnreloadable)
+        return;
+    // Reloading a non-readable texture from its file belongs to the
+    // persistent manager, which this layer does not reach yet.
+    if (m_TexData != nullptr)
+        UploadTexture(true);
+}
+
+void Texture2D::CreateScaledAndPaddedData(SharedTextureData*& scaled, SharedTextureData*& padded)
+{
+    scaled = padded = nullptr;
+    if (m_TextureDimension == 1)
+        m_TextureDimension = 2;
+    const int format = GetDataFormat();
+    const int multiple = GetTextureSizeAllowedMultiple(format);
+    const bool needed = m_DataWidth % multiple != 0 || m_DataHeight % multiple != 0 ||
+                        (!m_PowerOfTwo && !IsNPOTAllowed());
+    if (!needed)
+    {
+        m_TexData->Retain();
+        m_TexData->Retain();
+        scaled = padded = m_TexData;
+        m_TexelSizeX = m_DataWidth > 0 ? 1.0f / static_cast<float>(m_DataWidth) : 1.0f;
+        m_TexelSizeY = m_DataHeight > 0 ? 1.0f / static_cast<float>(m_DataHeight) : 1.0f;
+        return;
+    }
+    const int scaledFormat = IsAnyCompressedTextureFormat(format) ? kTexFormatRGBA32 : format;
+    const int images = m_TexData->GetImageCount();
+    auto sizeOf = [&](int f) {
+        return m_MipMap ? CalculateImageMipMapSize(m_GLWidth, m_GLHeight, f) : CalculateImageSize(m_GLWidth, m_GLHeight, f);
+    };
+    const int64_t scaledSize = sizeOf(scaledFormat);
+    const int64_t paddedSize = sizeOf(format);
+    if ((scaledSize > paddedSize ? scaledSize : paddedSize) * images + 16 > 0x7FFFFFFF)
+    {
+        ErrorStringObject("Texture is too large to be resized for the graphics device", GetInstanceID());
+        return;
+    }
+    if (m_UsageMode != 6)
+        scaled = SharedTextureData::Create(kMemTexture, m_GLWidth, m_GLHeight, scaledFormat,
+                                           static_cast<int>(scaledSize), images, m_MipMap, true);
+    padded = SharedTextureData::Create(kMemTexture, m_GLWidth, m_GLHeight, format, static_cast<int>(paddedSize),
+                                       images, m_MipMap, true);
+    const int levels = CountMipmaps();
+    for (int image = 0; image < images; ++image)
+        for (int mip = 0; mip < levels; ++mip)
+        {
+            if (scaled != nullptr)
+                m_TexData->ExtractMipLevel(*scaled, image, mip, false, true);
+            m_TexData->ExtractMipLevel(*padded, image, mip, true, false);
+        }
+    if (m_UsageMode == 6)
+    {
+        scaled = padded;
+        m_TexData->Retain();
+        padded = m_TexData;
+    }
+}
+
+void Texture2D::UploadTexture(bool forceNew)
+{
+    if (m_TexData == nullptr)
+    {
+        ErrorStringObject("No texture data available to upload", GetInstanceID());
+        return;
+    }
+    if (m_TexData->GetWidth() == 0 || m_TexData->GetHeight() == 0 || !IsGfxDevice())
+        return;
+    SharedTextureData* scaled = nullptr;
+    SharedTextureData* padded = nullptr;
+    CreateScaledAndPaddedData(scaled, padded);
+    if (scaled == nullptr || padded == nullptr)
+    {
+        if (scaled != nullptr)
+            scaled->Release(kMemTexture);
+        if (padded != nullptr)
+            padded->Release(kMemTexture);
+        return;
+    }
+    if (m_UsageMode == 6)
+    {
+        m_GLWidth = scaled->GetWidth();
+        m_GLHeight = scaled->GetHeight();
+        m_TexelSizeX = 1.0f / static_cast<float>(m_GLWidth);
+        m_TexelSizeY = 1.0f / static_cast<float>(m_GLHeight);
+    }
+    GfxDevice& device = GetGfxDevice();
+    const int colorSpace = GetDeviceColorSpace();
+    uint32_t flags = (forceNew || !m_TextureUploaded) ? 0x03u : 0x01u;
+    if (m_CreationFlags & kDeviceUploadFlag)
+        flags |= 0x04u;
+    if (m_IsReadable)
+        flags |= 0x10u;
+    const int levels = scaled->HasMipMaps() ? CalculateMipMapCount3D(scaled->GetWidth(), scaled->GetHeight(), 1) : 1;
+    UploadTexture2DData(m_TexID, scaled->GetData(), scaled->GetImageSize(), scaled->GetWidth(), scaled->GetHeight(),
+                        levels, scaled->GetFormat(), flags, m_UsageMode, colorSpace, GetMasterTextureLimit());
+    RecordUploadedID(m_TexID, this);
+    m_TextureSettings.Apply(device, m_TexID, GetDimension(), scaled->HasMipMaps(), colorSpace);
+    m_TextureUploaded = true;
+    device.ReleaseSharedTextureData(scaled);
+
+    const bool sameSize = m_TexData->GetWidth() == m_GLWidth && m_TexData->GetHeight() == m_GLHeight;
+    if (sameSize || m_UsageMode == 6)
+        padded->Release(kMemTexture);
+    else
+    {
+        uint32_t unscaledFlags = (forceNew || !m_UnscaledTextureUploaded) ? 0x03u : 0x01u;
+        if (m_CreationFlags & kDeviceUploadFlag)
+            unscaledFlags |= 0x04u;
+        const int paddedLevels =
+            padded->HasMipMaps() ? CalculateMipMapCount3D(padded->GetWidth(), padded->GetHeight(), 1) : 1;
+        UploadTexture2DData(m_UnscaledTexID, padded->GetData(), padded->GetImageSize(), padded->GetWidth(),
+                            padded->GetHeight(), paddedLevels, padded->GetFormat(), unscaledFlags, m_UsageMode,
+                            colorSpace, GetMasterTextureLimit());
+        RecordUploadedID(m_UnscaledTexID, this);
+        m_TextureSettings.Apply(device, m_UnscaledTexID, GetDimension(), padded->HasMipMaps(), colorSpace);
+        device.ReleaseSharedTextureData(padded);
+        m_UnscaledTextureUploaded = true;
+    }
+    device.SetTextureName(m_TexID, GetName());
+    if (!m_IsReadable)
+        ReleaseTextureData();
+}
+
+void Texture2D::UpdateImageData()
+{
+    RebuildMipMap();
+    UploadTexture(false);
+}
+
+void Texture2D::UpdateImageDataDontTouchMipmap()
+{
+    UploadTexture(false);
+}
+
+void Texture2D::Apply(bool updateMipmaps, bool makeNoLongerReadable)
+{
+    if (makeNoLongerReadable)
+    {
+        m_IsReadable = false;
+        m_IsUnreloadable = true;
+    }
+    if (m_TexData == nullptr)
+    {
+        // The store went with an earlier upload of a non-readable texture.
+        CheckHasPixelData();
+        return;
+    }
+    if (IsAnyCompressedTextureFormat(GetDataFormat()) || !updateMipmaps)
+        UpdateImageDataDontTouchMipmap();
+    else
+        UpdateImageData();
+}
+
+bool Texture2D::ReadPixels(int image, int left, int bottom, int width, int height, int destX, int destY, bool flip,
+                           bool rebuildMips)
+{
+    if (destX < 0 || destY < 0 || destX >= m_DataWidth || destY >= m_DataHeight)
+    {
+        ErrorStringObject("Trying to read pixels out of bounds", GetInstanceID());
+        return false;
+    }
+    if (width < 0 || height < 0)
+    {
+        ErrorStringObject("Negative read pixels rectangle width|height", GetInstanceID());
+        return false;
+    }
+    if (!IsGfxDevice())
+        return false;
+    GfxDevice& device = GetGfxDevice();
+    if (device.GetActiveRenderTexture() == nullptr && !device.IsInsideFrame())
+        WarningStringObject("ReadPixels was called to read pixels from system frame buffer, while not inside drawing frame.",
+                            GetInstanceID());
+    if (image < 0 || image >= GetImageCount())
+    {
+        ErrorStringObject(Formatted("ReadPixels called on undefined image %d (valid values are 0 - ", image) +
+                              std::to_string(GetImageCount() - 1),
+                          GetInstanceID());
+        return false;
+    }
+    if (m_TexData != nullptr)
+    {
+        const int format = GetDataFormat();
+        const GfxDeviceRenderer renderer = device.GetRenderer();
+        const bool alphaAllowed = renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x ||
+                                  renderer == kGfxRendererMetal;
+        if (!(format == kTexFormatRGB24 || format == kTexFormatARGB32 || format == kTexFormatARGBFloat ||
+              format == kTexFormatRGBAHalf || format == kTexFormatRGBAFloat ||
+              (format == kTexFormatAlpha8 && alphaAllowed)))
+        {
+            ErrorStringObject("Unsupported texture format for ReadPixels - needs to be ARGB32, RGB24, RGBAFloat or RGBAHalf",
+                              GetInstanceID());
+            return false;
+        }
+    }
+    ImageReference level;
+    if (!GetWriteImageReference(level, image, 0))
+    {
+        ErrorStringObject("Unable to retrieve image reference", GetInstanceID());
+        return false;
+    }
+    // The render manager's window offset of the back buffer joins when the
+    // render manager exists.
+    if (bottom < 0)
+    {
+        height += bottom;
+        bottom = 0;
+    }
+    if (left < 0)
+    {
+        width += left;
+        left = 0;
+    }
+    if (width > m_DataWidth - destX)
+        width = m_DataWidth - destX;
+    if (height > m_DataHeight - destY)
+        height = m_DataHeight - destY;
+    if (width <= 0 || height <= 0)
+        return true;
+    device.ReadbackImage(level, left, bottom, width, height, destX, destY);
+    if (flip)
+    {
+        ImageReference written = level.ClipImage(destX, destY, width, height);
+        written.FlipImageY();
+    }
+    if (rebuildMips && m_MipMap)
+        RebuildMipMap();
+    return true;
 }
 
 int Texture2D::CountMipmaps() const
@@ -102,8 +454,14 @@ bool Texture2D::InitTexture(int width, int height, int format, int flags, int im
         total + GetBytesForOnePixel(format) > 0x7FFFFFFF)
         return false;
     if (nativeTexture != 0)
+    {
+        if (IsGfxDevice())
+            GetGfxDevice().RegisterNativeTexture(m_TexID, nativeTexture);
         flags |= kNoCPUData;
+    }
     ReleaseTextureData();
+    if (!(flags & kKeepDeviceTextures))
+        DeleteDeviceTextures();
     if (!(flags & kNoCPUData))
         m_TexData = SharedTextureData::Create(kMemTexture, width, height, format, static_cast<int>(imageSize),
                                               imageCount, (flags & kMipmapMask) != 0, !(flags & kNoInitialize));
@@ -373,6 +731,7 @@ void Texture2D::Transfer(TransferFunction& transfer)
     else
     {
         ReleaseTextureData();
+        DeleteDeviceTextures();
         m_MipMap = mip;
         // Everything the file says about the store is checked before the store is made.
         const char* refusal = nullptr;

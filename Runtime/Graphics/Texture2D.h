@@ -35,6 +35,27 @@ public:
 
     void Reset() override;
     size_t GetRuntimeMemorySize() const override { return sizeof(Texture2D); }
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void AwakeFromLoadThreaded() override;
+    void ApplySettings() override;
+    TextureID GetUnscaledTextureID() const override;
+    void UnloadFromGfxDevice(bool force) override;
+    void UploadToGfxDevice() override;
+    bool IsNPOTAllowed() const;
+
+    void UploadTexture(bool forceNew);
+    void UpdateImageData();
+    void UpdateImageDataDontTouchMipmap();
+    void Apply(bool updateMipmaps, bool makeNoLongerReadable);
+    bool ReadPixels(int image, int left, int bottom, int width, int height, int destX, int destY, bool flip,
+                    bool rebuildMips);
+    bool IsUploaded() const { return m_TextureUploaded; }
+    bool IsUnscaledUploaded() const { return m_UnscaledTextureUploaded; }
+    // Uploads the textures the loading thread queued, before their objects awake.
+    static void IntegrateLoadedImmediately();
+    // Whether the last integration held the queue's lock for its whole batch.
+    static bool LastIntegrationHeldLock();
 
     int GetDimension() const override { return m_TextureDimension; }
     int GetDataWidth() const override { return m_DataWidth; }
@@ -72,6 +93,9 @@ public:
 
 private:
     void ReleaseTextureData();
+    void DeleteDeviceTextures();
+    // The copies a device that cannot take the data as it is gets.
+    void CreateScaledAndPaddedData(SharedTextureData*& scaled, SharedTextureData*& padded);
     void SetDataSize(int width, int height);
     // Pixel operations bound levels by the data's own chain.
     bool CheckMip(int mip) const;
@@ -87,6 +111,9 @@ private:
     bool m_IsReadable = true;
     bool m_ReadAllowed = true;
     bool m_IsUnreloadable = false;
+    bool m_TextureUploaded = false;
+    bool m_UnscaledTextureUploaded = false;
+    TextureID m_UnscaledTexID = 0;
 };
 
 void RegisterClass_Texture2D();

@@ -152,7 +152,7 @@ TEST_F(Texture2DTest, InitTextureChecksSizeFormatAndOverflow)
     EXPECT_TRUE(t->IsPowerOfTwo());
     ASSERT_TRUE(t->InitTexture(100, 60, kTexFormatRGBA32, 0, 1));
     EXPECT_FALSE(t->IsPowerOfTwo());
-    EXPECT_FLOAT_EQ(t->GetTexelSizeX(), 0.01f);
+    EXPECT_FLOAT_EQ(t->GetTexelSizeX(), 1.0f / static_cast<float>(t->GetGLWidth()));
 }
 
 TEST_F(Texture2DTest, PixelAccessOnTheStore)

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/TextureSettings.h"
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -28,6 +29,12 @@ int TextureSettings::GetEffectiveAniso() const
     if (m_Aniso < gUserMinAniso)
         return gUserMinAniso;
     return m_Aniso > gUserMaxAniso ? gUserMaxAniso : m_Aniso;
+}
+
+void TextureSettings::Apply(GfxDevice& device, uint32_t texture, int dimension, bool hasMipMap, int colorSpace) const
+{
+    device.SetTextureParams(texture, static_cast<TextureDimension>(dimension), m_FilterMode, m_WrapMode,
+                            GetEffectiveAniso(), hasMipMap, colorSpace);
 }
 
 void TextureSettings::SetAnisoLimits(int minimum, int maximum)

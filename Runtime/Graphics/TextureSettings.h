@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+class GfxDevice;
+
 enum TextureFilterMode : int32_t
 {
     kTexFilterNearest = 0,
@@ -31,6 +33,8 @@ struct TextureSettings
     // The level handed to the device: 1 for no anisotropy or point filtering,
     // else the request raised to the minimum limit and capped at the maximum.
     int GetEffectiveAniso() const;
+    // Hands the sampler state of one device texture to the device.
+    void Apply(GfxDevice& device, uint32_t texture, int dimension, bool hasMipMap, int colorSpace) const;
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
