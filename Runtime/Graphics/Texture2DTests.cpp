@@ -14,6 +14,8 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/LogCapture.h"
 
@@ -321,4 +323,23 @@ TEST(TextureUsers, RemovingMovesTheLastIntoThePlace)
     EXPECT_EQ(b.bias, 0.5f);
     DestroySingleObject(t);
     EXPECT_EQ(b.texture, nullptr);
+}
+
+TEST_F(Texture2DTest, TypeTreeNamesTheStoredFields)
+{
+    Texture2D* t = Make();
+    ASSERT_TRUE(t->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
+    TypeTree tree(kMemTypeTree);
+    GenerateTypeTree(static_cast<Object&>(*t), tree, 0, sizeof(Texture2D));
+    std::vector<std::string> fields;
+    for (TypeTreeIterator field = tree.Root().Children(); !field.IsNull(); field = field.Next())
+        fields.push_back(std::string(field.Name()) + ":" + field.Type());
+    const std::vector<std::string> expected = {
+        "m_Name:string",          "m_Width:int",          "m_Height:int",
+        "m_CompleteImageSize:int", "m_TextureFormat:int",  "m_MipMap:bool",
+        "m_IsReadable:bool",      "m_ReadAllowed:bool",   "m_ImageCount:int",
+        "m_TextureDimension:int", "m_TextureSettings:GLTextureSettings", "m_LightmapFormat:int",
+        "m_ColorSpace:int",       "image data:TypelessData"};
+    EXPECT_EQ(fields, expected);
+    EXPECT_STREQ(tree.Root().Type(), "Texture2D");
 }
