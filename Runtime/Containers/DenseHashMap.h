@@ -131,14 +131,13 @@ public:
         m_ShrinkPending = false;
         if (!m_HasEmptyKey)
             return;
-        if (m_Map.bucket_count() == kMinBuckets)
-        {
-            m_Map.clear_no_resize();
-            return;
-        }
-        Impl fresh(0, m_Map.hash_funct(), m_Map.key_eq());
-        SetKeysOn(fresh);
-        m_Map.swap(fresh);
+        m_Map.clear_no_resize();
+        // An empty table above 32 buckets shrinks to exactly 32. Done by the
+        // library's own shrink (a copy of this table) rather than a fresh
+        // table: a fresh one's deleted key is never written when none is set,
+        // and swapping it in reads it.
+        if (m_Map.bucket_count() > kMinBuckets)
+            m_Map.resize(0);
     }
 
     void swap(dense_hash_map& other)
