@@ -118,6 +118,15 @@ public:
             data.set_memory_label(label);
         data.resize_initialized(count);
     }
+    // For a reader that writes every byte of the new elements next (a direct
+    // read of plain data, which yields zeros where the stream has none): the
+    // zero fill would only be overwritten.
+    static void ResizeSTLStyleArrayForOverwrite(dynamic_array<T, Align>& data, size_t count, MemLabelId label)
+    {
+        if (data.capacity() == 0)
+            data.set_memory_label(label);
+        data.resize_uninitialized(count);
+    }
 };
 
 template <class T, class Allocator>

@@ -19,7 +19,7 @@ void MemoryCacheReader::DirectRead(void* destination, size_t position, size_t si
 void MemoryCacheReader::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)
 {
     ++m_LockCount;
-    const size_t start = size_t(block) * kCacheSize;
+    const size_t start = size_t(block) * m_BlockSize;
     if (start >= m_Data.size())
     {
         // No bytes: an empty block at a real address, so that the cached
@@ -30,7 +30,7 @@ void MemoryCacheReader::LockCacheBlock(int block, uint8_t** begin, uint8_t** end
         return;
     }
     *begin = const_cast<uint8_t*>(m_Data.data()) + start;
-    *end = *begin + std::min(kCacheSize, m_Data.size() - start);
+    *end = *begin + std::min(m_BlockSize, m_Data.size() - start);
 }
 
 void MemoryCacheWriter::LockCacheBlock(int block, uint8_t** begin, uint8_t** end)

@@ -6,16 +6,22 @@
 #include "Runtime/File/SerializationCaching/CacheReaderBase.h"
 #include "Runtime/Serialize/TypeTree.h"
 
-// Reads a byte array it does not own, in blocks of 256 bytes.
+// Reads a byte array it does not own. The bytes are all in memory already, so
+// the array is one block (of at least 256 bytes, fixed when the reader is
+// made): reads never leave the block, and the cached reader's fast path
+// serves every value.
 class MemoryCacheReader : public CacheReaderBase
 {
 public:
     static constexpr size_t kCacheSize = 256;
-    explicit MemoryCacheReader(const dynamic_array<uint8_t>& data) : m_Data(data) {}
+    explicit MemoryCacheReader(const dynamic_array<uint8_t>& data)
+        : m_Data(data), m_BlockSize(data.size() > kCacheSize ? data.size() : kCacheSize)
+    {
+    }
     void DirectRead(void* destination, size_t position, size_t size) override;
     void LockCacheBlock(int block, uint8_t** begin, uint8_t** end) override;
     void UnlockCacheBlock(int) override { --m_LockCount; }
-    size_t GetCacheSize() const override { return kCacheSize; }
+    size_t GetCacheSize() const override { return m_BlockSize; }
     LudraStr GetPathName() const override { return LudraStr("MemoryStream"); }
     size_t GetFileLength() const override { return m_Data.size(); }
     void* GetAddressOfMemory() override { return const_cast<uint8_t*>(m_Data.data()); }
@@ -23,6 +29,7 @@ public:
 
 private:
     const dynamic_array<uint8_t>& m_Data;
+    size_t m_BlockSize;
     int m_LockCount = 0;
 };
 

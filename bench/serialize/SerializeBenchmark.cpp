@@ -1,8 +1,12 @@
-// Streamed read of 100k transform-shaped records against a plain memcpy of
-// the same bytes.
+// Streamed read of 100k transform-shaped records, of an array of small
+// structs and of a plain-data array, each against a plain memcpy of the same
+// bytes into a buffer that already exists (the fast form of moving the bytes).
+// Arrays are read into a fresh array each time (as a load does) and into one
+// that is reused.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
@@ -111,6 +115,150 @@ void BM_MemcpyTransforms(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
 }
 BENCHMARK(BM_MemcpyTransforms)->Unit(benchmark::kMillisecond);
+
+// A small struct of a kind scenes hold by the thousand: transferred field by
+// field (not plain data).
+struct Keyframe
+{
+    float time = 0;
+    Vector3f value;
+    int32_t flags = 0;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(time, "time");
+        transfer.Transfer(value, "value");
+        transfer.Transfer(flags, "flags");
+    }
+};
+
+struct KeyframeTrack
+{
+    dynamic_array<Keyframe> keys;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(keys, "m_Keys");
+    }
+};
+
+struct FloatTrack
+{
+    dynamic_array<float> values;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(values, "m_Values");
+    }
+};
+
+template <class Track>
+dynamic_array<uint8_t> WriteTrack(Track& track)
+{
+    dynamic_array<uint8_t> out;
+    MemoryCacheWriter cacher(out);
+    StreamedBinaryWrite<false> write;
+    CachedWriter& writer = write.Init(0);
+    writer.InitWrite(cacher);
+    track.Transfer(write);
+    writer.CompleteWriting();
+    return out;
+}
+
+const dynamic_array<uint8_t>& KeyframeStream()
+{
+    static dynamic_array<uint8_t> bytes = [] {
+        KeyframeTrack track;
+        for (int i = 0; i < 200000; ++i)
+        {
+            Keyframe& k = track.keys.push_back();
+            k = Keyframe{float(i), Vector3f(1, float(i), 3), i};
+        }
+        return WriteTrack(track);
+    }();
+    return bytes;
+}
+
+const dynamic_array<uint8_t>& FloatStream()
+{
+    static dynamic_array<uint8_t> bytes = [] {
+        FloatTrack track;
+        for (int i = 0; i < 1000000; ++i)
+            track.values.push_back() = float(i);
+        return WriteTrack(track);
+    }();
+    return bytes;
+}
+
+template <class Track>
+void ReadTrack(const dynamic_array<uint8_t>& bytes, Track& track)
+{
+    MemoryCacheReader cacher(bytes);
+    StreamedBinaryRead<false> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(cacher, 0, bytes.size());
+    track.Transfer(read);
+    reader.End();
+}
+
+// Arg 1: into a fresh array each time; 0: into one array reused.
+template <class Track>
+void BM_StreamedReadArray(benchmark::State& state, const dynamic_array<uint8_t>& (*stream)())
+{
+    const dynamic_array<uint8_t>& bytes = stream();
+    const bool fresh = state.range(0) != 0;
+    Track reused;
+    for (auto _ : state)
+    {
+        if (fresh)
+        {
+            Track track;
+            ReadTrack(bytes, track);
+            benchmark::DoNotOptimize(track);
+            benchmark::ClobberMemory();
+        }
+        else
+        {
+            ReadTrack(bytes, reused);
+            benchmark::DoNotOptimize(reused);
+            benchmark::ClobberMemory();
+        }
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+void BM_StreamedReadSmallStructs(benchmark::State& state)
+{
+    BM_StreamedReadArray<KeyframeTrack>(state, &KeyframeStream);
+}
+void BM_StreamedReadPlainData(benchmark::State& state)
+{
+    BM_StreamedReadArray<FloatTrack>(state, &FloatStream);
+}
+BENCHMARK(BM_StreamedReadSmallStructs)
+    ->ArgName("fresh")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StreamedReadPlainData)
+    ->ArgName("fresh")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyArray(benchmark::State& state, const dynamic_array<uint8_t>& (*stream)())
+{
+    const dynamic_array<uint8_t>& bytes = stream();
+    std::vector<uint8_t> copy(bytes.size());
+    for (auto _ : state)
+    {
+        std::memcpy(copy.data(), bytes.data(), bytes.size());
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes.size()));
+}
+BENCHMARK_CAPTURE(BM_MemcpyArray, SmallStructs, &KeyframeStream)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_MemcpyArray, PlainData, &FloatStream)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -53,9 +53,14 @@ public:
         }
         else
         {
-            m_Cache.Read(&data, sizeof(T));
+            // Read into a local and stored as a T: a byte copy straight into
+            // the field could alias the reader's own cursor, which the
+            // compiler would then reload after every field.
+            T value;
+            m_Cache.Read(&value, sizeof(T));
             if constexpr (kSwap)
-                SwapEndianBytes(data);
+                SwapEndianBytes(value);
+            data = value;
         }
     }
 
@@ -91,7 +96,12 @@ public:
         const size_t minimum = ElementTraits::kIsBasicType || ElementTraits::kIsPlainData ? sizeof(Element) : 1;
         if (RefuseStreamedCount(m_Cache, count, minimum))
             count = 0;
-        SerializeTraits<Container>::ResizeSTLStyleArray(data, size_t(count), m_MemLabel);
+        constexpr bool kDirect =
+            !kSwap && ElementTraits::kIsPlainData && SerializeTraits<Container>::kIsContinuousMemory;
+        if constexpr (kDirect && requires { &SerializeTraits<Container>::ResizeSTLStyleArrayForOverwrite; })
+            SerializeTraits<Container>::ResizeSTLStyleArrayForOverwrite(data, size_t(count), m_MemLabel);
+        else
+            SerializeTraits<Container>::ResizeSTLStyleArray(data, size_t(count), m_MemLabel);
         if (count == 0)
             return;
         size_t kept = size_t(count);
@@ -104,7 +114,7 @@ public:
             m_Cache.SetPosition(m_Cache.GetMaximumPosition());
             return;
         }
-        if constexpr (!kSwap && ElementTraits::kIsPlainData && SerializeTraits<Container>::kIsContinuousMemory)
+        if constexpr (kDirect)
         {
             if (kept != 0)
                 ReadDirect(&*data.begin(), kept * sizeof(Element));
