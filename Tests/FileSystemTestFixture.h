@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/ShellServices/ShellFolders.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 

@@ -12,19 +12,23 @@ ludra_library(ludra_core
     Runtime/Jobs
     Runtime/Profiler
     Runtime/Testing
-  DEPS Threads::Threads ludra_shell_services)
+  DEPS Threads::Threads ludra_platform_common)
 
-# Stand-ins for the application shell's folders and player preferences.
-ludra_library(ludra_shell_services
+# The platform layer under the engine: the device's facts, the application's
+# folders, the information dictionary and the player preferences. Uses
+# nothing of ours (the foundation and the file system call it).
+find_package(OpenSSL REQUIRED)
+ludra_library(ludra_platform_common
   FOLDERS
-    Platform/ShellServices)
+    PlatformDependent/CommonApple
+  DEPS Threads::Threads OpenSSL::Crypto)
 
 # Virtual file system, files, asynchronous reads and the cached reader and writer.
 ludra_library(ludra_files
   FOLDERS
     Runtime/VirtualFileSystem
     Runtime/File
-  DEPS ludra_core ludra_shell_services)
+  DEPS ludra_core ludra_platform_common)
 
 # Transfer kinds, type trees, the safe reader, the remapper, blobs.
 ludra_library(ludra_serialize
@@ -130,17 +134,19 @@ if(NOT TARGET Squish::Squish)
   set_target_properties(Squish::Squish PROPERTIES IMPORTED_LOCATION "${SQUISH_LIBRARY}"
     INTERFACE_INCLUDE_DIRECTORIES "${SQUISH_INCLUDE_DIR}")
 endif()
+# The screen manager (the engine's screen state and its requests, in the
+# device's form over the view information the shell reports) lives here too.
 ludra_library(ludra_graphics
   FOLDERS
     Runtime/Graphics
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
+       ludra_platform_common
   TEST_DEPS ludra_serialize ludra_gfxdevice_recording)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
 # reports as wild reads: its tests are not built under LUDRA_SANITIZE.
 pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)
-find_package(OpenSSL REQUIRED)
 ludra_library(ludra_kelto
   FOLDERS
     Runtime/Kelto
@@ -186,8 +192,47 @@ ludra_library(ludra_cloning
 ludra_library(ludra_player
   FOLDERS
     Runtime/Player
-  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent
+  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
+       ludra_platform_common
   TEST_DEPS ludra_assetwriter)
 
-# The headless driver in the application shell's place.
-ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer DEPS ludra_player ludra_persistent ludra_files ludra_core)
+# The engine's side of the shell: its entry points, the platform events the
+# player loop delivers, the system information it answers.
+ludra_library(ludra_iphone_player
+  FOLDERS
+    PlatformDependent/iPhonePlayer
+  DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common)
+
+# Our stand-in for the application framework: geometry, the application,
+# screens, windows, views and view controllers, notifications, the main
+# queue, the display link; hosts that run it headless or in an SDL2 window.
+find_package(SDL2 REQUIRED)
+ludra_library(ludra_uikit
+  FOLDERS
+    Platform/UIKit
+  DEPS ludra_platform_common SDL2::SDL2)
+
+# Our stand-in for the platform's OpenGL ES context: EGL with Mesa, surfaceless.
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+ludra_library(ludra_eagl
+  FOLDERS
+    Platform/EAGL
+  DEPS PkgConfig::EGL PkgConfig::GLESV2)
+
+# The application shell: the application controller, frame driving, views
+# and view controllers, the splash screen (PNG launch images), the display
+# manager's main display.
+find_package(PNG REQUIRED)
+find_package(X11 REQUIRED)
+ludra_library(ludra_shell
+  FOLDERS
+    Classes
+  DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
+       PNG::PNG
+  TEST_DEPS ludra_assetwriter X11::X11)
+
+# The process: the headless front, or the SDL2 window where a display exists.
+ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
+  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_player ludra_persistent ludra_files
+       ludra_core)

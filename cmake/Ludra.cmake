@@ -72,7 +72,7 @@ endif()
 set(LUDRA_TEST_COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>")
 
 # Folders whose every source file must belong to a target.
-set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform tools)
+set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform PlatformDependent tools)
 
 function(_ludra_record kind name)
   set_property(GLOBAL APPEND PROPERTY LUDRA_TARGETS "${name}")

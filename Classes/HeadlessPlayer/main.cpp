@@ -1,24 +1,53 @@
-// The headless driver in the application shell's place: starts the engine
-// on a data folder, runs frames until a frame count or a quit request, and
-// tears the engine down.
-//   ludra_headless --data <folder> [--frames N]
+// The process: the application shell on a data folder. Where a display
+// exists it opens a window (SDL2); with --headless, or without a display,
+// the same controller runs on a virtual clock. Runs frames until the frame
+// count, a quit request or the window closing, then tears the engine down.
+// When a file of the data folder did not load, the last line names each such
+// file and why, and the status is 1.
+//   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>]
+#include <stdlib.h>
+
 #include <chrono>
-#include <cstdio>
+#include <climits>
 #include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "Classes/LudraAppController.h"
+#include "Platform/UIKit/Host.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/File/DataFileFailures.h"
-#include "Runtime/Player/Player.h"
-#include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
+long gFrames = 0;
+std::chrono::steady_clock::time_point gStart;
+bool gStarted = false;
+std::string gData;
+
+// Counts the frames the controller runs.
+class FrontController final : public LudraAppController
+{
+public:
+    void repaint() override
+    {
+        if (!gStarted)
+        {
+            gStart = std::chrono::steady_clock::now();
+            gStarted = true;
+        }
+        LudraAppController::repaint();
+        ++gFrames;
+    }
+};
+
 // The console as a person reads it: an engine message without a source file
 // ends in "(Filename:  Line: n)", which says nothing, so it is left out; and
 // texts from damaged files may carry any bytes, so control characters other
@@ -75,59 +104,107 @@ bool ReportDataFileFailures(const std::string& data)
     std::fflush(stdout);
     return false;
 }
+
+void PrintSummary()
+{
+    const double seconds =
+        gStarted ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count() : 0.0;
+    std::printf("Ran %ld frames, average frame time %.4f ms\n", gFrames,
+                gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
+    std::fflush(stdout);
+}
+
+// The engine ends the process on a failed start (status 1) or a quit
+// request (0); the summary and the failed files come first.
+void ExitAfterSummary(int status)
+{
+    if (status == 0)
+        PrintSummary();
+    const bool complete = ReportDataFileFailures(gData);
+    std::fflush(nullptr);
+    std::exit(status != 0 || !complete ? (status != 0 ? status : 1) : 0);
+}
+
+int Usage(const char* program)
+{
+    std::fprintf(stderr, "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>]\n", program);
+    return 2;
+}
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string data;
+    std::string device;
     long frames = 300;
+    bool headless = false;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
             data = argv[++i];
         else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
-            frames = std::strtol(argv[++i], nullptr, 10);
-        else
         {
-            std::fprintf(stderr, "usage: %s --data <folder> [--frames N]\n", argv[0]);
-            return 2;
+            char* end = nullptr;
+            frames = std::strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0')
+                return Usage(argv[0]);
         }
+        else if (std::strcmp(argv[i], "--headless") == 0)
+            headless = true;
+        else if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc)
+            device = argv[++i];
+        else
+            return Usage(argv[0]);
     }
     if (data.empty() || frames < 0 || frames > 100000000)
-    {
-        std::fprintf(stderr, "usage: %s --data <folder> [--frames N]\n", argv[0]);
-        return 2;
-    }
+        return Usage(argv[0]);
+    // The name as given is the one the failure line shows; the engine gets
+    // it absolute, since it changes its current directory.
+    gData = data;
+    char resolved[PATH_MAX];
+    if (realpath(data.c_str(), resolved) != nullptr)
+        data = resolved;
+    while (data.size() > 1 && data.back() == '/')
+        data.pop_back();
 
-    SetLogEntryHandler(&PrintReadably);
-    RuntimeInitialize();
-    if (!PlayerInitEngineNoGraphics(data, data + "/.."))
+    DeviceProfile profile;
+    if (!device.empty())
     {
-        ReportDataFileFailures(data);
-        return 1;
+        if (!LoadDeviceProfile(device.c_str(), profile))
+        {
+            std::fprintf(stderr, "%s: cannot read the device profile\n", device.c_str());
+            return 2;
+        }
+        SetDeviceProfile(&profile);
+        SetSystemVersionFlags(profile.systemVersion.c_str());
     }
-    if (!PlayerInitEngineGraphics(true))
-    {
-        ReportDataFileFailures(data);
-        return 1;
-    }
-    PlayerLoadFirstLevel();
+    const DeviceProfile& facts = GetDeviceProfile();
+    if (facts.screenWidth > 0 && facts.screenHeight > 0)
+        UIScreen::SetMainScreen(facts.screenWidth, facts.screenHeight, facts.scale > 0 ? facts.scale : 1.0f);
+    else
+        UIScreen::SetMainScreen(1024, 768, 1);
 
-    const auto start = std::chrono::steady_clock::now();
-    long run = 0;
-    while (run < frames)
-    {
-        PlayerLoop(true, false, nullptr);
-        ++run;
-        InputManager* input = GetInputManagerPtr();
-        if (input != nullptr && input->GetShouldQuit())
-            break;
-    }
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The data folder's parent is the application bundle.
+    const size_t slash = data.rfind('/');
+    SetApplicationDirOverride(slash == std::string::npos ? std::string(".") : data.substr(0, slash));
+    LudraSetDataFolder(data.c_str());
+    LudraSetProcessExit(&ExitAfterSummary);
 
-    if (!PlayerCleanup(true))
-        return 1;
-    RuntimeCleanup();
-    std::printf("Ran %ld frames, average frame time %.4f ms\n", run, run > 0 ? seconds * 1000.0 / double(run) : 0.0);
-    return ReportDataFileFailures(data) ? 0 : 1;
+    const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
+    SdlHost window;
+    HeadlessHost virtualClock;
+    ApplicationHost* host = &virtualClock;
+    if (!headless && hasDisplay && window.Open("Ludra"))
+        host = &window;
+    host->shouldStop = [frames] { return gFrames >= frames; };
+
+    // The controller lives as long as the process: it is never destroyed
+    // (the engine's memory manager, which serves operator new, is gone by
+    // the time main returns).
+    static FrontController* controller = new FrontController();
+    std::vector<const char*> arguments(argv, argv + argc);
+    const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &PrintReadably);
+    PrintSummary();
+    const bool complete = ReportDataFileFailures(gData);
+    return status != 0 ? status : complete ? 0 : 1;
 }

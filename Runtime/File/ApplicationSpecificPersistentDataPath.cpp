@@ -1,6 +1,6 @@
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
 
-#include "Platform/ShellServices/ShellFolders.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/File/FileUtilities.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/Utilities/PathNameUtility.h"

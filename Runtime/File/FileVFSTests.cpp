@@ -1,6 +1,6 @@
 #include "Runtime/File/FileVFS.h"
 
-#include "Platform/ShellServices/ShellFolders.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
 #include "Tests/FileSystemTestFixture.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"

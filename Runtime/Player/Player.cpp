@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -250,6 +251,7 @@ bool PlayerCleanup(bool forceQuit)
     }
     GlobalCallbacks::Get().playerCleanupStarting.Invoke();
     ReleasePreloadManager();
+    PlayerPrefs::Sync();
     CleanupEngine();
     if (gScriptRuntime.cleanup != nullptr)
         gScriptRuntime.cleanup();

@@ -31,7 +31,7 @@ bool gIsFirstFrame = false;
 int gTargetFrameRate = -1;
 PlayerPause gPlayerPause = kPlayerRunning;
 int gFocusMessages = -1;  // -1 until the first focus change
-void (*gFramerateChanged)() = nullptr;
+void (*gFramerateChanged)(int) = nullptr;
 
 using Phase = PlayerLoopPhase;
 using Step = PlayerLoopStep;
@@ -700,10 +700,10 @@ void SetTargetFrameRate(int rate)
 {
     gTargetFrameRate = rate;
     if (gFramerateChanged != nullptr)
-        gFramerateChanged();
+        gFramerateChanged(rate);
 }
 
-void SetFramerateChangeCallback(void (*callback)())
+void SetFramerateChangeCallback(void (*callback)(int frameRate))
 {
     gFramerateChanged = callback;
 }

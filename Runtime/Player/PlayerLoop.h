@@ -45,8 +45,9 @@ void ProcessMouseInWindow();
 int GetTargetFrameRate();
 void SetTargetFrameRate(int rate);
 const FrameStats& GetFrameStats();
-// The shell is told when the target frame rate changes.
-void SetFramerateChangeCallback(void (*callback)());
+// The shell's LudraFramerateChangeCallback, installed by the shell: told the
+// raw rate whenever it is set.
+void SetFramerateChangeCallback(void (*callback)(int frameRate));
 // The shell paces its display link from this.
 int LudraGetTargetFPS();
 // Forces the next pause state without the checks (quit handling).

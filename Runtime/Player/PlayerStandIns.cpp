@@ -13,7 +13,6 @@ namespace
 {
 NullGfxDevice gNullDevice;
 GfxDevice* gDevice = nullptr;
-ScreenManager* gScreenManager = nullptr;
 
 double MonotonicSeconds()
 {
@@ -43,48 +42,6 @@ bool IsGfxDevice()
 void SetGfxDevice(GfxDevice* device)
 {
     gDevice = device;
-}
-
-// --- Screen manager ---
-
-bool ScreenManager::SetRequestedResolution()
-{
-    if (!m_HasRequest)
-        return false;
-    m_HasRequest = false;
-    const bool changed = m_Requested.width != m_Resolution.width || m_Requested.height != m_Resolution.height ||
-                         m_Requested.refreshRate != m_Resolution.refreshRate;
-    m_Resolution = m_Requested;
-    return changed;
-}
-
-void ScreenManager::RequestResolution(const Resolution& resolution)
-{
-    m_Requested = resolution;
-    m_HasRequest = true;
-}
-
-void InitScreenManager()
-{
-    if (gScreenManager == nullptr)
-        gScreenManager = NewWithLabel<ScreenManager>(kMemManager);
-}
-
-void ReleaseScreenManager()
-{
-    DeleteWithLabel(gScreenManager, kMemManager);
-    gScreenManager = nullptr;
-}
-
-ScreenManager& GetScreenManager()
-{
-    InitScreenManager();
-    return *gScreenManager;
-}
-
-ScreenManager* GetScreenManagerPtr()
-{
-    return gScreenManager;
 }
 
 // --- Time manager ---

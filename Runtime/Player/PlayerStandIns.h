@@ -1,5 +1,5 @@
 // The player's view of subsystems that are not built yet: the graphics
-// device and its capabilities, the screen manager, the time and input
+// device and its capabilities, the time and input
 // managers, the quality settings, and the global and level managers that
 // only need to exist. Each sits behind the name the engine uses for it, so
 // that the real subsystem replaces it without changing the callers.
@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Graphics/ScreenManager.h"
 
 // --- Graphics device ---
 
@@ -56,47 +57,7 @@ struct GraphicsCaps
 };
 extern GraphicsCaps gGraphicsCaps;
 
-// --- Screen manager ---
-
-struct Resolution
-{
-    int width = 0;
-    int height = 0;
-    int refreshRate = 0;  // 0 when the display does not report one
-};
-
-class ScreenManager
-{
-public:
-    Resolution GetCurrentResolution() const { return m_Resolution; }
-    void SetCurrentResolution(const Resolution& resolution) { m_Resolution = resolution; }
-    int GetWidth() const { return m_Resolution.width; }
-    int GetHeight() const { return m_Resolution.height; }
-    bool IsStereoscopic() const { return false; }
-    // Applies a pending resolution request; true when it changed the resolution.
-    bool SetRequestedResolution();
-    void RequestResolution(const Resolution& resolution);
-    void SetCursorInsideWindow(bool inside) { m_CursorInside = inside; }
-    bool GetCursorInsideWindow() const { return m_CursorInside; }
-    void SetShowCursor(bool show) { m_ShowCursor = show; }
-    void SetLockCursor(bool lock) { m_LockCursor = lock; }
-    void SetAllowCursorLock(bool allow) { m_AllowCursorLock = allow; }
-    bool GetAllowCursorLock() const { return m_AllowCursorLock; }
-
-private:
-    Resolution m_Resolution {1024, 768, 0};
-    Resolution m_Requested;
-    bool m_HasRequest = false;
-    bool m_CursorInside = true;
-    bool m_ShowCursor = true;
-    bool m_LockCursor = false;
-    bool m_AllowCursorLock = true;
-};
-
-void InitScreenManager();
-void ReleaseScreenManager();
-ScreenManager& GetScreenManager();
-ScreenManager* GetScreenManagerPtr();
+// --- Screen manager: Runtime/Graphics/ScreenManager.h ---
 
 // --- Time manager ---
 

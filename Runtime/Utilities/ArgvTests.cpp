@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "Platform/ShellServices/PlayerPrefs.h"
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Utilities/CopyPaste.h"
 #include "Runtime/Utilities/DateTime.h"
 #include "Runtime/Utilities/GlobalPreferences.h"
@@ -39,7 +39,9 @@ TEST(Argv, OptionsMatchWithoutRegardToCase)
 
 TEST(GlobalPreferences, BoolTextsAndDefaults)
 {
-    PlayerPrefs::DeleteAll();
+    // A store that is never written: nothing of the user's is read or changed.
+    SetPlayerPrefsPath(::testing::TempDir() + "global-preferences-never-written");
+    PlayerPrefs::DeleteKey("flag");
     EXPECT_EQ(GetGlobalPreference("missing"), "");
     EXPECT_TRUE(GetGlobalBoolPreference("missing", true));
     SetGlobalBoolPreference("flag", false);
@@ -51,7 +53,8 @@ TEST(GlobalPreferences, BoolTextsAndDefaults)
     EXPECT_FALSE(GetGlobalBoolPreference("flag", false));
     SetGlobalPreference("flag", "");
     EXPECT_TRUE(GetGlobalBoolPreference("flag", true));
-    PlayerPrefs::DeleteAll();
+    DiscardPlayerPrefsMemory();
+    SetPlayerPrefsPath(std::string());
 }
 
 TEST(SmallHelpers, CopyBufferUnixTimeAndPlatformQuery)

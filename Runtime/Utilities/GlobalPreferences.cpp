@@ -1,6 +1,6 @@
 #include "Runtime/Utilities/GlobalPreferences.h"
 
-#include "Platform/ShellServices/PlayerPrefs.h"
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
 
 LudraStr GetGlobalPreference(const char* key)
 {

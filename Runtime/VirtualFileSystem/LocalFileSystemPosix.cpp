@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Platform/ShellServices/ShellFolders.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"

@@ -1,6 +1,6 @@
 #include "Runtime/VirtualFileSystem/LocalFileSystemiPhone.h"
 
-#include "Platform/ShellServices/ShellFolders.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 
 LudraStr LocalFileSystemiPhone::GetApplicationPath() const
 {

@@ -3,7 +3,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Jobs/SystemInfoCores.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Threads/Semaphore.h"
 #include "Runtime/Threads/Thread.h"
 

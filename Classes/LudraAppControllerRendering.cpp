@@ -1,0 +1,250 @@
+#include <cstdio>
+#include <memory>
+
+#include "Classes/Ludra/DisplayManager.h"
+#include "Classes/Ludra/TargetResolution.h"
+#include "Classes/LudraAppController.h"
+#include "Classes/UI/LudraView.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+LudraRenderingAPI _selectedRenderingAPI = LudraRenderingAPI::None;
+
+namespace
+{
+// Kept for the process's life and handed to the engine as its data context.
+EAGLContext* _eaglDataContext = nullptr;
+// The Metal framework is not on this host: its bundle and device stay null.
+void* _metalBundle = nullptr;
+void* _metalDevice = nullptr;
+
+struct Candidate
+{
+    LudraRenderingAPI api;
+    const bool* allowed;  // null: always
+    const char* name;
+};
+}  // namespace
+
+GfxDeviceRenderer GfxDeviceRendererForAPI(LudraRenderingAPI api)
+{
+    switch (api)
+    {
+        case LudraRenderingAPI::OpenGLES2: return GfxDeviceRenderer::OpenGLES20;
+        case LudraRenderingAPI::OpenGLES3: return GfxDeviceRenderer::OpenGLES3x;
+        case LudraRenderingAPI::Metal: return GfxDeviceRenderer::Metal;
+        default: return GfxDeviceRenderer::Null;
+    }
+}
+
+int DisplayLinkIntervalAtCreation(int targetFPS)
+{
+    // The rate is already within 1 to 60 (LudraGetTargetFPS).
+    return int(60.0f / float(targetFPS));
+}
+
+int DisplayLinkIntervalAfterChange(int frameRate)
+{
+    if (frameRate < 1)
+        return 1;
+    const int interval = int(60.0f / float(frameRate));
+    return interval < 1 ? 1 : interval;
+}
+
+bool LudraAppController::IsMetalSupported()
+{
+    // The framework bundle does not exist here, so the probe fails before
+    // looking for a device.
+    _metalBundle = nullptr;
+    _metalDevice = nullptr;
+    return false;
+}
+
+bool LudraAppController::IsGlesSupported(int version)
+{
+    delete _eaglDataContext;
+    _eaglDataContext = EAGLContext::Create(version).release();
+    return _eaglDataContext != nullptr;
+}
+
+void LudraAppController::selectRenderingAPI()
+{
+    PLATFORM_ASSERT(_selectedRenderingAPI == LudraRenderingAPI::None,
+                    "[LudraAppController selectRenderingApi] called twice");
+    const Candidate candidates[] = {
+        {LudraRenderingAPI::Metal, &_ios80orNewer, "Metal"},
+        {LudraRenderingAPI::OpenGLES3, &_ios70orNewer, "OpenGL ES 3"},
+        {LudraRenderingAPI::OpenGLES2, nullptr, "OpenGL ES 2"},
+    };
+    LudraRenderingAPI chosen = LudraRenderingAPI::None;
+    std::string failed;
+    for (const Candidate& candidate : candidates)
+    {
+        if (candidate.allowed != nullptr && !*candidate.allowed)
+            continue;
+        if (!LudraIsRenderingAPISupported(int(candidate.api)))
+            continue;
+        const bool supported =
+            candidate.api == LudraRenderingAPI::Metal ? IsMetalSupported() : IsGlesSupported(int(candidate.api));
+        if (supported)
+        {
+            chosen = candidate.api;
+            break;
+        }
+        failed += failed.empty() ? "" : ", ";
+        failed += candidate.name;
+    }
+    _selectedRenderingAPI = chosen;
+    if (chosen == LudraRenderingAPI::None)
+        printf_console("No rendering interface is available (probes failed: %s)\n",
+                       failed.empty() ? "none allowed" : failed.c_str());
+}
+
+int LudraAppController::renderingAPI() const
+{
+    PLATFORM_ASSERT(_selectedRenderingAPI != LudraRenderingAPI::None,
+                    "[LudraAppController renderingAPI] called before [LudraAppController selectRenderingApi]");
+    return int(_selectedRenderingAPI);
+}
+
+bool LudraAppController::paused() const
+{
+    return LudraIsPaused();
+}
+
+void LudraAppController::setPaused(bool paused)
+{
+    LudraPause(paused ? 1 : 0);
+}
+
+void LudraAppController::createDisplayLink()
+{
+    const int interval = DisplayLinkIntervalAtCreation(LudraGetTargetFPS());
+    PLATFORM_ASSERT(interval >= 1, "animationFrameInterval >= 1");
+    _displayLink = std::make_unique<DisplayLink>([this] { repaintDisplayLink(); });
+    _displayLink->SetFrameInterval(interval);
+    _displayLink->AddToRunLoop();
+}
+
+void LudraAppController::repaintDisplayLink()
+{
+    if (_displayLink != nullptr)
+        _displayLink->SetPaused(true);
+    MainQueue::Get().DispatchAsync([this] {
+        if (!_didResignActive)
+            repaint();
+        if (_displayLink != nullptr)
+            _displayLink->SetPaused(false);
+    });
+}
+
+void LudraAppController::repaint()
+{
+    checkOrientationRequest();
+    _ludraView->recreateGLESSurfaceIfNeeded();
+    if (!LudraIsPaused())
+        LudraRepaint();
+}
+
+void LudraAppController::callbackGfxInited()
+{
+    // The rendering surfaces of the chosen interface arrive with their
+    // Parts; the main display's record stands for them.
+    _mainDisplay->initRendering();
+    _renderingInited = true;
+    _ludraView->recreateGLESSurface();
+    _mainDisplay->surface()->allowScreenshot = true;
+}
+
+void LudraAppController::callbackPresent(void*)
+{
+    if (!_didResignActive && !_skipPresent)
+        DisplayManager::Instance().present();
+}
+
+void LudraAppController::callbackFramerateChange(int frameRate)
+{
+    if (_displayLink != nullptr)
+        _displayLink->SetFrameInterval(DisplayLinkIntervalAfterChange(frameRate));
+}
+
+void LudraRepaint()
+{
+    LudraInputProcess();
+    DisplayManager::Instance().prepareFrameRendering();
+    LudraPlayerLoop();
+    DisplayManager::Instance().teardownRendering();
+}
+
+void LudraGfxInitedCallback()
+{
+    if (LudraAppController* app = GetAppController())
+        app->callbackGfxInited();
+}
+
+void LudraPresentContextCallback(void* surface)
+{
+    if (LudraAppController* app = GetAppController())
+        app->callbackPresent(surface);
+}
+
+void LudraFramerateChangeCallback(int frameRate)
+{
+    if (LudraAppController* app = GetAppController())
+        app->callbackFramerateChange(frameRate);
+}
+
+void LudraInitMainScreenRenderingCallback(int* width, int* height)
+{
+    int w = 0;
+    int h = 0;
+    QueryTargetResolution(&w, &h);
+    LudraRequestRenderingResolution(unsigned(w), unsigned(h));
+    if (LudraAppController* app = GetAppController())
+    {
+        if (app->mainDisplay() != nullptr)
+            app->mainDisplay()->initRendering();
+    }
+    *width = w;
+    *height = h;
+}
+
+int LudraSelectedRenderingAPI()
+{
+    return int(_selectedRenderingAPI);
+}
+
+int LudraGetSelectedGLESVersion()
+{
+    return LudraSelectedRenderingAPI();
+}
+
+EAGLContext* LudraGetDataContextEAGL()
+{
+    return _eaglDataContext;
+}
+
+void* LudraGetMetalBundle()
+{
+    return _metalBundle;
+}
+
+void* LudraGetMetalDevice()
+{
+    return _metalDevice;
+}
+
+void LudraInstallShellCallbacksForController()
+{
+    LudraShellCallbacks callbacks;
+    callbacks.gfxInited = &LudraGfxInitedCallback;
+    callbacks.presentContext = &LudraPresentContextCallback;
+    callbacks.framerateChange = &LudraFramerateChangeCallback;
+    callbacks.initMainScreenRendering = &LudraInitMainScreenRenderingCallback;
+    LudraInstallShellCallbacks(callbacks);
+    SetAutoOrientationChangeHandler([] { UIApplication::Shared().AttemptRotationToDeviceOrientation(); });
+}

@@ -1,0 +1,766 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <source_location>
+#include <string>
+#include <vector>
+
+#include "Classes/Ludra/DisplayManager.h"
+#include "Classes/Ludra/TargetResolution.h"
+#include "Classes/LudraAppController.h"
+#include "Classes/UI/LudraView.h"
+#include "Classes/UI/LudraViewController.h"
+#include "Classes/UI/OrientationSupport.h"
+#include "Classes/UI/SplashScreen.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/UIKit/Host.h"
+#include "PlatformDependent/CommonApple/InfoDictionary.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
+#include "Runtime/Graphics/ScreenManagerIPhone.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStandIns.h"
+#include "Tests/LogCapture.h"
+#include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
+
+namespace
+{
+// --- Checks inside a child process (the engine starts once per process) ---
+
+int gFailures = 0;
+
+void Check(bool condition, const std::string& what = std::string(),
+           std::source_location where = std::source_location::current())
+{
+    if (!condition)
+    {
+        std::fprintf(stderr, "line %u: check failed %s\n", unsigned(where.line()), what.c_str());
+        ++gFailures;
+    }
+}
+
+int FinishChild()
+{
+    std::fflush(nullptr);
+    return gFailures == 0 ? 0 : 1;
+}
+
+const char* const kShellData = R"(
+file mainData
+object 1 PlayerSettings
+object 2 InputManager
+object 3 TagManager
+object 4 TimeManager
+object 5 DelayedCallManager
+object 6 BuildSettings
+set scene Assets/Main.level
+object 7 QualitySettings
+object 8 ResourceManager
+object 9 RuntimeInitializeOnLoadManager
+object 10 GraphicsSettings
+object 11 AudioManager
+object 12 ScriptMapper
+object 13 KeltoManager
+object 14 PhysicsManager
+object 15 NetworkManager
+object 16 MasterServerInterface
+object 17 NavMeshAreas
+object 18 Physics2DSettings
+)";
+
+// The controller with what a test looks at recorded, and probes that need
+// no driver unless a test asks for the real ones.
+class RecordingController : public LudraAppController
+{
+public:
+    std::vector<std::string> events;
+    std::vector<std::string> probes;
+    bool realProbes = false;
+    bool metalResult = false;
+    bool gles3Result = true;
+    bool gles2Result = true;
+    int startCount = 0;
+    int presented = 0;
+    int unpresented = 0;
+
+    void startLudra() override
+    {
+        ++startCount;
+        events.push_back("startLudra");
+        LudraAppController::startLudra();
+    }
+    void callbackGfxInited() override
+    {
+        events.push_back(IsGfxDevice() ? "graphics" : "graphics without a device");
+        LudraAppController::callbackGfxInited();
+    }
+    void showGameUI() override
+    {
+        events.push_back(GetTimeManagerPtr() != nullptr ? "first level" : "no level");
+        LudraAppController::showGameUI();
+    }
+    void callbackPresent(void* surface) override
+    {
+        if (_skipPresent || _didResignActive)
+            ++unpresented;
+        else
+            ++presented;
+        events.push_back(_skipPresent || _didResignActive ? "frame unpresented" : "frame presented");
+        LudraAppController::callbackPresent(surface);
+    }
+    void createDisplayLink() override
+    {
+        events.push_back("display link");
+        LudraAppController::createDisplayLink();
+    }
+    bool IsMetalSupported() override
+    {
+        probes.push_back("Metal");
+        return realProbes ? LudraAppController::IsMetalSupported() : metalResult;
+    }
+    bool IsGlesSupported(int version) override
+    {
+        probes.push_back("GLES" + std::to_string(version));
+        if (realProbes)
+            return LudraAppController::IsGlesSupported(version);
+        return version == 3 ? gles3Result : gles2Result;
+    }
+    // The launch's view steps without the engine (window, view, display, UI).
+    void BuildViewsWithoutEngine(int api)
+    {
+        _selectedRenderingAPI = LudraRenderingAPI(api);
+        _window = std::make_unique<UIWindow>(UIScreen::MainScreen()->bounds);
+        _ludraView = createLudraView();
+        DisplayManager::Initialize();
+        _mainDisplay = DisplayManager::Instance().mainDisplay();
+        _mainDisplay->createWithWindow(_window.get(), _ludraView.get());
+        createUI();
+    }
+};
+
+int gDisplaysUpdated = 0;
+std::vector<int> gDisplayLists;
+
+// A process with the shell set up over a new data folder and data root.
+struct ShellProcess
+{
+    std::string root;
+    std::string data;
+    HeadlessHost host;
+
+    bool Prepare(const char* description = kShellData)
+    {
+        char pattern[] = "/tmp/ludra-shell-XXXXXX";
+        if (mkdtemp(pattern) == nullptr)
+            return false;
+        root = pattern;
+        SetShellDataRoot(root);
+        std::filesystem::create_directories(root + "/app");
+        if (description != nullptr)
+        {
+            data = playerdata::WritePlayerDataFolder(description, (root + "/app-XXXXXX").c_str());
+            if (data.empty())
+                return false;
+        }
+        else
+        {
+            data = root + "/app/Data";
+            std::filesystem::create_directories(data);
+        }
+        LudraSetDataFolder(data.c_str());
+        UIScreen::SetMainScreen(480, 320, 2);
+        const char* argv[] = {"shell-test"};
+        LudraParseCommandLine(1, argv);
+        LudraInstallShellCallbacksForController();
+        iphone::SetFireDisplaysUpdatedInvoker([] { ++gDisplaysUpdated; });
+        LudraSetDisplayListInvoker([](void* const*, int count) { gDisplayLists.push_back(count); });
+        SetApplicationHost(&host);
+        return true;
+    }
+    // Launch, become active (three times) and let the scheduled start run.
+    void Start(RecordingController& controller, int activations = 3)
+    {
+        host.Launch(controller);
+        for (int i = 0; i < activations; ++i)
+            host.BecomeActive();
+        host.RunTurn();
+    }
+};
+
+// --- The headless start ---
+
+void CheckHeadlessStart(ShellProcess& process);
+
+int RunHeadlessStart()
+{
+    // What lives past the engine's clean-up is never freed (as in the
+    // application): the memory manager serving operator new is gone by then.
+    ShellProcess& process = *new ShellProcess();
+    Check(process.Prepare(), "prepare");
+    CheckHeadlessStart(process);
+    process.host.Terminate();
+    return FinishChild();
+}
+
+void CheckHeadlessStart(ShellProcess& process)
+{
+    // Like the application's, the controller outlives the engine's clean-up.
+    RecordingController& controller = *new RecordingController();
+    process.host.Launch(controller);
+    // Launched: the engine without graphics, the splash screen, no link.
+    Check(GetPlayerSettingsPtr() != nullptr, "settings loaded");
+    Check(!IsGfxDevice(), "no device at launch");
+    Check(SplashScreen::Instance() != nullptr, "splash shown");
+    Check(controller.displayLink() == nullptr, "no link at launch");
+    Check(controller.renderingAPI() == 3, "OpenGL ES 3 chosen");
+    for (int i = 0; i < 3; ++i)
+        process.host.BecomeActive();
+    Check(controller.startCount == 0, "start waits for the run loop");
+    process.host.RunTurn();
+    Check(controller.startCount == 1, "one start for three activations");
+    const std::vector<std::string> expected = {"startLudra",        "graphics",        "first level",
+                                               "frame unpresented", "frame presented", "display link"};
+    Check(controller.events == expected, "start order");
+    for (const std::string& e : controller.events)
+        std::fprintf(stderr, "  %s\n", e.c_str());
+    Check(gDisplayLists == std::vector<int> {1}, "one display list of one screen");
+    Check(_ludraAppReady, "ready");
+    Check(SplashScreen::Instance() == nullptr, "splash hidden");
+    Check(controller.window()->RootViewController() == controller.rootViewController(), "game root installed");
+    Check(process.host.presents == 1, "one presented frame");
+    // The link drives frames from here: target rate -1 gives interval 2.
+    Check(controller.displayLink()->GetFrameInterval() == 2, "interval 2");
+    process.host.Refresh(6);
+    Check(controller.presented == 4, "three frames in six refreshes");
+
+    // Two display-list changes before a frame are delivered once.
+    gDisplaysUpdated = 0;
+    DisplayManager::Instance().updateDisplayListInLudra();
+    DisplayManager::Instance().updateDisplayListInLudra();
+    process.host.Refresh(2);
+    Check(gDisplaysUpdated == 1, "displays updated once");
+    process.host.Refresh(2);
+    Check(gDisplaysUpdated == 1, "and not again");
+
+    // A frame-rate change paces the link from the raw rate.
+    struct Case
+    {
+        int rate;
+        int interval;
+    };
+    for (const Case& c : {Case {0, 1}, Case {-1, 1}, Case {31, 1}, Case {29, 2}, Case {20, 3}, Case {120, 1}})
+    {
+        SetTargetFrameRate(c.rate);
+        Check(controller.displayLink()->GetFrameInterval() == c.interval, "interval after " + std::to_string(c.rate));
+    }
+}
+
+std::string root_prefs(const ShellProcess& process)
+{
+    return process.root + "/Library/Preferences/PlayerPrefs";
+}
+
+void CheckResign(ShellProcess& process, int behaviour);
+
+int RunResign(int behaviour)
+{
+    ShellProcess& process = *new ShellProcess();
+    Check(process.Prepare(), "prepare");
+    CheckResign(process, behaviour);
+    process.host.Terminate();
+    return FinishChild();
+}
+
+void CheckResign(ShellProcess& process, int behaviour)
+{
+    RecordingController& controller = *new RecordingController();
+    process.Start(controller);
+    GetPlayerSettings().iosAppInBackgroundBehavior = behaviour;
+    PlayerPrefs::SetInt("resign", behaviour);
+    const int presentedBefore = controller.presented;
+    const int unpresentedBefore = controller.unpresented;
+    process.host.ResignActive();
+    const bool pausing = behaviour == 0 || behaviour == 1;
+    Check(controller.presented - presentedBefore == (pausing ? 1 : 0), "presented passes while resigning");
+    Check(LudraIsPaused() == pausing, "paused");
+    Check(std::filesystem::exists(root_prefs(process)) == pausing, "preferences written");
+    // Inactive: the link fires but no frame runs; after the queued repaint
+    // the link runs again.
+    process.host.Refresh(10);
+    Check(controller.presented - presentedBefore == (pausing ? 1 : 0), "no frame while inactive");
+    Check(controller.unpresented == unpresentedBefore, "nothing rendered while inactive");
+    Check(!controller.displayLink()->IsPaused(), "link running");
+    process.host.BecomeActive();
+    Check(!LudraIsPaused(), "running again");
+    process.host.Refresh(4);
+    Check(controller.presented - presentedBefore >= 2, "frames again");
+}
+
+[[noreturn]] void ExitWithStartupStatus(int status)
+{
+    // The message came first, through the console.
+    const bool said = testlog::Contains("   engine intialization failed\n");
+    std::fflush(nullptr);
+    std::_Exit(said ? 40 + status : 99);
+}
+
+int RunWithoutMainData()
+{
+    ShellProcess process;
+    Check(process.Prepare(nullptr), "prepare");
+    SetLogEntryHandler(&testlog::Record<true>);
+    LudraSetProcessExit(&ExitWithStartupStatus);
+    RecordingController controller;
+    process.host.Launch(controller);
+    return 98;
+}
+
+int RunSelection()
+{
+    ShellProcess process;
+    Check(process.Prepare(), "prepare");
+    LudraInitApplicationNoGraphics(LudraApplicationDir());
+    struct Case
+    {
+        const char* version;
+        int target;
+        bool metal, gles3;
+        std::vector<std::string> probed;
+        int chosen;
+    };
+    const Case cases[] = {
+        {"7.1", -1, true, true, {"GLES3"}, 3},                 // below 8.0 Metal is never probed
+        {"6.0", -1, true, true, {"GLES2"}, 2},                 // below 7.0 neither is OpenGL ES 3
+        {"8.2", -1, true, true, {"Metal"}, 4},
+        {"8.2", 9000, true, true, {"Metal"}, 4},               // a stored 9000 reads as 4
+        {"8.2", -1, false, true, {"Metal", "GLES3"}, 3},
+        {"8.2", 3, true, true, {"GLES3"}, 3},                  // 3 excludes Metal
+        {"8.2", 2, true, true, {"GLES2"}, 2},                  // 2 allows only OpenGL ES 2
+        {"8.2", -1, false, false, {"Metal", "GLES3", "GLES2"}, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SetSystemVersionFlags(c.version);
+        GetPlayerSettings().targetIOSGraphics = c.target;
+        _selectedRenderingAPI = LudraRenderingAPI::None;
+        RecordingController controller;
+        controller.metalResult = c.metal;
+        controller.gles3Result = c.gles3;
+        controller.selectRenderingAPI();
+        Check(controller.probes == c.probed, std::string("probes for ") + c.version);
+        Check(LudraSelectedRenderingAPI() == c.chosen, std::string("chosen for ") + c.version);
+        bool raised = false;
+        try
+        {
+            controller.selectRenderingAPI();
+        }
+        catch (const PlatformAssertionFailure& failure)
+        {
+            raised = std::string(failure.what()).find("[LudraAppController selectRenderingApi] called twice") !=
+                     std::string::npos;
+        }
+        Check(raised, "selecting twice raises");
+    }
+    // Nothing allowed and everything failing leaves code 0.
+    SetSystemVersionFlags("8.2");
+    GetPlayerSettings().targetIOSGraphics = -1;
+    _selectedRenderingAPI = LudraRenderingAPI::None;
+    {
+        RecordingController controller;
+        controller.metalResult = controller.gles3Result = controller.gles2Result = false;
+        testlog::Clear();
+        SetLogEntryHandler(&testlog::Record<true>);
+        controller.selectRenderingAPI();
+        SetLogEntryHandler(nullptr);
+        Check(LudraSelectedRenderingAPI() == 0, "none");
+        Check(testlog::Contains("probes failed: Metal, OpenGL ES 3, OpenGL ES 2"), "failed probes named");
+    }
+    // Here the real probes choose OpenGL ES 3, kept as the data context.
+    _selectedRenderingAPI = LudraRenderingAPI::None;
+    {
+        RecordingController controller;
+        controller.realProbes = true;
+        controller.selectRenderingAPI();
+        Check(LudraSelectedRenderingAPI() == 3, "the host's choice");
+        Check(controller.probes == std::vector<std::string> {"Metal", "GLES3"}, "real probes");
+        Check(LudraGetDataContextEAGL() != nullptr && LudraGetDataContextEAGL()->GetAPIVersion() == 3, "data context");
+        std::printf("rendering interface picked by the probe: %d (%s)\n", LudraSelectedRenderingAPI(),
+                    LudraGetDataContextEAGL() != nullptr ? LudraGetDataContextEAGL()->GetRendererName() : "");
+    }
+    return FinishChild();
+}
+}  // namespace
+
+TEST(ShellStart, HeadlessStartRunsItsStepsInOrder)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunHeadlessStart()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellStart, WithoutMainDataTheEngineFailsWithStatusOne)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // 41: the message was printed and the exit status was 1.
+    EXPECT_EXIT(std::exit(RunWithoutMainData()), ::testing::ExitedWithCode(41), "");
+}
+
+TEST(ShellStart, ResigningActiveFollowsTheBackgroundBehaviour)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (int behaviour : {0, 1, 2, -1})
+    {
+        SCOPED_TRACE(behaviour);
+        EXPECT_EXIT(std::exit(RunResign(behaviour)), ::testing::ExitedWithCode(0), "");
+    }
+}
+
+TEST(ShellStart, RenderingInterfaceSelection)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunSelection()), ::testing::ExitedWithCode(0), "");
+}
+
+// --- Without the engine ---
+
+TEST(ShellFrames, TargetRateAndDisplayLinkIntervals)
+{
+    struct Case
+    {
+        int target;
+        int fps;
+    };
+    for (const Case& c : {Case {-1, 30}, Case {0, 30}, Case {1, 1}, Case {60, 60}, Case {61, 60}, Case {120, 60}})
+    {
+        SetTargetFrameRate(c.target);
+        EXPECT_EQ(LudraGetTargetFPS(), c.fps) << c.target;
+    }
+    for (const Case& c : {Case {30, 2}, Case {20, 3}, Case {45, 1}, Case {7, 8}, Case {1, 60}})
+        EXPECT_EQ(DisplayLinkIntervalAtCreation(c.target), c.fps) << c.target;
+    for (const Case& c : {Case {0, 1}, Case {-1, 1}, Case {31, 1}, Case {29, 2}, Case {61, 1}})
+        EXPECT_EQ(DisplayLinkIntervalAfterChange(c.target), c.fps) << c.target;
+    SetTargetFrameRate(-1);
+}
+
+TEST(ShellFrames, RenderingCodesMapToDeviceKinds)
+{
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::OpenGLES2), GfxDeviceRenderer::OpenGLES20);
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::OpenGLES3), GfxDeviceRenderer::OpenGLES3x);
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::Metal), GfxDeviceRenderer::Metal);
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::None), GfxDeviceRenderer::Null);
+    EXPECT_EQ(int(GfxDeviceRenderer::OpenGLES3x), 11);
+}
+
+TEST(ShellFrames, TheDisplayLinkWaitsForItsQueuedFrame)
+{
+    MainQueue::Get().Clear();
+    int frames = 0;
+    std::unique_ptr<DisplayLink> link;
+    link = std::make_unique<DisplayLink>([&] {
+        link->SetPaused(true);
+        MainQueue::Get().DispatchAsync([&] {
+            ++frames;
+            link->SetPaused(false);
+        });
+    });
+    link->SetFrameInterval(2);
+    link->AddToRunLoop();
+    HeadlessHost host;
+    host.Refresh(8);
+    EXPECT_EQ(frames, 4);
+    // Without a turn the queued frame holds the link.
+    DisplayLink::RefreshAll();
+    DisplayLink::RefreshAll();
+    EXPECT_TRUE(link->IsPaused());
+    DisplayLink::RefreshAll();
+    DisplayLink::RefreshAll();
+    host.RunTurn();
+    EXPECT_EQ(frames, 5);
+    link.reset();
+    MainQueue::Get().Clear();
+}
+
+namespace
+{
+class ViewTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/ludra-views-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_Root = pattern;
+        SetShellDataRoot(m_Root);
+        std::filesystem::create_directories(m_Root + "/app");
+        ResetViewInfo();
+        InitScreenManager();
+        ResetShellStateForTests();
+        UIScreen::SetMainScreen(480, 320, 2);
+        SetSystemVersionFlags("8.2");
+    }
+    void TearDown() override
+    {
+        UIApplication::Shared().delegate = nullptr;
+        ResetShellStateForTests();
+        ReleaseScreenManager();
+        ResetViewInfo();
+        SetDeviceProfile(nullptr);
+        SetShellDataRoot(std::string());
+        ReloadMainBundleInfo();
+        std::error_code error;
+        std::filesystem::remove_all(m_Root, error);
+    }
+    void WriteInfo(const std::string& text)
+    {
+        std::ofstream(m_Root + "/app/Info.txt") << text;
+        ReloadMainBundleInfo();
+        ResetStatusBarCachesForTests();
+    }
+    std::string m_Root;
+};
+}  // namespace
+
+TEST_F(ViewTest, RotationsMapOrientations)
+{
+    struct Case
+    {
+        double degrees;
+        int from[4];
+    };
+    const Case cases[] = {
+        {90, {3, 4, 2, 1}}, {-90, {4, 3, 1, 2}}, {180, {2, 1, 4, 3}}, {-180, {2, 1, 4, 3}}, {0, {1, 2, 3, 4}}};
+    for (const Case& c : cases)
+    {
+        const CGAffineTransform t = CGAffineTransform::Rotation(c.degrees * M_PI / 180.0);
+        for (int o = 1; o <= 4; ++o)
+            EXPECT_EQ(OrientationAfterTransform(o, t), c.from[o - 1]) << c.degrees << " from " << o;
+    }
+    EXPECT_THROW(OrientationAfterTransform(1, CGAffineTransform::Rotation(M_PI / 4)), PlatformAssertionFailure);
+    // Transforms between orientations give one of the five angles.
+    for (int from = 1; from <= 4; ++from)
+        for (int to = 1; to <= 4; ++to)
+            EXPECT_EQ(OrientationAfterTransform(from, TransformBetweenOrientations(from, to)), to) << from << to;
+    EXPECT_EQ(ConvertToIosScreenOrientation(5), 1);
+    EXPECT_EQ(ConvertToLudraScreenOrientation(3), 3);
+}
+
+TEST_F(ViewTest, TheViewRotatesItsContentAndReportsItsSize)
+{
+    LudraView view(CGRect {0, 0, 480, 320}, 2);
+    // The engine corrects the orientation from the aspect.
+    EXPECT_EQ(g_ViewInfo.viewWidth, 960u);
+    EXPECT_EQ(g_ViewInfo.viewHeight, 640u);
+    view.willRotateToOrientation(1, 0);
+    EXPECT_EQ(view.contentOrientation(), 1);
+    view.willRotateToOrientation(3, 1);
+    EXPECT_EQ(view.contentOrientation(), 3);
+    // Half a turn from landscape left is landscape right.
+    view.willRotateToOrientation(4, 3);
+    EXPECT_EQ(view.contentOrientation(), 4);
+    // A size change marks the surface for a rebuild.
+    view.SetBounds({0, 0, 320, 480});
+    view.LayoutIfNeeded();
+    EXPECT_TRUE(view.needsRecreate());
+    view.recreateGLESSurface();
+    EXPECT_FALSE(view.needsRecreate());
+}
+
+TEST_F(ViewTest, ARequestedOrientationInstallsItsFixedController)
+{
+    WriteInfo("Ludra_LoadingActivityIndicatorStyle = 1\n");
+    RecordingController controller;
+    UIApplication::Shared().delegate = &controller;
+    GetScreenManager().RequestOrientation(kPortrait);
+    controller.BuildViewsWithoutEngine(3);
+    EXPECT_STREQ(controller.rootViewController()->ClassName(), "LudraPortraitOnlyViewController");
+    ASSERT_NE(GetActivityIndicator(), nullptr);
+    EXPECT_EQ(GetActivityIndicator()->style(), 1);
+    EXPECT_EQ(GetActivityIndicator()->centerX, 240.0f);
+    // The engine asks for landscape left (3).
+    GetScreenManager().RequestOrientation(kLandscapeLeft);
+    controller.checkOrientationRequest();
+    UIViewController* root = controller.rootViewController();
+    EXPECT_STREQ(root->ClassName(), "LudraLandscapeRightOnlyViewController");
+    EXPECT_EQ(root->SupportedInterfaceOrientations(), 8u);
+    EXPECT_EQ(controller.interfaceOrientation(), 3);
+    EXPECT_EQ(UIApplication::Shared().statusBarOrientation, 3);
+    EXPECT_EQ(root->view, controller.rootView());
+    // Asking again changes nothing.
+    controller.checkOrientationRequest();
+    EXPECT_EQ(controller.rootViewController(), root);
+    // Auto-rotation installs the cached auto-rotating controller and asks the platform.
+    const int attempts = UIApplication::Shared().rotationAttempts;
+    GetScreenManager().RequestOrientation(kAutoRotation);
+    controller.checkOrientationRequest();
+    EXPECT_STREQ(controller.rootViewController()->ClassName(), "LudraDefaultViewController");
+    EXPECT_EQ(controller.cachedViewController(0), controller.rootViewController());
+    EXPECT_EQ(UIApplication::Shared().rotationAttempts, attempts + 1);
+    EXPECT_THROW(controller.createLudraViewControllerForOrientation(7), PlatformAssertionFailure);
+    EXPECT_THROW(controller.createRootViewControllerForOrientation(0), PlatformAssertionFailure);
+}
+
+TEST_F(ViewTest, TheAutoRotatingControllerAllowsTheEnabledOrientations)
+{
+    const bool allowed[4] = {true, false, true, true};
+    GetScreenManager().EnableOrientationsFromPlayerSettings(allowed);
+    LudraDefaultViewController controller;
+    EXPECT_THROW(controller.SupportedInterfaceOrientations(), PlatformAssertionFailure);
+    GetScreenManager().RequestOrientation(kAutoRotation);
+    EXPECT_EQ(controller.SupportedInterfaceOrientations(), 2u | 8u | 16u);
+    EXPECT_FALSE(LudraIsOrientationEnabled(0));
+}
+
+TEST_F(ViewTest, StatusBarAnswersComeFromTheInformationDictionary)
+{
+    LudraPortraitOnlyViewController controller;
+    WriteInfo("");
+    EXPECT_TRUE(controller.PrefersStatusBarHidden());
+    EXPECT_EQ(controller.PreferredStatusBarStyle(), 0);
+    WriteInfo("UIStatusBarHidden = NO\nUIStatusBarStyle = UIStatusBarStyleBlackTranslucent\n");
+    EXPECT_FALSE(controller.PrefersStatusBarHidden());
+    EXPECT_EQ(controller.PreferredStatusBarStyle(), 1);
+    WriteInfo("UIStatusBarStyle = UIStatusBarStyleLightContent\n");
+    EXPECT_EQ(controller.PreferredStatusBarStyle(), 0);
+}
+
+TEST_F(ViewTest, LaunchImagesFollowTheDeviceAndTheOrientation)
+{
+    struct Case
+    {
+        const char* what;
+        bool pad;
+        float width, height, scale;
+        bool portrait, landscape;
+        bool orientable;
+        int orientation;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"667 phone, scale 3", false, 375, 667, 3, true, false, false, 1, "LaunchImage-800-667h@2x"},
+        {"736 phone, landscape", false, 414, 736, 3, true, true, true, 3, "LaunchImage-800-Landscape-736h@3x"},
+        {"iPad portrait", true, 768, 1024, 2, true, true, true, 1, "LaunchImage-700-Portrait@2x~ipad"},
+        {"4-inch phone", false, 320, 568, 2, true, false, false, 1, "LaunchImage-700-568h@2x"},
+        {"old phone", false, 320, 480, 1, true, false, false, 1, "LaunchImage-700"},
+        {"landscape only iPad in portrait", true, 768, 1024, 1, false, true, true, 1, "LaunchImage-700-Landscape~ipad"},
+    };
+    for (const Case& c : cases)
+    {
+        _canRotateToPortrait = c.portrait;
+        _canRotateToPortraitUpsideDown = false;
+        _canRotateToLandscapeLeft = c.landscape;
+        _canRotateToLandscapeRight = false;
+        _isOrientable = c.orientable;
+        EXPECT_EQ(LaunchImageName(c.orientation, c.pad, c.width, c.height, c.scale), c.name) << c.what;
+    }
+}
+
+TEST_F(ViewTest, TheSplashShowsThePngOfItsName)
+{
+    DeviceProfile profile;
+    profile.model = "iPhone7,2";
+    profile.idiom = 0;
+    SetDeviceProfile(&profile);
+    UIScreen::SetMainScreen(375, 667, 2);
+    WriteInfo("UISupportedInterfaceOrientations = UIInterfaceOrientationPortrait\n");
+    // A 2 x 1 image: red, then half-transparent blue.
+    {
+        const uint8_t pixels[8] = {255, 0, 0, 255, 0, 0, 255, 128};
+        png_image image {};
+        image.version = PNG_IMAGE_VERSION;
+        image.width = 2;
+        image.height = 1;
+        image.format = PNG_FORMAT_RGBA;
+        ASSERT_NE(png_image_write_to_file(&image, (m_Root + "/app/LaunchImage-800-667h@2x.png").c_str(), 0, pixels, 0,
+                                          nullptr),
+                  0);
+    }
+    UIWindow window(UIScreen::MainScreen()->bounds);
+    ShowSplashScreen(&window);
+    ASSERT_NE(SplashScreen::Instance(), nullptr);
+    EXPECT_EQ(SplashScreen::Instance()->imageName(), "LaunchImage-800-667h@2x");
+    EXPECT_TRUE(SplashScreen::Instance()->hasImage());
+    EXPECT_EQ(window.RootViewController(), SplashScreenController::Instance());
+    EXPECT_EQ(SplashScreenController::Instance()->SupportedInterfaceOrientations(), 2u);
+    HideSplashScreen();
+    HideSplashScreen();
+    HideActivityIndicator();
+    EXPECT_EQ(SplashScreen::Instance(), nullptr);
+    EXPECT_EQ(window.RootViewController(), nullptr);
+
+    // A damaged or missing image leaves the splash empty.
+    std::ofstream(m_Root + "/app/LaunchImage-800-667h@2x.png") << "not a png";
+    ShowSplashScreen(&window);
+    EXPECT_FALSE(SplashScreen::Instance()->hasImage());
+    HideSplashScreen();
+}
+
+TEST_F(ViewTest, ALandscapeOnlyPhoneWithTheLaunchScreenStartsInLandscapeLeft)
+{
+    WriteInfo(
+        "UILaunchStoryboardName = LaunchScreen\n"
+        "UISupportedInterfaceOrientations = UIInterfaceOrientationLandscapeRight, UIInterfaceOrientationLandscapeLeft\n");
+    DeviceProfile profile;
+    profile.idiom = 0;
+    SetDeviceProfile(&profile);
+    UIScreen::SetMainScreen(320, 480, 2);
+    UIWindow window(UIScreen::MainScreen()->bounds);
+    ShowSplashScreen(&window);
+    EXPECT_TRUE(_usesLaunchscreen);
+    EXPECT_TRUE(_nonOrientableDefaultOrientation);
+    EXPECT_TRUE(SplashScreen::Instance()->usesXibView());
+    // Oriented to landscape left: a quarter turn, the bounds swapped.
+    EXPECT_EQ(OrientationAfterTransform(1, SplashScreen::Instance()->transform), 3);
+    EXPECT_EQ(SplashScreen::Instance()->bounds.width, 480.0f);
+    EXPECT_EQ(SplashScreen::Instance()->bounds.height, 320.0f);
+    // Only landscape left of the two remains with the launch screen.
+    EXPECT_EQ(SplashScreenController::Instance()->SupportedInterfaceOrientations(), 8u);
+    HideSplashScreen();
+}
+
+TEST(ShellDevice, TargetResolutions)
+{
+    struct Case
+    {
+        int setting, generation, w, h, width, height;
+    };
+    const Case cases[] = {
+        {6, 22, 1242, 2208, 640, 960}, {6, 8, 100, 100, 640, 960}, {5, 0, 1, 1, 320, 480}, {7, 0, 1, 1, 768, 1024},
+        {3, 8, 640, 960, 384, 576},    {3, 11, 640, 960, 480, 720}, {4, 8, 640, 960, 512, 768}, {0, 8, 640, 960, 640, 960},
+    };
+    for (const Case& c : cases)
+    {
+        int width = 0;
+        int height = 0;
+        TargetResolutionFor(c.setting, c.generation, c.w, c.h, &width, &height);
+        EXPECT_EQ(width, c.width) << c.setting << " " << c.generation;
+        EXPECT_EQ(height, c.height) << c.setting << " " << c.generation;
+    }
+}
+
+TEST(ShellNotifications, OpeningAURLPostsTheArgumentsGiven)
+{
+    ResetShellStateForTests();
+    RecordingController controller;
+    UIApplication::Shared().delegate = &controller;
+    std::vector<NotificationInfo> posted;
+    const int token = NotificationCenter::DefaultCenter().AddObserver(
+        kLudraOnOpenURL, [&](const Notification& n) { posted.push_back(n.userInfo); });
+    const std::string url = "zuv://open";
+    const std::string annotation = "note";
+    EXPECT_TRUE(controller.OpenURL(&url, nullptr, &annotation));
+    EXPECT_TRUE(controller.OpenURL(&url, nullptr, nullptr));
+    NotificationCenter::DefaultCenter().RemoveObserver(token);
+    ASSERT_EQ(posted.size(), 2u);
+    EXPECT_EQ(posted[0], (NotificationInfo {{"url", url}, {"annotation", annotation}}));
+    EXPECT_EQ(posted[1], (NotificationInfo {{"url", url}}));
+    EXPECT_EQ(controller.SupportedInterfaceOrientationsForWindow(nullptr), 30u);
+    UIApplication::Shared().delegate = nullptr;
+}

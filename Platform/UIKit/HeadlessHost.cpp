@@ -1,0 +1,88 @@
+#include "Platform/UIKit/Host.h"
+
+namespace
+{
+ApplicationHost* gHost = nullptr;
+}
+
+ApplicationHost* GetApplicationHost()
+{
+    return gHost;
+}
+
+void SetApplicationHost(ApplicationHost* host)
+{
+    gHost = host;
+}
+
+void HeadlessHost::Launch(UIApplicationDelegate& delegate, const NotificationInfo& options)
+{
+    m_Delegate = &delegate;
+    UIApplication::Shared().delegate = &delegate;
+    delegate.WillFinishLaunchingWithOptions(options);
+    delegate.DidFinishLaunchingWithOptions(options);
+}
+
+void HeadlessHost::BecomeActive()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->ApplicationDidBecomeActive();
+}
+
+void HeadlessHost::ResignActive()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->ApplicationWillResignActive();
+}
+
+void HeadlessHost::EnterBackground()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->ApplicationDidEnterBackground();
+}
+
+void HeadlessHost::EnterForeground()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->ApplicationWillEnterForeground();
+}
+
+void HeadlessHost::Terminate()
+{
+    if (m_Delegate != nullptr)
+        m_Delegate->ApplicationWillTerminate();
+    m_Delegate = nullptr;
+}
+
+void HeadlessHost::RunTurn()
+{
+    MainQueue::Get().RunTurn(m_Now);
+}
+
+void HeadlessHost::Refresh()
+{
+    ++m_Refreshes;
+    m_Now = double(m_Refreshes) / kRefreshRate;
+    DisplayLink::RefreshAll();
+    RunTurn();
+}
+
+void HeadlessHost::Refresh(int count)
+{
+    for (int i = 0; i < count; ++i)
+        Refresh();
+}
+
+int HeadlessHost::Run(UIApplicationDelegate& delegate)
+{
+    SetApplicationHost(this);
+    Launch(delegate);
+    BecomeActive();
+    // The start scheduled by the activation runs in this turn.
+    RunTurn();
+    while (!TerminationRequested() && !(shouldStop && shouldStop()))
+        Refresh();
+    Terminate();
+    SetApplicationHost(nullptr);
+    return 0;
+}

@@ -1,0 +1,95 @@
+// What runs the application: it launches the delegate, turns the host's
+// events into life-cycle calls, reports display refreshes to the display
+// links and runs the main queue's turns until the application ends.
+//
+// HeadlessHost has no display: its refreshes come from a virtual clock that
+// the caller advances (60 refreshes a second). SdlHost is a window: SDL2
+// events become life-cycle calls (focus: become or resign active; minimise
+// and restore: background and foreground; close: terminate) and the
+// refreshes follow a timer at the display's refresh rate.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "Platform/UIKit/UIKit.h"
+
+class ApplicationHost
+{
+public:
+    virtual ~ApplicationHost() = default;
+    // Launches the delegate and runs until the application ends; the process status.
+    virtual int Run(UIApplicationDelegate& delegate) = 0;
+    // Shows the frame the shell finished (the window's back buffer).
+    virtual void Present() {}
+    // Shows an RGBA image over the whole window until the next present
+    // (the splash screen); null clears it.
+    virtual void SetSplashImage(const uint8_t* rgba, int width, int height)
+    {
+        (void)rgba;
+        (void)width;
+        (void)height;
+    }
+    // Ends the run after the current turn.
+    void RequestTermination() { m_TerminationRequested = true; }
+    bool TerminationRequested() const { return m_TerminationRequested; }
+    // Asked after every turn; true ends the run (frame limits of the fronts).
+    std::function<bool()> shouldStop;
+    int presents = 0;
+
+protected:
+    bool m_TerminationRequested = false;
+};
+
+// The host that runs the application, set while one runs.
+ApplicationHost* GetApplicationHost();
+void SetApplicationHost(ApplicationHost* host);
+
+class HeadlessHost final : public ApplicationHost
+{
+public:
+    static constexpr double kRefreshRate = 60.0;
+
+    // Run: launch, become active, then refreshes until a stop, then terminate.
+    int Run(UIApplicationDelegate& delegate) override;
+    void Present() override { ++presents; }
+
+    // Steps for tests.
+    void Launch(UIApplicationDelegate& delegate, const NotificationInfo& options = {});
+    void BecomeActive();
+    void ResignActive();
+    void EnterBackground();
+    void EnterForeground();
+    void Terminate();
+    // One run-loop turn at the current virtual time.
+    void RunTurn();
+    // One display refresh: the clock advances, the links fire, a turn runs.
+    void Refresh();
+    void Refresh(int count);
+    double Now() const { return m_Now; }
+
+private:
+    UIApplicationDelegate* m_Delegate = nullptr;
+    double m_Now = 0;
+    int64_t m_Refreshes = 0;
+};
+
+class SdlHost final : public ApplicationHost
+{
+public:
+    SdlHost();
+    ~SdlHost() override;
+    // Opens the video system and a window of the main screen's size; false
+    // when there is no display.
+    bool Open(const char* title);
+    int Run(UIApplicationDelegate& delegate) override;
+    void Present() override;
+    void SetSplashImage(const uint8_t* rgba, int width, int height) override;
+    // The window system's id of the window (tests look for it).
+    uint32_t GetWindowID() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_State;
+};

@@ -1,0 +1,470 @@
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/SystemLog.h"
+
+// The file: a header line, then one entry a line: a kind letter (i, f, s),
+// the key and the value, separated by one blank. Keys and strings escape
+// "%", blanks and control bytes as %XX; a float is the eight hex digits of
+// its bits, so it reads back exactly.
+namespace
+{
+constexpr const char* kHeader = "LudraPlayerPrefs 1";
+// An escaped byte takes three: the file of a full store stays under this.
+constexpr size_t kMaxFileBytes = 3 * PlayerPrefs::kMaxTotalBytes + 32 * PlayerPrefs::kMaxEntries + 64;
+constexpr int kMaxLineWarnings = 8;
+
+struct Value
+{
+    char kind = 'i';
+    int32_t integer = 0;
+    float real = 0;
+    std::string text;
+
+    size_t Bytes() const { return kind == 's' ? text.size() : 4; }
+};
+
+struct Store
+{
+    std::map<std::string, Value> values;
+    size_t totalBytes = 0;
+    bool loaded = false;
+    // False after a file was found that could not be read or set aside.
+    bool writable = true;
+    // Changed since the last write; Sync writes nothing otherwise.
+    bool dirty = false;
+    std::string explicitPath;
+    std::string loadedPath;
+};
+
+std::recursive_mutex gMutex;
+
+// Never destroyed: the store is used until the process ends, after the
+// engine's memory manager (which serves operator new) has gone.
+Store& GetStore()
+{
+    static Store* store = new Store();
+    return *store;
+}
+
+std::string PathLocked(const Store& store)
+{
+    if (!store.explicitPath.empty())
+        return store.explicitPath;
+    return std::string(LudraLibraryDir()) + "/Preferences/PlayerPrefs";
+}
+
+void Escape(const std::string& text, std::string& out)
+{
+    static const char kHex[] = "0123456789ABCDEF";
+    for (unsigned char c : text)
+    {
+        if (c == '%' || c <= 0x20 || c == 0x7f)
+        {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 0xf];
+        }
+        else
+        {
+            out += char(c);
+        }
+    }
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+bool Unescape(const char* begin, const char* end, std::string& out)
+{
+    out.clear();
+    for (const char* p = begin; p < end; ++p)
+    {
+        if (*p != '%')
+        {
+            out += *p;
+            continue;
+        }
+        if (end - p < 3)
+            return false;
+        const int high = HexDigit(p[1]);
+        const int low = HexDigit(p[2]);
+        if (high < 0 || low < 0)
+            return false;
+        out += char(high * 16 + low);
+        p += 2;
+    }
+    return true;
+}
+
+bool ParseLine(const char* begin, const char* end, std::string& key, Value& value)
+{
+    if (end - begin < 3 || begin[1] != ' ')
+        return false;
+    value.kind = begin[0];
+    if (value.kind != 'i' && value.kind != 'f' && value.kind != 's')
+        return false;
+    const char* keyBegin = begin + 2;
+    const char* keyEnd = static_cast<const char*>(std::memchr(keyBegin, ' ', size_t(end - keyBegin)));
+    if (keyEnd == nullptr)
+        return false;
+    if (!Unescape(keyBegin, keyEnd, key) || key.size() > PlayerPrefs::kMaxKeyBytes)
+        return false;
+    const std::string rest(keyEnd + 1, end);
+    if (value.kind == 's')
+        return Unescape(rest.data(), rest.data() + rest.size(), value.text) &&
+               value.text.size() <= PlayerPrefs::kMaxStringBytes;
+    if (rest.empty() || rest.size() > 16)
+        return false;
+    char* parsedEnd = nullptr;
+    errno = 0;
+    if (value.kind == 'i')
+    {
+        const long long parsed = std::strtoll(rest.c_str(), &parsedEnd, 10);
+        if (errno != 0 || *parsedEnd != '\0' || parsed < INT32_MIN || parsed > INT32_MAX)
+            return false;
+        value.integer = int32_t(parsed);
+        return true;
+    }
+    if (rest.size() != 8)
+        return false;
+    const unsigned long bits = std::strtoul(rest.c_str(), &parsedEnd, 16);
+    if (errno != 0 || *parsedEnd != '\0')
+        return false;
+    const uint32_t word = uint32_t(bits);
+    std::memcpy(&value.real, &word, 4);
+    return true;
+}
+
+// Moves a damaged file out of the way so that the next write cannot lose it.
+bool SetAside(const std::string& path)
+{
+    const std::string aside = path + ".damaged";
+    if (std::rename(path.c_str(), aside.c_str()) != 0)
+    {
+        PlatformSystemLog("PlayerPrefs: cannot set the damaged file %s aside (%s); it will not be written\n",
+                          path.c_str(), std::strerror(errno));
+        return false;
+    }
+    PlatformSystemLog("PlayerPrefs: %s is damaged; set aside as %s, starting with no preferences\n", path.c_str(),
+                      aside.c_str());
+    return true;
+}
+
+void LoadLocked(Store& store)
+{
+    const std::string path = PathLocked(store);
+    if (store.loaded && store.loadedPath == path)
+        return;
+    store.values.clear();
+    store.totalBytes = 0;
+    store.loaded = true;
+    store.loadedPath = path;
+    store.writable = true;
+    store.dirty = false;
+
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+    {
+        if (errno != ENOENT)
+        {
+            PlatformSystemLog("PlayerPrefs: cannot read %s (%s); preferences will not be written\n", path.c_str(),
+                              std::strerror(errno));
+            store.writable = false;
+        }
+        return;
+    }
+    std::string text;
+    char buffer[16384];
+    size_t got;
+    bool tooLarge = false;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        if (text.size() + got > kMaxFileBytes)
+        {
+            tooLarge = true;
+            break;
+        }
+        text.append(buffer, got);
+    }
+    const bool readError = std::ferror(file) != 0;
+    std::fclose(file);
+    if (readError)
+    {
+        PlatformSystemLog("PlayerPrefs: cannot read %s; preferences will not be written\n", path.c_str());
+        store.writable = false;
+        return;
+    }
+    const size_t headerEnd = text.find('\n');
+    if (tooLarge || headerEnd == std::string::npos || text.compare(0, headerEnd, kHeader) != 0)
+    {
+        store.writable = SetAside(path);
+        return;
+    }
+    int warnings = 0;
+    int skipped = 0;
+    int lineNumber = 1;
+    size_t position = headerEnd + 1;
+    while (position < text.size())
+    {
+        size_t end = text.find('\n', position);
+        if (end == std::string::npos)
+            end = text.size();
+        ++lineNumber;
+        std::string key;
+        Value value;
+        const bool parsed = ParseLine(text.data() + position, text.data() + end, key, value);
+        position = end + 1;
+        const bool fits = parsed && (store.values.count(key) != 0 || store.values.size() < PlayerPrefs::kMaxEntries) &&
+                          store.totalBytes + key.size() + value.Bytes() <= PlayerPrefs::kMaxTotalBytes;
+        if (!fits)
+        {
+            ++skipped;
+            if (warnings++ < kMaxLineWarnings)
+                PlatformSystemLog("PlayerPrefs: %s:%d: malformed entry skipped\n", path.c_str(), lineNumber);
+            continue;
+        }
+        auto found = store.values.find(key);
+        if (found != store.values.end())
+        {
+            store.totalBytes -= found->first.size() + found->second.Bytes();
+            store.values.erase(found);
+        }
+        store.totalBytes += key.size() + value.Bytes();
+        store.values.emplace(std::move(key), std::move(value));
+    }
+    if (skipped > kMaxLineWarnings)
+        PlatformSystemLog("PlayerPrefs: %s: %d malformed entries skipped in all\n", path.c_str(), skipped);
+}
+
+bool MakeParentFolders(const std::string& path)
+{
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash == 0)
+        return true;
+    const std::string folder = path.substr(0, slash);
+    size_t position = 0;
+    while (position != std::string::npos)
+    {
+        position = folder.find('/', position + 1);
+        const std::string partial = folder.substr(0, position);
+        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
+            return false;
+    }
+    return true;
+}
+
+bool Put(const std::string& rawKey, Value value)
+{
+    const std::string key = GetPreferencesKey(rawKey);
+    if (key.size() > PlayerPrefs::kMaxKeyBytes || value.Bytes() > PlayerPrefs::kMaxStringBytes)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Store& store = GetStore();
+    LoadLocked(store);
+    auto found = store.values.find(key);
+    const size_t oldBytes = found != store.values.end() ? found->first.size() + found->second.Bytes() : 0;
+    if (found == store.values.end() && store.values.size() >= PlayerPrefs::kMaxEntries)
+        return false;
+    if (store.totalBytes - oldBytes + key.size() + value.Bytes() > PlayerPrefs::kMaxTotalBytes)
+        return false;
+    store.totalBytes = store.totalBytes - oldBytes + key.size() + value.Bytes();
+    if (found != store.values.end())
+        found->second = std::move(value);
+    else
+        store.values.emplace(key, std::move(value));
+    store.dirty = true;
+    return true;
+}
+
+const Value* FindLocked(const std::string& rawKey)
+{
+    Store& store = GetStore();
+    LoadLocked(store);
+    auto found = store.values.find(GetPreferencesKey(rawKey));
+    return found != store.values.end() ? &found->second : nullptr;
+}
+}  // namespace
+
+std::string GetPreferencesKey(const std::string& key)
+{
+    std::string mapped = key;
+    for (char& c : mapped)
+    {
+        if (c == '@')
+            c = '_';
+    }
+    return mapped;
+}
+
+namespace PlayerPrefs
+{
+bool SetInt(const std::string& key, int32_t value)
+{
+    Value stored;
+    stored.kind = 'i';
+    stored.integer = value;
+    return Put(key, std::move(stored));
+}
+
+bool SetFloat(const std::string& key, float value)
+{
+    Value stored;
+    stored.kind = 'f';
+    stored.real = value;
+    return Put(key, std::move(stored));
+}
+
+bool SetString(const std::string& key, const std::string& value)
+{
+    if (value.size() > kMaxStringBytes)
+        return false;
+    Value stored;
+    stored.kind = 's';
+    stored.text = value;
+    return Put(key, std::move(stored));
+}
+
+int32_t GetInt(const std::string& key, int32_t defaultValue)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    const Value* value = FindLocked(key);
+    return value != nullptr && value->kind == 'i' ? value->integer : defaultValue;
+}
+
+float GetFloat(const std::string& key, float defaultValue)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    const Value* value = FindLocked(key);
+    return value != nullptr && value->kind == 'f' ? value->real : defaultValue;
+}
+
+std::string GetString(const std::string& key, const std::string& defaultValue)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    const Value* value = FindLocked(key);
+    return value != nullptr && value->kind == 's' ? value->text : defaultValue;
+}
+
+bool HasKey(const std::string& key)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    return FindLocked(key) != nullptr;
+}
+
+void DeleteKey(const std::string& key)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Store& store = GetStore();
+    LoadLocked(store);
+    auto found = store.values.find(GetPreferencesKey(key));
+    if (found == store.values.end())
+        return;
+    store.totalBytes -= found->first.size() + found->second.Bytes();
+    store.values.erase(found);
+    store.dirty = true;
+}
+
+bool Sync()
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Store& store = GetStore();
+    LoadLocked(store);
+    if (!store.writable)
+        return !store.dirty;
+    if (!store.dirty)
+        return true;
+    std::string text = kHeader;
+    text += '\n';
+    for (const auto& [key, value] : store.values)
+    {
+        text += value.kind;
+        text += ' ';
+        Escape(key, text);
+        text += ' ';
+        if (value.kind == 'i')
+        {
+            text += std::to_string(value.integer);
+        }
+        else if (value.kind == 'f')
+        {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value.real, 4);
+            char hex[9];
+            std::snprintf(hex, sizeof(hex), "%08x", bits);
+            text += hex;
+        }
+        else
+        {
+            Escape(value.text, text);
+        }
+        text += '\n';
+    }
+    const std::string& path = store.loadedPath;
+    const std::string temporary = path + ".tmp";
+    if (!MakeParentFolders(path))
+    {
+        PlatformSystemLog("PlayerPrefs: cannot make the folder of %s (%s)\n", path.c_str(), std::strerror(errno));
+        return false;
+    }
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr)
+    {
+        PlatformSystemLog("PlayerPrefs: cannot write %s (%s)\n", temporary.c_str(), std::strerror(errno));
+        return false;
+    }
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !flushed || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        PlatformSystemLog("PlayerPrefs: writing %s failed (%s)\n", path.c_str(), std::strerror(errno));
+        std::remove(temporary.c_str());
+        return false;
+    }
+    store.dirty = false;
+    return true;
+}
+}  // namespace PlayerPrefs
+
+void SetPlayerPrefsPath(const std::string& path)
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    GetStore().explicitPath = path;
+    GetStore().loaded = false;
+}
+
+std::string GetPlayerPrefsPath()
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    return PathLocked(GetStore());
+}
+
+void DiscardPlayerPrefsMemory()
+{
+    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    Store& store = GetStore();
+    store.loaded = false;
+    store.dirty = false;
+    store.values.clear();
+    store.totalBytes = 0;
+}

@@ -1,0 +1,359 @@
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/PlayerPrefs.h"
+#include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Graphics/ScreenManagerIPhone.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Utilities/Argv.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
+
+namespace
+{
+LudraShellCallbacks gShell;
+void (*gExitProcess)(int) = nullptr;
+void (*gInputProcessStep)() = nullptr;
+void (*gDisplayListInvoker)(void* const*, int) = nullptr;
+std::string gDataFolder;
+
+// Until the graphics device Parts exist the null device draws nothing, but
+// its present still goes back to the shell, which presents its displays.
+class ShellNullGfxDevice final : public GfxDevice
+{
+public:
+    void PresentFrame() override
+    {
+        if (gShell.presentContext != nullptr)
+            gShell.presentContext(nullptr);
+    }
+};
+ShellNullGfxDevice gShellDevice;
+
+void ForwardFramerateChange(int frameRate)
+{
+    if (gShell.framerateChange != nullptr)
+        gShell.framerateChange(frameRate);
+}
+
+[[noreturn]] void StartupFailed(const char* message)
+{
+    printf_console("   %s\n", message);
+    LudraExitProcess(1);
+}
+
+PlayerSettings* Settings()
+{
+    return GetPlayerSettingsPtr();
+}
+}  // namespace
+
+void LudraInstallShellCallbacks(const LudraShellCallbacks& callbacks)
+{
+    gShell = callbacks;
+}
+
+const LudraShellCallbacks& LudraGetShellCallbacks()
+{
+    return gShell;
+}
+
+void LudraSetProcessExit(void (*exitProcess)(int))
+{
+    gExitProcess = exitProcess;
+}
+
+void LudraExitProcess(int status)
+{
+    if (gExitProcess != nullptr)
+        gExitProcess(status);
+    std::exit(status);
+}
+
+void LudraSetDataFolder(const char* folder)
+{
+    gDataFolder = folder != nullptr ? folder : "";
+}
+
+void LudraSetLogEntryHandler(bool (*handler)(LogType type, const char* format, va_list args))
+{
+    SetLogEntryHandler(handler);
+}
+
+void LudraParseCommandLine(int argc, const char** argv)
+{
+    RuntimeInitialize();
+    SetupArgv(argc, argv);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kPlatformEvents, PlayerLoopStep::deliverPlatformEvents,
+                           &iphone::DeliverPlatformEvents);
+    SetFramerateChangeCallback(&ForwardFramerateChange);
+}
+
+void LudraInitApplicationNoGraphics(const char* applicationBundlePath)
+{
+    const std::string bundle = applicationBundlePath != nullptr ? applicationBundlePath : "";
+    const std::string data = !gDataFolder.empty() ? gDataFolder : std::string(AppendPathName(bundle, "Data").c_str());
+    // The script runtime starts with the engine's script bridge (its
+    // assemblies live in data/Managed); nothing more to start here yet.
+    if (!PlayerInitEngineNoGraphics(data, bundle))
+        StartupFailed("engine intialization failed");
+    PlayerSettings& settings = GetPlayerSettings();
+    bool allowed[4];
+    for (int i = 0; i < 4; ++i)
+        allowed[i] = settings.GetAutoRotationAllowed(i);
+    ScreenManager& screen = GetScreenManager();
+    screen.EnableOrientationsFromPlayerSettings(allowed);
+    if (settings.defaultScreenOrientation == 4)
+        screen.RequestOrientation(kAutoRotation);
+    else
+        screen.RequestConcreteOrientationFromPlayerSettings(settings.defaultScreenOrientation);
+}
+
+void LudraInitApplicationGraphics()
+{
+    SetGfxDevice(&gShellDevice);
+    // Making the device's context asks the shell for the main screen's
+    // rendering set-up.
+    if (gShell.initMainScreenRendering != nullptr)
+    {
+        int width = 0;
+        int height = 0;
+        gShell.initMainScreenRendering(&width, &height);
+    }
+    if (gShell.gfxInited != nullptr)
+        gShell.gfxInited();
+    if (!PlayerInitEngineGraphics(false))
+        StartupFailed("gfx intialization failed");
+}
+
+void LudraLoadApplication()
+{
+    PlayerLoadFirstLevel();
+}
+
+void LudraCleanup()
+{
+    PlayerCleanup(true);
+    RuntimeCleanup();
+    SetGfxDevice(nullptr);
+}
+
+void LudraPlayerLoop()
+{
+    PlayerLoop(false, true, nullptr);
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr && input->GetShouldQuit())
+    {
+        PlayerCleanup(true);
+        RuntimeCleanup();
+        SetGfxDevice(nullptr);
+        LudraExitProcess(0);
+    }
+}
+
+void LudraSetPlayerFocus(int focus)
+{
+    SetPlayerFocus(focus != 0);
+}
+
+void LudraPause(int pause)
+{
+    SetPlayerPause(pause != 0 ? kPlayerPausedApplication : kPlayerRunning);
+    PlayerPrefs::Sync();
+}
+
+bool LudraIsPaused()
+{
+    return GetPlayerPause() == kPlayerPausedApplication;
+}
+
+void LudraWillPause()
+{
+    MessageData data;
+    data.SetBool(true);
+    SendMessageToEveryone(kPlayerPause, data);
+}
+
+void LudraWillResume()
+{
+    MessageData data;
+    data.SetBool(false);
+    SendMessageToEveryone(kPlayerPause, data);
+}
+
+void LudraInputProcess()
+{
+    if (GetPlayerPause() != kPlayerRunning)
+        return;
+    if (gInputProcessStep != nullptr)
+        gInputProcessStep();
+}
+
+void LudraSetInputProcessStep(void (*step)())
+{
+    gInputProcessStep = step;
+}
+
+int LudraGetTargetIOSGraphics()
+{
+    PlayerSettings* settings = Settings();
+    if (settings == nullptr)
+        return -1;
+    return settings->targetIOSGraphics == 9000 ? 4 : settings->targetIOSGraphics;
+}
+
+bool LudraIsRenderingAPISupported(int code)
+{
+    const int target = LudraGetTargetIOSGraphics();
+    return target == -1 || target >= code;
+}
+
+void LudraFinishRendering()
+{
+    GetGfxDevice().FinishRendering();
+}
+
+void LudraReportBackbufferChange(unsigned width, unsigned height)
+{
+    ViewInfo_OnBackbufferResized(width, height);
+}
+
+void LudraRequestRenderingResolution(unsigned width, unsigned height)
+{
+    printf_console("Requesting Resolution: %ux%u\n", width, height);
+    GetScreenManager().RequestResolution(int(width), int(height), true, -1);
+}
+
+void LudraGetRenderingResolution(unsigned* width, unsigned* height)
+{
+    *width = g_ViewInfo.requestedWidth > 0 ? unsigned(g_ViewInfo.requestedWidth) : g_ViewInfo.screenWidth;
+    *height = g_ViewInfo.requestedHeight > 0 ? unsigned(g_ViewInfo.requestedHeight) : g_ViewInfo.screenHeight;
+}
+
+bool LudraIsOrientationEnabled(int orientation)
+{
+    if (orientation < 1 || orientation > 4)
+        return false;
+    ScreenManager* screen = GetScreenManagerPtr();
+    return screen != nullptr && (screen->GetEnabledOrientations() & (1u << (orientation - 1))) != 0;
+}
+
+int LudraRequestedScreenOrientation()
+{
+    return ViewInfo_RequestedScreenOrientation();
+}
+
+bool LudraShouldAutorotate()
+{
+    return ViewInfo_ShouldAutorotate();
+}
+
+int LudraReportResizeView(unsigned width, unsigned height, int orientation)
+{
+    return ViewInfo_OnViewResized(width, height, orientation);
+}
+
+const char* LudraGetLaunchScreenXib()
+{
+    return iphone::GetLaunchScreenXib();
+}
+
+void LudraUpdateDisplayList(void* const* screens, int count)
+{
+    iphone::ShouldFireDisplaysUpdated();
+    if (gDisplayListInvoker != nullptr)
+        gDisplayListInvoker(screens, count < 0 ? 0 : count);
+}
+
+void LudraSetDisplayListInvoker(void (*invoker)(void* const*, int))
+{
+    gDisplayListInvoker = invoker;
+}
+
+int LudraDisplayManager_Initialize()
+{
+    return 1;
+}
+
+int LudraDisplayManager_ActivateDisplay(int, int, int, int)
+{
+    return 0;
+}
+
+int LudraDisplayManager_SetDisplayParam(int, int, int)
+{
+    return 0;
+}
+
+void* LudraDisplayManager_GetDisplayDeviceAt(int)
+{
+    return nullptr;
+}
+
+int LudraDisplayManager_RelativeMouseAt(int, int, int* outX, int* outY)
+{
+    *outX = 0;
+    *outY = 0;
+    return 0;
+}
+
+bool LudraDisplayManager_DisplayActive(int index)
+{
+    return index == 0;
+}
+
+bool LudraDisableDepthAndStencilBuffers()
+{
+    PlayerSettings* settings = Settings();
+    return settings != nullptr && settings->disableDepthAndStencilBuffers;
+}
+
+bool LudraUseAnimatedAutorotation()
+{
+    PlayerSettings* settings = Settings();
+    return settings != nullptr && settings->useOSAutorotation;
+}
+
+int LudraGetTargetResolution()
+{
+    PlayerSettings* settings = Settings();
+    if (settings == nullptr)
+        return 0;
+    const int stored = settings->targetResolution;
+    return stored == 2 ? 0 : stored == 1 ? 6 : stored;
+}
+
+int LudraGetAccelerometerFrequency()
+{
+    PlayerSettings* settings = Settings();
+    return settings != nullptr ? settings->accelerometerFrequency : 0;
+}
+
+int LudraGetAppBackgroundBehavior()
+{
+    PlayerSettings* settings = Settings();
+    return settings != nullptr ? settings->iosAppInBackgroundBehavior : 0;
+}
+
+int LudraGetDesiredMSAASampleCount(int defaultSampleCount)
+{
+    // The quality levels' anti-aliasing arrives with the quality settings.
+    const int count = defaultSampleCount;
+    return count < 0 ? 0 : count > 4 ? 4 : count;
+}
+
+bool LudraGetSRGBRequested()
+{
+    PlayerSettings* settings = Settings();
+    return settings != nullptr && settings->GetValidatedColorSpace() == 1;
+}

@@ -1,0 +1,86 @@
+// The engine's entry points for the shell: plain functions with the "Ludra"
+// prefix through which the shell starts, steps, pauses and stops the engine
+// and reads the player settings. The shell's own callbacks, which the engine
+// calls back, are installed here by the shell. Main thread only.
+#pragma once
+
+#include <cstdarg>
+#include <cstdint>
+
+enum LogType : int32_t;
+
+// The shell's side, installed by the shell before the engine starts.
+struct LudraShellCallbacks
+{
+    void (*gfxInited)() = nullptr;
+    // The surface being presented (none while the null device stands in).
+    void (*presentContext)(void* surface) = nullptr;
+    void (*framerateChange)(int frameRate) = nullptr;
+    void (*initMainScreenRendering)(int* width, int* height) = nullptr;
+};
+void LudraInstallShellCallbacks(const LudraShellCallbacks& callbacks);
+const LudraShellCallbacks& LudraGetShellCallbacks();
+
+// Engine start-up failures end the process with this; tests and the
+// headless front may install their own (it must not return).
+void LudraSetProcessExit(void (*exitProcess)(int status));
+[[noreturn]] void LudraExitProcess(int status);
+
+// The data folder in place of "<bundle>/Data" (the headless front's --data).
+void LudraSetDataFolder(const char* folder);
+// Installs the engine's log-entry handler.
+void LudraSetLogEntryHandler(bool (*handler)(LogType type, const char* format, va_list args));
+
+// Start-up and shutdown.
+void LudraParseCommandLine(int argc, const char** argv);
+void LudraInitApplicationNoGraphics(const char* applicationBundlePath);
+void LudraInitApplicationGraphics();
+void LudraLoadApplication();
+void LudraCleanup();
+
+// Frame, focus and pause.
+void LudraPlayerLoop();
+void LudraSetPlayerFocus(int focus);
+void LudraPause(int pause);
+bool LudraIsPaused();
+void LudraWillPause();
+void LudraWillResume();
+void LudraInputProcess();
+// The shell's input step (touches, keys) runs inside LudraInputProcess.
+void LudraSetInputProcessStep(void (*step)());
+
+// Rendering interface.
+bool LudraIsRenderingAPISupported(int code);
+void LudraFinishRendering();
+// The engine's view of the back buffer (its colour surface's size).
+void LudraReportBackbufferChange(unsigned width, unsigned height);
+
+// Resolution and orientation.
+void LudraRequestRenderingResolution(unsigned width, unsigned height);
+void LudraGetRenderingResolution(unsigned* width, unsigned* height);
+bool LudraIsOrientationEnabled(int orientation);
+int LudraRequestedScreenOrientation();
+bool LudraShouldAutorotate();
+int LudraReportResizeView(unsigned width, unsigned height, int orientation);
+const char* LudraGetLaunchScreenXib();
+
+// Displays. The shell passes the screens that are available, in list order.
+void LudraUpdateDisplayList(void* const* screens, int count);
+// The script side's display-list rebuild, installed by the script bridge.
+void LudraSetDisplayListInvoker(void (*invoker)(void* const* screens, int count));
+int LudraDisplayManager_Initialize();
+int LudraDisplayManager_ActivateDisplay(int index, int width, int height, int refreshRate);
+int LudraDisplayManager_SetDisplayParam(int index, int width, int height);
+void* LudraDisplayManager_GetDisplayDeviceAt(int index);
+int LudraDisplayManager_RelativeMouseAt(int x, int y, int* outX, int* outY);
+bool LudraDisplayManager_DisplayActive(int index);
+
+// Player settings as the shell sees them.
+bool LudraDisableDepthAndStencilBuffers();
+bool LudraUseAnimatedAutorotation();
+int LudraGetTargetResolution();
+int LudraGetAccelerometerFrequency();
+int LudraGetAppBackgroundBehavior();
+int LudraGetDesiredMSAASampleCount(int defaultSampleCount);
+bool LudraGetSRGBRequested();
+int LudraGetTargetIOSGraphics();
