@@ -56,6 +56,7 @@ int FinishChild()
 
 const char* const kShellData = R"(
 file mainData
+external sharedassets0.assets
 object 1 PlayerSettings
 object 2 InputManager
 object 3 TagManager
@@ -75,6 +76,8 @@ object 15 NetworkManager
 object 16 MasterServerInterface
 object 17 NavMeshAreas
 object 18 Physics2DSettings
+file sharedassets0.assets
+object 1 GameObject
 )";
 
 // The controller with what a test looks at recorded, and probes that need

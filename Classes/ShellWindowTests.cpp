@@ -22,6 +22,7 @@ namespace
 {
 const char* const kWindowData = R"(
 file mainData
+external sharedassets0.assets
 object 1 PlayerSettings
 object 2 InputManager
 object 3 TagManager
@@ -41,6 +42,8 @@ object 15 NetworkManager
 object 16 MasterServerInterface
 object 17 NavMeshAreas
 object 18 Physics2DSettings
+file sharedassets0.assets
+object 1 GameObject
 )";
 
 // The top-level window with this name, or 0.

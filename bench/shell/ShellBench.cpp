@@ -23,6 +23,7 @@ namespace
 {
 const char* const kData = R"(
 file mainData
+external sharedassets0.assets
 object 1 PlayerSettings
 object 2 InputManager
 object 3 TagManager
@@ -42,6 +43,8 @@ object 15 NetworkManager
 object 16 MasterServerInterface
 object 17 NavMeshAreas
 object 18 Physics2DSettings
+file sharedassets0.assets
+object 1 GameObject
 )";
 
 HeadlessHost gHost;
