@@ -13,6 +13,7 @@
 #include <cstring>
 #include <mutex>
 #include <random>
+#include <string_view>
 
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/StringHelpers.h"
@@ -163,7 +164,7 @@ bool BeginsWith(const char* text, const char* prefix)
 }
 
 // A stored UUID text: 36 characters of hex digits and dashes at 8, 13, 18, 23.
-bool IsUuidText(const std::string& text)
+bool IsUuidText(std::string_view text)
 {
     if (text.size() != 36)
         return false;
@@ -223,13 +224,12 @@ std::string VendorIdentifierLocked()
     if (file != nullptr)
     {
         char buffer[64] = {};
-        const size_t got = std::fread(buffer, 1, sizeof(buffer) - 1, file);
+        size_t length = std::fread(buffer, 1, sizeof(buffer) - 1, file);
         std::fclose(file);
-        std::string text(buffer, got);
-        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
-            text.pop_back();
-        if (IsUuidText(text))
-            return text;
+        while (length > 0 && (buffer[length - 1] == '\n' || buffer[length - 1] == '\r'))
+            --length;
+        if (IsUuidText(std::string_view(buffer, length)))
+            return std::string(buffer, length);
         PlatformSystemLog("%s: stored vendor identifier is malformed, a new one is made\n", path.c_str());
     }
     else if (!path.empty() && errno != ENOENT)
