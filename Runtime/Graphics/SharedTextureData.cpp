@@ -116,12 +116,25 @@ void SharedTextureData::ExtractCompressedImage(uint8_t* destination, int64_t des
         return;
     const int64_t sourceBytes = static_cast<int64_t>(m_Data.size()) - (source - m_Data.data());
     const int64_t levelBytes = CalculateImageSize(GetLevelWidth(level), GetLevelHeight(level), m_Format);
-    const int64_t needed = CalculateImageSize(destinationWidth, destinationHeight, m_Format);
-    if (needed > destinationBytes)
+    const int64_t stored = CalculateImageSize(destinationWidth, destinationHeight, m_Format);
+    if (stored > destinationBytes)
         return;
-    BlitCopyCompressedImage(m_Format, source, levelBytes < sourceBytes ? levelBytes : sourceBytes,
-                            GetLevelWidth(level), GetLevelHeight(level), destination, destinationWidth,
-                            destinationHeight, true);
+    const int64_t sourceLimit = levelBytes < sourceBytes ? levelBytes : sourceBytes;
+    // The block grid can be larger than the level's stored (bit-rate) size:
+    // then the grid goes through scratch memory and the stored bytes are kept.
+    const int64_t grid = CalculateImageSize(4, 4, m_Format) * ((destinationWidth + 3) / 4) *
+                         ((destinationHeight + 3) / 4);
+    if (grid <= stored)
+    {
+        BlitCopyCompressedImage(m_Format, source, sourceLimit, GetLevelWidth(level), GetLevelHeight(level),
+                                destination, destinationWidth, destinationHeight, true);
+        return;
+    }
+    uint8_t* scratch = static_cast<uint8_t*>(malloc_internal(static_cast<size_t>(grid), 16, kMemTempAlloc, 0, "", 0));
+    BlitCopyCompressedImage(m_Format, source, sourceLimit, GetLevelWidth(level), GetLevelHeight(level), scratch,
+                            destinationWidth, destinationHeight, true);
+    std::memcpy(destination, scratch, static_cast<size_t>(stored));
+    free_alloc_internal(scratch, kMemTempAlloc);
 }
 
 bool SharedTextureData::ExtractImage(ImageReference& destination, bool scale, int image) const

@@ -101,3 +101,14 @@ TEST(SharedTextureData, ImageReferencesOnlyForUncompressedBytes)
     EXPECT_EQ(copy->GetRefCount(), 1);
     copy->Release(kMemTexture);
 }
+
+TEST(SharedTextureData, BlockCopiesKeepToEachLevelsStoredSize)
+{
+    // A 20x20 ETC chain: the 5x5 level stores 13 bytes although its block grid
+    // is 32, and the store ends 16 bytes after it.
+    StoreRef source = MakeStore(20, 20, kTexFormatETC2_RGB, true);
+    StoreRef padded = MakeStore(20, 20, kTexFormatETC2_RGB, true);
+    for (int mip = 0; mip < padded->CountDataMipmaps(); ++mip)
+        source->ExtractMipLevel(*padded.store, 0, mip, true, false);
+    EXPECT_EQ(std::memcmp(padded->GetData(), source->GetData(), static_cast<size_t>(source->GetDataSize())), 0);
+}
