@@ -135,8 +135,8 @@ void BM_MutexDequePushPop(benchmark::State& state)
     state.SetItemsProcessed(state.iterations());
 }
 
-BENCHMARK(BM_AtomicQueuePushPop)->Threads(4)->UseRealTime();
-BENCHMARK(BM_MutexDequePushPop)->Threads(4)->UseRealTime();
+BENCHMARK(BM_AtomicQueuePushPop)->Threads(4)->Threads(8)->UseRealTime();
+BENCHMARK(BM_MutexDequePushPop)->Threads(4)->Threads(8)->UseRealTime();
 }
 
 BENCHMARK_MAIN();

@@ -18,14 +18,18 @@ namespace
 {
 constexpr int kLiveBlocks = 4096;
 
+// The main allocators are made only by the process's first thread, so the
+// manager is started before any benchmark runs (a four-thread case that came
+// first would otherwise start it from a worker and measure the fallback heap).
+const bool gManagerStarted = [] {
+    if (!GetMemoryManager().IsActive())
+        MemoryManager::StaticInitialize();
+    return true;
+}();
+
 void EnsureManager()
 {
-    static const bool started = [] {
-        if (!GetMemoryManager().IsActive())
-            MemoryManager::StaticInitialize();
-        return true;
-    }();
-    (void)started;
+    benchmark::DoNotOptimize(gManagerStarted);
 }
 
 size_t LiveSize(int i)
