@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Platform/UIKit/UIKit.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
 enum LogType : int32_t;
 class LudraView;
@@ -152,14 +153,7 @@ void* LudraGetMetalDevice();
 // Installs the callbacks above into the engine's entry points.
 void LudraInstallShellCallbacksForController();
 
-// The two mappings between the shell's code and the device kind.
-enum class GfxDeviceRenderer : int
-{
-    Null = 4,
-    OpenGLES20 = 8,
-    OpenGLES3x = 11,
-    Metal = 16,
-};
+// The device kind of the shell's code (the device's own mapping).
 GfxDeviceRenderer GfxDeviceRendererForAPI(LudraRenderingAPI api);
 
 // The display-link interval at creation and after a frame-rate change.

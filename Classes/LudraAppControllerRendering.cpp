@@ -32,13 +32,7 @@ struct Candidate
 
 GfxDeviceRenderer GfxDeviceRendererForAPI(LudraRenderingAPI api)
 {
-    switch (api)
-    {
-        case LudraRenderingAPI::OpenGLES2: return GfxDeviceRenderer::OpenGLES20;
-        case LudraRenderingAPI::OpenGLES3: return GfxDeviceRenderer::OpenGLES3x;
-        case LudraRenderingAPI::Metal: return GfxDeviceRenderer::Metal;
-        default: return GfxDeviceRenderer::Null;
-    }
+    return GfxDeviceRendererForInterfaceCode(static_cast<int>(api));
 }
 
 int DisplayLinkIntervalAtCreation(int targetFPS)
@@ -245,6 +239,7 @@ void LudraInstallShellCallbacksForController()
     callbacks.presentContext = &LudraPresentContextCallback;
     callbacks.framerateChange = &LudraFramerateChangeCallback;
     callbacks.initMainScreenRendering = &LudraInitMainScreenRenderingCallback;
+    callbacks.selectedRenderingInterface = &LudraGetSelectedGLESVersion;
     LudraInstallShellCallbacks(callbacks);
     SetAutoOrientationChangeHandler([] { UIApplication::Shared().AttemptRotationToDeviceOrientation(); });
 }

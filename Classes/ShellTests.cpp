@@ -25,12 +25,29 @@
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
+
+namespace
+{
+GfxDevice* MakeShellDevice(GfxDeviceRenderer renderer)
+{
+    auto* device = new RecordingGfxDevice(renderer);
+    device->SetPresentCallback(
+        [](void* surface) {
+            if (const auto present = LudraGetShellCallbacks().presentContext)
+                present(surface);
+        },
+        nullptr);
+    return device;
+}
+}  // namespace
 
 namespace
 {
@@ -184,6 +201,10 @@ struct ShellProcess
         const char* argv[] = {"shell-test"};
         LudraParseCommandLine(1, argv);
         LudraInstallShellCallbacksForController();
+        // The OpenGL ES back ends' place: devices that draw nothing, of the
+        // renderer the chosen interface asks for, presenting through the shell.
+        RegisterGfxDeviceCreator(kGfxRendererOpenGLES20, [] { return MakeShellDevice(kGfxRendererOpenGLES20); });
+        RegisterGfxDeviceCreator(kGfxRendererOpenGLES3x, [] { return MakeShellDevice(kGfxRendererOpenGLES3x); });
         iphone::SetFireDisplaysUpdatedInvoker([] { ++gDisplaysUpdated; });
         LudraSetDisplayListInvoker([](void* const*, int count) { gDisplayLists.push_back(count); });
         SetApplicationHost(&host);
@@ -455,11 +476,11 @@ TEST(ShellFrames, TargetRateAndDisplayLinkIntervals)
 
 TEST(ShellFrames, RenderingCodesMapToDeviceKinds)
 {
-    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::OpenGLES2), GfxDeviceRenderer::OpenGLES20);
-    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::OpenGLES3), GfxDeviceRenderer::OpenGLES3x);
-    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::Metal), GfxDeviceRenderer::Metal);
-    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::None), GfxDeviceRenderer::Null);
-    EXPECT_EQ(int(GfxDeviceRenderer::OpenGLES3x), 11);
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::OpenGLES2), kGfxRendererOpenGLES20);
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::OpenGLES3), kGfxRendererOpenGLES3x);
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::Metal), kGfxRendererMetal);
+    EXPECT_EQ(GfxDeviceRendererForAPI(LudraRenderingAPI::None), kGfxRendererNull);
+    EXPECT_EQ(int(kGfxRendererOpenGLES3x), 11);
 }
 
 TEST(ShellFrames, TheDisplayLinkWaitsForItsQueuedFrame)

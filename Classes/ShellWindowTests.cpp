@@ -127,7 +127,8 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
         close(output[0]);
         close(output[1]);
         setenv("LUDRA_DATA_ROOT", rootPattern, 1);
-        execl(player, player, "--data", data.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
+        execl(player, player, "--data", data.c_str(), "--frames", "100000000", "--gfx-device", "recording",
+              static_cast<char*>(nullptr));
         _exit(127);
     }
     close(output[1]);

@@ -193,15 +193,15 @@ ludra_library(ludra_player
   FOLDERS
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
-       ludra_platform_common
-  TEST_DEPS ludra_assetwriter)
+       ludra_platform_common ludra_gfxdevice ludra_graphics_caps
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
 # The engine's side of the shell: its entry points, the platform events the
 # player loop delivers, the system information it answers.
 ludra_library(ludra_iphone_player
   FOLDERS
     PlatformDependent/iPhonePlayer
-  DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common)
+  DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice)
 
 # Our stand-in for the application framework: geometry, the application,
 # screens, windows, views and view controllers, notifications, the main
@@ -229,9 +229,10 @@ ludra_library(ludra_shell
   FOLDERS
     Classes
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
-       PNG::PNG
-  TEST_DEPS ludra_assetwriter X11::X11)
+       ludra_gfxdevice PNG::PNG
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording X11::X11)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
-  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core)
+  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
+       ludra_gfxdevice_recording)

@@ -4,7 +4,10 @@
 // count, a quit request or the window closing, then tears the engine down.
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
-//   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>]
+//   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
+// Graphics start from the selected rendering interface; until a back end
+// that draws exists, "--gfx-device recording" asks for the device that draws
+// nothing and logs its calls. Without a device the start fails.
 #include <stdlib.h>
 
 #include <chrono>
@@ -22,6 +25,7 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/File/DataFileFailures.h"
+#include "Classes/HeadlessPlayer/RecordingDeviceOption.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -31,6 +35,7 @@ long gFrames = 0;
 std::chrono::steady_clock::time_point gStart;
 bool gStarted = false;
 std::string gData;
+bool gRecordingDevice = false;
 
 // Counts the frames the controller runs.
 class FrontController final : public LudraAppController
@@ -111,6 +116,8 @@ void PrintSummary()
         gStarted ? std::chrono::duration<double>(std::chrono::steady_clock::now() - gStart).count() : 0.0;
     std::printf("Ran %ld frames, average frame time %.4f ms\n", gFrames,
                 gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
+    if (gRecordingDevice)
+        std::printf("Presented %d frames on the recording device\n", GetRecordingDevicePresents());
     std::fflush(stdout);
 }
 
@@ -127,7 +134,9 @@ void ExitAfterSummary(int status)
 
 int Usage(const char* program)
 {
-    std::fprintf(stderr, "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>]\n", program);
+    std::fprintf(stderr,
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]\n",
+                 program);
     return 2;
 }
 }  // namespace
@@ -153,6 +162,11 @@ int main(int argc, char** argv)
             headless = true;
         else if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc)
             device = argv[++i];
+        else if (std::strcmp(argv[i], "--gfx-device") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "recording") == 0)
+        {
+            gRecordingDevice = true;
+            ++i;
+        }
         else
             return Usage(argv[0]);
     }
@@ -189,6 +203,9 @@ int main(int argc, char** argv)
     SetApplicationDirOverride(slash == std::string::npos ? std::string(".") : data.substr(0, slash));
     LudraSetDataFolder(data.c_str());
     LudraSetProcessExit(&ExitAfterSummary);
+    // Never a fallback: the recording device only when asked for.
+    if (gRecordingDevice)
+        RequestRecordingGfxDevice();
 
     const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     SdlHost window;

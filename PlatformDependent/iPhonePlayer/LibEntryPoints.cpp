@@ -7,6 +7,7 @@
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
@@ -26,19 +27,8 @@ void (*gExitProcess)(int) = nullptr;
 void (*gInputProcessStep)() = nullptr;
 void (*gDisplayListInvoker)(void* const*, int) = nullptr;
 std::string gDataFolder;
+GfxDevice* (*gGfxDeviceFactory)() = nullptr;
 
-// Until the graphics device Parts exist the null device draws nothing, but
-// its present still goes back to the shell, which presents its displays.
-class ShellNullGfxDevice final : public GfxDevice
-{
-public:
-    void PresentFrame() override
-    {
-        if (gShell.presentContext != nullptr)
-            gShell.presentContext(nullptr);
-    }
-};
-ShellNullGfxDevice gShellDevice;
 
 void ForwardFramerateChange(int frameRate)
 {
@@ -57,6 +47,11 @@ PlayerSettings* Settings()
     return GetPlayerSettingsPtr();
 }
 }  // namespace
+
+void LudraSetGfxDeviceFactory(GfxDevice* (*factory)())
+{
+    gGfxDeviceFactory = factory;
+}
 
 void LudraInstallShellCallbacks(const LudraShellCallbacks& callbacks)
 {
@@ -121,7 +116,21 @@ void LudraInitApplicationNoGraphics(const char* applicationBundlePath)
 
 void LudraInitApplicationGraphics()
 {
-    SetGfxDevice(&gShellDevice);
+    // The device the front asked for, else the one of the selected interface;
+    // none means no start.
+    if (!IsGfxDevice())
+    {
+        bool created = false;
+        if (gGfxDeviceFactory != nullptr)
+            created = InstallGfxDevice(gGfxDeviceFactory());
+        else
+        {
+            SetSelectedRenderingInterfaceSource(gShell.selectedRenderingInterface);
+            created = InitializeGfxDevice();
+        }
+        if (!created)
+            StartupFailed("gfx device intialization failed");
+    }
     // Making the device's context asks the shell for the main screen's
     // rendering set-up.
     if (gShell.initMainScreenRendering != nullptr)
@@ -144,8 +153,9 @@ void LudraLoadApplication()
 void LudraCleanup()
 {
     PlayerCleanup(true);
-    RuntimeCleanup();
+    DestroyRealGfxDevice();
     SetGfxDevice(nullptr);
+    RuntimeCleanup();
 }
 
 void LudraPlayerLoop()
@@ -155,8 +165,9 @@ void LudraPlayerLoop()
     if (input != nullptr && input->GetShouldQuit())
     {
         PlayerCleanup(true);
-        RuntimeCleanup();
+        DestroyRealGfxDevice();
         SetGfxDevice(nullptr);
+        RuntimeCleanup();
         LudraExitProcess(0);
     }
 }
@@ -220,7 +231,8 @@ bool LudraIsRenderingAPISupported(int code)
 
 void LudraFinishRendering()
 {
-    GetGfxDevice().FinishRendering();
+    if (IsGfxDevice())
+        GetGfxDevice().FinishRendering();
 }
 
 void LudraReportBackbufferChange(unsigned width, unsigned height)

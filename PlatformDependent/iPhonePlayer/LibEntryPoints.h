@@ -13,10 +13,13 @@ enum LogType : int32_t;
 struct LudraShellCallbacks
 {
     void (*gfxInited)() = nullptr;
-    // The surface being presented (none while the null device stands in).
+    // The surface being presented (none while no back end draws).
     void (*presentContext)(void* surface) = nullptr;
     void (*framerateChange)(int frameRate) = nullptr;
     void (*initMainScreenRendering)(int* width, int* height) = nullptr;
+    // The rendering interface chosen at launch (0 none, 2, 3, 4), from which
+    // graphics start-up picks the device.
+    int (*selectedRenderingInterface)() = nullptr;
 };
 void LudraInstallShellCallbacks(const LudraShellCallbacks& callbacks);
 const LudraShellCallbacks& LudraGetShellCallbacks();
@@ -30,6 +33,12 @@ void LudraSetProcessExit(void (*exitProcess)(int status));
 void LudraSetDataFolder(const char* folder);
 // Installs the engine's log-entry handler.
 void LudraSetLogEntryHandler(bool (*handler)(LogType type, const char* format, va_list args));
+
+// A front that asks for a particular device (the headless front's recording
+// device) installs its maker here before start-up; graphics start-up then
+// uses it instead of the selected rendering interface.
+class GfxDevice;
+void LudraSetGfxDeviceFactory(GfxDevice* (*factory)());
 
 // Start-up and shutdown.
 void LudraParseCommandLine(int argc, const char** argv);

@@ -17,6 +17,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Profiler/TimeHelper.h"
@@ -55,7 +56,8 @@ void RunAfterLoadDelayedCalls()
 void CleanupAfterLoad()
 {
     GlobalCallbacks::Get().cleanupAfterLoad.Invoke();
-    GetGfxDevice().InvalidateState();
+    if (IsGfxDevice())
+        GetGfxDevice().InvalidateState();
     ClearRepeatingLogMessageState();
     if (const PlayerScriptRuntime& scripts = GetPlayerScriptRuntime(); scripts.collectAllGenerations != nullptr)
         scripts.collectAllGenerations();

@@ -16,6 +16,7 @@
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Profiler/TimeHelper.h"
@@ -218,7 +219,8 @@ void PlayerUpdateTime()
 
 void PresentAndSync()
 {
-    GetGfxDevice().PresentFrame();
+    if (IsGfxDevice())
+        GetGfxDevice().PresentFrame();
     gPresentationPending = false;
     gFrameStats = {};
 }
@@ -232,6 +234,8 @@ void PresentAfterDraw(int presentMode)
 
 bool PlayerRender(bool presentNow)
 {
+    if (!IsGfxDevice())
+        return false;
     GfxDevice& device = GetGfxDevice();
     while (!device.IsValidState())
     {
@@ -290,7 +294,7 @@ struct Frame
     bool batchMode;
     bool performRendering;
     PlayerLoopHookEvent* hookEvent;
-    GfxDevice& device;
+    GfxDevice* device;  // null without a graphics device
     int presentMode;
     bool playing;              // the world plays; read once, early in the frame
     bool textFieldBefore;      // a text field had focus before the GUI events
@@ -335,7 +339,7 @@ bool Holds(When when, const Frame& frame)
         case kRendering:
             return frame.performRendering;
         case kRenderingOnValidDevice:
-            return frame.performRendering && frame.device.IsValidState();
+            return frame.performRendering && frame.device != nullptr && frame.device->IsValidState();
     }
     return false;
 }
@@ -349,7 +353,7 @@ void MouseInWindow(Frame&)
 
 void ReadFrameState(Frame& frame)
 {
-    frame.presentMode = frame.device.GetPresentMode();
+    frame.presentMode = frame.device != nullptr ? frame.device->GetPresentMode() : 1;
     frame.playing = IsWorldPlaying();
 }
 
@@ -359,7 +363,8 @@ void PresentPendingFrame(Frame& frame)
         return;
     if (!frame.batchMode && gPresentationPending)
         PresentAndSync();
-    frame.device.ResetFrameStats();
+    if (frame.device != nullptr)
+        frame.device->ResetFrameStats();
 }
 
 void UpdatePreloading(Frame&)
@@ -452,7 +457,8 @@ void DrawAndPresent(Frame& frame)
     DelayedCalls(DelayedCallManager::kDelayedCallEndOfFrame);
     if (!frame.batchMode)
     {
-        frame.device.EndFrame();
+        if (frame.device != nullptr)
+            frame.device->EndFrame();
         PresentAfterDraw(frame.presentMode);
     }
 }
@@ -488,8 +494,8 @@ void MemoryMaintenance(Frame&)
 
 void ResetStatsAfterPresent(Frame& frame)
 {
-    if (frame.presentMode == 1)
-        frame.device.ResetFrameStats();
+    if (frame.presentMode == 1 && frame.device != nullptr)
+        frame.device->ResetFrameStats();
 }
 
 // A phase of the frame does the loop's own work or runs the steps registered
@@ -620,9 +626,9 @@ void PlayerLoop(bool batchMode, bool performRendering, PlayerLoopHookEvent* hook
     }
     PlayerUpdateTime();
     gInsidePlayerLoop = true;
-    GfxDevice& device = GetGfxDevice();
+    GfxDevice* device = GetUncheckedGfxDevice();
     // Time has advanced; nothing else of the frame runs.
-    if (!device.IsValidState() && !device.HandleInvalidState())
+    if (device != nullptr && !device->IsValidState() && !device->HandleInvalidState())
     {
         LogString("Skipped frame because GfxDevice is in invalid state (device lost)");
         gInsidePlayerLoop = false;

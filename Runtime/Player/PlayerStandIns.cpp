@@ -7,13 +7,8 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Player/PlayerTransfer.h"
 
-// --- Graphics device ---
-
 namespace
 {
-NullGfxDevice gNullDevice;
-GfxDevice* gDevice = nullptr;
-
 double MonotonicSeconds()
 {
     static const auto start = std::chrono::steady_clock::now();
@@ -21,28 +16,6 @@ double MonotonicSeconds()
 }
 RealtimeSource gRealtimeSource = &MonotonicSeconds;
 }  // namespace
-
-GraphicsCaps gGraphicsCaps;
-
-GfxDevice& GetGfxDevice()
-{
-    return gDevice != nullptr ? *gDevice : gNullDevice;
-}
-
-GfxDevice& GetRealGfxDevice()
-{
-    return GetGfxDevice();
-}
-
-bool IsGfxDevice()
-{
-    return gDevice != nullptr;
-}
-
-void SetGfxDevice(GfxDevice* device)
-{
-    gDevice = device;
-}
 
 // --- Time manager ---
 

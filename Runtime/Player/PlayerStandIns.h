@@ -1,5 +1,4 @@
-// The player's view of subsystems that are not built yet: the graphics
-// device and its capabilities, the time and input
+// The player's view of subsystems that are not built yet: the time and input
 // managers, the quality settings, and the global and level managers that
 // only need to exist. Each sits behind the name the engine uses for it, so
 // that the real subsystem replaces it without changing the callers.
@@ -11,51 +10,6 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Graphics/ScreenManager.h"
-
-// --- Graphics device ---
-
-class GfxDevice
-{
-public:
-    virtual ~GfxDevice() = default;
-    virtual bool IsValidState() { return true; }
-    virtual bool HandleInvalidState() { return true; }
-    // 0: present at the start of the next frame; 1: right after drawing.
-    virtual int GetPresentMode() { return 1; }
-    virtual void BeginFrame() { m_InsideFrame = true; }
-    virtual void EndFrame() { m_InsideFrame = false; }
-    virtual void PresentFrame() {}
-    virtual void EndGeometryJobFrame() {}
-    virtual void ResetFrameStats() {}
-    virtual void SetStereoTarget(int) {}
-    virtual void FinishRendering() {}
-    virtual void InvalidateState() {}
-    virtual void BeforePluginRender() {}
-    virtual void AfterPluginRender() {}
-    bool IsInsideFrame() const { return m_InsideFrame; }
-
-private:
-    bool m_InsideFrame = false;
-};
-
-// The device of a headless player: always valid, draws nothing.
-class NullGfxDevice final : public GfxDevice
-{
-};
-
-GfxDevice& GetGfxDevice();
-GfxDevice& GetRealGfxDevice();
-bool IsGfxDevice();
-// The device is not owned; null removes it.
-void SetGfxDevice(GfxDevice* device);
-
-struct GraphicsCaps
-{
-    bool hasSRGBReadWrite = false;
-    // An error text when the device cannot run the engine; empty otherwise.
-    const char* CheckGPUSupported() const { return ""; }
-};
-extern GraphicsCaps gGraphicsCaps;
 
 // --- Screen manager: Runtime/Graphics/ScreenManager.h ---
 

@@ -29,6 +29,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -977,6 +978,9 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
 int RunTheFrameRunsItsStepsInOrder(const std::string& folder)
 {
     Check(StartEngine(folder));
+    // The steps that need a valid device run on one that draws nothing.
+    auto* device = new RecordingGfxDevice();
+    SetGfxDevice(device);
     {
         auto* recorder = NewWithLabel<RecordingDelayedCalls>(kMemBaseObject, kMemBaseObject, kCreateAndRegister);
         Object* loaded = GetManagerPtrFromContext(ManagerContext::kDelayedCallManager);
@@ -1005,6 +1009,9 @@ int RunTheFrameRunsItsStepsInOrder(const std::string& folder)
         SetManagerPtrInContext(ManagerContext::kDelayedCallManager, loaded);
         DestroySingleObject(recorder);
     }
+    Check(device->GetPresentedFrames() == 0);  // batch mode draws without presenting
+    SetGfxDevice(nullptr);
+    delete device;
     Check(PlayerCleanup(true));
     RuntimeCleanup();
     return FinishChild();
