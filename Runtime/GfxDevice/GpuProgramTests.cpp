@@ -207,3 +207,21 @@ TEST(GpuProgram, ExtractDefineBlock)
     }
     EXPECT_EQ(glsl::ExtractDefineBlock("VERTEX", "#ifdef VERTEX\tx\n#endif", nullptr), "\tx\n");
 }
+
+TEST(GpuProgram, ProgramTextsAreReadOnlyWithinTheirLength)
+{
+    // Every cut of a text, including cuts inside "#ifdef", names and "#endif":
+    // the sanitizer build sees any read past the end.
+    const std::string full = "!!GLES3\n#ifdef VERTEX\n#if A\nx\n#endif\nv\n#endif\n#ifdef FRAGMENT\nf\n#endif\n";
+    for (size_t length = 0; length <= full.size(); ++length)
+    {
+        const std::string text = full.substr(0, length);
+        std::vector<char> exact(text.begin(), text.end());
+        exact.push_back('\0');
+        CheckGpuProgramUsableForRenderer(exact.data(), kGfxRendererOpenGLES3x);
+        std::string rest;
+        const std::string block = glsl::ExtractDefineBlock("VERTEX", text, &rest);
+        EXPECT_LE(block.size() + rest.size(), text.size());
+        glsl::ExtractDefineBlock("FRAGMENT", rest, nullptr);
+    }
+}

@@ -390,3 +390,46 @@ TEST_F(RecordingDeviceTest, RenderTargetConfigsFollowTheCapabilities)
     EXPECT_FALSE(device.IsRenderTargetConfigValid(gGraphicsCaps.maxRenderTextureSize + 1, 1, 0, 0));
     EXPECT_EQ(device.GetMaxStaticBatchIndices(), 49152u);
 }
+
+TEST(RecordingDeviceValues, BuiltinParametersReadTheDeviceStore)
+{
+    ShaderPropertyServices services;
+    services.internName = [](const char* name) {
+        int index = -1;
+        if (IsVectorBuiltinParam(name, &index))
+            return int32_t(kShaderPropBuiltinVector | uint32_t(index));
+        if (IsMatrixBuiltinParam(name, &index))
+            return int32_t(kShaderPropBuiltinMatrix | uint32_t(index));
+        return int32_t(7);
+    };
+    SetShaderPropertyServices(services);
+    RecordingGfxDevice device;
+    SetGfxDevice(&device);
+    device.GetBuiltinParamValues().SetVectorParam(68, Vector4f(1.5f, 2.5f, 3.5f, 4.5f));
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(7, 8, 9));
+    device.SetViewMatrix(view);
+
+    GpuProgramParameters params;
+    params.AddVectorParam(0, kShaderParamFloat, 4, "_Time", -1, nullptr);
+    params.AddMatrixParam(1, kShaderParamFloat, "ludra_MatrixV", 4, 4, -1, nullptr);
+    params.AddVectorParam(2, kShaderParamFloat, 1, "_Unknown", -1, nullptr);
+    std::vector<uint8_t> values(params.GetValuesSize());
+    ASSERT_EQ(values.size(), 16u + 68u + 16u);
+    params.PrepareValues(nullptr, nullptr, values.data());
+    // Sorted by identifier as a signed word: the matrix's tag makes it
+    // negative, so it comes first, then the ordinary name (7), then the vector.
+    int32_t count = 0;
+    std::memcpy(&count, values.data(), 4);
+    EXPECT_EQ(count, 16);
+    float m[16];
+    std::memcpy(m, values.data() + 4, 64);
+    EXPECT_EQ(m[12], 7.0f);
+    float f[4];
+    std::memcpy(f, values.data() + 68, 16);
+    EXPECT_EQ(f[0], 0.0f);
+    std::memcpy(f, values.data() + 84, 16);
+    EXPECT_EQ(f[1], 2.5f);
+    SetGfxDevice(nullptr);
+    SetShaderPropertyServices(ShaderPropertyServices());
+}
