@@ -47,7 +47,7 @@ ludra_library(ludra_persistent
 ludra_library(ludra_assetwriter
   FOLDERS
     tools/assetwriter/AssetWriter
-  DEPS ludra_core ludra_serialize ludra_baseclasses ludra_persistent ludra_player)
+  DEPS ludra_core ludra_serialize ludra_baseclasses ludra_persistent ludra_player ludra_graphics)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and

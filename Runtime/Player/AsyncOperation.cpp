@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 
@@ -239,5 +240,6 @@ bool LoadOperation::IntegrateTimeSliced(int budgetMilliseconds)
 
 void LoadOperation::IntegrateMainThread()
 {
+    Texture2D::IntegrateLoadedImmediately();
     awakeQueue.FreeAllBlocks();
 }

@@ -14,6 +14,7 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
@@ -147,6 +148,7 @@ bool InitializeEngineNoGraphics()
     Thread::mainThreadId = Thread::GetCurrentThreadID();
     InitializeBatchDelete();
     RegisterPlayerClasses();
+    RegisterGraphicsClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     InitializeAsyncReadManager();

@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <source_location>
 #include <sstream>
 #include <set>
@@ -30,6 +32,10 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Image.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "Runtime/Player/BuildSettings.h"
@@ -50,6 +56,7 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -1117,4 +1124,151 @@ int RunTheResourceManagerStoresItsTwoTables(const std::string& folder)
 TEST_F(PlayerEngineTest, TheResourceManagerStoresItsTwoTables)
 {
     EXPECT_EXIT(std::exit(RunTheResourceManagerStoresItsTwoTables(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+// --- Textures from files ---
+
+namespace
+{
+// Loads one texture and, once its loading half is done, holds back its awake
+// for one step, then notes whether the preload step had already put the
+// texture on the device (the object itself is not reachable before it awakes).
+class TextureLoadProbe final : public LoadOperation
+{
+public:
+    explicit TextureLoadProbe(const RecordingGfxDevice& device) : m_Device(device) {}
+
+    bool IntegrateTimeSliced(int budgetMilliseconds) override
+    {
+        if (GetStatus() != kPerformed)
+            return false;
+        if (!m_SawPerformed)
+        {
+            m_SawPerformed = true;
+            return false;
+        }
+        if (!m_Noted)
+        {
+            m_Noted = true;
+            uploadsBeforeAwake = m_Device.CountCalls("UploadTexture2D");
+        }
+        return LoadOperation::IntegrateTimeSliced(budgetMilliseconds);
+    }
+
+    size_t uploadsBeforeAwake = 0;
+
+private:
+    const RecordingGfxDevice& m_Device;
+    bool m_SawPerformed = false;
+    bool m_Noted = false;
+};
+
+struct StoredTextureCase
+{
+    const char* file;
+    int format;
+    int width;
+    int height;
+    bool bigEndian;
+    int wordSize;  // of the pixel words a big-endian file swaps
+};
+
+const StoredTextureCase kStoredTextureCases[] = {
+    {"rgb565-little.assets", kTexFormatRGB565, 8, 4, false, 2},
+    {"rgb565-big.assets", kTexFormatRGB565, 8, 4, true, 2},
+    {"argbfloat-little.assets", kTexFormatARGBFloat, 4, 2, false, 4},
+    {"argbfloat-big.assets", kTexFormatARGBFloat, 4, 2, true, 4},
+};
+
+std::vector<uint8_t> ReadWholeFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (FILE* file = std::fopen(path.c_str(), "rb"))
+    {
+        uint8_t buffer[4096];
+        for (size_t got; (got = std::fread(buffer, 1, sizeof(buffer), file)) != 0;)
+            bytes.insert(bytes.end(), buffer, buffer + got);
+        std::fclose(file);
+    }
+    return bytes;
+}
+
+bool Contains(const std::vector<uint8_t>& haystack, const std::vector<uint8_t>& needle)
+{
+    return std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end()) != haystack.end();
+}
+
+int RunATextureWrittenInEitherByteOrderReadsBackToEqualPixels(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    auto* device = new RecordingGfxDevice();
+    SetGfxDevice(device);
+    {
+        for (const StoredTextureCase& c : kStoredTextureCases)
+        {
+            const int failuresBefore = gFailures;
+            auto* written =
+                static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
+            written->Reset();
+            Check(written->InitTexture(c.width, c.height, c.format, 0, 1));
+            // No two bytes of a word alike, so that a word in the wrong order shows.
+            std::vector<uint8_t> pixels(size_t(written->GetTextureData()->GetImageSize()));
+            for (size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = uint8_t(i * 7 + 1);
+            ImageReference image;
+            Check(written->GetWriteImageReference(image, 0, 0));
+            std::memcpy(image.GetImageData(), pixels.data(), pixels.size());
+
+            SerializedFileWriter writer;
+            writer.AddObject(1, *written);
+            SerializedFileWriteOptions options;
+            options.bigEndian = c.bigEndian;
+            const std::string path = folder + "/" + c.file;
+            Check(writer.WriteToFile(path.c_str(), options));
+            DestroySingleObject(written);
+            std::vector<uint8_t> stored = pixels;
+            if (c.bigEndian)
+                for (size_t i = 0; i + size_t(c.wordSize) <= stored.size(); i += size_t(c.wordSize))
+                    std::reverse(stored.begin() + std::ptrdiff_t(i), stored.begin() + std::ptrdiff_t(i + c.wordSize));
+            Check(Contains(ReadWholeFile(path), stored));
+
+            device->ClearLog();
+            auto* load = NewAsyncOperation<TextureLoadProbe>(*device);
+            const int32_t texture = GetPersistentManager().GetInstanceIDFromPathAndFileID(c.file, 1);
+            load->objectsToLoad.push_back(texture);
+            GetPreloadManager().AddToQueue(load);
+            GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+            Check(load->IsDone());
+            Check(load->uploadsBeforeAwake == 1);
+            // Awaking does not upload it again.
+            Check(device->CountCalls("UploadTexture2D") == 1);
+            auto* read = dynamic_cast<Texture2D*>(Object::IDToPointer(texture));
+            Check(read != nullptr && read->GetTextureData() != nullptr);
+            if (read != nullptr && read->GetTextureData() != nullptr)
+            {
+                const SharedTextureData& data = *read->GetTextureData();
+                Check(data.GetFormat() == c.format && data.GetWidth() == c.width && data.GetHeight() == c.height);
+                Check(data.GetImageSize() == int(pixels.size()) &&
+                      std::memcmp(data.GetData(), pixels.data(), pixels.size()) == 0);
+                const RecordedTexture* uploaded = device->FindTexture(read->GetTextureID());
+                Check(uploaded != nullptr && uploaded->bytes == pixels);
+                DestroySingleObject(read);
+            }
+            if (gFailures != failuresBefore)
+                std::fprintf(stderr, "case %s\n", c.file);
+            load->Release();
+        }
+    }
+    Check(PlayerCleanup(true));
+    SetGfxDevice(nullptr);
+    delete device;
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, ATextureWrittenInEitherByteOrderReadsBackToEqualPixels)
+{
+    EXPECT_EXIT(std::exit(RunATextureWrittenInEitherByteOrderReadsBackToEqualPixels(m_Folder)),
+                ::testing::ExitedWithCode(0), "");
 }

@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Player/GarbageCollectSharedAssets.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
@@ -125,6 +126,8 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
         m_Thread.SetPriority(ThreadPriority(m_Priority));
     }
 
+    // Textures whose pixels the loading thread read go to the device before their objects awake.
+    Texture2D::IntegrateLoadedImmediately();
     PreloadManagerOperation* operation = PeekIntegrateQueue();
     if (operation == nullptr)
         return;

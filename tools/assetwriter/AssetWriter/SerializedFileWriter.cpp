@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Graphics/SharedTextureData.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureSizing.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/Version.h"
@@ -72,7 +76,8 @@ void PutBigEndian32(uint8_t* p, uint32_t value)
     p[3] = uint8_t(value);
 }
 
-bool SwapNode(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position, int depth)
+bool SwapNode(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position, int depth,
+              const TypelessDataSwap& typelessSwap)
 {
     if (depth > 64)
         return false;
@@ -91,10 +96,20 @@ bool SwapNode(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& 
         const TypeTreeIterator element = child.Next();
         if (count < 0 || (count > 0 && element.IsNull()))
             return false;
-        for (int32_t i = 0; i < count; ++i)
+        if (typelessSwap && node.Type() != nullptr && std::strcmp(node.Type(), "TypelessData") == 0)
         {
-            if (!SwapNode(element, data, size, position, depth + 1))
+            if (position + size_t(count) > size)
                 return false;
+            typelessSwap(data + position, size_t(count));
+            position += size_t(count);
+        }
+        else
+        {
+            for (int32_t i = 0; i < count; ++i)
+            {
+                if (!SwapNode(element, data, size, position, depth + 1, typelessSwap))
+                    return false;
+            }
         }
     }
     else if (child.IsNull())
@@ -110,7 +125,7 @@ bool SwapNode(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& 
     {
         for (; !child.IsNull(); child = child.Next())
         {
-            if (!SwapNode(child, data, size, position, depth + 1))
+            if (!SwapNode(child, data, size, position, depth + 1, typelessSwap))
                 return false;
         }
     }
@@ -120,10 +135,10 @@ bool SwapNode(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& 
 }
 }  // namespace
 
-bool SwapObjectBytesByTypeTree(const TypeTree& tree, uint8_t* data, size_t size)
+bool SwapObjectBytesByTypeTree(const TypeTree& tree, uint8_t* data, size_t size, const TypelessDataSwap& typelessSwap)
 {
     size_t position = 0;
-    return SwapNode(tree.Root(), data, size, position, 0) && position <= size;
+    return SwapNode(tree.Root(), data, size, position, 0, typelessSwap) && position <= size;
 }
 
 void SerializedFileWriter::AddType(int32_t typeID, const TypeTree* tree, const Hash128& scriptID, const Hash128& typeHash)
@@ -139,7 +154,7 @@ void SerializedFileWriter::AddType(int32_t typeID, const TypeTree* tree, const H
 void SerializedFileWriter::AddObject(int64_t fileID, int32_t classID, int32_t typeID, const void* data, size_t size,
                                      int16_t scriptTypeIndex, bool stripped)
 {
-    ObjectRecord record{fileID, classID, typeID, scriptTypeIndex, stripped, {}};
+    ObjectRecord record{fileID, classID, typeID, scriptTypeIndex, stripped, {}, {}};
     record.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     m_Objects.push_back(std::move(record));
 }
@@ -162,6 +177,19 @@ void SerializedFileWriter::AddObject(int64_t fileID, Object& object, uint32_t tr
     object.VirtualRedirectTransfer(writeStream);
     writer.CompleteWriting();
     AddObject(fileID, classID, classID, bytes.data(), bytes.size());
+    // The reader swaps a big-endian image's pixel words by its format; the
+    // same swap is its own inverse.
+    if (object.IsDerivedFrom(ClassID_Texture2D))
+    {
+        const SharedTextureData* store = static_cast<Texture2D&>(object).GetTextureData();
+        if (store != nullptr)
+        {
+            const int format = store->GetFormat();
+            m_Objects.back().typelessSwap = [format](uint8_t* data, size_t size) {
+                ConvertTextureEndianessRead(format, data, int64_t(size));
+            };
+        }
+    }
 }
 
 bool SerializedFileWriter::Write(dynamic_array<uint8_t>& out, const SerializedFileWriteOptions& options) const
@@ -191,7 +219,8 @@ bool SerializedFileWriter::Write(dynamic_array<uint8_t>& out, const SerializedFi
         {
             auto type = m_Types.find(record->typeID);
             if (type == m_Types.end() || !type->second.hasTree ||
-                !SwapObjectBytesByTypeTree(type->second.tree, data.data() + at, record->data.size()))
+                !SwapObjectBytesByTypeTree(type->second.tree, data.data() + at, record->data.size(),
+                                           record->typelessSwap))
                 return false;
         }
         placement.emplace_back(int32_t(at), int32_t(record->data.size()));

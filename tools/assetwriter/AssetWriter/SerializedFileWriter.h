@@ -3,10 +3,13 @@
 // 9 to 15 (and the older layouts the reader accepts), in either byte order,
 // with or without type trees. Object bytes are given in the native stream
 // layout; for a big-endian file they are swapped field by field along their
-// type's tree, so every type of a big-endian file needs one.
+// type's tree, so every type of a big-endian file needs one. Untyped byte
+// blocks are bytes to the tree; a texture's image block is swapped by its
+// format's element size.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -17,6 +20,9 @@
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Hash128.h"
+
+// Swaps the elements of one untyped byte block to the other byte order.
+using TypelessDataSwap = std::function<void(uint8_t* data, size_t size)>;
 
 struct SerializedFileWriteOptions
 {
@@ -65,6 +71,7 @@ private:
         int16_t scriptTypeIndex;
         bool stripped;
         std::vector<uint8_t> data;
+        TypelessDataSwap typelessSwap;
     };
 
     std::map<int32_t, TypeRecord> m_Types;
@@ -74,5 +81,7 @@ private:
 };
 
 // Converts an object's native stream bytes to the other byte order along its
-// type tree. False when the bytes do not follow the tree.
-bool SwapObjectBytesByTypeTree(const TypeTree& tree, uint8_t* data, size_t size);
+// type tree, untyped byte blocks through typelessSwap when one is given.
+// False when the bytes do not follow the tree.
+bool SwapObjectBytesByTypeTree(const TypeTree& tree, uint8_t* data, size_t size,
+                               const TypelessDataSwap& typelessSwap = {});
