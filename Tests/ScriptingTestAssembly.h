@@ -129,7 +129,7 @@ public:
 }  // namespace Game
 
 // Declares both test assemblies with the runtime ("LudraEngine.dll",
-// "Assembly-CSharp.dll") and registers their internal calls.
+// Kelto::kGameAssembly) and registers their internal calls.
 void DeclareTestAssemblies();
 // What the internal call of Component::Touch saw last.
 extern int g_TouchCount;

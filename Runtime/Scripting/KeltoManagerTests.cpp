@@ -48,13 +48,13 @@ protected:
 TEST_F(KeltoManagerTest, StoredFormRoundTripsAndReplacesTheScriptSet)
 {
     KeltoManager written;
-    written.GetAssemblyNames() = {"LudraEngine.dll", "Assembly-CSharp.dll"};
+    written.GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
     written.GetScripts() = {PPtr<KeltoScript>(3), PPtr<KeltoScript>(9)};
     KeltoBinaryWriter writer;
     written.Transfer(writer);
     const std::vector<uint8_t>& bytes = writer.GetBytes();
     // m_Scripts: count 2, then (file 0, path 3), (file 0, path 9); m_AssemblyNames: count, then aligned strings.
-    ASSERT_EQ(bytes.size(), 4u + 2 * 12 + 4 + (4 + 16) + (4 + 20));
+    ASSERT_EQ(bytes.size(), 4u + 2 * 12 + 4 + (4 + 16) + (4 + 8));  // "Vask.dll" needs no padding
     EXPECT_EQ(bytes[0], 2);
     EXPECT_EQ(bytes[8], 3);
     EXPECT_EQ(bytes[28], 2);
@@ -92,7 +92,7 @@ TEST_F(KeltoManagerTest, LoadsAssembliesByFileNameAndLooksClassesUp)
     EXPECT_EQ(GetKeltoManagerPtr(), &manager);
     // The core library answers before any assembly is open.
     EXPECT_NE(manager.GetScriptingClass("", "System", "String"), nullptr);
-    manager.GetAssemblyNames() = {"LudraEngine.dll", "", "Missing.dll", "Assembly-CSharp.dll"};
+    manager.GetAssemblyNames() = {"LudraEngine.dll", "", "Missing.dll", ::Kelto::kGameAssembly};
     manager.AwakeFromLoad(0);
     ASSERT_EQ(manager.GetAssemblyCount(), 4u);
     EXPECT_NE(manager.GetImageFromAssemblyIndex(0), nullptr);

@@ -21,7 +21,7 @@ protected:
     {
         DeclareTestAssemblies();
         manager = std::make_unique<KeltoManager>();
-        manager->GetAssemblyNames() = {"LudraEngine.dll", "Assembly-CSharp.dll"};
+        manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
         manager->AwakeFromLoad(0);
         game = manager->GetImageFromAssemblyIndex(1);
     }
@@ -176,8 +176,8 @@ TEST_F(ScriptingBackendTest, ClassesFieldsAndTypesDescribeTheDeclarations)
     EXPECT_TRUE(scripting_class_is_interface(damageable));
     EXPECT_TRUE(scripting_class_is_abstract(damageable));
     EXPECT_EQ(scripting_class_get_parent(scripting_class_from_name(scripting_get_corlib(), "System", "Object")), nullptr);
-    EXPECT_EQ(scripting_class_get_assemblyname(enemy), "Assembly-CSharp");
-    EXPECT_EQ(scripting_class_from_fullname("Assembly-CSharp.dll", "Game", "Enemy"), enemy);
+    EXPECT_EQ(scripting_class_get_assemblyname(enemy), "Vask");
+    EXPECT_EQ(scripting_class_from_fullname(::Kelto::kGameAssembly, "Game", "Enemy"), enemy);
 
     std::vector<ScriptingField*> fields;
     scripting_class_get_fields(enemy, fields);

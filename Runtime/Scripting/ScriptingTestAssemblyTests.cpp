@@ -60,15 +60,15 @@ KELTO_DEFINE_CLASS(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeF
 namespace Game
 {
 Actor* Actor::s_Last = nullptr;
-KELTO_DEFINE_ENUM(Mood, "Assembly-CSharp.dll", "Game", "Mood")
+KELTO_DEFINE_ENUM(Mood, ::Kelto::kGameAssembly, "Game", "Mood")
 std::atomic<int> Tracked::s_Finalized{0};
 
-KELTO_DEFINE_CLASS(IDamageable, "Assembly-CSharp.dll", "Game", "IDamageable")
+KELTO_DEFINE_CLASS(IDamageable, ::Kelto::kGameAssembly, "Game", "IDamageable")
 {
     KELTO_METHOD(Damage);
 }
 
-KELTO_DEFINE_CLASS(Actor, "Assembly-CSharp.dll", "Game", "Actor")
+KELTO_DEFINE_CLASS(Actor, ::Kelto::kGameAssembly, "Game", "Actor")
 {
     KELTO_FIELD(health).Attribute<LudraEngine::SerializeField>();
     KELTO_FIELD_FLAGS(speed, Kelto::kFieldPrivate);
@@ -77,7 +77,7 @@ KELTO_DEFINE_CLASS(Actor, "Assembly-CSharp.dll", "Game", "Actor")
     KELTO_METHOD(Update);
 }
 
-KELTO_DEFINE_CLASS(Enemy, "Assembly-CSharp.dll", "Game", "Enemy")
+KELTO_DEFINE_CLASS(Enemy, ::Kelto::kGameAssembly, "Game", "Enemy")
 {
     c.Implements<IDamageable>();
     KELTO_FIELD(targets);
@@ -112,14 +112,14 @@ void Enemy::Throwing()
     Kelto::Raise<System::InvalidOperationException>("thrown on purpose");
 }
 
-KELTO_DEFINE_CLASS(Filters, "Assembly-CSharp.dll", "Game", "Filters")
+KELTO_DEFINE_CLASS(Filters, ::Kelto::kGameAssembly, "Game", "Filters")
 {
     KELTO_METHOD_OVERLOAD(Pick, void (*)(int32_t));
     KELTO_METHOD_OVERLOAD(Pick, void (Filters::*)(float));
     KELTO_METHOD_OVERLOAD(Pick, void (Filters::*)());
 }
 
-KELTO_DEFINE_CLASS(NativeHandle, "Assembly-CSharp.dll", "Game", "NativeHandle")
+KELTO_DEFINE_CLASS(NativeHandle, ::Kelto::kGameAssembly, "Game", "NativeHandle")
 {
     KELTO_FIELD_FLAGS(m_Ptr, Kelto::kFieldPrivate);
     KELTO_METHOD(Use);
@@ -132,7 +132,7 @@ void NativeHandle::Use()
     call(this);
 }
 
-KELTO_DEFINE_CLASS(Tracked, "Assembly-CSharp.dll", "Game", "Tracked")
+KELTO_DEFINE_CLASS(Tracked, ::Kelto::kGameAssembly, "Game", "Tracked")
 {
     KELTO_FIELD(marker);
 }
@@ -148,7 +148,7 @@ void DeclareTestAssemblies()
         Kelto::ClassOf<LudraEngine::SerializeField>();
         Kelto::ClassOf<LudraEngine::Vector3>();
     });
-    Kelto::DeclareAssembly("Assembly-CSharp.dll", [] {
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
         Kelto::ClassOf<Game::IDamageable>();
         Kelto::ClassOf<Game::Actor>();
         Kelto::ClassOf<Game::Enemy>();

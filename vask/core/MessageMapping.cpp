@@ -448,12 +448,12 @@ uint32_t MessageMapping::Generation()
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExContractAttribute, "Assembly-CSharp.dll", "vask.core", "ProtoExContractAttribute")
+KELTO_DEFINE_CLASS(vask::core::ProtoExContractAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExContractAttribute")
 {
     KELTO_FIELD(protoExID);
 }
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExFieldAttribute, "Assembly-CSharp.dll", "vask.core", "ProtoExFieldAttribute")
+KELTO_DEFINE_CLASS(vask::core::ProtoExFieldAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldAttribute")
 {
     KELTO_FIELD(FieldID);
     KELTO_FIELD(Format);
@@ -462,13 +462,13 @@ KELTO_DEFINE_CLASS(vask::core::ProtoExFieldAttribute, "Assembly-CSharp.dll", "va
     KELTO_FIELD(ExplicitTypeElement);
 }
 
-KELTO_DEFINE_CLASS(vask::core::FieldAccessor, "Assembly-CSharp.dll", "vask.core", "FieldAccessor")
+KELTO_DEFINE_CLASS(vask::core::FieldAccessor, ::Kelto::kGameAssembly, "vask.core", "FieldAccessor")
 {
     KELTO_FIELD(isProperty);
     KELTO_FIELD(valid);
 }
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, "Assembly-CSharp.dll", "vask.core", "ProtoExFieldDesc")
+KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldDesc")
 {
     KELTO_FIELD(accessor);
     KELTO_FIELD(format);
@@ -478,11 +478,11 @@ KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, "Assembly-CSharp.dll", "vask.co
     KELTO_FIELD(explicitTypeElement);
 }
 
-KELTO_DEFINE_CLASS(vask::core::TypeCreater, "Assembly-CSharp.dll", "vask.core", "MessageMapping/TypeCreater")
+KELTO_DEFINE_CLASS(vask::core::TypeCreater, ::Kelto::kGameAssembly, "vask.core", "MessageMapping/TypeCreater")
 {
 }
 
-KELTO_DEFINE_CLASS(vask::core::MessageInfo, "Assembly-CSharp.dll", "vask.core", "MessageInfo")
+KELTO_DEFINE_CLASS(vask::core::MessageInfo, ::Kelto::kGameAssembly, "vask.core", "MessageInfo")
 {
     KELTO_FIELD(protoExID);
     KELTO_FIELD(creater);

@@ -1295,37 +1295,37 @@ ProtoExSchema* ProtoExSchemaFactory::Produce(ProtoExTag* tag, ProtoExFieldDesc* 
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExSchema, "Assembly-CSharp.dll", "vask.core", "ProtoExSchema") {}
-KELTO_DEFINE_CLASS(vask::core::IntSchemaBase, "Assembly-CSharp.dll", "vask.core", "IntSchemaBase") {}
-KELTO_DEFINE_CLASS(vask::core::LongSchemaBase, "Assembly-CSharp.dll", "vask.core", "LongSchemaBase") {}
-KELTO_DEFINE_CLASS(vask::core::BooleanSchema, "Assembly-CSharp.dll", "vask.core", "BooleanSchema") {}
-KELTO_DEFINE_CLASS(vask::core::ByteSchema, "Assembly-CSharp.dll", "vask.core", "ByteSchema") {}
-KELTO_DEFINE_CLASS(vask::core::CharSchema, "Assembly-CSharp.dll", "vask.core", "CharSchema") {}
-KELTO_DEFINE_CLASS(vask::core::ShortSchema, "Assembly-CSharp.dll", "vask.core", "ShortSchema") {}
-KELTO_DEFINE_CLASS(vask::core::IntSchema, "Assembly-CSharp.dll", "vask.core", "IntSchema") {}
-KELTO_DEFINE_CLASS(vask::core::FloatSchema, "Assembly-CSharp.dll", "vask.core", "FloatSchema") {}
-KELTO_DEFINE_CLASS(vask::core::LongSchema, "Assembly-CSharp.dll", "vask.core", "LongSchema") {}
-KELTO_DEFINE_CLASS(vask::core::DoubleSchema, "Assembly-CSharp.dll", "vask.core", "DoubleSchema") {}
-KELTO_DEFINE_CLASS(vask::core::StringSchema, "Assembly-CSharp.dll", "vask.core", "StringSchema") {}
-KELTO_DEFINE_CLASS(vask::core::BytesSchema, "Assembly-CSharp.dll", "vask.core", "BytesSchema") {}
-KELTO_DEFINE_CLASS(vask::core::MapSchema, "Assembly-CSharp.dll", "vask.core", "MapSchema") {}
-KELTO_DEFINE_CLASS(vask::core::ProtoExSchemaFactory, "Assembly-CSharp.dll", "vask.core", "ProtoExSchemaFactory") {}
+KELTO_DEFINE_CLASS(vask::core::ProtoExSchema, ::Kelto::kGameAssembly, "vask.core", "ProtoExSchema") {}
+KELTO_DEFINE_CLASS(vask::core::IntSchemaBase, ::Kelto::kGameAssembly, "vask.core", "IntSchemaBase") {}
+KELTO_DEFINE_CLASS(vask::core::LongSchemaBase, ::Kelto::kGameAssembly, "vask.core", "LongSchemaBase") {}
+KELTO_DEFINE_CLASS(vask::core::BooleanSchema, ::Kelto::kGameAssembly, "vask.core", "BooleanSchema") {}
+KELTO_DEFINE_CLASS(vask::core::ByteSchema, ::Kelto::kGameAssembly, "vask.core", "ByteSchema") {}
+KELTO_DEFINE_CLASS(vask::core::CharSchema, ::Kelto::kGameAssembly, "vask.core", "CharSchema") {}
+KELTO_DEFINE_CLASS(vask::core::ShortSchema, ::Kelto::kGameAssembly, "vask.core", "ShortSchema") {}
+KELTO_DEFINE_CLASS(vask::core::IntSchema, ::Kelto::kGameAssembly, "vask.core", "IntSchema") {}
+KELTO_DEFINE_CLASS(vask::core::FloatSchema, ::Kelto::kGameAssembly, "vask.core", "FloatSchema") {}
+KELTO_DEFINE_CLASS(vask::core::LongSchema, ::Kelto::kGameAssembly, "vask.core", "LongSchema") {}
+KELTO_DEFINE_CLASS(vask::core::DoubleSchema, ::Kelto::kGameAssembly, "vask.core", "DoubleSchema") {}
+KELTO_DEFINE_CLASS(vask::core::StringSchema, ::Kelto::kGameAssembly, "vask.core", "StringSchema") {}
+KELTO_DEFINE_CLASS(vask::core::BytesSchema, ::Kelto::kGameAssembly, "vask.core", "BytesSchema") {}
+KELTO_DEFINE_CLASS(vask::core::MapSchema, ::Kelto::kGameAssembly, "vask.core", "MapSchema") {}
+KELTO_DEFINE_CLASS(vask::core::ProtoExSchemaFactory, ::Kelto::kGameAssembly, "vask.core", "ProtoExSchemaFactory") {}
 
-KELTO_DEFINE_CLASS(vask::core::MessageSchema, "Assembly-CSharp.dll", "vask.core", "MessageSchema")
+KELTO_DEFINE_CLASS(vask::core::MessageSchema, ::Kelto::kGameAssembly, "vask.core", "MessageSchema")
 {
     KELTO_FIELD(fieldDescMap);
     KELTO_FIELD(creater);
     KELTO_FIELD(plan);
 }
 
-KELTO_DEFINE_CLASS(vask::core::RepeatedSchema, "Assembly-CSharp.dll", "vask.core", "RepeatedSchema")
+KELTO_DEFINE_CLASS(vask::core::RepeatedSchema, ::Kelto::kGameAssembly, "vask.core", "RepeatedSchema")
 {
     KELTO_FIELD(repeatedDesc);
     KELTO_FIELD(itemDesc);
     KELTO_FIELD(itemPlan);
 }
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExMemberPlan, "Assembly-CSharp.dll", "vask.core", "ProtoExMemberPlan")
+KELTO_DEFINE_CLASS(vask::core::ProtoExMemberPlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMemberPlan")
 {
     KELTO_FIELD(desc);
     KELTO_FIELD(schema);
@@ -1335,7 +1335,7 @@ KELTO_DEFINE_CLASS(vask::core::ProtoExMemberPlan, "Assembly-CSharp.dll", "vask.c
     KELTO_FIELD(tagLength);
 }
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExMessagePlan, "Assembly-CSharp.dll", "vask.core", "ProtoExMessagePlan")
+KELTO_DEFINE_CLASS(vask::core::ProtoExMessagePlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMessagePlan")
 {
     KELTO_FIELD(members);
     KELTO_FIELD(byFieldID);

@@ -4,8 +4,8 @@
 
 namespace vask::core
 {
-KELTO_DEFINE_ENUM(FieldFormat, "Assembly-CSharp.dll", "vask.core", "FieldFormat")
-KELTO_DEFINE_ENUM(RawProtoExID, "Assembly-CSharp.dll", "vask.core", "RawProtoExID")
+KELTO_DEFINE_ENUM(FieldFormat, ::Kelto::kGameAssembly, "vask.core", "FieldFormat")
+KELTO_DEFINE_ENUM(RawProtoExID, ::Kelto::kGameAssembly, "vask.core", "RawProtoExID")
 
 namespace
 {
@@ -276,14 +276,14 @@ int32_t ProtoExHelper::ReadExTag(ByteArray* source, int32_t index, int32_t& prot
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExID, "Assembly-CSharp.dll", "vask.core", "ProtoExID")
+KELTO_DEFINE_CLASS(vask::core::ProtoExID, ::Kelto::kGameAssembly, "vask.core", "ProtoExID")
 {
     KELTO_FIELD(id);
     KELTO_FIELD(hasSize);
     KELTO_FIELD(raw);
 }
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExTag, "Assembly-CSharp.dll", "vask.core", "ProtoExTag")
+KELTO_DEFINE_CLASS(vask::core::ProtoExTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExTag")
 {
     KELTO_FIELD(id);
     KELTO_FIELD(explicitType);
@@ -291,7 +291,7 @@ KELTO_DEFINE_CLASS(vask::core::ProtoExTag, "Assembly-CSharp.dll", "vask.core", "
     KELTO_FIELD(fieldID);
 }
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExRepTag, "Assembly-CSharp.dll", "vask.core", "ProtoExRepTag")
+KELTO_DEFINE_CLASS(vask::core::ProtoExRepTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExRepTag")
 {
     KELTO_FIELD(protoExID);
     KELTO_FIELD(packed);

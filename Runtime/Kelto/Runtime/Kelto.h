@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <type_traits>
 #include <utility>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
@@ -30,8 +31,14 @@ inline constexpr size_t kBoxOffset = kObjectHeaderSize;
 // Array elements start here: header, 32-bit length, padding to 8.
 inline constexpr size_t kArrayDataOffset = kObjectHeaderSize + 8;
 
+// ---- Assemblies -------------------------------------------------------------
+// The file names classes are declared under: the core library, and the game's
+// code (the game and the tests that stand in for it).
+inline constexpr const char* kCoreAssembly = "KeltoCore.dll";
+inline constexpr const char* kGameAssembly = "Vask.dll";
+
 // ---- Start-up ---------------------------------------------------------------
-// Starts the collector and opens the core library ("mscorlib.dll"). Call on
+// Starts the collector and opens the core library (kCoreAssembly). Call on
 // the main thread before anything else; later calls do nothing.
 void Initialize();
 bool IsInitialized();
@@ -63,13 +70,54 @@ void Collect();
 void RunPendingFinalizers();
 size_t GetHeapSize();
 
+// ---- References -------------------------------------------------------------
+// Raise System.NullReferenceException / IndexOutOfRangeException at the call.
+[[noreturn]] void ThrowNullReference();
+[[noreturn]] void ThrowIndexOutOfRange();
+
+// What script code holds a script object by (fields, locals, parameters): a
+// pointer whose member access raises NullReferenceException when it is null,
+// as the script semantics do, instead of crashing the process. It converts to
+// and from T* freely, so the registry, the collector and engine calls see a
+// plain pointer.
+template <class T>
+class Ref
+{
+public:
+    using Element = T;
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p) : m_Ptr(p) {}
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref(Ref<U> other) : m_Ptr(other.Get())
+    {
+    }
+
+    T* operator->() const
+    {
+        if (m_Ptr == nullptr) [[unlikely]]
+            ThrowNullReference();
+        return m_Ptr;
+    }
+    T& operator*() const { return *operator->(); }
+    operator T*() const { return m_Ptr; }
+    T* Get() const { return m_Ptr; }
+
+private:
+    T* m_Ptr = nullptr;
+};
+
 // ---- Strong handles ---------------------------------------------------------
 // A handle pins its target (objects never move) and keeps it alive until freed.
+// Reading a handle takes no lock. A freed handle is stale: its target is null,
+// never the object that later takes its slot.
 uint32_t NewHandle(System::Object* object);
 System::Object* GetHandleTarget(uint32_t handle);
 void FreeHandle(uint32_t handle);
 
-// RAII form for engine memory: the only way native memory holds a script object.
+// RAII form for engine memory: with the traced containers (KeltoContainers.h),
+// the only way native memory holds a script object.
 template <class T>
 class Handle
 {
@@ -88,8 +136,10 @@ public:
         if (m_Handle != 0)
             FreeHandle(m_Handle);
     }
+    // Null when empty or stale.
     T* Get() const { return m_Handle ? FromObject(GetHandleTarget(m_Handle)) : nullptr; }
-    T* operator->() const { return Get(); }
+    // Raises NullReferenceException when empty or stale.
+    T* operator->() const { return Ref<T>(Get()).operator->(); }
     explicit operator bool() const { return m_Handle != 0; }
     uint32_t GetHandle() const { return m_Handle; }
 

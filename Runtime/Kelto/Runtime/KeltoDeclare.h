@@ -10,7 +10,7 @@
 //       void Update();
 //   };
 //
-//   KELTO_DEFINE_CLASS(Enemy, "Assembly-CSharp.dll", "vask.zuv", "Enemy")
+//   KELTO_DEFINE_CLASS(Enemy, Kelto::kGameAssembly, "vask.zuv", "Enemy")
 //   {
 //       KELTO_FIELD(health);
 //       KELTO_METHOD(Update);
@@ -23,6 +23,9 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#if defined(__GNUC__) && !defined(__clang__)
+#include <tr2/type_traits>
+#endif
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 
@@ -36,7 +39,17 @@ template <class T>
 concept HasScriptClass = requires { T::KeltoStaticClass(); };
 
 template <class T>
-concept ScriptPointer = std::is_pointer_v<T> && HasScriptClass<std::remove_cv_t<std::remove_pointer_t<T>>>;
+struct IsRef : std::false_type
+{
+};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type
+{
+};
+
+template <class T>
+concept ScriptPointer = (std::is_pointer_v<T> && HasScriptClass<std::remove_cv_t<std::remove_pointer_t<T>>>) ||
+                        IsRef<T>::value;
 
 template <class T>
 concept ScriptEnum = std::is_enum_v<T> && requires { KeltoClassOf(static_cast<T*>(nullptr)); };
@@ -48,6 +61,8 @@ struct ClassTraits
     {
         if constexpr (std::is_pointer_v<T>)
             return ClassTraits<std::remove_cv_t<std::remove_pointer_t<T>>>::Get();
+        else if constexpr (IsRef<T>::value)
+            return ClassTraits<std::remove_cv_t<typename T::Element>>::Get();
         else if constexpr (ScriptEnum<T>)
             return KeltoClassOf(static_cast<T*>(nullptr));
         else
@@ -111,6 +126,11 @@ System::Object* ToObject(C* p)
     else
         return dynamic_cast<System::Object*>(p);
 }
+template <class C>
+System::Object* ToObject(Ref<C> p)
+{
+    return ToObject<C>(p.Get());
+}
 
 template <class T>
 System::Object* Handle<T>::ToObject(T* p)
@@ -150,7 +170,9 @@ template <class R>
 System::Object* ToResult(R&& value)
 {
     using V = std::remove_cvref_t<R>;
-    if constexpr (ScriptPointer<V>)
+    if constexpr (IsRef<V>::value)
+        return value ? Kelto::ToObject(value.Get()) : nullptr;
+    else if constexpr (ScriptPointer<V>)
         return value ? Kelto::ToObject(value) : nullptr;
     else if constexpr (requires { value.GetEnumeratorObject(); })
         return value.GetEnumeratorObject();
@@ -161,7 +183,9 @@ System::Object* ToResult(R&& value)
 template <class A>
 decltype(auto) ArgFrom(void* p)
 {
-    if constexpr (ScriptPointer<A>)
+    if constexpr (IsRef<std::remove_cv_t<A>>::value)
+        return std::remove_cv_t<A>(ObjectCast<typename std::remove_cv_t<A>::Element>(static_cast<System::Object*>(p)));
+    else if constexpr (ScriptPointer<A>)
         return static_cast<A>(ObjectCast<std::remove_cv_t<std::remove_pointer_t<A>>>(static_cast<System::Object*>(p)));
     else if constexpr (std::is_reference_v<A>)
         return static_cast<A>(*static_cast<std::remove_reference_t<A>*>(p));
@@ -390,13 +414,38 @@ private:
     ScriptClass* m_Class;
 };
 
+// The declared parent of a class must be its C++ parent: the registry's
+// chain and the C++ layout are then one and the same.
+#if defined(__GNUC__) && !defined(__clang__)
+template <class List>
+struct DirectScriptBases;
+template <class... B>
+struct DirectScriptBases<std::tr2::__reflection_typelist<B...>>
+{
+    static constexpr int kCount = (0 + ... + int(std::is_base_of_v<System::Object, B>));
+    template <class P>
+    static constexpr bool kHas = (false || ... || std::is_same_v<P, B>);
+};
+template <class T>
+inline constexpr bool kDeclaresItsParent =
+    DirectScriptBases<typename std::tr2::direct_bases<T>::type>::kCount == 1 &&
+    DirectScriptBases<typename std::tr2::direct_bases<T>::type>::template kHas<typename T::Super>;
+#else
+template <class T>
+inline constexpr bool kDeclaresItsParent = std::is_base_of_v<typename T::Super, T>;
+#endif
+
 template <class T>
 void DefineFromDeclaration(ScriptClass* k)
 {
     if constexpr (std::is_base_of_v<System::Object, T>)
     {
+        static_assert(std::is_same_v<typename T::Self, T>, "the class lacks its KELTO_CLASS line");
         if constexpr (!std::is_same_v<typename T::Super, void>)
+        {
+            static_assert(kDeclaresItsParent<T>, "KELTO_CLASS names a parent that is not the class's C++ parent");
             SetParent(k, ClassOf<typename T::Super>());
+        }
         k->instanceSize = sizeof(T);
         k->valueSize = sizeof(void*);
         if constexpr (std::is_abstract_v<T>)
@@ -484,7 +533,7 @@ public:                                                                         
     static ::Kelto::ScriptClass* KeltoStaticClass()                                               \
     {                                                                                             \
         static ::Kelto::ClassSlot slot;                                                           \
-        return ::Kelto::EnsureClass<Self_>(slot, "mscorlib.dll", Namespace_, Name_);             \
+        return ::Kelto::EnsureClass<Self_>(slot, ::Kelto::kCoreAssembly, Namespace_, Name_);             \
     }                                                                                             \
     static void KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Self_>& c)
 

@@ -5,6 +5,8 @@
 #include <pthread.h>
 
 #include <cstring>
+#include <atomic>
+#include <deque>
 #include <map>
 #include <new>
 #include <unordered_set>
@@ -12,6 +14,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoDeclare.h"
+#include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -38,6 +41,24 @@ void DeleteNative(T* p)
     free_alloc_internal(p, kMemKelto);
 }
 
+// A handle is its slot's index plus one in the low bits and the slot's
+// generation in the high bits. Freeing a slot advances its generation, so a
+// stale handle no longer matches; a slot whose generation would wrap is
+// retired instead of reused, so a stale handle never names a later object.
+constexpr uint32_t kHandleIndexBits = 22;
+constexpr uint32_t kHandleIndexMask = (1u << kHandleIndexBits) - 1;
+constexpr uint32_t kHandleGenerationCount = 1u << (32 - kHandleIndexBits);
+constexpr uint32_t kHandleChunkBits = 12;
+constexpr uint32_t kHandleChunkSize = 1u << kHandleChunkBits;
+constexpr uint32_t kHandleChunkCount = (kHandleIndexMask + kHandleChunkSize - 1) / kHandleChunkSize;
+
+struct HandleSlot
+{
+    // The collector finds the target here: the chunk is scanned memory.
+    std::atomic<System::Object*> target;
+    std::atomic<uint32_t> generation;
+};
+
 struct Registry
 {
     // Guards every registry change; recursive because declaring a class
@@ -52,11 +73,12 @@ struct Registry
     Mutex internalCallMutex;
     std::map<MetaString, const void*, std::less<>, stl_allocator<std::pair<const MetaString, const void*>, kMemKelto, 8>> internalCalls;
 
-    // Strong handles: a table the collector scans (uncollectable memory), with a free list.
+    // Strong handles: chunks the collector scans (uncollectable memory) that
+    // never move, so readers take no lock; only creating and freeing do.
     Mutex handleMutex;
-    System::Object** handleSlots = nullptr;
-    uint32_t handleCapacity = 0;
-    MetaVector<uint32_t> freeHandles;
+    std::atomic<HandleSlot*> handleChunks[kHandleChunkCount] = {};
+    // Freed slots are reused oldest first, which spreads generations over the table.
+    std::deque<uint32_t, stl_allocator<uint32_t, kMemKelto, 8>> freeHandles;
     uint32_t usedHandles = 0;
 
     bool initialized = false;
@@ -137,8 +159,8 @@ void Initialize()
     GC_expand_hp(32u << 20);
     t_CurrentThread = NewNative<ScriptThread>();
     r.initialized = true;
-    r.corlib = DeclareAssembly("mscorlib.dll", &DeclareCorlib);
-    OpenAssembly("mscorlib.dll");
+    r.corlib = DeclareAssembly(::Kelto::kCoreAssembly, &DeclareCorlib);
+    OpenAssembly(::Kelto::kCoreAssembly);
 }
 
 bool IsInitialized()
@@ -231,6 +253,15 @@ size_t GetHeapSize()
 }
 
 // ---- Handles -------------------------------------------------------------------------
+namespace
+{
+HandleSlot* FindHandleSlot(Registry& r, uint32_t index)
+{
+    HandleSlot* chunk = r.handleChunks[index >> kHandleChunkBits].load(std::memory_order_acquire);
+    return chunk ? chunk + (index & (kHandleChunkSize - 1)) : nullptr;
+}
+}  // namespace
+
 uint32_t NewHandle(System::Object* object)
 {
     if (object == nullptr)
@@ -240,53 +271,73 @@ uint32_t NewHandle(System::Object* object)
     uint32_t index;
     if (!r.freeHandles.empty())
     {
-        index = r.freeHandles.back();
-        r.freeHandles.pop_back();
+        index = r.freeHandles.front();
+        r.freeHandles.pop_front();
     }
     else
     {
-        if (r.usedHandles == r.handleCapacity)
+        if (r.usedHandles == kHandleIndexMask)
         {
-            uint32_t capacity = r.handleCapacity ? r.handleCapacity * 2 : 1024;
-            auto** slots = static_cast<System::Object**>(GC_MALLOC_UNCOLLECTABLE(capacity * sizeof(void*)));
-            if (slots == nullptr)
-                throw std::bad_alloc();
-            if (r.handleSlots)
-            {
-                std::memcpy(slots, r.handleSlots, r.handleCapacity * sizeof(void*));
-                GC_FREE(r.handleSlots);
-            }
-            r.handleSlots = slots;
-            r.handleCapacity = capacity;
+            ErrorString("The script handle table is full");
+            throw std::bad_alloc();
         }
-        index = r.usedHandles++;
+        index = r.usedHandles;
+        std::atomic<HandleSlot*>& chunk = r.handleChunks[index >> kHandleChunkBits];
+        if (chunk.load(std::memory_order_relaxed) == nullptr)
+        {
+            void* memory = GC_MALLOC_UNCOLLECTABLE(kHandleChunkSize * sizeof(HandleSlot));
+            if (memory == nullptr)
+                throw std::bad_alloc();
+            std::memset(memory, 0, kHandleChunkSize * sizeof(HandleSlot));
+            chunk.store(static_cast<HandleSlot*>(memory), std::memory_order_release);
+        }
+        ++r.usedHandles;
     }
-    r.handleSlots[index] = object;
-    return index + 1;
+    HandleSlot* slot = FindHandleSlot(r, index);
+    // The target is in place before the generation that names it is handed out.
+    slot->target.store(object, std::memory_order_release);
+    uint32_t generation = slot->generation.load(std::memory_order_relaxed);
+    return (generation << kHandleIndexBits) | (index + 1);
 }
 
 System::Object* GetHandleTarget(uint32_t handle)
 {
-    if (handle == 0)
+    uint32_t index = (handle & kHandleIndexMask) - 1;
+    if ((handle & kHandleIndexMask) == 0)
         return nullptr;
-    Registry& r = GetRegistry();
-    Mutex::AutoLock lock(r.handleMutex);
-    return handle <= r.usedHandles ? r.handleSlots[handle - 1] : nullptr;
+    HandleSlot* slot = FindHandleSlot(GetRegistry(), index);
+    if (slot == nullptr)
+        return nullptr;
+    uint32_t generation = handle >> kHandleIndexBits;
+    // Freeing advances the generation before it clears the target, so a target
+    // read between two matching generation reads belongs to this handle.
+    if (slot->generation.load(std::memory_order_acquire) != generation)
+        return nullptr;
+    System::Object* target = slot->target.load(std::memory_order_acquire);
+    if (slot->generation.load(std::memory_order_seq_cst) != generation)
+        return nullptr;
+    return target;
 }
 
 void FreeHandle(uint32_t handle)
 {
-    if (handle == 0)
+    if ((handle & kHandleIndexMask) == 0)
         return;
     Registry& r = GetRegistry();
     Mutex::AutoLock lock(r.handleMutex);
-    if (handle > r.usedHandles || r.handleSlots[handle - 1] == nullptr)
+    uint32_t index = (handle & kHandleIndexMask) - 1;
+    HandleSlot* slot = index < r.usedHandles ? FindHandleSlot(r, index) : nullptr;
+    uint32_t generation = handle >> kHandleIndexBits;
+    if (slot == nullptr || slot->generation.load(std::memory_order_relaxed) != generation ||
+        slot->target.load(std::memory_order_relaxed) == nullptr)
     {
         ErrorString("Freeing a script handle that is not allocated");
         return;
     }
-    r.handleSlots[handle - 1] = nullptr;
-    r.freeHandles.push_back(handle - 1);
+    slot->generation.store(generation + 1, std::memory_order_seq_cst);
+    slot->target.store(nullptr, std::memory_order_release);
+    if (generation + 1 < kHandleGenerationCount)
+        r.freeHandles.push_back(index);
 }
 
 // ---- Exceptions ----------------------------------------------------------------------
@@ -317,6 +368,11 @@ void ThrowNullReference()
 void ThrowIndexOutOfRange()
 {
     Raise<System::IndexOutOfRangeException>("Array index is out of range.");
+}
+
+void ThrowCollectionModified()
+{
+    Raise<System::InvalidOperationException>("Collection was modified; enumeration operation may not execute.");
 }
 
 // ---- Registry ------------------------------------------------------------------------

@@ -1,6 +1,29 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <random>
+#include <thread>
+#include <vector>
+
 #include "Runtime/Kelto/System/Object.h"
+#include "Tests/KeltoTestSupport.h"
+
+namespace
+{
+class Marked : public System::Object
+{
+    KELTO_CLASS(Marked, System::Object)
+public:
+    int64_t mark;
+    Kelto::Ref<Marked> next;
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(Marked, Kelto::kGameAssembly, "Tests", "Marked")
+{
+    KELTO_FIELD(mark);
+    KELTO_FIELD(next);
+}
 
 namespace
 {
@@ -27,5 +50,109 @@ TEST_F(KeltoRuntimeTest, StringsRoundTripUTF8)
     EXPECT_EQ(s->get_Length(), 8);  // the emoji is a surrogate pair
     EXPECT_EQ(s->ToUTF8(), text);
     EXPECT_EQ(Kelto::Str("\xFF")->ToUTF8(), "\xEF\xBF\xBD");
+}
+TEST_F(KeltoRuntimeTest, NullReferencesRaiseAtTheAccess)
+{
+    Kelto::Ref<Marked> m = Kelto::New<Marked>();
+    m->mark = 7;
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { m->next->mark = 1; }), "NullReferenceException");
+    EXPECT_EQ(m->mark, 7);
+    static_assert(sizeof(Kelto::Ref<Marked>) == sizeof(Marked*));
+    EXPECT_EQ(Kelto::ClassOf<Kelto::Ref<Marked>>(), Marked::KeltoStaticClass());
+}
+
+TEST_F(KeltoRuntimeTest, AFreedHandleNeverNamesTheObjectThatTakesItsSlot)
+{
+    Marked* first = Kelto::New<Marked>();
+    uint32_t stale = Kelto::NewHandle(first);
+    Kelto::FreeHandle(stale);
+    EXPECT_EQ(Kelto::GetHandleTarget(stale), nullptr);
+    // Freed slots are reused oldest first: fill until this one is taken again.
+    std::vector<uint32_t> later;
+    Marked* second = Kelto::New<Marked>();
+    bool reused = false;
+    for (int i = 0; i < (1 << 16) && !reused; ++i)
+    {
+        later.push_back(Kelto::NewHandle(second));
+        reused = (later.back() & 0x3FFFFF) == (stale & 0x3FFFFF);
+    }
+    EXPECT_TRUE(reused);
+    EXPECT_EQ(Kelto::GetHandleTarget(stale), nullptr);
+    EXPECT_EQ(Kelto::GetHandleTarget(later.back()), second);
+    for (uint32_t h : later)
+        Kelto::FreeHandle(h);
+
+    Kelto::Handle<Marked> empty;
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { empty->mark = 1; }), "NullReferenceException");
+}
+
+// Eight threads create, read and free handles while another collects; every
+// read gives the object the handle was made for (its mark), and a freed
+// handle gives null.
+TEST_F(KeltoRuntimeTest, HandlesUnderThreadsAndCollectionsNeverGiveAnotherObject)
+{
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 4000;
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::atomic<int> reads{0};
+    std::thread collector([&] {
+        Kelto::ThreadScope scope;
+        while (!done.load())
+        {
+            Kelto::Collect();
+            std::this_thread::yield();
+        }
+    });
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&, t] {
+            Kelto::ThreadScope scope;
+            std::mt19937 random(static_cast<uint32_t>(t));
+            struct Held
+            {
+                uint32_t handle;
+                int64_t mark;
+            };
+            std::vector<Held> live;
+            std::vector<uint32_t> freed;
+            for (int i = 0; i < kRounds; ++i)
+            {
+                Marked* m = Kelto::New<Marked>();
+                m->mark = (int64_t(t) << 32) | i;
+                live.push_back({Kelto::NewHandle(m), m->mark});
+                m = nullptr;
+                for (int k = 0; k < 4; ++k)
+                {
+                    const Held& h = live[random() % live.size()];
+                    auto* target = static_cast<Marked*>(Kelto::GetHandleTarget(h.handle));
+                    if (target == nullptr || target->mark != h.mark)
+                        ++wrong;
+                    ++reads;
+                }
+                for (uint32_t f : freed)
+                    if (Kelto::GetHandleTarget(f) != nullptr)
+                        ++wrong;
+                if (live.size() > 64)
+                {
+                    size_t victim = random() % live.size();
+                    Kelto::FreeHandle(live[victim].handle);
+                    if (freed.size() < 64)
+                        freed.push_back(live[victim].handle);
+                    else
+                        freed[random() % freed.size()] = live[victim].handle;
+                    live[victim] = live.back();
+                    live.pop_back();
+                }
+            }
+            for (const Held& h : live)
+                Kelto::FreeHandle(h.handle);
+        });
+    for (std::thread& w : workers)
+        w.join();
+    done = true;
+    collector.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(reads.load(), kThreads * kRounds * 4);
 }
 }  // namespace

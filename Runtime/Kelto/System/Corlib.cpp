@@ -21,7 +21,7 @@ void DefinePrimitive(ScriptClass* k, TypeCode code, uint32_t size)
 
 ScriptClass* DefineGenericDefinition(ClassSlot& slot, const char* nameSpace, const char* name)
 {
-    return DefineClassSlow(slot, "mscorlib.dll", nameSpace, name, [](ScriptClass* k) {
+    return DefineClassSlow(slot, ::Kelto::kCoreAssembly, nameSpace, name, [](ScriptClass* k) {
         k->isGeneric = true;
         k->isGenericDefinition = true;
         k->flags |= kClassAbstract;
@@ -34,7 +34,7 @@ ScriptClass* DefineGenericDefinition(ClassSlot& slot, const char* nameSpace, con
     ScriptClass* ClassTraits<Type_>::Get()                                                                \
     {                                                                                                     \
         static ClassSlot slot;                                                                            \
-        return DefineClassSlow(slot, "mscorlib.dll", "System", Name_,                                     \
+        return DefineClassSlow(slot, ::Kelto::kCoreAssembly, "System", Name_,                                     \
                                [](ScriptClass* k) { DefinePrimitive(k, Code_, sizeof(Type_)); });         \
     }
 KELTO_DEFINE_PRIMITIVE(bool, "Boolean", kTypeBoolean)
@@ -55,7 +55,7 @@ KELTO_DEFINE_PRIMITIVE(void*, "IntPtr", kTypeI)
 ScriptClass* ClassTraits<void>::Get()
 {
     static ClassSlot slot;
-    return DefineClassSlow(slot, "mscorlib.dll", "System", "Void", [](ScriptClass* k) {
+    return DefineClassSlow(slot, ::Kelto::kCoreAssembly, "System", "Void", [](ScriptClass* k) {
         DefinePrimitive(k, kTypeVoid, 0);
         k->fields.clear();
     });
@@ -138,7 +138,7 @@ void DeclareCorlib()
 
 namespace System
 {
-KELTO_DEFINE_CLASS(Object, "mscorlib.dll", "System", "Object")
+KELTO_DEFINE_CLASS(Object, ::Kelto::kCoreAssembly, "System", "Object")
 {
     c.Serializable();
     KELTO_METHOD(ToString);
@@ -172,17 +172,17 @@ Type* Object::GetType()
     return TypeOfClass(GetKeltoClass());
 }
 
-KELTO_DEFINE_CLASS(ValueType, "mscorlib.dll", "System", "ValueType")
+KELTO_DEFINE_CLASS(ValueType, ::Kelto::kCoreAssembly, "System", "ValueType")
 {
     c.Serializable();
 }
 
-KELTO_DEFINE_CLASS(Enum, "mscorlib.dll", "System", "Enum")
+KELTO_DEFINE_CLASS(Enum, ::Kelto::kCoreAssembly, "System", "Enum")
 {
     c.Serializable();
 }
 
-KELTO_DEFINE_CLASS(Type, "mscorlib.dll", "System", "Type")
+KELTO_DEFINE_CLASS(Type, ::Kelto::kCoreAssembly, "System", "Type")
 {
     KELTO_METHOD(get_Name);
     KELTO_METHOD(get_FullName);
@@ -225,13 +225,13 @@ Type* TypeOfClass(Kelto::ScriptClass* klass)
     return static_cast<Type*>(Kelto::GetHandleTarget(handle));
 }
 
-KELTO_DEFINE_CLASS(Array, "mscorlib.dll", "System", "Array")
+KELTO_DEFINE_CLASS(Array, ::Kelto::kCoreAssembly, "System", "Array")
 {
     c.Serializable();
     KELTO_METHOD(get_Length);
 }
 
-KELTO_DEFINE_CLASS(Exception, "mscorlib.dll", "System", "Exception")
+KELTO_DEFINE_CLASS(Exception, ::Kelto::kCoreAssembly, "System", "Exception")
 {
     c.Serializable();
     KELTO_FIELD_FLAGS(_message, Kelto::kFieldPrivate);
@@ -267,7 +267,7 @@ String* Exception::ToString()
 }
 
 #define KELTO_DEFINE_EXCEPTION(Name_, Namespace_) \
-    KELTO_DEFINE_CLASS(Name_, "mscorlib.dll", Namespace_, #Name_) { c.Serializable(); }
+    KELTO_DEFINE_CLASS(Name_, ::Kelto::kCoreAssembly, Namespace_, #Name_) { c.Serializable(); }
 KELTO_DEFINE_EXCEPTION(SystemException, "System")
 KELTO_DEFINE_EXCEPTION(ArgumentException, "System")
 KELTO_DEFINE_EXCEPTION(ArgumentNullException, "System")

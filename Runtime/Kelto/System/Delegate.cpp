@@ -4,13 +4,13 @@
 
 namespace System
 {
-KELTO_DEFINE_CLASS(Delegate, "mscorlib.dll", "System", "Delegate")
+KELTO_DEFINE_CLASS(Delegate, ::Kelto::kCoreAssembly, "System", "Delegate")
 {
     KELTO_FIELD_FLAGS(m_target, Kelto::kFieldPrivate);
     KELTO_FIELD_FLAGS(m_closure, Kelto::kFieldPrivate);
 }
 
-KELTO_DEFINE_CLASS(MulticastDelegate, "mscorlib.dll", "System", "MulticastDelegate")
+KELTO_DEFINE_CLASS(MulticastDelegate, ::Kelto::kCoreAssembly, "System", "MulticastDelegate")
 {
     KELTO_FIELD_FLAGS(m_invocationList, Kelto::kFieldPrivate);
 }
@@ -26,7 +26,7 @@ class Closure : public System::Object
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Closure, "mscorlib.dll", "System.Runtime.CompilerServices", "Closure")
+KELTO_DEFINE_CLASS(Closure, ::Kelto::kCoreAssembly, "System.Runtime.CompilerServices", "Closure")
 {
     // What a lambda captured is past the declared object: scan it as it is.
     c.Class()->traceExtra = [](System::Object* object, Tracer& tracer) { TraceConservatively(object, tracer); };

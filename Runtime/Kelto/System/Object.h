@@ -220,9 +220,6 @@ template <class E>
 {
     Throw(New<E>(message));
 }
-[[noreturn]] void ThrowNullReference();
-[[noreturn]] void ThrowIndexOutOfRange();
-
 // The null check script code writes where C# would throw on a null access.
 template <class T>
 T* NotNull(T* p)
@@ -230,6 +227,11 @@ T* NotNull(T* p)
     if (p == nullptr)
         ThrowNullReference();
     return p;
+}
+template <class T>
+T* NotNull(Ref<T> p)
+{
+    return NotNull(p.Get());
 }
 
 // Checked cast: null stays null, a wrong class raises InvalidCastException.

@@ -7,7 +7,7 @@
 
 namespace System
 {
-KELTO_DEFINE_CLASS(String, "mscorlib.dll", "System", "String")
+KELTO_DEFINE_CLASS(String, ::Kelto::kCoreAssembly, "System", "String")
 {
     c.Sealed().Serializable();
     KELTO_FIELD_FLAGS(m_Length, Kelto::kFieldPrivate);

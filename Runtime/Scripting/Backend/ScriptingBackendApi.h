@@ -15,7 +15,7 @@ ScriptingClass* scripting_class_from_name(ScriptingImage* image, const char* nam
 ScriptingClass* scripting_class_from_fullname(const char* assembly, const char* nameSpace, const char* name);
 const char* scripting_class_get_name(ScriptingClass* klass);
 const char* scripting_class_get_namespace(ScriptingClass* klass);
-// The assembly's name without its extension ("Assembly-CSharp").
+// The assembly's name without its extension ("Vask").
 std::string scripting_class_get_assemblyname(ScriptingClass* klass);
 ScriptingImage* scripting_class_get_image(ScriptingClass* klass);
 ScriptingClass* scripting_class_get_parent(ScriptingClass* klass);

@@ -81,7 +81,7 @@ ByteArray* BytesList::ToByteArray()
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::BytesList, "Assembly-CSharp.dll", "vask.core", "BytesList")
+KELTO_DEFINE_CLASS(vask::core::BytesList, ::Kelto::kGameAssembly, "vask.core", "BytesList")
 {
     KELTO_FIELD(_arrays);
     KELTO_FIELD(_offsets);

@@ -2,13 +2,13 @@
 
 namespace System
 {
-KELTO_DEFINE_CLASS(IDisposable, "mscorlib.dll", "System", "IDisposable")
+KELTO_DEFINE_CLASS(IDisposable, ::Kelto::kCoreAssembly, "System", "IDisposable")
 {
     KELTO_METHOD(Dispose);
 }
 namespace Collections
 {
-KELTO_DEFINE_CLASS(IEnumerator, "mscorlib.dll", "System.Collections", "IEnumerator")
+KELTO_DEFINE_CLASS(IEnumerator, ::Kelto::kCoreAssembly, "System.Collections", "IEnumerator")
 {
     KELTO_METHOD(MoveNext);
     KELTO_METHOD(get_Current);
@@ -46,7 +46,7 @@ System::Object* Enumerator::GetEnumeratorObject() const
     return m_Enumerator;
 }
 
-KELTO_DEFINE_CLASS(CoroutineEnumerator, "mscorlib.dll", "System.Runtime.CompilerServices", "CoroutineEnumerator")
+KELTO_DEFINE_CLASS(CoroutineEnumerator, ::Kelto::kCoreAssembly, "System.Runtime.CompilerServices", "CoroutineEnumerator")
 {
     c.Implements<System::Collections::IEnumerator>().Implements<System::IDisposable>().Sealed();
     KELTO_METHOD(MoveNext);

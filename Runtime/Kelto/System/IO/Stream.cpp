@@ -7,7 +7,7 @@
 
 namespace System::IO
 {
-KELTO_DEFINE_CLASS(Stream, "mscorlib.dll", "System.IO", "Stream")
+KELTO_DEFINE_CLASS(Stream, ::Kelto::kCoreAssembly, "System.IO", "Stream")
 {
     c.Implements<IDisposable>();
     KELTO_METHOD(Read);
@@ -78,7 +78,7 @@ void Stream::CheckBuffer(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t 
         Kelto::Raise<ArgumentException>("Offset and length were out of bounds for the array.");
 }
 
-KELTO_DEFINE_CLASS(MemoryStream, "mscorlib.dll", "System.IO", "MemoryStream")
+KELTO_DEFINE_CLASS(MemoryStream, ::Kelto::kCoreAssembly, "System.IO", "MemoryStream")
 {
     KELTO_FIELD_FLAGS(_buffer, Kelto::kFieldPrivate);
     KELTO_FIELD_FLAGS(_length, Kelto::kFieldPrivate);

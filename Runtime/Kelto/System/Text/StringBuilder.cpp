@@ -8,7 +8,7 @@
 
 namespace System::Text
 {
-KELTO_DEFINE_CLASS(StringBuilder, "mscorlib.dll", "System.Text", "StringBuilder")
+KELTO_DEFINE_CLASS(StringBuilder, ::Kelto::kCoreAssembly, "System.Text", "StringBuilder")
 {
     c.Sealed();
     KELTO_FIELD_FLAGS(m_Chars, Kelto::kFieldPrivate);
@@ -157,14 +157,14 @@ String* StringBuilder::ToString()
     return String::FromUTF16(m_Chars ? m_Chars->Elements() : nullptr, m_Length);
 }
 
-KELTO_DEFINE_CLASS(Encoding, "mscorlib.dll", "System.Text", "Encoding")
+KELTO_DEFINE_CLASS(Encoding, ::Kelto::kCoreAssembly, "System.Text", "Encoding")
 {
     KELTO_METHOD(get_UTF8);
     KELTO_METHOD(GetBytes);
     KELTO_METHOD_OVERLOAD(GetString, String* (Encoding::*)(Kelto::Array<uint8_t>*));
 }
 
-KELTO_DEFINE_CLASS(UTF8Encoding, "mscorlib.dll", "System.Text", "UTF8Encoding") {}
+KELTO_DEFINE_CLASS(UTF8Encoding, ::Kelto::kCoreAssembly, "System.Text", "UTF8Encoding") {}
 
 Encoding* Encoding::get_UTF8()
 {

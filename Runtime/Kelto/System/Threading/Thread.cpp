@@ -48,7 +48,7 @@ void DeleteNative(T* p)
 std::atomic<int32_t> g_NextThreadId{2};
 }  // namespace
 
-KELTO_DEFINE_CLASS(Thread, "mscorlib.dll", "System.Threading", "Thread")
+KELTO_DEFINE_CLASS(Thread, ::Kelto::kCoreAssembly, "System.Threading", "Thread")
 {
     c.Sealed();
     KELTO_FIELD_FLAGS(m_Start, Kelto::kFieldPrivate);

@@ -45,7 +45,7 @@ int32_t ValueCompare(const T& a, const T& b)
 template <class T>
 bool IsNullKey(const T& key)
 {
-    if constexpr (std::is_pointer_v<T>)
+    if constexpr (ScriptPointer<T> || std::is_pointer_v<T>)
         return key == nullptr;
     else
         return false;

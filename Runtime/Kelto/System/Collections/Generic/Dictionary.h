@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 
 namespace System::Collections::Generic
 {
@@ -21,6 +22,7 @@ class Dictionary : public Object
         c.Field("_count", &Self::_count, Kelto::kFieldPrivate);
         c.Field("_freeList", &Self::_freeList, Kelto::kFieldPrivate);
         c.Field("_freeCount", &Self::_freeCount, Kelto::kFieldPrivate);
+        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
         KELTO_METHOD(get_Count);
         KELTO_METHOD(get_Item);
         KELTO_METHOD(set_Item);
@@ -72,6 +74,7 @@ public:
                 _values->Elements()[i] = V{};
                 _freeList = i;
                 ++_freeCount;
+                ++_version;
                 return true;
             }
         }
@@ -87,15 +90,27 @@ public:
         _count = 0;
         _freeList = -1;
         _freeCount = 0;
+        ++_version;
     }
-    // Visits the entries in insertion order (removed slots are skipped).
+    // Visits the entries in insertion order (removed slots are skipped); a
+    // change made by the visitor raises InvalidOperationException.
     template <class F>
     void ForEach(F&& visit)
     {
-        for (int32_t i = 0; i < _count; ++i)
-            if (_hashes->Elements()[i] >= 0)
-                visit(_keys->Elements()[i], _values->Elements()[i]);
+        for (Kelto::KeyValue<K, V> entry : *this)
+            visit(entry.Key, entry.Value);
     }
+    // A range-for over the entries (Key, Value), checked like ForEach.
+    Kelto::VersionedCursor<Dictionary> begin() { return Kelto::VersionedCursor<Dictionary>(this); }
+    Kelto::EnumerationEnd end() { return {}; }
+    int32_t EnumerationSkip(int32_t index) const
+    {
+        while (index < _count && _hashes->Elements()[index] < 0)
+            ++index;
+        return index;
+    }
+    int32_t EnumerationEnd() const { return _count; }
+    Kelto::KeyValue<K, V> EnumerationAt(int32_t index) { return {_keys->Elements()[index], _values->Elements()[index]}; }
 
     Kelto::Array<int32_t>* _buckets;  // 1 + first entry of each bucket; 0 = empty
     Kelto::Array<int32_t>* _next;
@@ -105,6 +120,7 @@ public:
     int32_t _count;
     int32_t _freeList;
     int32_t _freeCount;
+    int32_t _version;
 
 private:
     void CheckKey(const K& key)
@@ -149,6 +165,7 @@ private:
             if (adding)
                 Kelto::Raise<ArgumentException>("An element with the same key already exists in the dictionary.");
             _values->Elements()[i] = value;
+            ++_version;
             return;
         }
         int32_t index;
@@ -171,6 +188,7 @@ private:
         _values->Elements()[index] = value;
         _next->Elements()[index] = _buckets->Elements()[bucket] - 1;
         _buckets->Elements()[bucket] = index + 1;
+        ++_version;
     }
 };
 }  // namespace System::Collections::Generic

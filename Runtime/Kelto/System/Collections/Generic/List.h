@@ -4,6 +4,7 @@
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 
 namespace System::Collections::Generic
@@ -103,8 +104,12 @@ public:
         _size = 0;
         ++_version;
     }
-    T* begin() { return _items ? _items->Elements() : nullptr; }
-    T* end() { return _items ? _items->Elements() + _size : nullptr; }
+    // A range-for raises InvalidOperationException on the step after a change.
+    Kelto::VersionedCursor<List> begin() { return Kelto::VersionedCursor<List>(this); }
+    Kelto::EnumerationEnd end() { return {}; }
+    int32_t EnumerationSkip(int32_t index) const { return index; }
+    int32_t EnumerationEnd() const { return _size; }
+    T& EnumerationAt(int32_t index) { return _items->Elements()[index]; }
 
     Kelto::Array<T>* _items;
     int32_t _size;

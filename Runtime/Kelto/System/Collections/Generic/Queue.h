@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 
 namespace System::Collections::Generic
 {
@@ -15,6 +16,7 @@ class Queue : public Object
         c.Field("_head", &Self::_head, Kelto::kFieldPrivate);
         c.Field("_tail", &Self::_tail, Kelto::kFieldPrivate);
         c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
+        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
         KELTO_METHOD(get_Count);
         KELTO_METHOD(Enqueue);
         KELTO_METHOD(Dequeue);
@@ -39,6 +41,7 @@ public:
         _array->Elements()[_tail] = value;
         _tail = (_tail + 1) % _array->m_Length;
         ++_size;
+        ++_version;
     }
     T Dequeue()
     {
@@ -46,6 +49,7 @@ public:
         _array->Elements()[_head] = T{};
         _head = (_head + 1) % _array->m_Length;
         --_size;
+        ++_version;
         return value;
     }
     T Peek()
@@ -58,11 +62,19 @@ public:
     {
         _array = nullptr;
         _head = _tail = _size = 0;
+        ++_version;
     }
+    // A range-for from the head, raising InvalidOperationException on the step after a change.
+    Kelto::VersionedCursor<Queue> begin() { return Kelto::VersionedCursor<Queue>(this); }
+    Kelto::EnumerationEnd end() { return {}; }
+    int32_t EnumerationSkip(int32_t index) const { return index; }
+    int32_t EnumerationEnd() const { return _size; }
+    T& EnumerationAt(int32_t index) { return _array->Elements()[(_head + index) % _array->m_Length]; }
 
     Kelto::Array<T>* _array;
     int32_t _head;
     int32_t _tail;
     int32_t _size;
+    int32_t _version;
 };
 }  // namespace System::Collections::Generic

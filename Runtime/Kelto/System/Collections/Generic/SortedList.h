@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 
 namespace System::Collections::Generic
 {
@@ -15,6 +16,7 @@ class SortedList : public Object
         c.Field("keys", &Self::keys, Kelto::kFieldPrivate);
         c.Field("values", &Self::values, Kelto::kFieldPrivate);
         c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
+        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
         KELTO_METHOD(get_Count);
         KELTO_METHOD(get_Item);
         KELTO_METHOD(set_Item);
@@ -37,7 +39,10 @@ public:
     {
         int32_t i = Search(key);
         if (i >= 0)
+        {
             values->Elements()[i] = value;
+            ++_version;
+        }
         else
             InsertAt(~i, key, value);
     }
@@ -89,17 +94,26 @@ public:
         --_size;
         keys->Elements()[_size] = K{};
         values->Elements()[_size] = V{};
+        ++_version;
     }
     void Clear()
     {
         keys = nullptr;
         values = nullptr;
         _size = 0;
+        ++_version;
     }
+    // A range-for in key order (Key, Value), raising InvalidOperationException on the step after a change.
+    Kelto::VersionedCursor<SortedList> begin() { return Kelto::VersionedCursor<SortedList>(this); }
+    Kelto::EnumerationEnd end() { return {}; }
+    int32_t EnumerationSkip(int32_t index) const { return index; }
+    int32_t EnumerationEnd() const { return _size; }
+    Kelto::KeyValue<K, V> EnumerationAt(int32_t index) { return {keys->Elements()[index], values->Elements()[index]}; }
 
     Kelto::Array<K>* keys;
     Kelto::Array<V>* values;
     int32_t _size;
+    int32_t _version;
 
 private:
     void CheckIndex(int32_t index) const
@@ -138,6 +152,7 @@ private:
         keys->Elements()[index] = key;
         values->Elements()[index] = value;
         ++_size;
+        ++_version;
     }
 };
 }  // namespace System::Collections::Generic

@@ -26,7 +26,7 @@ void CheckPort(int32_t port)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(NetworkStream, "mscorlib.dll", "System.Net.Sockets", "NetworkStream") {}
+KELTO_DEFINE_CLASS(NetworkStream, ::Kelto::kCoreAssembly, "System.Net.Sockets", "NetworkStream") {}
 
 int32_t NetworkStream::Read(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count)
 {
@@ -58,7 +58,7 @@ void NetworkStream::Write(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t
     }
 }
 
-KELTO_DEFINE_CLASS(TcpClient, "mscorlib.dll", "System.Net.Sockets", "TcpClient")
+KELTO_DEFINE_CLASS(TcpClient, ::Kelto::kCoreAssembly, "System.Net.Sockets", "TcpClient")
 {
     c.Implements<IDisposable>();
     KELTO_METHOD(Connect);
@@ -138,7 +138,7 @@ void TcpClient::Dispose()
     m_Socket = -1;
 }
 
-KELTO_DEFINE_CLASS(TcpListener, "mscorlib.dll", "System.Net.Sockets", "TcpListener")
+KELTO_DEFINE_CLASS(TcpListener, ::Kelto::kCoreAssembly, "System.Net.Sockets", "TcpListener")
 {
     KELTO_METHOD(Start);
     KELTO_METHOD(AcceptTcpClient);

@@ -4,7 +4,7 @@
 
 namespace System::Security::Cryptography
 {
-KELTO_DEFINE_CLASS(MD5, "mscorlib.dll", "System.Security.Cryptography", "MD5")
+KELTO_DEFINE_CLASS(MD5, ::Kelto::kCoreAssembly, "System.Security.Cryptography", "MD5")
 {
     KELTO_STATIC_METHOD(Create);
     KELTO_METHOD_OVERLOAD(ComputeHash, Kelto::Array<uint8_t>* (MD5::*)(Kelto::Array<uint8_t>*));

@@ -1,0 +1,119 @@
+// Script-level faults raise their script exception at the fault, come back
+// through the engine-to-script boundary and are logged there once; the process
+// goes on.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Scripting.h"
+#include "Tests/LogCapture.h"
+
+namespace
+{
+using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::List;
+
+class Faulty : public System::Object
+{
+    KELTO_CLASS(Faulty, System::Object)
+public:
+    Kelto::Ref<Faulty> other;
+    int32_t value;
+
+    void NullMember() { value = other->value; }
+    void StaleHandle()
+    {
+        uint32_t stale = Kelto::NewHandle(Kelto::New<Faulty>());
+        Kelto::FreeHandle(stale);
+        // The next handle may take the freed slot; the stale one still names nothing.
+        Kelto::Handle<Faulty> later(Kelto::New<Faulty>());
+        Kelto::Ref<Faulty> target = static_cast<Faulty*>(Kelto::GetHandleTarget(stale));
+        value = target->value + later->value;
+    }
+    void ListChanged()
+    {
+        auto* list = Kelto::New<List<int32_t>>();
+        for (int32_t i = 0; i < 4; ++i)
+            list->Add(i);
+        for (int32_t v : *list)
+            if (v == 1)
+                list->Add(v);
+    }
+    void DictionaryChanged()
+    {
+        auto* map = Kelto::New<Dictionary<int32_t, int32_t>>();
+        map->Add(1, 1);
+        map->Add(2, 2);
+        for (Kelto::KeyValue<int32_t, int32_t> entry : *map)
+            map->Remove(entry.Key);
+    }
+    void OutOfRange()
+    {
+        auto* array = Kelto::Array<int32_t>::New(2);
+        value = (*array)[2];
+    }
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(Faulty, Kelto::kGameAssembly, "Tests", "Faulty")
+{
+    KELTO_FIELD(other);
+    KELTO_FIELD(value);
+    KELTO_METHOD(NullMember);
+    KELTO_METHOD(StaleHandle);
+    KELTO_METHOD(ListChanged);
+    KELTO_METHOD(DictionaryChanged);
+    KELTO_METHOD(OutOfRange);
+}
+
+namespace
+{
+class ScriptFaultTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelto::Initialize();
+        testlog::Clear();
+        SetLogEntryHandler(testlog::Record<false>);
+    }
+    void TearDown() override { SetLogEntryHandler(nullptr); }
+};
+
+TEST_F(ScriptFaultTest, EachFaultRaisesItsExceptionAndIsLoggedOnceAtTheBoundary)
+{
+    struct Case
+    {
+        const char* method;
+        const char* exception;
+    };
+    const Case cases[] = {
+        {"NullMember", "NullReferenceException"},
+        {"StaleHandle", "NullReferenceException"},
+        {"ListChanged", "InvalidOperationException"},
+        {"DictionaryChanged", "InvalidOperationException"},
+        {"OutOfRange", "IndexOutOfRangeException"},
+    };
+    ScriptingClass* klass = Faulty::KeltoStaticClass();
+    for (const Case& c : cases)
+    {
+        testlog::Clear();
+        ScriptingObject* self = scripting_object_new(klass);
+        ScriptingMethod method = scripting_class_get_method_from_name(klass, c.method, 0);
+        ASSERT_FALSE(method.IsNull()) << c.method;
+        ScriptingException* exception = nullptr;
+        EXPECT_EQ(scripting_method_invoke(method, self, nullptr, &exception), nullptr);
+        ASSERT_NE(exception, nullptr) << c.method;
+        EXPECT_STREQ(exception->GetKeltoClass()->name.c_str(), c.exception) << c.method;
+        Scripting::LogException(exception, 0, "");
+        std::vector<std::string> lines = testlog::Lines();
+        ASSERT_EQ(lines.size(), 1u) << c.method;
+        EXPECT_EQ(lines[0].rfind(c.exception, 0), 0u) << c.method << ": " << lines[0];
+    }
+    // Still alive, and the runtime still works.
+    EXPECT_NE(Kelto::New<Faulty>(), nullptr);
+}
+}  // namespace
