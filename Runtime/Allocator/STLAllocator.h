@@ -10,9 +10,21 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 
+// A library above may declare element types that must not be kept in engine
+// memory (the script runtime: pointers to collected objects, which the
+// collector does not see there) by specialising this to true.
+template <class T>
+struct stl_allocator_refuses : std::false_type
+{
+};
+
 template <class T, MemLabelId Label = kMemSTL, int Align = 16>
 class stl_allocator
 {
+    static_assert(!stl_allocator_refuses<T>::value,
+                  "this element type may not be kept in engine memory (script objects: use "
+                  "Kelto::TracedVector, Kelto::TracedMap or Kelto::Handle)");
+
 public:
     using value_type = T;
     using size_type = size_t;

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
@@ -449,12 +450,13 @@ TEST_F(ScriptingBackendTest, LivenessReportsExactlyTheReachableObjectsOfAClass)
     reachableEnemy->targets->Add(root);  // a cycle
     Game::Actor::s_Last = fromStatic;
 
+    using Set = std::set<ScriptingObject*, std::less<>, Kelto::TracedAllocator<ScriptingObject*>>;
     auto collect = [](ScriptingClass* filter, ScriptingObject* from) {
-        std::set<ScriptingObject*> seen;
+        Set seen;
         auto callback = [](ScriptingObject** objects, int count, void* user) {
             EXPECT_LE(count, 2);
             for (int i = 0; i < count; ++i)
-                static_cast<std::set<ScriptingObject*>*>(user)->insert(objects[i]);
+                static_cast<Set*>(user)->insert(objects[i]);
         };
         ScriptingLivenessState* state = scripting_liveness_calculation_begin(filter, 2, callback, &seen);
         if (from)
@@ -464,7 +466,6 @@ TEST_F(ScriptingBackendTest, LivenessReportsExactlyTheReachableObjectsOfAClass)
         scripting_liveness_calculation_end(state);
         return seen;
     };
-    using Set = std::set<ScriptingObject*>;
     EXPECT_EQ(collect(GameClass("Enemy"), root), (Set{root, reachableEnemy}));
     EXPECT_EQ(collect(GameClass("Actor"), root), (Set{root, actor, reachableEnemy}));
     Set statics = collect(GameClass("Enemy"), nullptr);

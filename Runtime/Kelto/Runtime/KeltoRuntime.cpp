@@ -13,6 +13,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoDeclare.h"
 #include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -338,6 +339,21 @@ void FreeHandle(uint32_t handle)
     slot->target.store(nullptr, std::memory_order_release);
     if (generation + 1 < kHandleGenerationCount)
         r.freeHandles.push_back(index);
+}
+
+// ---- Traced native memory ------------------------------------------------------------
+void* AllocateTraced(size_t size)
+{
+    void* memory = GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
+}
+
+void FreeTraced(void* memory) noexcept
+{
+    if (memory != nullptr)
+        GC_FREE(memory);
 }
 
 // ---- Exceptions ----------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <thread>
 
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
@@ -269,7 +270,7 @@ TEST_F(CorlibTest, DelegatesBindCombineRemoveAndEventsInvokeAll)
 TEST_F(CorlibTest, ThreadsRunScriptCodeAndLocksExclude)
 {
     auto* counter = Kelto::New<Counter>();
-    std::vector<Threading::Thread*> threads;
+    Kelto::TracedVector<Threading::Thread*> threads;
     for (int t = 0; t < 4; ++t)
     {
         auto* thread = Kelto::New<Threading::Thread>(Kelto::Delegate<void()>::FromLambda([counter] {

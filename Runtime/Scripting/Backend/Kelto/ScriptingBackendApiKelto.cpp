@@ -9,6 +9,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingMethodFiltering.h"
@@ -527,11 +528,9 @@ struct ScriptingLivenessState : Kelto::Tracer
     int batchSize = 0;
     ScriptingLivenessCallback callback = nullptr;
     void* userData = nullptr;
-    // Raw object pointers in native memory: safe only because collection is
-    // disabled from begin to end.
-    std::unordered_set<ScriptingObject*, std::hash<ScriptingObject*>, std::equal_to<>, stl_allocator<ScriptingObject*, kMemKelto, 8>> visited;
-    std::vector<ScriptingObject*, stl_allocator<ScriptingObject*, kMemKelto, 8>> pending;
-    std::vector<ScriptingObject*, stl_allocator<ScriptingObject*, kMemKelto, 8>> batch;
+    std::unordered_set<ScriptingObject*, std::hash<ScriptingObject*>, std::equal_to<>, Kelto::TracedAllocator<ScriptingObject*>> visited;
+    Kelto::TracedVector<ScriptingObject*> pending;
+    Kelto::TracedVector<ScriptingObject*> batch;
 
     void Visit(ScriptingObject* object) override
     {
