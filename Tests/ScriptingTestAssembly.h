@@ -13,8 +13,8 @@ class Object : public System::Object
 {
     KELTO_CLASS(Object, System::Object)
 public:
-    int32_t m_InstanceID;
-    void* m_CachedPtr;
+    KELTO_MEMBER(int32_t, m_InstanceID, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(void*, m_CachedPtr, .Flags(Kelto::kFieldPrivate));
 };
 
 class Component : public Object
@@ -66,9 +66,9 @@ class Actor : public LudraEngine::Component
 {
     KELTO_CLASS(Actor, LudraEngine::Component)
 public:
-    int32_t health;
-    float speed;
-    int32_t updates;
+    KELTO_MEMBER(int32_t, health, .Attribute(Kelto::ClassOf<LudraEngine::SerializeField>()));
+    KELTO_MEMBER(float, speed, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, updates);
     static Actor* s_Last;
     virtual void Update() { ++updates; }
 };
@@ -77,12 +77,12 @@ class Enemy : public Actor, public IDamageable
 {
     KELTO_CLASS(Enemy, Actor)
 public:
-    System::Collections::Generic::List<Actor*>* targets;
-    System::String* title;
-    int32_t cache;
-    int32_t level;
-    LudraEngine::Vector3 position;
-    Mood mood;
+    KELTO_MEMBER(System::Collections::Generic::List<Actor*>*, targets);
+    KELTO_MEMBER(System::String*, title, .Flags(Kelto::kFieldPublic | Kelto::kFieldInitOnly));
+    KELTO_MEMBER(int32_t, cache, .Flags(Kelto::kFieldPublic | Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, level);
+    KELTO_MEMBER(LudraEngine::Vector3, position);
+    KELTO_MEMBER(Mood, mood);
 
     void Damage(int32_t amount) override { health -= amount; }
     void Update() override { updates += 10; }
@@ -113,7 +113,7 @@ class NativeHandle : public System::Object
 {
     KELTO_CLASS(NativeHandle, System::Object)
 public:
-    void* m_Ptr;
+    KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
     void Use();
 };
 
@@ -123,7 +123,7 @@ class Tracked : public System::Object
     KELTO_FINALIZER()
 public:
     static std::atomic<int> s_Finalized;
-    int32_t marker;
+    KELTO_MEMBER(int32_t, marker);
     void Finalize() override { ++s_Finalized; }
 };
 }  // namespace Game

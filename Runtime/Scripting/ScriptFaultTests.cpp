@@ -20,8 +20,8 @@ class Faulty : public System::Object
 {
     KELTO_CLASS(Faulty, System::Object)
 public:
-    Kelto::Ref<Faulty> other;
-    int32_t value;
+    KELTO_MEMBER(Kelto::Ref<Faulty>, other);
+    KELTO_MEMBER(int32_t, value);
 
     void NullMember() { value = other->value; }
     void StaleHandle()
@@ -60,8 +60,6 @@ public:
 
 KELTO_DEFINE_CLASS(Faulty, Kelto::kGameAssembly, "Tests", "Faulty")
 {
-    KELTO_FIELD(other);
-    KELTO_FIELD(value);
     KELTO_METHOD(NullMember);
     KELTO_METHOD(StaleHandle);
     KELTO_METHOD(ListChanged);

@@ -28,11 +28,7 @@ void NativeHandle_CUSTOM_Use(ScriptingObject* self)
 
 namespace LudraEngine
 {
-KELTO_DEFINE_CLASS(Object, "LudraEngine.dll", "LudraEngine", "Object")
-{
-    KELTO_FIELD_FLAGS(m_InstanceID, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(m_CachedPtr, Kelto::kFieldPrivate);
-}
+KELTO_DEFINE_CLASS(Object, "LudraEngine.dll", "LudraEngine", "Object") {}
 
 KELTO_DEFINE_CLASS(Component, "LudraEngine.dll", "LudraEngine", "Component")
 {
@@ -70,9 +66,6 @@ KELTO_DEFINE_CLASS(IDamageable, ::Kelto::kGameAssembly, "Game", "IDamageable")
 
 KELTO_DEFINE_CLASS(Actor, ::Kelto::kGameAssembly, "Game", "Actor")
 {
-    KELTO_FIELD(health).Attribute<LudraEngine::SerializeField>();
-    KELTO_FIELD_FLAGS(speed, Kelto::kFieldPrivate);
-    KELTO_FIELD(updates);
     KELTO_STATIC_FIELD(s_Last);
     KELTO_METHOD(Update);
 }
@@ -80,12 +73,6 @@ KELTO_DEFINE_CLASS(Actor, ::Kelto::kGameAssembly, "Game", "Actor")
 KELTO_DEFINE_CLASS(Enemy, ::Kelto::kGameAssembly, "Game", "Enemy")
 {
     c.Implements<IDamageable>();
-    KELTO_FIELD(targets);
-    KELTO_FIELD_FLAGS(title, Kelto::kFieldPublic | Kelto::kFieldInitOnly);
-    KELTO_FIELD_FLAGS(cache, Kelto::kFieldPublic | Kelto::kFieldNotSerialized);
-    KELTO_FIELD(level);
-    KELTO_FIELD(position);
-    KELTO_FIELD(mood);
     KELTO_METHOD(Damage);
     KELTO_METHOD(Offset);
     KELTO_METHOD(Update);
@@ -121,7 +108,6 @@ KELTO_DEFINE_CLASS(Filters, ::Kelto::kGameAssembly, "Game", "Filters")
 
 KELTO_DEFINE_CLASS(NativeHandle, ::Kelto::kGameAssembly, "Game", "NativeHandle")
 {
-    KELTO_FIELD_FLAGS(m_Ptr, Kelto::kFieldPrivate);
     KELTO_METHOD(Use);
 }
 
@@ -132,10 +118,7 @@ void NativeHandle::Use()
     call(this);
 }
 
-KELTO_DEFINE_CLASS(Tracked, ::Kelto::kGameAssembly, "Game", "Tracked")
-{
-    KELTO_FIELD(marker);
-}
+KELTO_DEFINE_CLASS(Tracked, ::Kelto::kGameAssembly, "Game", "Tracked") {}
 }  // namespace Game
 
 void DeclareTestAssemblies()

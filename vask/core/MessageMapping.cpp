@@ -448,39 +448,15 @@ uint32_t MessageMapping::Generation()
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExContractAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExContractAttribute")
-{
-    KELTO_FIELD(protoExID);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExContractAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExContractAttribute") {}
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExFieldAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldAttribute")
-{
-    KELTO_FIELD(FieldID);
-    KELTO_FIELD(Format);
-    KELTO_FIELD(ExplicitType);
-    KELTO_FIELD(Unpacked);
-    KELTO_FIELD(ExplicitTypeElement);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExFieldAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldAttribute") {}
 
-KELTO_DEFINE_CLASS(vask::core::FieldAccessor, ::Kelto::kGameAssembly, "vask.core", "FieldAccessor")
-{
-    KELTO_FIELD(isProperty);
-    KELTO_FIELD(valid);
-}
+KELTO_DEFINE_CLASS(vask::core::FieldAccessor, ::Kelto::kGameAssembly, "vask.core", "FieldAccessor") {}
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldDesc")
-{
-    KELTO_FIELD(accessor);
-    KELTO_FIELD(format);
-    KELTO_FIELD(fieldID);
-    KELTO_FIELD(isUnpacked);
-    KELTO_FIELD(explicitType);
-    KELTO_FIELD(explicitTypeElement);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldDesc") {}
 
-KELTO_DEFINE_CLASS(vask::core::TypeCreater, ::Kelto::kGameAssembly, "vask.core", "MessageMapping/TypeCreater")
-{
-}
+KELTO_DEFINE_CLASS(vask::core::TypeCreater, ::Kelto::kGameAssembly, "vask.core", "MessageMapping/TypeCreater") {}
 
 KELTO_DEFINE_CLASS(vask::core::MessageInfo, ::Kelto::kGameAssembly, "vask.core", "MessageInfo")
 {

@@ -26,7 +26,7 @@ class ProtoExContractAttribute : public System::Object
 public:
     void Ctor(int32_t contractID) { protoExID = ProtoExID::Create(contractID); }
     ProtoExID* get_ProtoExID() { return protoExID; }
-    ProtoExID* protoExID;
+    KELTO_MEMBER(ProtoExID*, protoExID);
 };
 
 class ProtoExFieldAttribute : public System::Object
@@ -35,11 +35,11 @@ class ProtoExFieldAttribute : public System::Object
 public:
     // ArgumentException for a field identifier of 0 or less.
     void Ctor(int32_t fieldID);
-    int32_t FieldID;
-    FieldFormat Format;
-    bool ExplicitType;
-    bool Unpacked;
-    bool ExplicitTypeElement;
+    KELTO_MEMBER(int32_t, FieldID);
+    KELTO_MEMBER(FieldFormat, Format);
+    KELTO_MEMBER(bool, ExplicitType);
+    KELTO_MEMBER(bool, Unpacked);
+    KELTO_MEMBER(bool, ExplicitTypeElement);
 };
 
 // The settings of a member declaration beside its field identifier.
@@ -66,8 +66,8 @@ public:
     // A failing setter is logged (LudraEngine::Debug::LogException) and raised again.
     void SetValue(System::Object* instance, System::Object* value);
 
-    bool isProperty;
-    bool valid;
+    KELTO_MEMBER(bool, isProperty);
+    KELTO_MEMBER(bool, valid);
     Kelto::ScriptField* fieldInfo;        // registry record, not a script object
     Kelto::ScriptProperty* propertyInfo;  // registry record, not a script object
 };
@@ -107,13 +107,13 @@ public:
     ProtoExFieldDesc* CreateMapValueDesc();
     System::Object* GetDefaultValue();
 
-    FieldAccessor* accessor;
+    KELTO_MEMBER(FieldAccessor*, accessor);
     Kelto::ScriptClass* fieldType;  // registry record, not a script object
-    FieldFormat format;
-    int32_t fieldID;
-    bool isUnpacked;
-    bool explicitType;
-    bool explicitTypeElement;
+    KELTO_MEMBER(FieldFormat, format);
+    KELTO_MEMBER(int32_t, fieldID);
+    KELTO_MEMBER(bool, isUnpacked);
+    KELTO_MEMBER(bool, explicitType);
+    KELTO_MEMBER(bool, explicitTypeElement);
 };
 
 // The kind rule: the value kind of a declared type (or of a value's class).

@@ -708,15 +708,15 @@ void WriteTagBytes(ProtoExMemberPlan* m, ByteArray* buffer, int32_t index)
 }
 
 template <class P>
-P* LoadPlan(P* const& slot)
+P* LoadPlan(const Kelto::Ref<P>& slot)
 {
-    return std::atomic_ref<P* const>(slot).load(std::memory_order_acquire);
+    return std::atomic_ref<Kelto::Ref<P>>(const_cast<Kelto::Ref<P>&>(slot)).load(std::memory_order_acquire);
 }
 
 template <class P>
-void PublishPlan(P*& slot, P* plan)
+void PublishPlan(Kelto::Ref<P>& slot, P* plan)
 {
-    std::atomic_ref<P*>(slot).store(plan, std::memory_order_release);
+    std::atomic_ref<Kelto::Ref<P>>(slot).store(plan, std::memory_order_release);
 }
 }  // namespace
 
@@ -1123,7 +1123,7 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& ou
         WriteTagBytes(m, buffer, p);
         out.Add(p, m->tagLength);
         p += m->tagLength;
-        ProtoExSchema* s = m->schema ? m->schema : ProtoExSchemaFactory::INS()->Produce(m->tagObject, m->desc);
+        ProtoExSchema* s = m->schema ? m->schema.Get() : ProtoExSchemaFactory::INS()->Produce(m->tagObject, m->desc);
         p += EncodeBySchema(s, m->tagObject, v, out, buffer, p, scratch);
     }
     int32_t length = p - index;
@@ -1311,32 +1311,10 @@ KELTO_DEFINE_CLASS(vask::core::BytesSchema, ::Kelto::kGameAssembly, "vask.core",
 KELTO_DEFINE_CLASS(vask::core::MapSchema, ::Kelto::kGameAssembly, "vask.core", "MapSchema") {}
 KELTO_DEFINE_CLASS(vask::core::ProtoExSchemaFactory, ::Kelto::kGameAssembly, "vask.core", "ProtoExSchemaFactory") {}
 
-KELTO_DEFINE_CLASS(vask::core::MessageSchema, ::Kelto::kGameAssembly, "vask.core", "MessageSchema")
-{
-    KELTO_FIELD(fieldDescMap);
-    KELTO_FIELD(creater);
-    KELTO_FIELD(plan);
-}
+KELTO_DEFINE_CLASS(vask::core::MessageSchema, ::Kelto::kGameAssembly, "vask.core", "MessageSchema") {}
 
-KELTO_DEFINE_CLASS(vask::core::RepeatedSchema, ::Kelto::kGameAssembly, "vask.core", "RepeatedSchema")
-{
-    KELTO_FIELD(repeatedDesc);
-    KELTO_FIELD(itemDesc);
-    KELTO_FIELD(itemPlan);
-}
+KELTO_DEFINE_CLASS(vask::core::RepeatedSchema, ::Kelto::kGameAssembly, "vask.core", "RepeatedSchema") {}
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExMemberPlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMemberPlan")
-{
-    KELTO_FIELD(desc);
-    KELTO_FIELD(schema);
-    KELTO_FIELD(tagObject);
-    KELTO_FIELD(access);
-    KELTO_FIELD(rawKind);
-    KELTO_FIELD(tagLength);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExMemberPlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMemberPlan") {}
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExMessagePlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMessagePlan")
-{
-    KELTO_FIELD(members);
-    KELTO_FIELD(byFieldID);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExMessagePlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMessagePlan") {}

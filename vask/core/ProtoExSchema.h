@@ -148,16 +148,16 @@ class ProtoExMemberPlan : public System::Object
 {
     KELTO_CLASS(ProtoExMemberPlan, System::Object)
 public:
-    ProtoExFieldDesc* desc;
-    ProtoExSchema* schema;         // the schema of the member's kind; null when the factory refuses it
-    ProtoExTag* tagObject;         // the member's tag, shared by every write
+    KELTO_MEMBER(ProtoExFieldDesc*, desc);
+    KELTO_MEMBER(ProtoExSchema*, schema);         // the schema of the member's kind; null when the factory refuses it
+    KELTO_MEMBER(ProtoExTag*, tagObject);         // the member's tag, shared by every write
     Kelto::ScriptField* field;     // registry record of a plain data member, else null
     Kelto::ScriptField* listItems; // a list member's "_items" and "_size" records
     Kelto::ScriptField* listSize;
-    int32_t access;                // how the value is reached (see ProtoExSchema.cpp)
-    int32_t rawKind;               // the member's primitive kind, 0 for a message, -1 for none
+    KELTO_MEMBER(int32_t, access);                // how the value is reached (see ProtoExSchema.cpp)
+    KELTO_MEMBER(int32_t, rawKind);               // the member's primitive kind, 0 for a message, -1 for none
     FieldFormat format;
-    int32_t tagLength;
+    KELTO_MEMBER(int32_t, tagLength);
     uint8_t tag[10];
     // Element plans of a list: the list tag, and the mapping state they were made in.
     int32_t listTagLength;
@@ -169,8 +169,8 @@ class ProtoExMessagePlan : public System::Object
 {
     KELTO_CLASS(ProtoExMessagePlan, System::Object)
 public:
-    Kelto::Array<ProtoExMemberPlan*>* members;  // in write order
-    Kelto::Array<int32_t>* byFieldID;           // field identifier → member index + 1; 0 for none
+    KELTO_MEMBER(Kelto::Array<ProtoExMemberPlan*>*, members);  // in write order
+    KELTO_MEMBER(Kelto::Array<int32_t>*, byFieldID);           // field identifier → member index + 1; 0 for none
     uint32_t generation;
 };
 
@@ -186,9 +186,9 @@ public:
     ProtoExMessagePlan* GetPlan();
 
     // Field identifier → descriptor, in member-table order.
-    System::Collections::Generic::Dictionary<int32_t, ProtoExFieldDesc*>* fieldDescMap;
-    TypeCreater* creater;
-    ProtoExMessagePlan* plan;  // published whole; replaced when the mapping changes
+    KELTO_MEMBER((System::Collections::Generic::Dictionary<int32_t, ProtoExFieldDesc*>*), fieldDescMap);
+    KELTO_MEMBER(TypeCreater*, creater);
+    KELTO_MEMBER(ProtoExMessagePlan*, plan);  // published whole; replaced when the mapping changes
 };
 
 class RepeatedSchema : public ProtoExSchema
@@ -203,9 +203,9 @@ public:
     // The element's kind, tag and schema; a member plan with field id 0.
     ProtoExMemberPlan* GetItemPlan();
 
-    ProtoExFieldDesc* repeatedDesc;
-    ProtoExFieldDesc* itemDesc;
-    ProtoExMemberPlan* itemPlan;  // published whole; replaced when the mapping changes
+    KELTO_MEMBER(ProtoExFieldDesc*, repeatedDesc);
+    KELTO_MEMBER(ProtoExFieldDesc*, itemDesc);
+    KELTO_MEMBER(ProtoExMemberPlan*, itemPlan);  // published whole; replaced when the mapping changes
 };
 
 class ProtoExSchemaFactory : public System::Object

@@ -276,24 +276,8 @@ int32_t ProtoExHelper::ReadExTag(ByteArray* source, int32_t index, int32_t& prot
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExID, ::Kelto::kGameAssembly, "vask.core", "ProtoExID")
-{
-    KELTO_FIELD(id);
-    KELTO_FIELD(hasSize);
-    KELTO_FIELD(raw);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExID, ::Kelto::kGameAssembly, "vask.core", "ProtoExID") {}
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExTag")
-{
-    KELTO_FIELD(id);
-    KELTO_FIELD(explicitType);
-    KELTO_FIELD(format);
-    KELTO_FIELD(fieldID);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExTag") {}
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExRepTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExRepTag")
-{
-    KELTO_FIELD(protoExID);
-    KELTO_FIELD(packed);
-    KELTO_FIELD(explicitType);
-}
+KELTO_DEFINE_CLASS(vask::core::ProtoExRepTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExRepTag") {}

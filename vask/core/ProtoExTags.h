@@ -43,9 +43,9 @@ class ProtoExID : public System::Object
 {
     KELTO_CLASS(ProtoExID, System::Object)
 public:
-    int32_t id;
-    bool hasSize;
-    bool raw;
+    KELTO_MEMBER(int32_t, id);
+    KELTO_MEMBER(bool, hasSize);
+    KELTO_MEMBER(bool, raw);
 
     // No kind (`NULL` in the format's vocabulary; NULL itself is a C macro).
     static ProtoExID* get_NULL();
@@ -81,10 +81,10 @@ class ProtoExTag : public System::Object
 {
     KELTO_CLASS(ProtoExTag, System::Object)
 public:
-    ProtoExID* id;
-    bool explicitType;
-    FieldFormat format;
-    int32_t fieldID;
+    KELTO_MEMBER(ProtoExID*, id);
+    KELTO_MEMBER(bool, explicitType);
+    KELTO_MEMBER(FieldFormat, format);
+    KELTO_MEMBER(int32_t, fieldID);
 
     static ProtoExTag* Create(ProtoExID* id, bool explicitType, FieldFormat format, int32_t fieldID);
     // Rebuilt from the two wire values; a primitive kind number outside 1 to 12 fails.
@@ -102,9 +102,9 @@ class ProtoExRepTag : public System::Object
 {
     KELTO_CLASS(ProtoExRepTag, System::Object)
 public:
-    ProtoExID* protoExID;
-    bool packed;
-    bool explicitType;
+    KELTO_MEMBER(ProtoExID*, protoExID);
+    KELTO_MEMBER(bool, packed);
+    KELTO_MEMBER(bool, explicitType);
 
     static ProtoExRepTag* Create(ProtoExID* id, bool packed, bool explicitType);
     static ProtoExRepTag* Create(int32_t tagValue);

@@ -24,9 +24,9 @@ class Example : public System::Object
 {
     KELTO_CLASS(Example, System::Object)
 public:
-    int32_t number;
-    String* text;
-    List<int32_t>* values;
+    KELTO_MEMBER(int32_t, number, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(String*, text, .Attribute(ProtoExField(2)));
+    KELTO_MEMBER(List<int32_t>*, values, .Attribute(ProtoExField(3)));
 };
 
 // Members in the order 103, 101, 102, 1; one member without a declaration.
@@ -34,18 +34,18 @@ class Ordered : public System::Object
 {
     KELTO_CLASS(Ordered, System::Object)
 public:
-    int32_t c;
-    int32_t a;
-    int32_t skipped;
-    int32_t b;
-    int32_t first;
+    KELTO_MEMBER(int32_t, c, .Attribute(ProtoExField(103)));
+    KELTO_MEMBER(int32_t, a, .Attribute(ProtoExField(101)));
+    KELTO_MEMBER(int32_t, skipped);
+    KELTO_MEMBER(int32_t, b, .Attribute(ProtoExField(102)));
+    KELTO_MEMBER(int32_t, first, .Attribute(ProtoExField(1)));
 };
 
 class Inner : public System::Object
 {
     KELTO_CLASS(Inner, System::Object)
 public:
-    int32_t v;
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 // A message with nested messages, lists of messages, an any-value member,
@@ -54,22 +54,22 @@ class Outer : public System::Object
 {
     KELTO_CLASS(Outer, System::Object)
 public:
-    Inner* inner;
-    List<Inner*>* inners;
-    String* name;
-    System::Object* anything;
-    Dictionary<int32_t, int32_t>* map;
-    float ratio;
-    float fixedRatio;
-    int64_t big;
-    int32_t zig;
-    ByteArray* blob;
-    bool flag;
-    int16_t shortValue;
-    int8_t byteValue;
-    char16_t letter;
-    double precise;
-    List<String*>* names;
+    KELTO_MEMBER(Inner*, inner, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(List<Inner*>*, inners, .Attribute(ProtoExField(2)));
+    KELTO_MEMBER(String*, name, .Attribute(ProtoExField(3)));
+    KELTO_MEMBER(System::Object*, anything, .Attribute(ProtoExField(4)));
+    KELTO_MEMBER((Dictionary<int32_t, int32_t>*), map, .Attribute(ProtoExField(5)));
+    KELTO_MEMBER(float, ratio, .Attribute(ProtoExField(6)));
+    KELTO_MEMBER(float, fixedRatio, .Attribute(ProtoExField(7, {.format = FieldFormat::Fixed})));
+    KELTO_MEMBER(int64_t, big, .Attribute(ProtoExField(8)));
+    KELTO_MEMBER(int32_t, zig, .Attribute(ProtoExField(9, {.format = FieldFormat::ZigZag})));
+    KELTO_MEMBER(ByteArray*, blob, .Attribute(ProtoExField(10)));
+    KELTO_MEMBER(bool, flag, .Attribute(ProtoExField(11)));
+    KELTO_MEMBER(int16_t, shortValue, .Attribute(ProtoExField(12)));
+    KELTO_MEMBER(int8_t, byteValue, .Attribute(ProtoExField(13)));
+    KELTO_MEMBER(char16_t, letter, .Attribute(ProtoExField(14)));
+    KELTO_MEMBER(double, precise, .Attribute(ProtoExField(15)));
+    KELTO_MEMBER(List<String*>*, names, .Attribute(ProtoExField(16)));
 };
 
 // The request's parameter list: elements of any kind, each with its own tag.
@@ -77,7 +77,7 @@ class Params : public System::Object
 {
     KELTO_CLASS(Params, System::Object)
 public:
-    List<System::Object*>* ParamList;
+    KELTO_MEMBER(List<System::Object*>*, ParamList, .Attribute(ProtoExField(5, {.unpacked = true, .explicitTypeElement = true})));
 };
 
 // Accessor pairs; the setter refuses negative levels.
@@ -85,7 +85,7 @@ class Accessors : public System::Object
 {
     KELTO_CLASS(Accessors, System::Object)
 public:
-    int32_t first;
+    KELTO_MEMBER(int32_t, first, .Attribute(ProtoExField(1)));
     int32_t get_Level() { return level; }
     void set_Level(int32_t v)
     {
@@ -100,47 +100,47 @@ class ZeroContract : public System::Object
 {
     KELTO_CLASS(ZeroContract, System::Object)
 public:
-    int32_t v;
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class HoldsZero : public System::Object
 {
     KELTO_CLASS(HoldsZero, System::Object)
 public:
-    ZeroContract* zero;
-    int32_t v;
+    KELTO_MEMBER(ZeroContract*, zero, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(2)));
 };
 
 class Node : public System::Object
 {
     KELTO_CLASS(Node, System::Object)
 public:
-    Node* child;
-    List<System::Object*>* items;
+    KELTO_MEMBER(Node*, child, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(List<System::Object*>*, items, .Attribute(ProtoExField(2, {.unpacked = true})));
 };
 
 class Unregistered : public System::Object
 {
     KELTO_CLASS(Unregistered, System::Object)
 public:
-    int32_t v;
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class NoContract : public System::Object
 {
     KELTO_CLASS(NoContract, System::Object)
 public:
-    int32_t v;
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class Defaults : public System::Object
 {
     KELTO_CLASS(Defaults, System::Object)
 public:
-    char16_t letter;
-    List<int32_t>* list;
-    Inner* message;
-    String* text;
+    KELTO_MEMBER(char16_t, letter, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(List<int32_t>*, list, .Attribute(ProtoExField(2)));
+    KELTO_MEMBER(Inner*, message, .Attribute(ProtoExField(3)));
+    KELTO_MEMBER(String*, text, .Attribute(ProtoExField(4)));
     List<List<int32_t>*>* nested;
 };
 
@@ -160,104 +160,64 @@ class ThreadLeaf : public System::Object
 {
     KELTO_CLASS(ThreadLeaf, System::Object)
 public:
-    int32_t v;
-    String* s;
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(String*, s, .Attribute(ProtoExField(2)));
 };
 class ThreadRoot : public System::Object
 {
     KELTO_CLASS(ThreadRoot, System::Object)
 public:
-    int64_t id;
-    List<ThreadLeaf*>* leaves;
-    ThreadLeaf* single;
+    KELTO_MEMBER(int64_t, id, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(List<ThreadLeaf*>*, leaves, .Attribute(ProtoExField(2)));
+    KELTO_MEMBER(ThreadLeaf*, single, .Attribute(ProtoExField(3)));
 };
 }  // namespace
 
 KELTO_DEFINE_CLASS(Example, "VaskCoreTests.dll", "Tests", "Example")
 {
     c.Attribute(ProtoExContract(7));
-    KELTO_FIELD(number).Attribute(ProtoExField(1));
-    KELTO_FIELD(text).Attribute(ProtoExField(2));
-    KELTO_FIELD(values).Attribute(ProtoExField(3));
 }
 KELTO_DEFINE_CLASS(Ordered, "VaskCoreTests.dll", "Tests", "Ordered")
 {
     c.Attribute(ProtoExContract(8));
-    KELTO_FIELD(c).Attribute(ProtoExField(103));
-    KELTO_FIELD(a).Attribute(ProtoExField(101));
-    KELTO_FIELD(skipped);
-    KELTO_FIELD(b).Attribute(ProtoExField(102));
-    KELTO_FIELD(first).Attribute(ProtoExField(1));
 }
 KELTO_DEFINE_CLASS(Inner, "VaskCoreTests.dll", "Tests", "Inner")
 {
     c.Attribute(ProtoExContract(20));
-    KELTO_FIELD(v).Attribute(ProtoExField(1));
 }
 KELTO_DEFINE_CLASS(Outer, "VaskCoreTests.dll", "Tests", "Outer")
 {
     c.Attribute(ProtoExContract(21));
-    KELTO_FIELD(inner).Attribute(ProtoExField(1));
-    KELTO_FIELD(inners).Attribute(ProtoExField(2));
-    KELTO_FIELD(name).Attribute(ProtoExField(3));
-    KELTO_FIELD(anything).Attribute(ProtoExField(4));
-    KELTO_FIELD(map).Attribute(ProtoExField(5));
-    KELTO_FIELD(ratio).Attribute(ProtoExField(6));
-    KELTO_FIELD(fixedRatio).Attribute(ProtoExField(7, {.format = FieldFormat::Fixed}));
-    KELTO_FIELD(big).Attribute(ProtoExField(8));
-    KELTO_FIELD(zig).Attribute(ProtoExField(9, {.format = FieldFormat::ZigZag}));
-    KELTO_FIELD(blob).Attribute(ProtoExField(10));
-    KELTO_FIELD(flag).Attribute(ProtoExField(11));
-    KELTO_FIELD(shortValue).Attribute(ProtoExField(12));
-    KELTO_FIELD(byteValue).Attribute(ProtoExField(13));
-    KELTO_FIELD(letter).Attribute(ProtoExField(14));
-    KELTO_FIELD(precise).Attribute(ProtoExField(15));
-    KELTO_FIELD(names).Attribute(ProtoExField(16));
 }
 KELTO_DEFINE_CLASS(Params, "VaskCoreTests.dll", "Tests", "Params")
 {
     c.Attribute(ProtoExContract(9));
-    KELTO_FIELD(ParamList).Attribute(ProtoExField(5, {.unpacked = true, .explicitTypeElement = true}));
 }
 KELTO_DEFINE_CLASS(Accessors, "VaskCoreTests.dll", "Tests", "Accessors")
 {
     c.Attribute(ProtoExContract(30));
     KELTO_PROPERTY(Level).Attribute(ProtoExField(2));
-    KELTO_FIELD(first).Attribute(ProtoExField(1));
 }
 KELTO_DEFINE_CLASS(ZeroContract, "VaskCoreTests.dll", "Tests", "ZeroContract")
 {
     c.Attribute(ProtoExContract(0));
-    KELTO_FIELD(v).Attribute(ProtoExField(1));
 }
 KELTO_DEFINE_CLASS(HoldsZero, "VaskCoreTests.dll", "Tests", "HoldsZero")
 {
     c.Attribute(ProtoExContract(31));
-    KELTO_FIELD(zero).Attribute(ProtoExField(1));
-    KELTO_FIELD(v).Attribute(ProtoExField(2));
 }
 KELTO_DEFINE_CLASS(Node, "VaskCoreTests.dll", "Tests", "Node")
 {
     c.Attribute(ProtoExContract(40));
-    KELTO_FIELD(child).Attribute(ProtoExField(1));
-    KELTO_FIELD(items).Attribute(ProtoExField(2, {.unpacked = true}));
 }
 KELTO_DEFINE_CLASS(Unregistered, "VaskCoreTests.dll", "Tests", "Unregistered")
 {
     c.Attribute(ProtoExContract(41));
-    KELTO_FIELD(v).Attribute(ProtoExField(1));
 }
-KELTO_DEFINE_CLASS(NoContract, "VaskCoreTests.dll", "Tests", "NoContract")
-{
-    KELTO_FIELD(v).Attribute(ProtoExField(1));
-}
+KELTO_DEFINE_CLASS(NoContract, "VaskCoreTests.dll", "Tests", "NoContract") {}
 KELTO_DEFINE_CLASS(Defaults, "VaskCoreTests.dll", "Tests", "Defaults")
 {
     c.Attribute(ProtoExContract(42));
-    KELTO_FIELD(letter).Attribute(ProtoExField(1));
-    KELTO_FIELD(list).Attribute(ProtoExField(2));
-    KELTO_FIELD(message).Attribute(ProtoExField(3));
-    KELTO_FIELD(text).Attribute(ProtoExField(4));
     KELTO_FIELD(nested).Attribute(
         ProtoExField(5, {.format = FieldFormat::ZigZag, .unpacked = true, .explicitTypeElement = false}));
 }
@@ -272,15 +232,10 @@ KELTO_DEFINE_CLASS(Bounded, "VaskCoreTests.dll", "Tests", "Bounded")
 KELTO_DEFINE_CLASS(ThreadLeaf, "VaskCoreTests.dll", "Tests", "ThreadLeaf")
 {
     c.Attribute(ProtoExContract(50));
-    KELTO_FIELD(v).Attribute(ProtoExField(1));
-    KELTO_FIELD(s).Attribute(ProtoExField(2));
 }
 KELTO_DEFINE_CLASS(ThreadRoot, "VaskCoreTests.dll", "Tests", "ThreadRoot")
 {
     c.Attribute(ProtoExContract(51));
-    KELTO_FIELD(id).Attribute(ProtoExField(1));
-    KELTO_FIELD(leaves).Attribute(ProtoExField(2));
-    KELTO_FIELD(single).Attribute(ProtoExField(3));
 }
 
 namespace
@@ -870,30 +825,26 @@ class LateMember : public System::Object
 {
     KELTO_CLASS(LateMember, System::Object)
 public:
-    int32_t v;
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class HoldsLate : public System::Object
 {
     KELTO_CLASS(HoldsLate, System::Object)
 public:
-    int32_t a;
-    LateMember* late;
-    List<LateMember*>* lates;
+    KELTO_MEMBER(int32_t, a, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(LateMember*, late, .Attribute(ProtoExField(2)));
+    KELTO_MEMBER(List<LateMember*>*, lates, .Attribute(ProtoExField(3)));
 };
 }  // namespace
 
 KELTO_DEFINE_CLASS(LateMember, "VaskCoreTests.dll", "Tests", "LateMember")
 {
     c.Attribute(ProtoExContract(9100));
-    KELTO_FIELD(v).Attribute(ProtoExField(1));
 }
 KELTO_DEFINE_CLASS(HoldsLate, "VaskCoreTests.dll", "Tests", "HoldsLate")
 {
     c.Attribute(ProtoExContract(9101));
-    KELTO_FIELD(a).Attribute(ProtoExField(1));
-    KELTO_FIELD(late).Attribute(ProtoExField(2));
-    KELTO_FIELD(lates).Attribute(ProtoExField(3));
 }
 
 // Schemas remember what they resolved for their members; a class registered

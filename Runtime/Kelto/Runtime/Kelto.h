@@ -252,4 +252,13 @@ void TraceReferences(System::Object* object, Tracer& tracer);
 // Visits every script object that a block of collected memory points to (used
 // for blocks without a field map, such as coroutine frames).
 void TraceConservatively(const void* block, Tracer& tracer);
+
+// The audit of class declarations against the heap, for tests: after a
+// collection, every reachable script object whose words point to script
+// objects that its declared reference fields do not reach (a reference field
+// left out of its class's declaration, which the precise walk would miss) is
+// reported once per class and offset: "Game.Boss: a reference at offset 24 is
+// not a declared field". Classes walked conservatively (arrays, coroutine
+// frames, closures) are skipped.
+MetaVector<MetaString> AuditReferenceLayouts();
 }  // namespace Kelto

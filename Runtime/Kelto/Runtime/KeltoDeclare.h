@@ -366,10 +366,23 @@ class FieldBuilder
 {
 public:
     explicit FieldBuilder(ScriptField* field) : m_Field(field) {}
+    // Replaces the field's flags (kFieldPublic by default).
+    FieldBuilder& Flags(uint32_t flags)
+    {
+        m_Field->flags = flags;
+        return *this;
+    }
     template <class A>
     FieldBuilder& Attribute()
     {
         m_Field->attributes.push_back(ClassOf<A>());
+        return *this;
+    }
+    // The same for a member declared with KELTO_MEMBER, where the builder is
+    // a template parameter: .Attribute(Kelto::ClassOf<SerializeField>()).
+    FieldBuilder& Attribute(ScriptClass* attributeClass)
+    {
+        m_Field->attributes.push_back(attributeClass);
         return *this;
     }
     // An attribute instance that carries data (kept alive by the registry).
@@ -476,6 +489,50 @@ private:
     ScriptClass* m_Class;
 };
 
+// ---- Members declared once -------------------------------------------------
+// KELTO_MEMBER declares a field and, beside it, a function that enters it in
+// the class record; the functions are numbered in declaration order from the
+// class's KELTO_CLASS line, so the definition finds them one after another.
+template <int I>
+struct MemberSlot
+{
+};
+
+// A member's C++ type from the macro argument, which may be parenthesised
+// when it holds a comma: KELTO_MEMBER((Dictionary<K, V>*), map).
+template <class Signature>
+struct MacroType;
+template <class T>
+struct MacroType<void(T)>
+{
+    using type = T;
+};
+
+// Script code holds objects by Ref: a pointer to a class becomes a Ref to it.
+template <class T>
+struct MemberTypeOf
+{
+    using type = T;
+};
+template <class T>
+    requires std::is_class_v<T>
+struct MemberTypeOf<T*>
+{
+    using type = Ref<T>;
+};
+template <class T>
+using MemberType = typename MemberTypeOf<typename MacroType<T>::type>::type;
+
+template <class T, int I>
+void AddDeclaredMembers(ClassBuilder<T>& c)
+{
+    if constexpr (requires { T::KeltoMember(MemberSlot<I>{}, c); })
+    {
+        T::KeltoMember(MemberSlot<I>{}, c);
+        AddDeclaredMembers<T, I + 1>(c);
+    }
+}
+
 // The declared parent of a class must be its C++ parent: the registry's
 // chain and the C++ layout are then one and the same.
 #if defined(__GNUC__) && !defined(__clang__)
@@ -532,6 +589,8 @@ void DefineFromDeclaration(ScriptClass* k)
         SetParent(k, FindClass(GetCorlib(), "System", "ValueType"));
     }
     ClassBuilder<T> builder(k);
+    if constexpr (requires { T::kKeltoFirstMember; })
+        AddDeclaredMembers<T, 1>(builder);
     T::KeltoDeclare(builder);
     // The script constructor, as scripting_object_invoke_default_constructor finds it.
     if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
@@ -552,19 +611,25 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* name
 }  // namespace Kelto
 
 // In the body of a script class deriving from `Base_` (System::Object at the root).
-#define KELTO_CLASS(Self_, Base_)                      \
-public:                                                \
-    using Self = Self_;                                \
-    using Super = Base_;                               \
-    static ::Kelto::ScriptClass* KeltoStaticClass();   \
-    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);
+#define KELTO_CLASS(Self_, Base_)                                        \
+public:                                                                  \
+    using Self = Self_;                                                  \
+    using Super = Base_;                                                 \
+    static ::Kelto::ScriptClass* KeltoStaticClass();                     \
+    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);           \
+    static constexpr int kKeltoFirstMember = __COUNTER__;                \
+    template <class KeltoBuilder_>                                       \
+    static void KeltoMember(::Kelto::MemberSlot<0>, KeltoBuilder_&) {}
 
 // In the body of a script value type (a trivially copyable struct).
-#define KELTO_VALUETYPE(Self_)                        \
-public:                                               \
-    using Self = Self_;                               \
-    static ::Kelto::ScriptClass* KeltoStaticClass();  \
-    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);
+#define KELTO_VALUETYPE(Self_)                                           \
+public:                                                                  \
+    using Self = Self_;                                                  \
+    static ::Kelto::ScriptClass* KeltoStaticClass();                     \
+    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);           \
+    static constexpr int kKeltoFirstMember = __COUNTER__;                \
+    template <class KeltoBuilder_>                                       \
+    static void KeltoMember(::Kelto::MemberSlot<0>, KeltoBuilder_&) {}
 
 // In the body of a script interface (an abstract class with pure virtual members).
 #define KELTO_INTERFACE(Self_)                         \
@@ -592,12 +657,29 @@ public:                                                \
 public:                                                                                           \
     using Self = Self_;                                                                           \
     using Super = Base_;                                                                          \
+    static constexpr int kKeltoFirstMember = __COUNTER__;                \
+    template <class KeltoBuilder_>                                       \
+    static void KeltoMember(::Kelto::MemberSlot<0>, KeltoBuilder_&) {}                                                                                          \
     static ::Kelto::ScriptClass* KeltoStaticClass()                                               \
     {                                                                                             \
         static ::Kelto::ClassSlot slot;                                                           \
         return ::Kelto::EnsureClass<Self_>(slot, ::Kelto::kCoreAssembly, Namespace_, Name_);             \
     }                                                                                             \
     static void KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Self_>& c)
+
+// In the class body: declares a field and enters it in the class record, in
+// declaration order, before the definition block's members. The optional
+// rest is applied to its FieldBuilder:
+//   KELTO_MEMBER(int32_t, health, .Flags(Kelto::kFieldPublic | Kelto::kFieldNotSerialized));
+//   KELTO_MEMBER(List<Actor*>*, targets, .Attribute(ProtoExField(2)));
+// A pointer to a script class is declared as Kelto::Ref to it.
+#define KELTO_MEMBER(Type_, Name_, ...)                                                  \
+    ::Kelto::MemberType<void(Type_)> Name_;                                              \
+    template <class KeltoBuilder_>                                                       \
+    static void KeltoMember(::Kelto::MemberSlot<__COUNTER__ - kKeltoFirstMember>, KeltoBuilder_& c) \
+    {                                                                                    \
+        c.Field(#Name_, &Self::Name_) __VA_ARGS__;                                       \
+    }
 
 // In a member list: one line per member.
 #define KELTO_FIELD(Name_) c.Field(#Name_, &Self::Name_)

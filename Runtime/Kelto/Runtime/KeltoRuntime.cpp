@@ -1,13 +1,16 @@
 #define GC_THREADS
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
+#include <gc/gc_mark.h>
 
 #include <pthread.h>
 
+#include <cstdio>
 #include <cstring>
 #include <atomic>
 #include <deque>
 #include <map>
+#include <set>
 #include <new>
 #include <unordered_set>
 
@@ -810,5 +813,96 @@ void TraceConservatively(const void* block, Tracer& tracer)
         if (IsScriptClass(klass))
             tracer.Visit(static_cast<System::Object*>(candidate));
     }
+}
+
+// ---- Layout audit ----------------------------------------------------------------------
+namespace
+{
+struct CollectingTracer : Tracer
+{
+    std::unordered_set<const void*, std::hash<const void*>, std::equal_to<>, stl_allocator<const void*, kMemKelto, 8>> seen;
+    // Interface references point inside their object: keep the object's start.
+    void Visit(System::Object* object) override
+    {
+        void* start = GC_base(object);
+        seen.insert(start ? start : object);
+    }
+};
+
+struct ReachableBlocks
+{
+    void** blocks = nullptr;
+    size_t count = 0;
+    size_t capacity = 0;
+};
+
+void CollectReachable(void* block, size_t, void* user)
+{
+    auto* out = static_cast<ReachableBlocks*>(user);
+    if (out->count < out->capacity)
+        out->blocks[out->count++] = block;
+}
+
+void* CountAndCollectLocked(void* user)
+{
+    GC_enumerate_reachable_objects_inner(&CollectReachable, user);
+    return nullptr;
+}
+}  // namespace
+
+MetaVector<MetaString> AuditReferenceLayouts()
+{
+    MetaVector<MetaString> problems;
+    Registry& r = GetRegistry();
+    // The classes are read before the collector's lock is taken, which the
+    // registry's lock must never wait inside.
+    std::unordered_set<const void*, std::hash<const void*>, std::equal_to<>, stl_allocator<const void*, kMemKelto, 8>> classes;
+    {
+        Mutex::AutoLock lock(r.mutex);
+        classes.insert(r.allClasses.begin(), r.allClasses.end());
+    }
+    GC_gcollect();
+    // Nothing is freed from here to the end, so the blocks listed stay valid.
+    GC_disable();
+    ReachableBlocks reachable;
+    reachable.capacity = GC_get_heap_size() / 16 + 1;
+    reachable.blocks = static_cast<void**>(malloc_internal(reachable.capacity * sizeof(void*), 8, kMemKelto, 0, "", __LINE__));
+    GC_call_with_alloc_lock(&CountAndCollectLocked, &reachable);
+    std::set<std::pair<const ScriptClass*, size_t>, std::less<>, stl_allocator<std::pair<const ScriptClass*, size_t>, kMemKelto, 8>> reported;
+    for (size_t b = 0; b < reachable.count; ++b)
+    {
+        auto* words = static_cast<void**>(reachable.blocks[b]);
+        if (GC_size(words) < kObjectHeaderSize || classes.count(words[1]) == 0)
+            continue;
+        auto* object = static_cast<System::Object*>(reachable.blocks[b]);
+        const ScriptClass* k = object->GetKeltoClass();
+        bool conservative = k->isArray || k->pointerFree;
+        for (const ScriptClass* c = k; c != nullptr && !conservative; c = c->parent)
+            conservative = c->traceExtra != nullptr;
+        if (conservative)
+            continue;
+        CollectingTracer declared;
+        TraceReferences(object, declared);
+        for (size_t offset = kObjectHeaderSize; offset + sizeof(void*) <= k->instanceSize; offset += sizeof(void*))
+        {
+            void* target = GC_base(words[offset / sizeof(void*)]);
+            if (target == nullptr || target == words || GC_size(target) < kObjectHeaderSize ||
+                classes.count(static_cast<void**>(target)[1]) == 0 || declared.seen.count(target) != 0)
+                continue;
+            if (!reported.insert({k, offset}).second)
+                continue;
+            char text[64];
+            std::snprintf(text, sizeof(text), ": a reference at offset %zu is not a declared field", offset);
+            MetaString line(k->nameSpace);
+            if (!line.empty())
+                line += '.';
+            line += k->name;
+            line += text;
+            problems.push_back(line);
+        }
+    }
+    free_alloc_internal(reachable.blocks, kMemKelto);
+    GC_enable();
+    return problems;
 }
 }  // namespace Kelto

@@ -14,15 +14,28 @@ class Marked : public System::Object
 {
     KELTO_CLASS(Marked, System::Object)
 public:
-    int64_t mark;
-    Kelto::Ref<Marked> next;
+    KELTO_MEMBER(int64_t, mark);
+    KELTO_MEMBER(Marked*, next, .Flags(Kelto::kFieldPublic | Kelto::kFieldNotSerialized));
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Marked, Kelto::kGameAssembly, "Tests", "Marked")
+KELTO_DEFINE_CLASS(Marked, Kelto::kGameAssembly, "Tests", "Marked") {}
+
+namespace
 {
-    KELTO_FIELD(mark);
-    KELTO_FIELD(next);
+// `hidden` is a reference field its declaration leaves out.
+class HalfDeclared : public System::Object
+{
+    KELTO_CLASS(HalfDeclared, System::Object)
+public:
+    Kelto::Ref<Marked> shown;
+    Kelto::Ref<Marked> hidden;
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(HalfDeclared, Kelto::kGameAssembly, "Tests", "HalfDeclared")
+{
+    KELTO_FIELD(shown);
 }
 
 namespace
@@ -58,7 +71,17 @@ TEST_F(KeltoRuntimeTest, NullReferencesRaiseAtTheAccess)
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { m->next->mark = 1; }), "NullReferenceException");
     EXPECT_EQ(m->mark, 7);
     static_assert(sizeof(Kelto::Ref<Marked>) == sizeof(Marked*));
+    static_assert(std::is_same_v<decltype(Marked::next), Kelto::Ref<Marked>>);
     EXPECT_EQ(Kelto::ClassOf<Kelto::Ref<Marked>>(), Marked::KeltoStaticClass());
+    // Members declared in the class body are in the record, in order, with their flags.
+    Kelto::ScriptClass* k = Marked::KeltoStaticClass();
+    ASSERT_EQ(k->fields.size(), 2u);
+    EXPECT_EQ(k->fields[0]->name, "mark");
+    EXPECT_EQ(k->fields[0]->type->klass, Kelto::ClassOf<int64_t>());
+    EXPECT_EQ(k->fields[1]->name, "next");
+    EXPECT_EQ(k->fields[1]->type->klass, k);
+    EXPECT_EQ(k->fields[1]->flags, Kelto::kFieldPublic | Kelto::kFieldNotSerialized);
+    EXPECT_EQ(k->fields[1]->offset, static_cast<int32_t>(Kelto::kObjectHeaderSize + sizeof(int64_t)));
 }
 
 TEST_F(KeltoRuntimeTest, AFreedHandleNeverNamesTheObjectThatTakesItsSlot)
@@ -154,5 +177,20 @@ TEST_F(KeltoRuntimeTest, HandlesUnderThreadsAndCollectionsNeverGiveAnotherObject
     collector.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_EQ(reads.load(), kThreads * kRounds * 4);
+}
+TEST_F(KeltoRuntimeTest, TheLayoutAuditNamesTheClassAndOffsetOfAnUndeclaredReferenceField)
+{
+    Kelto::Ref<HalfDeclared> half = Kelto::New<HalfDeclared>();
+    half->shown = Kelto::New<Marked>();
+    half->hidden = Kelto::New<Marked>();
+    Kelto::Ref<Marked> chain = Kelto::New<Marked>();
+    chain->next = Kelto::New<Marked>();
+    Kelto::MetaVector<Kelto::MetaString> problems = Kelto::AuditReferenceLayouts();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0], "Tests.HalfDeclared: a reference at offset 24 is not a declared field");
+
+    half->hidden = nullptr;
+    EXPECT_TRUE(Kelto::AuditReferenceLayouts().empty());
+    EXPECT_NE(chain->next.Get(), nullptr);
 }
 }  // namespace

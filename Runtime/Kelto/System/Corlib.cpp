@@ -234,9 +234,6 @@ KELTO_DEFINE_CLASS(Array, ::Kelto::kCoreAssembly, "System", "Array")
 KELTO_DEFINE_CLASS(Exception, ::Kelto::kCoreAssembly, "System", "Exception")
 {
     c.Serializable();
-    KELTO_FIELD_FLAGS(_message, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(_innerException, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(_stackTrace, Kelto::kFieldPrivate);
     KELTO_METHOD(get_Message);
     KELTO_METHOD(get_InnerException);
     KELTO_METHOD(get_StackTrace);

@@ -37,15 +37,12 @@ class Counter : public Object
 {
     KELTO_CLASS(Counter, Object)
 public:
-    int32_t total;
+    KELTO_MEMBER(int32_t, total);
     void Add(int32_t n) { total += n; }
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Counter, "CorlibTests.dll", "Tests", "Counter")
-{
-    KELTO_FIELD(total);
-}
+KELTO_DEFINE_CLASS(Counter, "CorlibTests.dll", "Tests", "Counter") {}
 
 namespace
 {

@@ -4,16 +4,9 @@
 
 namespace System
 {
-KELTO_DEFINE_CLASS(Delegate, ::Kelto::kCoreAssembly, "System", "Delegate")
-{
-    KELTO_FIELD_FLAGS(m_target, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(m_closure, Kelto::kFieldPrivate);
-}
+KELTO_DEFINE_CLASS(Delegate, ::Kelto::kCoreAssembly, "System", "Delegate") {}
 
-KELTO_DEFINE_CLASS(MulticastDelegate, ::Kelto::kCoreAssembly, "System", "MulticastDelegate")
-{
-    KELTO_FIELD_FLAGS(m_invocationList, Kelto::kFieldPrivate);
-}
+KELTO_DEFINE_CLASS(MulticastDelegate, ::Kelto::kCoreAssembly, "System", "MulticastDelegate") {}
 }  // namespace System
 
 namespace Kelto

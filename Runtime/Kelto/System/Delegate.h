@@ -17,8 +17,8 @@ class Delegate : public Object
 {
     KELTO_CLASS(Delegate, Object)
 public:
-    Object* m_target;
-    Object* m_closure;  // lambda storage, or null
+    KELTO_MEMBER(Object*, m_target, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Object*, m_closure, .Flags(Kelto::kFieldPrivate));  // lambda storage, or null
     void* m_function;   // the typed call thunk
     int32_t m_key;      // identity of the bound function, for Remove
 };
@@ -27,7 +27,7 @@ class MulticastDelegate : public Delegate
 {
     KELTO_CLASS(MulticastDelegate, Delegate)
 public:
-    Kelto::Array<Delegate*>* m_invocationList;  // null for a single delegate
+    KELTO_MEMBER(Kelto::Array<Delegate*>*, m_invocationList, .Flags(Kelto::kFieldPrivate));  // null for a single delegate
 };
 }  // namespace System
 

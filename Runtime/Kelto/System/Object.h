@@ -105,8 +105,8 @@ public:
     // Where the characters start: after the header and the length.
     static constexpr size_t kCharsOffset = Kelto::kObjectHeaderSize + sizeof(int32_t);
 
-    int32_t m_Length;
-    char16_t m_FirstChar;  // the text continues past the end of the declared object
+    KELTO_MEMBER(int32_t, m_Length, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(char16_t, m_FirstChar, .Flags(Kelto::kFieldPrivate));  // the text continues past the end of the declared object
 };
 
 class Array : public Object
@@ -140,9 +140,9 @@ public:
     String* get_StackTrace() { return _stackTrace; }
     String* ToString() override;
 
-    String* _message;
-    Exception* _innerException;
-    String* _stackTrace;
+    KELTO_MEMBER(String*, _message, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Exception*, _innerException, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(String*, _stackTrace, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace System
 

@@ -10,8 +10,6 @@ namespace System
 KELTO_DEFINE_CLASS(String, ::Kelto::kCoreAssembly, "System", "String")
 {
     c.Sealed().Serializable();
-    KELTO_FIELD_FLAGS(m_Length, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(m_FirstChar, Kelto::kFieldPrivate);
     KELTO_METHOD(get_Length);
     KELTO_METHOD(get_Chars);
     KELTO_METHOD(ToString);

@@ -83,11 +83,6 @@ ByteArray* BytesList::ToByteArray()
 
 KELTO_DEFINE_CLASS(vask::core::BytesList, ::Kelto::kGameAssembly, "vask.core", "BytesList")
 {
-    KELTO_FIELD(_arrays);
-    KELTO_FIELD(_offsets);
-    KELTO_FIELD(_counts);
-    KELTO_FIELD(_size);
-    KELTO_FIELD(_byteCount);
     KELTO_METHOD(Add);
     KELTO_METHOD(AddAll);
     KELTO_METHOD(get_ByteCount);

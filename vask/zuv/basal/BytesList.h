@@ -31,10 +31,10 @@ private:
 
 public:
 
-    Kelto::Array<ByteArray*>* _arrays;
-    Kelto::Array<int32_t>* _offsets;
-    Kelto::Array<int32_t>* _counts;
-    int32_t _size;
-    int32_t _byteCount;
+    KELTO_MEMBER(Kelto::Array<ByteArray*>*, _arrays);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, _offsets);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, _counts);
+    KELTO_MEMBER(int32_t, _size);
+    KELTO_MEMBER(int32_t, _byteCount);
 };
 }  // namespace vask::core

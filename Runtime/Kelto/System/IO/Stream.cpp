@@ -80,9 +80,6 @@ void Stream::CheckBuffer(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t 
 
 KELTO_DEFINE_CLASS(MemoryStream, ::Kelto::kCoreAssembly, "System.IO", "MemoryStream")
 {
-    KELTO_FIELD_FLAGS(_buffer, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(_length, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(_position, Kelto::kFieldPrivate);
     KELTO_METHOD(ToArray);
 }
 

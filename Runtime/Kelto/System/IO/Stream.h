@@ -58,8 +58,8 @@ public:
     bool get_CanSeek() override { return !m_Disposed; }
     Kelto::Array<uint8_t>* ToArray();
 
-    Kelto::Array<uint8_t>* _buffer;
-    int32_t _length;
-    int32_t _position;
+    KELTO_MEMBER(Kelto::Array<uint8_t>*, _buffer, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _length, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _position, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace System::IO

@@ -11,8 +11,6 @@ namespace System::Text
 KELTO_DEFINE_CLASS(StringBuilder, ::Kelto::kCoreAssembly, "System.Text", "StringBuilder")
 {
     c.Sealed();
-    KELTO_FIELD_FLAGS(m_Chars, Kelto::kFieldPrivate);
-    KELTO_FIELD_FLAGS(m_Length, Kelto::kFieldPrivate);
     KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(String*));
     KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(char16_t));
     KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(int32_t));

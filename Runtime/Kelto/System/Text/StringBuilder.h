@@ -35,8 +35,8 @@ public:
     char16_t get_Chars(int32_t index);
     String* ToString() override;
 
-    Kelto::Array<char16_t>* m_Chars;
-    int32_t m_Length;
+    KELTO_MEMBER(Kelto::Array<char16_t>*, m_Chars, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, m_Length, .Flags(Kelto::kFieldPrivate));
 
 private:
     StringBuilder* AppendUnits(const char16_t* units, int32_t count);

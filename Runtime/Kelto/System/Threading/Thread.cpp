@@ -51,7 +51,6 @@ std::atomic<int32_t> g_NextThreadId{2};
 KELTO_DEFINE_CLASS(Thread, ::Kelto::kCoreAssembly, "System.Threading", "Thread")
 {
     c.Sealed();
-    KELTO_FIELD_FLAGS(m_Start, Kelto::kFieldPrivate);
     KELTO_METHOD(Start);
     KELTO_METHOD(Join);
     KELTO_METHOD(get_IsAlive);

@@ -20,7 +20,7 @@ public:
     static void Sleep(int32_t milliseconds);
     void Finalize() override;
 
-    ThreadStart* m_Start;
+    KELTO_MEMBER(ThreadStart*, m_Start, .Flags(Kelto::kFieldPrivate));
     void* m_State;  // native thread record, owned
     int32_t m_Id;
 };

@@ -66,4 +66,9 @@ Array<T>* GrowArray(Array<T>* array, int32_t count, int32_t minimum)
         bigger->Elements()[i] = array->Elements()[i];
     return bigger;
 }
+template <class T>
+Array<T>* GrowArray(Ref<Array<T>> array, int32_t count, int32_t minimum)
+{
+    return GrowArray(array.Get(), count, minimum);
+}
 }  // namespace Kelto
