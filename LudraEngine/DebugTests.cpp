@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Tests/KeltoTestSupport.h"
 #include "LudraEngine/Debug.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -53,4 +54,5 @@ TEST_F(DebugTest, EachEntryUsesItsScriptLogMode)
     EXPECT_EQ(g_Entries[2].channel, ModeToConsoleChannel(LogMode::ScriptError));
     EXPECT_EQ(g_Entries[3].text.rfind("ArgumentException: bad value", 0), 0u);
     EXPECT_EQ(g_Entries[3].channel, ModeToConsoleChannel(LogMode::ScriptException));
+    Kelto::testing::ExpectDeclaredLayouts();
 }

@@ -1,6 +1,8 @@
 // Helpers for tests of code that raises script exceptions.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "Runtime/Kelto/System/Object.h"
@@ -20,5 +22,14 @@ std::string RaisedClass(F&& f)
         return e.Get()->GetKeltoClass()->name.c_str();
     }
     return "";
+}
+
+// Fails the test for each reachable object with a reference field its class
+// does not declare (Kelto::AuditReferenceLayouts); call it while the test's
+// objects are alive.
+inline void ExpectDeclaredLayouts()
+{
+    for (const MetaString& problem : AuditReferenceLayouts())
+        ADD_FAILURE() << problem.c_str();
 }
 }  // namespace Kelto::testing

@@ -11,6 +11,7 @@
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Scripting/ScriptingObjectModel.h"
+#include "Tests/KeltoTestSupport.h"
 #include "Tests/ScriptingTestAssembly.h"
 
 namespace
@@ -471,6 +472,7 @@ TEST_F(ScriptingBackendTest, LivenessReportsExactlyTheReachableObjectsOfAClass)
     Set statics = collect(GameClass("Enemy"), nullptr);
     EXPECT_TRUE(statics.count(fromStatic));
     EXPECT_FALSE(statics.count(unreachable));
+    Kelto::testing::ExpectDeclaredLayouts();
     Game::Actor::s_Last = nullptr;
 }
 

@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/ProtoEx.h"
@@ -410,6 +411,7 @@ TEST_F(ProtoExTest, NestedMessagesListsAndNumberFormsRoundTrip)
     EXPECT_EQ(back->letter, u'Z');
     EXPECT_EQ(back->precise, 0.5);
     EXPECT_EQ(back->names->get_Item(0)->ToUTF8(), "x");
+    Kelto::testing::ExpectDeclaredLayouts();
 }
 
 TEST_F(ProtoExTest, UnknownMembersAreSteppedOverByKind)

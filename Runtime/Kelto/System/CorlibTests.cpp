@@ -90,6 +90,7 @@ TEST_F(CorlibTest, DictionariesAddReplaceRemoveAndReportMissingKeys)
     int seen = 0;
     d->ForEach([&](String*, int32_t) { ++seen; });
     EXPECT_EQ(seen, 51);
+    Kelto::testing::ExpectDeclaredLayouts();
 }
 
 TEST_F(CorlibTest, QueuesAndSortedLists)
@@ -116,6 +117,7 @@ TEST_F(CorlibTest, QueuesAndSortedLists)
     EXPECT_EQ(RaisedClass([&] { s->Add(Str("fig"), 0); }), "ArgumentException");
     EXPECT_TRUE(s->Remove(Str("apple")));
     EXPECT_EQ(s->IndexOfKey(Str("pear")), 1);
+    Kelto::testing::ExpectDeclaredLayouts();
 }
 
 TEST_F(CorlibTest, StringBuildersAndUTF8Encoding)

@@ -42,6 +42,7 @@ TEST_F(BytesListTest, SegmentsConcatenateInOrderWithoutCopying)
     both->AddAll(both);
     EXPECT_EQ(both->get_ByteCount(), 12);
     EXPECT_EQ(both->ToByteArray()->Elements()[1], 40);
+    Kelto::testing::ExpectDeclaredLayouts();
 }
 
 TEST_F(BytesListTest, RangesOutsideTheArrayAreRefused)
