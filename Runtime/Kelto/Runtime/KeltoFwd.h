@@ -45,5 +45,9 @@ struct ScriptThread;
 template <class T>
 class Handle;
 template <class T>
+class Ref;
+template <class T>
 class Array;
+template <class T>
+class TracedAllocator;
 }  // namespace Kelto
