@@ -1,6 +1,12 @@
 # The project's libraries, lowest layer first. Each owns the folders it names
 # (relative to the top of the tree) and names the libraries it uses.
 
+# The open texts both sides of a format or a protocol must spell alike, in
+# one header at the bottom of the graph (engine, game, tools and tests).
+ludra_library(ludra_literals
+  FOLDERS
+    Runtime/Literals)
+
 # Engine foundation: logging, threads, memory, containers, utilities.
 ludra_library(ludra_core
   FOLDERS
@@ -12,7 +18,7 @@ ludra_library(ludra_core
     Runtime/Jobs
     Runtime/Profiler
     Runtime/Testing
-  DEPS Threads::Threads ludra_platform_common)
+  DEPS Threads::Threads ludra_platform_common ludra_literals)
 
 # The platform layer under the engine: the device's facts, the application's
 # folders, the information dictionary and the player preferences. Uses
@@ -43,11 +49,15 @@ ludra_library(ludra_persistent
   DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses
   TEST_DEPS ludra_assetwriter)
 
-# The writing side of serialized files, for the project's tools and tests.
+# The writing side of serialized files, web streams, asset bundles and the
+# streaming-assets folder, for the project's tools and tests.
+find_package(LibLZMA REQUIRED)
+find_package(OpenSSL REQUIRED)
 ludra_library(ludra_assetwriter
   FOLDERS
     tools/assetwriter/AssetWriter
-  DEPS ludra_core ludra_serialize ludra_baseclasses ludra_persistent ludra_player ludra_graphics)
+  DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
+       ludra_graphics LibLZMA::LibLZMA OpenSSL::Crypto)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and
@@ -180,6 +190,15 @@ ludra_library(vask_core
   FOLDERS
     vask/core
   DEPS ludra_kelto ludra_engine_api zuv_basal)
+
+# Test content from a text description: bundles in a streaming-assets folder
+# and the configuration prefab, packed with the game's own message-format
+# writers (a tool library, so it may use game code).
+ludra_library(ludra_content
+  FOLDERS
+    tools/assetwriter/Content
+  DEPS ludra_literals ludra_assetwriter ludra_kelto vask_core)
+
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library
 # above the persistent one.

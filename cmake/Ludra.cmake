@@ -10,7 +10,8 @@
 # ludra_library(<name> FOLDERS <dirs...> [DEPS <libs...>] [TEST_DEPS <libs...>]
 #               [COPTS <flags...>] [NO_SANITIZER_TESTS])
 #   Owns every source file whose nearest declared folder is one of <dirs>
-#   (relative to the top of the tree). Files ending in "Tests.cpp" form the
+#   (relative to the top of the tree). A library of headers alone is an
+#   interface target. Files ending in "Tests.cpp" form the
 #   library's one GoogleTest executable, <name>_tests. NO_SANITIZER_TESTS
 #   leaves the tests out of a LUDRA_SANITIZE build (for code that the
 #   sanitizers cannot run, such as a conservative garbage collector).
@@ -151,7 +152,7 @@ function(_ludra_make_target name files)
       list(APPEND sources "${PROJECT_SOURCE_DIR}/${f}")
     endif()
   endforeach()
-  if(NOT sources)
+  if(NOT sources AND NOT kind STREQUAL "library")
     message(FATAL_ERROR "${name} has no sources")
   endif()
   if(kind STREQUAL "tool")
@@ -161,11 +162,18 @@ function(_ludra_make_target name files)
     target_link_libraries(${name} PRIVATE ${deps})
     return()
   endif()
-  add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
-  target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
-  _ludra_library_pch(${name} "${copts}")
-  target_link_libraries(${name} PUBLIC ${deps})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
+    _ludra_library_pch(${name} "${copts}")
+    target_link_libraries(${name} PUBLIC ${deps})
+  else()
+    # Headers only.
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
+    target_link_libraries(${name} INTERFACE ${deps})
+  endif()
   if(tests AND no_sanitizer_tests AND LUDRA_SANITIZE)
     set(tests)
   endif()

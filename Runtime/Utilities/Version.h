@@ -3,7 +3,9 @@
 // prints it at start-up.
 #pragma once
 
-inline constexpr const char* kLudraVersion = "1.0.0f1";
+#include "Runtime/Literals/LiteralRegistry.h"
+
+inline constexpr const char* kLudraVersion = LudraLiterals::kEngineReleaseVersion;
 
 // The format number of asset bundles: a file whose version string has a line
 // break is accepted when the text after the first break equals it.

@@ -3,6 +3,9 @@
 // description can hold the settings and managers of "mainData" and fill the
 // fields the player starts with.
 //   assetwriter <description> <output folder>
+//   assetwriter --content <description> <output folder>
+// The second form writes test content (bundles in a streaming-assets folder,
+// tools/assetwriter/Content/ContentDescription.h).
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -17,13 +20,20 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
+#include "tools/assetwriter/Content/ContentDescription.h"
 
 
 int main(int argc, char** argv)
 {
+    const bool content = argc == 4 && std::string(argv[1]) == "--content";
+    if (content)
+    {
+        ++argv;
+        --argc;
+    }
     if (argc != 3)
     {
-        std::fprintf(stderr, "usage: assetwriter <description> <output folder>\n");
+        std::fprintf(stderr, "usage: assetwriter [--content] <description> <output folder>\n");
         return 2;
     }
     std::ifstream input(argv[1]);
@@ -42,6 +52,21 @@ int main(int argc, char** argv)
     }
 
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    if (content)
+    {
+        const std::string description = argv[1];
+        const size_t slash = description.find_last_of('/');
+        ContentDescriptionResult result;
+        const bool written = WriteContentFromDescription(
+            input, folder, slash == std::string::npos ? "." : description.substr(0, slash), result);
+        std::fputs(result.summary.c_str(), stdout);
+        if (!written)
+        {
+            std::fprintf(stderr, "assetwriter: %s: %s\n", argv[1], result.error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     RegisterPlayerClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();

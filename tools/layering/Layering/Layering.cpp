@@ -346,6 +346,18 @@ bool IsStandardHeader(const std::string& name)
     return headers.count(name) != 0;
 }
 
+// A library of the developer tools (every folder under tools/) builds game
+// content, as the tools themselves may: it is no engine library.
+bool IsToolLibrary(const Target& target)
+{
+    if (target.folders.empty())
+        return false;
+    for (const std::string& f : target.folders)
+        if (!StartsWith(f + "/", "tools/"))
+            return false;
+    return true;
+}
+
 Report Check(const Manifest& manifest, const fs::path& root, const GameRules& rules)
 {
     Report report;
@@ -387,7 +399,7 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
                     if (!allowed)
                         problem("", 0, name + " names " + d + " in its " + field + "; " + gameAllowance);
                 }
-                else if (t.kind == "library" && isTarget && game.count(d))
+                else if (t.kind == "library" && !IsToolLibrary(t) && isTarget && game.count(d))
                     problem("", 0, name + " names the game library " + d + " in its " + field +
                                        "; engine libraries never use game code");
                 if (isTarget && list == &t.deps)

@@ -48,9 +48,8 @@ struct GameRules
     // Engine libraries game code may use whole.
     std::set<std::string> engineLibraries = {"ludra_kelto", "ludra_engine_api"};
     // Single headers of other engine libraries that game code may include
-    // (and whose library it may therefore name). The literal registry header
-    // joins this list when it exists.
-    std::set<std::string> engineHeaders = {};
+    // (and whose library it may therefore name).
+    std::set<std::string> engineHeaders = {"Runtime/Literals/LiteralRegistry.h"};
     // Outside libraries: a declared dependency or an <...> include whose name
     // starts with one of these (case ignored) is allowed.
     std::vector<std::string> outsideLibraries = {"lua", "lauxlib", "lualib", "rapidjson"};

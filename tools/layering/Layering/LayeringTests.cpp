@@ -162,6 +162,19 @@ TEST_F(LayeringFixture, EngineLibrariesNeverUseGameCode)
     EXPECT_EQ(All(Problems()), "files names the game library game in its DEPS; engine libraries never use game code\n");
 }
 
+TEST_F(LayeringFixture, ToolLibrariesMayUseGameCode)
+{
+    // A library under tools/ writes game content, as a tool may; one that
+    // also owns an engine folder is an engine library still.
+    manifest += "target content library\nfolder content tools/content\ndep content game\n";
+    Write("tools/content/Pack.cpp", "#include \"vask/game/Message.h\"\n");
+    files += "file content tools/content/Pack.cpp\n";
+    EXPECT_EQ(All(Problems()), "");
+    manifest += "folder content Runtime/Content\n";
+    EXPECT_EQ(All(Problems()),
+              "content names the game library game in its DEPS; engine libraries never use game code\n");
+}
+
 TEST_F(LayeringFixture, AnAllowedEngineHeaderOpensOnlyItself)
 {
     Write("Runtime/Files/Literals.h", "#pragma once\n");

@@ -1,0 +1,177 @@
+// The open texts that two sides of the system must spell alike: code and the
+// data the content builder writes, the client and its peers, writers and
+// readers of stored keys. Each is named here once; both sides take it from
+// here, so the data written by tools/assetwriter matches the code that reads
+// it by construction.
+//
+// Log lines and exception texts are not listed: they stay beside their code.
+//
+// The literal scan (LiteralRegistryTests.cpp) fails when a listed value is
+// spelled as a string literal anywhere else in the project's C++ sources; a
+// value too generic to scan for ("add", "N") says so in its entry.
+//
+// Included by engine, game, tools and tests: keep it free of includes.
+#pragma once
+
+namespace LudraLiterals
+{
+// --- The configuration prefab, the one prefab that carries the game's tables
+// --- and Lua rules.
+
+// The asset bundle that holds it, and the prefab's asset name inside it.
+inline constexpr const char* kConfigBundleName = "zuvconfig";
+inline constexpr const char* kConfigPrefabName = "ZuvConfig";
+// The table of tunable values (the properties text) among the packed tables.
+inline constexpr const char* kPropertiesTextName = "ZuvProperties";
+// The behaviour that packs the tables and Lua sources: its script class (in
+// the game's assembly) and the serialized fields, in declaration order.
+inline constexpr const char* kConfigManagerNamespace = "vask.zuv.main";
+inline constexpr const char* kConfigManagerClass = "ZuvConfigManager";
+inline constexpr const char* kConfigNumField = "configNum";
+inline constexpr const char* kLuaNumField = "luaNum";
+inline constexpr const char* kConfigDataField = "configData";
+inline constexpr const char* kLuaDataField = "luaData";
+// Removed from every Lua source name before the source is registered.
+inline constexpr const char* kLuaNameStrip = ".lua";
+// The column of a table's rows.
+inline constexpr const char* kModelListKey = "ModelList";
+
+// --- The Lua binding and its host library: names the rule sources call.
+
+// The global table of the host library.
+inline constexpr const char* kLuaLibraryName = "vask";
+inline constexpr const char* kLuaImport = "import";
+inline constexpr const char* kLuaIndex = "index";
+inline constexpr const char* kLuaInvokeFunc = "invoke";
+inline constexpr const char* kLuaCreateList = "createList";
+inline constexpr const char* kLuaListGet = "listGet";
+inline constexpr const char* kLuaListAdd = "listAdd";
+inline constexpr const char* kLuaListCount = "listCount";
+inline constexpr const char* kLuaListRemove = "listRemove";
+inline constexpr const char* kLuaCreateMap = "createMap";
+inline constexpr const char* kLuaMapPut = "mapPut";
+inline constexpr const char* kLuaMapRemove = "mapRemove";
+inline constexpr const char* kLuaMapContainsKey = "mapContainsKey";
+inline constexpr const char* kLuaMapCount = "mapCount";
+// The first of the four results of a member read that names a host method.
+inline constexpr const char* kLuaMethodMarker = "__vask_method";
+// The proxy class of host objects and its initialisation method.
+inline constexpr const char* kLuaProxyClass = "VaskProxy";
+inline constexpr const char* kLuaProxyInit = "Bind";
+// The constructor every class table carries (called with the class table).
+inline constexpr const char* kLuaConstructor = "new";
+// The string-conversion event the message handler asks an error value for.
+inline constexpr const char* kLuaToStringEvent = "__tostring";
+// Members of host lists and maps.
+inline constexpr const char* kLuaMemberAdd = "add";
+inline constexpr const char* kLuaMemberGet = "get";
+inline constexpr const char* kLuaMemberCount = "count";
+inline constexpr const char* kLuaMemberRemove = "remove";
+inline constexpr const char* kLuaMemberHas = "has";
+
+// --- The streaming-assets folder: bundle files, their manifest and
+// --- information files.
+
+inline constexpr const char* kBundleFileSuffix = ".assetbundle";
+inline constexpr const char* kBundleManifestFile = "ABManifest.json";
+inline constexpr const char* kBundleInfoSuffix = ".abinfo.json";
+// The local address prefix in front of the streaming-assets path.
+inline constexpr const char* kAssetRootPrefix = "file://";
+// The common bundle, from which the main module's common widgets load.
+inline constexpr const char* kCommonBundleName = "common";
+// Stored keys of the manifest and information files.
+inline constexpr const char* kManifestNamesKey = "ABInfoNames";
+inline constexpr const char* kInfoNameKey = "ABN";
+inline constexpr const char* kInfoFileSizeKey = "FS";
+inline constexpr const char* kInfoDigestKey = "MD5";
+inline constexpr const char* kInfoAssetListKey = "AssetInfoList";
+inline constexpr const char* kAssetInstanceIDKey = "IID";
+inline constexpr const char* kAssetNameKey = "N";
+
+// --- Asset-bundle naming: the main file of a bundle that is not a scene
+// --- bundle is this prefix and a stable hash of the bundle name.
+inline constexpr const char* kBundleMainFilePrefix = "CAB-";
+inline constexpr const char* kSceneFilePrefix = "BuildPlayer-";
+
+// --- Web downloads: what the client sends and how it reads the platform's
+// --- response-header text.
+
+inline constexpr const char* kVersionHeader = "X-Ludra-Version";
+// The engine's release version, sent in kVersionHeader and stored in files
+// written without type trees.
+inline constexpr const char* kEngineReleaseVersion = "1.0.0f1";
+inline constexpr const char* kStatusLinePrefix = "Status: ";
+inline constexpr const char* kStatusKey = "STATUS";
+inline constexpr const char* kHeaderSeparator = ": ";
+inline constexpr const char* kContentTypeKey = "CONTENT-TYPE";
+inline constexpr const char* kCharsetMarker = "charset=";
+
+// Every entry, for the literal scan.
+struct Literal
+{
+    const char* name;
+    const char* value;
+    const char* use;
+    // False for a value too generic to search the sources for.
+    bool scanned;
+};
+
+inline constexpr Literal kAll[] = {
+    {"kConfigBundleName", kConfigBundleName, "configuration prefab: bundle name", true},
+    {"kConfigPrefabName", kConfigPrefabName, "configuration prefab: asset name", true},
+    {"kPropertiesTextName", kPropertiesTextName, "configuration prefab: properties text", true},
+    {"kConfigManagerNamespace", kConfigManagerNamespace, "configuration prefab: script namespace", true},
+    {"kConfigManagerClass", kConfigManagerClass, "configuration prefab: script class", true},
+    {"kConfigNumField", kConfigNumField, "configuration prefab: field", true},
+    {"kLuaNumField", kLuaNumField, "configuration prefab: field", true},
+    {"kConfigDataField", kConfigDataField, "configuration prefab: field", true},
+    {"kLuaDataField", kLuaDataField, "configuration prefab: field", true},
+    {"kLuaNameStrip", kLuaNameStrip, "configuration prefab: Lua names; a file extension", false},
+    {"kModelListKey", kModelListKey, "configuration tables: row column", true},
+    {"kLuaLibraryName", kLuaLibraryName, "Lua host library: global; also the game's namespace root", false},
+    {"kLuaImport", kLuaImport, "Lua host library: function; a common word", false},
+    {"kLuaIndex", kLuaIndex, "Lua host library: function; a common word", false},
+    {"kLuaInvokeFunc", kLuaInvokeFunc, "Lua host library: function; a common word", false},
+    {"kLuaCreateList", kLuaCreateList, "Lua host library: function", true},
+    {"kLuaListGet", kLuaListGet, "Lua host library: function", true},
+    {"kLuaListAdd", kLuaListAdd, "Lua host library: function", true},
+    {"kLuaListCount", kLuaListCount, "Lua host library: function", true},
+    {"kLuaListRemove", kLuaListRemove, "Lua host library: function", true},
+    {"kLuaCreateMap", kLuaCreateMap, "Lua host library: function", true},
+    {"kLuaMapPut", kLuaMapPut, "Lua host library: function", true},
+    {"kLuaMapRemove", kLuaMapRemove, "Lua host library: function", true},
+    {"kLuaMapContainsKey", kLuaMapContainsKey, "Lua host library: function", true},
+    {"kLuaMapCount", kLuaMapCount, "Lua host library: function", true},
+    {"kLuaMethodMarker", kLuaMethodMarker, "Lua host library: method marker", true},
+    {"kLuaProxyClass", kLuaProxyClass, "Lua binding: proxy class", true},
+    {"kLuaProxyInit", kLuaProxyInit, "Lua binding: proxy initialisation; a common word", false},
+    {"kLuaConstructor", kLuaConstructor, "Lua binding: constructor; a common word", false},
+    {"kLuaToStringEvent", kLuaToStringEvent, "Lua binding: metamethod event; Lua's own name", false},
+    {"kLuaMemberAdd", kLuaMemberAdd, "Lua binding: list and map member; a common word", false},
+    {"kLuaMemberGet", kLuaMemberGet, "Lua binding: list and map member; a common word", false},
+    {"kLuaMemberCount", kLuaMemberCount, "Lua binding: list and map member; a common word", false},
+    {"kLuaMemberRemove", kLuaMemberRemove, "Lua binding: list and map member; a common word", false},
+    {"kLuaMemberHas", kLuaMemberHas, "Lua binding: map member; a common word", false},
+    {"kBundleFileSuffix", kBundleFileSuffix, "streaming assets: bundle file suffix", true},
+    {"kBundleManifestFile", kBundleManifestFile, "streaming assets: manifest file", true},
+    {"kBundleInfoSuffix", kBundleInfoSuffix, "streaming assets: information file suffix", true},
+    {"kAssetRootPrefix", kAssetRootPrefix, "streaming assets: address prefix; a URL scheme", false},
+    {"kCommonBundleName", kCommonBundleName, "streaming assets: common bundle; a common word", false},
+    {"kManifestNamesKey", kManifestNamesKey, "streaming assets: manifest key", true},
+    {"kInfoNameKey", kInfoNameKey, "streaming assets: information key; three letters", false},
+    {"kInfoFileSizeKey", kInfoFileSizeKey, "streaming assets: information key; two letters", false},
+    {"kInfoDigestKey", kInfoDigestKey, "streaming assets: information key; the digest's name", false},
+    {"kInfoAssetListKey", kInfoAssetListKey, "streaming assets: information key", true},
+    {"kAssetInstanceIDKey", kAssetInstanceIDKey, "streaming assets: asset key; three letters", false},
+    {"kAssetNameKey", kAssetNameKey, "streaming assets: asset key; one letter", false},
+    {"kBundleMainFilePrefix", kBundleMainFilePrefix, "asset-bundle naming: main file", true},
+    {"kSceneFilePrefix", kSceneFilePrefix, "asset-bundle naming: scene files", true},
+    {"kVersionHeader", kVersionHeader, "web downloads: request header", true},
+    {"kEngineReleaseVersion", kEngineReleaseVersion, "web downloads and serialized files: release version", true},
+    {"kStatusLinePrefix", kStatusLinePrefix, "web downloads: status line", true},
+    {"kStatusKey", kStatusKey, "web downloads: status key; a common word", false},
+    {"kHeaderSeparator", kHeaderSeparator, "web downloads: key-value separator; punctuation", false},
+    {"kContentTypeKey", kContentTypeKey, "web downloads: content-type key", true},
+    {"kCharsetMarker", kCharsetMarker, "web downloads: charset marker", true},
+};
+}  // namespace LudraLiterals

@@ -1,0 +1,563 @@
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+
+#include <algorithm>
+#include <set>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
+
+namespace
+{
+constexpr int32_t kGameObjectClass = 1;
+constexpr int32_t kTransformClass = 4;
+constexpr int32_t kBehaviourClass = 114;
+constexpr int32_t kScriptClass = 115;
+constexpr int32_t kBundleClass = 142;
+
+// A stored persistent reference: file index and local identifier, under the
+// type name of the class it points to.
+template <const char* const* TypeName>
+struct StoredRef
+{
+    int32_t fileID = 0;
+    int64_t pathID = 0;
+    static const char* GetTypeString() { return *TypeName; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(fileID, "m_FileID", kHideInEditorMask);
+        transfer.Transfer(pathID, "m_PathID", kHideInEditorMask);
+    }
+};
+const char* const kObjectRef = "PPtr<Object>";
+const char* const kGameObjectRef = "PPtr<GameObject>";
+const char* const kComponentRef = "PPtr<Component>";
+const char* const kTransformRef = "PPtr<Transform>";
+const char* const kScriptRef = "PPtr<KeltoScript>";
+using ObjectRef = StoredRef<&kObjectRef>;
+
+template <class Ref>
+Ref Local(int64_t id)
+{
+    Ref ref;
+    ref.pathID = id;
+    return ref;
+}
+
+struct StoredAssetInfo
+{
+    int32_t preloadIndex = 0;
+    int32_t preloadSize = 0;
+    ObjectRef asset;
+    static const char* GetTypeString() { return "AssetInfo"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(preloadIndex, "preloadIndex");
+        transfer.Transfer(preloadSize, "preloadSize");
+        transfer.Transfer(asset, "asset");
+    }
+};
+
+// Versions 2 and 3 of the bundle object.
+struct StoredBundle
+{
+    int version = 3;
+    std::string m_Name;
+    std::vector<ObjectRef> m_PreloadTable;
+    std::multimap<std::string, StoredAssetInfo> m_Container;
+    StoredAssetInfo m_MainAsset;
+    uint32_t m_RuntimeCompatibility = 1;
+    std::string m_AssetBundleName;
+    std::vector<std::string> m_Dependencies;
+    bool m_IsStreamedSceneAssetBundle = false;
+    static const char* GetTypeString() { return "AssetBundle"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(version);
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_PreloadTable, "m_PreloadTable");
+        transfer.Transfer(m_Container, "m_Container");
+        transfer.Transfer(m_MainAsset, "m_MainAsset");
+        if (version >= 3)
+            transfer.Transfer(m_RuntimeCompatibility, "m_RuntimeCompatibility");
+        transfer.Transfer(m_AssetBundleName, "m_AssetBundleName");
+        transfer.Transfer(m_Dependencies, "m_Dependencies");
+        transfer.Transfer(m_IsStreamedSceneAssetBundle, "m_IsStreamedSceneAssetBundle");
+        transfer.Align();
+    }
+};
+
+struct StoredBundleV1
+{
+    std::string m_Name;
+    std::multimap<std::string, ObjectRef> m_Container;
+    ObjectRef m_MainAsset;
+    static const char* GetTypeString() { return "AssetBundle"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Container, "m_Container");
+        transfer.Transfer(m_MainAsset, "m_MainAsset");
+    }
+};
+
+struct StoredComponentPair
+{
+    int32_t first = 0;
+    StoredRef<&kComponentRef> second;
+    static const char* GetTypeString() { return "pair"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(first, "first");
+        transfer.Transfer(second, "second");
+    }
+};
+
+constexpr uint32_t kOwnerReferenceFlags = 0x10041;
+
+struct StoredGameObject
+{
+    std::vector<StoredComponentPair> m_Component;
+    uint32_t m_Layer = 0;
+    std::string m_Name;
+    uint16_t m_Tag = 0;
+    bool m_IsActive = true;
+    static const char* GetTypeString() { return "GameObject"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(4);
+        transfer.Transfer(m_Component, "m_Component", kOwnerReferenceFlags);
+        transfer.Transfer(m_Layer, "m_Layer");
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Tag, "m_Tag");
+        transfer.Transfer(m_IsActive, "m_IsActive");
+    }
+};
+
+struct StoredTransform
+{
+    StoredRef<&kGameObjectRef> m_GameObject;
+    Quaternionf m_LocalRotation{0, 0, 0, 1};
+    Vector3f m_LocalPosition{0, 0, 0};
+    Vector3f m_LocalScale{1, 1, 1};
+    std::vector<StoredRef<&kTransformRef>> m_Children;
+    StoredRef<&kTransformRef> m_Father;
+    static const char* GetTypeString() { return "Transform"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_GameObject, "m_GameObject", kOwnerReferenceFlags);
+        transfer.Transfer(m_LocalRotation, "m_LocalRotation", 0x800);
+        transfer.Transfer(m_LocalPosition, "m_LocalPosition", 0x800);
+        transfer.Transfer(m_LocalScale, "m_LocalScale", 0x800);
+        transfer.Transfer(m_Children, "m_Children", 0x10041);
+        transfer.Transfer(m_Father, "m_Father", 0x10001);
+    }
+};
+
+struct StoredScript
+{
+    std::string m_Name;
+    int32_t m_ExecutionOrder = 0;
+    SerializedHash128 m_PropertiesHash;
+    std::string m_ClassName;
+    std::string m_Namespace;
+    std::string m_AssemblyName;
+    bool m_IsEditorScript = false;
+    static const char* GetTypeString() { return "KeltoScript"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(4);
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_ExecutionOrder, "m_ExecutionOrder");
+        transfer.Transfer(m_PropertiesHash, "m_PropertiesHash");
+        transfer.Transfer(m_ClassName, "m_ClassName");
+        transfer.Transfer(m_Namespace, "m_Namespace");
+        transfer.Transfer(m_AssemblyName, "m_AssemblyName");
+        transfer.Transfer(m_IsEditorScript, "m_IsEditorScript");
+    }
+};
+
+// The engine part of a script behaviour, then its script's fields as the
+// streamed writer of script fields lays them out: 4-byte values, strings and
+// byte arrays padded to 4, references as persistent references.
+struct StoredBehaviour
+{
+    StoredRef<&kGameObjectRef> m_GameObject;
+    uint8_t m_Enabled = 1;
+    StoredRef<&kScriptRef> m_Script;
+    std::string m_Name;
+    std::vector<ScriptFieldValue> fields;
+    static const char* GetTypeString() { return "KeltoBehaviour"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_GameObject, "m_GameObject", kOwnerReferenceFlags);
+        transfer.Transfer(m_Enabled, "m_Enabled", 0x101);
+        transfer.Align();
+        transfer.Transfer(m_Script, "m_Script");
+        transfer.Transfer(m_Name, "m_Name");
+        for (ScriptFieldValue& field : fields)
+        {
+            const char* name = field.name.c_str();
+            switch (field.kind)
+            {
+                case ScriptFieldValue::Kind::Int32: transfer.Transfer(field.int32, name); break;
+                case ScriptFieldValue::Kind::Float: transfer.Transfer(field.real, name); break;
+                case ScriptFieldValue::Kind::Bool:
+                    transfer.Transfer(field.boolean, name);
+                    transfer.Align();
+                    break;
+                case ScriptFieldValue::Kind::String: transfer.Transfer(field.text, name); break;
+                case ScriptFieldValue::Kind::Bytes: transfer.Transfer(field.bytes, name); break;
+                case ScriptFieldValue::Kind::Reference:
+                {
+                    ObjectRef ref = Local<ObjectRef>(field.reference);
+                    transfer.Transfer(ref, name);
+                    break;
+                }
+            }
+        }
+    }
+};
+
+template <class T>
+void Serialize(T& stored, dynamic_array<uint8_t>& bytes, TypeTree& tree)
+{
+    GenerateTypeTree(stored, tree, 0);
+    WriteObjectToVector(stored, bytes, 0);
+}
+
+}  // namespace
+
+std::string AssetBundleMainFileName(const std::string& bundleName)
+{
+    return LudraLiterals::kBundleMainFilePrefix + StreamingAssetDigest(std::vector<uint8_t>(bundleName.begin(), bundleName.end()));
+}
+
+std::string AssetBundleSceneFileName(const std::string& level)
+{
+    return LudraLiterals::kSceneFilePrefix + level;
+}
+
+std::string AssetBundleContainerKey(const std::string& path)
+{
+    std::string key = path;
+    for (char& c : key)
+    {
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+        else if (c == '\\')
+            c = '/';
+    }
+    return key;
+}
+
+bool WriteAssetBundleObject(const AssetBundleObjectDescription& description, dynamic_array<uint8_t>& bytes,
+                            TypeTree& tree, std::string& error)
+{
+    if (description.version < 1 || description.version > 3)
+    {
+        error = "a bundle object's version is 1, 2 or 3";
+        return false;
+    }
+    const auto ref = [](const BundleObjectReference& r) {
+        ObjectRef stored;
+        stored.fileID = r.fileIndex;
+        stored.pathID = r.localID;
+        return stored;
+    };
+    const BundleAssetEntry* main = nullptr;
+    for (const BundleAssetEntry& entry : description.assets)
+        if (!description.mainAsset.empty() &&
+            AssetBundleContainerKey(entry.path) == AssetBundleContainerKey(description.mainAsset))
+            main = &entry;
+    if (!description.mainAsset.empty() && main == nullptr)
+    {
+        error = "the main asset \"" + description.mainAsset + "\" is no asset of the bundle";
+        return false;
+    }
+    if (description.version == 1)
+    {
+        StoredBundleV1 stored;
+        stored.m_Name = description.name;
+        for (const BundleAssetEntry& entry : description.assets)
+            stored.m_Container.emplace(AssetBundleContainerKey(entry.path), ref(entry.asset));
+        if (main != nullptr)
+            stored.m_MainAsset = ref(main->asset);
+        Serialize(stored, bytes, tree);
+        return true;
+    }
+    StoredBundle stored;
+    stored.version = description.version;
+    stored.m_Name = description.name;
+    uint64_t preloads = 0;
+    for (const BundleAssetEntry& entry : description.assets)
+    {
+        preloads += entry.preload.size();
+        if (preloads > uint64_t(INT32_MAX))
+        {
+            error = "the preload table of a bundle must fit 32-bit indices";
+            return false;
+        }
+        StoredAssetInfo info;
+        info.preloadIndex = int32_t(stored.m_PreloadTable.size());
+        info.preloadSize = int32_t(entry.preload.size());
+        info.asset = ref(entry.asset);
+        for (const BundleObjectReference& object : entry.preload)
+            stored.m_PreloadTable.push_back(ref(object));
+        stored.m_Container.emplace(AssetBundleContainerKey(entry.path), info);
+        if (&entry == main)
+            stored.m_MainAsset = info;
+    }
+    stored.m_RuntimeCompatibility = description.runtimeCompatibility;
+    stored.m_AssetBundleName = description.name;
+    stored.m_Dependencies = description.dependencies;
+    stored.m_IsStreamedSceneAssetBundle = description.scenes;
+    Serialize(stored, bytes, tree);
+    return true;
+}
+
+int64_t BundleFileBuilder::AddScript(const std::string& assembly, const std::string& nameSpace,
+                                     const std::string& className)
+{
+    const int64_t id = Next();
+    Node& node = m_Nodes[id];
+    node.classID = kScriptClass;
+    node.name = className;
+    node.assembly = assembly;
+    node.nameSpace = nameSpace;
+    node.className = className;
+    node.scriptIndex = m_Scripts++;
+    return id;
+}
+
+int64_t BundleFileBuilder::AddGameObject(const std::string& name, int64_t parent)
+{
+    const int64_t id = Next();
+    const int64_t transform = Next();
+    Node& object = m_Nodes[id];
+    object.classID = kGameObjectClass;
+    object.name = name;
+    object.components.push_back(transform);
+    Node& t = m_Nodes[transform];
+    t.classID = kTransformClass;
+    t.gameObject = id;
+    if (parent != 0)
+    {
+        const int64_t father = TransformOf(parent);
+        t.father = father;
+        m_Nodes[father].children.push_back(transform);
+    }
+    return id;
+}
+
+int64_t BundleFileBuilder::TransformOf(int64_t gameObject) const
+{
+    auto it = m_Nodes.find(gameObject);
+    if (it == m_Nodes.end() || it->second.classID != kGameObjectClass)
+        return 0;
+    return it->second.components.front();
+}
+
+int64_t BundleFileBuilder::AddBehaviour(int64_t gameObject, int64_t script, const std::vector<ScriptFieldValue>& fields)
+{
+    const int64_t id = Next();
+    Node& node = m_Nodes[id];
+    node.classID = kBehaviourClass;
+    node.gameObject = gameObject;
+    node.script = script;
+    node.fields = fields;
+    m_Nodes[gameObject].components.push_back(id);
+    return id;
+}
+
+int64_t BundleFileBuilder::AddEngineObject(Object& object)
+{
+    const int64_t id = Next();
+    Node& node = m_Nodes[id];
+    node.classID = object.GetClassID();
+    node.tree = std::make_shared<TypeTree>(kMemTypeTree);
+    const Object::RTTI* rtti = Object::ClassIDToRTTI(node.classID);
+    GenerateTypeTree(object, *node.tree, 0, rtti != nullptr ? rtti->size : int(sizeof(Object)));
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(object, bytes, 0);
+    node.bytes.assign(bytes.begin(), bytes.end());
+    return id;
+}
+
+void BundleFileBuilder::AddAsset(const std::string& path, int64_t object)
+{
+    BundleAssetEntry entry;
+    entry.path = path;
+    entry.asset.localID = object;
+    for (int64_t id : ReachableFrom(object))
+        entry.preload.push_back({0, id});
+    m_Bundle.assets.push_back(entry);
+}
+
+std::vector<int64_t> BundleFileBuilder::ReachableFrom(int64_t object) const
+{
+    std::set<int64_t> seen;
+    std::vector<int64_t> pending{object};
+    while (!pending.empty())
+    {
+        const int64_t id = pending.back();
+        pending.pop_back();
+        auto it = m_Nodes.find(id);
+        if (id == 0 || it == m_Nodes.end() || !seen.insert(id).second)
+            continue;
+        const Node& node = it->second;
+        pending.insert(pending.end(), node.components.begin(), node.components.end());
+        pending.insert(pending.end(), node.children.begin(), node.children.end());
+        pending.push_back(node.gameObject);
+        pending.push_back(node.father);
+        pending.push_back(node.script);
+        for (const ScriptFieldValue& field : node.fields)
+            if (field.kind == ScriptFieldValue::Kind::Reference)
+                pending.push_back(field.reference);
+    }
+    return std::vector<int64_t>(seen.begin(), seen.end());
+}
+
+bool BundleFileBuilder::Build(SerializedFileWriter& writer, bool typeTrees, std::string& error) const
+{
+    AssetBundleObjectDescription bundle = m_Bundle;
+    // The older layouts are read only through their type trees.
+    if (bundle.version < 3 && !typeTrees)
+    {
+        error = "a bundle object older than version 3 needs type trees";
+        return false;
+    }
+    {
+        TypeTree tree(kMemTypeTree);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (!WriteAssetBundleObject(bundle, bytes, tree, error))
+            return false;
+        writer.AddType(kBundleClass, &tree);
+        writer.AddObject(1, kBundleClass, kBundleClass, bytes.data(), bytes.size());
+    }
+    for (const auto& [id, node] : m_Nodes)
+    {
+        if (node.classID != kScriptClass)
+            continue;
+        LocalSerializedObjectIdentifier script;
+        script.localSerializedFileIndex = 0;
+        script.localIdentifierInFile = id;
+        writer.AddScriptReference(script);
+    }
+    for (const auto& [id, node] : m_Nodes)
+    {
+        TypeTree tree(kMemTypeTree);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        if (!ObjectBytes(id, bytes, tree, error))
+            return false;
+        // Each script class is a type of its own.
+        const int scriptIndex = node.classID == kBehaviourClass ? m_Nodes.at(node.script).scriptIndex : -1;
+        const int32_t typeID = scriptIndex >= 0 ? -1 - scriptIndex : node.classID;
+        if (!writer.HasType(typeID))
+            writer.AddType(typeID, &tree);
+        writer.AddObject(id, node.classID, typeID, bytes.data(), bytes.size(), int16_t(scriptIndex));
+    }
+    return true;
+}
+
+bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, TypeTree& tree, std::string& error) const
+{
+    auto it = m_Nodes.find(id);
+    if (it == m_Nodes.end())
+    {
+        error = "no object " + std::to_string(id);
+        return false;
+    }
+    const Node& node = it->second;
+    switch (node.classID)
+    {
+        case kGameObjectClass:
+        {
+            StoredGameObject stored;
+            stored.m_Name = node.name;
+            for (int64_t component : node.components)
+            {
+                StoredComponentPair pair;
+                pair.first = m_Nodes.at(component).classID;
+                pair.second.pathID = component;
+                stored.m_Component.push_back(pair);
+            }
+            Serialize(stored, bytes, tree);
+            return true;
+        }
+        case kTransformClass:
+        {
+            StoredTransform stored;
+            stored.m_GameObject.pathID = node.gameObject;
+            for (int64_t child : node.children)
+                stored.m_Children.push_back(Local<StoredRef<&kTransformRef>>(child));
+            stored.m_Father.pathID = node.father;
+            Serialize(stored, bytes, tree);
+            return true;
+        }
+        case kScriptClass:
+        {
+            StoredScript stored;
+            stored.m_Name = node.className;
+            stored.m_ClassName = node.className;
+            stored.m_Namespace = node.nameSpace;
+            stored.m_AssemblyName = node.assembly;
+            Serialize(stored, bytes, tree);
+            return true;
+        }
+        case kBehaviourClass:
+        {
+            auto script = m_Nodes.find(node.script);
+            if (script == m_Nodes.end() || script->second.classID != kScriptClass)
+            {
+                error = "a script behaviour needs a script of the same file";
+                return false;
+            }
+            StoredBehaviour stored;
+            stored.m_GameObject.pathID = node.gameObject;
+            stored.m_Script.pathID = node.script;
+            stored.fields = node.fields;
+            Serialize(stored, bytes, tree);
+            return true;
+        }
+        default:
+            if (node.tree != nullptr)
+            {
+                tree = *node.tree;
+                bytes.assign(node.bytes.data(), node.bytes.data() + node.bytes.size());
+                return true;
+            }
+            break;
+    }
+    error = "an object of an unknown class";
+    return false;
+}
+
+bool BundleFileBuilder::Write(dynamic_array<uint8_t>& bytes, const SerializedFileWriteOptions& options,
+                              std::string& error) const
+{
+    SerializedFileWriter writer;
+    if (!Build(writer, options.typeTrees, error))
+        return false;
+    if (!writer.Write(bytes, options))
+    {
+        error = "the bundle's serialized file cannot be laid out";
+        return false;
+    }
+    return true;
+}

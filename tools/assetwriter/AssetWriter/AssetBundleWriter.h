@@ -1,0 +1,132 @@
+// Writes the files of an asset bundle: the main serialized file, named by the
+// bundle naming rules, with the bundle object (class 142) at local identifier
+// 1 and the bundle's prefabs (game objects, transforms, script behaviours and
+// their scripts), and the streamed-resource files beside it.
+//
+// The bundle object and the prefab objects are laid out here from their
+// stored forms, not through the engine's classes, so that the engine's readers
+// meet an independent writer.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/TypeTree.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
+
+// "CAB-" and a stable hash (hex MD5) of the bundle name.
+std::string AssetBundleMainFileName(const std::string& bundleName);
+// "BuildPlayer-" and the level name.
+std::string AssetBundleSceneFileName(const std::string& level);
+// Container keys are compared byte for byte: lower case ('A'..'Z' only), '/'.
+std::string AssetBundleContainerKey(const std::string& path);
+
+struct BundleObjectReference
+{
+    int32_t fileIndex = 0;
+    int64_t localID = 0;
+};
+
+struct BundleAssetEntry
+{
+    std::string path;  // stored as AssetBundleContainerKey(path)
+    BundleObjectReference asset;
+    std::vector<BundleObjectReference> preload;
+};
+
+struct AssetBundleObjectDescription
+{
+    std::string name;  // m_Name and m_AssetBundleName
+    std::vector<BundleAssetEntry> assets;
+    std::string mainAsset;  // a path of assets, or empty
+    std::vector<std::string> dependencies;
+    bool scenes = false;
+    int version = 3;  // 1, 2 or 3
+    uint32_t runtimeCompatibility = 1;
+};
+
+// The stored bytes (native order) and the type tree of the bundle object.
+bool WriteAssetBundleObject(const AssetBundleObjectDescription& description, dynamic_array<uint8_t>& bytes,
+                            TypeTree& tree, std::string& error);
+
+// A value of a script field, in the streamed layout of script fields.
+struct ScriptFieldValue
+{
+    enum class Kind
+    {
+        Int32,
+        Float,
+        Bool,
+        String,
+        Bytes,
+        Reference,  // an engine object of the same file, by local identifier
+    };
+    std::string name;
+    Kind kind = Kind::Int32;
+    int32_t int32 = 0;
+    float real = 0;
+    bool boolean = false;
+    std::string text;
+    std::vector<uint8_t> bytes;
+    int64_t reference = 0;
+};
+
+// Builds the main file of a bundle. Local identifier 1 is the bundle object;
+// every other object gets the next free identifier.
+class BundleFileBuilder
+{
+public:
+    // A script record (class 115): assembly file, namespace, class name.
+    int64_t AddScript(const std::string& assembly, const std::string& nameSpace, const std::string& className);
+    // A game object with its transform, under parent (a game object) or at the root.
+    int64_t AddGameObject(const std::string& name, int64_t parent = 0);
+    // A script behaviour on a game object; fields in declaration order.
+    int64_t AddBehaviour(int64_t gameObject, int64_t script, const std::vector<ScriptFieldValue>& fields);
+    // An engine object written through its own class's transfer (the bundle
+    // manifest, class 290, for one); it must hold no references.
+    int64_t AddEngineObject(Object& object);
+    // An asset of the bundle; its preload slice lists the objects it reaches.
+    void AddAsset(const std::string& path, int64_t object);
+    void SetMainAsset(const std::string& path) { m_Bundle.mainAsset = path; }
+    AssetBundleObjectDescription& Bundle() { return m_Bundle; }
+
+    // The objects an object reaches (itself included), ascending.
+    std::vector<int64_t> ReachableFrom(int64_t object) const;
+    int64_t TransformOf(int64_t gameObject) const;
+
+    // The stored bytes (native order) and type tree of one object.
+    bool ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, TypeTree& tree, std::string& error) const;
+    bool Build(SerializedFileWriter& writer, bool typeTrees, std::string& error) const;
+    bool Write(dynamic_array<uint8_t>& bytes, const SerializedFileWriteOptions& options, std::string& error) const;
+
+private:
+    struct Node
+    {
+        int32_t classID = 0;
+        std::string name;
+        // Game objects: their components (transform first); transforms: the
+        // game object, the father and the children; behaviours: the game
+        // object and the script.
+        std::vector<int64_t> components;
+        int64_t gameObject = 0;
+        int64_t father = 0;
+        std::vector<int64_t> children;
+        int64_t script = 0;
+        std::vector<ScriptFieldValue> fields;
+        std::string assembly, nameSpace, className;
+        int scriptIndex = -1;
+        std::shared_ptr<TypeTree> tree;  // engine objects: their tree and bytes
+        std::vector<uint8_t> bytes;
+    };
+    int64_t Next() { return m_NextID++; }
+
+    std::map<int64_t, Node> m_Nodes;
+    AssetBundleObjectDescription m_Bundle;
+    int64_t m_NextID = 2;
+    int m_Scripts = 0;
+};

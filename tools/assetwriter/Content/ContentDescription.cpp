@@ -1,0 +1,278 @@
+#include "tools/assetwriter/Content/ContentDescription.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <istream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
+#include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
+#include "tools/assetwriter/Content/ConfigPrefabWriter.h"
+
+namespace
+{
+// The game's script assembly, for the configuration manager's script record.
+constexpr const char* kGameAssemblyFile = "Vask.dll";
+
+bool SafeRelative(const std::string& name)
+{
+    return !name.empty() && name.find('\0') == std::string::npos && name[0] != '/' &&
+           name.find("..") == std::string::npos;
+}
+
+bool ParseInt(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno != ERANGE && end != nullptr && *end == '\0';
+}
+
+bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    bytes.clear();
+    for (size_t i = 0; i < text.size(); i += 2)
+    {
+        char* end = nullptr;
+        const std::string pair = text.substr(i, 2);
+        const long value = std::strtol(pair.c_str(), &end, 16);
+        if (end == nullptr || *end != '\0')
+            return false;
+        bytes.push_back(uint8_t(value));
+    }
+    return true;
+}
+
+struct PendingBundle
+{
+    std::string name;
+    WebStreamOptions stream;
+    SerializedFileWriteOptions file;
+    std::unique_ptr<BundleFileBuilder> builder;
+    std::vector<std::string> resources;
+    std::vector<std::pair<int32_t, std::string>> assets;
+    int64_t lastGameObject = 0;
+    int64_t lastBehaviour = 0;
+    std::vector<ScriptFieldValue> fields;
+    int64_t fieldsScript = 0;
+};
+
+// The last component of a path without its extension.
+std::string AssetName(const std::string& path)
+{
+    std::string name = path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+    const size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+}  // namespace
+
+bool WriteContentFromDescription(std::istream& input, const std::string& folder, const std::string& baseFolder,
+                                 ContentDescriptionResult& result)
+{
+    result = ContentDescriptionResult();
+    std::vector<PendingBundle> bundles;
+    std::set<std::string> names;
+    std::string line;
+    int lineNumber = 0;
+    // A behaviour's fields are complete when the next line is not a field.
+    const auto closeBehaviour = [](PendingBundle& bundle) {
+        if (bundle.fieldsScript != 0)
+            bundle.lastBehaviour =
+                bundle.builder->AddBehaviour(bundle.lastGameObject, bundle.fieldsScript, bundle.fields);
+        bundle.fieldsScript = 0;
+        bundle.fields.clear();
+    };
+    while (std::getline(input, line))
+    {
+        ++lineNumber;
+        std::istringstream words(line);
+        std::string keyword;
+        if (!(words >> keyword) || keyword[0] == '#')
+            continue;
+        std::string argument;
+        words >> argument;
+        std::string problem;
+        PendingBundle* bundle = bundles.empty() ? nullptr : &bundles.back();
+        if (bundle != nullptr && keyword != "field")
+            closeBehaviour(*bundle);
+        long long number = 0;
+        if (keyword == "bundle")
+        {
+            if (!SafeRelative(argument) || argument.find('/') != std::string::npos)
+                problem = "a bundle name inside the folder";
+            else if (!names.insert(argument).second)
+                problem = "a bundle name not used before";
+            else
+            {
+                bundles.emplace_back();
+                bundles.back().name = argument;
+                bundles.back().builder = std::make_unique<BundleFileBuilder>();
+                bundles.back().builder->Bundle().name = argument;
+            }
+        }
+        else if (bundle == nullptr)
+            problem = "a \"bundle\" line first";
+        else if (keyword == "stream" && (argument == "lzma" || argument == "raw"))
+            bundle->stream.compressed = argument == "lzma";
+        else if (keyword == "streamversion" && ParseInt(argument, number) && number >= 1 && number <= 3)
+            bundle->stream.streamVersion = uint32_t(number);
+        else if (keyword == "dictionary" && ParseInt(argument, number) && number >= 4096 && number <= (1ll << 30))
+            bundle->stream.dictionarySize = uint32_t(number);
+        else if (keyword == "layout" && ParseInt(argument, number) && number >= 1 && number <= 3)
+            bundle->builder->Bundle().version = int(number);
+        else if (keyword == "compatibility" && (argument == "0" || argument == "1"))
+            bundle->builder->Bundle().runtimeCompatibility = argument == "1" ? 1 : 0;
+        else if (keyword == "typetrees" && (argument == "on" || argument == "off"))
+            bundle->file.typeTrees = argument == "on";
+        else if (keyword == "dependency" && !argument.empty())
+            bundle->builder->Bundle().dependencies.push_back(argument);
+        else if (keyword == "prefab")
+        {
+            std::string name;
+            words >> name;
+            if (argument.empty() || name.empty())
+                problem = "an asset path and a game object name";
+            else
+            {
+                bundle->lastGameObject = bundle->builder->AddGameObject(name);
+                bundle->builder->AddAsset(argument, bundle->lastGameObject);
+                bundle->assets.emplace_back(int32_t(bundle->lastGameObject), AssetName(argument));
+            }
+        }
+        else if (keyword == "child")
+        {
+            if (bundle->lastGameObject == 0 || argument.empty())
+                problem = "a name, after a \"prefab\" line";
+            else
+                bundle->lastGameObject = bundle->builder->AddGameObject(argument, bundle->lastGameObject);
+        }
+        else if (keyword == "behaviour")
+        {
+            std::string nameSpace, className;
+            words >> nameSpace >> className;
+            if (bundle->lastGameObject == 0 || className.empty())
+                problem = "an assembly, a namespace (or -) and a class, after a \"prefab\" line";
+            else
+                bundle->fieldsScript =
+                    bundle->builder->AddScript(argument, nameSpace == "-" ? std::string() : nameSpace, className);
+        }
+        else if (keyword == "field")
+        {
+            std::string kind, value;
+            words >> kind;
+            std::getline(words >> std::ws, value);
+            ScriptFieldValue field;
+            field.name = argument;
+            bool ok = bundle->fieldsScript != 0 && !argument.empty();
+            if (kind == "int" && ParseInt(value, number) && number >= INT32_MIN && number <= INT32_MAX)
+                field.int32 = int32_t(number);
+            else if (kind == "float")
+            {
+                char* end = nullptr;
+                field.kind = ScriptFieldValue::Kind::Float;
+                field.real = std::strtof(value.c_str(), &end);
+                ok = ok && !value.empty() && end != nullptr && *end == '\0';
+            }
+            else if (kind == "bool" && (value == "true" || value == "false"))
+            {
+                field.kind = ScriptFieldValue::Kind::Bool;
+                field.boolean = value == "true";
+            }
+            else if (kind == "string")
+            {
+                field.kind = ScriptFieldValue::Kind::String;
+                field.text = value;
+            }
+            else if (kind == "bytes" && ParseHex(value, field.bytes))
+                field.kind = ScriptFieldValue::Kind::Bytes;
+            else if (kind == "ref" && (value == "gameobject" || value == "transform"))
+            {
+                field.kind = ScriptFieldValue::Kind::Reference;
+                field.reference = value == "gameobject" ? bundle->lastGameObject
+                                                        : bundle->builder->TransformOf(bundle->lastGameObject);
+            }
+            else
+                ok = false;
+            if (!ok)
+                problem = "a field name, a kind and a value that fits it, after a \"behaviour\" line";
+            else
+                bundle->fields.push_back(field);
+        }
+        else if (keyword == "main" && !argument.empty())
+            bundle->builder->SetMainAsset(argument);
+        else if (keyword == "resource")
+        {
+            std::string text;
+            std::getline(std::istringstream(line.substr(line.find(keyword) + keyword.size())) >> std::ws, text);
+            bundle->resources.push_back(text);
+        }
+        else if (keyword == "config")
+        {
+            std::vector<ConfigText> tables, lua;
+            std::string error;
+            if (!SafeRelative(argument))
+                problem = "a folder inside the description's folder";
+            else if (!ReadConfigFolder(baseFolder + "/" + argument, tables, lua, error) ||
+                     !AddConfigPrefab(*bundle->builder, tables, lua, kGameAssemblyFile, error))
+                problem = "a configuration folder that packs (" + error + ")";
+            else
+                bundle->assets.emplace_back(int32_t(bundle->builder->Bundle().assets.back().asset.localID),
+                                            LudraLiterals::kConfigPrefabName);
+        }
+        else
+            problem = "a known line";
+        if (!problem.empty())
+        {
+            result.error = "line " + std::to_string(lineNumber) + ": expected " + problem + " in \"" + line + "\"";
+            return false;
+        }
+    }
+
+    std::vector<StreamingBundle> written;
+    for (PendingBundle& bundle : bundles)
+    {
+        closeBehaviour(bundle);
+        dynamic_array<uint8_t> main(kMemTempAlloc);
+        std::string error;
+        if (!bundle.builder->Write(main, bundle.file, error))
+        {
+            result.error = "bundle " + bundle.name + ": " + error;
+            return false;
+        }
+        const std::string mainName = AssetBundleMainFileName(bundle.name);
+        std::vector<WebStreamFile> files{{mainName, std::vector<uint8_t>(main.begin(), main.end())}};
+        for (size_t i = 0; i < bundle.resources.size(); ++i)
+        {
+            const std::string& text = bundle.resources[i];
+            files.push_back({mainName + (i == 0 ? ".resS" : ".resS" + std::to_string(i)),
+                             std::vector<uint8_t>(text.begin(), text.end())});
+        }
+        WebStreamResult stream;
+        if (!WriteWebStream(files, bundle.stream, stream))
+        {
+            result.error = "bundle " + bundle.name + ": " + stream.error;
+            return false;
+        }
+        written.push_back({bundle.name, std::move(stream.bytes), bundle.assets});
+        result.summary += bundle.name + LudraLiterals::kBundleFileSuffix + ": " + mainName + ", " +
+                          std::to_string(bundle.builder->Bundle().assets.size()) + " assets, " +
+                          std::to_string(written.back().file.size()) + " bytes, CRC-32 " +
+                          std::to_string(stream.expectedCRC) + "\n";
+    }
+    std::string error;
+    if (!WriteStreamingAssets(folder, written, error))
+    {
+        result.error = error;
+        return false;
+    }
+    return true;
+}
