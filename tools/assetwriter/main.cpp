@@ -52,6 +52,12 @@ int main(int argc, char** argv)
     }
 
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterPlayerClasses();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    playerdata::RegisterPlayerDescriptionSetters();
     if (content)
     {
         const std::string description = argv[1];
@@ -67,12 +73,6 @@ int main(int argc, char** argv)
         }
         return 0;
     }
-    RegisterPlayerClasses();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    playerdata::RegisterPlayerDescriptionSetters();
 
     DataDescriptionResult result;
     const bool written = WriteDataFolderFromDescription(input, folder, result);

@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/PersistentTestSupport.h"
@@ -137,7 +138,8 @@ TEST(AssetBundleWriterTest, OlderLayoutsAndAnIncompatibleBundleOnRequest)
 TEST(AssetBundleWriterTest, FilesAreNamedByTheBundleNamingRules)
 {
     // A stable hash: the MD5 of the name.
-    EXPECT_EQ(AssetBundleMainFileName("ui"), "CAB-" "7d5c009e4eb8bbc78647caeca308e61b");
+    EXPECT_EQ(AssetBundleMainFileName("ui"), std::string(LudraLiterals::kBundleMainFilePrefix) + "7d5c009e4eb8bbc78647caeca308e61b");
+    EXPECT_EQ(std::string(LudraLiterals::kBundleMainFilePrefix).substr(0, 3), "CAB");
     EXPECT_EQ(AssetBundleMainFileName("ui"), AssetBundleMainFileName("ui"));
     EXPECT_NE(AssetBundleMainFileName("ui"), AssetBundleMainFileName("UI"));
     EXPECT_EQ(AssetBundleSceneFileName("level1"), "BuildPlayer-level1");

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/PersistentTestSupport.h"
 
 using namespace persistenttest;
@@ -42,8 +43,8 @@ TEST(StreamingAssetsWriterTest, InformationFilesGiveTheBundlesSizeDigestAndAsset
     ASSERT_FALSE(info.HasParseError());
     EXPECT_EQ(info["FS"].GetInt(), 1000);
     EXPECT_EQ(std::string(info["MD5"].GetString()), StreamingAssetDigest(common.file));
-    EXPECT_EQ(info["AssetInfoList"].Size(), 0u);
-    EXPECT_EQ(ReadText(folder.Path("ABManifest.json")), "{\"ABInfoNames\":[\"ui\",\"common\"]}");
+    EXPECT_EQ(info[LudraLiterals::kInfoAssetListKey].Size(), 0u);
+    EXPECT_EQ(ReadText(folder.Path(LudraLiterals::kBundleManifestFile)), "{\"ABInfoNames\":[\"ui\",\"common\"]}");
 }
 
 TEST(StreamingAssetsWriterTest, BundleNamesStayInsideTheFolder)
@@ -55,5 +56,5 @@ TEST(StreamingAssetsWriterTest, BundleNamesStayInsideTheFolder)
         EXPECT_FALSE(WriteStreamingAssets(folder.Path(""), {StreamingBundle{name, {}, {}}}, error)) << name;
         EXPECT_NE(error, "") << name;
     }
-    EXPECT_FALSE(std::filesystem::exists(folder.Path("ABManifest.json")));
+    EXPECT_FALSE(std::filesystem::exists(folder.Path(LudraLiterals::kBundleManifestFile)));
 }

@@ -100,24 +100,29 @@ std::string LuaProxyClassSource()
     // A member read answers a plain value, or the marker, the parameter count,
     // the has-result flag and the method, which is then called back through
     // the library.
-    return proxy + " = {}\n" + proxy + ".__index = " + proxy + "\n" +
-           "function " + proxy + "." + L::kLuaConstructor + "(class)\n"
-           "  local object = {}\n"
-           "  setmetatable(object, class)\n"
-           "  return object\n"
-           "end\n" +
-           "function " + proxy + ":" + L::kLuaProxyInit + "(proxy)\n"
-           "  self.proxy = proxy\n"
-           "end\n" +
-           "function " + proxy + ":Get(key)\n"
-           "  local value, count, returns, method = " + lib + "." + L::kLuaIndex + "(self.proxy, key)\n"
-           "  if value ~= \"" + L::kLuaMethodMarker + "\" then\n"
-           "    return value\n"
-           "  end\n"
-           "  return function(...)\n"
-           "    return " + lib + "." + L::kLuaInvokeFunc + "(method, ...)\n"
-           "  end\n"
-           "end\n";
+    const char* const parts[] = {
+             proxy.c_str(), " = {}\n", proxy.c_str(), ".__index = ", proxy.c_str(), "\n",
+             "function ", proxy.c_str(), ".", L::kLuaConstructor, "(class)\n",
+             "  local object = {}\n",
+             "  setmetatable(object, class)\n",
+             "  return object\n",
+             "end\n",
+             "function ", proxy.c_str(), ":", L::kLuaProxyInit, "(proxy)\n",
+             "  self.proxy = proxy\n",
+             "end\n",
+             "function ", proxy.c_str(), ":Get(key)\n",
+             "  local value, count, returns, method = ", lib.c_str(), ".", L::kLuaIndex, "(self.proxy, key)\n",
+             "  if value ~= \"", L::kLuaMethodMarker, "\" then\n",
+             "    return value\n",
+             "  end\n",
+             "  return function(...)\n",
+             "    return ", lib.c_str(), ".", L::kLuaInvokeFunc, "(method, ...)\n",
+             "  end\n",
+             "end\n"};
+    std::string source;
+    for (const char* part : parts)
+        source += part;
+    return source;
 }
 
 bool AddConfigPrefab(BundleFileBuilder& builder, std::vector<ConfigText> tables, std::vector<ConfigText> lua,
@@ -149,6 +154,9 @@ bool AddConfigPrefab(BundleFileBuilder& builder, std::vector<ConfigText> tables,
     const int64_t script = builder.AddScript(assembly, L::kConfigManagerNamespace, L::kConfigManagerClass);
     const int64_t prefab = builder.AddGameObject(L::kConfigPrefabName);
     builder.AddBehaviour(prefab, script, fields);
-    builder.AddAsset(std::string("Assets/Config/") + L::kConfigPrefabName + ".prefab", prefab);
+    std::string path = "Assets/Config/";
+    path += L::kConfigPrefabName;
+    path += ".prefab";
+    builder.AddAsset(path, prefab);
     return true;
 }

@@ -8,7 +8,9 @@
 #include <sstream>
 #include <vector>
 
+#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Player/AssetBundleManifest.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
@@ -64,6 +66,7 @@ struct PendingBundle
     int64_t lastBehaviour = 0;
     std::vector<ScriptFieldValue> fields;
     int64_t fieldsScript = 0;
+    std::string firstScene;
 };
 
 // The last component of a path without its extension.
@@ -207,6 +210,39 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
             else
                 bundle->fields.push_back(field);
         }
+        else if (keyword == "scene" && !argument.empty())
+        {
+            // A scene bundle's container keys are its scenes; its main file is
+            // named after the first.
+            bundle->builder->Bundle().scenes = true;
+            bundle->builder->Bundle().assets.push_back({argument, {}, {}});
+            if (bundle->firstScene.empty())
+                bundle->firstScene = AssetName(argument);
+        }
+        else if (keyword == "manifest")
+        {
+            // The bundles described so far, this one included, by their order.
+            auto* manifest = static_cast<AssetBundleManifest*>(
+                Object::Produce(AssetBundleManifest::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+            if (manifest == nullptr)
+                problem = "a known line (the bundle manifest class is not registered)";
+            else
+            {
+                for (size_t i = 0; i < bundles.size(); ++i)
+                {
+                    manifest->m_AssetBundleNames.emplace_back(int32_t(i), bundles[i].name);
+                    AssetBundleManifest::AssetBundleInfo info;
+                    for (const std::string& dependency : bundles[i].builder->Bundle().dependencies)
+                        for (size_t j = 0; j < bundles.size(); ++j)
+                            if (bundles[j].name == dependency)
+                                info.AssetBundleDependencies.insert(int32_t(j));
+                    manifest->m_AssetBundleInfos.emplace_back(int32_t(i), info);
+                }
+                manifest->SetName(argument.empty() ? "AssetBundleManifest" : argument.c_str());
+                bundle->builder->AddEngineObject(*manifest);
+                DestroySingleObject(manifest);
+            }
+        }
         else if (keyword == "main" && !argument.empty())
             bundle->builder->SetMainAsset(argument);
         else if (keyword == "resource")
@@ -248,7 +284,8 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
             result.error = "bundle " + bundle.name + ": " + error;
             return false;
         }
-        const std::string mainName = AssetBundleMainFileName(bundle.name);
+        const std::string mainName =
+            bundle.firstScene.empty() ? AssetBundleMainFileName(bundle.name) : AssetBundleSceneFileName(bundle.firstScene);
         std::vector<WebStreamFile> files{{mainName, std::vector<uint8_t>(main.begin(), main.end())}};
         for (size_t i = 0; i < bundle.resources.size(); ++i)
         {

@@ -18,6 +18,10 @@
 //                                     a field of the last behaviour (bytes: hex; ref:
 //                                     "gameobject" or "transform": the last game object or its transform)
 //   main <asset path>                 the main asset
+//   scene <scene path>                makes a scene bundle: the scene is a container key, the
+//                                     main file is "BuildPlayer-" and the first scene's name
+//   manifest [<name>]                 a bundle manifest object of the bundles described so
+//                                     far (this one included), with their dependencies
 //   resource <text>                   a streamed-resource file "<main file>.resS" holding the text
 //   config <folder>                   the configuration prefab from the folder's .json
 //                                     tables and .lua sources (relative to the description)

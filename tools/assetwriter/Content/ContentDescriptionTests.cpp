@@ -7,7 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 
@@ -15,6 +19,22 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The bundle manifest is written through its own class, which the player registers.
+class PlayerClassesEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterPlayerClasses();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+        Object::CallPostInitializeClass();
+    }
+};
+::testing::Environment* const gPlayerClasses = ::testing::AddGlobalTestEnvironment(new PlayerClassesEnvironment);
+
 class ContentDescriptionTest : public ::testing::Test
 {
 protected:
@@ -68,7 +88,7 @@ TEST_F(ContentDescriptionTest, WritesEveryBundleAsAWebStreamWithItsInformationFi
     ASSERT_TRUE(Write(kDescription, result)) << result.error;
     EXPECT_NE(result.summary.find("ui.assetbundle: " + AssetBundleMainFileName("ui") + ", 1 assets"), std::string::npos)
         << result.summary;
-    for (const char* name : {"zuvconfig", "ui"})
+    for (const char* name : {LudraLiterals::kConfigBundleName, "ui"})
     {
         const std::vector<uint8_t> bundle = Read(std::string("out/") + name + LudraLiterals::kBundleFileSuffix);
         ASSERT_FALSE(bundle.empty()) << name;
@@ -129,4 +149,23 @@ TEST_F(ContentDescriptionTest, AConfigurationTableTooLargeToPackNamesItself)
     EXPECT_FALSE(Write("bundle zuvconfig\nconfig config\n", result));
     EXPECT_NE(result.error.find("line 2:"), std::string::npos) << result.error;
     EXPECT_NE(result.error.find("Huge"), std::string::npos) << result.error;
+}
+
+TEST_F(ContentDescriptionTest, SceneBundlesAndTheBundleManifest)
+{
+    ContentDescriptionResult result;
+    ASSERT_TRUE(Write("bundle common\nprefab Assets/A.prefab A\n"
+                      "bundle battle\nstream raw\ndependency common\nscene Assets/Scenes/Battle.level\n"
+                      "manifest Bundles\n",
+                      result))
+        << result.error;
+    EXPECT_NE(result.summary.find("battle.assetbundle: " + AssetBundleSceneFileName("Battle") + ", 1 assets"),
+              std::string::npos)
+        << result.summary;
+    const std::vector<uint8_t> battle = Read("out/battle.assetbundle");
+    const std::string text(battle.begin(), battle.end());
+    // The stored payload holds the manifest's tree and its names.
+    EXPECT_NE(text.find("AssetBundlesWithVariant"), std::string::npos);
+    EXPECT_NE(text.find("Bundles"), std::string::npos);
+    EXPECT_NE(text.find("assets/scenes/battle.level"), std::string::npos);
 }

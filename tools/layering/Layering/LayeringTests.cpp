@@ -62,6 +62,7 @@ protected:
     {
         GameRules rules;
         rules.engineLibraries = {"kelto"};
+        rules.engineHeaders.clear();
         return rules;
     }
 
