@@ -20,8 +20,16 @@ struct AtomicNode
     std::atomic<AtomicNode*> next {nullptr};
     // Payload, meaning chosen by the owner. A queue's losing dequeuer may read
     // a node's payload while the winner or a later owner rewrites it, so
-    // accesses that can meet a queue use Data and SetData (atomic, relaxed).
-    void* data[3] = {nullptr, nullptr, nullptr};
+    // accesses that can meet a queue use Data and SetData (atomic, relaxed),
+    // even the first ones: a node's memory may be a recycled node's, still
+    // read by a dequeuer that lost its race.
+    void* data[3];
+
+    AtomicNode()
+    {
+        for (int i = 0; i < 3; ++i)
+            SetData(i, nullptr);
+    }
 
     void* Data(int i) const { return __atomic_load_n(&data[i], __ATOMIC_RELAXED); }
     void SetData(int i, void* value) { __atomic_store_n(&data[i], value, __ATOMIC_RELAXED); }

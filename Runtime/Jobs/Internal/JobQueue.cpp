@@ -304,14 +304,18 @@ bool JobQueue::Exec(JobInfo* job, uint32_t doneTag, int32_t decrement)
             reinterpret_cast<JobFunc>(job->data[0])(job->data[1]);
     }
 
+    // Read before the count drops: once it does, the thread that dequeued the
+    // group may return the record to the pool, where a new group rewrites it.
+    const JobFunc completion = group->completion;
+    void* const completionData = group->completionData;
     const uint32_t amount = uint32_t(decrement);
     const uint32_t count = group->count.fetch_sub(amount) - amount;
     bool finished = false;
     if ((count & ~kQueuedFlag) == 0)
     {
         // Before the tag moves on, so that a waiter sees the completion's effects.
-        if (group->completion != nullptr)
-            group->completion(group->completionData);
+        if (completion != nullptr)
+            completion(completionData);
         group->jobs.Touch(doneTag);
         if (count == 0)
             g_GroupPool->Push(group->node);
