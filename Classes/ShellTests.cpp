@@ -71,31 +71,7 @@ int FinishChild()
     return gFailures == 0 ? 0 : 1;
 }
 
-const char* const kShellData = R"(
-file mainData
-external sharedassets0.assets
-object 1 PlayerSettings
-object 2 InputManager
-object 3 TagManager
-object 4 TimeManager
-object 5 DelayedCallManager
-object 6 BuildSettings
-set scene Assets/Main.level
-object 7 QualitySettings
-object 8 ResourceManager
-object 9 RuntimeInitializeOnLoadManager
-object 10 GraphicsSettings
-object 11 AudioManager
-object 12 ScriptMapper
-object 13 KeltoManager
-object 14 PhysicsManager
-object 15 NetworkManager
-object 16 MasterServerInterface
-object 17 NavMeshAreas
-object 18 Physics2DSettings
-file sharedassets0.assets
-object 1 GameObject
-)";
+const std::string kShellData = playerdata::MinimalPlayerData();
 
 // The controller with what a test looks at recorded, and probes that need
 // no driver unless a test asks for the real ones.
@@ -177,7 +153,7 @@ struct ShellProcess
     std::string data;
     HeadlessHost host;
 
-    bool Prepare(const char* description = kShellData)
+    bool Prepare(const char* description = kShellData.c_str())
     {
         char pattern[] = "/tmp/ludra-shell-XXXXXX";
         if (mkdtemp(pattern) == nullptr)

@@ -20,31 +20,7 @@
 
 namespace
 {
-const char* const kWindowData = R"(
-file mainData
-external sharedassets0.assets
-object 1 PlayerSettings
-object 2 InputManager
-object 3 TagManager
-object 4 TimeManager
-object 5 DelayedCallManager
-object 6 BuildSettings
-set scene Assets/Main.level
-object 7 QualitySettings
-object 8 ResourceManager
-object 9 RuntimeInitializeOnLoadManager
-object 10 GraphicsSettings
-object 11 AudioManager
-object 12 ScriptMapper
-object 13 KeltoManager
-object 14 PhysicsManager
-object 15 NetworkManager
-object 16 MasterServerInterface
-object 17 NavMeshAreas
-object 18 Physics2DSettings
-file sharedassets0.assets
-object 1 GameObject
-)";
+const std::string kWindowData = playerdata::MinimalPlayerData();
 
 // The top-level window with this name, or 0.
 Window FindWindow(Display* display, Window parent, const char* name, int depth = 0)
@@ -110,7 +86,7 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     const char* displayName = std::getenv("DISPLAY");
     if (player == nullptr || displayName == nullptr)
         GTEST_SKIP() << "needs DISPLAY and LUDRA_HEADLESS (the ctest ShellWindowUnderXvfb sets both)";
-    const std::string data = playerdata::WritePlayerDataFolder(kWindowData);
+    const std::string data = playerdata::WritePlayerDataFolder(kWindowData.c_str());
     ASSERT_FALSE(data.empty());
     char rootPattern[] = "/tmp/ludra-window-root-XXXXXX";
     ASSERT_NE(mkdtemp(rootPattern), nullptr);

@@ -78,45 +78,18 @@ int CountLogged(const std::string& part)
 // --- Data folders ---
 
 // Five scenes: "mainData" and level0 to level3, each with shared assets.
-const char* const kTestData = R"(
-file mainData
-external sharedassets0.assets
-object 1 PlayerSettings
-object 2 InputManager
-object 3 TagManager
-object 4 TimeManager
-object 5 DelayedCallManager
-object 6 BuildSettings
-set scene Assets/Main.level
-set scene Assets/Forest.level
-set scene Assets/Cave.level
-set scene Assets/Castle.level
-set scene Assets/Tower.level
-object 7 QualitySettings
-object 8 ResourceManager
-object 9 RuntimeInitializeOnLoadManager
-object 10 GraphicsSettings
-object 11 AudioManager
-object 12 ScriptMapper
-object 13 KeltoManager
-object 14 PhysicsManager
-object 15 NetworkManager
-object 16 MasterServerInterface
-object 17 NavMeshAreas
-object 18 Physics2DSettings
-file sharedassets0.assets
-object 1 GameObject
-file sharedassets1.assets
-object 1 GameObject
-file level0
-object 1 RenderSettings
-file level1
-object 1 RenderSettings
-file level2
-object 1 RenderSettings
-file level3
-object 1 RenderSettings
-)";
+const std::string kTestData = playerdata::MinimalPlayerData({"Assets/Forest.level", "Assets/Cave.level",
+                                                                "Assets/Castle.level", "Assets/Tower.level"}) +
+                              "file sharedassets1.assets\n"
+                              "object 1 GameObject\n"
+                              "file level0\n"
+                              "object 1 RenderSettings\n"
+                              "file level1\n"
+                              "object 1 RenderSettings\n"
+                              "file level2\n"
+                              "object 1 RenderSettings\n"
+                              "file level3\n"
+                              "object 1 RenderSettings\n";
 
 std::string WriteTestData(const char* description, void (*registerMoreClasses)() = nullptr)
 {
@@ -303,7 +276,7 @@ protected:
     void SetUp() override
     {
         GTEST_FLAG_SET(death_test_style, "threadsafe");
-        m_Folder = WriteTestData(kTestData);
+        m_Folder = WriteTestData(kTestData.c_str());
         ASSERT_FALSE(m_Folder.empty());
     }
     std::string m_Folder;

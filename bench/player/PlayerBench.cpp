@@ -41,32 +41,12 @@ private:
     BehaviourListNode m_Node;
 };
 
-const char* const kData = R"(
-file mainData
-object 1 PlayerSettings
-object 2 InputManager
-object 3 TagManager
-object 4 TimeManager
-object 5 DelayedCallManager
-object 6 BuildSettings
-set scene Assets/Main.level
-object 7 QualitySettings
-object 8 ResourceManager
-object 9 RuntimeInitializeOnLoadManager
-object 10 GraphicsSettings
-object 11 AudioManager
-object 12 ScriptMapper
-object 13 KeltoManager
-object 14 PhysicsManager
-object 15 NetworkManager
-object 16 MasterServerInterface
-object 17 NavMeshAreas
-object 18 Physics2DSettings
-)";
+// mainData alone: no shared assets file.
+const std::string kData = playerdata::MinimalPlayerData({}, false);
 
 std::string WriteData()
 {
-    return playerdata::WritePlayerDataFolder(kData, "/tmp/ludra-bench-XXXXXX");
+    return playerdata::WritePlayerDataFolder(kData.c_str(), "/tmp/ludra-bench-XXXXXX");
 }
 
 bool StartEngineOnce()

@@ -21,31 +21,7 @@
 
 namespace
 {
-const char* const kData = R"(
-file mainData
-external sharedassets0.assets
-object 1 PlayerSettings
-object 2 InputManager
-object 3 TagManager
-object 4 TimeManager
-object 5 DelayedCallManager
-object 6 BuildSettings
-set scene Assets/Main.level
-object 7 QualitySettings
-object 8 ResourceManager
-object 9 RuntimeInitializeOnLoadManager
-object 10 GraphicsSettings
-object 11 AudioManager
-object 12 ScriptMapper
-object 13 KeltoManager
-object 14 PhysicsManager
-object 15 NetworkManager
-object 16 MasterServerInterface
-object 17 NavMeshAreas
-object 18 Physics2DSettings
-file sharedassets0.assets
-object 1 GameObject
-)";
+const std::string kData = playerdata::MinimalPlayerData();
 
 HeadlessHost gHost;
 LudraAppController* gController = nullptr;
@@ -53,7 +29,7 @@ LudraAppController* gController = nullptr;
 bool StartShellOnce()
 {
     static const bool started = [] {
-        const std::string folder = playerdata::WritePlayerDataFolder(kData, "/tmp/ludra-bench-shell-XXXXXX");
+        const std::string folder = playerdata::WritePlayerDataFolder(kData.c_str(), "/tmp/ludra-bench-shell-XXXXXX");
         if (folder.empty())
             return false;
         SetShellDataRoot(folder + "/..");

@@ -352,96 +352,112 @@ void RecordingGfxDevice::SetAmbient(const float ambient[4])
     Log("SetAmbient");
 }
 
+template <class Buffer>
+Buffer* RecordingGfxDevice::CreateBuffer(void (GfxDevice::*onCreate)(Buffer*), const char* name)
+{
+    auto* buffer = new RecordingBuffer<Buffer>();
+    (this->*onCreate)(buffer);
+    ++m_LiveBuffers;
+    Log(name);
+    return buffer;
+}
+
+template <class Buffer>
+void RecordingGfxDevice::DeleteBuffer(Buffer* buffer, void (GfxDevice::*onDelete)(Buffer*), const char* name)
+{
+    if (buffer == nullptr)
+        return;
+    (this->*onDelete)(buffer);
+    delete static_cast<RecordingBuffer<Buffer>*>(buffer);
+    --m_LiveBuffers;
+    Log(name);
+}
+
+namespace
+{
+template <class Buffer>
+bool FillBuffer(Buffer* buffer, GfxBufferMode mode, size_t size, const void* data)
+{
+    auto* b = static_cast<RecordingBuffer<Buffer>*>(buffer);
+    if (b == nullptr)
+        return false;
+    b->Specify(mode, size, data);
+    return true;
+}
+
+template <class Buffer>
+void* BeginWriteBuffer(Buffer* buffer, size_t offset, size_t size)
+{
+    auto* b = static_cast<RecordingBuffer<Buffer>*>(buffer);
+    if (b == nullptr || b->mapped || offset > b->bytes.size() || size > b->bytes.size() - offset)
+        return nullptr;
+    b->mapped = true;
+    return b->bytes.data() + offset;
+}
+
+template <class Buffer>
+void EndWriteBuffer(Buffer* buffer)
+{
+    auto* b = static_cast<RecordingBuffer<Buffer>*>(buffer);
+    if (b != nullptr)
+        b->mapped = false;
+}
+}  // namespace
+
 IndexBuffer* RecordingGfxDevice::CreateIndexBuffer()
 {
-    auto* buffer = new RecordingIndexBuffer();
-    OnCreateIndexBuffer(buffer);
-    ++m_LiveBuffers;
-    Log("CreateIndexBuffer");
-    return buffer;
+    return CreateBuffer<IndexBuffer>(&RecordingGfxDevice::OnCreateIndexBuffer, "CreateIndexBuffer");
 }
 
 void RecordingGfxDevice::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferMode mode, GfxBufferLabel, size_t size,
                                            const void* data, uint32_t)
 {
-    auto* b = static_cast<RecordingIndexBuffer*>(buffer);
-    if (b == nullptr)
-        return;
-    b->Specify(mode, size, data);
-    Log("UpdateIndexBuffer", Format("%zu", size).c_str());
+    if (FillBuffer(buffer, mode, size, data))
+        Log("UpdateIndexBuffer", Format("%zu", size).c_str());
 }
 
 void* RecordingGfxDevice::BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t size)
 {
-    auto* b = static_cast<RecordingIndexBuffer*>(buffer);
-    if (b == nullptr || b->mapped || offset > b->bytes.size() || size > b->bytes.size() - offset)
-        return nullptr;
-    b->mapped = true;
-    return b->bytes.data() + offset;
+    return BeginWriteBuffer(buffer, offset, size);
 }
 
 void RecordingGfxDevice::EndWriteIndices(IndexBuffer* buffer, size_t written)
 {
-    auto* b = static_cast<RecordingIndexBuffer*>(buffer);
-    if (b != nullptr)
-        b->mapped = false;
+    EndWriteBuffer(buffer);
     Log("EndWriteIndices", Format("%zu", written).c_str());
 }
 
 void RecordingGfxDevice::DeleteIndexBuffer(IndexBuffer* buffer)
 {
-    if (buffer == nullptr)
-        return;
-    OnDeleteIndexBuffer(buffer);
-    delete static_cast<RecordingIndexBuffer*>(buffer);
-    --m_LiveBuffers;
-    Log("DeleteIndexBuffer");
+    DeleteBuffer(buffer, &RecordingGfxDevice::OnDeleteIndexBuffer, "DeleteIndexBuffer");
 }
 
 VertexBuffer* RecordingGfxDevice::CreateVertexBuffer()
 {
-    auto* buffer = new RecordingVertexBuffer();
-    OnCreateVertexBuffer(buffer);
-    ++m_LiveBuffers;
-    Log("CreateVertexBuffer");
-    return buffer;
+    return CreateBuffer<VertexBuffer>(&RecordingGfxDevice::OnCreateVertexBuffer, "CreateVertexBuffer");
 }
 
 void RecordingGfxDevice::UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferMode mode, GfxBufferLabel, size_t size,
                                             const void* data, uint32_t)
 {
-    auto* b = static_cast<RecordingVertexBuffer*>(buffer);
-    if (b == nullptr)
-        return;
-    b->Specify(mode, size, data);
-    Log("UpdateVertexBuffer", Format("%zu", size).c_str());
+    if (FillBuffer(buffer, mode, size, data))
+        Log("UpdateVertexBuffer", Format("%zu", size).c_str());
 }
 
 void* RecordingGfxDevice::BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t size)
 {
-    auto* b = static_cast<RecordingVertexBuffer*>(buffer);
-    if (b == nullptr || b->mapped || offset > b->bytes.size() || size > b->bytes.size() - offset)
-        return nullptr;
-    b->mapped = true;
-    return b->bytes.data() + offset;
+    return BeginWriteBuffer(buffer, offset, size);
 }
 
 void RecordingGfxDevice::EndWriteVertices(VertexBuffer* buffer, size_t written)
 {
-    auto* b = static_cast<RecordingVertexBuffer*>(buffer);
-    if (b != nullptr)
-        b->mapped = false;
+    EndWriteBuffer(buffer);
     Log("EndWriteVertices", Format("%zu", written).c_str());
 }
 
 void RecordingGfxDevice::DeleteVertexBuffer(VertexBuffer* buffer)
 {
-    if (buffer == nullptr)
-        return;
-    OnDeleteVertexBuffer(buffer);
-    delete static_cast<RecordingVertexBuffer*>(buffer);
-    --m_LiveBuffers;
-    Log("DeleteVertexBuffer");
+    DeleteBuffer(buffer, &RecordingGfxDevice::OnDeleteVertexBuffer, "DeleteVertexBuffer");
 }
 
 VertexDeclaration* RecordingGfxDevice::GetVertexDeclaration(const VertexChannelsInfo& layout)

@@ -180,6 +180,12 @@ protected:
 
 private:
     void Log(const char* name, std::string detail = std::string());
+    // A recording buffer made or freed through the device's hook, counted and
+    // logged under name.
+    template <class Buffer>
+    Buffer* CreateBuffer(void (GfxDevice::*onCreate)(Buffer*), const char* name);
+    template <class Buffer>
+    void DeleteBuffer(Buffer* buffer, void (GfxDevice::*onDelete)(Buffer*), const char* name);
 
     std::vector<RecordedCall> m_Calls;
     std::vector<RecordedDraw> m_Draws;

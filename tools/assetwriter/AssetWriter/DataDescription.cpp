@@ -1,6 +1,5 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <istream>
 #include <map>
@@ -10,6 +9,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Allocator/AllocatorLabels.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace
@@ -50,17 +50,6 @@ std::string Printable(const std::string& line)
             out += c;
     }
     return out;
-}
-
-// strtoll saturates a number beyond 64 bits without failing: that is refused.
-bool ParseInt(const std::string& text, long long& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return errno != ERANGE && end != nullptr && *end == '\0';
 }
 
 // The file being described and the object whose fields may still be set:
@@ -133,17 +122,13 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
 {
     result = DataDescriptionResult();
     PendingFile file;
-    std::string line;
-    int lineNumber = 0;
-    while (std::getline(input, line))
+    DescriptionLineReader lines(input);
+    while (lines.Next())
     {
-        ++lineNumber;
-        std::istringstream words(line);
-        std::string keyword;
-        if (!(words >> keyword) || keyword[0] == '#')
-            continue;
-        std::string argument;
-        words >> argument;
+        const std::string& line = lines.Line();
+        const std::string& keyword = lines.Keyword();
+        const std::string& argument = lines.Argument();
+        std::istringstream& words = lines.Words();
         std::string problem;
         if (keyword == "file")
         {
@@ -158,7 +143,7 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
         else if (keyword == "version")
         {
             long long version = 0;
-            if (!ParseInt(argument, version) || version < 0 || version > kCurrentSerializedFileVersion)
+            if (!ParseDescriptionInt(argument, version) || version < 0 || version > kCurrentSerializedFileVersion)
                 problem = "a format version";
             else
                 file.options.version = int32_t(version);
@@ -182,7 +167,7 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             words >> className;
             long long fileID = 0;
             const int32_t classID = Object::StringToClassID(className.c_str());
-            if (!ParseInt(argument, fileID) || fileID == 0)
+            if (!ParseDescriptionInt(argument, fileID) || fileID == 0)
                 problem = "a local identifier";
             else if (!file.fileIDs.insert(fileID).second)
                 problem = "a local identifier no other object of the file has";
@@ -212,7 +197,7 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
         if (!problem.empty())
         {
             result.error =
-                "line " + std::to_string(lineNumber) + ": expected " + problem + " in \"" + Printable(line) + "\"";
+                "line " + std::to_string(lines.LineNumber()) + ": expected " + problem + " in \"" + Printable(line) + "\"";
             return false;
         }
     }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <sstream>
 #include <string>
 
@@ -55,6 +56,42 @@ inline void RegisterPlayerDescriptionSetters()
     SetDescriptionFieldSetter("BuildSettings", "m_Version", &SetContentVersion);
     SetDescriptionFieldSetter("PlayerSettings", "productName", &SetProductName);
     SetDescriptionFieldSetter("PlayerSettings", "companyName", &SetCompanyName);
+}
+
+// The smallest description the player starts from: mainData with every
+// settings manager and the scene Assets/Main.level, then moreScenes, and (with
+// sharedAssets) the file sharedassets0.assets that mainData names. Callers
+// append files of their own.
+inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScenes = {}, bool sharedAssets = true)
+{
+    std::string text = "\nfile mainData\n";
+    if (sharedAssets)
+        text += "external sharedassets0.assets\n";
+    text += "object 1 PlayerSettings\n"
+            "object 2 InputManager\n"
+            "object 3 TagManager\n"
+            "object 4 TimeManager\n"
+            "object 5 DelayedCallManager\n"
+            "object 6 BuildSettings\n"
+            "set scene Assets/Main.level\n";
+    for (const char* scene : moreScenes)
+        text += std::string("set scene ") + scene + "\n";
+    text += "object 7 QualitySettings\n"
+            "object 8 ResourceManager\n"
+            "object 9 RuntimeInitializeOnLoadManager\n"
+            "object 10 GraphicsSettings\n"
+            "object 11 AudioManager\n"
+            "object 12 ScriptMapper\n"
+            "object 13 KeltoManager\n"
+            "object 14 PhysicsManager\n"
+            "object 15 NetworkManager\n"
+            "object 16 MasterServerInterface\n"
+            "object 17 NavMeshAreas\n"
+            "object 18 Physics2DSettings\n";
+    if (sharedAssets)
+        text += "file sharedassets0.assets\n"
+                "object 1 GameObject\n";
+    return text;
 }
 
 // Writes the description into "<new temporary folder>/Data" and returns that

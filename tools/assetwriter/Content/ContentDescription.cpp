@@ -1,6 +1,5 @@
 #include "tools/assetwriter/Content/ContentDescription.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <istream>
 #include <memory>
@@ -12,6 +11,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 #include "tools/assetwriter/Content/ConfigPrefabWriter.h"
@@ -25,16 +25,6 @@ bool SafeRelative(const std::string& name)
 {
     return !name.empty() && name.find('\0') == std::string::npos && name[0] != '/' &&
            name.find("..") == std::string::npos;
-}
-
-bool ParseInt(const std::string& text, long long& value)
-{
-    if (text.empty())
-        return false;
-    char* end = nullptr;
-    errno = 0;
-    value = std::strtoll(text.c_str(), &end, 10);
-    return errno != ERANGE && end != nullptr && *end == '\0';
 }
 
 bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes)
@@ -84,8 +74,7 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
     result = ContentDescriptionResult();
     std::vector<PendingBundle> bundles;
     std::set<std::string> names;
-    std::string line;
-    int lineNumber = 0;
+    DescriptionLineReader lines(input);
     // A behaviour's fields are complete when the next line is not a field.
     const auto closeBehaviour = [](PendingBundle& bundle) {
         if (bundle.fieldsScript != 0)
@@ -94,15 +83,12 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
         bundle.fieldsScript = 0;
         bundle.fields.clear();
     };
-    while (std::getline(input, line))
+    while (lines.Next())
     {
-        ++lineNumber;
-        std::istringstream words(line);
-        std::string keyword;
-        if (!(words >> keyword) || keyword[0] == '#')
-            continue;
-        std::string argument;
-        words >> argument;
+        const std::string& line = lines.Line();
+        const std::string& keyword = lines.Keyword();
+        const std::string& argument = lines.Argument();
+        std::istringstream& words = lines.Words();
         std::string problem;
         PendingBundle* bundle = bundles.empty() ? nullptr : &bundles.back();
         if (bundle != nullptr && keyword != "field")
@@ -126,11 +112,11 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
             problem = "a \"bundle\" line first";
         else if (keyword == "stream" && (argument == "lzma" || argument == "raw"))
             bundle->stream.compressed = argument == "lzma";
-        else if (keyword == "streamversion" && ParseInt(argument, number) && number >= 1 && number <= 3)
+        else if (keyword == "streamversion" && ParseDescriptionInt(argument, number) && number >= 1 && number <= 3)
             bundle->stream.streamVersion = uint32_t(number);
-        else if (keyword == "dictionary" && ParseInt(argument, number) && number >= 4096 && number <= (1ll << 30))
+        else if (keyword == "dictionary" && ParseDescriptionInt(argument, number) && number >= 4096 && number <= (1ll << 30))
             bundle->stream.dictionarySize = uint32_t(number);
-        else if (keyword == "layout" && ParseInt(argument, number) && number >= 1 && number <= 3)
+        else if (keyword == "layout" && ParseDescriptionInt(argument, number) && number >= 1 && number <= 3)
             bundle->builder->Bundle().version = int(number);
         else if (keyword == "compatibility" && (argument == "0" || argument == "1"))
             bundle->builder->Bundle().runtimeCompatibility = argument == "1" ? 1 : 0;
@@ -176,7 +162,7 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
             ScriptFieldValue field;
             field.name = argument;
             bool ok = bundle->fieldsScript != 0 && !argument.empty();
-            if (kind == "int" && ParseInt(value, number) && number >= INT32_MIN && number <= INT32_MAX)
+            if (kind == "int" && ParseDescriptionInt(value, number) && number >= INT32_MIN && number <= INT32_MAX)
                 field.int32 = int32_t(number);
             else if (kind == "float")
             {
@@ -268,7 +254,7 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
             problem = "a known line";
         if (!problem.empty())
         {
-            result.error = "line " + std::to_string(lineNumber) + ": expected " + problem + " in \"" + line + "\"";
+            result.error = "line " + std::to_string(lines.LineNumber()) + ": expected " + problem + " in \"" + line + "\"";
             return false;
         }
     }

@@ -1,0 +1,61 @@
+// The line reader of the asset writer's text descriptions: each line that says
+// something starts with a keyword and usually one argument; blank lines and
+// lines whose first word starts with '#' are skipped.
+#pragma once
+
+#include <cerrno>
+#include <cstdlib>
+#include <istream>
+#include <sstream>
+#include <string>
+
+class DescriptionLineReader
+{
+public:
+    explicit DescriptionLineReader(std::istream& input) : m_Input(input) {}
+
+    // Moves to the next line that is neither blank nor a comment; false at the end.
+    bool Next()
+    {
+        while (std::getline(m_Input, m_Line))
+        {
+            ++m_LineNumber;
+            m_Words.clear();
+            m_Words.str(m_Line);
+            m_Keyword.clear();
+            if (!(m_Words >> m_Keyword) || m_Keyword[0] == '#')
+                continue;
+            m_Argument.clear();
+            m_Words >> m_Argument;
+            return true;
+        }
+        return false;
+    }
+
+    const std::string& Line() const { return m_Line; }
+    int LineNumber() const { return m_LineNumber; }
+    const std::string& Keyword() const { return m_Keyword; }
+    const std::string& Argument() const { return m_Argument; }
+    // The words after the argument.
+    std::istringstream& Words() { return m_Words; }
+
+private:
+    std::istream& m_Input;
+    std::string m_Line;
+    int m_LineNumber = 0;
+    std::istringstream m_Words;
+    std::string m_Keyword;
+    std::string m_Argument;
+};
+
+// A whole decimal number; strtoll saturates a number beyond 64 bits without
+// failing, so that is refused here.
+inline bool ParseDescriptionInt(const std::string& text, long long& value)
+{
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text.c_str(), &end, 10);
+    return errno != ERANGE && end != nullptr && *end == '\0';
+}
