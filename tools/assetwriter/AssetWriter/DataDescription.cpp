@@ -20,18 +20,6 @@ std::map<std::pair<std::string, std::string>, DescriptionFieldSetter>& Setters()
     return setters;
 }
 
-// A NUL would cut the name short where the file system reads it, so the file
-// written would not be the one described.
-bool WholeName(const std::string& name)
-{
-    return !name.empty() && name.find('\0') == std::string::npos;
-}
-
-bool SafeName(const std::string& name)
-{
-    return WholeName(name) && name[0] != '/' && name.find("..") == std::string::npos;
-}
-
 // The line as it may be shown: control bytes (a NUL above all) as \xNN.
 std::string Printable(const std::string& line)
 {
@@ -135,7 +123,7 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             if (!file.Flush(folder, result))
                 return false;
             file.Start(argument);
-            if (!SafeName(argument))
+            if (!DescriptionNameInsideFolder(argument))
                 problem = "a file name inside the folder";
         }
         else if (file.name.empty())
@@ -152,7 +140,7 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             file.options.bigEndian = argument == "big";
         else if (keyword == "typetrees" && (argument == "on" || argument == "off"))
             file.options.typeTrees = argument == "on";
-        else if (keyword == "external" && !WholeName(argument))
+        else if (keyword == "external" && !WholeDescriptionName(argument))
             problem = "a whole file name";
         else if (keyword == "external")
         {

@@ -1,6 +1,6 @@
-// The line reader of the asset writer's text descriptions: each line that says
-// something starts with a keyword and usually one argument; blank lines and
-// lines whose first word starts with '#' are skipped.
+// The line reader and name checks of the asset writer's text descriptions:
+// each line that says something starts with a keyword and usually one
+// argument; blank lines and lines whose first word starts with '#' are skipped.
 #pragma once
 
 #include <cerrno>
@@ -58,4 +58,17 @@ inline bool ParseDescriptionInt(const std::string& text, long long& value)
     errno = 0;
     value = std::strtoll(text.c_str(), &end, 10);
     return errno != ERANGE && end != nullptr && *end == '\0';
+}
+
+// A NUL would cut the name short where the file system reads it, so the file
+// written would not be the one described.
+inline bool WholeDescriptionName(const std::string& name)
+{
+    return !name.empty() && name.find('\0') == std::string::npos;
+}
+
+// A whole name that stays inside the folder written into: not absolute, no "..".
+inline bool DescriptionNameInsideFolder(const std::string& name)
+{
+    return WholeDescriptionName(name) && name[0] != '/' && name.find("..") == std::string::npos;
 }

@@ -21,12 +21,6 @@ namespace
 // The game's script assembly, for the configuration manager's script record.
 constexpr const char* kGameAssemblyFile = "Vask.dll";
 
-bool SafeRelative(const std::string& name)
-{
-    return !name.empty() && name.find('\0') == std::string::npos && name[0] != '/' &&
-           name.find("..") == std::string::npos;
-}
-
 bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes)
 {
     if (text.size() % 2 != 0)
@@ -96,7 +90,7 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
         long long number = 0;
         if (keyword == "bundle")
         {
-            if (!SafeRelative(argument) || argument.find('/') != std::string::npos)
+            if (!DescriptionNameInsideFolder(argument) || argument.find('/') != std::string::npos)
                 problem = "a bundle name inside the folder";
             else if (!names.insert(argument).second)
                 problem = "a bundle name not used before";
@@ -241,7 +235,7 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
         {
             std::vector<ConfigText> tables, lua;
             std::string error;
-            if (!SafeRelative(argument))
+            if (!DescriptionNameInsideFolder(argument))
                 problem = "a folder inside the description's folder";
             else if (!ReadConfigFolder(baseFolder + "/" + argument, tables, lua, error) ||
                      !AddConfigPrefab(*bundle->builder, tables, lua, kGameAssemblyFile, error))
