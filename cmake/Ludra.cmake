@@ -72,6 +72,16 @@ endif()
 # under test keep the flags of the build type.
 set(LUDRA_TEST_COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>")
 
+# The default build keeps line tables only (-g1): stack traces, sanitizer
+# reports and profilers still name file and line, and the debug-information
+# pass no longer costs as much as the optimiser on the heaviest files (about
+# half their compile time). LUDRA_FULL_DEBUG_INFO=ON keeps full -g for a
+# debugger session on an optimised build; Debug builds always have it.
+option(LUDRA_FULL_DEBUG_INFO "Full debug information in RelWithDebInfo builds" OFF)
+if(NOT LUDRA_FULL_DEBUG_INFO)
+  add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
+endif()
+
 # Folders whose every source file must belong to a target.
 set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform PlatformDependent tools)
 
