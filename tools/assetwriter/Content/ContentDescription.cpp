@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
@@ -18,9 +19,6 @@
 
 namespace
 {
-// The game's script assembly, for the configuration manager's script record.
-constexpr const char* kGameAssemblyFile = "Vask.dll";
-
 bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes)
 {
     if (text.size() % 2 != 0)
@@ -238,7 +236,7 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
             if (!DescriptionNameInsideFolder(argument))
                 problem = "a folder inside the description's folder";
             else if (!ReadConfigFolder(baseFolder + "/" + argument, tables, lua, error) ||
-                     !AddConfigPrefab(*bundle->builder, tables, lua, kGameAssemblyFile, error))
+                     !AddConfigPrefab(*bundle->builder, tables, lua, Kelto::kGameAssembly, error))
                 problem = "a configuration folder that packs (" + error + ")";
             else
                 bundle->assets.emplace_back(int32_t(bundle->builder->Bundle().assets.back().asset.localID),
