@@ -519,11 +519,13 @@ __attribute__((always_inline)) inline bool LudraDefaultAllocator::Release(void* 
     if (arena.InRange(p) && arena.base != nullptr)
         return false;
     {
+        // One lock and one map walk for the common large-block free.
         Mutex::AutoLock lock(m_Mutex);
         if (!m_Map.Contains(p))
             return false;
+        m_Map.Remove(p, &m_MapBookKeeping);
     }
-    DeallocateSystemBlock(p);
+    FreeSystemBlock(p);
     return true;
 }
 
@@ -543,12 +545,17 @@ void LudraDefaultAllocator::Deallocate(void* p)
 
 void LudraDefaultAllocator::DeallocateSystemBlock(void* p)
 {
-    const size_t size = AllocationHeader::GetRequestedSize(p);
-    void* raw = AllocationHeader::GetRawPointer(p);
     {
         Mutex::AutoLock lock(m_Mutex);
         m_Map.Remove(p, &m_MapBookKeeping);
     }
+    FreeSystemBlock(p);
+}
+
+void LudraDefaultAllocator::FreeSystemBlock(void* p)
+{
+    const size_t size = AllocationHeader::GetRequestedSize(p);
+    void* raw = AllocationHeader::GetRawPointer(p);
     Count(-int64_t(size), -1);
     LowLevelAllocator::Free(raw, size);
 }

@@ -62,6 +62,8 @@ private:
     bool Release(void* p, bool count);
     void* AllocateSystemBlock(size_t size, size_t align);
     void DeallocateSystemBlock(void* p);
+    // The block's size and memory returned; its map entry already removed.
+    void FreeSystemBlock(void* p);
     void* ReallocateSystemBlock(void* p, size_t size, size_t align);
     int64_t SumRequested() const;
 

@@ -528,11 +528,13 @@ namespace
 constexpr int kNamedUnresolvedReferences = 5;
 std::atomic<int> g_UnresolvedReferences {0};
 
-void WarnUnresolvedReference(const std::string& what)
+// Takes the text as a function: past the first few it is never built.
+template <class Text>
+void WarnUnresolvedReference(Text&& what)
 {
     const int n = ++g_UnresolvedReferences;
     if (n <= kNamedUnresolvedReferences)
-        WarningString("A reference cannot be resolved and reads as null: " + what);
+        WarningString("A reference cannot be resolved and reads as null: " + what());
     else if (n == kNamedUnresolvedReferences + 1)
         WarningString("More references cannot be resolved and read as null; they are counted, not listed");
 }
@@ -565,9 +567,11 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(int3
         auto it = map.find(local.localSerializedFileIndex);
         if (it == map.end())
         {
-            WarnUnresolvedReference("object " + std::to_string(local.localIdentifierInFile) + " of external file " +
-                                    std::to_string(local.localSerializedFileIndex) + ", which \"" +
-                                    PathIDToPathNameInternal(nameSpace).c_str() + "\" does not list");
+            WarnUnresolvedReference([&] {
+                return "object " + std::to_string(local.localIdentifierInFile) + " of external file " +
+                       std::to_string(local.localSerializedFileIndex) + ", which \"" +
+                       PathIDToPathNameInternal(nameSpace).c_str() + "\" does not list";
+            });
             return;
         }
         global = it->second;
@@ -765,7 +769,7 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
         GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
     if (file == nullptr)
     {
-        WarnUnresolvedReference(UnavailableObjectText(identifier));
+        WarnUnresolvedReference([&] { return UnavailableObjectText(identifier); });
         return nullptr;
     }
     Object* object = CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file,
@@ -799,7 +803,7 @@ Object* PersistentManager::PreallocateObjectThreaded(int32_t instanceID)
         GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
     if (file == nullptr)
     {
-        WarnUnresolvedReference(UnavailableObjectText(identifier));
+        WarnUnresolvedReference([&] { return UnavailableObjectText(identifier); });
         return nullptr;
     }
     return CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file, identifier.localIdentifierInFile,

@@ -107,10 +107,10 @@ public:
         size_t kept = size_t(count);
         if constexpr (kIsFixedCapacityArray<Container>)
             kept = data.size();
-        // A container that could not take the elements (its storage failed)
-        // ends the object: later fields read as zeros.
-        if (data.size() != kept)
+        else if (data.size() != kept)
         {
+            // A container that could not take the elements (its storage
+            // failed) ends the object: later fields read as zeros.
             m_Cache.SetPosition(m_Cache.GetMaximumPosition());
             return;
         }
