@@ -249,10 +249,9 @@ ludra_library(ludra_shell
   FOLDERS
     Classes
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
-       ludra_gfxdevice PNG::PNG
-  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording X11::X11)
+       ludra_gfxdevice ludra_gfxdevice_recording PNG::PNG
+  TEST_DEPS ludra_assetwriter X11::X11)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
-  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
-       ludra_gfxdevice_recording)
+  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core)

@@ -164,10 +164,7 @@ void LudraPlayerLoop()
     InputManager* input = GetInputManagerPtr();
     if (input != nullptr && input->GetShouldQuit())
     {
-        PlayerCleanup(true);
-        DestroyRealGfxDevice();
-        SetGfxDevice(nullptr);
-        RuntimeCleanup();
+        LudraCleanup();
         LudraExitProcess(0);
     }
 }

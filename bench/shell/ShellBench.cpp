@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Classes/LudraAppController.h"
+#include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
@@ -38,6 +39,8 @@ bool StartShellOnce()
         const char* argv[] = {"bench_shell"};
         LudraParseCommandLine(1, argv);
         LudraInstallShellCallbacksForController();
+        // No drawing back end exists yet; the front's option gives one.
+        RequestRecordingGfxDevice();
         SetApplicationHost(&gHost);
         gController = new LudraAppController();
         gHost.Launch(*gController);

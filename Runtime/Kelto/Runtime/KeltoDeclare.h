@@ -683,7 +683,6 @@ public:                                                                         
 
 // In a member list: one line per member.
 #define KELTO_FIELD(Name_) c.Field(#Name_, &Self::Name_)
-#define KELTO_FIELD_FLAGS(Name_, Flags_) c.Field(#Name_, &Self::Name_, Flags_)
 #define KELTO_STATIC_FIELD(Name_) c.StaticField(#Name_, &Self::Name_)
 #define KELTO_METHOD(Name_) c.template Method<&Self::Name_>(#Name_)
 #define KELTO_METHOD_OVERLOAD(Name_, Signature_) \

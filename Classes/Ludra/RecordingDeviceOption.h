@@ -1,4 +1,4 @@
-// The headless front's "--gfx-device recording": graphics start-up then
+// The fronts' "--gfx-device recording" (and the shell benchmark): graphics start-up then
 // makes the recording device, whose presents still reach the shell.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "Classes/HeadlessPlayer/RecordingDeviceOption.h"
+#include "Classes/Ludra/RecordingDeviceOption.h"
 
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
