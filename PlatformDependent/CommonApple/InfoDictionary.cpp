@@ -8,6 +8,7 @@
 #include <mutex>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/StringHelpers.h"
 #include "PlatformDependent/CommonApple/SystemLog.h"
 
 namespace
@@ -29,21 +30,9 @@ bool ReadBounded(const std::string& path, size_t limit, std::string& out, bool& 
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr)
         return false;
-    out.clear();
-    char buffer[4096];
-    size_t got;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-    {
-        if (out.size() + got > limit)
-        {
-            tooLarge = true;
-            break;
-        }
-        out.append(buffer, got);
-    }
-    const bool failed = std::ferror(file) != 0;
+    const bool read = ReadOpenFileBounded(file, limit, out, tooLarge);
     std::fclose(file);
-    return !failed && !tooLarge;
+    return read;
 }
 
 std::mutex gMutex;

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/StringHelpers.h"
 #include "PlatformDependent/CommonApple/SystemLog.h"
 
 // The file: a header line, then one entry a line: a kind letter (i, f, s),
@@ -194,18 +195,8 @@ void LoadLocked(Store& store)
         return;
     }
     std::string text;
-    char buffer[16384];
-    size_t got;
     bool tooLarge = false;
-    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
-    {
-        if (text.size() + got > kMaxFileBytes)
-        {
-            tooLarge = true;
-            break;
-        }
-        text.append(buffer, got);
-    }
+    ReadOpenFileBounded(file, kMaxFileBytes, text, tooLarge);
     const bool readError = std::ferror(file) != 0;
     std::fclose(file);
     if (readError)

@@ -13,3 +13,21 @@ bool ComputeMD5Hash(const unsigned char* bytes, size_t length, unsigned char out
     std::memcpy(output, digest, 16);
     return true;
 }
+
+bool ReadOpenFileBounded(std::FILE* file, size_t limit, std::string& out, bool& tooLarge)
+{
+    tooLarge = false;
+    out.clear();
+    char buffer[16384];
+    size_t got;
+    while ((got = std::fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        if (out.size() + got > limit)
+        {
+            tooLarge = true;
+            break;
+        }
+        out.append(buffer, got);
+    }
+    return std::ferror(file) == 0 && !tooLarge;
+}

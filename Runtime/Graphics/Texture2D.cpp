@@ -277,7 +277,7 @@ void Texture2D::UploadTexture(bool forceNew)
         flags |= 0x04u;
     if (m_IsReadable)
         flags |= 0x10u;
-    const int levels = scaled->HasMipMaps() ? CalculateMipMapCount3D(scaled->GetWidth(), scaled->GetHeight(), 1) : 1;
+    const int levels = scaled->CountDataMipmaps();
     UploadTexture2DData(m_TexID, scaled->GetData(), scaled->GetImageSize(), scaled->GetWidth(), scaled->GetHeight(),
                         levels, scaled->GetFormat(), flags, m_UsageMode, colorSpace, GetMasterTextureLimit());
     RecordUploadedID(m_TexID, this);
@@ -293,8 +293,7 @@ void Texture2D::UploadTexture(bool forceNew)
         uint32_t unscaledFlags = (forceNew || !m_UnscaledTextureUploaded) ? 0x03u : 0x01u;
         if (m_CreationFlags & kDeviceUploadFlag)
             unscaledFlags |= 0x04u;
-        const int paddedLevels =
-            padded->HasMipMaps() ? CalculateMipMapCount3D(padded->GetWidth(), padded->GetHeight(), 1) : 1;
+        const int paddedLevels = padded->CountDataMipmaps();
         UploadTexture2DData(m_UnscaledTexID, padded->GetData(), padded->GetImageSize(), padded->GetWidth(),
                             padded->GetHeight(), paddedLevels, padded->GetFormat(), unscaledFlags, m_UsageMode,
                             colorSpace, GetMasterTextureLimit());
