@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstring>
 
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
@@ -107,6 +108,18 @@ void RecordingGfxDevice::Log(const char* name, std::string detail)
         m_Calls.push_back({name, std::move(detail)});
 }
 
+void RecordingGfxDevice::LogFormat(const char* name, const char* format, ...)
+{
+    // Formatting costs more than the call it records: only when logging.
+    if (!m_LogCalls)
+        return;
+    va_list args;
+    va_start(args, format);
+    const LudraStr detail = VFormat(format, args);
+    va_end(args);
+    m_Calls.push_back({name, detail.c_str()});
+}
+
 size_t RecordingGfxDevice::CountCalls(const char* name) const
 {
     return size_t(std::count_if(m_Calls.begin(), m_Calls.end(), [&](const RecordedCall& c) { return c.name == name; }));
@@ -144,7 +157,7 @@ void RecordingGfxDevice::InvalidateState()
 
 void RecordingGfxDevice::Clear(uint32_t flags, const ColorRGBAf& color, float depth, int stencil)
 {
-    Log("Clear", Format("%u %g %g %g %g %g %d", flags, color.r, color.g, color.b, color.a, depth, stencil).c_str());
+    LogFormat("Clear", "%u %g %g %g %g %g %d", flags, color.r, color.g, color.b, color.a, depth, stencil);
 }
 
 DeviceBlendState* RecordingGfxDevice::CreateBlendState(const GfxBlendState& state)
@@ -169,7 +182,7 @@ DeviceRasterState* RecordingGfxDevice::CreateRasterState(const GfxRasterState& s
 
 void RecordingGfxDevice::SetBlendState(const DeviceBlendState*, float alphaRef)
 {
-    Log("SetBlendState", Format("%g", alphaRef).c_str());
+    LogFormat("SetBlendState", "%g", alphaRef);
 }
 
 void RecordingGfxDevice::SetRasterState(const DeviceRasterState*)
@@ -184,7 +197,7 @@ void RecordingGfxDevice::SetDepthState(const DeviceDepthState*)
 
 void RecordingGfxDevice::SetStencilState(const DeviceStencilState*, int stencilRef)
 {
-    Log("SetStencilState", Format("%d", stencilRef).c_str());
+    LogFormat("SetStencilState", "%d", stencilRef);
 }
 
 void RecordingGfxDevice::SetSRGBWrite(bool enable)
@@ -202,7 +215,7 @@ void RecordingGfxDevice::SetUserBackfaceMode(bool enable)
 void RecordingGfxDevice::SetForceCullMode(CullMode mode)
 {
     m_ForceCullMode = mode;
-    Log("SetForceCullMode", Format("%d", int(mode)).c_str());
+    LogFormat("SetForceCullMode", "%d", int(mode));
 }
 
 void RecordingGfxDevice::SetWireframe(bool wire)
@@ -250,14 +263,14 @@ void RecordingGfxDevice::SetBackfaceMode(bool backface)
 void RecordingGfxDevice::SetViewport(const RectT<int>& rect)
 {
     m_Viewport = rect;
-    Log("SetViewport", Format("%d %d %d %d", rect.x, rect.y, rect.width, rect.height).c_str());
+    LogFormat("SetViewport", "%d %d %d %d", rect.x, rect.y, rect.width, rect.height);
 }
 
 void RecordingGfxDevice::SetScissorRect(const RectT<int>& rect)
 {
     m_Scissor = rect;
     m_ScissorEnabled = true;
-    Log("SetScissorRect", Format("%d %d %d %d", rect.x, rect.y, rect.width, rect.height).c_str());
+    LogFormat("SetScissorRect", "%d %d %d %d", rect.x, rect.y, rect.width, rect.height);
 }
 
 void RecordingGfxDevice::DisableScissor()
@@ -272,7 +285,7 @@ TextureCombinersHandle RecordingGfxDevice::CreateTextureCombiners(int count, con
     auto* combiners = new RecordingCombiners();
     combiners->count = count;
     handle.object = combiners;
-    Log("CreateTextureCombiners", Format("%d", count).c_str());
+    LogFormat("CreateTextureCombiners", "%d", count);
     return handle;
 }
 
@@ -286,8 +299,8 @@ void RecordingGfxDevice::DeleteTextureCombiners(TextureCombinersHandle& combiner
 void RecordingGfxDevice::SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture,
                                     TextureDimension dimension, float bias)
 {
-    Log("SetTexture",
-        Format("%d %d %d %u %d %g", int(shaderType), unit, samplerUnit, texture, int(dimension), bias).c_str());
+    LogFormat("SetTexture",
+        "%d %d %d %u %d %g", int(shaderType), unit, samplerUnit, texture, int(dimension), bias);
 }
 
 void RecordingGfxDevice::SetTextureParams(TextureID texture, TextureDimension dimension, int filter, int wrap,
@@ -337,13 +350,13 @@ void RecordingGfxDevice::DestroySubProgram(SubProgram*)
 
 void RecordingGfxDevice::DisableLights(int startLight)
 {
-    Log("DisableLights", Format("%d", startLight).c_str());
+    LogFormat("DisableLights", "%d", startLight);
 }
 
 void RecordingGfxDevice::SetLight(int light, const GfxVertexLight& data)
 {
     SetupVertexLightParams(light, data);
-    Log("SetLight", Format("%d", light).c_str());
+    LogFormat("SetLight", "%d", light);
 }
 
 void RecordingGfxDevice::SetAmbient(const float ambient[4])
@@ -413,7 +426,7 @@ void RecordingGfxDevice::UpdateIndexBuffer(IndexBuffer* buffer, GfxBufferMode mo
                                            const void* data, uint32_t)
 {
     if (FillBuffer(buffer, mode, size, data))
-        Log("UpdateIndexBuffer", Format("%zu", size).c_str());
+        LogFormat("UpdateIndexBuffer", "%zu", size);
 }
 
 void* RecordingGfxDevice::BeginWriteIndices(IndexBuffer* buffer, size_t offset, size_t size)
@@ -424,7 +437,7 @@ void* RecordingGfxDevice::BeginWriteIndices(IndexBuffer* buffer, size_t offset, 
 void RecordingGfxDevice::EndWriteIndices(IndexBuffer* buffer, size_t written)
 {
     EndWriteBuffer(buffer);
-    Log("EndWriteIndices", Format("%zu", written).c_str());
+    LogFormat("EndWriteIndices", "%zu", written);
 }
 
 void RecordingGfxDevice::DeleteIndexBuffer(IndexBuffer* buffer)
@@ -441,7 +454,7 @@ void RecordingGfxDevice::UpdateVertexBuffer(VertexBuffer* buffer, GfxBufferMode 
                                             const void* data, uint32_t)
 {
     if (FillBuffer(buffer, mode, size, data))
-        Log("UpdateVertexBuffer", Format("%zu", size).c_str());
+        LogFormat("UpdateVertexBuffer", "%zu", size);
 }
 
 void* RecordingGfxDevice::BeginWriteVertices(VertexBuffer* buffer, size_t offset, size_t size)
@@ -452,7 +465,7 @@ void* RecordingGfxDevice::BeginWriteVertices(VertexBuffer* buffer, size_t offset
 void RecordingGfxDevice::EndWriteVertices(VertexBuffer* buffer, size_t written)
 {
     EndWriteBuffer(buffer);
-    Log("EndWriteVertices", Format("%zu", written).c_str());
+    LogFormat("EndWriteVertices", "%zu", written);
 }
 
 void RecordingGfxDevice::DeleteVertexBuffer(VertexBuffer* buffer)
@@ -500,7 +513,7 @@ void RecordingGfxDevice::DrawBuffers(IndexBuffer* indices, const VertexStreamSou
         m_Stats.AddDrawCall(GetPrimitiveCount(count, range.topology, false), range.vertexCount);
     }
     m_Draws.push_back(std::move(draw));
-    Log("DrawBuffers", Format("%d", rangeCount).c_str());
+    LogFormat("DrawBuffers", "%d", rangeCount);
 }
 
 RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID texture, int width, int height,
@@ -515,7 +528,7 @@ RenderSurfaceHandle RecordingGfxDevice::CreateRenderColorSurface(TextureID textu
     surface->format = format;
     RenderSurfaceHandle handle = surface.get();
     m_Surfaces.push_back(std::move(surface));
-    Log("CreateRenderColorSurface", Format("%u %d %d", texture, width, height).c_str());
+    LogFormat("CreateRenderColorSurface", "%u %d %d", texture, width, height);
     return handle;
 }
 
@@ -532,7 +545,7 @@ RenderSurfaceHandle RecordingGfxDevice::CreateRenderDepthSurface(TextureID textu
     surface->colorSurface = false;
     RenderSurfaceHandle handle = surface.get();
     m_Surfaces.push_back(std::move(surface));
-    Log("CreateRenderDepthSurface", Format("%u %d %d", texture, width, height).c_str());
+    LogFormat("CreateRenderDepthSurface", "%u %d %d", texture, width, height);
     return handle;
 }
 
@@ -564,7 +577,7 @@ void RecordingGfxDevice::SetRenderTargets(const GfxRenderTargetSetup& setup)
     m_ActiveColorCount = count;
     if (changed)
         m_Stats.AddRenderTargetChange();
-    Log("SetRenderTargets", Format("%d", count).c_str());
+    LogFormat("SetRenderTargets", "%d", count);
 }
 
 void RecordingGfxDevice::ResolveColorSurface(RenderSurfaceHandle, RenderSurfaceHandle)
@@ -584,7 +597,7 @@ RenderSurfaceHandle RecordingGfxDevice::GetActiveRenderColorSurface(int index) c
 
 void RecordingGfxDevice::SetSurfaceFlags(RenderSurfaceHandle, uint32_t flags, uint32_t keepFlags)
 {
-    Log("SetSurfaceFlags", Format("%u %u", flags, keepFlags).c_str());
+    LogFormat("SetSurfaceFlags", "%u %u", flags, keepFlags);
 }
 
 void RecordingGfxDevice::UploadTexture2D(TextureID texture, TextureDimension dimension, const uint8_t* data,
@@ -600,14 +613,14 @@ void RecordingGfxDevice::UploadTexture2D(TextureID texture, TextureDimension dim
     t.mipCount = mipCount;
     t.bytes.assign(data, data != nullptr && dataSize > 0 ? data + dataSize : data);
     TextureIdMap::UpdateTexture(texture, texture);
-    Log("UploadTexture2D", Format("%u %d %d %d", texture, width, height, format).c_str());
+    LogFormat("UploadTexture2D", "%u %d %d %d", texture, width, height, format);
 }
 
 void RecordingGfxDevice::UploadTextureSubData2D(TextureID texture, const uint8_t* data, int dataSize, int mipLevel,
                                                 int x, int y, int width, int height, int format, int)
 {
-    Log("UploadTextureSubData2D",
-        Format("%u %d %d %d %d %d %d %d", texture, dataSize, mipLevel, x, y, width, height, format).c_str());
+    LogFormat("UploadTextureSubData2D",
+        "%u %d %d %d %d %d %d %d", texture, dataSize, mipLevel, x, y, width, height, format);
     auto it = m_Textures.find(texture);
     if (it == m_Textures.end() || data == nullptr || dataSize <= 0 || mipLevel != 0 || x < 0 || y < 0 ||
         it->second.height <= 0 || format != it->second.format)
@@ -636,7 +649,7 @@ void RecordingGfxDevice::UploadTextureCube(TextureID texture, const uint8_t* dat
     t.mipCount = mipCount;
     t.bytes.assign(data, data != nullptr && dataSize > 0 ? data + dataSize : data);
     TextureIdMap::UpdateTexture(texture, texture);
-    Log("UploadTextureCube", Format("%u %d %d", texture, size, format).c_str());
+    LogFormat("UploadTextureCube", "%u %d %d", texture, size, format);
 }
 
 void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data, int dataSize, int width, int height,
@@ -651,14 +664,14 @@ void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data,
     t.mipCount = mipCount;
     t.bytes.assign(data, data != nullptr && dataSize > 0 ? data + dataSize : data);
     TextureIdMap::UpdateTexture(texture, texture);
-    Log("UploadTexture3D", Format("%u %d %d %d %d", texture, width, height, depth, format).c_str());
+    LogFormat("UploadTexture3D", "%u %d %d %d %d", texture, width, height, depth, format);
 }
 
 void RecordingGfxDevice::DeleteTexture(TextureID texture)
 {
     m_Textures.erase(texture);
     TextureIdMap::RemoveTexture(texture);
-    Log("DeleteTexture", Format("%u", texture).c_str());
+    LogFormat("DeleteTexture", "%u", texture);
 }
 
 void RecordingGfxDevice::BeginFrame()
@@ -688,7 +701,7 @@ void RecordingGfxDevice::FinishRendering()
 
 bool RecordingGfxDevice::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
-    Log("CaptureScreenshot", Format("%d %d %d %d", left, bottom, width, height).c_str());
+    LogFormat("CaptureScreenshot", "%d %d %d %d", left, bottom, width, height);
     if (rgba32 == nullptr || width <= 0 || height <= 0)
         return false;
     std::memset(rgba32, 0, size_t(width) * size_t(height) * 4);
@@ -697,14 +710,14 @@ bool RecordingGfxDevice::CaptureScreenshot(int left, int bottom, int width, int 
 
 bool RecordingGfxDevice::ReadbackImage(ImageReference&, int left, int bottom, int width, int height, int, int)
 {
-    Log("ReadbackImage", Format("%d %d %d %d", left, bottom, width, height).c_str());
+    LogFormat("ReadbackImage", "%d %d %d %d", left, bottom, width, height);
     return false;
 }
 
 void RecordingGfxDevice::GrabIntoRenderTexture(RenderSurfaceHandle, RenderSurfaceHandle, int x, int y, int width,
                                                int height)
 {
-    Log("GrabIntoRenderTexture", Format("%d %d %d %d", x, y, width, height).c_str());
+    LogFormat("GrabIntoRenderTexture", "%d %d %d %d", x, y, width, height);
 }
 
 void RecordingGfxDevice::BeforeDrawCall(bool immediateMode)

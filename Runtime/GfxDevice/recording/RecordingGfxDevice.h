@@ -180,6 +180,7 @@ protected:
 
 private:
     void Log(const char* name, std::string detail = std::string());
+    void LogFormat(const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // A recording buffer made or freed through the device's hook, counted and
     // logged under name.
     template <class Buffer>
