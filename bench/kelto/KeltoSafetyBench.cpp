@@ -2,7 +2,8 @@
 // - field access through a null-checked reference; anchor: the same loop
 //   through raw pointers (target: within 10%);
 // - reading a handle (lock-free, generation-checked); anchor: the handle table
-//   as it was, a slot vector read under the engine's mutex, and a raw pointer;
+//   as it was, a slot vector read under the engine's mutex (a raw pointer's
+//   cost is BM_FieldAccessRawPointer's loop);
 // - a range-for over a 10,000-element List with its version check; anchor: a
 //   loop over the list's element array without any check.
 #include <benchmark/benchmark.h>

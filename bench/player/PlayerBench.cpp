@@ -1,5 +1,9 @@
 // The cost of one player frame (batch mode, no rendering) on an empty level
-// and on a level with 10,000 updating behaviours.
+// and on a level with 10,000 updating behaviours. Anchor: the empty-level
+// frame is the fixed cost the 10k case is read against (its difference over
+// 10,000 is the per-behaviour cost of the update walk); bench/gamecode
+// compares that walk with real indirect calls. All work is on the main
+// thread, so CPU time is the measure.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
