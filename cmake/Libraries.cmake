@@ -79,12 +79,21 @@ ludra_library(ludra_modules
     Runtime/Interfaces
   DEPS ludra_core ludra_math)
 
-# Vertex layouts shared by meshes and the graphics device, the single-stream
-# layout of a batch and the strided vertex transform.
+# Our stand-in for the triangle-strip builder, over meshoptimizer.
+find_package(meshoptimizer CONFIG REQUIRED)
+ludra_library(ludra_tristripper
+  FOLDERS
+    Platform/Tristripper
+  DEPS meshoptimizer::meshoptimizer)
+
+# Vertex storage and layouts shared by meshes and the graphics device, packed
+# bit vectors, strips and welding, and the vertex kernels. Built without
+# floating-point contraction: the kernels must equal their formulas to the bit.
 ludra_library(ludra_mesh
   FOLDERS
     Runtime/Graphics/Mesh
-  DEPS ludra_math)
+  DEPS ludra_core ludra_math ludra_tristripper
+  COPTS -ffp-contract=off -fno-fast-math)
 
 # The graphics capability record, filled by the device's back end.
 ludra_library(ludra_graphics_caps
