@@ -1,71 +1,71 @@
 #include "LudraEngine/Debug.h"
 
-#include <string>
-
-#include "Runtime/Scripting/Scripting.h"
-#include "Runtime/Utilities/LogAssert.h"
+#include "LudraEngine/InternalCall.h"
+#include "LudraEngine/Object.h"
 
 namespace LudraEngine
 {
 namespace
 {
-std::string TextOf(System::Object* message)
+System::String* TextOrNull(System::Object* message)
 {
-    if (message == nullptr)
-        return "Null";
-    try
-    {
-        System::String* s = message->ToString();
-        return s ? s->ToUTF8() : std::string();
-    }
-    catch (const Kelto::ScriptThrow&)
-    {
-        return message->GetKeltoClass()->name.c_str();
-    }
-}
-
-void Write(std::string_view message, int32_t mode)
-{
-    std::string text(message);
-    DebugStringToFile(text.c_str(), 0, "", 0, mode);
+    return message == nullptr ? System::String::FromUTF8(Debug::kNullText) : message->ToString();
 }
 }  // namespace
 
 void Debug::Log(System::Object* message)
 {
-    Write(TextOf(message), LogMode::ScriptLog);
-}
-void Debug::LogWarning(System::Object* message)
-{
-    Write(TextOf(message), LogMode::ScriptWarning);
+    Internal_Log(0, TextOrNull(message), nullptr);
 }
 void Debug::LogError(System::Object* message)
 {
-    Write(TextOf(message), LogMode::ScriptError);
+    Internal_Log(2, TextOrNull(message), nullptr);
 }
-void Debug::Log(std::string_view message)
+void Debug::LogError(System::Object* message, LudraEngine::Object* context)
 {
-    Write(message, LogMode::ScriptLog);
+    Internal_Log(2, Kelto::NotNull(message)->ToString(), context);
 }
-void Debug::LogWarning(std::string_view message)
+void Debug::LogWarning(System::Object* message)
 {
-    Write(message, LogMode::ScriptWarning);
+    Internal_Log(1, Kelto::NotNull(message)->ToString(), nullptr);
 }
-void Debug::LogError(std::string_view message)
+void Debug::LogWarning(System::Object* message, LudraEngine::Object* context)
 {
-    Write(message, LogMode::ScriptError);
+    Internal_Log(1, Kelto::NotNull(message)->ToString(), context);
 }
-
 void Debug::LogException(System::Exception* exception)
 {
-    Scripting::LogException(exception, 0, "");
+    Internal_LogException(exception, nullptr);
+}
+void Debug::LogException(System::Exception* exception, LudraEngine::Object* context)
+{
+    Internal_LogException(exception, context);
+}
+
+void Debug::Internal_Log(int32_t level, System::String* msg, LudraEngine::Object* obj)
+{
+    LUDRA_ICALL(fn, void (*)(int32_t, System::String*, LudraEngine::Object*),
+                "LudraEngine.Debug::Internal_Log(System.Int32,System.String,LudraEngine.Object)");
+    fn(level, msg, obj);
+}
+void Debug::Internal_LogException(System::Exception* exception, LudraEngine::Object* obj)
+{
+    LUDRA_ICALL(fn, void (*)(System::Exception*, LudraEngine::Object*),
+                "LudraEngine.Debug::Internal_LogException(System.Exception,LudraEngine.Object)");
+    fn(exception, obj);
 }
 }  // namespace LudraEngine
 
 KELTO_DEFINE_CLASS(LudraEngine::Debug, "LudraEngine.dll", "LudraEngine", "Debug")
 {
+    using LudraEngine::Object;
     KELTO_METHOD_OVERLOAD(Log, void (*)(System::Object*));
-    KELTO_METHOD_OVERLOAD(LogWarning, void (*)(System::Object*));
     KELTO_METHOD_OVERLOAD(LogError, void (*)(System::Object*));
-    KELTO_STATIC_METHOD(LogException);
+    KELTO_METHOD_OVERLOAD(LogError, void (*)(System::Object*, Object*));
+    KELTO_METHOD_OVERLOAD(LogWarning, void (*)(System::Object*));
+    KELTO_METHOD_OVERLOAD(LogWarning, void (*)(System::Object*, Object*));
+    KELTO_METHOD_OVERLOAD(LogException, void (*)(System::Exception*));
+    KELTO_METHOD_OVERLOAD(LogException, void (*)(System::Exception*, Object*));
+    KELTO_STATIC_METHOD(Internal_Log);
+    KELTO_STATIC_METHOD(Internal_LogException);
 }

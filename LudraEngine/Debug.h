@@ -1,26 +1,34 @@
 // The script-facing log: what game code writes to the engine's log with.
+// Messages are arguments of the log, never formats.
 #pragma once
-
-#include <string_view>
 
 #include "Runtime/Kelto/System/Object.h"
 
 namespace LudraEngine
 {
+class Object;
+
 class Debug : public System::Object
 {
     KELTO_CLASS(Debug, System::Object)
 public:
-    // The message's text (ToString; "Null" for none) as a script log line.
+    // The message's ToString ("Null" for none) as a script log line.
     static void Log(System::Object* message);
-    static void LogWarning(System::Object* message);
     static void LogError(System::Object* message);
-    // The exception's class and message as an exception entry; never fails.
+    // These raise NullReferenceException for a null message.
+    static void LogError(System::Object* message, LudraEngine::Object* context);
+    static void LogWarning(System::Object* message);
+    static void LogWarning(System::Object* message, LudraEngine::Object* context);
+    // Through the bridge's exception logger; a null exception logs nothing.
     static void LogException(System::Exception* exception);
+    static void LogException(System::Exception* exception, LudraEngine::Object* context);
 
-    // For native callers of the same entries.
-    static void Log(std::string_view message);
-    static void LogWarning(std::string_view message);
-    static void LogError(std::string_view message);
+    // The fixed text of a null message.
+    static constexpr const char* kNullText = "Null";
+
+private:
+    // Level 0 log, 1 warning, anything else error.
+    static void Internal_Log(int32_t level, System::String* msg, LudraEngine::Object* obj);
+    static void Internal_LogException(System::Exception* exception, LudraEngine::Object* obj);
 };
 }  // namespace LudraEngine

@@ -3,27 +3,33 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "Tests/KeltoTestSupport.h"
+#include "LudraEngine/Application.h"
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/Object.h"
+#include "LudraEngine/StackTraceUtility.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/KeltoTestSupport.h"
 
 namespace
 {
 struct Entry
 {
     std::string text;
-    LogType channel;
+    int32_t mode;
+    int32_t instanceID;
 };
 std::vector<Entry> g_Entries;
 
-bool Record(LogType type, const char* format, va_list args)
+// The preprocessor sees every entry with its mode and context.
+void Record(const std::string& condition, std::string&, std::string&, int, std::string&, int*, int32_t mode,
+            int32_t instanceID)
 {
-    char text[512];
-    std::vsnprintf(text, sizeof text, format, args);
-    g_Entries.push_back({text, type});
-    return false;
+    g_Entries.push_back({condition, mode, instanceID});
 }
 
 class DebugTest : public ::testing::Test
@@ -32,27 +38,170 @@ protected:
     void SetUp() override
     {
         Kelto::Initialize();
+        RegisterAllStrippedInternalCalls();
         g_Entries.clear();
-        SetLogEntryHandler(&Record);
+        RegisterLogPreprocessor(&Record);
     }
-    void TearDown() override { SetLogEntryHandler(nullptr); }
+    void TearDown() override { RegisterLogPreprocessor(nullptr); }
+};
+
+TEST_F(DebugTest, EachLevelUsesItsScriptLogMode)
+{
+    using LudraEngine::Debug;
+    LudraEngine::Object* context = Kelto::New<LudraEngine::Object>();
+    Scripting::SetInstanceIDOnScriptingWrapper(context, 42);
+    Debug::Log(nullptr);
+    Debug::LogError(Kelto::Str("broken"));
+    Debug::LogWarning(Kelto::Str("careful"), context);
+    Debug::LogError(Kelto::Str("with context"), context);
+    struct Expected
+    {
+        const char* text;
+        int32_t mode;
+        int32_t instanceID;
+    } expected[] = {
+        {"Null", 0x4400, 0}, {"broken", 0x4100, 0}, {"careful", 0x4200, 42}, {"with context", 0x4100, 42}};
+    ASSERT_EQ(g_Entries.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i)
+    {
+        EXPECT_EQ(g_Entries[i].text, expected[i].text);
+        EXPECT_EQ(g_Entries[i].mode, expected[i].mode) << expected[i].text;
+        EXPECT_EQ(g_Entries[i].instanceID, expected[i].instanceID) << expected[i].text;
+    }
+}
+
+TEST_F(DebugTest, InternalLogMapsEveryOtherLevelToError)
+{
+    auto* internalLog = reinterpret_cast<void (*)(int32_t, System::String*, System::Object*)>(Kelto::ResolveInternalCall(
+        "LudraEngine.Debug::Internal_Log(System.Int32,System.String,LudraEngine.Object)"));
+    ASSERT_NE(internalLog, nullptr);
+    internalLog(7, Kelto::Str("seven"), nullptr);
+    internalLog(-1, Kelto::Str("minus one"), nullptr);
+    ASSERT_EQ(g_Entries.size(), 2u);
+    EXPECT_EQ(g_Entries[0].mode, 0x4100);
+    EXPECT_EQ(g_Entries[1].mode, 0x4100);
+}
+
+TEST_F(DebugTest, MessagesAreTextNeverFormats)
+{
+    LudraEngine::Debug::Log(Kelto::Str("100% %s %n {0}"));
+    ASSERT_EQ(g_Entries.size(), 1u);
+    EXPECT_EQ(g_Entries[0].text, "100% %s %n {0}");
+}
+
+TEST_F(DebugTest, NullMessagesWithoutTheNullTextRaise)
+{
+    using LudraEngine::Debug;
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { Debug::LogWarning(nullptr); }), "NullReferenceException");
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { Debug::LogWarning(nullptr, nullptr); }), "NullReferenceException");
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { Debug::LogError(nullptr, nullptr); }), "NullReferenceException");
+    EXPECT_TRUE(g_Entries.empty());
+    Debug::LogError(nullptr);
+    ASSERT_EQ(g_Entries.size(), 1u);
+    EXPECT_EQ(g_Entries[0].text, "Null");
+}
+
+std::vector<std::pair<LogType, std::string>> g_Lines;
+bool RecordLine(LogType type, const char* format, va_list args)
+{
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    g_Lines.emplace_back(type, text);
+    return false;
+}
+
+TEST_F(DebugTest, ExceptionsGoThroughTheExceptionLogger)
+{
+    g_Lines.clear();
+    SetLogEntryHandler(&RecordLine);
+    LudraEngine::Debug::LogException(Kelto::New<System::ArgumentException>("bad value"));
+    LudraEngine::Debug::LogException(nullptr);
+    SetLogEntryHandler(nullptr);
+    ASSERT_EQ(g_Lines.size(), 1u);
+    EXPECT_EQ(g_Lines[0].first, ModeToConsoleChannel(LogMode::ScriptException));
+    EXPECT_NE(g_Lines[0].second.find("ArgumentException: bad value"), std::string::npos);
+    Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(DebugTest, LogCallbackCallsTheMainThreadHandlerOnlyOnTheMainThread)
+{
+    using LudraEngine::Application;
+    static std::vector<std::string> calls;
+    calls.clear();
+    Application::s_LogCallbackHandler = Application::LogCallback::FromLambda(
+        [](System::String* text, System::String*, LudraEngine::LogType) { calls.push_back("main " + text->ToUTF8()); });
+    Application::s_LogCallbackHandlerThreaded = Application::LogCallback::FromLambda(
+        [](System::String* text, System::String*, LudraEngine::LogType) { calls.push_back("any " + text->ToUTF8()); });
+    Application::CallLogCallback(Kelto::Str("a"), Kelto::Str(""), LudraEngine::LogType::Log, true);
+    Application::CallLogCallback(Kelto::Str("b"), Kelto::Str(""), LudraEngine::LogType::Log, false);
+    Application::s_LogCallbackHandler = nullptr;
+    Application::s_LogCallbackHandlerThreaded = nullptr;
+    Application::CallLogCallback(Kelto::Str("c"), Kelto::Str(""), LudraEngine::LogType::Log, true);
+    EXPECT_EQ(calls, (std::vector<std::string>{"main a", "any a", "any b"}));
+}
+}  // namespace
+
+namespace
+{
+std::string g_RawTrace;
+void RecordTrace(const std::string&, std::string&, std::string&, int, std::string&, int*, int32_t, int32_t)
+{
+    g_RawTrace = LudraEngine::StackTraceUtility::ExtractStackTrace()->ToUTF8();
+}
+
+class Logger : public System::Object
+{
+    KELTO_CLASS(Logger, System::Object)
+public:
+    __attribute__((noinline)) static void Speak()
+    {
+        LudraEngine::Debug::Log(Kelto::Str("hello"));
+        asm volatile("");
+    }
 };
 }  // namespace
 
-TEST_F(DebugTest, EachEntryUsesItsScriptLogMode)
+KELTO_DEFINE_CLASS(Logger, Kelto::kGameAssembly, "Game", "Logger")
 {
-    LudraEngine::Debug::Log(Kelto::Str("trace"));
-    LudraEngine::Debug::LogWarning(Kelto::Str("careful"));
-    LudraEngine::Debug::LogError(static_cast<System::Object*>(nullptr));
-    LudraEngine::Debug::LogException(Kelto::New<System::ArgumentException>("bad value"));
-    LudraEngine::Debug::LogException(nullptr);
-    ASSERT_EQ(g_Entries.size(), 4u);
-    EXPECT_EQ(g_Entries[0].text.rfind("trace", 0), 0u);
-    EXPECT_EQ(g_Entries[0].channel, ModeToConsoleChannel(LogMode::ScriptLog));
-    EXPECT_EQ(g_Entries[1].channel, ModeToConsoleChannel(LogMode::ScriptWarning));
-    EXPECT_EQ(g_Entries[2].text.rfind("Null", 0), 0u);
-    EXPECT_EQ(g_Entries[2].channel, ModeToConsoleChannel(LogMode::ScriptError));
-    EXPECT_EQ(g_Entries[3].text.rfind("ArgumentException: bad value", 0), 0u);
-    EXPECT_EQ(g_Entries[3].channel, ModeToConsoleChannel(LogMode::ScriptException));
-    Kelto::testing::ExpectDeclaredLayouts();
+    KELTO_STATIC_METHOD(Speak);
 }
+
+namespace
+{
+TEST_F(DebugTest, ALoggedLineCarriesTheScriptStackWithoutTheLoggingFrames)
+{
+    // Classes are registered when their assembly opens; these tests open none.
+    Kelto::ClassOf<Logger>();
+    Kelto::ClassOf<LudraEngine::Debug>();
+    Kelto::ClassOf<LudraEngine::StackTraceUtility>();
+    RegisterLogPreprocessor(&RecordTrace);
+    Logger::Speak();
+    RegisterLogPreprocessor(nullptr);
+    // The logging class's own frames (when the compiler left them) carry no
+    // location, and the cleaner drops them.
+    EXPECT_NE(g_RawTrace.find("Game.Logger:Speak() (at LudraEngine/DebugTests.cpp:"), std::string::npos) << g_RawTrace;
+    for (size_t at = g_RawTrace.find("LudraEngine.Debug:"); at != std::string::npos;
+         at = g_RawTrace.find("LudraEngine.Debug:", at + 1))
+        EXPECT_EQ(g_RawTrace.substr(at, g_RawTrace.find('\n', at) - at).find(" (at "), std::string::npos) << g_RawTrace;
+    std::string shown = LudraEngine::StackTraceUtility::PostprocessStacktrace(Kelto::Str(g_RawTrace), true)->ToUTF8();
+    EXPECT_EQ(shown.rfind("Game.Logger:Speak() (at LudraEngine/DebugTests.cpp:", 0), 0u) << shown;
+}
+}  // namespace
+
+#include "LudraEngine/LudraException.h"
+
+namespace
+{
+TEST_F(DebugTest, EngineExceptionsCarryTheirErrorCode)
+{
+    auto* plain = Kelto::New<LudraEngine::LudraException>();
+    auto* inner = Kelto::New<System::ArgumentException>("inner");
+    auto* wrapped = Kelto::New<LudraEngine::LudraException>(Kelto::Str("outer"), inner);
+    EXPECT_EQ(plain->get_HResult(), -2147467261);
+    EXPECT_EQ(wrapped->get_HResult(), -2147467261);
+    EXPECT_FALSE(System::String::IsNullOrEmpty(plain->get_Message()));
+    EXPECT_EQ(wrapped->get_Message()->ToUTF8(), "outer");
+    EXPECT_EQ(wrapped->get_InnerException(), inner);
+    EXPECT_EQ(Kelto::New<LudraEngine::LudraException>("text")->get_Message()->ToUTF8(), "text");
+}
+}  // namespace

@@ -166,10 +166,12 @@ ludra_library(ludra_graphics
 # bdwgc scans stacks and data conservatively, which the address sanitizer
 # reports as wild reads: its tests are not built under LUDRA_SANITIZE.
 pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)
+# Script stack traces: symbols and lines of the native stack from the debug information.
+pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 ludra_library(ludra_kelto
   FOLDERS
     Runtime/Kelto
-  DEPS ludra_core PkgConfig::BDWGC OpenSSL::Crypto)
+  DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW OpenSSL::Crypto)
 
 # The engine's road into the script runtime: the scripting backend, wrappers,
 # raised exceptions, the assembly manager and the internal-call registration.

@@ -3,6 +3,11 @@
 // this list as the classes are written.
 #include "Runtime/Scripting/KeltoManager.h"
 
+void Register_LudraEngine_Debug_Internal_Log();
+void Register_LudraEngine_Debug_Internal_LogException();
+
 void RegisterAllStrippedInternalCalls()
 {
+    Register_LudraEngine_Debug_Internal_Log();
+    Register_LudraEngine_Debug_Internal_LogException();
 }

@@ -23,6 +23,7 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #if defined(__GNUC__) && !defined(__clang__)
 #include <tr2/type_traits>
@@ -263,6 +264,7 @@ struct FunctionTraits<R (*)(A...)>
 {
     static constexpr bool kStatic = true;
     using Return = R;
+    using Class = void;
     static void ParameterTypes(MetaVector<const ScriptType*>& out) { (out.push_back(TypeOf<A>()), ...); }
     template <auto Fn>
     static System::Object* Call(System::Object*, void** args)
@@ -327,6 +329,25 @@ template <auto Fn>
 System::Object* InvokeThunk(System::Object* self, void** args)
 {
     return FunctionTraits<decltype(Fn)>::template Call<Fn>(self, args);
+}
+
+// The entry address of a function or of a non-virtual member function. A
+// member function pointer is (address, this adjustment) in the Itanium C++
+// ABI, with an odd first word for a virtual member (a vtable offset): those
+// have no address of their own and give null.
+template <auto Fn>
+const void* NativeEntryOf()
+{
+    if constexpr (std::is_member_function_pointer_v<decltype(Fn)>)
+    {
+        static_assert(sizeof(Fn) == 2 * sizeof(uintptr_t), "member function pointers of the Itanium C++ ABI");
+        auto fn = Fn;
+        uintptr_t words[2];
+        std::memcpy(words, &fn, sizeof words);
+        return (words[0] & 1) != 0 ? nullptr : reinterpret_cast<const void*>(words[0]);
+    }
+    else
+        return reinterpret_cast<const void*>(Fn);
 }
 
 // ---- Definition ---------------------------------------------------------------
@@ -440,6 +461,11 @@ public:
         using Traits = FunctionTraits<decltype(Fn)>;
         ScriptMethod* m = AddMethod(m_Class, name, Traits::kStatic, TypeOf<typename Traits::Return>(), &InvokeThunk<Fn>);
         Traits::ParameterTypes(m->parameters);
+        m->nativeEntry = NativeEntryOf<Fn>();
+        if constexpr (std::is_void_v<typename Traits::Class>)
+            m->nativeClassName = typeid(T).name();
+        else
+            m->nativeClassName = typeid(std::remove_cv_t<typename Traits::Class>).name();
         FinishMethod(m);
         return m;
     }

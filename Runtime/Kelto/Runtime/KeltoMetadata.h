@@ -119,6 +119,11 @@ struct ScriptMethod
     bool isGenericDefinition = false;
     MethodInvoker invoker = nullptr;
     MetaVector<ScriptClass*> attributes;
+    // Where the C++ function starts (null for virtual members, whose address
+    // depends on the object) and the mangled name of the C++ class that
+    // declares it: how stack traces tell script frames from native ones.
+    const void* nativeEntry = nullptr;
+    const char* nativeClassName = nullptr;
 
     int ParameterCount() const { return static_cast<int>(parameters.size()); }
 };

@@ -18,6 +18,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoDeclare.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Threads/Mutex.h"
@@ -376,6 +377,17 @@ void Throw(System::Exception* exception)
 {
     if (exception == nullptr)
         exception = New<System::NullReferenceException>();
+    // The trace is where the exception was first raised: throwing it again
+    // from a handler keeps the place of the fault.
+    if (exception->_nativeTrace == nullptr)
+    {
+        constexpr int kMaxFrames = 64;
+        void* addresses[kMaxFrames];
+        int count = CaptureNativeStack(addresses, kMaxFrames, 0);
+        auto* trace = Array<void*>::New(count);
+        std::memcpy(trace->Elements(), addresses, sizeof(void*) * static_cast<size_t>(count));
+        exception->_nativeTrace = trace;
+    }
     throw ScriptThrow(exception);
 }
 
@@ -602,6 +614,7 @@ void FinishMethod(ScriptMethod* m)
         AppendTypeName(m->signature, m->parameters[i]);
     }
     m->signature += ')';
+    NoteScriptMethod(m);
 }
 
 MetaString TypeName(const ScriptType* type)

@@ -2,6 +2,7 @@
 // exceptions and the generic definitions; and the list that opens them.
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
+#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 
 namespace Kelto
 {
@@ -250,6 +251,18 @@ String* Exception::get_Message()
     text += GetKeltoClass()->name.c_str();
     text += "' was thrown.";
     return String::FromUTF8(text);
+}
+
+String* Exception::get_StackTrace()
+{
+    if (_stackTrace == nullptr && _nativeTrace != nullptr)
+    {
+        auto* addresses = static_cast<Kelto::Array<void*>*>(_nativeTrace.Get());
+        Kelto::MetaVector<Kelto::ScriptStackFrame> frames =
+            Kelto::ResolveScriptFrames(addresses->Elements(), addresses->get_Length());
+        _stackTrace = String::FromUTF8(Kelto::FormatRawStackTrace(frames).c_str());
+    }
+    return _stackTrace;
 }
 
 String* Exception::ToString()

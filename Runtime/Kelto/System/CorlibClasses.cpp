@@ -2,6 +2,7 @@
 
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Delegate.h"
+#include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
 #include "Runtime/Kelto/System/Security/Cryptography/MD5.h"
@@ -27,5 +28,7 @@ void DeclareCorlibClasses()
     ClassOf<System::Net::Sockets::NetworkStream>();
     ClassOf<System::Net::Sockets::TcpClient>();
     ClassOf<System::Net::Sockets::TcpListener>();
+    ClassOf<System::Diagnostics::StackFrame>();
+    ClassOf<System::Diagnostics::StackTrace>();
 }
 }  // namespace Kelto

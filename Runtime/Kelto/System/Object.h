@@ -137,12 +137,22 @@ public:
     }
     virtual String* get_Message();
     Exception* get_InnerException() { return _innerException; }
-    String* get_StackTrace() { return _stackTrace; }
+    // The script frames between the raise and the runtime, innermost first,
+    // in the runtime's raw form (Runtime/KeltoStackTrace.h); null for an
+    // exception that was never raised.
+    String* get_StackTrace();
     String* ToString() override;
+    // The error code a subclass gives its exceptions (0 unless it sets one).
+    int32_t get_HResult() const { return _HResult; }
+    void set_HResult(int32_t value) { _HResult = value; }
 
     KELTO_MEMBER(String*, _message, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Exception*, _innerException, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(String*, _stackTrace, .Flags(Kelto::kFieldPrivate));
+    // Return addresses captured when the exception was raised; turned into
+    // _stackTrace when it is first read.
+    KELTO_MEMBER(Array*, _nativeTrace, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, _HResult, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace System
 

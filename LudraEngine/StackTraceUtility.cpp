@@ -1,0 +1,265 @@
+#include "LudraEngine/StackTraceUtility.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
+#include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
+
+namespace LudraEngine
+{
+System::String* StackTraceUtility::projectFolder = nullptr;
+
+namespace
+{
+// The texts of the formatted trace.
+constexpr std::string_view kNamespaceSeparator = ".";
+constexpr std::string_view kMemberSeparator = ":";
+constexpr std::string_view kArgumentsOpener = "(";
+constexpr std::string_view kArgumentSeparator = ", ";
+constexpr std::string_view kCloser = ")";
+constexpr std::string_view kLineBreak = "\n";
+constexpr std::string_view kLocationOpener = " (at ";
+constexpr std::string_view kTypeMessageSeparator = ": ";
+constexpr std::string_view kRethrowPrefix = "Rethrow as ";
+// Frames of the logging class itself carry no location.
+constexpr std::string_view kUnlocatedClass = "Debug";
+constexpr std::string_view kUnlocatedNamespace = "LudraEngine";
+
+// The cleaner's markers. The frame prefix, the address opener and closer
+// and the in-file marker are those of the runtime's raw traces.
+constexpr std::string_view kSystemPrefixes[] = {"System.", "LudraEngine.", "LudraEngineInternal.",
+                                                "LudraEditor.", "Kelto.", "KeltoCore."};
+constexpr std::string_view kHiddenFramePrefix = "(hidden)";
+constexpr std::string_view kEndOfTracePrefix = "--- End of";
+constexpr std::string_view kSystemArgumentsMarker = "(";
+constexpr std::string_view kDroppedTexts[] = {"LudraEngine.Debug:Internal_Log", "LudraEngine.Debug:Log",
+                                              "LudraEngine.StackTraceUtility:"};
+constexpr std::string_view kInternalFrameOpener = "[native";
+constexpr std::string_view kBracketCloser = Kelto::kRawAddressCloser;
+constexpr std::string_view kFramePrefix = Kelto::kRawFramePrefix;
+constexpr std::string_view kAddressOpener = Kelto::kRawAddressOpener;
+constexpr std::string_view kInFileMarker = Kelto::kRawInFileMarker;
+constexpr std::string_view kWrapperText = "(wrapper) ";
+static_assert(kFramePrefix.size() == 3 && kInFileMarker.size() == 5, "the cleaner removes exactly that many characters");
+
+std::string Utf8(System::String* s)
+{
+    return s ? s->ToUTF8() : std::string();
+}
+
+bool StartsWith(std::string_view text, std::string_view prefix)
+{
+    return text.substr(0, prefix.size()) == prefix;
+}
+
+bool IsWhiteSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+std::string Trim(std::string_view text)
+{
+    size_t begin = 0, end = text.size();
+    while (begin < end && IsWhiteSpace(text[begin]))
+        ++begin;
+    while (end > begin && IsWhiteSpace(text[end - 1]))
+        --end;
+    return std::string(text.substr(begin, end - begin));
+}
+
+void RemoveAll(std::string& text, std::string_view what)
+{
+    if (what.empty())
+        return;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
+}
+
+bool IsSystemLine(std::string_view line)
+{
+    for (std::string_view prefix : kSystemPrefixes)
+        if (StartsWith(line, prefix))
+            return true;
+    return false;
+}
+}  // namespace
+
+void StackTraceUtility::SetProjectFolder(System::String* folder)
+{
+    projectFolder = folder;
+}
+
+__attribute__((noinline)) System::String* StackTraceUtility::ExtractStackTrace()
+{
+    System::String* text = ExtractFormattedStackTrace(Kelto::New<System::Diagnostics::StackTrace>(1, true));
+    asm volatile("");  // keeps this frame on the stack the trace skips
+    return text;
+}
+
+System::String* StackTraceUtility::ExtractFormattedStackTrace(System::Diagnostics::StackTrace* stackTrace)
+{
+    std::string text;
+    text.reserve(255);
+    std::string folder = Utf8(projectFolder);
+    int32_t count = Kelto::NotNull(stackTrace)->get_FrameCount();
+    for (int32_t i = 0; i < count; ++i)
+    {
+        System::Diagnostics::StackFrame* frame = stackTrace->GetFrame(i);
+        const Kelto::ScriptMethod* m = frame ? frame->GetMethod() : nullptr;
+        if (m == nullptr || m->klass == nullptr)
+            continue;
+        const Kelto::ScriptClass* c = m->klass;
+        if (!c->nameSpace.empty())
+            text.append(c->nameSpace.c_str()).append(kNamespaceSeparator);
+        text.append(c->name.c_str()).append(kMemberSeparator).append(m->name.c_str()).append(kArgumentsOpener);
+        for (size_t p = 0; p < m->parameters.size(); ++p)
+        {
+            if (p > 0)
+                text.append(kArgumentSeparator);
+            text.append(Kelto::ParameterTypeName(m->parameters[p]).c_str());
+        }
+        text.append(kCloser);
+        System::String* fileName = frame->GetFileName();
+        if (fileName == nullptr ||
+            (std::string_view(c->name.c_str()) == kUnlocatedClass && std::string_view(c->nameSpace.c_str()) == kUnlocatedNamespace))
+        {
+            text.append(kLineBreak);
+            continue;
+        }
+        std::string file = fileName->ToUTF8();
+        if (!folder.empty() && StartsWith(file, folder))
+            file.erase(0, folder.size());
+        text.append(kLocationOpener).append(file).append(kMemberSeparator);
+        text.append(std::to_string(frame->GetFileLineNumber())).append(kCloser).append(kLineBreak);
+    }
+    return System::String::FromUTF8(text);
+}
+
+System::String* StackTraceUtility::ExtractStringFromException(System::Object* exception)
+{
+    System::String* message = System::String::Empty();
+    System::String* trace = System::String::Empty();
+    ExtractStringFromExceptionInternal(exception, message, trace);
+    return System::String::FromUTF8(Utf8(message) + std::string(kLineBreak) + Utf8(trace));
+}
+
+__attribute__((noinline)) void StackTraceUtility::ExtractStringFromExceptionInternal(System::Object* exceptiono,
+                                                                                   System::String*& message,
+                                                                                   System::String*& stackTrace)
+{
+    if (exceptiono == nullptr)
+        Kelto::Raise<System::ArgumentException>("ExtractStringFromException called with null exception");
+    auto* e = dynamic_cast<System::Exception*>(exceptiono);
+    if (e == nullptr)
+        Kelto::Raise<System::ArgumentException>("ExtractStringFromException called with an object that is not an exception");
+
+    System::String* firstTrace = e->get_StackTrace();
+    std::string buffer;
+    buffer.reserve(firstTrace ? 2 * static_cast<size_t>(firstTrace->get_Length()) : 512);
+    std::string messageText;
+    std::string trace;
+    for (; e != nullptr; e = e->get_InnerException())
+    {
+        std::string own = Utf8(e->get_StackTrace());
+        trace = trace.empty() ? own : own + std::string(kLineBreak) + trace;
+        std::string typeText = e->GetKeltoClass()->name.c_str();
+        std::string exceptionMessage = Utf8(e->get_Message());
+        if (!Trim(exceptionMessage).empty())
+            typeText += std::string(kTypeMessageSeparator) + exceptionMessage;
+        messageText = typeText;
+        if (e->get_InnerException() != nullptr)
+            trace = std::string(kRethrowPrefix) + typeText + std::string(kLineBreak) + trace;
+    }
+    buffer.append(trace).append(kLineBreak);
+    buffer.append(Utf8(ExtractFormattedStackTrace(Kelto::New<System::Diagnostics::StackTrace>(1, true))));
+    message = System::String::FromUTF8(messageText);
+    stackTrace = System::String::FromUTF8(buffer);
+    asm volatile("");
+}
+
+bool StackTraceUtility::IsSystemStacktraceType(System::String* name)
+{
+    return IsSystemLine(Utf8(Kelto::NotNull(name)));
+}
+
+System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldString, bool stripEngineInternalInformation)
+{
+    if (oldString == nullptr)
+        return System::String::Empty();
+    const bool strip = stripEngineInternalInformation;
+    std::string old = oldString->ToUTF8();
+    std::string folder = Utf8(projectFolder);
+    std::vector<std::string> lines;
+    for (size_t start = 0;;)
+    {
+        size_t end = old.find('\n', start);
+        lines.push_back(Trim(std::string_view(old).substr(start, end == std::string::npos ? end : end - start)));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    std::string buffer;
+    buffer.reserve(old.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+    {
+        std::string line = lines[i];
+        if (line.empty() || line[0] == '\n')
+            continue;
+        if (StartsWith(line, kHiddenFramePrefix))
+            continue;
+        if (strip && StartsWith(line, kEndOfTracePrefix))
+            break;
+        if (strip && i + 1 < lines.size() && IsSystemLine(line))
+        {
+            if (IsSystemLine(lines[i + 1]))
+                continue;
+            size_t at = line.find(kSystemArgumentsMarker);
+            if (at != std::string::npos)
+                line.erase(at);
+        }
+        bool dropped = false;
+        for (std::string_view text : kDroppedTexts)
+            dropped = dropped || line.find(text) != std::string::npos;
+        if (dropped)
+            continue;
+        if (strip && StartsWith(line, kInternalFrameOpener) && line.size() >= kBracketCloser.size() &&
+            line.compare(line.size() - kBracketCloser.size(), kBracketCloser.size(), kBracketCloser) == 0)
+            continue;
+        if (StartsWith(line, kFramePrefix))
+            line.erase(0, kFramePrefix.size());
+        if (size_t p = line.find(kAddressOpener); p != std::string::npos)
+        {
+            size_t q = line.find(kBracketCloser, p + 1);
+            if (q != std::string::npos)
+                line.erase(p, q - p + kBracketCloser.size());
+        }
+        RemoveAll(line, kWrapperText);
+        RemoveAll(line, folder);
+        for (char& c : line)
+            if (c == '\\')
+                c = '/';
+        if (size_t p = line.rfind(kInFileMarker); p != std::string::npos)
+        {
+            line.erase(p, kInFileMarker.size());
+            line.insert(p, kLocationOpener);
+            line.append(kCloser);
+        }
+        buffer.append(line).append(kLineBreak);
+    }
+    return System::String::FromUTF8(buffer);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::StackTraceUtility, "LudraEngine.dll", "LudraEngine", "StackTraceUtility")
+{
+    c.StaticField("projectFolder", &LudraEngine::StackTraceUtility::projectFolder, Kelto::kFieldPrivate);
+    KELTO_STATIC_METHOD(SetProjectFolder);
+    KELTO_STATIC_METHOD(ExtractStackTrace);
+    KELTO_STATIC_METHOD(ExtractFormattedStackTrace);
+    KELTO_STATIC_METHOD(ExtractStringFromException);
+    KELTO_STATIC_METHOD(ExtractStringFromExceptionInternal);
+    KELTO_STATIC_METHOD(IsSystemStacktraceType);
+    KELTO_STATIC_METHOD(PostprocessStacktrace);
+}

@@ -1,0 +1,35 @@
+// The formatter of script stack traces the bridge logs with: the current
+// script call stack, an exception chain as a message and a trace, and raw
+// traces cleaned for display.
+#pragma once
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace System::Diagnostics
+{
+class StackTrace;
+}
+
+namespace LudraEngine
+{
+class StackTraceUtility : public System::Object
+{
+    KELTO_CLASS(StackTraceUtility, System::Object)
+public:
+    static void SetProjectFolder(System::String* folder);
+    // The current script stack without this method's frame, with files and lines.
+    static System::String* ExtractStackTrace();
+    // One line per frame: "Ns.Class:Method(Type, Type) (at file:line)".
+    static System::String* ExtractFormattedStackTrace(System::Diagnostics::StackTrace* stackTrace);
+    static System::String* ExtractStringFromException(System::Object* exception);
+    // `message`: the innermost exception's "Type: message"; `stackTrace`: the
+    // chain's traces (innermost first) followed by the current stack.
+    static void ExtractStringFromExceptionInternal(System::Object* exceptiono, System::String*& message,
+                                                   System::String*& stackTrace);
+    static bool IsSystemStacktraceType(System::String* name);
+    static System::String* PostprocessStacktrace(System::String* oldString, bool stripEngineInternalInformation);
+
+    // A script static: its storage is a root of the collector.
+    static System::String* projectFolder;
+};
+}  // namespace LudraEngine
