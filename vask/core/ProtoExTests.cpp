@@ -10,6 +10,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/ProtoEx.h"
 #include "Tests/LogCapture.h"
+#include "Tests/EngineApiTestSupport.h"
 #include "Tests/ProtoTestSupport.h"
 
 using namespace vask::core;
@@ -246,7 +247,7 @@ class ProtoExTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        Kelto::Initialize();
+        LudraEngine::testing::StartScripting();  // failing setters are logged through Debug
         RawProtoExIDs::Touch();
         if (MessageMapping::Has(Example::KeltoStaticClass()))
             return;
