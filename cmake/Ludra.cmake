@@ -67,10 +67,11 @@ if(CCACHE_PROGRAM)
 endif()
 
 # Test files are checks, not engine code: in the optimised builds they are
-# compiled at -O1 without variable tracking, which halves their compile time
-# (the code generation of the expanded checks dominates it). The libraries
-# under test keep the flags of the build type.
-set(LUDRA_TEST_COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>")
+# compiled without optimisation, which takes a fifth to a third off their
+# compile time (the code generation of the expanded checks dominates it) and
+# costs the test run nothing measurable (the work under test is in the
+# libraries, which keep the flags of the build type).
+set(LUDRA_TEST_COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O0>")
 
 # The default build keeps line tables only (-g1): stack traces, sanitizer
 # reports and profilers still name file and line, and the debug-information
@@ -177,6 +178,13 @@ function(_ludra_make_target name files)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
     target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
     _ludra_library_pch(${name} "${copts}")
+    if(LUDRA_UNITY)
+      # In a batch every source file is an included file, so the warning
+      # about a type using a file-local type would fire on every file-local
+      # helper held by a file-local class.
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_UNITY_BATCH})
+      target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
+    endif()
     target_link_libraries(${name} PUBLIC ${deps})
   else()
     # Headers only.
@@ -285,4 +293,19 @@ function(ludra_finalize)
   foreach(name IN LISTS targets)
     _ludra_make_target(${name} "${files_of_${name}}")
   endforeach()
+
+  # Every library with sources, without tests, tools or benchmarks: what CI
+  # builds file by file to show that each source compiles on its own
+  # includes (the batches of the default build would hide a missing one).
+  set(libraries)
+  foreach(name IN LISTS targets)
+    get_property(kind GLOBAL PROPERTY LUDRA_KIND_${name})
+    if(kind STREQUAL "library" AND TARGET ${name})
+      get_target_property(type ${name} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        list(APPEND libraries ${name})
+      endif()
+    endif()
+  endforeach()
+  add_custom_target(ludra_libraries DEPENDS ${libraries})
 endfunction()

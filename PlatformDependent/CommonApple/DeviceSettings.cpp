@@ -24,7 +24,7 @@ bool _ios70orNewer = true, _ios80orNewer = true, _ios81orNewer = true, _ios82orN
 
 namespace
 {
-std::recursive_mutex gMutex;
+std::recursive_mutex gSettingsMutex;
 
 // Every string ever handed out stays in this list, so a pointer given to a
 // caller lives as long as the process even after a test changes the root.
@@ -298,7 +298,7 @@ void SetSystemVersionFlags(const char* version)
 
 void SetDeviceProfile(const DeviceProfile* profile)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     gProfileSet = profile != nullptr;
     if (profile != nullptr)
         gProfile = *profile;
@@ -307,14 +307,14 @@ void SetDeviceProfile(const DeviceProfile* profile)
 
 const DeviceProfile& GetDeviceProfile()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     return ProfileLocked();
 }
 
 bool LoadDeviceProfile(const char* path, DeviceProfile& profile)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(gMutex);
+        std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
         profile = HostProfileLocked();
     }
     std::FILE* file = std::fopen(path, "rb");
@@ -394,7 +394,7 @@ bool LoadDeviceProfile(const char* path, DeviceProfile& profile)
 
 void SetShellDataRoot(const std::string& root)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     gRoot = root;
     gRootSet = !root.empty();
     ResetFactsLocked();
@@ -402,19 +402,19 @@ void SetShellDataRoot(const std::string& root)
 
 std::string GetShellDataRoot()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     return RootLocked();
 }
 
 void SetApplicationDirOverride(const std::string& folder)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     gApplicationOverride = folder;
 }
 
 const char* LudraApplicationDir()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (!gApplicationOverride.empty())
         return Keep(gApplicationOverride);
     const std::string root = RootLocked();
@@ -423,28 +423,28 @@ const char* LudraApplicationDir()
 
 const char* LudraDocumentsDir()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     const std::string root = RootLocked();
     return Keep(root.empty() ? Join(XdgFolder("XDG_DATA_HOME", ".local/share"), "ludra3d") : Join(root, "Documents"));
 }
 
 const char* LudraLibraryDir()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     const std::string root = RootLocked();
     return Keep(root.empty() ? Join(XdgFolder("XDG_CONFIG_HOME", ".config"), "ludra3d") : Join(root, "Library"));
 }
 
 const char* LudraCachesDir()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     const std::string root = RootLocked();
     return Keep(root.empty() ? Join(XdgFolder("XDG_CACHE_HOME", ".cache"), "ludra3d") : Join(root, "Caches"));
 }
 
 std::string LudraUserConfigBaseDir()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     const std::string root = RootLocked();
     return root.empty() ? XdgFolder("XDG_CONFIG_HOME", ".config") : Join(root, ".config");
 }
@@ -461,7 +461,7 @@ const char* const* LudraFontDirs()
 
 const char* LudraVendorIdentifier()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (gVendorIdentifier == nullptr)
         gVendorIdentifier = Keep(VendorIdentifierLocked());
     return gVendorIdentifier;
@@ -469,34 +469,34 @@ const char* LudraVendorIdentifier()
 
 const char* LudraDeviceName()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     const std::string& name = ProfileLocked().name;
     return name.empty() ? nullptr : Keep(name);
 }
 
 const char* LudraSystemName()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     const std::string& name = ProfileLocked().systemName;
     return name.empty() ? nullptr : Keep(name);
 }
 
 const char* LudraSystemVersion()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     const std::string& version = ProfileLocked().systemVersion;
     return version.empty() ? nullptr : Keep(version);
 }
 
 const char* LudraDeviceModel()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     return Keep(ProfileLocked().model);
 }
 
 int LudraDeviceCPUCount()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (gCPUCount > 0)
         return gCPUCount;
     const int profiled = ProfileLocked().cpuCount;
@@ -564,7 +564,7 @@ float DeviceDPIForGeneration(int generation)
 
 int LudraDeviceGeneration()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (gGeneration == 0)
         gGeneration = DeviceGenerationForModel(ProfileLocked().model.c_str());
     return gGeneration;
@@ -572,7 +572,7 @@ int LudraDeviceGeneration()
 
 float LudraDeviceDPI()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (gDPI < 0)
     {
         const float dpi = DeviceDPIForGeneration(LudraDeviceGeneration());
@@ -584,7 +584,7 @@ float LudraDeviceDPI()
 
 const char* LudraDeviceUniqueIdentifier()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (gUniqueIdentifier != nullptr)
         return gUniqueIdentifier;
     if (!_ios70orNewer)
@@ -618,7 +618,7 @@ const char* LudraDeviceUniqueIdentifier()
 
 bool IsIdleTimerEnabled()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     return gIdleTimerEnabled;
 }
 
@@ -626,7 +626,7 @@ void SetIdleTimerEnabled(bool enabled)
 {
     void (*handler)(bool) = nullptr;
     {
-        std::lock_guard<std::recursive_mutex> lock(gMutex);
+        std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
         gIdleTimerEnabled = enabled;
         handler = gIdleTimerHandler;
     }
@@ -636,7 +636,7 @@ void SetIdleTimerEnabled(bool enabled)
 
 void SetIdleTimerHandler(void (*handler)(bool enabled))
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     gIdleTimerHandler = handler;
 }
 
@@ -644,7 +644,7 @@ double GetTimeSinceStartup()
 {
     static bool started = false;
     static std::chrono::steady_clock::time_point start;
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (!started)
     {
         started = true;
@@ -666,7 +666,7 @@ const char* GetLaunchScreenXib()
     const std::string* name = GetMainBundleInfo().Find("UILaunchStoryboardName");
     if (name == nullptr)
         return nullptr;
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     return Keep(*name);
 }
 
@@ -710,7 +710,7 @@ std::string GetProcessorType()
 
 int GetPhysicalMemoryMB()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);
     if (gPhysicalMemoryMB != 0)
         return gPhysicalMemoryMB;
     const long pages = sysconf(_SC_PHYS_PAGES);

@@ -35,7 +35,7 @@ bool ReadBounded(const std::string& path, size_t limit, std::string& out, bool& 
     return read;
 }
 
-std::mutex gMutex;
+std::mutex gInfoMutex;
 // Dictionaries are never destroyed: callers may hold references, and the
 // process uses them until it ends.
 InfoDictionary* gMain = nullptr;
@@ -147,7 +147,7 @@ std::vector<std::string> InfoDictionary::GetList(const std::string& key) const
 
 const InfoDictionary& GetMainBundleInfo()
 {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gInfoMutex);
     const std::string folder = LudraApplicationDir();
     if (gMainFolder == nullptr)
         gMainFolder = new std::string();
@@ -174,7 +174,7 @@ const InfoDictionary& GetMainBundleInfo()
 
 void ReloadMainBundleInfo()
 {
-    std::lock_guard<std::mutex> lock(gMutex);
+    std::lock_guard<std::mutex> lock(gInfoMutex);
     if (gMainFolder != nullptr)
         *gMainFolder = std::string("\n");  // no folder has this name: the next read reloads
 }

@@ -49,7 +49,7 @@ struct Store
     std::string loadedPath;
 };
 
-std::recursive_mutex gMutex;
+std::recursive_mutex gPrefsMutex;
 
 // Never destroyed: the store is used until the process ends, after the
 // engine's memory manager (which serves operator new) has gone.
@@ -269,7 +269,7 @@ bool Put(const std::string& rawKey, Value value)
     const std::string key = GetPreferencesKey(rawKey);
     if (key.size() > PlayerPrefs::kMaxKeyBytes || value.Bytes() > PlayerPrefs::kMaxStringBytes)
         return false;
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     Store& store = GetStore();
     LoadLocked(store);
     auto found = store.values.find(key);
@@ -337,34 +337,34 @@ bool SetString(const std::string& key, const std::string& value)
 
 int32_t GetInt(const std::string& key, int32_t defaultValue)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     const Value* value = FindLocked(key);
     return value != nullptr && value->kind == 'i' ? value->integer : defaultValue;
 }
 
 float GetFloat(const std::string& key, float defaultValue)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     const Value* value = FindLocked(key);
     return value != nullptr && value->kind == 'f' ? value->real : defaultValue;
 }
 
 std::string GetString(const std::string& key, const std::string& defaultValue)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     const Value* value = FindLocked(key);
     return value != nullptr && value->kind == 's' ? value->text : defaultValue;
 }
 
 bool HasKey(const std::string& key)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     return FindLocked(key) != nullptr;
 }
 
 void DeleteKey(const std::string& key)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     Store& store = GetStore();
     LoadLocked(store);
     auto found = store.values.find(GetPreferencesKey(key));
@@ -377,7 +377,7 @@ void DeleteKey(const std::string& key)
 
 bool Sync()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     Store& store = GetStore();
     LoadLocked(store);
     if (!store.writable)
@@ -439,20 +439,20 @@ bool Sync()
 
 void SetPlayerPrefsPath(const std::string& path)
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     GetStore().explicitPath = path;
     GetStore().loaded = false;
 }
 
 std::string GetPlayerPrefsPath()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     return PathLocked(GetStore());
 }
 
 void DiscardPlayerPrefsMemory()
 {
-    std::lock_guard<std::recursive_mutex> lock(gMutex);
+    std::lock_guard<std::recursive_mutex> lock(gPrefsMutex);
     Store& store = GetStore();
     store.loaded = false;
     store.dirty = false;

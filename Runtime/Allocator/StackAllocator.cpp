@@ -3,19 +3,16 @@
 #include "Runtime/Allocator/AsanPoisoning.h"
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Utilities/Align.h"
 
 #include <cstring>
 
 namespace
 {
-inline uintptr_t RoundUp(uintptr_t x, size_t align)
-{
-    return (x + align - 1) & ~static_cast<uintptr_t>(align - 1);
-}
 
 inline int OverflowAlign(int align)
 {
-    return static_cast<int>(RoundUp(static_cast<uintptr_t>(align), 16));
+    return static_cast<int>(AlignUp(static_cast<uintptr_t>(align), 16));
 }
 
 BaseAllocator* OverflowAllocator()
@@ -73,11 +70,11 @@ bool StackAllocator::InBlock(const void* p) const
 void* StackAllocator::Allocate(size_t size, int align)
 {
     const size_t alignment = static_cast<size_t>(align);
-    const size_t header = RoundUp(kHeaderSize, alignment);
-    const uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(Top()), alignment);
+    const size_t header = AlignUp(kHeaderSize, alignment);
+    const uintptr_t start = AlignUp(reinterpret_cast<uintptr_t>(Top()), alignment);
     const size_t offset = start - reinterpret_cast<uintptr_t>(m_Block);
     if (m_Block != nullptr && offset < m_BlockSize && size < m_BlockSize &&
-        m_BlockSize - offset >= RoundUp(size + header, alignment))
+        m_BlockSize - offset >= AlignUp(size + header, alignment))
     {
         auto* p = reinterpret_cast<unsigned char*>(start) + header;
         AsanUnpoison(reinterpret_cast<void*>(start), header + size);
@@ -140,7 +137,7 @@ void* StackAllocator::Reallocate(void* p, size_t size, int align)
     if (InBlock(p))
     {
         const size_t oldSize = SizeOf(p);
-        const uintptr_t topAligned = RoundUp(reinterpret_cast<uintptr_t>(Top()), alignment);
+        const uintptr_t topAligned = AlignUp(reinterpret_cast<uintptr_t>(Top()), alignment);
         const intptr_t freeBytes =
             static_cast<intptr_t>(m_BlockSize) - static_cast<intptr_t>(topAligned - reinterpret_cast<uintptr_t>(m_Block));
         const size_t freeSpace = freeBytes > 0 ? static_cast<size_t>(freeBytes) : 0;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "Runtime/Utilities/Align.h"
+
 namespace
 {
 constexpr size_t kAlign = 16;
@@ -54,10 +56,6 @@ inline void* Payload(Block* b)
 inline Block* FromPayload(const void* p)
 {
     return reinterpret_cast<Block*>(const_cast<char*>(static_cast<const char*>(p)) - kHeader);
-}
-inline size_t RoundUp(size_t x, size_t a)
-{
-    return (x + a - 1) & ~(a - 1);
 }
 inline int Log2(size_t x)
 {
@@ -189,19 +187,19 @@ void SplitTail(TlsfHeap* h, Block* b, size_t size)
 
 size_t Adjust(size_t size)
 {
-    size = RoundUp(size == 0 ? 1 : size, kAlign);
+    size = AlignUp(size == 0 ? 1 : size, kAlign);
     return size < kMinPayload ? kMinPayload : size;
 }
 }
 
 size_t TlsfOverhead()
 {
-    return RoundUp(sizeof(TlsfHeap), kAlign);
+    return AlignUp(sizeof(TlsfHeap), kAlign);
 }
 
 TlsfHeap* TlsfCreate(void* memory, size_t bytes)
 {
-    const uintptr_t start = RoundUp(reinterpret_cast<uintptr_t>(memory), kAlign);
+    const uintptr_t start = AlignUp(reinterpret_cast<uintptr_t>(memory), kAlign);
     const size_t lost = start - reinterpret_cast<uintptr_t>(memory);
     const size_t needed = lost + TlsfOverhead() + 2 * kHeader + kMinPayload;
     if (bytes < needed)
@@ -249,9 +247,9 @@ void* TlsfMemalign(TlsfHeap* h, size_t align, size_t size)
     if (b == nullptr)
         return nullptr;
     const uintptr_t payload = reinterpret_cast<uintptr_t>(Payload(b));
-    uintptr_t aligned = RoundUp(payload, align);
+    uintptr_t aligned = AlignUp(payload, align);
     if (aligned != payload && aligned - payload < minGap)
-        aligned = RoundUp(payload + minGap, align);
+        aligned = AlignUp(payload + minGap, align);
     const size_t gap = aligned - payload;
     if (gap != 0)
     {

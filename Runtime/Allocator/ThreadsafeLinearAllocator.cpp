@@ -2,6 +2,7 @@
 
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Utilities/Align.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 #include <cstring>
@@ -11,10 +12,6 @@ namespace
 {
 constexpr uint64_t kUsedMask = 0xFFFFFFFFull;
 
-inline uintptr_t RoundUp(uintptr_t x, size_t align)
-{
-    return (x + align - 1) & ~static_cast<uintptr_t>(align - 1);
-}
 
 struct Header
 {
@@ -43,7 +40,7 @@ inline void WriteMarker(void* p, uint32_t marker)
 
 void* PlaceAllocation(unsigned char* raw, size_t size, size_t align, bool overflow, int blockIndex)
 {
-    auto* p = reinterpret_cast<unsigned char*>(RoundUp(reinterpret_cast<uintptr_t>(raw) + sizeof(Header), align));
+    auto* p = reinterpret_cast<unsigned char*>(AlignUp(reinterpret_cast<uintptr_t>(raw) + sizeof(Header), align));
     const uint32_t distance = static_cast<uint32_t>(p - raw);
     Header h;
     h.size = size;

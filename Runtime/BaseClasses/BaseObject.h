@@ -101,6 +101,9 @@ public:
 
     static constexpr int32_t kClassID = ClassID_Object;
     static constexpr int32_t kMaxClassIDCapacity = 301;
+    // The hide flag that keeps an object out of saving and out of the
+    // destruction of a level's objects.
+    static constexpr int kHideFlagDontSave = 4;
 
     Object(MemLabelId label, ObjectCreationMode mode);
     virtual ~Object();

@@ -84,7 +84,7 @@ struct NameLists
 NameLists* gLists = nullptr;
 std::mutex gListsMutex;
 
-bool ByName(const NameIndex& a, const NameIndex& b)
+bool NameIndexByName(const NameIndex& a, const NameIndex& b)
 {
     return std::strcmp(a.name, b.name) < 0;
 }
@@ -128,7 +128,7 @@ NameLists* BuildLists()
         lists->texEnvs.push_back({kTexEnvNames[i], i});
 
     for (auto* list : {&lists->instanceMatrices, &lists->vectors, &lists->matrices, &lists->texEnvs})
-        std::sort(list->begin(), list->end(), ByName);
+        std::sort(list->begin(), list->end(), NameIndexByName);
     return lists;
 }
 
@@ -143,7 +143,7 @@ bool Find(const std::vector<NameIndex>& list, const char* name, int* index)
     if (name == nullptr)
         return false;
     const NameIndex key {name, 0};
-    auto it = std::lower_bound(list.begin(), list.end(), key, ByName);
+    auto it = std::lower_bound(list.begin(), list.end(), key, NameIndexByName);
     if (it == list.end() || std::strcmp(it->name, name) != 0)
         return false;
     if (index != nullptr)

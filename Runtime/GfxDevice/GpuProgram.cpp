@@ -135,7 +135,7 @@ uint8_t* WriteValue(const GpuProgramParameters::ValueParameter& p, const void* s
     return out + GpuProgramParameters::kVectorBytes;
 }
 
-bool ByName(const GpuProgramParameters::ValueParameter& a, const GpuProgramParameters::ValueParameter& b)
+bool ValueParameterByName(const GpuProgramParameters::ValueParameter& a, const GpuProgramParameters::ValueParameter& b)
 {
     return a.name < b.name;
 }
@@ -343,13 +343,13 @@ void GpuProgramParameters::MakeReady()
     if (m_Status == 2)
         return;
     m_NamedParams.clear();
-    std::stable_sort(m_ValueParams.begin(), m_ValueParams.end(), ByName);
+    std::stable_sort(m_ValueParams.begin(), m_ValueParams.end(), ValueParameterByName);
     for (size_t i = 0; i < m_ValueParams.size(); ++i)
         m_NamedParams.push_back({m_ValueParams[i].name, -1, uint16_t(i)});
     for (size_t b = 0; b < m_ConstantBuffers.size(); ++b)
     {
         std::vector<ValueParameter>& params = m_ConstantBuffers[b].valueParams;
-        std::stable_sort(params.begin(), params.end(), ByName);
+        std::stable_sort(params.begin(), params.end(), ValueParameterByName);
         for (size_t i = 0; i < params.size(); ++i)
             m_NamedParams.push_back({params[i].name, int16_t(b), uint16_t(i)});
     }

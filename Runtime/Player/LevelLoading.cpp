@@ -33,11 +33,10 @@ namespace
 {
 LevelLoading gLevelLoading;
 LateBoundLevelFunction gLateBoundLevel = nullptr;
-constexpr int kDontSaveHideFlag = 4;
 
 bool IsSceneGameObject(Object& object)
 {
-    return !object.IsPersistent() && (object.GetHideFlags() & kDontSaveHideFlag) == 0;
+    return !object.IsPersistent() && (object.GetHideFlags() & Object::kHideFlagDontSave) == 0;
 }
 
 void CompleteAwakeSequence(const char* path, AwakeFromLoadQueue& queue, int mode)
@@ -232,9 +231,9 @@ void LevelLoading::LoadLevel(int index, const std::string& path, AwakeFromLoadQu
         for (int32_t instanceID : referenced)
         {
             Object* object = PPtr<Object>::FromInstanceID(instanceID);
-            if (object != nullptr && (object->GetHideFlags() & kDontSaveHideFlag) == 0)
+            if (object != nullptr && (object->GetHideFlags() & Object::kHideFlagDontSave) == 0)
             {
-                object->SetHideFlags(object->GetHideFlags() | kDontSaveHideFlag);
+                object->SetHideFlags(object->GetHideFlags() | Object::kHideFlagDontSave);
                 marked.push_back(object);
             }
         }
@@ -244,7 +243,7 @@ void LevelLoading::LoadLevel(int index, const std::string& path, AwakeFromLoadQu
     for (Object* object : marked)
     {
         if (Object::IDToPointer(object->GetInstanceID()) == object)
-            object->SetHideFlags(object->GetHideFlags() & ~kDontSaveHideFlag);
+            object->SetHideFlags(object->GetHideFlags() & ~Object::kHideFlagDontSave);
     }
     loadedLevel = index;
     loadedLevelPath = path;

@@ -46,7 +46,6 @@ namespace
 {
 uint8_t g_RuntimeInitialized = 0;
 bool gEngineGraphicsInitialized = false;
-constexpr int kDontSaveHideFlag = 4;
 std::vector<LudraPluginEntry> gPlugins;
 PlayerScriptRuntime gScriptRuntime;
 
@@ -62,7 +61,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
 
 bool IsDontSave(Object& object)
 {
-    return (object.GetHideFlags() & kDontSaveHideFlag) != 0;
+    return (object.GetHideFlags() & Object::kHideFlagDontSave) != 0;
 }
 }  // namespace
 

@@ -5,15 +5,11 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Threads/Semaphore.h"
+#include "Runtime/Utilities/Align.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
-size_t RoundUp(size_t value, size_t alignment)
-{
-    return (value + alignment - 1) & ~(alignment - 1);
-}
-
 size_t Clamp(ptrdiff_t value, size_t size)
 {
     if (value < 0)
@@ -274,9 +270,9 @@ void ThreadedStreamBuffer::WriteStreamingData(const void* data, size_t size, siz
     for (size_t offset = 0; offset < size; offset += chunkSize)
     {
         const size_t n = size - offset < chunkSize ? size - offset : chunkSize;
-        const size_t padded = RoundUp(n, step);
+        const size_t padded = AlignUp(n, step);
         if (alignment > 4)
-            m_Writer.position = RoundUp(m_Writer.position, alignment);
+            m_Writer.position = AlignUp(m_Writer.position, alignment);
         char* target = static_cast<char*>(ReserveWrite(padded));
         std::memcpy(target, source + offset, n);
         if (padded > n)
@@ -295,9 +291,9 @@ void ThreadedStreamBuffer::ReadStreamingData(void* data, size_t size, size_t ali
     for (size_t offset = 0; offset < size; offset += chunkSize)
     {
         const size_t n = size - offset < chunkSize ? size - offset : chunkSize;
-        const size_t padded = RoundUp(n, step);
+        const size_t padded = AlignUp(n, step);
         if (alignment > 4)
-            m_Reader.position = RoundUp(m_Reader.position, alignment);
+            m_Reader.position = AlignUp(m_Reader.position, alignment);
         const char* source = static_cast<const char*>(ReserveRead(padded));
         if (target != nullptr)
             std::memcpy(target + offset, source, n);

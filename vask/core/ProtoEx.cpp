@@ -6,7 +6,7 @@ namespace vask::core
 {
 namespace
 {
-std::string TextOf(System::Object* o)
+std::string DescribeForMessage(System::Object* o)
 {
     System::String* s = o ? o->ToString() : nullptr;
     return s ? s->ToUTF8() : std::string("null");
@@ -20,7 +20,7 @@ int32_t ProtoEx::SerializeAs(Kelto::ScriptClass* type, System::Object* message, 
         Kelto::Raise<System::ArgumentNullException>("Value cannot be null.\nParameter name: message");
     MessageInfo* info = MessageMapping::GetInfo(type);
     if (info == nullptr)
-        Kelto::Raise<System::ArgumentException>("The message's class is not registered: " + TextOf(message));
+        Kelto::Raise<System::ArgumentException>("The message's class is not registered: " + DescribeForMessage(message));
     return InnerSerialize(message, info, buffer, index, data);
 }
 
@@ -63,7 +63,7 @@ int32_t ProtoEx::DeserializeAs(Kelto::ScriptClass* type, ByteArray* data, int32_
     ProtoExTag* tag = nullptr;
     int32_t n = ProtoExHelper::ReadExTag(data, index, tag);
     if (!MessageMapping::Has(tag->id))
-        Kelto::Raise<System::NotSupportedException>("No message class is registered for " + TextOf(tag->id));
+        Kelto::Raise<System::NotSupportedException>("No message class is registered for " + DescribeForMessage(tag->id));
     // A kept target is written in place: it must be of the requested class
     // before anything is stored into it (and the message schema refuses a
     // target of another class than the one named on the wire).

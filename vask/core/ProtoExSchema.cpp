@@ -85,7 +85,7 @@ void CheckInBody(int32_t taken, int32_t left)
         Kelto::Raise<System::ArgumentOutOfRangeException>("A member runs past the end of its message");
 }
 
-std::string TextOf(System::Object* o)
+std::string DescribeValue(System::Object* o)
 {
     if (o == nullptr)
         return "null";
@@ -1156,7 +1156,7 @@ int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out,
                                                             itemDesc->explicitType, itemDesc->explicitTypeElement);
             ProtoExID* ek = ed->GetProtoExID();
             if (ProtoExID::Same(ek, ProtoExID::get_NULL()))
-                Kelto::Raise<System::Exception>("A list element of no writable kind: " + TextOf(e));
+                Kelto::Raise<System::Exception>("A list element of no writable kind: " + DescribeValue(e));
             ProtoExTag* et = ProtoExTag::Create(ek, ed->explicitType, ed->format, 0);
             int32_t g = ProtoExHelper::WriteExTag(et, buffer, p);
             out.Add(p, g);
@@ -1271,14 +1271,14 @@ ProtoExSchema* ProtoExSchemaFactory::Produce(ProtoExTag* tag, ProtoExFieldDesc* 
     {
         info = MessageMapping::GetInfo(kind);
         if (info == nullptr)
-            Kelto::Raise<System::Exception>("No message class is registered for " + TextOf(kind));
+            Kelto::Raise<System::Exception>("No message class is registered for " + DescribeValue(kind));
     }
     else
     {
         info = fieldDesc ? fieldDesc->GetMessageInfo() : nullptr;
         if (info == nullptr)
             Kelto::Raise<System::ArgumentException>(
-                "No registered message class for kind " + (fieldDesc ? TextOf(fieldDesc->GetProtoExID()) : "null") +
+                "No registered message class for kind " + (fieldDesc ? DescribeValue(fieldDesc->GetProtoExID()) : "null") +
                 " of field " + std::to_string(fieldDesc ? fieldDesc->fieldID : 0));
         kind = info->protoExID;
     }

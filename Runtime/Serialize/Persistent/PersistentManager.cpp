@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/File/DataFileFailures.h"
 #include "Runtime/File/FileVFS.h"
@@ -26,7 +27,6 @@ namespace
 {
 std::atomic<BehaviourScriptSetter> gBehaviourScriptSetter{nullptr};
 
-constexpr int32_t kKeltoBehaviourClassID = 114;
 constexpr const char* kResourceImageExtensions[kResourceImageCount] = {"resG", "res", "resS"};
 
 // External references name files by path; only paths inside the data folder
@@ -709,7 +709,7 @@ Object* PersistentManager::ProduceObjectInternal(int32_t serializedFileIndex, Se
         ErrorString("Could not produce class with ID " + std::to_string(classID));
         return nullptr;
     }
-    if (script.localIdentifierInFile != 0 && Object::IsDerivedFromClassID(classID, kKeltoBehaviourClassID))
+    if (script.localIdentifierInFile != 0 && Object::IsDerivedFromClassID(classID, ClassID_KeltoBehaviour))
     {
         int32_t scriptInstanceID = 0;
         LocalSerializedObjectIdentifierToInstanceIDInternal(serializedFileIndex, script, scriptInstanceID);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/File/SerializationCaching/FileCacherRead.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -14,7 +15,6 @@
 
 namespace
 {
-constexpr int32_t kKeltoBehaviourClassID = 114;
 constexpr int32_t kTerrainClassID = 218;
 constexpr int64_t kDefaultResourcesTerrainScriptID = 12000;
 
@@ -426,7 +426,7 @@ bool SerializedFile::RebuildScriptReferences()
 {
     for (auto& [fileID, info] : m_Objects)
     {
-        if (info.classID != kKeltoBehaviourClassID)
+        if (info.classID != ClassID_KeltoBehaviour)
             continue;
         const TypeTree* tree = GetTypeTree(fileID);
         bool found = false;
@@ -485,7 +485,7 @@ void SerializedFile::ApplyClassRemapping()
 {
     for (auto& [fileID, info] : m_Objects)
     {
-        if (info.classID == kKeltoBehaviourClassID)
+        if (info.classID == ClassID_KeltoBehaviour)
         {
             if (info.scriptTypeIndex < 0 || size_t(info.scriptTypeIndex) >= m_ScriptTypes.size())
                 continue;
@@ -565,7 +565,7 @@ bool SerializedFile::GetProduceData(int64_t fileID, int32_t& classID, LocalSeria
 void SerializedFile::ReportMismatch(const ObjectInfo& info, int64_t consumed) const
 {
     char text[512];
-    if (info.classID == kKeltoBehaviourClassID)
+    if (info.classID == ClassID_KeltoBehaviour)
         std::snprintf(text, sizeof(text),
                       "A script behaviour has a different serialization layout when loading. (Read %d bytes but "
                       "expected %d bytes)\nDid you #ifdef LUDRA_EDITOR a section of your serialized properties in any "
