@@ -208,8 +208,7 @@ ludra_library(vask_core
 ludra_library(ludra_content
   FOLDERS
     tools/assetwriter/Content
-  DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core
-  TEST_DEPS ludra_core)
+  DEPS ludra_core ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core)
 
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library

@@ -156,7 +156,7 @@ JobGroup* JobQueue::CreateGroup(unsigned jobCount, JobGroupID dependency)
 
     // The tag stays as the record's previous group left it until the jobs are
     // taken, so the ID that scheduling returns carries this generation.
-    const uint32_t generation = group->jobs.Tag() + 2;
+    const uint32_t generation = group->NextGeneration();
     JobInfo* first = TakeJobNode();
     JobInfo* last = first;
     first->group = group;
@@ -255,7 +255,7 @@ JobGroupID JobQueue::ScheduleJobsForEach(JobForEachFunc function, void* userData
 
 JobGroupID JobQueue::GetJobGroupID(JobGroup* group)
 {
-    return JobGroupID {group, group->jobs.Tag() + 2};
+    return JobGroupID {group, group->NextGeneration()};
 }
 
 bool JobQueue::IsGroupFinished(JobGroupID id)

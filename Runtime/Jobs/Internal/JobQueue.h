@@ -46,6 +46,9 @@ struct JobGroup
     JobGroupID dependency;
 
     JobInfo* FirstJob() const { return static_cast<JobInfo*>(jobs.Peek()); }
+    // The tag moves by one when the jobs are taken and by one more when the
+    // group ends, so the group being filled now is known by the tag two on.
+    uint32_t NextGeneration() const { return jobs.Tag() + 2; }
 };
 
 enum JobQueueFlags : uint32_t

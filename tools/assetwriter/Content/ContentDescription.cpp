@@ -1,5 +1,6 @@
 #include "tools/assetwriter/Content/ContentDescription.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <istream>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Player/AssetBundleManifest.h"
+#include "Runtime/Utilities/Word.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
@@ -24,15 +26,12 @@ bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes)
     if (text.size() % 2 != 0)
         return false;
     bytes.clear();
-    for (size_t i = 0; i < text.size(); i += 2)
-    {
-        char* end = nullptr;
-        const std::string pair = text.substr(i, 2);
-        const long value = std::strtol(pair.c_str(), &end, 16);
-        if (end == nullptr || *end != '\0')
+    // HexStringToBytes reads any text as digits: check them first.
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
             return false;
-        bytes.push_back(uint8_t(value));
-    }
+    bytes.resize(text.size() / 2);
+    HexStringToBytes(text.c_str(), bytes.size(), bytes.data());
     return true;
 }
 

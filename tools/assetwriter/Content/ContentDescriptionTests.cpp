@@ -130,6 +130,9 @@ TEST_F(ContentDescriptionTest, ABadLineStopsTheWriterWithItsNumber)
         {"bundle a\nprefab p.prefab P\nbehaviour A.dll - B\nfield n int 99999999999",
          "line 4: expected a field name, a kind and a value that fits it, after a \"behaviour\" line in \"field n int "
          "99999999999\""},
+        {"bundle a\nprefab p.prefab P\nbehaviour A.dll - B\nfield n bytes +1ff",
+         "line 4: expected a field name, a kind and a value that fits it, after a \"behaviour\" line in \"field n bytes "
+         "+1ff\""},
         {"bundle a\nconfig ../config", "line 2: expected a folder inside the description's folder in \"config ../config\""},
         {"bundle a\ndictionary 12", "line 2: expected a known line in \"dictionary 12\""},
     };
