@@ -226,6 +226,16 @@ ludra_library(ludra_player
        ludra_platform_common ludra_gfxdevice ludra_graphics_caps
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
+# The behaviour side of the script bridge: script records and their method
+# caches, the script behaviour's life cycle, calls into scripts with one
+# argument and messages, coroutines, delayed calls by name, thread attachment.
+ludra_library(ludra_kelto_bridge
+  FOLDERS
+    Runtime/KeltoBridge
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_player
+  TEST_DEPS ludra_engine_api
+  NO_SANITIZER_TESTS)
+
 # The engine's side of the shell: its entry points, the platform events the
 # player loop delivers, the system information it answers.
 ludra_library(ludra_iphone_player

@@ -24,7 +24,11 @@ using Ludra::Component;
 using Ludra::GameObject;
 
 // The script runtime's object; opaque to the engine core.
-struct ScriptingObject;
+namespace System
+{
+class Object;
+}
+using ScriptingObject = System::Object;
 
 template <class T>
 class PPtr;

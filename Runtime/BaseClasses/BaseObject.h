@@ -17,7 +17,11 @@
 #include "Runtime/Allocator/AllocatorLabels.h"
 
 // The script runtime's object; opaque to the engine core.
-struct ScriptingObject;
+namespace System
+{
+class Object;
+}
+using ScriptingObject = System::Object;
 
 // Transfer kinds; each serializable class redirects them to its Transfer.
 template <bool kSwap>

@@ -6,7 +6,11 @@
 #include <cstdint>
 
 class Object;
-struct ScriptingObject;
+namespace System
+{
+class Object;
+}
+using ScriptingObject = System::Object;
 
 class ScriptingObjectBridge
 {

@@ -4,6 +4,7 @@
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -47,9 +48,10 @@ KeltoManager* GetKeltoManagerPtr()
 void KeltoManager::AwakeFromLoad(int)
 {
     LoadAssemblies();
-    // The table of well-known classes, the class tables per engine class and
-    // the stack-trace log preprocessor are installed here by their owners
-    // once they exist (the scripting manager and the invocation layer).
+    // Main-thread log messages carry the script stack from now on.
+    RegisterLogPreprocessor(&ExtractStacktrace);
+    // The table of well-known classes and the class tables per engine class
+    // join here when the scripting manager holds them.
 }
 
 void KeltoManager::LoadAssemblies()

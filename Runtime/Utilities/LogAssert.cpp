@@ -7,6 +7,7 @@ namespace
 {
 // Handler words are set at start-up and read without locks.
 LogEntryHandler gEntryHandler = nullptr;
+LogEntryObserver gEntryObserver = nullptr;
 LogPreprocessor gPreprocessor = nullptr;
 std::FILE* gConsoleFile = nullptr;
 
@@ -75,7 +76,7 @@ void DebugStringToFile(const char* message, int errorNumber, const char* file, i
 
 void DebugStringToFilePostprocessedStacktrace(const char* condition, const char* strippedStackTrace,
                                               const char* stackTrace, int errorNumber, const char* file, int line,
-                                              int32_t mode, int32_t /*instanceID*/, int32_t /*identifier*/,
+                                              int32_t mode, int32_t instanceID, int32_t /*identifier*/,
                                               LogEntryCallback /*entryCallback*/)
 {
     if (tInsidePipeline == 1)
@@ -96,6 +97,9 @@ void DebugStringToFilePostprocessedStacktrace(const char* condition, const char*
     // The short text (condition and stripped trace) would feed the clean-message
     // handlers; nothing in the system registers one, so it is not built.
     (void)strippedStackTrace;
+
+    if (gEntryObserver != nullptr)
+        gEntryObserver(condition, stackTrace != nullptr ? stackTrace : "", mode, instanceID);
 
     const LogType channel = ModeToConsoleChannel(mode);
     const bool multiLine = consoleText.find('\n') != std::string::npos;
@@ -186,6 +190,11 @@ void SetLogEntryHandler(LogEntryHandler handler)
 void RegisterLogPreprocessor(LogPreprocessor preprocessor)
 {
     gPreprocessor = preprocessor;
+}
+
+void SetLogEntryObserver(LogEntryObserver observer)
+{
+    gEntryObserver = observer;
 }
 
 void ReleaseLogHandlers()

@@ -67,6 +67,10 @@ void InternalAssertConsole(const char* format, ...) __attribute__((format(printf
 void InternalErrorConsole(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 void SetLogEntryHandler(LogEntryHandler handler);
+// Sees every entry as written, with its mode and context object (the script
+// log callback's road; tests read entries through it).
+using LogEntryObserver = void (*)(const char* condition, const char* stackTrace, int32_t mode, int32_t instanceID);
+void SetLogEntryObserver(LogEntryObserver observer);
 void RegisterLogPreprocessor(LogPreprocessor preprocessor);
 void ReleaseLogHandlers();
 

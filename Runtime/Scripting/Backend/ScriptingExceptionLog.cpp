@@ -1,20 +1,28 @@
-// Logging of script exceptions. The exception's text is "<class>: <message>";
-// the stack-trace helpers of the engine's script assembly refine this once
-// the well-known classes exist.
+// Logging of script exceptions with their script stack traces, and the log
+// preprocessor that gives main-thread log messages the current script stack.
+#include <atomic>
+#include <cstdio>
 #include <string>
 
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 
-namespace Scripting
+namespace
 {
-void LogException(ScriptingException* exception, int32_t contextInstanceID, const char* prefix)
+ScriptingMethod StackTraceUtilityMethod(const char* name)
 {
-    if (exception == nullptr)
-        return;
-    std::string message = prefix ? prefix : "";
-    message += exception->GetKeltoClass()->name.c_str();
+    return Scripting::GetMethod(kEngineAssemblyName, kEngineNameSpace, "StackTraceUtility", name);
+}
+
+// "<class>: <message>", for runtimes without the script-side helper.
+std::string PlainExceptionText(ScriptingException* exception)
+{
+    std::string message = exception->GetKeltoClass()->name.c_str();
     System::String* text = nullptr;
     try
     {
@@ -25,7 +33,115 @@ void LogException(ScriptingException* exception, int32_t contextInstanceID, cons
     }
     if (!System::String::IsNullOrEmpty(text))
         message += ": " + text->ToUTF8();
-    DebugStringToFilePostprocessedStacktrace(message.c_str(), "", "", 0, "", -1, LogMode::ScriptException,
-                                             contextInstanceID);
+    return message;
+}
+
+std::atomic<bool> gProjectFolderSet{false};
+}  // namespace
+
+void PostprocessStacktrace(const char* raw, std::string& processed)
+{
+    if (!gProjectFolderSet.exchange(true))
+    {
+        ScriptingMethod setFolder = StackTraceUtilityMethod("SetProjectFolder");
+        if (!setFolder.IsNull())
+        {
+            // There is no project folder on the device: the helper strips nothing.
+            ScriptingInvocation invocation(setFolder);
+            invocation.logException = false;
+            invocation.arguments.AddString("<device>");
+            ScriptingException* exception = nullptr;
+            invocation.Invoke(&exception);
+            if (exception != nullptr)
+                Scripting::LogException(exception, 0, "");
+        }
+    }
+    ScriptingMethod postprocess = StackTraceUtilityMethod("PostprocessStacktrace");
+    if (postprocess.IsNull())
+        return;
+    ScriptingInvocation invocation(postprocess);
+    invocation.logException = false;
+    invocation.arguments.AddString(raw);
+    invocation.arguments.AddBoolean(true);
+    ScriptingException* exception = nullptr;
+    ScriptingObject* result = invocation.Invoke(&exception);
+    if (exception != nullptr)
+    {
+        printf_console("Failed to postprocess stacktrace\n");
+        return;
+    }
+    processed = scripting_cpp_string_for(static_cast<ScriptingString*>(result));
+}
+
+StackTraceInfo scripting_stack_trace_info_for(ScriptingException* exception)
+{
+    StackTraceInfo info;
+    ScriptingMethod extract = StackTraceUtilityMethod("ExtractStringFromExceptionInternal");
+    if (extract.IsNull())
+    {
+        info.condition = PlainExceptionText(exception);
+        info.file = kNoSourceLocation;
+        info.line = -1;
+        return info;
+    }
+    ScriptingString* message = nullptr;
+    ScriptingString* trace = nullptr;
+    void* arguments[3] = {exception, &message, &trace};
+    ScriptingException* thrown = nullptr;
+    scripting_method_invoke(extract, nullptr, arguments, &thrown);
+    if (thrown != nullptr)
+    {
+        ErrorString(std::string("Couldn't extract exception string from exception (another exception of class '") +
+                    thrown->GetKeltoClass()->name.c_str() + "' was thrown while processing the stack trace)");
+        return StackTraceInfo();
+    }
+    info.condition = scripting_cpp_string_for(message);
+    info.stacktrace = scripting_cpp_string_for(trace);
+    PostprocessStacktrace(info.stacktrace.c_str(), info.strippedStacktrace);
+    info.file = kNoSourceLocation;
+    info.line = -1;
+    return info;
+}
+
+void ExtractStacktrace(const std::string&, std::string& processedTrace, std::string& rawTrace, int,
+                       std::string& file, int* line, int32_t mode, int32_t)
+{
+    if (!Thread::CurrentThreadIsMainThread() || scripting_thread_current() == nullptr ||
+        (mode & LogMode::DontExtractStacktrace) != 0)
+        return;
+    ScriptingMethod extract = StackTraceUtilityMethod("ExtractStackTrace");
+    if (extract.IsNull() || scripting_method_get_argument_count(extract) != 0)
+        return;
+    ScriptingException* exception = nullptr;
+    ScriptingObject* trace = scripting_method_invoke(extract, nullptr, nullptr, &exception);
+    if (exception != nullptr)
+    {
+        printf_console("The script stack trace of a log message could not be extracted.\n");
+        return;
+    }
+    rawTrace = scripting_cpp_string_for(static_cast<ScriptingString*>(trace));
+    if (rawTrace.empty())
+        return;
+    if ((mode & LogMode::FromScript) == 0)
+    {
+        char suffix[64];
+        std::snprintf(suffix, sizeof(suffix), " line %d]", line != nullptr ? *line : 0);
+        rawTrace += "\n[" + file + suffix;
+    }
+    PostprocessStacktrace(rawTrace.c_str(), processedTrace);
+}
+
+namespace Scripting
+{
+void LogException(ScriptingException* exception, int32_t contextInstanceID, const char* prefix)
+{
+    if (exception == nullptr)
+        return;
+    StackTraceInfo info = scripting_stack_trace_info_for(exception);
+    if (prefix != nullptr && *prefix != '\0')
+        info.condition = prefix + info.condition;
+    DebugStringToFilePostprocessedStacktrace(info.condition.c_str(), info.strippedStacktrace.c_str(),
+                                             info.stacktrace.c_str(), info.errorNum, info.file.c_str(), info.line,
+                                             LogMode::ScriptException, contextInstanceID, 0);
 }
 }  // namespace Scripting

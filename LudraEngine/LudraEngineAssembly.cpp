@@ -1,0 +1,46 @@
+#include "LudraEngine/LudraEngineAssembly.h"
+
+#include "LudraEngine/Application.h"
+#include "LudraEngine/Component.h"
+#include "LudraEngine/Debug.h"
+#include "LudraEngine/LudraException.h"
+#include "LudraEngine/Object.h"
+#include "LudraEngine/ScriptableObject.h"
+#include "LudraEngine/SetupCoroutine.h"
+#include "LudraEngine/StackTraceUtility.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+
+KELTO_DEFINE_CLASS(LudraEngine::Component, "LudraEngine.dll", "LudraEngine", "Component") {}
+KELTO_DEFINE_CLASS(LudraEngine::Behaviour, "LudraEngine.dll", "LudraEngine", "Behaviour") {}
+KELTO_DEFINE_CLASS(LudraEngine::KeltoBehaviour, "LudraEngine.dll", "LudraEngine", "KeltoBehaviour") {}
+KELTO_DEFINE_CLASS(LudraEngine::ScriptableObject, "LudraEngine.dll", "LudraEngine", "ScriptableObject") {}
+KELTO_DEFINE_CLASS(LudraEngine::YieldInstruction, "LudraEngine.dll", "LudraEngine", "YieldInstruction") {}
+KELTO_DEFINE_CLASS(LudraEngine::WaitForSeconds, "LudraEngine.dll", "LudraEngine", "WaitForSeconds") {}
+KELTO_DEFINE_CLASS(LudraEngine::WaitForFixedUpdate, "LudraEngine.dll", "LudraEngine", "WaitForFixedUpdate") {}
+KELTO_DEFINE_CLASS(LudraEngine::WaitForEndOfFrame, "LudraEngine.dll", "LudraEngine", "WaitForEndOfFrame") {}
+KELTO_DEFINE_CLASS(LudraEngine::Coroutine, "LudraEngine.dll", "LudraEngine", "Coroutine") {}
+KELTO_DEFINE_CLASS(LudraEngine::AsyncOperation, "LudraEngine.dll", "LudraEngine", "AsyncOperation") {}
+
+void DeclareLudraEngineAssembly()
+{
+    Kelto::DeclareAssembly("LudraEngine.dll", [] {
+        using namespace LudraEngine;
+        Kelto::ClassOf<Object>();
+        Kelto::ClassOf<Component>();
+        Kelto::ClassOf<Behaviour>();
+        Kelto::ClassOf<KeltoBehaviour>();
+        Kelto::ClassOf<ScriptableObject>();
+        Kelto::ClassOf<YieldInstruction>();
+        Kelto::ClassOf<WaitForSeconds>();
+        Kelto::ClassOf<WaitForFixedUpdate>();
+        Kelto::ClassOf<WaitForEndOfFrame>();
+        Kelto::ClassOf<Coroutine>();
+        Kelto::ClassOf<AsyncOperation>();
+        Kelto::ClassOf<SetupCoroutine>();
+        Kelto::ClassOf<LudraException>();
+        Kelto::ClassOf<Debug>();
+        Kelto::ClassOf<Application>();
+        Kelto::ClassOf<StackTraceUtility>();
+    });
+}

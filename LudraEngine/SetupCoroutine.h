@@ -1,0 +1,19 @@
+// Script-side help for native calls by name: a call whose one argument the
+// engine cannot convert is resolved here by the script runtime's reflection.
+#pragma once
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace LudraEngine
+{
+class SetupCoroutine : public System::Object
+{
+    KELTO_CLASS(SetupCoroutine, System::Object)
+public:
+    // Calls the instance method of that name with the argument converted to
+    // its one parameter's type (a number read from a string, a string from
+    // any object's text); raises ArgumentException when no such method or
+    // conversion exists.
+    static System::Object* InvokeMember(System::Object* behaviour, System::String* name, System::Object* argument);
+};
+}  // namespace LudraEngine

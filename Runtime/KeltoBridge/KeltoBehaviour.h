@@ -1,0 +1,143 @@
+// The engine component that hosts one script object. It turns engine events
+// (awake, enabling, the frame's updates, messages, destruction) into calls of
+// the script methods held in its class's shared method cache, and owns the
+// coroutines its script starts. A free-standing one (no game object) backs a
+// scriptable object.
+#pragma once
+
+#include <string>
+
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/KeltoBridge/KeltoScriptCache.h"
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+class KeltoScript;
+struct Coroutine;
+struct MessageData;
+
+class KeltoBehaviour final : public Behaviour
+{
+public:
+    static constexpr int32_t kClassID = ClassID_KeltoBehaviour;
+    using Super = Behaviour;
+    static void RegisterClass() { RegisterObjectClass<KeltoBehaviour>("KeltoBehaviour", false); }
+    static void InitializeClass();
+    static void CleanupClass();
+
+    KeltoBehaviour(MemLabelId label, ObjectCreationMode mode);
+    ~KeltoBehaviour() override;
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    bool GetNeedsPerObjectTypeTree() const override { return true; }
+
+    // --- Life cycle ---
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void MainThreadCleanup() override;
+    void SmartReset() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void WillDestroyComponent() override;
+    void Update() override { CallUpdateMethod(kSlotUpdate); }
+    void LateUpdate() override { CallUpdateMethod(kSlotLateUpdate); }
+    void FixedUpdate() override { CallUpdateMethod(kSlotFixedUpdate); }
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    uint32_t CalculateSupportedMessages() override;
+    // For scriptable objects being unloaded: their disable callbacks; false
+    // when the script destroyed the instance meanwhile.
+    bool WillUnloadScriptableObject();
+    void InvokeOnRenderObject();
+
+    const char* GetName() const override;
+    void SetName(const char* name) override;
+
+    // --- Script binding ---
+    void SetScript(KeltoScript* script, ScriptingObject* instance = nullptr);
+    void SetClass(ScriptingClass* klass, ScriptingObject* instance = nullptr);
+    void SetScriptingDataFrom(KeltoBehaviour& other);
+    KeltoScript* GetScript() const;
+    ScriptingObject* GetInstance() const { return GetCachedScriptingObject(); }
+    ScriptingClass* GetClass() const { return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr; }
+    int32_t GetScriptType() const { return m_ScriptCache != nullptr ? m_ScriptCache->scriptType : -1; }
+    const KeltoScriptCache* GetScriptCache() const { return m_ScriptCache; }
+    std::string GetScriptClassName() const;
+    std::string GetScriptFullClassName() const;
+    ScriptingMethod GetMethod(int slot) const;
+
+    // --- Calling script methods ---
+    // Without arguments, whether or not enabled or active; false only when it threw.
+    bool CallMethodInactive(ScriptingMethod method);
+    // The method without parameters of that name (bases searched); false when none.
+    bool CallMethodInactive(const char* name);
+    ScriptingMethod FindMethod(const char* name) const;
+    // A method with one optional argument; an enumerator result runs as a coroutine.
+    Coroutine* InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument);
+    ScriptingObject* InvokeMethodOrCoroutineChecked(ScriptingMethod method, ScriptingObject* argument,
+                                                    ScriptingException** exception);
+
+    // --- Game-object messages (the handler registered for every message) ---
+    bool CanHandleNotification(int messageIndex) const;
+    void HandleNotification(int messageIndex, MessageData& data);
+
+    // --- Coroutines ---
+    Coroutine* CreateCoroutine(ScriptingObject* enumerator, ScriptingMethod method);
+    Coroutine* HandleCoroutineReturnValue(ScriptingMethod method, ScriptingObject* result);
+    Coroutine* StartCoroutine(const char* name, ScriptingObject* argument);
+    ScriptingObject* StartCoroutineManaged(const char* name, ScriptingObject* argument);
+    ScriptingObject* StartCoroutineManaged2(ScriptingObject* enumerator);
+    void StopCoroutine(const char* name);
+    void StopCoroutineFromEnumeratorManaged(ScriptingObject* enumerator);
+    void StopCoroutineManaged(Coroutine* coroutine);
+    void StopAllCoroutines();
+    Coroutine* GetFirstCoroutine() const { return m_FirstCoroutine; }
+    int GetCoroutineCount() const;
+
+    bool DidAwake() const { return m_DidAwake; }
+    bool DidStart() const { return m_DidStart; }
+    bool IsDestroying() const { return m_IsDestroying; }
+    bool IsSkippedAsSharedStateAsset() const;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<KeltoBehaviour> kTransferRedirects;
+
+private:
+    friend struct Coroutine;
+    static void DelayedStartCall(Object* object, void* userData);
+
+    void ApplyStartRule();
+    void CallUpdateMethod(int slot);
+    void CallAwake();
+    bool InstanceIsLive() const;
+    bool IsScriptableObjectKind() const;
+    int32_t ContextID() const { return GetInstanceID(); }
+    void RebuildKeltoInstanceFromScriptChange(ScriptingClass* klass, ScriptingObject* instance);
+    void RebuildKeltoInstance(ScriptingClass* klass, ScriptingObject* instance, KeltoScript* script);
+    void ReleaseKeltoInstance();
+    void SetupScriptingCache(ScriptingClass* klass, KeltoScript* script);
+    void DoScriptRebuildWarning();
+    void DoStopCoroutine(Coroutine* coroutine);
+    void LinkCoroutine(Coroutine* coroutine);
+    void UnlinkCoroutine(Coroutine* coroutine);
+
+    PPtr<KeltoScript> m_Script;
+    std::string m_Name;
+    KeltoScriptCache* m_ScriptCache = nullptr;
+    const ScriptingMethod* m_Methods = nullptr;
+    Coroutine* m_FirstCoroutine = nullptr;
+    BehaviourListNode m_UpdateNode;
+    BehaviourListNode m_FixedUpdateNode;
+    BehaviourListNode m_LateUpdateNode;
+    bool m_DidAwake = false;
+    bool m_DidStart = false;
+    bool m_IsDestroying = false;
+};
+
+// Free-standing behaviours backing scriptable objects made by scripts; each
+// gets Awake and OnEnable. Null (with the error logged) when refused.
+ScriptingObject* CreateScriptableObject(const char* className);
+ScriptingObject* CreateScriptableObjectWithType(ScriptingClass* klass);
+void CreateEngineScriptableObject(ScriptingObject* instance);
+void ResetAndApplyDefaultReferencesOnNewKeltoBehaviour(KeltoBehaviour& behaviour);
+
+void RegisterClass_KeltoBehaviour();

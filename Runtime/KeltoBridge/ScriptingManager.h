@@ -1,0 +1,59 @@
+// The scripting manager's bridge state: the runtime script records
+// (KeltoScriptManager), the well-known classes and the shared method caches.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <set>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
+#include "Runtime/Threads/Mutex.h"
+
+class KeltoScript;
+struct KeltoScriptCache;
+
+// The set of runtime script records, in instance-identifier order.
+class KeltoScriptManager
+{
+public:
+    void RegisterRuntimeScript(KeltoScript& script);
+    // The first live record of that class name (namespace not considered);
+    // dead entries are dropped on the way.
+    KeltoScript* FindRuntimeScript(const char* className);
+    KeltoScript* FindRuntimeScript(ScriptingClass* klass);
+    size_t GetCount() const { return m_Scripts.size(); }
+
+private:
+    std::set<PPtr<KeltoScript>> m_Scripts;
+};
+
+class ScriptingManager
+{
+public:
+    KeltoScriptManager& GetKeltoScriptManager() { return m_ScriptManager; }
+    CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
+    // Fills the well-known table (the manager's awake does this).
+    void FillCommonClasses();
+    bool HasCommonClasses() const { return m_CommonClassesFilled; }
+    // A new object of the class without its constructor; null for null.
+    ScriptingObject* CreateInstance(ScriptingClass* klass);
+
+    // The cache map. The loading thread builds caches too, so every access
+    // holds the cache lock (a leaf lock: nothing else is taken under it but
+    // the script runtime's own).
+    KeltoScriptCache* GetKeltoScriptCache(uint32_t key);
+    void RegisterScriptCache(KeltoScriptCache* cache);
+    void NotifyScriptCacheRelease(uint32_t key);
+    size_t GetScriptCacheCount();
+    Mutex& GetCacheLock() { return m_CacheLock; }
+
+private:
+    KeltoScriptManager m_ScriptManager;
+    CommonScriptingClasses m_CommonClasses;
+    bool m_CommonClassesFilled = false;
+    std::map<uint32_t, KeltoScriptCache*> m_Caches;
+    Mutex m_CacheLock;
+};
+
+ScriptingManager& GetScriptingManager();

@@ -1,0 +1,27 @@
+// Engine objects as script objects: the wrapper of an object, connecting a
+// script object as an object's wrapper, and the engine class of a script class.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Scripting/ScriptingTypes.h"
+
+class Object;
+
+namespace Scripting
+{
+// The object's wrapper, made on first use; null for null, for a script
+// behaviour without instance, and for a class with no script class.
+ScriptingObject* ScriptingWrapperFor(Object* object);
+// Under the object-creation lock: the object's existing wrapper, else the
+// given one, written with the object's pointer and identifier and kept by a
+// strong handle.
+ScriptingObject* ConnectScriptingWrapperToObject(ScriptingObject* wrapper, Object* object);
+// The engine class of the script class or its nearest base that has one;
+// -1 when none (or the class does not derive from LudraEngine.Object).
+int32_t GetClassIDFromScriptingClass(ScriptingClass* klass);
+}  // namespace Scripting
+
+// Installs the object registry's road into the script runtime (handles and
+// wrapper fields). Idempotent.
+void InstallScriptingObjectBridge();
