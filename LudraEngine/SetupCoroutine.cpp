@@ -1,22 +1,37 @@
 #include "LudraEngine/SetupCoroutine.h"
 
-#include <charconv>
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Number.h"
 
 namespace LudraEngine
 {
 namespace
 {
+// Numbers in the invariant form, anything else by its ToString.
+System::String* TextOf(System::Object* argument)
+{
+    using namespace Kelto;
+    ScriptClass* klass = argument->GetKeltoClass();
+    const void* value = reinterpret_cast<const char*>(argument) + kBoxOffset;
+    if (klass == ClassOf<float>())
+        return System::Single::ToString(*static_cast<const float*>(value));
+    if (klass == ClassOf<double>())
+        return System::Double::ToString(*static_cast<const double*>(value));
+    if (klass == ClassOf<int32_t>())
+        return System::Int32::ToString(*static_cast<const int32_t*>(value));
+    return argument->ToString();
+}
+
 // The argument as the one parameter's value, or false when it cannot be.
 bool Convert(System::Object* argument, const Kelto::ScriptType* parameter, System::Object*& boxed)
 {
     using namespace Kelto;
     if (parameter->code == kTypeString)
     {
-        boxed = argument == nullptr ? nullptr : argument->ToString();
+        boxed = argument == nullptr ? nullptr : TextOf(argument);
         return true;
     }
     auto* text = argument != nullptr && argument->GetKeltoClass() == ClassOf<System::String>()
@@ -24,23 +39,28 @@ bool Convert(System::Object* argument, const Kelto::ScriptType* parameter, Syste
                      : nullptr;
     if (text == nullptr)
         return false;
-    const std::string s = text->ToUTF8();
-    const char* end = s.data() + s.size();
     if (parameter->code == kTypeI4)
     {
         int32_t value = 0;
-        if (std::from_chars(s.data(), end, value).ptr != end || s.empty())
+        if (!System::Int32::TryParse(text, value))
             return false;
         boxed = BoxValue(parameter->klass, &value);
         return true;
     }
-    if (parameter->code == kTypeR4 || parameter->code == kTypeR8)
+    if (parameter->code == kTypeR4)
+    {
+        float value = 0;
+        if (!System::Single::TryParse(text, value))
+            return false;
+        boxed = BoxValue(parameter->klass, &value);
+        return true;
+    }
+    if (parameter->code == kTypeR8)
     {
         double value = 0;
-        if (std::from_chars(s.data(), end, value).ptr != end || s.empty())
+        if (!System::Double::TryParse(text, value))
             return false;
-        const float single = static_cast<float>(value);
-        boxed = parameter->code == kTypeR4 ? BoxValue(parameter->klass, &single) : BoxValue(parameter->klass, &value);
+        boxed = BoxValue(parameter->klass, &value);
         return true;
     }
     return false;

@@ -57,6 +57,8 @@ inline std::vector<std::string>& Calls()
 
 // The script classes of the tests (their assembly is declared by the tests).
 void DeclareBridgeTestAssembly();
+// What Routines.WaitOnTarget yields.
+void SetRoutinesTarget(ScriptingObject* handle);
 // Starts the runtime and opens the engine's and the tests' assemblies.
 void StartBridgeTestRuntime();
 

@@ -136,6 +136,8 @@ class Invoker : public LudraEngine::KeltoBehaviour
 public:
     void Ping() { Rec(this, "Ping"); }
     void Pong(int32_t) { Rec(this, "Pong"); }
+    // An engine log line written while this script method runs.
+    static void LogLine(int32_t mode) { DebugStringToFile("from script", 0, "Script.cs", 12, mode); }
 };
 
 class OneArg : public LudraEngine::KeltoBehaviour
@@ -214,6 +216,7 @@ KELTO_DEFINE_CLASS(Tests::Invoker, ::Kelto::kGameAssembly, "Tests", "Invoker")
 {
     KELTO_METHOD(Ping);
     KELTO_METHOD(Pong);
+    KELTO_STATIC_METHOD(LogLine);
 }
 KELTO_DEFINE_CLASS(Tests::OneArg, ::Kelto::kGameAssembly, "Tests", "OneArg")
 {
@@ -229,6 +232,11 @@ KELTO_DEFINE_CLASS(Tests::Plain, ::Kelto::kGameAssembly, "Tests", "Plain") {}
 
 namespace bridgetest
 {
+void SetRoutinesTarget(ScriptingObject* handle)
+{
+    Tests::Routines::s_Target = static_cast<LudraEngine::Coroutine*>(handle);
+}
+
 void DeclareBridgeTestAssembly()
 {
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {

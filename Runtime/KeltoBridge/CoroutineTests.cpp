@@ -1,0 +1,151 @@
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/KeltoBridge/Coroutine.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/Scripting/Scripting.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+
+using namespace bridgetest;
+
+namespace
+{
+class CoroutineTest : public BridgeTest
+{
+protected:
+    KeltoBehaviour* Routines()
+    {
+        GameObject* go = NewGameObject(true);
+        KeltoBehaviour* b = AddBehaviour(*go, Script("Routines"));
+        Calls().clear();
+        return b;
+    }
+    int Count(const std::string& what) const
+    {
+        int n = 0;
+        for (const std::string& call : Calls())
+            n += call.size() >= what.size() && call.compare(call.size() - what.size(), what.size(), what) == 0;
+        return n;
+    }
+};
+
+TEST_F(CoroutineTest, FinishedInItsFirstStepGivesNoHandle)
+{
+    KeltoBehaviour* b = Routines();
+    const int live = Coroutine::GetLiveCount();
+    EXPECT_EQ(b->StartCoroutine("Instant", nullptr), nullptr);
+    EXPECT_EQ(Count(":Instant"), 1);
+    EXPECT_EQ(b->GetCoroutineCount(), 0);
+    EXPECT_EQ(Coroutine::GetLiveCount(), live);
+}
+
+TEST_F(CoroutineTest, WhenTheNextStepRuns)
+{
+    struct Case
+    {
+        const char* method;
+        const char* resumed;
+    };
+    // Neither resumes in a later pass of the frame it was started in.
+    const Case cases[] = {{"YieldNull", ":step1"}, {"WaitNegative", ":waited"}};
+    for (const Case& c : cases)
+    {
+        KeltoBehaviour* b = Routines();
+        ASSERT_NE(b->StartCoroutine(c.method, nullptr), nullptr) << c.method;
+        Pass(DelayedCallManager::kDelayedCallFramePhase);
+        EXPECT_EQ(Count(c.resumed), 0) << c.method;
+        Frame();
+        EXPECT_EQ(Count(c.resumed), 1) << c.method;
+        EXPECT_EQ(b->GetCoroutineCount(), 0) << c.method;
+    }
+}
+
+TEST_F(CoroutineTest, AnEnumeratorStartRunsAsACoroutine)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* b = AddBehaviour(*go, Script("EnumeratorStart"));
+    Frame();
+    EXPECT_EQ(b->GetCoroutineCount(), 1);
+    Frame();
+    EXPECT_EQ(Count(":StartResumed"), 1);
+    EXPECT_EQ(b->GetCoroutineCount(), 0);
+}
+
+TEST_F(CoroutineTest, OnlyOneCoroutineMayWaitForAnother)
+{
+    KeltoBehaviour* b = Routines();
+    ScriptingObject* target = b->StartCoroutineManaged("TwoFrames", nullptr);
+    ASSERT_NE(target, nullptr);
+    // The waiters yield the handle, read from a static of the script class.
+    SetRoutinesTarget(target);
+    EXPECT_NE(b->StartCoroutine("WaitOnTarget", nullptr), nullptr);
+    Entries().clear();
+    EXPECT_EQ(b->StartCoroutine("WaitOnTarget", nullptr), nullptr);
+    ASSERT_EQ(CountEntries("Another coroutine is already waiting for this coroutine!\nCurrently only one coroutine "
+                           "can wait for another coroutine!"),
+              1);
+    EXPECT_EQ(Entries()[0].mode, 4);
+    EXPECT_EQ(Entries()[0].context, b->GetInstanceID());
+    for (int i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(Count(":twoDone"), 1);
+    EXPECT_EQ(Count(":after"), 1);
+    SetRoutinesTarget(nullptr);
+}
+
+TEST_F(CoroutineTest, DeactivatingStopsThemAllDisablingNone)
+{
+    KeltoBehaviour* b = Routines();
+    b->StartCoroutine("Forever", nullptr);
+    b->StartCoroutine("Forever", nullptr);
+    b->SetEnabled(false);
+    Calls().clear();
+    Frame();
+    EXPECT_EQ(Count(":tick"), 2);
+    b->SetEnabled(true);
+    b->GetGameObject().Deactivate(kNormalDeactivate);
+    EXPECT_EQ(b->GetCoroutineCount(), 0);
+    Calls().clear();
+    Frame();
+    EXPECT_EQ(Count(":tick"), 0);
+}
+
+TEST_F(CoroutineTest, AfterDestructionNoStepRuns)
+{
+    KeltoBehaviour* b = Routines();
+    const int live = Coroutine::GetLiveCount();
+    b->StartCoroutine("Forever", nullptr);
+    DestroyObjectHighLevel(b);
+    Calls().clear();
+    Frame();
+    Frame();
+    EXPECT_EQ(Count(":tick"), 0);
+    EXPECT_EQ(Coroutine::GetLiveCount(), live);
+}
+
+TEST_F(CoroutineTest, StoppingByNameAndByHandle)
+{
+    KeltoBehaviour* b = Routines();
+    b->StartCoroutine("Forever", nullptr);
+    ScriptingObject* handle = b->StartCoroutineManaged("Forever", nullptr);
+    b->StartCoroutine("YieldNull", nullptr);
+    b->StopCoroutine("Forever");  // every waiting step of that name
+    EXPECT_EQ(b->GetCoroutineCount(), 1);
+    Calls().clear();
+    Frame();
+    EXPECT_EQ(Count(":tick"), 0);
+    EXPECT_EQ(Count(":step1"), 1);
+    // The handle outlives its coroutine; releasing it frees the record.
+    auto* record = static_cast<Coroutine*>(Scripting::GetIntPtrFieldOfScriptingObject(handle));
+    EXPECT_TRUE(record->doneRunning);
+    Coroutine::CleanupCoroutineGC(record);
+}
+
+TEST_F(CoroutineTest, StartingOnAnInactiveObjectOrAnUnknownMethodIsRefused)
+{
+    KeltoBehaviour* b = Routines();
+    EXPECT_EQ(b->StartCoroutine("Missing", nullptr), nullptr);
+    EXPECT_EQ(CountEntries("Coroutine 'Missing' couldn't be started!"), 1);
+    b->GetGameObject().Deactivate(kNormalDeactivate);
+    EXPECT_EQ(b->StartCoroutine("Forever", nullptr), nullptr);
+    EXPECT_EQ(CountEntries("couldn't be started because the the game object"), 1);
+}
+}  // namespace

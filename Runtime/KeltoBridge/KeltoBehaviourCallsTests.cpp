@@ -1,0 +1,121 @@
+#include "Runtime/BaseClasses/MessageHandler.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/System/Object.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/KeltoBridge/Coroutine.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+
+using namespace bridgetest;
+
+namespace
+{
+class KeltoBehaviourCallsTest : public BridgeTest
+{
+protected:
+    KeltoBehaviour* OneArg()
+    {
+        GameObject* go = NewGameObject(true);
+        KeltoBehaviour* b = AddBehaviour(*go, Script("OneArg"));
+        Calls().clear();
+        return b;
+    }
+    std::string Only(const KeltoBehaviour* b) const
+    {
+        const std::string prefix = std::to_string(b->GetInstanceID()) + ":";
+        return Calls().size() == 1 && Calls()[0].rfind(prefix, 0) == 0 ? Calls()[0].substr(prefix.size())
+                                                                      : "(" + std::to_string(Calls().size()) + " calls)";
+    }
+};
+
+TEST_F(KeltoBehaviourCallsTest, TheOneArgumentIsConvertedToTheParameter)
+{
+    struct Case
+    {
+        const char* method;
+        System::Object* (*argument)();
+        const char* seen;
+    };
+    const Case cases[] = {
+        {"TakeInt", [] { return Kelto::Box(2.75f); }, "int 2"},
+        {"TakeInt", [] { return Kelto::Box(-3.9); }, "int -3"},
+        {"TakeInt", [] { return Kelto::Box(int32_t(7)); }, "int 7"},
+        {"TakeDouble", [] { return Kelto::Box(2.5f); }, "double 2.500000"},
+        {"TakeDouble", [] { return Kelto::Box(int32_t(4)); }, "double 4.000000"},
+        // A string parameter takes only a string; anything else goes through InvokeMember.
+        {"TakeString", [] { return static_cast<System::Object*>(Kelto::Str("text")); }, "string text"},
+        {"TakeInt", [] { return static_cast<System::Object*>(Kelto::Str("12")); }, "int 12"},
+    };
+    for (const Case& c : cases)
+    {
+        KeltoBehaviour* b = OneArg();
+        b->InvokeMethodOrCoroutineChecked(b->FindMethod(c.method), c.argument());
+        EXPECT_EQ(Only(b), c.seen) << c.method;
+    }
+}
+
+TEST_F(KeltoBehaviourCallsTest, AFloatToAStringParameterIsResolvedByTheScripts)
+{
+    KeltoBehaviour* b = OneArg();
+    b->InvokeMethodOrCoroutineChecked(b->FindMethod("TakeString"), Kelto::Box(2.5f));
+    ASSERT_EQ(Calls().size(), 1u);
+    EXPECT_NE(Calls()[0].find(":string 2.5"), std::string::npos) << Calls()[0];
+}
+
+TEST_F(KeltoBehaviourCallsTest, ArgumentCountMismatchesAreRefused)
+{
+    struct Case
+    {
+        const char* method;
+        bool withArgument;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"TakeInt", false,
+         "Failed to call function TakeInt of class OneArg\nCalling function TakeInt with no parameters but the "
+         "function requires 1."},
+        {"TakeTwo", true,
+         "Failed to call function TakeTwo of class OneArg\nCalling function TakeTwo with 1 parameter but the function "
+         "requires 2."},
+        {"TakeTwo", false,
+         "Failed to call function TakeTwo of class OneArg\nCalling function TakeTwo with no parameters but the "
+         "function requires 2."},
+    };
+    for (const Case& c : cases)
+    {
+        KeltoBehaviour* b = OneArg();
+        Entries().clear();
+        b->InvokeMethodOrCoroutineChecked(b->FindMethod(c.method), c.withArgument ? Kelto::Box(int32_t(1)) : nullptr);
+        EXPECT_TRUE(Calls().empty()) << c.method;
+        ASSERT_EQ(Entries().size(), 1u) << c.method;
+        EXPECT_EQ(Entries()[0].text, c.error);
+        EXPECT_EQ(Entries()[0].context, b->GetInstanceID());
+    }
+}
+
+TEST_F(KeltoBehaviourCallsTest, AMethodReturningAnEnumeratorStartsACoroutineByName)
+{
+    KeltoBehaviour* b = OneArg();
+    EXPECT_NE(b->StartCoroutine("Looping", Kelto::Box(int32_t(4))), nullptr);
+    EXPECT_EQ(Only(b), "loop 4");
+    EXPECT_EQ(b->GetCoroutineCount(), 1);
+}
+
+TEST_F(KeltoBehaviourCallsTest, MessagesSkipDisabledReceiversOnlyWhenTheirOptionsSaySo)
+{
+    KeltoBehaviour* b = OneArg();
+    b->SetEnabled(false);
+    MessageData ik;
+    ik.SetInt(3);
+    b->GetGameObject().SendMessageAny(kAnimatorIK, ik);  // options 5: not to disabled receivers
+    EXPECT_TRUE(Calls().empty());
+    MessageData level;
+    level.SetInt(9);
+    b->GetGameObject().SendMessageAny(kLevelWasLoaded, level);
+    EXPECT_EQ(Only(b), "OnLevelWasLoaded 9");
+    b->SetEnabled(true);
+    Calls().clear();
+    b->GetGameObject().SendMessageAny(kAnimatorIK, ik);
+    EXPECT_EQ(Only(b), "OnAnimatorIK 3");
+}
+}  // namespace

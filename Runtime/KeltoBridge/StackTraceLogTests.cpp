@@ -1,0 +1,167 @@
+#include <string>
+#include <vector>
+
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+
+using namespace bridgetest;
+
+namespace
+{
+// The trace the preprocessor attached to a line logged from inside a script method.
+void LogFromScript(int32_t mode)
+{
+    RegisterLogPreprocessor(&ExtractStacktrace);
+    Entries().clear();
+    ScriptingMethod logLine = scripting_class_get_method_from_name(TestClass("Invoker"), "LogLine", 1);
+    void* arguments[1] = {&mode};
+    ScriptingException* exception = nullptr;
+    scripting_method_invoke(logLine, nullptr, arguments, &exception);
+    RegisterLogPreprocessor(nullptr);
+    EXPECT_EQ(exception, nullptr);
+}
+
+struct Seen
+{
+    std::string trace;
+};
+std::vector<Seen>& Traces()
+{
+    static std::vector<Seen> traces;
+    return traces;
+}
+
+TEST(StackTraceLogTest, ScriptStacksJoinMainThreadLinesUnlessTheModeSaysNot)
+{
+    SetLogEntryObserver([](const char* text, const char* trace, int32_t mode, int32_t context) {
+        Entries().push_back({text, mode, context});
+        Traces().push_back({trace});
+    });
+    struct Case
+    {
+        int32_t mode;
+        bool traced;
+        bool suffixed;
+    };
+    const Case cases[] = {
+        {LogMode::Log, true, true},
+        {LogMode::Log | LogMode::FromScript, true, false},
+        {LogMode::Log | LogMode::DontExtractStacktrace, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        Traces().clear();
+        LogFromScript(c.mode);
+        ASSERT_EQ(Traces().size(), 1u);
+        const std::string& trace = Traces()[0].trace;
+        EXPECT_EQ(trace.find("LogLine") != std::string::npos, c.traced) << c.mode << ": " << trace;
+        EXPECT_EQ(trace.find("[Script.cs line 12]") != std::string::npos, c.suffixed) << c.mode << ": " << trace;
+    }
+    SetLogEntryObserver([](const char* text, const char*, int32_t mode, int32_t context) {
+        Entries().push_back({text, mode, context});
+    });
+}
+
+TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
+{
+    Entries().clear();
+    CommonScriptingClasses classes;
+    FillCommonScriptingClasses(classes);
+    std::vector<std::string> missing;
+    const std::string prefix = "Unable to find type ";
+    for (const Entry& e : Entries())
+        if (e.text.rfind(prefix, 0) == 0)
+            missing.push_back(e.text.substr(prefix.size()));
+    // Each later script-facing class shortens this list.
+    const std::vector<std::string> expected = {
+        "[LudraEngine.dll]LudraEngine.Vector2",
+        "[LudraEngine.dll]LudraEngine.Vector3",
+        "[LudraEngine.dll]LudraEngine.Vector4",
+        "[LudraEngine.dll]LudraEngine.Rect",
+        "[LudraEngine.dll]LudraEngine.RectOffset",
+        "[LudraEngine.dll]LudraEngine.Quaternion",
+        "[LudraEngine.dll]LudraEngine.Matrix4x4",
+        "[LudraEngine.dll]LudraEngine.Bounds",
+        "[LudraEngine.dll]LudraEngine.Resolution",
+        "[LudraEngine.dll]LudraEngine.Particle",
+        "[LudraEngine.dll]LudraEngine.Color",
+        "[LudraEngine.dll]LudraEngine.Color32",
+        "[LudraEngine.dll]LudraEngine.Camera",
+        "[LudraEngine.dll]LudraEngine.RenderTexture",
+        "[LudraEngine.dll]LudraEngine.LayerMask",
+        "[LudraEngine.dll]LudraEngine.SerializeField",
+        "[LudraEngine.dll]LudraEngine.CharacterInfo",
+        "[LudraEngine.dll]LudraEngine.AssetBundleCreateRequest",
+        "[LudraEngine.dll]LudraEngine.Event",
+        "[LudraEngine.dll]LudraEngine.Event",
+        "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",
+        "[LudraEngine.dll]LudraEngine.GUIStyle",
+        "[LudraEngine.dll]LudraEngine.TextGenerator",
+        "[LudraEngine.dll]LudraEngine.AnimationCurve",
+        "[LudraEngine.dll]LudraEngine.Keyframe",
+        "[LudraEngine.dll]LudraEngine.BoneWeight",
+        "[LudraEngine.dll]LudraEngine.AnimationEvent",
+        "[LudraEngine.dll]LudraEngine.AssetBundleRequest",
+        "[LudraEngine.dll]LudraEngine.ResourceRequest",
+        "[LudraEngine.dll]LudraEngine.CacheIndex",
+        "[LudraEngine.dll]LudraEngine.AssemblyIsEditorAssembly",
+        "[LudraEngine.dll]LudraEngine.Gradient",
+        "[LudraEngine.dll]LudraEngine.GradientColorKey",
+        "[LudraEngine.dll]LudraEngine.GradientAlphaKey",
+        "[LudraEngine.dll]LudraEngine.Animator",
+        "[LudraEngine.dll]LudraEngine.AnimatorStateInfo",
+        "[LudraEngine.dll]LudraEngine.AnimatorTransitionInfo",
+        "[LudraEngine.dll]LudraEngine.AnimatorClipInfo",
+        "[LudraEngine.dll]LudraEngine.SkeletonBone",
+        "[LudraEngine.dll]LudraEngine.HumanBone",
+        "[LudraEngine.dll]LudraEngine.SharedBetweenAnimatorsAttribute",
+        "[LudraEngine.dll]LudraEngine.StateMachineBehaviour",
+        "[LudraEngine.dll]LudraEngine.UIVertex",
+        "[LudraEngine.dll]LudraEngine.UICharInfo",
+        "[LudraEngine.dll]LudraEngine.UILineInfo",
+        "[LudraEngine.dll]LudraEngine.Display",
+        "[LudraEngine.dll]LudraEngine.Rendering.SphericalHarmonicsL2",
+        "[LudraEngine.dll]LudraEngine.Rendering.ReflectionProbeBlendInfo",
+        "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
+        "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcScoreData",
+        "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcAchievementData",
+        "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcAchievementDescriptionData",
+        "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcUserProfileData",
+        "[KeltoCore.dll]System.DateTime",
+        "[KeltoCore.dll]System.Collections.Hashtable",
+        "[KeltoCore.dll]System.Collections.ArrayList",
+        "[KeltoCore.dll]System.Collections.IDictionary",
+        "[KeltoCore.dll]System.Collections.IList",
+    };
+    EXPECT_EQ(missing, expected);
+    EXPECT_NE(classes.keltoBehaviour, nullptr);
+    EXPECT_NE(classes.coroutine, nullptr);
+    EXPECT_NE(classes.iEnumerator, nullptr);
+    EXPECT_FALSE(classes.setupCoroutineInvokeMember.IsNull());
+}
+
+TEST(KeltoScriptRecordTest, OldRecordsNameTheirAssemblyByIdentifier)
+{
+    struct Case
+    {
+        const char* identifier;
+        const char* assembly;
+        const char* nameSpace;
+    };
+    const Case cases[] = {
+        {"Ludra Engine Special", "LudraEngine.dll", "LudraEngine"},
+        {"Ludra Editor Special", "LudraEditor.dll", "LudraEditor"},
+        {"Game", "Assembly - Game.dll", "Kept"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string assembly;
+        std::string nameSpace = "Kept";
+        ConvertOldAssemblyIdentifier(c.identifier, assembly, nameSpace);
+        EXPECT_EQ(assembly, c.assembly);
+        EXPECT_EQ(nameSpace, c.nameSpace);
+    }
+}
+}  // namespace
