@@ -202,6 +202,36 @@ ludra_library(vask_core
     vask/core
   DEPS ludra_kelto ludra_engine_api zuv_basal)
 
+# The message catalogue (namespace dto): the message base, the registry and
+# the 145 message classes that dto_generator writes from one table. The
+# generated class definitions are split over a few files so that two cores
+# share them; each class has a small header of its own.
+file(STRINGS "${PROJECT_SOURCE_DIR}/vask/dto/DTOCatalogue.txt" _dto_classes REGEX "^class ")
+set(_dto_files vask/dto/DTOFwd.h vask/dto/WithAlterDTO.h)
+foreach(line IN LISTS _dto_classes)
+  string(REGEX REPLACE "^class ([A-Za-z_0-9]+) .*$" "\\1" _dto_name "${line}")
+  list(APPEND _dto_files "vask/dto/${_dto_name}.h")
+endforeach()
+set(_dto_chunks 3)
+math(EXPR _dto_last "${_dto_chunks} - 1")
+foreach(k RANGE ${_dto_last})
+  list(APPEND _dto_files "vask/dto/DTOClasses${k}.cpp")
+endforeach()
+ludra_library(vask_dto
+  FOLDERS
+    vask/dto
+  DEPS ludra_kelto ludra_engine_api vask_core
+  TEST_DEPS zuv_basal zuv_netx)
+ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.txt
+  FILES ${_dto_files} ARGS ${_dto_chunks})
+
+# The connection to the game server (vask.zuv.basal and its netx part); so far
+# the declarations of the request and response envelopes.
+ludra_library(zuv_netx
+  FOLDERS
+    vask/zuv/basal/netx
+  DEPS ludra_kelto vask_core)
+
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
 # writers (a tool library, so it may use game code).

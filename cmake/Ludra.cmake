@@ -23,6 +23,14 @@
 #   building them (the fuzz targets outside a fuzz build), so the ownership
 #   check still sees them.
 #
+# ludra_generated_sources(<library> TOOL <tool> INPUT <file> FILES <paths...>
+#                         [ARGS <args...>])
+#   Sources a build-time tool writes for a library from one input file of the
+#   tree: `<tool> <input> <build>/generated <args...>` writes FILES (paths
+#   relative to <build>/generated, the way they are included). They join the
+#   library's sources, <build>/generated joins its include path, and the
+#   manifest names them so that the layering check follows includes of them.
+#
 # Configure fails when a source file under one of LUDRA_OWNED_ROOTS belongs to
 # no target or to two. The file list, the owners and the declared
 # dependencies are written to <build>/libraries.manifest for the layering
@@ -83,6 +91,9 @@ if(NOT LUDRA_FULL_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
+# Where build-time tools write the sources they generate (ludra_generated_sources).
+set(LUDRA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
+
 # Folders whose every source file must belong to a target.
 set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform PlatformDependent tools)
 
@@ -126,6 +137,18 @@ function(ludra_tool name)
   _ludra_record(tool ${name})
 endfunction()
 
+function(ludra_generated_sources name)
+  cmake_parse_arguments(ARG "" "TOOL;INPUT" "FILES;ARGS" ${ARGN})
+  if(NOT ARG_TOOL OR NOT ARG_INPUT OR NOT ARG_FILES)
+    message(FATAL_ERROR "ludra_generated_sources(${name}) needs TOOL, INPUT and FILES")
+  endif()
+  set_property(GLOBAL PROPERTY LUDRA_GENERATED_TOOL_${name} "${ARG_TOOL}")
+  set_property(GLOBAL PROPERTY LUDRA_GENERATED_INPUT_${name} "${ARG_INPUT}")
+  set_property(GLOBAL PROPERTY LUDRA_GENERATED_FILES_${name} "${ARG_FILES}")
+  set_property(GLOBAL PROPERTY LUDRA_GENERATED_ARGS_${name} "${ARG_ARGS}")
+  set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_INPUT}")
+endfunction()
+
 # Every source file below the owned roots, relative to the top of the tree.
 function(_ludra_tree_files out)
   set(patterns)
@@ -166,6 +189,27 @@ function(_ludra_make_target name files)
   if(NOT sources AND NOT kind STREQUAL "library")
     message(FATAL_ERROR "${name} has no sources")
   endif()
+  get_property(generated GLOBAL PROPERTY LUDRA_GENERATED_FILES_${name})
+  set(generated_paths)
+  if(generated)
+    get_property(gen_tool GLOBAL PROPERTY LUDRA_GENERATED_TOOL_${name})
+    get_property(gen_input GLOBAL PROPERTY LUDRA_GENERATED_INPUT_${name})
+    get_property(gen_args GLOBAL PROPERTY LUDRA_GENERATED_ARGS_${name})
+    foreach(g IN LISTS generated)
+      list(APPEND generated_paths "${LUDRA_GENERATED_DIR}/${g}")
+    endforeach()
+    file(MAKE_DIRECTORY "${LUDRA_GENERATED_DIR}")
+    foreach(g IN LISTS generated)
+      get_filename_component(gdir "${LUDRA_GENERATED_DIR}/${g}" DIRECTORY)
+      file(MAKE_DIRECTORY "${gdir}")
+    endforeach()
+    add_custom_command(OUTPUT ${generated_paths}
+      COMMAND ${gen_tool} "${PROJECT_SOURCE_DIR}/${gen_input}" "${LUDRA_GENERATED_DIR}" ${gen_args}
+      DEPENDS ${gen_tool} "${PROJECT_SOURCE_DIR}/${gen_input}"
+      COMMENT "Generating ${name}'s sources from ${gen_input}"
+      VERBATIM)
+    list(APPEND sources ${generated_paths})
+  endif()
   if(kind STREQUAL "tool")
     add_executable(${name} ${sources})
     target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
@@ -176,6 +220,9 @@ function(_ludra_make_target name files)
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}")
+    if(generated_paths)
+      target_include_directories(${name} PUBLIC "${LUDRA_GENERATED_DIR}")
+    endif()
     target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
     _ludra_library_pch(${name} "${copts}")
     if(LUDRA_UNITY)
@@ -278,6 +325,10 @@ function(ludra_finalize)
     endforeach()
     foreach(d IN LISTS test_deps)
       string(APPEND manifest "testdep ${name} ${d}\n")
+    endforeach()
+    get_property(generated GLOBAL PROPERTY LUDRA_GENERATED_FILES_${name})
+    foreach(g IN LISTS generated)
+      string(APPEND manifest "generated ${name} ${g}\n")
     endforeach()
   endforeach()
   foreach(pair IN LISTS owners)

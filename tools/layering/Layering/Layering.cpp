@@ -223,7 +223,8 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
             t.name = w[1];
             t.kind = w[2];
         }
-        else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "file") && w.size() == 3)
+        else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "file" || w[0] == "generated") &&
+                 w.size() == 3)
             later.push_back({number, w});
         else
             errors.push_back("manifest line " + std::to_string(number) + ": cannot read \"" + line + "\"");
@@ -243,6 +244,11 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
             t.deps.push_back(w[2]);
         else if (w[0] == "testdep")
             t.testDeps.push_back(w[2]);
+        else if (w[0] == "generated")
+        {
+            if (!manifest.generated.emplace(w[2], w[1]).second)
+                errors.push_back("manifest line " + std::to_string(n) + ": " + w[2] + " has two owners");
+        }
         else if (!manifest.owners.emplace(w[2], w[1]).second)
             errors.push_back("manifest line " + std::to_string(n) + ": " + w[2] + " has two owners");
     }
@@ -431,6 +437,9 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             }
             const std::string spelled = inc.angled ? "<" + inc.path + ">" : "\"" + inc.path + "\"";
             std::string target = Resolve(root, file, inc);
+            auto generatedBy = manifest.generated.find(inc.path);
+            if (target.empty() && generatedBy != manifest.generated.end())
+                target = inc.path;
             if (target.empty())
             {
                 // An outside header.
@@ -450,8 +459,10 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
                                                 " outside a *Tests.cpp file");
                 continue;
             }
-            auto ownerOf = manifest.owners.find(target);
-            if (ownerOf == manifest.owners.end())
+            const std::map<std::string, std::string>& owners =
+                manifest.owners.count(target) ? manifest.owners : manifest.generated;
+            auto ownerOf = owners.find(target);
+            if (ownerOf == owners.end())
             {
                 problem(file, inc.line, ownerName + " includes " + target + ", which no library owns");
                 continue;

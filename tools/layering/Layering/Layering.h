@@ -25,9 +25,12 @@ struct Manifest
 {
     std::map<std::string, Target> targets;
     std::map<std::string, std::string> owners;  // file path (from the top of the tree) -> target
+    // Files a build-time tool writes for a target, by the path they are
+    // included with (from the build's generated folder) -> target.
+    std::map<std::string, std::string> generated;
 };
 
-// Reads `target`, `folder`, `dep`, `testdep` and `file` lines; an unknown or
+// Reads `target`, `folder`, `dep`, `testdep`, `file` and `generated` lines; an unknown or
 // malformed line, or a line naming an undeclared target, is an error.
 bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string>& errors);
 

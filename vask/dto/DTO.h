@@ -1,0 +1,26 @@
+// The base of every message class of the game server protocol. The classes
+// themselves are generated from DTOCatalogue.txt; include the one you use
+// ("vask/dto/VipDTO.h"), or "vask/dto/DTOFwd.h" to name them.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace dto
+{
+// Abstract: no data members; each class answers its contract identifier.
+class DTO : public System::Object
+{
+    KELTO_CLASS(DTO, System::Object)
+public:
+    virtual int32_t get_DTO_ID() = 0;
+};
+
+// The declarations a message class attaches to its records: the field tag of
+// a member and the class's contract. They are the tag-based format's own
+// attribute objects; making them here keeps the format's headers out of the
+// 145 message headers.
+System::Object* FieldTag(int32_t fieldID);
+System::Object* ContractTag(int32_t contractID);
+}  // namespace dto
