@@ -220,8 +220,7 @@ endforeach()
 ludra_library(vask_dto
   FOLDERS
     vask/dto
-  DEPS ludra_kelto ludra_engine_api vask_core
-  TEST_DEPS zuv_basal zuv_netx)
+  DEPS ludra_kelto ludra_engine_api vask_core)
 ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.txt
   FILES ${_dto_files} ARGS ${_dto_chunks})
 
@@ -230,7 +229,8 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
 ludra_library(zuv_netx
   FOLDERS
     vask/zuv/basal/netx
-  DEPS ludra_kelto vask_core)
+  DEPS ludra_kelto vask_core
+  TEST_DEPS vask_dto)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

@@ -15,7 +15,7 @@ System::String* ZuvRequest::get_CheckKey()
 {
     System::Object* o = checkKeyCreater;
     auto* creater = dynamic_cast<CheckKeyCreater*>(o);
-    return creater != nullptr ? creater->Create(this) : nullptr;
+    return creater != nullptr ? creater->Create(this) : static_cast<System::String*>(receivedCheckKey);
 }
 
 void ZuvResponse::Ctor()
@@ -35,7 +35,7 @@ KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvRequest, ::Kelto::kGameAssembly, "vask.z
     KELTO_PROPERTY(Time).Attribute(ProtoExField(4));
     KELTO_PROPERTY(ID).Attribute(ProtoExField(1));
     KELTO_PROPERTY(HandlerID).Attribute(ProtoExField(2));
-    KELTO_PROPERTY_GET(CheckKey).Attribute(ProtoExField(3));
+    KELTO_PROPERTY(CheckKey).Attribute(ProtoExField(3));
     KELTO_PROPERTY(ParamList).Attribute(ProtoExField(5, {.unpacked = true, .explicitTypeElement = true}));
 }
 

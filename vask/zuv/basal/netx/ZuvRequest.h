@@ -35,6 +35,7 @@ public:
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(int32_t, handlerID);
     KELTO_MEMBER(System::Collections::Generic::List<System::Object*>*, paramList);
+    KELTO_MEMBER(System::String*, receivedCheckKey);
 
     int64_t get_Time() { return time; }
     void set_Time(int64_t value) { time = value; }
@@ -42,8 +43,10 @@ public:
     void set_ID(int32_t value) { id = value; }
     int32_t get_HandlerID() { return handlerID; }
     void set_HandlerID(int32_t value) { handlerID = value; }
-    // Made anew on every read by the request's creator; none without one.
+    // Made anew on every read by the request's creator. A request without a
+    // creator (one decoded on the server's side) holds the key it arrived with.
     System::String* get_CheckKey();
+    void set_CheckKey(System::String* value) { receivedCheckKey = value; }
     System::Collections::Generic::List<System::Object*>* get_ParamList() { return paramList; }
     void set_ParamList(System::Collections::Generic::List<System::Object*>* value) { paramList = value; }
 };
