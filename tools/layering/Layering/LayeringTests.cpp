@@ -226,6 +226,24 @@ TEST_F(LayeringFixture, ALibraryNamesOnlyWhatItUses)
               "files names core in its TEST_DEPS but its tests include nothing of it\n");
 }
 
+TEST_F(LayeringFixture, GeneratedFilesBelongToTheLibraryThatGeneratesThem)
+{
+    // basal's build writes vask/basal/Table.h outside the tree; the game
+    // library names basal, the engine's files library does not.
+    manifest += "generated basal vask/basal/Table.h\n";
+    Write("vask/game/Use.cpp", "#include \"vask/basal/Table.h\"\n");
+    EXPECT_EQ(All(Problems()), "");
+    manifest += "dep files kelto\n";
+    Write("Runtime/Files/Use.cpp", "#include \"Runtime/Kelto/Object.h\"\n#include \"vask/basal/Table.h\"\n");
+    EXPECT_EQ(All(Problems()),
+              "Runtime/Files/Use.cpp:2: files includes vask/basal/Table.h of basal, which its DEPS does not name\n");
+    // A generated file with two owners is an error of the manifest.
+    Manifest m;
+    std::vector<std::string> errors;
+    std::istringstream in("target a library\ntarget b library\ngenerated a x.h\ngenerated b x.h\n");
+    EXPECT_FALSE(ParseManifest(in, m, errors));
+}
+
 TEST(LayeringScan, IncludesOutsideCommentsAndStringsAreRead)
 {
     std::istringstream in("#include \"a.h\" // \"b.h\"\n"
