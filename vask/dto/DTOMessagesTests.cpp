@@ -10,6 +10,7 @@
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/DTOTestSupport.h"
+#include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ProtoTestSupport.h"
 #include "vask/core/MessageMapping.h"
@@ -86,7 +87,7 @@ namespace
 void MapCatalogue()
 {
     static const bool once = [] {
-        Kelto::Initialize();
+        LudraEngine::testing::StartScripting();
         RawProtoExIDs::Touch();
         dto::DTORegistration::Init();
         for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())

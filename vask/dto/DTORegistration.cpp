@@ -47,9 +47,9 @@ void DTORegistration::RegisterDTO(int32_t id, Kelto::ScriptClass* type)
     if (held != r.idTypeMap.end())
     {
         if (held->second != type)
-            LudraEngine::Debug::LogError("DTORegistration: contract identifier " + std::to_string(id) +
-                                         " is already registered; " + FullName(type) + " is not registered, " +
-                                         FullName(held->second) + " keeps it.");
+            LudraEngine::Debug::LogError(Kelto::Str("DTORegistration: contract identifier " + std::to_string(id) +
+                                                    " is already registered; " + FullName(type) +
+                                                    " is not registered, " + FullName(held->second) + " keeps it."));
         return;
     }
     // Checked before either map changes, so a refused class leaves both maps

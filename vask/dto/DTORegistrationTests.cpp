@@ -5,6 +5,7 @@
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/DTOTestSupport.h"
+#include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "vask/dto/BaseDTO.h"
@@ -36,7 +37,7 @@ class DTORegistrationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Kelto::Initialize();
+        LudraEngine::testing::StartScripting();
         DTORegistration::Init();
     }
 };
@@ -51,7 +52,7 @@ TEST(DTORegistrationDeathTest, HoldsNothingBeforeInit)
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            Kelto::Initialize();
+            LudraEngine::testing::StartScripting();
             bool empty = DTORegistration::GetDTOTypes().empty();
             DTORegistration::Init();
             std::exit(empty && DTORegistration::GetDTOTypes().size() == 145 ? 0 : 1);

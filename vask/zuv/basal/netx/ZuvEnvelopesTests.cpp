@@ -6,6 +6,7 @@
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/DTOTestSupport.h"
+#include "Tests/EngineApiTestSupport.h"
 #include "Tests/ProtoTestSupport.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
@@ -45,7 +46,7 @@ namespace
 void StartUpRegistration()
 {
     static const bool once = [] {
-        Kelto::Initialize();
+        LudraEngine::testing::StartScripting();
         RawProtoExIDs::Touch();
         MessageMapping::RegistType<ZuvRequest>();
         MessageMapping::RegistType<ZuvResponse>();
