@@ -6,10 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Scripting/ScriptingPPtr.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
-
-class KeltoScript;
 
 class KeltoManager
 {
@@ -35,11 +32,12 @@ public:
     ScriptingClass* GetBuiltinKeltoClass(const char* name, bool optional);
 
     std::vector<std::string>& GetAssemblyNames() { return m_AssemblyNames; }
-    std::set<PPtr<KeltoScript>>& GetScripts() { return m_Scripts; }
+    // The script records by instance identifier (stored as file 0, path identifier).
+    std::set<int32_t>& GetScripts() { return m_Scripts; }
     size_t GetAssemblyCount() const { return m_AssemblyImages.size(); }
 
 private:
-    std::set<PPtr<KeltoScript>> m_Scripts;
+    std::set<int32_t> m_Scripts;
     std::vector<std::string> m_AssemblyNames;
     std::vector<ScriptingImage*> m_AssemblyImages;
 };

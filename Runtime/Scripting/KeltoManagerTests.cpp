@@ -49,7 +49,7 @@ TEST_F(KeltoManagerTest, StoredFormRoundTripsAndReplacesTheScriptSet)
 {
     KeltoManager written;
     written.GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    written.GetScripts() = {PPtr<KeltoScript>(3), PPtr<KeltoScript>(9)};
+    written.GetScripts() = {3, 9};
     KeltoBinaryWriter writer;
     written.Transfer(writer);
     const std::vector<uint8_t>& bytes = writer.GetBytes();
@@ -63,7 +63,7 @@ TEST_F(KeltoManagerTest, StoredFormRoundTripsAndReplacesTheScriptSet)
     EXPECT_EQ(bytes.size() % 4, 0u);
 
     KeltoManager read;
-    read.GetScripts() = {PPtr<KeltoScript>(100)};
+    read.GetScripts() = {100};
     KeltoBinaryReader reader(bytes.data(), bytes.size());
     read.Transfer(reader);
     EXPECT_FALSE(reader.Failed());

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Scripting/ScriptingPPtr.h"
 
 class KeltoBinaryWriter
 {
@@ -18,13 +17,13 @@ public:
     static constexpr bool IsReading() { return false; }
     void SetVersion(int version) { m_Version = version; }
     void Transfer(std::vector<std::string>& strings, const char* name);
-    template <class T>
-    void Transfer(std::set<PPtr<T>>& pointers, const char* name)
+    // Object references by instance identifier.
+    void Transfer(std::set<int32_t>& pointers, const char* name)
     {
         (void)name;
         WriteInt32(static_cast<int32_t>(pointers.size()));
-        for (const PPtr<T>& p : pointers)
-            WritePPtr(p.GetInstanceID());
+        for (int32_t instanceID : pointers)
+            WritePPtr(instanceID);
     }
     const std::vector<uint8_t>& GetBytes() const { return m_Bytes; }
 
@@ -44,14 +43,13 @@ public:
     static constexpr bool IsReading() { return true; }
     void SetVersion(int version) { m_Version = version; }
     void Transfer(std::vector<std::string>& strings, const char* name);
-    template <class T>
-    void Transfer(std::set<PPtr<T>>& pointers, const char* name)
+    void Transfer(std::set<int32_t>& pointers, const char* name)
     {
         (void)name;
         pointers.clear();
         int32_t count = ReadCount(12);
         for (int32_t i = 0; i < count && !m_Failed; ++i)
-            pointers.insert(PPtr<T>(ReadPPtr()));
+            pointers.insert(ReadPPtr());
     }
     // True when the data ended early or held an impossible count.
     bool Failed() const { return m_Failed; }
