@@ -10,6 +10,7 @@
 #include "LudraEngine/StackTraceUtility.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Scripting/ScriptHandleReleases.h"
 
 KELTO_DEFINE_CLASS(LudraEngine::Component, "LudraEngine.dll", "LudraEngine", "Component") {}
 KELTO_DEFINE_CLASS(LudraEngine::Behaviour, "LudraEngine.dll", "LudraEngine", "Behaviour") {}
@@ -21,6 +22,19 @@ KELTO_DEFINE_CLASS(LudraEngine::WaitForFixedUpdate, "LudraEngine.dll", "LudraEng
 KELTO_DEFINE_CLASS(LudraEngine::WaitForEndOfFrame, "LudraEngine.dll", "LudraEngine", "WaitForEndOfFrame") {}
 KELTO_DEFINE_CLASS(LudraEngine::Coroutine, "LudraEngine.dll", "LudraEngine", "Coroutine") {}
 KELTO_DEFINE_CLASS(LudraEngine::AsyncOperation, "LudraEngine.dll", "LudraEngine", "AsyncOperation") {}
+
+namespace LudraEngine
+{
+void Coroutine::Finalize()
+{
+    Scripting::QueueScriptHandleRelease(Scripting::ScriptHandleKind::kCoroutine, m_Ptr);
+}
+
+void AsyncOperation::Finalize()
+{
+    Scripting::QueueScriptHandleRelease(Scripting::ScriptHandleKind::kAsyncOperation, m_Ptr);
+}
+}  // namespace LudraEngine
 
 void DeclareLudraEngineAssembly()
 {

@@ -30,18 +30,24 @@ class WaitForEndOfFrame : public YieldInstruction
 };
 
 // The handle of a running coroutine; m_Ptr is the engine's record of it.
+// Its finaliser hands the record back to the engine on the main thread.
 class Coroutine : public YieldInstruction
 {
     KELTO_CLASS(Coroutine, YieldInstruction)
+    KELTO_FINALIZER()
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    void Finalize() override;
 };
 
 // An engine operation that finishes later; m_Ptr is the engine's operation.
+// Holds one reference to the operation, dropped on the main thread after finalisation.
 class AsyncOperation : public YieldInstruction
 {
     KELTO_CLASS(AsyncOperation, YieldInstruction)
+    KELTO_FINALIZER()
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    void Finalize() override;
 };
 }  // namespace LudraEngine

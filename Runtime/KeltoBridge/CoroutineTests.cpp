@@ -1,6 +1,7 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
@@ -137,6 +138,37 @@ TEST_F(CoroutineTest, StoppingByNameAndByHandle)
     auto* record = static_cast<Coroutine*>(Scripting::GetIntPtrFieldOfScriptingObject(handle));
     EXPECT_TRUE(record->doneRunning);
     Coroutine::CleanupCoroutineGC(record);
+}
+
+TEST_F(CoroutineTest, AFinalisedHandleFreesItsRecordInTheFramesStepOnly)
+{
+    KeltoBehaviour* b = Routines();
+    const int live = Coroutine::GetLiveCount();
+    ScriptingObject* handle = b->StartCoroutineManaged("YieldNull", nullptr);
+    ASSERT_NE(handle, nullptr);
+    Frame();  // it finishes; the handle keeps the record
+    EXPECT_EQ(Coroutine::GetLiveCount(), live + 1);
+    // The collector may finalise on any thread: the record waits for the step.
+    static_cast<LudraEngine::Coroutine*>(handle)->Finalize();
+    EXPECT_EQ(Coroutine::GetLiveCount(), live + 1);
+    EXPECT_EQ(Scripting::GetQueuedScriptHandleReleaseCount(), 1);
+    Scripting::RunQueuedScriptHandleReleases();
+    EXPECT_EQ(Coroutine::GetLiveCount(), live);
+    EXPECT_EQ(Scripting::GetQueuedScriptHandleReleaseCount(), 0);
+}
+
+TEST_F(CoroutineTest, AHandleReleasedWhileItsCoroutineRunsOnlyGivesUpTheMark)
+{
+    KeltoBehaviour* b = Routines();
+    const int live = Coroutine::GetLiveCount();
+    ScriptingObject* handle = b->StartCoroutineManaged("TwoFrames", nullptr);
+    auto* record = static_cast<Coroutine*>(Scripting::GetIntPtrFieldOfScriptingObject(handle));
+    Coroutine::CleanupCoroutineGC(record);
+    EXPECT_FALSE(record->isReferencedByScript);
+    Frame();
+    Frame();
+    EXPECT_EQ(Count(":twoDone"), 1);
+    EXPECT_EQ(Coroutine::GetLiveCount(), live);  // the engine freed it at its end
 }
 
 TEST_F(CoroutineTest, StartingOnAnInactiveObjectOrAnUnknownMethodIsRefused)

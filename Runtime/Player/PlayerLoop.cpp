@@ -93,6 +93,7 @@ constexpr StepPlace kStepPlaces[] = {
     {Step::clearIntermediateRenderers, Phase::kAfterRendering, "clearIntermediateRenderers"},
     {Step::guiClearEvents, Phase::kEndOfFrame, "guiClearEvents"},
     {Step::handleShadersWithErrors, Phase::kEndOfFrame, "handleShadersWithErrors"},
+    {Step::releaseScriptHandles, Phase::kEndOfFrame, "releaseScriptHandles"},
     {Step::executeGameCenterCallbacks, Phase::kPlatformCallbacks, "executeGameCenterCallbacks"},
 };
 constexpr size_t kStepCount = size_t(Step::kCount);

@@ -89,6 +89,7 @@ enum class PlayerLoopStep : uint8_t
     clearIntermediateRenderers,
     guiClearEvents,
     handleShadersWithErrors,
+    releaseScriptHandles,
     executeGameCenterCallbacks,
     kCount
 };
