@@ -119,12 +119,6 @@ ludra_library(ludra_gfxdevice_recording
   DEPS ludra_core ludra_gfxdevice
   TEST_DEPS ludra_graphics_caps)
 
-# Shaders and materials; so far the interned property names.
-ludra_library(ludra_shaders
-  FOLDERS
-    Runtime/Shaders
-  DEPS ludra_core ludra_gfxdevice)
-
 # Core objects: the object registry, game objects, components, messages,
 # managers, tags and layers, behaviours and delayed calls, instantiation and
 # destruction, component requirements, the transform hierarchy and queries.
@@ -161,6 +155,16 @@ ludra_library(ludra_graphics
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
        ludra_platform_common
   TEST_DEPS ludra_serialize ludra_gfxdevice_recording)
+
+# Shaders: interned property names and tags, property sheets and the pass
+# context, keywords, texture slots, program variants, render states, the
+# per-frame built-in values and the error list. Above the textures, whose
+# slots it implements.
+ludra_library(ludra_shaders
+  FOLDERS
+    Runtime/Shaders
+  DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics
+  TEST_DEPS ludra_gfxdevice_recording ludra_baseclasses)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer

@@ -1,6 +1,9 @@
 // The uniforms every shader gets without declaring them as material
-// properties: their names and indices by kind, the device's store of their
-// values, and each program stage's record of the per-instance matrices.
+// properties: their names and indices by kind, the device's store of the
+// vector and matrix values, and each program stage's record of the
+// per-instance matrices. The built-in texture slots are the shader layer's
+// (they register with texture objects, which sit above the device); the
+// device reads them through the installed property services.
 #pragma once
 
 #include <cstdint>
@@ -46,16 +49,6 @@ enum ShaderInstanceMatrixParam : int32_t
     kShaderInstanceMatNormalMatrix = 6
 };
 
-// A built-in texture slot.
-struct BuiltinTexEnv
-{
-    TextureID textureID = 0;
-    TextureDimension dimension = kTexDimAny;
-    float texelScale[2] = {1.0f, 1.0f};
-    Vector4f scaleOffset {1.0f, 1.0f, 0.0f, 0.0f};
-    int32_t propertyName = -1;
-};
-
 class BuiltinShaderParamValues
 {
 public:
@@ -65,13 +58,10 @@ public:
     void SetVectorParam(int index, const Vector4f& value) { m_Vectors[index] = value; }
     const Matrix4x4f& GetMatrixParam(int index) const { return m_Matrices[index]; }
     void SetMatrixParam(int index, const Matrix4x4f& value) { m_Matrices[index] = value; }
-    const BuiltinTexEnv& GetTexEnvParam(int index) const { return m_TexEnvs[index]; }
-    BuiltinTexEnv& GetWritableTexEnvParam(int index) { return m_TexEnvs[index]; }
 
 private:
     Vector4f m_Vectors[kShaderVecCount];
     Matrix4x4f m_Matrices[kShaderMatCount];
-    BuiltinTexEnv m_TexEnvs[kShaderTexEnvCount];
 };
 
 struct MatrixParamData

@@ -86,8 +86,6 @@ TEST(BuiltinShaderParams, FreshStoreAndInstanceMatrixRecord)
     BuiltinShaderParamValues values;
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightPosition0 + 3), Vector4f(1, 0, 0, 0));
     EXPECT_EQ(values.GetVectorParam(kShaderVecLightColor0 + 3), Vector4f(0, 0, 0, 0));
-    EXPECT_EQ(values.GetTexEnvParam(7).dimension, kTexDimAny);
-    EXPECT_EQ(values.GetTexEnvParam(7).propertyName, -1);
 
     BuiltinShaderParamIndices indices;
     EXPECT_EQ(indices.mat[kShaderInstanceMatMVP].gpuIndex, -1);

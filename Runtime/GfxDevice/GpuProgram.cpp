@@ -99,18 +99,6 @@ TexEnvData ReadTexEnv(const void* sheet, const void* context, int32_t name, Text
 {
     TexEnvData data;
     data.dimension = uint32_t(dimension) & 0xF;
-    if (IsBuiltinName(name) && (uint32_t(name) & kShaderPropBuiltinMask) == kShaderPropBuiltinTexEnv)
-    {
-        const uint32_t index = uint32_t(name) & kShaderPropBuiltinIndexMask;
-        const BuiltinShaderParamValues* values = BuiltinValues();
-        if (values != nullptr && index < uint32_t(kShaderTexEnvCount))
-        {
-            const BuiltinTexEnv& env = values->GetTexEnvParam(int(index));
-            data.textureID = env.textureID;
-            data.dimension = uint32_t(env.dimension) & 0xF;
-        }
-        return data;
-    }
     if (gPropertyServices.getTexEnvData != nullptr)
         gPropertyServices.getTexEnvData(sheet, context, name, dimension, data);
     return data;

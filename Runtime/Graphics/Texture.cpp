@@ -54,6 +54,11 @@ void Texture::SetActiveColorSpaceSource(ActiveColorSpaceSource source)
     gActiveColorSpace = source;
 }
 
+int Texture::GetActiveColorSpace()
+{
+    return gActiveColorSpace != nullptr ? gActiveColorSpace() : -1;
+}
+
 Texture* Texture::FindTextureByID(TextureID id)
 {
     auto it = TextureIDMap().find(id);
@@ -218,6 +223,13 @@ void Texture::NotifyMipBiasChanged()
 {
     for (TextureUserSlot* slot : m_TexEnvUsers)
         slot->TextureMipBiasChanged(m_TextureSettings.m_MipBias);
+}
+
+void Texture::SetUVScale(float x, float y)
+{
+    m_UVScaleX = x;
+    m_UVScaleY = y;
+    NotifyUVScaleChanged();
 }
 
 void Texture::NotifyUVScaleChanged()

@@ -45,6 +45,9 @@ public:
     virtual int GetDataWidth() const = 0;
     virtual int GetDataHeight() const = 0;
     virtual bool HasMipMap() const { return m_MipMap; }
+    // The device texture's size; the data's size where the two never differ.
+    virtual int GetGLWidth() const { return GetDataWidth(); }
+    virtual int GetGLHeight() const { return GetDataHeight(); }
     virtual TextureID GetUnscaledTextureID() const { return m_TexID; }
     virtual void UnloadFromGfxDevice(bool) {}
     virtual void UploadToGfxDevice() {}
@@ -68,6 +71,8 @@ public:
     // The project's colour space (1 linear, 0 gamma); the player installs it.
     using ActiveColorSpaceSource = int (*)();
     static void SetActiveColorSpaceSource(ActiveColorSpaceSource source);
+    // 1 linear, 0 gamma, -1 without a source.
+    static int GetActiveColorSpace();
 
     const TextureSettings& GetSettings() const { return m_TextureSettings; }
     TextureSettings& GetSettingsForLoad() { return m_TextureSettings; }
@@ -81,6 +86,10 @@ public:
     int GetStoredColorSpace() const { return m_ColorSpace; }
     float GetTexelSizeX() const { return m_TexelSizeX; }
     float GetTexelSizeY() const { return m_TexelSizeY; }
+    float GetUVScaleX() const { return m_UVScaleX; }
+    float GetUVScaleY() const { return m_UVScaleY; }
+    // The part of the device texture the image covers; the slots follow.
+    void SetUVScale(float x, float y);
 
     void AddTexEnvUser(TextureUserSlot* slot);
     void RemoveTexEnvUser(TextureUserSlot* slot, int index);

@@ -7,7 +7,10 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/SparseTexture.h"
+#include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/PixelAccess.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -781,6 +784,9 @@ void RegisterGraphicsClassesWithContext(ClassRegistrationContext&)
 {
     RegisterClass_Texture();
     RegisterClass_Texture2D();
+    RegisterClass_Cubemap();
+    RegisterClass_Texture3D();
+    RegisterClass_SparseTexture();
 }
 }
 
@@ -790,3 +796,10 @@ void RegisterGraphicsClasses()
 }
 
 const ObjectTransferRedirects<Texture2D> Texture2D::kTransferRedirects;
+// The cube map starts its Transfer with this one.
+template void Texture2D::Transfer(StreamedBinaryWrite<false>&);
+template void Texture2D::Transfer(StreamedBinaryRead<false>&);
+template void Texture2D::Transfer(RemapPPtrTransfer&);
+template void Texture2D::Transfer(ProxyTransfer&);
+template void Texture2D::Transfer(StreamedBinaryRead<true>&);
+template void Texture2D::Transfer(SafeBinaryRead&);

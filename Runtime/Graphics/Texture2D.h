@@ -44,7 +44,7 @@ public:
     void UploadToGfxDevice() override;
     bool IsNPOTAllowed() const;
 
-    void UploadTexture(bool forceNew);
+    virtual void UploadTexture(bool forceNew);
     void UpdateImageData();
     void UpdateImageDataDontTouchMipmap();
     void Apply(bool updateMipmaps, bool makeNoLongerReadable);
@@ -60,8 +60,8 @@ public:
     int GetDimension() const override { return m_TextureDimension; }
     int GetDataWidth() const override { return m_DataWidth; }
     int GetDataHeight() const override { return m_DataHeight; }
-    int GetGLWidth() const { return m_GLWidth; }
-    int GetGLHeight() const { return m_GLHeight; }
+    int GetGLWidth() const override { return m_GLWidth; }
+    int GetGLHeight() const override { return m_GLHeight; }
     int CountMipmaps() const;
     int CountDataMipmaps() const;
     int GetImageCount() const;
@@ -75,7 +75,8 @@ public:
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
 
-    bool InitTexture(int width, int height, int format, int flags, int imageCount, intptr_t nativeTexture = 0);
+    virtual bool InitTexture(int width, int height, int format, int flags, int imageCount,
+                             intptr_t nativeTexture = 0);
     bool ResizeWithFormat(int width, int height, int format, int flags);
     // Replaces a shared store by a private copy.
     void UnshareTextureData();
@@ -89,9 +90,9 @@ public:
     bool GetPixels(int x, int y, int width, int height, int mip, ColorRGBA32* colors, int image) const;
     bool GetPixels32(int mip, ColorRGBA32* colors, int capacity) const;
     void SetPixels32(int mip, const ColorRGBA32* colors, int count);
-    void RebuildMipMap();
+    virtual void RebuildMipMap();
 
-private:
+protected:
     void ReleaseTextureData();
     void DeleteDeviceTextures();
     // The copies a device that cannot take the data as it is gets.

@@ -1,29 +1,42 @@
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 
-#include <deque>
-#include <string>
-#include <unordered_map>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <vector>
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/CRC.h"
 
 namespace Vendra
 {
 namespace
 {
-struct NameTable
+struct ByBytes
 {
-    Mutex mutex;
-    std::unordered_map<std::string, int32_t> ids;
-    std::deque<std::string> names;  // by ordinary identifier; stable addresses
+    bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
 
-NameTable& Table()
+// Every interned text (built-in ones too) owns one copy, kept for the run;
+// the name table points into those copies by ordinary identifier.
+struct NameRegistry
 {
-    static NameTable* table = new NameTable();
-    return *table;
+    Mutex mutex;
+    bool built = false;
+    std::map<const char*, int32_t, ByBytes> ids;
+    std::vector<std::unique_ptr<char[]>> texts;
+    std::vector<const char*> names;
+};
+
+NameRegistry& Registry()
+{
+    static NameRegistry* registry = new NameRegistry();
+    return *registry;
 }
+
+const char* kNonInit = "<noninit>";
 
 int32_t Intern(const char* name)
 {
@@ -60,15 +73,22 @@ void FastPropertyName::Init(const char* name)
         index = -1;
         return;
     }
-    NameTable& table = Table();
-    Mutex::AutoLock lock(table.mutex);
-    auto it = table.ids.find(name);
-    if (it != table.ids.end())
+    NameRegistry& registry = Registry();
+    Mutex::AutoLock lock(registry.mutex);
+    if (!registry.built)
+    {
+        InitializeBuiltinShaderParamNames();
+        registry.built = true;
+    }
+    auto it = registry.ids.find(name);
+    if (it != registry.ids.end())
     {
         index = it->second;
         return;
     }
-    InitializeBuiltinShaderParamNames();
+    const size_t length = std::strlen(name) + 1;
+    std::unique_ptr<char[]> copy(new char[length]);
+    std::memcpy(copy.get(), name, length);
     int builtin = -1;
     int32_t id;
     if (IsVectorBuiltinParam(name, &builtin))
@@ -79,34 +99,53 @@ void FastPropertyName::Init(const char* name)
         id = int32_t(kShaderPropBuiltinTexEnv | uint32_t(builtin));
     else
     {
-        id = int32_t(table.names.size());
-        table.names.emplace_back(name);
+        id = int32_t(registry.names.size());
+        registry.names.push_back(copy.get());
     }
-    table.ids.emplace(name, id);
+    registry.ids.emplace(copy.get(), id);
+    registry.texts.push_back(std::move(copy));
     index = id;
+}
+
+void FastPropertyName::InitBy28BitHash(uint32_t hash)
+{
+    index = -1;
+    NameRegistry& registry = Registry();
+    Mutex::AutoLock lock(registry.mutex);
+    for (const auto& [text, id] : registry.ids)
+        if (GenerateFastPropertyName28BitHash(text) == hash)
+            index = id;
 }
 
 const char* FastPropertyName::GetName() const
 {
     if (index == -1)
-        return "";
+        return kNonInit;
     if (IsBuiltinVector())
-        return BuiltinIndex() < kShaderVecCount ? GetBuiltinVectorParamName(BuiltinIndex()) : "";
+        return BuiltinIndex() < kShaderVecCount ? GetBuiltinVectorParamName(BuiltinIndex()) : kNonInit;
     if (IsBuiltinMatrix())
-        return BuiltinIndex() < kShaderMatCount ? GetBuiltinMatrixParamName(BuiltinIndex()) : "";
+        return BuiltinIndex() < kShaderMatCount ? GetBuiltinMatrixParamName(BuiltinIndex()) : kNonInit;
     if (IsBuiltinTexEnv())
-        return BuiltinIndex() < kShaderTexEnvCount ? GetBuiltinTexEnvParamName(BuiltinIndex()) : "";
-    NameTable& table = Table();
-    Mutex::AutoLock lock(table.mutex);
-    return size_t(index) < table.names.size() ? table.names[size_t(index)].c_str() : "";
+        return BuiltinIndex() < kShaderTexEnvCount ? GetBuiltinTexEnvParamName(BuiltinIndex()) : kNonInit;
+    NameRegistry& registry = Registry();
+    Mutex::AutoLock lock(registry.mutex);
+    return size_t(index) < registry.names.size() ? registry.names[size_t(index)] : kNonInit;
+}
+
+uint32_t GenerateFastPropertyName28BitHash(const char* name)
+{
+    return CRCDone(CRCFeed(CRCBegin(), name, std::strlen(name))) & 0x0FFFFFFFu;
 }
 
 void CleanupFastPropertyNames()
 {
-    NameTable& table = Table();
-    Mutex::AutoLock lock(table.mutex);
-    table.ids.clear();
-    table.names.clear();
-    CleanupBuiltinShaderParamNames();
+    NameRegistry& registry = Registry();
+    Mutex::AutoLock lock(registry.mutex);
+    registry.ids.clear();
+    registry.names.clear();
+    registry.texts.clear();
+    if (registry.built)
+        CleanupBuiltinShaderParamNames();
+    registry.built = false;
 }
 }  // namespace Vendra
