@@ -90,3 +90,9 @@ void RegisterClass_Cubemap()
 }
 
 const ObjectTransferRedirects<Cubemap> Cubemap::kTransferRedirects;
+template void Cubemap::Transfer(StreamedBinaryWrite<false>&);
+template void Cubemap::Transfer(StreamedBinaryRead<false>&);
+template void Cubemap::Transfer(RemapPPtrTransfer&);
+template void Cubemap::Transfer(ProxyTransfer&);
+template void Cubemap::Transfer(StreamedBinaryRead<true>&);
+template void Cubemap::Transfer(SafeBinaryRead&);

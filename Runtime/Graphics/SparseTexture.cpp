@@ -42,3 +42,9 @@ void RegisterClass_SparseTexture()
 }
 
 const ObjectTransferRedirects<SparseTexture> SparseTexture::kTransferRedirects;
+template void SparseTexture::Transfer(StreamedBinaryWrite<false>&);
+template void SparseTexture::Transfer(StreamedBinaryRead<false>&);
+template void SparseTexture::Transfer(RemapPPtrTransfer&);
+template void SparseTexture::Transfer(ProxyTransfer&);
+template void SparseTexture::Transfer(StreamedBinaryRead<true>&);
+template void SparseTexture::Transfer(SafeBinaryRead&);

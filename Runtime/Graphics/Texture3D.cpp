@@ -259,3 +259,9 @@ void RegisterClass_Texture3D()
 }
 
 const ObjectTransferRedirects<Texture3D> Texture3D::kTransferRedirects;
+template void Texture3D::Transfer(StreamedBinaryWrite<false>&);
+template void Texture3D::Transfer(StreamedBinaryRead<false>&);
+template void Texture3D::Transfer(RemapPPtrTransfer&);
+template void Texture3D::Transfer(ProxyTransfer&);
+template void Texture3D::Transfer(StreamedBinaryRead<true>&);
+template void Texture3D::Transfer(SafeBinaryRead&);

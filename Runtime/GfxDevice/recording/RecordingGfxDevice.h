@@ -95,6 +95,13 @@ public:
     const Matrix4x4f& GetDeviceProjectionMatrix() const override { return m_Projection; }
     void SetBackfaceMode(bool backface) override;
     bool GetBackfaceMode() const { return m_Backface; }
+    int GetCurrentTargetWidth() const override { return m_TargetWidth; }
+    int GetCurrentTargetHeight() const override { return m_TargetHeight; }
+    void SetCurrentTargetSize(int width, int height) override
+    {
+        m_TargetWidth = width;
+        m_TargetHeight = height;
+    }
     void SetViewport(const RectT<int>& rect) override;
     RectT<int> GetViewport() const override { return m_Viewport; }
     void SetScissorRect(const RectT<int>& rect) override;
@@ -213,6 +220,8 @@ private:
     bool m_SRGBWrite = false;
     bool m_Wireframe = false;
     bool m_Backface = false;
+    int m_TargetWidth = 0;
+    int m_TargetHeight = 0;
     RenderSurfaceHandle m_ActiveColor[8] = {};
     RenderSurfaceHandle m_ActiveDepth = nullptr;
     int m_ActiveColorCount = 1;
