@@ -166,6 +166,14 @@ ludra_library(ludra_shaders
   DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics
   TEST_DEPS ludra_gfxdevice_recording ludra_baseclasses)
 
+# The textures the engine makes itself (plain colours, normal map, ramps,
+# curves, dither masks, cube maps), bound into the device's built-in slots.
+ludra_library(ludra_builtin_textures
+  FOLDERS
+    Runtime/Graphics/BuiltinTextures
+  DEPS ludra_core ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
+  TEST_DEPS ludra_gfxdevice_recording)
+
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
 # reports as wild reads: its tests are not built under LUDRA_SANITIZE.
@@ -257,7 +265,7 @@ ludra_library(ludra_player
   FOLDERS
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
-       ludra_platform_common ludra_gfxdevice ludra_graphics_caps
+       ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders ludra_builtin_textures
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
 # The behaviour side of the script bridge: script records and their method

@@ -12,7 +12,7 @@ namespace
 {
 constexpr int kFaceCount = 6;
 
-bool IsPow2(int v)
+bool IsPowerOfTwoSide(int v)
 {
     return v > 0 && (v & (v - 1)) == 0;
 }
@@ -24,7 +24,7 @@ Cubemap::Cubemap(MemLabelId label, ObjectCreationMode mode) : Texture2D(label, m
 
 bool Cubemap::InitTexture(int width, int height, int format, int flags, int, intptr_t nativeTexture)
 {
-    if (!IsPow2(width) || !IsPow2(height))
+    if (!IsPowerOfTwoSide(width) || !IsPowerOfTwoSide(height))
     {
         ErrorStringObject("Texture has non-power of two size", GetInstanceID());
         return false;

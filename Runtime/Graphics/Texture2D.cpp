@@ -522,6 +522,14 @@ bool Texture2D::GetWriteImageReference(ImageReference& out, int image, int mip)
     return m_TexData->GetImageReference(out, image, mip);
 }
 
+uint8_t* Texture2D::GetWritableImageData(int image)
+{
+    if (m_TexData == nullptr || image < 0 || image >= m_TexData->GetImageCount())
+        return nullptr;
+    UnshareTextureData();
+    return m_TexData->GetData() + m_TexData->GetLevelOffset(image, 0);
+}
+
 bool Texture2D::ExtractImage(ImageReference& destination, int image) const
 {
     if (m_TexData == nullptr)

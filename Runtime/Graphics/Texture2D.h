@@ -83,6 +83,8 @@ public:
 
     bool CheckHasPixelData() const;
     bool GetWriteImageReference(ImageReference& out, int image, int mip);
+    // Level 0 of an image in the (unshared) store, any format; null without one.
+    uint8_t* GetWritableImageData(int image);
     bool ExtractImage(ImageReference& destination, int image) const;
     void SetPixel(int image, int x, int y, const ColorRGBAf& color);
     ColorRGBAf GetPixelBilinear(int image, float u, float v) const;

@@ -16,7 +16,7 @@ namespace
 {
 constexpr int kMaxVolumeSide = 1024;
 
-bool IsPow2(int v)
+bool IsPowerOfTwoVolumeSide(int v)
 {
     return v > 0 && (v & (v - 1)) == 0;
 }
@@ -26,7 +26,7 @@ bool IsVolumeFormat(int format)
     return format >= 1 && format <= 9;
 }
 
-int Level(int side, int level)
+int VolumeLevelSide(int side, int level)
 {
     const int v = side >> level;
     return v > 0 ? v : 1;
@@ -50,7 +50,7 @@ int64_t Texture3D::ComputeDataSize(int width, int height, int depth, int format,
     int64_t total = 0;
     for (int i = 0; i < levels; ++i)
     {
-        total += int64_t(Level(width, i)) * Level(height, i) * Level(depth, i) * bytes;
+        total += int64_t(VolumeLevelSide(width, i)) * VolumeLevelSide(height, i) * VolumeLevelSide(depth, i) * bytes;
         if (total > 0x7FFFFFFF - 16)
             return -1;
     }
@@ -110,7 +110,7 @@ void Texture3D::UploadToGfxDevice()
 
 bool Texture3D::InitTexture(int width, int height, int depth, int format, bool mipMaps)
 {
-    if (!IsPow2(width) || !IsPow2(height) || !IsPow2(depth))
+    if (!IsPowerOfTwoVolumeSide(width) || !IsPowerOfTwoVolumeSide(height) || !IsPowerOfTwoVolumeSide(depth))
     {
         ErrorStringObject("Texture3D has non-power of two size", GetInstanceID());
         return false;

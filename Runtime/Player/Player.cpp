@@ -25,7 +25,10 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/ShaderImpl/GlobalShaderProperties.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Player/ResourceManager.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
@@ -44,6 +47,20 @@ PlayerServices gPlayerServices = {};
 
 namespace
 {
+// The time manager's clocks as shaders read them (no smoothed delta is kept:
+// the frame's delta stands in for it).
+Vendra::ShaderTimeValues ShaderClocks()
+{
+    Vendra::ShaderTimeValues values;
+    if (const TimeManager* time = GetTimeManagerPtr())
+    {
+        values.time = time->GetFrameTime();
+        values.deltaTime = time->GetDeltaTime();
+        values.smoothDeltaTime = time->GetDeltaTime();
+    }
+    return values;
+}
+
 uint8_t g_RuntimeInitialized = 0;
 bool gEngineGraphicsInitialized = false;
 std::vector<LudraPluginEntry> gPlugins;
@@ -97,6 +114,8 @@ void RuntimeCleanup()
         return;
     g_RuntimeInitialized = 0;
     RegisterRuntimeInitializeAndCleanup::ExecuteCleanup();
+    // After the pass context went with the clean-ups: its sheet holds interned names.
+    Vendra::CleanupVendra();
     FileSystem::Shutdown();
     File::CleanupClass();
     GetMemoryManager().FrameMaintenance(true);
@@ -167,9 +186,11 @@ bool InitializeEngineGraphics(bool)
         return true;
     printf_console("Initialize engine version: %s\n", kLudraVersion);
     CreateJobSystem();
-    if (gPlayerServices.initializeShaders != nullptr)
-        gPlayerServices.initializeShaders();
+    Vendra::SetShaderTimeSource(&ShaderClocks);
+    Vendra::InitVendra();
     Object::CallPostInitializeClass();
+    // The render settings' class start-up makes them once it exists.
+    builtintex::GenerateBuiltinTextures();
     GameObject::InitializeMessageHandlers();
     GetBuiltinResourceManager().InitializeAllResources();
     if (gPlayerServices.loadDefaultShaders != nullptr)
@@ -198,8 +219,7 @@ bool PlayerInitEngineGraphics(bool batchMode)
         printf_console("PlayerInitEngineGraphics: %s\n", error.c_str());
         return false;
     }
-    if (gPlayerServices.updateGlobalShaderProperties != nullptr)
-        gPlayerServices.updateGlobalShaderProperties();
+    Vendra::UpdateGlobalShaderProperties(-1.0f);
     return true;
 }
 
@@ -338,6 +358,7 @@ void CleanupEngine()
     modules.CleanupModules();
     if (gPlayerServices.cleanupShaders != nullptr)
         gPlayerServices.cleanupShaders();
+    builtintex::CleanupBuiltinTextures();
     CleanupBatchDelete();
     DestroyJobSystem();
     ReleaseScreenManager();

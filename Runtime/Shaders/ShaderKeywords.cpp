@@ -21,7 +21,7 @@ const char* const kBuiltinKeywords[kBuiltinKeywordCount] = {
     "DIRLIGHTMAP_SEPARATE", "DYNAMICLIGHTMAP_OFF", "DYNAMICLIGHTMAP_ON", "FOG_LINEAR", "FOG_EXP", "FOG_EXP2",
     "VERTEXLIGHT_ON", "SOFTPARTICLES_ON", "LUDRA_HDR_ON", "LOD_FADE_PERCENTAGE", "LOD_FADE_CROSSFADE"};
 
-struct ByBytes
+struct KeywordOrder
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
@@ -30,16 +30,16 @@ struct ByBytes
 // during a run.
 struct KeywordRegistry
 {
-    std::map<const char*, int, ByBytes> ids;
+    std::map<const char*, int, KeywordOrder> ids;
     std::vector<std::unique_ptr<char[]>> texts;
     std::vector<const char*> names;  // by id
     int wordCount = 0;
 };
 
-Mutex gMutex;
-KeywordRegistry* gRegistry = nullptr;
+Mutex gKeywordMutex;
+KeywordRegistry* gKeywords = nullptr;
 
-int Register(KeywordRegistry& registry, const char* name)
+int RegisterKeyword(KeywordRegistry& registry, const char* name)
 {
     auto it = registry.ids.find(name);
     if (it != registry.ids.end())
@@ -71,15 +71,15 @@ int Register(KeywordRegistry& registry, const char* name)
     return id;
 }
 
-KeywordRegistry& Registry()
+KeywordRegistry& Keywords()
 {
-    if (gRegistry == nullptr)
+    if (gKeywords == nullptr)
     {
-        gRegistry = new KeywordRegistry();
+        gKeywords = new KeywordRegistry();
         for (const char* name : kBuiltinKeywords)
-            Register(*gRegistry, name);
+            RegisterKeyword(*gKeywords, name);
     }
-    return *gRegistry;
+    return *gKeywords;
 }
 
 void StartKeywords()
@@ -94,30 +94,30 @@ namespace keywords
 {
 void Initialize()
 {
-    Mutex::AutoLock lock(gMutex);
-    Registry();
+    Mutex::AutoLock lock(gKeywordMutex);
+    Keywords();
 }
 
 int Create(const char* name)
 {
     if (name == nullptr)
         return -1;
-    Mutex::AutoLock lock(gMutex);
-    return Register(Registry(), name);
+    Mutex::AutoLock lock(gKeywordMutex);
+    return RegisterKeyword(Keywords(), name);
 }
 
 const char* GetKeywordName(int id)
 {
-    Mutex::AutoLock lock(gMutex);
-    if (gRegistry == nullptr || id < 0 || size_t(id) >= gRegistry->names.size())
+    Mutex::AutoLock lock(gKeywordMutex);
+    if (gKeywords == nullptr || id < 0 || size_t(id) >= gKeywords->names.size())
         return "";
-    return gRegistry->names[size_t(id)];
+    return gKeywords->names[size_t(id)];
 }
 
 int GetKeywordWordCount()
 {
-    Mutex::AutoLock lock(gMutex);
-    return gRegistry != nullptr ? gRegistry->wordCount : 0;
+    Mutex::AutoLock lock(gKeywordMutex);
+    return gKeywords != nullptr ? gKeywords->wordCount : 0;
 }
 
 void StringToKeywordSet(const std::string& text, ShaderKeywordSet& out)
@@ -173,9 +173,9 @@ void KeywordSetToStringDontSort(const std::vector<std::string>& names, std::stri
 
 void Cleanup()
 {
-    Mutex::AutoLock lock(gMutex);
-    delete gRegistry;
-    gRegistry = nullptr;
+    Mutex::AutoLock lock(gKeywordMutex);
+    delete gKeywords;
+    gKeywords = nullptr;
 }
 }  // namespace keywords
 

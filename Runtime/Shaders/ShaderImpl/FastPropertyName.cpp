@@ -14,7 +14,7 @@ namespace Vendra
 {
 namespace
 {
-struct ByBytes
+struct NameOrder
 {
     bool operator()(const char* a, const char* b) const { return std::strcmp(a, b) < 0; }
 };
@@ -25,12 +25,12 @@ struct NameRegistry
 {
     Mutex mutex;
     bool built = false;
-    std::map<const char*, int32_t, ByBytes> ids;
+    std::map<const char*, int32_t, NameOrder> ids;
     std::vector<std::unique_ptr<char[]>> texts;
     std::vector<const char*> names;
 };
 
-NameRegistry& Registry()
+NameRegistry& Names()
 {
     static NameRegistry* registry = new NameRegistry();
     return *registry;
@@ -53,9 +53,9 @@ const char* NameOf(int32_t id)
 }
 
 // The device's parameter tables intern through this.
-struct Installer
+struct NameServicesInstaller
 {
-    Installer()
+    NameServicesInstaller()
     {
         ShaderPropertyServices services = GetShaderPropertyServices();
         services.internName = &Intern;
@@ -63,7 +63,7 @@ struct Installer
         SetShaderPropertyServices(services);
     }
 };
-const Installer gInstaller;
+const NameServicesInstaller gNameServices;
 }  // namespace
 
 void FastPropertyName::Init(const char* name)
@@ -73,7 +73,7 @@ void FastPropertyName::Init(const char* name)
         index = -1;
         return;
     }
-    NameRegistry& registry = Registry();
+    NameRegistry& registry = Names();
     Mutex::AutoLock lock(registry.mutex);
     if (!registry.built)
     {
@@ -110,7 +110,7 @@ void FastPropertyName::Init(const char* name)
 void FastPropertyName::InitBy28BitHash(uint32_t hash)
 {
     index = -1;
-    NameRegistry& registry = Registry();
+    NameRegistry& registry = Names();
     Mutex::AutoLock lock(registry.mutex);
     for (const auto& [text, id] : registry.ids)
         if (GenerateFastPropertyName28BitHash(text) == hash)
@@ -127,7 +127,7 @@ const char* FastPropertyName::GetName() const
         return BuiltinIndex() < kShaderMatCount ? GetBuiltinMatrixParamName(BuiltinIndex()) : kNonInit;
     if (IsBuiltinTexEnv())
         return BuiltinIndex() < kShaderTexEnvCount ? GetBuiltinTexEnvParamName(BuiltinIndex()) : kNonInit;
-    NameRegistry& registry = Registry();
+    NameRegistry& registry = Names();
     Mutex::AutoLock lock(registry.mutex);
     return size_t(index) < registry.names.size() ? registry.names[size_t(index)] : kNonInit;
 }
@@ -139,7 +139,7 @@ uint32_t GenerateFastPropertyName28BitHash(const char* name)
 
 void CleanupFastPropertyNames()
 {
-    NameRegistry& registry = Registry();
+    NameRegistry& registry = Names();
     Mutex::AutoLock lock(registry.mutex);
     registry.ids.clear();
     registry.names.clear();

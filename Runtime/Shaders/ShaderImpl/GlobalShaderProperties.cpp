@@ -20,16 +20,16 @@ float ClampDelta(float dt)
     return dt > 0.2f ? 0.2f : dt;
 }
 
-int VectorIndex(const char* name)
+int GlobalVectorIndex(const char* name)
 {
     int index = -1;
     InitializeBuiltinShaderParamNames();
     return IsVectorBuiltinParam(name, &index) ? index : -1;
 }
 
-void Write(BuiltinShaderParamValues& values, const char* name, const Vector4f& v)
+void WriteGlobal(BuiltinShaderParamValues& values, const char* name, const Vector4f& v)
 {
-    const int index = VectorIndex(name);
+    const int index = GlobalVectorIndex(name);
     if (index >= 0)
         values.SetVectorParam(index, v);
 }
@@ -50,29 +50,29 @@ void UpdateGlobalShaderProperties(float t)
     const float dt = ClampDelta(clocks.deltaTime);
     const float sdt = ClampDelta(clocks.smoothDeltaTime);
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
-    Write(values, "_Time", Vector4f(t / 20.0f, t, t * 2.0f, t * 3.0f));
-    Write(values, "_SinTime", Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
-    Write(values, "_CosTime", Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
-    Write(values, "_PiTime",
+    WriteGlobal(values, "_Time", Vector4f(t / 20.0f, t, t * 2.0f, t * 3.0f));
+    WriteGlobal(values, "_SinTime", Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
+    WriteGlobal(values, "_CosTime", Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
+    WriteGlobal(values, "_PiTime",
           Vector4f(std::fmod(t, kPi), std::fmod(2.0f * t, kPi), std::fmod(3.0f * t, kPi), std::fmod(4.0f * t, kPi)));
-    Write(values, "ludra_DeltaTime", Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
+    WriteGlobal(values, "ludra_DeltaTime", Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
     const bool linear = Texture::GetActiveColorSpace() == 1;
     if (linear)
     {
-        Write(values, "ludra_ColorSpaceGrey", Vector4f(0.21404114f, 0.21404114f, 0.21404114f, 0.5f));
-        Write(values, "ludra_ColorSpaceDouble", Vector4f(4.5947938f, 4.5947938f, 4.5947938f, 2.0f));
-        Write(values, "ludra_ColorSpaceLuminance", Vector4f(0.03968192f, 0.45802179f, 0.00609654f, 1.0f));
-        Write(values, "ludra_LightGammaCorrectionConsts", Vector4f(0.78539819f, 0.15915494f, 8.0f, 0.79788452f));
+        WriteGlobal(values, "ludra_ColorSpaceGrey", Vector4f(0.21404114f, 0.21404114f, 0.21404114f, 0.5f));
+        WriteGlobal(values, "ludra_ColorSpaceDouble", Vector4f(4.5947938f, 4.5947938f, 4.5947938f, 2.0f));
+        WriteGlobal(values, "ludra_ColorSpaceLuminance", Vector4f(0.03968192f, 0.45802179f, 0.00609654f, 1.0f));
+        WriteGlobal(values, "ludra_LightGammaCorrectionConsts", Vector4f(0.78539819f, 0.15915494f, 8.0f, 0.79788452f));
     }
     else
     {
-        Write(values, "ludra_ColorSpaceGrey", Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
-        Write(values, "ludra_ColorSpaceDouble", Vector4f(2.0f, 2.0f, 2.0f, 2.0f));
-        Write(values, "ludra_ColorSpaceLuminance", Vector4f(0.22f, 0.707f, 0.071f, 0.0f));
-        Write(values, "ludra_LightGammaCorrectionConsts",
+        WriteGlobal(values, "ludra_ColorSpaceGrey", Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
+        WriteGlobal(values, "ludra_ColorSpaceDouble", Vector4f(2.0f, 2.0f, 2.0f, 2.0f));
+        WriteGlobal(values, "ludra_ColorSpaceLuminance", Vector4f(0.22f, 0.707f, 0.071f, 0.0f));
+        WriteGlobal(values, "ludra_LightGammaCorrectionConsts",
               Vector4f(0.57937318f, 0.02177416f, 97.005867f, 0.60024792f));
     }
     const float s = linear ? 0.04000205f : 0.22092226f;
-    Write(values, "ludra_ColorSpaceDielectricSpec", Vector4f(s, s, s, 1.0f - s));
+    WriteGlobal(values, "ludra_ColorSpaceDielectricSpec", Vector4f(s, s, s, 1.0f - s));
 }
 }  // namespace Vendra

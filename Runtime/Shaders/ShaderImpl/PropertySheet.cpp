@@ -29,7 +29,7 @@ Vector4f DefaultDecode()
 }
 
 // The device's built-in values of the running device; null without one.
-BuiltinShaderParamValues* BuiltinValues()
+BuiltinShaderParamValues* DeviceBuiltinValues()
 {
     return IsGfxDevice() ? &GetGfxDevice().GetBuiltinParamValues() : nullptr;
 }
@@ -39,12 +39,12 @@ void WriteCompanion(Vector4f* pointer, int builtin, const Vector4f& value)
     if (pointer != nullptr)
         *pointer = value;
     else if (builtin >= 0)
-        if (BuiltinShaderParamValues* values = BuiltinValues())
+        if (BuiltinShaderParamValues* values = DeviceBuiltinValues())
             values->SetVectorParam(builtin, value);
 }
 
 template <class Map>
-const typename Map::mapped_type* Find(const Map& map, FastPropertyName name)
+const typename Map::mapped_type* FindIn(const Map& map, FastPropertyName name)
 {
     auto it = map.find(name);
     return it != map.end() ? &it->second : nullptr;
@@ -52,7 +52,7 @@ const typename Map::mapped_type* Find(const Map& map, FastPropertyName name)
 
 const TextureProperty* FindTexture(const PropertySheet& sheet, FastPropertyName name)
 {
-    const TextureProperty* prop = Find(sheet.GetTexEnvsMap(), name);
+    const TextureProperty* prop = FindIn(sheet.GetTexEnvsMap(), name);
     return prop != nullptr && prop->env != nullptr ? prop : nullptr;
 }
 
@@ -307,12 +307,12 @@ template <class Map>
 const typename Map::mapped_type* Resolve(const Map& local, const Map& global, FastPropertyName name,
                                          PropertyLocation& location)
 {
-    if (const auto* v = Find(local, name))
+    if (const auto* v = FindIn(local, name))
     {
         location = kLocalProperty;
         return v;
     }
-    if (const auto* v = Find(global, name))
+    if (const auto* v = FindIn(global, name))
     {
         location = kGlobalProperty;
         return v;
@@ -323,7 +323,7 @@ const typename Map::mapped_type* Resolve(const Map& local, const Map& global, Fa
 
 const Vector4f* BuiltinVector(FastPropertyName name)
 {
-    const BuiltinShaderParamValues* values = BuiltinValues();
+    const BuiltinShaderParamValues* values = DeviceBuiltinValues();
     if (values == nullptr || !name.IsBuiltinVector() || name.BuiltinIndex() >= kShaderVecCount)
         return nullptr;
     return &values->GetVectorParam(name.BuiltinIndex());
@@ -377,7 +377,7 @@ Matrix4x4f GetMatrix(const PropertySheet& sheet, const ShaderPassContext& contex
     if (name.IsBuiltin())
     {
         location = kBuiltinProperty;
-        const BuiltinShaderParamValues* values = BuiltinValues();
+        const BuiltinShaderParamValues* values = DeviceBuiltinValues();
         if (values != nullptr && name.IsBuiltinMatrix() && name.BuiltinIndex() < kShaderMatCount)
             return values->GetMatrixParam(name.BuiltinIndex());
         return Matrix4x4f::identity;
@@ -452,12 +452,12 @@ ComputeBufferID GetComputeBuffer(const PropertySheet& sheet, const ShaderPassCon
         location = kUninitialized;
         return 0;
     }
-    if (const ComputeBufferID* id = Find(sheet.GetComputeBuffersMap(), name); id != nullptr && *id != 0)
+    if (const ComputeBufferID* id = FindIn(sheet.GetComputeBuffersMap(), name); id != nullptr && *id != 0)
     {
         location = kLocalProperty;
         return *id;
     }
-    if (const ComputeBufferID* id = Find(context.properties->GetComputeBuffersMap(), name); id != nullptr && *id != 0)
+    if (const ComputeBufferID* id = FindIn(context.properties->GetComputeBuffersMap(), name); id != nullptr && *id != 0)
     {
         location = kGlobalProperty;
         return *id;
@@ -478,9 +478,9 @@ const float* ServiceFloat(const void* sheet, const void* context, int32_t id)
     (void)location;
     const PropertySheet& s = *static_cast<const PropertySheet*>(sheet);
     const ShaderPassContext& c = *static_cast<const ShaderPassContext*>(context);
-    if (const float* f = Find(s.GetFloatsMap(), name))
+    if (const float* f = FindIn(s.GetFloatsMap(), name))
         return f;
-    return Find(c.properties->GetFloatsMap(), name);
+    return FindIn(c.properties->GetFloatsMap(), name);
 }
 
 const Vector4f* ServiceVector(const void* sheet, const void* context, int32_t id)
@@ -489,9 +489,9 @@ const Vector4f* ServiceVector(const void* sheet, const void* context, int32_t id
     name.index = id;
     const PropertySheet& s = *static_cast<const PropertySheet*>(sheet);
     const ShaderPassContext& c = *static_cast<const ShaderPassContext*>(context);
-    if (const Vector4f* v = Find(s.GetVectorMap(), name))
+    if (const Vector4f* v = FindIn(s.GetVectorMap(), name))
         return v;
-    return Find(c.properties->GetVectorMap(), name);
+    return FindIn(c.properties->GetVectorMap(), name);
 }
 
 const Matrix4x4f* ServiceMatrix(const void* sheet, const void* context, int32_t id)
@@ -500,9 +500,9 @@ const Matrix4x4f* ServiceMatrix(const void* sheet, const void* context, int32_t 
     name.index = id;
     const PropertySheet& s = *static_cast<const PropertySheet*>(sheet);
     const ShaderPassContext& c = *static_cast<const ShaderPassContext*>(context);
-    if (const Matrix4x4f* m = Find(s.GetMatrixMap(), name))
+    if (const Matrix4x4f* m = FindIn(s.GetMatrixMap(), name))
         return m;
-    return Find(c.properties->GetMatrixMap(), name);
+    return FindIn(c.properties->GetMatrixMap(), name);
 }
 
 bool ServiceTexEnv(const void* sheet, const void* context, int32_t id, TextureDimension dimension, TexEnvData& out)
@@ -525,9 +525,9 @@ ComputeBufferID ServiceComputeBuffer(const void* sheet, const void* context, int
                                          *static_cast<const ShaderPassContext*>(context), name, location);
 }
 
-struct Installer
+struct SheetServicesInstaller
 {
-    Installer()
+    SheetServicesInstaller()
     {
         ShaderPropertyServices services = GetShaderPropertyServices();
         services.getFloat = &ServiceFloat;
@@ -538,7 +538,7 @@ struct Installer
         SetShaderPropertyServices(services);
     }
 };
-const Installer gInstaller;
+const SheetServicesInstaller gSheetServices;
 }  // namespace
 
 void AddVendraCleanupFunction(VendraCleanupFunction function)

@@ -33,7 +33,7 @@ struct TagRegistry
     int generation = 0;
 };
 
-TagRegistry& Registry()
+TagRegistry& Tags()
 {
     static TagRegistry* registry = new TagRegistry();
     return *registry;
@@ -42,7 +42,7 @@ TagRegistry& Registry()
 // A tag looked up once per registry generation.
 int Kept(const char* text, int& id, int& generation)
 {
-    TagRegistry& registry = Registry();
+    TagRegistry& registry = Tags();
     {
         Mutex::AutoLock lock(registry.mutex);
         if (generation == registry.generation + 1)
@@ -58,7 +58,7 @@ int Kept(const char* text, int& id, int& generation)
 
 int GetShaderTagID(const std::string& text)
 {
-    TagRegistry& registry = Registry();
+    TagRegistry& registry = Tags();
     Mutex::AutoLock lock(registry.mutex);
     auto it = registry.ids.find(text);
     if (it != registry.ids.end())
@@ -70,7 +70,7 @@ int GetShaderTagID(const std::string& text)
 
 std::string GetShaderTagName(int id)
 {
-    TagRegistry& registry = Registry();
+    TagRegistry& registry = Tags();
     Mutex::AutoLock lock(registry.mutex);
     for (const auto& [text, tag] : registry.ids)
         if (tag == id)
@@ -80,7 +80,7 @@ std::string GetShaderTagName(int id)
 
 void CleanupShaderTags()
 {
-    TagRegistry& registry = Registry();
+    TagRegistry& registry = Tags();
     Mutex::AutoLock lock(registry.mutex);
     registry.ids.clear();
     ++registry.generation;

@@ -1,0 +1,42 @@
+// The small textures the engine makes itself when rendering settings start:
+// plain colours, a flat normal map, a random-rotation pattern, a grey ramp,
+// the halo and light-attenuation curves, a specular lookup, dither masks and
+// cube maps. Shaders reach them by built-in texture names through the
+// device's built-in slots; engine code through the accessors below.
+#pragma once
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+
+class Cubemap;
+class Texture2D;
+class Texture3D;
+
+namespace builtintex
+{
+// Creates every texture once (later calls do nothing), then binds them.
+void GenerateBuiltinTextures();
+// Binds the textures into the device's built-in slots with their texel-size
+// and decode vectors.
+void ReinitBuiltinTextures();
+// Destroys the textures that still exist and forgets them (engine shutdown).
+void CleanupBuiltinTextures();
+
+Texture2D* GetWhiteTexture();
+Texture2D* GetBlackTexture();
+Texture2D* GetAttenuationTexture();
+Texture2D* GetHaloTexture();
+Cubemap* GetBlackCube();
+TextureID GetBlackTextureID();
+TextureID GetBlackCubeTextureID();
+// The texture a slot of that dimension binds when it has none (0 for none).
+TextureID GetDefaultTexture(TextureDimension dimension);
+// Every built-in texture by its name ("LudraWhite" ...), null when absent.
+Texture2D* FindBuiltin2D(const char* name);
+Texture3D* FindBuiltin3D(const char* name);
+Cubemap* FindBuiltinCube(const char* name);
+
+// The light falloff over the squared normalised distance d: 1 / (1 + 25 d)
+// below 0.64, that value fading linearly to 0 at 1, and 0 beyond. It is the
+// light code's curve; kept here until the lights sit below this library.
+float LightAttenuateNormalized(float d);
+}  // namespace builtintex
