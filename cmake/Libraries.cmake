@@ -164,14 +164,14 @@ ludra_library(ludra_shaders
   FOLDERS
     Runtime/Shaders
   DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics
-  TEST_DEPS ludra_gfxdevice_recording ludra_baseclasses)
+  TEST_DEPS ludra_gfxdevice_recording)
 
 # The textures the engine makes itself (plain colours, normal map, ramps,
 # curves, dither masks, cube maps), bound into the device's built-in slots.
 ludra_library(ludra_builtin_textures
   FOLDERS
     Runtime/Graphics/BuiltinTextures
-  DEPS ludra_core ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
+  DEPS ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
   TEST_DEPS ludra_gfxdevice_recording)
 
 # The script runtime (collected heap, class registry) and its core library.

@@ -86,9 +86,10 @@ TEST(FastPropertyName, TwentyEightBitHashes)
     FastPropertyName found;
     found.InitBy28BitHash(Vendra::GenerateFastPropertyName28BitHash("_HashedByName"));
     EXPECT_EQ(found.index, named.index);
+    const FastPropertyName time("_Time");
     FastPropertyName builtin;
     builtin.InitBy28BitHash(Vendra::GenerateFastPropertyName28BitHash("_Time"));
-    EXPECT_EQ(builtin.index, FastPropertyName("_Time").index);
+    EXPECT_EQ(builtin.index, time.index);
 
     FastPropertyName unknown;
     unknown.index = 5;
