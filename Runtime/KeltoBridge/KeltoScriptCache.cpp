@@ -63,45 +63,6 @@ std::string FormatScriptTypeError(int kind, const char* className)
     return text;
 }
 
-uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed)
-{
-    constexpr uint32_t m = 0x5bd1e995;
-    constexpr int r = 24;
-    auto mix = [](uint32_t& h, uint32_t k) {
-        k *= m;
-        k ^= k >> r;
-        k *= m;
-        h *= m;
-        h ^= k;
-    };
-    const auto* bytes = static_cast<const unsigned char*>(data);
-    uint32_t l = static_cast<uint32_t>(length);
-    uint32_t h = seed;
-    size_t len = length;
-    while (len >= 4)
-    {
-        uint32_t k;
-        std::memcpy(&k, bytes, 4);
-        mix(h, k);
-        bytes += 4;
-        len -= 4;
-    }
-    uint32_t t = 0;
-    switch (len)
-    {
-        case 3: t ^= uint32_t(bytes[2]) << 16; [[fallthrough]];
-        case 2: t ^= uint32_t(bytes[1]) << 8; [[fallthrough]];
-        case 1: t ^= uint32_t(bytes[0]); break;
-        default: break;
-    }
-    mix(h, t);
-    mix(h, l);
-    h ^= h >> 13;
-    h *= m;
-    h ^= h >> 15;
-    return h;
-}
-
 uint32_t KeltoScriptCacheKey(ScriptingClass* klass)
 {
     const std::string text = klass != nullptr ? BuildScriptClassId(klass) : std::string("ClassNotFound");

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Runtime/Scripting/ScriptingTypes.h"
+#include "Runtime/Utilities/MurmurHash2A.h"
 
 enum KeltoScriptType : int32_t
 {
@@ -88,7 +89,6 @@ struct KeltoScriptCache
 // The cache key: MurmurHash2A of "assembly:namespace:class" ("ClassNotFound"
 // for no class), seed 0xd00dd00d.
 uint32_t KeltoScriptCacheKey(ScriptingClass* klass);
-uint32_t MurmurHash2A(const void* data, size_t length, uint32_t seed);
 
 // The shared cache of the class, retained for the caller. Safe on the main
 // and the loading thread: finding and building hold the manager's cache lock,
