@@ -302,6 +302,16 @@ ludra_library(ludra_eagl
     Platform/EAGL
   DEPS PkgConfig::EGL PkgConfig::GLESV2)
 
+# The OpenGL ES back end's layers under its device: the function tables and
+# their caching layer, the capabilities, the state cache and buffer pool,
+# framebuffers and render surfaces, texture formats and uploads, readback.
+ludra_library(ludra_gfxdevice_gles
+  FOLDERS
+    Runtime/GfxDevice/opengles
+  DEPS ludra_core ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_platform_common
+       PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
+  TEST_DEPS ludra_eagl)
+
 # The application shell: the application controller, frame driving, views
 # and view controllers, the splash screen (PNG launch images), the display
 # manager's main display.

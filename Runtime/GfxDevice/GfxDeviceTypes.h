@@ -239,8 +239,25 @@ struct RenderSurfaceBase
     int32_t height = 0;
     int32_t samples = 1;
     int32_t format = 0;
+    // 2 mip chain, 4 sRGB, 8 shadow-map depth, 64 placeholder without
+    // storage, 128 mips regenerated after rendering.
+    uint32_t flags = 0;
+    // Pending actions the next render-target setup takes over: a load action
+    // other than 0 means the contents need not be loaded, store action 1 that
+    // they may be discarded when rendering into the setup ends.
+    uint8_t loadAction = 0;
+    uint8_t storeAction = 0;
     bool colorSurface = true;
     bool backBuffer = false;
+};
+
+enum RenderSurfaceFlags : uint32_t
+{
+    kSurfaceCreateMipmap = 2,
+    kSurfaceCreateSRGB = 4,
+    kSurfaceCreateShadowmap = 8,
+    kSurfaceCreateNeverUsed = 64,
+    kSurfaceCreateAutoGenMips = 128
 };
 
 struct GfxRenderTargetSetup
@@ -251,6 +268,10 @@ struct GfxRenderTargetSetup
     int32_t mipLevel = 0;
     int32_t cubemapFace = -1;
     uint32_t flags = 0;
+    uint8_t colorLoadAction[8] = {};
+    uint8_t colorStoreAction[8] = {};
+    uint8_t depthLoadAction = 0;
+    uint8_t depthStoreAction = 0;
 };
 
 enum GfxClearFlags : uint32_t

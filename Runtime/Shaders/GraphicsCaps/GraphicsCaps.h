@@ -20,6 +20,58 @@ struct GraphicsCapsGLES
     bool hasHalfFloatLinearFiltering = false;
     bool useBonePalette = false;
     bool isAdrenoGpu = false;
+
+    // What the OpenGL ES back end reads from the driver when the device is made.
+    int32_t maxAttributes = 0;  // capped at 11 on OpenGL ES 3
+    int32_t maxVaryings = 0;
+    int32_t maxSamples = 0;
+    int32_t maxVertexTextureUnits = 0;
+    int32_t majorVersion = 0;
+    uint32_t samplesQuery = 0;  // the enum max samples is read with
+    uint32_t halfFloatType = 0;
+    uint32_t srgbAlphaInternalFormat = 0;
+    uint32_t srgbInternalFormat = 0;
+    uint32_t etc1InternalFormat = 0;
+    bool isPvrGpu = false;
+    bool isMaliGpu = false;
+    bool isTegraGpu = false;
+    bool isIntelGpu = false;
+    bool isVivanteGpu = false;
+    bool skipTrivialAlphaTest = false;
+    bool hasInvalidateOnLoad = false;
+    bool hasClearOnLoad = false;
+    bool isES2PvrOrMali = false;
+    bool hasSRGB = false;
+    bool hasNVsRGBFormats = false;
+    bool hasPVRTCsRGB = false;
+    bool hasBinaryShaders = false;
+    bool hasUniformBuffers = false;
+    bool useBonePaletteInUniformBuffer = false;
+    bool hasDebugMarkers = false;
+    bool hasDebugLabels = false;
+    bool hasBlitFramebuffer = false;
+    bool hasDiscardFramebuffer = false;
+    bool hasDrawBuffers = false;
+    bool hasDrawBuffersOnDefaultFramebuffer = false;
+    bool hasReadBuffer = false;
+    bool hasDepth24 = false;
+    bool hasTextureStorage = false;
+    bool hasSizedAlphaAndLuminance = false;
+    bool useSizedInternalFormatsForUploads = false;
+    bool hasMapBuffer = false;
+    bool hasMapBufferRange = false;
+    bool hasHighpFragmentDefault = false;
+    bool hasAlphaTestQCOM = false;
+    bool hasKHRDebug = false;
+    bool hasNVNonLinearDepth = false;
+    bool hasAppleMSAA = false;
+    bool hasNVMSAA = false;
+    bool hasMSAARenderToTexture = false;
+    bool hasNVCoverageSample = false;
+    bool hasRenderToMipLevels = false;
+    bool hasPackedDepthStencil = false;  // GL_OES_packed_depth_stencil (or version 3)
+    bool hasDepthStencilTexture = false;
+    bool hasVertexArrayObjects = false;
 };
 
 struct GraphicsCaps
