@@ -146,8 +146,10 @@ void LudraAppController::repaint()
 
 void LudraAppController::callbackGfxInited()
 {
-    // The rendering surfaces of the chosen interface arrive with their
-    // Parts; the main display's record stands for them.
+    // With the recording device there are no OpenGL ES tables: the record
+    // then only keeps the surface settings.
+    if (LudraGLESSurfacesAvailable())
+        InitRenderingGLES();
     _mainDisplay->initRendering();
     _renderingInited = true;
     _ludraView->recreateGLESSurface();

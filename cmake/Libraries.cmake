@@ -283,7 +283,8 @@ ludra_library(ludra_kelto_bridge
 ludra_library(ludra_iphone_player
   FOLDERS
     PlatformDependent/iPhonePlayer
-  DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice)
+  DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice
+       ludra_gfxdevice_gles)
 
 # Our stand-in for the application framework: geometry, the application,
 # screens, windows, views and view controllers, notifications, the main
@@ -321,7 +322,7 @@ ludra_library(ludra_shell
   FOLDERS
     Classes
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
-       ludra_gfxdevice ludra_gfxdevice_recording PNG::PNG
+       ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps PkgConfig::GLESV2 PNG::PNG
   TEST_DEPS ludra_assetwriter X11::X11)
 
 # The process: the headless front, or the SDL2 window where a display exists.

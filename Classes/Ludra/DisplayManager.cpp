@@ -1,14 +1,49 @@
 #include "Classes/Ludra/DisplayManager.h"
 
+#include <cmath>
 #include <vector>
 
+#include "Classes/LudraAppController.h"
+#include "Classes/UI/LudraView.h"
+#include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
 
 namespace
 {
 // Never destroyed (but by tests): the process uses it until it ends.
 DisplayManager* gDisplayManager = nullptr;
+
+bool IsGLES(int api)
+{
+    return api == apiOpenGLES2 || api == apiOpenGLES3;
+}
+}  // namespace
+
+// --- DisplayConnection ---
+
+DisplayConnection::DisplayConnection(UIScreen* screen) : m_Screen(screen), m_Layer(std::make_unique<CAEAGLLayer>())
+{
+}
+
+DisplayConnection::~DisplayConnection()
+{
+    if (m_Surface != nullptr)
+    {
+        LudraDisplaySurfaceGLES* surface = m_Surface.get();
+        if (surface->context != nullptr && LudraGLESSurfacesAvailable())
+        {
+            DestroySystemRenderingSurfaceGLES(surface);
+            DestroyRenderingSurfaceGLES(surface);
+            DestroySharedDepthbufferGLES(surface);
+            DestroyLudraRenderBuffersGLES(surface);
+        }
+        if (EAGLContext::CurrentContext() == surface->context)
+            EAGLContext::SetCurrentContext(nullptr);
+        delete surface->context;
+        surface->context = nullptr;
+    }
 }
 
 void DisplayConnection::createWithWindow(UIWindow* window, UIView* view)
@@ -17,27 +52,125 @@ void DisplayConnection::createWithWindow(UIWindow* window, UIView* view)
     m_View = view;
 }
 
+void DisplayConnection::createView(bool useForRendering, bool showRightAway)
+{
+    if (m_Screen == UIScreen::MainScreen())
+        PlatformAssertionFailed(__FILE__, "DisplayConnection for mainScreen should be created with createWithWindow:andView:");
+    if (m_View != nullptr)
+        return;
+    m_OwnWindow = std::make_unique<UIWindow>(m_Screen->bounds);
+    if (useForRendering)
+        m_OwnView = std::make_unique<LudraRenderingView>(m_Screen->bounds);
+    else
+        m_OwnView = std::make_unique<UIView>(m_Screen->bounds);
+    m_OwnView->contentScaleFactor = LudraScreenScaleFactor(m_Screen);
+    createWithWindow(m_OwnWindow.get(), m_OwnView.get());
+    if (showRightAway)
+    {
+        m_OwnWindow->AddSubview(m_OwnView.get());
+        m_OwnWindow->MakeKeyAndVisible();
+    }
+}
+
 void DisplayConnection::initRendering()
 {
-    if (m_Surface == nullptr)
-        m_Surface = std::make_unique<LudraDisplaySurfaceBase>();
+    if (m_Surface != nullptr)
+        return;
+    m_Surface = std::make_unique<LudraDisplaySurfaceGLES>();
+    const int api = LudraSelectedRenderingAPI();
+    if (IsGLES(api))
+    {
+        m_Surface->layer = m_Layer.get();
+        // Every display's context shares objects with the data context.
+        if (EAGLContext* data = LudraGetDataContextEAGL())
+            m_Surface->context = LudraCreateContextEAGL(data, 0);
+    }
+    m_Surface->api = api;
 }
 
 void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
 {
     initRendering();
-    m_Surface->targetW = unsigned(params.renderW > 0 ? params.renderW : 0);
-    m_Surface->targetH = unsigned(params.renderH > 0 ? params.renderH : 0);
-    m_Surface->msaaSamples = params.msaaSampleCount;
-    m_Surface->srgb = params.srgb;
-    m_Surface->disableDepthAndStencil = params.disableDepthAndStencil;
-    ++m_Surface->builds;
+    LudraDisplaySurfaceGLES* s = m_Surface.get();
+    float scale = m_Screen != nullptr ? LudraScreenScaleFactor(m_Screen) : 1.0f;
+    const CGSize bounds = m_View != nullptr ? m_View->bounds.size() : (m_Screen != nullptr ? m_Screen->bounds.size() : CGSize());
+    if (m_View != nullptr && m_View->contentScaleFactor > 0)
+        scale = m_View->contentScaleFactor;
+    const float newWidth = float(bounds.width) * scale;
+    const float newHeight = float(bounds.height) * scale;
+
+    const bool systemChanged = newWidth != float(s->systemWidth) || newHeight != float(s->systemHeight);
+    const bool msaaChanged = LudraSupportsMSAA() && s->msaaSampleCount != params.msaaSampleCount;
+    const bool targetChanged =
+        (params.renderW >= 1 ? s->targetWidth != unsigned(params.renderW) : s->targetWidth != s->systemWidth) ||
+        (params.renderH >= 1 ? s->targetHeight != unsigned(params.renderH) : s->targetHeight != s->systemHeight) ||
+        systemChanged;
+    bool rebuildRendering = targetChanged;
+    bool rebuildDepth = targetChanged;
+    if (!targetChanged)
+    {
+        rebuildRendering = msaaChanged || s->useCVTextureCache != params.useCVTextureCache;
+        rebuildDepth = msaaChanged || s->disableDepthAndStencil != params.disableDepthAndStencil;
+    }
+
+    s->disableDepthAndStencil = params.disableDepthAndStencil;
+    s->systemWidth = unsigned(newWidth > 0 ? newWidth : 0);
+    s->systemHeight = unsigned(newHeight > 0 ? newHeight : 0);
+    s->targetWidth = params.renderW >= 1 ? unsigned(params.renderW) : s->systemWidth;
+    s->targetHeight = params.renderH >= 1 ? unsigned(params.renderH) : s->systemHeight;
+    s->msaaSampleCount = LudraSupportsMSAA() ? params.msaaSampleCount : 0;
+    s->useCVTextureCache = params.useCVTextureCache;
+    s->srgb = params.srgb;
+    ++s->builds;
+
+    // Without the OpenGL ES back end (the recording device) the record only
+    // keeps the settings.
+    if (!IsGLES(s->api) || s->context == nullptr || !LudraGLESSurfacesAvailable())
+        return;
+    m_Layer->width = int(s->systemWidth);
+    m_Layer->height = int(s->systemHeight);
+    const bool rebuildSystem = systemChanged || s->systemFramebuffer == 0;
+    if (rebuildSystem)
+        CreateSystemRenderingSurfaceGLES(s);
+    if (rebuildRendering)
+        CreateRenderingSurfaceGLES(s);
+    if (rebuildDepth || rebuildSystem || rebuildRendering)
+        CreateSharedDepthbufferGLES(s);
+    if (rebuildRendering || rebuildSystem)
+        CreateLudraRenderBuffersGLES(s);
+}
+
+void DisplayConnection::requestRenderingResolution(CGSize size)
+{
+    m_RequestedRenderingSize = size;
+    m_NeedRecreateSurface = true;
 }
 
 void DisplayConnection::present()
 {
-    if (ApplicationHost* host = GetApplicationHost())
-        host->Present();
+    LudraDisplaySurfaceGLES* s = m_Surface.get();
+    if (s == nullptr)
+        return;
+    if (IsGLES(s->api) && s->context != nullptr && LudraGLESSurfacesAvailable())
+    {
+        PreparePresentGLES(s);
+        PresentGLES(s);
+        if (ApplicationHost* host = GetApplicationHost(); host != nullptr && !m_Layer->frame.empty())
+            host->StoreFrame(m_Screen, m_Layer->frame.data(), m_Layer->frameWidth, m_Layer->frameHeight);
+    }
+    if (m_NeedRecreateSurface)
+    {
+        RenderingSurfaceParams params;
+        params.msaaSampleCount = s->msaaSampleCount;
+        params.renderW = int(m_RequestedRenderingSize.width);
+        params.renderH = int(m_RequestedRenderingSize.height);
+        params.srgb = s->srgb;
+        params.disableDepthAndStencil = s->disableDepthAndStencil;
+        params.useCVTextureCache = s->cvTextureCache != nullptr ? 1 : s->useCVTextureCache;
+        recreateSurface(params);
+        m_NeedRecreateSurface = false;
+        m_RequestedRenderingSize = {float(s->targetWidth), float(s->targetHeight)};
+    }
 }
 
 CGSize DisplayConnection::screenSize() const
@@ -47,12 +180,33 @@ CGSize DisplayConnection::screenSize() const
     return {m_Screen->bounds.width * m_Screen->scale, m_Screen->bounds.height * m_Screen->scale};
 }
 
+// --- DisplayManager ---
+
+DisplayManager::DisplayManager()
+{
+    NotificationCenter& center = NotificationCenter::DefaultCenter();
+    m_ConnectToken = center.AddObserver(UIScreenDidConnectNotification, [this](const Notification& note) {
+        screenDidConnect(static_cast<UIScreen*>(const_cast<void*>(note.object)));
+    });
+    m_DisconnectToken = center.AddObserver(UIScreenDidDisconnectNotification, [this](const Notification& note) {
+        screenDidDisconnect(static_cast<UIScreen*>(const_cast<void*>(note.object)));
+    });
+    for (UIScreen* screen : UIScreen::Screens())
+        registerScreen(screen);
+    m_Main = display(UIScreen::MainScreen());
+}
+
+DisplayManager::~DisplayManager()
+{
+    NotificationCenter::DefaultCenter().RemoveObserver(m_ConnectToken);
+    NotificationCenter::DefaultCenter().RemoveObserver(m_DisconnectToken);
+}
+
 void DisplayManager::Initialize()
 {
     if (gDisplayManager != nullptr)
         return;
     gDisplayManager = new DisplayManager();
-    gDisplayManager->m_Main = std::make_unique<DisplayConnection>(UIScreen::MainScreen());
 }
 
 DisplayManager& DisplayManager::Instance()
@@ -67,6 +221,41 @@ void DisplayManager::Reset()
     gDisplayManager = nullptr;
 }
 
+DisplayConnection* DisplayManager::display(UIScreen* screen)
+{
+    auto found = m_Displays.find(screen);
+    return found != m_Displays.end() ? found->second.get() : nullptr;
+}
+
+void DisplayManager::registerScreen(UIScreen* screen)
+{
+    if (screen == nullptr)
+        return;
+    m_Displays[screen] = std::make_unique<DisplayConnection>(screen);
+    if (screen == UIScreen::MainScreen())
+        m_Main = m_Displays[screen].get();
+}
+
+void DisplayManager::screenDidConnect(UIScreen* screen)
+{
+    registerScreen(screen);
+    updateDisplayListInLudra();
+}
+
+void DisplayManager::screenDidDisconnect(UIScreen* screen)
+{
+    auto found = m_Displays.find(screen);
+    if (found == m_Displays.end())
+        return;
+    LudraDisplaySurfaceGLES* surface = found->second->surface();
+    if (surface != nullptr && LudraGLESSurfacesAvailable())
+        LudraDisableRenderBuffers(surface->engineColorBuffer, surface->engineDepthBuffer);
+    if (found->second.get() == m_Main)
+        m_Main = nullptr;
+    m_Displays.erase(found);
+    updateDisplayListInLudra();
+}
+
 void DisplayManager::updateDisplayListInLudra()
 {
     std::vector<void*> available;
@@ -78,13 +267,119 @@ void DisplayManager::updateDisplayListInLudra()
     LudraUpdateDisplayList(available.data(), int(available.size()));
 }
 
+void DisplayManager::prepareFrameRendering()
+{
+    if (LudraGLESSurfacesAvailable())
+        PrepareFrameRenderingGLES();
+    for (auto& entry : m_Displays)
+    {
+        if (LudraDisplaySurfaceGLES* surface = entry.second->surface())
+            PrepareRenderingGLES(surface);
+    }
+}
+
 void DisplayManager::present()
 {
-    if (m_Main != nullptr)
-        m_Main->present();
+    for (auto& entry : m_Displays)
+        entry.second->present();
+    if (ApplicationHost* host = GetApplicationHost())
+        host->Present();
 }
+
+void DisplayManager::teardownRendering()
+{
+    for (auto& entry : m_Displays)
+    {
+        if (LudraDisplaySurfaceGLES* surface = entry.second->surface())
+            TeardownRenderingGLES(surface);
+    }
+    if (LudraGLESSurfacesAvailable())
+        TeardownFrameRenderingGLES();
+}
+
+// --- The C interface ---
+
+namespace
+{
+// Gives a queried screen its window, view and native-size surface.
+DisplayConnection* EnsureScreenInitialized(UIScreen* screen)
+{
+    DisplayManager& manager = DisplayManager::Instance();
+    DisplayConnection* connection = manager.display(screen);
+    if (connection == nullptr)
+        return nullptr;
+    if (connection->view() == nullptr)
+        connection->createView(true, true);
+    LudraDisplaySurfaceGLES* surface = connection->surface();
+    if (surface == nullptr || (LudraGLESSurfacesAvailable() && surface->systemFramebuffer == 0))
+    {
+        RenderingSurfaceParams params;
+        params.msaaSampleCount = 0;
+        params.renderW = -1;
+        params.renderH = -1;
+        params.disableDepthAndStencil = LudraDisableDepthAndStencilBuffers();
+        connection->recreateSurface(params);
+        if (DisplayConnection* main = manager.mainDisplay(); main != nullptr && main->surface() != nullptr)
+        {
+            LudraMakeCurrentContextEAGL(main->surface()->context);
+            PrepareRenderingGLES(main->surface());
+        }
+    }
+    return connection;
+}
+}  // namespace
 
 bool LudraDisplayManager_DisplayAvailable(UIScreen* screen)
 {
     return screen != nullptr;
+}
+
+void LudraDisplayManager_DisplaySystemResolution(UIScreen* screen, int* width, int* height)
+{
+    DisplayConnection* connection = EnsureScreenInitialized(screen);
+    LudraDisplaySurfaceGLES* surface = connection != nullptr ? connection->surface() : nullptr;
+    if (width != nullptr)
+        *width = surface != nullptr ? int(surface->systemWidth) : 0;
+    if (height != nullptr)
+        *height = surface != nullptr ? int(surface->systemHeight) : 0;
+}
+
+void LudraDisplayManager_DisplayRenderingBuffers(UIScreen* screen, RenderSurfaceBase** color,
+                                                 RenderSurfaceBase** depth)
+{
+    DisplayConnection* connection = EnsureScreenInitialized(screen);
+    LudraDisplaySurfaceGLES* surface = connection != nullptr ? connection->surface() : nullptr;
+    if (color != nullptr)
+        *color = surface != nullptr ? surface->engineColorBuffer : nullptr;
+    if (depth != nullptr)
+        *depth = surface != nullptr ? surface->engineDepthBuffer : nullptr;
+}
+
+void LudraDisplayManager_SetRenderingResolution(UIScreen* screen, int width, int height)
+{
+    DisplayConnection* connection = EnsureScreenInitialized(screen);
+    if (connection == nullptr)
+        return;
+    if (screen == UIScreen::MainScreen())
+        LudraRequestRenderingResolution(unsigned(width > 0 ? width : 0), unsigned(height > 0 ? height : 0));
+    else
+        connection->requestRenderingResolution({float(width), float(height)});
+}
+
+EAGLContext* LudraGetMainScreenContextGLES()
+{
+    if (gDisplayManager == nullptr)
+        return nullptr;
+    DisplayConnection* main = gDisplayManager->mainDisplay();
+    return main != nullptr && main->surface() != nullptr ? main->surface()->context : nullptr;
+}
+
+EAGLContext* LudraGetContextEAGL()
+{
+    return LudraGetMainScreenContextGLES();
+}
+
+void LudraStartFrameRendering()
+{
+    DisplayManager::Instance().startFrameRendering();
 }

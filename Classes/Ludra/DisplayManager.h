@@ -1,55 +1,51 @@
-// The shell's screens, reduced to what the application controller uses
-// until the rendering surfaces exist: the main display's connection with
-// its window, view and surface record, the per-frame steps and the display
-// list the engine learns.
+// The shell's screens: one connection per screen with its window, view,
+// layer and surface record; the per-frame steps over every screen with a
+// record; the display list the engine learns; the C interface the engine
+// queries screens through.
 #pragma once
 
+#include <map>
 #include <memory>
 
+#include "Classes/Ludra/RenderingSurfaceGLES.h"
 #include "Platform/UIKit/UIKit.h"
-
-// The request that builds or rebuilds a display's surface.
-struct RenderingSurfaceParams
-{
-    int msaaSampleCount = 0;
-    int renderW = 0;
-    int renderH = 0;
-    bool srgb = false;
-    bool disableDepthAndStencil = false;
-    bool useCVTextureCache = false;
-};
-
-// The surface record of a display: what it was last built with.
-struct LudraDisplaySurfaceBase
-{
-    unsigned targetW = 0;
-    unsigned targetH = 0;
-    int msaaSamples = 0;
-    bool srgb = false;
-    bool disableDepthAndStencil = false;
-    bool allowScreenshot = false;
-    int builds = 0;
-};
 
 class DisplayConnection
 {
 public:
-    explicit DisplayConnection(UIScreen* screen) : m_Screen(screen) {}
+    explicit DisplayConnection(UIScreen* screen);
+    ~DisplayConnection();
+    DisplayConnection(const DisplayConnection&) = delete;
+    DisplayConnection& operator=(const DisplayConnection&) = delete;
+
+    // The main screen's: the application's window and engine view.
     void createWithWindow(UIWindow* window, UIView* view);
+    // An external screen's own window and view.
+    void createView(bool useForRendering, bool showRightAway = false);
     void initRendering();
     void recreateSurface(const RenderingSurfaceParams& params);
+    // Takes effect after the next present; 0 or less is the native size.
+    void requestRenderingResolution(CGSize size);
     void present();
+
     UIScreen* screen() const { return m_Screen; }
     UIWindow* window() const { return m_Window; }
     UIView* view() const { return m_View; }
-    LudraDisplaySurfaceBase* surface() { return m_Surface.get(); }
+    LudraDisplaySurfaceGLES* surface() { return m_Surface.get(); }
+    CAEAGLLayer* layer() { return m_Layer.get(); }
+    // The screen's size in pixels.
     CGSize screenSize() const;
 
 private:
     UIScreen* m_Screen;
     UIWindow* m_Window = nullptr;
     UIView* m_View = nullptr;
-    std::unique_ptr<LudraDisplaySurfaceBase> m_Surface;
+    std::unique_ptr<UIWindow> m_OwnWindow;
+    std::unique_ptr<UIView> m_OwnView;
+    std::unique_ptr<CAEAGLLayer> m_Layer;
+    std::unique_ptr<LudraDisplaySurfaceGLES> m_Surface;
+    bool m_NeedRecreateSurface = false;
+    CGSize m_RequestedRenderingSize = {-1, -1};
 };
 
 class DisplayManager
@@ -57,18 +53,38 @@ class DisplayManager
 public:
     static void Initialize();
     static DisplayManager& Instance();
-    DisplayConnection* mainDisplay() { return m_Main.get(); }
-    int displayCount() const { return m_Main != nullptr ? 1 : 0; }
-    void updateDisplayListInLudra();
-    void prepareFrameRendering() {}
-    void present();
-    void teardownRendering() {}
-    // Forgets the displays (tests).
+    // Forgets the displays and stops observing (tests).
     static void Reset();
 
+    DisplayConnection* mainDisplay() { return m_Main; }
+    // The connection of a screen; null for a screen without one.
+    DisplayConnection* display(UIScreen* screen);
+    int displayCount() const { return int(m_Displays.size()); }
+    void updateDisplayListInLudra();
+    void prepareFrameRendering();
+    void present();
+    void teardownRendering();
+    void startFrameRendering() {}
+
 private:
-    std::unique_ptr<DisplayConnection> m_Main;
+    DisplayManager();
+    ~DisplayManager();
+    void registerScreen(UIScreen* screen);
+    void screenDidConnect(UIScreen* screen);
+    void screenDidDisconnect(UIScreen* screen);
+
+    std::map<UIScreen*, std::unique_ptr<DisplayConnection>> m_Displays;
+    DisplayConnection* m_Main = nullptr;
+    int m_ConnectToken = 0;
+    int m_DisconnectToken = 0;
 };
 
 // Whether the platform screen is one the engine may render to.
 bool LudraDisplayManager_DisplayAvailable(UIScreen* screen);
+void LudraDisplayManager_DisplaySystemResolution(UIScreen* screen, int* width, int* height);
+void LudraDisplayManager_DisplayRenderingBuffers(UIScreen* screen, RenderSurfaceBase** color,
+                                                 RenderSurfaceBase** depth);
+void LudraDisplayManager_SetRenderingResolution(UIScreen* screen, int width, int height);
+EAGLContext* LudraGetMainScreenContextGLES();
+EAGLContext* LudraGetContextEAGL();
+void LudraStartFrameRendering();

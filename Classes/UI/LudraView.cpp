@@ -90,11 +90,10 @@ void LudraView::recreateGLESSurfaceIfNeeded()
     const bool srgb = LudraGetSRGBRequested();
     DisplayConnection* main = DisplayManager::Instance().mainDisplay();
     LudraDisplaySurfaceBase* surface = main != nullptr ? main->surface() : nullptr;
-    // Multisampling is not supported until the OpenGL ES surfaces exist.
-    const bool supportsMSAA = false;
-    if (!_recreateView && surface != nullptr && surface->targetW == width && surface->targetH == height &&
-        surface->disableDepthAndStencil == LudraDisableDepthAndStencilBuffers() &&
-        (!supportsMSAA || surface->msaaSamples == samples) && surface->srgb == srgb)
+    const bool supportsMSAA = LudraSupportsMSAA();
+    if (!_recreateView && surface != nullptr && surface->targetWidth == width && surface->targetHeight == height &&
+        (surface->disableDepthAndStencil != 0) == LudraDisableDepthAndStencilBuffers() &&
+        (!supportsMSAA || surface->msaaSampleCount == samples) && (surface->srgb != 0) == srgb)
         return;
     recreateGLESSurface();
 }
@@ -115,7 +114,7 @@ void LudraView::recreateGLESSurface()
         params.useCVTextureCache = false;
         DisplayConnection* main = DisplayManager::Instance().mainDisplay();
         main->recreateSurface(params);
-        LudraReportBackbufferChange(main->surface()->targetW, main->surface()->targetH);
+        LudraReportBackbufferChange(main->surface()->targetWidth, main->surface()->targetHeight);
         if (_ludraAppReady)
         {
             _skipPresent = true;

@@ -5,9 +5,12 @@
 #include <GLES2/gl2.h>
 
 #include <cstring>
+#include <vector>
 
 namespace
 {
+thread_local EAGLContext* gCurrent = nullptr;
+
 // One display for the process: initialising EGL is slow and its display
 // lives as long as the process anyway.
 EGLDisplay SurfacelessDisplay()
@@ -32,6 +35,18 @@ EGLDisplay SurfacelessDisplay()
 
 std::unique_ptr<EAGLContext> EAGLContext::Create(int apiVersion)
 {
+    return Make(apiVersion, nullptr);
+}
+
+std::unique_ptr<EAGLContext> EAGLContext::CreateShared(EAGLContext* parent)
+{
+    if (parent == nullptr)
+        return nullptr;
+    return Make(parent->m_APIVersion, parent);
+}
+
+std::unique_ptr<EAGLContext> EAGLContext::Make(int apiVersion, EAGLContext* share)
+{
     if (apiVersion != 2 && apiVersion != 3)
         return nullptr;
     EGLDisplay display = SurfacelessDisplay();
@@ -48,7 +63,9 @@ std::unique_ptr<EAGLContext> EAGLContext::Create(int apiVersion)
             return nullptr;
     }
     const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, apiVersion, EGL_NONE};
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
+    EGLContext context = eglCreateContext(display, config,
+                                         share != nullptr ? static_cast<EGLContext>(share->m_Context) : EGL_NO_CONTEXT,
+                                         contextAttributes);
     if (context == EGL_NO_CONTEXT)
         return nullptr;
     std::unique_ptr<EAGLContext> made(new EAGLContext());
@@ -64,13 +81,97 @@ EAGLContext::~EAGLContext()
         return;
     if (eglGetCurrentContext() == static_cast<EGLContext>(m_Context))
         eglMakeCurrent(static_cast<EGLDisplay>(m_Display), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    if (gCurrent == this)
+        gCurrent = nullptr;
     eglDestroyContext(static_cast<EGLDisplay>(m_Display), static_cast<EGLContext>(m_Context));
 }
 
 bool EAGLContext::MakeCurrent()
 {
-    return eglMakeCurrent(static_cast<EGLDisplay>(m_Display), EGL_NO_SURFACE, EGL_NO_SURFACE,
-                          static_cast<EGLContext>(m_Context)) == EGL_TRUE;
+    const bool made = eglMakeCurrent(static_cast<EGLDisplay>(m_Display), EGL_NO_SURFACE, EGL_NO_SURFACE,
+                                     static_cast<EGLContext>(m_Context)) == EGL_TRUE;
+    if (made)
+        gCurrent = this;
+    return made;
+}
+
+EAGLContext* EAGLContext::CurrentContext()
+{
+    return gCurrent;
+}
+
+bool EAGLContext::SetCurrentContext(EAGLContext* context)
+{
+    if (context != nullptr)
+        return context->MakeCurrent();
+    gCurrent = nullptr;
+    EGLDisplay display = eglGetCurrentDisplay();
+    if (display == EGL_NO_DISPLAY)
+        return true;
+    return eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT) == EGL_TRUE;
+}
+
+bool EAGLContext::RenderbufferStorageFromDrawable(CAEAGLLayer* layer)
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    if (bound == 0)
+        return false;
+    for (auto it = m_Drawables.begin(); it != m_Drawables.end(); ++it)
+    {
+        if (it->first == GLuint(bound))
+        {
+            m_Drawables.erase(it);
+            break;
+        }
+    }
+    if (layer == nullptr)
+    {
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA4, 0, 0);
+        return true;
+    }
+    if (layer->width <= 0 || layer->height <= 0)
+        return false;
+    // The drawable is always 8 bits a channel here.
+    glRenderbufferStorage(GL_RENDERBUFFER, 0x8058 /* GL_RGBA8_OES */, layer->width, layer->height);
+    m_Drawables.emplace_back(GLuint(bound), layer);
+    return glGetError() == GL_NO_ERROR;
+}
+
+bool EAGLContext::PresentRenderbuffer()
+{
+    GLint bound = 0;
+    glGetIntegerv(GL_RENDERBUFFER_BINDING, &bound);
+    CAEAGLLayer* layer = nullptr;
+    for (const auto& drawable : m_Drawables)
+    {
+        if (drawable.first == GLuint(bound))
+            layer = drawable.second;
+    }
+    if (layer == nullptr)
+        return false;
+    // Read through a framebuffer of its own, leaving the caller's binding.
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    GLuint reader = 0;
+    glGenFramebuffers(1, &reader);
+    glBindFramebuffer(GL_FRAMEBUFFER, reader);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GLuint(bound));
+    const int width = layer->width;
+    const int height = layer->height;
+    std::vector<uint8_t> bottomUp(size_t(width) * height * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    glDeleteFramebuffers(1, &reader);
+    layer->frame.resize(bottomUp.size());
+    const size_t row = size_t(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::memcpy(layer->frame.data() + size_t(y) * row, bottomUp.data() + size_t(height - 1 - y) * row, row);
+    layer->frameWidth = width;
+    layer->frameHeight = height;
+    ++layer->presents;
+    return true;
 }
 
 const char* EAGLContext::GetRendererName()

@@ -86,3 +86,20 @@ int HeadlessHost::Run(UIApplicationDelegate& delegate)
     SetApplicationHost(nullptr);
     return 0;
 }
+
+void HeadlessHost::StoreFrame(const void* screen, const uint8_t* rgba, int width, int height)
+{
+    if (rgba == nullptr || width <= 0 || height <= 0)
+        return;
+    Frame& frame = m_Frames[screen];
+    frame.rgba.assign(rgba, rgba + size_t(width) * size_t(height) * 4);
+    frame.width = width;
+    frame.height = height;
+    ++frame.count;
+}
+
+const HeadlessHost::Frame* HeadlessHost::GetFrame(const void* screen) const
+{
+    auto found = m_Frames.find(screen);
+    return found != m_Frames.end() ? &found->second : nullptr;
+}

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "Platform/UIKit/UIKit.h"
 
@@ -23,6 +25,15 @@ public:
     virtual int Run(UIApplicationDelegate& delegate) = 0;
     // Shows the frame the shell finished (the window's back buffer).
     virtual void Present() {}
+    // The pixels a screen's surface presented (rows top first, RGBA), for
+    // hosts that keep them; a window shows its own back buffer instead.
+    virtual void StoreFrame(const void* screen, const uint8_t* rgba, int width, int height)
+    {
+        (void)screen;
+        (void)rgba;
+        (void)width;
+        (void)height;
+    }
     // Shows an RGBA image over the whole window until the next present
     // (the splash screen); null clears it.
     virtual void SetSplashImage(const uint8_t* rgba, int width, int height)
@@ -54,6 +65,17 @@ public:
     // Run: launch, become active, then refreshes until a stop, then terminate.
     int Run(UIApplicationDelegate& delegate) override;
     void Present() override { ++presents; }
+    void StoreFrame(const void* screen, const uint8_t* rgba, int width, int height) override;
+
+    // The frame store: what each screen presented last.
+    struct Frame
+    {
+        std::vector<uint8_t> rgba;
+        int width = 0;
+        int height = 0;
+        int count = 0;  // frames stored for the screen
+    };
+    const Frame* GetFrame(const void* screen) const;
 
     // Steps for tests.
     void Launch(UIApplicationDelegate& delegate, const NotificationInfo& options = {});
@@ -73,6 +95,7 @@ private:
     UIApplicationDelegate* m_Delegate = nullptr;
     double m_Now = 0;
     int64_t m_Refreshes = 0;
+    std::map<const void*, Frame> m_Frames;
 };
 
 class SdlHost final : public ApplicationHost

@@ -206,10 +206,40 @@ UIScreen* UIScreen::MainScreen()
     return &gMainScreen;
 }
 
-const std::vector<UIScreen*>& UIScreen::Screens()
+namespace
+{
+std::vector<UIScreen*>& ScreenList()
 {
     static std::vector<UIScreen*>* screens = new std::vector<UIScreen*> {&gMainScreen};
     return *screens;
+}
+}  // namespace
+
+const std::vector<UIScreen*>& UIScreen::Screens()
+{
+    return ScreenList();
+}
+
+UIScreen* UIScreen::ConnectScreen(float width, float height, float scale)
+{
+    UIScreen* screen = new UIScreen();
+    screen->bounds = {0, 0, width, height};
+    screen->scale = scale;
+    screen->nativeScale = scale;
+    ScreenList().push_back(screen);
+    NotificationCenter::DefaultCenter().Post(UIScreenDidConnectNotification, screen);
+    return screen;
+}
+
+void UIScreen::DisconnectScreen(UIScreen* screen)
+{
+    std::vector<UIScreen*>& list = ScreenList();
+    auto found = std::find(list.begin(), list.end(), screen);
+    if (screen == nullptr || screen == &gMainScreen || found == list.end())
+        return;
+    list.erase(found);
+    NotificationCenter::DefaultCenter().Post(UIScreenDidDisconnectNotification, screen);
+    delete screen;
 }
 
 void UIScreen::SetMainScreen(float width, float height, float scale)

@@ -149,6 +149,9 @@ private:
 
 // --- Screens ---
 
+inline constexpr const char* UIScreenDidConnectNotification = "UIScreenDidConnectNotification";
+inline constexpr const char* UIScreenDidDisconnectNotification = "UIScreenDidDisconnectNotification";
+
 class UIScreen
 {
 public:
@@ -156,6 +159,10 @@ public:
     static const std::vector<UIScreen*>& Screens();
     // The host sets the main screen's size in points and its scale.
     static void SetMainScreen(float width, float height, float scale);
+    // An external display appears (size in points) or goes away; the
+    // notifications below tell observers, with the screen as the object.
+    static UIScreen* ConnectScreen(float width, float height, float scale);
+    static void DisconnectScreen(UIScreen* screen);
     CGRect bounds;
     float scale = 1;
     float nativeScale = 1;

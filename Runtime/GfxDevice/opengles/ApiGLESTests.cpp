@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Tests/GLESTestSupport.h"

@@ -1,0 +1,193 @@
+#include "Classes/Ludra/RenderingSurfaceGLES.h"
+
+#include <gtest/gtest.h>
+
+#include <GLES3/gl3.h>
+
+#include <cstdlib>
+
+#include "Classes/Ludra/CVTextureCache.h"
+#include "Classes/Ludra/DisplayManager.h"
+#include "Classes/LudraAppController.h"
+#include "Platform/EAGL/EAGLContext.h"
+#include "Platform/UIKit/Host.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
+#include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
+#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+
+namespace
+{
+// The shell over Mesa with the OpenGL ES tables filled, as the device would
+// leave them, and the main screen 64 x 48 pixels.
+struct SurfacesFixture : ::testing::Test
+{
+    LudraAppController app;
+    HeadlessHost host;
+    std::unique_ptr<UIView> view;
+    DisplayConnection* main = nullptr;
+
+    void SetUp() override
+    {
+        setenv("MESA_SHADER_CACHE_DISABLE", "1", 1);
+        ASSERT_TRUE(app.IsGlesSupported(3));
+        _selectedRenderingAPI = LudraRenderingAPI::OpenGLES3;
+        ASSERT_TRUE(LudraGetDataContextEAGL()->MakeCurrent());
+        TextureIdMap::Initialize();
+        gles::InitApi(kGfxRendererOpenGLES3x, gGraphicsCaps);
+        gles::InitBackbuffer(nullptr, nullptr);
+        InitRenderingGLES();
+        SetApplicationHost(&host);
+        UIScreen::SetMainScreen(64, 48, 1);
+        DisplayManager::Reset();
+        DisplayManager::Initialize();
+        main = DisplayManager::Instance().mainDisplay();
+        view = std::make_unique<UIView>(CGRect{0, 0, 64, 48});
+        main->createWithWindow(nullptr, view.get());
+    }
+    void TearDown() override
+    {
+        DisplayManager::Reset();
+        SetApplicationHost(nullptr);
+        _selectedRenderingAPI = LudraRenderingAPI::None;
+    }
+
+    void Build(int width, int height, int cvCache = 0, int noDepth = 0)
+    {
+        RenderingSurfaceParams params;
+        params.renderW = width;
+        params.renderH = height;
+        params.useCVTextureCache = cvCache;
+        params.disableDepthAndStencil = noDepth;
+        main->recreateSurface(params);
+    }
+
+    // One frame: the engine's buffers of the main display filled with a colour.
+    void DrawFrame(float r, float g, float b)
+    {
+        LudraMakeCurrentContextEAGL(LudraGetMainScreenContextGLES());
+        DisplayManager::Instance().prepareFrameRendering();
+        gles::SetActiveFBO(gles::g_DefaultFBO);
+        gles::PrepareDrawIntoActiveFBO();
+        glClearColor(r, g, b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        DisplayManager::Instance().present();
+        DisplayManager::Instance().teardownRendering();
+    }
+};
+}  // namespace
+
+TEST_F(SurfacesFixture, EqualSizesRenderStraightIntoTheSystemFramebuffer)
+{
+    Build(-1, -1);
+    LudraDisplaySurfaceGLES* s = main->surface();
+    ASSERT_NE(s->context, nullptr);
+    EXPECT_EQ(s->targetWidth, 64u);
+    EXPECT_EQ(s->systemHeight, 48u);
+    EXPECT_EQ(s->targetFramebuffer, 0u);
+    EXPECT_EQ(s->targetColorTexture, 0u);
+    EXPECT_EQ(s->systemColorBuffer, nullptr);
+    EXPECT_EQ(s->systemDepthBuffer, nullptr);
+    EXPECT_NE(s->depthRenderbuffer, 0u);
+    const int blits = LudraBlitToSystemFBCount();
+    DrawFrame(1, 0, 0);
+    EXPECT_EQ(LudraBlitToSystemFBCount(), blits);
+    const HeadlessHost::Frame* frame = host.GetFrame(UIScreen::MainScreen());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width, 64);
+    EXPECT_EQ(frame->height, 48);
+    EXPECT_EQ(frame->rgba[0], 255);
+    EXPECT_EQ(frame->rgba[1], 0);
+    EXPECT_EQ(frame->rgba[3], 255);
+}
+
+TEST_F(SurfacesFixture, TargetOfAnotherSizeIsBlitAndCapturedBeforeTheBlit)
+{
+    Build(32, 24);
+    LudraDisplaySurfaceGLES* s = main->surface();
+    EXPECT_NE(s->targetFramebuffer, 0u);
+    EXPECT_NE(s->systemColorBuffer, nullptr);
+    EXPECT_EQ(s->engineColorBuffer->width, 32);
+    const int blits = LudraBlitToSystemFBCount();
+    s->allowScreenshot = 1;
+    LudraRequestScreenshot();
+    DrawFrame(0, 1, 0);
+    EXPECT_EQ(LudraBlitToSystemFBCount(), blits + 1);
+    const HeadlessHost::Frame* frame = host.GetFrame(UIScreen::MainScreen());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->width, 64);
+    const size_t last = frame->rgba.size() - 4;
+    EXPECT_EQ(frame->rgba[last + 1], 255);  // the whole system framebuffer is covered
+    std::vector<uint8_t> shot;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(LudraGetCapturedScreenshot(shot, width, height));
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 24);
+    EXPECT_EQ(shot[1], 255);
+}
+
+TEST_F(SurfacesFixture, TextureCacheTargetFillsItsPixelBuffer)
+{
+    Build(-1, -1, 1);
+    LudraDisplaySurfaceGLES* s = main->surface();
+    ASSERT_NE(s->cvTextureCache, nullptr);
+    ASSERT_NE(s->cvPixelBuffer, nullptr);
+    EXPECT_NE(s->targetFramebuffer, 0u);  // a target even at the system size
+    DrawFrame(1, 0.5f, 0);
+    unsigned width = 0;
+    unsigned height = 0;
+    const uint8_t* bgra = GetCVPixelBufferBytes(s->cvPixelBuffer, &width, &height);
+    ASSERT_NE(bgra, nullptr);
+    EXPECT_EQ(width, 64u);
+    EXPECT_EQ(bgra[0], 0);
+    EXPECT_NEAR(bgra[1], 128, 1);
+    EXPECT_EQ(bgra[2], 255);
+    EXPECT_EQ(bgra[3], 255);
+    // A pixel buffer that cannot be made gives no texture.
+    void* buffer = reinterpret_cast<void*>(1);
+    EXPECT_EQ(CreateReadableRTFromCVTextureCache(s->cvTextureCache, 0, 0, &buffer), nullptr);
+    EXPECT_EQ(buffer, nullptr);
+}
+
+TEST_F(SurfacesFixture, NoDepthGivesAPlaceholder)
+{
+    Build(-1, -1, 0, 1);
+    LudraDisplaySurfaceGLES* s = main->surface();
+    EXPECT_EQ(s->depthRenderbuffer, 0u);
+    ASSERT_NE(s->engineDepthBuffer, nullptr);
+    EXPECT_NE(s->engineDepthBuffer->flags & 64u, 0u);
+    EXPECT_EQ(s->engineDepthBuffer->width, 64);
+}
+
+TEST_F(SurfacesFixture, OnePresentPresentsEveryScreen)
+{
+    Build(-1, -1);
+    UIScreen* external = UIScreen::ConnectScreen(32, 16, 1);
+    EXPECT_EQ(DisplayManager::Instance().displayCount(), 2);
+    // Nothing is drawn to it until the engine first asks about it.
+    EXPECT_EQ(DisplayManager::Instance().display(external)->surface(), nullptr);
+    int width = 0;
+    int height = 0;
+    LudraDisplayManager_DisplaySystemResolution(external, &width, &height);
+    EXPECT_EQ(width, 32);
+    EXPECT_EQ(height, 16);
+    const int presents = host.presents;
+    DrawFrame(0, 0, 1);
+    EXPECT_EQ(host.presents, presents + 1);
+    ASSERT_NE(host.GetFrame(UIScreen::MainScreen()), nullptr);
+    ASSERT_NE(host.GetFrame(external), nullptr);
+    EXPECT_EQ(host.GetFrame(UIScreen::MainScreen())->count, 1);
+    EXPECT_EQ(host.GetFrame(external)->count, 1);
+    EXPECT_EQ(host.GetFrame(external)->width, 32);
+
+    // A resolution request on the external screen takes effect after its next present.
+    LudraDisplayManager_SetRenderingResolution(external, 16, 8);
+    EXPECT_EQ(DisplayManager::Instance().display(external)->surface()->targetWidth, 32u);
+    DrawFrame(0, 0, 1);
+    EXPECT_EQ(DisplayManager::Instance().display(external)->surface()->targetWidth, 16u);
+
+    UIScreen::DisconnectScreen(external);
+    EXPECT_EQ(DisplayManager::Instance().displayCount(), 1);
+}
