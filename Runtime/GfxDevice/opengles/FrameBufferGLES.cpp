@@ -59,7 +59,7 @@ namespace
 using internal::_FBMap;
 using internal::SameAttachments;
 
-const GraphicsCapsGLES& Caps()
+const GraphicsCapsGLES& FramebufferCaps()
 {
     return gGraphicsCaps.gles;
 }
@@ -101,7 +101,7 @@ void RawClear(uint32_t flags, const ColorRGBAf& color, float depth, int stencil)
 }
 FramebufferClearFunction gClear = &RawClear;
 
-GLint CurrentFramebuffer()
+GLint BoundFramebufferName()
 {
     GLint bound = 0;
     gCoreFuncGLES.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -241,7 +241,7 @@ uint32_t GetFBOFromAttachments(const GfxRenderTargetSetup& setup)
     const CoreFuncGLES& gl = gCoreFuncGLES;
     GLuint framebuffer = 0;
     gl.glGenFramebuffers(1, &framebuffer);
-    const GLint previous = CurrentFramebuffer();
+    const GLint previous = BoundFramebufferName();
     gl.glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 
     for (int i = 0; i < setup.colorCount && i < 8; ++i)
@@ -260,7 +260,7 @@ uint32_t GetFBOFromAttachments(const GfxRenderTargetSetup& setup)
                 gl.glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(face),
                                           texture, setup.mipLevel);
             }
-            else if (surface->samples >= 2 && Caps().hasMSAARenderToTexture &&
+            else if (surface->samples >= 2 && FramebufferCaps().hasMSAARenderToTexture &&
                      gExtFuncGLES.glFramebufferTexture2DMultisample != nullptr)
             {
                 gExtFuncGLES.glFramebufferTexture2DMultisample(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture,
@@ -279,13 +279,13 @@ uint32_t GetFBOFromAttachments(const GfxRenderTargetSetup& setup)
 
     if (RenderSurfaceGLES* depth = AsGLES(setup.depth))
     {
-        const bool stencil = Caps().hasPackedDepthStencil && IsDepthStencilFormat(depth->internalFormat);
+        const bool stencil = FramebufferCaps().hasPackedDepthStencil && IsDepthStencilFormat(depth->internalFormat);
         const uint32_t texture = TextureIdMap::QueryNativeTexture(depth->textureID);
         if (texture != 0 && depth->buffer == 0)
         {
             gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, texture, 0);
             gl.glFramebufferTexture2D(GL_FRAMEBUFFER, GL_STENCIL_ATTACHMENT, GL_TEXTURE_2D,
-                                      stencil && Caps().hasDepthStencilTexture ? texture : 0, 0);
+                                      stencil && FramebufferCaps().hasDepthStencilTexture ? texture : 0, 0);
         }
         else
         {
@@ -301,7 +301,7 @@ uint32_t GetFBOFromAttachments(const GfxRenderTargetSetup& setup)
     if (status != GL_FRAMEBUFFER_COMPLETE && gReportedIncomplete.insert(framebuffer).second)
         printf_console("OpenGLES: framebuffer %u is incomplete (status 0x%04X)\n", framebuffer, status);
 
-    if (Caps().hasDebugLabels && gExtFuncGLES.glGetObjectLabelEXT != nullptr &&
+    if (FramebufferCaps().hasDebugLabels && gExtFuncGLES.glGetObjectLabelEXT != nullptr &&
         gExtFuncGLES.glLabelObjectEXT != nullptr)
         LabelFramebuffer(framebuffer, setup);
 
@@ -349,7 +349,7 @@ void RegisterFBOForAttachments(RenderSurfaceBase* color, RenderSurfaceBase* dept
 void InvalidateCurrentFramebuffer(const bool colorFlags[8], bool depth)
 {
     const CoreFuncGLES& gl = gCoreFuncGLES;
-    if (!Caps().hasDiscardFramebuffer || gl.glInvalidateFramebuffer == nullptr)
+    if (!FramebufferCaps().hasDiscardFramebuffer || gl.glInvalidateFramebuffer == nullptr)
         return;
     GLenum attachments[10];
     GLsizei count = 0;
@@ -399,8 +399,8 @@ void SetGlesFBODirect(const GfxRenderTargetSetup& setup)
     gl.glBindFramebuffer(GL_FRAMEBUFFER, g_LudraFBOSetup.fbo);
     g_GlesFBOSetup.fbo = g_LudraFBOSetup.fbo;
     const uint32_t name = g_GlesFBOSetup.fbo;
-    if (Caps().hasDrawBuffers && gl.glDrawBuffers != nullptr &&
-        (name != 0 || Caps().hasDrawBuffersOnDefaultFramebuffer))
+    if (FramebufferCaps().hasDrawBuffers && gl.glDrawBuffers != nullptr &&
+        (name != 0 || FramebufferCaps().hasDrawBuffersOnDefaultFramebuffer))
     {
         GLenum buffers[8];
         const int count = setup.colorCount < 1 ? 1 : (setup.colorCount > 8 ? 8 : setup.colorCount);
@@ -430,12 +430,12 @@ void PrepareDrawIntoActiveFBO()
     {
         const bool color = bound.colorLoadAction[0] != 0;
         const bool depth = bound.depthLoadAction != 0;
-        if (Caps().hasInvalidateOnLoad)
+        if (FramebufferCaps().hasInvalidateOnLoad)
         {
             bool colors[8] = {color};
             InvalidateCurrentFramebuffer(colors, depth);
         }
-        if (Caps().hasClearOnLoad)
+        if (FramebufferCaps().hasClearOnLoad)
         {
             const uint32_t flags = (color ? uint32_t(kGfxClearColor) : 0u) | (depth ? uint32_t(kGfxClearDepth | kGfxClearStencil) : 0u);
             gClear(flags, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
@@ -490,7 +490,7 @@ void HandleRenderSurfaceDelete(RenderSurfaceBase* surface, bool deleteFramebuffe
     if (surface == nullptr)
         return;
     const CoreFuncGLES& gl = gCoreFuncGLES;
-    const GLint previous = CurrentFramebuffer();
+    const GLint previous = BoundFramebufferName();
     bool previousDeleted = false;
     for (auto it = _FBMap.begin(); it != _FBMap.end();)
     {
@@ -569,7 +569,7 @@ void DiscardContents(RenderSurfaceBase* surface)
     if (surface == nullptr)
         return;
     surface->loadAction = gGraphicsCaps.hasTiledGPU ? 2 : 0;
-    if (!Caps().hasDiscardFramebuffer)
+    if (!FramebufferCaps().hasDiscardFramebuffer)
         return;
     if (!surface->colorSurface && g_GlesFBO.depth == surface)
         g_GlesFBO.depthStoreAction = 1;
@@ -615,7 +615,7 @@ RenderSurfaceGLES* CreateUpdateRenderSurface(RenderSurfaceGLES* surface, bool co
     surface->dim = dimension;
     surface->flags = flags;
     int samples = description.samples < 1 ? 1 : description.samples;
-    const int maxSamples = Caps().maxSamples < 1 ? 1 : Caps().maxSamples;
+    const int maxSamples = FramebufferCaps().maxSamples < 1 ? 1 : FramebufferCaps().maxSamples;
     surface->samples = samples < maxSamples ? samples : maxSamples;
     surface->backBuffer = description.backBuffer;
     surface->textureID = texture;
@@ -660,8 +660,8 @@ RenderSurfaceGLES* CreateColorRenderSurfaceFull(int renderTextureFormat, Texture
         CreateUpdateRenderSurface(nullptr, true, dimension, texture, renderBuffer, internal, flags, description);
     if (surface->flags & kSurfaceCreateNeverUsed)
         return surface;
-    if ((flags & kSurfaceCreateSRGB) && Caps().srgbAlphaInternalFormat != 0)
-        surface->internalFormat = Caps().srgbAlphaInternalFormat;
+    if ((flags & kSurfaceCreateSRGB) && FramebufferCaps().srgbAlphaInternalFormat != 0)
+        surface->internalFormat = FramebufferCaps().srgbAlphaInternalFormat;
     surface->format = renderTextureFormat;
     AllocateStorage(surface);
     return surface;
@@ -777,7 +777,7 @@ bool NeedsResolve(const RenderSurfaceGLES* surface, const RenderSurfaceGLES* sec
 {
     if (surface == nullptr)
         return false;
-    if (Caps().hasBlitFramebuffer && second != nullptr &&
+    if (FramebufferCaps().hasBlitFramebuffer && second != nullptr &&
         IsFloatInternal(surface->internalFormat) != IsFloatInternal(second->internalFormat))
         return true;
     if (!surface->backBuffer)
@@ -790,7 +790,7 @@ bool NeedsResolve(const RenderSurfaceGLES* surface, const RenderSurfaceGLES* sec
 void ReadbackResolveMSAA(RenderSurfaceGLES* destination)
 {
     const CoreFuncGLES& gl = gCoreFuncGLES;
-    if (destination == nullptr || !(Caps().hasAppleMSAA || Caps().hasBlitFramebuffer))
+    if (destination == nullptr || !(FramebufferCaps().hasAppleMSAA || FramebufferCaps().hasBlitFramebuffer))
         return;
     if (g_GlesFBO.depthStoreAction == 1)
     {
@@ -801,7 +801,7 @@ void ReadbackResolveMSAA(RenderSurfaceGLES* destination)
     const uint32_t target = GetFBOFromColorAttachment(destination);
     gl.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
     gl.glBindFramebuffer(GL_READ_FRAMEBUFFER, g_GlesFBOSetup.fbo);
-    if (Caps().hasBlitFramebuffer && gl.glBlitFramebuffer != nullptr)
+    if (FramebufferCaps().hasBlitFramebuffer && gl.glBlitFramebuffer != nullptr)
         gl.glBlitFramebuffer(0, 0, destination->width, destination->height, 0, 0, destination->width,
                              destination->height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     else if (gExtFuncGLES.glResolveMultisampleFramebufferAPPLE != nullptr)

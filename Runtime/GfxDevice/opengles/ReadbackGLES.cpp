@@ -17,7 +17,7 @@ namespace
 {
 int gTemporarySurfaces = 0;
 
-GLint CurrentFramebuffer()
+GLint ReadbackBoundFramebuffer()
 {
     GLint bound = 0;
     gCoreFuncGLES.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
@@ -102,7 +102,7 @@ bool ReadbackImage(ImageReference& image, int x, int y, int width, int height, i
         return true;
 
     const CoreFuncGLES& gl = gCoreFuncGLES;
-    const GLint remembered = CurrentFramebuffer();
+    const GLint remembered = ReadbackBoundFramebuffer();
     RenderSurfaceGLES* temporary = PrepareReadback_ResolveMSAA(nullptr);
     gl.glPixelStorei(GL_PACK_ALIGNMENT, 1);
     GLenum pixelFormat = 0;
@@ -151,7 +151,7 @@ void GrabIntoRenderTexture(RenderSurfaceGLES* destination, RenderSurfaceGLES* so
     if (destination == nullptr || source == nullptr || destination->backBuffer)
         return;
     const CoreFuncGLES& gl = gCoreFuncGLES;
-    const GLint remembered = CurrentFramebuffer();
+    const GLint remembered = ReadbackBoundFramebuffer();
     RenderSurfaceGLES* temporary = nullptr;
     if (NeedsResolve(source, destination) && CanResolve())
     {

@@ -17,7 +17,7 @@ namespace gles
 {
 namespace
 {
-const GraphicsCapsGLES& Caps()
+const GraphicsCapsGLES& TextureCaps()
 {
     return gGraphicsCaps.gles;
 }
@@ -34,7 +34,7 @@ constexpr uint32_t kRTColorFullInternalFormat[22] = {
 
 uint32_t FullInternalFormat(int format, bool srgb)
 {
-    const GraphicsCapsGLES& caps = Caps();
+    const GraphicsCapsGLES& caps = TextureCaps();
     const bool useSRGB = srgb && caps.hasSRGB;
     switch (format)
     {
@@ -99,7 +99,7 @@ uint32_t FullInternalFormatForRT(int renderTextureFormat)
 
 uint32_t FullInternalFormatForDepth(int depthFormat)
 {
-    const GraphicsCapsGLES& caps = Caps();
+    const GraphicsCapsGLES& caps = TextureCaps();
     if (depthFormat == 0)
         return 0;
     if (depthFormat == 2)
@@ -250,7 +250,7 @@ uint32_t DataTypeFromFullInternal(uint32_t internal)
         case GL_R11F_G11F_B10F: return GL_UNSIGNED_INT_10F_11F_11F_REV;
         case GL_R16F:
         case GL_RG16F:
-        case GL_RGBA16F: return Caps().halfFloatType != 0 ? Caps().halfFloatType : GL_HALF_FLOAT;
+        case GL_RGBA16F: return TextureCaps().halfFloatType != 0 ? TextureCaps().halfFloatType : GL_HALF_FLOAT;
         case GL_R32F:
         case GL_RG32F:
         case GL_RGBA32F: return GL_FLOAT;
@@ -268,7 +268,7 @@ uint32_t DataTypeFromFullInternal(uint32_t internal)
 
 uint32_t BaseInternalFormatForTexImage(uint32_t internal)
 {
-    const GraphicsCapsGLES& caps = Caps();
+    const GraphicsCapsGLES& caps = TextureCaps();
     if (caps.useSizedInternalFormatsForUploads)
         return internal;
     if (internal == GL_BGRA8_EXT && !caps.hasTextureStorage)
@@ -296,7 +296,7 @@ int MinTextureMipSize(int dimension, uint32_t internal)
 
 bool IsTextureStorageSupported(uint32_t internal)
 {
-    if (Caps().hasSizedAlphaAndLuminance)
+    if (TextureCaps().hasSizedAlphaAndLuminance)
         return true;
     return internal != GL_ALPHA && internal != GL_LUMINANCE_ALPHA && internal != GL_ALPHA8_EXT &&
            internal != GL_LUMINANCE8_ALPHA8_EXT;
@@ -349,7 +349,7 @@ uint32_t EnsureGLTexture(TextureID texture)
 int InitTextureStorage(int dimension, uint32_t internal, int width, int height, int depth, int mipCount)
 {
     const CoreFuncGLES& gl = gCoreFuncGLES;
-    if (!Caps().hasTextureStorage || !IsTextureStorageSupported(internal) || gl.glTexStorage2D == nullptr)
+    if (!TextureCaps().hasTextureStorage || !IsTextureStorageSupported(internal) || gl.glTexStorage2D == nullptr)
         return mipCount;
     const GLenum target = TextureTargetForDimension(dimension);
     GLint immutable = 0;
@@ -378,7 +378,7 @@ void InitRenderTextureStorage(int dimension, uint32_t internal, int width, int h
     const int mips = withMips ? CalculateMipMapCount3D(width, height, 1) : 1;
     const GLenum target = TextureTargetForDimension(dimension);
     GLint before = 0;
-    if (Caps().hasTextureStorage && IsTextureStorageSupported(internal) && gl.glTexStorage2D != nullptr)
+    if (TextureCaps().hasTextureStorage && IsTextureStorageSupported(internal) && gl.glTexStorage2D != nullptr)
     {
         gl.glGetTexParameteriv(target, GL_TEXTURE_IMMUTABLE_FORMAT, &before);
         if (before == 0)
@@ -529,7 +529,7 @@ bool UploadTexture(TextureID texture, int dimension, int format, const uint8_t* 
     const bool srgb = colorSpace == 1 || colorSpace == 2;
     const bool decompress = ShouldDecompressOnUpload(format);
     const int uploadFormat = UploadFormat(format);
-    const uint32_t internal = decompress ? (srgb && Caps().hasSRGB ? Caps().srgbAlphaInternalFormat : GL_RGBA8)
+    const uint32_t internal = decompress ? (srgb && TextureCaps().hasSRGB ? TextureCaps().srgbAlphaInternalFormat : GL_RGBA8)
                                          : FullInternalFormat(uploadFormat, srgb);
     if (internal == 0)
     {
