@@ -296,7 +296,9 @@ void GL_APIENTRY glVertexAttribPointerOverride(GLuint index, GLint size, GLenum 
         const AttributeRecord wanted = {reinterpret_cast<intptr_t>(pointer), stride, gOverride.boundBuffers[0], size,
                                         type, normalized};
         AttributeRecord& record = gOverride.attributes[index];
-        if (std::memcmp(&record, &wanted, sizeof(wanted)) == 0)
+        if (record.pointer == wanted.pointer && record.stride == wanted.stride &&
+            record.arrayBuffer == wanted.arrayBuffer && record.size == wanted.size && record.type == wanted.type &&
+            record.normalized == wanted.normalized)
             return;
         record = wanted;
     }
