@@ -1,5 +1,7 @@
 #include "LudraEngine/Debug.h"
 
+#include "LudraEngine/Color.h"
+#include "LudraEngine/Vector3.h"
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/Object.h"
 
@@ -42,6 +44,18 @@ void Debug::LogException(System::Exception* exception, LudraEngine::Object* cont
     Internal_LogException(exception, context);
 }
 
+void Debug::DrawLine(Vector3 start, Vector3 end, Color color)
+{
+    INTERNAL_CALL_DrawLine(start, end, color, 0.0f, true);
+}
+void Debug::INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest)
+{
+    LUDRA_ICALL(fn, void (*)(Vector3&, Vector3&, Color&, float, bool),
+                "LudraEngine.Debug::INTERNAL_CALL_DrawLine(LudraEngine.Vector3&,LudraEngine.Vector3&,"
+                "LudraEngine.Color&,System.Single,System.Boolean)");
+    fn(start, end, color, duration, depthTest);
+}
+
 void Debug::Internal_Log(int32_t level, System::String* msg, LudraEngine::Object* obj)
 {
     LUDRA_ICALL(fn, void (*)(int32_t, System::String*, LudraEngine::Object*),
@@ -66,6 +80,8 @@ KELTO_DEFINE_CLASS(LudraEngine::Debug, "LudraEngine.dll", "LudraEngine", "Debug"
     KELTO_METHOD_OVERLOAD(LogWarning, void (*)(System::Object*, Object*));
     KELTO_METHOD_OVERLOAD(LogException, void (*)(System::Exception*));
     KELTO_METHOD_OVERLOAD(LogException, void (*)(System::Exception*, Object*));
+    KELTO_STATIC_METHOD(DrawLine);
     KELTO_STATIC_METHOD(Internal_Log);
     KELTO_STATIC_METHOD(Internal_LogException);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_DrawLine);
 }

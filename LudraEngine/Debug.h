@@ -7,6 +7,8 @@
 namespace LudraEngine
 {
 class Object;
+struct Vector3;
+struct Color;
 
 class Debug : public System::Object
 {
@@ -23,6 +25,9 @@ public:
     static void LogException(System::Exception* exception);
     static void LogException(System::Exception* exception, LudraEngine::Object* context);
 
+    // Draws nothing in this system.
+    static void DrawLine(Vector3 start, Vector3 end, Color color);
+
     // The fixed text of a null message.
     static constexpr const char* kNullText = "Null";
 
@@ -30,5 +35,6 @@ private:
     // Level 0 log, 1 warning, anything else error.
     static void Internal_Log(int32_t level, System::String* msg, LudraEngine::Object* obj);
     static void Internal_LogException(System::Exception* exception, LudraEngine::Object* obj);
+    static void INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, float duration, bool depthTest);
 };
 }  // namespace LudraEngine

@@ -205,3 +205,16 @@ TEST_F(DebugTest, EngineExceptionsCarryTheirErrorCode)
     EXPECT_EQ(Kelto::New<LudraEngine::LudraException>("text")->get_Message()->ToUTF8(), "text");
 }
 }  // namespace
+
+#include "LudraEngine/Color.h"
+#include "LudraEngine/Vector3.h"
+
+namespace
+{
+TEST_F(DebugTest, DrawLineDrawsAndLogsNothing)
+{
+    LudraEngine::Debug::DrawLine(LudraEngine::Vector3(0, 0, 0), LudraEngine::Vector3(1, 1, 1),
+                                 LudraEngine::Color::get_red());
+    EXPECT_TRUE(g_Entries.empty());
+}
+}  // namespace

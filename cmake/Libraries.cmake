@@ -191,14 +191,17 @@ ludra_library(ludra_scripting
   FOLDERS
     Runtime/Scripting
     Runtime/Export
-  DEPS ludra_core ludra_kelto
+  DEPS ludra_core ludra_kelto ludra_math
   NO_SANITIZER_TESTS)
 
 # The script-facing engine classes (LudraEngine.dll): what game code calls.
+# Its value types compute like the engine's math, so it builds with the same
+# floating-point options as ludra_math (no contraction, no fast-math).
 ludra_library(ludra_engine_api
   FOLDERS
     LudraEngine
-  DEPS ludra_core ludra_kelto ludra_scripting
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_mesh
+  COPTS -ffp-contract=off -fno-fast-math
   NO_SANITIZER_TESTS)
 
 # The byte-segment list of the game core framework, the tag-based format's

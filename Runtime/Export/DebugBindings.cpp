@@ -22,8 +22,15 @@ void Debug_CUSTOM_Internal_LogException(ScriptingException* exception, Scripting
 {
     Scripting::LogException(exception, InstanceIDOf(obj), "");
 }
+// Lines are drawn by nothing in this system.
+void Debug_CUSTOM_INTERNAL_CALL_DrawLine(const void*, const void*, const void*, float, bool) {}
 }  // namespace
 
+void Register_LudraEngine_Debug_INTERNAL_CALL_DrawLine()
+{
+    Kelto::AddInternalCall("LudraEngine.Debug::INTERNAL_CALL_DrawLine",
+                           reinterpret_cast<const void*>(&Debug_CUSTOM_INTERNAL_CALL_DrawLine));
+}
 void Register_LudraEngine_Debug_Internal_Log()
 {
     Kelto::AddInternalCall("LudraEngine.Debug::Internal_Log", reinterpret_cast<const void*>(&Debug_CUSTOM_Internal_Log));

@@ -5,9 +5,57 @@
 
 void Register_LudraEngine_Debug_Internal_Log();
 void Register_LudraEngine_Debug_Internal_LogException();
+void Register_LudraEngine_Debug_INTERNAL_CALL_DrawLine();
+void Register_LudraEngine_Mathf_GammaToLinearSpace();
+void Register_LudraEngine_Quaternion_INTERNAL_CALL_LookRotation();
+void Register_LudraEngine_Quaternion_INTERNAL_CALL_Slerp();
+void Register_LudraEngine_Quaternion_INTERNAL_CALL_Inverse();
+void Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad();
+void Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_FromEulerRad();
+void Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_ToAxisAngleRad();
+void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Inverse();
+void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Transpose();
+void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Invert();
+void Register_LudraEngine_Matrix4x4_get_isIdentity();
+void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_TRS();
+void Register_LudraEngine_Matrix4x4_Ortho();
+void Register_LudraEngine_Matrix4x4_Perspective();
+void Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_Contains();
+void Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_SqrDistance();
+void Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_IntersectRay();
+void Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_GetClosestPoint();
+void Register_LudraEngine_Gradient_Init();
+void Register_LudraEngine_Gradient_Cleanup();
+void Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal();
+void Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal();
+void Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal();
 
 void RegisterAllStrippedInternalCalls()
 {
     Register_LudraEngine_Debug_Internal_Log();
     Register_LudraEngine_Debug_Internal_LogException();
+    Register_LudraEngine_Debug_INTERNAL_CALL_DrawLine();
+    Register_LudraEngine_Mathf_GammaToLinearSpace();
+    Register_LudraEngine_Quaternion_INTERNAL_CALL_LookRotation();
+    Register_LudraEngine_Quaternion_INTERNAL_CALL_Slerp();
+    Register_LudraEngine_Quaternion_INTERNAL_CALL_Inverse();
+    Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad();
+    Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_FromEulerRad();
+    Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_ToAxisAngleRad();
+    Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Inverse();
+    Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Transpose();
+    Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Invert();
+    Register_LudraEngine_Matrix4x4_get_isIdentity();
+    Register_LudraEngine_Matrix4x4_INTERNAL_CALL_TRS();
+    Register_LudraEngine_Matrix4x4_Ortho();
+    Register_LudraEngine_Matrix4x4_Perspective();
+    Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_Contains();
+    Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_SqrDistance();
+    Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_IntersectRay();
+    Register_LudraEngine_Bounds_INTERNAL_CALL_Internal_GetClosestPoint();
+    Register_LudraEngine_Gradient_Init();
+    Register_LudraEngine_Gradient_Cleanup();
+    Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal();
+    Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal();
+    Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal();
 }

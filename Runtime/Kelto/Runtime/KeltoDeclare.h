@@ -298,7 +298,11 @@ struct MemberFunctionTraits
     template <auto Fn>
     static System::Object* Call(System::Object* self, void** args)
     {
-        return CallIndexed<Fn>(ObjectCast<C>(self), args, std::index_sequence_for<A...>{});
+        using Plain = std::remove_cv_t<C>;
+        if constexpr (std::is_base_of_v<System::Object, Plain> || requires { Plain::kKeltoInterface; })
+            return CallIndexed<Fn>(ObjectCast<C>(self), args, std::index_sequence_for<A...>{});
+        else  // a value type's member: the receiver comes boxed
+            return CallIndexed<Fn>(Unbox<Plain>(self), args, std::index_sequence_for<A...>{});
     }
     template <auto Fn, size_t... I>
     static System::Object* CallIndexed(C* self, [[maybe_unused]] void** args, std::index_sequence<I...>)

@@ -1,0 +1,72 @@
+#include "LudraEngine/BoneWeight.h"
+
+#include "LudraEngine/ValueHash.h"
+#include "LudraEngine/Vector4.h"
+#include "Runtime/Graphics/Mesh/BoneInfluence.h"
+
+namespace LudraEngine
+{
+static_assert(sizeof(BoneWeight) == sizeof(BoneInfluence) &&
+              offsetof(BoneWeight, m_BoneIndex0) == offsetof(BoneInfluence, boneIndex));
+
+namespace
+{
+Vector4 Weights(const BoneWeight& b)
+{
+    return {b.m_Weight0, b.m_Weight1, b.m_Weight2, b.m_Weight3};
+}
+bool SameIndices(const BoneWeight& l, const BoneWeight& r)
+{
+    return l.m_BoneIndex0 == r.m_BoneIndex0 && l.m_BoneIndex1 == r.m_BoneIndex1 && l.m_BoneIndex2 == r.m_BoneIndex2 &&
+           l.m_BoneIndex3 == r.m_BoneIndex3;
+}
+}  // namespace
+
+bool BoneWeight::op_Equality(BoneWeight lhs, BoneWeight rhs)
+{
+    return SameIndices(lhs, rhs) && Weights(lhs) == Weights(rhs);
+}
+bool BoneWeight::op_Inequality(BoneWeight lhs, BoneWeight rhs)
+{
+    return !op_Equality(lhs, rhs);
+}
+bool BoneWeight::Equals(System::Object* other) const
+{
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    const BoneWeight& o = *Kelto::Unbox<BoneWeight>(other);
+    return SameIndices(*this, o) && Weights(*this).Equals(Kelto::Box(Weights(o)));
+}
+int32_t BoneWeight::GetHashCode() const
+{
+    using value::Hash;
+    using value::Shl;
+    using value::Shr;
+    return m_BoneIndex0 ^ Shl(m_BoneIndex1, 2) ^ Shr(m_BoneIndex2, 2) ^ Shr(m_BoneIndex3, 1) ^ Shl(Hash(m_Weight0), 5) ^
+           Shl(Hash(m_Weight1), 4) ^ Shr(Hash(m_Weight2), 4) ^ Shr(Hash(m_Weight3), 3);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::BoneWeight, "LudraEngine.dll", "LudraEngine", "BoneWeight")
+{
+    KELTO_FIELD(m_Weight0).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_Weight1).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_Weight2).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_Weight3).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_BoneIndex0).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_BoneIndex1).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_BoneIndex2).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_BoneIndex3).Flags(Kelto::kFieldPrivate);
+    KELTO_PROPERTY(weight0);
+    KELTO_PROPERTY(weight1);
+    KELTO_PROPERTY(weight2);
+    KELTO_PROPERTY(weight3);
+    KELTO_PROPERTY(boneIndex0);
+    KELTO_PROPERTY(boneIndex1);
+    KELTO_PROPERTY(boneIndex2);
+    KELTO_PROPERTY(boneIndex3);
+    KELTO_STATIC_METHOD(op_Equality);
+    KELTO_STATIC_METHOD(op_Inequality);
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+}

@@ -1,0 +1,294 @@
+#include "LudraEngine/Matrix4x4.h"
+
+#include <bit>
+
+#include "LudraEngine/InternalCall.h"
+#include "LudraEngine/LudraString.h"
+#include "LudraEngine/ValueHash.h"
+#include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Matrix4x4_NEON.h"
+
+namespace LudraEngine
+{
+static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f) && offsetof(Matrix4x4, m01) == 4 * sizeof(float) &&
+              offsetof(Matrix4x4, m33) == offsetof(Matrix4x4f, m_Data[15]));
+
+namespace
+{
+float* Data(Matrix4x4& m)
+{
+    return &m.m00;
+}
+const float* Data(const Matrix4x4& m)
+{
+    return &m.m00;
+}
+Matrix4x4f E(const Matrix4x4& m)
+{
+    return std::bit_cast<Matrix4x4f>(m);
+}
+Vector3f E(Vector3 v)
+{
+    return std::bit_cast<Vector3f>(v);
+}
+Vector3 S(Vector3f v)
+{
+    return std::bit_cast<Vector3>(v);
+}
+[[noreturn]] void BadIndex()
+{
+    Kelto::Raise<System::IndexOutOfRangeException>("Invalid matrix index.");
+}
+}  // namespace
+
+float Matrix4x4::get_Item(int32_t index) const
+{
+    if (index < 0 || index > 15)
+        BadIndex();
+    return Data(*this)[index];
+}
+void Matrix4x4::set_Item(int32_t index, float value)
+{
+    if (index < 0 || index > 15)
+        BadIndex();
+    Data(*this)[index] = value;
+}
+Vector4 Matrix4x4::GetColumn(int32_t i) const
+{
+    return {get_Item(4 * i), get_Item(4 * i + 1), get_Item(4 * i + 2), get_Item(4 * i + 3)};
+}
+Vector4 Matrix4x4::GetRow(int32_t i) const
+{
+    return {get_Item(i), get_Item(i + 4), get_Item(i + 8), get_Item(i + 12)};
+}
+void Matrix4x4::SetColumn(int32_t i, Vector4 v)
+{
+    set_Item(4 * i, v.x);
+    set_Item(4 * i + 1, v.y);
+    set_Item(4 * i + 2, v.z);
+    set_Item(4 * i + 3, v.w);
+}
+void Matrix4x4::SetRow(int32_t i, Vector4 v)
+{
+    set_Item(i, v.x);
+    set_Item(i + 4, v.y);
+    set_Item(i + 8, v.z);
+    set_Item(i + 12, v.w);
+}
+
+Matrix4x4 Matrix4x4::get_zero()
+{
+    return std::bit_cast<Matrix4x4>(Matrix4x4f());
+}
+Matrix4x4 Matrix4x4::get_identity()
+{
+    return std::bit_cast<Matrix4x4>(Matrix4x4f::identity);
+}
+Matrix4x4 Matrix4x4::Scale(Vector3 v)
+{
+    Matrix4x4 m = get_zero();
+    m.m00 = v.x;
+    m.m11 = v.y;
+    m.m22 = v.z;
+    m.m33 = 1.0f;
+    return m;
+}
+Matrix4x4 Matrix4x4::op_Multiply(Matrix4x4 lhs, Matrix4x4 rhs)
+{
+    Matrix4x4 out;
+    MultiplyMatrices4x4_NEON(Data(lhs), Data(rhs), Data(out));
+    return out;
+}
+Vector4 Matrix4x4::op_Multiply(Matrix4x4 lhs, Vector4 v)
+{
+    const float* m = Data(lhs);
+    Vector4 r;
+    for (int i = 0; i < 4; ++i)
+        (&r.x)[i] = m[i] * v.x + m[4 + i] * v.y + m[8 + i] * v.z + m[12 + i] * v.w;
+    return r;
+}
+Vector3 Matrix4x4::MultiplyPoint(Vector3 v) const
+{
+    Vector3 p = MultiplyPoint3x4(v);
+    float w = m30 * v.x + m31 * v.y + m32 * v.z + m33;
+    float inverse = 1.0f / w;
+    return {p.x * inverse, p.y * inverse, p.z * inverse};
+}
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 v) const
+{
+    return S(E(*this).MultiplyPoint3(E(v)));
+}
+Vector3 Matrix4x4::MultiplyVector(Vector3 v) const
+{
+    return S(E(*this).MultiplyVector3(E(v)));
+}
+void Matrix4x4::SetTRS(Vector3 pos, Quaternion q, Vector3 s)
+{
+    *this = TRS(pos, q, s);
+}
+bool Matrix4x4::op_Equality(Matrix4x4 lhs, Matrix4x4 rhs)
+{
+    for (int c = 0; c < 4; ++c)
+        if (!(lhs.GetColumn(c) == rhs.GetColumn(c)))
+            return false;
+    return true;
+}
+bool Matrix4x4::op_Inequality(Matrix4x4 lhs, Matrix4x4 rhs)
+{
+    return !op_Equality(lhs, rhs);
+}
+bool Matrix4x4::Equals(System::Object* other) const
+{
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    const Matrix4x4& o = *Kelto::Unbox<Matrix4x4>(other);
+    for (int c = 0; c < 4; ++c)
+        if (!GetColumn(c).Equals(Kelto::Box(o.GetColumn(c))))
+            return false;
+    return true;
+}
+int32_t Matrix4x4::GetHashCode() const
+{
+    return GetColumn(0).GetHashCode() ^ value::Shl(GetColumn(1).GetHashCode(), 2) ^
+           value::Shr(GetColumn(2).GetHashCode(), 2) ^ value::Shr(GetColumn(3).GetHashCode(), 1);
+}
+System::String* Matrix4x4::ToString() const
+{
+    float rows[16];
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            rows[r * 4 + c] = get_Item(r, c);
+    return LudraString::FormatFloats("{0:F5}\t{1:F5}\t{2:F5}\t{3:F5}\n{4:F5}\t{5:F5}\t{6:F5}\t{7:F5}\n"
+                                     "{8:F5}\t{9:F5}\t{10:F5}\t{11:F5}\n{12:F5}\t{13:F5}\t{14:F5}\t{15:F5}\n",
+                                     rows, 16);
+}
+System::String* Matrix4x4::ToString(System::String* format) const
+{
+    auto* args = Kelto::Array<System::Object*>::New(16);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            (*args)[r * 4 + c] = System::Single::ToString(get_Item(r, c), format);
+    return LudraString::Format(System::String::FromUTF8("{0}\t{1}\t{2}\t{3}\n{4}\t{5}\t{6}\t{7}\n"
+                                                        "{8}\t{9}\t{10}\t{11}\n{12}\t{13}\t{14}\t{15}\n"),
+                               args);
+}
+
+Matrix4x4 Matrix4x4::Inverse(Matrix4x4 m)
+{
+    return INTERNAL_CALL_Inverse(m);
+}
+Matrix4x4 Matrix4x4::Transpose(Matrix4x4 m)
+{
+    return INTERNAL_CALL_Transpose(m);
+}
+bool Matrix4x4::Invert(Matrix4x4 inMatrix, Matrix4x4& dest)
+{
+    return INTERNAL_CALL_Invert(inMatrix, dest);
+}
+bool Matrix4x4::get_isIdentity() const
+{
+    LUDRA_ICALL(fn, bool (*)(const Matrix4x4*), "LudraEngine.Matrix4x4::get_isIdentity()");
+    return fn(this);
+}
+Matrix4x4 Matrix4x4::TRS(Vector3 pos, Quaternion q, Vector3 s)
+{
+    return INTERNAL_CALL_TRS(pos, q, s);
+}
+Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, float zNear, float zFar)
+{
+    LUDRA_ICALL(fn, Matrix4x4 (*)(float, float, float, float, float, float),
+                "LudraEngine.Matrix4x4::Ortho(System.Single,System.Single,System.Single,System.Single,System.Single,"
+                "System.Single)");
+    return fn(left, right, bottom, top, zNear, zFar);
+}
+Matrix4x4 Matrix4x4::Perspective(float fov, float aspect, float zNear, float zFar)
+{
+    LUDRA_ICALL(fn, Matrix4x4 (*)(float, float, float, float),
+                "LudraEngine.Matrix4x4::Perspective(System.Single,System.Single,System.Single,System.Single)");
+    return fn(fov, aspect, zNear, zFar);
+}
+
+Matrix4x4 Matrix4x4::INTERNAL_CALL_Inverse(Matrix4x4& m)
+{
+    LUDRA_ICALL(fn, Matrix4x4 (*)(Matrix4x4&), "LudraEngine.Matrix4x4::INTERNAL_CALL_Inverse(LudraEngine.Matrix4x4&)");
+    return fn(m);
+}
+Matrix4x4 Matrix4x4::INTERNAL_CALL_Transpose(Matrix4x4& m)
+{
+    LUDRA_ICALL(fn, Matrix4x4 (*)(Matrix4x4&), "LudraEngine.Matrix4x4::INTERNAL_CALL_Transpose(LudraEngine.Matrix4x4&)");
+    return fn(m);
+}
+bool Matrix4x4::INTERNAL_CALL_Invert(Matrix4x4& inMatrix, Matrix4x4& dest)
+{
+    LUDRA_ICALL(fn, bool (*)(Matrix4x4&, Matrix4x4&),
+                "LudraEngine.Matrix4x4::INTERNAL_CALL_Invert(LudraEngine.Matrix4x4&,LudraEngine.Matrix4x4&)");
+    return fn(inMatrix, dest);
+}
+Matrix4x4 Matrix4x4::INTERNAL_CALL_TRS(Vector3& pos, Quaternion& q, Vector3& s)
+{
+    LUDRA_ICALL(fn, Matrix4x4 (*)(Vector3&, Quaternion&, Vector3&),
+                "LudraEngine.Matrix4x4::INTERNAL_CALL_TRS(LudraEngine.Vector3&,LudraEngine.Quaternion&,"
+                "LudraEngine.Vector3&)");
+    return fn(pos, q, s);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::Matrix4x4, "LudraEngine.dll", "LudraEngine", "Matrix4x4")
+{
+    using M = LudraEngine::Matrix4x4;
+    using LudraEngine::Vector3;
+    using LudraEngine::Vector4;
+    KELTO_FIELD(m00);
+    KELTO_FIELD(m10);
+    KELTO_FIELD(m20);
+    KELTO_FIELD(m30);
+    KELTO_FIELD(m01);
+    KELTO_FIELD(m11);
+    KELTO_FIELD(m21);
+    KELTO_FIELD(m31);
+    KELTO_FIELD(m02);
+    KELTO_FIELD(m12);
+    KELTO_FIELD(m22);
+    KELTO_FIELD(m32);
+    KELTO_FIELD(m03);
+    KELTO_FIELD(m13);
+    KELTO_FIELD(m23);
+    KELTO_FIELD(m33);
+    KELTO_METHOD_OVERLOAD(get_Item, float (M::*)(int32_t) const);
+    KELTO_METHOD_OVERLOAD(set_Item, void (M::*)(int32_t, float));
+    KELTO_METHOD_OVERLOAD(get_Item, float (M::*)(int32_t, int32_t) const);
+    KELTO_METHOD_OVERLOAD(set_Item, void (M::*)(int32_t, int32_t, float));
+    KELTO_METHOD(GetColumn);
+    KELTO_METHOD(GetRow);
+    KELTO_METHOD(SetColumn);
+    KELTO_METHOD(SetRow);
+    KELTO_STATIC_METHOD(get_zero);
+    KELTO_STATIC_METHOD(get_identity);
+    KELTO_STATIC_METHOD(Scale);
+    KELTO_METHOD_OVERLOAD(op_Multiply, M (*)(M, M));
+    KELTO_METHOD_OVERLOAD(op_Multiply, Vector4 (*)(M, Vector4));
+    KELTO_METHOD(MultiplyPoint);
+    KELTO_METHOD(MultiplyPoint3x4);
+    KELTO_METHOD(MultiplyVector);
+    KELTO_METHOD(SetTRS);
+    KELTO_STATIC_METHOD(op_Equality);
+    KELTO_STATIC_METHOD(op_Inequality);
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_METHOD(get_inverse);
+    KELTO_METHOD(get_transpose);
+    KELTO_METHOD_OVERLOAD(ToString, System::String* (M::*)() const);
+    KELTO_METHOD_OVERLOAD(ToString, System::String* (M::*)(System::String*) const);
+    KELTO_STATIC_METHOD(Inverse);
+    KELTO_STATIC_METHOD(Transpose);
+    KELTO_STATIC_METHOD(Invert);
+    KELTO_METHOD(get_isIdentity);
+    KELTO_STATIC_METHOD(TRS);
+    KELTO_STATIC_METHOD(Ortho);
+    KELTO_STATIC_METHOD(Perspective);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Inverse);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Transpose);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Invert);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_TRS);
+}

@@ -1,0 +1,199 @@
+#include "LudraEngine/Quaternion.h"
+
+#include <bit>
+
+#include "LudraEngine/InternalCall.h"
+#include "LudraEngine/LudraString.h"
+#include "LudraEngine/ValueHash.h"
+#include "LudraEngine/Vector4.h"
+#include "Runtime/Math/Quaternion.h"
+
+namespace LudraEngine
+{
+static_assert(sizeof(Quaternion) == sizeof(Quaternionf) && offsetof(Quaternion, w) == offsetof(Quaternionf, w));
+
+namespace
+{
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = 57.29578f;
+
+Quaternionf E(Quaternion q)
+{
+    return std::bit_cast<Quaternionf>(q);
+}
+Quaternion S(Quaternionf q)
+{
+    return std::bit_cast<Quaternion>(q);
+}
+}  // namespace
+
+float Quaternion::get_Item(int32_t index) const
+{
+    if (index < 0 || index > 3)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Quaternion index.");
+    return (&x)[index];
+}
+void Quaternion::set_Item(int32_t index, float value)
+{
+    if (index < 0 || index > 3)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Quaternion index.");
+    (&x)[index] = value;
+}
+float Quaternion::Dot(Quaternion a, Quaternion b)
+{
+    return ::Dot(E(a), E(b));
+}
+Quaternion Quaternion::op_Multiply(Quaternion lhs, Quaternion rhs)
+{
+    return S(E(lhs) * E(rhs));
+}
+Vector3 Quaternion::op_Multiply(Quaternion rotation, Vector3 point)
+{
+    return std::bit_cast<Vector3>(RotateVectorByQuat(E(rotation), std::bit_cast<Vector3f>(point)));
+}
+bool Quaternion::op_Inequality(Quaternion lhs, Quaternion rhs)
+{
+    return Dot(lhs, rhs) <= 0.999999f;
+}
+
+Vector3 Quaternion::get_eulerAngles() const
+{
+    return Internal_ToEulerRad(*this) * kRadiansToDegrees;
+}
+void Quaternion::set_eulerAngles(Vector3 value)
+{
+    *this = Internal_FromEulerRad(value * kDegreesToRadians);
+}
+Quaternion Quaternion::Euler(float ex, float ey, float ez)
+{
+    return Internal_FromEulerRad(Vector3(ex, ey, ez) * kDegreesToRadians);
+}
+Quaternion Quaternion::Euler(Vector3 euler)
+{
+    return Internal_FromEulerRad(euler * kDegreesToRadians);
+}
+void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
+{
+    Internal_ToAxisAngleRad(*this, axis, angle);
+    angle *= kRadiansToDegrees;
+}
+Quaternion Quaternion::LookRotation(Vector3 forward)
+{
+    Vector3 up = Vector3::get_up();
+    return INTERNAL_CALL_LookRotation(forward, up);
+}
+Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 upwards)
+{
+    return INTERNAL_CALL_LookRotation(forward, upwards);
+}
+Quaternion Quaternion::Slerp(Quaternion from, Quaternion to, float t)
+{
+    return INTERNAL_CALL_Slerp(from, to, t);
+}
+Quaternion Quaternion::Inverse(Quaternion rotation)
+{
+    return INTERNAL_CALL_Inverse(rotation);
+}
+Vector3 Quaternion::Internal_ToEulerRad(Quaternion rotation)
+{
+    return INTERNAL_CALL_Internal_ToEulerRad(rotation);
+}
+Quaternion Quaternion::Internal_FromEulerRad(Vector3 euler)
+{
+    return INTERNAL_CALL_Internal_FromEulerRad(euler);
+}
+void Quaternion::Internal_ToAxisAngleRad(Quaternion q, Vector3& axis, float& angle)
+{
+    INTERNAL_CALL_Internal_ToAxisAngleRad(q, axis, angle);
+}
+
+Quaternion Quaternion::INTERNAL_CALL_LookRotation(Vector3& forward, Vector3& upwards)
+{
+    LUDRA_ICALL(fn, Quaternion (*)(Vector3&, Vector3&),
+                "LudraEngine.Quaternion::INTERNAL_CALL_LookRotation(LudraEngine.Vector3&,LudraEngine.Vector3&)");
+    return fn(forward, upwards);
+}
+Quaternion Quaternion::INTERNAL_CALL_Slerp(Quaternion& from, Quaternion& to, float t)
+{
+    LUDRA_ICALL(fn, Quaternion (*)(Quaternion&, Quaternion&, float),
+                "LudraEngine.Quaternion::INTERNAL_CALL_Slerp(LudraEngine.Quaternion&,LudraEngine.Quaternion&,System.Single)");
+    return fn(from, to, t);
+}
+Quaternion Quaternion::INTERNAL_CALL_Inverse(Quaternion& rotation)
+{
+    LUDRA_ICALL(fn, Quaternion (*)(Quaternion&), "LudraEngine.Quaternion::INTERNAL_CALL_Inverse(LudraEngine.Quaternion&)");
+    return fn(rotation);
+}
+Vector3 Quaternion::INTERNAL_CALL_Internal_ToEulerRad(Quaternion& rotation)
+{
+    LUDRA_ICALL(fn, Vector3 (*)(Quaternion&),
+                "LudraEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad(LudraEngine.Quaternion&)");
+    return fn(rotation);
+}
+Quaternion Quaternion::INTERNAL_CALL_Internal_FromEulerRad(Vector3& euler)
+{
+    LUDRA_ICALL(fn, Quaternion (*)(Vector3&),
+                "LudraEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad(LudraEngine.Vector3&)");
+    return fn(euler);
+}
+void Quaternion::INTERNAL_CALL_Internal_ToAxisAngleRad(Quaternion& q, Vector3& axis, float& angle)
+{
+    LUDRA_ICALL(fn, void (*)(Quaternion&, Vector3&, float&),
+                "LudraEngine.Quaternion::INTERNAL_CALL_Internal_ToAxisAngleRad(LudraEngine.Quaternion&,"
+                "LudraEngine.Vector3&,System.Single&)");
+    fn(q, axis, angle);
+}
+
+bool Quaternion::Equals(System::Object* other) const
+{
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    const Quaternion& o = *Kelto::Unbox<Quaternion>(other);
+    return value::Same(x, o.x) && value::Same(y, o.y) && value::Same(z, o.z) && value::Same(w, o.w);
+}
+int32_t Quaternion::GetHashCode() const
+{
+    return value::Hash(x) ^ value::Shl(value::Hash(y), 2) ^ value::Shr(value::Hash(z), 2) ^ value::Shr(value::Hash(w), 1);
+}
+System::String* Quaternion::ToString() const
+{
+    return LudraString::FormatFloats(kFourComponentFormat, &x, 4);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::Quaternion, "LudraEngine.dll", "LudraEngine", "Quaternion")
+{
+    using Q = LudraEngine::Quaternion;
+    using LudraEngine::Vector3;
+    KELTO_FIELD(x);
+    KELTO_FIELD(y);
+    KELTO_FIELD(z);
+    KELTO_FIELD(w);
+    KELTO_METHOD(get_Item);
+    KELTO_METHOD(set_Item);
+    KELTO_STATIC_METHOD(get_identity);
+    KELTO_STATIC_METHOD(Dot);
+    KELTO_METHOD_OVERLOAD(op_Multiply, Q (*)(Q, Q));
+    KELTO_METHOD_OVERLOAD(op_Multiply, Vector3 (*)(Q, Vector3));
+    KELTO_STATIC_METHOD(op_Inequality);
+    KELTO_PROPERTY(eulerAngles);
+    KELTO_METHOD_OVERLOAD(Euler, Q (*)(float, float, float));
+    KELTO_METHOD_OVERLOAD(Euler, Q (*)(Vector3));
+    KELTO_METHOD(ToAngleAxis);
+    KELTO_METHOD_OVERLOAD(LookRotation, Q (*)(Vector3));
+    KELTO_METHOD_OVERLOAD(LookRotation, Q (*)(Vector3, Vector3));
+    KELTO_STATIC_METHOD(Slerp);
+    KELTO_STATIC_METHOD(Inverse);
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_METHOD(ToString);
+    KELTO_STATIC_METHOD(Internal_ToEulerRad);
+    KELTO_STATIC_METHOD(Internal_FromEulerRad);
+    KELTO_STATIC_METHOD(Internal_ToAxisAngleRad);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_LookRotation);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Slerp);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Inverse);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_ToEulerRad);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_FromEulerRad);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_ToAxisAngleRad);
+}

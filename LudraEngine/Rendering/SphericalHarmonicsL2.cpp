@@ -1,0 +1,165 @@
+#include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
+
+#include "LudraEngine/InternalCall.h"
+#include "LudraEngine/ValueHash.h"
+#include "Runtime/Math/SphericalHarmonicsL2.h"
+
+namespace LudraEngine::Rendering
+{
+static_assert(sizeof(SphericalHarmonicsL2) == sizeof(::SphericalHarmonicsL2) &&
+              offsetof(SphericalHarmonicsL2, shg0) == offsetof(::SphericalHarmonicsL2, sh[9]) &&
+              offsetof(SphericalHarmonicsL2, shb8) == offsetof(::SphericalHarmonicsL2, sh[26]));
+
+namespace
+{
+float* Coefficients(SphericalHarmonicsL2& sh)
+{
+    return &sh.shr0;
+}
+const float* Coefficients(const SphericalHarmonicsL2& sh)
+{
+    return &sh.shr0;
+}
+constexpr int kCount = 27;
+
+uint32_t Position(int32_t rgb, int32_t coefficient)
+{
+    uint32_t index = static_cast<uint32_t>(rgb) * 9u + static_cast<uint32_t>(coefficient);
+    if (index >= static_cast<uint32_t>(kCount))
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid SH index.");
+    return index;
+}
+}  // namespace
+
+void SphericalHarmonicsL2::Clear()
+{
+    ClearInternal(*this);
+}
+void SphericalHarmonicsL2::AddAmbientLight(Color color)
+{
+    AddAmbientLightInternal(color, *this);
+}
+void SphericalHarmonicsL2::AddDirectionalLight(Vector3 direction, Color color, float intensity)
+{
+    AddDirectionalLightInternal(direction, color * (intensity + intensity), *this);
+}
+float SphericalHarmonicsL2::get_Item(int32_t rgb, int32_t coefficient) const
+{
+    return Coefficients(*this)[Position(rgb, coefficient)];
+}
+void SphericalHarmonicsL2::set_Item(int32_t rgb, int32_t coefficient, float value)
+{
+    Coefficients(*this)[Position(rgb, coefficient)] = value;
+}
+
+SphericalHarmonicsL2 SphericalHarmonicsL2::op_Multiply(SphericalHarmonicsL2 lhs, float rhs)
+{
+    SphericalHarmonicsL2 r;
+    for (int i = 0; i < kCount; ++i)
+        Coefficients(r)[i] = Coefficients(lhs)[i] * rhs;
+    return r;
+}
+SphericalHarmonicsL2 SphericalHarmonicsL2::op_Multiply(float lhs, SphericalHarmonicsL2 rhs)
+{
+    SphericalHarmonicsL2 r;
+    for (int i = 0; i < kCount; ++i)
+        Coefficients(r)[i] = lhs * Coefficients(rhs)[i];
+    return r;
+}
+SphericalHarmonicsL2 SphericalHarmonicsL2::op_Addition(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs)
+{
+    SphericalHarmonicsL2 r;
+    for (int i = 0; i < kCount; ++i)
+        Coefficients(r)[i] = Coefficients(lhs)[i] + Coefficients(rhs)[i];
+    return r;
+}
+bool SphericalHarmonicsL2::op_Equality(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs)
+{
+    for (int i = 0; i < kCount; ++i)
+        if (!(Coefficients(lhs)[i] == Coefficients(rhs)[i]))
+            return false;
+    return true;
+}
+bool SphericalHarmonicsL2::op_Inequality(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs)
+{
+    return !op_Equality(lhs, rhs);
+}
+bool SphericalHarmonicsL2::Equals(System::Object* other) const
+{
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    return op_Equality(*this, *Kelto::Unbox<SphericalHarmonicsL2>(other));
+}
+int32_t SphericalHarmonicsL2::GetHashCode() const
+{
+    uint32_t h = 17;
+    for (int i = 0; i < kCount; ++i)
+        h = h * 23u + static_cast<uint32_t>(value::Hash(Coefficients(*this)[i]));
+    return static_cast<int32_t>(h);
+}
+
+void SphericalHarmonicsL2::ClearInternal(SphericalHarmonicsL2& sh)
+{
+    INTERNAL_CALL_ClearInternal(sh);
+}
+void SphericalHarmonicsL2::AddAmbientLightInternal(Color color, SphericalHarmonicsL2& sh)
+{
+    INTERNAL_CALL_AddAmbientLightInternal(color, sh);
+}
+void SphericalHarmonicsL2::AddDirectionalLightInternal(Vector3 direction, Color color, SphericalHarmonicsL2& sh)
+{
+    INTERNAL_CALL_AddDirectionalLightInternal(direction, color, sh);
+}
+void SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal(SphericalHarmonicsL2& sh)
+{
+    LUDRA_ICALL(fn, void (*)(SphericalHarmonicsL2&),
+                "LudraEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal("
+                "LudraEngine.Rendering.SphericalHarmonicsL2&)");
+    fn(sh);
+}
+void SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(Color& color, SphericalHarmonicsL2& sh)
+{
+    LUDRA_ICALL(fn, void (*)(Color&, SphericalHarmonicsL2&),
+                "LudraEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddAmbientLightInternal(LudraEngine.Color&,"
+                "LudraEngine.Rendering.SphericalHarmonicsL2&)");
+    fn(color, sh);
+}
+void SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(Vector3& direction, Color& color,
+                                                                     SphericalHarmonicsL2& sh)
+{
+    LUDRA_ICALL(fn, void (*)(Vector3&, Color&, SphericalHarmonicsL2&),
+                "LudraEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal("
+                "LudraEngine.Vector3&,LudraEngine.Color&,LudraEngine.Rendering.SphericalHarmonicsL2&)");
+    fn(direction, color, sh);
+}
+}  // namespace LudraEngine::Rendering
+
+KELTO_DEFINE_CLASS(LudraEngine::Rendering::SphericalHarmonicsL2, "LudraEngine.dll", "LudraEngine.Rendering",
+                   "SphericalHarmonicsL2")
+{
+    using SH = LudraEngine::Rendering::SphericalHarmonicsL2;
+    KELTO_FIELD(shr0); KELTO_FIELD(shr1); KELTO_FIELD(shr2); KELTO_FIELD(shr3); KELTO_FIELD(shr4);
+    KELTO_FIELD(shr5); KELTO_FIELD(shr6); KELTO_FIELD(shr7); KELTO_FIELD(shr8);
+    KELTO_FIELD(shg0); KELTO_FIELD(shg1); KELTO_FIELD(shg2); KELTO_FIELD(shg3); KELTO_FIELD(shg4);
+    KELTO_FIELD(shg5); KELTO_FIELD(shg6); KELTO_FIELD(shg7); KELTO_FIELD(shg8);
+    KELTO_FIELD(shb0); KELTO_FIELD(shb1); KELTO_FIELD(shb2); KELTO_FIELD(shb3); KELTO_FIELD(shb4);
+    KELTO_FIELD(shb5); KELTO_FIELD(shb6); KELTO_FIELD(shb7); KELTO_FIELD(shb8);
+    KELTO_METHOD(Clear);
+    KELTO_METHOD(AddAmbientLight);
+    KELTO_METHOD(AddDirectionalLight);
+    KELTO_METHOD(get_Item);
+    KELTO_METHOD(set_Item);
+    KELTO_METHOD_OVERLOAD(op_Multiply, SH (*)(SH, float));
+    KELTO_METHOD_OVERLOAD(op_Multiply, SH (*)(float, SH));
+    KELTO_STATIC_METHOD(op_Addition);
+    KELTO_STATIC_METHOD(op_Equality);
+    KELTO_STATIC_METHOD(op_Inequality);
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_STATIC_METHOD(ClearInternal);
+    KELTO_STATIC_METHOD(AddAmbientLightInternal);
+    KELTO_STATIC_METHOD(AddDirectionalLightInternal);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_ClearInternal);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_AddAmbientLightInternal);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_AddDirectionalLightInternal);
+}

@@ -1,0 +1,178 @@
+#include "LudraEngine/Vector2.h"
+
+#include <bit>
+#include <cmath>
+
+#include "LudraEngine/LudraString.h"
+#include "LudraEngine/Mathf.h"
+#include "LudraEngine/ValueHash.h"
+#include "LudraEngine/Vector3.h"
+#include "Runtime/Math/Vector2.h"
+
+namespace LudraEngine
+{
+static_assert(sizeof(Vector2) == sizeof(Vector2f) && offsetof(Vector2, y) == offsetof(Vector2f, y));
+
+namespace
+{
+Vector2f E(Vector2 v)
+{
+    return std::bit_cast<Vector2f>(v);
+}
+Vector2 S(Vector2f v)
+{
+    return std::bit_cast<Vector2>(v);
+}
+constexpr float kRadiansToDegrees = 57.29578f;
+}  // namespace
+
+float Vector2::get_Item(int32_t index) const
+{
+    if (index < 0 || index > 1)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Vector2 index.");
+    return (&x)[index];
+}
+void Vector2::set_Item(int32_t index, float value)
+{
+    if (index < 0 || index > 1)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Vector2 index.");
+    (&x)[index] = value;
+}
+
+float Vector2::get_magnitude() const
+{
+    return ::Magnitude(E(*this));
+}
+float Vector2::get_sqrMagnitude() const
+{
+    return ::SqrMagnitude(E(*this));
+}
+float Vector2::SqrMagnitude(Vector2 a)
+{
+    return ::SqrMagnitude(E(a));
+}
+void Vector2::Normalize()
+{
+    *this = get_normalized();
+}
+Vector2 Vector2::get_normalized() const
+{
+    Vector2f v = E(*this);
+    float m = ::Magnitude(v);
+    return m > Vector3::kEpsilon ? S(v / m) : get_zero();
+}
+float Vector2::Dot(Vector2 lhs, Vector2 rhs)
+{
+    return ::Dot(E(lhs), E(rhs));
+}
+float Vector2::Angle(Vector2 from, Vector2 to)
+{
+    float d = Dot(from.get_normalized(), to.get_normalized());
+    if (d < -1.0f)
+        d = -1.0f;
+    else if (d > 1.0f)
+        d = 1.0f;
+    return std::acos(d) * kRadiansToDegrees;
+}
+Vector2 Vector2::Lerp(Vector2 from, Vector2 to, float t)
+{
+    return S(E(from) + (E(to) - E(from)) * Mathf::Clamp01(t));
+}
+Vector2 Vector2::Scale(Vector2 a, Vector2 b)
+{
+    return S(::Scale(E(a), E(b)));
+}
+
+Vector2 Vector2::op_Addition(Vector2 a, Vector2 b)
+{
+    return S(E(a) + E(b));
+}
+Vector2 Vector2::op_Subtraction(Vector2 a, Vector2 b)
+{
+    return S(E(a) - E(b));
+}
+Vector2 Vector2::op_UnaryNegation(Vector2 a)
+{
+    return S(-E(a));
+}
+Vector2 Vector2::op_Multiply(Vector2 a, float d)
+{
+    return S(E(a) * d);
+}
+Vector2 Vector2::op_Multiply(float d, Vector2 a)
+{
+    return S(d * E(a));
+}
+Vector2 Vector2::op_Division(Vector2 a, float d)
+{
+    return S(E(a) / d);
+}
+bool Vector2::op_Equality(Vector2 lhs, Vector2 rhs)
+{
+    return SqrMagnitude(lhs - rhs) < Vector3::kEqualityTolerance;
+}
+bool Vector2::op_Inequality(Vector2 lhs, Vector2 rhs)
+{
+    return SqrMagnitude(lhs - rhs) >= Vector3::kEqualityTolerance;
+}
+Vector2 Vector2::op_Implicit(Vector3 v)
+{
+    return {v.x, v.y};
+}
+Vector3 Vector2::op_Implicit(Vector2 v)
+{
+    return {v.x, v.y, 0.0f};
+}
+
+bool Vector2::Equals(System::Object* other) const
+{
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    const Vector2& o = *Kelto::Unbox<Vector2>(other);
+    return value::Same(x, o.x) && value::Same(y, o.y);
+}
+int32_t Vector2::GetHashCode() const
+{
+    return value::Hash(x) ^ value::Shl(value::Hash(y), 2);
+}
+System::String* Vector2::ToString() const
+{
+    return LudraString::FormatFloats("({0:F1}, {1:F1})", &x, 2);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::Vector2, "LudraEngine.dll", "LudraEngine", "Vector2")
+{
+    using V = LudraEngine::Vector2;
+    using LudraEngine::Vector3;
+    KELTO_FIELD(x);
+    KELTO_FIELD(y);
+    KELTO_METHOD(get_Item);
+    KELTO_METHOD(set_Item);
+    KELTO_STATIC_METHOD(get_zero);
+    KELTO_STATIC_METHOD(get_one);
+    KELTO_STATIC_METHOD(get_up);
+    KELTO_STATIC_METHOD(get_right);
+    KELTO_METHOD(get_magnitude);
+    KELTO_METHOD(get_sqrMagnitude);
+    KELTO_STATIC_METHOD(SqrMagnitude);
+    KELTO_METHOD(Normalize);
+    KELTO_METHOD(get_normalized);
+    KELTO_STATIC_METHOD(Dot);
+    KELTO_STATIC_METHOD(Angle);
+    KELTO_STATIC_METHOD(Lerp);
+    KELTO_STATIC_METHOD(Scale);
+    KELTO_STATIC_METHOD(op_Addition);
+    KELTO_STATIC_METHOD(op_Subtraction);
+    KELTO_STATIC_METHOD(op_UnaryNegation);
+    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(V, float));
+    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(float, V));
+    KELTO_STATIC_METHOD(op_Division);
+    KELTO_STATIC_METHOD(op_Equality);
+    KELTO_STATIC_METHOD(op_Inequality);
+    KELTO_METHOD_OVERLOAD(op_Implicit, V (*)(Vector3));
+    KELTO_METHOD_OVERLOAD(op_Implicit, Vector3 (*)(V));
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_METHOD(ToString);
+}

@@ -1,0 +1,219 @@
+#include "LudraEngine/Vector3.h"
+
+#include <bit>
+
+#include "LudraEngine/LudraString.h"
+#include "LudraEngine/Mathf.h"
+#include "LudraEngine/ValueHash.h"
+#include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Math/Vector3.h"
+
+namespace LudraEngine
+{
+static_assert(sizeof(Vector3) == sizeof(Vector3f) && offsetof(Vector3, x) == offsetof(Vector3f, x) &&
+              offsetof(Vector3, y) == offsetof(Vector3f, y) && offsetof(Vector3, z) == offsetof(Vector3f, z));
+
+namespace
+{
+Vector3f E(Vector3 v)
+{
+    return std::bit_cast<Vector3f>(v);
+}
+Vector3 S(Vector3f v)
+{
+    return std::bit_cast<Vector3>(v);
+}
+}  // namespace
+
+void Vector3::Set(float new_x, float new_y, float new_z)
+{
+    x = new_x;
+    y = new_y;
+    z = new_z;
+}
+
+float Vector3::get_Item(int32_t index) const
+{
+    if (index < 0 || index > 2)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Vector3 index.");
+    return (&x)[index];
+}
+void Vector3::set_Item(int32_t index, float value)
+{
+    if (index < 0 || index > 2)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Vector3 index.");
+    (&x)[index] = value;
+}
+
+float Vector3::get_magnitude() const
+{
+    return ::Magnitude(E(*this));
+}
+float Vector3::Magnitude(Vector3 a)
+{
+    return ::Magnitude(E(a));
+}
+float Vector3::get_sqrMagnitude() const
+{
+    return ::SqrMagnitude(E(*this));
+}
+float Vector3::SqrMagnitude(Vector3 a)
+{
+    return ::SqrMagnitude(E(a));
+}
+Vector3 Vector3::Normalize(Vector3 value)
+{
+    Vector3f v = E(value);
+    float m = ::Magnitude(v);
+    return m > kEpsilon ? S(v / m) : get_zero();
+}
+void Vector3::Normalize()
+{
+    *this = Normalize(*this);
+}
+Vector3 Vector3::get_normalized() const
+{
+    return Normalize(*this);
+}
+float Vector3::Dot(Vector3 lhs, Vector3 rhs)
+{
+    return ::Dot(E(lhs), E(rhs));
+}
+Vector3 Vector3::Cross(Vector3 lhs, Vector3 rhs)
+{
+    return S(::Cross(E(lhs), E(rhs)));
+}
+float Vector3::Distance(Vector3 a, Vector3 b)
+{
+    return ::Magnitude(E(a) - E(b));
+}
+Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength)
+{
+    if (SqrMagnitude(vector) > maxLength * maxLength)
+        return Normalize(vector) * maxLength;
+    return vector;
+}
+Vector3 Vector3::Lerp(Vector3 from, Vector3 to, float t)
+{
+    return S(::Lerp(E(from), E(to), Mathf::Clamp01(t)));
+}
+Vector3 Vector3::Scale(Vector3 a, Vector3 b)
+{
+    return S(::Scale(E(a), E(b)));
+}
+void Vector3::Scale(Vector3 scale)
+{
+    *this = Scale(*this, scale);
+}
+Vector3 Vector3::Min(Vector3 lhs, Vector3 rhs)
+{
+    return S(::min(E(lhs), E(rhs)));
+}
+Vector3 Vector3::Max(Vector3 lhs, Vector3 rhs)
+{
+    return S(::max(E(lhs), E(rhs)));
+}
+
+Vector3 Vector3::op_Addition(Vector3 a, Vector3 b)
+{
+    return S(E(a) + E(b));
+}
+Vector3 Vector3::op_Subtraction(Vector3 a, Vector3 b)
+{
+    return S(E(a) - E(b));
+}
+Vector3 Vector3::op_UnaryNegation(Vector3 a)
+{
+    return S(-E(a));
+}
+Vector3 Vector3::op_Multiply(Vector3 a, float d)
+{
+    return S(E(a) * d);
+}
+Vector3 Vector3::op_Multiply(float d, Vector3 a)
+{
+    return S(d * E(a));
+}
+Vector3 Vector3::op_Division(Vector3 a, float d)
+{
+    return S(E(a) / d);
+}
+bool Vector3::op_Equality(Vector3 lhs, Vector3 rhs)
+{
+    return SqrMagnitude(lhs - rhs) < kEqualityTolerance;
+}
+bool Vector3::op_Inequality(Vector3 lhs, Vector3 rhs)
+{
+    return SqrMagnitude(lhs - rhs) >= kEqualityTolerance;
+}
+
+bool Vector3::Equals(System::Object* other) const
+{
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    const Vector3& o = *Kelto::Unbox<Vector3>(other);
+    return value::Same(x, o.x) && value::Same(y, o.y) && value::Same(z, o.z);
+}
+int32_t Vector3::GetHashCode() const
+{
+    return value::Hash(x) ^ value::Shl(value::Hash(y), 2) ^ value::Shr(value::Hash(z), 2);
+}
+System::String* Vector3::ToString() const
+{
+    return LudraString::FormatFloats("({0:F1}, {1:F1}, {2:F1})", &x, 3);
+}
+System::String* Vector3::ToString(System::String* format) const
+{
+    auto* args = Kelto::Array<System::Object*>::New(3);
+    for (int i = 0; i < 3; ++i)
+        (*args)[i] = System::Single::ToString((&x)[i], format);
+    return LudraString::Format(System::String::FromUTF8("({0}, {1}, {2})"), args);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::Vector3, "LudraEngine.dll", "LudraEngine", "Vector3")
+{
+    using V = LudraEngine::Vector3;
+    KELTO_FIELD(x);
+    KELTO_FIELD(y);
+    KELTO_FIELD(z);
+    KELTO_METHOD(Set);
+    KELTO_METHOD(get_Item);
+    KELTO_METHOD(set_Item);
+    KELTO_STATIC_METHOD(get_zero);
+    KELTO_STATIC_METHOD(get_one);
+    KELTO_STATIC_METHOD(get_forward);
+    KELTO_STATIC_METHOD(get_back);
+    KELTO_STATIC_METHOD(get_up);
+    KELTO_STATIC_METHOD(get_down);
+    KELTO_STATIC_METHOD(get_right);
+    KELTO_STATIC_METHOD(get_left);
+    KELTO_METHOD(get_magnitude);
+    KELTO_STATIC_METHOD(Magnitude);
+    KELTO_METHOD(get_sqrMagnitude);
+    KELTO_STATIC_METHOD(SqrMagnitude);
+    KELTO_METHOD_OVERLOAD(Normalize, V (*)(V));
+    KELTO_METHOD_OVERLOAD(Normalize, void (V::*)());
+    KELTO_METHOD(get_normalized);
+    KELTO_STATIC_METHOD(Dot);
+    KELTO_STATIC_METHOD(Cross);
+    KELTO_STATIC_METHOD(Distance);
+    KELTO_STATIC_METHOD(ClampMagnitude);
+    KELTO_STATIC_METHOD(Lerp);
+    KELTO_METHOD_OVERLOAD(Scale, V (*)(V, V));
+    KELTO_METHOD_OVERLOAD(Scale, void (V::*)(V));
+    KELTO_STATIC_METHOD(Min);
+    KELTO_STATIC_METHOD(Max);
+    KELTO_STATIC_METHOD(op_Addition);
+    KELTO_STATIC_METHOD(op_Subtraction);
+    KELTO_STATIC_METHOD(op_UnaryNegation);
+    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(V, float));
+    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(float, V));
+    KELTO_STATIC_METHOD(op_Division);
+    KELTO_STATIC_METHOD(op_Equality);
+    KELTO_STATIC_METHOD(op_Inequality);
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_METHOD_OVERLOAD(ToString, System::String* (V::*)() const);
+    KELTO_METHOD_OVERLOAD(ToString, System::String* (V::*)(System::String*) const);
+}

@@ -1,0 +1,134 @@
+#include "LudraEngine/Vector4.h"
+
+#include <bit>
+#include <cmath>
+
+#include "LudraEngine/LudraString.h"
+#include "LudraEngine/ValueHash.h"
+#include "LudraEngine/Vector2.h"
+#include "LudraEngine/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+
+namespace LudraEngine
+{
+static_assert(sizeof(Vector4) == sizeof(Vector4f) && offsetof(Vector4, w) == offsetof(Vector4f, w));
+
+namespace
+{
+Vector4f E(Vector4 v)
+{
+    return std::bit_cast<Vector4f>(v);
+}
+Vector4 S(Vector4f v)
+{
+    return std::bit_cast<Vector4>(v);
+}
+}  // namespace
+
+float Vector4::get_Item(int32_t index) const
+{
+    if (index < 0 || index > 3)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Vector4 index.");
+    return (&x)[index];
+}
+void Vector4::set_Item(int32_t index, float value)
+{
+    if (index < 0 || index > 3)
+        Kelto::Raise<System::IndexOutOfRangeException>("Invalid Vector4 index.");
+    (&x)[index] = value;
+}
+float Vector4::get_magnitude() const
+{
+    return std::sqrt(::Dot(E(*this), E(*this)));
+}
+float Vector4::get_sqrMagnitude() const
+{
+    return ::Dot(E(*this), E(*this));
+}
+float Vector4::SqrMagnitude(Vector4 a)
+{
+    return ::Dot(E(a), E(a));
+}
+float Vector4::Dot(Vector4 a, Vector4 b)
+{
+    return ::Dot(E(a), E(b));
+}
+
+Vector4 Vector4::op_Addition(Vector4 a, Vector4 b)
+{
+    return S(E(a) + E(b));
+}
+Vector4 Vector4::op_Subtraction(Vector4 a, Vector4 b)
+{
+    return S(E(a) - E(b));
+}
+Vector4 Vector4::op_Multiply(Vector4 a, float d)
+{
+    return S(E(a) * d);
+}
+Vector4 Vector4::op_Division(Vector4 a, float d)
+{
+    return {a.x / d, a.y / d, a.z / d, a.w / d};
+}
+bool Vector4::op_Equality(Vector4 lhs, Vector4 rhs)
+{
+    return SqrMagnitude(lhs - rhs) < Vector3::kEqualityTolerance;
+}
+bool Vector4::op_Inequality(Vector4 lhs, Vector4 rhs)
+{
+    return SqrMagnitude(lhs - rhs) >= Vector3::kEqualityTolerance;
+}
+Vector3 Vector4::op_Implicit(Vector4 v)
+{
+    return {v.x, v.y, v.z};
+}
+Vector4 Vector4::op_Implicit(Vector2 v)
+{
+    return {v.x, v.y, 0.0f, 0.0f};
+}
+
+bool Vector4::Equals(System::Object* other) const
+{
+    if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
+        return false;
+    const Vector4& o = *Kelto::Unbox<Vector4>(other);
+    return value::Same(x, o.x) && value::Same(y, o.y) && value::Same(z, o.z) && value::Same(w, o.w);
+}
+int32_t Vector4::GetHashCode() const
+{
+    return value::Hash(x) ^ value::Shl(value::Hash(y), 2) ^ value::Shr(value::Hash(z), 2) ^ value::Shr(value::Hash(w), 1);
+}
+System::String* Vector4::ToString() const
+{
+    return LudraString::FormatFloats(kFourComponentFormat, &x, 4);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::Vector4, "LudraEngine.dll", "LudraEngine", "Vector4")
+{
+    using V = LudraEngine::Vector4;
+    using LudraEngine::Vector2;
+    using LudraEngine::Vector3;
+    KELTO_FIELD(x);
+    KELTO_FIELD(y);
+    KELTO_FIELD(z);
+    KELTO_FIELD(w);
+    KELTO_METHOD(get_Item);
+    KELTO_METHOD(set_Item);
+    KELTO_STATIC_METHOD(get_zero);
+    KELTO_METHOD(get_magnitude);
+    KELTO_METHOD(get_sqrMagnitude);
+    KELTO_STATIC_METHOD(SqrMagnitude);
+    KELTO_STATIC_METHOD(Dot);
+    KELTO_STATIC_METHOD(op_Addition);
+    KELTO_STATIC_METHOD(op_Subtraction);
+    KELTO_STATIC_METHOD(op_Multiply);
+    KELTO_STATIC_METHOD(op_Division);
+    KELTO_STATIC_METHOD(op_Equality);
+    KELTO_STATIC_METHOD(op_Inequality);
+    KELTO_METHOD_OVERLOAD(op_Implicit, Vector3 (*)(V));
+    KELTO_METHOD_OVERLOAD(op_Implicit, V (*)(Vector2));
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_METHOD(ToString);
+}
