@@ -15,11 +15,11 @@ static_assert(sizeof(Color32) == sizeof(ColorRGBA32) && offsetof(Color32, a) == 
 
 namespace
 {
-ColorRGBAf E(Color c)
+ColorRGBAf ToEngineC(Color c)
 {
     return std::bit_cast<ColorRGBAf>(c);
 }
-Color S(ColorRGBAf c)
+Color FromEngineC(ColorRGBAf c)
 {
     return std::bit_cast<Color>(c);
 }
@@ -35,23 +35,23 @@ uint8_t ToByte(float channel)
 
 Color Color::Lerp(Color a, Color b, float t)
 {
-    return S(::Lerp(E(a), E(b), Mathf::Clamp01(t)));
+    return FromEngineC(::Lerp(ToEngineC(a), ToEngineC(b), Mathf::Clamp01(t)));
 }
 Color Color::op_Addition(Color a, Color b)
 {
-    return S(E(a) + E(b));
+    return FromEngineC(ToEngineC(a) + ToEngineC(b));
 }
 Color Color::op_Subtraction(Color a, Color b)
 {
-    return S(E(a) - E(b));
+    return FromEngineC(ToEngineC(a) - ToEngineC(b));
 }
 Color Color::op_Multiply(Color a, Color b)
 {
-    return S(E(a) * E(b));
+    return FromEngineC(ToEngineC(a) * ToEngineC(b));
 }
 Color Color::op_Multiply(Color a, float b)
 {
-    return S(E(a) * b);
+    return FromEngineC(ToEngineC(a) * b);
 }
 Color Color::op_Division(Color a, float b)
 {

@@ -1,13 +1,23 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 
 #include "LudraEngine/Application.h"
+#include "LudraEngine/BoneWeight.h"
+#include "LudraEngine/Bounds.h"
+#include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/Gradient.h"
 #include "LudraEngine/LudraException.h"
+#include "LudraEngine/LudraString.h"
+#include "LudraEngine/Mathf.h"
+#include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Object.h"
+#include "LudraEngine/Rect.h"
+#include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/SetupCoroutine.h"
 #include "LudraEngine/StackTraceUtility.h"
+#include "LudraEngine/Vector2.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
@@ -56,5 +66,25 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Debug>();
         Kelto::ClassOf<Application>();
         Kelto::ClassOf<StackTraceUtility>();
+        Kelto::ClassOf<LudraString>();
+        Kelto::ClassOf<LogType>();
+        Kelto::ClassOf<Mathf>();
+        Kelto::ClassOf<MathfInternal>();
+        Kelto::ClassOf<Vector2>();
+        Kelto::ClassOf<Vector3>();
+        Kelto::ClassOf<Vector4>();
+        Kelto::ClassOf<Quaternion>();
+        Kelto::ClassOf<Matrix4x4>();
+        Kelto::ClassOf<Rect>();
+        Kelto::ClassOf<Bounds>();
+        Kelto::ClassOf<LudraEngine::Ray>();
+        Kelto::ClassOf<LudraEngine::Plane>();
+        Kelto::ClassOf<Color>();
+        Kelto::ClassOf<Color32>();
+        Kelto::ClassOf<Gradient>();
+        Kelto::ClassOf<GradientColorKey>();
+        Kelto::ClassOf<GradientAlphaKey>();
+        Kelto::ClassOf<Rendering::SphericalHarmonicsL2>();
+        Kelto::ClassOf<BoneWeight>();
     });
 }

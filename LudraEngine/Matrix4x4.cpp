@@ -16,27 +16,27 @@ static_assert(sizeof(Matrix4x4) == sizeof(Matrix4x4f) && offsetof(Matrix4x4, m01
 
 namespace
 {
-float* Data(Matrix4x4& m)
+float* MatrixData(Matrix4x4& m)
 {
     return &m.m00;
 }
-const float* Data(const Matrix4x4& m)
+const float* MatrixData(const Matrix4x4& m)
 {
     return &m.m00;
 }
-Matrix4x4f E(const Matrix4x4& m)
+Matrix4x4f ToEngineM(const Matrix4x4& m)
 {
     return std::bit_cast<Matrix4x4f>(m);
 }
-Vector3f E(Vector3 v)
+Vector3f ToEngineM(Vector3 v)
 {
     return std::bit_cast<Vector3f>(v);
 }
-Vector3 S(Vector3f v)
+Vector3 FromEngineV(Vector3f v)
 {
     return std::bit_cast<Vector3>(v);
 }
-[[noreturn]] void BadIndex()
+[[noreturn]] void BadMatrixIndex()
 {
     Kelto::Raise<System::IndexOutOfRangeException>("Invalid matrix index.");
 }
@@ -45,14 +45,14 @@ Vector3 S(Vector3f v)
 float Matrix4x4::get_Item(int32_t index) const
 {
     if (index < 0 || index > 15)
-        BadIndex();
-    return Data(*this)[index];
+        BadMatrixIndex();
+    return MatrixData(*this)[index];
 }
 void Matrix4x4::set_Item(int32_t index, float value)
 {
     if (index < 0 || index > 15)
-        BadIndex();
-    Data(*this)[index] = value;
+        BadMatrixIndex();
+    MatrixData(*this)[index] = value;
 }
 Vector4 Matrix4x4::GetColumn(int32_t i) const
 {
@@ -97,12 +97,12 @@ Matrix4x4 Matrix4x4::Scale(Vector3 v)
 Matrix4x4 Matrix4x4::op_Multiply(Matrix4x4 lhs, Matrix4x4 rhs)
 {
     Matrix4x4 out;
-    MultiplyMatrices4x4_NEON(Data(lhs), Data(rhs), Data(out));
+    MultiplyMatrices4x4_NEON(MatrixData(lhs), MatrixData(rhs), MatrixData(out));
     return out;
 }
 Vector4 Matrix4x4::op_Multiply(Matrix4x4 lhs, Vector4 v)
 {
-    const float* m = Data(lhs);
+    const float* m = MatrixData(lhs);
     Vector4 r;
     for (int i = 0; i < 4; ++i)
         (&r.x)[i] = m[i] * v.x + m[4 + i] * v.y + m[8 + i] * v.z + m[12 + i] * v.w;
@@ -117,11 +117,11 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 v) const
 }
 Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 v) const
 {
-    return S(E(*this).MultiplyPoint3(E(v)));
+    return FromEngineV(ToEngineM(*this).MultiplyPoint3(ToEngineM(v)));
 }
 Vector3 Matrix4x4::MultiplyVector(Vector3 v) const
 {
-    return S(E(*this).MultiplyVector3(E(v)));
+    return FromEngineV(ToEngineM(*this).MultiplyVector3(ToEngineM(v)));
 }
 void Matrix4x4::SetTRS(Vector3 pos, Quaternion q, Vector3 s)
 {

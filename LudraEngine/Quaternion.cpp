@@ -14,14 +14,14 @@ static_assert(sizeof(Quaternion) == sizeof(Quaternionf) && offsetof(Quaternion, 
 
 namespace
 {
-constexpr float kDegreesToRadians = 0.017453292f;
-constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kQuaternionDegreesToRadians = 0.017453292f;
+constexpr float kQuaternionRadiansToDegrees = 57.29578f;
 
-Quaternionf E(Quaternion q)
+Quaternionf ToEngineQ(Quaternion q)
 {
     return std::bit_cast<Quaternionf>(q);
 }
-Quaternion S(Quaternionf q)
+Quaternion FromEngineQ(Quaternionf q)
 {
     return std::bit_cast<Quaternion>(q);
 }
@@ -41,15 +41,15 @@ void Quaternion::set_Item(int32_t index, float value)
 }
 float Quaternion::Dot(Quaternion a, Quaternion b)
 {
-    return ::Dot(E(a), E(b));
+    return ::Dot(ToEngineQ(a), ToEngineQ(b));
 }
 Quaternion Quaternion::op_Multiply(Quaternion lhs, Quaternion rhs)
 {
-    return S(E(lhs) * E(rhs));
+    return FromEngineQ(ToEngineQ(lhs) * ToEngineQ(rhs));
 }
 Vector3 Quaternion::op_Multiply(Quaternion rotation, Vector3 point)
 {
-    return std::bit_cast<Vector3>(RotateVectorByQuat(E(rotation), std::bit_cast<Vector3f>(point)));
+    return std::bit_cast<Vector3>(RotateVectorByQuat(ToEngineQ(rotation), std::bit_cast<Vector3f>(point)));
 }
 bool Quaternion::op_Inequality(Quaternion lhs, Quaternion rhs)
 {
@@ -58,24 +58,24 @@ bool Quaternion::op_Inequality(Quaternion lhs, Quaternion rhs)
 
 Vector3 Quaternion::get_eulerAngles() const
 {
-    return Internal_ToEulerRad(*this) * kRadiansToDegrees;
+    return Internal_ToEulerRad(*this) * kQuaternionRadiansToDegrees;
 }
 void Quaternion::set_eulerAngles(Vector3 value)
 {
-    *this = Internal_FromEulerRad(value * kDegreesToRadians);
+    *this = Internal_FromEulerRad(value * kQuaternionDegreesToRadians);
 }
 Quaternion Quaternion::Euler(float ex, float ey, float ez)
 {
-    return Internal_FromEulerRad(Vector3(ex, ey, ez) * kDegreesToRadians);
+    return Internal_FromEulerRad(Vector3(ex, ey, ez) * kQuaternionDegreesToRadians);
 }
 Quaternion Quaternion::Euler(Vector3 euler)
 {
-    return Internal_FromEulerRad(euler * kDegreesToRadians);
+    return Internal_FromEulerRad(euler * kQuaternionDegreesToRadians);
 }
 void Quaternion::ToAngleAxis(float& angle, Vector3& axis) const
 {
     Internal_ToAxisAngleRad(*this, axis, angle);
-    angle *= kRadiansToDegrees;
+    angle *= kQuaternionRadiansToDegrees;
 }
 Quaternion Quaternion::LookRotation(Vector3 forward)
 {

@@ -44,32 +44,32 @@ constexpr std::string_view kInFileMarker = Kelto::kRawInFileMarker;
 constexpr std::string_view kWrapperText = "(wrapper) ";
 static_assert(kFramePrefix.size() == 3 && kInFileMarker.size() == 5, "the cleaner removes exactly that many characters");
 
-std::string Utf8(System::String* s)
+std::string TraceUtf8(System::String* s)
 {
     return s ? s->ToUTF8() : std::string();
 }
 
-bool StartsWith(std::string_view text, std::string_view prefix)
+bool TraceStartsWith(std::string_view text, std::string_view prefix)
 {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool IsWhiteSpace(char c)
+bool IsTraceWhiteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string Trim(std::string_view text)
+std::string TraceTrim(std::string_view text)
 {
     size_t begin = 0, end = text.size();
-    while (begin < end && IsWhiteSpace(text[begin]))
+    while (begin < end && IsTraceWhiteSpace(text[begin]))
         ++begin;
-    while (end > begin && IsWhiteSpace(text[end - 1]))
+    while (end > begin && IsTraceWhiteSpace(text[end - 1]))
         --end;
     return std::string(text.substr(begin, end - begin));
 }
 
-void RemoveAll(std::string& text, std::string_view what)
+void TraceRemoveAll(std::string& text, std::string_view what)
 {
     if (what.empty())
         return;
@@ -80,7 +80,7 @@ void RemoveAll(std::string& text, std::string_view what)
 bool IsSystemLine(std::string_view line)
 {
     for (std::string_view prefix : kSystemPrefixes)
-        if (StartsWith(line, prefix))
+        if (TraceStartsWith(line, prefix))
             return true;
     return false;
 }
@@ -102,7 +102,7 @@ System::String* StackTraceUtility::ExtractFormattedStackTrace(System::Diagnostic
 {
     std::string text;
     text.reserve(255);
-    std::string folder = Utf8(projectFolder);
+    std::string folder = TraceUtf8(projectFolder);
     int32_t count = Kelto::NotNull(stackTrace)->get_FrameCount();
     for (int32_t i = 0; i < count; ++i)
     {
@@ -129,7 +129,7 @@ System::String* StackTraceUtility::ExtractFormattedStackTrace(System::Diagnostic
             continue;
         }
         std::string file = fileName->ToUTF8();
-        if (!folder.empty() && StartsWith(file, folder))
+        if (!folder.empty() && TraceStartsWith(file, folder))
             file.erase(0, folder.size());
         text.append(kLocationOpener).append(file).append(kMemberSeparator);
         text.append(std::to_string(frame->GetFileLineNumber())).append(kCloser).append(kLineBreak);
@@ -142,7 +142,7 @@ System::String* StackTraceUtility::ExtractStringFromException(System::Object* ex
     System::String* message = System::String::Empty();
     System::String* trace = System::String::Empty();
     ExtractStringFromExceptionInternal(exception, message, trace);
-    return System::String::FromUTF8(Utf8(message) + std::string(kLineBreak) + Utf8(trace));
+    return System::String::FromUTF8(TraceUtf8(message) + std::string(kLineBreak) + TraceUtf8(trace));
 }
 
 __attribute__((noinline)) void StackTraceUtility::ExtractStringFromExceptionInternal(System::Object* exceptiono,
@@ -162,18 +162,18 @@ __attribute__((noinline)) void StackTraceUtility::ExtractStringFromExceptionInte
     std::string trace;
     for (; e != nullptr; e = e->get_InnerException())
     {
-        std::string own = Utf8(e->get_StackTrace());
+        std::string own = TraceUtf8(e->get_StackTrace());
         trace = trace.empty() ? own : own + std::string(kLineBreak) + trace;
         std::string typeText = e->GetKeltoClass()->name.c_str();
-        std::string exceptionMessage = Utf8(e->get_Message());
-        if (!Trim(exceptionMessage).empty())
+        std::string exceptionMessage = TraceUtf8(e->get_Message());
+        if (!TraceTrim(exceptionMessage).empty())
             typeText += std::string(kTypeMessageSeparator) + exceptionMessage;
         messageText = typeText;
         if (e->get_InnerException() != nullptr)
             trace = std::string(kRethrowPrefix) + typeText + std::string(kLineBreak) + trace;
     }
     buffer.append(trace).append(kLineBreak);
-    buffer.append(Utf8(ExtractFormattedStackTrace(Kelto::New<System::Diagnostics::StackTrace>(1, true))));
+    buffer.append(TraceUtf8(ExtractFormattedStackTrace(Kelto::New<System::Diagnostics::StackTrace>(1, true))));
     message = System::String::FromUTF8(messageText);
     stackTrace = System::String::FromUTF8(buffer);
     asm volatile("");
@@ -181,7 +181,7 @@ __attribute__((noinline)) void StackTraceUtility::ExtractStringFromExceptionInte
 
 bool StackTraceUtility::IsSystemStacktraceType(System::String* name)
 {
-    return IsSystemLine(Utf8(Kelto::NotNull(name)));
+    return IsSystemLine(TraceUtf8(Kelto::NotNull(name)));
 }
 
 System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldString, bool stripEngineInternalInformation)
@@ -190,12 +190,12 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
         return System::String::Empty();
     const bool strip = stripEngineInternalInformation;
     std::string old = oldString->ToUTF8();
-    std::string folder = Utf8(projectFolder);
+    std::string folder = TraceUtf8(projectFolder);
     std::vector<std::string> lines;
     for (size_t start = 0;;)
     {
         size_t end = old.find('\n', start);
-        lines.push_back(Trim(std::string_view(old).substr(start, end == std::string::npos ? end : end - start)));
+        lines.push_back(TraceTrim(std::string_view(old).substr(start, end == std::string::npos ? end : end - start)));
         if (end == std::string::npos)
             break;
         start = end + 1;
@@ -207,9 +207,9 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
         std::string line = lines[i];
         if (line.empty() || line[0] == '\n')
             continue;
-        if (StartsWith(line, kHiddenFramePrefix))
+        if (TraceStartsWith(line, kHiddenFramePrefix))
             continue;
-        if (strip && StartsWith(line, kEndOfTracePrefix))
+        if (strip && TraceStartsWith(line, kEndOfTracePrefix))
             break;
         if (strip && i + 1 < lines.size() && IsSystemLine(line))
         {
@@ -224,10 +224,10 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
             dropped = dropped || line.find(text) != std::string::npos;
         if (dropped)
             continue;
-        if (strip && StartsWith(line, kInternalFrameOpener) && line.size() >= kBracketCloser.size() &&
+        if (strip && TraceStartsWith(line, kInternalFrameOpener) && line.size() >= kBracketCloser.size() &&
             line.compare(line.size() - kBracketCloser.size(), kBracketCloser.size(), kBracketCloser) == 0)
             continue;
-        if (StartsWith(line, kFramePrefix))
+        if (TraceStartsWith(line, kFramePrefix))
             line.erase(0, kFramePrefix.size());
         if (size_t p = line.find(kAddressOpener); p != std::string::npos)
         {
@@ -235,8 +235,8 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
             if (q != std::string::npos)
                 line.erase(p, q - p + kBracketCloser.size());
         }
-        RemoveAll(line, kWrapperText);
-        RemoveAll(line, folder);
+        TraceRemoveAll(line, kWrapperText);
+        TraceRemoveAll(line, folder);
         for (char& c : line)
             if (c == '\\')
                 c = '/';

@@ -15,15 +15,15 @@ static_assert(sizeof(Vector2) == sizeof(Vector2f) && offsetof(Vector2, y) == off
 
 namespace
 {
-Vector2f E(Vector2 v)
+Vector2f ToEngine2(Vector2 v)
 {
     return std::bit_cast<Vector2f>(v);
 }
-Vector2 S(Vector2f v)
+Vector2 FromEngine2(Vector2f v)
 {
     return std::bit_cast<Vector2>(v);
 }
-constexpr float kRadiansToDegrees = 57.29578f;
+constexpr float kVector2RadiansToDegrees = 57.29578f;
 }  // namespace
 
 float Vector2::get_Item(int32_t index) const
@@ -41,15 +41,15 @@ void Vector2::set_Item(int32_t index, float value)
 
 float Vector2::get_magnitude() const
 {
-    return ::Magnitude(E(*this));
+    return ::Magnitude(ToEngine2(*this));
 }
 float Vector2::get_sqrMagnitude() const
 {
-    return ::SqrMagnitude(E(*this));
+    return ::SqrMagnitude(ToEngine2(*this));
 }
 float Vector2::SqrMagnitude(Vector2 a)
 {
-    return ::SqrMagnitude(E(a));
+    return ::SqrMagnitude(ToEngine2(a));
 }
 void Vector2::Normalize()
 {
@@ -57,13 +57,13 @@ void Vector2::Normalize()
 }
 Vector2 Vector2::get_normalized() const
 {
-    Vector2f v = E(*this);
+    Vector2f v = ToEngine2(*this);
     float m = ::Magnitude(v);
-    return m > Vector3::kEpsilon ? S(v / m) : get_zero();
+    return m > Vector3::kEpsilon ? FromEngine2(v / m) : get_zero();
 }
 float Vector2::Dot(Vector2 lhs, Vector2 rhs)
 {
-    return ::Dot(E(lhs), E(rhs));
+    return ::Dot(ToEngine2(lhs), ToEngine2(rhs));
 }
 float Vector2::Angle(Vector2 from, Vector2 to)
 {
@@ -72,40 +72,40 @@ float Vector2::Angle(Vector2 from, Vector2 to)
         d = -1.0f;
     else if (d > 1.0f)
         d = 1.0f;
-    return std::acos(d) * kRadiansToDegrees;
+    return std::acos(d) * kVector2RadiansToDegrees;
 }
 Vector2 Vector2::Lerp(Vector2 from, Vector2 to, float t)
 {
-    return S(E(from) + (E(to) - E(from)) * Mathf::Clamp01(t));
+    return FromEngine2(ToEngine2(from) + (ToEngine2(to) - ToEngine2(from)) * Mathf::Clamp01(t));
 }
 Vector2 Vector2::Scale(Vector2 a, Vector2 b)
 {
-    return S(::Scale(E(a), E(b)));
+    return FromEngine2(::Scale(ToEngine2(a), ToEngine2(b)));
 }
 
 Vector2 Vector2::op_Addition(Vector2 a, Vector2 b)
 {
-    return S(E(a) + E(b));
+    return FromEngine2(ToEngine2(a) + ToEngine2(b));
 }
 Vector2 Vector2::op_Subtraction(Vector2 a, Vector2 b)
 {
-    return S(E(a) - E(b));
+    return FromEngine2(ToEngine2(a) - ToEngine2(b));
 }
 Vector2 Vector2::op_UnaryNegation(Vector2 a)
 {
-    return S(-E(a));
+    return FromEngine2(-ToEngine2(a));
 }
 Vector2 Vector2::op_Multiply(Vector2 a, float d)
 {
-    return S(E(a) * d);
+    return FromEngine2(ToEngine2(a) * d);
 }
 Vector2 Vector2::op_Multiply(float d, Vector2 a)
 {
-    return S(d * E(a));
+    return FromEngine2(d * ToEngine2(a));
 }
 Vector2 Vector2::op_Division(Vector2 a, float d)
 {
-    return S(E(a) / d);
+    return FromEngine2(ToEngine2(a) / d);
 }
 bool Vector2::op_Equality(Vector2 lhs, Vector2 rhs)
 {

@@ -15,11 +15,11 @@ static_assert(sizeof(Vector3) == sizeof(Vector3f) && offsetof(Vector3, x) == off
 
 namespace
 {
-Vector3f E(Vector3 v)
+Vector3f ToEngine3(Vector3 v)
 {
     return std::bit_cast<Vector3f>(v);
 }
-Vector3 S(Vector3f v)
+Vector3 FromEngine3(Vector3f v)
 {
     return std::bit_cast<Vector3>(v);
 }
@@ -47,25 +47,25 @@ void Vector3::set_Item(int32_t index, float value)
 
 float Vector3::get_magnitude() const
 {
-    return ::Magnitude(E(*this));
+    return ::Magnitude(ToEngine3(*this));
 }
 float Vector3::Magnitude(Vector3 a)
 {
-    return ::Magnitude(E(a));
+    return ::Magnitude(ToEngine3(a));
 }
 float Vector3::get_sqrMagnitude() const
 {
-    return ::SqrMagnitude(E(*this));
+    return ::SqrMagnitude(ToEngine3(*this));
 }
 float Vector3::SqrMagnitude(Vector3 a)
 {
-    return ::SqrMagnitude(E(a));
+    return ::SqrMagnitude(ToEngine3(a));
 }
 Vector3 Vector3::Normalize(Vector3 value)
 {
-    Vector3f v = E(value);
+    Vector3f v = ToEngine3(value);
     float m = ::Magnitude(v);
-    return m > kEpsilon ? S(v / m) : get_zero();
+    return m > kEpsilon ? FromEngine3(v / m) : get_zero();
 }
 void Vector3::Normalize()
 {
@@ -77,15 +77,15 @@ Vector3 Vector3::get_normalized() const
 }
 float Vector3::Dot(Vector3 lhs, Vector3 rhs)
 {
-    return ::Dot(E(lhs), E(rhs));
+    return ::Dot(ToEngine3(lhs), ToEngine3(rhs));
 }
 Vector3 Vector3::Cross(Vector3 lhs, Vector3 rhs)
 {
-    return S(::Cross(E(lhs), E(rhs)));
+    return FromEngine3(::Cross(ToEngine3(lhs), ToEngine3(rhs)));
 }
 float Vector3::Distance(Vector3 a, Vector3 b)
 {
-    return ::Magnitude(E(a) - E(b));
+    return ::Magnitude(ToEngine3(a) - ToEngine3(b));
 }
 Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength)
 {
@@ -95,11 +95,11 @@ Vector3 Vector3::ClampMagnitude(Vector3 vector, float maxLength)
 }
 Vector3 Vector3::Lerp(Vector3 from, Vector3 to, float t)
 {
-    return S(::Lerp(E(from), E(to), Mathf::Clamp01(t)));
+    return FromEngine3(::Lerp(ToEngine3(from), ToEngine3(to), Mathf::Clamp01(t)));
 }
 Vector3 Vector3::Scale(Vector3 a, Vector3 b)
 {
-    return S(::Scale(E(a), E(b)));
+    return FromEngine3(::Scale(ToEngine3(a), ToEngine3(b)));
 }
 void Vector3::Scale(Vector3 scale)
 {
@@ -107,36 +107,36 @@ void Vector3::Scale(Vector3 scale)
 }
 Vector3 Vector3::Min(Vector3 lhs, Vector3 rhs)
 {
-    return S(::min(E(lhs), E(rhs)));
+    return FromEngine3(::min(ToEngine3(lhs), ToEngine3(rhs)));
 }
 Vector3 Vector3::Max(Vector3 lhs, Vector3 rhs)
 {
-    return S(::max(E(lhs), E(rhs)));
+    return FromEngine3(::max(ToEngine3(lhs), ToEngine3(rhs)));
 }
 
 Vector3 Vector3::op_Addition(Vector3 a, Vector3 b)
 {
-    return S(E(a) + E(b));
+    return FromEngine3(ToEngine3(a) + ToEngine3(b));
 }
 Vector3 Vector3::op_Subtraction(Vector3 a, Vector3 b)
 {
-    return S(E(a) - E(b));
+    return FromEngine3(ToEngine3(a) - ToEngine3(b));
 }
 Vector3 Vector3::op_UnaryNegation(Vector3 a)
 {
-    return S(-E(a));
+    return FromEngine3(-ToEngine3(a));
 }
 Vector3 Vector3::op_Multiply(Vector3 a, float d)
 {
-    return S(E(a) * d);
+    return FromEngine3(ToEngine3(a) * d);
 }
 Vector3 Vector3::op_Multiply(float d, Vector3 a)
 {
-    return S(d * E(a));
+    return FromEngine3(d * ToEngine3(a));
 }
 Vector3 Vector3::op_Division(Vector3 a, float d)
 {
-    return S(E(a) / d);
+    return FromEngine3(ToEngine3(a) / d);
 }
 bool Vector3::op_Equality(Vector3 lhs, Vector3 rhs)
 {

@@ -15,11 +15,11 @@ static_assert(sizeof(Vector4) == sizeof(Vector4f) && offsetof(Vector4, w) == off
 
 namespace
 {
-Vector4f E(Vector4 v)
+Vector4f ToEngine4(Vector4 v)
 {
     return std::bit_cast<Vector4f>(v);
 }
-Vector4 S(Vector4f v)
+Vector4 FromEngine4(Vector4f v)
 {
     return std::bit_cast<Vector4>(v);
 }
@@ -39,32 +39,32 @@ void Vector4::set_Item(int32_t index, float value)
 }
 float Vector4::get_magnitude() const
 {
-    return std::sqrt(::Dot(E(*this), E(*this)));
+    return std::sqrt(::Dot(ToEngine4(*this), ToEngine4(*this)));
 }
 float Vector4::get_sqrMagnitude() const
 {
-    return ::Dot(E(*this), E(*this));
+    return ::Dot(ToEngine4(*this), ToEngine4(*this));
 }
 float Vector4::SqrMagnitude(Vector4 a)
 {
-    return ::Dot(E(a), E(a));
+    return ::Dot(ToEngine4(a), ToEngine4(a));
 }
 float Vector4::Dot(Vector4 a, Vector4 b)
 {
-    return ::Dot(E(a), E(b));
+    return ::Dot(ToEngine4(a), ToEngine4(b));
 }
 
 Vector4 Vector4::op_Addition(Vector4 a, Vector4 b)
 {
-    return S(E(a) + E(b));
+    return FromEngine4(ToEngine4(a) + ToEngine4(b));
 }
 Vector4 Vector4::op_Subtraction(Vector4 a, Vector4 b)
 {
-    return S(E(a) - E(b));
+    return FromEngine4(ToEngine4(a) - ToEngine4(b));
 }
 Vector4 Vector4::op_Multiply(Vector4 a, float d)
 {
-    return S(E(a) * d);
+    return FromEngine4(ToEngine4(a) * d);
 }
 Vector4 Vector4::op_Division(Vector4 a, float d)
 {

@@ -12,20 +12,20 @@ static_assert(sizeof(SphericalHarmonicsL2) == sizeof(::SphericalHarmonicsL2) &&
 
 namespace
 {
-float* Coefficients(SphericalHarmonicsL2& sh)
+float* ShCoefficients(SphericalHarmonicsL2& sh)
 {
     return &sh.shr0;
 }
-const float* Coefficients(const SphericalHarmonicsL2& sh)
+const float* ShCoefficients(const SphericalHarmonicsL2& sh)
 {
     return &sh.shr0;
 }
-constexpr int kCount = 27;
+constexpr int kShCount = 27;
 
-uint32_t Position(int32_t rgb, int32_t coefficient)
+uint32_t ShPosition(int32_t rgb, int32_t coefficient)
 {
     uint32_t index = static_cast<uint32_t>(rgb) * 9u + static_cast<uint32_t>(coefficient);
-    if (index >= static_cast<uint32_t>(kCount))
+    if (index >= static_cast<uint32_t>(kShCount))
         Kelto::Raise<System::IndexOutOfRangeException>("Invalid SH index.");
     return index;
 }
@@ -45,38 +45,38 @@ void SphericalHarmonicsL2::AddDirectionalLight(Vector3 direction, Color color, f
 }
 float SphericalHarmonicsL2::get_Item(int32_t rgb, int32_t coefficient) const
 {
-    return Coefficients(*this)[Position(rgb, coefficient)];
+    return ShCoefficients(*this)[ShPosition(rgb, coefficient)];
 }
 void SphericalHarmonicsL2::set_Item(int32_t rgb, int32_t coefficient, float value)
 {
-    Coefficients(*this)[Position(rgb, coefficient)] = value;
+    ShCoefficients(*this)[ShPosition(rgb, coefficient)] = value;
 }
 
 SphericalHarmonicsL2 SphericalHarmonicsL2::op_Multiply(SphericalHarmonicsL2 lhs, float rhs)
 {
     SphericalHarmonicsL2 r;
-    for (int i = 0; i < kCount; ++i)
-        Coefficients(r)[i] = Coefficients(lhs)[i] * rhs;
+    for (int i = 0; i < kShCount; ++i)
+        ShCoefficients(r)[i] = ShCoefficients(lhs)[i] * rhs;
     return r;
 }
 SphericalHarmonicsL2 SphericalHarmonicsL2::op_Multiply(float lhs, SphericalHarmonicsL2 rhs)
 {
     SphericalHarmonicsL2 r;
-    for (int i = 0; i < kCount; ++i)
-        Coefficients(r)[i] = lhs * Coefficients(rhs)[i];
+    for (int i = 0; i < kShCount; ++i)
+        ShCoefficients(r)[i] = lhs * ShCoefficients(rhs)[i];
     return r;
 }
 SphericalHarmonicsL2 SphericalHarmonicsL2::op_Addition(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs)
 {
     SphericalHarmonicsL2 r;
-    for (int i = 0; i < kCount; ++i)
-        Coefficients(r)[i] = Coefficients(lhs)[i] + Coefficients(rhs)[i];
+    for (int i = 0; i < kShCount; ++i)
+        ShCoefficients(r)[i] = ShCoefficients(lhs)[i] + ShCoefficients(rhs)[i];
     return r;
 }
 bool SphericalHarmonicsL2::op_Equality(SphericalHarmonicsL2 lhs, SphericalHarmonicsL2 rhs)
 {
-    for (int i = 0; i < kCount; ++i)
-        if (!(Coefficients(lhs)[i] == Coefficients(rhs)[i]))
+    for (int i = 0; i < kShCount; ++i)
+        if (!(ShCoefficients(lhs)[i] == ShCoefficients(rhs)[i]))
             return false;
     return true;
 }
@@ -93,8 +93,8 @@ bool SphericalHarmonicsL2::Equals(System::Object* other) const
 int32_t SphericalHarmonicsL2::GetHashCode() const
 {
     uint32_t h = 17;
-    for (int i = 0; i < kCount; ++i)
-        h = h * 23u + static_cast<uint32_t>(value::Hash(Coefficients(*this)[i]));
+    for (int i = 0; i < kShCount; ++i)
+        h = h * 23u + static_cast<uint32_t>(value::Hash(ShCoefficients(*this)[i]));
     return static_cast<int32_t>(h);
 }
 

@@ -122,7 +122,7 @@ Matrix4x4f Matrix4x4_CUSTOM_Perspective(float fov, float aspect, float zNear, fl
     return m;
 }
 
-void Add(const char* name, const void* function)
+void AddMathCall(const char* name, const void* function)
 {
     Kelto::AddInternalCall(name, function);
 }
@@ -131,60 +131,61 @@ void Add(const char* name, const void* function)
 
 void Register_LudraEngine_Mathf_GammaToLinearSpace()
 {
-    Add("LudraEngine.Mathf::GammaToLinearSpace", LUDRA_FN(Mathf_CUSTOM_GammaToLinearSpace));
+    AddMathCall("LudraEngine.Mathf::GammaToLinearSpace", LUDRA_FN(Mathf_CUSTOM_GammaToLinearSpace));
 }
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_LookRotation()
 {
-    Add("LudraEngine.Quaternion::INTERNAL_CALL_LookRotation", LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_LookRotation));
+    AddMathCall("LudraEngine.Quaternion::INTERNAL_CALL_LookRotation", LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_LookRotation));
 }
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_Slerp()
 {
-    Add("LudraEngine.Quaternion::INTERNAL_CALL_Slerp", LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_Slerp));
+    AddMathCall("LudraEngine.Quaternion::INTERNAL_CALL_Slerp", LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_Slerp));
 }
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_Inverse()
 {
-    Add("LudraEngine.Quaternion::INTERNAL_CALL_Inverse", LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_Inverse));
+    AddMathCall("LudraEngine.Quaternion::INTERNAL_CALL_Inverse", LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_Inverse));
 }
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_ToEulerRad()
 {
-    Add("LudraEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad",
+    AddMathCall("LudraEngine.Quaternion::INTERNAL_CALL_Internal_ToEulerRad",
         LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_Internal_ToEulerRad));
 }
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_FromEulerRad()
 {
-    Add("LudraEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
+    AddMathCall("LudraEngine.Quaternion::INTERNAL_CALL_Internal_FromEulerRad",
         LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_Internal_FromEulerRad));
 }
 void Register_LudraEngine_Quaternion_INTERNAL_CALL_Internal_ToAxisAngleRad()
 {
-    Add("LudraEngine.Quaternion::INTERNAL_CALL_Internal_ToAxisAngleRad",
+    AddMathCall("LudraEngine.Quaternion::INTERNAL_CALL_Internal_ToAxisAngleRad",
         LUDRA_FN(Quaternion_CUSTOM_INTERNAL_CALL_Internal_ToAxisAngleRad));
 }
 void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Inverse()
 {
-    Add("LudraEngine.Matrix4x4::INTERNAL_CALL_Inverse", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_Inverse));
+    AddMathCall("LudraEngine.Matrix4x4::INTERNAL_CALL_Inverse", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_Inverse));
 }
 void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Transpose()
 {
-    Add("LudraEngine.Matrix4x4::INTERNAL_CALL_Transpose", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_Transpose));
+    AddMathCall("LudraEngine.Matrix4x4::INTERNAL_CALL_Transpose", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_Transpose));
 }
 void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_Invert()
 {
-    Add("LudraEngine.Matrix4x4::INTERNAL_CALL_Invert", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_Invert));
+    AddMathCall("LudraEngine.Matrix4x4::INTERNAL_CALL_Invert", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_Invert));
 }
 void Register_LudraEngine_Matrix4x4_get_isIdentity()
 {
-    Add("LudraEngine.Matrix4x4::get_isIdentity", LUDRA_FN(Matrix4x4_Get_Custom_PropIsIdentity));
+    AddMathCall("LudraEngine.Matrix4x4::get_isIdentity", LUDRA_FN(Matrix4x4_Get_Custom_PropIsIdentity));
 }
 void Register_LudraEngine_Matrix4x4_INTERNAL_CALL_TRS()
 {
-    Add("LudraEngine.Matrix4x4::INTERNAL_CALL_TRS", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_TRS));
+    AddMathCall("LudraEngine.Matrix4x4::INTERNAL_CALL_TRS", LUDRA_FN(Matrix4x4_CUSTOM_INTERNAL_CALL_TRS));
 }
 void Register_LudraEngine_Matrix4x4_Ortho()
 {
-    Add("LudraEngine.Matrix4x4::Ortho", LUDRA_FN(Matrix4x4_CUSTOM_Ortho));
+    AddMathCall("LudraEngine.Matrix4x4::Ortho", LUDRA_FN(Matrix4x4_CUSTOM_Ortho));
 }
 void Register_LudraEngine_Matrix4x4_Perspective()
 {
-    Add("LudraEngine.Matrix4x4::Perspective", LUDRA_FN(Matrix4x4_CUSTOM_Perspective));
+    AddMathCall("LudraEngine.Matrix4x4::Perspective", LUDRA_FN(Matrix4x4_CUSTOM_Perspective));
 }
+#undef LUDRA_FN

@@ -35,7 +35,7 @@ struct MethodIndex
     bool dwflFailed = false;
 };
 
-MethodIndex& GetIndex()
+MethodIndex& GetMethodIndex()
 {
     // Never destroyed: traces may be taken while static objects are torn down.
     static MethodIndex* index = new MethodIndex();
@@ -128,7 +128,7 @@ Dwfl* GetDwfl(MethodIndex& index)
 
 // Where the compiler put the tree's files: paths are shown from the top of
 // the source tree ("LudraEngine/Debug.cpp"), whatever folder built them.
-MetaString TidyPath(const char* path)
+MetaString TidySourcePath(const char* path)
 {
     std::string p = path;
     static const char* const kTopFolders[] = {"/Runtime/", "/LudraEngine/", "/vask/", "/Classes/",
@@ -175,7 +175,7 @@ bool OwnBodyLocation(Dwfl_Module* module, Dwarf_Addr address, MetaString& file, 
             const char* name = dwarf_filesrc(files, fileIndex, nullptr, nullptr);
             if (name != nullptr)
             {
-                file = TidyPath(name);
+                file = TidySourcePath(name);
                 line = static_cast<int32_t>(callLine);
                 found = true;
             }
@@ -193,7 +193,7 @@ void LineTableLocation(Dwfl_Module* module, Dwarf_Addr address, MetaString& file
     const char* name = entry ? dwfl_lineinfo(entry, nullptr, &lineNumber, nullptr, nullptr, nullptr) : nullptr;
     if (name != nullptr)
     {
-        file = TidyPath(name);
+        file = TidySourcePath(name);
         line = lineNumber;
     }
 }
@@ -234,7 +234,7 @@ void OwnFileLocation(Dwfl_Module* module, Dwarf_Addr start, Dwarf_Addr address, 
     int lineNumber = 0;
     if (best == nullptr || dwarf_lineno(best, &lineNumber) != 0)
         return LineTableLocation(module, address, file, line);
-    file = TidyPath(ownFile);
+    file = TidySourcePath(ownFile);
     line = lineNumber;
 }
 }  // namespace
@@ -242,7 +242,7 @@ void OwnFileLocation(Dwfl_Module* module, Dwarf_Addr start, Dwarf_Addr address, 
 // Called by the registry for every method it records (KeltoRuntime.cpp).
 void NoteScriptMethod(const ScriptMethod* method)
 {
-    MethodIndex& index = GetIndex();
+    MethodIndex& index = GetMethodIndex();
     Mutex::AutoLock lock(index.lock);
     index.pending.push_back(method);
 }
@@ -262,7 +262,7 @@ __attribute__((noinline)) int CaptureNativeStack(void** addresses, int capacity,
 MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count)
 {
     MetaVector<ScriptStackFrame> frames;
-    MethodIndex& index = GetIndex();
+    MethodIndex& index = GetMethodIndex();
     Mutex::AutoLock lock(index.lock);
     IndexPending(index);
     Dwfl* dwfl = GetDwfl(index);

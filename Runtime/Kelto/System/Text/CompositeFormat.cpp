@@ -9,19 +9,19 @@ namespace Kelto
 {
 namespace
 {
-[[noreturn]] void BadFormat()
+[[noreturn]] void RaiseBadFormat()
 {
     Raise<System::FormatException>("Input string was not in a correct format.");
 }
 
-void AppendAscii(std::u16string& out, const std::string& text)
+void AppendFormatAscii(std::u16string& out, const std::string& text)
 {
     for (char c : text)
         out += static_cast<char16_t>(static_cast<unsigned char>(c));
 }
 
 template <class T>
-T BoxedValue(System::Object* box)
+T FormatBoxedValue(System::Object* box)
 {
     return *Unbox<T>(box);
 }
@@ -35,59 +35,59 @@ std::u16string ArgumentText(System::Object* arg, std::string_view numberFormat)
     ScriptClass* k = arg->GetKeltoClass();
     std::string text;
     if (k == ClassOf<float>())
-        text = FormatFloat(BoxedValue<float>(arg), numberFormat, true);
+        text = FormatFloat(FormatBoxedValue<float>(arg), numberFormat, true);
     else if (k == ClassOf<double>())
-        text = FormatFloat(BoxedValue<double>(arg), numberFormat, false);
+        text = FormatFloat(FormatBoxedValue<double>(arg), numberFormat, false);
     else if (k == ClassOf<int32_t>())
-        text = FormatInteger(BoxedValue<int32_t>(arg), numberFormat, 32);
+        text = FormatInteger(FormatBoxedValue<int32_t>(arg), numberFormat, 32);
     else if (k == ClassOf<int64_t>())
-        text = FormatInteger(BoxedValue<int64_t>(arg), numberFormat, 64);
+        text = FormatInteger(FormatBoxedValue<int64_t>(arg), numberFormat, 64);
     else if (k == ClassOf<int16_t>())
-        text = FormatInteger(BoxedValue<int16_t>(arg), numberFormat, 16);
+        text = FormatInteger(FormatBoxedValue<int16_t>(arg), numberFormat, 16);
     else if (k == ClassOf<int8_t>())
-        text = FormatInteger(BoxedValue<int8_t>(arg), numberFormat, 8);
+        text = FormatInteger(FormatBoxedValue<int8_t>(arg), numberFormat, 8);
     else if (k == ClassOf<uint32_t>())
-        text = FormatUnsigned(BoxedValue<uint32_t>(arg), numberFormat, 32);
+        text = FormatUnsigned(FormatBoxedValue<uint32_t>(arg), numberFormat, 32);
     else if (k == ClassOf<uint64_t>())
-        text = FormatUnsigned(BoxedValue<uint64_t>(arg), numberFormat, 64);
+        text = FormatUnsigned(FormatBoxedValue<uint64_t>(arg), numberFormat, 64);
     else if (k == ClassOf<uint16_t>())
-        text = FormatUnsigned(BoxedValue<uint16_t>(arg), numberFormat, 16);
+        text = FormatUnsigned(FormatBoxedValue<uint16_t>(arg), numberFormat, 16);
     else if (k == ClassOf<uint8_t>())
-        text = FormatUnsigned(BoxedValue<uint8_t>(arg), numberFormat, 8);
+        text = FormatUnsigned(FormatBoxedValue<uint8_t>(arg), numberFormat, 8);
     else if (k == ClassOf<bool>())
-        text = BoxedValue<bool>(arg) ? "True" : "False";
+        text = FormatBoxedValue<bool>(arg) ? "True" : "False";
     else if (k == ClassOf<char16_t>())
-        return std::u16string(1, BoxedValue<char16_t>(arg));
+        return std::u16string(1, FormatBoxedValue<char16_t>(arg));
     else
     {
         System::String* s = arg->ToString();
         return s ? std::u16string(s->View()) : std::u16string();
     }
-    AppendAscii(out, text);
+    AppendFormatAscii(out, text);
     return out;
 }
 
-bool IsDigit(char16_t c)
+bool IsFormatDigit(char16_t c)
 {
     return c >= u'0' && c <= u'9';
 }
 
 // Reads digits at `i`; refuses values above `limit`.
-int64_t ReadNumber(std::u16string_view f, size_t& i, int64_t limit)
+int64_t ReadFormatNumber(std::u16string_view f, size_t& i, int64_t limit)
 {
-    if (i >= f.size() || !IsDigit(f[i]))
-        BadFormat();
+    if (i >= f.size() || !IsFormatDigit(f[i]))
+        RaiseBadFormat();
     int64_t value = 0;
-    while (i < f.size() && IsDigit(f[i]))
+    while (i < f.size() && IsFormatDigit(f[i]))
     {
         value = value * 10 + (f[i++] - u'0');
         if (value > limit)
-            BadFormat();
+            RaiseBadFormat();
     }
     return value;
 }
 
-void SkipSpaces(std::u16string_view f, size_t& i)
+void SkipFormatSpaces(std::u16string_view f, size_t& i)
 {
     while (i < f.size() && f[i] == u' ')
         ++i;
@@ -112,7 +112,7 @@ System::String* FormatComposite(System::String* format, System::Object* const* a
                 i += 2;
                 continue;
             }
-            BadFormat();
+            RaiseBadFormat();
         }
         if (c != u'{')
         {
@@ -127,20 +127,20 @@ System::String* FormatComposite(System::String* format, System::Object* const* a
             continue;
         }
         ++i;
-        int64_t index = ReadNumber(f, i, INT32_MAX);
+        int64_t index = ReadFormatNumber(f, i, INT32_MAX);
         if (index >= count)
-            BadFormat();
-        SkipSpaces(f, i);
+            RaiseBadFormat();
+        SkipFormatSpaces(f, i);
         int64_t width = 0;
         bool leftAligned = false;
         if (i < f.size() && f[i] == u',')
         {
             ++i;
-            SkipSpaces(f, i);
+            SkipFormatSpaces(f, i);
             if (i < f.size() && f[i] == u'-')
                 leftAligned = true, ++i;
-            width = ReadNumber(f, i, kMaxFormatWidth);
-            SkipSpaces(f, i);
+            width = ReadFormatNumber(f, i, kMaxFormatWidth);
+            SkipFormatSpaces(f, i);
         }
         std::string numberFormat;
         if (i < f.size() && f[i] == u':')
@@ -149,12 +149,12 @@ System::String* FormatComposite(System::String* format, System::Object* const* a
             while (i < f.size() && f[i] != u'}')
             {
                 if (f[i] == u'{' || f[i] > 0x7F)
-                    BadFormat();
+                    RaiseBadFormat();
                 numberFormat += static_cast<char>(f[i++]);
             }
         }
         if (i >= f.size() || f[i] != u'}')
-            BadFormat();
+            RaiseBadFormat();
         ++i;
         std::u16string text = ArgumentText(args[index], numberFormat);
         size_t padding = static_cast<size_t>(width) > text.size() ? static_cast<size_t>(width) - text.size() : 0;
