@@ -278,7 +278,7 @@ ludra_library(ludra_kelto_bridge
   FOLDERS
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_player
-  TEST_DEPS ludra_engine_api
+  TEST_DEPS ludra_engine_api ludra_serialize
   NO_SANITIZER_TESTS)
 
 # The engine's side of the shell: its entry points, the platform events the
