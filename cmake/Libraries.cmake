@@ -277,7 +277,7 @@ ludra_library(ludra_player
 ludra_library(ludra_kelto_bridge
   FOLDERS
     Runtime/KeltoBridge
-  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_player
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
   TEST_DEPS ludra_engine_api ludra_serialize
   NO_SANITIZER_TESTS)
 

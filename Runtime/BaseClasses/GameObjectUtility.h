@@ -63,6 +63,10 @@ std::string GetSceneHierarchyPath(Object* object);
 std::string GetSceneHierarchyPathDescriptive(Object* object);
 std::string CalculateTransformPath(const Transform* transform, const Transform* root);
 std::string LudraObjectToString(Object* object);
+// The full script class name of a script behaviour (class 114), for
+// LudraObjectToString; installed by the script bridge.
+using ScriptFullClassNameFunction = std::string (*)(Object& behaviour);
+void SetScriptFullClassNameFunction(ScriptFullClassNameFunction function);
 Transform* FindRelativeTransformWithPath(Transform& transform, const char* path, bool activeOnly);
 Transform* FindActiveTransformWithPath(const char* path);
 

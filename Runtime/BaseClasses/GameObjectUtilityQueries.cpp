@@ -199,11 +199,23 @@ std::string GetSceneHierarchyPathDescriptive(Object* object)
     return "Scene hierarchy path \"" + path + "\"";
 }
 
+namespace
+{
+ScriptFullClassNameFunction gScriptFullClassName = nullptr;
+}
+
+void SetScriptFullClassNameFunction(ScriptFullClassNameFunction function)
+{
+    gScriptFullClassName = function;
+}
+
 std::string LudraObjectToString(Object* object)
 {
     if (object == nullptr)
         return "null";
-    // Script behaviours name their script class; the script bridge supplies it.
+    // A script behaviour is named by its script class (the bridge supplies it).
+    if (object->GetClassID() == ClassID_KeltoBehaviour && gScriptFullClassName != nullptr)
+        return std::string(object->GetName()) + " (" + gScriptFullClassName(*object) + ")";
     return std::string(object->GetName()) + " (LudraEngine." + object->GetClassName() + ")";
 }
 

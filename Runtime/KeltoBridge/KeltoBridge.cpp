@@ -1,5 +1,9 @@
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 
+#include <string>
+
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
@@ -8,6 +12,9 @@
 #include "Runtime/KeltoBridge/TextAsset.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 
 void RegisterKeltoBridgeClasses()
@@ -17,8 +24,46 @@ void RegisterKeltoBridgeClasses()
     RegisterClass_KeltoBehaviour();
 }
 
+namespace
+{
+int32_t ScriptExecutionOrder(Object& object)
+{
+    auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
+    KeltoScript* script = behaviour != nullptr ? behaviour->GetScript() : nullptr;
+    return script != nullptr ? script->GetExecutionOrder() : 0;
+}
+
+void CopyScriptingData(Object& copy, Object& source)
+{
+    auto* to = dynamic_pptr_cast<KeltoBehaviour*>(&copy);
+    auto* from = dynamic_pptr_cast<KeltoBehaviour*>(&source);
+    if (to != nullptr && from != nullptr)
+        to->SetScriptingDataFrom(*from);
+}
+
+std::string ScriptFullClassName(Object& behaviour)
+{
+    return static_cast<KeltoBehaviour&>(behaviour).GetScriptFullClassName();
+}
+
+bool InvokeStaticMethod(const std::string& assembly, const std::string& nameSpace, const std::string& className,
+                        const std::string& method)
+{
+    ScriptingMethod found = Scripting::GetMethod(assembly.c_str(), nameSpace.c_str(), className.c_str(), method.c_str());
+    if (found.IsNull())
+        return false;
+    ScriptingInvocation invocation(found);
+    invocation.Invoke();  // an exception is logged
+    return true;
+}
+}  // namespace
+
 void InitializeKeltoBridge()
 {
+    SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
+    SetCopyScriptingDataFunction(&CopyScriptingData);
+    SetScriptFullClassNameFunction(&ScriptFullClassName);
+    SetStaticMethodInvoker(&InvokeStaticMethod);
     InstallScriptingObjectBridge();
     GetScriptingManager().FillCommonClasses();
     using Scripting::ScriptHandleKind;
