@@ -16,6 +16,7 @@
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
+#include "Runtime/Scripting/ScriptingObjectModel.h"
 
 void RegisterKeltoBridgeClasses()
 {
@@ -40,6 +41,16 @@ void CopyScriptingData(Object& copy, Object& source)
     if (to != nullptr && from != nullptr)
         to->SetScriptingDataFrom(*from);
 }
+
+class BridgeObjectModel final : public ScriptingObjectModel
+{
+public:
+    int GetSuperClassID(int classID) override { return Object::GetSuperClassID(classID); }
+    ScriptingClass* ClassIDToScriptingClass(int classID) override
+    {
+        return GetScriptingManager().ClassIDToScriptingClass(classID);
+    }
+};
 
 std::string ScriptFullClassName(Object& behaviour)
 {
@@ -66,6 +77,9 @@ void InitializeKeltoBridge()
     SetStaticMethodInvoker(&InvokeStaticMethod);
     InstallScriptingObjectBridge();
     GetScriptingManager().FillCommonClasses();
+    GetScriptingManager().RebuildClassIDToScriptingClass();
+    static BridgeObjectModel model;
+    SetScriptingObjectModel(&model);
     using Scripting::ScriptHandleKind;
     Scripting::SetScriptHandleRelease(ScriptHandleKind::kCoroutine, &Coroutine::CleanupCoroutineGC);
     Scripting::SetScriptHandleRelease(ScriptHandleKind::kAsyncOperation,

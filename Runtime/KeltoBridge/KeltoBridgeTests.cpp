@@ -1,6 +1,9 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/KeltoBridge/ScriptingManager.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Scripting/Scripting.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
@@ -36,5 +39,35 @@ TEST_F(KeltoBridgeServicesTest, AScriptBehaviourIsNamedByItsScriptClass)
     EXPECT_EQ(LudraObjectToString(b), "Hero (Tests.Recorder)");
     EXPECT_EQ(LudraObjectToString(go), "Hero (LudraEngine.GameObject)");
     EXPECT_EQ(LudraObjectToString(nullptr), "null");
+}
+}  // namespace
+
+namespace
+{
+TEST_F(KeltoBridgeServicesTest, EngineClassesMapToTheirOwnOrTheirNearestAncestorsScriptClass)
+{
+    ScriptingManager& manager = GetScriptingManager();
+    ScriptingClass* component = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Component");
+    ScriptingClass* behaviour = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Behaviour");
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Behaviour), behaviour);
+    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Camera), behaviour);  // no script class of its own
+    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Transform), component);
+    EXPECT_EQ(manager.ClassIDForScriptingClass(behaviour), ClassID_Behaviour);
+    EXPECT_EQ(manager.ClassIDForScriptingClass(TestClass("Recorder")), -1);
+    EXPECT_EQ(manager.ClassIDToScriptingClass(100000), nullptr);
+
+    // So an engine object's wrapper is made once, of that class, and names it.
+    GameObject* go = NewGameObject(true);
+    Transform* transform = go->QueryComponentTransform();
+    ScriptingObject* wrapper = Scripting::ScriptingWrapperFor(transform);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(scripting_object_get_class(wrapper), component);
+    EXPECT_EQ(Scripting::ScriptingWrapperFor(transform), wrapper);
+    EXPECT_EQ(Scripting::GetCachedPtrFromScriptingWrapper(wrapper), transform);
+    EXPECT_EQ(Scripting::GetInstanceIDFromScriptingWrapper(wrapper), transform->GetInstanceID());
+    EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Recorder")), ClassID_KeltoBehaviour);
+    EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Asset")), ClassID_KeltoBehaviour);
+    EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Plain")), -1);
 }
 }  // namespace

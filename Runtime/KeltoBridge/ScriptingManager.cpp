@@ -1,10 +1,12 @@
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/KeltoScriptCache.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 
 void KeltoScriptManager::RegisterRuntimeScript(KeltoScript& script)
 {
@@ -58,6 +60,66 @@ void ScriptingManager::FillCommonClasses()
 ScriptingObject* ScriptingManager::CreateInstance(ScriptingClass* klass)
 {
     return klass != nullptr ? scripting_object_new(klass) : nullptr;
+}
+
+void ScriptingManager::RebuildClassIDToScriptingClass()
+{
+    std::vector<int32_t> ids;
+    Object::FindAllDerivedClasses(ClassID_Object, ids, false);
+    int32_t largest = 0;
+    for (int32_t id : ids)
+        largest = std::max(largest, id);
+    m_ClassIDToClass.assign(size_t(largest) + 1, nullptr);
+    m_ClassToClassID.clear();
+    ScriptingClass* engineObject = GetCommonScriptingClasses().engineObject;
+    std::vector<ScriptingClass*> own(m_ClassIDToClass.size(), nullptr);
+    for (int32_t id : ids)
+    {
+        const char* name = Object::ClassIDToString(id);
+        if (name == nullptr)
+            continue;
+        ScriptingClass* klass = scripting_class_from_fullname(kEngineAssemblyName, kEngineNameSpace, name);
+        if (klass == nullptr)
+            klass = scripting_class_from_fullname(kEngineAssemblyName, "LudraEngine.Audio", name);
+        if (klass != nullptr && engineObject != nullptr && scripting_class_is_subclass_of(klass, engineObject))
+        {
+            own[size_t(id)] = klass;
+            m_ClassToClassID.emplace_back(klass, id);
+        }
+    }
+    for (int32_t id : ids)
+    {
+        // The own class, else the nearest ancestor's; the depth bound guards a broken chain.
+        int32_t at = id;
+        for (int depth = 0; depth < 64 && at >= 0 && size_t(at) < own.size(); ++depth)
+        {
+            if (own[size_t(at)] != nullptr)
+            {
+                m_ClassIDToClass[size_t(id)] = own[size_t(at)];
+                break;
+            }
+            const int32_t super = Object::GetSuperClassID(at);
+            if (super == at)
+                break;
+            at = super;
+        }
+    }
+    std::sort(m_ClassToClassID.begin(), m_ClassToClassID.end());
+    m_ClassToClassID.erase(std::unique(m_ClassToClassID.begin(), m_ClassToClassID.end(),
+                                       [](const auto& a, const auto& b) { return a.first == b.first; }),
+                           m_ClassToClassID.end());
+}
+
+ScriptingClass* ScriptingManager::ClassIDToScriptingClass(int32_t classID) const
+{
+    return classID >= 0 && size_t(classID) < m_ClassIDToClass.size() ? m_ClassIDToClass[size_t(classID)] : nullptr;
+}
+
+int32_t ScriptingManager::ClassIDForScriptingClass(ScriptingClass* klass) const
+{
+    auto it = std::lower_bound(m_ClassToClassID.begin(), m_ClassToClassID.end(), klass,
+                               [](const auto& pair, ScriptingClass* k) { return pair.first < k; });
+    return it != m_ClassToClassID.end() && it->first == klass ? it->second : -1;
 }
 
 KeltoScriptCache* ScriptingManager::GetKeltoScriptCache(uint32_t key)

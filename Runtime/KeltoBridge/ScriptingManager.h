@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
@@ -39,6 +41,13 @@ public:
     // A new object of the class without its constructor; null for null.
     ScriptingObject* CreateInstance(ScriptingClass* klass);
 
+    // The script class of each engine class (its own, else its nearest
+    // ancestor's; null where none), rebuilt when the manager awakes.
+    void RebuildClassIDToScriptingClass();
+    ScriptingClass* ClassIDToScriptingClass(int32_t classID) const;
+    // Only classes that match an engine class by name; -1 otherwise.
+    int32_t ClassIDForScriptingClass(ScriptingClass* klass) const;
+
     // The cache map. The loading thread builds caches too, so every access
     // holds the cache lock (a leaf lock: nothing else is taken under it but
     // the script runtime's own).
@@ -52,6 +61,8 @@ private:
     KeltoScriptManager m_ScriptManager;
     CommonScriptingClasses m_CommonClasses;
     bool m_CommonClassesFilled = false;
+    std::vector<ScriptingClass*> m_ClassIDToClass;  // registry records, not collected objects
+    std::vector<std::pair<ScriptingClass*, int32_t>> m_ClassToClassID;  // sorted by class
     std::map<uint32_t, KeltoScriptCache*> m_Caches;
     Mutex m_CacheLock;
 };
