@@ -322,6 +322,58 @@ void BilinearFloat(uint8_t* dst, int dstPitch, int dw, int dh, const FloatLayout
 }
 }
 
+namespace
+{
+// Formats whose channels are whole bytes (or absent) convert by moving bytes:
+// each destination byte is a source byte or a constant, exactly what decoding
+// to 8 bits and encoding again gives, without the per-channel arithmetic.
+struct BytePlan
+{
+    bool usable = false;
+    bool fourToFour = false;  // four source bytes to four, no constants
+    int rotation = -1;        // destination byte j is source byte (j + rotation) % 4
+    int from[4] = {-1, -1, -1, -1};
+    uint8_t constant[4] = {};
+};
+
+BytePlan PlanByteShuffle(const Layout& sl, const Layout& dl)
+{
+    BytePlan plan;
+    if (sl.bytes < 1 || sl.bytes > 4 || dl.bytes < 1 || dl.bytes > 4)
+        return plan;
+    auto whole = [](const Channel& ch) { return ch.bits == 0 || (ch.bits == 8 && ch.shift % 8 == 0); };
+    for (int c = 0; c < 4; ++c)
+    {
+        if (!whole(sl.channel[c]) || !whole(dl.channel[c]))
+            return plan;
+    }
+    for (int c = 0; c < 4; ++c)
+    {
+        const Channel& out = dl.channel[c];
+        if (out.bits == 0)
+            continue;
+        const int j = int(out.shift / 8);
+        const Channel& in = sl.channel[c];
+        if (in.bits == 8)
+            plan.from[j] = int(in.shift / 8);
+        else
+            plan.constant[j] = (c == 3 || sl.alphaOnly) ? 255 : 0;
+    }
+    plan.usable = true;
+    plan.fourToFour = sl.bytes == 4 && dl.bytes == 4 && plan.from[0] >= 0 && plan.from[1] >= 0 &&
+                      plan.from[2] >= 0 && plan.from[3] >= 0;
+    for (int k = 0; plan.fourToFour && k < 4 && plan.rotation < 0; ++k)
+    {
+        bool rotates = true;
+        for (int j = 0; j < 4; ++j)
+            rotates = rotates && plan.from[j] == (j + k) % 4;
+        if (rotates)
+            plan.rotation = k;
+    }
+    return plan;
+}
+}  // namespace
+
 void Surface::BlitImage(const Surface& source, BlitMode mode)
 {
     if (!HasPixels() || !source.HasPixels())
@@ -336,6 +388,7 @@ void Surface::BlitImage(const Surface& source, BlitMode mode)
     const bool sameSize = source.m_Width == m_Width && source.m_Height == m_Height;
     if (sameSize || mode == BLIT_COPY)
     {
+        const BytePlan bytePlan = PlanByteShuffle(sl, dl);
         const int w = source.m_Width < m_Width ? source.m_Width : m_Width;
         const int h = source.m_Height < m_Height ? source.m_Height : m_Height;
         for (int y = 0; y < h; ++y)
@@ -345,6 +398,46 @@ void Surface::BlitImage(const Surface& source, BlitMode mode)
             if (source.m_Format == m_Format)
             {
                 std::memmove(d, s, static_cast<size_t>(w) * static_cast<size_t>(dl.bytes));
+                continue;
+            }
+            if (bytePlan.usable && bytePlan.rotation >= 0)
+            {
+                // A rotation of the pixel's bytes (ARGB to RGBA and back, or a
+                // plain copy): one rotate a pixel, which the compiler vectorises.
+                const uint32_t bits = 8u * uint32_t(bytePlan.rotation);
+                for (int x = 0; x < w; ++x)
+                {
+                    uint32_t v;
+                    std::memcpy(&v, s + x * 4, 4);
+                    const uint32_t out = std::rotr(v, int(bits));
+                    std::memcpy(d + x * 4, &out, 4);
+                }
+                continue;
+            }
+            if (bytePlan.usable && bytePlan.fourToFour)
+            {
+                // One 32-bit word a pixel: the shifts are the same for every pixel.
+                const uint32_t s0 = 8u * uint32_t(bytePlan.from[0]), s1 = 8u * uint32_t(bytePlan.from[1]);
+                const uint32_t s2 = 8u * uint32_t(bytePlan.from[2]), s3 = 8u * uint32_t(bytePlan.from[3]);
+                for (int x = 0; x < w; ++x)
+                {
+                    uint32_t v;
+                    std::memcpy(&v, s + x * 4, 4);
+                    const uint32_t out = ((v >> s0) & 0xFFu) | (((v >> s1) & 0xFFu) << 8) |
+                                         (((v >> s2) & 0xFFu) << 16) | (((v >> s3) & 0xFFu) << 24);
+                    std::memcpy(d + x * 4, &out, 4);
+                }
+                continue;
+            }
+            if (bytePlan.usable)
+            {
+                for (int x = 0; x < w; ++x)
+                {
+                    const uint8_t* sp = s + x * sl.bytes;
+                    uint8_t* dp = d + x * dl.bytes;
+                    for (int j = 0; j < dl.bytes; ++j)
+                        dp[j] = bytePlan.from[j] >= 0 ? sp[bytePlan.from[j]] : bytePlan.constant[j];
+                }
                 continue;
             }
             uint8_t px[4];
