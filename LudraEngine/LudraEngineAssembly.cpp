@@ -1,6 +1,7 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 
 #include "LudraEngine/Application.h"
+#include "LudraEngine/AttributeHelperEngine.h"
 #include "LudraEngine/BoneWeight.h"
 #include "LudraEngine/Bounds.h"
 #include "LudraEngine/Color.h"
@@ -86,5 +87,31 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<GradientAlphaKey>();
         Kelto::ClassOf<Rendering::SphericalHarmonicsL2>();
         Kelto::ClassOf<BoneWeight>();
+        Kelto::ClassOf<AttributeHelperEngine>();
+        Kelto::ClassOf<RequireComponent>();
+        Kelto::ClassOf<DisallowMultipleComponent>();
+        Kelto::ClassOf<ExecuteInEditMode>();
+        Kelto::ClassOf<AddComponentMenu>();
+        Kelto::ClassOf<ContextMenu>();
+        Kelto::ClassOf<HideInInspector>();
+        Kelto::ClassOf<SerializeField>();
+        Kelto::ClassOf<SerializePrivateVariables>();
+        Kelto::ClassOf<Serialization::FormerlySerializedAsAttribute>();
+        Kelto::ClassOf<SelectionBaseAttribute>();
+        Kelto::ClassOf<PropertyAttribute>();
+        Kelto::ClassOf<TooltipAttribute>();
+        Kelto::ClassOf<SpaceAttribute>();
+        Kelto::ClassOf<RangeAttribute>();
+        Kelto::ClassOf<MultilineAttribute>();
+        Kelto::ClassOf<TextAreaAttribute>();
+        Kelto::ClassOf<WrapperlessIcall>();
+        Kelto::ClassOf<RuntimeStructAlignmentAttribute>();
+        Kelto::ClassOf<WritableAttribute>();
+        Kelto::ClassOf<AssemblyIsEditorAssembly>();
+        Kelto::ClassOf<Internal::DefaultValueAttribute>();
+        Kelto::ClassOf<Internal::ExcludeFromDocsAttribute>();
+        Kelto::ClassOf<LudraEngineInternal::TypeInferenceRules>();
+        Kelto::ClassOf<LudraEngineInternal::TypeInferenceRuleAttribute>();
+        Kelto::ClassOf<LudraEngineInternal::GenericStack>();
     });
 }

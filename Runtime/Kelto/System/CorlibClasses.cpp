@@ -1,6 +1,8 @@
 #include "Runtime/Kelto/System/CorlibClasses.h"
 
+#include "Runtime/Kelto/System/Attribute.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "Runtime/Kelto/System/Collections/Stack.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
@@ -29,6 +31,8 @@ void DeclareCorlibClasses()
     ClassOf<System::Net::Sockets::TcpClient>();
     ClassOf<System::Net::Sockets::TcpListener>();
     ClassOf<System::Diagnostics::StackFrame>();
+    ClassOf<System::Attribute>();
+    ClassOf<System::Collections::Stack>();
     ClassOf<System::Diagnostics::StackTrace>();
 }
 }  // namespace Kelto

@@ -1,0 +1,59 @@
+#include "Runtime/Kelto/System/Collections/Stack.h"
+
+#include <cstring>
+
+
+namespace System::Collections
+{
+void Stack::Push(Object* obj)
+{
+    int32_t capacity = _array ? _array->get_Length() : 0;
+    if (_size == capacity)
+    {
+        int32_t grown = capacity == 0 ? 10 : capacity * 2;
+        if (grown < capacity)  // past the largest array
+            Kelto::Raise<System::OutOfMemoryException>("The stack cannot grow further.");
+        auto* larger = Kelto::Array<Object*>::New(grown);
+        if (_size > 0)
+            std::memcpy(larger->Elements(), _array->Elements(), sizeof(Object*) * static_cast<size_t>(_size));
+        _array = larger;
+    }
+    (*_array)[_size++] = obj;
+    ++_version;
+}
+
+Object* Stack::Pop()
+{
+    if (_size == 0)
+        Kelto::Raise<System::InvalidOperationException>("Stack empty.");
+    Object* top = (*_array)[--_size];
+    (*_array)[_size] = nullptr;
+    ++_version;
+    return top;
+}
+
+Object* Stack::Peek()
+{
+    if (_size == 0)
+        Kelto::Raise<System::InvalidOperationException>("Stack empty.");
+    return (*_array)[_size - 1];
+}
+
+void Stack::Clear()
+{
+    for (int32_t i = 0; i < _size; ++i)
+        (*_array)[i] = nullptr;
+    _size = 0;
+    ++_version;
+}
+}  // namespace System::Collections
+
+KELTO_DEFINE_CLASS(System::Collections::Stack, ::Kelto::kCoreAssembly, "System.Collections", "Stack")
+{
+    c.Serializable();
+    KELTO_METHOD(get_Count);
+    KELTO_METHOD(Push);
+    KELTO_METHOD(Pop);
+    KELTO_METHOD(Peek);
+    KELTO_METHOD(Clear);
+}

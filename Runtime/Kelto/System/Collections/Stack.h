@@ -1,0 +1,25 @@
+// System.Collections.Stack: the non-generic last-in first-out stack of
+// objects, kept in a script array.
+#pragma once
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace System::Collections
+{
+class Stack : public Object
+{
+    KELTO_CLASS(Stack, Object)
+public:
+    void Ctor() {}
+    int32_t get_Count() const { return _size; }
+    void Push(Object* obj);
+    // InvalidOperationException on an empty stack.
+    Object* Pop();
+    Object* Peek();
+    void Clear();
+
+    KELTO_MEMBER(Kelto::Array<Object*>*, _array, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _size, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
+};
+}  // namespace System::Collections
