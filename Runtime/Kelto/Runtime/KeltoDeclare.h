@@ -256,6 +256,11 @@ decltype(auto) ArgFrom(void* p)
         return *static_cast<std::remove_cv_t<A>*>(p);
 }
 
+// Types of parameters and results are looked up when the method is entered
+// (their classes may be registered then), out of line: a list of getters
+// keeps the vector and string work out of every class's definition.
+using TypeGetter = const ScriptType* (*)();
+
 template <class F>
 struct FunctionTraits;
 
@@ -265,7 +270,7 @@ struct FunctionTraits<R (*)(A...)>
     static constexpr bool kStatic = true;
     using Return = R;
     using Class = void;
-    static void ParameterTypes(MetaVector<const ScriptType*>& out) { (out.push_back(TypeOf<A>()), ...); }
+    static constexpr TypeGetter kParameters[sizeof...(A) + 1] = {&TypeOf<A>..., nullptr};
     template <auto Fn>
     static System::Object* Call(System::Object*, void** args)
     {
@@ -294,7 +299,7 @@ struct MemberFunctionTraits
     static constexpr bool kStatic = false;
     using Return = R;
     using Class = C;
-    static void ParameterTypes(MetaVector<const ScriptType*>& out) { (out.push_back(TypeOf<A>()), ...); }
+    static constexpr TypeGetter kParameters[sizeof...(A) + 1] = {&TypeOf<A>..., nullptr};
     template <auto Fn>
     static System::Object* Call(System::Object* self, void** args)
     {
@@ -367,6 +372,11 @@ ScriptField* AddField(ScriptClass* klass, const char* name, const ScriptType* ty
 ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, const ScriptType* returnType,
                         MethodInvoker invoker);
 void FinishMethod(ScriptMethod* method);
+// AddMethod with the result type, the null-ended parameter types and the
+// native function (for stack traces), then FinishMethod.
+ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, TypeGetter returnType,
+                        MethodInvoker invoker, const TypeGetter* parameters, const void* nativeEntry,
+                        const char* nativeClassName);
 void SetParent(ScriptClass* klass, ScriptClass* parent);
 void AddGenericArgument(ScriptClass* klass, ScriptClass* argument);
 void SetPrimitive(ScriptClass* klass, TypeCode code);
@@ -435,6 +445,12 @@ private:
     ScriptProperty* m_Property;
 };
 
+// The place of a declared compile-time constant: its type only.
+template <class F>
+struct Literal
+{
+};
+
 template <class T>
 class ClassBuilder
 {
@@ -459,19 +475,35 @@ public:
         return FieldBuilder<T>(AddField(m_Class, name, TypeOf<F>(), flags | kFieldStatic | kFieldLiteral, 0, nullptr));
     }
 
+    // A member declared in the class body: an instance field, a static
+    // field or a constant, by its place.
+    template <class F>
+    FieldBuilder<T> Declared(const char* name, F T::*member)
+    {
+        return Field(name, member);
+    }
+    template <class F>
+    FieldBuilder<T> Declared(const char* name, F* address)
+    {
+        return StaticField(name, address);
+    }
+    template <class F>
+    FieldBuilder<T> Declared(const char* name, Literal<F>)
+    {
+        return LiteralField<F>(name);
+    }
+
     template <auto Fn>
     ScriptMethod* Method(const char* name)
     {
         using Traits = FunctionTraits<decltype(Fn)>;
-        ScriptMethod* m = AddMethod(m_Class, name, Traits::kStatic, TypeOf<typename Traits::Return>(), &InvokeThunk<Fn>);
-        Traits::ParameterTypes(m->parameters);
-        m->nativeEntry = NativeEntryOf<Fn>();
+        const char* nativeClassName;
         if constexpr (std::is_void_v<typename Traits::Class>)
-            m->nativeClassName = typeid(T).name();
+            nativeClassName = typeid(T).name();
         else
-            m->nativeClassName = typeid(std::remove_cv_t<typename Traits::Class>).name();
-        FinishMethod(m);
-        return m;
+            nativeClassName = typeid(std::remove_cv_t<typename Traits::Class>).name();
+        return AddMethod(m_Class, name, Traits::kStatic, &TypeOf<typename Traits::Return>, &InvokeThunk<Fn>,
+                         Traits::kParameters, NativeEntryOf<Fn>(), nativeClassName);
     }
 
     template <class I>
@@ -520,14 +552,10 @@ private:
 };
 
 // ---- Members declared once -------------------------------------------------
-// KELTO_MEMBER declares a field and, beside it, a function that enters it in
-// the class record; the functions are numbered in declaration order from the
-// class's KELTO_CLASS line, so the definition finds them one after another.
-template <int I>
-struct MemberSlot
-{
-};
-
+// KELTO_MEMBER declares a field and, beside it, an entry (KeltoMemberAt<N>)
+// that enters it in the class record; the entries are numbered in
+// declaration order from the class's KELTO_CLASS line, so the definition
+// finds them one after another.
 // A member's C++ type from the macro argument, which may be parenthesised
 // when it holds a comma: KELTO_MEMBER((Dictionary<K, V>*), map).
 template <class Signature>
@@ -553,14 +581,34 @@ struct MemberTypeOf<T*>
 template <class T>
 using MemberType = typename MemberTypeOf<typename MacroType<T>::type>::type;
 
-template <class T, int I>
-void AddDeclaredMembers(ClassBuilder<T>& c)
+// What every declared member's entry shares: options to apply to its field
+// builder, none unless the member gives some (its own Apply hides this one).
+struct MemberEntry
 {
-    if constexpr (requires { T::KeltoMember(MemberSlot<I>{}, c); })
+    template <class B>
+    static void Apply(B&&)
     {
-        T::KeltoMember(MemberSlot<I>{}, c);
-        AddDeclaredMembers<T, I + 1>(c);
     }
+};
+
+template <class T, int I = 1>
+consteval int DeclaredMemberCount()
+{
+    if constexpr (T::template KeltoMemberAt<I, void>::kKeltoEnd)
+        return I - 1;
+    else
+        return DeclaredMemberCount<T, I + 1>();
+}
+
+// Enters the declared members in one function: each member is data (its
+// name and its place), and only members with options add a function, which
+// keeps the optimiser's work per class near that of a hand-written list.
+template <class T, int... I>
+void AddDeclaredMembers(ClassBuilder<T>& c, std::integer_sequence<int, I...>)
+{
+    (T::template KeltoMemberAt<I + 1, void>::Apply(
+         c.Declared(T::template KeltoMemberAt<I + 1, void>::kName, T::template KeltoMemberAt<I + 1, void>::kPlace)),
+     ...);
 }
 
 // The declared parent of a class must be its C++ parent: the registry's
@@ -620,7 +668,7 @@ void DefineFromDeclaration(ScriptClass* k)
     }
     ClassBuilder<T> builder(k);
     if constexpr (requires { T::kKeltoFirstMember; })
-        AddDeclaredMembers<T, 1>(builder);
+        AddDeclaredMembers(builder, std::make_integer_sequence<int, DeclaredMemberCount<T>()>{});
     T::KeltoDeclare(builder);
     // The script constructor, as scripting_object_invoke_default_constructor finds it.
     if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
@@ -640,26 +688,34 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* name
 }
 }  // namespace Kelto
 
+// The start of a class's declared members: each KELTO_MEMBER after it
+// specialises KeltoMemberAt for its number, counted from here. A nested
+// class template keeps the lookup of member N to one match per declared
+// member, and nothing of it is instantiated outside the class's definition.
+#define KELTO_MEMBER_LIST_()                                 \
+    static constexpr int kKeltoFirstMember = __COUNTER__;    \
+    template <int KeltoIndex_, class KeltoUnused_>           \
+    struct KeltoMemberAt                                     \
+    {                                                        \
+        static constexpr bool kKeltoEnd = true;              \
+    };
+
 // In the body of a script class deriving from `Base_` (System::Object at the root).
-#define KELTO_CLASS(Self_, Base_)                                        \
-public:                                                                  \
-    using Self = Self_;                                                  \
-    using Super = Base_;                                                 \
-    static ::Kelto::ScriptClass* KeltoStaticClass();                     \
-    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);           \
-    static constexpr int kKeltoFirstMember = __COUNTER__;                \
-    template <class KeltoBuilder_>                                       \
-    static void KeltoMember(::Kelto::MemberSlot<0>, KeltoBuilder_&) {}
+#define KELTO_CLASS(Self_, Base_)                                  \
+public:                                                            \
+    using Self = Self_;                                            \
+    using Super = Base_;                                           \
+    static ::Kelto::ScriptClass* KeltoStaticClass();               \
+    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);     \
+    KELTO_MEMBER_LIST_()
 
 // In the body of a script value type (a trivially copyable struct).
-#define KELTO_VALUETYPE(Self_)                                           \
-public:                                                                  \
-    using Self = Self_;                                                  \
-    static ::Kelto::ScriptClass* KeltoStaticClass();                     \
-    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);           \
-    static constexpr int kKeltoFirstMember = __COUNTER__;                \
-    template <class KeltoBuilder_>                                       \
-    static void KeltoMember(::Kelto::MemberSlot<0>, KeltoBuilder_&) {}
+#define KELTO_VALUETYPE(Self_)                                     \
+public:                                                            \
+    using Self = Self_;                                            \
+    static ::Kelto::ScriptClass* KeltoStaticClass();               \
+    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);     \
+    KELTO_MEMBER_LIST_()
 
 // In the body of a script interface (an abstract class with pure virtual members).
 #define KELTO_INTERFACE(Self_)                         \
@@ -673,29 +729,41 @@ public:                                                \
 #define KELTO_FINALIZER() static constexpr bool kKeltoFinalizer = true;
 
 // In one .cpp file: names the class and opens its member list.
-#define KELTO_DEFINE_CLASS(Type_, Assembly_, Namespace_, Name_)                                   \
-    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                               \
-    {                                                                                             \
-        static ::Kelto::ClassSlot slot;                                                           \
-        return ::Kelto::EnsureClass<Type_>(slot, Assembly_, Namespace_, Name_);                  \
-    }                                                                                             \
+#define KELTO_DEFINE_CLASS(Type_, Assembly_, Namespace_, Name_)                  \
+    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                              \
+    {                                                                            \
+        static ::Kelto::ClassSlot slot;                                          \
+        return ::Kelto::EnsureClass<Type_>(slot, Assembly_, Namespace_, Name_);  \
+    }                                                                            \
     void Type_::KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Type_>& c)
 
 // For class templates (generic classes): names the class inside its body and
-// opens the member list there.
-#define KELTO_GENERIC_CLASS(Self_, Base_, Namespace_, Name_)                                      \
-public:                                                                                           \
-    using Self = Self_;                                                                           \
-    using Super = Base_;                                                                          \
-    static constexpr int kKeltoFirstMember = __COUNTER__;                \
-    template <class KeltoBuilder_>                                       \
-    static void KeltoMember(::Kelto::MemberSlot<0>, KeltoBuilder_&) {}                                                                                          \
-    static ::Kelto::ScriptClass* KeltoStaticClass()                                               \
-    {                                                                                             \
-        static ::Kelto::ClassSlot slot;                                                           \
-        return ::Kelto::EnsureClass<Self_>(slot, ::Kelto::kCoreAssembly, Namespace_, Name_);             \
-    }                                                                                             \
+// opens the member list there (members declared with KELTO_MEMBER come first).
+#define KELTO_GENERIC_CLASS(Self_, Base_, Namespace_, Name_)                                  \
+public:                                                                                       \
+    using Self = Self_;                                                                       \
+    using Super = Base_;                                                                      \
+    KELTO_MEMBER_LIST_()                                                                      \
+    static ::Kelto::ScriptClass* KeltoStaticClass()                                           \
+    {                                                                                         \
+        static ::Kelto::ClassSlot slot;                                                       \
+        return ::Kelto::EnsureClass<Self_>(slot, ::Kelto::kCoreAssembly, Namespace_, Name_);  \
+    }                                                                                         \
     static void KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Self_>& c)
+
+// The record entry of one declared member, numbered by its place in the
+// class: how to enter it (Enter_, an expression over the builder `c`) and
+// the options applied to what that gives.
+#define KELTO_MEMBER_ENTRY_(Name_, Place_, ...)                                       \
+    template <class KeltoUnused_>                                                     \
+    struct KeltoMemberAt<__COUNTER__ - kKeltoFirstMember, KeltoUnused_>               \
+        : ::Kelto::MemberEntry                                                        \
+    {                                                                                 \
+        static constexpr bool kKeltoEnd = false;                                      \
+        static constexpr const char* kName = #Name_;                                  \
+        static constexpr auto kPlace = Place_;                                        \
+        __VA_OPT__(template <class KeltoField_> static void Apply(KeltoField_&& f) { f __VA_ARGS__; }) \
+    };
 
 // In the class body: declares a field and enters it in the class record, in
 // declaration order, before the definition block's members. The optional
@@ -703,13 +771,21 @@ public:                                                                         
 //   KELTO_MEMBER(int32_t, health, .Flags(Kelto::kFieldPublic | Kelto::kFieldNotSerialized));
 //   KELTO_MEMBER(List<Actor*>*, targets, .Attribute(ProtoExField(2)));
 // A pointer to a script class is declared as Kelto::Ref to it.
-#define KELTO_MEMBER(Type_, Name_, ...)                                                  \
-    ::Kelto::MemberType<void(Type_)> Name_;                                              \
-    template <class KeltoBuilder_>                                                       \
-    static void KeltoMember(::Kelto::MemberSlot<__COUNTER__ - kKeltoFirstMember>, KeltoBuilder_& c) \
-    {                                                                                    \
-        c.Field(#Name_, &Self::Name_) __VA_ARGS__;                                       \
-    }
+#define KELTO_MEMBER(Type_, Name_, ...)               \
+    ::Kelto::MemberType<void(Type_)> Name_;           \
+    KELTO_MEMBER_ENTRY_(Name_, &Self::Name_, __VA_ARGS__)
+
+// The same for a static field (one per process, a root of the collector).
+#define KELTO_STATIC_MEMBER(Type_, Name_, ...)        \
+    static inline ::Kelto::MemberType<void(Type_)> Name_{}; \
+    KELTO_MEMBER_ENTRY_(Name_, &Self::Name_, __VA_ARGS__)
+
+// A compile-time constant listed among the fields (private unless flagged
+// otherwise), with no storage in the objects:
+//   KELTO_LITERAL(int32_t, DefaultCapacity, 4);
+#define KELTO_LITERAL(Type_, Name_, Value_, ...)      \
+    static constexpr Type_ Name_ = Value_;            \
+    KELTO_MEMBER_ENTRY_(Name_, ::Kelto::Literal<Type_>{}, __VA_ARGS__)
 
 // In a member list: one line per member.
 #define KELTO_FIELD(Name_) c.Field(#Name_, &Self::Name_)

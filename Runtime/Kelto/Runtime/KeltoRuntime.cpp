@@ -617,6 +617,19 @@ void FinishMethod(ScriptMethod* m)
     NoteScriptMethod(m);
 }
 
+ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, TypeGetter returnType,
+                        MethodInvoker invoker, const TypeGetter* parameters, const void* nativeEntry,
+                        const char* nativeClassName)
+{
+    ScriptMethod* m = AddMethod(klass, name, isStatic, returnType(), invoker);
+    for (; *parameters != nullptr; ++parameters)
+        m->parameters.push_back((*parameters)());
+    m->nativeEntry = nativeEntry;
+    m->nativeClassName = nativeClassName;
+    FinishMethod(m);
+    return m;
+}
+
 MetaString TypeName(const ScriptType* type)
 {
     MetaString s;
