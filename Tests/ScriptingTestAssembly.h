@@ -29,7 +29,9 @@ struct Vector3
 {
     KELTO_VALUETYPE(Vector3)
 public:
-    float x, y, z;
+    KELTO_MEMBER(float, x);
+    KELTO_MEMBER(float, y);
+    KELTO_MEMBER(float, z);
 };
 
 class LudraException : public System::Exception
@@ -69,7 +71,7 @@ public:
     KELTO_MEMBER(int32_t, health, .Attribute(Kelto::ClassOf<LudraEngine::SerializeField>()));
     KELTO_MEMBER(float, speed, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, updates);
-    static Actor* s_Last;
+    KELTO_STATIC_MEMBER(Actor*, s_Last);
     virtual void Update() { ++updates; }
 };
 

@@ -42,12 +42,7 @@ void Component::Touch()
     call(this);
 }
 
-KELTO_DEFINE_CLASS(Vector3, "LudraEngine.dll", "LudraEngine", "Vector3")
-{
-    KELTO_FIELD(x);
-    KELTO_FIELD(y);
-    KELTO_FIELD(z);
-}
+KELTO_DEFINE_CLASS(Vector3, "LudraEngine.dll", "LudraEngine", "Vector3") {}
 
 KELTO_DEFINE_CLASS(LudraException, "LudraEngine.dll", "LudraEngine", "LudraException") {}
 KELTO_DEFINE_CLASS(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeField") {}
@@ -55,7 +50,6 @@ KELTO_DEFINE_CLASS(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeF
 
 namespace Game
 {
-Actor* Actor::s_Last = nullptr;
 KELTO_DEFINE_ENUM(Mood, ::Kelto::kGameAssembly, "Game", "Mood")
 std::atomic<int> Tracked::s_Finalized{0};
 
@@ -66,7 +60,6 @@ KELTO_DEFINE_CLASS(IDamageable, ::Kelto::kGameAssembly, "Game", "IDamageable")
 
 KELTO_DEFINE_CLASS(Actor, ::Kelto::kGameAssembly, "Game", "Actor")
 {
-    KELTO_STATIC_FIELD(s_Last);
     KELTO_METHOD(Update);
 }
 

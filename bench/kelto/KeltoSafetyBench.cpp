@@ -20,14 +20,11 @@ class Node : public System::Object
 {
     KELTO_CLASS(Node, System::Object)
 public:
-    int32_t value;
+    KELTO_MEMBER(int32_t, value);
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Node, "Bench.dll", "Bench", "Node")
-{
-    KELTO_FIELD(value);
-}
+KELTO_DEFINE_CLASS(Node, "Bench.dll", "Bench", "Node") {}
 
 namespace
 {

@@ -14,17 +14,15 @@ class Small : public System::Object
 {
     KELTO_CLASS(Small, System::Object)
 public:
-    int32_t a;
+    KELTO_MEMBER(int32_t, a);
     int32_t b;
-    Small* next;
+    KELTO_MEMBER(Small*, next);
     void Empty() {}
 };
 }  // namespace
 
 KELTO_DEFINE_CLASS(Small, "Bench.dll", "Bench", "Small")
 {
-    KELTO_FIELD(a);
-    KELTO_FIELD(next);
     KELTO_METHOD(Empty);
 }
 

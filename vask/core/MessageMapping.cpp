@@ -458,10 +458,4 @@ KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, ::Kelto::kGameAssembly, "vask.c
 
 KELTO_DEFINE_CLASS(vask::core::TypeCreater, ::Kelto::kGameAssembly, "vask.core", "MessageMapping/TypeCreater") {}
 
-KELTO_DEFINE_CLASS(vask::core::MessageInfo, ::Kelto::kGameAssembly, "vask.core", "MessageInfo")
-{
-    KELTO_FIELD(protoExID);
-    KELTO_FIELD(creater);
-    KELTO_FIELD(messageDesc);
-    KELTO_FIELD(fieldDescList);
-}
+KELTO_DEFINE_CLASS(vask::core::MessageInfo, ::Kelto::kGameAssembly, "vask.core", "MessageInfo") {}

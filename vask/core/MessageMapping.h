@@ -2,12 +2,15 @@
 // factory and the ordered members to encode. Classes declare it themselves
 // through attribute instances on the script runtime's registry records:
 //
-//   KELTO_DEFINE_CLASS(HeroDTO, ...)
+//   class HeroDTO : public System::Object
 //   {
-//       c.Attribute(vask::core::ProtoExContract(10000200));
-//       KELTO_FIELD(heroID).Attribute(vask::core::ProtoExField(1));
-//       KELTO_FIELD(skills).Attribute(vask::core::ProtoExField(2, {.unpacked = true}));
-//   }
+//       KELTO_CLASS(HeroDTO, System::Object)
+//   public:
+//       KELTO_MEMBER(int32_t, heroID, .Attribute(vask::core::ProtoExField(1)));
+//       KELTO_MEMBER(List<int32_t>*, skills, .Attribute(vask::core::ProtoExField(2, {.unpacked = true})));
+//   };
+//
+//   KELTO_DEFINE_CLASS(HeroDTO, ...) { c.Attribute(vask::core::ProtoExContract(10000200)); }
 //
 // MessageMapping::RegistType reads those records into a MessageInfo.
 #pragma once
@@ -128,7 +131,7 @@ public:
     static TypeCreater* Create(Kelto::ScriptClass* type);
     // A new instance as the class's no-argument constructor leaves it.
     System::Object* Create();
-    Kelto::ScriptClass* type;
+    Kelto::ScriptClass* type;  // registry record, not a script object
 };
 
 class MessageInfo : public System::Object
@@ -142,10 +145,10 @@ public:
     TypeCreater* get_Creater() { return creater; }
     System::Collections::Generic::List<ProtoExFieldDesc*>* get_FieldDescList() { return fieldDescList; }
 
-    ProtoExID* protoExID;
-    TypeCreater* creater;
-    ProtoExFieldDesc* messageDesc;
-    System::Collections::Generic::List<ProtoExFieldDesc*>* fieldDescList;
+    KELTO_MEMBER(ProtoExID*, protoExID);
+    KELTO_MEMBER(TypeCreater*, creater);
+    KELTO_MEMBER(ProtoExFieldDesc*, messageDesc);
+    KELTO_MEMBER(System::Collections::Generic::List<ProtoExFieldDesc*>*, fieldDescList);
 };
 
 // Registered classes by message kind and by class. Safe from any thread: one

@@ -143,7 +143,8 @@ public:
     KELTO_MEMBER(List<int32_t>*, list, .Attribute(ProtoExField(2)));
     KELTO_MEMBER(Inner*, message, .Attribute(ProtoExField(3)));
     KELTO_MEMBER(String*, text, .Attribute(ProtoExField(4)));
-    List<List<int32_t>*>* nested;
+    KELTO_MEMBER(List<List<int32_t>*>*, nested,
+                 .Attribute(ProtoExField(5, {.format = FieldFormat::ZigZag, .unpacked = true, .explicitTypeElement = false})));
 };
 
 // A contract with a two-byte kind, as a peer's message may have.
@@ -151,10 +152,10 @@ class Bounded : public System::Object
 {
     KELTO_CLASS(Bounded, System::Object)
 public:
-    int32_t number;
-    String* text;
-    Inner* inner;
-    List<int32_t>* values;
+    KELTO_MEMBER(int32_t, number, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(String*, text, .Attribute(ProtoExField(2)));
+    KELTO_MEMBER(Inner*, inner, .Attribute(ProtoExField(3)));
+    KELTO_MEMBER(List<int32_t>*, values, .Attribute(ProtoExField(4)));
 };
 
 // Classes that only the thread test uses, so that their schemas are made there.
@@ -220,16 +221,10 @@ KELTO_DEFINE_CLASS(NoContract, "VaskCoreTests.dll", "Tests", "NoContract") {}
 KELTO_DEFINE_CLASS(Defaults, "VaskCoreTests.dll", "Tests", "Defaults")
 {
     c.Attribute(ProtoExContract(42));
-    KELTO_FIELD(nested).Attribute(
-        ProtoExField(5, {.format = FieldFormat::ZigZag, .unpacked = true, .explicitTypeElement = false}));
 }
 KELTO_DEFINE_CLASS(Bounded, "VaskCoreTests.dll", "Tests", "Bounded")
 {
     c.Attribute(ProtoExContract(901));
-    KELTO_FIELD(number).Attribute(ProtoExField(1));
-    KELTO_FIELD(text).Attribute(ProtoExField(2));
-    KELTO_FIELD(inner).Attribute(ProtoExField(3));
-    KELTO_FIELD(values).Attribute(ProtoExField(4));
 }
 KELTO_DEFINE_CLASS(ThreadLeaf, "VaskCoreTests.dll", "Tests", "ThreadLeaf")
 {

@@ -19,8 +19,8 @@ class Sample : public System::Object
 {
     KELTO_CLASS(Sample, System::Object)
 public:
-    int32_t count;
-    System::String* name;
+    KELTO_MEMBER(int32_t, count, .Attribute(Kelto::New<Marker>(1)));
+    KELTO_MEMBER(System::String*, name);
     int32_t hidden;
 
     int32_t get_Level() { return level; }
@@ -58,8 +58,6 @@ KELTO_DEFINE_CLASS(Marker, "KeltoReflectionTests.dll", "Tests", "Marker")
 KELTO_DEFINE_CLASS(Sample, "KeltoReflectionTests.dll", "Tests", "Sample")
 {
     c.Attribute(Kelto::New<Marker>(7));
-    KELTO_FIELD(count).Attribute(Kelto::New<Marker>(1));
-    KELTO_FIELD(name);
     KELTO_PROPERTY(Level).Attribute(Kelto::New<Marker>(2));
     KELTO_PROPERTY_GET(Title);
 }

@@ -61,7 +61,13 @@ TEST_F(CorlibTest, ListsGrowKeepOrderAndCheckIndices)
     EXPECT_FALSE(list->Contains(Str("9")));
     EXPECT_EQ(RaisedClass([&] { list->get_Item(9); }), "ArgumentOutOfRangeException");
     EXPECT_EQ(RaisedClass([&] { list->get_Item(-1); }), "ArgumentOutOfRangeException");
+    // The constant declared in the class body comes first, then the element array.
+    const Kelto::ScriptField* capacity = Kelto::ClassOf<List<String*>>()->fields[0];
+    EXPECT_EQ(capacity->name, "DefaultCapacity");
+    EXPECT_EQ(capacity->flags, Kelto::kFieldPrivate | Kelto::kFieldStatic | Kelto::kFieldLiteral);
+    EXPECT_EQ(capacity->type->klass, Kelto::ClassOf<int32_t>());
     EXPECT_EQ(Kelto::ClassOf<List<String*>>()->fields[1]->name, "_items");
+    EXPECT_EQ(Kelto::ClassOf<List<String*>>()->fields[1]->flags, Kelto::kFieldPrivate);
     EXPECT_NE(Kelto::ClassOf<List<String*>>(), Kelto::ClassOf<List<int32_t>>());
     EXPECT_EQ(Kelto::ClassOf<List<int32_t>>()->name, "List`1");
 }

@@ -14,15 +14,6 @@ class Dictionary : public Object
     {
         c.template GenericArgument<K>();
         c.template GenericArgument<V>();
-        c.Field("_buckets", &Self::_buckets, Kelto::kFieldPrivate);
-        c.Field("_next", &Self::_next, Kelto::kFieldPrivate);
-        c.Field("_hashes", &Self::_hashes, Kelto::kFieldPrivate);
-        c.Field("_keys", &Self::_keys, Kelto::kFieldPrivate);
-        c.Field("_values", &Self::_values, Kelto::kFieldPrivate);
-        c.Field("_count", &Self::_count, Kelto::kFieldPrivate);
-        c.Field("_freeList", &Self::_freeList, Kelto::kFieldPrivate);
-        c.Field("_freeCount", &Self::_freeCount, Kelto::kFieldPrivate);
-        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
         KELTO_METHOD(get_Count);
         KELTO_METHOD(get_Item);
         KELTO_METHOD(set_Item);
@@ -33,6 +24,16 @@ class Dictionary : public Object
     }
 
 public:
+    KELTO_MEMBER(Kelto::Array<int32_t>*, _buckets, .Flags(Kelto::kFieldPrivate));  // 1 + first entry of each bucket; 0 = empty
+    KELTO_MEMBER(Kelto::Array<int32_t>*, _next, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Kelto::Array<int32_t>*, _hashes, .Flags(Kelto::kFieldPrivate));  // -1 marks a free entry
+    KELTO_MEMBER(Kelto::Array<K>*, _keys, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Kelto::Array<V>*, _values, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _count, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _freeList, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _freeCount, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
+
     void Ctor() {}
 
     int32_t get_Count() const { return _count - _freeCount; }
@@ -111,16 +112,6 @@ public:
     }
     int32_t EnumerationEnd() const { return _count; }
     Kelto::KeyValue<K, V> EnumerationAt(int32_t index) { return {_keys->Elements()[index], _values->Elements()[index]}; }
-
-    Kelto::Array<int32_t>* _buckets;  // 1 + first entry of each bucket; 0 = empty
-    Kelto::Array<int32_t>* _next;
-    Kelto::Array<int32_t>* _hashes;  // -1 marks a free entry
-    Kelto::Array<K>* _keys;
-    Kelto::Array<V>* _values;
-    int32_t _count;
-    int32_t _freeList;
-    int32_t _freeCount;
-    int32_t _version;
 
 private:
     void CheckKey(const K& key)

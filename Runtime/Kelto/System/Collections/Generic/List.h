@@ -15,10 +15,6 @@ class List : public Object
     KELTO_GENERIC_CLASS(List, Object, "System.Collections.Generic", "List`1")
     {
         c.template GenericArgument<T>();
-        c.template LiteralField<int32_t>("DefaultCapacity");
-        c.Field("_items", &Self::_items, Kelto::kFieldPrivate);
-        c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
-        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
         KELTO_METHOD(get_Count);
         KELTO_METHOD(get_Item);
         KELTO_METHOD(set_Item);
@@ -30,7 +26,10 @@ class List : public Object
     }
 
 public:
-    static constexpr int32_t DefaultCapacity = 4;
+    KELTO_LITERAL(int32_t, DefaultCapacity, 4);
+    KELTO_MEMBER(Kelto::Array<T>*, _items, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _size, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
 
     void Ctor() {}
     void Ctor(int32_t capacity)
@@ -110,10 +109,6 @@ public:
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
     T& EnumerationAt(int32_t index) { return _items->Elements()[index]; }
-
-    Kelto::Array<T>* _items;
-    int32_t _size;
-    int32_t _version;
 
 private:
     void CheckIndex(int32_t index) const

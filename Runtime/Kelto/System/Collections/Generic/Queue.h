@@ -12,11 +12,6 @@ class Queue : public Object
     KELTO_GENERIC_CLASS(Queue, Object, "System.Collections.Generic", "Queue`1")
     {
         c.template GenericArgument<T>();
-        c.Field("_array", &Self::_array, Kelto::kFieldPrivate);
-        c.Field("_head", &Self::_head, Kelto::kFieldPrivate);
-        c.Field("_tail", &Self::_tail, Kelto::kFieldPrivate);
-        c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
-        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
         KELTO_METHOD(get_Count);
         KELTO_METHOD(Enqueue);
         KELTO_METHOD(Dequeue);
@@ -25,6 +20,12 @@ class Queue : public Object
     }
 
 public:
+    KELTO_MEMBER(Kelto::Array<T>*, _array, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _head, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _tail, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _size, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
+
     void Ctor() {}
     int32_t get_Count() const { return _size; }
     void Enqueue(T value)
@@ -70,11 +71,5 @@ public:
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
     T& EnumerationAt(int32_t index) { return _array->Elements()[(_head + index) % _array->m_Length]; }
-
-    Kelto::Array<T>* _array;
-    int32_t _head;
-    int32_t _tail;
-    int32_t _size;
-    int32_t _version;
 };
 }  // namespace System::Collections::Generic

@@ -13,10 +13,6 @@ class SortedList : public Object
     {
         c.template GenericArgument<K>();
         c.template GenericArgument<V>();
-        c.Field("keys", &Self::keys, Kelto::kFieldPrivate);
-        c.Field("values", &Self::values, Kelto::kFieldPrivate);
-        c.Field("_size", &Self::_size, Kelto::kFieldPrivate);
-        c.Field("_version", &Self::_version, Kelto::kFieldPrivate);
         KELTO_METHOD(get_Count);
         KELTO_METHOD(get_Item);
         KELTO_METHOD(set_Item);
@@ -26,6 +22,11 @@ class SortedList : public Object
     }
 
 public:
+    KELTO_MEMBER(Kelto::Array<K>*, keys, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Kelto::Array<V>*, values, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _size, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
+
     void Ctor() {}
     int32_t get_Count() const { return _size; }
     V get_Item(K key)
@@ -109,11 +110,6 @@ public:
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
     Kelto::KeyValue<K, V> EnumerationAt(int32_t index) { return {keys->Elements()[index], values->Elements()[index]}; }
-
-    Kelto::Array<K>* keys;
-    Kelto::Array<V>* values;
-    int32_t _size;
-    int32_t _version;
 
 private:
     void CheckIndex(int32_t index) const
