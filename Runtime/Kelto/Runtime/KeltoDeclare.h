@@ -260,6 +260,12 @@ decltype(auto) ArgFrom(void* p)
 // (their classes may be registered then), out of line: a list of getters
 // keeps the vector and string work out of every class's definition.
 using TypeGetter = const ScriptType* (*)();
+// The null-ended list of a parameter list's types, shared by every method with it.
+template <class... A>
+struct ParameterTypes
+{
+    static constexpr TypeGetter kList[sizeof...(A) + 1] = {&TypeOf<A>..., nullptr};
+};
 
 template <class F>
 struct FunctionTraits;
@@ -270,7 +276,7 @@ struct FunctionTraits<R (*)(A...)>
     static constexpr bool kStatic = true;
     using Return = R;
     using Class = void;
-    static constexpr TypeGetter kParameters[sizeof...(A) + 1] = {&TypeOf<A>..., nullptr};
+    static constexpr const TypeGetter* kParameters = ParameterTypes<A...>::kList;
     template <auto Fn>
     static System::Object* Call(System::Object*, void** args)
     {
@@ -299,7 +305,7 @@ struct MemberFunctionTraits
     static constexpr bool kStatic = false;
     using Return = R;
     using Class = C;
-    static constexpr TypeGetter kParameters[sizeof...(A) + 1] = {&TypeOf<A>..., nullptr};
+    static constexpr const TypeGetter* kParameters = ParameterTypes<A...>::kList;
     template <auto Fn>
     static System::Object* Call(System::Object* self, void** args)
     {
@@ -372,6 +378,9 @@ ScriptField* AddField(ScriptClass* klass, const char* name, const ScriptType* ty
 ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, const ScriptType* returnType,
                         MethodInvoker invoker);
 void FinishMethod(ScriptMethod* method);
+// AddField with the field's type looked up out of line.
+ScriptField* AddField(ScriptClass* klass, const char* name, TypeGetter type, uint32_t flags, int32_t offset,
+                      void* staticAddress);
 // AddMethod with the result type, the null-ended parameter types and the
 // native function (for stack traces), then FinishMethod.
 ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, TypeGetter returnType,
@@ -382,6 +391,17 @@ void AddGenericArgument(ScriptClass* klass, ScriptClass* argument);
 void SetPrimitive(ScriptClass* klass, TypeCode code);
 void SetEnum(ScriptClass* klass, ScriptClass* baseType, uint32_t size);
 System::Object* ConstructValueBox(void* memory);
+// What a reference class's definition enters before its members, in one call.
+struct ObjectShape
+{
+    ScriptClass* (*parent)() = nullptr;  // null at the root
+    uint32_t instanceSize = 0;
+    System::Object* (*construct)(void*) = nullptr;  // null for an abstract class
+    bool hasFinalizer = false;
+};
+void SetObjectShape(ScriptClass* klass, const ObjectShape& shape);
+// Registers ".ctor" over the class's Ctor().
+void AddScriptConstructor(ScriptClass* klass, MethodInvoker invoker);
 
 template <class T>
 concept DeclaresInterface = requires { T::kKeltoInterface; };
@@ -461,18 +481,18 @@ public:
     FieldBuilder<T> Field(const char* name, F T::*member, uint32_t flags = kFieldPublic)
     {
         int32_t offset = MemberOffset(member) + (m_Class->isValueType ? static_cast<int32_t>(kBoxOffset) : 0);
-        return FieldBuilder<T>(AddField(m_Class, name, TypeOf<F>(), flags, offset, nullptr));
+        return FieldBuilder<T>(AddField(m_Class, name, &TypeOf<F>, flags, offset, nullptr));
     }
     template <class F>
     FieldBuilder<T> StaticField(const char* name, F* address, uint32_t flags = kFieldPublic)
     {
-        return FieldBuilder<T>(AddField(m_Class, name, TypeOf<F>(), flags | kFieldStatic, 0, address));
+        return FieldBuilder<T>(AddField(m_Class, name, &TypeOf<F>, flags | kFieldStatic, 0, address));
     }
     // A compile-time constant: listed among the fields, no storage.
     template <class F>
     FieldBuilder<T> LiteralField(const char* name, uint32_t flags = kFieldPrivate)
     {
-        return FieldBuilder<T>(AddField(m_Class, name, TypeOf<F>(), flags | kFieldStatic | kFieldLiteral, 0, nullptr));
+        return FieldBuilder<T>(AddField(m_Class, name, &TypeOf<F>, flags | kFieldStatic | kFieldLiteral, 0, nullptr));
     }
 
     // A member declared in the class body: an instance field, a static
@@ -638,19 +658,17 @@ void DefineFromDeclaration(ScriptClass* k)
     if constexpr (std::is_base_of_v<System::Object, T>)
     {
         static_assert(std::is_same_v<typename T::Self, T>, "the class lacks its KELTO_CLASS line");
+        ObjectShape shape{};
         if constexpr (!std::is_same_v<typename T::Super, void>)
         {
             static_assert(kDeclaresItsParent<T>, "KELTO_CLASS names a parent that is not the class's C++ parent");
-            SetParent(k, ClassOf<typename T::Super>());
+            shape.parent = &ClassOf<typename T::Super>;
         }
-        k->instanceSize = sizeof(T);
-        k->valueSize = sizeof(void*);
-        if constexpr (std::is_abstract_v<T>)
-            k->flags |= kClassAbstract;
-        else
-            k->construct = [](void* memory) -> System::Object* { return new (memory) T(); };
-        if constexpr (DeclaresFinalizer<T>)
-            k->hasFinalizer = true;
+        shape.instanceSize = sizeof(T);
+        if constexpr (!std::is_abstract_v<T>)
+            shape.construct = [](void* memory) -> System::Object* { return new (memory) T(); };
+        shape.hasFinalizer = DeclaresFinalizer<T>;
+        SetObjectShape(k, shape);
     }
     else if constexpr (DeclaresInterface<T>)
     {
@@ -672,10 +690,10 @@ void DefineFromDeclaration(ScriptClass* k)
     T::KeltoDeclare(builder);
     // The script constructor, as scripting_object_invoke_default_constructor finds it.
     if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
-        AddMethod(k, ".ctor", false, TypeOf<void>(), [](System::Object* self, void**) -> System::Object* {
+        AddScriptConstructor(k, [](System::Object* self, void**) -> System::Object* {
             static_cast<T*>(self)->Ctor();
             return nullptr;
-        })->signature = ".ctor()";
+        });
 }
 
 template <class T>

@@ -574,6 +574,12 @@ ScriptField* AddField(ScriptClass* klass, const char* name, const ScriptType* ty
     return f;
 }
 
+ScriptField* AddField(ScriptClass* klass, const char* name, TypeGetter type, uint32_t flags, int32_t offset,
+                      void* staticAddress)
+{
+    return AddField(klass, name, type(), flags, offset, staticAddress);
+}
+
 ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, const ScriptType* returnType,
                         MethodInvoker invoker)
 {
@@ -640,6 +646,25 @@ MetaString TypeName(const ScriptType* type)
 void SetParent(ScriptClass* klass, ScriptClass* parent)
 {
     klass->parent = parent;
+}
+
+void SetObjectShape(ScriptClass* klass, const ObjectShape& shape)
+{
+    if (shape.parent != nullptr)
+        klass->parent = shape.parent();
+    klass->instanceSize = shape.instanceSize;
+    klass->valueSize = sizeof(void*);
+    if (shape.construct == nullptr)
+        klass->flags |= kClassAbstract;
+    else
+        klass->construct = shape.construct;
+    if (shape.hasFinalizer)
+        klass->hasFinalizer = true;
+}
+
+void AddScriptConstructor(ScriptClass* klass, MethodInvoker invoker)
+{
+    AddMethod(klass, ".ctor", false, TypeOf<void>(), invoker)->signature = ".ctor()";
 }
 
 void AddGenericArgument(ScriptClass* klass, ScriptClass* argument)
