@@ -6,6 +6,7 @@
 
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/TextureFormat.h"
@@ -91,6 +92,16 @@ TEST_F(SheetTest, ACubeRequestSkipsA2DSlotThenFallsToGlobalThenDefault)
     PropertySheet::TexEnvs::const_iterator it = sheet->GetTexEnvsMap().find(name);
     EXPECT_EQ(shaderprops::GetTexEnv(*sheet, context, name, kTexDim2D, location), it->second.env);
     EXPECT_EQ(location, shaderprops::kLocalProperty);
+
+    // A cube of that name in the global sheet comes before the default.
+    Cubemap* cube = Make<Cubemap>();
+    ASSERT_TRUE(cube->InitTexture(4, 4, kTexFormatRGBA32, 0, 6));
+    global->SetTexture(name, cube);
+    TexEnv* globalSlot = global->GetTexEnvsMap().at(name).env;
+    EXPECT_EQ(shaderprops::GetTexEnv(*sheet, context, name, kTexDimCUBE, location), globalSlot);
+    EXPECT_EQ(location, shaderprops::kGlobalProperty);
+    EXPECT_EQ(shaderprops::GetTexEnvInfo(*sheet, context, name), kTexDim2D);
+    global->SetTexture(name, nullptr);
 }
 
 TEST_F(SheetTest, ADefaultNameWithoutTextureBindsTheDevicesWhiteSlot)
