@@ -172,7 +172,7 @@ ludra_library(ludra_builtin_textures
   FOLDERS
     Runtime/Graphics/BuiltinTextures
   DEPS ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
-  TEST_DEPS ludra_gfxdevice_recording)
+  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
