@@ -174,6 +174,16 @@ ludra_library(ludra_builtin_textures
   DEPS ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
+# The mesh asset (class 43): its copy-on-write data and editing, stored and
+# compressed forms, blend shapes, skinning data, device buffers, the shared
+# vertex formats and the draw utilities. Above the device; the vertex storage
+# it builds on stays below it in ludra_mesh.
+ludra_library(ludra_mesh_asset
+  FOLDERS
+    Runtime/Graphics/Mesh/Asset
+  DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
+  TEST_DEPS ludra_gfxdevice_recording)
+
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
 # reports as wild reads: its tests are not built under LUDRA_SANITIZE.

@@ -20,6 +20,19 @@ inline uint64_t PackedByteCount(uint64_t count, uint32_t bits)
 class PackedFloatVector
 {
 public:
+    // The stored form; a vector of bytes aligns itself to 4.
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Range, "m_Range");
+        transfer.Transfer(m_Start, "m_Start");
+        transfer.Transfer(m_Data, "m_Data");
+        transfer.Transfer(m_BitSize, "m_BitSize");
+        transfer.Align();
+    }
+
     // Packs chunks x itemsPerChunk floats; chunk c starts at source + c x
     // chunkStride bytes. With adjust, a range above 1 adds ceil(log2(range))
     // bits so that large ranges keep their absolute precision.
@@ -41,6 +54,17 @@ public:
 class PackedIntVector
 {
 public:
+    // The stored form; a vector of bytes aligns itself to 4.
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Data, "m_Data");
+        transfer.Transfer(m_BitSize, "m_BitSize");
+        transfer.Align();
+    }
+
     void PackInts(const uint16_t* source, int count);
     void PackInts(const uint32_t* source, int count);
     // Decodes all m_NumItems items; false (nothing written) when inconsistent.
@@ -59,6 +83,16 @@ public:
 class PackedQuatVector
 {
 public:
+    // The stored form; a vector of bytes aligns itself to 4.
+    static const char* GetTypeString() { return "PackedBitVector"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(m_NumItems, "m_NumItems");
+        transfer.Transfer(m_Data, "m_Data");
+        transfer.Align();
+    }
+
     void PackQuats(const Quaternionf* source, int count);
     bool UnpackQuats(Quaternionf* destination) const;
     bool IsConsistent() const;

@@ -330,14 +330,13 @@ void VertexData::SetStoredLayout(ShaderChannelMask storedMask, uint32_t count, c
         UpdateStreams(count, mask, ~mask, VertexLayouts::kVertexStreamsDefault, VertexLayouts::kVertexChannelsDefault);
 }
 
-void VertexData::AdoptStoredBytes(const uint8_t* bytes, uint32_t size)
+uint8_t* VertexData::AllocateStoredBytes(uint32_t size)
 {
     Deallocate();
     m_DataSize = size;
-    if (size == 0)
-        return;
-    m_Data = AllocateVertexBytes(size);
-    std::memcpy(m_Data, bytes, size);
+    if (size != 0)
+        m_Data = AllocateVertexBytes(size);
+    return m_Data;
 }
 
 uint32_t CalculateVertexSize(ShaderChannelMask mask, const VertexChannelsLayout& layout, uint32_t* offsets)

@@ -60,6 +60,16 @@ struct ChannelInfo
 
     bool IsValid() const { return dimension != 0; }
     int ByteSize() const { return GetChannelByteSize(format, dimension); }
+
+    static const char* GetTypeString() { return "ChannelInfo"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(stream, "stream");
+        transfer.Transfer(offset, "offset");
+        transfer.Transfer(format, "format");
+        transfer.Transfer(dimension, "dimension");
+    }
     bool operator==(const ChannelInfo& o) const
     {
         return stream == o.stream && offset == o.offset && format == o.format && dimension == o.dimension;
@@ -253,8 +263,9 @@ public:
     // clear the mask). Frees the buffer; the caller then adopts the bytes.
     void SetStoredLayout(ShaderChannelMask storedMask, uint32_t count, const ChannelInfo* entries,
                          uint32_t entryCount);
-    // Takes size stored bytes into a new buffer (size 0 frees it).
-    void AdoptStoredBytes(const uint8_t* bytes, uint32_t size);
+    // A new buffer of size bytes for the stored bytes to be read into (null
+    // for size 0); m_DataSize becomes size.
+    uint8_t* AllocateStoredBytes(uint32_t size);
 
 private:
     void Allocate();
