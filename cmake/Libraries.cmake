@@ -57,7 +57,7 @@ ludra_library(ludra_assetwriter
   FOLDERS
     tools/assetwriter/AssetWriter
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
-       ludra_graphics LibLZMA::LibLZMA OpenSSL::Crypto)
+       ludra_graphics ludra_mesh_asset LibLZMA::LibLZMA OpenSSL::Crypto)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and
@@ -182,7 +182,7 @@ ludra_library(ludra_mesh_asset
   FOLDERS
     Runtime/Graphics/Mesh/Asset
   DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
-  TEST_DEPS ludra_gfxdevice_recording)
+  TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
@@ -279,6 +279,7 @@ ludra_library(ludra_player
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
        ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders ludra_builtin_textures
+       ludra_mesh_asset
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
 # The behaviour side of the script bridge: script records and their method

@@ -15,6 +15,7 @@
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
@@ -167,6 +168,7 @@ bool InitializeEngineNoGraphics()
     InitializeBatchDelete();
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
+    RegisterMeshClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     InitializeAsyncReadManager();

@@ -14,11 +14,13 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/Content/ContentDescription.h"
 
@@ -53,11 +55,13 @@ int main(int argc, char** argv)
 
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterPlayerClasses();
+    RegisterMeshClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
     playerdata::RegisterPlayerDescriptionSetters();
+    RegisterMeshDescriptionSetters();
     if (content)
     {
         const std::string description = argv[1];

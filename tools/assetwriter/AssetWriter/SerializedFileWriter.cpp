@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/ClassIDs.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureSizing.h"
@@ -154,10 +155,41 @@ void SerializedFileWriter::AddType(int32_t typeID, const TypeTree* tree, const H
 void SerializedFileWriter::AddObject(int64_t fileID, int32_t classID, int32_t typeID, const void* data, size_t size,
                                      int16_t scriptTypeIndex, bool stripped)
 {
-    ObjectRecord record{fileID, classID, typeID, scriptTypeIndex, stripped, {}, {}};
+    ObjectRecord record{fileID, classID, typeID, scriptTypeIndex, stripped, {}, {}, {}};
     record.data.assign(static_cast<const uint8_t*>(data), static_cast<const uint8_t*>(data) + size);
     m_Objects.push_back(std::move(record));
 }
+
+namespace
+{
+std::vector<uint8_t> WriteObjectNative(Object& object, uint32_t transferFlags)
+{
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    MemoryCacheWriter cacheWriter(bytes);
+    StreamedBinaryWrite<false> writeStream;
+    CachedWriter& writer = writeStream.Init(transferFlags);
+    writer.InitWrite(cacheWriter);
+    object.VirtualRedirectTransfer(writeStream);
+    writer.CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+// A raw mesh's index buffer is a byte array and its vertices an untyped
+// block, which the tree leaves alone: a copy with both turned is written.
+std::vector<uint8_t> MeshWithSwappedBlocks(Mesh& mesh, uint32_t transferFlags)
+{
+    if (mesh.GetMeshCompression() != 0 && (transferFlags & kTransferCloning) == 0)
+        return {};  // compressed: the packed vectors are byte streams in either order
+    Mesh* copy = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    if (copy == nullptr)
+        return {};
+    CopySerialized(mesh, *copy);
+    copy->SwapGeometryByteOrder();
+    std::vector<uint8_t> bytes = WriteObjectNative(*copy, transferFlags);
+    DestroySingleObject(copy);
+    return bytes;
+}
+}  // namespace
 
 void SerializedFileWriter::AddObject(int64_t fileID, Object& object, uint32_t transferFlags)
 {
@@ -169,14 +201,10 @@ void SerializedFileWriter::AddObject(int64_t fileID, Object& object, uint32_t tr
         GenerateTypeTree(object, tree, transferFlags, rtti != nullptr ? rtti->size : int(sizeof(Object)));
         AddType(classID, &tree);
     }
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    MemoryCacheWriter cacheWriter(bytes);
-    StreamedBinaryWrite<false> writeStream;
-    CachedWriter& writer = writeStream.Init(transferFlags);
-    writer.InitWrite(cacheWriter);
-    object.VirtualRedirectTransfer(writeStream);
-    writer.CompleteWriting();
+    const std::vector<uint8_t> bytes = WriteObjectNative(object, transferFlags);
     AddObject(fileID, classID, classID, bytes.data(), bytes.size());
+    if (object.IsDerivedFrom(ClassID_Mesh))
+        m_Objects.back().swappedBlocksData = MeshWithSwappedBlocks(static_cast<Mesh&>(object), transferFlags);
     // The reader swaps a big-endian image's pixel words by its format; the
     // same swap is its own inverse.
     if (object.IsDerivedFrom(ClassID_Texture2D))
@@ -214,16 +242,18 @@ bool SerializedFileWriter::Write(dynamic_array<uint8_t>& out, const SerializedFi
         while (data.size() % 8 != 0)
             data.push_back(0);
         const size_t at = data.size();
-        data.insert(data.end(), record->data.begin(), record->data.end());
+        const std::vector<uint8_t>& source =
+            swap && !record->swappedBlocksData.empty() ? record->swappedBlocksData : record->data;
+        data.insert(data.end(), source.begin(), source.end());
         if (swap && !record->data.empty())
         {
             auto type = m_Types.find(record->typeID);
             if (type == m_Types.end() || !type->second.hasTree ||
-                !SwapObjectBytesByTypeTree(type->second.tree, data.data() + at, record->data.size(),
+                !SwapObjectBytesByTypeTree(type->second.tree, data.data() + at, source.size(),
                                            record->typelessSwap))
                 return false;
         }
-        placement.emplace_back(int32_t(at), int32_t(record->data.size()));
+        placement.emplace_back(int32_t(at), int32_t(source.size()));
     }
 
     std::vector<uint8_t> metadata;

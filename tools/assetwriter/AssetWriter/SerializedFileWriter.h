@@ -5,7 +5,8 @@
 // layout; for a big-endian file they are swapped field by field along their
 // type's tree, so every type of a big-endian file needs one. Untyped byte
 // blocks are bytes to the tree; a texture's image block is swapped by its
-// format's element size.
+// format's element size, and a raw mesh is written once more with its index
+// bytes and vertex components turned for the big-endian file.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +73,11 @@ private:
         bool stripped;
         std::vector<uint8_t> data;
         TypelessDataSwap typelessSwap;
+        // For a big-endian file, when not empty: the object's native-layout
+        // bytes with its byte arrays and untyped blocks already in the other
+        // order (a mesh's 16-bit indices and vertex components), so that
+        // swapping along the tree finishes the job.
+        std::vector<uint8_t> swappedBlocksData;
     };
 
     std::map<int32_t, TypeRecord> m_Types;

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

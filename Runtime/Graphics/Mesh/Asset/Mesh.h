@@ -219,6 +219,10 @@ public:
     void SetBindPoses(const Matrix4x4f* poses, uint32_t count);
     void SetBlendShapeData(const BlendShapeData& shapes);
     VertexStreamsLayout CalculateStreamsLayout() const;
+    // Exchanges the byte order of the index bytes and of the vertex data's
+    // float and half components: what a file of the other byte order stores
+    // in those untyped blocks (the asset writer's big-endian files).
+    void SwapGeometryByteOrder();
     static Mesh* GetInstantiatedMesh(Mesh* mesh, Object& owner);
 
     // --- Skinning data ---
@@ -318,5 +322,3 @@ StrideIterator<T> Mesh::GetChannelEnd(ShaderChannel channel, uint8_t format, uin
 }
 
 void RegisterClass_Mesh();
-// Registers the mesh classes with the class registry's module list.
-void RegisterMeshClasses();

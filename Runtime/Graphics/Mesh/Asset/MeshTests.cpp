@@ -9,6 +9,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"

@@ -262,6 +262,13 @@ void Mesh::Transfer(TransferFunction& transfer)
     }
 }
 
+void Mesh::SwapGeometryByteOrder()
+{
+    UnshareMeshData();
+    ByteSwapIndices(m_SharedData->m_IndexBuffer);
+    GetWritableVertexData().SwapEndianess();
+}
+
 void Mesh::DropGeometry()
 {
     VertexData empty;

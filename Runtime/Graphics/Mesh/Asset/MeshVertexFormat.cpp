@@ -5,6 +5,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -143,6 +144,9 @@ void DestroyMeshVertexFormatManager()
     delete s_Manager;
     s_Manager = nullptr;
 }
+
+RegisterRuntimeInitializeAndCleanup gMeshVertexFormatManagerRegistration(CreateMeshVertexFormatManager,
+                                                                         DestroyMeshVertexFormatManager);
 
 MeshVertexFormatManager& GetMeshVertexFormatManager()
 {

@@ -1,0 +1,127 @@
+#include "tools/assetwriter/AssetWriter/MeshDescription.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector2.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+
+namespace meshdescription
+{
+template <class T>
+bool ReadAll(const std::string& value, std::vector<T>& out)
+{
+    std::istringstream in(value);
+    T v;
+    while (in >> v)
+        out.push_back(v);
+    return in.eof() && !out.empty();
+}
+
+Mesh& AsMesh(Object& object)
+{
+    return static_cast<Mesh&>(object);
+}
+
+bool SetName(Object& object, const std::string& value)
+{
+    if (value.empty())
+        return false;
+    object.SetName(value.c_str());
+    return true;
+}
+
+bool SetVertices(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadAll(value, f) || f.size() % 3 != 0 || f.size() / 3 > Mesh::kMaxVertexCount)
+        return false;
+    std::vector<Vector3f> p;
+    for (size_t i = 0; i < f.size(); i += 3)
+        p.emplace_back(f[i], f[i + 1], f[i + 2]);
+    AsMesh(object).SetVertices(p.data(), uint32_t(p.size()));
+    return AsMesh(object).GetVertexCount() == p.size();
+}
+
+bool SetNormals(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    Mesh& mesh = AsMesh(object);
+    if (!ReadAll(value, f) || f.size() != size_t(mesh.GetVertexCount()) * 3)
+        return false;
+    std::vector<Vector3f> n;
+    for (size_t i = 0; i < f.size(); i += 3)
+        n.emplace_back(f[i], f[i + 1], f[i + 2]);
+    mesh.SetNormals(n.data(), uint32_t(n.size()));
+    return true;
+}
+
+bool SetUv(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    Mesh& mesh = AsMesh(object);
+    if (!ReadAll(value, f) || f.size() != size_t(mesh.GetVertexCount()) * 2)
+        return false;
+    mesh.SetUv(0, f.data(), 2, mesh.GetVertexCount());
+    return true;
+}
+
+bool SetColors(Object& object, const std::string& value)
+{
+    std::vector<unsigned> b;
+    Mesh& mesh = AsMesh(object);
+    if (!ReadAll(value, b) || b.size() != size_t(mesh.GetVertexCount()) * 4)
+        return false;
+    std::vector<ColorRGBA32> c;
+    for (size_t i = 0; i < b.size(); i += 4)
+    {
+        if (b[i] > 255 || b[i + 1] > 255 || b[i + 2] > 255 || b[i + 3] > 255)
+            return false;
+        c.emplace_back(uint8_t(b[i]), uint8_t(b[i + 1]), uint8_t(b[i + 2]), uint8_t(b[i + 3]));
+    }
+    mesh.SetColors(c.data(), uint32_t(c.size()));
+    return true;
+}
+
+bool SetTriangles(Object& object, const std::string& value)
+{
+    std::vector<uint32_t> indices;
+    if (!ReadAll(value, indices))
+        return false;
+    Mesh& mesh = AsMesh(object);
+    mesh.SetSubMeshCount(1, true);
+    return mesh.SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles);
+}
+
+bool SetCompression(Object& object, const std::string& value)
+{
+    if (value.size() != 1 || value[0] < '0' || value[0] > '3')
+        return false;
+    AsMesh(object).SetMeshCompression(uint8_t(value[0] - '0'));
+    return true;
+}
+
+bool SetReadable(Object& object, const std::string& value)
+{
+    if (value != "0" && value != "1")
+        return false;
+    AsMesh(object).SetIsReadable(value == "1");
+    return true;
+}
+}  // namespace meshdescription
+
+void RegisterMeshDescriptionSetters()
+{
+    using namespace meshdescription;
+    SetDescriptionFieldSetter("Mesh", "name", &SetName);
+    SetDescriptionFieldSetter("Mesh", "vertices", &SetVertices);
+    SetDescriptionFieldSetter("Mesh", "normals", &SetNormals);
+    SetDescriptionFieldSetter("Mesh", "uv", &SetUv);
+    SetDescriptionFieldSetter("Mesh", "colors", &SetColors);
+    SetDescriptionFieldSetter("Mesh", "triangles", &SetTriangles);
+    SetDescriptionFieldSetter("Mesh", "compression", &SetCompression);
+    SetDescriptionFieldSetter("Mesh", "readable", &SetReadable);
+}

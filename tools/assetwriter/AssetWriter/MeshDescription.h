@@ -1,0 +1,12 @@
+// Description setters for meshes: `object <id> Mesh` followed by
+//   set name <text>
+//   set vertices x y z x y z ...     positions (sets the vertex count)
+//   set normals x y z ...            one per vertex
+//   set uv u v ...                   texture coordinates 0, one pair per vertex
+//   set colors r g b a ...           bytes, one colour per vertex
+//   set triangles i j k ...          one triangle sub-mesh
+//   set compression 0|1|2|3          stored compressed at that level
+//   set readable 0|1
+#pragma once
+
+void RegisterMeshDescriptionSetters();
