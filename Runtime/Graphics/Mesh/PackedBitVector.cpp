@@ -20,11 +20,21 @@ class BitWriter
 {
 public:
     explicit BitWriter(std::vector<uint8_t>& data) : m_Data(data) {}
+    // ORs the code's low bits in, a byte at a time (the bytes start zero).
     void Write(uint64_t code, uint32_t bits)
     {
-        for (uint32_t b = 0; b < bits; ++b, ++m_Bit)
-            if ((code >> b) & 1u)
-                m_Data[m_Bit >> 3] |= uint8_t(1u << (m_Bit & 7));
+        if (bits < 64)
+            code &= (uint64_t(1) << bits) - 1;
+        uint64_t at = m_Bit >> 3;
+        uint32_t shift = uint32_t(m_Bit & 7);
+        m_Bit += bits;
+        for (int32_t left = int32_t(bits); left > 0; ++at)
+        {
+            m_Data[at] |= uint8_t(code << shift);
+            code >>= 8 - shift;
+            left -= int32_t(8 - shift);
+            shift = 0;
+        }
     }
 
 private:
@@ -36,12 +46,18 @@ class BitReader
 {
 public:
     BitReader(const std::vector<uint8_t>& data, uint64_t firstBit) : m_Data(data), m_Bit(firstBit) {}
+    // The code's bytes, at most five for 32 bits at any offset, assembled in
+    // stream order whatever the host's byte order.
     uint64_t Read(uint32_t bits)
     {
-        uint64_t code = 0;
-        for (uint32_t b = 0; b < bits; ++b, ++m_Bit)
-            code |= uint64_t((m_Data[m_Bit >> 3] >> (m_Bit & 7)) & 1u) << b;
-        return code;
+        const uint64_t first = m_Bit >> 3;
+        const uint32_t shift = uint32_t(m_Bit & 7);
+        const uint32_t bytes = (shift + bits + 7) >> 3;
+        uint64_t word = 0;
+        for (uint32_t i = 0; i < bytes; ++i)
+            word |= uint64_t(m_Data[first + i]) << (8 * i);
+        m_Bit += bits;
+        return bits == 0 ? 0 : (word >> shift) & MaxCode(bits);
     }
 
 private:

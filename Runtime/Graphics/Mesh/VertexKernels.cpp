@@ -14,32 +14,43 @@ enum Attributes
     kXYZNT
 };
 
-void Load(const uint8_t* p, float* v, int n)
+// Inlined into every loop: a call per vertex would cost more than the arithmetic.
+[[gnu::always_inline]] inline void Load(const uint8_t* p, float* v, int n)
 {
     std::memcpy(v, p, size_t(n) * 4);
 }
 
-void Store(uint8_t* p, const float* v, int n)
+// Inlined into every loop: a call per vertex would cost more than the arithmetic.
+[[gnu::always_inline]] inline void Store(uint8_t* p, const float* v, int n)
 {
     std::memcpy(p, v, size_t(n) * 4);
 }
 
-void Point(const float* m, const float* v, float* out)
+// Inlined into every loop: a call per vertex would cost more than the arithmetic.
+[[gnu::always_inline]] inline void Point(const float* m, const float* v, float* out)
 {
-    for (int r = 0; r < 3; ++r)
-        out[r] = ((m[r] * v[0] + m[4 + r] * v[1]) + m[8 + r] * v[2]) + m[12 + r];
+    const float x = v[0], y = v[1], z = v[2];
+    out[0] = ((m[0] * x + m[4] * y) + m[8] * z) + m[12];
+    out[1] = ((m[1] * x + m[5] * y) + m[9] * z) + m[13];
+    out[2] = ((m[2] * x + m[6] * y) + m[10] * z) + m[14];
 }
 
-void Direction(const float* m, const float* v, float* out)
+// Inlined into every loop: a call per vertex would cost more than the arithmetic.
+[[gnu::always_inline]] inline void Direction(const float* m, const float* v, float* out)
 {
-    for (int r = 0; r < 3; ++r)
-        out[r] = (m[r] * v[0] + m[4 + r] * v[1]) + m[8 + r] * v[2];
+    const float x = v[0], y = v[1], z = v[2];
+    out[0] = (m[0] * x + m[4] * y) + m[8] * z;
+    out[1] = (m[1] * x + m[5] * y) + m[9] * z;
+    out[2] = (m[2] * x + m[6] * y) + m[10] * z;
 }
 
 template <Attributes A, int K>
-void TransformStrided(const void* inV, const void* endV, const void* extraV, const float* m, void* outV, int stride,
-                      const void* tangentV)
+void TransformStrided(const void* inV, const void* endV, const void* extraV, const float* matrix, void* outV,
+                      int stride, const void* tangentV)
 {
+    // A local copy stays in registers: stores through out cannot alias it.
+    float m[16];
+    std::memcpy(m, matrix, sizeof(m));
     const uint8_t* in = static_cast<const uint8_t*>(inV);
     const uint8_t* end = static_cast<const uint8_t*>(endV);
     const uint8_t* extra = static_cast<const uint8_t*>(extraV);
@@ -86,8 +97,10 @@ void Strided(const void* in, const void* end, const void* extra, const float* m,
 }
 
 template <Attributes A>
-void Sprite(const void* inV, const void* endV, const float* m, void* outV, uint32_t color)
+void Sprite(const void* inV, const void* endV, const float* matrix, void* outV, uint32_t color)
 {
+    float m[16];
+    std::memcpy(m, matrix, sizeof(m));
     const uint8_t* in = static_cast<const uint8_t*>(inV);
     const uint8_t* end = static_cast<const uint8_t*>(endV);
     uint8_t* out = static_cast<uint8_t*>(outV);
@@ -119,7 +132,7 @@ void Sprite(const void* inV, const void* endV, const float* m, void* outV, uint3
 
 // The blended matrix of one vertex, element by element in weight order.
 template <int Bones>
-void Blend(const Matrix4x4f* bones, const uint8_t* influence, float* m)
+[[gnu::always_inline]] inline void Blend(const Matrix4x4f* bones, const uint8_t* influence, float* m)
 {
     if constexpr (Bones == 1)
     {

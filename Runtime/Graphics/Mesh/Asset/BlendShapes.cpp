@@ -150,6 +150,8 @@ void ApplyBlendShape(const BlendShapeApplyInfo& info, const BlendShape& shape, f
 
 void ApplyBlendShapes(const BlendShapeApplyInfo& info, uint8_t* destination)
 {
+    if (info.vertexCount == 0 || info.vertices == nullptr)
+        return;
     std::memcpy(destination, info.vertices, size_t(info.vertexCount) * info.stride);
     const BlendShapeData& data = *info.data;
     if (data.Validate(info.vertexCount) != nullptr)

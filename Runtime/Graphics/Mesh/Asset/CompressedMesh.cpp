@@ -145,7 +145,8 @@ void CompressedMesh::Compress(Mesh& mesh, const CompressedMeshQuality& quality)
                               int(data.GetChannelStride(kShaderChannelVertex)), int(n), quality.positions, false);
     const dynamic_array<uint8_t>& ib = mesh.GetIndexBuffer();
     std::vector<uint16_t> indices(ib.size() / 2);
-    std::memcpy(indices.data(), ib.data(), indices.size() * 2);
+    if (!indices.empty())
+        std::memcpy(indices.data(), ib.data(), indices.size() * 2);
     m_Triangles.PackInts(indices.data(), int(indices.size()));
 
     std::vector<float> uv;
