@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "Classes/Ludra/ContextGLES.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/UI/LudraView.h"
 #include "Platform/EAGL/EAGLContext.h"
@@ -81,8 +82,12 @@ void DisplayConnection::initRendering()
     if (IsGLES(api))
     {
         m_Surface->layer = m_Layer.get();
-        // Every display's context shares objects with the data context.
-        if (EAGLContext* data = LudraGetDataContextEAGL())
+        // Every display's context shares objects with the data context (the
+        // one the device's context object cached, else the shell's).
+        EAGLContext* data = LudraGetDataContextGLES();
+        if (data == nullptr)
+            data = LudraGetDataContextEAGL();
+        if (data != nullptr)
             m_Surface->context = LudraCreateContextEAGL(data, 0);
     }
     m_Surface->api = api;

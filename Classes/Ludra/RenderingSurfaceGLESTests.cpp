@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "Classes/Ludra/CVTextureCache.h"
+#include "Classes/Ludra/ContextGLES.h"
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/LudraAppController.h"
 #include "Platform/EAGL/EAGLContext.h"
@@ -190,4 +191,18 @@ TEST_F(SurfacesFixture, OnePresentPresentsEveryScreen)
 
     UIScreen::DisconnectScreen(external);
     EXPECT_EQ(DisplayManager::Instance().displayCount(), 1);
+}
+
+TEST_F(SurfacesFixture, ContextObjectRendersWithTheMainDisplaysContext)
+{
+    Build(-1, -1);
+    EAGLContext::SetCurrentContext(nullptr);
+    ASSERT_TRUE(ContextGLES::Acquire());
+    EXPECT_EQ(EAGLContext::CurrentContext(), LudraGetMainScreenContextGLES());
+    EXPECT_NE(EAGLContext::CurrentContext(), LudraGetDataContextEAGL());
+    bool reset = true;
+    EXPECT_TRUE(ContextGLES::HandleInvalidState(&reset));
+    EXPECT_FALSE(reset);
+    ContextGLES::Release();
+    EXPECT_EQ(EAGLContext::CurrentContext(), nullptr);
 }

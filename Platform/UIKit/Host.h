@@ -108,6 +108,8 @@ public:
     bool Open(const char* title);
     int Run(UIApplicationDelegate& delegate) override;
     void Present() override;
+    // The main screen's frame is shown at the next present, scaled to the window.
+    void StoreFrame(const void* screen, const uint8_t* rgba, int width, int height) override;
     void SetSplashImage(const uint8_t* rgba, int width, int height) override;
     // The window system's id of the window (tests look for it).
     uint32_t GetWindowID() const;

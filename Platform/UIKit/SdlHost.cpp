@@ -12,6 +12,9 @@ struct SdlHost::State
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* splash = nullptr;
+    SDL_Texture* frame = nullptr;  // the main screen's last presented frame
+    int frameWidth = 0;
+    int frameHeight = 0;
     bool videoOpen = false;
     bool active = false;
     double refreshRate = 60.0;
@@ -36,6 +39,8 @@ SdlHost::~SdlHost()
 {
     if (m_State->splash != nullptr)
         SDL_DestroyTexture(m_State->splash);
+    if (m_State->frame != nullptr)
+        SDL_DestroyTexture(m_State->frame);
     if (m_State->renderer != nullptr)
         SDL_DestroyRenderer(m_State->renderer);
     if (m_State->window != nullptr)
@@ -96,6 +101,25 @@ void SdlHost::SetSplashImage(const uint8_t* rgba, int width, int height)
     --presents;
 }
 
+void SdlHost::StoreFrame(const void* screen, const uint8_t* rgba, int width, int height)
+{
+    // The window shows the main screen; other screens have no window here.
+    if (screen != UIScreen::MainScreen() || rgba == nullptr || m_State->renderer == nullptr || width <= 0 ||
+        height <= 0)
+        return;
+    if (m_State->frame == nullptr || m_State->frameWidth != width || m_State->frameHeight != height)
+    {
+        if (m_State->frame != nullptr)
+            SDL_DestroyTexture(m_State->frame);
+        m_State->frame = SDL_CreateTexture(m_State->renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STREAMING,
+                                           width, height);
+        m_State->frameWidth = width;
+        m_State->frameHeight = height;
+    }
+    if (m_State->frame != nullptr)
+        SDL_UpdateTexture(m_State->frame, nullptr, rgba, width * 4);
+}
+
 void SdlHost::Present()
 {
     ++presents;
@@ -103,6 +127,8 @@ void SdlHost::Present()
         return;
     SDL_SetRenderDrawColor(m_State->renderer, 16, 16, 24, 255);
     SDL_RenderClear(m_State->renderer);
+    if (m_State->frame != nullptr)
+        SDL_RenderCopy(m_State->renderer, m_State->frame, nullptr, nullptr);
     if (m_State->splash != nullptr)
         SDL_RenderCopy(m_State->renderer, m_State->splash, nullptr, nullptr);
     SDL_RenderPresent(m_State->renderer);

@@ -262,9 +262,14 @@ TEST(TexturesGLESMesa, NativeDXTEqualsTheSoftwareDecodeWhereInterpolantsAreWhole
     EXPECT_EQ(Upload(kTexFormatDXT1, dxt1, 8, 8, &name), Decode(kTexFormatDXT1, dxt1, 8, 8));
 }
 
-TEST(TexturesGLESMesa, NativeETC2EqualsTheSoftwareDecode)
+class TexturesGLESRenderers : public ::testing::TestWithParam<const char*>
 {
-    MesaGLES mesa(3);
+};
+
+// Both of Mesa's renderers decode natively; each must agree with ours.
+TEST_P(TexturesGLESRenderers, NativeETC2EqualsTheSoftwareDecode)
+{
+    MesaGLES mesa(3, nullptr, GetParam());
     ASSERT_TRUE(mesa.ok);
     for (int format : {kTexFormatETC2_RGB, kTexFormatETC2_RGBA8})
     {
@@ -276,3 +281,5 @@ TEST(TexturesGLESMesa, NativeETC2EqualsTheSoftwareDecode)
         EXPECT_EQ(Upload(format, blocks, 16, 16, &name), Decode(format, blocks, 16, 16)) << format;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Mesa, TexturesGLESRenderers, ::testing::Values("llvmpipe", "softpipe"));
