@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
@@ -514,6 +515,61 @@ bool ConvertLevel(int format, int uploadFormat, int width, int height, int depth
 }
 }  // namespace
 
+namespace
+{
+// What immutable storage each GL texture was given, so that a texture
+// uploaded again at another size or format gets new storage instead of
+// sub-image uploads the old storage cannot hold.
+struct StorageShape
+{
+    uint32_t internal = 0;
+    int width = 0;
+    int height = 0;
+    int depth = 0;
+    int mips = 0;
+    bool operator==(const StorageShape&) const = default;
+};
+std::map<uint32_t, StorageShape>& StorageShapes()
+{
+    static std::map<uint32_t, StorageShape>* shapes = new std::map<uint32_t, StorageShape>();
+    return *shapes;
+}
+}  // namespace
+
+void ReplaceStorageThatDoesNotFit(TextureID texture, int dimension, uint32_t internal, int width, int height,
+                                  int depth, int mips)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    const uint32_t name = TextureIdMap::QueryNativeTexture(texture);
+    const StorageShape wanted = {internal, width, height, depth, mips};
+    if (!TextureCaps().hasTextureStorage || name == 0)
+        return;
+    GLint immutable = 0;
+    gl.glGetTexParameteriv(TextureTargetForDimension(dimension), GL_TEXTURE_IMMUTABLE_FORMAT, &immutable);
+    auto& shapes = StorageShapes();
+    auto found = shapes.find(name);
+    if (immutable == 0)
+    {
+        shapes[name] = wanted;
+        return;
+    }
+    if (found != shapes.end() && found->second == wanted)
+        return;
+    GLuint old = name;
+    gl.glDeleteTextures(1, &old);
+    shapes.erase(name);
+    GLuint made = 0;
+    gl.glGenTextures(1, &made);
+    TextureIdMap::UpdateTexture(texture, made);
+    shapes[made] = wanted;
+    for (TextureUnitStateGLES& unit : g_DeviceStateGLES->textures)
+    {
+        if (unit.texture == name)
+            Invalidate(unit);
+    }
+    SetTexture(*g_DeviceStateGLES, texture, TextureDimension(dimension), 0);
+}
+
 bool UploadTexture(TextureID texture, int dimension, int format, const uint8_t* data, size_t dataSize,
                    size_t bytesPerFace, int width, int height, int depth, int mipCount, uint32_t, int colorSpace)
 {
@@ -548,6 +604,7 @@ bool UploadTexture(TextureID texture, int dimension, int format, const uint8_t* 
     const CoreFuncGLES& gl = gCoreFuncGLES;
     EnsureGLTexture(texture);
     SetTexture(*g_DeviceStateGLES, texture, TextureDimension(dimension), 0);
+    ReplaceStorageThatDoesNotFit(texture, dimension, internal, width, height, depth, mipCount);
     gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     const int before = gGraphicsCaps.gles.hasTextureStorage ? 1 : 0;
     const int levels = InitTextureStorage(dimension, internal, width, height, depth, mipCount);

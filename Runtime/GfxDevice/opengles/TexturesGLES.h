@@ -44,6 +44,10 @@ bool UploadTexture2DSubData(TextureID texture, int format, const uint8_t* data, 
 // One level of the bound texture; engineFormat sizes compressed data.
 void UploadBytesToGLTexture(int dimension, uint32_t target, uint32_t internalFormat, int engineFormat, int level,
                             int width, int height, int depth, const uint8_t* data, bool hasStorage);
+// A texture whose immutable storage has another shape than an upload needs
+// is replaced by a new GL texture under the same identifier.
+void ReplaceStorageThatDoesNotFit(TextureID texture, int dimension, uint32_t internalFormat, int width, int height,
+                                  int depth, int mipCount);
 // The GL name of an identifier, made and entered in the map when it has none.
 uint32_t EnsureGLTexture(TextureID texture);
 }  // namespace gles

@@ -283,3 +283,68 @@ TEST_P(TexturesGLESRenderers, NativeETC2EqualsTheSoftwareDecode)
 }
 
 INSTANTIATE_TEST_SUITE_P(Mesa, TexturesGLESRenderers, ::testing::Values("llvmpipe", "softpipe"));
+
+TEST(TexturesGLESMesa, CubeFacesAndRectangles)
+{
+    MesaGLES mesa(3);
+    ASSERT_TRUE(mesa.ok);
+    // Six 4 x 4 faces, face f filled with f * 40.
+    const size_t face = 4 * 4 * 4;
+    std::vector<uint8_t> faces(face * 6);
+    for (size_t i = 0; i < faces.size(); ++i)
+        faces[i] = uint8_t((i / face) * 40);
+    const TextureID cube = GfxDevice::CreateTextureID();
+    ASSERT_TRUE(gles::UploadTexture(cube, kTexDimCUBE, kTexFormatRGBA32, faces.data(), faces.size(), face, 4, 4, 1, 1,
+                                    0, 0));
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    for (int f = 0; f < 6; ++f)
+    {
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_CUBE_MAP_POSITIVE_X + GLenum(f),
+                               TextureIdMap::QueryNativeTexture(cube), 0);
+        uint8_t pixel[4] = {};
+        glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+        EXPECT_EQ(pixel[0], f * 40) << f;
+    }
+
+    // A 2 x 2 ARGB32 rectangle into a 4 x 4 RGBA32 texture, converted on the way.
+    const std::vector<uint8_t> base(4 * 4 * 4, 0);
+    const TextureID flat = GfxDevice::CreateTextureID();
+    ASSERT_TRUE(gles::UploadTexture(flat, kTexDim2D, kTexFormatRGBA32, base.data(), base.size(), 0, 4, 4, 1, 1, 0, 0));
+    std::vector<uint8_t> rect;
+    for (int i = 0; i < 4; ++i)
+        rect.insert(rect.end(), {255, 10, 20, 30});
+    ASSERT_TRUE(gles::UploadTexture2DSubData(flat, kTexFormatARGB32, rect.data(), rect.size(), 0, 2, 2, 2, 2, 0));
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, TextureIdMap::QueryNativeTexture(flat),
+                           0);
+    uint8_t inside[4] = {};
+    uint8_t outside[4] = {1, 1, 1, 1};
+    glReadPixels(3, 3, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, inside);
+    glReadPixels(1, 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, outside);
+    EXPECT_EQ(inside[0], 10);
+    EXPECT_EQ(inside[3], 255);
+    EXPECT_EQ(outside[0], 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+}
+
+TEST(TexturesGLESMesa, UploadingAgainAtAnotherSizeGetsNewStorage)
+{
+    MesaGLES mesa(3);
+    ASSERT_TRUE(mesa.ok);
+    const TextureID id = GfxDevice::CreateTextureID();
+    const std::vector<uint8_t> small(8 * 8 * 4, 50);
+    const std::vector<uint8_t> large(16 * 16 * 4, 90);
+    ASSERT_TRUE(gles::UploadTexture(id, kTexDim2D, kTexFormatRGBA32, small.data(), small.size(), 0, 8, 8, 1, 1, 0, 0));
+    ASSERT_TRUE(gles::UploadTexture(id, kTexDim2D, kTexFormatRGBA32, large.data(), large.size(), 0, 16, 16, 1, 1, 0, 0));
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, TextureIdMap::QueryNativeTexture(id), 0);
+    uint8_t corner[4] = {};
+    glReadPixels(15, 15, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, corner);
+    EXPECT_EQ(corner[0], 90);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDeleteFramebuffers(1, &framebuffer);
+}
