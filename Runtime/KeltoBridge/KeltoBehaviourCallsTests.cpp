@@ -101,6 +101,31 @@ TEST_F(KeltoBehaviourCallsTest, AMethodReturningAnEnumeratorStartsACoroutineByNa
     EXPECT_EQ(b->GetCoroutineCount(), 1);
 }
 
+TEST_F(KeltoBehaviourCallsTest, AScriptObjectMessageMustMatchTheParameterClass)
+{
+    KeltoBehaviour* b = OneArg();
+    MessageData wrong;
+    wrong.SetScriptObject(scripting_object_new(TestClass("Plain")));
+    b->GetGameObject().SendMessageAny(kControllerColliderHit, wrong);
+    EXPECT_TRUE(Calls().empty());
+    EXPECT_EQ(CountEntries("OnControllerColliderHit couldn't be called because the expected parameter Object doesn't "
+                           "match Plain."),
+              1);
+    MessageData right;
+    right.SetScriptObject(b->GetInstance());
+    b->GetGameObject().SendMessageAny(kControllerColliderHit, right);
+    EXPECT_EQ(Only(b), "hit");
+}
+
+TEST_F(KeltoBehaviourCallsTest, AMessageMethodReturningAnEnumeratorRunsAsACoroutine)
+{
+    KeltoBehaviour* b = OneArg();
+    MessageData none;
+    b->GetGameObject().SendMessageAny(kBecameVisible, none);
+    EXPECT_EQ(Only(b), "visible");
+    EXPECT_EQ(b->GetCoroutineCount(), 1);
+}
+
 TEST_F(KeltoBehaviourCallsTest, MessagesSkipDisabledReceiversOnlyWhenTheirOptionsSaySo)
 {
     KeltoBehaviour* b = OneArg();

@@ -155,6 +155,12 @@ public:
     }
     void OnAnimatorIK(int32_t layer) { Rec(this, "OnAnimatorIK " + std::to_string(layer)); }
     void OnLevelWasLoaded(int32_t level) { Rec(this, "OnLevelWasLoaded " + std::to_string(level)); }
+    void OnControllerColliderHit(LudraEngine::Object* hit) { Rec(this, hit ? "hit" : "hit null"); }
+    Kelto::Enumerator OnBecameVisible()
+    {
+        Rec(this, "visible");
+        co_yield nullptr;
+    }
 };
 
 // Not a behaviour at all.
@@ -227,6 +233,8 @@ KELTO_DEFINE_CLASS(Tests::OneArg, ::Kelto::kGameAssembly, "Tests", "OneArg")
     KELTO_METHOD(Looping);
     KELTO_METHOD(OnAnimatorIK);
     KELTO_METHOD(OnLevelWasLoaded);
+    KELTO_METHOD(OnControllerColliderHit);
+    KELTO_METHOD(OnBecameVisible);
 }
 KELTO_DEFINE_CLASS(Tests::Plain, ::Kelto::kGameAssembly, "Tests", "Plain") {}
 

@@ -77,13 +77,15 @@ void KeltoScriptCache::Retain()
 
 void KeltoScriptCache::Release()
 {
+    // Read before the count drops: once it has, another thread may free this.
+    const uint32_t myKey = key;
     if (refCount.fetch_sub(1) - 1 == 0)
     {
         delete[] methods;
         delete this;
         return;
     }
-    GetScriptingManager().NotifyScriptCacheRelease(key);
+    GetScriptingManager().NotifyScriptCacheRelease(myKey);
 }
 
 namespace

@@ -1,3 +1,7 @@
+#include <atomic>
+#include <thread>
+
+#include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/KeltoBridge/KeltoScriptCache.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Tests/KeltoBridgeTestSupport.h"
@@ -120,9 +124,46 @@ TEST_F(KeltoScriptCacheTest, MessageSlotsFollowTheMessageTable)
     MessageHandler& handler = GameObject::GetMessageHandler();
     EXPECT_FALSE(cache->GetMethod(kSlotBuiltinCount + handler.MessageNameToIndex("OnAnimatorIK")).IsNull());
     EXPECT_FALSE(cache->GetMethod(kSlotBuiltinCount + handler.MessageNameToIndex("OnLevelWasLoaded")).IsNull());
-    EXPECT_TRUE(cache->GetMethod(kSlotBuiltinCount + handler.MessageNameToIndex("OnBecameVisible")).IsNull());
+    EXPECT_TRUE(cache->GetMethod(kSlotBuiltinCount + handler.MessageNameToIndex("OnBecameInvisible")).IsNull());
     EXPECT_EQ(CountEntries("Script error"), 0);
     cache->Release();
 }
 
+}  // namespace
+
+namespace
+{
+// Records loaded on the loading thread build their caches there while the
+// main thread builds and drops caches of the same classes: the map stays
+// whole and every cache is shared.
+TEST_F(KeltoScriptCacheTest, TwoThreadsBuildAndReleaseCachesOfTheSameClasses)
+{
+    const char* names[] = {"Recorder", "Invoker", "OneArg", "Routines"};
+    ScriptingClass* classes[4];
+    for (int i = 0; i < 4; ++i)
+        classes[i] = TestClass(names[i]);
+    const size_t before = GetScriptingManager().GetScriptCacheCount();
+    std::atomic<int> mismatches{0};
+    auto work = [&](int seed) {
+        for (int round = 0; round < 2000; ++round)
+        {
+            ScriptingClass* klass = classes[(round + seed) % 4];
+            KeltoScriptCache* a = RetainKeltoScriptCache(klass, 0, 0);
+            KeltoScriptCache* b = RetainKeltoScriptCache(klass, 0, 0);
+            if (a != b || a->klass != klass)
+                ++mismatches;
+            a->Release();
+            b->Release();
+        }
+    };
+    std::thread loading([&] {
+        AttachScriptingThread(nullptr);
+        work(1);
+        DetachScriptingThread();
+    });
+    work(0);
+    loading.join();
+    EXPECT_EQ(mismatches.load(), 0);
+    EXPECT_EQ(GetScriptingManager().GetScriptCacheCount(), before);
+}
 }  // namespace
