@@ -138,6 +138,7 @@ public:
     void Pong(int32_t) { Rec(this, "Pong"); }
     // An engine log line written while this script method runs.
     static void LogLine(int32_t mode) { DebugStringToFile("from script", 0, "Script.cs", 12, mode); }
+    static void Poke(LudraEngine::Object* target) { Rec(Kelto::NotNull(target), "poked"); }
 };
 
 class OneArg : public LudraEngine::KeltoBehaviour
@@ -223,6 +224,7 @@ KELTO_DEFINE_CLASS(Tests::Invoker, ::Kelto::kGameAssembly, "Tests", "Invoker")
     KELTO_METHOD(Ping);
     KELTO_METHOD(Pong);
     KELTO_STATIC_METHOD(LogLine);
+    KELTO_STATIC_METHOD(Poke);
 }
 KELTO_DEFINE_CLASS(Tests::OneArg, ::Kelto::kGameAssembly, "Tests", "OneArg")
 {

@@ -69,5 +69,10 @@ TEST_F(KeltoBridgeServicesTest, EngineClassesMapToTheirOwnOrTheirNearestAncestor
     EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Recorder")), ClassID_KeltoBehaviour);
     EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Asset")), ClassID_KeltoBehaviour);
     EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Plain")), -1);
+
+    // Camera callbacks hand the object's wrapper to a static method.
+    Calls().clear();
+    Scripting::CallVoidInstanceMethod(scripting_class_get_method_from_name(TestClass("Invoker"), "Poke", 1), *transform);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{std::to_string(transform->GetInstanceID()) + ":poked"}));
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/Scripting.h"
 
 namespace
@@ -62,6 +63,16 @@ ScriptingObject* ScriptingWrapperFor(Object* object)
         return nullptr;
     ScriptingObject* wrapper = InstantiateScriptingWrapperForClassID(object->GetClassID());
     return wrapper != nullptr ? ConnectScriptingWrapperToObject(wrapper, object) : nullptr;
+}
+
+void CallVoidInstanceMethod(ScriptingMethod method, Object& object)
+{
+    if (method.IsNull())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.objectInstanceIDContextForException = object.GetInstanceID();
+    invocation.arguments.AddObject(ScriptingWrapperFor(&object));
+    invocation.Invoke();
 }
 
 int32_t GetClassIDFromScriptingClass(ScriptingClass* klass)

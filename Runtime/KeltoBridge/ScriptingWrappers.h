@@ -20,6 +20,9 @@ ScriptingObject* ConnectScriptingWrapperToObject(ScriptingObject* wrapper, Objec
 // The engine class of the script class or its nearest base that has one;
 // -1 when none (or the class does not derive from LudraEngine.Object).
 int32_t GetClassIDFromScriptingClass(ScriptingClass* klass);
+// Calls the static method with the object's wrapper as its one argument
+// (cameras' callbacks); an exception is logged with the object as context.
+void CallVoidInstanceMethod(ScriptingMethod method, Object& object);
 }  // namespace Scripting
 
 // Installs the object registry's road into the script runtime (handles and
