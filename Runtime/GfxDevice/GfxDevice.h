@@ -131,6 +131,7 @@ public:
     virtual GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output);
     virtual void SetShadersMainThread(const void* passState) = 0;
     virtual bool IsShaderActive(ShaderType type) const = 0;
+    // Tells the back end a sub-program goes; its owner (the shader program) deletes it.
     virtual void DestroySubProgram(SubProgram* subProgram) = 0;
     virtual void DestroyGpuProgram(GpuProgram* program);
     virtual void SetConstantBufferInfo(int, int) {}

@@ -5,8 +5,10 @@
 // sides read the answer, so neither loop can be dropped.
 //
 // Measured on the shared build machine (-O2, taskset -c 2-7, 3 repetitions,
-// medians): see the report of the change that added it; the cache is open
-// addressing over a flat slot array, the anchor chases a node per hit.
+// medians, load average above 20): 8.47 ms per million cached selections
+// against 8.65 ms for the anchor's million look-ups, a ratio of about 1.0.
+// The cache probes a flat slot array and also hands back the matched set; the
+// anchor chases one node per hit.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
