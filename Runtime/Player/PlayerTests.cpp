@@ -31,7 +31,9 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/SharedTextureData.h"
 #include "Runtime/Graphics/Texture2D.h"
@@ -463,6 +465,34 @@ int RunStartingTwiceDoesNothingTheSecondTime(const std::string& folder)
 TEST_F(PlayerEngineTest, StartingTwiceDoesNothingTheSecondTime)
 {
     EXPECT_EXIT(std::exit(RunStartingTwiceDoesNothingTheSecondTime(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+int RunGraphicsStartUpMakesTheBuiltinTexturesAndThePerFrameValues(const std::string& folder)
+{
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    Check(StartEngine(folder));
+    {
+        Texture2D* white = builtintex::GetWhiteTexture();
+        Check(white != nullptr);
+        Check(white != nullptr && device->FindTexture(white->GetTextureID()) != nullptr);
+        int grey = -1;
+        Check(IsVectorBuiltinParam("ludra_ColorSpaceGrey", &grey));
+        Check(device->GetBuiltinParamValues().GetVectorParam(grey) == Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
+    }
+    Check(PlayerCleanup(true));
+    Check(builtintex::GetWhiteTexture() == nullptr);
+    RuntimeCleanup();
+    DestroyRealGfxDevice();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, GraphicsStartUpMakesTheBuiltinTexturesAndThePerFrameValues)
+{
+    EXPECT_EXIT(std::exit(RunGraphicsStartUpMakesTheBuiltinTexturesAndThePerFrameValues(m_Folder)),
+                ::testing::ExitedWithCode(0), "");
 }
 
 namespace

@@ -213,3 +213,17 @@ TEST_F(SheetTest, TheDevicePreparesSheetValuesInLookupOrder)
     SetDefaultTextureID(kTexDim2D, 0);
     global->SetFloat(FastPropertyName("_Glossy"), 0.0f);
 }
+
+TEST_F(SheetTest, RenderTextureBindingsByIdentifier)
+{
+    const FastPropertyName name("_GrabbedTex");
+    sheet->SetRectTextureID(name, 42, 128, 64, 1.0f / 128, 1.0f / 64, 0.5f, 0.25f);
+    const TextureProperty& prop = sheet->GetTexEnvsMap().at(name);
+    EXPECT_EQ(prop.env->GetBindTextureID(), 42u);
+    EXPECT_EQ(prop.env->GetDimension(), kTexDim2D);
+    EXPECT_EQ(*prop.texelSize, Vector4f(1.0f / 128, 1.0f / 64, 128, 64));
+    EXPECT_EQ(*prop.scaleOffset, Vector4f(0.5f, 0.25f, 0, 0));
+    sheet->SetRectTextureID(name, 0, 0, 0, 0, 0, 1, 1);
+    EXPECT_EQ(prop.env->GetDimension(), kTexDimNone);
+    EXPECT_EQ(*prop.texelSize, Vector4f(1, 1, 1, 1));
+}
