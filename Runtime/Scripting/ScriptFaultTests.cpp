@@ -7,6 +7,8 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/Queue.h"
+#include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Tests/LogCapture.h"
@@ -15,6 +17,8 @@ namespace
 {
 using System::Collections::Generic::Dictionary;
 using System::Collections::Generic::List;
+using System::Collections::Generic::Queue;
+using System::Collections::Generic::SortedList;
 
 class Faulty : public System::Object
 {
@@ -50,6 +54,23 @@ public:
         for (Kelto::KeyValue<int32_t, int32_t> entry : *map)
             map->Remove(entry.Key);
     }
+    void QueueChanged()
+    {
+        Kelto::Ref<Queue<int32_t>> queue = Kelto::New<Queue<int32_t>>();
+        queue->Enqueue(1);
+        queue->Enqueue(2);
+        for (int32_t v : *queue)
+            if (v == 1)
+                queue->Dequeue();
+    }
+    void SortedListChanged()
+    {
+        Kelto::Ref<SortedList<int32_t, int32_t>> sorted = Kelto::New<SortedList<int32_t, int32_t>>();
+        sorted->Add(1, 1);
+        sorted->Add(3, 3);
+        for (Kelto::KeyValue<int32_t, int32_t> entry : *sorted)
+            sorted->set_Item(entry.Key + 1, 0);
+    }
     void OutOfRange()
     {
         auto* array = Kelto::Array<int32_t>::New(2);
@@ -64,6 +85,8 @@ KELTO_DEFINE_CLASS(Faulty, Kelto::kGameAssembly, "Tests", "Faulty")
     KELTO_METHOD(StaleHandle);
     KELTO_METHOD(ListChanged);
     KELTO_METHOD(DictionaryChanged);
+    KELTO_METHOD(QueueChanged);
+    KELTO_METHOD(SortedListChanged);
     KELTO_METHOD(OutOfRange);
 }
 
@@ -93,6 +116,8 @@ TEST_F(ScriptFaultTest, EachFaultRaisesItsExceptionAndIsLoggedOnceAtTheBoundary)
         {"StaleHandle", "NullReferenceException"},
         {"ListChanged", "InvalidOperationException"},
         {"DictionaryChanged", "InvalidOperationException"},
+        {"QueueChanged", "InvalidOperationException"},
+        {"SortedListChanged", "InvalidOperationException"},
         {"OutOfRange", "IndexOutOfRangeException"},
     };
     ScriptingClass* klass = Faulty::KeltoStaticClass();
