@@ -27,7 +27,7 @@ void ProtoExFieldAttribute::Ctor(int32_t fieldID)
 
 ProtoExFieldAttribute* ProtoExField(int32_t fieldID, FieldOptions options)
 {
-    ProtoExFieldAttribute* a = Kelto::New<ProtoExFieldAttribute>(fieldID);
+    Kelto::Ref<ProtoExFieldAttribute> a = Kelto::New<ProtoExFieldAttribute>(fieldID);
     a->Format = options.format;
     a->ExplicitType = options.explicitType;
     a->Unpacked = options.unpacked;
@@ -48,7 +48,7 @@ FieldAccessor* FieldAccessor::Create()
 
 FieldAccessor* FieldAccessor::Create(Kelto::ScriptField* field)
 {
-    FieldAccessor* a = Create();
+    Kelto::Ref<FieldAccessor> a = Create();
     a->fieldInfo = Kelto::NotNull(field);
     a->valid = true;
     return a;
@@ -56,21 +56,21 @@ FieldAccessor* FieldAccessor::Create(Kelto::ScriptField* field)
 
 FieldAccessor* FieldAccessor::Create(Kelto::ScriptProperty* property)
 {
-    FieldAccessor* a = Create();
+    Kelto::Ref<FieldAccessor> a = Create();
     a->propertyInfo = Kelto::NotNull(property);
     a->isProperty = true;
     a->valid = true;
     return a;
 }
 
-System::Object* FieldAccessor::GetValue(System::Object* instance)
+System::Object* FieldAccessor::GetValue(Kelto::Ref<System::Object> instance)
 {
     if (!valid)
         Kelto::Raise<System::Exception>("The descriptor belongs to no member");
     return isProperty ? Kelto::GetPropertyValue(instance, propertyInfo) : Kelto::GetFieldValue(instance, fieldInfo);
 }
 
-void FieldAccessor::SetValue(System::Object* instance, System::Object* value)
+void FieldAccessor::SetValue(Kelto::Ref<System::Object> instance, Kelto::Ref<System::Object> value)
 {
     if (!valid)
         Kelto::Raise<System::Exception>("The descriptor belongs to no member");
@@ -128,17 +128,17 @@ ProtoExID* KindOfType(Kelto::ScriptClass* t)
         return kind(RawProtoExID::BYTES);
     if (IsListType(t))
         return kind(RawProtoExID::REPEATED);
-    if (MessageInfo* info = MessageMapping::GetInfo(t))
+    if (Kelto::Ref<MessageInfo> info = MessageMapping::GetInfo(t))
         return info->protoExID;
     return ProtoExID::get_NULL();
 }
 
 // ---- ProtoExFieldDesc --------------------------------------------------------------------
-ProtoExFieldDesc* ProtoExFieldDesc::Create(FieldAccessor* accessor, Kelto::ScriptClass* fieldType, int32_t fieldID,
-                                           FieldFormat format, bool isUnpacked, bool explicitType,
+ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::Ref<FieldAccessor> accessor, Kelto::ScriptClass* fieldType,
+                                           int32_t fieldID, FieldFormat format, bool isUnpacked, bool explicitType,
                                            bool explicitTypeElement)
 {
-    ProtoExFieldDesc* d = Kelto::New<ProtoExFieldDesc>();
+    Kelto::Ref<ProtoExFieldDesc> d = Kelto::New<ProtoExFieldDesc>();
     d->accessor = accessor;
     d->fieldType = fieldType;
     d->fieldID = fieldID;
@@ -149,20 +149,20 @@ ProtoExFieldDesc* ProtoExFieldDesc::Create(FieldAccessor* accessor, Kelto::Scrip
     return d;
 }
 
-ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptField* field, ProtoExFieldAttribute* a)
+ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptField* field, Kelto::Ref<ProtoExFieldAttribute> a)
 {
     return Create(FieldAccessor::Create(field), field->type->klass, a->FieldID, a->Format, a->Unpacked,
                   a->ExplicitType, a->ExplicitTypeElement);
 }
 
-ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptProperty* property, ProtoExFieldAttribute* a)
+ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptProperty* property, Kelto::Ref<ProtoExFieldAttribute> a)
 {
     return Create(FieldAccessor::Create(property), property->type ? property->type->klass : nullptr, a->FieldID,
                   a->Format, a->Unpacked, a->ExplicitType, a->ExplicitTypeElement);
 }
 
-ProtoExFieldDesc* ProtoExFieldDesc::Create(System::Object* value, int32_t fieldID, FieldFormat format, bool isUnpacked,
-                                           bool explicitType, bool explicitTypeElement)
+ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::Ref<System::Object> value, int32_t fieldID, FieldFormat format,
+                                           bool isUnpacked, bool explicitType, bool explicitTypeElement)
 {
     if (value == nullptr)
         Kelto::Raise<System::ArgumentNullException>("Value cannot be null.\nParameter name: value");
@@ -212,7 +212,7 @@ namespace
 {
 System::Object* NewByDefaultConstructor(Kelto::ScriptClass* k)
 {
-    System::Object* o = k->construct ? Kelto::AllocateObject(k) : nullptr;
+    Kelto::Ref<System::Object> o = k->construct ? Kelto::AllocateObject(k) : nullptr;
     if (o == nullptr)
         Kelto::Raise<System::ArgumentException>(std::string("No parameterless constructor for ") + k->name.c_str());
     // The last few classes of this thread and their constructors, so the
@@ -263,7 +263,7 @@ System::Object* ProtoExFieldDesc::GetDefaultValue()
         return ByteArray::New(0);
     if (IsListType(t))
         return NewByDefaultConstructor(t);
-    if (MessageInfo* info = MessageMapping::GetInfo(t))
+    if (Kelto::Ref<MessageInfo> info = MessageMapping::GetInfo(t))
         return info->creater->Create();
     return nullptr;
 }
@@ -271,7 +271,7 @@ System::Object* ProtoExFieldDesc::GetDefaultValue()
 // ---- TypeCreater and MessageInfo ---------------------------------------------------------
 TypeCreater* TypeCreater::Create(Kelto::ScriptClass* type)
 {
-    TypeCreater* c = Kelto::New<TypeCreater>();
+    Kelto::Ref<TypeCreater> c = Kelto::New<TypeCreater>();
     c->type = type;
     return c;
 }
@@ -281,16 +281,17 @@ System::Object* TypeCreater::Create()
     return NewByDefaultConstructor(type);
 }
 
-MessageInfo* MessageInfo::Create(ProtoExID* protoExID, ProtoExFieldDesc* messageDesc, TypeCreater* creater)
+MessageInfo* MessageInfo::Create(Kelto::Ref<ProtoExID> protoExID, Kelto::Ref<ProtoExFieldDesc> messageDesc,
+                                 Kelto::Ref<TypeCreater> creater)
 {
-    MessageInfo* info = Kelto::New<MessageInfo>();
+    Kelto::Ref<MessageInfo> info = Kelto::New<MessageInfo>();
     info->protoExID = protoExID;
     info->messageDesc = messageDesc;
     info->creater = creater;
     return info;
 }
 
-void MessageInfo::AddFieldDesc(ProtoExFieldDesc* fieldDesc)
+void MessageInfo::AddFieldDesc(Kelto::Ref<ProtoExFieldDesc> fieldDesc)
 {
     if (fieldDescList == nullptr)
         fieldDescList = Kelto::New<List<ProtoExFieldDesc*>>();
@@ -359,7 +360,7 @@ void ForEachDeclaredProperty(Kelto::ScriptClass* type, Visit&& visit)
 }
 }  // namespace
 
-void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
+void MessageMapping::RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> protoExID)
 {
     Kelto::NotNull(type);
     if (protoExID == nullptr)
@@ -381,11 +382,11 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
     // Built outside the lock: the kind rule looks classes up again.
     ProtoExFieldDesc* messageDesc =
         ProtoExFieldDesc::Create(FieldAccessor::Create(), type, 0, FieldFormat::DEFAULT, false, true, true);
-    MessageInfo* info = MessageInfo::Create(protoExID, messageDesc, TypeCreater::Create(type));
-    ForEachDeclaredField(type, [&](Kelto::ScriptField* f, ProtoExFieldAttribute* a) {
+    Kelto::Ref<MessageInfo> info = MessageInfo::Create(protoExID, messageDesc, TypeCreater::Create(type));
+    ForEachDeclaredField(type, [&](Kelto::ScriptField* f, Kelto::Ref<ProtoExFieldAttribute> a) {
         info->AddFieldDesc(ProtoExFieldDesc::Create(f, a));
     });
-    ForEachDeclaredProperty(type, [&](Kelto::ScriptProperty* p, ProtoExFieldAttribute* a) {
+    ForEachDeclaredProperty(type, [&](Kelto::ScriptProperty* p, Kelto::Ref<ProtoExFieldAttribute> a) {
         info->AddFieldDesc(ProtoExFieldDesc::Create(p, a));
     });
     System::Threading::LockScope lock(MappingLock());
@@ -399,12 +400,12 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID)
     g_Generation.fetch_add(1, std::memory_order_release);
 }
 
-MessageInfo* MessageMapping::GetInfo(ProtoExID* protoExID)
+MessageInfo* MessageMapping::GetInfo(Kelto::Ref<ProtoExID> protoExID)
 {
     if (protoExID == nullptr)
         return nullptr;
     System::Threading::LockScope lock(MappingLock());
-    MessageInfo* info = nullptr;
+    MessageInfo* info = nullptr;  // filled by TryGetValue
     if (g_ByKind != nullptr)
         g_ByKind->TryGetValue(protoExID, info);
     return info;
@@ -415,13 +416,13 @@ MessageInfo* MessageMapping::GetInfo(Kelto::ScriptClass* type)
     if (type == nullptr)
         return nullptr;
     System::Threading::LockScope lock(MappingLock());
-    MessageInfo* info = nullptr;
+    MessageInfo* info = nullptr;  // filled by TryGetValue
     if (g_ByClass != nullptr)
         g_ByClass->TryGetValue(ClassKey(type), info);
     return info;
 }
 
-bool MessageMapping::Has(ProtoExID* protoExID)
+bool MessageMapping::Has(Kelto::Ref<ProtoExID> protoExID)
 {
     return GetInfo(protoExID) != nullptr;
 }

@@ -65,9 +65,9 @@ public:
     static FieldAccessor* Create(Kelto::ScriptField* field);
     static FieldAccessor* Create(Kelto::ScriptProperty* property);
     bool IsValid() { return valid; }
-    System::Object* GetValue(System::Object* instance);
+    System::Object* GetValue(Kelto::Ref<System::Object> instance);
     // A failing setter is logged (LudraEngine::Debug::LogException) and raised again.
-    void SetValue(System::Object* instance, System::Object* value);
+    void SetValue(Kelto::Ref<System::Object> instance, Kelto::Ref<System::Object> value);
 
     KELTO_MEMBER(bool, isProperty);
     KELTO_MEMBER(bool, valid);
@@ -82,13 +82,13 @@ class ProtoExFieldDesc : public System::Object
 {
     KELTO_CLASS(ProtoExFieldDesc, System::Object)
 public:
-    static ProtoExFieldDesc* Create(FieldAccessor* accessor, Kelto::ScriptClass* fieldType, int32_t fieldID,
+    static ProtoExFieldDesc* Create(Kelto::Ref<FieldAccessor> accessor, Kelto::ScriptClass* fieldType, int32_t fieldID,
                                     FieldFormat format, bool isUnpacked, bool explicitType, bool explicitTypeElement);
-    static ProtoExFieldDesc* Create(Kelto::ScriptField* field, ProtoExFieldAttribute* declaration);
-    static ProtoExFieldDesc* Create(Kelto::ScriptProperty* property, ProtoExFieldAttribute* declaration);
+    static ProtoExFieldDesc* Create(Kelto::ScriptField* field, Kelto::Ref<ProtoExFieldAttribute> declaration);
+    static ProtoExFieldDesc* Create(Kelto::ScriptProperty* property, Kelto::Ref<ProtoExFieldAttribute> declaration);
     // A descriptor of the value's run-time class; ArgumentNullException for none.
-    static ProtoExFieldDesc* Create(System::Object* value, int32_t fieldID, FieldFormat format, bool isUnpacked,
-                                    bool explicitType, bool explicitTypeElement);
+    static ProtoExFieldDesc* Create(Kelto::Ref<System::Object> value, int32_t fieldID, FieldFormat format,
+                                    bool isUnpacked, bool explicitType, bool explicitTypeElement);
 
     int32_t get_FieldID() { return fieldID; }
     FieldFormat get_Format() { return format; }
@@ -103,8 +103,11 @@ public:
 
     ProtoExID* GetProtoExID();
     MessageInfo* GetMessageInfo();
-    System::Object* GetValue(System::Object* instance) { return accessor->GetValue(instance); }
-    void SetValue(System::Object* instance, System::Object* value) { accessor->SetValue(instance, value); }
+    System::Object* GetValue(Kelto::Ref<System::Object> instance) { return accessor->GetValue(instance); }
+    void SetValue(Kelto::Ref<System::Object> instance, Kelto::Ref<System::Object> value)
+    {
+        accessor->SetValue(instance, value);
+    }
     ProtoExFieldDesc* CreateListItemDesc();
     ProtoExFieldDesc* CreateMapKeyDesc();
     ProtoExFieldDesc* CreateMapValueDesc();
@@ -138,8 +141,9 @@ class MessageInfo : public System::Object
 {
     KELTO_CLASS(MessageInfo, System::Object)
 public:
-    static MessageInfo* Create(ProtoExID* protoExID, ProtoExFieldDesc* messageDesc, TypeCreater* creater);
-    void AddFieldDesc(ProtoExFieldDesc* fieldDesc);
+    static MessageInfo* Create(Kelto::Ref<ProtoExID> protoExID, Kelto::Ref<ProtoExFieldDesc> messageDesc,
+                               Kelto::Ref<TypeCreater> creater);
+    void AddFieldDesc(Kelto::Ref<ProtoExFieldDesc> fieldDesc);
     ProtoExID* get_ProtoExID() { return protoExID; }
     ProtoExFieldDesc* get_MessageDesc() { return messageDesc; }
     TypeCreater* get_Creater() { return creater; }
@@ -158,15 +162,15 @@ class MessageMapping
 public:
     // ArgumentException when the class has no contract and none is given, or
     // when the identifier is taken (the first registration stays).
-    static void RegistType(Kelto::ScriptClass* type, ProtoExID* protoExID = nullptr);
+    static void RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> protoExID = nullptr);
     template <class T>
-    static void RegistType(ProtoExID* protoExID = nullptr)
+    static void RegistType(Kelto::Ref<ProtoExID> protoExID = nullptr)
     {
         RegistType(Kelto::ClassOf<T>(), protoExID);
     }
-    static MessageInfo* GetInfo(ProtoExID* protoExID);
+    static MessageInfo* GetInfo(Kelto::Ref<ProtoExID> protoExID);
     static MessageInfo* GetInfo(Kelto::ScriptClass* type);
-    static bool Has(ProtoExID* protoExID);
+    static bool Has(Kelto::Ref<ProtoExID> protoExID);
     static bool Has(Kelto::ScriptClass* type);
     static void Clear();
     // Changes whenever a registration or Clear changes what the lookups

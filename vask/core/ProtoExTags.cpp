@@ -13,7 +13,7 @@ struct PrimitiveKinds
 {
     // Static data is a root of the collector: these live for the process.
     ProtoExID* kinds[13] = {};
-    ProtoExID* none = nullptr;
+    Kelto::Ref<ProtoExID> none = nullptr;
 };
 
 // Created once, at first use (a function-local static is initialised exactly
@@ -28,7 +28,7 @@ PrimitiveKinds& Kinds()
         storage.none->raw = false;
         for (int32_t i = 1; i <= 12; ++i)
         {
-            ProtoExID* k = Kelto::New<ProtoExID>();
+            Kelto::Ref<ProtoExID> k = Kelto::New<ProtoExID>();
             k->id = i;
             k->raw = true;
             k->hasSize = i >= static_cast<int32_t>(RawProtoExID::STRING);
@@ -74,7 +74,7 @@ ProtoExID* ProtoExID::get_NULL()
 
 ProtoExID* ProtoExID::Create(int32_t id)
 {
-    ProtoExID* k = Kelto::New<ProtoExID>();
+    Kelto::Ref<ProtoExID> k = Kelto::New<ProtoExID>();
     k->id = id;
     k->hasSize = true;
     k->raw = false;
@@ -113,7 +113,7 @@ int32_t ProtoExID::GetHashCode()
     return static_cast<int32_t>(16337u + 31u * static_cast<uint32_t>(id) + (raw ? 1u : 0u));
 }
 
-bool ProtoExID::Same(ProtoExID* a, ProtoExID* b)
+bool ProtoExID::Same(Kelto::Ref<ProtoExID> a, Kelto::Ref<ProtoExID> b)
 {
     if (a == nullptr || b == nullptr)
         return a == b;
@@ -121,9 +121,9 @@ bool ProtoExID::Same(ProtoExID* a, ProtoExID* b)
 }
 
 // ---- ProtoExTag --------------------------------------------------------------------------
-ProtoExTag* ProtoExTag::Create(ProtoExID* id, bool explicitType, FieldFormat format, int32_t fieldID)
+ProtoExTag* ProtoExTag::Create(Kelto::Ref<ProtoExID> id, bool explicitType, FieldFormat format, int32_t fieldID)
 {
-    ProtoExTag* t = Kelto::New<ProtoExTag>();
+    Kelto::Ref<ProtoExTag> t = Kelto::New<ProtoExTag>();
     t->id = id;
     t->explicitType = explicitType;
     t->format = format;
@@ -133,7 +133,7 @@ ProtoExTag* ProtoExTag::Create(ProtoExID* id, bool explicitType, FieldFormat for
 
 ProtoExTag* ProtoExTag::Create(int32_t leftValue, int32_t rightValue)
 {
-    ProtoExID* kind;
+    Kelto::Ref<ProtoExID> kind;
     if (leftValue & 1)
         kind = (leftValue & 2) ? ProtoExID::Create(leftValue >> 2) : ProtoExID::get_NULL();
     else
@@ -171,15 +171,15 @@ int32_t ProtoExTag::GetHashCode()
     return static_cast<int32_t>(h);
 }
 
-bool ProtoExTag::Same(ProtoExTag* a, ProtoExTag* b)
+bool ProtoExTag::Same(Kelto::Ref<ProtoExTag> a, Kelto::Ref<ProtoExTag> b)
 {
     return a != nullptr && a->Equals(b);
 }
 
 // ---- ProtoExRepTag -----------------------------------------------------------------------
-ProtoExRepTag* ProtoExRepTag::Create(ProtoExID* id, bool packed, bool explicitType)
+ProtoExRepTag* ProtoExRepTag::Create(Kelto::Ref<ProtoExID> id, bool packed, bool explicitType)
 {
-    ProtoExRepTag* t = Kelto::New<ProtoExRepTag>();
+    Kelto::Ref<ProtoExRepTag> t = Kelto::New<ProtoExRepTag>();
     t->protoExID = id;
     t->packed = packed;
     t->explicitType = explicitType;
@@ -189,7 +189,7 @@ ProtoExRepTag* ProtoExRepTag::Create(ProtoExID* id, bool packed, bool explicitTy
 ProtoExRepTag* ProtoExRepTag::Create(int32_t tagValue)
 {
     bool packed = (tagValue & 1) != 0;
-    ProtoExID* kind = ProtoExID::get_NULL();
+    Kelto::Ref<ProtoExID> kind = ProtoExID::get_NULL();
     if (packed)
     {
         if (tagValue & 2)
@@ -222,7 +222,7 @@ System::String* ProtoExRepTag::ToString()
 }
 
 // ---- ProtoExHelper -----------------------------------------------------------------------
-int32_t ProtoExHelper::WriteExTag(ProtoExTag* tag, ByteArray* buffer, int32_t index)
+int32_t ProtoExHelper::WriteExTag(Kelto::Ref<ProtoExTag> tag, ByteArray* buffer, int32_t index)
 {
     Kelto::NotNull(tag);
     int32_t left = tag->GetLeftValue();
@@ -245,7 +245,7 @@ int32_t ProtoExHelper::ReadExTag(ByteArray* source, int32_t index, ProtoExTag*& 
     return n;
 }
 
-int32_t ProtoExHelper::WriteRepeatedTag(ProtoExRepTag* tag, ByteArray* buffer, int32_t index)
+int32_t ProtoExHelper::WriteRepeatedTag(Kelto::Ref<ProtoExRepTag> tag, ByteArray* buffer, int32_t index)
 {
     return ProtoHelper::WriteVariant(Kelto::NotNull(tag)->GetTagValue(), buffer, index);
 }

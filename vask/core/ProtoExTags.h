@@ -59,7 +59,7 @@ public:
     bool Equals(System::Object* other) override;
     int32_t GetHashCode() override;
     // The == operator: two nulls are equal, a null and a kind are not.
-    static bool Same(ProtoExID* a, ProtoExID* b);
+    static bool Same(Kelto::Ref<ProtoExID> a, Kelto::Ref<ProtoExID> b);
 };
 
 class RawProtoExIDs
@@ -86,7 +86,7 @@ public:
     KELTO_MEMBER(FieldFormat, format);
     KELTO_MEMBER(int32_t, fieldID);
 
-    static ProtoExTag* Create(ProtoExID* id, bool explicitType, FieldFormat format, int32_t fieldID);
+    static ProtoExTag* Create(Kelto::Ref<ProtoExID> id, bool explicitType, FieldFormat format, int32_t fieldID);
     // Rebuilt from the two wire values; a primitive kind number outside 1 to 12 fails.
     static ProtoExTag* Create(int32_t leftValue, int32_t rightValue);
     bool get_Raw() { return id != nullptr && id->raw; }
@@ -94,7 +94,7 @@ public:
     int32_t GetRightValue();
     bool Equals(System::Object* other) override;
     int32_t GetHashCode() override;
-    static bool Same(ProtoExTag* a, ProtoExTag* b);
+    static bool Same(Kelto::Ref<ProtoExTag> a, Kelto::Ref<ProtoExTag> b);
 };
 
 // The list tag written at the start of every list value.
@@ -106,7 +106,7 @@ public:
     KELTO_MEMBER(bool, packed);
     KELTO_MEMBER(bool, explicitType);
 
-    static ProtoExRepTag* Create(ProtoExID* id, bool packed, bool explicitType);
+    static ProtoExRepTag* Create(Kelto::Ref<ProtoExID> id, bool packed, bool explicitType);
     static ProtoExRepTag* Create(int32_t tagValue);
     int32_t GetTagValue();
     bool get_IsRaw() { return protoExID != nullptr && protoExID->raw; }
@@ -119,9 +119,9 @@ public:
 class ProtoExHelper
 {
 public:
-    static int32_t WriteExTag(ProtoExTag* tag, ByteArray* buffer, int32_t index);
+    static int32_t WriteExTag(Kelto::Ref<ProtoExTag> tag, ByteArray* buffer, int32_t index);
     static int32_t ReadExTag(ByteArray* source, int32_t index, ProtoExTag*& tag);
-    static int32_t WriteRepeatedTag(ProtoExRepTag* tag, ByteArray* buffer, int32_t index);
+    static int32_t WriteRepeatedTag(Kelto::Ref<ProtoExRepTag> tag, ByteArray* buffer, int32_t index);
     static int32_t ReadRepeatedTag(ByteArray* source, int32_t index, ProtoExRepTag*& tag);
     // The compact one-varint tag (no message layer uses it).
     static int32_t WriteExTag(int32_t protoExID, FieldFormat format, bool raw, ByteArray* buffer, int32_t index);

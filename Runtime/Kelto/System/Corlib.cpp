@@ -215,7 +215,7 @@ Type* TypeOfClass(Kelto::ScriptClass* klass)
     uint32_t handle = klass->typeObjectHandle.load(std::memory_order_acquire);
     if (handle == 0)
     {
-        auto* type = Kelto::New<Type>();
+        Kelto::Ref type = Kelto::New<Type>();
         type->m_Class = klass;
         uint32_t created = Kelto::NewHandle(type);
         if (klass->typeObjectHandle.compare_exchange_strong(handle, created))
@@ -270,7 +270,7 @@ String* Exception::ToString()
     std::string text = GetKeltoClass()->nameSpace.c_str();
     text += '.';
     text += GetKeltoClass()->name.c_str();
-    String* message = get_Message();
+    Kelto::Ref<String> message = get_Message();
     if (!String::IsNullOrEmpty(message))
         text += ": " + message->ToUTF8();
     return String::FromUTF8(text);

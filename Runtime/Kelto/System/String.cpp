@@ -40,7 +40,7 @@ String* String::FromUTF8(std::string_view text)
     // string is made that long and then told its real length.
     if (text.size() > 0x7FFFFFFF)
         Kelto::Raise<OutOfMemoryException>("The text is too long for a string.");
-    String* s = Allocate(static_cast<int32_t>(text.size()));
+    Kelto::Ref<String> s = Allocate(static_cast<int32_t>(text.size()));
     size_t units = Kelto::UTF8ToUTF16(text, s->MutableChars());
     s->MutableChars()[units] = 0;
     s->m_Length = static_cast<int32_t>(units);
@@ -49,7 +49,7 @@ String* String::FromUTF8(std::string_view text)
 
 String* String::FromUTF16(const char16_t* units, int32_t length)
 {
-    String* s = Allocate(length);
+    Kelto::Ref<String> s = Allocate(length);
     if (length > 0)
         std::memcpy(s->MutableChars(), units, static_cast<size_t>(length) * sizeof(char16_t));
     return s;
@@ -110,7 +110,7 @@ String* String::Concat(String* a, String* b)
         return a;
     if (static_cast<int64_t>(la) + lb > 0x7FFFFFFF)
         Kelto::Raise<OutOfMemoryException>("The text is too long for a string.");
-    String* s = Allocate(la + lb);
+    Kelto::Ref<String> s = Allocate(la + lb);
     std::memcpy(s->MutableChars(), a->Chars(), static_cast<size_t>(la) * 2);
     std::memcpy(s->MutableChars() + la, b->Chars(), static_cast<size_t>(lb) * 2);
     return s;
@@ -178,7 +178,7 @@ String* String::Trim()
 
 String* String::ToLowerInvariant()
 {
-    String* s = FromUTF16(Chars(), m_Length);
+    Kelto::Ref<String> s = FromUTF16(Chars(), m_Length);
     for (char16_t& c : std::span(s->MutableChars(), static_cast<size_t>(m_Length)))
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char16_t>(c + 32);
@@ -187,7 +187,7 @@ String* String::ToLowerInvariant()
 
 String* String::ToUpperInvariant()
 {
-    String* s = FromUTF16(Chars(), m_Length);
+    Kelto::Ref<String> s = FromUTF16(Chars(), m_Length);
     for (char16_t& c : std::span(s->MutableChars(), static_cast<size_t>(m_Length)))
         if (c >= 'a' && c <= 'z')
             c = static_cast<char16_t>(c - 32);

@@ -47,9 +47,8 @@ void BytesList::Reserve(int32_t segments)
     _counts = Kelto::GrowArray(_counts, _size, segments);
 }
 
-void BytesList::AddAll(BytesList* other)
+void BytesList::AddAll(Kelto::Ref<BytesList> other)
 {
-    Kelto::NotNull(other);
     int32_t n = other->_size;  // adding a list to itself adds its segments once
     if (n == 0)
         return;

@@ -19,7 +19,7 @@ public:
     // ArgumentNullException for no array, ArgumentOutOfRangeException when the
     // range does not lie inside it.
     void Add(ByteArray* array, int32_t offset, int32_t count);
-    void AddAll(BytesList* other);
+    void AddAll(Kelto::Ref<BytesList> other);
     int32_t get_ByteCount() const { return _byteCount; }
     int32_t get_Count() const { return _size; }
     ArraySegment GetSegment(int32_t index);

@@ -60,7 +60,7 @@ std::u16string ArgumentText(System::Object* arg, std::string_view numberFormat)
         return std::u16string(1, FormatBoxedValue<char16_t>(arg));
     else
     {
-        System::String* s = arg->ToString();
+        Kelto::Ref<System::String> s = arg->ToString();
         return s ? std::u16string(s->View()) : std::u16string();
     }
     AppendFormatAscii(out, text);

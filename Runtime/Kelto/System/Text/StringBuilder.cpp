@@ -11,10 +11,10 @@ namespace System::Text
 KELTO_DEFINE_CLASS(StringBuilder, ::Kelto::kCoreAssembly, "System.Text", "StringBuilder")
 {
     c.Sealed();
-    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(String*));
+    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(Kelto::Ref<String>));
     KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(char16_t));
     KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(int32_t));
-    KELTO_METHOD_OVERLOAD(AppendLine, StringBuilder* (StringBuilder::*)(String*));
+    KELTO_METHOD_OVERLOAD(AppendLine, StringBuilder* (StringBuilder::*)(Kelto::Ref<String>));
     KELTO_METHOD(Insert);
     KELTO_METHOD(Remove);
     KELTO_METHOD(Clear);
@@ -48,7 +48,7 @@ StringBuilder* StringBuilder::AppendUnits(const char16_t* units, int32_t count)
     return this;
 }
 
-StringBuilder* StringBuilder::Append(String* value)
+StringBuilder* StringBuilder::Append(Kelto::Ref<String> value)
 {
     return value ? AppendUnits(value->Chars(), value->get_Length()) : this;
 }
@@ -94,12 +94,12 @@ StringBuilder* StringBuilder::Append(double value)
     return Append(std::string_view(Kelto::FormatFloat(value, "", false)));
 }
 
-StringBuilder* StringBuilder::Append(Object* value)
+StringBuilder* StringBuilder::Append(Kelto::Ref<Object> value)
 {
     return value ? Append(value->ToString()) : this;
 }
 
-StringBuilder* StringBuilder::Insert(int32_t index, String* value)
+StringBuilder* StringBuilder::Insert(int32_t index, Kelto::Ref<String> value)
 {
     if (index < 0 || index > m_Length)
         Kelto::Raise<ArgumentOutOfRangeException>("Index was out of range.");
@@ -170,7 +170,7 @@ Encoding* Encoding::get_UTF8()
     return utf8.Get();
 }
 
-Kelto::Array<uint8_t>* Encoding::GetBytes(String* text)
+Kelto::Array<uint8_t>* Encoding::GetBytes(Kelto::Ref<String> text)
 {
     std::u16string_view units = Kelto::NotNull(text)->View();
     auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(Kelto::UTF16ToUTF8(units, nullptr)));
@@ -178,7 +178,7 @@ Kelto::Array<uint8_t>* Encoding::GetBytes(String* text)
     return bytes;
 }
 
-int32_t Encoding::GetByteCount(String* text)
+int32_t Encoding::GetByteCount(Kelto::Ref<String> text)
 {
     return static_cast<int32_t>(Kelto::UTF16ToUTF8(Kelto::NotNull(text)->View(), nullptr));
 }

@@ -12,10 +12,10 @@ class StringBuilder : public Object
     KELTO_CLASS(StringBuilder, Object)
 public:
     void Ctor() {}
-    void Ctor(String* value) { Append(value); }
+    void Ctor(Kelto::Ref<String> value) { Append(value); }
     void Ctor(int32_t capacity);
 
-    StringBuilder* Append(String* value);
+    StringBuilder* Append(Kelto::Ref<String> value);
     StringBuilder* Append(std::string_view utf8);
     StringBuilder* Append(const char* utf8) { return Append(std::string_view(utf8)); }
     StringBuilder* Append(char16_t value);
@@ -24,10 +24,10 @@ public:
     StringBuilder* Append(int64_t value);
     StringBuilder* Append(float value);
     StringBuilder* Append(double value);
-    StringBuilder* Append(Object* value);
+    StringBuilder* Append(Kelto::Ref<Object> value);
     StringBuilder* AppendLine() { return Append(u'\n'); }
-    StringBuilder* AppendLine(String* value) { return Append(value)->Append(u'\n'); }
-    StringBuilder* Insert(int32_t index, String* value);
+    StringBuilder* AppendLine(Kelto::Ref<String> value) { return Append(value)->Append(u'\n'); }
+    StringBuilder* Insert(int32_t index, Kelto::Ref<String> value);
     StringBuilder* Remove(int32_t start, int32_t length);
     StringBuilder* Clear();
     int32_t get_Length() const { return m_Length; }
@@ -49,8 +49,8 @@ class Encoding : public Object
     KELTO_CLASS(Encoding, Object)
 public:
     static Encoding* get_UTF8();
-    virtual Kelto::Array<uint8_t>* GetBytes(String* text);
-    virtual int32_t GetByteCount(String* text);
+    virtual Kelto::Array<uint8_t>* GetBytes(Kelto::Ref<String> text);
+    virtual int32_t GetByteCount(Kelto::Ref<String> text);
     virtual String* GetString(Kelto::Array<uint8_t>* bytes);
     virtual String* GetString(Kelto::Array<uint8_t>* bytes, int32_t index, int32_t count);
 };

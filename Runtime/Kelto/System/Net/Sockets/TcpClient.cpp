@@ -67,13 +67,13 @@ KELTO_DEFINE_CLASS(TcpClient, ::Kelto::kCoreAssembly, "System.Net.Sockets", "Tcp
     KELTO_METHOD(Close);
 }
 
-void TcpClient::Ctor(String* host, int32_t port)
+void TcpClient::Ctor(Kelto::Ref<String> host, int32_t port)
 {
     m_Socket = -1;
     Connect(host, port);
 }
 
-void TcpClient::Connect(String* host, int32_t port)
+void TcpClient::Connect(Kelto::Ref<String> host, int32_t port)
 {
     if (host == nullptr)
         Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: hostname");
@@ -146,7 +146,7 @@ KELTO_DEFINE_CLASS(TcpListener, ::Kelto::kCoreAssembly, "System.Net.Sockets", "T
     KELTO_METHOD(get_LocalPort);
 }
 
-void TcpListener::Ctor(String* address, int32_t port)
+void TcpListener::Ctor(Kelto::Ref<String> address, int32_t port)
 {
     m_Address = Kelto::NotNull(address);
     CheckPort(port);
@@ -190,7 +190,7 @@ TcpClient* TcpListener::AcceptTcpClient()
     while (fd < 0 && errno == EINTR);
     if (fd < 0)
         RaiseSocketError("Accept failed", errno);
-    auto* client = Kelto::New<TcpClient>();
+    Kelto::Ref client = Kelto::New<TcpClient>();
     client->m_Socket = fd;
     return client;
 }

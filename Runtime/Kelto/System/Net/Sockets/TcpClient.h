@@ -21,15 +21,15 @@ class TcpClient : public Object, public IDisposable
     KELTO_FINALIZER()
 public:
     void Ctor() { m_Socket = -1; }
-    void Ctor(String* host, int32_t port);
-    void Connect(String* host, int32_t port);
+    void Ctor(Kelto::Ref<String> host, int32_t port);
+    void Connect(Kelto::Ref<String> host, int32_t port);
     NetworkStream* GetStream();
     bool get_Connected() const { return m_Socket >= 0; }
     void Close() { Dispose(); }
     void Dispose() override;
     void Finalize() override { Dispose(); }
 
-    NetworkStream* m_Stream;
+    Kelto::Ref<NetworkStream> m_Stream;
     int32_t m_Socket;  // -1 when closed (0 is "never opened" before Ctor)
 };
 
@@ -39,14 +39,14 @@ class TcpListener : public Object
     KELTO_FINALIZER()
 public:
     // Listens on the numeric address ("127.0.0.1"); port 0 picks a free one.
-    void Ctor(String* address, int32_t port);
+    void Ctor(Kelto::Ref<String> address, int32_t port);
     void Start();
     TcpClient* AcceptTcpClient();
     void Stop();
     int32_t get_LocalPort() const { return m_Port; }
     void Finalize() override { Stop(); }
 
-    String* m_Address;
+    Kelto::Ref<String> m_Address;
     int32_t m_Port;
     int32_t m_Socket;
 };
