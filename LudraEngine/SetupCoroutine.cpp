@@ -29,6 +29,10 @@ System::String* TextOf(System::Object* argument)
 bool Convert(System::Object* argument, const Kelto::ScriptType* parameter, System::Object*& boxed)
 {
     using namespace Kelto;
+    // A by-reference parameter wants an address to write to, which a call
+    // by name cannot give.
+    if (parameter->byRef)
+        return false;
     if (parameter->code == kTypeString)
     {
         boxed = argument == nullptr ? nullptr : TextOf(argument);

@@ -109,7 +109,8 @@ TEST(ScriptingThreadAttachTest, AFifthThreadIsRefusedAndCountsNest)
     std::thread fifth([&] {
         refused = AttachScriptingThread(nullptr) == ThreadId();
         ScopedThreadAttach scope(nullptr);
-        scopeAttached = scope.Attached();
+        ScopedThreadAttach again(nullptr);
+        scopeAttached = scope.Attached() || again.Attached();
     });
     fifth.join();
     release = true;
@@ -117,6 +118,7 @@ TEST(ScriptingThreadAttachTest, AFifthThreadIsRefusedAndCountsNest)
         t.join();
     EXPECT_TRUE(refused);
     EXPECT_FALSE(scopeAttached);
+    EXPECT_EQ(CountEntries("could not attach to the script runtime"), 1);  // once per process
 
     std::thread nested([] {
         EXPECT_NE(AttachScriptingThread(nullptr), ThreadId());

@@ -25,7 +25,11 @@ bool ConvertPrimitive(ScriptingObject* argument, int parameterCode, void* storag
     const char* value = reinterpret_cast<const char*>(argument) + Scripting::kWrapperFieldsOffset;
     if (argumentCode == parameterCode)
     {
-        std::memcpy(storage, value, static_cast<size_t>(scripting_class_instance_size(scripting_object_get_class(argument))));
+        // The value itself (at most 8 bytes for a primitive), not the box around it.
+        const size_t size = scripting_object_get_class(argument)->valueSize;
+        if (size == 0 || size > 8)
+            return false;
+        std::memcpy(storage, value, size);
         return true;
     }
     double number = 0;

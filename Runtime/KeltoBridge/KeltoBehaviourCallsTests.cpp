@@ -62,6 +62,16 @@ TEST_F(KeltoBehaviourCallsTest, AFloatToAStringParameterIsResolvedByTheScripts)
     EXPECT_NE(Calls()[0].find(":string 2.5"), std::string::npos) << Calls()[0];
 }
 
+TEST_F(KeltoBehaviourCallsTest, AnArgumentForAByReferenceParameterIsRefusedByTheScripts)
+{
+    KeltoBehaviour* b = OneArg();
+    EXPECT_EQ(b->InvokeMethodOrCoroutineChecked(b->FindMethod("TakeRef"), Kelto::Box(int32_t(1))), nullptr);
+    EXPECT_TRUE(Calls().empty());
+    ASSERT_EQ(Entries().size(), 1u);
+    EXPECT_EQ(Entries()[0].mode, 131332);
+    EXPECT_EQ(Entries()[0].context, b->GetInstanceID());
+}
+
 TEST_F(KeltoBehaviourCallsTest, ArgumentCountMismatchesAreRefused)
 {
     struct Case

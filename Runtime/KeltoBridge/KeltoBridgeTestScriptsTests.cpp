@@ -149,6 +149,7 @@ public:
     void TakeDouble(double v) { Rec(this, "double " + std::to_string(v)); }
     void TakeString(System::String* s) { Rec(this, "string " + (s ? s->ToUTF8() : std::string("null"))); }
     void TakeTwo(int32_t, int32_t) { Rec(this, "two"); }
+    void TakeRef(int32_t& v) { Rec(this, "ref " + std::to_string(v)); }
     Kelto::Enumerator Looping(int32_t n)
     {
         Rec(this, "loop " + std::to_string(n));
@@ -232,6 +233,7 @@ KELTO_DEFINE_CLASS(Tests::OneArg, ::Kelto::kGameAssembly, "Tests", "OneArg")
     KELTO_METHOD(TakeDouble);
     KELTO_METHOD(TakeString);
     KELTO_METHOD(TakeTwo);
+    KELTO_METHOD(TakeRef);
     KELTO_METHOD(Looping);
     KELTO_METHOD(OnAnimatorIK);
     KELTO_METHOD(OnLevelWasLoaded);
