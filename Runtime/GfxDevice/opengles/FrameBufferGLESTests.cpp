@@ -198,3 +198,34 @@ TEST_F(FramebufferFixture, DiscardOnlyMarksASurfaceThatIsNotBound)
     EXPECT_EQ(gles::g_GlesFBO.colorStoreAction[0], 0);
     gles::DestroyRenderSurface(color);
 }
+
+namespace
+{
+std::vector<GLenum> gDiscarded;
+decltype(gCoreFuncGLES.glInvalidateFramebuffer) gRealInvalidate = nullptr;
+void GL_APIENTRY RecordingInvalidate(GLenum target, GLsizei count, const GLenum* attachments)
+{
+    gDiscarded.insert(gDiscarded.end(), attachments, attachments + count);
+    gRealInvalidate(target, count, attachments);
+}
+}  // namespace
+
+TEST_F(FramebufferFixture, StoreActionsDiscardWhenTheSetupIsLeft)
+{
+    RenderSurfaceGLES* color = ColorTexture(16, 16);
+    RenderSurfaceGLES* depth = gles::CreateDepthRenderSurfaceFull(2, 0, 0, kTexDim2D, 0, Description(16, 16));
+    gRealInvalidate = gCoreFuncGLES.glInvalidateFramebuffer;
+    gCoreFuncGLES.glInvalidateFramebuffer = &RecordingInvalidate;
+    gDiscarded.clear();
+    gles::SetActiveFBO(TargetSetup(color, depth));
+    gles::PrepareDrawIntoActiveFBO();
+    // The device's discard-contents call on the bound depth marks it.
+    gles::DiscardContents(depth);
+    EXPECT_EQ(gles::g_GlesFBO.depthStoreAction, 1);
+    EXPECT_TRUE(gDiscarded.empty());
+    gles::SetActiveFBO(gles::g_DefaultFBO);
+    EXPECT_EQ(gDiscarded, (std::vector<GLenum>{GL_DEPTH_ATTACHMENT, GL_STENCIL_ATTACHMENT}));
+    gCoreFuncGLES.glInvalidateFramebuffer = gRealInvalidate;
+    gles::DestroyRenderSurface(depth);
+    gles::DestroyRenderSurface(color);
+}
