@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Graphics/Mesh/VertexKernels.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 namespace
@@ -38,6 +39,66 @@ bool IsFloat3(const ChannelInfo& c)
 }
 }  // namespace
 
+namespace
+{
+// The strided kernels cover a source whose masked channels sit in one stream
+// exactly as the packed target lays them out (position at 0, the normal at
+// 12, then up to five words copied through), with normals turned by the
+// matrix itself. Returns false for every other case, which the general loop
+// below handles.
+bool TransformWithKernel(const StridedTransformTarget& target, const Matrix4x4f& matrix,
+                         const Matrix4x4f& normalMatrix, const VertexBufferData& source, uint32_t first,
+                         uint32_t count, ShaderChannelMask mask)
+{
+    const ShaderChannelMask present = mask & source.GetAvailableChannels();
+    const int stream = source.channels[kShaderChannelVertex].stream;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+    {
+        if ((present & (1u << c)) == 0)
+            continue;
+        const ChannelInfo& from = source.channels[c];
+        const ChannelInfo& to = target.channels[c];
+        if (from.stream != stream || from.offset != to.offset || from.format != to.format ||
+            from.dimension != to.dimension)
+            return false;
+    }
+    const bool normal = (present & (1u << kShaderChannelNormal)) != 0;
+    const bool tangent = (present & (1u << kShaderChannelTangent)) != 0;
+    if (tangent)
+        return false;  // the packed target puts the tangent last, the kernels before the copied words
+    if (normal && (!IsFloat3(source.channels[kShaderChannelNormal]) || source.channels[kShaderChannelNormal].dimension != 3 ||
+                   source.channels[kShaderChannelNormal].offset != 12))
+        return false;
+    if (source.channels[kShaderChannelVertex].offset != 0 || source.channels[kShaderChannelVertex].dimension != 3)
+        return false;
+    if (normal)
+        for (int column = 0; column < 3; ++column)
+            for (int row = 0; row < 3; ++row)
+                if (matrix.m_Data[column * 4 + row] != normalMatrix.m_Data[column * 4 + row])
+                    return false;
+    const uint32_t base = normal ? 24 : 12;
+    uint32_t written = 0;
+    for (int c = 0; c < kShaderChannelCount; ++c)
+        if ((present & (1u << c)) != 0)
+            written += uint32_t(source.channels[c].ByteSize());
+    if (written != target.stride || target.stride < base || (target.stride - base) % 4 != 0 ||
+        (target.stride - base) / 4 > 5)
+        return false;
+    const uint32_t words = (target.stride - base) / 4;
+    const uint32_t stride = source.streams[stream].stride;
+    const uint8_t* in = source.GetChannelPointer(kShaderChannelVertex, first);
+    if (in == nullptr || source.GetChannelPointer(kShaderChannelVertex, first + count - 1) == nullptr ||
+        uint64_t(in - source.buffer) + uint64_t(count - 1) * stride + target.stride > source.bufferSize)
+        return false;
+    const uint8_t* end = in + size_t(count) * stride;
+    if (normal)
+        kTransformVerticesStridedXYZN[words](in, end, in + base, matrix.m_Data, target.destination, int(stride));
+    else
+        kTransformVerticesStridedXYZ[words](in, end, in + base, matrix.m_Data, target.destination, int(stride));
+    return true;
+}
+}  // namespace
+
 uint32_t TransformVerticesStrided(const StridedTransformTarget& target, const Matrix4x4f& matrix,
                                   const Matrix4x4f& normalMatrix, const VertexBufferData& source, uint32_t first,
                                   uint32_t count, ShaderChannelMask mask)
@@ -48,6 +109,8 @@ uint32_t TransformVerticesStrided(const StridedTransformTarget& target, const Ma
         return 0;
     if (uint64_t(first) + count > source.vertexCount)
         return 0;
+    if (TransformWithKernel(target, matrix, normalMatrix, source, first, count, mask))
+        return count;
 
     // Each channel's first and last vertex are checked once; the loop then
     // steps through the streams by their strides.

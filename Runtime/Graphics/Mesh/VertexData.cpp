@@ -245,14 +245,13 @@ void VertexData::Resize(uint32_t count, ShaderChannelMask add, ShaderChannelMask
         return;
     }
     m_Data = AllocateVertexBytes(m_DataSize);
+    // Everything starts cleared rather than holding whatever the allocator
+    // left there: new vertices, new channels, and a kept channel whose
+    // conversion the copy refuses.
+    ClearVertexDataChannels(0, count, m_CurrentChannels, *this);
     const uint32_t kept = old.GetDataPtr() != nullptr ? std::min(count, old.GetVertexCount()) : 0;
-    const ShaderChannelMask both = kept != 0 ? (old.GetChannelMask() & m_CurrentChannels) : 0;
     if (kept != 0)
-        CopyVertexDataChannels(kept, both, old, *this);
-    // What was not carried over starts cleared rather than holding whatever
-    // the allocator left there.
-    ClearVertexDataChannels(0, kept, m_CurrentChannels & ~both, *this);
-    ClearVertexDataChannels(kept, count - kept, m_CurrentChannels, *this);
+        CopyVertexDataChannels(kept, old.GetChannelMask() & m_CurrentChannels, old, *this);
     FreeVertexBytes(old.GetDataPtr());
 }
 

@@ -320,3 +320,30 @@ TEST(VertexData, VertexSizeAndStrideIterators)
     EXPECT_EQ(normals.GetStride(), 24u);
     EXPECT_TRUE(data.MakeStrideIterator<float>(kShaderChannelColor).IsNull());
 }
+
+TEST(VertexData, StridedTransformThroughTheKernelsMatchesTheFormula)
+{
+    Mesh mesh(5);
+    const ShaderChannelMask mask = 0xF;  // position, normal, colour, uv: the XYZN kernel with three words
+    ChannelInfo layout[kShaderChannelCount];
+    const uint32_t stride = BuildSingleStreamChannelInfo(mask, mesh.data.channels, 0, nullptr, layout);
+    Matrix4x4f m;
+    const float values[16] = {0.5f, 1.5f, -2, 0, 3, 0.25f, 1, 0, -1, 2, 0.75f, 0, 4, 5, 6, 1};
+    std::memcpy(m.m_Data, values, sizeof(values));
+    std::vector<uint8_t> out(stride * 5, 0xEE);
+    StridedTransformTarget target {out.data(), layout, stride};
+    ASSERT_EQ(TransformVerticesStrided(target, m, m, mesh.data, 0, 5, mask), 5u);
+    for (uint32_t v = 0; v < 5; ++v)
+    {
+        float in[6], got[6];
+        std::memcpy(in, &mesh.bytes[v * 36], 24);
+        std::memcpy(got, &out[v * stride], 24);
+        const float* d = m.m_Data;
+        for (int r = 0; r < 3; ++r)
+        {
+            EXPECT_EQ(got[r], ((d[r] * in[0] + d[4 + r] * in[1]) + d[8 + r] * in[2]) + d[12 + r]);
+            EXPECT_EQ(got[3 + r], (d[r] * in[3] + d[4 + r] * in[4]) + d[8 + r] * in[5]);
+        }
+        EXPECT_EQ(std::memcmp(&out[v * stride + 24], &mesh.bytes[v * 36 + 24], 12), 0);
+    }
+}

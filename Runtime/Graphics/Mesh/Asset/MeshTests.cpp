@@ -556,3 +556,95 @@ TEST_F(MeshDeviceTest, AMeshWithoutSubMeshesDrawsNothing)
     DrawUtil::DrawMeshBuffersRaw(buffers, *m, PositionAndColor(), 0);
     EXPECT_TRUE(device->GetDraws().empty());
 }
+
+TEST_F(MeshDeviceTest, StripsDrawAsStripsOrAsTheirTriangleCopy)
+{
+    Mesh* m = MakeQuad(4);
+    const uint16_t strip[4] = {0, 1, 2, 3};
+    ASSERT_TRUE(m->SetIndices(strip, 4, 0, kPrimitiveTriangleStrip));
+    m->CreateMesh();
+    const DrawBuffersRange asStrip = m->GetSubMeshDrawBuffersRange(0, false);
+    EXPECT_EQ(asStrip.topology, kPrimitiveTriangleStrip);
+    EXPECT_EQ(asStrip.indexCount, 4u);
+    const DrawBuffersRange asTriangles = m->GetSubMeshDrawBuffersRange(0, true);
+    EXPECT_EQ(asTriangles.topology, kPrimitiveTriangles);
+    EXPECT_EQ(asTriangles.firstIndexByte, 8u);
+    EXPECT_EQ(asTriangles.indexCount, 6u);
+    const std::vector<uint8_t>& bytes = RecordingGfxDevice::GetBufferBytes(m->GetIndexBufferObject());
+    std::vector<uint16_t> uploaded(bytes.size() / 2);
+    std::memcpy(uploaded.data(), bytes.data(), bytes.size());
+    EXPECT_EQ(uploaded, (std::vector<uint16_t>{0, 1, 2, 3, 0, 1, 2, 2, 1, 3}));
+}
+
+TEST_F(MeshDeviceTest, HalfFloatChannelsBecomeFloatOnDevicesWithoutThem)
+{
+    for (bool halves : {false, true})
+    {
+        gGraphicsCaps.hasHalfFloatVertices = halves;
+        Mesh* m = MakeQuad(2);
+        VertexChannelsLayout layout = VertexLayouts::kVertexChannelsDefault;
+        layout.channels[kShaderChannelTexCoord0] = {kChannelFormatFloat16, 2};
+        m->ResizeVertices(2, m->GetAvailableChannels() | (1u << kShaderChannelTexCoord0), 0, layout);
+        ASSERT_EQ(m->GetVertexData().GetChannel(kShaderChannelTexCoord0).format, kChannelFormatFloat16);
+        const uint16_t halfs[4] = {0x3800, 0x3C00, 0x4000, 0xBC00};  // 0.5, 1, 2, -1
+        StrideIterator<uint16_t> it = m->GetVertexData().MakeStrideIterator<uint16_t>(kShaderChannelTexCoord0);
+        std::memcpy(it.GetPointer(), halfs, 4);
+        std::memcpy((it + 1).GetPointer(), halfs + 2, 4);
+        m->UploadMeshData(false);
+        EXPECT_EQ(m->GetVertexData().GetChannel(kShaderChannelTexCoord0).format,
+                  halves ? kChannelFormatFloat16 : kChannelFormatFloat);
+        std::vector<float> back(4);
+        m->ExtractUvArray(0, back.data(), 2);
+        EXPECT_EQ(back[2], 2.0f);
+        EXPECT_EQ(back[3], -1.0f);
+    }
+}
+
+TEST_F(MeshDeviceTest, MoreThanFourStreamsAreRefused)
+{
+    gGraphicsCaps.requiredShaderChannels = (1u << kShaderChannelColor) | (1u << kShaderChannelNormal);
+    Mesh* m = MakeQuad(4);
+    BoneInfluence b[4];
+    m->SetBoneWeights(b, 4);
+    const Vector2f uv[4] = {};
+    m->SetUv(0, uv, 4);  // positions in stream 0, uv in stream 1
+    const uint16_t tri[3] = {0, 1, 2};
+    ASSERT_TRUE(m->SetIndices(tri, 3, 0, kPrimitiveTriangles));
+    Mesh* extra = MakeQuad(4);
+    extra->SetBoneWeights(b, 4);
+    extra->SetUv(1, uv, 4);
+    extra->CreateMesh();
+    MeshBuffers buffers;
+    testlog::Clear();
+    // Two streams of the mesh, two of the secondary, and normal and colour want two default streams.
+    EXPECT_FALSE(m->GetMeshBuffers(buffers, 0x7, extra));
+    EXPECT_EQ(testlog::Lines().size(), 1u);
+    EXPECT_TRUE(testlog::Contains("more than four vertex streams"));
+    EXPECT_EQ(buffers.vertexStreamCount, 0);
+}
+
+TEST_F(MeshTest, InstantiatedCopiesBelongToTheirOwner)
+{
+    Mesh* source = MakeQuad(4);
+    source->SetName("crate");
+    Mesh* owner = Make();
+    Mesh* copy = Mesh::GetInstantiatedMesh(source, *owner);
+    m_Made.push_back(copy);
+    EXPECT_NE(copy, source);
+    EXPECT_STREQ(copy->GetName(), "crate Instance");
+    EXPECT_EQ(copy->GetVertexCount(), 4u);
+    EXPECT_EQ(Mesh::GetInstantiatedMesh(copy, *owner), copy);
+}
+
+TEST_F(MeshTest, CleanupGivesTheMeshIdBack)
+{
+    Mesh* a = MakeQuad(1);
+    a->AwakeFromLoad(kDidLoadFromDisk);
+    const int32_t id = a->GetMeshID();
+    EXPECT_NE(id, 0);
+    a->MainThreadCleanup();
+    EXPECT_EQ(a->GetMeshID(), 0);
+    Mesh* b = MakeQuad(1);
+    b->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(b->GetMeshID(), id);
+}
