@@ -31,6 +31,16 @@ struct MethodIndex
     std::unordered_map<uintptr_t, const ScriptMethod*> byEntry;
     std::unordered_map<uintptr_t, const ScriptMethod*> byInvoker;
     std::unordered_map<std::string, const ScriptMethod*> byMangledName;
+    // What each return address resolved to (method null: not a script
+    // frame): the same call sites come back on every trace, and the debug
+    // information is slow to search. Cleared when methods are added.
+    struct Resolved
+    {
+        const ScriptMethod* method = nullptr;
+        bool viaInvoker = false;
+        ScriptStackFrame frame;
+    };
+    std::unordered_map<uintptr_t, Resolved> byAddress;
     Dwfl* dwfl = nullptr;
     bool dwflFailed = false;
 };
@@ -90,6 +100,8 @@ std::string MangledMemberName(const char* symbol)
 
 void IndexPending(MethodIndex& index)
 {
+    if (!index.pending.empty())
+        index.byAddress.clear();
     for (const ScriptMethod* m : index.pending)
     {
         if (m->nativeEntry != nullptr)
@@ -237,6 +249,43 @@ void OwnFileLocation(Dwfl_Module* module, Dwarf_Addr start, Dwarf_Addr address, 
     file = TidySourcePath(ownFile);
     line = lineNumber;
 }
+// What one return address is: a frame of a registered method (with its place)
+// or nothing.
+MethodIndex::Resolved ResolveAddress(MethodIndex& index, Dwfl* dwfl, uintptr_t returnAddress)
+{
+    MethodIndex::Resolved resolved;
+    // A return address points after its call; the call itself lies one
+    // byte before (and a call that never returns may end its function).
+    Dwarf_Addr address = static_cast<Dwarf_Addr>(returnAddress) - 1;
+    Dwfl_Module* module = dwfl_addrmodule(dwfl, address);
+    if (module == nullptr)
+        return resolved;
+    GElf_Off offset = 0;
+    GElf_Sym symbol;
+    const char* name = dwfl_module_addrinfo(module, address, &offset, &symbol, nullptr, nullptr, nullptr);
+    if (name == nullptr)
+        return resolved;
+    uintptr_t start = static_cast<uintptr_t>(address - offset);
+    if (auto it = index.byEntry.find(start); it != index.byEntry.end())
+        resolved.method = it->second;
+    else if (auto it2 = index.byInvoker.find(start); it2 != index.byInvoker.end())
+        resolved.method = it2->second, resolved.viaInvoker = true;
+    else if (std::string key = MangledMemberName(name); !key.empty())
+    {
+        if (auto it3 = index.byMangledName.find(key); it3 != index.byMangledName.end())
+            resolved.method = it3->second;
+    }
+    if (resolved.method == nullptr)
+        return resolved;
+    ScriptStackFrame& frame = resolved.frame;
+    frame.method = resolved.method;
+    frame.offset = static_cast<uintptr_t>(offset) + 1;
+    if (resolved.viaInvoker)
+        LineTableLocation(module, address, frame.file, frame.line);
+    else if (!OwnBodyLocation(module, address, frame.file, frame.line))
+        OwnFileLocation(module, start, address, frame.file, frame.line);
+    return resolved;
+}
 }  // namespace
 
 // Called by the registry for every method it records (KeltoRuntime.cpp).
@@ -251,8 +300,10 @@ __attribute__((noinline)) int CaptureNativeStack(void** addresses, int capacity,
 {
     constexpr int kMaxDepth = 256;
     void* all[kMaxDepth];
-    int count = backtrace(all, kMaxDepth);
     int first = 1 + (skip > 0 ? skip : 0);
+    // The unwinder's cost grows with the frames it walks: no more than asked for.
+    int wanted = capacity + first < kMaxDepth ? capacity + first : kMaxDepth;
+    int count = backtrace(all, wanted);
     int written = 0;
     for (int i = first; i < count && written < capacity; ++i)
         addresses[written++] = all[i];
@@ -268,52 +319,30 @@ MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int cou
     Dwfl* dwfl = GetDwfl(index);
     if (dwfl == nullptr)
         return frames;
+    constexpr size_t kMaxCachedAddresses = 1 << 16;
+    if (index.byAddress.size() > kMaxCachedAddresses)
+        index.byAddress.clear();
     bool lastFromInvoker = false;
     for (int i = 0; i < count; ++i)
     {
-        // A return address points after its call; the call itself lies one
-        // byte before (and a call that never returns may end its function).
-        Dwarf_Addr address = reinterpret_cast<Dwarf_Addr>(addresses[i]) - 1;
-        Dwfl_Module* module = dwfl_addrmodule(dwfl, address);
-        if (module == nullptr)
-            continue;
-        GElf_Off offset = 0;
-        GElf_Sym symbol;
-        const char* name = dwfl_module_addrinfo(module, address, &offset, &symbol, nullptr, nullptr, nullptr);
-        if (name == nullptr)
-            continue;
-        uintptr_t start = static_cast<uintptr_t>(address - offset);
-        const ScriptMethod* method = nullptr;
-        bool viaInvoker = false;
-        if (auto it = index.byEntry.find(start); it != index.byEntry.end())
-            method = it->second;
-        else if (auto it2 = index.byInvoker.find(start); it2 != index.byInvoker.end())
-            method = it2->second, viaInvoker = true;
-        else if (std::string key = MangledMemberName(name); !key.empty())
-        {
-            if (auto it3 = index.byMangledName.find(key); it3 != index.byMangledName.end())
-                method = it3->second;
-        }
-        if (method == nullptr)
+        uintptr_t key = reinterpret_cast<uintptr_t>(addresses[i]);
+        auto cached = index.byAddress.find(key);
+        if (cached == index.byAddress.end())
+            cached = index.byAddress.emplace(key, ResolveAddress(index, dwfl, key)).first;
+        const MethodIndex::Resolved& resolved = cached->second;
+        if (resolved.method == nullptr)
         {
             lastFromInvoker = false;
             continue;
         }
         // The invoker right outside the method's own frame is the same call.
-        if (viaInvoker && !frames.empty() && frames.back().method == method && !lastFromInvoker)
+        if (resolved.viaInvoker && !frames.empty() && frames.back().method == resolved.method && !lastFromInvoker)
         {
             lastFromInvoker = true;
             continue;
         }
-        lastFromInvoker = viaInvoker;
-        ScriptStackFrame frame;
-        frame.method = method;
-        frame.offset = static_cast<uintptr_t>(offset) + 1;
-        if (viaInvoker)
-            LineTableLocation(module, address, frame.file, frame.line);
-        else if (!OwnBodyLocation(module, address, frame.file, frame.line))
-            OwnFileLocation(module, start, address, frame.file, frame.line);
-        frames.push_back(std::move(frame));
+        lastFromInvoker = resolved.viaInvoker;
+        frames.push_back(resolved.frame);
     }
     return frames;
 }
