@@ -35,7 +35,8 @@ bool BoneWeight::Equals(System::Object* other) const
     if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
         return false;
     const BoneWeight& o = *Kelto::Unbox<BoneWeight>(other);
-    return SameIndices(*this, o) && Weights(*this).Equals(Kelto::Box(Weights(o)));
+    return SameIndices(*this, o) && value::Same(m_Weight0, o.m_Weight0) && value::Same(m_Weight1, o.m_Weight1) &&
+           value::Same(m_Weight2, o.m_Weight2) && value::Same(m_Weight3, o.m_Weight3);
 }
 int32_t BoneWeight::GetHashCode() const
 {

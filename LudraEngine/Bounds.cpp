@@ -117,7 +117,8 @@ bool Bounds::Equals(System::Object* other) const
     if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
         return false;
     const Bounds& o = *Kelto::Unbox<Bounds>(other);
-    return m_Center.Equals(Kelto::Box(o.m_Center)) && m_Extents.Equals(Kelto::Box(o.m_Extents));
+    auto same = [](Vector3 a, Vector3 b) { return value::Same(a.x, b.x) && value::Same(a.y, b.y) && value::Same(a.z, b.z); };
+    return same(m_Center, o.m_Center) && same(m_Extents, o.m_Extents);
 }
 int32_t Bounds::GetHashCode() const
 {

@@ -142,9 +142,11 @@ bool Matrix4x4::Equals(System::Object* other) const
 {
     if (other == nullptr || other->GetKeltoClass() != KeltoStaticClass())
         return false;
-    const Matrix4x4& o = *Kelto::Unbox<Matrix4x4>(other);
-    for (int c = 0; c < 4; ++c)
-        if (!GetColumn(c).Equals(Kelto::Box(o.GetColumn(c))))
+    // Column by column as Vector4::Equals compares: exact, NaN equal to NaN.
+    const float* mine = MatrixData(*this);
+    const float* theirs = MatrixData(*Kelto::Unbox<Matrix4x4>(other));
+    for (int i = 0; i < 16; ++i)
+        if (!value::Same(mine[i], theirs[i]))
             return false;
     return true;
 }
