@@ -59,6 +59,32 @@ TEST_F(CoroutineTest, WhenTheNextStepRuns)
     }
 }
 
+TEST_F(CoroutineTest, YieldInstructionsPickTheirPass)
+{
+    struct Case
+    {
+        const char* method;
+        int pass;  // the one pass that resumes it, in the same frame
+        const char* resumed;
+    };
+    const Case cases[] = {
+        {"WaitFixed", DelayedCallManager::kDelayedCallFixedStep, ":fixed"},
+        {"WaitEnd", DelayedCallManager::kDelayedCallEndOfFrame, ":end"},
+    };
+    for (const Case& c : cases)
+    {
+        KeltoBehaviour* b = Routines();
+        ASSERT_NE(b->StartCoroutine(c.method, nullptr), nullptr) << c.method;
+        for (int other : {int(DelayedCallManager::kDelayedCallFrameStart), int(DelayedCallManager::kDelayedCallFramePhase),
+                          int(DelayedCallManager::kDelayedCallFixedStep), int(DelayedCallManager::kDelayedCallEndOfFrame)})
+            if (other != c.pass)
+                Pass(other);
+        EXPECT_EQ(Count(c.resumed), 0) << c.method;
+        Pass(c.pass);
+        EXPECT_EQ(Count(c.resumed), 1) << c.method;
+    }
+}
+
 TEST_F(CoroutineTest, AnEnumeratorStartRunsAsACoroutine)
 {
     GameObject* go = NewGameObject(true);

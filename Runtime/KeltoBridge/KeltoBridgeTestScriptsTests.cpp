@@ -108,6 +108,16 @@ public:
         co_yield Kelto::New<LudraEngine::WaitForSeconds>(-1.0f);
         Rec(this, "waited");
     }
+    Kelto::Enumerator WaitFixed()
+    {
+        co_yield Kelto::New<LudraEngine::WaitForFixedUpdate>();
+        Rec(this, "fixed");
+    }
+    Kelto::Enumerator WaitEnd()
+    {
+        co_yield Kelto::New<LudraEngine::WaitForEndOfFrame>();
+        Rec(this, "end");
+    }
     Kelto::Enumerator Forever()
     {
         for (;;)
@@ -216,6 +226,8 @@ KELTO_DEFINE_CLASS(Tests::Routines, ::Kelto::kGameAssembly, "Tests", "Routines")
     KELTO_METHOD(Instant);
     KELTO_METHOD(YieldNull);
     KELTO_METHOD(WaitNegative);
+    KELTO_METHOD(WaitFixed);
+    KELTO_METHOD(WaitEnd);
     KELTO_METHOD(Forever);
     KELTO_METHOD(WaitOnTarget);
     KELTO_METHOD(TwoFrames);
