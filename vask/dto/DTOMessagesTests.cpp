@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
+#include <fstream>
 #include <cmath>
 #include <random>
 #include <string>
@@ -391,8 +393,12 @@ TEST_F(DTOMessagesTest, ABodyNestedThroughTheGameMemberPastTheLimitIsRefused)
 
 // Mutated bodies of every class decode or raise a script exception; the
 // libFuzzer target (tools/fuzz/DTOFuzz.cpp) runs the same entry for longer.
+// DTO_MUTATION_ROUNDS sets the rounds per class for a long run by hand
+// (7000 is a million bodies).
 TEST_F(DTOMessagesTest, MutatedBodiesDecodeOrRaise)
 {
+    const char* rounds = std::getenv("DTO_MUTATION_ROUNDS");
+    const int perClass = rounds != nullptr ? std::atoi(rounds) : 60;
     std::mt19937 random(31);
     int32_t seed = 0;
     for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
@@ -400,7 +406,7 @@ TEST_F(DTOMessagesTest, MutatedBodiesDecodeOrRaise)
         System::Object* message = NewMessage(k);
         Fill(message, 0, seed += 10);
         const Bytes original = Encode(message);
-        for (int round = 0; round < 60; ++round)
+        for (int round = 0; round < perClass; ++round)
         {
             Bytes b = original;
             int edits = 1 + static_cast<int>(random() % 4);
@@ -524,4 +530,25 @@ TEST_F(DTOMessagesTest, AnAbsentByteArrayIsNotWrittenAnEmptyOneIsWrittenEmpty)
     EXPECT_EQ(back->testBytes->m_Length, 0);
     ids = membersOf(empty);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), 8), 1);
+}
+
+// Writes the seed corpus of tools/fuzz/DTOFuzz.cpp: per class its index (two
+// bytes) and the body of a message with every member set, nested messages
+// empty. Run by hand: DTO_FUZZ_SEEDS=Tests/fuzz/dto vask_dto_tests
+// --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(DTOMessagesTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("DTO_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    auto types = dto::DTORegistration::GetDTOTypes();
+    for (size_t i = 0; i < types.size(); ++i)
+    {
+        System::Object* message = NewMessage(types[i]);
+        Fill(message, 0, static_cast<int32_t>(i));
+        Bytes seed = {0, static_cast<uint8_t>(i)};
+        Bytes body = Split(Encode(message)).body;
+        seed.insert(seed.end(), body.begin(), body.end());
+        std::ofstream(std::string(folder) + "/" + types[i]->name.c_str(), std::ios::binary)
+            .write(reinterpret_cast<const char*>(seed.data()), static_cast<std::streamsize>(seed.size()));
+    }
 }

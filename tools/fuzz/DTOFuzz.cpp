@@ -1,0 +1,100 @@
+// Feeds mutated bodies of every message class of the catalogue to the
+// decoder. The first two bytes choose the class (the first byte's upper seven
+// bits and the second byte: an index in registration order, modulo 145), the
+// rest is the body that follows the class's tag and a length; an odd first
+// byte decodes the rest as it stands instead. What decodes is encoded again
+// and decoded once more. Corpus: Tests/fuzz/dto (seeds written by
+// DTOMessagesTest.DISABLED_WriteFuzzSeeds).
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "vask/core/ProtoEx.h"
+#include "vask/dto/DTORegistration.h"
+
+using namespace vask::core;
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+
+// The tag of each class at top level: an empty object's bytes less its length.
+std::vector<std::vector<uint8_t>> g_Heads;
+
+std::vector<uint8_t> Head(Kelto::ScriptClass* k)
+{
+    BytesList* data = nullptr;
+    ProtoEx::Serialize(MessageMapping::GetInfo(k)->creater->Create(), ByteArray::New(1 << 16), 0, data);
+    ByteArray* a = data->ToByteArray();
+    ProtoExTag* tag = nullptr;
+    int32_t n = ProtoExHelper::ReadExTag(a, 0, tag);
+    return std::vector<uint8_t>(a->Elements(), a->Elements() + n);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetLogEntryHandler(&Quiet);
+    Kelto::Initialize();
+    RawProtoExIDs::Touch();
+    dto::DTORegistration::Init();
+    for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
+        MessageMapping::RegistType(k);
+    for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
+        g_Heads.push_back(Head(k));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 2 || size > 1 << 16)
+        return 0;
+    ByteArray* input = nullptr;
+    if (data[0] & 1)
+    {
+        input = ByteArray::New(int32_t(size - 2));
+        std::memcpy(input->Elements(), data + 2, size - 2);
+    }
+    else
+    {
+        const std::vector<uint8_t>& head = g_Heads[(((data[0] >> 1) << 8) | data[1]) % g_Heads.size()];
+        std::vector<uint8_t> bytes(head);
+        size_t length = size - 2;
+        do
+        {
+            bytes.push_back(uint8_t((length & 0x7F) | (length > 0x7F ? 0x80 : 0)));
+            length >>= 7;
+        } while (length != 0);
+        bytes.insert(bytes.end(), data + 2, data + size);
+        input = ByteArray::New(int32_t(bytes.size()));
+        std::memcpy(input->Elements(), bytes.data(), bytes.size());
+    }
+    System::Object* decoded = nullptr;
+    try
+    {
+        ProtoEx::Deserialize(input, 0, decoded);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        return 0;
+    }
+    if (decoded == nullptr)
+        return 0;
+    try
+    {
+        BytesList* encoded = nullptr;
+        ProtoEx::Serialize(decoded, ByteArray::New(1 << 18), 0, encoded);
+        System::Object* again = nullptr;
+        ProtoEx::Deserialize(encoded->ToByteArray(), 0, again);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        // A body may be larger again than the scratch buffer.
+    }
+    return 0;
+}
