@@ -246,8 +246,11 @@ ludra_library(vask_dto
   FOLDERS
     vask/dto
   DEPS ludra_kelto ludra_engine_api vask_core)
+# The class files hold only the registration of the classes, which runs once
+# at start-up: the optimiser would spend half their compile time on it.
 ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.txt
-  FILES ${_dto_files} ARGS ${_dto_chunks})
+  FILES ${_dto_files} ARGS ${_dto_chunks}
+  COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>")
 
 # The connection to the game server (vask.zuv.basal and its netx part); so far
 # the declarations of the request and response envelopes.

@@ -24,12 +24,14 @@
 #   check still sees them.
 #
 # ludra_generated_sources(<library> TOOL <tool> INPUT <file> FILES <paths...>
-#                         [ARGS <args...>])
+#                         [ARGS <args...>] [COPTS <flags...>])
 #   Sources a build-time tool writes for a library from one input file of the
 #   tree: `<tool> <input> <build>/generated <args...>` writes FILES (paths
 #   relative to <build>/generated, the way they are included). They join the
 #   library's sources, <build>/generated joins its include path, and the
 #   manifest names them so that the layering check follows includes of them.
+#   COPTS apply to the generated .cpp files only (which then compile on their
+#   own, outside the library's unity batches).
 #
 # Configure fails when a source file under one of LUDRA_OWNED_ROOTS belongs to
 # no target or to two. The file list, the owners and the declared
@@ -138,7 +140,7 @@ function(ludra_tool name)
 endfunction()
 
 function(ludra_generated_sources name)
-  cmake_parse_arguments(ARG "" "TOOL;INPUT" "FILES;ARGS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TOOL;INPUT" "FILES;ARGS;COPTS" ${ARGN})
   if(NOT ARG_TOOL OR NOT ARG_INPUT OR NOT ARG_FILES)
     message(FATAL_ERROR "ludra_generated_sources(${name}) needs TOOL, INPUT and FILES")
   endif()
@@ -146,6 +148,7 @@ function(ludra_generated_sources name)
   set_property(GLOBAL PROPERTY LUDRA_GENERATED_INPUT_${name} "${ARG_INPUT}")
   set_property(GLOBAL PROPERTY LUDRA_GENERATED_FILES_${name} "${ARG_FILES}")
   set_property(GLOBAL PROPERTY LUDRA_GENERATED_ARGS_${name} "${ARG_ARGS}")
+  set_property(GLOBAL PROPERTY LUDRA_GENERATED_COPTS_${name} "${ARG_COPTS}")
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_INPUT}")
 endfunction()
 
@@ -209,6 +212,14 @@ function(_ludra_make_target name files)
       COMMENT "Generating ${name}'s sources from ${gen_input}"
       VERBATIM)
     list(APPEND sources ${generated_paths})
+    get_property(gen_copts GLOBAL PROPERTY LUDRA_GENERATED_COPTS_${name})
+    if(gen_copts)
+      foreach(g IN LISTS generated_paths)
+        if(g MATCHES "\\.cpp$")
+          set_source_files_properties("${g}" PROPERTIES COMPILE_OPTIONS "${gen_copts}")
+        endif()
+      endforeach()
+    endif()
   endif()
   if(kind STREQUAL "tool")
     add_executable(${name} ${sources})

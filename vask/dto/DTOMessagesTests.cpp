@@ -246,7 +246,22 @@ TEST_F(DTOMessagesTest, EveryClassRoundTripsWithEveryMemberSet)
         EXPECT_EQ(Difference(message, back), "");
         EXPECT_EQ(Encode(back), bytes);
     }
+}
+
+// Every reference a message holds is a declared member (the collector's
+// liveness walk follows declared members only).
+TEST_F(DTOMessagesTest, EveryReferenceOfAMessageIsDeclared)
+{
+    auto* kept = Kelto::New<List<System::Object*>>();
+    int32_t seed = 0;
+    for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
+    {
+        System::Object* message = NewMessage(k);
+        Fill(message, 0, seed += 10);
+        kept->Add(message);
+    }
     Kelto::testing::ExpectDeclaredLayouts();
+    EXPECT_EQ(kept->get_Count(), 145);
 }
 
 TEST_F(DTOMessagesTest, AnEmptyBodyDecodesAsANewObject)
