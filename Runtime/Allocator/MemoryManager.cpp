@@ -347,6 +347,8 @@ void MemoryManager::FrameMaintenance(bool cleanup)
         m_InitialFallbackTempAllocator->FrameMaintenance(cleanup);
     for (int i = 0; i < m_NumAllocators; ++i)
         m_Allocators[i]->FrameMaintenance(cleanup);
+    if (FrameCollector collector = __atomic_load_n(&m_FrameCollector, __ATOMIC_ACQUIRE))
+        collector();
 }
 
 void MemoryManager::ThreadTempAllocFrameMaintenance()

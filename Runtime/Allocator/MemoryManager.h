@@ -57,6 +57,11 @@ public:
     void ThreadCleanup();
 
     void FrameMaintenance(bool cleanup);
+    // Work a collected heap above the allocators does at the end of every
+    // frame (the script runtime's share of its collection), run by
+    // FrameMaintenance on the main thread; null for none.
+    using FrameCollector = void (*)();
+    void SetFrameCollector(FrameCollector collector) { __atomic_store_n(&m_FrameCollector, collector, __ATOMIC_RELEASE); }
     void ThreadTempAllocFrameMaintenance();
     void SetTempAllocatorSize(size_t size);
     void DisallowAllocationsOnThisThread() {}
@@ -98,6 +103,7 @@ private:
     // The compiler's atomic built-ins, not std::atomic: <atomic> would add
     // some twenty thousand lines to nearly every file of the engine.
     bool m_IsActive = false;
+    FrameCollector m_FrameCollector = nullptr;
     TLSAllocator* m_InitialFallbackTempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};

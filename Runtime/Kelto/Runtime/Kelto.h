@@ -65,6 +65,34 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
 void* AllocateCollectedBlock(size_t size);
 
 // ---- Collector --------------------------------------------------------------
+// How the collector marks. Stop-the-world (the default): every collection
+// marks the whole heap in one pause. Incremental: generational marking with
+// the collector's dirty-page tracking, done in slices while the program runs;
+// a slice stops at the slice time limit, and the frame gives the collector a
+// budget of its own (CollectSlice, run from the engine's end-of-frame memory
+// maintenance). The collector's dirty pages come from write-protecting the
+// heap, so every collection re-protects it and every first write to a page
+// takes a fault: over a 50 MB heap bench/collector shows the worst pause
+// hardly shorter (25 against 29 ms) and the collection time 14 times longer,
+// hence not the default. Chosen before
+// Initialize: the collector cannot leave its incremental mode once in it.
+enum class CollectionMode : uint8_t
+{
+    kStopTheWorld,
+    kIncremental,
+};
+void SetCollectionMode(CollectionMode mode);
+CollectionMode GetCollectionMode();
+// The longest slice of marking an allocation may do while a collection is
+// under way, and the frame's budget for CollectSlice; both in microseconds.
+inline constexpr uint32_t kDefaultSliceMicroseconds = 1000;
+void SetFrameCollectionBudget(uint32_t microseconds);
+// Advances the collection under way (starting one when the heap asks for it)
+// until `budgetMicroseconds` are spent or no collection is left to do; runs
+// pending finalisers afterwards. True while a collection is still under way.
+// Does nothing in the stop-the-world mode.
+bool CollectSlice(uint32_t budgetMicroseconds);
+// A full collection, whatever the mode (the pause is the whole mark).
 void Collect();
 // Finalisers run only here and after Collect, never inside an allocation.
 void RunPendingFinalizers();

@@ -6,6 +6,7 @@
 #include <pthread.h>
 
 #include <cstdio>
+#include <ctime>
 #include <cstring>
 #include <atomic>
 #include <deque>
@@ -148,6 +149,19 @@ thread_local ScriptThread* t_CurrentThread = nullptr;
 }
 
 // ---- Start-up ---------------------------------------------------------------------
+namespace
+{
+std::atomic<CollectionMode> g_CollectionMode{CollectionMode::kStopTheWorld};
+std::atomic<uint32_t> g_FrameCollectionBudget{kDefaultSliceMicroseconds};
+
+void CollectFrameSlice()
+{
+    // Only a thread the collector knows may drive it.
+    if (GetRegistry().initialized && t_CurrentThread != nullptr)
+        CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
+}
+}  // namespace
+
 void Initialize()
 {
     Registry& r = GetRegistry();
@@ -159,6 +173,18 @@ void Initialize()
     GC_set_finalize_on_demand(1);
     GC_INIT();
     GC_allow_register_threads();
+    if (g_CollectionMode.load(std::memory_order_relaxed) == CollectionMode::kIncremental && !GC_is_incremental_mode())
+    {
+        GC_enable_incremental();
+        // A slice of marking stops at the limit; the final mark of a
+        // collection gets that many tries at finishing inside it before it
+        // runs to the end (a try that runs out of time is marked again
+        // incrementally first, which leaves less for the next).
+        GC_set_time_limit_tv({kDefaultSliceMicroseconds / 1000, (kDefaultSliceMicroseconds % 1000) * 1000});
+        GC_set_max_prior_attempts(8);
+    }
+    // The frame's share of the collection, given at the end of every frame.
+    GetMemoryManager().SetFrameCollector(&CollectFrameSlice);
     // Start with room for a level's scripts, so start-up does not collect
     // every few hundred kilobytes while the heap grows.
     GC_expand_hp(32u << 20);
@@ -240,6 +266,51 @@ void* AllocateCollectedBlock(size_t size)
 }
 
 // ---- Collector -----------------------------------------------------------------------
+void SetCollectionMode(CollectionMode mode)
+{
+    if (GC_is_init_called() && mode != GetCollectionMode())
+    {
+        ErrorString("The collection mode is chosen before the script runtime starts");
+        return;
+    }
+    g_CollectionMode.store(mode, std::memory_order_relaxed);
+}
+
+CollectionMode GetCollectionMode()
+{
+    if (GC_is_init_called())
+        return GC_is_incremental_mode() ? CollectionMode::kIncremental : CollectionMode::kStopTheWorld;
+    return g_CollectionMode.load(std::memory_order_relaxed);
+}
+
+void SetFrameCollectionBudget(uint32_t microseconds)
+{
+    g_FrameCollectionBudget.store(microseconds, std::memory_order_relaxed);
+}
+
+bool CollectSlice(uint32_t budgetMicroseconds)
+{
+    if (!GC_is_incremental_mode())
+        return false;
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const int64_t deadline = now.tv_sec * 1000000000LL + now.tv_nsec + int64_t(budgetMicroseconds) * 1000;
+    bool underWay = false;
+    for (;;)
+    {
+        // One call does a small, bounded step (or starts a collection when
+        // the heap asks for one, or does nothing when none is due).
+        underWay = GC_collect_a_little() != 0;
+        if (!underWay)
+            break;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        if (now.tv_sec * 1000000000LL + now.tv_nsec >= deadline)
+            break;
+    }
+    RunPendingFinalizers();
+    return underWay;
+}
+
 void Collect()
 {
     GC_gcollect();
