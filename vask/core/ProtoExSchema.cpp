@@ -4,10 +4,12 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
+#include "Runtime/Kelto/System/Utf.h"
 
 namespace vask::core
 {
@@ -692,6 +694,54 @@ bool IsTyped(int32_t access)
     return access != kAccessBoxed && access != kAccessRef;
 }
 
+// A member as the encoder's loop takes it: a typed data member and a text
+// member are written from these bytes alone, anything else goes by its
+// member plan.
+enum EncodeStepKind : uint8_t
+{
+    kStepSkip,     // a member of no kind: never written
+    kStepTyped,    // a number or flag in a data member
+    kStepText,     // a text data member
+    kStepGeneral,  // through the member plan
+};
+
+struct EncodeStep
+{
+    int32_t offset;
+    uint8_t kind;
+    uint8_t access;
+    uint8_t format;
+    uint8_t tagLength;
+    uint8_t tag[8];
+};
+static_assert(sizeof(EncodeStep) == 16, "steps are packed side by side");
+
+EncodeStep MakeEncodeStep(ProtoExMemberPlan* m)
+{
+    EncodeStep step = {};
+    step.kind = kStepGeneral;
+    if (m->rawKind == kKindNone)
+    {
+        step.kind = kStepSkip;
+        return step;
+    }
+    if (m->field == nullptr || m->tagLength > static_cast<int32_t>(sizeof step.tag))
+        return step;
+    if (IsTyped(m->access))
+        step.kind = kStepTyped;
+    else if (m->access == kAccessRef && m->rawKind == static_cast<int32_t>(RawProtoExID::STRING) &&
+             m->schema != nullptr && m->schema->GetKeltoClass() == StringSchema::KeltoStaticClass())
+        step.kind = kStepText;
+    else
+        return step;
+    step.offset = static_cast<int32_t>(m->field->offset);
+    step.access = static_cast<uint8_t>(m->access);
+    step.format = static_cast<uint8_t>(m->format);
+    step.tagLength = static_cast<uint8_t>(m->tagLength);
+    std::memcpy(step.tag, m->tag, static_cast<size_t>(m->tagLength));
+    return step;
+}
+
 void WriteTagBytes(ProtoExMemberPlan* m, ByteArray* buffer, int32_t index)
 {
     // Both halves fit or neither is written, as with ProtoExHelper::WriteExTag.
@@ -746,6 +796,12 @@ ProtoExMessagePlan* MessageSchema::GetPlan()
         p->byFieldID = Kelto::Array<int32_t>::New(maxID + 1);
         i = 0;
         fieldDescMap->ForEach([&](int32_t id, ProtoExFieldDesc*) { p->byFieldID->Elements()[id] = ++i; });
+    }
+    p->encodeSteps = ByteArray::New(count * static_cast<int32_t>(sizeof(EncodeStep)));
+    for (i = 0; i < count; ++i)
+    {
+        EncodeStep step = MakeEncodeStep(p->members->Elements()[i]);
+        std::memcpy(p->encodeSteps->Elements() + i * sizeof(EncodeStep), &step, sizeof step);
     }
     PublishPlan(plan, p);
     return p;
@@ -990,102 +1046,147 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
 // ---- Encoding ----------------------------------------------------------------------------
 namespace
 {
-// The output of one encoding as (offset, count) pieces of the caller's buffer,
-// in the order a list of segments per message would have given them. A
-// message's length is written after its members but goes in front of them: it
-// takes a slot that is filled once the length is known. Appended to the
-// caller's list at the end, where adjacent pieces join as they always did.
-class Segments
+// An encoding writes the wire bytes in wire order into the caller's buffer.
+// A message's or list's length goes in front of its body but is known only
+// after it: the body is written behind a one-byte slot, and when the length
+// needs more than one byte the body moves up to make room (bodies under 128
+// bytes, most of them, never move).
+int32_t VarintSize(uint32_t v)
 {
-public:
-    // Two lists of the script runtime, offsets and counts side by side; the
-    // object lives on the stack, which the collector scans.
-    Segments() : m_Offsets(Kelto::New<List<int32_t>>(128)), m_Counts(Kelto::New<List<int32_t>>(128)) {}
+    int32_t n = 1;
+    while (v >= 0x80)
+        v >>= 7, ++n;
+    return n;
+}
 
-    void Add(int32_t offset, int32_t count)
+// The bytes to keep in front of a body for its length: as many as the last
+// body of its kind took, when the buffer has room for twice that body (then
+// a reservation larger than the final prefix can never make a body that
+// fits run out of room), else one.
+int32_t ReserveLength(ByteArray* buffer, int32_t index, const uint32_t& lastBodyLength)
+{
+    uint32_t last = std::atomic_ref<uint32_t>(const_cast<uint32_t&>(lastBodyLength)).load(std::memory_order_relaxed);
+    int32_t reserve = VarintSize(last);
+    if (reserve > 1 && !HasRoom(buffer, index, 2 * (static_cast<int32_t>(last) + reserve) + 64))
+        reserve = 1;
+    ProtoHelper::VerifySpace(reserve, buffer, index);
+    return reserve;
+}
+
+// Writes the length of the body [index + reserve, end) in front of it,
+// moving the body when the length takes another number of bytes; returns the
+// bytes of length and body.
+int32_t CloseLength(ByteArray* buffer, int32_t index, int32_t reserve, int32_t end, uint32_t& lastBodyLength)
+{
+    int32_t length = end - (index + reserve);
+    uint8_t prefix[5];
+    int32_t n = PutVarint32(static_cast<uint32_t>(length), prefix);
+    uint8_t* at = buffer->Elements() + index;
+    if (n != reserve)
     {
-        if (count == 0)
-            return;
-        int32_t n = m_Counts->get_Count();
-        if (n > 0)
+        if (n > reserve)
+            ProtoHelper::VerifySpace(n - reserve, buffer, end);
+        std::memmove(at + n, at + reserve, static_cast<size_t>(length));
+    }
+    if (n == 1)
+        at[0] = prefix[0];
+    else
+        std::memcpy(at, prefix, static_cast<size_t>(n));
+    std::atomic_ref<uint32_t> last(lastBodyLength);
+    if (last.load(std::memory_order_relaxed) != static_cast<uint32_t>(length))
+        last.store(static_cast<uint32_t>(length), std::memory_order_relaxed);
+    return n + length;
+}
+
+// A text written once through: converted straight behind a one-byte length
+// when the buffer has room for any conversion of it, moved up when its
+// length needs more bytes; otherwise as ProtoHelper::WriteString does.
+int32_t WriteText(System::String* s, ByteArray* buffer, int32_t index)
+{
+    std::u16string_view text = s->View();
+    if (text.size() < (1u << 20) && HasRoom(buffer, index, 1 + 3 * static_cast<int32_t>(text.size())))
+    {
+        auto* at = reinterpret_cast<char*>(buffer->Elements() + index);
+        size_t i = 0;
+        // The usual text is plain ASCII: narrowed in a simple loop.
+        while (i < text.size() && text[i] < 0x80)
         {
-            int32_t lastCount = m_Counts->get_Item(n - 1);
-            if (lastCount > 0 && m_Offsets->get_Item(n - 1) + lastCount == offset)
-            {
-                m_Counts->set_Item(n - 1, lastCount + count);
-                return;
-            }
+            at[1 + i] = static_cast<char>(text[i]);
+            ++i;
         }
-        m_Offsets->Add(offset);
-        m_Counts->Add(count);
+        size_t n = i == text.size() ? i : i + Kelto::UTF16ToUTF8(text.substr(i), at + 1 + i);
+        if (n < 0x80)
+        {
+            at[0] = static_cast<char>(n);
+            return 1 + static_cast<int32_t>(n);
+        }
+        uint32_t unused = 0;
+        return CloseLength(buffer, index, 1, index + 1 + static_cast<int32_t>(n), unused);
     }
-    int32_t Slot()
-    {
-        m_Offsets->Add(0);
-        m_Counts->Add(-1);
-        return m_Counts->get_Count() - 1;
-    }
-    void Fill(int32_t slot, int32_t offset, int32_t count)
-    {
-        m_Offsets->set_Item(slot, offset);
-        m_Counts->set_Item(slot, count);
-    }
-    // The pieces a schema added to a list of its own (always of this buffer).
-    void AddFrom(BytesList* list)
-    {
-        for (int32_t i = 0; i < list->_size; ++i)
-            Add(list->_offsets->Elements()[i], list->_counts->Elements()[i]);
-        list->_size = 0;
-        list->_byteCount = 0;
-    }
-    void FlushTo(BytesList* data, ByteArray* buffer) const
-    {
-        int32_t n = m_Counts->get_Count();
-        for (int32_t i = 0; i < n; ++i)
-            data->Add(buffer, m_Offsets->get_Item(i), m_Counts->get_Item(i));
-    }
+    return ProtoHelper::WriteString(s, buffer, index);
+}
 
-private:
-    List<int32_t>* m_Offsets;
-    List<int32_t>* m_Counts;
-};
+int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* buffer, int32_t index);
+int32_t EncodeList(RepeatedSchema* schema, System::Object* value, ByteArray* buffer, int32_t index);
 
-int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index);
-int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index);
+// What another schema's Serialize gave as pieces, made the bytes [p, p + n)
+// of the buffer in piece order (the schemas of this file give one piece there
+// already, which leaves nothing to do).
+void GatherPieces(BytesList* pieces, ByteArray* buffer, int32_t p, int32_t n)
+{
+    int32_t at = p;
+    bool inPlace = true;
+    for (int32_t i = 0; i < pieces->_size && inPlace; ++i)
+    {
+        inPlace = pieces->_arrays->Elements()[i] == buffer && pieces->_offsets->Elements()[i] == at;
+        at += pieces->_counts->Elements()[i];
+    }
+    if (!inPlace || at != p + n)
+    {
+        std::vector<uint8_t> gathered;
+        gathered.reserve(static_cast<size_t>(pieces->_byteCount));
+        for (int32_t i = 0; i < pieces->_size; ++i)
+        {
+            const uint8_t* from = pieces->_arrays->Elements()[i]->Elements() + pieces->_offsets->Elements()[i];
+            gathered.insert(gathered.end(), from, from + pieces->_counts->Elements()[i]);
+        }
+        ProtoHelper::VerifySpace(static_cast<int32_t>(gathered.size()), buffer, p);
+        if (!gathered.empty())
+            std::memcpy(buffer->Elements() + p, gathered.data(), gathered.size());
+        if (static_cast<int32_t>(gathered.size()) != n)
+            Kelto::Raise<System::InvalidOperationException>("A schema's pieces do not add up to what it wrote");
+    }
+    pieces->_size = 0;
+    pieces->_byteCount = 0;
+}
 
 // A value through its schema: messages and lists stay in this encoding, text
 // and bytes are written directly, anything else goes through the schema's own
-// Serialize with a scratch list whose pieces are taken over.
-int32_t EncodeBySchema(ProtoExSchema* s, ProtoExTag* tag, System::Object* v, Segments& out, ByteArray* buffer,
-                       int32_t p, BytesList*& scratch)
+// Serialize with a scratch list whose pieces are put in place.
+int32_t EncodeBySchema(ProtoExSchema* s, ProtoExTag* tag, System::Object* v, ByteArray* buffer, int32_t p,
+                       BytesList*& scratch)
 {
     Kelto::ScriptClass* sk = s->GetKeltoClass();
     if (sk == MessageSchema::KeltoStaticClass())
-        return EncodeMessage(static_cast<MessageSchema*>(s), v, out, buffer, p);
+        return EncodeMessage(static_cast<MessageSchema*>(s), v, buffer, p);
     if (sk == RepeatedSchema::KeltoStaticClass())
-        return EncodeList(static_cast<RepeatedSchema*>(s), v, out, buffer, p);
+        return EncodeList(static_cast<RepeatedSchema*>(s), v, buffer, p);
     Kelto::ScriptClass* vk = v != nullptr ? v->GetKeltoClass() : nullptr;
     if (sk == StringSchema::KeltoStaticClass() && vk == System::String::KeltoStaticClass())
-    {
-        int32_t n = ProtoHelper::WriteString(static_cast<System::String*>(v), buffer, p);
-        out.Add(p, n);
-        return n;
-    }
+        return WriteText(static_cast<System::String*>(v), buffer, p);
     if (sk == BytesSchema::KeltoStaticClass() && vk == ByteArray::KeltoStaticClass())
     {
         auto* bytes = static_cast<ByteArray*>(v);
-        int32_t n = ProtoHelper::WriteBytes(bytes, 0, buffer, p, bytes->m_Length);
-        out.Add(p, n);
-        return n;
+        return ProtoHelper::WriteBytes(bytes, 0, buffer, p, bytes->m_Length);
     }
     if (scratch == nullptr)
         scratch = Kelto::New<BytesList>();
     int32_t n = s->Serialize(tag, v, scratch, buffer, p);
-    out.AddFrom(scratch);
+    GatherPieces(scratch, buffer, p, n);
     return n;
 }
 
-int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index)
+int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* buffer, int32_t index)
 {
     DepthGuard depth;
     Kelto::NotNull(value);
@@ -1094,57 +1195,83 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, Segments& ou
     if (schema->creater != nullptr && !Kelto::IsAssignable(schema->creater->type, value->GetKeltoClass()))
         WrongType(std::string(schema->creater->type->name).c_str());
     ProtoExMessagePlan* plan = schema->GetPlan();
-    int32_t slot = out.Slot();
     BytesList* scratch = nullptr;
-    int32_t p = index;
+    const int32_t reserve = ReserveLength(buffer, index, plan->lastBodyLength);
+    int32_t p = index + reserve;
     char* base = reinterpret_cast<char*>(value);
     ProtoExMemberPlan** members = plan->members->Elements();
+    const auto* steps = reinterpret_cast<const EncodeStep*>(plan->encodeSteps->Elements());
+    uint8_t* out = buffer->Elements();
+    const int32_t limit = buffer->m_Length;
+    // Room for any tag of a step and any number after it: written unchecked.
+    constexpr int32_t kStepRoom = 8 + 10;
     int32_t count = plan->members->m_Length;
     for (int32_t i = 0; i < count; ++i)
     {
-        ProtoExMemberPlan* m = members[i];
-        if (m->rawKind == kKindNone)
+        const EncodeStep& step = steps[i];
+        if (step.kind == kStepSkip)
             continue;
-        if (m->field != nullptr && IsTyped(m->access))
+        if (step.kind == kStepTyped)
         {
-            WriteTagBytes(m, buffer, p);
-            out.Add(p, m->tagLength);
-            p += m->tagLength;
-            int32_t n = WriteTyped(m->access, m->format, base + m->field->offset, buffer, p);
-            out.Add(p, n);
-            p += n;
+            if (limit - p < kStepRoom)
+            {
+                ProtoExMemberPlan* m = members[i];
+                WriteTagBytes(m, buffer, p);
+                p += m->tagLength;
+                p += WriteTyped(m->access, m->format, base + m->field->offset, buffer, p);
+                continue;
+            }
+            uint8_t* at = out + p;
+            if (step.tagLength == 2)
+                at[0] = step.tag[0], at[1] = step.tag[1];
+            else
+                std::memcpy(at, step.tag, step.tagLength);
+            p += step.tagLength;
+            const char* from = base + step.offset;
+            if (step.access == kAccessI32 && step.format == static_cast<uint8_t>(FieldFormat::DEFAULT))
+                p += PutVarint32(static_cast<uint32_t>(Load<int32_t>(from)), out + p);
+            else
+                p += WriteTyped(step.access, static_cast<FieldFormat>(step.format), from, buffer, p);
             continue;
         }
+        if (step.kind == kStepText)
+        {
+            auto* text = Load<System::String*>(base + step.offset);
+            if (text == nullptr)
+                continue;
+            ProtoExMemberPlan* m = members[i];
+            WriteTagBytes(m, buffer, p);
+            p += m->tagLength;
+            p += WriteText(text, buffer, p);
+            continue;
+        }
+        ProtoExMemberPlan* m = members[i];
         System::Object* v = m->field != nullptr && m->access == kAccessRef
                                 ? Load<System::Object*>(base + m->field->offset)
                                 : m->desc->GetValue(value);
         if (v == nullptr)
             continue;
         WriteTagBytes(m, buffer, p);
-        out.Add(p, m->tagLength);
         p += m->tagLength;
         ProtoExSchema* s = m->schema ? m->schema.Get() : ProtoExSchemaFactory::INS()->Produce(m->tagObject, m->desc);
-        p += EncodeBySchema(s, m->tagObject, v, out, buffer, p, scratch);
+        p += EncodeBySchema(s, m->tagObject, v, buffer, p, scratch);
     }
-    int32_t length = p - index;
-    int32_t n = ProtoHelper::WriteVariant(length, buffer, p);
-    out.Fill(slot, p, n);
-    return length + n;
+    return CloseLength(buffer, index, reserve, p, plan->lastBodyLength);
 }
 
-int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out, ByteArray* buffer, int32_t index)
+int32_t EncodeList(RepeatedSchema* schema, System::Object* value, ByteArray* buffer, int32_t index)
 {
     DepthGuard depth;
     ListAccess list(value);
     ProtoExFieldDesc* itemDesc = schema->itemDesc;
     bool unpacked = schema->repeatedDesc->isUnpacked;
     ProtoExMemberPlan* ip = schema->GetItemPlan();
-    int32_t slot = out.Slot();
     BytesList* scratch = nullptr;
-    ProtoHelper::VerifySpace(ip->listTagLength, buffer, index);
-    std::memcpy(buffer->Elements() + index, ip->listTag, static_cast<size_t>(ip->listTagLength));
-    out.Add(index, ip->listTagLength);
-    int32_t p = index + ip->listTagLength;
+    const int32_t reserve = ReserveLength(buffer, index, ip->lastBodyLength);
+    int32_t p = index + reserve;
+    ProtoHelper::VerifySpace(ip->listTagLength, buffer, p);
+    std::memcpy(buffer->Elements() + p, ip->listTag, static_cast<size_t>(ip->listTagLength));
+    p += ip->listTagLength;
     ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
     if (unpacked)
     {
@@ -1158,10 +1285,8 @@ int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out,
             if (ProtoExID::Same(ek, ProtoExID::get_NULL()))
                 Kelto::Raise<System::Exception>("A list element of no writable kind: " + DescribeValue(e));
             ProtoExTag* et = ProtoExTag::Create(ek, ed->explicitType, ed->format, 0);
-            int32_t g = ProtoExHelper::WriteExTag(et, buffer, p);
-            out.Add(p, g);
-            p += g;
-            p += EncodeBySchema(factory->Produce(et, ed), et, e, out, buffer, p, scratch);
+            p += ProtoExHelper::WriteExTag(et, buffer, p);
+            p += EncodeBySchema(factory->Produce(et, ed), et, e, buffer, p, scratch);
         }
     }
     else
@@ -1187,40 +1312,31 @@ int32_t EncodeList(RepeatedSchema* schema, System::Object* value, Segments& out,
             for (int32_t i = 0; i < count; ++i, at += stride)
             {
                 if (IsTyped(ip->access))
-                {
-                    int32_t n = WriteTyped(ip->access, ip->format, at, buffer, p);
-                    out.Add(p, n);
-                    p += n;
-                }
+                    p += WriteTyped(ip->access, ip->format, at, buffer, p);
                 else
-                    p += EncodeBySchema(s, et, Load<System::Object*>(at), out, buffer, p, scratch);
+                    p += EncodeBySchema(s, et, Load<System::Object*>(at), buffer, p, scratch);
             }
         }
         else
             for (int32_t i = 0; i < count; ++i)
-                p += EncodeBySchema(s, et, list.Item(i), out, buffer, p, scratch);
+                p += EncodeBySchema(s, et, list.Item(i), buffer, p, scratch);
     }
-    int32_t length = p - index;
-    int32_t n = ProtoHelper::WriteVariant(length, buffer, p);
-    out.Fill(slot, p, n);
-    return length + n;
+    return CloseLength(buffer, index, reserve, p, ip->lastBodyLength);
 }
 }  // namespace
 
 int32_t MessageSchema::Serialize(ProtoExTag*, System::Object* value, BytesList* data, ByteArray* buffer, int32_t index)
 {
-    Segments out;
-    int32_t n = EncodeMessage(this, value, out, buffer, index);
-    out.FlushTo(data, buffer);
+    int32_t n = EncodeMessage(this, value, buffer, index);
+    data->Add(buffer, index, n);
     return n;
 }
 
 int32_t RepeatedSchema::Serialize(ProtoExTag*, System::Object* value, BytesList* data, ByteArray* buffer,
                                   int32_t index)
 {
-    Segments out;
-    int32_t n = EncodeList(this, value, out, buffer, index);
-    out.FlushTo(data, buffer);
+    int32_t n = EncodeList(this, value, buffer, index);
+    data->Add(buffer, index, n);
     return n;
 }
 

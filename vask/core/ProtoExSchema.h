@@ -163,6 +163,7 @@ public:
     int32_t listTagLength;
     uint8_t listTag[5];
     uint32_t generation;
+    uint32_t lastBodyLength;  // as ProtoExMessagePlan's, for the list's body
 };
 
 class ProtoExMessagePlan : public System::Object
@@ -171,7 +172,13 @@ class ProtoExMessagePlan : public System::Object
 public:
     KELTO_MEMBER(Kelto::Array<ProtoExMemberPlan*>*, members);  // in write order
     KELTO_MEMBER(Kelto::Array<int32_t>*, byFieldID);           // field identifier → member index + 1; 0 for none
+    // The members again as plain records the encoder runs through (their
+    // offsets, forms and tag bytes side by side), one per member.
+    KELTO_MEMBER(ByteArray*, encodeSteps);
     uint32_t generation;
+    // The body length of the last encoding: its length prefix is reserved in
+    // front of the next body, so a body of the same size never moves.
+    uint32_t lastBodyLength;
 };
 
 class MessageSchema : public ProtoExSchema

@@ -315,6 +315,52 @@ TEST_F(ProtoExTest, TheWorkedExampleEncodesAndDecodes)
     EXPECT_EQ(any->GetKeltoClass(), Example::KeltoStaticClass());
 }
 
+// Lengths of bodies and texts past one varint byte, text beyond ASCII, and a
+// buffer of exactly the encoded size (one byte less is refused).
+TEST_F(ProtoExTest, LongBodiesAndTextsTakeTheirWholeLengthPrefix)
+{
+    auto varint = [](uint32_t v) {
+        std::vector<uint8_t> out;
+        for (; v >= 0x80; v >>= 7)
+            out.push_back(static_cast<uint8_t>(v | 0x80));
+        out.push_back(static_cast<uint8_t>(v));
+        return out;
+    };
+    struct Case
+    {
+        size_t ascii;
+        const char* tail;
+    } cases[] = {{0, "\xC3\xA9"}, {120, ""}, {150, "\xC3\xA9"}, {20000, "\xE2\x82\xAC x"}};
+    for (const Case& c : cases)
+    {
+        std::string text(c.ascii, 'a');
+        text += c.tail;
+        Example* e = MakeExample(false);
+        e->text = Kelto::Str(text);
+        std::vector<uint8_t> body = Hex("10 04 96 01 24 08");
+        for (uint8_t b : varint(static_cast<uint32_t>(text.size())))
+            body.push_back(b);
+        body.insert(body.end(), text.begin(), text.end());
+        for (uint8_t b : Hex("30 0C 04 11 01 AC 02"))
+            body.push_back(b);
+        std::vector<uint8_t> wire = Hex("1F 00");
+        for (uint8_t b : varint(static_cast<uint32_t>(body.size())))
+            wire.push_back(b);
+        wire.insert(wire.end(), body.begin(), body.end());
+        const int32_t size = static_cast<int32_t>(wire.size());
+        EXPECT_EQ(Encode(e, size), ToHex(wire.data(), wire.size())) << c.ascii;
+        EXPECT_EQ(RaisedClass([&] {
+                      BytesList* data = nullptr;
+                      ProtoEx::Serialize(e, ByteArray::New(size - 1), 0, data);
+                  }),
+                  "ArgumentOutOfRangeException")
+            << c.ascii;
+        Example* back = Decode<Example>(ToHex(wire.data(), wire.size()));
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->text->ToUTF8(), text);
+    }
+}
+
 TEST_F(ProtoExTest, PresentDefaultsAreWrittenAndNullMembersAreAbsent)
 {
     Example* e = Kelto::New<Example>();

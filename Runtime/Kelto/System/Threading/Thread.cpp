@@ -1,5 +1,6 @@
 #include "Runtime/Kelto/System/Threading/Thread.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -129,18 +130,26 @@ void Thread::Finalize()
 // ---- Monitor ---------------------------------------------------------------------------
 namespace
 {
-// Lock records live while some thread holds or waits for the object's lock.
-// The address is only a key; the locking thread's stack keeps the object alive.
+// A lock record stays in the table after its last user leaves, so taking a
+// lock that was taken before allocates nothing; the address is only a key
+// (the locking thread's stack keeps the object alive), and a record of an
+// address that a later object reuses serves that object. Records without
+// users are swept when the table has doubled since the last sweep, so
+// locking many short-lived objects does not grow it without bound.
 struct LockRecord
 {
     Mutex mutex;
-    int users = 0;
+    // Raised under the table's guard only; lowered without it, after the
+    // record's mutex is released (a record the sweep finds at zero cannot
+    // gain a user meanwhile).
+    std::atomic<int> users{0};
 };
 
 struct LockTable
 {
     Mutex guard;
     std::unordered_map<const void*, LockRecord*> records;
+    size_t sweepAt = 256;
 };
 
 LockTable& Locks()
@@ -149,26 +158,83 @@ LockTable& Locks()
     return *table;
 }
 
+void SweepUnusedLocked(LockTable& t)
+{
+    for (auto it = t.records.begin(); it != t.records.end();)
+    {
+        if (it->second->users.load(std::memory_order_acquire) == 0)
+        {
+            DeleteNative(it->second);
+            it = t.records.erase(it);
+        }
+        else
+            ++it;
+    }
+    t.sweepAt = std::max<size_t>(256, 2 * t.records.size());
+}
+
 LockRecord* Acquire(Object* object)
 {
     LockTable& t = Locks();
     Mutex::AutoLock lock(t.guard);
-    LockRecord*& r = t.records[object];
-    if (r == nullptr)
-        r = NewNative<LockRecord>();
-    ++r->users;
-    return r;
+    auto it = t.records.find(object);
+    if (it == t.records.end())
+    {
+        if (t.records.size() >= t.sweepAt)
+            SweepUnusedLocked(t);
+        it = t.records.emplace(object, NewNative<LockRecord>()).first;
+    }
+    it->second->users.fetch_add(1, std::memory_order_relaxed);
+    return it->second;
 }
 
-void Release(Object* object, LockRecord* r)
+void Release(LockRecord* r)
 {
+    r->users.fetch_sub(1, std::memory_order_release);
+}
+
+// The locks this thread holds, in the order taken, so that leaving one finds
+// its record without the table; those taken beyond the list's room are only
+// counted, and leaving them looks in the table.
+struct HeldLock
+{
+    const void* object;
+    LockRecord* record;
+};
+constexpr int kHeldLocks = 16;
+thread_local HeldLock t_Held[kHeldLocks];
+thread_local int t_Listed = 0;
+thread_local int t_Unlisted = 0;
+
+void Hold(Object* object, LockRecord* r)
+{
+    if (t_Listed < kHeldLocks)
+        t_Held[t_Listed++] = {object, r};
+    else
+        ++t_Unlisted;
+}
+
+// The record of a lock this thread leaves, taken off its list; null when
+// nobody holds the object's lock.
+LockRecord* Unhold(Object* object)
+{
+    for (int i = t_Listed - 1; i >= 0; --i)
+        if (t_Held[i].object == object)
+        {
+            LockRecord* r = t_Held[i].record;
+            for (int k = i; k + 1 < t_Listed; ++k)
+                t_Held[k] = t_Held[k + 1];
+            --t_Listed;
+            return r;
+        }
     LockTable& t = Locks();
     Mutex::AutoLock lock(t.guard);
-    if (--r->users == 0)
-    {
-        t.records.erase(object);
-        DeleteNative(r);
-    }
+    auto it = t.records.find(object);
+    if (it == t.records.end() || it->second->users.load(std::memory_order_relaxed) == 0)
+        return nullptr;
+    if (t_Unlisted > 0)
+        --t_Unlisted;
+    return it->second;
 }
 }  // namespace
 
@@ -176,7 +242,9 @@ void Monitor::Enter(Object* object)
 {
     if (object == nullptr)
         Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: obj");
-    Acquire(object)->mutex.Lock();
+    LockRecord* r = Acquire(object);
+    r->mutex.Lock();
+    Hold(object, r);
 }
 
 bool Monitor::TryEnter(Object* object)
@@ -185,8 +253,11 @@ bool Monitor::TryEnter(Object* object)
         Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: obj");
     LockRecord* r = Acquire(object);
     if (r->mutex.TryLock())
+    {
+        Hold(object, r);
         return true;
-    Release(object, r);
+    }
+    Release(r);
     return false;
 }
 
@@ -194,17 +265,11 @@ void Monitor::Exit(Object* object)
 {
     if (object == nullptr)
         Kelto::Raise<ArgumentNullException>("Value cannot be null.\nParameter name: obj");
-    LockRecord* r;
-    {
-        LockTable& t = Locks();
-        Mutex::AutoLock lock(t.guard);
-        auto it = t.records.find(object);
-        if (it == t.records.end())
-            Kelto::Raise<SynchronizationLockException>("Object synchronization method was called from an unsynchronized block of code.");
-        r = it->second;
-    }
+    LockRecord* r = Unhold(object);
+    if (r == nullptr)
+        Kelto::Raise<SynchronizationLockException>("Object synchronization method was called from an unsynchronized block of code.");
     r->mutex.Unlock();
-    Release(object, r);
+    Release(r);
 }
 
 // ---- Thread pool -------------------------------------------------------------------------
