@@ -122,10 +122,9 @@ struct ListAccess
 
     explicit ListAccess(System::Object* value) : list(value), klass(value ? value->GetKeltoClass() : nullptr)
     {
-        if (!IsListType(klass))
-            WrongType("a list");
-        // The last few list classes of this thread, so the methods are looked
-        // up by name once per class rather than once per list value.
+        // The last few list classes of this thread (each passed IsListType),
+        // so the methods are looked up by name once per class rather than
+        // once per list value.
         struct Cached
         {
             Kelto::ScriptClass* klass;
@@ -138,11 +137,13 @@ struct ListAccess
         thread_local Cached cache[8] = {};
         thread_local uint32_t next = 0;
         for (const Cached& c : cache)
-            if (c.klass == klass)
+            if (c.klass == klass && klass != nullptr)
             {
                 count = c.count, item = c.item, add = c.add, items = c.items, size = c.size;
                 return;
             }
+        if (!IsListType(klass))
+            WrongType("a list");
         for (Kelto::ScriptMethod* m : klass->methods)
         {
             if (m->name == "get_Count")
@@ -518,8 +519,20 @@ MemberAccess TypedAccess(int32_t rawKind, Kelto::ScriptClass* k)
     }
 }
 
-int32_t PutVarint32(uint32_t v, uint8_t* out)
+inline int32_t PutVarint32(uint32_t v, uint8_t* out)
 {
+    // Numbers under 16384, most of them, in straight-line code.
+    if (v < 0x80)
+    {
+        out[0] = static_cast<uint8_t>(v);
+        return 1;
+    }
+    if (v < 0x4000)
+    {
+        out[0] = static_cast<uint8_t>(v | 0x80);
+        out[1] = static_cast<uint8_t>(v >> 7);
+        return 2;
+    }
     int32_t n = 0;
     while (v >= 0x80)
     {
@@ -712,7 +725,11 @@ struct EncodeStep
     uint8_t access;
     uint8_t format;
     uint8_t tagLength;
-    uint8_t tag[8];
+    uint8_t tag[7];
+    // Of a 32-bit number in the plain form with a tag of at most three
+    // bytes: how many such steps follow one another from here (at most 255),
+    // written as one run with one check of the room; else 0.
+    uint8_t run;
 };
 static_assert(sizeof(EncodeStep) == 16, "steps are packed side by side");
 
@@ -739,6 +756,7 @@ EncodeStep MakeEncodeStep(ProtoExMemberPlan* m)
     step.format = static_cast<uint8_t>(m->format);
     step.tagLength = static_cast<uint8_t>(m->tagLength);
     std::memcpy(step.tag, m->tag, static_cast<size_t>(m->tagLength));
+    step.run = 0;
     return step;
 }
 
@@ -748,13 +766,13 @@ void WriteTagBytes(ProtoExMemberPlan* m, ByteArray* buffer, int32_t index)
     if (!HasRoom(buffer, index, m->tagLength))
         ProtoHelper::VerifySpace(m->tagLength, buffer, index);
     uint8_t* out = buffer->Elements() + index;
-    if (m->tagLength == 2)  // the usual tag: a small kind and a small field identifier
-    {
-        out[0] = m->tag[0];
-        out[1] = m->tag[1];
-    }
-    else
-        std::memcpy(out, m->tag, static_cast<size_t>(m->tagLength));
+    // The usual tags: a small kind and a field identifier under 32, or under 4096.
+    out[0] = m->tag[0];
+    out[1] = m->tag[1];
+    if (m->tagLength == 3)
+        out[2] = m->tag[2];
+    else if (m->tagLength > 3)
+        std::memcpy(out + 2, m->tag + 2, static_cast<size_t>(m->tagLength) - 2);
 }
 
 template <class P>
@@ -798,11 +816,18 @@ ProtoExMessagePlan* MessageSchema::GetPlan()
         fieldDescMap->ForEach([&](int32_t id, ProtoExFieldDesc*) { p->byFieldID->Elements()[id] = ++i; });
     }
     p->encodeSteps = ByteArray::New(count * static_cast<int32_t>(sizeof(EncodeStep)));
+    auto* steps = reinterpret_cast<EncodeStep*>(p->encodeSteps->Elements());
     for (i = 0; i < count; ++i)
-    {
-        EncodeStep step = MakeEncodeStep(p->members->Elements()[i]);
-        std::memcpy(p->encodeSteps->Elements() + i * sizeof(EncodeStep), &step, sizeof step);
-    }
+        steps[i] = MakeEncodeStep(p->members->Elements()[i]);
+    auto plainInt = [](const EncodeStep& e) {
+        return e.kind == kStepTyped && e.access == kAccessI32 &&
+               e.format == static_cast<uint8_t>(FieldFormat::DEFAULT) && e.tagLength <= 3;
+    };
+    for (i = count - 1; i >= 0; --i)
+        if (plainInt(steps[i]))
+            steps[i].run = static_cast<uint8_t>(i + 1 < count && steps[i + 1].run > 0 && steps[i + 1].run < 255
+                                                    ? steps[i + 1].run + 1
+                                                    : 1);
     PublishPlan(plan, p);
     return p;
 }
@@ -1079,8 +1104,7 @@ int32_t ReserveLength(ByteArray* buffer, int32_t index, const uint32_t& lastBody
 int32_t CloseLength(ByteArray* buffer, int32_t index, int32_t reserve, int32_t end, uint32_t& lastBodyLength)
 {
     int32_t length = end - (index + reserve);
-    uint8_t prefix[5];
-    int32_t n = PutVarint32(static_cast<uint32_t>(length), prefix);
+    int32_t n = VarintSize(static_cast<uint32_t>(length));
     uint8_t* at = buffer->Elements() + index;
     if (n != reserve)
     {
@@ -1088,10 +1112,7 @@ int32_t CloseLength(ByteArray* buffer, int32_t index, int32_t reserve, int32_t e
             ProtoHelper::VerifySpace(n - reserve, buffer, end);
         std::memmove(at + n, at + reserve, static_cast<size_t>(length));
     }
-    if (n == 1)
-        at[0] = prefix[0];
-    else
-        std::memcpy(at, prefix, static_cast<size_t>(n));
+    PutVarint32(static_cast<uint32_t>(length), at);
     std::atomic_ref<uint32_t> last(lastBodyLength);
     if (last.load(std::memory_order_relaxed) != static_cast<uint32_t>(length))
         last.store(static_cast<uint32_t>(length), std::memory_order_relaxed);
@@ -1192,7 +1213,8 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* b
     Kelto::NotNull(value);
     // Members are read at their class's field offsets: an object of another
     // class must never get that far.
-    if (schema->creater != nullptr && !Kelto::IsAssignable(schema->creater->type, value->GetKeltoClass()))
+    if (schema->creater != nullptr && schema->creater->type != value->GetKeltoClass() &&
+        !Kelto::IsAssignable(schema->creater->type, value->GetKeltoClass()))
         WrongType(std::string(schema->creater->type->name).c_str());
     ProtoExMessagePlan* plan = schema->GetPlan();
     BytesList* scratch = nullptr;
@@ -1211,6 +1233,20 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* b
         const EncodeStep& step = steps[i];
         if (step.kind == kStepSkip)
             continue;
+        if (step.run > 0 && limit - p >= kStepRoom * step.run)
+        {
+            // Tag bytes past the tag's length are overwritten by its number.
+            const EncodeStep* end = &step + step.run;
+            for (const EncodeStep* q = &step; q < end; ++q)
+            {
+                uint8_t* at = out + p;
+                at[0] = q->tag[0], at[1] = q->tag[1], at[2] = q->tag[2];
+                p += q->tagLength;
+                p += PutVarint32(static_cast<uint32_t>(Load<int32_t>(base + q->offset)), out + p);
+            }
+            i += step.run - 1;
+            continue;
+        }
         if (step.kind == kStepTyped)
         {
             if (limit - p < kStepRoom)
@@ -1222,10 +1258,12 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* b
                 continue;
             }
             uint8_t* at = out + p;
-            if (step.tagLength == 2)
-                at[0] = step.tag[0], at[1] = step.tag[1];
-            else
-                std::memcpy(at, step.tag, step.tagLength);
+            // Two-byte tags for field identifiers under 32, three up to 4095.
+            at[0] = step.tag[0], at[1] = step.tag[1];
+            if (step.tagLength == 3)
+                at[2] = step.tag[2];
+            else if (step.tagLength > 3)
+                std::memcpy(at + 2, step.tag + 2, step.tagLength - 2u);
             p += step.tagLength;
             const char* from = base + step.offset;
             if (step.access == kAccessI32 && step.format == static_cast<uint8_t>(FieldFormat::DEFAULT))
@@ -1309,13 +1347,15 @@ int32_t EncodeList(RepeatedSchema* schema, System::Object* value, ByteArray* buf
             const char* at = count > 0 ? reinterpret_cast<const char*>(items) + Kelto::kArrayDataOffset : nullptr;
             Kelto::ScriptClass* ek = itemDesc->fieldType;
             size_t stride = ek->isValueType ? ek->valueSize : sizeof(void*);
-            for (int32_t i = 0; i < count; ++i, at += stride)
-            {
-                if (IsTyped(ip->access))
+            if (IsTyped(ip->access))
+                for (int32_t i = 0; i < count; ++i, at += stride)
                     p += WriteTyped(ip->access, ip->format, at, buffer, p);
-                else
+            else if (s->GetKeltoClass() == MessageSchema::KeltoStaticClass())
+                for (int32_t i = 0; i < count; ++i, at += stride)
+                    p += EncodeMessage(static_cast<MessageSchema*>(s), Load<System::Object*>(at), buffer, p);
+            else
+                for (int32_t i = 0; i < count; ++i, at += stride)
                     p += EncodeBySchema(s, et, Load<System::Object*>(at), buffer, p, scratch);
-            }
         }
         else
             for (int32_t i = 0; i < count; ++i)
