@@ -1,7 +1,16 @@
 // Encoding and decoding speed of the tag-based format on a message shaped
 // like the battle description (teams, waves, battlers with skills and health
-// segments; about 5 KB), beside a plain copy of the same bytes and, when it is
+// segments; about 6 KB), beside a plain copy of the same bytes and, when it is
 // installed, protobuf's C++ codec on the same members and field numbers.
+//
+// Times are per message (the two wire forms differ in size, so bytes per
+// second would not compare). Anchors, in protobuf's fast forms:
+// - encoding: the size computed once (ByteSizeLong), then
+//   SerializeWithCachedSizesToArray into a reused buffer; ours encodes into a
+//   reused buffer and its output is one segment of it, so nothing is left to
+//   gather (the "segments" counter shows it);
+// - decoding: into a message on a reused arena, and into one reused message;
+//   ours decodes into new objects, and into one kept target.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -300,14 +309,17 @@ void BM_ProtoExEncode(benchmark::State& state)
     BenchBattlefield* message = MakeBattlefield();
     ByteArray* buffer = ByteArray::New(1 << 16);
     int64_t bytes = 0;
+    int32_t segments = 0;
     for (auto _ : state)
     {
         BytesList* data = nullptr;
         bytes += ProtoEx::Serialize(message, buffer, 0, data);
+        segments = data->get_Count();
         benchmark::DoNotOptimize(data);
+        benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(bytes);
     state.counters["size"] = static_cast<double>(EncodedSize());
+    state.counters["segments"] = segments;
 }
 BENCHMARK(BM_ProtoExEncode);
 
@@ -324,9 +336,27 @@ void BM_ProtoExDecode(benchmark::State& state)
         bytes += ProtoEx::Deserialize<BenchBattlefield>(input, 0, result);
         benchmark::DoNotOptimize(result);
     }
-    state.SetBytesProcessed(bytes);
+    benchmark::DoNotOptimize(bytes);
 }
 BENCHMARK(BM_ProtoExDecode);
+
+void BM_ProtoExDecodeIntoTarget(benchmark::State& state)
+{
+    Setup();
+    BytesList* data = nullptr;
+    ProtoEx::Serialize(MakeBattlefield(), ByteArray::New(1 << 16), 0, data);
+    ByteArray* input = data->ToByteArray();
+    BenchBattlefield* target = Kelto::New<BenchBattlefield>();
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        BenchBattlefield* result = nullptr;
+        bytes += ProtoEx::Deserialize<BenchBattlefield>(input, 0, target, result);
+        benchmark::DoNotOptimize(result);
+    }
+    benchmark::DoNotOptimize(bytes);
+}
+BENCHMARK(BM_ProtoExDecodeIntoTarget);
 
 void BM_Memcpy(benchmark::State& state)
 {
@@ -421,32 +451,61 @@ benchproto::Battlefield MakeProtobufBattlefield()
 void BM_ProtobufEncode(benchmark::State& state)
 {
     benchproto::Battlefield message = MakeProtobufBattlefield();
-    std::vector<char> buffer(1 << 16);
+    std::vector<uint8_t> buffer(1 << 16);
     int64_t bytes = 0;
     for (auto _ : state)
     {
-        int size = static_cast<int>(message.ByteSizeLong());
-        message.SerializeToArray(buffer.data(), size);
-        bytes += size;
+        size_t size = message.ByteSizeLong();
+        message.SerializeWithCachedSizesToArray(buffer.data());
+        bytes += static_cast<int64_t>(size);
         benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
     }
-    state.SetBytesProcessed(bytes);
+    benchmark::DoNotOptimize(bytes);
     state.counters["size"] = static_cast<double>(message.ByteSizeLong());
 }
 BENCHMARK(BM_ProtobufEncode);
 
+void BM_ProtobufDecodeArena(benchmark::State& state)
+{
+    std::string input = MakeProtobufBattlefield().SerializeAsString();
+    google::protobuf::ArenaOptions options;
+    options.start_block_size = 1 << 16;
+    google::protobuf::Arena arena(options);
+    for (auto _ : state)
+    {
+        auto* result = google::protobuf::Arena::CreateMessage<benchproto::Battlefield>(&arena);
+        bool ok = result->ParseFromArray(input.data(), static_cast<int>(input.size()));
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(result);
+        arena.Reset();
+    }
+}
+BENCHMARK(BM_ProtobufDecodeArena);
+
+void BM_ProtobufDecodeReused(benchmark::State& state)
+{
+    std::string input = MakeProtobufBattlefield().SerializeAsString();
+    benchproto::Battlefield result;
+    for (auto _ : state)
+    {
+        bool ok = result.ParseFromArray(input.data(), static_cast<int>(input.size()));
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_ProtobufDecodeReused);
+
 void BM_ProtobufDecode(benchmark::State& state)
 {
     std::string input = MakeProtobufBattlefield().SerializeAsString();
-    int64_t bytes = 0;
     for (auto _ : state)
     {
         benchproto::Battlefield result;
-        result.ParseFromArray(input.data(), static_cast<int>(input.size()));
-        bytes += static_cast<int64_t>(input.size());
+        bool ok = result.ParseFromArray(input.data(), static_cast<int>(input.size()));
+        benchmark::DoNotOptimize(ok);
         benchmark::DoNotOptimize(result);
     }
-    state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_ProtobufDecode);
 #endif

@@ -879,8 +879,42 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
     ProtoExMessagePlan* messagePlan = GetPlan();
     int32_t known = messagePlan->byFieldID ? messagePlan->byFieldID->m_Length : 0;
     char* base = reinterpret_cast<char*>(value);
+    const int32_t* byFieldID = known > 0 ? messagePlan->byFieldID->Elements() : nullptr;
+    const auto* steps = reinterpret_cast<const EncodeStep*>(messagePlan->encodeSteps->Elements());
+    const uint8_t* input = data->Elements();
     for (;;)
     {
+        // The usual member, read inline: its tag bytes exactly as this
+        // member's plan writes them for a 32-bit number in the plain form,
+        // with room in the body for any tag and number of that kind (so no
+        // read can leave it), stored straight into its data member.
+        if (left >= 3 + 10 && byFieldID != nullptr)
+        {
+            const uint8_t* q = input + p;
+            int32_t fieldID = 0;
+            int32_t tagLength = 0;
+            if (q[0] < 0x80 && q[1] < 0x80)
+                fieldID = q[1] >> 2, tagLength = 2;
+            else if (q[0] < 0x80 && q[2] < 0x80)
+                fieldID = ((q[1] & 0x7F) | (q[2] << 7)) >> 2, tagLength = 3;
+            if (fieldID > 0 && fieldID < known)
+                if (int32_t at = byFieldID[fieldID])
+                {
+                    const EncodeStep& st = steps[at - 1];
+                    if (st.run > 0 && st.tagLength == tagLength && q[0] == st.tag[0] && q[1] == st.tag[1] &&
+                        (tagLength == 2 || q[2] == st.tag[2]))
+                    {
+                        int32_t x = 0;
+                        int32_t n = tagLength + ReadInt32(data, p + tagLength, false, x);
+                        Store<int32_t>(base + st.offset, x);
+                        left -= n;
+                        p += n;
+                        if (left < 1)
+                            return p - index;
+                        continue;
+                    }
+                }
+        }
         int32_t tagLeft = 0;
         int32_t tagRight = 0;
         int32_t n = ReadInt32(data, p, false, tagLeft);
