@@ -2,7 +2,38 @@
 
 #include "Runtime/Allocator/LowLevelDefaultAllocator.h"
 
+#include <sched.h>
+
+#include <cstddef>
 #include <cstring>
+
+namespace
+{
+constexpr size_t kHeapAlignment = alignof(std::max_align_t);
+}
+
+void IphoneNewLabelAllocator::SpinLock::Lock()
+{
+    for (int spins = 0; __atomic_exchange_n(&m_Held, true, __ATOMIC_ACQUIRE); ++spins)
+    {
+        // Wait by reading, so the line is not pulled back and forth; a holder
+        // that was preempted gets the core after a while.
+        while (__atomic_load_n(&m_Held, __ATOMIC_RELAXED))
+        {
+            if (++spins > 64)
+            {
+                sched_yield();
+                spins = 0;
+            }
+            else
+            {
+#if defined(__x86_64__) || defined(__i386__)
+                __builtin_ia32_pause();
+#endif
+            }
+        }
+    }
+}
 
 IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_delete")
 {
@@ -10,27 +41,29 @@ IphoneNewLabelAllocator::IphoneNewLabelAllocator() : BaseAllocator("IOS new_dele
 
 IphoneNewLabelAllocator::~IphoneNewLabelAllocator()
 {
-    Mutex::AutoLock lock(m_MapMutex);
+    Hold lock(m_MapMutex);
     m_Map.Release();
 }
 
 bool IphoneNewLabelAllocator::Record(void* p)
 {
-    Mutex::AutoLock lock(m_MapMutex);
+    Hold lock(m_MapMutex);
     return m_Map.Insert(p, &m_MapBytes);
 }
 
 void IphoneNewLabelAllocator::Forget(void* p)
 {
-    Mutex::AutoLock lock(m_MapMutex);
-    m_Map.Remove(p, &m_MapBytes);
+    Hold lock(m_MapMutex);
+    m_Map.Remove(p, &m_MapBytes, true);
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, int align)
 {
     const SystemHeapFunctions& heap = GetSystemHeapFunctions();
     void* p = nullptr;
-    if (align > 4)
+    // The heap's own blocks are aligned for any standard type; only a wider
+    // alignment needs the slower aligned call.
+    if (static_cast<size_t>(align) > kHeapAlignment)
     {
         if (heap.posixMemalign(&p, static_cast<size_t>(align), size) != 0)
             p = nullptr;
@@ -56,7 +89,7 @@ void* IphoneNewLabelAllocator::Reallocate(void* p, size_t size, int align)
         Deallocate(p);
         return nullptr;
     }
-    if (align > 4)
+    if (static_cast<size_t>(align) > kHeapAlignment)
     {
         void* moved = Allocate(size, align);
         if (moved == nullptr)
@@ -94,11 +127,25 @@ void IphoneNewLabelAllocator::Deallocate(void* p)
     GetSystemHeapFunctions().free(p);
 }
 
+bool IphoneNewLabelAllocator::TryDeallocate(void* p)
+{
+    if (p == nullptr)
+        return false;
+    {
+        Hold lock(m_MapMutex);
+        if (!m_Map.Contains(p))
+            return false;
+        m_Map.Remove(p, &m_MapBytes, true);
+    }
+    GetSystemHeapFunctions().free(p);
+    return true;
+}
+
 bool IphoneNewLabelAllocator::Contains(const void* p) const
 {
     if (p == nullptr)
         return false;
-    Mutex::AutoLock lock(m_MapMutex);
+    Hold lock(m_MapMutex);
     return m_Map.Contains(p);
 }
 
