@@ -272,6 +272,46 @@ TEST_F(CorlibTest, DelegatesBindCombineRemoveAndEventsInvokeAll)
     EXPECT_EQ(twice->Invoke(4), 8);
 }
 
+// Locks nested deeper than a thread lists, left out of order, taken again
+// recursively, and many objects locked once each (their records are swept).
+TEST_F(CorlibTest, LocksNestDeepAndLeaveInAnyOrder)
+{
+    auto* objects = Kelto::Array<Counter*>::New(40);
+    for (int32_t i = 0; i < 40; ++i)
+        objects->Elements()[i] = Kelto::New<Counter>();
+    for (int32_t i = 0; i < 40; ++i)
+        Threading::Monitor::Enter(objects->Elements()[i]);
+    Threading::Monitor::Enter(objects->Elements()[3]);  // recursive
+    // Leave the listed ones first, from the bottom, then the rest from the top.
+    for (int32_t i = 0; i < 20; ++i)
+        Threading::Monitor::Exit(objects->Elements()[i]);
+    Threading::Monitor::Exit(objects->Elements()[3]);
+    for (int32_t i = 39; i >= 20; --i)
+        Threading::Monitor::Exit(objects->Elements()[i]);
+    for (int32_t i = 0; i < 40; ++i)
+        EXPECT_EQ(RaisedClass([&] { Threading::Monitor::Exit(objects->Elements()[i]); }),
+                  "SynchronizationLockException")
+            << i;
+    // Another thread can take every one of them again.
+    std::atomic<int> taken{0};
+    std::atomic<int>* takenRef = &taken;
+    auto* thread = Kelto::New<Threading::Thread>(Kelto::Delegate<void()>::FromLambda([objects, takenRef] {
+        for (int32_t i = 0; i < 40; ++i)
+            if (Threading::Monitor::TryEnter(objects->Elements()[i]))
+            {
+                ++*takenRef;
+                Threading::Monitor::Exit(objects->Elements()[i]);
+            }
+    }));
+    thread->Start();
+    thread->Join();
+    EXPECT_EQ(taken.load(), 40);
+    for (int32_t i = 0; i < 5000; ++i)
+    {
+        Threading::LockScope lock(Kelto::New<Counter>());
+    }
+}
+
 TEST_F(CorlibTest, ThreadsRunScriptCodeAndLocksExclude)
 {
     auto* counter = Kelto::New<Counter>();
