@@ -943,10 +943,16 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
             bool rawWire = (tagLeft & 1) == 0;
             if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && IsTyped(m->access))
             {
-                alignas(8) char slot[8] = {};
-                step = ReadTyped(m->access, wireFormat, data, p, slot);
-                CheckInBody(step, left);
-                std::memcpy(base + m->field->offset, slot, TypedSize(m->access));
+                if (left >= 10)  // no number takes more: the read cannot leave the body
+                    step = ReadTyped(m->access, wireFormat, data, p, base + m->field->offset);
+                else
+                {
+                    // Near the body's end the value is checked against it before it is stored.
+                    alignas(8) char slot[8] = {};
+                    step = ReadTyped(m->access, wireFormat, data, p, slot);
+                    CheckInBody(step, left);
+                    std::memcpy(base + m->field->offset, slot, TypedSize(m->access));
+                }
             }
             else if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && m->access == kAccessRef &&
                      m->schema != nullptr &&
