@@ -19,6 +19,10 @@ const CompressedMeshQuality s_CompressedMeshQualities[4] = {
     {-1, -1, -1, -1}, {20, 8, 16, 8}, {16, 8, 10, 6}, {10, 6, 8, 4}};
 
 constexpr uint32_t kWeightCodes = 31;
+// Values of bit size 0 take no bytes, so their counts are bounded here rather
+// than by the data: at most four bone indices a vertex (three weight codes),
+// and at most 16M indices.
+constexpr uint32_t kMaxCompressedIndices = 1u << 24;
 
 // The normals or tangents of a mesh as x, y pairs and sign flags.
 void PackDirections(const VertexData& data, ShaderChannel channel, int bits, PackedFloatVector& xy,
@@ -226,6 +230,9 @@ bool CompressedMesh::Validate() const
         (m_Tangents.m_NumItems != 2 * n || m_TangentSigns.m_NumItems != m_Tangents.m_NumItems))
         return false;
     if (m_FloatColors.m_NumItems != 0 && m_FloatColors.m_NumItems != 4 * n)
+        return false;
+    if (m_Weights.m_NumItems > 3 * n || m_BoneIndices.m_NumItems > 4 * n ||
+        m_Triangles.m_NumItems > kMaxCompressedIndices)
         return false;
     return true;
 }

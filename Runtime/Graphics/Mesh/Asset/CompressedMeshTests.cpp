@@ -162,6 +162,19 @@ TEST_F(CompressedMeshTest, ACountThatDoesNotFitLeavesTheMeshUnchanged)
              c.m_Weights.PackInts(w.data(), 8);
              c.m_BoneIndices.PackInts(b.data(), 8);
          }},
+        // Found by the mesh fuzz target (Tests/fuzz/mesh/oom-688f...): a count
+        // of bit size 0 needs no bytes, so only a bound keeps it from sizing
+        // a 2 GB array.
+        {"weights of bit size 0 beyond the vertices",
+         [](CompressedMesh& c) {
+             c.m_Weights = PackedIntVector();
+             c.m_Weights.m_NumItems = 500000000;
+         }},
+        {"indices of bit size 0 beyond any mesh",
+         [](CompressedMesh& c) {
+             c.m_Triangles = PackedIntVector();
+             c.m_Triangles.m_NumItems = 1u << 30;
+         }},
         {"weights without bones",
          [](CompressedMesh& c) {
              const std::vector<uint32_t> w(1, 31);
