@@ -66,8 +66,8 @@ bool TransformWithKernel(const StridedTransformTarget& target, const Matrix4x4f&
     const bool tangent = (present & (1u << kShaderChannelTangent)) != 0;
     if (tangent)
         return false;  // the packed target puts the tangent last, the kernels before the copied words
-    if (normal && (!IsFloat3(source.channels[kShaderChannelNormal]) || source.channels[kShaderChannelNormal].dimension != 3 ||
-                   source.channels[kShaderChannelNormal].offset != 12))
+    const ChannelInfo& normalChannel = source.channels[kShaderChannelNormal];
+    if (normal && (!IsFloat3(normalChannel) || normalChannel.dimension != 3 || normalChannel.offset != 12))
         return false;
     if (source.channels[kShaderChannelVertex].offset != 0 || source.channels[kShaderChannelVertex].dimension != 3)
         return false;

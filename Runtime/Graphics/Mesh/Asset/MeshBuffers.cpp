@@ -81,6 +81,10 @@ void Mesh::UploadMeshData(bool markNoLongerReadable)
     CreateMesh();
     if (m_IsReadable || !m_SharedData->m_SkinningData.m_Skin.empty())
         return;
+    // Without a device nothing was uploaded: freeing the CPU copy would lose
+    // the geometry for good.
+    if (m_VerticesDirty || m_IndicesDirty)
+        return;
     UnshareMeshData();
     if (!m_KeepVertices)
         GetWritableVertexData().Deallocate();

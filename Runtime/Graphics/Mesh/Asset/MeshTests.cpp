@@ -648,3 +648,33 @@ TEST_F(MeshTest, CleanupGivesTheMeshIdBack)
     b->AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_EQ(b->GetMeshID(), id);
 }
+
+TEST_F(MeshDeviceTest, DrawMeshDrawsEverySubMeshAndRestoresTheMatrices)
+{
+    Mesh* m = MakeQuad(4);
+    m->SetSubMeshCount(2, false);
+    const uint16_t a[3] = {0, 1, 2}, b[3] = {1, 3, 2};
+    ASSERT_TRUE(m->SetIndices(a, 3, 0, kPrimitiveTriangles));
+    ASSERT_TRUE(m->SetIndices(b, 3, 1, kPrimitiveTriangles));
+    Matrix4x4f view, world, moved;
+    view.SetTranslate(Vector3f(0, 0, -5));
+    world.SetTranslate(Vector3f(1, 0, 0));
+    moved.SetTranslate(Vector3f(0, 7, 0));
+    device->SetViewMatrix(view);
+    device->SetWorldMatrix(world);
+    device->ClearLog();
+    DrawUtil::DrawMesh(PositionAndColor(), *m, moved, -1);
+    ASSERT_EQ(device->GetDraws().size(), 2u);
+    EXPECT_EQ(device->GetDraws()[1].indices, (std::vector<uint16_t>{1, 3, 2}));
+    EXPECT_EQ(device->GetDraws()[0].world.m_Data[13], 7.0f);
+    EXPECT_EQ(std::memcmp(device->GetViewMatrix().m_Data, view.m_Data, 64), 0);
+    EXPECT_EQ(std::memcmp(device->GetWorldMatrix().m_Data, world.m_Data, 64), 0);
+}
+
+TEST_F(MeshTest, WithoutADeviceANonReadableMeshKeepsItsCopy)
+{
+    Mesh* m = MakeQuad(4);
+    m->SetIsReadable(false);
+    m->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_NE(m->GetVertexData().GetDataPtr(), nullptr);
+}

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/CompressedMesh.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Math/Color.h"
@@ -347,4 +349,34 @@ TEST_F(MeshLoadTest, DamagedStoredGeometryLoadsWithoutIt)
         EXPECT_EQ(mesh->GetSubMeshCount(), 1u) << c.check;
         EXPECT_EQ(mesh->GetSubMesh(0).indexCount, 0u) << c.check;
     }
+}
+
+TEST_F(MeshLoadTest, ANonReadableMeshFromAFileKeepsOnlyItsCounts)
+{
+    InstallRecordingGfxDevice();
+    Mesh* source = Make();
+    const Vector3f p[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    source->SetVertices(p, 3);
+    const uint16_t tri[3] = {0, 1, 2};
+    source->SetIndices(tri, 3, 0, kPrimitiveTriangles);
+    source->SetIsReadable(false);
+    SerializedFileWriter writer;
+    writer.AddObject(3, *source);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    ASSERT_TRUE(writer.Write(bytes, SerializedFileWriteOptions()));
+    SerializedFile* file = SerializedFile::Create();
+    ASSERT_TRUE(file->InitializeReadFromMemory("mesh.assets", bytes.data(), bytes.size(), 0));
+    Mesh* copy = Make();
+    file->ReadObject(3, kCreateAndRegister, true, nullptr, nullptr, *copy);
+    file->Release();
+    copy->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(copy->GetVertexData().GetDataPtr(), nullptr);
+    EXPECT_TRUE(copy->GetIndexBuffer().empty());
+    EXPECT_EQ(copy->GetVertexCount(), 3u);
+    EXPECT_EQ(copy->GetSubMesh(0).indexCount, 3u);
+    EXPECT_NE(copy->GetIndexBufferObject(), nullptr);
+    for (Mesh* m : m_Made)
+        DestroySingleObject(m);
+    m_Made.clear();
+    DestroyRealGfxDevice();
 }
