@@ -1169,7 +1169,19 @@ int32_t WriteText(System::String* s, ByteArray* buffer, int32_t index)
     {
         auto* at = reinterpret_cast<char*>(buffer->Elements() + index);
         size_t i = 0;
-        // The usual text is plain ASCII: narrowed in a simple loop.
+        // The usual text is plain ASCII: narrowed four characters at a time
+        // while they are, then one at a time.
+        for (; i + 4 <= text.size(); i += 4)
+        {
+            uint64_t four;
+            std::memcpy(&four, text.data() + i, sizeof four);
+            if (four & 0xFF80FF80FF80FF80ull)
+                break;
+            at[1 + i] = static_cast<char>(four);
+            at[2 + i] = static_cast<char>(four >> 16);
+            at[3 + i] = static_cast<char>(four >> 32);
+            at[4 + i] = static_cast<char>(four >> 48);
+        }
         while (i < text.size() && text[i] < 0x80)
         {
             at[1 + i] = static_cast<char>(text[i]);
@@ -1387,7 +1399,14 @@ int32_t EncodeList(RepeatedSchema* schema, System::Object* value, ByteArray* buf
             const char* at = count > 0 ? reinterpret_cast<const char*>(items) + Kelto::kArrayDataOffset : nullptr;
             Kelto::ScriptClass* ek = itemDesc->fieldType;
             size_t stride = ek->isValueType ? ek->valueSize : sizeof(void*);
-            if (IsTyped(ip->access))
+            if (ip->access == kAccessI32 && ip->format == FieldFormat::DEFAULT)
+            {
+                uint8_t* out = buffer->Elements();
+                for (int32_t i = 0; i < count; ++i, at += stride)
+                    p += HasRoom(buffer, p, 5) ? PutVarint32(static_cast<uint32_t>(Load<int32_t>(at)), out + p)
+                                               : WriteTyped(ip->access, ip->format, at, buffer, p);
+            }
+            else if (IsTyped(ip->access))
                 for (int32_t i = 0; i < count; ++i, at += stride)
                     p += WriteTyped(ip->access, ip->format, at, buffer, p);
             else if (s->GetKeltoClass() == MessageSchema::KeltoStaticClass())
