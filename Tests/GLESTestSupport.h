@@ -1,7 +1,8 @@
 // Mesa for the OpenGL ES tests. Every test case runs in its own process
 // (ctest), so each sets Mesa's variables before its first EGL call: a true
 // OpenGL ES 2.0 context for version 2, extensions removed by name, no shader
-// cache on disk. Then the API layer and the capabilities are filled.
+// cache on disk, llvmpipe unless another renderer is asked for. Then the API
+// layer and the capabilities are filled.
 #pragma once
 
 #include <cstdlib>
@@ -25,8 +26,10 @@ struct MesaGLES
             setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
         if (removedExtensions != nullptr)
             setenv("MESA_EXTENSION_OVERRIDE", removedExtensions, 1);
-        if (driver != nullptr)
-            setenv("GALLIUM_DRIVER", driver, 1);
+        // The renderer is named rather than probed for: the probe opens and
+        // closes driver modules, which leaves the leak checker a stale
+        // thread-local slot to fault on at exit.
+        setenv("GALLIUM_DRIVER", driver != nullptr ? driver : "llvmpipe", driver != nullptr ? 1 : 0);
         context = EAGLContext::Create(version);
         if (context == nullptr || !context->MakeCurrent())
             return;

@@ -32,6 +32,7 @@ struct SurfacesFixture : ::testing::Test
     void SetUp() override
     {
         setenv("MESA_SHADER_CACHE_DISABLE", "1", 1);
+        setenv("GALLIUM_DRIVER", "llvmpipe", 0);
         ASSERT_TRUE(app.IsGlesSupported(3));
         _selectedRenderingAPI = LudraRenderingAPI::OpenGLES3;
         ASSERT_TRUE(LudraGetDataContextEAGL()->MakeCurrent());
