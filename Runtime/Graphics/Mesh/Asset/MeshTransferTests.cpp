@@ -16,6 +16,8 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
@@ -379,4 +381,25 @@ TEST_F(MeshLoadTest, ANonReadableMeshFromAFileKeepsOnlyItsCounts)
         DestroySingleObject(m);
     m_Made.clear();
     DestroyRealGfxDevice();
+}
+
+TEST_F(MeshLoadTest, TheSafeReaderReadsWhatTheWriterWrote)
+{
+    for (int compression : {0, 2})
+    {
+        Mesh* source = MakeRich();
+        source->SetMeshCompression(uint8_t(compression));
+        TypeTree tree(kMemTypeTree);
+        GenerateTypeTree(*source, tree, 0);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        WriteObjectToVector(*source, bytes);
+        Mesh* copy = Make();
+        testlog::Clear();
+        SafeReadObjectFromVector(*copy, tree, bytes);
+        EXPECT_TRUE(testlog::Lines().empty()) << (testlog::Lines().empty() ? "" : testlog::Lines()[0]);
+        const float colorStep =
+            compression == 0 ? 0.0f : 1.0f / float((1 << CompressedMesh::GetQuality(compression).colors) - 1);
+        ExpectSameGeometry(*source, *copy, compression == 0 ? 0.0f : 0.02f, colorStep,
+                           "safe, compression " + std::to_string(compression));
+    }
 }
