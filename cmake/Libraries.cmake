@@ -229,7 +229,7 @@ ludra_library(vask_core
 
 # The message catalogue (namespace dto): the message base, the registry and
 # the 145 message classes that dto_generator writes from one table. The
-# generated class definitions are split over a few files so that two cores
+# generated class definitions are split over two files so that two cores
 # share them; each class has a small header of its own.
 file(STRINGS "${PROJECT_SOURCE_DIR}/vask/dto/DTOCatalogue.txt" _dto_classes REGEX "^class ")
 set(_dto_files vask/dto/DTOFwd.h vask/dto/WithAlterDTO.h)
@@ -237,7 +237,7 @@ foreach(line IN LISTS _dto_classes)
   string(REGEX REPLACE "^class ([A-Za-z_0-9]+) .*$" "\\1" _dto_name "${line}")
   list(APPEND _dto_files "vask/dto/${_dto_name}.h")
 endforeach()
-set(_dto_chunks 3)
+set(_dto_chunks 2)
 math(EXPR _dto_last "${_dto_chunks} - 1")
 foreach(k RANGE ${_dto_last})
   list(APPEND _dto_files "vask/dto/DTOClasses${k}.cpp")
