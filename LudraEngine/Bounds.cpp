@@ -1,28 +1,13 @@
 #include "LudraEngine/Bounds.h"
 
-#include <bit>
-
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/LudraString.h"
-#include "LudraEngine/Mathf.h"
 #include "LudraEngine/ValueHash.h"
 #include "Runtime/Geometry/AABB.h"
-#include "Runtime/Geometry/Ray.h"
 
 namespace LudraEngine
 {
 static_assert(sizeof(Bounds) == sizeof(AABB) && offsetof(Bounds, m_Extents) == offsetof(AABB, m_Extent));
-static_assert(sizeof(Ray) == sizeof(::Ray) && offsetof(Ray, m_Direction) == offsetof(::Ray, m_Direction));
-
-Ray::Ray(Vector3 origin, Vector3 direction) : m_Origin(origin), m_Direction(Vector3::Normalize(direction)) {}
-Vector3 Ray::GetPoint(float distance) const
-{
-    return m_Origin + m_Direction * distance;
-}
-System::String* Ray::ToString() const
-{
-    return LudraString::FormatFloats("Origin: ({0:F1}, {1:F1}, {2:F1}), Dir: ({3:F1}, {4:F1}, {5:F1})", &m_Origin.x, 6);
-}
 
 Bounds::Bounds(Vector3 center, Vector3 size) : m_Center(center), m_Extents(size * 0.5f) {}
 Vector3 Bounds::get_size() const
@@ -179,38 +164,7 @@ Vector3 Bounds::INTERNAL_CALL_Internal_GetClosestPoint(Bounds& bounds, Vector3& 
     return fn(bounds, point);
 }
 
-Plane::Plane(Vector3 inNormal, Vector3 inPoint)
-    : m_Normal(Vector3::Normalize(inNormal)), m_Distance(-Vector3::Dot(inNormal, inPoint))
-{
-}
-Plane::Plane(Vector3 inNormal, float d) : m_Normal(Vector3::Normalize(inNormal)), m_Distance(d) {}
-Plane::Plane(Vector3 a, Vector3 b, Vector3 c) : m_Normal(Vector3::Normalize(Vector3::Cross(b - a, c - a)))
-{
-    m_Distance = -Vector3::Dot(m_Normal, a);
-}
-bool Plane::Raycast(Ray ray, float& enter) const
-{
-    float vdot = Vector3::Dot(ray.get_direction(), m_Normal);
-    float ndot = -Vector3::Dot(ray.get_origin(), m_Normal) - m_Distance;
-    if (Mathf::Approximately(vdot, 0.0f))
-    {
-        enter = 0.0f;
-        return false;
-    }
-    enter = ndot / vdot;
-    return enter > 0.0f;
-}
 }  // namespace LudraEngine
-
-KELTO_DEFINE_CLASS(LudraEngine::Ray, "LudraEngine.dll", "LudraEngine", "Ray")
-{
-    KELTO_FIELD(m_Origin).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Direction).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY_GET(origin);
-    KELTO_PROPERTY_GET(direction);
-    KELTO_METHOD(GetPoint);
-    KELTO_METHOD(ToString);
-}
 
 KELTO_DEFINE_CLASS(LudraEngine::Bounds, "LudraEngine.dll", "LudraEngine", "Bounds")
 {
@@ -249,13 +203,4 @@ KELTO_DEFINE_CLASS(LudraEngine::Bounds, "LudraEngine.dll", "LudraEngine", "Bound
     KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_SqrDistance);
     KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_IntersectRay);
     KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_GetClosestPoint);
-}
-
-KELTO_DEFINE_CLASS(LudraEngine::Plane, "LudraEngine.dll", "LudraEngine", "Plane")
-{
-    KELTO_FIELD(m_Normal).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Distance).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY_GET(normal);
-    KELTO_PROPERTY_GET(distance);
-    KELTO_METHOD(Raycast);
 }

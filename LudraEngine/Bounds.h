@@ -1,28 +1,12 @@
-// Script-facing geometry: an axis-aligned box (the engine's AABB: centre and
-// half-size), a ray with a normalised direction, and a plane in
-// normal-distance form.
+// The script-facing axis-aligned box: the engine's AABB (centre and
+// half-size).
 #pragma once
 
+#include "LudraEngine/Ray.h"
 #include "LudraEngine/Vector3.h"
 
 namespace LudraEngine
 {
-struct Ray
-{
-    KELTO_VALUETYPE(Ray)
-public:
-    Vector3 m_Origin;
-    Vector3 m_Direction;
-
-    Ray() = default;
-    // The direction is normalised (to zero when shorter than 1e-05).
-    Ray(Vector3 origin, Vector3 direction);
-    Vector3 get_origin() const { return m_Origin; }
-    Vector3 get_direction() const { return m_Direction; }
-    Vector3 GetPoint(float distance) const;
-    System::String* ToString() const;
-};
-
 struct Bounds
 {
     KELTO_VALUETYPE(Bounds)
@@ -76,21 +60,4 @@ public:
     static Vector3 INTERNAL_CALL_Internal_GetClosestPoint(Bounds& bounds, Vector3& point);
 };
 
-struct Plane
-{
-    KELTO_VALUETYPE(Plane)
-public:
-    Vector3 m_Normal;
-    float m_Distance;
-
-    Plane() = default;
-    // The distance uses the given normal, not the normalised one.
-    Plane(Vector3 inNormal, Vector3 inPoint);
-    Plane(Vector3 inNormal, float d);
-    Plane(Vector3 a, Vector3 b, Vector3 c);
-    Vector3 get_normal() const { return m_Normal; }
-    float get_distance() const { return m_Distance; }
-    // False with enter 0 for a parallel ray; the (negative) distance when it points away.
-    bool Raycast(Ray ray, float& enter) const;
-};
 }  // namespace LudraEngine

@@ -4,6 +4,7 @@
 #include "LudraEngine/AttributeHelperEngine.h"
 #include "LudraEngine/BoneWeight.h"
 #include "LudraEngine/Bounds.h"
+#include "LudraEngine/Plane.h"
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Debug.h"

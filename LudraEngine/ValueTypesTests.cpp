@@ -9,6 +9,7 @@
 
 #include "LudraEngine/BoneWeight.h"
 #include "LudraEngine/Bounds.h"
+#include "LudraEngine/Plane.h"
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Gradient.h"
 #include "LudraEngine/Matrix4x4.h"
@@ -242,6 +243,9 @@ TEST_F(ValueTypesTest, BoundsRaysAndPlanes)
     EXPECT_LT(enter, 0.0f);
     EXPECT_TRUE(plane.Raycast(Ray(Vector3(0, 5, 0), Vector3(0, -1, 0)), enter));
     EXPECT_FLOAT_EQ(enter, 3.0f);
+    Plane throughThree(Vector3(0, 1, 0), Vector3(0, 1, 1), Vector3(1, 1, 0));
+    EXPECT_TRUE(Same(throughThree.get_normal(), Vector3(0, 1, 0)));
+    EXPECT_EQ(throughThree.get_distance(), -1.0f);
 }
 
 TEST_F(ValueTypesTest, ColoursConvertByTruncation)
