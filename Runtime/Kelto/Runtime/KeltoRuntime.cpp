@@ -449,9 +449,16 @@ void Throw(System::Exception* exception)
     if (exception == nullptr)
         exception = New<System::NullReferenceException>();
     // The trace is where the exception was first raised: throwing it again
-    // from a handler keeps the place of the fault.
-    if (exception->_nativeTrace == nullptr)
+    // from a handler keeps the place of the fault. Recording allocates, so an
+    // exception raised while recording (out of memory) goes without one.
+    static thread_local bool recording = false;
+    if (exception->_nativeTrace == nullptr && !recording)
     {
+        recording = true;
+        struct Done
+        {
+            ~Done() { recording = false; }
+        } done;
         constexpr int kMaxFrames = 64;
         void* addresses[kMaxFrames];
         int count = CaptureNativeStack(addresses, kMaxFrames, 0);
