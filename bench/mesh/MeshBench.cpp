@@ -9,8 +9,13 @@
 //    against TransformPoints3x4 over the same positions (the anchor: the math
 //    library's point transform, which moves positions only).
 //
-// Measured on the shared build machine (-O2, taskset -c 2-7, 3 repetitions,
-// medians): see the issue note; the ratios are printed as counters.
+// Measured on the shared build machine (-O2, taskset -c 4-7, 3 repetitions,
+// medians, CPU time): reading raw 7.7 GB/s of geometry, decompressing at
+// setting 1 0.38 GB/s, a ratio of about 20 (the bit-packed vectors are decoded
+// value by value, normals rebuilt with a square root each); the XYZN transform
+// 198 million vertices/s against 381 million for TransformPoints3x4, a ratio
+// of about 0.52 (it also turns and writes the normal, twice the arithmetic
+// and the output of the anchor).
 #include <benchmark/benchmark.h>
 
 #include <cstring>
