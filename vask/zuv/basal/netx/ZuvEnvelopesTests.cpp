@@ -114,10 +114,14 @@ TEST(ZuvEnvelopes, ARequestWritesTimeIdHandlerCheckKeyAndItsParameters)
     request->get_ParamList()->Add(Kelto::Box<int32_t>(7));
     request->get_ParamList()->Add(Kelto::Str("a"));
 
+    request->get_ParamList()->set_Item(0, Kelto::Box<int32_t>(5));
     std::string hex = Encode(request);
     // Contract 1, then Time (tag 4), ID (1), HandlerID (2), CheckKey (3) and the
-    // unpacked parameters (5): an int32 (kind 4) and a text (kind 9).
-    EXPECT_EQ(hex.substr(0, 5), "07 00");
+    // unpacked parameters (5): an int32 (kind 4) and a text (kind 9), each
+    // element with its own explicit tag.
+    EXPECT_EQ(hex, "07 00 1E 14 10 05 10 04 0B 10 08 86 8E 06 24 0C 05 6B 65 79 31 31 30 14 08 02 12 00 05 26 00 01 61");
+    request->get_ParamList()->set_Item(0, Kelto::Box<int32_t>(7));
+    hex = Encode(request);
     auto* back = Kelto::ObjectCast<ZuvRequest>([&] {
         System::Object* r = nullptr;
         std::vector<uint8_t> bytes = Hex(hex);
