@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
@@ -402,4 +403,86 @@ TEST_F(MeshLoadTest, TheSafeReaderReadsWhatTheWriterWrote)
         ExpectSameGeometry(*source, *copy, compression == 0 ? 0.0f : 0.02f, colorStep,
                            "safe, compression " + std::to_string(compression));
     }
+}
+
+namespace
+{
+// The layouts of older files: sub-meshes of version 1 (a trailing strip flag
+// in place of the topology) and meshes of version 5 (one array per channel in
+// place of the vertex data).
+struct OldSubMesh
+{
+    uint32_t firstByte = 0, indexCount = 0, firstVertex = 0, vertexCount = 0, isTriStrip = 0;
+    AABB localAABB = AABB(Vector3f(0, 0, 0), Vector3f(0, 0, 0));
+    static const char* GetTypeString() { return "SubMesh"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(firstByte, "firstByte");
+        transfer.Transfer(indexCount, "indexCount");
+        transfer.Transfer(firstVertex, "firstVertex");
+        transfer.Transfer(vertexCount, "vertexCount");
+        transfer.Transfer(localAABB, "localAABB");
+        transfer.Transfer(isTriStrip, "isTriStrip");
+    }
+};
+
+struct OldMesh
+{
+    std::string name = "old";
+    std::vector<OldSubMesh> subMeshes;
+    std::vector<uint8_t> indices;
+    std::vector<Vector3f> vertices, normals;
+    std::vector<Vector2f> uv, uv1;
+    static const char* GetTypeString() { return "Mesh"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(5);
+        transfer.Transfer(name, "m_Name");
+        transfer.Transfer(subMeshes, "m_SubMeshes");
+        transfer.Transfer(indices, "m_IndexBuffer");
+        transfer.Transfer(vertices, "m_Vertices");
+        transfer.Transfer(uv, "m_UV");
+        transfer.Transfer(uv1, "m_UV1");
+        transfer.Transfer(normals, "m_Normals");
+    }
+};
+}  // namespace
+
+TEST_F(MeshLoadTest, TheSafeReaderConvertsOlderLayouts)
+{
+    OldMesh old;
+    for (uint32_t strip : {0u, 1u})
+    {
+        OldSubMesh s;
+        s.firstByte = strip * 6;
+        s.indexCount = 3;
+        s.isTriStrip = strip;
+        old.subMeshes.push_back(s);
+    }
+    old.indices = {0, 0, 1, 0, 2, 0, 2, 0, 1, 0, 0, 0};
+    old.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    old.normals = {{0, 0, 1}, {0, 0, 1}, {0, 0, -1}};
+    old.uv1 = {{0.25f, 0.5f}, {1, 1}, {0, 0}};
+    TypeTree tree(kMemTypeTree);
+    GenerateTypeTree(old, tree, 0);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(old, bytes);
+    Mesh* mesh = Make();
+    SafeReadObjectFromVector(*mesh, tree, bytes);
+    EXPECT_TRUE(testlog::Lines().empty()) << (testlog::Lines().empty() ? "" : testlog::Lines()[0]);
+    EXPECT_STREQ(mesh->GetName(), "old");
+    ASSERT_EQ(mesh->GetSubMeshCount(), 2u);
+    EXPECT_EQ(mesh->GetSubMesh(0).topology, kPrimitiveTriangles);
+    EXPECT_EQ(mesh->GetSubMesh(1).topology, kPrimitiveTriangleStrip);
+    EXPECT_EQ(mesh->GetVertexCount(), 3u);
+    EXPECT_EQ(mesh->GetAvailableChannels(),
+              (1u << kShaderChannelVertex) | (1u << kShaderChannelNormal) | (1u << kShaderChannelTexCoord1));
+    std::vector<float> uv(6);
+    mesh->ExtractUvArray(1, uv.data(), 2);
+    EXPECT_EQ(uv[1], 0.5f);
+    StrideIterator<Vector3f> n = mesh->GetChannelBegin<Vector3f>(kShaderChannelNormal, kChannelFormatFloat, 3);
+    EXPECT_EQ((n + 2)->z, -1.0f);
 }
