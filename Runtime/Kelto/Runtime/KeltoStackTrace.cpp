@@ -28,9 +28,11 @@ struct MethodIndex
 {
     Mutex lock;
     MetaVector<const ScriptMethod*> pending;  // noted, not yet in the maps
-    std::unordered_map<uintptr_t, const ScriptMethod*> byEntry;
-    std::unordered_map<uintptr_t, const ScriptMethod*> byInvoker;
-    std::unordered_map<std::string, const ScriptMethod*> byMangledName;
+    template <class K, class V>
+    using Map = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>, stl_allocator<std::pair<const K, V>, kMemKelto, 8>>;
+    Map<uintptr_t, const ScriptMethod*> byEntry;
+    Map<uintptr_t, const ScriptMethod*> byInvoker;
+    Map<std::string, const ScriptMethod*> byMangledName;
     // What each return address resolved to (method null: not a script
     // frame): the same call sites come back on every trace, and the debug
     // information is slow to search. Cleared when methods are added.
@@ -40,7 +42,7 @@ struct MethodIndex
         bool viaInvoker = false;
         ScriptStackFrame frame;
     };
-    std::unordered_map<uintptr_t, Resolved> byAddress;
+    Map<uintptr_t, Resolved> byAddress;
     Dwfl* dwfl = nullptr;
     bool dwflFailed = false;
 };
