@@ -474,8 +474,6 @@ const float* ServiceFloat(const void* sheet, const void* context, int32_t id)
 {
     FastPropertyName name;
     name.index = id;
-    shaderprops::PropertyLocation location;
-    (void)location;
     const PropertySheet& s = *static_cast<const PropertySheet*>(sheet);
     const ShaderPassContext& c = *static_cast<const ShaderPassContext*>(context);
     if (const float* f = FindIn(s.GetFloatsMap(), name))
