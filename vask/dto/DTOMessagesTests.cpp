@@ -30,6 +30,8 @@
 #include "vask/dto/UnionStateDTO.h"
 #include "vask/dto/VipDTO.h"
 #include "vask/dto/WareDTO.h"
+#include "vask/dto/WareOneKeyStrengthenResultDTO.h"
+#include "vask/dto/WareStrengthenResultDTO.h"
 
 using namespace vask::core;
 using namespace vask::core::testing;
@@ -328,6 +330,21 @@ TEST_F(DTOMessagesTest, WareDTOSkipsTheTagsItDoesNotDeclare)
     auto* back = Kelto::ObjectCast<dto::WareDTO>(Decode(top.Join()));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(Difference(ware, back), "");
+}
+
+TEST_F(DTOMessagesTest, AListOfMessagesIsWrittenPackedWithoutTheElementsContract)
+{
+    dto::WareOneKeyStrengthenResultDTO* result = Message<dto::WareOneKeyStrengthenResultDTO>();
+    auto* list = Kelto::New<List<dto::WareStrengthenResultDTO*>>();
+    for (int i = 0; i < 3; ++i)
+        list->Add(Message<dto::WareStrengthenResultDTO>());
+    result->set_strengthenResultList(list);
+    std::vector<Member> members = Members(Split(Encode(result)).body);
+    ASSERT_EQ(members.size(), 1u);
+    // The list member (tag 1), its length, the packed head naming no class,
+    // then each result as a length and its two numbers, without a tag.
+    EXPECT_EQ(members[0].bytes,
+              Hex("30 04 16 03  06 10 04 00 10 08 00  06 10 04 00 10 08 00  06 10 04 00 10 08 00"));
 }
 
 TEST_F(DTOMessagesTest, AMemberOfTheWrongKindIsRefused)
