@@ -198,3 +198,60 @@ TEST_F(StackTraceUtilityTest, SystemFramesAreToldByTheirPrefix)
 }
 
 }  // namespace
+
+#include "LudraEngine/Debug.h"
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+struct LoggedException
+{
+    std::string condition;
+    std::string trace;
+    int32_t mode = 0;
+};
+LoggedException g_Logged;
+
+TEST_F(StackTraceUtilityTest, AnExceptionLoggedThroughDebugCarriesItsScriptStack)
+{
+    // The engine's start-up: the script manager opens the engine's assembly,
+    // where the exception logger finds this formatter by name.
+    DeclareLudraEngineAssembly();
+    KeltoManager* manager = GetKeltoManagerPtr();
+    if (manager == nullptr)
+    {
+        manager = new KeltoManager();
+        manager->GetAssemblyNames() = {"LudraEngine.dll"};
+        manager->LoadAssemblies();
+    }
+    RegisterAllStrippedInternalCalls();
+    StackTraceUtility::SetProjectFolder(Kelto::Str("<device>"));
+    System::Exception* e = Caught(&Thrower::First);
+    ASSERT_NE(e, nullptr);
+    g_Logged = {};
+    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    SetLogEntryObserver([](const char* condition, const char* trace, int32_t mode, int32_t) {
+        g_Logged = {condition, trace ? trace : "", mode};
+    });
+    LudraEngine::Debug::LogException(e);
+    SetLogEntryObserver(nullptr);
+    SetLogEntryHandler(nullptr);
+    EXPECT_EQ(g_Logged.condition, "InvalidOperationException: three deep");
+    EXPECT_EQ(g_Logged.mode, LogMode::ScriptException);
+    // The entry's raw trace: the exception's frames as the runtime recorded them.
+    const std::string place = "] in: " + std::string(kFile) + ":";
+    size_t third = g_Logged.trace.find("at Game.Thrower:Third(String, Single) [0x");
+    size_t second = g_Logged.trace.find("at Game.Thrower:Second(Int32) [0x");
+    size_t first = g_Logged.trace.find("at Game.Thrower:First() [0x");
+    EXPECT_NE(g_Logged.trace.find(place + std::to_string(Thrower::s_RaiseLine) + "\n", third), std::string::npos)
+        << g_Logged.trace;
+    EXPECT_NE(g_Logged.trace.find(place, second), std::string::npos) << g_Logged.trace;
+    EXPECT_NE(g_Logged.trace.find(place, first), std::string::npos) << g_Logged.trace;
+    EXPECT_NE(third, std::string::npos) << g_Logged.trace;
+    EXPECT_LT(third, second) << g_Logged.trace;
+    EXPECT_LT(second, first) << g_Logged.trace;
+    EXPECT_NE(first, std::string::npos) << g_Logged.trace;
+}
+}  // namespace
