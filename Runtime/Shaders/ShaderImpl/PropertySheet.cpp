@@ -467,6 +467,12 @@ ComputeBufferID GetComputeBuffer(const PropertySheet& sheet, const ShaderPassCon
 }
 }  // namespace shaderprops
 
+TexEnv* GetTexEnvForBinding(FastPropertyName bindingName, const PropertySheet& sheet, const ShaderPassContext& context)
+{
+    shaderprops::PropertyLocation location;
+    return shaderprops::GetTexEnv(sheet, context, bindingName, kTexDimAny, location);
+}
+
 // --- The device's reads of sheet values (built-in names it reads itself) ---
 namespace
 {

@@ -141,6 +141,10 @@ ComputeBufferID GetComputeBuffer(const PropertySheet& sheet, const ShaderPassCon
                                  FastPropertyName name, PropertyLocation& location);
 }  // namespace shaderprops
 
+// The slot a pass's texture binding of that property name samples: any dimension.
+TexEnv* GetTexEnvForBinding(FastPropertyName bindingName, const PropertySheet& sheet,
+                            const ShaderPassContext& context);
+
 // The largest shader level of detail any sub-shader may have.
 extern int g_GlobalMaximumShaderLOD;
 

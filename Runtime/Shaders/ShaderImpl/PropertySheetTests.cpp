@@ -92,6 +92,7 @@ TEST_F(SheetTest, ACubeRequestSkipsA2DSlotThenFallsToGlobalThenDefault)
     PropertySheet::TexEnvs::const_iterator it = sheet->GetTexEnvsMap().find(name);
     EXPECT_EQ(shaderprops::GetTexEnv(*sheet, context, name, kTexDim2D, location), it->second.env);
     EXPECT_EQ(location, shaderprops::kLocalProperty);
+    EXPECT_EQ(GetTexEnvForBinding(name, *sheet, context), it->second.env);
 
     // A cube of that name in the global sheet comes before the default.
     Cubemap* cube = Make<Cubemap>();
