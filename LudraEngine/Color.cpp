@@ -1,6 +1,5 @@
 #include "LudraEngine/Color.h"
 
-#include <bit>
 #include <cmath>
 
 #include "LudraEngine/LudraString.h"
@@ -17,11 +16,11 @@ namespace
 {
 ColorRGBAf ToEngineC(Color c)
 {
-    return std::bit_cast<ColorRGBAf>(c);
+    return ColorRGBAf(c.r, c.g, c.b, c.a);
 }
 Color FromEngineC(ColorRGBAf c)
 {
-    return std::bit_cast<Color>(c);
+    return Color(c.r, c.g, c.b, c.a);
 }
 uint8_t ToByte(float channel)
 {

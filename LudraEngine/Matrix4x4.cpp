@@ -30,11 +30,11 @@ Matrix4x4f ToEngineM(const Matrix4x4& m)
 }
 Vector3f ToEngineM(Vector3 v)
 {
-    return std::bit_cast<Vector3f>(v);
+    return Vector3f(v.x, v.y, v.z);
 }
 Vector3 FromEngineV(Vector3f v)
 {
-    return std::bit_cast<Vector3>(v);
+    return Vector3(v.x, v.y, v.z);
 }
 [[noreturn]] void BadMatrixIndex()
 {

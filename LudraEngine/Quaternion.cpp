@@ -1,6 +1,5 @@
 #include "LudraEngine/Quaternion.h"
 
-#include <bit>
 
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/LudraString.h"
@@ -19,11 +18,11 @@ constexpr float kQuaternionRadiansToDegrees = 57.29578f;
 
 Quaternionf ToEngineQ(Quaternion q)
 {
-    return std::bit_cast<Quaternionf>(q);
+    return Quaternionf(q.x, q.y, q.z, q.w);
 }
 Quaternion FromEngineQ(Quaternionf q)
 {
-    return std::bit_cast<Quaternion>(q);
+    return Quaternion(q.x, q.y, q.z, q.w);
 }
 }  // namespace
 
@@ -49,7 +48,8 @@ Quaternion Quaternion::op_Multiply(Quaternion lhs, Quaternion rhs)
 }
 Vector3 Quaternion::op_Multiply(Quaternion rotation, Vector3 point)
 {
-    return std::bit_cast<Vector3>(RotateVectorByQuat(ToEngineQ(rotation), std::bit_cast<Vector3f>(point)));
+    Vector3f r = RotateVectorByQuat(ToEngineQ(rotation), Vector3f(point.x, point.y, point.z));
+    return {r.x, r.y, r.z};
 }
 bool Quaternion::op_Inequality(Quaternion lhs, Quaternion rhs)
 {

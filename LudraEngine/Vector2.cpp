@@ -1,6 +1,5 @@
 #include "LudraEngine/Vector2.h"
 
-#include <bit>
 #include <cmath>
 
 #include "LudraEngine/LudraString.h"
@@ -17,11 +16,11 @@ namespace
 {
 Vector2f ToEngine2(Vector2 v)
 {
-    return std::bit_cast<Vector2f>(v);
+    return Vector2f(v.x, v.y);
 }
 Vector2 FromEngine2(Vector2f v)
 {
-    return std::bit_cast<Vector2>(v);
+    return Vector2(v.x, v.y);
 }
 constexpr float kVector2RadiansToDegrees = 57.29578f;
 }  // namespace

@@ -1,6 +1,5 @@
 #include "LudraEngine/Vector3.h"
 
-#include <bit>
 
 #include "LudraEngine/LudraString.h"
 #include "LudraEngine/Mathf.h"
@@ -17,11 +16,11 @@ namespace
 {
 Vector3f ToEngine3(Vector3 v)
 {
-    return std::bit_cast<Vector3f>(v);
+    return Vector3f(v.x, v.y, v.z);
 }
 Vector3 FromEngine3(Vector3f v)
 {
-    return std::bit_cast<Vector3>(v);
+    return Vector3(v.x, v.y, v.z);
 }
 }  // namespace
 

@@ -1,6 +1,5 @@
 #include "LudraEngine/Vector4.h"
 
-#include <bit>
 #include <cmath>
 
 #include "LudraEngine/LudraString.h"
@@ -17,11 +16,11 @@ namespace
 {
 Vector4f ToEngine4(Vector4 v)
 {
-    return std::bit_cast<Vector4f>(v);
+    return Vector4f(v.x, v.y, v.z, v.w);
 }
 Vector4 FromEngine4(Vector4f v)
 {
-    return std::bit_cast<Vector4>(v);
+    return Vector4(v.x, v.y, v.z, v.w);
 }
 }  // namespace
 
