@@ -465,6 +465,18 @@ private:
     ScriptProperty* m_Property;
 };
 
+// A number without a declared member: its entry enters nothing.
+struct NoMember
+{
+    static constexpr bool kKeltoEnd = true;
+    static constexpr const char* kName = nullptr;
+    static constexpr NoMember* kPlace = nullptr;
+    template <class B>
+    static void Apply(B&&)
+    {
+    }
+};
+
 // The place of a declared compile-time constant: its type only.
 template <class F>
 struct Literal
@@ -512,6 +524,7 @@ public:
     {
         return LiteralField<F>(name);
     }
+    int Declared(const char*, NoMember*) { return 0; }
 
     template <auto Fn>
     ScriptMethod* Method(const char* name)
@@ -605,24 +618,33 @@ using MemberType = typename MemberTypeOf<typename MacroType<T>::type>::type;
 // builder, none unless the member gives some (its own Apply hides this one).
 struct MemberEntry
 {
+    static constexpr bool kKeltoEnd = false;
     template <class B>
     static void Apply(B&&)
     {
     }
 };
 
-template <class T, int I = 1>
-consteval int DeclaredMemberCount()
+// Entries are numbered by __COUNTER__ from the KELTO_CLASS line, so another
+// use of the counter in the class body leaves a gap in the numbers: the
+// search finds a member up to kMemberGap numbers after the one before it
+// (so up to kMemberGap - 1 other uses in a row between two members).
+inline constexpr int kMemberGap = 4;
+template <class T, int I = 1, int Last = 0>
+consteval int LastDeclaredMember()
 {
-    if constexpr (T::template KeltoMemberAt<I, void>::kKeltoEnd)
-        return I - 1;
+    if constexpr (I - Last > kMemberGap)
+        return Last;
+    else if constexpr (T::template KeltoMemberAt<I, void>::kKeltoEnd)
+        return LastDeclaredMember<T, I + 1, Last>();
     else
-        return DeclaredMemberCount<T, I + 1>();
+        return LastDeclaredMember<T, I + 1, I>();
 }
 
 // Enters the declared members in one function: each member is data (its
 // name and its place), and only members with options add a function, which
-// keeps the optimiser's work per class near that of a hand-written list.
+// keeps the optimiser's work per class near that of a hand-written list. A
+// number without a member (a gap) enters nothing.
 template <class T, int... I>
 void AddDeclaredMembers(ClassBuilder<T>& c, std::integer_sequence<int, I...>)
 {
@@ -686,7 +708,7 @@ void DefineFromDeclaration(ScriptClass* k)
     }
     ClassBuilder<T> builder(k);
     if constexpr (requires { T::kKeltoFirstMember; })
-        AddDeclaredMembers(builder, std::make_integer_sequence<int, DeclaredMemberCount<T>()>{});
+        AddDeclaredMembers(builder, std::make_integer_sequence<int, LastDeclaredMember<T>()>{});
     T::KeltoDeclare(builder);
     // The script constructor, as scripting_object_invoke_default_constructor finds it.
     if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
@@ -713,9 +735,8 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* name
 #define KELTO_MEMBER_LIST_()                                 \
     static constexpr int kKeltoFirstMember = __COUNTER__;    \
     template <int KeltoIndex_, class KeltoUnused_>           \
-    struct KeltoMemberAt                                     \
+    struct KeltoMemberAt : ::Kelto::NoMember                 \
     {                                                        \
-        static constexpr bool kKeltoEnd = true;              \
     };
 
 // In the body of a script class deriving from `Base_` (System::Object at the root).
@@ -777,7 +798,6 @@ public:                                                                         
     struct KeltoMemberAt<__COUNTER__ - kKeltoFirstMember, KeltoUnused_>               \
         : ::Kelto::MemberEntry                                                        \
     {                                                                                 \
-        static constexpr bool kKeltoEnd = false;                                      \
         static constexpr const char* kName = #Name_;                                  \
         static constexpr auto kPlace = Place_;                                        \
         __VA_OPT__(template <class KeltoField_> static void Apply(KeltoField_&& f) { f __VA_ARGS__; }) \

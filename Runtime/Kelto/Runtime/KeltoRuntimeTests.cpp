@@ -40,6 +40,24 @@ KELTO_DEFINE_CLASS(HalfDeclared, Kelto::kGameAssembly, "Tests", "HalfDeclared")
 
 namespace
 {
+// Another user of __COUNTER__ between declared members leaves gaps in their
+// numbers; every member is still entered, in order.
+class Gapped : public System::Object
+{
+    KELTO_CLASS(Gapped, System::Object)
+public:
+    KELTO_MEMBER(int32_t, first);
+    static constexpr int kOther = __COUNTER__ + __COUNTER__ + __COUNTER__;
+    KELTO_MEMBER(Gapped*, second);
+    KELTO_STATIC_MEMBER(int32_t, third);
+    KELTO_LITERAL(int32_t, fourth, 4);
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(Gapped, Kelto::kGameAssembly, "Tests", "Gapped") {}
+
+namespace
+{
 class KeltoRuntimeTest : public ::testing::Test
 {
 protected:
@@ -82,6 +100,23 @@ TEST_F(KeltoRuntimeTest, NullReferencesRaiseAtTheAccess)
     EXPECT_EQ(k->fields[1]->type->klass, k);
     EXPECT_EQ(k->fields[1]->flags, Kelto::kFieldPublic | Kelto::kFieldNotSerialized);
     EXPECT_EQ(k->fields[1]->offset, static_cast<int32_t>(Kelto::kObjectHeaderSize + sizeof(int64_t)));
+}
+
+TEST_F(KeltoRuntimeTest, MembersAreEnteredPastOtherUsesOfTheCounter)
+{
+    Kelto::ScriptClass* k = Gapped::KeltoStaticClass();
+    ASSERT_EQ(k->fields.size(), 4u);
+    const char* names[] = {"first", "second", "third", "fourth"};
+    const uint32_t flags[] = {Kelto::kFieldPublic, Kelto::kFieldPublic, Kelto::kFieldPublic | Kelto::kFieldStatic,
+                              Kelto::kFieldPrivate | Kelto::kFieldStatic | Kelto::kFieldLiteral};
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(k->fields[i]->name, names[i]);
+        EXPECT_EQ(k->fields[i]->flags, flags[i]) << names[i];
+    }
+    EXPECT_EQ(k->fields[1]->type->klass, k);
+    EXPECT_EQ(k->fields[2]->staticAddress, &Gapped::third);
+    static_assert(Gapped::fourth == 4 && Gapped::kOther > 0);
 }
 
 TEST_F(KeltoRuntimeTest, AFreedHandleNeverNamesTheObjectThatTakesItsSlot)

@@ -45,18 +45,18 @@ public:
     T get_Item(int32_t index)
     {
         CheckIndex(index);
-        return _items->Elements()[index];
+        return Items()[index];
     }
     void set_Item(int32_t index, T value)
     {
         CheckIndex(index);
-        _items->Elements()[index] = value;
+        Items()[index] = value;
         ++_version;
     }
     void Add(T value)
     {
         _items = Kelto::GrowArray(_items, _size, _size + 1);
-        _items->Elements()[_size++] = value;
+        Items()[_size++] = value;
         ++_version;
     }
     void Insert(int32_t index, T value)
@@ -64,7 +64,7 @@ public:
         if (index < 0 || index > _size)
             Kelto::Raise<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
         _items = Kelto::GrowArray(_items, _size, _size + 1);
-        T* e = _items->Elements();
+        T* e = Items();
         for (int32_t i = _size; i > index; --i)
             e[i] = e[i - 1];
         e[index] = value;
@@ -74,7 +74,7 @@ public:
     int32_t IndexOf(T value)
     {
         for (int32_t i = 0; i < _size; ++i)
-            if (Kelto::ValueEquals(_items->Elements()[i], value))
+            if (Kelto::ValueEquals(Items()[i], value))
                 return i;
         return -1;
     }
@@ -90,7 +90,7 @@ public:
     void RemoveAt(int32_t index)
     {
         CheckIndex(index);
-        T* e = _items->Elements();
+        T* e = Items();
         for (int32_t i = index; i + 1 < _size; ++i)
             e[i] = e[i + 1];
         e[--_size] = T{};
@@ -99,7 +99,7 @@ public:
     void Clear()
     {
         for (int32_t i = 0; i < _size; ++i)
-            _items->Elements()[i] = T{};
+            Items()[i] = T{};
         _size = 0;
         ++_version;
     }
@@ -108,9 +108,12 @@ public:
     Kelto::EnumerationEnd end() { return {}; }
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
-    T& EnumerationAt(int32_t index) { return _items->Elements()[index]; }
+    T& EnumerationAt(int32_t index) { return Items()[index]; }
 
 private:
+    // The elements, where the list holds some (or has just grown), so the
+    // array exists and needs no null check.
+    T* Items() const { return _items.Get()->Elements(); }
     void CheckIndex(int32_t index) const
     {
         if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(_size))
