@@ -592,6 +592,13 @@ bool UploadTexture(TextureID texture, int dimension, int format, const uint8_t* 
         ErrorString("Texture upload refused: the format has no OpenGL ES form");
         return false;
     }
+    // The software decoders know neither ATC nor ASTC: refuse before any
+    // storage is made, so that nothing undefined is left behind.
+    if (decompress && (format == kTexFormatATC_RGB4 || format == kTexFormatATC_RGBA8 || IsASTCTextureFormat(format)))
+    {
+        ErrorString("Texture upload refused: the data cannot be decoded");
+        return false;
+    }
     const int faces = dimension == kTexDimCUBE ? 6 : 1;
     const int64_t needed = FaceBytes(width, height, depth, format, mipCount);
     if (needed < 0 || (faces > 1 && int64_t(bytesPerFace) < needed) ||

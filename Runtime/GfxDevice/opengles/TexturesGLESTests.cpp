@@ -213,10 +213,15 @@ TEST(TexturesGLESMesa, RefusedUploadsUploadNothing)
                                      chain.size(), 64 * 64 * 4, 64, 64, 1, 1, 0, 0));
     EXPECT_FALSE(gles::UploadTexture2DSubData(GfxDevice::CreateTextureID(), kTexFormatRGBA32, chain.data(), 15, 0, 0,
                                               0, 2, 2, 0));
+    // A compressed format the device cannot sample and the decoders do not know.
+    ASSERT_FALSE(gGraphicsCaps.supportsTextureFormat[kTexFormatATC_RGB4]);
+    EXPECT_FALSE(gles::UploadTexture(GfxDevice::CreateTextureID(), kTexDim2D, kTexFormatATC_RGB4, chain.data(),
+                                     chain.size(), 0, 8, 8, 1, 1, 0, 0));
     SetLogEntryHandler(nullptr);
     EXPECT_EQ(gTexImages + gTexSubImages, 0);
     EXPECT_TRUE(testlog::Contains("smaller than"));
     EXPECT_TRUE(testlog::Contains("no OpenGL ES form"));
+    EXPECT_TRUE(testlog::Contains("cannot be decoded"));
 }
 
 TEST(TexturesGLESMesa, DXT5WithoutS3TCIsDecoded)
