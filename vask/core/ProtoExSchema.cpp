@@ -870,7 +870,7 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
         // another class they would overwrite whatever lies there.
         WrongType(std::string(creater->type->name).c_str());
     int32_t left = 0;
-    int32_t p = index + ProtoHelper::ReadVariant(data, index, false, left);
+    int32_t p = index + ReadInt32(data, index, false, left);
     if (left < 1)
         return p - index;
     CheckLength(data, p, left);
@@ -1022,11 +1022,11 @@ int32_t RepeatedSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index,
         value = repeatedDesc->GetDefaultValue();
     ListAccess list(value);
     int32_t left = 0;
-    int32_t c = ProtoHelper::ReadVariant(data, index, false, left);
+    int32_t c = ReadInt32(data, index, false, left);
     CheckLength(data, index + c, left);
     BodyGuard body(data, index + c, left);
     int32_t tagValue = 0;
-    int32_t d = ProtoHelper::ReadVariant(data, index + c, false, tagValue);
+    int32_t d = ReadInt32(data, index + c, false, tagValue);
     CheckInBody(d, left);
     left -= d;
     int32_t p = index + c + d;
