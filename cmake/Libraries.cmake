@@ -285,6 +285,14 @@ ludra_library(ludra_player
        ludra_mesh_asset
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
+# The script-field serializer: compiled command queues that transfer the
+# serializable fields of script objects with the engine's transfer kinds.
+ludra_library(ludra_kelto_serialization
+  FOLDERS
+    Runtime/Kelto/SerializationBackend_DirectMemoryAccess
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_serialize ludra_baseclasses ludra_math
+  NO_SANITIZER_TESTS)
+
 # The behaviour side of the script bridge: script records and their method
 # caches, the script behaviour's life cycle, calls into scripts with one
 # argument and messages, coroutines, delayed calls by name, thread attachment.
@@ -292,6 +300,7 @@ ludra_library(ludra_kelto_bridge
   FOLDERS
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
+       ludra_kelto_serialization
   TEST_DEPS ludra_engine_api ludra_serialize
   NO_SANITIZER_TESTS)
 

@@ -1,11 +1,11 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 
-// The engine part of the record; the script instance's fields follow it once
-// the script-field serializer exists. Reading binds the script before those
-// fields would be read, so they land in an instance of the class the record
-// names (an unchanged record keeps its instance).
+// The engine part of the record, then the script instance's fields. Reading
+// binds the script before those fields are read, so they land in an instance
+// of the class the record names (an unchanged record keeps its instance).
 template <class TransferFunction>
 void KeltoBehaviour::Transfer(TransferFunction& transfer)
 {
@@ -16,5 +16,11 @@ void KeltoBehaviour::Transfer(TransferFunction& transfer)
     transfer.Align();
     if (transfer.IsReadingPPtr())
         SetScript(dynamic_pptr_cast<KeltoScript*>(script));
+    if constexpr (kTransfersScriptFields<TransferFunction>)
+    {
+        ScriptingObject* instance = GetInstance();
+        if (instance != nullptr && m_ScriptCache != nullptr)
+            TransferScriptingObject(transfer, instance, m_ScriptCache->klass, &m_ScriptCache->serializationData);
+    }
 }
 const ObjectTransferRedirects<KeltoBehaviour> KeltoBehaviour::kTransferRedirects;

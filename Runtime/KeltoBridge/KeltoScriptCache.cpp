@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifier.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
@@ -82,6 +83,7 @@ void KeltoScriptCache::Release()
     if (refCount.fetch_sub(1) - 1 == 0)
     {
         delete[] methods;
+        DeleteCachedSerializationData(serializationData.load());
         delete this;
         return;
     }

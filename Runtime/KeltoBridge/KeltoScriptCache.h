@@ -11,6 +11,8 @@
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Utilities/MurmurHash2A.h"
 
+struct CachedSerializationData;
+
 enum KeltoScriptType : int32_t
 {
     kScriptTypeBehaviour = 0,
@@ -74,6 +76,8 @@ struct KeltoScriptCache
     uint32_t key = 0;
     bool isStateMachineBehaviour = false;
     bool sharedBetweenAnimators = false;
+    // The class's compiled script-field queues, built on its first transfer.
+    std::atomic<CachedSerializationData*> serializationData{nullptr};
 
     // Also enters the cache into the scripting manager's map (once per key).
     void Retain();

@@ -3,11 +3,15 @@
 #include <string>
 
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
+#include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Serialize/SerializationMetaFlags.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -32,6 +36,7 @@ public:
 
 void InstallScriptingObjectBridge()
 {
+    SetScriptReferenceResolver(&Scripting::TransferPPtrToKeltoObject);
     static KeltoObjectBridge bridge;
     SetScriptingObjectBridge(&bridge);
 }
@@ -51,6 +56,31 @@ ScriptingObject* ConnectScriptingWrapperToObject(ScriptingObject* wrapper, Objec
     }
     UnlockObjectCreation();
     return result;
+}
+
+ScriptingObject* TransferPPtrToKeltoObject(int32_t instanceID, ScriptingClass* klass, uint32_t transferFlags)
+{
+    if (instanceID == 0)
+        return nullptr;
+    // Reading a file: the target may still be loading (or not yet loaded), so
+    // it is preallocated rather than loaded from inside this read.
+    constexpr uint32_t kThreaded = kTransferFileLocalReferences | kTransferThreadedLoad;
+    Object* object = transferFlags != 0
+                         ? PreallocateObjectFromPersistentManager(instanceID, (transferFlags & kThreaded) == kThreaded)
+                         : ResolvePPtrInstanceID(instanceID);
+    ScriptingObject* wrapper = ScriptingWrapperFor(object);
+    if (wrapper == nullptr || klass == nullptr)
+        return wrapper;
+    ScriptingClass* actual = scripting_object_get_class(wrapper);
+    if (!scripting_class_is_subclass_of(actual, klass))
+    {
+        ErrorStringObject(std::string("A reference to an object of class '") + scripting_class_get_name(actual) +
+                              "' cannot be stored in a field of type '" + scripting_class_get_name(klass) +
+                              "'; the field reads as null.",
+                          instanceID);
+        return nullptr;
+    }
+    return wrapper;
 }
 
 ScriptingObject* ScriptingWrapperFor(Object* object)

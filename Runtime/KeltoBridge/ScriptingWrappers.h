@@ -13,6 +13,11 @@ namespace Scripting
 // The object's wrapper, made on first use; null for null, for a script
 // behaviour without instance, and for a class with no script class.
 ScriptingObject* ScriptingWrapperFor(Object* object);
+// The wrapper a script field stored with that identifier holds: null for 0,
+// for an object neither loaded nor loadable, and (with an error) for one
+// whose class does not derive from `klass`. With transfer flags (a file being
+// read) a target not yet loaded is preallocated, not loaded.
+ScriptingObject* TransferPPtrToKeltoObject(int32_t instanceID, ScriptingClass* klass, uint32_t transferFlags);
 // Under the object-creation lock: the object's existing wrapper, else the
 // given one, written with the object's pointer and identifier and kept by a
 // strong handle.

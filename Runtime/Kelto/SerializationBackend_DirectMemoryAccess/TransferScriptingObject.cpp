@@ -1,0 +1,952 @@
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Runtime/Allocator/STLAllocator.h"
+
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
+#include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationCommands.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Utilities/BitField.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// Nesting deeper than this stops at class-typed and collection fields.
+constexpr int kMaxSerializationDepth = 8;
+constexpr uint32_t kFieldMetaDefault = 0x800;
+constexpr uint32_t kMetaBoolean = 0x100;
+constexpr uint32_t kMetaCharacter = 0x2000000;
+
+std::atomic<ResolveScriptReferenceFunction> g_ResolveReference{nullptr};
+
+// The script classes the selection and the dispatch compare against.
+struct BackendClasses
+{
+    ScriptingClass* keltoBehaviour = nullptr;
+    ScriptingClass* scriptableObject = nullptr;
+    ScriptingClass* systemObject = nullptr;
+    ScriptingClass* multicastDelegate = nullptr;
+    ScriptingClass* engineObject = nullptr;
+    ScriptingClass* serializeField = nullptr;
+    ScriptingClass* serializePrivateVariables = nullptr;
+    ScriptingClass* callbackReceiver = nullptr;
+    ScriptingClass* vector3 = nullptr;
+    ScriptingClass* vector2 = nullptr;
+    ScriptingClass* vector4 = nullptr;
+    ScriptingClass* rect = nullptr;
+    ScriptingClass* quaternion = nullptr;
+    ScriptingClass* matrix4x4 = nullptr;
+    ScriptingClass* bounds = nullptr;
+    ScriptingClass* color = nullptr;
+    ScriptingClass* color32 = nullptr;
+    ScriptingClass* layerMask = nullptr;
+};
+
+ScriptingClass* EngineClass(const char* name)
+{
+    return scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", name);
+}
+
+BackendClasses FillBackendClasses()
+{
+    BackendClasses c;
+    c.keltoBehaviour = EngineClass("KeltoBehaviour");
+    c.scriptableObject = EngineClass("ScriptableObject");
+    c.systemObject = scripting_class_from_fullname("KeltoCore.dll", "System", "Object");
+    c.multicastDelegate = scripting_class_from_fullname("KeltoCore.dll", "System", "MulticastDelegate");
+    c.engineObject = EngineClass("Object");
+    c.serializeField = EngineClass("SerializeField");
+    c.serializePrivateVariables = EngineClass("SerializePrivateVariables");
+    c.callbackReceiver = EngineClass("ISerializationCallbackReceiver");
+    c.vector3 = EngineClass("Vector3");
+    c.vector2 = EngineClass("Vector2");
+    c.vector4 = EngineClass("Vector4");
+    c.rect = EngineClass("Rect");
+    c.quaternion = EngineClass("Quaternion");
+    c.matrix4x4 = EngineClass("Matrix4x4");
+    c.bounds = EngineClass("Bounds");
+    c.color = EngineClass("Color");
+    c.color32 = EngineClass("Color32");
+    c.layerMask = EngineClass("LayerMask");
+    return c;
+}
+
+// Looked up on first use: the engine's script assembly is declared by then.
+const BackendClasses& Classes()
+{
+    static const BackendClasses classes = FillBackendClasses();
+    return classes;
+}
+
+bool Is(ScriptingClass* klass, ScriptingClass* wellKnown)
+{
+    return klass != nullptr && klass == wellKnown;
+}
+
+bool IsLinearCollection(ScriptingClass* klass, int32_t typeCode)
+{
+    return typeCode == Kelto::kTypeSZArray || Scripting::IsSystemCollectionsGenericList(klass);
+}
+
+// ---- Transfer kinds ------------------------------------------------------------
+
+template <class T>
+struct KindOf;
+template <>
+struct KindOf<StreamedBinaryRead<false>>
+{
+    static constexpr uint8_t kCode = 1;
+    static constexpr bool kReads = true;
+};
+template <>
+struct KindOf<StreamedBinaryRead<true>>
+{
+    static constexpr uint8_t kCode = 2;
+    static constexpr bool kReads = true;
+};
+template <>
+struct KindOf<StreamedBinaryWrite<false>>
+{
+    static constexpr uint8_t kCode = 3;
+    static constexpr bool kReads = false;
+};
+
+// ---- Addressing ----------------------------------------------------------------
+
+unsigned char* FieldAddress(const GeneralKeltoObject& object, int32_t offset)
+{
+    unsigned char* base = static_cast<unsigned char*>(object.data);
+    return object.boxed ? base + offset : base + offset - Kelto::kObjectHeaderSize;
+}
+
+ScriptingObject* NewConstructedObject(ScriptingClass* klass)
+{
+    ScriptingObject* object = scripting_object_new(klass);
+    if (object == nullptr)
+        return nullptr;
+    ScriptingException* exception = nullptr;
+    scripting_object_invoke_default_constructor(object, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, 0, nullptr);
+    return object;
+}
+
+// The object a class-typed field holds, made with its constructor when null.
+GeneralKeltoObject GetOrCreateObjectStoredInField(const StaticTransferFieldInfo& field,
+                                                  const GeneralKeltoObject& parent, bool storeCreated)
+{
+    if (parent.data == nullptr)
+        return GeneralKeltoObject{true, nullptr, nullptr};
+    ScriptingObject** slot = reinterpret_cast<ScriptingObject**>(FieldAddress(parent, field.offset));
+    ScriptingObject* object = *slot;
+    if (object == nullptr)
+    {
+        object = NewConstructedObject(field.fieldClass);
+        if (storeCreated)
+            *slot = object;
+    }
+    return GeneralKeltoObject{true, object, field.fieldClass};
+}
+
+GeneralKeltoObject GeneralKeltoObjectToTransferFor(const StaticTransferFieldInfo& field,
+                                                   const RuntimeSerializationCommandInfo& info)
+{
+    if (info.object.data == nullptr)
+    {
+        if (scripting_class_is_valuetype(field.fieldClass))
+            return GeneralKeltoObject{true, nullptr, field.fieldClass};
+        return GeneralKeltoObject{true, scripting_object_new(field.fieldClass), field.fieldClass};
+    }
+    if (scripting_class_is_valuetype(field.fieldClass))
+        return GeneralKeltoObject{false, FieldAddress(info.object, field.offset), field.fieldClass};
+    return GetOrCreateObjectStoredInField(field, info.object, true);
+}
+
+void ExecuteSerializationCommands(SerializationCommandProvider& provider, void* transfer,
+                                  const GeneralKeltoObject& object)
+{
+    RuntimeSerializationCommandInfo info;
+    info.object = object;
+    info.provider = &provider;
+    info.transfer = transfer;
+    while (provider.current != provider.end)
+    {
+        const SerializationCommand& command = *provider.current;
+        ++provider.current;
+        --provider.remaining;
+        command.function(command.arguments, info);
+    }
+}
+
+void ExecuteSerializationCommands(const SerializationCommandQueue& queue, void* transfer,
+                                  const GeneralKeltoObject& object)
+{
+    SerializationCommandProvider provider;
+    provider.begin = queue.begin();
+    provider.current = queue.begin();
+    provider.end = queue.end();
+    provider.remaining = queue.size();
+    ExecuteSerializationCommands(provider, transfer, object);
+}
+
+// ---- Field commands --------------------------------------------------------------
+
+template <class Transfer>
+Transfer& TransferOf(RuntimeSerializationCommandInfo& info)
+{
+    return *static_cast<Transfer*>(info.transfer);
+}
+
+// Numbers and math values in place: the script value types have the layout
+// of the engine's.
+template <class Value, class Transfer, bool kAlign>
+void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    if (info.object.data == nullptr)
+        return;
+    Value& value = *reinterpret_cast<Value*>(FieldAddress(info.object, arguments.info.offset));
+    Transfer& transfer = TransferOf<Transfer>(info);
+    transfer.Transfer(value, arguments.info.fieldName, arguments.info.metaFlags);
+    if constexpr (kAlign)
+        transfer.Align();
+}
+
+// The text of a script string up to its first zero byte ("" for null).
+std::string NativeStringOf(ScriptingString* string)
+{
+    if (string == nullptr)
+        return std::string();
+    std::string text = scripting_cpp_string_for(string);
+    size_t zero = text.find('\0');
+    if (zero != std::string::npos)
+        text.resize(zero);
+    return text;
+}
+
+template <class Transfer>
+void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    if (info.object.data == nullptr)
+        return;
+    ScriptingString** slot = reinterpret_cast<ScriptingString**>(FieldAddress(info.object, arguments.info.offset));
+    Transfer& transfer = TransferOf<Transfer>(info);
+    std::string text;
+    if constexpr (!KindOf<Transfer>::kReads)
+        text = NativeStringOf(*slot);
+    transfer.Transfer(text, arguments.info.fieldName, arguments.info.metaFlags);
+    if constexpr (KindOf<Transfer>::kReads)
+        *slot = scripting_string_new(text.c_str());
+}
+
+ScriptingObject* ResolveReference(int32_t instanceID, ScriptingClass* klass, uint32_t flags)
+{
+    if (instanceID == 0)
+        return nullptr;
+    ResolveScriptReferenceFunction resolve = g_ResolveReference.load(std::memory_order_acquire);
+    return resolve != nullptr ? resolve(instanceID, klass, flags) : nullptr;
+}
+
+template <class Transfer>
+void Transfer_LudraEngineObject(const SerializationCommandArguments& arguments,
+                                RuntimeSerializationCommandInfo& info)
+{
+    if (info.object.data == nullptr)
+        return;
+    ScriptingObject** slot = reinterpret_cast<ScriptingObject**>(FieldAddress(info.object, arguments.info.offset));
+    Transfer& transfer = TransferOf<Transfer>(info);
+    PPtr<Object> reference;
+    if constexpr (!KindOf<Transfer>::kReads)
+        reference.SetInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(*slot));
+    transfer.Transfer(reference, arguments.info.fieldName, arguments.info.metaFlags);
+    if constexpr (KindOf<Transfer>::kReads)
+        *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
+}
+
+// A nested object: its run of commands follows this one in the queue.
+template <class Transfer>
+void Transfer_ManagedObject(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    GeneralKeltoObject nested = GeneralKeltoObjectToTransferFor(arguments.info, info);
+    SerializationCommandProvider run;
+    run.begin = info.provider->current;
+    run.current = run.begin;
+    run.end = run.begin + arguments.nestedCommandCount;
+    run.remaining = arguments.nestedCommandCount;
+    info.provider->current = run.end;
+    info.provider->remaining -= arguments.nestedCommandCount;
+    if (nested.data == nullptr)
+    {
+        // Nothing to address (a failed creation): the stream still has to be
+        // walked, into a throw-away value of the field's size.
+        if (!scripting_class_is_valuetype(arguments.info.fieldClass))
+            return;
+    }
+    ExecuteSerializationCommands(run, info.transfer, nested);
+}
+
+// ---- Collections ------------------------------------------------------------------
+
+// The field that holds a collection's array: the field itself, or a generic
+// list's element array (with its count beside it).
+struct LinearCollectionField
+{
+    ScriptingObject* list = nullptr;  // the list object, for a generic list
+    ScriptingArray** arraySlot = nullptr;
+    int32_t* sizeSlot = nullptr;
+
+    ArrayInfo GetArray() const
+    {
+        ArrayInfo result;
+        if (arraySlot == nullptr || *arraySlot == nullptr)
+            return result;
+        result.array = *arraySlot;
+        result.length = sizeSlot != nullptr ? *sizeSlot : static_cast<int32_t>(scripting_array_length(*arraySlot));
+        return result;
+    }
+    void SetArray(ScriptingArray* array, int32_t length) const
+    {
+        if (arraySlot == nullptr)
+            return;
+        *arraySlot = array;
+        if (sizeSlot != nullptr)
+            *sizeSlot = length;
+    }
+};
+
+ScriptingField* ListSizeField(ScriptingClass* listClass)
+{
+    return listClass->fields.size() >= 3 ? listClass->fields[2] : nullptr;
+}
+
+LinearCollectionField BindCollection(const StaticTransferFieldInfo& field, const GeneralKeltoObject& object,
+                                     bool createList)
+{
+    LinearCollectionField bound;
+    if (object.data == nullptr)
+        return bound;
+    unsigned char* address = FieldAddress(object, field.offset);
+    if (field.typeCode == Kelto::kTypeSZArray)
+    {
+        bound.arraySlot = reinterpret_cast<ScriptingArray**>(address);
+        return bound;
+    }
+    ScriptingObject** listSlot = reinterpret_cast<ScriptingObject**>(address);
+    if (*listSlot == nullptr && createList)
+        *listSlot = NewConstructedObject(field.fieldClass);
+    bound.list = *listSlot;
+    ScriptingField* items = Scripting::BackingArrayFieldForListOfT(field.fieldClass);
+    ScriptingField* size = ListSizeField(field.fieldClass);
+    if (bound.list == nullptr || items == nullptr || size == nullptr)
+        return LinearCollectionField();
+    unsigned char* listBase = reinterpret_cast<unsigned char*>(bound.list);
+    bound.arraySlot = reinterpret_cast<ScriptingArray**>(listBase + items->offset);
+    bound.sizeSlot = reinterpret_cast<int32_t*>(listBase + size->offset);
+    return bound;
+}
+
+size_t ElementSize(ScriptingClass* elementClass)
+{
+    return elementClass->isValueType ? elementClass->valueSize : sizeof(void*);
+}
+
+// A script array of `length` elements: the collection's own when it already
+// has that length, else a new one.
+ScriptingArray* ArrayForLength(const ArrayInfo& current, ScriptingClass* elementClass, int32_t length)
+{
+    if (current.array != nullptr && static_cast<int32_t>(scripting_array_length(current.array)) == length)
+        return current.array;
+    return scripting_array_new(elementClass, ElementSize(elementClass), static_cast<size_t>(length));
+}
+
+// Element kinds: plain values copied as bytes, strings, references.
+enum class ElementKind
+{
+    kValue,
+    kString,
+    kReference,
+};
+
+template <class Native, class Transfer, ElementKind kKind, bool kAlign>
+void Transfer_Collection(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    Transfer& transfer = TransferOf<Transfer>(info);
+    ScriptingClass* elementClass = arguments.info.transferClass;
+    const bool reads = KindOf<Transfer>::kReads;
+    LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
+    ArrayInfo current = bound.GetArray();
+    std::vector<Native, stl_allocator<Native, kMemSerialization>> buffer;
+    if (!reads && current.array != nullptr)
+    {
+        buffer.resize(static_cast<size_t>(current.length));
+        for (int32_t i = 0; i < current.length; ++i)
+        {
+            void* element = scripting_array_element_ptr(current.array, size_t(i), ElementSize(elementClass));
+            if constexpr (kKind == ElementKind::kValue)
+                std::memcpy(static_cast<void*>(&buffer[size_t(i)]), element, sizeof(Native));
+            else if constexpr (kKind == ElementKind::kString)
+                buffer[size_t(i)] = NativeStringOf(*static_cast<ScriptingString**>(element));
+            else
+                buffer[size_t(i)].SetInstanceID(
+                    Scripting::GetInstanceIDFromScriptingWrapper(*static_cast<ScriptingObject**>(element)));
+        }
+    }
+    transfer.Transfer(buffer, arguments.info.fieldName, arguments.info.metaFlags);
+    if constexpr (kAlign)
+        transfer.Align();
+    if (!reads || bound.arraySlot == nullptr)
+        return;
+    const int32_t length = static_cast<int32_t>(buffer.size());
+    ScriptingArray* array = ArrayForLength(current, elementClass, length);
+    if (array == nullptr)
+        return;
+    for (int32_t i = 0; i < length; ++i)
+    {
+        void* element = scripting_array_element_ptr(array, size_t(i), ElementSize(elementClass));
+        if constexpr (kKind == ElementKind::kValue)
+            std::memcpy(element, static_cast<const void*>(&buffer[size_t(i)]), sizeof(Native));
+        else if constexpr (kKind == ElementKind::kString)
+            *static_cast<ScriptingString**>(element) = scripting_string_new(buffer[size_t(i)].c_str());
+        else
+            *static_cast<ScriptingObject**>(element) =
+                ResolveReference(buffer[size_t(i)].GetInstanceID(), elementClass, transfer.GetFlags());
+    }
+    bound.SetArray(array, length);
+}
+
+// Collections of nested objects: a count, then every element's fields.
+template <class Transfer>
+void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& arguments,
+                                         RuntimeSerializationCommandInfo& info)
+{
+    Transfer& transfer = TransferOf<Transfer>(info);
+    ScriptingClass* elementClass = arguments.info.transferClass;
+    const bool reads = KindOf<Transfer>::kReads;
+    const SerializationCommand* run = info.provider->current;
+    info.provider->current += arguments.nestedCommandCount;
+    info.provider->remaining -= arguments.nestedCommandCount;
+
+    LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
+    ArrayInfo current = bound.GetArray();
+    int32_t count = reads ? 0 : (current.length < 0 ? 0 : current.length);
+    transfer.Transfer(count, "size");
+    ScriptingArray* array = current.array;
+    if constexpr (KindOf<Transfer>::kReads)
+    {
+        // Every element takes at least one byte unless its class has no
+        // fields at all; a count past the object's end reads nothing.
+        if (count < 0 || RefuseStreamedCount(transfer.GetCachedReader(), count, 1))
+            count = 0;
+        array = ArrayForLength(current, elementClass, count);
+        if (array == nullptr)
+            return;
+    }
+    const size_t elementSize = ElementSize(elementClass);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        void* element = scripting_array_element_ptr(array, size_t(i), elementSize);
+        GeneralKeltoObject object;
+        object.klass = elementClass;
+        if (elementClass->isValueType)
+        {
+            object.boxed = false;
+            object.data = element;
+        }
+        else
+        {
+            ScriptingObject** slot = static_cast<ScriptingObject**>(element);
+            if (*slot == nullptr)
+                *slot = NewConstructedObject(elementClass);
+            object.data = *slot;
+            if (object.data == nullptr)
+                continue;
+        }
+        SerializationCommandProvider provider;
+        provider.begin = run;
+        provider.current = run;
+        provider.end = run + arguments.nestedCommandCount;
+        provider.remaining = arguments.nestedCommandCount;
+        ExecuteSerializationCommands(provider, info.transfer, object);
+    }
+    if (reads)
+        bound.SetArray(array, count);
+}
+
+// ---- Serialization callbacks -----------------------------------------------------
+
+template <class Transfer>
+void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    const bool call = KindOf<Transfer>::kReads ? arguments.afterDeserialization : arguments.beforeSerialization;
+    if (!call || info.object.data == nullptr)
+        return;
+    ScriptingObject* self = static_cast<ScriptingObject*>(info.object.data);
+    if (!info.object.boxed)
+    {
+        // A value-type object is called on a box of its storage, copied back.
+        self = Kelto::BoxValue(info.object.klass, info.object.data);
+        if (self == nullptr)
+            return;
+    }
+    ScriptingException* exception = nullptr;
+    scripting_method_invoke(arguments.callback, self, nullptr, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, 0, nullptr);
+    if (!info.object.boxed)
+        std::memcpy(info.object.data, reinterpret_cast<unsigned char*>(self) + Kelto::kObjectHeaderSize,
+                    info.object.klass->valueSize);
+}
+
+// ---- Queue building -----------------------------------------------------------------
+
+struct SerializationCommandQueueBuilder
+{
+    SerializationCommandQueue commands{kMemSerialization};
+    bool depthLimitReported = false;
+};
+
+struct BuildSerializationCommandQueueArgs
+{
+    ScriptingClass* klass = nullptr;
+    ScriptingClass* mostDerivedClass = nullptr;
+    int32_t depth = 0;
+    TransferRequestSignature signature;
+};
+
+struct TransferField_Info
+{
+    ScriptingField* field = nullptr;
+    ScriptingClass* fieldClass = nullptr;
+    int32_t typeCode = 0;
+    uint32_t attributes = 0;
+    const char* name = nullptr;
+    TransferRequestSignature signature;
+    uint32_t metaFlags = 0;
+    int32_t depth = 0;
+};
+
+std::string QualifiedName(ScriptingClass* klass)
+{
+    if (klass->nameSpace.empty())
+        return std::string(klass->name.c_str());
+    return std::string(klass->nameSpace.c_str()) + "::" + klass->name.c_str();
+}
+
+bool ShouldTransferField(SerializationCommandQueueBuilder& builder, ScriptingClass* klass, TransferField_Info& field)
+{
+    const BackendClasses& c = Classes();
+    field.metaFlags = kFieldMetaDefault;
+    if ((field.attributes & (Kelto::kFieldStatic | Kelto::kFieldInitOnly | Kelto::kFieldNotSerialized)) != 0)
+        return false;
+    if (field.typeCode == Kelto::kTypeClass)
+    {
+        if (c.multicastDelegate != nullptr && scripting_class_is_subclass_of(field.fieldClass, c.multicastDelegate))
+            return false;
+        if (field.fieldClass == klass && !scripting_class_is_subclass_of(klass, c.engineObject))
+            return false;
+    }
+    if (field.depth >= kMaxSerializationDepth &&
+        (field.typeCode == Kelto::kTypeClass || IsLinearCollection(field.fieldClass, field.typeCode)))
+    {
+        if (!builder.depthLimitReported)
+        {
+            builder.depthLimitReported = true;
+            char message[1024];
+            std::snprintf(message, sizeof(message),
+                          "Serialization depth limit exceeded at '%s'. There may be an object composition cycle "
+                          "in one or more of your serialized classes.",
+                          QualifiedName(klass).c_str());
+            ErrorString(message);
+        }
+        return false;
+    }
+    if (std::strchr(field.name, '.') != nullptr)
+        return false;
+    if (Scripting::IsFieldFlagsPublic(field.attributes))
+        return true;
+    if (c.serializePrivateVariables != nullptr && scripting_class_has_attribute(klass, c.serializePrivateVariables))
+        return true;
+    return c.serializeField != nullptr && scripting_field_has_attribute(klass, field.field, c.serializeField);
+}
+
+template <class Transfer>
+struct Functions
+{
+    // The function for a field (or, with kElements, for a collection's
+    // elements) of that class and type code; null when there is none.
+    template <bool kElements>
+    static SerializationCommandFunction For(ScriptingClass* klass, int32_t typeCode, const char* fieldName,
+                                            ScriptingClass* declaringClass, uint32_t& metaFlags, bool& hasReferences)
+    {
+        const BackendClasses& c = Classes();
+        switch (typeCode)
+        {
+        case Kelto::kTypeBoolean:
+            metaFlags |= kMetaBoolean;
+            return Pick<uint8_t, true, kElements>();
+        case Kelto::kTypeChar:
+            metaFlags |= kMetaCharacter;
+            return Pick<uint16_t, true, kElements>();
+        case Kelto::kTypeI1:
+            return Pick<int8_t, true, kElements>();
+        case Kelto::kTypeU1:
+            return Pick<uint8_t, true, kElements>();
+        case Kelto::kTypeI2:
+            return Pick<int16_t, true, kElements>();
+        case Kelto::kTypeU2:
+            return Pick<uint16_t, true, kElements>();
+        case Kelto::kTypeI4:
+            return Pick<int32_t, false, kElements>();
+        case Kelto::kTypeU4:
+            return Pick<uint32_t, false, kElements>();
+        case Kelto::kTypeI8:
+            return Pick<int64_t, false, kElements>();
+        case Kelto::kTypeU8:
+            return Pick<uint64_t, false, kElements>();
+        case Kelto::kTypeR4:
+            return Pick<float, false, kElements>();
+        case Kelto::kTypeR8:
+            return Pick<double, false, kElements>();
+        case Kelto::kTypeString:
+            if constexpr (kElements)
+                return &Transfer_Collection<std::string, Transfer, ElementKind::kString, false>;
+            else
+                return &Transfer_String<Transfer>;
+        default:
+            break;
+        }
+        if (Is(klass, c.vector3))
+            return Pick<Vector3f, false, kElements>();
+        if (Is(klass, c.vector2))
+            return Pick<Vector2f, false, kElements>();
+        if (Is(klass, c.vector4))
+            return Pick<Vector4f, false, kElements>();
+        if (Is(klass, c.rect))
+            return Pick<Rectf, false, kElements>();
+        if (Is(klass, c.quaternion))
+            return Pick<Quaternionf, false, kElements>();
+        if (Is(klass, c.matrix4x4))
+            return Pick<Matrix4x4f, false, kElements>();
+        if (Is(klass, c.bounds))
+            return Pick<AABB, false, kElements>();
+        if (Is(klass, c.color))
+            return Pick<ColorRGBAf, false, kElements>();
+        if (Is(klass, c.color32))
+            return Pick<ColorRGBA32, false, kElements>();
+        if (Is(klass, c.layerMask))
+            return Pick<BitField, false, kElements>();
+        if (klass != nullptr && klass->isEnum)
+        {
+            ScriptingClass* base = klass->enumBaseType;
+            const int32_t baseCode = base != nullptr ? base->byvalType.code : 0;
+            if (baseCode == Kelto::kTypeI4)
+                return Pick<int32_t, false, kElements>();
+            if (baseCode == Kelto::kTypeU1)
+                return Pick<uint8_t, true, kElements>();
+            char message[1024];
+            std::snprintf(message, sizeof(message), "Unsupported enum type '%s' used for field '%s' in class '%s'",
+                          klass->name.c_str(), fieldName, declaringClass->name.c_str());
+            ErrorString(message);
+            return nullptr;
+        }
+        if (typeCode == Kelto::kTypeClass && c.engineObject != nullptr &&
+            scripting_class_is_subclass_of(klass, c.engineObject))
+        {
+            hasReferences = true;
+            if constexpr (kElements)
+                return &Transfer_Collection<PPtr<Object>, Transfer, ElementKind::kReference, false>;
+            else
+                return &Transfer_LudraEngineObject<Transfer>;
+        }
+        return nullptr;
+    }
+
+    template <class Value, bool kAlign, bool kElements>
+    static SerializationCommandFunction Pick()
+    {
+        if constexpr (kElements)
+            return &Transfer_Collection<Value, Transfer, ElementKind::kValue, kAlign>;
+        else
+            return &Transfer_Builtin<Value, Transfer, kAlign>;
+    }
+};
+
+bool CanTransferTypeAsNestedObject(ScriptingClass* klass)
+{
+    if (klass == nullptr || klass->isEnum || klass->isArray)
+        return false;
+    const uint32_t flags = scripting_class_get_flags(klass);
+    if ((flags & Kelto::kClassSerializable) == 0 || (flags & (Kelto::kClassAbstract | Kelto::kClassInterface)) != 0)
+        return false;
+    // Core-library classes are never script data.
+    return klass->image != Kelto::GetCorlib();
+}
+
+template <class Transfer>
+void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs& args,
+                                       SerializationCommandQueueBuilder& builder, bool isBaseClass);
+
+void EmitCallbackCommand(SerializationCommandFunction function, ScriptingClass* klass, const char* methodName,
+                         bool before, SerializationCommandQueueBuilder& builder)
+{
+    const BackendClasses& c = Classes();
+    if (c.callbackReceiver == nullptr || !scripting_class_is_subclass_of(klass, c.callbackReceiver))
+        return;
+    ScriptingMethod method = scripting_class_get_method_from_name(klass, methodName, 0);
+    if (method.IsNull())
+        return;
+    SerializationCommand command;
+    command.function = function;
+    command.arguments.callback = method;
+    command.arguments.beforeSerialization = before;
+    command.arguments.afterDeserialization = !before;
+    builder.commands.push_back(command);
+}
+
+StaticTransferFieldInfo StaticInfoFor(const TransferField_Info& field)
+{
+    StaticTransferFieldInfo info;
+    info.field = field.field;
+    info.fieldName = field.name;
+    info.typeName = field.fieldClass != nullptr ? field.fieldClass->name.c_str() : "";
+    info.fieldClass = field.fieldClass;
+    info.typeCode = field.typeCode;
+    info.offset = field.field->offset;
+    info.metaFlags = field.metaFlags;
+    info.transferClass = field.fieldClass;
+    info.transferTypeCode = field.typeCode;
+    return info;
+}
+
+// The nested class's whole queue, one level deeper, into a fresh builder.
+template <class Transfer>
+bool BuildNested(ScriptingClass* klass, const TransferField_Info& field, SerializationCommandQueueBuilder& outer,
+                 SerializationCommandQueueBuilder& nested, bool freshDepthFlag)
+{
+    BuildSerializationCommandQueueArgs args;
+    args.klass = klass;
+    args.mostDerivedClass = klass;
+    args.depth = field.depth + 1;
+    args.signature = field.signature;
+    nested.depthLimitReported = freshDepthFlag ? false : outer.depthLimitReported;
+    BuildSerializationCommandQueueFor<Transfer>(args, nested, false);
+    if (!freshDepthFlag)
+        outer.depthLimitReported = outer.depthLimitReported || nested.depthLimitReported;
+    return !(field.signature.referencesOnly != 0 && nested.commands.empty());
+}
+
+template <class Transfer>
+void EmitSerializationCommandsForField(TransferField_Info& field, ScriptingClass* declaringClass,
+                                       SerializationCommandQueueBuilder& builder)
+{
+    StaticTransferFieldInfo info = StaticInfoFor(field);
+    bool hasReferences = false;
+    if (IsLinearCollection(field.fieldClass, field.typeCode))
+    {
+        ScriptingClass* element = nullptr;
+        if (field.typeCode == Kelto::kTypeSZArray)
+            element = field.fieldClass->elementClass;
+        else if (!field.fieldClass->genericArguments.empty())
+            element = field.fieldClass->genericArguments[0];
+        // Collections of collections are not serialized.
+        if (element == nullptr || element->isArray || Scripting::IsSystemCollectionsGenericList(element))
+            return;
+        info.transferClass = element;
+        info.transferTypeCode = element->byvalType.code;
+        SerializationCommandFunction function = Functions<Transfer>::template For<true>(
+            element, element->byvalType.code, field.name, declaringClass, info.metaFlags, hasReferences);
+        if (function != nullptr)
+        {
+            if (field.signature.referencesOnly != 0 && !hasReferences)
+                return;
+            SerializationCommand command;
+            command.function = function;
+            command.arguments.info = info;
+            builder.commands.push_back(command);
+            return;
+        }
+        if ((element->byvalType.code == Kelto::kTypeValueType || element->byvalType.code == Kelto::kTypeClass) &&
+            CanTransferTypeAsNestedObject(element))
+        {
+            // The element queue keeps a depth flag of its own.
+            SerializationCommandQueueBuilder nested;
+            if (!BuildNested<Transfer>(element, field, builder, nested, true))
+                return;
+            SerializationCommand command;
+            command.function = &Transfer_CollectionOfManagedObjects<Transfer>;
+            command.arguments.info = info;
+            command.arguments.elementTypeName = element->name.c_str();
+            command.arguments.nestedCommandCount = static_cast<uint32_t>(nested.commands.size());
+            builder.commands.push_back(command);
+            for (const SerializationCommand& inner : nested.commands)
+                builder.commands.push_back(inner);
+        }
+        return;
+    }
+    SerializationCommandFunction function = Functions<Transfer>::template For<false>(
+        field.fieldClass, field.typeCode, field.name, declaringClass, info.metaFlags, hasReferences);
+    if (function != nullptr)
+    {
+        if (field.signature.referencesOnly != 0 && !hasReferences)
+            return;
+        SerializationCommand command;
+        command.function = function;
+        command.arguments.info = info;
+        builder.commands.push_back(command);
+        return;
+    }
+    if ((field.typeCode == Kelto::kTypeValueType || field.typeCode == Kelto::kTypeClass) &&
+        CanTransferTypeAsNestedObject(field.fieldClass))
+    {
+        SerializationCommandQueueBuilder nested;
+        if (!BuildNested<Transfer>(field.fieldClass, field, builder, nested, false))
+            return;
+        SerializationCommand command;
+        command.function = &Transfer_ManagedObject<Transfer>;
+        command.arguments.info = info;
+        command.arguments.nestedCommandCount = static_cast<uint32_t>(nested.commands.size());
+        builder.commands.push_back(command);
+        for (const SerializationCommand& inner : nested.commands)
+            builder.commands.push_back(inner);
+    }
+}
+
+template <class Transfer>
+void BuildSerializationCommandQueueFor(const BuildSerializationCommandQueueArgs& args,
+                                       SerializationCommandQueueBuilder& builder, bool isBaseClass)
+{
+    const BackendClasses& c = Classes();
+    ScriptingClass* klass = args.klass;
+    if (!isBaseClass)
+        EmitCallbackCommand(&InvokeMethod<Transfer>, klass, "OnBeforeSerialize", true, builder);
+    ScriptingClass* parent = scripting_class_get_parent(klass);
+    // Core-library bases (System.Object, System.ValueType) hold nothing serialized.
+    if (parent != nullptr && parent != c.keltoBehaviour && parent != c.scriptableObject && parent != c.systemObject &&
+        parent->image != Kelto::GetCorlib())
+    {
+        BuildSerializationCommandQueueArgs base = args;
+        base.klass = parent;
+        BuildSerializationCommandQueueFor<Transfer>(base, builder, true);
+    }
+    for (ScriptingField* scriptField : klass->fields)
+    {
+        TransferField_Info field;
+        field.field = scriptField;
+        field.fieldClass = scriptField->type != nullptr ? scriptField->type->klass : nullptr;
+        field.typeCode = scriptField->type != nullptr ? scriptField->type->code : 0;
+        field.attributes = scriptField->flags;
+        field.name = scriptField->name.c_str();
+        field.signature = args.signature;
+        field.depth = args.depth;
+        if (field.fieldClass == nullptr || scriptField->type->byRef)
+            continue;
+        if (ShouldTransferField(builder, klass, field))
+            EmitSerializationCommandsForField<Transfer>(field, klass, builder);
+    }
+    if (!isBaseClass)
+        EmitCallbackCommand(&InvokeMethod<Transfer>, klass, "OnAfterDeserialize", false, builder);
+}
+
+template <class Transfer>
+void BuildQueue(ScriptingClass* klass, TransferRequestSignature signature, SerializationCommandQueueBuilder& builder)
+{
+    BuildSerializationCommandQueueArgs args;
+    args.klass = klass;
+    args.mostDerivedClass = klass;
+    args.depth = 0;
+    args.signature = signature;
+    BuildSerializationCommandQueueFor<Transfer>(args, builder, false);
+}
+
+template <class Transfer>
+TransferRequestSignature SignatureOf()
+{
+    TransferRequestSignature signature;
+    signature.kind = KindOf<Transfer>::kCode;
+    return signature;
+}
+
+// The class's cached queues, built (all kinds at once) and installed on first use.
+const SerializationCommandQueue* FindCommandsInCache(std::atomic<CachedSerializationData*>* cache,
+                                                     ScriptingClass* klass, TransferRequestSignature signature)
+{
+    if (cache == nullptr)
+        return nullptr;
+    for (;;)
+    {
+        CachedSerializationData* data = cache->load(std::memory_order_acquire);
+        if (data != nullptr)
+            return data->Get(signature);
+        CachedSerializationData* fresh = new CachedSerializationData();
+        bool depthReported = false;
+        auto add = [&](TransferRequestSignature s, auto build) {
+            SerializationCommandQueueBuilder builder;
+            builder.depthLimitReported = depthReported;
+            build(builder);
+            depthReported = depthReported || builder.depthLimitReported;
+            CachedSerializationData::Entry& entry = fresh->entries[fresh->count++];
+            entry.signature = s;
+            entry.queue = builder.commands;
+        };
+        const TransferRequestSignature read = SignatureOf<StreamedBinaryRead<false>>();
+        const TransferRequestSignature write = SignatureOf<StreamedBinaryWrite<false>>();
+        add(read, [&](SerializationCommandQueueBuilder& b) { BuildQueue<StreamedBinaryRead<false>>(klass, read, b); });
+        add(write,
+            [&](SerializationCommandQueueBuilder& b) { BuildQueue<StreamedBinaryWrite<false>>(klass, write, b); });
+        CachedSerializationData* expected = nullptr;
+        if (cache->compare_exchange_strong(expected, fresh, std::memory_order_seq_cst))
+            return fresh->Get(signature);
+        DeleteCachedSerializationData(fresh);
+    }
+}
+}  // namespace
+
+template <class TransferFunction>
+void TransferScriptingObject(TransferFunction& transfer, ScriptingObject* object, ScriptingClass* klass,
+                             std::atomic<CachedSerializationData*>* cache)
+{
+    if (object == nullptr || klass == nullptr)
+        return;
+    const TransferRequestSignature signature = SignatureOf<TransferFunction>();
+    const SerializationCommandQueue* queue = FindCommandsInCache(cache, klass, signature);
+    GeneralKeltoObject target{true, object, klass};
+    if (queue != nullptr)
+    {
+        ExecuteSerializationCommands(*queue, &transfer, target);
+        return;
+    }
+    SerializationCommandQueueBuilder builder;
+    BuildQueue<TransferFunction>(klass, signature, builder);
+    ExecuteSerializationCommands(builder.commands, &transfer, target);
+}
+
+template void TransferScriptingObject(StreamedBinaryRead<false>&, ScriptingObject*, ScriptingClass*,
+                                      std::atomic<CachedSerializationData*>*);
+template void TransferScriptingObject(StreamedBinaryRead<true>&, ScriptingObject*, ScriptingClass*,
+                                      std::atomic<CachedSerializationData*>*);
+template void TransferScriptingObject(StreamedBinaryWrite<false>&, ScriptingObject*, ScriptingClass*,
+                                      std::atomic<CachedSerializationData*>*);
+
+void DeleteCachedSerializationData(CachedSerializationData* data)
+{
+    delete data;
+}
+
+void SetScriptReferenceResolver(ResolveScriptReferenceFunction resolver)
+{
+    g_ResolveReference.store(resolver, std::memory_order_release);
+}

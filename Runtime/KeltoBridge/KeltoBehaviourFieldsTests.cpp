@@ -1,0 +1,335 @@
+// Script fields in the stored form of behaviours: the stream layout of each
+// field kind, field selection, nesting, bad counts, and a behaviour read back
+// with its values in place before Awake.
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "LudraEngine/Attributes.h"
+#include "LudraEngine/Component.h"
+#include "LudraEngine/Matrix4x4.h"
+#include "LudraEngine/Vector3.h"
+#include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/TransferTestSupport.h"
+
+namespace FieldTests
+{
+class Layout : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Layout, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(bool, flag);
+    KELTO_MEMBER(int32_t, number);
+    KELTO_MEMBER(int16_t, small);
+};
+
+class Selected : public Layout
+{
+    KELTO_CLASS(Selected, Layout)
+public:
+    KELTO_MEMBER(int32_t, hidden, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, kept, .Flags(Kelto::kFieldPrivate).Attribute(Kelto::ClassOf<LudraEngine::SerializeField>()));
+    KELTO_MEMBER(int32_t, skipped, .Flags(Kelto::kFieldPublic | Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, fixedValue, .Flags(Kelto::kFieldPublic | Kelto::kFieldInitOnly));
+    KELTO_STATIC_MEMBER(int32_t, shared);
+    KELTO_MEMBER(uint8_t, last);
+};
+
+class Values : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Values, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(LudraEngine::Matrix4x4, matrix);
+    KELTO_MEMBER(System::String*, text);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, numbers);
+    KELTO_MEMBER(Kelto::Array<System::String*>*, names);
+};
+
+class Point : public System::Object
+{
+    KELTO_CLASS(Point, System::Object)
+public:
+    KELTO_MEMBER(int32_t, x);
+    KELTO_MEMBER(LudraEngine::Vector3, where);
+};
+
+class Holder : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Holder, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(Point*, point);
+    KELTO_MEMBER(Kelto::Array<Point*>*, points);
+    KELTO_MEMBER(int32_t, after);
+};
+
+class Ring;
+class Link : public System::Object
+{
+    KELTO_CLASS(Link, System::Object)
+public:
+    KELTO_MEMBER(Ring*, ring);
+    KELTO_MEMBER(int32_t, depthValue);
+};
+class Ring : public System::Object
+{
+    KELTO_CLASS(Ring, System::Object)
+public:
+    KELTO_MEMBER(Link*, link);
+};
+class Cycle : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Cycle, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(Link*, link);
+};
+
+class Loaded : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Loaded, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(int32_t, number);
+    KELTO_MEMBER(System::String*, text);
+    KELTO_MEMBER(LudraEngine::KeltoBehaviour*, other);
+    KELTO_MEMBER(LudraEngine::Vector3, where);
+    void Awake()
+    {
+        bridgetest::Calls().push_back("Awake " + std::to_string(number) + " " +
+                                      (text != nullptr ? text->ToUTF8() : std::string("null")));
+    }
+};
+}  // namespace FieldTests
+
+KELTO_DEFINE_CLASS(FieldTests::Layout, ::Kelto::kGameAssembly, "Tests", "FieldLayout") {}
+KELTO_DEFINE_CLASS(FieldTests::Selected, ::Kelto::kGameAssembly, "Tests", "FieldSelected") {}
+KELTO_DEFINE_CLASS(FieldTests::Values, ::Kelto::kGameAssembly, "Tests", "FieldValues") {}
+KELTO_DEFINE_CLASS(FieldTests::Point, ::Kelto::kGameAssembly, "Tests", "FieldPoint") { c.Serializable(); }
+KELTO_DEFINE_CLASS(FieldTests::Holder, ::Kelto::kGameAssembly, "Tests", "FieldHolder") {}
+KELTO_DEFINE_CLASS(FieldTests::Link, ::Kelto::kGameAssembly, "Tests", "FieldLink") { c.Serializable(); }
+KELTO_DEFINE_CLASS(FieldTests::Ring, ::Kelto::kGameAssembly, "Tests", "FieldRing") { c.Serializable(); }
+KELTO_DEFINE_CLASS(FieldTests::Cycle, ::Kelto::kGameAssembly, "Tests", "FieldCycle") {}
+KELTO_DEFINE_CLASS(FieldTests::Loaded, ::Kelto::kGameAssembly, "Tests", "FieldLoaded")
+{
+    KELTO_METHOD(Awake);
+}
+
+namespace
+{
+using namespace bridgetest;
+using Bytes = std::vector<uint8_t>;
+
+template <class T>
+T* New()
+{
+    return static_cast<T*>(scripting_object_new(Kelto::ClassOf<T>()));
+}
+
+Bytes WriteFields(ScriptingObject* object, std::atomic<CachedSerializationData*>* cache = nullptr)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite<false> write;
+    CachedWriter& writer = write.Init(0);
+    writer.InitWrite(cacher);
+    TransferScriptingObject(write, object, scripting_object_get_class(object), cache);
+    writer.CompleteWriting();
+    return Bytes(bytes.begin(), bytes.end());
+}
+
+void ReadFields(ScriptingObject* object, const Bytes& bytes, std::atomic<CachedSerializationData*>* cache = nullptr)
+{
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    StreamedBinaryRead<false> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(cacher, 0, data.size());
+    TransferScriptingObject(read, object, scripting_object_get_class(object), cache);
+    reader.End();
+}
+
+template <class T>
+std::vector<T> Words(const Bytes& bytes)
+{
+    std::vector<T> out(bytes.size() / sizeof(T));
+    std::memcpy(out.data(), bytes.data(), out.size() * sizeof(T));
+    return out;
+}
+
+class ScriptFieldsTest : public BridgeTest
+{
+};
+
+TEST_F(ScriptFieldsTest, OneAndTwoByteFieldsArePaddedToFourAndReadBack)
+{
+    auto* a = New<FieldTests::Layout>();
+    a->flag = true;
+    a->number = 0x01020304;
+    a->small = -2;
+    const Bytes bytes = WriteFields(a);
+    EXPECT_EQ(bytes, (Bytes{1, 0, 0, 0, 4, 3, 2, 1, 0xfe, 0xff, 0, 0}));
+    auto* b = New<FieldTests::Layout>();
+    ReadFields(b, bytes);
+    EXPECT_TRUE(b->flag);
+    EXPECT_EQ(b->number, 0x01020304);
+    EXPECT_EQ(b->small, -2);
+}
+
+TEST_F(ScriptFieldsTest, BaseFieldsFirstAndOnlySerializableOnes)
+{
+    // Base: flag, number, small; then kept (private with the attribute) and
+    // last. Hidden, not-serialized, read-only and static fields are left.
+    auto* a = New<FieldTests::Selected>();
+    a->number = 7;
+    a->hidden = 11;
+    a->kept = 22;
+    a->skipped = 33;
+    a->fixedValue = 44;
+    a->last = 5;
+    const Bytes bytes = WriteFields(a);
+    EXPECT_EQ(bytes, (Bytes{0, 0, 0, 0, 7, 0, 0, 0, 0, 0, 0, 0, 22, 0, 0, 0, 5, 0, 0, 0}));
+}
+
+TEST_F(ScriptFieldsTest, MatrixIsStoredRowByRow)
+{
+    auto* a = New<FieldTests::Values>();
+    float* m = reinterpret_cast<float*>(&a->matrix);
+    for (int i = 0; i < 16; ++i)
+        m[i] = float(i);
+    const Bytes bytes = WriteFields(a);
+    const std::vector<float> floats = Words<float>(Bytes(bytes.begin(), bytes.begin() + 64));
+    EXPECT_EQ(floats, (std::vector<float>{0, 4, 8, 12, 1, 5, 9, 13, 2, 6, 10, 14, 3, 7, 11, 15}));
+    auto* b = New<FieldTests::Values>();
+    ReadFields(b, bytes);
+    EXPECT_EQ(std::memcmp(&a->matrix, &b->matrix, 64), 0);
+}
+
+TEST_F(ScriptFieldsTest, NullStringsAndArraysWriteCountZeroAndReadBackEmpty)
+{
+    auto* a = New<FieldTests::Values>();
+    const Bytes bytes = WriteFields(a);
+    ASSERT_EQ(bytes.size(), 64u + 4 + 4 + 4);
+    EXPECT_EQ(Words<int32_t>(Bytes(bytes.begin() + 64, bytes.end())), (std::vector<int32_t>{0, 0, 0}));
+    EXPECT_EQ(a->numbers.Get(), nullptr);  // writing does not store an array
+    auto* b = New<FieldTests::Values>();
+    ReadFields(b, bytes);
+    ASSERT_NE(b->text.Get(), nullptr);
+    EXPECT_EQ(b->text->get_Length(), 0);
+    ASSERT_NE(b->numbers.Get(), nullptr);
+    EXPECT_EQ(b->numbers->get_Length(), 0);
+}
+
+TEST_F(ScriptFieldsTest, ArraysKeepTheirObjectOnlyWhenTheLengthMatches)
+{
+    auto* a = New<FieldTests::Values>();
+    a->text = System::String::FromUTF8("hi");
+    a->numbers = Kelto::Array<int32_t>::New(3);
+    for (int i = 0; i < 3; ++i)
+        (*a->numbers)[i] = 10 + i;
+    a->names = Kelto::Array<System::String*>::New(2);
+    (*a->names)[0] = System::String::FromUTF8("one");
+    const Bytes bytes = WriteFields(a);
+
+    auto* same = New<FieldTests::Values>();
+    Kelto::Array<int32_t>* three = Kelto::Array<int32_t>::New(3);
+    same->numbers = three;
+    ReadFields(same, bytes);
+    EXPECT_EQ(same->numbers.Get(), three);
+    EXPECT_EQ((*same->numbers)[2], 12);
+    EXPECT_EQ(same->text->ToUTF8(), "hi");
+    ASSERT_EQ(same->names->get_Length(), 2);
+    EXPECT_EQ((*same->names)[0]->ToUTF8(), "one");
+    EXPECT_EQ((*same->names)[1]->ToUTF8(), "");
+
+    auto* other = New<FieldTests::Values>();
+    Kelto::Array<int32_t>* five = Kelto::Array<int32_t>::New(5);
+    other->numbers = five;
+    ReadFields(other, bytes);
+    EXPECT_NE(other->numbers.Get(), five);
+    EXPECT_EQ(other->numbers->get_Length(), 3);
+}
+
+TEST_F(ScriptFieldsTest, CountsPastTheObjectsEndReadNothing)
+{
+    auto* a = New<FieldTests::Values>();
+    Bytes bytes = WriteFields(a);
+    // The array's count claims a billion elements in 8 bytes.
+    const int32_t huge = 1000000000;
+    std::memcpy(bytes.data() + 68, &huge, 4);
+    auto* b = New<FieldTests::Values>();
+    ReadFields(b, bytes);
+    ASSERT_NE(b->numbers.Get(), nullptr);
+    EXPECT_EQ(b->numbers->get_Length(), 0);
+}
+
+TEST_F(ScriptFieldsTest, NestedObjectsAreInlineAndCreatedWhenNull)
+{
+    auto* a = New<FieldTests::Holder>();
+    a->after = 9;
+    a->points = Kelto::Array<FieldTests::Point*>::New(2);
+    FieldTests::Point* p = New<FieldTests::Point>();
+    p->x = 4;
+    (*a->points)[1] = p;
+    const Bytes bytes = WriteFields(a);
+    // point (created and stored by the writer): x, where; points: count 2,
+    // each element's x and where; after.
+    ASSERT_NE(a->point.Get(), nullptr);
+    ASSERT_EQ(bytes.size(), 16u + 4 + 2 * 16 + 4);
+    auto* b = New<FieldTests::Holder>();
+    ReadFields(b, bytes);
+    ASSERT_NE(b->point.Get(), nullptr);
+    ASSERT_NE(b->points.Get(), nullptr);
+    ASSERT_EQ(b->points->get_Length(), 2);
+    EXPECT_EQ((*b->points)[1]->x, 4);
+    EXPECT_EQ(b->after, 9);
+}
+
+TEST_F(ScriptFieldsTest, ACompositionCycleStopsAtDepthEightWithOneMessagePerClassCache)
+{
+    std::atomic<CachedSerializationData*> cache{nullptr};
+    auto* a = New<FieldTests::Cycle>();
+    const Bytes first = WriteFields(a, &cache);
+    WriteFields(a, &cache);
+    ReadFields(New<FieldTests::Cycle>(), first, &cache);
+    EXPECT_EQ(CountEntries("Serialization depth limit exceeded at 'Tests::FieldRing'. There may be an object "
+                           "composition cycle in one or more of your serialized classes."),
+              1);
+    DeleteCachedSerializationData(cache.load());
+}
+
+TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)
+{
+    Kelto::ClassOf<FieldTests::Loaded>();  // declared on first use
+    KeltoScript* script = Script("FieldLoaded");
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* target = AddBehaviour(*go, script);
+    KeltoBehaviour* source = AddBehaviour(*go, script);
+    auto* fields = static_cast<FieldTests::Loaded*>(source->GetInstance());
+    ASSERT_NE(fields, nullptr);
+    fields->number = 42;
+    fields->text = System::String::FromUTF8("loaded");
+    fields->other = static_cast<LudraEngine::KeltoBehaviour*>(target->GetInstance());
+    fields->where = LudraEngine::Vector3(1, 2, 3);
+    const Bytes bytes = transfertest::Write(*source);
+
+    auto* copy = static_cast<KeltoBehaviour*>(
+        Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
+    m_Objects.push_back(copy->GetInstanceID());
+    // As a loaded object: read first, then awoken.
+    Calls().clear();
+    transfertest::Read(*copy, bytes);
+    copy->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake 42 loaded"}));
+    auto* read = static_cast<FieldTests::Loaded*>(copy->GetInstance());
+    EXPECT_EQ(read->other.Get(), target->GetInstance());
+    EXPECT_EQ(read->where.y, 2.0f);
+
+    // Read again with the same script: the same instance, values overwritten.
+    fields->number = 43;
+    transfertest::Read(*copy, transfertest::Write(*source));
+    EXPECT_EQ(copy->GetInstance(), read);
+    EXPECT_EQ(read->number, 43);
+}
+}  // namespace
