@@ -300,8 +300,8 @@ ludra_library(ludra_kelto_bridge
   FOLDERS
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
-       ludra_kelto_serialization
-  TEST_DEPS ludra_engine_api ludra_serialize
+       ludra_serialize ludra_kelto_serialization
+  TEST_DEPS ludra_engine_api
   NO_SANITIZER_TESTS)
 
 # The engine's side of the shell: its entry points, the platform events the
