@@ -13,6 +13,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Tests/KeltoBridgeTestSupport.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace FieldTests
@@ -297,6 +298,63 @@ TEST_F(ScriptFieldsTest, ACompositionCycleStopsAtDepthEightWithOneMessagePerClas
                            "composition cycle in one or more of your serialized classes."),
               1);
     DeleteCachedSerializationData(cache.load());
+}
+
+// The nodes after the behaviour's engine part (m_GameObject, m_Enabled,
+// m_Script, m_Name).
+std::vector<TypeTreeIterator> ScriptNodes(KeltoBehaviour& behaviour, TypeTree& tree)
+{
+    GenerateTypeTree(behaviour, tree, 0);
+    std::vector<TypeTreeIterator> nodes;
+    int index = 0;
+    for (TypeTreeIterator c = tree.Root().Children(); c; c = c.Next())
+        if (index++ >= 4)
+            nodes.push_back(c);
+    return nodes;
+}
+
+TEST_F(ScriptFieldsTest, TypeTreesDescribeTheScriptFields)
+{
+    Kelto::ClassOf<FieldTests::Layout>();
+    Kelto::ClassOf<FieldTests::Holder>();
+    Kelto::ClassOf<FieldTests::Loaded>();
+    GameObject* go = NewGameObject(true);
+    TypeTree tree;
+    {
+        KeltoBehaviour* b = AddBehaviour(*go, Script("FieldLayout"));
+        std::vector<TypeTreeIterator> nodes = ScriptNodes(*b, tree);
+        ASSERT_EQ(nodes.size(), 3u);
+        EXPECT_STREQ(nodes[0].Name(), "flag");
+        EXPECT_STREQ(nodes[0].Type(), "UInt8");
+        EXPECT_EQ(nodes[0].GetNode().m_ByteSize, 1);
+        EXPECT_EQ(nodes[0].GetNode().m_MetaFlag, 0x900u | kMetaAlignAfter);
+        EXPECT_STREQ(nodes[1].Type(), "int");
+        EXPECT_EQ(nodes[1].GetNode().m_MetaFlag, 0x800u);
+        EXPECT_STREQ(nodes[2].Type(), "SInt16");
+        EXPECT_TRUE(nodes[2].GetNode().m_MetaFlag & kMetaAlignAfter);
+    }
+    {
+        KeltoBehaviour* b = AddBehaviour(*go, Script("FieldLoaded"));
+        std::vector<TypeTreeIterator> nodes = ScriptNodes(*b, tree);
+        ASSERT_EQ(nodes.size(), 4u);
+        EXPECT_STREQ(nodes[1].Type(), "string");
+        EXPECT_STREQ(nodes[2].Type(), "PPtr<$KeltoBehaviour>");
+        EXPECT_STREQ(nodes[3].Type(), "Vector3f");
+    }
+    {
+        // A nested object is a node named by its class; a collection of them
+        // is "vector", "Array", "data" of the element class.
+        KeltoBehaviour* b = AddBehaviour(*go, Script("FieldHolder"));
+        std::vector<TypeTreeIterator> nodes = ScriptNodes(*b, tree);
+        ASSERT_EQ(nodes.size(), 3u);
+        EXPECT_STREQ(nodes[0].Type(), "FieldPoint");
+        EXPECT_STREQ(nodes[0].Children().Name(), "x");
+        EXPECT_STREQ(nodes[1].Type(), "vector");
+        TypeTreeIterator array = nodes[1].Children();
+        EXPECT_STREQ(array.Name(), "Array");
+        EXPECT_STREQ(array.Children().Next().Type(), "FieldPoint");
+        EXPECT_STREQ(array.Children().Next().Children().Next().Type(), "Vector3f");
+    }
 }
 
 TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)

@@ -17,6 +17,7 @@ template <bool kSwap>
 class StreamedBinaryRead;
 template <bool kSwap>
 class StreamedBinaryWrite;
+class ProxyTransfer;
 
 // The kinds that carry script fields so far.
 template <class TransferFunction>
@@ -27,6 +28,8 @@ template <>
 inline constexpr bool kTransfersScriptFields<StreamedBinaryRead<true>> = true;
 template <>
 inline constexpr bool kTransfersScriptFields<StreamedBinaryWrite<false>> = true;
+template <>
+inline constexpr bool kTransfersScriptFields<ProxyTransfer> = true;
 
 // Transfers the serializable fields of `object` (of class `klass`). `cache`
 // is the class's slot for its compiled queues (null: a temporary queue per

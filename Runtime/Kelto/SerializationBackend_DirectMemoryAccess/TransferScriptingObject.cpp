@@ -107,23 +107,35 @@ bool IsLinearCollection(ScriptingClass* klass, int32_t typeCode)
 
 template <class T>
 struct KindOf;
+// kReads: values from the stream are stored into the object. kDescribes:
+// the type-tree generator, which records nodes and touches no value.
 template <>
 struct KindOf<StreamedBinaryRead<false>>
 {
     static constexpr uint8_t kCode = 1;
     static constexpr bool kReads = true;
+    static constexpr bool kDescribes = false;
 };
 template <>
 struct KindOf<StreamedBinaryRead<true>>
 {
     static constexpr uint8_t kCode = 2;
     static constexpr bool kReads = true;
+    static constexpr bool kDescribes = false;
 };
 template <>
 struct KindOf<StreamedBinaryWrite<false>>
 {
     static constexpr uint8_t kCode = 3;
     static constexpr bool kReads = false;
+    static constexpr bool kDescribes = false;
+};
+template <>
+struct KindOf<ProxyTransfer>
+{
+    static constexpr uint8_t kCode = 6;
+    static constexpr bool kReads = false;
+    static constexpr bool kDescribes = true;
 };
 
 // ---- Addressing ----------------------------------------------------------------
@@ -217,9 +229,12 @@ Transfer& TransferOf(RuntimeSerializationCommandInfo& info)
 template <class Value, class Transfer, bool kAlign>
 void Transfer_Builtin(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
-    if (info.object.data == nullptr)
+    Value scratch{};
+    if (info.object.data == nullptr && !KindOf<Transfer>::kDescribes)
         return;
-    Value& value = *reinterpret_cast<Value*>(FieldAddress(info.object, arguments.info.offset));
+    Value& value = info.object.data != nullptr
+                       ? *reinterpret_cast<Value*>(FieldAddress(info.object, arguments.info.offset))
+                       : scratch;
     Transfer& transfer = TransferOf<Transfer>(info);
     transfer.Transfer(value, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (kAlign)
@@ -241,16 +256,30 @@ std::string NativeStringOf(ScriptingString* string)
 template <class Transfer>
 void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
+    Transfer& transfer = TransferOf<Transfer>(info);
+    std::string text;
+    if constexpr (KindOf<Transfer>::kDescribes)
+    {
+        transfer.Transfer(text, arguments.info.fieldName, arguments.info.metaFlags);
+        return;
+    }
     if (info.object.data == nullptr)
         return;
     ScriptingString** slot = reinterpret_cast<ScriptingString**>(FieldAddress(info.object, arguments.info.offset));
-    Transfer& transfer = TransferOf<Transfer>(info);
-    std::string text;
     if constexpr (!KindOf<Transfer>::kReads)
         text = NativeStringOf(*slot);
     transfer.Transfer(text, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (KindOf<Transfer>::kReads)
         *slot = scripting_string_new(text.c_str());
+}
+
+// "PPtr<$" + the class's name + ">": built to the name's length, so a long
+// class name is never cut or overrun.
+std::string KeltoPPtrTypeString(ScriptingClass* klass)
+{
+    if (klass == nullptr)
+        return "PPtr<$>";
+    return std::string("PPtr<$") + klass->name.c_str() + ">";
 }
 
 ScriptingObject* ResolveReference(int32_t instanceID, ScriptingClass* klass, uint32_t flags)
@@ -265,6 +294,14 @@ template <class Transfer>
 void Transfer_LudraEngineObject(const SerializationCommandArguments& arguments,
                                 RuntimeSerializationCommandInfo& info)
 {
+    if constexpr (KindOf<Transfer>::kDescribes)
+    {
+        PPtr<Object> reference;
+        const std::string typeString = KeltoPPtrTypeString(arguments.info.transferClass);
+        TransferOf<Transfer>(info).TransferWithTypeString(reference, arguments.info.fieldName, typeString.c_str(),
+                                                          arguments.info.metaFlags);
+        return;
+    }
     if (info.object.data == nullptr)
         return;
     ScriptingObject** slot = reinterpret_cast<ScriptingObject**>(FieldAddress(info.object, arguments.info.offset));
@@ -289,12 +326,13 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
     run.remaining = arguments.nestedCommandCount;
     info.provider->current = run.end;
     info.provider->remaining -= arguments.nestedCommandCount;
-    if (nested.data == nullptr)
+    if constexpr (KindOf<Transfer>::kDescribes)
     {
-        // Nothing to address (a failed creation): the stream still has to be
-        // walked, into a throw-away value of the field's size.
-        if (!scripting_class_is_valuetype(arguments.info.fieldClass))
-            return;
+        Transfer& transfer = TransferOf<Transfer>(info);
+        transfer.BeginTransfer(arguments.info.fieldName, arguments.info.typeName, nullptr, arguments.info.metaFlags);
+        ExecuteSerializationCommands(run, info.transfer, nested);
+        transfer.EndTransfer();
+        return;
     }
     ExecuteSerializationCommands(run, info.transfer, nested);
 }
@@ -440,6 +478,20 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
     info.provider->current += arguments.nestedCommandCount;
     info.provider->remaining -= arguments.nestedCommandCount;
 
+    if constexpr (KindOf<Transfer>::kDescribes)
+    {
+        // One element described, with no instance behind it.
+        int32_t none = 0;
+        transfer.BeginTransfer(arguments.info.fieldName, "vector", nullptr, arguments.info.metaFlags);
+        transfer.BeginArrayTransfer("Array", "Array", none, 0);
+        transfer.BeginTransfer("data", arguments.elementTypeName, nullptr, 0);
+        SerializationCommandProvider provider{run, run, run + arguments.nestedCommandCount, arguments.nestedCommandCount};
+        ExecuteSerializationCommands(provider, info.transfer, GeneralKeltoObject{true, nullptr, elementClass});
+        transfer.EndTransfer();
+        transfer.EndArrayTransfer();
+        transfer.EndTransfer();
+        return;
+    }
     LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
     ArrayInfo current = bound.GetArray();
     int32_t count = reads ? 0 : (current.length < 0 ? 0 : current.length);
@@ -491,6 +543,8 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
 template <class Transfer>
 void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
+    if constexpr (KindOf<Transfer>::kDescribes)
+        return;
     const bool call = KindOf<Transfer>::kReads ? arguments.afterDeserialization : arguments.beforeSerialization;
     if (!call || info.object.data == nullptr)
         return;
@@ -907,6 +961,8 @@ const SerializationCommandQueue* FindCommandsInCache(std::atomic<CachedSerializa
         add(read, [&](SerializationCommandQueueBuilder& b) { BuildQueue<StreamedBinaryRead<false>>(klass, read, b); });
         add(write,
             [&](SerializationCommandQueueBuilder& b) { BuildQueue<StreamedBinaryWrite<false>>(klass, write, b); });
+        const TransferRequestSignature tree = SignatureOf<ProxyTransfer>();
+        add(tree, [&](SerializationCommandQueueBuilder& b) { BuildQueue<ProxyTransfer>(klass, tree, b); });
         CachedSerializationData* expected = nullptr;
         if (cache->compare_exchange_strong(expected, fresh, std::memory_order_seq_cst))
             return fresh->Get(signature);
@@ -939,6 +995,8 @@ template void TransferScriptingObject(StreamedBinaryRead<false>&, ScriptingObjec
 template void TransferScriptingObject(StreamedBinaryRead<true>&, ScriptingObject*, ScriptingClass*,
                                       std::atomic<CachedSerializationData*>*);
 template void TransferScriptingObject(StreamedBinaryWrite<false>&, ScriptingObject*, ScriptingClass*,
+                                      std::atomic<CachedSerializationData*>*);
+template void TransferScriptingObject(ProxyTransfer&, ScriptingObject*, ScriptingClass*,
                                       std::atomic<CachedSerializationData*>*);
 
 void DeleteCachedSerializationData(CachedSerializationData* data)
