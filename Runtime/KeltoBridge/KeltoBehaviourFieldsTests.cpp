@@ -13,6 +13,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Tests/KeltoBridgeTestSupport.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/TransferTestSupport.h"
 
@@ -101,6 +102,30 @@ public:
                                       (text != nullptr ? text->ToUTF8() : std::string("null")));
     }
 };
+
+// The same field names stored with other types, then read by the safe reader
+// into the current layout.
+class Stored : public System::Object
+{
+    KELTO_CLASS(Stored, System::Object)
+public:
+    KELTO_MEMBER(uint8_t, number);
+    KELTO_MEMBER(int8_t, signedNumber);
+    KELTO_MEMBER(int64_t, big);
+    KELTO_MEMBER(int32_t, text);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, list);
+};
+class Current : public System::Object
+{
+    KELTO_CLASS(Current, System::Object)
+public:
+    KELTO_MEMBER(int32_t, number);
+    KELTO_MEMBER(int32_t, signedNumber);
+    KELTO_MEMBER(int32_t, big);
+    KELTO_MEMBER(System::String*, text);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, list);
+    KELTO_MEMBER(int32_t, added);
+};
 }  // namespace FieldTests
 
 KELTO_DEFINE_CLASS(FieldTests::Layout, ::Kelto::kGameAssembly, "Tests", "FieldLayout") {}
@@ -110,6 +135,8 @@ KELTO_DEFINE_CLASS(FieldTests::Point, ::Kelto::kGameAssembly, "Tests", "FieldPoi
 KELTO_DEFINE_CLASS(FieldTests::Holder, ::Kelto::kGameAssembly, "Tests", "FieldHolder") {}
 KELTO_DEFINE_CLASS(FieldTests::Link, ::Kelto::kGameAssembly, "Tests", "FieldLink") { c.Serializable(); }
 KELTO_DEFINE_CLASS(FieldTests::Ring, ::Kelto::kGameAssembly, "Tests", "FieldRing") { c.Serializable(); }
+KELTO_DEFINE_CLASS(FieldTests::Stored, ::Kelto::kGameAssembly, "Tests", "FieldStored") {}
+KELTO_DEFINE_CLASS(FieldTests::Current, ::Kelto::kGameAssembly, "Tests", "FieldCurrent") {}
 KELTO_DEFINE_CLASS(FieldTests::Cycle, ::Kelto::kGameAssembly, "Tests", "FieldCycle") {}
 KELTO_DEFINE_CLASS(FieldTests::Loaded, ::Kelto::kGameAssembly, "Tests", "FieldLoaded")
 {
@@ -355,6 +382,51 @@ TEST_F(ScriptFieldsTest, TypeTreesDescribeTheScriptFields)
         EXPECT_STREQ(array.Children().Next().Type(), "FieldPoint");
         EXPECT_STREQ(array.Children().Next().Children().Next().Type(), "Vector3f");
     }
+}
+
+TEST_F(ScriptFieldsTest, TheSafeReaderConvertsFindsByNameAndKeepsWhatIsMissing)
+{
+    auto* stored = New<FieldTests::Stored>();
+    stored->number = 200;
+    stored->signedNumber = -56;
+    stored->big = 1;
+    stored->text = 9;
+    stored->list = Kelto::Array<int32_t>::New(3);
+    (*stored->list)[2] = 30;
+    TypeTree tree;
+    {
+        ProxyTransfer proxy(tree, 0);
+        proxy.BeginTransfer("Base", "FieldStored", nullptr, 0);
+        TransferScriptingObject(proxy, stored, scripting_object_get_class(stored), nullptr);
+        proxy.EndTransfer();
+    }
+    const Bytes bytes = WriteFields(stored);
+
+    auto* current = New<FieldTests::Current>();
+    current->big = 5;
+    current->text = System::String::FromUTF8("before");
+    current->list = Kelto::Array<int32_t>::New(5);
+    current->added = 77;  // as its constructor would set it
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    ConversionFunction converter = nullptr;
+    ASSERT_NE(read.BeginTransfer("Base", "FieldCurrent", &converter, true), 0);
+    TransferScriptingObject(read, current, scripting_object_get_class(current), nullptr);
+    read.EndTransfer();
+    reader.End();
+
+    EXPECT_EQ(current->number, 200);        // "UInt8" into int
+    EXPECT_EQ(current->signedNumber, -56);  // "SInt8" into int
+    EXPECT_EQ(current->big, 5);             // "SInt64" has no conversion into int
+    ASSERT_NE(current->text.Get(), nullptr);
+    EXPECT_EQ(current->text->get_Length(), 0);  // a string stored as "int"
+    ASSERT_EQ(current->list->get_Length(), 3);
+    EXPECT_EQ((*current->list)[2], 30);
+    EXPECT_EQ(current->added, 77);
 }
 
 TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsInstance)

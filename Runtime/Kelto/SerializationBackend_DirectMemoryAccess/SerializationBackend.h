@@ -18,6 +18,7 @@ class StreamedBinaryRead;
 template <bool kSwap>
 class StreamedBinaryWrite;
 class ProxyTransfer;
+class SafeBinaryRead;
 
 // The kinds that carry script fields so far.
 template <class TransferFunction>
@@ -30,6 +31,8 @@ template <>
 inline constexpr bool kTransfersScriptFields<StreamedBinaryWrite<false>> = true;
 template <>
 inline constexpr bool kTransfersScriptFields<ProxyTransfer> = true;
+template <>
+inline constexpr bool kTransfersScriptFields<SafeBinaryRead> = true;
 
 // Transfers the serializable fields of `object` (of class `klass`). `cache`
 // is the class's slot for its compiled queues (null: a temporary queue per

@@ -115,6 +115,7 @@ struct KindOf<StreamedBinaryRead<false>>
     static constexpr uint8_t kCode = 1;
     static constexpr bool kReads = true;
     static constexpr bool kDescribes = false;
+    static constexpr bool kSafe = false;
 };
 template <>
 struct KindOf<StreamedBinaryRead<true>>
@@ -122,6 +123,7 @@ struct KindOf<StreamedBinaryRead<true>>
     static constexpr uint8_t kCode = 2;
     static constexpr bool kReads = true;
     static constexpr bool kDescribes = false;
+    static constexpr bool kSafe = false;
 };
 template <>
 struct KindOf<StreamedBinaryWrite<false>>
@@ -129,6 +131,7 @@ struct KindOf<StreamedBinaryWrite<false>>
     static constexpr uint8_t kCode = 3;
     static constexpr bool kReads = false;
     static constexpr bool kDescribes = false;
+    static constexpr bool kSafe = false;
 };
 template <>
 struct KindOf<ProxyTransfer>
@@ -136,7 +139,29 @@ struct KindOf<ProxyTransfer>
     static constexpr uint8_t kCode = 6;
     static constexpr bool kReads = false;
     static constexpr bool kDescribes = true;
+    static constexpr bool kSafe = false;
 };
+// The safe reader finds fields by name in the stored tree and converts
+// other stored basic types; a field it does not find keeps its value.
+template <>
+struct KindOf<SafeBinaryRead>
+{
+    static constexpr uint8_t kCode = 5;
+    static constexpr bool kReads = true;
+    static constexpr bool kDescribes = false;
+    static constexpr bool kSafe = true;
+};
+
+// Whether a read pass may store what it read: the safe reader only when the
+// field was found.
+template <class Transfer>
+bool FieldWasRead(Transfer& transfer)
+{
+    if constexpr (KindOf<Transfer>::kSafe)
+        return transfer.WasLastFieldRead();
+    else
+        return true;
+}
 
 // ---- Addressing ----------------------------------------------------------------
 
@@ -270,7 +295,8 @@ void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSeri
         text = NativeStringOf(*slot);
     transfer.Transfer(text, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (KindOf<Transfer>::kReads)
-        *slot = scripting_string_new(text.c_str());
+        if (FieldWasRead(transfer))
+            *slot = scripting_string_new(text.c_str());
 }
 
 // "PPtr<$" + the class's name + ">": built to the name's length, so a long
@@ -309,9 +335,19 @@ void Transfer_LudraEngineObject(const SerializationCommandArguments& arguments,
     PPtr<Object> reference;
     if constexpr (!KindOf<Transfer>::kReads)
         reference.SetInstanceID(Scripting::GetInstanceIDFromScriptingWrapper(*slot));
-    transfer.Transfer(reference, arguments.info.fieldName, arguments.info.metaFlags);
+    if constexpr (KindOf<Transfer>::kSafe)
+    {
+        const std::string typeString = KeltoPPtrTypeString(arguments.info.transferClass);
+        transfer.TransferWithTypeString(reference, arguments.info.fieldName, typeString.c_str(),
+                                        arguments.info.metaFlags);
+    }
+    else
+    {
+        transfer.Transfer(reference, arguments.info.fieldName, arguments.info.metaFlags);
+    }
     if constexpr (KindOf<Transfer>::kReads)
-        *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
+        if (FieldWasRead(transfer))
+            *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
 }
 
 // A nested object: its run of commands follows this one in the queue.
@@ -330,6 +366,16 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
     {
         Transfer& transfer = TransferOf<Transfer>(info);
         transfer.BeginTransfer(arguments.info.fieldName, arguments.info.typeName, nullptr, arguments.info.metaFlags);
+        ExecuteSerializationCommands(run, info.transfer, nested);
+        transfer.EndTransfer();
+        return;
+    }
+    if constexpr (KindOf<Transfer>::kSafe)
+    {
+        // Found by name whatever its stored type name; absent: left as it is.
+        Transfer& transfer = TransferOf<Transfer>(info);
+        if (transfer.BeginTransfer(arguments.info.fieldName, arguments.info.typeName, nullptr, true) == 0)
+            return;
         ExecuteSerializationCommands(run, info.transfer, nested);
         transfer.EndTransfer();
         return;
@@ -446,7 +492,7 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
     transfer.Transfer(buffer, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (kAlign)
         transfer.Align();
-    if (!reads || bound.arraySlot == nullptr)
+    if (!reads || bound.arraySlot == nullptr || !FieldWasRead(transfer))
         return;
     const int32_t length = static_cast<int32_t>(buffer.size());
     ScriptingArray* array = ArrayForLength(current, elementClass, length);
@@ -490,6 +536,12 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
         transfer.EndTransfer();
         transfer.EndArrayTransfer();
         transfer.EndTransfer();
+        return;
+    }
+    if constexpr (KindOf<Transfer>::kSafe)
+    {
+        // Not read by the safe reader yet: the collection keeps its elements.
+        (void)reads;
         return;
     }
     LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
@@ -963,6 +1015,8 @@ const SerializationCommandQueue* FindCommandsInCache(std::atomic<CachedSerializa
             [&](SerializationCommandQueueBuilder& b) { BuildQueue<StreamedBinaryWrite<false>>(klass, write, b); });
         const TransferRequestSignature tree = SignatureOf<ProxyTransfer>();
         add(tree, [&](SerializationCommandQueueBuilder& b) { BuildQueue<ProxyTransfer>(klass, tree, b); });
+        const TransferRequestSignature safe = SignatureOf<SafeBinaryRead>();
+        add(safe, [&](SerializationCommandQueueBuilder& b) { BuildQueue<SafeBinaryRead>(klass, safe, b); });
         CachedSerializationData* expected = nullptr;
         if (cache->compare_exchange_strong(expected, fresh, std::memory_order_seq_cst))
             return fresh->Get(signature);
@@ -997,6 +1051,8 @@ template void TransferScriptingObject(StreamedBinaryRead<true>&, ScriptingObject
 template void TransferScriptingObject(StreamedBinaryWrite<false>&, ScriptingObject*, ScriptingClass*,
                                       std::atomic<CachedSerializationData*>*);
 template void TransferScriptingObject(ProxyTransfer&, ScriptingObject*, ScriptingClass*,
+                                      std::atomic<CachedSerializationData*>*);
+template void TransferScriptingObject(SafeBinaryRead&, ScriptingObject*, ScriptingClass*,
                                       std::atomic<CachedSerializationData*>*);
 
 void DeleteCachedSerializationData(CachedSerializationData* data)
