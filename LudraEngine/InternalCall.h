@@ -13,7 +13,9 @@ const void* ResolveInternalCallOrRaise(const char* fullName);
 template <class F>
 F InternalCall(const char* fullName)
 {
-    return reinterpret_cast<F>(ResolveInternalCallOrRaise(fullName));
+    // A function pointer can't carry const: the table's entries are read-only
+    // data only in the sense that nobody writes through them.
+    return reinterpret_cast<F>(const_cast<void*>(ResolveInternalCallOrRaise(fullName)));
 }
 }  // namespace LudraEngine
 
