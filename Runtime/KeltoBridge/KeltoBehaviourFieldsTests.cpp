@@ -9,6 +9,7 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Vector3.h"
+#include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -461,5 +462,33 @@ TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsIns
     transfertest::Read(*copy, transfertest::Write(*source));
     EXPECT_EQ(copy->GetInstance(), read);
     EXPECT_EQ(read->number, 43);
+}
+TEST_F(ScriptFieldsTest, ACloneKeepsItsValuesAndItsInternalReferencesPointToTheClone)
+{
+    Kelto::ClassOf<FieldTests::Loaded>();
+    KeltoScript* script = Script("FieldLoaded");
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* target = AddBehaviour(*go, script);
+    KeltoBehaviour* source = AddBehaviour(*go, script);
+    auto* fields = static_cast<FieldTests::Loaded*>(source->GetInstance());
+    fields->number = 7;
+    fields->other = static_cast<LudraEngine::KeltoBehaviour*>(target->GetInstance());
+    auto* outsider = static_cast<FieldTests::Loaded*>(target->GetInstance());
+    outsider->other = static_cast<LudraEngine::KeltoBehaviour*>(AddBehaviour(*NewGameObject(true), script)->GetInstance());
+
+    Object* copy = CloneObject(*go);
+    ASSERT_NE(copy, nullptr);
+    m_Objects.push_back(copy->GetInstanceID());
+    std::vector<KeltoBehaviour*> copies;
+    auto& copyGo = static_cast<GameObject&>(*copy);
+    for (int i = 0; i < copyGo.GetComponentCount(); ++i)
+        if (auto* b = dynamic_pptr_cast<KeltoBehaviour*>(&copyGo.GetComponentAtIndex(i)))
+            copies.push_back(b);
+    ASSERT_EQ(copies.size(), 2u);
+    auto* copiedTarget = static_cast<FieldTests::Loaded*>(copies[0]->GetInstance());
+    auto* copiedSource = static_cast<FieldTests::Loaded*>(copies[1]->GetInstance());
+    EXPECT_EQ(copiedSource->number, 7);
+    EXPECT_EQ(copiedSource->other.Get(), copiedTarget);  // inside the copied hierarchy
+    EXPECT_EQ(copiedTarget->other.Get(), outsider->other.Get());  // outside it: unchanged
 }
 }  // namespace

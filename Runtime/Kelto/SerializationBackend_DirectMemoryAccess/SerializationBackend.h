@@ -19,6 +19,7 @@ template <bool kSwap>
 class StreamedBinaryWrite;
 class ProxyTransfer;
 class SafeBinaryRead;
+class RemapPPtrTransfer;
 
 // The kinds that carry script fields so far.
 template <class TransferFunction>
@@ -33,10 +34,12 @@ template <>
 inline constexpr bool kTransfersScriptFields<ProxyTransfer> = true;
 template <>
 inline constexpr bool kTransfersScriptFields<SafeBinaryRead> = true;
+template <>
+inline constexpr bool kTransfersScriptFields<RemapPPtrTransfer> = true;
 
 // Transfers the serializable fields of `object` (of class `klass`). `cache`
 // is the class's slot for its compiled queues (null: a temporary queue per
-// call). Only the kinds of kTransfersScriptFields have an instance.
+// call). Every kind of kTransfersScriptFields has an instance.
 template <class TransferFunction>
 void TransferScriptingObject(TransferFunction& transfer, ScriptingObject* object, ScriptingClass* klass,
                              std::atomic<CachedSerializationData*>* cache);

@@ -116,6 +116,7 @@ struct KindOf<StreamedBinaryRead<false>>
     static constexpr bool kReads = true;
     static constexpr bool kDescribes = false;
     static constexpr bool kSafe = false;
+    static constexpr bool kRemaps = false;
 };
 template <>
 struct KindOf<StreamedBinaryRead<true>>
@@ -124,6 +125,7 @@ struct KindOf<StreamedBinaryRead<true>>
     static constexpr bool kReads = true;
     static constexpr bool kDescribes = false;
     static constexpr bool kSafe = false;
+    static constexpr bool kRemaps = false;
 };
 template <>
 struct KindOf<StreamedBinaryWrite<false>>
@@ -132,6 +134,7 @@ struct KindOf<StreamedBinaryWrite<false>>
     static constexpr bool kReads = false;
     static constexpr bool kDescribes = false;
     static constexpr bool kSafe = false;
+    static constexpr bool kRemaps = false;
 };
 template <>
 struct KindOf<ProxyTransfer>
@@ -140,6 +143,7 @@ struct KindOf<ProxyTransfer>
     static constexpr bool kReads = false;
     static constexpr bool kDescribes = true;
     static constexpr bool kSafe = false;
+    static constexpr bool kRemaps = false;
 };
 // The safe reader finds fields by name in the stored tree and converts
 // other stored basic types; a field it does not find keeps its value.
@@ -150,6 +154,18 @@ struct KindOf<SafeBinaryRead>
     static constexpr bool kReads = true;
     static constexpr bool kDescribes = false;
     static constexpr bool kSafe = true;
+    static constexpr bool kRemaps = false;
+};
+// The remapper: only commands that touch references; each reference goes
+// through the pass's functor and, when it writes back, is replaced.
+template <>
+struct KindOf<RemapPPtrTransfer>
+{
+    static constexpr uint8_t kCode = 7;
+    static constexpr bool kReads = false;
+    static constexpr bool kDescribes = false;
+    static constexpr bool kSafe = false;
+    static constexpr bool kRemaps = true;
 };
 
 // Whether a read pass may store what it read: the safe reader only when the
@@ -348,6 +364,10 @@ void Transfer_LudraEngineObject(const SerializationCommandArguments& arguments,
     if constexpr (KindOf<Transfer>::kReads)
         if (FieldWasRead(transfer))
             *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
+    if constexpr (KindOf<Transfer>::kRemaps)
+        if (transfer.ShouldWriteBack() &&
+            reference.GetInstanceID() != Scripting::GetInstanceIDFromScriptingWrapper(*slot))
+            *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
 }
 
 // A nested object: its run of commands follows this one in the queue.
@@ -492,6 +512,20 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
     transfer.Transfer(buffer, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (kAlign)
         transfer.Align();
+    if constexpr (KindOf<Transfer>::kRemaps && kKind == ElementKind::kReference)
+    {
+        // The remapped references go back into the same array.
+        if (!transfer.ShouldWriteBack() || current.array == nullptr)
+            return;
+        for (int32_t i = 0; i < current.length && size_t(i) < buffer.size(); ++i)
+        {
+            auto* element = static_cast<ScriptingObject**>(
+                scripting_array_element_ptr(current.array, size_t(i), ElementSize(elementClass)));
+            if (buffer[size_t(i)].GetInstanceID() != Scripting::GetInstanceIDFromScriptingWrapper(*element))
+                *element = ResolveReference(buffer[size_t(i)].GetInstanceID(), elementClass, transfer.GetFlags());
+        }
+        return;
+    }
     if (!reads || bound.arraySlot == nullptr || !FieldWasRead(transfer))
         return;
     const int32_t length = static_cast<int32_t>(buffer.size());
@@ -597,7 +631,10 @@ void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSeriali
 {
     if constexpr (KindOf<Transfer>::kDescribes)
         return;
-    const bool call = KindOf<Transfer>::kReads ? arguments.afterDeserialization : arguments.beforeSerialization;
+    bool call = KindOf<Transfer>::kReads ? arguments.afterDeserialization : arguments.beforeSerialization;
+    if constexpr (KindOf<Transfer>::kRemaps)
+        call = arguments.beforeSerialization ||
+               (arguments.afterDeserialization && TransferOf<Transfer>(info).ShouldWriteBack());
     if (!call || info.object.data == nullptr)
         return;
     ScriptingObject* self = static_cast<ScriptingObject*>(info.object.data);
@@ -983,6 +1020,7 @@ TransferRequestSignature SignatureOf()
 {
     TransferRequestSignature signature;
     signature.kind = KindOf<Transfer>::kCode;
+    signature.referencesOnly = KindOf<Transfer>::kRemaps ? 1 : 0;
     return signature;
 }
 
@@ -1015,6 +1053,8 @@ const SerializationCommandQueue* FindCommandsInCache(std::atomic<CachedSerializa
             [&](SerializationCommandQueueBuilder& b) { BuildQueue<StreamedBinaryWrite<false>>(klass, write, b); });
         const TransferRequestSignature tree = SignatureOf<ProxyTransfer>();
         add(tree, [&](SerializationCommandQueueBuilder& b) { BuildQueue<ProxyTransfer>(klass, tree, b); });
+        const TransferRequestSignature remap = SignatureOf<RemapPPtrTransfer>();
+        add(remap, [&](SerializationCommandQueueBuilder& b) { BuildQueue<RemapPPtrTransfer>(klass, remap, b); });
         const TransferRequestSignature safe = SignatureOf<SafeBinaryRead>();
         add(safe, [&](SerializationCommandQueueBuilder& b) { BuildQueue<SafeBinaryRead>(klass, safe, b); });
         CachedSerializationData* expected = nullptr;
@@ -1053,6 +1093,8 @@ template void TransferScriptingObject(StreamedBinaryWrite<false>&, ScriptingObje
 template void TransferScriptingObject(ProxyTransfer&, ScriptingObject*, ScriptingClass*,
                                       std::atomic<CachedSerializationData*>*);
 template void TransferScriptingObject(SafeBinaryRead&, ScriptingObject*, ScriptingClass*,
+                                      std::atomic<CachedSerializationData*>*);
+template void TransferScriptingObject(RemapPPtrTransfer&, ScriptingObject*, ScriptingClass*,
                                       std::atomic<CachedSerializationData*>*);
 
 void DeleteCachedSerializationData(CachedSerializationData* data)
