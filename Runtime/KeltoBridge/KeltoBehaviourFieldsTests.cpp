@@ -127,6 +127,19 @@ public:
     KELTO_MEMBER(Kelto::Array<int32_t>*, list);
     KELTO_MEMBER(int32_t, added);
 };
+
+class AnyRef : public System::Object
+{
+    KELTO_CLASS(AnyRef, System::Object)
+public:
+    KELTO_MEMBER(LudraEngine::KeltoBehaviour*, other);
+};
+class LayoutRef : public System::Object
+{
+    KELTO_CLASS(LayoutRef, System::Object)
+public:
+    KELTO_MEMBER(Layout*, other);
+};
 }  // namespace FieldTests
 
 KELTO_DEFINE_CLASS(FieldTests::Layout, ::Kelto::kGameAssembly, "Tests", "FieldLayout") {}
@@ -138,6 +151,8 @@ KELTO_DEFINE_CLASS(FieldTests::Link, ::Kelto::kGameAssembly, "Tests", "FieldLink
 KELTO_DEFINE_CLASS(FieldTests::Ring, ::Kelto::kGameAssembly, "Tests", "FieldRing") { c.Serializable(); }
 KELTO_DEFINE_CLASS(FieldTests::Stored, ::Kelto::kGameAssembly, "Tests", "FieldStored") {}
 KELTO_DEFINE_CLASS(FieldTests::Current, ::Kelto::kGameAssembly, "Tests", "FieldCurrent") {}
+KELTO_DEFINE_CLASS(FieldTests::AnyRef, ::Kelto::kGameAssembly, "Tests", "FieldAnyRef") {}
+KELTO_DEFINE_CLASS(FieldTests::LayoutRef, ::Kelto::kGameAssembly, "Tests", "FieldLayoutRef") {}
 KELTO_DEFINE_CLASS(FieldTests::Cycle, ::Kelto::kGameAssembly, "Tests", "FieldCycle") {}
 KELTO_DEFINE_CLASS(FieldTests::Loaded, ::Kelto::kGameAssembly, "Tests", "FieldLoaded")
 {
@@ -490,5 +505,23 @@ TEST_F(ScriptFieldsTest, ACloneKeepsItsValuesAndItsInternalReferencesPointToTheC
     EXPECT_EQ(copiedSource->number, 7);
     EXPECT_EQ(copiedSource->other.Get(), copiedTarget);  // inside the copied hierarchy
     EXPECT_EQ(copiedTarget->other.Get(), outsider->other.Get());  // outside it: unchanged
+}
+TEST_F(ScriptFieldsTest, AStoredReferenceOfAnotherClassReadsAsNull)
+{
+    Kelto::ClassOf<FieldTests::Loaded>();
+    Kelto::ClassOf<FieldTests::Layout>();
+    KeltoBehaviour* loaded = AddBehaviour(*NewGameObject(true), Script("FieldLoaded"));
+    KeltoBehaviour* layout = AddBehaviour(*NewGameObject(true), Script("FieldLayout"));
+    auto* any = New<FieldTests::AnyRef>();
+    auto* typed = New<FieldTests::LayoutRef>();
+
+    any->other = static_cast<LudraEngine::KeltoBehaviour*>(layout->GetInstance());
+    ReadFields(typed, WriteFields(any));
+    EXPECT_EQ(static_cast<ScriptingObject*>(typed->other.Get()), layout->GetInstance());
+
+    any->other = static_cast<LudraEngine::KeltoBehaviour*>(loaded->GetInstance());
+    ReadFields(typed, WriteFields(any));
+    EXPECT_EQ(typed->other.Get(), nullptr);
+    EXPECT_EQ(CountEntries("cannot be stored in a field of type 'FieldLayout'"), 1);
 }
 }  // namespace
