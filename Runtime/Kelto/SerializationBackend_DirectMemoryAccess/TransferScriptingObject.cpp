@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -86,11 +87,23 @@ BackendClasses FillBackendClasses()
     return c;
 }
 
-// Looked up on first use: the engine's script assembly is declared by then.
+// Looked up on first use and kept once the engine's script assembly is
+// loaded; before that (no engine classes yet) looked up again each time, so
+// that an early transfer never fixes a table without them.
 const BackendClasses& Classes()
 {
-    static const BackendClasses classes = FillBackendClasses();
-    return classes;
+    static std::atomic<BackendClasses*> published{nullptr};
+    if (BackendClasses* classes = published.load(std::memory_order_acquire))
+        return *classes;
+    thread_local BackendClasses early;
+    early = FillBackendClasses();
+    if (early.engineObject == nullptr)
+        return early;
+    auto* fresh = new BackendClasses(early);
+    BackendClasses* expected = nullptr;
+    if (!published.compare_exchange_strong(expected, fresh, std::memory_order_acq_rel))
+        delete fresh;
+    return *published.load(std::memory_order_acquire);
 }
 
 bool Is(ScriptingClass* klass, ScriptingClass* wellKnown)
