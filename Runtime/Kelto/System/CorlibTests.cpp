@@ -274,6 +274,28 @@ TEST_F(CorlibTest, DelegatesBindCombineRemoveAndEventsInvokeAll)
 
 // Locks nested deeper than a thread lists, left out of order, taken again
 // recursively, and many objects locked once each (their records are swept).
+TEST_F(CorlibTest, LeavingALockAnotherThreadHoldsRaisesAndLeavesItHeld)
+{
+    Counter* target = Kelto::New<Counter>();
+    Threading::Monitor::Enter(target);
+    std::string raised;
+    bool takenMeanwhile = true;
+    std::string* raisedRef = &raised;
+    bool* takenRef = &takenMeanwhile;
+    auto* thread = Kelto::New<Threading::Thread>(Kelto::Delegate<void()>::FromLambda([target, raisedRef, takenRef] {
+        *raisedRef = RaisedClass([&] { Threading::Monitor::Exit(target); });
+        *takenRef = Threading::Monitor::TryEnter(target);
+        if (*takenRef)
+            Threading::Monitor::Exit(target);
+    }));
+    thread->Start();
+    thread->Join();
+    EXPECT_EQ(raised, "SynchronizationLockException");
+    EXPECT_FALSE(takenMeanwhile);
+    Threading::Monitor::Exit(target);
+    EXPECT_EQ(RaisedClass([&] { Threading::Monitor::Exit(target); }), "SynchronizationLockException");
+}
+
 TEST_F(CorlibTest, LocksNestDeepAndLeaveInAnyOrder)
 {
     auto* objects = Kelto::Array<Counter*>::New(40);

@@ -143,6 +143,11 @@ struct LockRecord
     // record's mutex is released (a record the sweep finds at zero cannot
     // gain a user meanwhile).
     std::atomic<int> users{0};
+    // The holding thread (its mark) and how deep it holds the lock; written
+    // only by the holder, so another thread reads at most a stale owner,
+    // never its own mark.
+    std::atomic<const void*> owner{nullptr};
+    int depth = 0;
 };
 
 struct LockTable
@@ -205,9 +210,12 @@ constexpr int kHeldLocks = 16;
 thread_local HeldLock t_Held[kHeldLocks];
 thread_local int t_Listed = 0;
 thread_local int t_Unlisted = 0;
+thread_local char t_ThreadMark;
 
 void Hold(Object* object, LockRecord* r)
 {
+    if (r->depth++ == 0)
+        r->owner.store(&t_ThreadMark, std::memory_order_relaxed);
     if (t_Listed < kHeldLocks)
         t_Held[t_Listed++] = {object, r};
     else
@@ -215,7 +223,7 @@ void Hold(Object* object, LockRecord* r)
 }
 
 // The record of a lock this thread leaves, taken off its list; null when
-// nobody holds the object's lock.
+// this thread doesn't hold the object's lock.
 LockRecord* Unhold(Object* object)
 {
     for (int i = t_Listed - 1; i >= 0; --i)
@@ -230,7 +238,8 @@ LockRecord* Unhold(Object* object)
     LockTable& t = Locks();
     Mutex::AutoLock lock(t.guard);
     auto it = t.records.find(object);
-    if (it == t.records.end() || it->second->users.load(std::memory_order_relaxed) == 0)
+    if (it == t.records.end() || it->second->users.load(std::memory_order_relaxed) == 0 ||
+        it->second->owner.load(std::memory_order_relaxed) != &t_ThreadMark)
         return nullptr;
     if (t_Unlisted > 0)
         --t_Unlisted;
@@ -268,6 +277,8 @@ void Monitor::Exit(Object* object)
     LockRecord* r = Unhold(object);
     if (r == nullptr)
         Kelto::Raise<SynchronizationLockException>("Object synchronization method was called from an unsynchronized block of code.");
+    if (--r->depth == 0)
+        r->owner.store(nullptr, std::memory_order_relaxed);
     r->mutex.Unlock();
     Release(r);
 }
