@@ -1,0 +1,109 @@
+#include "vask/zuv/basal/Area.h"
+
+namespace vask::zuv::basal
+{
+Area* Area::Create(Position position, Position size)
+{
+    Area* area = Kelto::New<Area>();
+    area->topLeft = position;
+    area->size = size;
+    area->UpdateBottomRight();
+    return area;
+}
+Area* Area::Create(int32_t pRow, int32_t pCol, int32_t width, int32_t height)
+{
+    return Create(Position::Get(pRow, pCol), Position::Get(height, width));
+}
+
+void Area::AddSize(int32_t width, int32_t height)
+{
+    size = size.Add(height, width);
+    ClampSize();
+}
+void Area::SubSize(int32_t width, int32_t height)
+{
+    size = size.Sub(height, width);
+    ClampSize();
+}
+void Area::ClampSize()
+{
+    if (Position::op_LessThan(size, Position::get_ZERO()))
+        size = Position::get_ZERO();
+    UpdateBottomRight();
+}
+void Area::Offset(int32_t row, int32_t col)
+{
+    topLeft = topLeft.Add(row, col);
+    UpdateBottomRight();
+}
+void Area::UpdateBottomRight()
+{
+    bottomRight = topLeft.Add(size.row - 1, size.col - 1);
+}
+
+bool Area::Contains(Position p) const
+{
+    return topLeft.col <= p.col && p.col <= bottomRight.col && topLeft.row <= p.row && p.row <= bottomRight.row;
+}
+
+Kelto::Ref<System::Collections::Generic::List<Position>> Area::GetPositions()
+{
+    if (positionList == nullptr)
+    {
+        auto* list = Kelto::New<System::Collections::Generic::List<Position>>();
+        for (int32_t i = 0; i < size.row; ++i)
+            for (int32_t j = 0; j < size.col; ++j)
+                list->Add(topLeft.Add(i, j));
+        positionList = list;
+    }
+    return positionList;
+}
+
+bool Area::Equals(System::Object* other)
+{
+    if (other == this)
+        return true;
+    Area* o = Kelto::ObjectCast<Area>(other);
+    return o != nullptr && Position::op_Equality(topLeft, o->topLeft) && Position::op_Equality(size, o->size);
+}
+int32_t Area::GetHashCode()
+{
+    const uint32_t h = (17u * 31u + static_cast<uint32_t>(topLeft.GetHashCode())) * 31u +
+                       static_cast<uint32_t>(size.GetHashCode());
+    return static_cast<int32_t>(h);
+}
+System::String* Area::ToString()
+{
+    System::String* text = System::String::Concat(System::String::FromUTF8("Area("), topLeft.ToString());
+    text = System::String::Concat(text, System::String::FromUTF8(", "));
+    text = System::String::Concat(text, size.ToString());
+    return System::String::Concat(text, System::String::FromUTF8(")"));
+}
+}  // namespace vask::zuv::basal
+
+KELTO_DEFINE_CLASS(vask::zuv::basal::Area, ::Kelto::kGameAssembly, "vask.zuv.basal", "Area")
+{
+    using A = vask::zuv::basal::Area;
+    using vask::zuv::basal::Position;
+    KELTO_METHOD_OVERLOAD(Create, A* (*)(Position, Position));
+    KELTO_METHOD_OVERLOAD(Create, A* (*)(int32_t, int32_t, int32_t, int32_t));
+    KELTO_METHOD(get_TopLeft);
+    KELTO_METHOD(get_BottomRight);
+    KELTO_METHOD(get_Size);
+    KELTO_METHOD(get_Top);
+    KELTO_METHOD(get_Left);
+    KELTO_METHOD(get_Bottom);
+    KELTO_METHOD(get_Right);
+    KELTO_METHOD(get_Width);
+    KELTO_METHOD(get_Height);
+    KELTO_METHOD(IsEmpty);
+    KELTO_METHOD_OVERLOAD(AddSize, void (A::*)(int32_t, int32_t));
+    KELTO_METHOD_OVERLOAD(SubSize, void (A::*)(int32_t, int32_t));
+    KELTO_METHOD_OVERLOAD(Offset, void (A::*)(int32_t, int32_t));
+    KELTO_METHOD(Contains);
+    KELTO_METHOD(GetPositions);
+    KELTO_METHOD(Dispose);
+    KELTO_METHOD(Equals);
+    KELTO_METHOD(GetHashCode);
+    KELTO_METHOD(ToString);
+}
