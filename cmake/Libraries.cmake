@@ -219,7 +219,7 @@ ludra_library(ludra_engine_api
 ludra_library(zuv_basal
   FOLDERS
     vask/zuv/basal
-  DEPS ludra_kelto)
+  DEPS ludra_literals ludra_kelto)
 
 # The game server's tag-based binary message format (vask.core).
 ludra_library(vask_core

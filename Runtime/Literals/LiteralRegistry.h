@@ -33,6 +33,14 @@ inline constexpr const char* kConfigDataField = "configData";
 inline constexpr const char* kLuaDataField = "luaData";
 // Removed from every Lua source name before the source is registered.
 inline constexpr const char* kLuaNameStrip = ".lua";
+// The properties text's markers: a comment line starts with the comment
+// marker, a key ends at the first separator, a line that starts with the
+// continuation marker (and has no separator) appends to the last value;
+// lines end with the line end when the text is written back.
+inline constexpr const char* kPropertiesComment = "#";
+inline constexpr char kPropertiesSeparator = '=';
+inline constexpr const char* kPropertiesContinuation = "+>";
+inline constexpr const char* kPropertiesLineEnd = "\n";
 // The column of a table's rows.
 inline constexpr const char* kModelListKey = "ModelList";
 
@@ -127,6 +135,9 @@ inline constexpr Literal kAll[] = {
     {"kConfigDataField", kConfigDataField, "configuration prefab: field", true},
     {"kLuaDataField", kLuaDataField, "configuration prefab: field", true},
     {"kLuaNameStrip", kLuaNameStrip, "configuration prefab: Lua names; a file extension", false},
+    {"kPropertiesComment", kPropertiesComment, "properties text: comment marker; punctuation", false},
+    {"kPropertiesContinuation", kPropertiesContinuation, "properties text: continuation marker; punctuation", false},
+    {"kPropertiesLineEnd", kPropertiesLineEnd, "properties text: line end; a control character", false},
     {"kModelListKey", kModelListKey, "configuration tables: row column", true},
     {"kLuaLibraryName", kLuaLibraryName, "Lua host library: global; also the game's namespace root", false},
     {"kLuaImport", kLuaImport, "Lua host library: function; a common word", false},
