@@ -1,0 +1,328 @@
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
+#include "Tests/GLESTestSupport.h"
+
+namespace
+{
+int gStateCalls = 0;
+decltype(&::glEnable) gRealEnable = nullptr;
+decltype(&::glDisable) gRealDisable = nullptr;
+decltype(&::glBlendFuncSeparate) gRealBlendFunc = nullptr;
+decltype(&::glColorMask) gRealColorMask = nullptr;
+void GL_APIENTRY CountEnable(GLenum cap)
+{
+    ++gStateCalls;
+    gRealEnable(cap);
+}
+void GL_APIENTRY CountDisable(GLenum cap)
+{
+    ++gStateCalls;
+    gRealDisable(cap);
+}
+void GL_APIENTRY CountBlendFunc(GLenum a, GLenum b, GLenum c, GLenum d)
+{
+    ++gStateCalls;
+    gRealBlendFunc(a, b, c, d);
+}
+void GL_APIENTRY CountColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean a)
+{
+    ++gStateCalls;
+    gRealColorMask(r, g, b, a);
+}
+
+GLuint CompileShader(GLenum kind, const char* text)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    GLuint shader = gl.glCreateShader(kind);
+    gl.glShaderSource(shader, 1, &text, nullptr);
+    gl.glCompileShader(shader);
+    return shader;
+}
+
+// A program with its position at attribute 0 filling with one colour.
+GLuint SolidColorProgram()
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    GLuint vs = CompileShader(GL_VERTEX_SHADER, "attribute vec4 pos; void main() { gl_Position = pos; }");
+    GLuint fs = CompileShader(GL_FRAGMENT_SHADER,
+                              "precision mediump float; void main() { gl_FragColor = vec4(1.0, 0.2, 0.0, 1.0); }");
+    GLuint program = gl.glCreateProgram();
+    gl.glAttachShader(program, vs);
+    gl.glAttachShader(program, fs);
+    gl.glBindAttribLocation(program, 0, "pos");
+    gl.glLinkProgram(program);
+    gl.glDeleteShader(vs);
+    gl.glDeleteShader(fs);
+    GLint linked = 0;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked ? program : 0;
+}
+
+struct DeviceFixture
+{
+    MesaGLES mesa;
+    std::unique_ptr<GfxDevice> device;
+    explicit DeviceFixture(int version) : mesa(version)
+    {
+        if (mesa.ok)
+            device.reset(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
+    }
+    GfxDeviceGLES& gles() { return static_cast<GfxDeviceGLES&>(*device); }
+};
+
+struct DeviceGLES : ::testing::Test
+{
+    DeviceFixture fixture {3};
+    void SetUp() override
+    {
+        ASSERT_TRUE(fixture.mesa.ok);
+        ASSERT_NE(fixture.device, nullptr);
+    }
+    void StartCounting()
+    {
+        gRealEnable = gCoreFuncGLES.glEnable;
+        gRealDisable = gCoreFuncGLES.glDisable;
+        gRealBlendFunc = gCoreFuncGLES.glBlendFuncSeparate;
+        gRealColorMask = gCoreFuncGLES.glColorMask;
+        gCoreFuncGLES.glEnable = &CountEnable;
+        gCoreFuncGLES.glDisable = &CountDisable;
+        gCoreFuncGLES.glBlendFuncSeparate = &CountBlendFunc;
+        gCoreFuncGLES.glColorMask = &CountColorMask;
+        gStateCalls = 0;
+    }
+    void TearDown() override
+    {
+        if (gRealEnable != nullptr)
+        {
+            gCoreFuncGLES.glEnable = gRealEnable;
+            gCoreFuncGLES.glDisable = gRealDisable;
+            gCoreFuncGLES.glBlendFuncSeparate = gRealBlendFunc;
+            gCoreFuncGLES.glColorMask = gRealColorMask;
+        }
+    }
+};
+}  // namespace
+
+TEST_F(DeviceGLES, CreationSetsTheRendererOfItsLevel)
+{
+    EXPECT_EQ(fixture.device->GetRenderer(), kGfxRendererOpenGLES3x);
+    EXPECT_TRUE(fixture.device->UsesOpenGLTextureCoords());
+    EXPECT_EQ(g_DeviceStateGLES, &fixture.gles().GetState());
+}
+
+TEST(DeviceGLES2, CreationSetsTheRendererOfItsLevel)
+{
+    DeviceFixture fixture {2};
+    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_NE(fixture.device, nullptr);
+    EXPECT_EQ(fixture.device->GetRenderer(), kGfxRendererOpenGLES20);
+    EXPECT_EQ(fixture.device->CreateGPUSkinPoseBuffer(), nullptr);
+}
+
+TEST_F(DeviceGLES, TheSameBlendStateTwiceReachesTheDriverOnce)
+{
+    GfxDevice& device = *fixture.device;
+    GfxBlendState alpha;
+    alpha.srcBlend = alpha.srcBlendAlpha = 5;
+    alpha.dstBlend = alpha.dstBlendAlpha = 10;
+    const DeviceBlendState* state = device.CreateBlendState(alpha);
+    EXPECT_EQ(state, device.CreateBlendState(alpha));
+    StartCounting();
+    device.SetBlendState(state, 0.5f);
+    EXPECT_GT(gStateCalls, 0);
+    gStateCalls = 0;
+    device.SetBlendState(state, 0.5f);
+    EXPECT_EQ(gStateCalls, 0);
+    // A new reference alone changes no blending call.
+    device.SetBlendState(state, 0.25f);
+    EXPECT_EQ(gStateCalls, 0);
+    EXPECT_EQ(fixture.gles().GetAlphaReference(), 0.25f);
+}
+
+TEST_F(DeviceGLES, ColorMaskZeroUsesTheNoColorWriteStateWithTheAlphaTest)
+{
+    GfxDevice& device = *fixture.device;
+    GfxBlendState masked;
+    masked.renderTargetWriteMask = 0;
+    masked.srcBlend = 5;
+    masked.dstBlend = 10;
+    masked.alphaTest = kFuncGreater;
+    device.SetBlendState(device.CreateBlendState(masked), 0.5f);
+    const DeviceBlendState* current = fixture.gles().GetState().blendState;
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(current->sourceState.renderTargetWriteMask, 0u);
+    EXPECT_EQ(current->sourceState.srcBlend, 1);
+    EXPECT_EQ(current->sourceState.dstBlend, 0);
+    EXPECT_EQ(current->sourceState.alphaTest, kFuncGreater);
+}
+
+TEST_F(DeviceGLES, TrivialAlphaTestsAreSkippedWhenAsked)
+{
+    GfxDevice& device = *fixture.device;
+    gGraphicsCaps.gles.skipTrivialAlphaTest = true;
+    GfxBlendState tested;
+    tested.alphaTest = kFuncGreater;
+    const DeviceBlendState* state = device.CreateBlendState(tested);
+    const struct
+    {
+        float reference;
+        uint8_t expected;
+    } cases[] = {{0.01f, kFuncDisabled}, {0.011f, kFuncGreater}};
+    for (const auto& c : cases)
+    {
+        device.SetBlendState(state, c.reference);
+        EXPECT_EQ(fixture.gles().GetState().blendState->sourceState.alphaTest, c.expected) << c.reference;
+    }
+}
+
+TEST_F(DeviceGLES, TrilinearWithoutMipsFiltersLinearly)
+{
+    GfxDevice& device = *fixture.device;
+    const TextureID texture = GfxDevice::CreateTextureID();
+    device.SetTextureParams(texture, kTexDim2D, 2, 1, 1, false, 0);
+    GLint minFilter = 0;
+    GLint magFilter = 0;
+    gCoreFuncGLES.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    gCoreFuncGLES.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR);
+    EXPECT_EQ(magFilter, GL_LINEAR);
+    device.SetTextureParams(texture, kTexDim2D, 2, 1, 1, true, 0);
+    gCoreFuncGLES.glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+    EXPECT_EQ(minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    device.DeleteTexture(texture);
+}
+
+namespace
+{
+// Draws a quad over the left half of a 4x4 target cleared to black and
+// reads the target back.
+std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceStats::DrawStats* stats = nullptr)
+{
+    std::vector<uint8_t> pixels;
+    const GLuint program = SolidColorProgram();
+    if (program == 0)
+        return pixels;
+    RenderSurfaceHandle target =
+        device.CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+    GfxRenderTargetSetup setup;
+    setup.color[0] = target;
+    setup.colorCount = 1;
+    device.SetRenderTargets(setup);
+    device.SetViewport(RectT<int>(0, 0, 4, 4));
+    device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    GfxRasterState noCull;
+    noCull.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(noCull));
+
+    const float vertices[] = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0};
+    std::vector<uint16_t> indices;
+    for (int r = 0; r < rangeCount; ++r)
+        indices.insert(indices.end(), {0, 1, 2, 0, 2, 3});
+    VertexBuffer* vb = device.CreateVertexBuffer();
+    IndexBuffer* ib = device.CreateIndexBuffer();
+    device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+    device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, indices.size() * 2,
+                             indices.data(), 0);
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex].dimension = 3;
+    VertexDeclaration* declaration = device.GetVertexDeclaration(layout);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    VertexStreamSource stream;
+    stream.buffer = vb;
+    stream.stride = 12;
+    std::vector<DrawBuffersRange> ranges(rangeCount);
+    for (int r = 0; r < rangeCount; ++r)
+    {
+        ranges[r].firstIndexByte = uint32_t(r * 12);
+        ranges[r].indexCount = 6;
+        ranges[r].vertexCount = 4;
+    }
+    gles::UseGLSLProgram(*g_DeviceStateGLES, program);
+    device.ResetFrameStats();
+    device.DrawBuffers(ib, &stream, 1, ranges.data(), rangeCount, declaration, channels);
+    if (stats != nullptr)
+        *stats = device.GetFrameStats().GetDrawStats();
+    pixels.resize(4 * 4 * 4);
+    device.CaptureScreenshot(0, 0, 4, 4, pixels.data());
+    gles::UseGLSLProgram(*g_DeviceStateGLES, 0);
+    gCoreFuncGLES.glDeleteProgram(program);
+    device.DeleteVertexBuffer(vb);
+    device.DeleteIndexBuffer(ib);
+    device.DestroyRenderSurface(target);
+    return pixels;
+}
+
+void ExpectLeftHalfDrawn(const std::vector<uint8_t>& pixels)
+{
+    ASSERT_EQ(pixels.size(), 64u);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+        {
+            const uint8_t* p = &pixels[size_t(y * 4 + x) * 4];
+            const std::vector<int> expected =
+                x < 2 ? std::vector<int> {255, 51, 0, 255} : std::vector<int> {0, 0, 0, 255};
+            EXPECT_EQ((std::vector<int> {p[0], p[1], p[2], p[3]}), expected) << x << "," << y;
+        }
+}
+}  // namespace
+
+TEST_F(DeviceGLES, DrawsIndexedRangesAndCountsThem)
+{
+    GfxDeviceStats::DrawStats stats;
+    const std::vector<uint8_t> pixels = DrawLeftHalf(*fixture.device, 3, &stats);
+    ExpectLeftHalfDrawn(pixels);
+    EXPECT_EQ(stats.calls, 3);
+    EXPECT_EQ(stats.triangles, 6);
+    EXPECT_EQ(stats.trianglesCopy, 6);
+    EXPECT_EQ(stats.batches, 1);
+}
+
+TEST(DeviceGLES2, DrawsIndexedRanges)
+{
+    DeviceFixture fixture {2};
+    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_NE(fixture.device, nullptr);
+    ExpectLeftHalfDrawn(DrawLeftHalf(*fixture.device, 1));
+}
+
+TEST_F(DeviceGLES, DrawWithoutDeclarationDrawsNothing)
+{
+    GfxDevice& device = *fixture.device;
+    ChannelAssigns channels;
+    DrawBuffersRange range;
+    range.indexCount = 3;
+    device.ResetFrameStats();
+    device.DrawBuffers(nullptr, nullptr, 0, &range, 1, nullptr, channels);
+    EXPECT_EQ(device.GetFrameStats().GetDrawStats().calls, 0);
+}
+
+TEST_F(DeviceGLES, ScissorAndViewportAreKept)
+{
+    GfxDevice& device = *fixture.device;
+    device.SetViewport(RectT<int>(1, 2, 3, 4));
+    EXPECT_EQ(device.GetViewport(), RectT<int>(1, 2, 3, 4));
+    EXPECT_FALSE(device.IsScissorEnabled());
+    device.SetScissorRect(RectT<int>(0, 0, 2, 2));
+    EXPECT_TRUE(device.IsScissorEnabled());
+    device.DisableScissor();
+    EXPECT_FALSE(device.IsScissorEnabled());
+}
+
+TEST(DeviceGLESRegistry, CreatorsAreRegisteredForBothLevels)
+{
+    MesaGLES mesa {3};
+    ASSERT_TRUE(mesa.ok);
+    RegisterGfxDeviceGLESCreators();
+    std::unique_ptr<GfxDevice> device(CreateRealGfxDevice(kGfxRendererOpenGLES3x, false));
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->GetRenderer(), kGfxRendererOpenGLES3x);
+}
