@@ -301,7 +301,7 @@ ludra_library(ludra_kelto_bridge
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization
-  TEST_DEPS ludra_engine_api
+  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_files
   NO_SANITIZER_TESTS)
 
 # The engine's side of the shell: its entry points, the platform events the

@@ -1,0 +1,129 @@
+// A script behaviour written by the asset writer (an independent writer of
+// the stored layout) and loaded through the persistent manager.
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+
+#include "LudraEngine/Component.h"
+#include "LudraEngine/Vector3.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/GameCode/Cloning/CloneObject.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+
+namespace LoadTests
+{
+class Stored : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Stored, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(int32_t, number);
+    KELTO_MEMBER(System::String*, text);
+    KELTO_MEMBER(float, scale);
+    void Awake()
+    {
+        bridgetest::Calls().push_back("Awake " + std::to_string(number) + " " +
+                                      (text != nullptr ? text->ToUTF8() : std::string("null")));
+    }
+};
+}  // namespace LoadTests
+
+KELTO_DEFINE_CLASS(LoadTests::Stored, ::Kelto::kGameAssembly, "Tests", "LoadStored")
+{
+    KELTO_METHOD(Awake);
+}
+
+namespace
+{
+using namespace bridgetest;
+
+// The file system and the read manager the persistent manager reads through.
+class LoadedBehaviourTest : public BridgeTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FileSystem::Start();
+        InitializeAsyncReadManager();
+    }
+    static void TearDownTestSuite()
+    {
+        CleanupAsyncReadManager();
+        FileSystem::Shutdown();
+    }
+};
+
+TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlaceBeforeAwake)
+{
+    Kelto::ClassOf<LoadTests::Stored>();
+    BundleFileBuilder builder;
+    const int64_t holder = builder.AddGameObject("Holder");
+    const int64_t script = builder.AddScript(::Kelto::kGameAssembly, "Tests", "LoadStored");
+    std::vector<ScriptFieldValue> fields(3);
+    fields[0].name = "number";
+    fields[0].kind = ScriptFieldValue::Kind::Int32;
+    fields[0].int32 = 42;
+    fields[1].name = "text";
+    fields[1].kind = ScriptFieldValue::Kind::String;
+    fields[1].text = "loaded";
+    fields[2].name = "scale";
+    fields[2].kind = ScriptFieldValue::Kind::Float;
+    fields[2].real = 1.5f;
+    const int64_t behaviour = builder.AddBehaviour(holder, script, fields);
+    builder.AddAsset("Assets/Holder.prefab", holder);
+    builder.SetMainAsset("Assets/Holder.prefab");
+    builder.Bundle().name = "holder";
+
+    for (const bool typeTrees : {true, false})
+    {
+        char folder[] = "/tmp/ludra-behaviour-load-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("holder");
+        dynamic_array<uint8_t> file(kMemTempAlloc);
+        SerializedFileWriteOptions options;
+        options.typeTrees = typeTrees;
+        std::string error;
+        ASSERT_TRUE(builder.Write(file, options, error)) << error;
+        {
+            std::ofstream out(path, std::ios::binary);
+            out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+        }
+        Entries().clear();
+        Calls().clear();
+        auto* manager = new PathNamePersistentManager(0, 2);
+        // Script records are loaded before the behaviours that name them (the
+        // player's main data holds them); a behaviour's read binds its script
+        // without loading it.
+        ASSERT_NE(ResolvePPtrInstanceID(manager->GetInstanceIDFromPathAndFileID(path.c_str(), script)), nullptr);
+        auto* loaded = dynamic_cast<KeltoBehaviour*>(
+            ResolvePPtrInstanceID(manager->GetInstanceIDFromPathAndFileID(path.c_str(), behaviour)));
+        ASSERT_NE(loaded, nullptr) << typeTrees;
+        auto* instance = static_cast<LoadTests::Stored*>(loaded->GetInstance());
+        ASSERT_NE(instance, nullptr) << typeTrees;
+        EXPECT_EQ(instance->number, 42);
+        ASSERT_NE(instance->text.Get(), nullptr);
+        EXPECT_EQ(instance->text->ToUTF8(), "loaded");
+        EXPECT_EQ(instance->scale, 1.5f);
+        // A prefab's behaviour is an asset and stays asleep; its instance
+        // awakes with the loaded values already in place.
+        EXPECT_TRUE(Calls().empty()) << typeTrees;
+        GameObject* prefab = loaded->GetGameObjectPtr();
+        ASSERT_NE(prefab, nullptr);
+        Object* copy = CloneObject(*prefab);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake 42 loaded"})) << typeTrees;
+        DestroyObjectHighLevel(copy);
+        EXPECT_EQ(CountEntries("serialization layout"), 0) << typeTrees;
+        for (int64_t id : builder.ReachableFrom(holder))
+            if (Object* o = Object::IDToPointer(manager->GetInstanceIDFromPathAndFileID(path.c_str(), id)))
+                DestroySingleObject(o);
+        delete manager;
+        std::remove(path.c_str());
+        rmdir(folder);
+    }
+}
+}  // namespace
