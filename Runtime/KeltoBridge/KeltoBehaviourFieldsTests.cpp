@@ -128,6 +128,26 @@ public:
     KELTO_MEMBER(int32_t, added);
 };
 
+enum class Wide : int32_t { kA, kB };
+enum class Tiny : uint8_t { kA, kB };
+enum class Small : int16_t { kA, kB };
+KELTO_ENUM(Wide)
+KELTO_ENUM(Tiny)
+KELTO_ENUM(Small)
+KELTO_DEFINE_ENUM(Wide, ::Kelto::kGameAssembly, "Tests", "FieldWide")
+KELTO_DEFINE_ENUM(Tiny, ::Kelto::kGameAssembly, "Tests", "FieldTiny")
+KELTO_DEFINE_ENUM(Small, ::Kelto::kGameAssembly, "Tests", "FieldSmall")
+
+class Enums : public System::Object
+{
+    KELTO_CLASS(Enums, System::Object)
+public:
+    KELTO_MEMBER(Wide, wide);
+    KELTO_MEMBER(Tiny, tiny);
+    KELTO_MEMBER(Small, small);
+    KELTO_MEMBER(int32_t, last);
+};
+
 class AnyRef : public System::Object
 {
     KELTO_CLASS(AnyRef, System::Object)
@@ -151,6 +171,7 @@ KELTO_DEFINE_CLASS(FieldTests::Link, ::Kelto::kGameAssembly, "Tests", "FieldLink
 KELTO_DEFINE_CLASS(FieldTests::Ring, ::Kelto::kGameAssembly, "Tests", "FieldRing") { c.Serializable(); }
 KELTO_DEFINE_CLASS(FieldTests::Stored, ::Kelto::kGameAssembly, "Tests", "FieldStored") {}
 KELTO_DEFINE_CLASS(FieldTests::Current, ::Kelto::kGameAssembly, "Tests", "FieldCurrent") {}
+KELTO_DEFINE_CLASS(FieldTests::Enums, ::Kelto::kGameAssembly, "Tests", "FieldEnums") {}
 KELTO_DEFINE_CLASS(FieldTests::AnyRef, ::Kelto::kGameAssembly, "Tests", "FieldAnyRef") {}
 KELTO_DEFINE_CLASS(FieldTests::LayoutRef, ::Kelto::kGameAssembly, "Tests", "FieldLayoutRef") {}
 KELTO_DEFINE_CLASS(FieldTests::Cycle, ::Kelto::kGameAssembly, "Tests", "FieldCycle") {}
@@ -523,5 +544,15 @@ TEST_F(ScriptFieldsTest, AStoredReferenceOfAnotherClassReadsAsNull)
     ReadFields(typed, WriteFields(any));
     EXPECT_EQ(typed->other.Get(), nullptr);
     EXPECT_EQ(CountEntries("cannot be stored in a field of type 'FieldLayout'"), 1);
+}
+TEST_F(ScriptFieldsTest, EnumsOf32BitAnd8BitBaseTransferAsTheirIntegerOthersAreReported)
+{
+    auto* a = New<FieldTests::Enums>();
+    a->wide = FieldTests::Wide::kB;
+    a->tiny = FieldTests::Tiny::kB;
+    a->small = FieldTests::Small::kB;
+    a->last = 3;
+    EXPECT_EQ(WriteFields(a), (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0}));
+    EXPECT_EQ(CountEntries("Unsupported enum type 'FieldSmall' used for field 'small' in class 'FieldEnums'"), 1);
 }
 }  // namespace
