@@ -275,12 +275,19 @@ ludra_library(ludra_cloning
   FOLDERS
     Runtime/GameCode/Cloning
   DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses ludra_persistent)
+# The game clock (the time manager) and, as they are built, the input
+# manager and the platform input under it.
+ludra_library(ludra_input
+  FOLDERS
+    Runtime/Input
+  DEPS ludra_core ludra_baseclasses ludra_serialize ludra_platform_common)
+
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.
 ludra_library(ludra_player
   FOLDERS
     Runtime/Player
-  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics
+  DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders ludra_builtin_textures
        ludra_mesh_asset
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)

@@ -5,6 +5,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <climits>
@@ -640,8 +641,20 @@ void SetIdleTimerHandler(void (*handler)(bool enabled))
     gIdleTimerHandler = handler;
 }
 
+namespace
+{
+std::atomic<TimeSinceStartupSource> gTimeSinceStartupSource{nullptr};
+}  // namespace
+
+void SetTimeSinceStartupSource(TimeSinceStartupSource source)
+{
+    gTimeSinceStartupSource.store(source);
+}
+
 double GetTimeSinceStartup()
 {
+    if (TimeSinceStartupSource source = gTimeSinceStartupSource.load())
+        return source();
     static bool started = false;
     static std::chrono::steady_clock::time_point start;
     std::lock_guard<std::recursive_mutex> lock(gSettingsMutex);

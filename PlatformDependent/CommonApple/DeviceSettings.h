@@ -82,8 +82,12 @@ bool IsIdleTimerEnabled();
 void SetIdleTimerEnabled(bool enabled);
 void SetIdleTimerHandler(void (*handler)(bool enabled));
 
-// Seconds since the first call.
+// Seconds since the first call, or what the installed source returns.
 double GetTimeSinceStartup();
+// Tests and the headless host drive time by hand: the source returns seconds
+// since start-up; null restores the monotonic clock.
+using TimeSinceStartupSource = double (*)();
+void SetTimeSinceStartupSource(TimeSinceStartupSource source);
 
 namespace iphone
 {

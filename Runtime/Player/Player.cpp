@@ -57,7 +57,7 @@ Vendra::ShaderTimeValues ShaderClocks()
     {
         values.time = time->GetFrameTime();
         values.deltaTime = time->GetDeltaTime();
-        values.smoothDeltaTime = time->GetDeltaTime();
+        values.smoothDeltaTime = time->GetSmoothDeltaTime();
     }
     return values;
 }
@@ -230,7 +230,7 @@ void PlayerLoadFirstLevel()
     LoadManagersFromLoadedObjects();
     GetLevelLoading().ResetLoadLevel(0);
     if (TimeManager* time = GetTimeManagerPtr())
-        time->ResetTime();
+        time->ResetTime(true);
     LoadLevelOperation* operation = LoadLevelOperation::LoadLevel(kMainData, "sharedassets0.assets", 0,
                                                                   LoadLevelOperation::kLoadMainData, true);
     GetPreloadManager().WaitForAllAsyncOperationsToComplete();

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -255,7 +256,7 @@ double TestRealtime()
 bool StartEngine(const std::string& folder)
 {
     SetLogEntryHandler(&testlog::Record<true>);
-    SetRealtimeSource(&TestRealtime);
+    SetTimeSinceStartupSource(&TestRealtime);
     RuntimeInitialize();
     RegisterClass_QuitListener();
     if (!PlayerInitEngineNoGraphics(folder, folder + "/.."))
