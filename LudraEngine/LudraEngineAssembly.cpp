@@ -8,6 +8,7 @@
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/Time.h"
 #include "LudraEngine/Gradient.h"
 #include "LudraEngine/LudraException.h"
 #include "LudraEngine/LudraString.h"
@@ -67,6 +68,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<LudraException>();
         Kelto::ClassOf<Debug>();
         Kelto::ClassOf<Application>();
+        Kelto::ClassOf<Time>();
         Kelto::ClassOf<StackTraceUtility>();
         Kelto::ClassOf<LudraString>();
         Kelto::ClassOf<LogType>();

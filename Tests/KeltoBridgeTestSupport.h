@@ -18,6 +18,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Input/TimeManager.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
@@ -87,6 +88,7 @@ public:
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAllClasses();
         RegisterKeltoBridgeClasses();
+        RegisterClass_TimeManager();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();

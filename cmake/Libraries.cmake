@@ -280,7 +280,7 @@ ludra_library(ludra_cloning
 ludra_library(ludra_input
   FOLDERS
     Runtime/Input
-  DEPS ludra_core ludra_baseclasses ludra_serialize ludra_platform_common)
+  DEPS ludra_core ludra_baseclasses ludra_platform_common)
 
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.
@@ -307,7 +307,7 @@ ludra_library(ludra_kelto_bridge
   FOLDERS
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
-       ludra_serialize ludra_kelto_serialization
+       ludra_serialize ludra_kelto_serialization ludra_input
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_files
   NO_SANITIZER_TESTS)
 

@@ -71,6 +71,7 @@ bool InvokeStaticMethod(const std::string& assembly, const std::string& nameSpac
 
 void InitializeKeltoBridge()
 {
+    RegisterTimeInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);
     SetScriptFullClassNameFunction(&ScriptFullClassName);

@@ -9,3 +9,6 @@ void RegisterKeltoBridgeClasses();
 // registry's road into the runtime and fills the well-known classes (missing
 // required ones are reported here, once).
 void InitializeKeltoBridge();
+// The internal calls of the script-facing classes that read the engine's
+// managers (so far LudraEngine.Time); InitializeKeltoBridge registers them.
+void RegisterTimeInternalCalls();

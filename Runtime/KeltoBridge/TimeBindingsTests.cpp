@@ -1,0 +1,98 @@
+#include <limits>
+
+#include "LudraEngine/Mathf.h"
+#include "LudraEngine/Time.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+
+using namespace bridgetest;
+
+namespace
+{
+double gNow = 0;
+double ScriptClock()
+{
+    return gNow;
+}
+
+class ScriptTimeTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        gNow = 10.0;
+        SetTimeSinceStartupSource(&ScriptClock);
+        time = static_cast<TimeManager*>(Object::Produce(ClassID_TimeManager, 0, kMemBaseObject, kCreateAndRegister));
+        time->ResetTime(true);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+        DestroySingleObject(time);
+        SetTimeSinceStartupSource(nullptr);
+        BridgeTest::TearDown();
+    }
+    void Frame(double now)
+    {
+        gNow = now;
+        time->Update();
+        while (time->StepFixedTime())
+        {
+        }
+    }
+    TimeManager* time = nullptr;
+};
+
+TEST_F(ScriptTimeTest, ScriptsReadTheTimeManagersClocks)
+{
+    using LudraEngine::Time;
+    Frame(10.0);
+    Frame(10.1);
+    Frame(10.2);
+    EXPECT_EQ(Time::get_frameCount(), 3);
+    EXPECT_FLOAT_EQ(Time::get_deltaTime(), time->GetDeltaTime());
+    EXPECT_FLOAT_EQ(Time::get_time(), float(time->GetCurTime()));
+    EXPECT_FLOAT_EQ(Time::get_unscaledTime(), 0.2f);
+    EXPECT_NEAR(Time::get_unscaledDeltaTime(), 0.1f, 1e-6);
+    EXPECT_FLOAT_EQ(Time::get_fixedDeltaTime(), 0.02f);
+    // Real time moves within the frame; the frame's time does not.
+    const float frameTime = Time::get_time();
+    gNow = 10.25;
+    EXPECT_FLOAT_EQ(Time::get_realtimeSinceStartup(), 0.25f);
+    EXPECT_EQ(Time::get_time(), frameTime);
+}
+
+TEST_F(ScriptTimeTest, TheScaleSetterKeepsTheScaleOutsideItsRange)
+{
+    using LudraEngine::Time;
+    Time::set_timeScale(2.0f);
+    EXPECT_EQ(Time::get_timeScale(), 2.0f);
+    Entries().clear();
+    Time::set_timeScale(150.0f);
+    Time::set_timeScale(-1.0f);
+    EXPECT_EQ(CountEntries("Time.timeScale is out of range. Needs to be between 0 and 100."), 2);
+    EXPECT_EQ(Time::get_timeScale(), 2.0f);
+    Time::set_timeScale(0.0f);
+    EXPECT_EQ(Time::get_timeScale(), 0.0f);
+    Time::set_timeScale(100.0f);
+    EXPECT_EQ(Time::get_timeScale(), 100.0f);
+}
+
+TEST_F(ScriptTimeTest, SmoothDampsShortFormStepsByTheFramesDelta)
+{
+    Frame(10.0);
+    Frame(10.1);
+    Frame(10.2);
+    float velocity = 0;
+    float explicitVelocity = 0;
+    const float shortForm = LudraEngine::Mathf::SmoothDamp(0.0f, 10.0f, velocity, 0.3f);
+    const float longForm = LudraEngine::Mathf::SmoothDamp(0.0f, 10.0f, explicitVelocity, 0.3f,
+                                                          std::numeric_limits<float>::infinity(), time->GetDeltaTime());
+    EXPECT_EQ(shortForm, longForm);
+    EXPECT_EQ(velocity, explicitVelocity);
+    EXPECT_GT(shortForm, 0.0f);
+}
+}  // namespace
