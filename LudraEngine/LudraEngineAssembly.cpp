@@ -8,6 +8,7 @@
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/Random.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Gradient.h"
 #include "LudraEngine/LudraException.h"
@@ -69,6 +70,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Debug>();
         Kelto::ClassOf<Application>();
         Kelto::ClassOf<Time>();
+        Kelto::ClassOf<Random>();
         Kelto::ClassOf<StackTraceUtility>();
         Kelto::ClassOf<LudraString>();
         Kelto::ClassOf<LogType>();

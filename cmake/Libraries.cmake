@@ -308,7 +308,7 @@ ludra_library(ludra_kelto_bridge
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input
-  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_files
+  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_files ludra_platform_common
   NO_SANITIZER_TESTS)
 
 # The engine's side of the shell: its entry points, the platform events the

@@ -39,6 +39,9 @@ const char* const kInternalCalls[] = {
     "LudraEngine.Rendering.SphericalHarmonicsL2&)",
     "LudraEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(LudraEngine.Vector3&,"
     "LudraEngine.Color&,LudraEngine.Rendering.SphericalHarmonicsL2&)",
+    "LudraEngine.Random::Range(System.Single,System.Single)",
+    "LudraEngine.Random::RandomRangeInt(System.Int32,System.Int32)",
+    "LudraEngine.Random::get_insideUnitSphere()",
 };
 
 TEST(InternalCallTable, EveryRegisteredNameResolves)

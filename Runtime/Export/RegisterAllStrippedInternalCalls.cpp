@@ -29,6 +29,9 @@ void Register_LudraEngine_Gradient_Cleanup();
 void Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal();
 void Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal();
 void Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal();
+void Register_LudraEngine_Random_Range();
+void Register_LudraEngine_Random_RandomRangeInt();
+void Register_LudraEngine_Random_get_insideUnitSphere();
 
 void RegisterAllStrippedInternalCalls()
 {
@@ -58,4 +61,7 @@ void RegisterAllStrippedInternalCalls()
     Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_ClearInternal();
     Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddAmbientLightInternal();
     Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirectionalLightInternal();
+    Register_LudraEngine_Random_Range();
+    Register_LudraEngine_Random_RandomRangeInt();
+    Register_LudraEngine_Random_get_insideUnitSphere();
 }

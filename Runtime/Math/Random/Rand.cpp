@@ -33,5 +33,7 @@ Vector3f RandomPointInsideUnitSphere(Rand& r)
     float angle = RangedRandom(r, 0.0f, 6.2831855f);
     float radius = std::pow(r.GetFloat(), 0.33333334f);
     float planar = std::sqrt(1.0f - z * z);
-    return Vector3f(planar * std::cos(angle), planar * std::sin(angle), z) * radius;
+    // Radius first: the products round in this order in the script-facing
+    // result that game code depends on.
+    return Vector3f(radius * planar * std::cos(angle), radius * planar * std::sin(angle), radius * z);
 }
