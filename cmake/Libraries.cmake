@@ -221,6 +221,12 @@ ludra_library(zuv_basal
     vask/zuv/basal
   DEPS ludra_literals ludra_kelto)
 
+# The top of the game's script tree (vask.zuv): so far the named loggers.
+ludra_library(vask_zuv
+  FOLDERS
+    vask/zuv
+  DEPS ludra_kelto ludra_engine_api)
+
 # The game server's tag-based binary message format (vask.core).
 ludra_library(vask_core
   FOLDERS

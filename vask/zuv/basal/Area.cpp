@@ -63,7 +63,7 @@ bool Area::Equals(System::Object* other)
 {
     if (other == this)
         return true;
-    Area* o = Kelto::ObjectCast<Area>(other);
+    Area* o = dynamic_cast<Area*>(other);  // a checked cast: other may be any object
     return o != nullptr && Position::op_Equality(topLeft, o->topLeft) && Position::op_Equality(size, o->size);
 }
 int32_t Area::GetHashCode()

@@ -69,6 +69,8 @@ TEST_F(GridTest, AreaBoundsContainmentAndSizes)
     EXPECT_TRUE(area->Equals(Area::Create(2, 3, 4, 5)));
     EXPECT_EQ(area->GetHashCode(), Area::Create(2, 3, 4, 5)->GetHashCode());
     EXPECT_FALSE(Area::op_Equality(area, Area::Create(2, 3, 5, 4)));
+    EXPECT_FALSE(area->Equals(Kelto::Box(P(2, 3))));
+    EXPECT_FALSE(area->Equals(System::String::FromUTF8("Area")));
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { Area::op_Equality(nullptr, area); }), "NullReferenceException");
 
     area->AddSize(-10, 2);  // one component negative: no clamp
