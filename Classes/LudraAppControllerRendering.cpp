@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "Classes/Ludra/ContextGLES.h"
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/Ludra/TargetResolution.h"
 #include "Classes/LudraAppController.h"
@@ -243,5 +244,6 @@ void LudraInstallShellCallbacksForController()
     callbacks.initMainScreenRendering = &LudraInitMainScreenRenderingCallback;
     callbacks.selectedRenderingInterface = &LudraGetSelectedGLESVersion;
     LudraInstallShellCallbacks(callbacks);
+    LudraInstallGLESDevices();
     SetAutoOrientationChangeHandler([] { UIApplication::Shared().AttemptRotationToDeviceOrientation(); });
 }

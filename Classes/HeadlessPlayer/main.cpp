@@ -5,9 +5,10 @@
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
-// Graphics start from the selected rendering interface; until a back end
-// that draws exists, "--gfx-device recording" asks for the device that draws
-// nothing and logs its calls. Without a device the start fails.
+// Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
+// on Mesa where there is no GPU); "--gfx-device recording" asks for the
+// device that draws nothing and logs its calls, for runs that need no GL.
+// Without a device the start fails.
 #include <stdlib.h>
 
 #include <chrono>

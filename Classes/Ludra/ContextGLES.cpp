@@ -3,6 +3,7 @@
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/LudraAppController.h"
 #include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
 namespace
 {
@@ -51,4 +52,15 @@ void ContextGLES::Present()
 EAGLContext* LudraGetDataContextGLES()
 {
     return gDataContext;
+}
+
+void LudraInstallGLESDevices()
+{
+    ContextFunctionsGLES functions;
+    functions.create = &ContextGLES::Create;
+    functions.present = &ContextGLES::Present;
+    functions.acquire = &ContextGLES::Acquire;
+    functions.release = &ContextGLES::Release;
+    SetContextFunctionsGLES(functions);
+    RegisterGfxDeviceGLESCreators();
 }

@@ -21,3 +21,6 @@ public:
 };
 
 EAGLContext* LudraGetDataContextGLES();
+// Gives the OpenGL ES devices this context and registers them for the
+// renderers of both levels, so the selected interface finds its device.
+void LudraInstallGLESDevices();

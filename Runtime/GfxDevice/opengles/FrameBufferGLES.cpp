@@ -351,9 +351,18 @@ void InvalidateCurrentFramebuffer(const bool colorFlags[8], bool depth)
     const CoreFuncGLES& gl = gCoreFuncGLES;
     if (!FramebufferCaps().hasDiscardFramebuffer || gl.glInvalidateFramebuffer == nullptr)
         return;
+    bool any = depth;
+    for (int i = 0; i < 8; ++i)
+        any = any || colorFlags[i];
+    if (!any)
+        return;
     GLenum attachments[10];
     GLsizei count = 0;
-    const bool system = g_GlesFBOSetup.fbo == 0;
+    // The names differ between the window's framebuffer and an object, and
+    // the one bound may be the shell's object though the record says 0: ask.
+    GLint bound = 0;
+    gl.glGetIntegerv(GL_FRAMEBUFFER_BINDING, &bound);
+    const bool system = bound == 0;
     for (int i = 0; i < 8; ++i)
     {
         if (colorFlags[i])
