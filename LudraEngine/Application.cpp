@@ -1,5 +1,7 @@
 #include "LudraEngine/Application.h"
 
+#include "LudraEngine/InternalCall.h"
+
 namespace LudraEngine
 {
 Application::LogCallback* Application::s_LogCallbackHandler = nullptr;
@@ -13,6 +15,47 @@ void Application::CallLogCallback(System::String* logString, System::String* sta
     if (s_LogCallbackHandlerThreaded != nullptr)
         s_LogCallbackHandlerThreaded->Invoke(logString, stackTrace, type);
 }
+
+void Application::Quit()
+{
+    LUDRA_ICALL(fn, void (*)(), "LudraEngine.Application::Quit()");
+    fn();
+}
+int32_t Application::get_loadedLevel()
+{
+    LUDRA_ICALL(fn, int32_t (*)(), "LudraEngine.Application::get_loadedLevel()");
+    return fn();
+}
+bool Application::get_isPlaying()
+{
+    LUDRA_ICALL(fn, bool (*)(), "LudraEngine.Application::get_isPlaying()");
+    return fn();
+}
+bool Application::get_isEditor()
+{
+    LUDRA_ICALL(fn, bool (*)(), "LudraEngine.Application::get_isEditor()");
+    return fn();
+}
+int32_t Application::get_platform()
+{
+    LUDRA_ICALL(fn, int32_t (*)(), "LudraEngine.Application::get_platform()");
+    return fn();
+}
+System::String* Application::get_streamingAssetsPath()
+{
+    LUDRA_ICALL(fn, System::String* (*)(), "LudraEngine.Application::get_streamingAssetsPath()");
+    return fn();
+}
+System::String* Application::get_persistentDataPath()
+{
+    LUDRA_ICALL(fn, System::String* (*)(), "LudraEngine.Application::get_persistentDataPath()");
+    return fn();
+}
+void Application::set_targetFrameRate(int32_t value)
+{
+    LUDRA_ICALL(fn, void (*)(int32_t), "LudraEngine.Application::set_targetFrameRate(System.Int32)");
+    fn(value);
+}
 }  // namespace LudraEngine
 
 namespace LudraEngine
@@ -25,4 +68,12 @@ KELTO_DEFINE_CLASS(LudraEngine::Application, "LudraEngine.dll", "LudraEngine", "
     c.StaticField("s_LogCallbackHandler", &Self::s_LogCallbackHandler, Kelto::kFieldPrivate);
     c.StaticField("s_LogCallbackHandlerThreaded", &Self::s_LogCallbackHandlerThreaded, Kelto::kFieldPrivate);
     KELTO_STATIC_METHOD(CallLogCallback);
+    KELTO_STATIC_METHOD(Quit);
+    KELTO_STATIC_METHOD(get_loadedLevel);
+    KELTO_STATIC_METHOD(get_isPlaying);
+    KELTO_STATIC_METHOD(get_isEditor);
+    KELTO_STATIC_METHOD(get_platform);
+    KELTO_STATIC_METHOD(get_streamingAssetsPath);
+    KELTO_STATIC_METHOD(get_persistentDataPath);
+    KELTO_STATIC_METHOD(set_targetFrameRate);
 }

@@ -1,5 +1,5 @@
-// The script side of the application: so far the forwarding of log entries
-// to script handlers.
+// The script side of the application: the player's state and folders, and
+// the forwarding of log entries to script handlers.
 #pragma once
 
 #include "LudraEngine/LogType.h"
@@ -19,6 +19,21 @@ public:
     // the engine's log path does not call this (the bridge only requires it).
     static void CallLogCallback(System::String* logString, System::String* stackTrace, LogType type,
                                 bool invokedOnMainThread);
+
+    // Asks the player to end the run at the end of the frame.
+    static void Quit();
+    // The index of the last loaded level.
+    static int32_t get_loadedLevel();
+    static bool get_isPlaying();
+    static bool get_isEditor();
+    // A RuntimePlatform value: IPhonePlayer (8) in this system.
+    static int32_t get_platform();
+    // The data folder's "Raw" folder.
+    static System::String* get_streamingAssetsPath();
+    // Made when missing; "" when the platform has none or it cannot be made.
+    static System::String* get_persistentDataPath();
+    // Stored by the player and told to the shell.
+    static void set_targetFrameRate(int32_t value);
 
     // Script statics: roots of the collector.
     static LogCallback* s_LogCallbackHandler;

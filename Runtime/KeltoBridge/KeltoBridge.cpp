@@ -72,6 +72,7 @@ bool InvokeStaticMethod(const std::string& assembly, const std::string& nameSpac
 void InitializeKeltoBridge()
 {
     RegisterTimeInternalCalls();
+    RegisterApplicationInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);
     SetScriptFullClassNameFunction(&ScriptFullClassName);

@@ -10,5 +10,7 @@ void RegisterKeltoBridgeClasses();
 // required ones are reported here, once).
 void InitializeKeltoBridge();
 // The internal calls of the script-facing classes that read the engine's
-// managers (so far LudraEngine.Time); InitializeKeltoBridge registers them.
+// managers (LudraEngine.Time, LudraEngine.Application); InitializeKeltoBridge
+// registers them.
 void RegisterTimeInternalCalls();
+void RegisterApplicationInternalCalls();

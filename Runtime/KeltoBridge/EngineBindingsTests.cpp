@@ -1,9 +1,12 @@
 #include <limits>
 
+#include "LudraEngine/Application.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Time.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerLoop.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
@@ -94,5 +97,24 @@ TEST_F(ScriptTimeTest, SmoothDampsShortFormStepsByTheFramesDelta)
     EXPECT_EQ(shortForm, longForm);
     EXPECT_EQ(velocity, explicitVelocity);
     EXPECT_GT(shortForm, 0.0f);
+}
+}  // namespace
+
+namespace
+{
+TEST_F(BridgeTest, ScriptsReadTheApplicationsState)
+{
+    using LudraEngine::Application;
+    EXPECT_TRUE(Application::get_isPlaying());
+    EXPECT_FALSE(Application::get_isEditor());
+    // Game code branches on the platform: it stays the phone player.
+    EXPECT_EQ(Application::get_platform(), 8);
+    EXPECT_EQ(Application::get_loadedLevel(), PlayerGetLoadedLevel());
+    const int before = GetTargetFrameRate();
+    Application::set_targetFrameRate(30);
+    EXPECT_EQ(GetTargetFrameRate(), 30);
+    SetTargetFrameRate(before);
+    // Without an input manager a quit request is dropped, not a crash.
+    Application::Quit();
 }
 }  // namespace

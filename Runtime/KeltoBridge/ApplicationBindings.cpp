@@ -1,0 +1,73 @@
+// Internal calls of LudraEngine.Application: the player's state and the
+// application's folders.
+#include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+
+namespace
+{
+// Only asks: the player loop ends the run at the end of the frame.
+void Application_CUSTOM_Quit()
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetShouldQuit(true);
+}
+int32_t Application_Get_Custom_PropLoadedLevel()
+{
+    return PlayerGetLoadedLevel();
+}
+bool Application_Get_Custom_PropIsPlaying()
+{
+    return IsWorldPlaying();
+}
+bool Application_Get_Custom_PropIsEditor()
+{
+    return false;
+}
+int32_t Application_Get_Custom_PropPlatform()
+{
+    return systeminfo::GetRuntimePlatform();
+}
+ScriptingString* Application_Get_Custom_PropStreamingAssetsPath()
+{
+    const LudraStr path = GetStreamingAssetsPath();
+    return scripting_string_new(path.c_str(), path.size());
+}
+ScriptingString* Application_Get_Custom_PropPersistentDataPath()
+{
+    const LudraStr path = GetPersistentDataPathApplicationSpecific();
+    return scripting_string_new(path.c_str(), path.size());
+}
+void Application_Set_Custom_PropTargetFrameRate(int32_t value)
+{
+    SetTargetFrameRate(value);
+}
+
+void AddApplicationCall(const char* name, const void* function)
+{
+    Kelto::AddInternalCall(name, function);
+}
+#define LUDRA_APP_FN(F_) reinterpret_cast<const void*>(&F_)
+}  // namespace
+
+void RegisterApplicationInternalCalls()
+{
+    AddApplicationCall("LudraEngine.Application::Quit", LUDRA_APP_FN(Application_CUSTOM_Quit));
+    AddApplicationCall("LudraEngine.Application::get_loadedLevel", LUDRA_APP_FN(Application_Get_Custom_PropLoadedLevel));
+    AddApplicationCall("LudraEngine.Application::get_isPlaying", LUDRA_APP_FN(Application_Get_Custom_PropIsPlaying));
+    AddApplicationCall("LudraEngine.Application::get_isEditor", LUDRA_APP_FN(Application_Get_Custom_PropIsEditor));
+    AddApplicationCall("LudraEngine.Application::get_platform", LUDRA_APP_FN(Application_Get_Custom_PropPlatform));
+    AddApplicationCall("LudraEngine.Application::get_streamingAssetsPath",
+                       LUDRA_APP_FN(Application_Get_Custom_PropStreamingAssetsPath));
+    AddApplicationCall("LudraEngine.Application::get_persistentDataPath",
+                       LUDRA_APP_FN(Application_Get_Custom_PropPersistentDataPath));
+    AddApplicationCall("LudraEngine.Application::set_targetFrameRate",
+                       LUDRA_APP_FN(Application_Set_Custom_PropTargetFrameRate));
+}
+#undef LUDRA_APP_FN
