@@ -555,4 +555,43 @@ TEST_F(ScriptFieldsTest, EnumsOf32BitAnd8BitBaseTransferAsTheirIntegerOthersAreR
     EXPECT_EQ(WriteFields(a), (Bytes{1, 0, 0, 0, 1, 0, 0, 0, 3, 0, 0, 0}));
     EXPECT_EQ(CountEntries("Unsupported enum type 'FieldSmall' used for field 'small' in class 'FieldEnums'"), 1);
 }
+TEST_F(ScriptFieldsTest, TheSafeReaderReadsCollectionsOfNestedObjectsElementByElement)
+{
+    auto* a = New<FieldTests::Holder>();
+    a->points = Kelto::Array<FieldTests::Point*>::New(3);
+    for (int i = 0; i < 3; ++i)
+    {
+        FieldTests::Point* p = New<FieldTests::Point>();
+        p->x = 10 + i;
+        p->where = LudraEngine::Vector3(0, float(i), 0);
+        (*a->points)[i] = p;
+    }
+    a->after = 5;
+    TypeTree tree;
+    {
+        ProxyTransfer proxy(tree, 0);
+        proxy.BeginTransfer("Base", "FieldHolder", nullptr, 0);
+        TransferScriptingObject(proxy, a, scripting_object_get_class(a), nullptr);
+        proxy.EndTransfer();
+    }
+    const Bytes bytes = WriteFields(a);
+
+    auto* b = New<FieldTests::Holder>();
+    b->points = Kelto::Array<FieldTests::Point*>::New(5);
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    ConversionFunction converter = nullptr;
+    ASSERT_NE(read.BeginTransfer("Base", "FieldHolder", &converter, true), 0);
+    TransferScriptingObject(read, b, scripting_object_get_class(b), nullptr);
+    read.EndTransfer();
+    reader.End();
+    ASSERT_EQ(b->points->get_Length(), 3);
+    EXPECT_EQ((*b->points)[2]->x, 12);
+    EXPECT_EQ((*b->points)[1]->where.y, 1.0f);
+    EXPECT_EQ(b->after, 5);
+}
 }  // namespace

@@ -587,8 +587,42 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
     }
     if constexpr (KindOf<Transfer>::kSafe)
     {
-        // Not read by the safe reader yet: the collection keeps its elements.
-        (void)reads;
+        // Found by name; each element's fields found by name in its own
+        // stored node. The stored count is bounded by the reader.
+        if (transfer.BeginTransfer(arguments.info.fieldName, "vector", nullptr, true) == 0)
+            return;
+        int32_t stored = 0;
+        if (transfer.BeginArrayTransfer("Array", "Array", stored) == 1)
+        {
+            LinearCollectionField bound = BindCollection(arguments.info, info.object, true);
+            ScriptingArray* array =
+                bound.arraySlot != nullptr ? ArrayForLength(bound.GetArray(), elementClass, stored) : nullptr;
+            for (int32_t i = 0; i < stored && array != nullptr; ++i)
+            {
+                void* element = scripting_array_element_ptr(array, size_t(i), ElementSize(elementClass));
+                GeneralKeltoObject object{!elementClass->isValueType, element, elementClass};
+                if (!elementClass->isValueType)
+                {
+                    ScriptingObject** slot = static_cast<ScriptingObject**>(element);
+                    if (*slot == nullptr)
+                        *slot = NewConstructedObject(elementClass);
+                    object.data = *slot;
+                }
+                if (transfer.BeginTransfer("data", arguments.elementTypeName, nullptr, true) == 0)
+                    continue;
+                if (object.data != nullptr)
+                {
+                    SerializationCommandProvider provider{run, run, run + arguments.nestedCommandCount,
+                                                          arguments.nestedCommandCount};
+                    ExecuteSerializationCommands(provider, info.transfer, object);
+                }
+                transfer.EndTransfer();
+            }
+            if (array != nullptr)
+                bound.SetArray(array, stored);
+            transfer.EndArrayTransfer();
+        }
+        transfer.EndTransfer();
         return;
     }
     LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
