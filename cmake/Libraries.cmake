@@ -221,6 +221,12 @@ ludra_library(zuv_basal
     vask/zuv/basal
   DEPS ludra_literals ludra_kelto)
 
+# The kernel's generic classes (vask.core): so far events.
+ludra_library(zuv_core
+  FOLDERS
+    vask/zuv/core
+  DEPS ludra_kelto)
+
 # The top of the game's script tree (vask.zuv): so far the named loggers.
 ludra_library(vask_zuv
   FOLDERS

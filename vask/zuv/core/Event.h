@@ -1,0 +1,190 @@
+// The game's one notification mechanism: a named list of handlers that a
+// sender triggers with an argument. Handlers may subscribe and unsubscribe
+// while the event triggers, even from inside one of its handlers: a change
+// during a walk works on a copy, so the running trigger is not disturbed.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "Runtime/Kelto/System/Delegate.h"
+
+namespace vask::core
+{
+// The base event argument: no fields.
+class EventArgs : public System::Object
+{
+    KELTO_CLASS(EventArgs, System::Object)
+};
+
+template <class TArgs, class TSender>
+class Event;
+
+template <class TArgs, class TSender = System::Object*>
+class EventInfo : public System::Object, public System::IDisposable
+{
+    KELTO_GENERIC_CLASS(EventInfo, System::Object, "vask.core", "EventInfo`2")
+    {
+        c.template GenericArgument<TArgs>();
+        c.template GenericArgument<TSender>();
+        c.template Implements<System::IDisposable>();
+        KELTO_METHOD(Dispose);
+    }
+
+public:
+    KELTO_MEMBER(TSender, Sender);
+    KELTO_MEMBER((Event<TArgs, TSender>*), Event);
+    KELTO_MEMBER(TArgs, Args);
+
+    // Args when it is a T, else none.
+    template <class T>
+    T* GetArgs()
+    {
+        return dynamic_cast<T*>(static_cast<System::Object*>(Args));
+    }
+    void Dispose() override
+    {
+        Sender = nullptr;
+        Event = nullptr;
+        Args = nullptr;
+    }
+};
+
+// Every event ever made, so that shutting down can empty them all at once.
+class EventKeeper : public System::Object
+{
+    KELTO_CLASS(EventKeeper, System::Object)
+public:
+    // item: an IDisposable.
+    static void Add(System::Object* item);
+    // Disposes every event in creation order; they stay registered and usable.
+    static void DisposeAll();
+
+    KELTO_STATIC_MEMBER(System::Collections::Generic::List<System::Object*>*, eventList);
+};
+
+template <class TArgs = EventArgs*, class TSender = System::Object*>
+class Event : public System::Object, public System::IDisposable
+{
+    KELTO_GENERIC_CLASS(Event, System::Object, "vask.core", "Event`2")
+    {
+        c.template GenericArgument<TArgs>();
+        c.template GenericArgument<TSender>();
+        c.template Implements<System::IDisposable>();
+        KELTO_METHOD(Add);
+        KELTO_METHOD(Remove);
+        KELTO_METHOD(RemoveAll);
+        KELTO_METHOD(Contains);
+        KELTO_METHOD(get_Count);
+        KELTO_METHOD(get_IsEmpty);
+        KELTO_METHOD(get_Type);
+        KELTO_METHOD(Trigger);
+        KELTO_METHOD(Dispose);
+    }
+
+public:
+    using Info = EventInfo<TArgs, TSender>;
+    using Handler = Kelto::Delegate<void(Info*)>;
+    using HandlerList = System::Collections::Generic::List<Handler*>;
+
+    KELTO_MEMBER(HandlerList*, handlers);
+    KELTO_MEMBER(bool, handlersLocked);
+    KELTO_MEMBER(System::String*, type);
+
+    void Ctor(System::String* name)
+    {
+        type = name;
+        EventKeeper::Add(this);
+    }
+
+    void Add(Handler* handler)
+    {
+        if (handlers == nullptr)
+            handlers = Kelto::New<HandlerList>();
+        else
+            UnlockHandlers();
+        handlers->Add(handler);
+    }
+    // Removes the first equal handler: the same function on the same target.
+    bool Remove(Handler* handler)
+    {
+        if (handlers == nullptr)
+            return false;
+        UnlockHandlers();
+        const int32_t at = Find(handler);
+        if (at < 0)
+            return false;
+        handlers->RemoveAt(at);
+        return true;
+    }
+    void RemoveAll()
+    {
+        if (handlers == nullptr || handlers->get_Count() == 0)
+            return;
+        UnlockHandlers();
+        handlers->Clear();
+    }
+    bool Contains(Handler* handler) { return handlers != nullptr && Find(handler) >= 0; }
+    int32_t get_Count() { return handlers != nullptr ? handlers->get_Count() : 0; }
+    bool get_IsEmpty() { return get_Count() == 0; }
+    System::String* get_Type() { return type; }
+
+    // A handler that raises ends the trigger; the raise goes to the caller.
+    void Trigger(TSender sender, TArgs args)
+    {
+        // A nested trigger of the same event leaves the busy mark and the
+        // snapshot to the outermost one still walking the list.
+        const bool wasLocked = handlersLocked;
+        handlersLocked = true;
+        Kelto::Ref<HandlerList> snapshot = static_cast<HandlerList*>(handlers);
+        if (snapshot != nullptr && snapshot->get_Count() > 0)
+        {
+            Info* info = Kelto::New<Info>();
+            info->Sender = sender;
+            info->Event = this;
+            info->Args = args;
+            for (int32_t i = 0; i < snapshot->get_Count(); ++i)
+                snapshot->get_Item(i)->Invoke(info);
+            if (!wasLocked && static_cast<HandlerList*>(handlers) != snapshot.Get())
+                snapshot->Clear();
+        }
+        if (!wasLocked)
+            handlersLocked = false;
+    }
+
+    void Dispose() override
+    {
+        if (handlers != nullptr)
+            handlers->Clear();
+        handlers = nullptr;
+        handlersLocked = false;
+    }
+
+    // The copy step: a list a trigger is walking is replaced, not changed.
+    void UnlockHandlers()
+    {
+        if (!handlersLocked || handlers == nullptr)
+            return;
+        HandlerList* copy = Kelto::New<HandlerList>();
+        for (int32_t i = 0; i < handlers->get_Count(); ++i)
+            copy->Add(handlers->get_Item(i));
+        handlers = copy;
+        handlersLocked = false;
+    }
+
+private:
+    int32_t Find(Handler* handler)
+    {
+        for (int32_t i = 0; i < handlers->get_Count(); ++i)
+            if (SameHandler(handlers->get_Item(i), handler))
+                return i;
+        return -1;
+    }
+    static bool SameHandler(Handler* a, Handler* b)
+    {
+        if (a == b)
+            return true;
+        return a != nullptr && b != nullptr && a->m_target == b->m_target && a->m_key == b->m_key &&
+               a->m_closure == b->m_closure;
+    }
+};
+}  // namespace vask::core

@@ -1,0 +1,27 @@
+#include "vask/zuv/core/Event.h"
+
+namespace vask::core
+{
+void EventKeeper::Add(System::Object* item)
+{
+    if (eventList == nullptr)
+        eventList = Kelto::New<System::Collections::Generic::List<System::Object*>>();
+    eventList->Add(Kelto::NotNull(item));
+}
+
+void EventKeeper::DisposeAll()
+{
+    if (eventList == nullptr)
+        return;
+    for (int32_t i = 0; i < eventList->get_Count(); ++i)
+        if (auto* disposable = dynamic_cast<System::IDisposable*>(eventList->get_Item(i)))
+            disposable->Dispose();
+}
+}  // namespace vask::core
+
+KELTO_DEFINE_CLASS(vask::core::EventArgs, ::Kelto::kGameAssembly, "vask.core", "EventArgs") {}
+KELTO_DEFINE_CLASS(vask::core::EventKeeper, ::Kelto::kGameAssembly, "vask.core", "EventKeeper")
+{
+    KELTO_STATIC_METHOD(Add);
+    KELTO_STATIC_METHOD(DisposeAll);
+}

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/core/Event.h"
+
+using vask::core::EventArgs;
+using vask::core::EventKeeper;
+
+namespace
+{
+using PlainEvent = vask::core::Event<>;
+using Info = PlainEvent::Info;
+using Handler = PlainEvent::Handler;
+
+std::string g_Calls;
+
+// Handlers bound to a target, so that two bindings of one function compare equal.
+class Listener : public System::Object
+{
+    KELTO_CLASS(Listener, System::Object)
+public:
+    KELTO_MEMBER(PlainEvent*, event);
+    KELTO_MEMBER(int32_t, mark);
+    void Record(Info*) { g_Calls += static_cast<char>('a' + mark); }
+    void RemoveSelf(Info* info)
+    {
+        Record(info);
+        event->Remove(Handler::Bind<&Listener::RemoveSelf>(this));
+    }
+    void AddOther(Info* info)
+    {
+        Record(info);
+        Listener* other = Kelto::New<Listener>();
+        other->mark = mark + 1;
+        event->Add(Handler::Bind<&Listener::Record>(other));
+    }
+    void TriggerAgainOnce(Info* info)
+    {
+        Record(info);
+        if (g_Calls.size() < 2)
+            event->Trigger(nullptr, nullptr);
+    }
+};
+
+class EventTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelto::Initialize();
+        g_Calls.clear();
+    }
+    Listener* Make(PlainEvent* e, int32_t mark)
+    {
+        Listener* l = Kelto::New<Listener>();
+        l->event = e;
+        l->mark = mark;
+        return l;
+    }
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(Listener, "EventTests.dll", "Tests", "Listener")
+{
+    KELTO_METHOD(Record);
+}
+
+TEST_F(EventTest, SubscriptionsCountAndCompareByTargetAndFunction)
+{
+    PlainEvent* e = Kelto::New<PlainEvent>(System::String::FromUTF8("e"));
+    EXPECT_EQ(e->get_Count(), 0);
+    EXPECT_TRUE(e->get_IsEmpty());
+    Listener* a = Make(e, 0);
+    EXPECT_FALSE(e->Remove(Handler::Bind<&Listener::Record>(a)));
+    e->Add(Handler::Bind<&Listener::Record>(a));
+    e->Add(Handler::Bind<&Listener::Record>(a));
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "aa");
+    EXPECT_TRUE(e->Remove(Handler::Bind<&Listener::Record>(a)));
+    EXPECT_TRUE(e->Contains(Handler::Bind<&Listener::Record>(a)));
+    EXPECT_FALSE(e->Contains(Handler::Bind<&Listener::Record>(Make(e, 0))));
+    EXPECT_EQ(e->get_Count(), 1);
+    EXPECT_EQ(e->get_Type()->ToUTF8(), "e");
+    Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(EventTest, ChangesDuringATriggerShowInTheNext)
+{
+    PlainEvent* e = Kelto::New<PlainEvent>(System::String::FromUTF8("e"));
+    e->Add(Handler::Bind<&Listener::RemoveSelf>(Make(e, 0)));
+    e->Add(Handler::Bind<&Listener::AddOther>(Make(e, 2)));
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "ac");  // the added handler waits for the next trigger
+    g_Calls.clear();
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "cd");  // the self-remover is gone; the added one runs
+}
+
+TEST_F(EventTest, NestedTriggersWalkTheCurrentList)
+{
+    PlainEvent* e = Kelto::New<PlainEvent>(System::String::FromUTF8("e"));
+    e->Add(Handler::Bind<&Listener::TriggerAgainOnce>(Make(e, 0)));
+    e->Add(Handler::Bind<&Listener::RemoveSelf>(Make(e, 1)));
+    e->Trigger(nullptr, nullptr);
+    // Outer: a, nested: a b (b removes itself); the outer walk still reaches b.
+    EXPECT_EQ(g_Calls, "aabb");
+    g_Calls.clear();
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "aa");
+    EXPECT_EQ(e->get_Count(), 1);
+}
+
+TEST_F(EventTest, InfoCarriesSenderEventAndArgs)
+{
+    auto* e = Kelto::New<vask::core::Event<System::Object*>>(System::String::FromUTF8("typed"));
+    Kelto::Ref<System::Object> seenArgs;
+    Kelto::Ref<System::Object> seenEvent;
+    bool wrongTypeIsNone = false;
+    using TypedHandler = vask::core::Event<System::Object*>::Handler;
+    e->Add(TypedHandler::FromLambda([&](vask::core::EventInfo<System::Object*>* info) {
+        seenArgs = info->Args;
+        seenEvent = info->Event;
+        wrongTypeIsNone = info->GetArgs<EventArgs>() == nullptr;
+        info->Dispose();
+    }));
+    System::Object* args = System::String::FromUTF8("x");
+    e->Trigger(nullptr, args);
+    EXPECT_EQ(seenArgs.Get(), args);
+    EXPECT_EQ(seenEvent.Get(), e);
+    EXPECT_TRUE(wrongTypeIsNone);
+}
+
+TEST_F(EventTest, DisposeAllEmptiesEveryEventAndAddStillWorks)
+{
+    PlainEvent* e = Kelto::New<PlainEvent>(System::String::FromUTF8("e"));
+    PlainEvent* f = Kelto::New<PlainEvent>(System::String::FromUTF8("f"));
+    e->Add(Handler::Bind<&Listener::Record>(Make(e, 0)));
+    f->Add(Handler::Bind<&Listener::Record>(Make(f, 1)));
+    EventKeeper::DisposeAll();
+    e->Trigger(nullptr, nullptr);
+    f->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "");
+    e->Add(Handler::Bind<&Listener::Record>(Make(e, 2)));
+    e->Trigger(nullptr, nullptr);
+    EXPECT_EQ(g_Calls, "c");
+}
