@@ -21,7 +21,9 @@ struct MesaGLES
     // removedExtensions: "-GL_EXT_a -GL_EXT_b", or null.
     explicit MesaGLES(int version, const char* removedExtensions = nullptr, const char* driver = nullptr)
     {
-        setenv("MESA_SHADER_CACHE_DISABLE", "1", 1);
+        // A test of program binaries turns Mesa's cache on (into a folder of its
+        // own) before this runs: Mesa offers binary formats only with it.
+        setenv("MESA_SHADER_CACHE_DISABLE", "1", 0);
         if (version == 2)
             setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
         if (removedExtensions != nullptr)

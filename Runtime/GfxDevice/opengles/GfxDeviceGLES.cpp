@@ -12,6 +12,7 @@
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/BuffersGLES.h"
 #include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
+#include "Runtime/GfxDevice/opengles/GlslProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/ReadbackGLES.h"
 #include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
@@ -1189,6 +1190,7 @@ GfxDevice* CreateGLES20GfxDevice()
         return nullptr;
     gles::InitApi(kGfxRendererOpenGLES20, gGraphicsCaps);
     gGraphicsCaps.InitGLES20();
+    gles::InitBinaryShadersSupportGLES();
     return new GfxDeviceGLES20();
 }
 
@@ -1200,6 +1202,7 @@ GfxDevice* CreateGLES30GfxDevice()
     if (gGraphicsCaps.gles.majorVersion < 3)
         return nullptr;
     gGraphicsCaps.InitGLES30();
+    gles::InitBinaryShadersSupportGLES();
     return new GfxDeviceGLES30();
 }
 

@@ -1,0 +1,421 @@
+#include "Runtime/GfxDevice/opengles/GlslProgramGLES.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "PlatformDependent/CommonApple/StringHelpers.h"
+#include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+std::string gShaderCachePath;
+
+struct AttributeRow
+{
+    const char* glslName;
+    int location;  // -1: never bound
+    const char* channelName;
+    VertexComponent component;
+};
+constexpr AttributeRow kAttributes[] = {
+    {"_glesVertex", 0, "Vertex", kVertexCompVertex},
+    {"_glesColor", 1, "Color", kVertexCompColor},
+    {"_glesNormal", 2, "Normal", kVertexCompNormal},
+    {"_gles_unused__", -1, nullptr, kVertexCompTexCoord},
+    {"_glesMultiTexCoord0", 3, "TexCoord", kVertexCompTexCoord0},
+    {"_glesMultiTexCoord1", 4, "TexCoord1", kVertexCompTexCoord1},
+    {"_glesMultiTexCoord2", 5, "TexCoord2", kVertexCompTexCoord2},
+    {"_glesMultiTexCoord3", 6, "TexCoord3", kVertexCompTexCoord3},
+    {"_glesMultiTexCoord4", 7, "TexCoord4", kVertexCompTexCoord4},
+    {"_glesMultiTexCoord5", 8, "TexCoord5", kVertexCompTexCoord5},
+    {"_glesMultiTexCoord6", 9, "TexCoord6", kVertexCompTexCoord6},
+    {"_glesMultiTexCoord7", 10, "TexCoord7", kVertexCompTexCoord7},
+};
+
+// Cache file: magic, renderer, version, digest, then the driver's format
+// word and binary. Strings are a 32-bit length and their bytes.
+constexpr char kCacheMagic[8] = {'L', 'D', 'G', 'L', 'B', 'I', 'N', '1'};
+constexpr uint32_t kMaxHeaderString = 4096;
+
+void AppendU32(std::vector<uint8_t>& out, uint32_t value)
+{
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(&value);
+    out.insert(out.end(), bytes, bytes + 4);
+}
+
+void AppendString(std::vector<uint8_t>& out, const char* text)
+{
+    const size_t length = text != nullptr ? std::strlen(text) : 0;
+    AppendU32(out, uint32_t(length));
+    out.insert(out.end(), text, text + length);
+}
+
+std::string DriverString(GLenum name)
+{
+    const GLubyte* text = gCoreFuncGLES.glGetString != nullptr ? gCoreFuncGLES.glGetString(name) : nullptr;
+    return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+void Digest(const std::string& vertex, const std::string& fragment, unsigned char digest[16])
+{
+    std::string key = vertex;
+    key.push_back('\0');
+    key += fragment;
+    ComputeMD5Hash(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
+}
+
+std::vector<uint8_t> CacheHeader(const unsigned char digest[16])
+{
+    std::vector<uint8_t> header(kCacheMagic, kCacheMagic + sizeof(kCacheMagic));
+    AppendString(header, DriverString(GL_RENDERER).c_str());
+    AppendString(header, DriverString(GL_VERSION).c_str());
+    header.insert(header.end(), digest, digest + 16);
+    return header;
+}
+
+// The whole file when it is no larger than the bound, else empty.
+std::vector<uint8_t> ReadBoundedFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+    {
+        const long size = std::ftell(file);
+        if (size > 0 && size_t(size) <= gles::kMaxShaderCacheFileSize && std::fseek(file, 0, SEEK_SET) == 0)
+        {
+            bytes.resize(size_t(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                bytes.clear();
+        }
+    }
+    std::fclose(file);
+    return bytes;
+}
+
+// Writes under a temporary name and renames, so a reader never sees half a file.
+void WriteCacheFile(const std::string& path, const std::vector<uint8_t>& bytes)
+{
+    const std::string temporary = path + ".tmp";
+    FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (file == nullptr)
+        return;
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    const bool closed = std::fclose(file) == 0;
+    if (written && closed)
+        std::rename(temporary.c_str(), path.c_str());
+    else
+        std::remove(temporary.c_str());
+}
+
+bool TryLoadCachedBinary(GLuint program, const std::string& path, const std::vector<uint8_t>& header)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    const std::vector<uint8_t> bytes = ReadBoundedFile(path);
+    if (bytes.size() < header.size() + 4 + 1 || std::memcmp(bytes.data(), header.data(), header.size()) != 0)
+        return false;
+    uint32_t format = 0;
+    std::memcpy(&format, bytes.data() + header.size(), 4);
+    const size_t offset = header.size() + 4;
+    gl.glProgramBinary(program, format, bytes.data() + offset, GLsizei(bytes.size() - offset));
+    GLint linked = 0;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    return linked != 0;
+}
+
+void StoreCachedBinary(GLuint program, const std::string& path, const std::vector<uint8_t>& header)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    GLint length = 0;
+    gl.glGetProgramiv(program, GL_PROGRAM_BINARY_LENGTH, &length);
+    if (length <= 0 || size_t(length) + header.size() + 4 > gles::kMaxShaderCacheFileSize)
+        return;
+    std::vector<uint8_t> bytes = header;
+    bytes.resize(header.size() + 4 + size_t(length));
+    GLenum format = 0;
+    GLsizei written = 0;
+    gl.glGetProgramBinary(program, length, &written, &format, bytes.data() + header.size() + 4);
+    if (written <= 0 || written > length)
+        return;
+    const uint32_t format32 = format;
+    std::memcpy(bytes.data() + header.size(), &format32, 4);
+    bytes.resize(header.size() + 4 + size_t(written));
+    WriteCacheFile(path, bytes);
+}
+}  // namespace
+
+namespace gles
+{
+std::string InsertFragmentPrecision(const std::string& fragment, bool highPrecision)
+{
+    size_t position = 0;
+    while (position < fragment.size())
+    {
+        size_t lineStart = position;
+        while (lineStart < fragment.size() && (fragment[lineStart] == ' ' || fragment[lineStart] == '\t' ||
+                                               fragment[lineStart] == '\n' || fragment[lineStart] == '\r'))
+            ++lineStart;
+        if (lineStart >= fragment.size() || fragment[lineStart] != '#')
+        {
+            position = lineStart;
+            break;
+        }
+        const size_t end = fragment.find('\n', lineStart);
+        position = end == std::string::npos ? fragment.size() : end + 1;
+    }
+    std::string head = fragment.substr(0, position);
+    if (!head.empty() && head.back() != '\n')
+        head.push_back('\n');
+    return head + (highPrecision ? "precision highp float;\n" : "precision mediump float;\n") +
+           fragment.substr(position);
+}
+
+bool BindGlslAttributes(uint32_t program, const std::string& vertex, ChannelAssigns* channels)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    const int maxAttributes = gGraphicsCaps.gles.maxAttributes;
+    for (const AttributeRow& row : kAttributes)
+    {
+        if (vertex.find(row.glslName) == std::string::npos)
+            continue;
+        if (row.location < 0)
+            continue;
+        if (row.location >= maxAttributes)
+        {
+            WarningString("Shader uses too many vertex attributes for this platform");
+            return false;
+        }
+        gl.glBindAttribLocation(program, GLuint(row.location), row.glslName);
+        if (channels != nullptr && row.channelName != nullptr)
+        {
+            const ShaderChannel channel = GetShaderChannelFromName(row.channelName);
+            if (channel >= 0)
+                channels->Bind(channel, row.component);
+        }
+    }
+    const size_t first = vertex.find("TANGENT");
+    if (channels != nullptr && first != std::string::npos && vertex.find("TANGENT", first + 1) != std::string::npos)
+    {
+        const uint32_t used = channels->GetTargetMap();
+        for (int component = kVertexCompTexCoord2; component <= kVertexCompTexCoord6; ++component)
+        {
+            if ((used & (1u << component)) != 0)
+                continue;
+            if (component - 1 >= maxAttributes)
+                break;
+            channels->Bind(kShaderChannelTangent, VertexComponent(component));
+            gl.glBindAttribLocation(program, GLuint(component - 1), "_glesTANGENT");
+            break;
+        }
+    }
+    return true;
+}
+
+bool InitBinaryShadersSupportGLES(const std::string& directory)
+{
+    gShaderCachePath.clear();
+    gGraphicsCaps.gles.hasBinaryShaders = false;
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    if (std::strstr(gGraphicsCaps.rendererString.c_str(), "Immersion") != nullptr || gGraphicsCaps.gles.isVivanteGpu)
+        return false;
+    if (gl.glGetProgramBinary == nullptr || gl.glProgramBinary == nullptr)
+        return false;
+    GLint formats = 0;
+    gl.glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    if (formats <= 0)
+        return false;
+    std::string path = directory;
+    if (path.empty())
+    {
+        const LudraStr base = GetTemporaryCachePathApplicationSpecific();
+        if (base.empty())
+            return false;
+        path = std::string(base.c_str()) + "/LudraShaderCache/";
+    }
+    if (path.back() != '/')
+        path.push_back('/');
+    struct stat info = {};
+    if (stat(path.c_str(), &info) != 0 && !CreateDirectoryRecursive(LudraStr(path.c_str())))
+        return false;
+    gShaderCachePath = path;
+    gGraphicsCaps.gles.hasBinaryShaders = true;
+    return true;
+}
+
+const std::string& GetShaderCachePathGLES()
+{
+    return gShaderCachePath;
+}
+
+std::string ShaderCacheFileName(const std::string& vertex, const std::string& fragment)
+{
+    unsigned char digest[16];
+    Digest(vertex, fragment, digest);
+    static const char kHex[] = "0123456789abcdef";
+    std::string name;
+    for (unsigned char byte : digest)
+    {
+        name.push_back(kHex[byte >> 4]);
+        name.push_back(kHex[byte & 15]);
+    }
+    return name;
+}
+}  // namespace gles
+
+GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgramOutput& output,
+                                       const char* shaderName)
+{
+    m_GpuProgramType = kShaderGpuProgramGLSLCombined;
+    if (text.empty())
+    {
+        m_NotSupported = true;
+        return;
+    }
+    m_NotSupported = true;
+    ChannelAssigns* channels = &output.CreateChannelAssigns();
+    if (!Create(text, channels))
+    {
+        printf_console("Note: Creation of internal variant of shader '%s' failed.\n",
+                       shaderName != nullptr ? shaderName : "");
+        return;
+    }
+    m_NotSupported = false;
+}
+
+GlslGpuProgramGLES::~GlslGpuProgramGLES()
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    if (gl.glDeleteShader == nullptr)
+        return;
+    if (m_VertexShader != 0)
+        gl.glDeleteShader(m_VertexShader);
+    if (m_FragmentShader != 0)
+        gl.glDeleteShader(m_FragmentShader);
+    if (m_Program != 0)
+        gl.glDeleteProgram(m_Program);
+}
+
+bool GlslGpuProgramGLES::Create(const std::string& text, ChannelAssigns* channels)
+{
+    m_Program = gCoreFuncGLES.glCreateProgram();
+    if (m_Program == 0)
+        return false;
+    std::string rest;
+    const std::string vertexBlock = glsl::ExtractDefineBlock("VERTEX", text, &rest);
+    std::string outside;
+    const std::string fragmentBlock = glsl::ExtractDefineBlock("FRAGMENT", rest, &outside);
+    if (!CompileProgram(outside + vertexBlock, outside + fragmentBlock, channels))
+    {
+        ParseGlslErrors(m_Program, 0, nullptr);
+        return false;
+    }
+    return true;
+}
+
+bool GlslGpuProgramGLES::CompileProgram(const std::string& vertex, const std::string& fragment,
+                                        ChannelAssigns* channels)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    const std::string& cacheDirectory = gles::GetShaderCachePathGLES();
+    std::string cachePath;
+    std::vector<uint8_t> header;
+    if (!cacheDirectory.empty())
+    {
+        unsigned char digest[16];
+        Digest(vertex, fragment, digest);
+        header = CacheHeader(digest);
+        cachePath = cacheDirectory + gles::ShaderCacheFileName(vertex, fragment);
+        ChannelAssigns cachedChannels;
+        if (gles::BindGlslAttributes(m_Program, vertex, &cachedChannels) &&
+            TryLoadCachedBinary(m_Program, cachePath, header))
+        {
+            if (channels != nullptr)
+                *channels = cachedChannels;
+            m_FromCache = true;
+            return true;
+        }
+    }
+    if (gGraphicsCaps.gles.maxVertexTextureUnits <= 0 &&
+        (vertex.find("texture2D") != std::string::npos || vertex.find("tex2D") != std::string::npos))
+    {
+        printf_console("GLES20: vprog textures are used, but not supported.\n");
+        return false;
+    }
+    m_VertexShader = gl.glCreateShader(GL_VERTEX_SHADER);
+    if (channels != nullptr)
+        *channels = ChannelAssigns();
+    gles::BindGlslAttributes(m_Program, vertex, channels);
+    if (!CompileGlslShader(m_VertexShader, 1, vertex))
+        return false;
+    m_FragmentShader = gl.glCreateShader(GL_FRAGMENT_SHADER);
+    const std::string fragmentText =
+        gles::InsertFragmentPrecision(fragment, gGraphicsCaps.gles.hasHighpFragmentDefault);
+    if (!CompileGlslShader(m_FragmentShader, 2, fragmentText))
+        return false;
+    if (!LinkGlslProgram(m_Program, m_VertexShader, m_FragmentShader))
+        return false;
+    if (!cachePath.empty())
+        StoreCachedBinary(m_Program, cachePath, header);
+    return true;
+}
+
+bool GlslGpuProgramGLES::CompileGlslShader(uint32_t shader, int kind, const std::string& text)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    if (shader == 0)
+        return false;
+    const char* source = text.c_str();
+    gl.glShaderSource(shader, 1, &source, nullptr);
+    gl.glCompileShader(shader);
+    GLint compiled = 0;
+    gl.glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled == 0)
+    {
+        ParseGlslErrors(shader, kind, source);
+        return false;
+    }
+    return true;
+}
+
+bool GlslGpuProgramGLES::LinkGlslProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader)
+{
+    if (program == 0 || vertexShader == 0 || fragmentShader == 0)
+        return false;
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    gl.glAttachShader(program, vertexShader);
+    gl.glAttachShader(program, fragmentShader);
+    gl.glLinkProgram(program);
+    GLint linked = 0;
+    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == 0)
+    {
+        ParseGlslErrors(program, 0, nullptr);
+        return false;
+    }
+    return true;
+}
+
+int GlslGpuProgramGLES::ParseGlslErrors(uint32_t object, int kind, const char* text)
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    char log[4096] = {};
+    GLsizei length = 0;
+    if (kind == 0)
+        gl.glGetProgramInfoLog(object, sizeof(log) - 1, &length, log);
+    else
+        gl.glGetShaderInfoLog(object, sizeof(log) - 1, &length, log);
+    if (length <= 0 || log[0] == '\0')
+        return 0;
+    if (text != nullptr)
+        printf_console("-------- failed compiling %s:\n%s\n", kind == 1 ? "vertex program" : "fragment shader", text);
+    ErrorString(std::string("-------- GLSL error: ") + log + "\n\n");
+    return 1;
+}
