@@ -8,6 +8,7 @@
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Debug.h"
+#include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Gradient.h"
@@ -71,6 +72,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Application>();
         Kelto::ClassOf<Time>();
         Kelto::ClassOf<Random>();
+        Kelto::ClassOf<PlayerPrefs>();
+        Kelto::ClassOf<PlayerPrefsException>();
         Kelto::ClassOf<StackTraceUtility>();
         Kelto::ClassOf<LudraString>();
         Kelto::ClassOf<LogType>();

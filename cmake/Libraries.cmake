@@ -201,7 +201,7 @@ ludra_library(ludra_scripting
   FOLDERS
     Runtime/Scripting
     Runtime/Export
-  DEPS ludra_core ludra_kelto ludra_math
+  DEPS ludra_core ludra_kelto ludra_math ludra_platform_common
   NO_SANITIZER_TESTS)
 
 # The script-facing engine classes (LudraEngine.dll): what game code calls.
@@ -211,6 +211,7 @@ ludra_library(ludra_engine_api
   FOLDERS
     LudraEngine
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_mesh
+  TEST_DEPS ludra_platform_common
   COPTS -ffp-contract=off -fno-fast-math
   NO_SANITIZER_TESTS)
 

@@ -42,6 +42,14 @@ const char* const kInternalCalls[] = {
     "LudraEngine.Random::Range(System.Single,System.Single)",
     "LudraEngine.Random::RandomRangeInt(System.Int32,System.Int32)",
     "LudraEngine.Random::get_insideUnitSphere()",
+    "LudraEngine.PlayerPrefs::TrySetInt(System.String,System.Int32)",
+    "LudraEngine.PlayerPrefs::TrySetFloat(System.String,System.Single)",
+    "LudraEngine.PlayerPrefs::TrySetSetString(System.String,System.String)",
+    "LudraEngine.PlayerPrefs::GetInt(System.String,System.Int32)",
+    "LudraEngine.PlayerPrefs::GetFloat(System.String,System.Single)",
+    "LudraEngine.PlayerPrefs::GetString(System.String,System.String)",
+    "LudraEngine.PlayerPrefs::HasKey(System.String)",
+    "LudraEngine.PlayerPrefs::DeleteKey(System.String)",
 };
 
 TEST(InternalCallTable, EveryRegisteredNameResolves)

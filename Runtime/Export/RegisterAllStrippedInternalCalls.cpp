@@ -32,6 +32,14 @@ void Register_LudraEngine_Rendering_SphericalHarmonicsL2_INTERNAL_CALL_AddDirect
 void Register_LudraEngine_Random_Range();
 void Register_LudraEngine_Random_RandomRangeInt();
 void Register_LudraEngine_Random_get_insideUnitSphere();
+void Register_LudraEngine_PlayerPrefs_TrySetInt();
+void Register_LudraEngine_PlayerPrefs_TrySetFloat();
+void Register_LudraEngine_PlayerPrefs_TrySetSetString();
+void Register_LudraEngine_PlayerPrefs_GetInt();
+void Register_LudraEngine_PlayerPrefs_GetFloat();
+void Register_LudraEngine_PlayerPrefs_GetString();
+void Register_LudraEngine_PlayerPrefs_HasKey();
+void Register_LudraEngine_PlayerPrefs_DeleteKey();
 
 void RegisterAllStrippedInternalCalls()
 {
@@ -64,4 +72,12 @@ void RegisterAllStrippedInternalCalls()
     Register_LudraEngine_Random_Range();
     Register_LudraEngine_Random_RandomRangeInt();
     Register_LudraEngine_Random_get_insideUnitSphere();
+    Register_LudraEngine_PlayerPrefs_TrySetInt();
+    Register_LudraEngine_PlayerPrefs_TrySetFloat();
+    Register_LudraEngine_PlayerPrefs_TrySetSetString();
+    Register_LudraEngine_PlayerPrefs_GetInt();
+    Register_LudraEngine_PlayerPrefs_GetFloat();
+    Register_LudraEngine_PlayerPrefs_GetString();
+    Register_LudraEngine_PlayerPrefs_HasKey();
+    Register_LudraEngine_PlayerPrefs_DeleteKey();
 }

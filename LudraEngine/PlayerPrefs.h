@@ -1,0 +1,44 @@
+// The scripts' small persistent key-value store (integers, floats, strings)
+// over the platform's preference store. Each "@" in a key reads as "_".
+#pragma once
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace LudraEngine
+{
+// Raised when the store refuses a value (a key or value over its bounds).
+class PlayerPrefsException : public System::Exception
+{
+    KELTO_CLASS(PlayerPrefsException, System::Exception)
+public:
+    void Ctor(System::String* error) { System::Exception::Ctor(error); }
+    void Ctor(std::string_view error) { Ctor(System::String::FromUTF8(error)); }
+};
+
+class PlayerPrefs : public System::Object
+{
+    KELTO_CLASS(PlayerPrefs, System::Object)
+public:
+    // These raise PlayerPrefsException when the store refuses the value.
+    static void SetInt(System::String* key, int32_t value);
+    static void SetFloat(System::String* key, float value);
+    static void SetString(System::String* key, System::String* value);
+    // A missing key, or one stored as another kind, gives the default.
+    static int32_t GetInt(System::String* key, int32_t defaultValue);
+    static int32_t GetInt(System::String* key);
+    static float GetFloat(System::String* key, float defaultValue);
+    static float GetFloat(System::String* key);
+    static System::String* GetString(System::String* key, System::String* defaultValue);
+    // Never null: "" for a missing key.
+    static System::String* GetString(System::String* key);
+    static bool HasKey(System::String* key);
+    static void DeleteKey(System::String* key);
+
+    static constexpr const char* kRefusedMessage = "Could not store preference value";
+
+private:
+    static bool TrySetInt(System::String* key, int32_t value);
+    static bool TrySetFloat(System::String* key, float value);
+    static bool TrySetSetString(System::String* key, System::String* value);
+};
+}  // namespace LudraEngine
