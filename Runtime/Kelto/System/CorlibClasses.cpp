@@ -6,6 +6,7 @@
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
+#include "Runtime/Kelto/System/Net/Sockets/Socket.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
 #include "Runtime/Kelto/System/Security/Cryptography/MD5.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
@@ -28,6 +29,7 @@ void DeclareCorlibClasses()
     ClassOf<System::IO::MemoryStream>();
     ClassOf<System::Threading::Thread>();
     ClassOf<System::Net::Sockets::NetworkStream>();
+    ClassOf<System::Net::Sockets::Socket>();
     ClassOf<System::Net::Sockets::TcpClient>();
     ClassOf<System::Net::Sockets::TcpListener>();
     ClassOf<System::Diagnostics::StackFrame>();
