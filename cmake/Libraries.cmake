@@ -265,8 +265,8 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
   FILES ${_dto_files} ARGS ${_dto_chunks}
   COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>")
 
-# The connection to the game server (vask.zuv.basal and its netx part); so far
-# the declarations of the request and response envelopes.
+# The connection to the game server (vask.zuv.basal and its netx part): the
+# envelopes, the socket client and the frame codec.
 ludra_library(zuv_netx
   FOLDERS
     vask/zuv/basal/netx

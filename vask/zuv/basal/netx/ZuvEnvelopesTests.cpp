@@ -7,6 +7,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/DTOTestSupport.h"
 #include "Tests/EngineApiTestSupport.h"
+#include "Tests/FrameTestServer.h"
 #include "Tests/ProtoTestSupport.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
@@ -41,22 +42,7 @@ KELTO_DEFINE_CLASS(FixedKey, "NetxTests.dll", "Tests", "FixedKey")
 
 namespace
 {
-// What start-up does before the connection exists: the envelopes, then the
-// registry's classes in registration order.
-void StartUpRegistration()
-{
-    static const bool once = [] {
-        LudraEngine::testing::StartScripting();
-        RawProtoExIDs::Touch();
-        MessageMapping::RegistType<ZuvRequest>();
-        MessageMapping::RegistType<ZuvResponse>();
-        dto::DTORegistration::Init();
-        for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
-            MessageMapping::RegistType(k);
-        return true;
-    }();
-    (void)once;
-}
+void StartUpRegistration() { vask::zuv::testing::RegisterEnvelopes(); }
 
 std::string Encode(System::Object* message)
 {

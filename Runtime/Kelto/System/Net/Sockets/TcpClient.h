@@ -29,7 +29,7 @@ public:
     void Dispose() override;
     void Finalize() override { Dispose(); }
 
-    Kelto::Ref<NetworkStream> m_Stream;
+    KELTO_MEMBER(NetworkStream*, m_Stream);
     int32_t m_Socket;  // -1 when closed (0 is "never opened" before Ctor)
 };
 
@@ -46,7 +46,7 @@ public:
     int32_t get_LocalPort() const { return m_Port; }
     void Finalize() override { Stop(); }
 
-    Kelto::Ref<String> m_Address;
+    KELTO_MEMBER(String*, m_Address);
     int32_t m_Port;
     int32_t m_Socket;
 };

@@ -1,0 +1,233 @@
+#include "vask/zuv/basal/netx/NetClient.h"
+
+#include "vask/zuv/basal/BytesList.h"
+
+namespace vask::zuv::basal::netx
+{
+using System::Net::Sockets::SendSegment;
+using System::Net::Sockets::SocketError;
+using System::Threading::LockScope;
+
+NetClient* NetClient::Create(System::String* host, int32_t port)
+{
+    NetClient* client = Kelto::New<NetClient>();
+    client->Host = host;
+    client->Port = port;
+    return client;
+}
+
+void NetClient::Ctor()
+{
+    inHandlerList = Kelto::New<System::Collections::Generic::List<NetHandler*>>();
+    outHandlerList = Kelto::New<System::Collections::Generic::List<NetHandler*>>();
+    buff4Receive = vask::core::ByteArray::New(RECEIVE_BUFFER_SIZE);
+    receivedChunk = Kelto::New<ReceivedBytes>();
+    receiveMessageQueue = Kelto::New<System::Collections::Generic::Queue<System::Object*>>();
+    connected = false;
+    bytesReceived = 0;
+}
+
+NetClient* NetClient::AddInHandler(NetHandler* handler)
+{
+    inHandlerList->Add(handler);
+    return this;
+}
+
+NetClient* NetClient::AddOutHandler(NetHandler* handler)
+{
+    outHandlerList->Add(handler);
+    return this;
+}
+
+bool NetClient::Connect()
+{
+    Release();
+    if (Host == nullptr)
+        return false;
+    Kelto::Ref<System::Net::Sockets::Socket> s;
+    try
+    {
+        s = Kelto::New<System::Net::Sockets::Socket>();
+        s->set_ReceiveBufferSize(SOCKET_RECEIVE_BUFFER_SIZE);
+        s->set_SendTimeout(SEND_TIMEOUT_MS);
+        if (s->Connect(Host, Port, CONNECT_TIMEOUT_MS) != SocketError::Success)
+        {
+            s->Close();
+            return false;
+        }
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        if (s != nullptr)
+            s->Close();
+        return false;
+    }
+    {
+        LockScope lock(outHandlerList);
+        socket = s.Get();
+    }
+    connected = true;
+    for (int32_t i = 0; i < inHandlerList->get_Count(); ++i)
+        inHandlerList->get_Item(i)->Reset();
+    for (int32_t i = 0; i < outHandlerList->get_Count(); ++i)
+        outHandlerList->get_Item(i)->Reset();
+    thread4Receive = Kelto::New<System::Threading::Thread>(
+        Kelto::Delegate<void()>::Bind<&NetClient::ReceiveLoop>(this));
+    static_cast<System::Threading::Thread*>(thread4Receive)->Start();
+    return true;
+}
+
+void NetClient::Release()
+{
+    System::Net::Sockets::Socket* s = socket;
+    if (s != nullptr)
+        s->Shutdown(System::Net::Sockets::SocketShutdown::Both);
+    if (thread4Receive != nullptr)
+    {
+        static_cast<System::Threading::Thread*>(thread4Receive)->Join();
+        thread4Receive = nullptr;
+    }
+    if (s != nullptr)
+    {
+        LockScope lock(outHandlerList);
+        s->Close();
+        socket = nullptr;
+    }
+}
+
+void NetClient::Disconnect()
+{
+    if (!connected.load())
+    {
+        Release();
+        return;
+    }
+    Release();
+    connected = false;
+}
+
+bool NetClient::CheckConnection()
+{
+    bool changed = false;
+    System::Net::Sockets::Socket* s = socket;
+    if (s != nullptr && s->get_Connected() != connected.load())
+    {
+        connected = s->get_Connected();
+        changed = true;
+    }
+    bytesReceived.exchange(0);
+    return changed;
+}
+
+bool NetClient::TryReceive(System::Object*& message)
+{
+    message = nullptr;
+    System::Object* queue = receiveMessageQueue;
+    if (!System::Threading::Monitor::TryEnter(queue))
+        return false;
+    bool got = false;
+    if (receiveMessageQueue->get_Count() > 0)
+    {
+        message = receiveMessageQueue->Dequeue();
+        got = true;
+    }
+    System::Threading::Monitor::Exit(queue);
+    return got;
+}
+
+void NetClient::ReceiveLoop()
+{
+    System::Net::Sockets::Socket* s = socket;
+    while (connected.load())
+    {
+        SocketError code = SocketError::Success;
+        int32_t n = s->Receive(buff4Receive, 0, RECEIVE_BUFFER_SIZE, code);
+        // The end of the stream is the end of the connection, like an error.
+        if (code != SocketError::Success || n <= 0)
+            break;
+        bytesReceived.fetch_add(n);
+        receivedChunk->array = buff4Receive;
+        receivedChunk->offset = 0;
+        receivedChunk->count = n;
+        System::Object* message = receivedChunk;
+        bool error = false;
+        bool passed = false;
+        try
+        {
+            LockScope lock(inHandlerList);
+            for (int32_t i = 0; i < inHandlerList->get_Count(); ++i)
+            {
+                passed = inHandlerList->get_Item(i)->OnMessage(this, NetStreamType::IN, message, error);
+                if (error || !passed)
+                    break;
+            }
+        }
+        catch (const Kelto::ScriptThrow&)
+        {
+            error = true;  // a body the format cannot decode: the stream is lost
+        }
+        if (error)
+            break;
+        if (message != nullptr && passed && message != static_cast<System::Object*>(receivedChunk))
+        {
+            LockScope lock(receiveMessageQueue);
+            receiveMessageQueue->Enqueue(message);
+        }
+    }
+    // However the loop ended, the next CheckConnection sees the socket down.
+    s->m_Connected = false;
+}
+
+bool NetClient::DoSendRequest(System::Object* request)
+{
+    LockScope lock(outHandlerList);
+    System::Object* message = request;
+    bool error = false;
+    for (int32_t i = 0; i < outHandlerList->get_Count(); ++i)
+    {
+        bool passed = outHandlerList->get_Item(i)->OnMessage(this, NetStreamType::OUT, message, error);
+        if (error || !passed)
+            break;
+    }
+    return !error;
+}
+
+bool NetClient::WriteBytes(vask::core::BytesList* bytesList)
+{
+    SocketError code = SocketError::Success;
+    return WriteBytes(bytesList, code);
+}
+
+bool NetClient::WriteBytes(vask::core::BytesList* bytesList, SocketError& errorCode)
+{
+    LockScope lock(outHandlerList);
+    System::Net::Sockets::Socket* s = socket;
+    if (s == nullptr)
+    {
+        errorCode = SocketError::NotConnected;
+        return false;
+    }
+    // In batches of a fixed size: a frame is a head and a few body pieces.
+    constexpr int32_t kBatch = 16;
+    SendSegment pieces[kBatch];
+    int32_t total = bytesList->get_Count();
+    for (int32_t first = 0; first < total; first += kBatch)
+    {
+        int32_t n = total - first < kBatch ? total - first : kBatch;
+        for (int32_t i = 0; i < n; ++i)
+        {
+            vask::core::ArraySegment segment = bytesList->GetSegment(first + i);
+            pieces[i] = {segment.array, segment.offset, segment.count};
+        }
+        s->Send(pieces, n, errorCode);
+        if (errorCode != SocketError::Success)
+            return false;
+    }
+    errorCode = SocketError::Success;
+    return true;
+}
+}  // namespace vask::zuv::basal::netx
+
+KELTO_DEFINE_CLASS(vask::zuv::basal::netx::NetHandler, ::Kelto::kGameAssembly, "vask.zuv.basal.netx", "NetHandler") {}
+KELTO_DEFINE_CLASS(vask::zuv::basal::netx::ReceivedBytes, ::Kelto::kGameAssembly, "vask.zuv.basal.netx", "ReceivedBytes") {}
+KELTO_DEFINE_CLASS(vask::zuv::basal::netx::NetClient, ::Kelto::kGameAssembly, "vask.zuv.basal.netx", "NetClient") {}

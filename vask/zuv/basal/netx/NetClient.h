@@ -1,0 +1,93 @@
+// The one TCP connection to the game server. It knows nothing of frames:
+// received bytes go through the in-chain on the receive thread and what comes
+// out is queued for the main thread; a message to send goes through the
+// out-chain, whose last handler writes to the socket.
+//
+// Threads: the main thread connects, disconnects, polls and dequeues; one
+// receive thread per connection reads; sends run the out-chain under its lock.
+// The socket is closed only after the receive thread has been joined and
+// under the out-chain's lock, so neither a blocked read nor a write ever meets
+// a descriptor that has been closed (and perhaps reused).
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/Queue.h"
+#include "Runtime/Kelto/System/Net/Sockets/Socket.h"
+#include "Runtime/Kelto/System/Threading/Thread.h"
+#include "vask/zuv/basal/netx/NetHandler.h"
+
+namespace vask::core
+{
+class BytesList;
+}
+
+namespace vask::zuv::basal::netx
+{
+class NetClient : public System::Object
+{
+    KELTO_CLASS(NetClient, System::Object)
+public:
+    static constexpr int32_t RECEIVE_BUFFER_SIZE = 512 * 1024;
+    static constexpr int32_t SOCKET_RECEIVE_BUFFER_SIZE = 1 << 20;
+    static constexpr int32_t SEND_TIMEOUT_MS = 2000;
+    // A host that does not answer fails the attempt after this long instead of
+    // holding the main thread for the system's minutes-long default.
+    static constexpr int32_t CONNECT_TIMEOUT_MS = 5000;
+
+    static NetClient* Create(System::String* host, int32_t port);
+    void Ctor();
+
+    NetClient* AddInHandler(NetHandler* handler);
+    NetClient* AddOutHandler(NetHandler* handler);
+
+    // Blocking, on the main thread. First releases what is left of an earlier
+    // connection (joining its receive thread: both would share the buffer).
+    bool Connect();
+    // Shuts the socket down, joins the receive thread, then closes the socket.
+    // Does nothing observable when not connected.
+    void Disconnect();
+    // Main thread, every frame: takes over a connection the receive thread
+    // found gone. Returns true when the connected state changed.
+    bool CheckConnection();
+    // Main thread; never waits for the receive thread.
+    bool TryReceive(System::Object*& message);
+    // Runs the out-chain on the calling thread, one send at a time; true
+    // unless a handler set error.
+    bool DoSendRequest(System::Object* request);
+    // A gathered write of the list's segments; true when the socket reported
+    // no error. False, with NotConnected, when there is no connection.
+    bool WriteBytes(vask::core::BytesList* bytesList);
+    bool WriteBytes(vask::core::BytesList* bytesList, System::Net::Sockets::SocketError& errorCode);
+    void Init() {}
+    void Dispose() { Disconnect(); }
+
+    bool get_Connected() const { return connected.load(); }
+    System::String* get_Host() { return Host; }
+    void set_Host(System::String* value) { Host = value; }
+    int32_t get_Port() const { return Port; }
+    void set_Port(int32_t value) { Port = value; }
+    // Bytes read since the last CheckConnection (which also takes them).
+    int32_t PeekBytesReceived() const { return bytesReceived.load(); }
+
+    KELTO_MEMBER(System::Collections::Generic::List<NetHandler*>*, inHandlerList);
+    KELTO_MEMBER(System::Collections::Generic::List<NetHandler*>*, outHandlerList);
+    KELTO_MEMBER(vask::core::ByteArray*, buff4Receive);
+    KELTO_MEMBER(ReceivedBytes*, receivedChunk);
+    KELTO_MEMBER(System::Threading::Thread*, thread4Receive);
+    KELTO_MEMBER(System::Net::Sockets::Socket*, socket);
+    KELTO_MEMBER(System::Collections::Generic::Queue<System::Object*>*, receiveMessageQueue);
+    KELTO_MEMBER(System::String*, Host);
+    KELTO_MEMBER(int32_t, Port);
+
+    std::atomic<bool> connected;
+    std::atomic<int32_t> bytesReceived;  // added by the receive thread, taken by the main thread
+
+private:
+    void ReceiveLoop();
+    // Shut down, join, close: the end of any connection, quiet.
+    void Release();
+};
+}  // namespace vask::zuv::basal::netx

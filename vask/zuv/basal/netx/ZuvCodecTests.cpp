@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Tests/EngineApiTestSupport.h"
+#include "Tests/FrameTestServer.h"
+#include "Tests/ProtoTestSupport.h"
+#include "vask/core/MessageMapping.h"
+#include "vask/core/ProtoEx.h"
+#include "vask/core/ProtoExTags.h"
+#include "vask/dto/DTORegistration.h"
+#include "vask/zuv/basal/netx/NetClient.h"
+#include "vask/zuv/basal/netx/ZuvCodec.h"
+#include "vask/zuv/basal/netx/ZuvRequest.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+
+using namespace vask::core;
+using namespace vask::zuv::basal;
+using namespace vask::zuv::basal::netx;
+using System::Collections::Generic::List;
+using vask::zuv::testing::Frame;
+using vask::zuv::testing::FrameTestServer;
+using vask::zuv::testing::Response;
+
+namespace
+{
+// What one call of the decoder makes of bytes [from, to): the identifiers of
+// the responses it yields, in order.
+struct Decoded
+{
+    bool passed = false;
+    bool error = false;
+    std::vector<int32_t> ids;
+};
+
+Decoded Feed(ZuvDecoder* decoder, const std::vector<uint8_t>& bytes, size_t from, size_t to)
+{
+    Kelto::Ref chunk = Kelto::New<ReceivedBytes>();
+    std::vector<uint8_t> part(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.begin() + static_cast<std::ptrdiff_t>(to));
+    chunk->array = vask::core::testing::ArrayOf(part);
+    chunk->offset = 0;
+    chunk->count = static_cast<int32_t>(part.size());
+    System::Object* message = chunk.Get();
+    Decoded d;
+    d.passed = decoder->OnMessage(nullptr, NetStreamType::IN, message, d.error);
+    if (d.passed)
+    {
+        auto* list = static_cast<List<System::Object*>*>(message);
+        for (int32_t i = 0; i < list->get_Count(); ++i)
+            d.ids.push_back(Kelto::ObjectCast<ZuvResponse>(list->get_Item(i))->get_ID());
+    }
+    else
+        EXPECT_EQ(message, chunk.Get());
+    return d;
+}
+
+std::vector<uint8_t> TwoFrames(size_t& firstLength)
+{
+    std::vector<uint8_t> a = Frame(Response(11, 100102, 100));
+    std::vector<uint8_t> b = Frame(Response(12, 100201, 101));
+    firstLength = a.size();
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST(ZuvCodec, AFrameSplitAtEveryOffsetDecodesTheSame)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    size_t first = 0;
+    std::vector<uint8_t> bytes = TwoFrames(first);
+    Kelto::Ref decoder = Kelto::New<ZuvDecoder>();
+    Decoded whole = Feed(decoder, bytes, 0, bytes.size());
+    ASSERT_TRUE(whole.passed);
+    EXPECT_EQ(whole.ids, (std::vector<int32_t>{11, 12}));
+    // Every cut: inside the first head, after exactly 9 bytes, inside a body,
+    // at the boundary between the frames and inside the second frame.
+    for (size_t cut = 1; cut < bytes.size(); ++cut)
+    {
+        SCOPED_TRACE(cut);
+        Decoded a = Feed(decoder, bytes, 0, cut);
+        Decoded b = Feed(decoder, bytes, cut, bytes.size());
+        std::vector<int32_t> ids = a.ids;
+        ids.insert(ids.end(), b.ids.begin(), b.ids.end());
+        EXPECT_EQ(ids, (std::vector<int32_t>{11, 12}));
+        EXPECT_EQ(a.passed, cut >= first);
+        EXPECT_FALSE(a.error || b.error);
+    }
+    // A byte at a time.
+    std::vector<int32_t> ids;
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        Decoded d = Feed(decoder, bytes, i, i + 1);
+        ids.insert(ids.end(), d.ids.begin(), d.ids.end());
+    }
+    EXPECT_EQ(ids, (std::vector<int32_t>{11, 12}));
+}
+
+TEST(ZuvCodec, TheHeadIsReadBigEndianAndItsOptionByteKept)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    Kelto::Ref package = Kelto::New<DataPackage>();
+    std::vector<uint8_t> head = vask::core::testing::Hex("76 61 73 6B FF 00 00 01 02");
+    head.resize(9 + 300, 0xAB);
+    ByteArray* bytes = vask::core::testing::ArrayOf(head);
+    EXPECT_EQ(package->Fill(bytes, 0, 5), 5);
+    EXPECT_EQ(package->Fill(bytes, 5, static_cast<int32_t>(head.size())), 4 + 258);  // never past its frame
+    EXPECT_TRUE(package->IsFillOK());
+    EXPECT_EQ(package->get_BodySize(), 258);
+    EXPECT_EQ(package->get_Option(), 0xFF);
+    EXPECT_EQ(package->get_Sign()->ToUTF8(), "76-61-73-6B");
+    EXPECT_EQ(package->Fill(bytes, 9 + 258, 9 + 258), 0);
+
+    // An empty body completes with the head.
+    Kelto::Ref empty = Kelto::New<DataPackage>();
+    ByteArray* emptyHead = vask::core::testing::ArrayOf(vask::core::testing::Hex("76 61 73 6B 00 00 00 00 00 76"));
+    EXPECT_EQ(empty->Fill(emptyHead, 0, 10), 9);
+    EXPECT_TRUE(empty->IsFillOK());
+}
+
+TEST(ZuvCodec, ABodySizeOutOfBoundsFailsTheStreamWithoutAllocating)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    const char* heads[] = {
+        "76 61 73 6B 00 FF FF FF FF",  // -1
+        "76 61 73 6B 00 80 00 00 00",  // the most negative
+        "76 61 73 6B 00 00 10 00 01",  // one above the bound
+        "76 61 73 6B 00 7F FF FF FF",  // 2 GiB
+    };
+    for (const char* head : heads)
+    {
+        SCOPED_TRACE(head);
+        Kelto::Ref package = Kelto::New<DataPackage>();
+        ByteArray* bytes = vask::core::testing::ArrayOf(vask::core::testing::Hex(head));
+        EXPECT_EQ(package->Fill(bytes, 0, 9), 9);
+        EXPECT_TRUE(package->IsBadSize());
+        EXPECT_FALSE(package->IsFillOK());
+        EXPECT_EQ(package->bodyBuffer, nullptr);
+
+        Kelto::Ref decoder = Kelto::New<ZuvDecoder>();
+        std::vector<uint8_t> stream = vask::core::testing::Hex(head);
+        stream.push_back(1);
+        Decoded d = Feed(decoder, stream, 0, stream.size());
+        EXPECT_TRUE(d.error);
+        EXPECT_FALSE(d.passed);
+        EXPECT_EQ(decoder->currPackage, nullptr);
+    }
+    // The bound itself is accepted.
+    Kelto::Ref package = Kelto::New<DataPackage>();
+    EXPECT_EQ(package->Fill(vask::core::testing::ArrayOf(vask::core::testing::Hex("76 61 73 6B 00 00 10 00 00")), 0, 9), 9);
+    EXPECT_FALSE(package->IsBadSize());
+}
+
+TEST(ZuvCodec, ResetDropsAPartFrameSoANewConnectionStartsAtAFrame)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    size_t first = 0;
+    std::vector<uint8_t> bytes = TwoFrames(first);
+    Kelto::Ref decoder = Kelto::New<ZuvDecoder>();
+    EXPECT_FALSE(Feed(decoder, bytes, 0, 5).passed);
+    decoder->Reset();
+    EXPECT_EQ(Feed(decoder, bytes, first, bytes.size()).ids, (std::vector<int32_t>{12}));
+}
+
+// Waits, without sleeping, until the condition holds (or fails the test after
+// a generous bound, so a broken client cannot hang the run).
+template <class F>
+bool Eventually(F&& condition)
+{
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::vector<int32_t> ReceiveIds(NetClient* client, size_t count)
+{
+    std::vector<int32_t> ids;
+    EXPECT_TRUE(Eventually([&] {
+        System::Object* message = nullptr;
+        if (client->TryReceive(message))
+        {
+            auto* list = static_cast<List<System::Object*>*>(message);
+            for (int32_t i = 0; i < list->get_Count(); ++i)
+                ids.push_back(Kelto::ObjectCast<ZuvResponse>(list->get_Item(i))->get_ID());
+        }
+        return ids.size() >= count;
+    }));
+    return ids;
+}
+
+NetClient* CodecClient(int32_t port)
+{
+    NetClient* client = NetClient::Create(Kelto::Str("127.0.0.1"), port);
+    client->AddInHandler(Kelto::New<ZuvDecoder>())->AddOutHandler(Kelto::New<ZuvEncoder>());
+    return client;
+}
+
+TEST(NetClient, WritesFramedRequestsAndQueuesTheAnswersCutAnyhow)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    FrameTestServer server;
+    Kelto::Ref client = CodecClient(server.Port());
+    EXPECT_FALSE(client->DoSendRequest(Kelto::New<ZuvRequest>()));  // no connection: the write fails
+    std::vector<int32_t> seen;
+    std::thread peer([&] {
+        Kelto::ThreadScope attach;
+        server.Accept();
+        for (int i = 0; i < 2; ++i)
+        {
+            ZuvRequest* request = server.ReadRequest();
+            ASSERT_NE(request, nullptr);
+            seen.push_back(request->get_ID());
+            seen.push_back(request->get_HandlerID());
+            seen.push_back(*Kelto::Unbox<int32_t>(request->get_ParamList()->get_Item(0)));
+        }
+        std::vector<uint8_t> bytes = Frame(Response(21, 100102, 100));
+        std::vector<uint8_t> second = Frame(Response(22, 100201, 100));
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        server.Write(bytes, {3, 9, 12});
+        server.Close();
+    });
+    ASSERT_TRUE(client->Connect());
+    EXPECT_TRUE(client->get_Connected());
+    for (int32_t i = 0; i < 2; ++i)
+    {
+        Kelto::Ref request = Kelto::New<ZuvRequest>();
+        request->set_ID(21 + i);
+        request->set_HandlerID(100102 + 99 * i);
+        request->get_ParamList()->Add(Kelto::Box<int32_t>(7 + i));
+        EXPECT_TRUE(client->DoSendRequest(request.Get()));
+    }
+    EXPECT_EQ(ReceiveIds(client, 2), (std::vector<int32_t>{21, 22}));
+    peer.join();
+    EXPECT_EQ(seen, (std::vector<int32_t>{21, 100102, 7, 22, 100201, 8}));
+    // The server's close ends the receive thread; the next check sees it.
+    EXPECT_TRUE(Eventually([&] { return client->CheckConnection(); }));
+    EXPECT_FALSE(client->get_Connected());
+    EXPECT_EQ(client->PeekBytesReceived(), 0);
+
+    // A new connection joins the old receive thread first and starts clean.
+    std::thread again([&] {
+        Kelto::ThreadScope attach;
+        server.Accept();
+        server.Write(Frame(Response(31, 1, 100)));
+        EXPECT_EQ(server.ReadRequest(), nullptr);  // the client's disconnect
+    });
+    ASSERT_TRUE(client->Connect());
+    EXPECT_EQ(ReceiveIds(client, 1), (std::vector<int32_t>{31}));
+    client->Disconnect();  // the receive thread is blocked in its read: shut down, joined, closed
+    EXPECT_FALSE(client->get_Connected());
+    EXPECT_FALSE(client->CheckConnection());
+    again.join();
+    client->Disconnect();  // not connected: nothing
+}
+
+TEST(NetClient, ABadFrameFromTheServerDropsTheConnection)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    const char* streams[] = {
+        "76 61 73 6B 00 FF FF FF FE 00",        // negative size
+        "76 61 73 6B 00 40 00 00 00 00",        // far above the bound
+        "76 61 73 6B 00 00 00 00 03 01 02 03",  // a body the format cannot read
+    };
+    for (const char* stream : streams)
+    {
+        SCOPED_TRACE(stream);
+        FrameTestServer server;
+        Kelto::Ref client = CodecClient(server.Port());
+        std::thread peer([&] {
+            Kelto::ThreadScope attach;
+            server.Accept();
+            server.Write(vask::core::testing::Hex(stream));
+            EXPECT_EQ(server.ReadRequest(), nullptr);  // held open until the client lets go
+        });
+        ASSERT_TRUE(client->Connect());
+        EXPECT_TRUE(Eventually([&] { return client->CheckConnection(); }));
+        EXPECT_FALSE(client->get_Connected());
+        System::Object* message = nullptr;
+        EXPECT_FALSE(client->TryReceive(message));
+        client->Disconnect();
+        peer.join();
+    }
+}
+
+TEST(NetClient, ARefusedConnectionFailsQuietly)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    int32_t port = 0;
+    {
+        FrameTestServer server;
+        port = server.Port();
+    }
+    Kelto::Ref client = CodecClient(port);
+    EXPECT_FALSE(client->Connect());
+    EXPECT_FALSE(client->get_Connected());
+    EXPECT_FALSE(client->CheckConnection());
+    client->set_Host(nullptr);
+    EXPECT_FALSE(client->Connect());
+}
+}  // namespace
