@@ -270,7 +270,7 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
 ludra_library(zuv_netx
   FOLDERS
     vask/zuv/basal/netx
-  DEPS ludra_kelto vask_core
+  DEPS ludra_kelto zuv_basal vask_core
   TEST_DEPS vask_dto)
 
 # Test content from a text description: bundles in a streaming-assets folder
