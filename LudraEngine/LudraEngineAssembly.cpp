@@ -10,6 +10,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Random.h"
+#include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Gradient.h"
 #include "LudraEngine/LudraException.h"
@@ -74,6 +75,9 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Random>();
         Kelto::ClassOf<PlayerPrefs>();
         Kelto::ClassOf<PlayerPrefsException>();
+        Kelto::ClassOf<Screen>();
+        Kelto::ClassOf<Cursor>();
+        Kelto::ClassOf<SystemInfo>();
         Kelto::ClassOf<StackTraceUtility>();
         Kelto::ClassOf<LudraString>();
         Kelto::ClassOf<LogType>();

@@ -320,8 +320,9 @@ ludra_library(ludra_kelto_bridge
   FOLDERS
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
-       ludra_serialize ludra_kelto_serialization ludra_input ludra_files
-  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_platform_common
+       ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
+       ludra_platform_common
+  TEST_DEPS ludra_engine_api ludra_assetwriter
   NO_SANITIZER_TESTS)
 
 # The engine's side of the shell: its entry points, the platform events the

@@ -2,11 +2,14 @@
 
 #include "LudraEngine/Application.h"
 #include "LudraEngine/Mathf.h"
+#include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;
@@ -116,5 +119,26 @@ TEST_F(BridgeTest, ScriptsReadTheApplicationsState)
     SetTargetFrameRate(before);
     // Without an input manager a quit request is dropped, not a crash.
     Application::Quit();
+}
+}  // namespace
+
+namespace
+{
+TEST_F(BridgeTest, ScriptsReadTheDevice)
+{
+    using LudraEngine::SystemInfo;
+    EXPECT_EQ(SystemInfo::get_deviceType(), 1);
+    EXPECT_EQ(SystemInfo::get_processorCount(), systeminfo::GetProcessorCount());
+    EXPECT_EQ(SystemInfo::get_systemMemorySize(), systeminfo::GetPhysicalMemoryMB());
+    EXPECT_EQ(SystemInfo::get_deviceModel()->ToUTF8(), systeminfo::GetDeviceModel());
+    EXPECT_EQ(SystemInfo::get_operatingSystem()->ToUTF8(), systeminfo::GetOperatingSystem());
+    EXPECT_EQ(SystemInfo::get_graphicsShaderLevel(), gGraphicsCaps.shaderCaps);
+    EXPECT_EQ(SystemInfo::get_graphicsDeviceVersion()->ToUTF8(), std::string(gGraphicsCaps.versionString));
+    EXPECT_EQ(LudraEngine::Screen::get_width(), GetScreenManager().GetWidth());
+    EXPECT_EQ(LudraEngine::Screen::get_height(), GetScreenManager().GetHeight());
+    EXPECT_EQ(LudraEngine::Screen::get_dpi(), GetScreenManager().GetDPI());
+    // No pointer on this platform: both requests are taken and change nothing.
+    LudraEngine::Cursor::set_visible(false);
+    LudraEngine::Cursor::set_lockState(1);
 }
 }  // namespace

@@ -73,6 +73,7 @@ void InitializeKeltoBridge()
 {
     RegisterTimeInternalCalls();
     RegisterApplicationInternalCalls();
+    RegisterScreenInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);
     SetScriptFullClassNameFunction(&ScriptFullClassName);

@@ -10,7 +10,8 @@ void RegisterKeltoBridgeClasses();
 // required ones are reported here, once).
 void InitializeKeltoBridge();
 // The internal calls of the script-facing classes that read the engine's
-// managers (LudraEngine.Time, LudraEngine.Application); InitializeKeltoBridge
+// managers and the device (Time, Application, Screen, Cursor, SystemInfo); InitializeKeltoBridge
 // registers them.
 void RegisterTimeInternalCalls();
 void RegisterApplicationInternalCalls();
+void RegisterScreenInternalCalls();
