@@ -8,11 +8,14 @@
 #include "Tests/DTOTestSupport.h"
 #include "Tests/EngineApiTestSupport.h"
 #include "Tests/FrameTestServer.h"
+#include "Tests/KeltoTestSupport.h"
 #include "Tests/ProtoTestSupport.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/dto/VipDTO.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 
@@ -166,3 +169,118 @@ TEST(ZuvEnvelopes, AResponseReadsItsBodyByTheContractItsTagNames)
     EXPECT_EQ(back->get_HandlerID(), -1);
     EXPECT_EQ(back->get_Result(), 100);
 }
+
+namespace
+{
+using Kelto::testing::RaisedClass;
+using vask::zuv::basal::DefaultCheckKeyCreater;
+using vask::zuv::basal::Properties;
+using vask::zuv::basal::RequestPriority;
+
+TEST(ZuvEnvelopes, AutomaticIdentifiersCountFromElevenAndFixedOnesLeaveTheCounter)
+{
+    StartUpRegistration();
+    ZuvRequest::LAST_ID = 11;
+    Kelto::Ref a = Kelto::New<ZuvRequest>(nullptr, nullptr, true, RequestPriority::NORMAL);
+    Kelto::Ref b = Kelto::New<ZuvRequest>(nullptr, nullptr, true, RequestPriority::NORMAL);
+    Kelto::Ref login = Kelto::New<ZuvRequest>(nullptr, nullptr, false, RequestPriority::HIGH, 1);
+    Kelto::Ref relogin = Kelto::New<ZuvRequest>(nullptr, nullptr, false, RequestPriority::HIGH, 2);
+    Kelto::Ref c = Kelto::New<ZuvRequest>(nullptr, nullptr, true, RequestPriority::NORMAL);
+    EXPECT_EQ(a->get_ID(), 11);
+    EXPECT_EQ(b->get_ID(), 12);
+    EXPECT_EQ(login->get_ID(), 1);
+    EXPECT_EQ(relogin->get_ID(), 2);
+    EXPECT_EQ(c->get_ID(), 13);
+    EXPECT_EQ(a->get_HandlerID(), -1);
+    EXPECT_TRUE(a->get_NeedCredential());
+    EXPECT_FALSE(login->get_NeedCredential());
+    EXPECT_EQ(login->get_Priority(), 10);
+    EXPECT_EQ(a->get_SendCount(), 0u);
+    a->AddSendCount();
+    EXPECT_EQ(a->get_SendCount(), 1u);
+}
+
+TEST(ZuvEnvelopes, OnlyResultHundredSucceedsAndTheBodyIsReadAsItsOwnClass)
+{
+    StartUpRegistration();
+    const std::pair<int32_t, bool> cases[] = {{100, true}, {0, false}, {101, false}, {-1, false}, {1101, false}};
+    for (auto [result, succeed] : cases)
+    {
+        Kelto::Ref response = Kelto::New<ZuvResponse>();
+        response->set_Result(result);
+        EXPECT_EQ(response->get_Succeed(), succeed) << result;
+        EXPECT_EQ(response->get_ResultState() == vask::zuv::basal::ResultState::FAULT, !succeed);
+    }
+    Kelto::Ref response = Kelto::New<ZuvResponse>();
+    EXPECT_EQ(response->GetDTO<dto::VipDTO>(), nullptr);
+    response->set_Body(Kelto::New<ZuvResponse>());  // some other class
+    EXPECT_EQ(response->GetDTO<dto::VipDTO>(), nullptr);
+    System::Object* vip = dto::testing::NewMessage(dto::VipDTO::KeltoStaticClass());
+    response->set_Body(vip);
+    EXPECT_EQ(response->GetDTO<dto::VipDTO>(), vip);
+    response->set_ID(11);
+    response->set_HandlerID(100102);
+    response->set_Result(1101);
+    EXPECT_EQ(response->ToString()->ToUTF8().rfind("ZuvResponse(ID=11, HandlerID=100102, Result=1101, Body=", 0), 0u);
+}
+
+std::string Keys(int first)
+{
+    std::string text;
+    for (int i = 0; i < 100; ++i)
+        text += (i ? "," : "") + std::to_string(first + 3 * i);
+    return text;
+}
+
+TEST(ZuvEnvelopes, TheRandomKeyIsTheTableEntryAtTheIdentifierModuloItsLength)
+{
+    StartUpRegistration();
+    ZuvRequest::ConfigureRandomKeys(Kelto::Str(Keys(1)));
+    for (int32_t id : {11, 111, 1011})
+    {
+        Kelto::Ref request = Kelto::New<ZuvRequest>(nullptr, nullptr, true, 0, id);
+        EXPECT_EQ(request->get_RandomKey(), 1 + 3 * 11) << id;  // the 12th entry
+    }
+    Kelto::Ref first = Kelto::New<ZuvRequest>(nullptr, nullptr, false, 0, 100);
+    EXPECT_EQ(first->get_RandomKey(), 1);
+    // A table of the wrong length or with a bad entry leaves the table as it was.
+    const std::string bad[] = {Keys(1).substr(0, Keys(1).rfind(',')), Keys(1) + ",5", "x," + Keys(1).substr(2),
+                               "40000" + Keys(1).substr(1), Keys(1) + ",", ""};
+    for (const std::string& text : bad)
+        EXPECT_EQ(RaisedClass([&] { ZuvRequest::ConfigureRandomKeys(Kelto::Str(text)); }), "FormatException") << text;
+    EXPECT_EQ(first->get_RandomKey(), 1);
+    ZuvRequest::ConfigureRandomKeys(Kelto::Str(" 2 ," + Keys(5).substr(Keys(5).find(',') + 1)));
+    EXPECT_EQ(first->get_RandomKey(), 2);
+}
+
+TEST(ZuvEnvelopes, TheCheckKeyIsTheDigestOfTheRecipeFromTheSettingsAndFollowsTheTime)
+{
+    StartUpRegistration();
+    Kelto::Ref settings = Kelto::New<Properties>(Kelto::Str(
+        "CHECK_KEY_RECIPE={OPEN_ID}|{OPEN_KEY}|{HANDLER_ID}|{TIME}|{RANDOM_KEY}|{PARAMS}|{P_KEY}\n"
+        "P_KEY=secret\n"
+        "RANDOM_KEYS=" + Keys(1) + "\n"));
+    Kelto::Ref creater = Kelto::New<DefaultCheckKeyCreater>();
+    creater->Configure(settings);
+    creater->set_OpenID(Kelto::Str("u1"));
+    creater->set_OpenKey(Kelto::Str("ok"));
+    Kelto::Ref request = Kelto::New<ZuvRequest>(creater.Get(), nullptr, true, 0, 11);
+    request->set_HandlerID(100102);
+    request->set_Time(5);
+    request->get_ParamList()->Add(Kelto::Box<int32_t>(7));
+    request->get_ParamList()->Add(Kelto::Str("a"));
+    request->get_ParamList()->Add(Kelto::Box<bool>(true));
+    request->get_ParamList()->Add(Kelto::Box<int64_t>(int64_t{1} << 33));
+    // MD5 of "u1|ok|100102|5|34|7,a,True,8589934592|secret".
+    EXPECT_EQ(request->get_CheckKey()->ToUTF8(), "5b37290f741e2da18432c7d185bd44b5");
+    request->set_Time(6);
+    EXPECT_EQ(request->get_CheckKey()->ToUTF8(), "fb11393ec8ccc07caa62b37372d632db");
+    // Without a recipe in the settings every input goes in, in order, unseparated.
+    Kelto::Ref plain = Kelto::New<DefaultCheckKeyCreater>();
+    plain->Configure(Kelto::New<Properties>(Kelto::Str("P_KEY=secret\n")));
+    request->checkKeyCreater = plain.Get();
+    EXPECT_EQ(request->get_CheckKey()->ToUTF8(), "9654444c66f2ce0036c251702febbc62");  // "1001026347,a,True,8589934592secret"
+    request->Dispose();
+    EXPECT_EQ(request->checkKeyCreater, nullptr);
+}
+}  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Object.h"
 
 namespace vask::zuv::basal
@@ -23,12 +24,57 @@ protected:
     ~CheckKeyCreater() = default;
 };
 
+class ZuvResponse;
+
+// The order in which pending requests go out: higher first.
+struct RequestPriority
+{
+    static constexpr int32_t NORMAL = 0;
+    static constexpr int32_t HIGH = 10;  // login and re-login
+};
+
 class ZuvRequest : public System::Object
 {
     KELTO_CLASS(ZuvRequest, System::Object)
 public:
+    using ResponseCallback = Kelto::Delegate<void(ZuvResponse*)>;
+    static constexpr int32_t RANDOM_KEY_COUNT = 100;
+    // The table each request's random key is taken from; it must agree with
+    // the server's, so it comes from the settings (ConfigureRandomKeys).
+    static int16_t RANDOM_KEYS[RANDOM_KEY_COUNT];
+    // The next automatic identifier. 1 and 2 are the fixed identifiers of the
+    // login requests, below the first automatic one.
+    static int32_t LAST_ID;
+
     // HandlerID -1 until the request is filled, an empty parameter list.
     void Ctor();
+    // A request to be sent: the next automatic identifier.
+    void Ctor(System::Object* checkKeyCreater, ResponseCallback* callback, bool needCredential, int32_t priority);
+    // A request with a fixed identifier, which leaves the counter alone.
+    void Ctor(System::Object* checkKeyCreater, ResponseCallback* callback, bool needCredential, int32_t priority,
+              int32_t id);
+
+    // Fills RANDOM_KEYS from a text of 100 integers separated by commas;
+    // FormatException for anything else (the table is then unchanged).
+    static void ConfigureRandomKeys(System::String* text);
+
+    int16_t get_RandomKey() const;
+    ResponseCallback* get_Callback() { return callback; }
+    bool get_NeedCredential() const { return needCredential; }
+    int32_t get_Priority() const { return priority; }
+    uint32_t get_SendCount() const { return sendCount; }
+    void AddSendCount() { ++sendCount; }
+    float get_LocalTime() const { return localTime; }
+    float get_CreateLocalTime() const { return createLocalTime; }
+    // Drops the creator and the callback.
+    void Dispose();
+
+    KELTO_MEMBER(float, localTime);
+    KELTO_MEMBER(ResponseCallback*, callback);
+    KELTO_MEMBER(bool, needCredential);
+    KELTO_MEMBER(float, createLocalTime);
+    KELTO_MEMBER(uint32_t, sendCount);
+    KELTO_MEMBER(int32_t, priority);
 
     KELTO_MEMBER(int64_t, time);
     KELTO_MEMBER(System::Object*, checkKeyCreater);  // a CheckKeyCreater, or none
