@@ -273,6 +273,13 @@ ludra_library(zuv_netx
   DEPS ludra_kelto zuv_basal vask_core
   TEST_DEPS vask_dto)
 
+# Catchers (vask.zuv.basal): waiting once for an event, a response or the
+# first of several catchers.
+ludra_library(zuv_catcher
+  FOLDERS
+    vask/zuv/basal/catcher
+  DEPS ludra_kelto zuv_core zuv_netx vask_zuv)
+
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
 # writers (a tool library, so it may use game code).
