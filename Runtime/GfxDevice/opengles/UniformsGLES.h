@@ -1,0 +1,44 @@
+// Uniform traffic of OpenGL ES programs: a cache per program that keeps the
+// last values sent to each location so that only changes reach the driver,
+// and the names uniforms are registered under (built-in remaps, arrays
+// split into one entry per element).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class UniformCacheGLES
+{
+public:
+    // Slots for locations 0 to maxLocation; every slot starts unlike any
+    // value, so the first value of a uniform is always sent.
+    void Create(int maxLocation);
+    void Destroy();
+    int GetSlotCount() const { return int(m_Slots.size() / 4); }
+
+    // Sends count (1 to 4) values to the location unless they equal, bit
+    // for bit, what was sent last; integer uniforms get the values
+    // truncated to integers. A location outside the cache (or count out of
+    // range) is refused: false, nothing sent.
+    bool CachedUniform(int location, int count, const float* values, bool integer);
+
+private:
+    std::vector<uint32_t> m_Slots;
+};
+
+namespace gles
+{
+// The engine's built-in name a GLSL uniform is registered under, or null.
+const char* GetGLSLPropertyNameRemapGLES(const char* glslName);
+
+struct UniformNameGLES
+{
+    std::string lookup;      // what glGetUniformLocation is asked for
+    std::string registered;  // what the parameter is called
+};
+// The entries of one active uniform: the remapped name for a plain one,
+// name0 to nameN-1 for an array (at most 99, logging larger sizes); empty
+// for the names that are never registered (gl_ and the fog built-ins).
+std::vector<UniformNameGLES> UniformRegistrationNames(const std::string& glslName, int arraySize);
+}  // namespace gles
