@@ -165,6 +165,10 @@ ludra_library(ludra_shaders
     Runtime/Shaders
   DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics
   TEST_DEPS ludra_gfxdevice_recording)
+# The Vendra scanner and grammar: generated code, whose tables and unused
+# skeleton paths the project's warnings do not fit.
+ludra_parser_sources(ludra_shaders FLEX Runtime/Shaders/Parser/VendraLexer.l BISON Runtime/Shaders/Parser/VendraGrammar.y
+  COPTS -Wno-unused-function -Wno-sign-compare -Wno-unused-parameter -Wno-implicit-fallthrough)
 
 # The textures the engine makes itself (plain colours, normal map, ramps,
 # curves, dither masks, cube maps), bound into the device's built-in slots.

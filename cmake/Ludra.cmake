@@ -33,6 +33,12 @@
 #   COPTS apply to the generated .cpp files only (which then compile on their
 #   own, outside the library's unity batches).
 #
+# ludra_parser_sources(<library> FLEX <file.l> BISON <file.y> [COPTS <flags...>])
+#   A scanner and a parser that flex and bison (FindFLEX, FindBISON) write for
+#   a library into <build>/generated, named after their inputs (<stem>.cpp,
+#   the grammar's tokens in <stem>.hpp). Like generated sources they compile
+#   on their own with COPTS, outside the unity batches.
+#
 # Configure fails when a source file under one of LUDRA_OWNED_ROOTS belongs to
 # no target or to two. The file list, the owners and the declared
 # dependencies are written to <build>/libraries.manifest for the layering
@@ -152,6 +158,19 @@ function(ludra_generated_sources name)
   set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_INPUT}")
 endfunction()
 
+function(ludra_parser_sources name)
+  cmake_parse_arguments(ARG "" "FLEX;BISON" "COPTS" ${ARGN})
+  if(NOT ARG_FLEX OR NOT ARG_BISON)
+    message(FATAL_ERROR "ludra_parser_sources(${name}) needs FLEX and BISON")
+  endif()
+  get_filename_component(lstem "${ARG_FLEX}" NAME_WE)
+  get_filename_component(ystem "${ARG_BISON}" NAME_WE)
+  set_property(GLOBAL PROPERTY LUDRA_PARSER_FLEX_${name} "${ARG_FLEX}")
+  set_property(GLOBAL PROPERTY LUDRA_PARSER_BISON_${name} "${ARG_BISON}")
+  set_property(GLOBAL PROPERTY LUDRA_PARSER_COPTS_${name} "${ARG_COPTS}")
+  set_property(GLOBAL PROPERTY LUDRA_PARSER_FILES_${name} "${lstem}.cpp;${ystem}.cpp;${ystem}.hpp")
+endfunction()
+
 # Every source file below the owned roots, relative to the top of the tree.
 function(_ludra_tree_files out)
   set(patterns)
@@ -220,6 +239,24 @@ function(_ludra_make_target name files)
         endif()
       endforeach()
     endif()
+  endif()
+  get_property(parser_flex GLOBAL PROPERTY LUDRA_PARSER_FLEX_${name})
+  if(parser_flex)
+    find_package(FLEX 2.6 REQUIRED)
+    find_package(BISON 3.8 REQUIRED)
+    get_property(parser_bison GLOBAL PROPERTY LUDRA_PARSER_BISON_${name})
+    get_property(parser_copts GLOBAL PROPERTY LUDRA_PARSER_COPTS_${name})
+    get_filename_component(lstem "${parser_flex}" NAME_WE)
+    get_filename_component(ystem "${parser_bison}" NAME_WE)
+    file(MAKE_DIRECTORY "${LUDRA_GENERATED_DIR}")
+    bison_target(${name}_grammar "${PROJECT_SOURCE_DIR}/${parser_bison}" "${LUDRA_GENERATED_DIR}/${ystem}.cpp"
+      DEFINES_FILE "${LUDRA_GENERATED_DIR}/${ystem}.hpp" COMPILE_FLAGS "-Wall")
+    flex_target(${name}_scanner "${PROJECT_SOURCE_DIR}/${parser_flex}" "${LUDRA_GENERATED_DIR}/${lstem}.cpp")
+    add_flex_bison_dependency(${name}_scanner ${name}_grammar)
+    set(parser_outputs ${BISON_${name}_grammar_OUTPUT_SOURCE} ${FLEX_${name}_scanner_OUTPUTS})
+    set_source_files_properties(${parser_outputs} PROPERTIES COMPILE_OPTIONS "${parser_copts}" SKIP_UNITY_BUILD_INCLUSION ON)
+    list(APPEND sources ${parser_outputs})
+    list(APPEND generated_paths ${parser_outputs})
   endif()
   if(kind STREQUAL "tool")
     add_executable(${name} ${sources})
@@ -338,6 +375,8 @@ function(ludra_finalize)
       string(APPEND manifest "testdep ${name} ${d}\n")
     endforeach()
     get_property(generated GLOBAL PROPERTY LUDRA_GENERATED_FILES_${name})
+    get_property(parser_files GLOBAL PROPERTY LUDRA_PARSER_FILES_${name})
+    list(APPEND generated ${parser_files})
     foreach(g IN LISTS generated)
       string(APPEND manifest "generated ${name} ${g}\n")
     endforeach()
