@@ -158,8 +158,11 @@ TEST(VendraScanner, LinesAndLineDirective)
     t = Scan("#LINE 40\r\nx");
     ASSERT_EQ(t.size(), 1u);
     EXPECT_EQ(t[0].line, 41);
-    t = Scan("#line " + std::string(300, '9') + "\nx");
-    ASSERT_FALSE(t.empty());
+    // 255 digits at most; the count saturates instead of overflowing.
+    t = Scan("#line " + std::string(300, '9') + "\n\nx");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].token, NUMBER);
+    EXPECT_EQ(t[1].line, 2147483647);
 }
 
 TEST(VendraScanner, CommentsNestAndReportAnOpenEnd)
