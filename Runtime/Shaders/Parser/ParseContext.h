@@ -22,6 +22,7 @@ struct ParseContext
     ParserShader* shader = nullptr;
     std::string lastParsedName;
     int line = 1;
+    int commentDepth = 0;
     void* scanner = nullptr;
 
     std::deque<std::unique_ptr<ParserShaderState>> states;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -175,6 +176,23 @@ TEST(VendraScanner, CommentsNestAndReportAnOpenEnd)
     t = Scan("a /* b /* c */", &errors);
     EXPECT_EQ(t.size(), 1u);
     EXPECT_EQ(FirstMessage(errors), "Parse error: Block comment not closed (EOF in comment)");
+
+    // A closing mark followed by a star opens the next level at once.
+    t = Scan("/* a /* b */* c */ d */ x");
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].text, "x");
+    t = Scan("/* a */* x");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(t[0].token, '*');
+
+    // Directives and comments that run into the end of the text end the scan.
+    for (const char* text : {"Shader \"B\" { SubShader /* x */ #LINE 40", "a #LINE", "a #error x", "a /* b\r\n"})
+    {
+        ShaderErrors endErrors;
+        Scan(text, &endErrors);
+        ShaderErrors parseErrors;
+        EXPECT_NE(PreParseShader(text, std::strlen(text), 4, parseErrors).status, 0) << text;
+    }
 }
 
 TEST(VendraScanner, ErrorAndWarningDirectives)
