@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/UniformsGLES.h"
 
 #include <cstring>
+#include <utility>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
@@ -127,3 +128,83 @@ std::vector<UniformNameGLES> UniformRegistrationNames(const std::string& glslNam
     return names;
 }
 }  // namespace gles
+
+void ConstantBuffersGLES::Clear()
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    for (Buffer& buffer : m_Buffers)
+        if (buffer.buffer != 0 && gl.glDeleteBuffers != nullptr)
+            gl.glDeleteBuffers(1, &buffer.buffer);
+    m_Buffers.clear();
+}
+
+void ConstantBuffersGLES::SetCBInfo(int name, int size)
+{
+    if (size <= 0)
+        return;
+    for (const Buffer& buffer : m_Buffers)
+        if (buffer.name == name && buffer.size == size)
+            return;
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    Buffer record;
+    record.name = name;
+    record.size = size;
+    record.contents.assign(size_t(size), 0);
+    gl.glGenBuffers(1, &record.buffer);
+    gl.glBindBuffer(GL_UNIFORM_BUFFER, record.buffer);
+    gl.glBufferData(GL_UNIFORM_BUFFER, size, nullptr, GL_DYNAMIC_DRAW);
+    gl.glBindBuffer(GL_UNIFORM_BUFFER, 0);
+    m_Buffers.push_back(std::move(record));
+}
+
+int ConstantBuffersGLES::FindAndBindCB(int name, int bindingPoint, int size)
+{
+    for (size_t i = 0; i < m_Buffers.size(); ++i)
+    {
+        if (m_Buffers[i].name != name || m_Buffers[i].size != size)
+            continue;
+        if (bindingPoint >= 0)
+            m_Buffers[i].bindingPoint = bindingPoint;
+        return int(i);
+    }
+    return -1;
+}
+
+void ConstantBuffersGLES::ResetBinds()
+{
+    for (Buffer& buffer : m_Buffers)
+        buffer.bindingPoint = -1;
+}
+
+bool ConstantBuffersGLES::SetCBConstant(int index, int offset, const void* data, int size)
+{
+    if (index < 0 || size_t(index) >= m_Buffers.size() || offset < 0 || size < 0 || data == nullptr)
+        return false;
+    Buffer& buffer = m_Buffers[size_t(index)];
+    if (int64_t(offset) + size > buffer.size)
+        return false;
+    uint8_t* target = buffer.contents.data() + offset;
+    if (std::memcmp(target, data, size_t(size)) != 0)
+    {
+        std::memcpy(target, data, size_t(size));
+        buffer.dirty = true;
+    }
+    return true;
+}
+
+void ConstantBuffersGLES::UpdateBuffers()
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    for (Buffer& buffer : m_Buffers)
+    {
+        if (buffer.dirty)
+        {
+            gl.glBindBuffer(GL_UNIFORM_BUFFER, buffer.buffer);
+            gl.glBufferData(GL_UNIFORM_BUFFER, buffer.size, buffer.contents.data(), GL_DYNAMIC_DRAW);
+            gl.glBindBuffer(GL_UNIFORM_BUFFER, 0);
+        }
+        if (buffer.bindingPoint >= 0 && gl.glBindBufferBase != nullptr)
+            gl.glBindBufferBase(GL_UNIFORM_BUFFER, GLuint(buffer.bindingPoint), buffer.buffer);
+        buffer.dirty = false;
+    }
+}

@@ -4,6 +4,7 @@
 // split into one entry per element).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,3 +43,40 @@ struct UniformNameGLES
 // for the names that are never registered (gl_ and the fog built-ins).
 std::vector<UniformNameGLES> UniformRegistrationNames(const std::string& glslName, int arraySize);
 }  // namespace gles
+
+// The uniform buffers of constant-buffer blocks, one record per name and
+// size (the whole pair is the key: blocks may be 64 KB and more), each with
+// a CPU copy uploaded before a draw when a value changed.
+class ConstantBuffersGLES
+{
+public:
+    ConstantBuffersGLES() = default;
+    ~ConstantBuffersGLES() { Clear(); }
+    ConstantBuffersGLES(const ConstantBuffersGLES&) = delete;
+    ConstantBuffersGLES& operator=(const ConstantBuffersGLES&) = delete;
+
+    void Clear();
+    void SetCBInfo(int name, int size);
+    // The record's index, or -1; a binding point of 0 or more is stored.
+    int FindAndBindCB(int name, int bindingPoint, int size);
+    void ResetBinds();
+    // Writes size bytes at the offset; false, writing nothing, for an index
+    // or a range outside the buffer.
+    bool SetCBConstant(int index, int offset, const void* data, int size);
+    void UpdateBuffers();
+
+    size_t GetCount() const { return m_Buffers.size(); }
+    bool IsDirty(int index) const { return index >= 0 && size_t(index) < m_Buffers.size() && m_Buffers[index].dirty; }
+
+private:
+    struct Buffer
+    {
+        int name = 0;
+        int size = 0;
+        std::vector<uint8_t> contents;
+        uint32_t buffer = 0;
+        int bindingPoint = -1;
+        bool dirty = true;
+    };
+    std::vector<Buffer> m_Buffers;
+};

@@ -7,6 +7,7 @@
 
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/GLESTestSupport.h"
 
 namespace
 {
@@ -139,4 +140,49 @@ TEST(UniformNamesGLES, ArraysAboveNinetyNineAreCutWithAMessage)
     EXPECT_EQ(names.size(), 99u);
     ASSERT_FALSE(gLogged.empty());
     EXPECT_NE(gLogged[0].find("GLSL: array sizes larger than 99 not supported"), std::string::npos);
+}
+
+TEST(ConstantBuffersGLES, NameAndSizeTogetherKeyABuffer)
+{
+    MesaGLES mesa {3};
+    ASSERT_TRUE(mesa.ok);
+    ConstantBuffersGLES buffers;
+    // 65536 and 0 share their low 16 bits: both must stay apart.
+    buffers.SetCBInfo(7, 65536);
+    buffers.SetCBInfo(7, 64);
+    buffers.SetCBInfo(7, 64);
+    EXPECT_EQ(buffers.GetCount(), 2u);
+    const int big = buffers.FindAndBindCB(7, 0, 65536);
+    const int small = buffers.FindAndBindCB(7, 1, 64);
+    EXPECT_NE(big, small);
+    EXPECT_EQ(buffers.FindAndBindCB(8, 0, 64), -1);
+    buffers.UpdateBuffers();
+    EXPECT_FALSE(buffers.IsDirty(big));
+
+    const float value[4] = {1, 2, 3, 4};
+    EXPECT_TRUE(buffers.SetCBConstant(big, 65536 - 16, value, 16));
+    EXPECT_TRUE(buffers.IsDirty(big));
+    buffers.UpdateBuffers();
+    EXPECT_TRUE(buffers.SetCBConstant(big, 65536 - 16, value, 16));
+    EXPECT_FALSE(buffers.IsDirty(big));
+    EXPECT_EQ(gCoreFuncGLES.glGetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(ConstantBuffersGLES, WritesOutsideABufferAreRefused)
+{
+    MesaGLES mesa {3};
+    ASSERT_TRUE(mesa.ok);
+    ConstantBuffersGLES buffers;
+    buffers.SetCBInfo(1, 64);
+    const int index = buffers.FindAndBindCB(1, -1, 64);
+    buffers.UpdateBuffers();
+    const float value[16] = {};
+    const struct
+    {
+        int index, offset, size;
+    } cases[] = {{index, 56, 16}, {index, -4, 4}, {index, 0, 68}, {index + 1, 0, 4}, {-1, 0, 4}};
+    for (const auto& c : cases)
+        EXPECT_FALSE(buffers.SetCBConstant(c.index, c.offset, value, c.size)) << c.index << " " << c.offset;
+    EXPECT_FALSE(buffers.IsDirty(index));
+    EXPECT_TRUE(buffers.SetCBConstant(index, 48, value, 16));
 }
