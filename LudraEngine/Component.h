@@ -1,15 +1,61 @@
-// Script side of components, behaviours and script behaviours; their members
-// come with the classes' bindings.
+// Script side of components, behaviours and script behaviours. A component
+// reaches its game object's services through the game object.
 #pragma once
 
 #include "LudraEngine/Object.h"
 
 namespace LudraEngine
 {
+class GameObject;
+class Transform;
+
+enum class SendMessageOptions : int32_t
+{
+    RequireReceiver = 0,
+    DontRequireReceiver = 1,
+};
+KELTO_ENUM(SendMessageOptions)
+
 class Component : public Object
 {
     KELTO_CLASS(Component, Object)
+public:
+    void Ctor() { Object::Ctor(); }
+
+    // Raises LudraException when the component is on no game object.
+    Transform* get_transform();
+    GameObject* get_gameObject();
+    Component* GetComponent(System::Type* type);
+    template <class T>
+    T* GetComponent();
+    Component* GetComponentInChildren(System::Type* t);
+    template <class T>
+    T* GetComponentInChildren()
+    {
+        return Kelto::Cast<T>(GetComponentInChildren(TypeOfClass<T>()));
+    }
+    Component* GetComponentInParent(System::Type* t);
+    template <class T>
+    T* GetComponentInParent()
+    {
+        return Kelto::Cast<T>(GetComponentInParent(TypeOfClass<T>()));
+    }
+    System::String* get_tag();
+    void set_tag(System::String* value);
+
+private:
+    // Writes the component (or null) into the slot one pointer before the
+    // address given: the caller's result, without an intermediate array.
+    void GetComponentFastPath(System::Type* type, void* oneFurtherThanResultValue);
 };
+
+template <class T>
+T* Component::GetComponent()
+{
+    System::Object* result[2] = {nullptr, nullptr};
+    GetComponentFastPath(TypeOfClass<T>(), &result[1]);
+    return Kelto::Cast<T>(result[0]);
+}
 
 class Behaviour : public Component
 {

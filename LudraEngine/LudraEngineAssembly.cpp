@@ -12,6 +12,7 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/Gradient.h"
 #include "LudraEngine/LudraException.h"
 #include "LudraEngine/LudraString.h"
@@ -22,13 +23,13 @@
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/SetupCoroutine.h"
+#include "LudraEngine/Transform.h"
 #include "LudraEngine/StackTraceUtility.h"
 #include "LudraEngine/Vector2.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 
-KELTO_DEFINE_CLASS(LudraEngine::Component, "LudraEngine.dll", "LudraEngine", "Component") {}
 KELTO_DEFINE_CLASS(LudraEngine::Behaviour, "LudraEngine.dll", "LudraEngine", "Behaviour") {}
 KELTO_DEFINE_CLASS(LudraEngine::KeltoBehaviour, "LudraEngine.dll", "LudraEngine", "KeltoBehaviour") {}
 KELTO_DEFINE_CLASS(LudraEngine::ScriptableObject, "LudraEngine.dll", "LudraEngine", "ScriptableObject") {}
@@ -57,7 +58,11 @@ void DeclareLudraEngineAssembly()
     Kelto::DeclareAssembly("LudraEngine.dll", [] {
         using namespace LudraEngine;
         Kelto::ClassOf<Object>();
+        Kelto::ClassOf<HideFlags>();
         Kelto::ClassOf<Component>();
+        Kelto::ClassOf<SendMessageOptions>();
+        Kelto::ClassOf<GameObject>();
+        Kelto::ClassOf<Transform>();
         Kelto::ClassOf<Behaviour>();
         Kelto::ClassOf<KeltoBehaviour>();
         Kelto::ClassOf<ScriptableObject>();

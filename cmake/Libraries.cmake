@@ -336,6 +336,17 @@ ludra_library(ludra_kelto_bridge
   TEST_DEPS ludra_engine_api ludra_assetwriter
   NO_SANITIZER_TESTS)
 
+# The internal calls of the script-facing objects, game objects, components
+# and transforms, and the object searches they need: above the bridge, whose
+# wrappers and script records they use.
+ludra_library(ludra_object_bindings
+  FOLDERS
+    Runtime/Export/Objects
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_baseclasses ludra_cloning ludra_player
+       ludra_kelto_bridge
+  TEST_DEPS ludra_engine_api
+  NO_SANITIZER_TESTS)
+
 # The engine's side of the shell: its entry points, the platform events the
 # player loop delivers, the system information it answers.
 ludra_library(ludra_iphone_player

@@ -756,12 +756,10 @@ void delete_object_internal_step1(Object* object)
     EraseFromMap(object->m_InstanceID);
     object->MainThreadCleanup();
     object->m_InstanceID = 0;
+    // The wrapper keeps the identifier: script code still reads it from a
+    // destroyed object, and two dead wrappers of different objects stay unequal.
     if (object->m_CachedScriptingObject != nullptr)
-    {
-        if (ScriptingObjectBridge* bridge = GetScriptingObjectBridge())
-            bridge->SetInstanceIDOnScriptingWrapper(object->m_CachedScriptingObject, 0);
         object->SetCachedScriptingObject(nullptr);
-    }
 }
 
 void delete_object_internal_step2(Object* object)

@@ -216,5 +216,5 @@ TEST(ScriptWrapper, IsPinnedAndDetachedWhenTheObjectGoes)
     object->SetCachedScriptingObject(wrapper);
     EXPECT_EQ(object->GetGCHandle(), 77);
     DestroySingleObject(object);
-    EXPECT_EQ(bridge.calls, (std::vector<std::string>{"new", "id 0", "ptr null", "free 77"}));
+    EXPECT_EQ(bridge.calls, (std::vector<std::string>{"new", "ptr null", "free 77"}));
 }

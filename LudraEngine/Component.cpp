@@ -1,0 +1,301 @@
+#include "LudraEngine/Component.h"
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/InternalCall.h"
+#include "LudraEngine/Transform.h"
+
+namespace LudraEngine
+{
+Transform* Component::get_transform()
+{
+    LUDRA_ICALL(fn, Transform* (*)(Component*), "LudraEngine.Component::get_transform()");
+    return fn(this);
+}
+GameObject* Component::get_gameObject()
+{
+    LUDRA_ICALL(fn, GameObject* (*)(Component*), "LudraEngine.Component::get_gameObject()");
+    return fn(this);
+}
+void Component::GetComponentFastPath(System::Type* type, void* oneFurtherThanResultValue)
+{
+    LUDRA_ICALL(fn, void (*)(Component*, System::Type*, void*),
+                "LudraEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)");
+    fn(this, type, oneFurtherThanResultValue);
+}
+// A component on no game object raises NullReferenceException here.
+Component* Component::GetComponent(System::Type* type)
+{
+    return Kelto::NotNull(get_gameObject())->GetComponent(type);
+}
+Component* Component::GetComponentInChildren(System::Type* t)
+{
+    return Kelto::NotNull(get_gameObject())->GetComponentInChildren(t);
+}
+Component* Component::GetComponentInParent(System::Type* t)
+{
+    return Kelto::NotNull(get_gameObject())->GetComponentInParent(t);
+}
+System::String* Component::get_tag()
+{
+    return Kelto::NotNull(get_gameObject())->get_tag();
+}
+void Component::set_tag(System::String* value)
+{
+    Kelto::NotNull(get_gameObject())->set_tag(value);
+}
+
+// ---- GameObject ----------------------------------------------------------------------------
+void GameObject::Ctor(System::String* name)
+{
+    Object::Ctor();
+    Internal_CreateGameObject(this, name);
+}
+void GameObject::Ctor(System::String* name, Kelto::Array<System::Type*>* components)
+{
+    Ctor(name);
+    if (components == nullptr)
+        return;
+    for (System::Type* type : *components)
+        Internal_AddComponentWithType(type);
+}
+void GameObject::Internal_CreateGameObject(GameObject* mono, System::String* name)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, System::String*),
+                "LudraEngine.GameObject::Internal_CreateGameObject(LudraEngine.GameObject,System.String)");
+    fn(mono, name);
+}
+Component* GameObject::Internal_AddComponentWithType(System::Type* componentType)
+{
+    LUDRA_ICALL(fn, Component* (*)(GameObject*, System::Type*),
+                "LudraEngine.GameObject::Internal_AddComponentWithType(System.Type)");
+    return fn(this, componentType);
+}
+Component* GameObject::GetComponent(System::Type* type)
+{
+    LUDRA_ICALL(fn, Component* (*)(GameObject*, System::Type*), "LudraEngine.GameObject::GetComponent(System.Type)");
+    return fn(this, type);
+}
+void GameObject::GetComponentFastPath(System::Type* type, void* oneFurtherThanResultValue)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, System::Type*, void*),
+                "LudraEngine.GameObject::GetComponentFastPath(System.Type,System.IntPtr)");
+    fn(this, type, oneFurtherThanResultValue);
+}
+
+Component* GameObject::GetComponentInChildren(System::Type* type)
+{
+    if (get_activeInHierarchy())
+    {
+        Component* c = GetComponent(type);
+        if (op_Implicit(c))
+            return c;
+    }
+    Transform* t = get_transform();
+    if (!op_Implicit(t))
+        return nullptr;
+    // By index, read afresh each round: children added on the way are seen.
+    for (int32_t i = 0; i < t->get_childCount(); ++i)
+    {
+        Component* r = t->GetChild(i)->get_gameObject()->GetComponentInChildren(type);
+        if (op_Implicit(r))
+            return r;
+    }
+    return nullptr;
+}
+
+Component* GameObject::GetComponentInParent(System::Type* type)
+{
+    if (get_activeInHierarchy())
+    {
+        Component* c = GetComponent(type);
+        if (op_Implicit(c))
+            return c;
+    }
+    Transform* p = get_transform()->get_parent();
+    while (op_Implicit(p))
+    {
+        GameObject* go = p->get_gameObject();
+        if (go->get_activeInHierarchy())
+        {
+            Component* c = go->GetComponent(type);
+            if (op_Implicit(c))
+                return c;
+        }
+        p = p->get_parent();
+    }
+    return nullptr;
+}
+
+Transform* GameObject::get_transform()
+{
+    LUDRA_ICALL(fn, Transform* (*)(GameObject*), "LudraEngine.GameObject::get_transform()");
+    return fn(this);
+}
+int32_t GameObject::get_layer()
+{
+    LUDRA_ICALL(fn, int32_t (*)(GameObject*), "LudraEngine.GameObject::get_layer()");
+    return fn(this);
+}
+void GameObject::set_layer(int32_t value)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, int32_t), "LudraEngine.GameObject::set_layer(System.Int32)");
+    fn(this, value);
+}
+bool GameObject::get_active()
+{
+    LUDRA_ICALL(fn, bool (*)(GameObject*), "LudraEngine.GameObject::get_active()");
+    return fn(this);
+}
+void GameObject::set_active(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, bool), "LudraEngine.GameObject::set_active(System.Boolean)");
+    fn(this, value);
+}
+void GameObject::SetActive(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, bool), "LudraEngine.GameObject::SetActive(System.Boolean)");
+    fn(this, value);
+}
+bool GameObject::get_activeSelf()
+{
+    LUDRA_ICALL(fn, bool (*)(GameObject*), "LudraEngine.GameObject::get_activeSelf()");
+    return fn(this);
+}
+bool GameObject::get_activeInHierarchy()
+{
+    LUDRA_ICALL(fn, bool (*)(GameObject*), "LudraEngine.GameObject::get_activeInHierarchy()");
+    return fn(this);
+}
+System::String* GameObject::get_tag()
+{
+    LUDRA_ICALL(fn, System::String* (*)(GameObject*), "LudraEngine.GameObject::get_tag()");
+    return fn(this);
+}
+void GameObject::set_tag(System::String* value)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, System::String*), "LudraEngine.GameObject::set_tag(System.String)");
+    fn(this, value);
+}
+GameObject* GameObject::Find(System::String* name)
+{
+    LUDRA_ICALL(fn, GameObject* (*)(System::String*), "LudraEngine.GameObject::Find(System.String)");
+    return fn(name);
+}
+
+// ---- Transform -----------------------------------------------------------------------------
+Vector3 Transform::get_position()
+{
+    Vector3 value;
+    INTERNAL_get_position(value);
+    return value;
+}
+void Transform::set_position(Vector3 value)
+{
+    INTERNAL_set_position(value);
+}
+Vector3 Transform::get_localPosition()
+{
+    Vector3 value;
+    INTERNAL_get_localPosition(value);
+    return value;
+}
+void Transform::set_localPosition(Vector3 value)
+{
+    INTERNAL_set_localPosition(value);
+}
+void Transform::INTERNAL_get_position(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_get_position(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void Transform::INTERNAL_set_position(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_set_position(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void Transform::INTERNAL_get_localPosition(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&),
+                "LudraEngine.Transform::INTERNAL_get_localPosition(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void Transform::INTERNAL_set_localPosition(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&),
+                "LudraEngine.Transform::INTERNAL_set_localPosition(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+Transform* Transform::get_parentInternal()
+{
+    LUDRA_ICALL(fn, Transform* (*)(Transform*), "LudraEngine.Transform::get_parentInternal()");
+    return fn(this);
+}
+int32_t Transform::get_childCount()
+{
+    LUDRA_ICALL(fn, int32_t (*)(Transform*), "LudraEngine.Transform::get_childCount()");
+    return fn(this);
+}
+Transform* Transform::GetChild(int32_t index)
+{
+    LUDRA_ICALL(fn, Transform* (*)(Transform*, int32_t), "LudraEngine.Transform::GetChild(System.Int32)");
+    return fn(this, index);
+}
+}  // namespace LudraEngine
+
+namespace LudraEngine
+{
+KELTO_DEFINE_ENUM(SendMessageOptions, "LudraEngine.dll", "LudraEngine", "SendMessageOptions")
+}
+
+KELTO_DEFINE_CLASS(LudraEngine::Component, "LudraEngine.dll", "LudraEngine", "Component")
+{
+    using System::Type;
+    using LudraEngine::Component;
+    KELTO_METHOD(Ctor);
+    KELTO_PROPERTY_GET(transform);
+    KELTO_PROPERTY_GET(gameObject);
+    KELTO_METHOD_OVERLOAD(GetComponent, Component* (Component::*)(Type*));
+    KELTO_METHOD_OVERLOAD(GetComponentInChildren, Component* (Component::*)(Type*));
+    KELTO_METHOD_OVERLOAD(GetComponentInParent, Component* (Component::*)(Type*));
+    KELTO_PROPERTY(tag);
+    KELTO_METHOD(GetComponentFastPath);
+}
+
+KELTO_DEFINE_CLASS(LudraEngine::GameObject, "LudraEngine.dll", "LudraEngine", "GameObject")
+{
+    using System::Type;
+    using LudraEngine::Component;
+    using LudraEngine::GameObject;
+    KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)(System::String*));
+    KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)());
+    KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)(System::String*, Kelto::Array<Type*>*));
+    KELTO_METHOD_OVERLOAD(AddComponent, Component* (GameObject::*)(Type*));
+    KELTO_METHOD_OVERLOAD(GetComponent, Component* (GameObject::*)(Type*));
+    KELTO_METHOD_OVERLOAD(GetComponentInChildren, Component* (GameObject::*)(Type*));
+    KELTO_METHOD_OVERLOAD(GetComponentInParent, Component* (GameObject::*)(Type*));
+    KELTO_PROPERTY_GET(transform);
+    KELTO_PROPERTY(layer);
+    KELTO_PROPERTY(active);
+    KELTO_METHOD(SetActive);
+    KELTO_PROPERTY_GET(activeSelf);
+    KELTO_PROPERTY_GET(activeInHierarchy);
+    KELTO_PROPERTY(tag);
+    KELTO_STATIC_METHOD(Find);
+    KELTO_STATIC_METHOD(Internal_CreateGameObject);
+    KELTO_METHOD(Internal_AddComponentWithType);
+    KELTO_METHOD(GetComponentFastPath);
+}
+
+KELTO_DEFINE_CLASS(LudraEngine::Transform, "LudraEngine.dll", "LudraEngine", "Transform")
+{
+    KELTO_PROPERTY(position);
+    KELTO_PROPERTY(localPosition);
+    KELTO_PROPERTY_GET(parent);
+    KELTO_PROPERTY_GET(childCount);
+    KELTO_METHOD(GetChild);
+    KELTO_METHOD(get_parentInternal);
+    KELTO_METHOD(INTERNAL_get_position);
+    KELTO_METHOD(INTERNAL_set_position);
+    KELTO_METHOD(INTERNAL_get_localPosition);
+    KELTO_METHOD(INTERNAL_set_localPosition);
+}

@@ -1,0 +1,356 @@
+#include <string>
+
+#include "LudraEngine/Attributes.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/LudraException.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/KeltoBridge/ScriptingManager.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Scripting/Scripting.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+
+namespace ObjectTests
+{
+class Hero : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Hero, LudraEngine::KeltoBehaviour)
+};
+class Lonely : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Lonely, LudraEngine::KeltoBehaviour)
+};
+}  // namespace ObjectTests
+
+KELTO_DEFINE_CLASS(ObjectTests::Hero, ::Kelto::kGameAssembly, "ObjectTests", "Hero") {}
+KELTO_DEFINE_CLASS(ObjectTests::Lonely, ::Kelto::kGameAssembly, "ObjectTests", "Lonely")
+{
+    c.Attribute<LudraEngine::DisallowMultipleComponent>();
+}
+
+namespace bridgetest
+{
+void DeclareBridgeTestAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
+        Kelto::ClassOf<ObjectTests::Hero>();
+        Kelto::ClassOf<ObjectTests::Lonely>();
+    });
+}
+void SetRoutinesTarget(ScriptingObject*) {}
+
+void StartBridgeTestRuntime()
+{
+    Kelto::Initialize();
+    RegisterAllStrippedInternalCalls();
+    RegisterObjectInternalCalls();
+    DeclareLudraEngineAssembly();
+    DeclareBridgeTestAssembly();
+    auto* manager = new KeltoManager();
+    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
+    manager->LoadAssemblies();
+}
+}  // namespace bridgetest
+
+using namespace bridgetest;
+using SComponent = LudraEngine::Component;
+using SObject = LudraEngine::Object;
+using STransform = LudraEngine::Transform;
+using ScriptGameObject = LudraEngine::GameObject;
+
+namespace
+{
+std::string Text(System::String* s)
+{
+    return s != nullptr ? s->ToUTF8() : std::string("<null>");
+}
+
+// The exception a script call raised: its class name and message.
+template <class F>
+std::string Raised(F&& call)
+{
+    try
+    {
+        call();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        System::Exception* exception = e.Get();
+        return std::string(scripting_class_get_name(scripting_object_get_class(exception))) + ": " +
+               Text(exception->get_Message());
+    }
+    return "nothing";
+}
+
+class ObjectBindingsTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        tags = static_cast<TagManager*>(Object::Produce(ClassID_TagManager, 0, kMemBaseObject, kCreateAndRegister));
+        tags->ReadTags({"Enemy"});
+        tags->ReadLayers(nullptr);
+        SetManagerPtrInContext(ManagerContext::kTagManager, tags);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(ManagerContext::kTagManager, nullptr);
+        DestroySingleObject(tags);
+        BridgeTest::TearDown();
+    }
+
+    // A game object made by script code, remembered for the clean-up.
+    ScriptGameObject* Make(const char* name)
+    {
+        auto* go = Kelto::New<ScriptGameObject>(name != nullptr ? Kelto::Str(name) : nullptr);
+        m_Objects.push_back(go->GetInstanceID());
+        return go;
+    }
+    static Ludra::GameObject& Native(ScriptGameObject* go)
+    {
+        return *static_cast<Ludra::GameObject*>(Scripting::GetCachedPtrFromScriptingWrapper(go));
+    }
+    static void Parent(ScriptGameObject* child, ScriptGameObject* parent)
+    {
+        Native(child).QueryComponentTransform()->SetParent(Native(parent).QueryComponentTransform());
+    }
+
+    TagManager* tags = nullptr;
+};
+
+TEST_F(ObjectBindingsTest, ADestroyedWrapperIsNullButKeepsItsIdentifier)
+{
+    ScriptGameObject* x = Make("Hero");
+    const int32_t id = x->GetInstanceID();
+    ASSERT_NE(id, 0);
+    auto* other = Kelto::New<SObject>();  // a second wrapper of the same object
+    Scripting::SetInstanceIDOnScriptingWrapper(other, id);
+    Scripting::SetCachedPtrOnScriptingWrapper(other, &Native(x));
+    EXPECT_TRUE(SObject::op_Equality(x, other));
+    EXPECT_FALSE(x->Equals(Kelto::Str("Hero")));
+    EXPECT_FALSE(SObject::op_Equality(x, nullptr));
+    EXPECT_EQ(Text(x->get_name()), "Hero");
+
+    SObject::DestroyImmediate(x);
+    EXPECT_TRUE(SObject::op_Equality(x, nullptr));
+    EXPECT_TRUE(SObject::op_Equality(nullptr, x));
+    EXPECT_FALSE(SObject::op_Inequality(x, nullptr));
+    EXPECT_FALSE(SObject::op_Implicit(x));
+    EXPECT_TRUE(x->Equals(nullptr));
+    EXPECT_TRUE(x->Equals(Kelto::Str("Hero")));
+    EXPECT_EQ(x->GetInstanceID(), id);
+    EXPECT_EQ(x->GetHashCode(), id);
+    EXPECT_EQ(Raised([&] { x->get_name(); }), "NullReferenceException: ");
+    EXPECT_EQ(Raised([&] { x->get_transform(); }), "NullReferenceException: ");
+    EXPECT_EQ(Text(x->ToString()), "null");
+    // The same identifier still compares equal, live or not.
+    EXPECT_TRUE(SObject::op_Equality(x, other));
+
+    // The calls that accept null and dead wrappers.
+    EXPECT_EQ(Raised([&] {
+                  SObject::Destroy(x);
+                  SObject::Destroy(nullptr);
+                  SObject::DestroyObject(nullptr, 1.0f);
+                  SObject::DestroyImmediate(nullptr);
+                  SObject::DestroyImmediate(x, true);
+                  SObject::DontDestroyOnLoad(nullptr);
+                  SObject::DontDestroyOnLoad(x);
+                  Kelto::New<SObject>()->ToString();
+              }),
+              "nothing");
+    // A never bound wrapper is null too.
+    EXPECT_TRUE(SObject::op_Equality(Kelto::New<SObject>(), nullptr));
+    // Two never bound wrappers share identifier 0.
+    EXPECT_TRUE(SObject::op_Equality(Kelto::New<SObject>(), Kelto::New<SObject>()));
+}
+
+TEST_F(ObjectBindingsTest, DestroyWaitsForTheDelayedCallButDisablesBehavioursAtOnce)
+{
+    ScriptGameObject* go = Make("Hero");
+    auto* hero = go->AddComponent<ObjectTests::Hero>();
+    ASSERT_NE(hero, nullptr);
+    auto* native = static_cast<Behaviour*>(Scripting::GetCachedPtrFromScriptingWrapper(hero));
+    EXPECT_TRUE(native->GetEnabled());
+    SObject::Destroy(hero);
+    EXPECT_TRUE(SObject::op_Inequality(hero, nullptr));
+    EXPECT_FALSE(native->GetEnabled());
+    Frame();
+    EXPECT_TRUE(SObject::op_Equality(hero, nullptr));
+    EXPECT_TRUE(SObject::op_Inequality(go, nullptr));
+}
+
+TEST_F(ObjectBindingsTest, InstantiateNamesTheCopyAndRefusesNull)
+{
+    ScriptGameObject* hero = Make("Hero");
+    SObject* copy = SObject::Instantiate(hero);
+    ASSERT_NE(copy, nullptr);
+    m_Objects.push_back(copy->GetInstanceID());
+    EXPECT_EQ(Text(copy->get_name()), "Hero(Clone)");
+    EXPECT_NE(copy->GetInstanceID(), hero->GetInstanceID());
+
+    ScriptGameObject* placed = SObject::Instantiate<ScriptGameObject>(hero);
+    m_Objects.push_back(placed->GetInstanceID());
+    SObject* moved = SObject::Instantiate(hero, LudraEngine::Vector3{1, 2, 3}, LudraEngine::Quaternion{0, 0, 0, 1});
+    m_Objects.push_back(moved->GetInstanceID());
+    const LudraEngine::Vector3 p = static_cast<ScriptGameObject*>(moved)->get_transform()->get_position();
+    EXPECT_EQ(p.x, 1.0f);
+    EXPECT_EQ(p.y, 2.0f);
+    EXPECT_EQ(p.z, 3.0f);
+
+    EXPECT_EQ(Raised([] { SObject::Instantiate(nullptr); }),
+              std::string("ArgumentException: ") + SObject::kInstantiateNullText);
+    SObject::DestroyImmediate(hero);
+    EXPECT_EQ(Raised([&] { SObject::Instantiate(hero); }), "NullReferenceException: ");
+}
+
+TEST_F(ObjectBindingsTest, FindObjectsOfTypeSeesOnlyActiveSceneObjects)
+{
+    EXPECT_EQ(SObject::FindObjectOfType(LudraEngine::TypeOfClass<ObjectTests::Hero>()), nullptr);
+    auto* none = SObject::FindObjectsOfType<ObjectTests::Hero>();
+    ASSERT_NE(none, nullptr);
+    EXPECT_EQ(none->get_Length(), 0);
+
+    ScriptGameObject* first = Make("First");
+    ScriptGameObject* hidden = Make("Hidden");
+    auto* a = first->AddComponent<ObjectTests::Hero>();
+    hidden->AddComponent<ObjectTests::Hero>();
+    hidden->SetActive(false);
+    auto* found = SObject::FindObjectsOfType<ObjectTests::Hero>();
+    ASSERT_EQ(found->get_Length(), 1);
+    EXPECT_EQ((*found)[0], a);
+    EXPECT_EQ(SObject::FindObjectOfType(LudraEngine::TypeOfClass<ObjectTests::Hero>()), a);
+    // By an engine class: every active game object.
+    auto* gameObjects = SObject::FindObjectsOfType<ScriptGameObject>();
+    ASSERT_EQ(gameObjects->get_Length(), 1);
+    EXPECT_EQ((*gameObjects)[0], first);
+}
+
+TEST_F(ObjectBindingsTest, GameObjectNamesTagsAndLayers)
+{
+    ScriptGameObject* unnamed = Make(nullptr);
+    EXPECT_EQ(Text(unnamed->get_name()), "New Game Object");
+    ASSERT_NE(unnamed->get_transform(), nullptr);
+    EXPECT_EQ(unnamed->get_transform()->get_gameObject(), unnamed);
+
+    EXPECT_EQ(Text(unnamed->get_tag()), "Untagged");
+    unnamed->set_tag(Kelto::Str("Enemy"));
+    EXPECT_EQ(Text(unnamed->get_transform()->get_tag()), "Enemy");
+    EXPECT_EQ(Raised([&] { unnamed->set_tag(Kelto::Str("Nope")); }), "LudraException: Tag: Nope is not defined.");
+    EXPECT_EQ(Raised([&] { unnamed->set_tag(nullptr); }), "NullReferenceException: Tag: tag name is null.");
+    EXPECT_EQ(Text(unnamed->get_tag()), "Enemy");
+    Native(unnamed).SetTag(4);  // a number the tag manager has no name for
+    EXPECT_EQ(Raised([&] { unnamed->get_tag(); }), "LudraException: GameObject has undefined tag!");
+
+    unnamed->set_layer(9);
+    Entries().clear();
+    unnamed->set_layer(32);
+    unnamed->set_layer(-1);
+    EXPECT_EQ(unnamed->get_layer(), 9);
+    EXPECT_EQ(CountEntries("The layer needs to be in the range [0...31]"), 2);
+
+    unnamed->SetActive(false);
+    EXPECT_FALSE(unnamed->get_activeSelf());
+    EXPECT_FALSE(unnamed->get_active());
+}
+
+TEST_F(ObjectBindingsTest, AComponentWithoutGameObjectHasNoTransform)
+{
+    auto* loose = static_cast<Ludra::Component*>(
+        Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+    m_Objects.push_back(loose->GetInstanceID());
+    auto* wrapper = static_cast<SComponent*>(Scripting::ScriptingWrapperFor(loose));
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_EQ(Raised([&] { wrapper->get_transform(); }),
+              "LudraException: The component is not attached to any game object!");
+    EXPECT_EQ(wrapper->get_gameObject(), nullptr);
+    // The forwarding members raise the runtime's own null reference.
+    const std::string nullReference = "NullReferenceException: Object reference not set to an instance of an object";
+    EXPECT_EQ(Raised([&] { wrapper->get_tag(); }), nullReference);
+    EXPECT_EQ(Raised([&] { wrapper->GetComponent<STransform>(); }), "NullReferenceException: ");
+}
+
+TEST_F(ObjectBindingsTest, ComponentSearchesInChildrenAndParents)
+{
+    ScriptGameObject* root = Make("Root");
+    ScriptGameObject* middle = Make("Middle");
+    ScriptGameObject* leaf = Make("Leaf");
+    Parent(middle, root);
+    Parent(leaf, middle);
+    auto* rootHero = root->AddComponent<ObjectTests::Hero>();
+    auto* leafHero = leaf->AddComponent<ObjectTests::Hero>();
+    System::Type* heroType = LudraEngine::TypeOfClass<ObjectTests::Hero>();
+
+    EXPECT_EQ(leaf->GetComponent<ObjectTests::Hero>(), leafHero);
+    EXPECT_EQ(middle->GetComponent(heroType), nullptr);
+    EXPECT_EQ(middle->GetComponentInChildren<ObjectTests::Hero>(), leafHero);
+    EXPECT_EQ(middle->GetComponentInParent(heroType), rootHero);
+    EXPECT_EQ(leaf->get_transform()->GetComponentInParent<ObjectTests::Hero>(), leafHero);
+    EXPECT_EQ(leaf->get_transform()->GetComponent<STransform>(), leaf->get_transform());
+
+    // An inactive ancestor is walked past; an inactive root hides its subtree.
+    auto* middleHero = middle->AddComponent<ObjectTests::Hero>();
+    middle->SetActive(false);
+    EXPECT_EQ(middle->GetComponentInParent(heroType), rootHero);
+    EXPECT_EQ(middle->GetComponentInChildren(heroType), nullptr);
+    EXPECT_NE(middle->GetComponent(heroType), nullptr);  // inactive objects still answer GetComponent
+    EXPECT_EQ(middle->GetComponent(heroType), middleHero);
+    root->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren(heroType), nullptr);
+
+    STransform* t = middle->get_transform();
+    EXPECT_EQ(t->get_childCount(), 1);
+    EXPECT_EQ(t->get_parent(), root->get_transform());
+    EXPECT_EQ(Raised([&] { t->GetChild(t->get_childCount()); }), "LudraException: Transform child out of bounds");
+    EXPECT_EQ(Raised([&] { t->GetChild(-1); }), "LudraException: Transform child out of bounds");
+}
+
+TEST_F(ObjectBindingsTest, FindMatchesPathsOfActiveObjects)
+{
+    ScriptGameObject* root = Make("Root");
+    ScriptGameObject* child = Make("Child");
+    Parent(child, root);
+    struct Case
+    {
+        const char* path;
+        ScriptGameObject* expected;
+    } cases[] = {
+        {"Root", root}, {"/Root", root}, {"Child", child}, {"Root/Child", child},
+        {"/Child", nullptr}, {"", nullptr}, {"Nobody", nullptr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ScriptGameObject::Find(Kelto::Str(c.path)), c.expected) << c.path;
+    EXPECT_EQ(ScriptGameObject::Find(nullptr), nullptr);
+}
+
+TEST_F(ObjectBindingsTest, AddingComponentsByType)
+{
+    ScriptGameObject* go = Make("Box");
+    auto* first = go->AddComponent<ObjectTests::Lonely>();
+    ASSERT_NE(first, nullptr);
+    // The script's runtime record was made on the way.
+    EXPECT_NE(GetScriptingManager().GetKeltoScriptManager().FindRuntimeScript(Kelto::ClassOf<ObjectTests::Lonely>()),
+              nullptr);
+    Entries().clear();
+    EXPECT_EQ(go->AddComponent<ObjectTests::Lonely>(), nullptr);
+    EXPECT_EQ(CountEntries("Can't add 'Lonely' to Box because a 'Lonely' is already added to the game object!"), 1);
+
+    Entries().clear();
+    EXPECT_EQ(go->AddComponent(System::TypeOfClass(Kelto::ClassOf<System::String>())), nullptr);
+    EXPECT_EQ(CountEntries("AddComponent asking for \"String\" which is not a Ludra engine type."), 1);
+    EXPECT_EQ(go->AddComponent(nullptr), nullptr);
+    EXPECT_EQ(CountEntries("AddComponent asking for invalid type"), 1);
+
+    // The constructor with types adds the valid ones in order.
+    auto* types = Kelto::Array<System::Type*>::New(2);
+    (*types)[0] = System::TypeOfClass(Kelto::ClassOf<System::String>());
+    (*types)[1] = LudraEngine::TypeOfClass<ObjectTests::Hero>();
+    auto* built = Kelto::New<ScriptGameObject>(Kelto::Str("Built"), types);
+    m_Objects.push_back(built->GetInstanceID());
+    EXPECT_NE(built->GetComponent<ObjectTests::Hero>(), nullptr);
+    EXPECT_EQ(Native(built).GetComponentCount(), 2);
+}
+}  // namespace
