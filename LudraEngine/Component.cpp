@@ -44,6 +44,65 @@ void Component::set_tag(System::String* value)
     Kelto::NotNull(get_gameObject())->set_tag(value);
 }
 
+// ---- Behaviour and KeltoBehaviour ---------------------------------------------------------
+bool Behaviour::get_enabled()
+{
+    LUDRA_ICALL(fn, bool (*)(Behaviour*), "LudraEngine.Behaviour::get_enabled()");
+    return fn(this);
+}
+void Behaviour::set_enabled(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(Behaviour*, bool), "LudraEngine.Behaviour::set_enabled(System.Boolean)");
+    fn(this, value);
+}
+bool Behaviour::get_isActiveAndEnabled()
+{
+    LUDRA_ICALL(fn, bool (*)(Behaviour*), "LudraEngine.Behaviour::get_isActiveAndEnabled()");
+    return fn(this);
+}
+
+void KeltoBehaviour::Invoke(System::String* methodName, float time)
+{
+    LUDRA_ICALL(fn, void (*)(KeltoBehaviour*, System::String*, float),
+                "LudraEngine.KeltoBehaviour::Invoke(System.String,System.Single)");
+    fn(this, methodName, time);
+}
+// The engine takes enumerators as the script objects they are.
+Coroutine* KeltoBehaviour::StartCoroutine_Auto(System::Collections::IEnumerator* routine)
+{
+    LUDRA_ICALL(fn, Coroutine* (*)(KeltoBehaviour*, System::Object*),
+                "LudraEngine.KeltoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)");
+    return fn(this, routine != nullptr ? Kelto::ToObject(routine) : nullptr);
+}
+Coroutine* KeltoBehaviour::StartCoroutine(System::String* methodName, System::Object* value)
+{
+    LUDRA_ICALL(fn, Coroutine* (*)(KeltoBehaviour*, System::String*, System::Object*),
+                "LudraEngine.KeltoBehaviour::StartCoroutine(System.String,System.Object)");
+    return fn(this, methodName, value);
+}
+void KeltoBehaviour::StopCoroutine(System::String* methodName)
+{
+    LUDRA_ICALL(fn, void (*)(KeltoBehaviour*, System::String*), "LudraEngine.KeltoBehaviour::StopCoroutine(System.String)");
+    fn(this, methodName);
+}
+void KeltoBehaviour::StopCoroutineViaEnumerator_Auto(System::Collections::IEnumerator* routine)
+{
+    LUDRA_ICALL(fn, void (*)(KeltoBehaviour*, System::Object*),
+                "LudraEngine.KeltoBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)");
+    fn(this, routine != nullptr ? Kelto::ToObject(routine) : nullptr);
+}
+void KeltoBehaviour::StopCoroutine_Auto(Coroutine* routine)
+{
+    LUDRA_ICALL(fn, void (*)(KeltoBehaviour*, Coroutine*),
+                "LudraEngine.KeltoBehaviour::StopCoroutine_Auto(LudraEngine.Coroutine)");
+    fn(this, routine);
+}
+void KeltoBehaviour::StopAllCoroutines()
+{
+    LUDRA_ICALL(fn, void (*)(KeltoBehaviour*), "LudraEngine.KeltoBehaviour::StopAllCoroutines()");
+    fn(this);
+}
+
 // ---- GameObject ----------------------------------------------------------------------------
 void GameObject::Ctor(System::String* name)
 {
@@ -259,6 +318,32 @@ KELTO_DEFINE_CLASS(LudraEngine::Component, "LudraEngine.dll", "LudraEngine", "Co
     KELTO_METHOD_OVERLOAD(GetComponentInParent, Component* (Component::*)(Type*));
     KELTO_PROPERTY(tag);
     KELTO_METHOD(GetComponentFastPath);
+}
+
+KELTO_DEFINE_CLASS(LudraEngine::Behaviour, "LudraEngine.dll", "LudraEngine", "Behaviour")
+{
+    KELTO_METHOD(Ctor);
+    KELTO_PROPERTY(enabled);
+    KELTO_PROPERTY_GET(isActiveAndEnabled);
+}
+
+KELTO_DEFINE_CLASS(LudraEngine::KeltoBehaviour, "LudraEngine.dll", "LudraEngine", "KeltoBehaviour")
+{
+    using System::Collections::IEnumerator;
+    using LudraEngine::Coroutine;
+    using LudraEngine::KeltoBehaviour;
+    KELTO_METHOD(Ctor);
+    KELTO_METHOD(Invoke);
+    KELTO_METHOD(StartCoroutine_Auto);
+    KELTO_METHOD_OVERLOAD(StartCoroutine, Coroutine* (KeltoBehaviour::*)(IEnumerator*));
+    KELTO_METHOD_OVERLOAD(StartCoroutine, Coroutine* (KeltoBehaviour::*)(System::String*, System::Object*));
+    KELTO_METHOD_OVERLOAD(StartCoroutine, Coroutine* (KeltoBehaviour::*)(System::String*));
+    KELTO_METHOD_OVERLOAD(StopCoroutine, void (KeltoBehaviour::*)(System::String*));
+    KELTO_METHOD_OVERLOAD(StopCoroutine, void (KeltoBehaviour::*)(IEnumerator*));
+    KELTO_METHOD_OVERLOAD(StopCoroutine, void (KeltoBehaviour::*)(Coroutine*));
+    KELTO_METHOD(StopAllCoroutines);
+    KELTO_METHOD(StopCoroutineViaEnumerator_Auto);
+    KELTO_METHOD(StopCoroutine_Auto);
 }
 
 KELTO_DEFINE_CLASS(LudraEngine::GameObject, "LudraEngine.dll", "LudraEngine", "GameObject")

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "LudraEngine/Object.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace LudraEngine
 {
@@ -60,11 +62,32 @@ T* Component::GetComponent()
 class Behaviour : public Component
 {
     KELTO_CLASS(Behaviour, Component)
+public:
+    void Ctor() { Component::Ctor(); }
+    bool get_enabled();
+    void set_enabled(bool value);
+    // False for an enabled behaviour on an inactive game object.
+    bool get_isActiveAndEnabled();
 };
 
 // The base of every game behaviour: the engine calls its messages by name.
 class KeltoBehaviour : public Behaviour
 {
     KELTO_CLASS(KeltoBehaviour, Behaviour)
+public:
+    void Ctor() { Behaviour::Ctor(); }
+    void Invoke(System::String* methodName, float time);
+    Coroutine* StartCoroutine_Auto(System::Collections::IEnumerator* routine);
+    Coroutine* StartCoroutine(System::Collections::IEnumerator* routine) { return StartCoroutine_Auto(routine); }
+    Coroutine* StartCoroutine(System::String* methodName, System::Object* value);
+    Coroutine* StartCoroutine(System::String* methodName) { return StartCoroutine(methodName, nullptr); }
+    void StopCoroutine(System::String* methodName);
+    void StopCoroutine(System::Collections::IEnumerator* routine) { StopCoroutineViaEnumerator_Auto(routine); }
+    void StopCoroutine(Coroutine* routine) { StopCoroutine_Auto(routine); }
+    void StopAllCoroutines();
+
+private:
+    void StopCoroutineViaEnumerator_Auto(System::Collections::IEnumerator* routine);
+    void StopCoroutine_Auto(Coroutine* routine);
 };
 }  // namespace LudraEngine

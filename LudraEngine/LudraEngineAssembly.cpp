@@ -30,8 +30,6 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 
-KELTO_DEFINE_CLASS(LudraEngine::Behaviour, "LudraEngine.dll", "LudraEngine", "Behaviour") {}
-KELTO_DEFINE_CLASS(LudraEngine::KeltoBehaviour, "LudraEngine.dll", "LudraEngine", "KeltoBehaviour") {}
 KELTO_DEFINE_CLASS(LudraEngine::ScriptableObject, "LudraEngine.dll", "LudraEngine", "ScriptableObject") {}
 KELTO_DEFINE_CLASS(LudraEngine::YieldInstruction, "LudraEngine.dll", "LudraEngine", "YieldInstruction") {}
 KELTO_DEFINE_CLASS(LudraEngine::WaitForSeconds, "LudraEngine.dll", "LudraEngine", "WaitForSeconds") {}

@@ -121,9 +121,9 @@ TEST_F(KeltoBehaviourTest, DestructionCallsOnDisableThenOnDestroy)
     Calls().clear();
     DestroyObjectHighLevel(b);
     EXPECT_EQ(Calls(), (Strings{std::to_string(id) + ":OnDisable", std::to_string(id) + ":OnDestroy"}));
-    // The wrapper no longer names an engine object.
+    // The wrapper no longer reaches an engine object but keeps its identifier.
     EXPECT_EQ(Scripting::GetCachedPtrFromScriptingWrapper(instance), nullptr);
-    EXPECT_EQ(Scripting::GetInstanceIDFromScriptingWrapper(instance), 0);
+    EXPECT_EQ(Scripting::GetInstanceIDFromScriptingWrapper(instance), id);
 }
 
 TEST_F(KeltoBehaviourTest, AScriptableObjectGetsAwakeAndOnEnableAtLoadAndOnDisableThenOnDestroyAtDestruction)

@@ -49,10 +49,11 @@ TEST_F(KeltoBridgeServicesTest, EngineClassesMapToTheirOwnOrTheirNearestAncestor
     ScriptingManager& manager = GetScriptingManager();
     ScriptingClass* component = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Component");
     ScriptingClass* behaviour = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Behaviour");
+    ScriptingClass* transformClass = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Transform");
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Behaviour), behaviour);
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Camera), behaviour);  // no script class of its own
-    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Transform), component);
+    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Transform), transformClass);
     EXPECT_EQ(manager.ClassIDForScriptingClass(behaviour), ClassID_Behaviour);
     EXPECT_EQ(manager.ClassIDForScriptingClass(TestClass("Recorder")), -1);
     EXPECT_EQ(manager.ClassIDToScriptingClass(100000), nullptr);
@@ -62,7 +63,7 @@ TEST_F(KeltoBridgeServicesTest, EngineClassesMapToTheirOwnOrTheirNearestAncestor
     Transform* transform = go->QueryComponentTransform();
     ScriptingObject* wrapper = Scripting::ScriptingWrapperFor(transform);
     ASSERT_NE(wrapper, nullptr);
-    EXPECT_EQ(scripting_object_get_class(wrapper), component);
+    EXPECT_EQ(scripting_object_get_class(wrapper), transformClass);
     EXPECT_EQ(Scripting::ScriptingWrapperFor(transform), wrapper);
     EXPECT_EQ(Scripting::GetCachedPtrFromScriptingWrapper(wrapper), transform);
     EXPECT_EQ(Scripting::GetInstanceIDFromScriptingWrapper(wrapper), transform->GetInstanceID());

@@ -356,4 +356,5 @@ void RegisterObjectInternalCalls()
 {
     for (const Entry& entry : kObjectInternalCalls)
         Kelto::AddInternalCall(entry.name, entry.function);
+    RegisterBehaviourInternalCalls();
 }

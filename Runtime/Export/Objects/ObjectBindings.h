@@ -4,3 +4,5 @@
 // Adds them to the runtime's internal-call table; call once the script
 // runtime is initialised, beside the other internal-call registrations.
 void RegisterObjectInternalCalls();
+// Behaviour and KeltoBehaviour alone (RegisterObjectInternalCalls includes them).
+void RegisterBehaviourInternalCalls();

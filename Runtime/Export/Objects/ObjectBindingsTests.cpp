@@ -18,6 +18,21 @@ namespace ObjectTests
 class Hero : public LudraEngine::KeltoBehaviour
 {
     KELTO_CLASS(Hero, LudraEngine::KeltoBehaviour)
+public:
+    // Records each step; waits a frame between them.
+    Kelto::Enumerator Steps()
+    {
+        bridgetest::Calls().push_back("step 1");
+        co_yield nullptr;
+        bridgetest::Calls().push_back("step 2");
+    }
+    // Started by name: records whether it got an argument.
+    Kelto::Enumerator Named()
+    {
+        bridgetest::Calls().push_back("named");
+        co_yield nullptr;
+        bridgetest::Calls().push_back("named again");
+    }
 };
 class Lonely : public LudraEngine::KeltoBehaviour
 {
@@ -25,7 +40,11 @@ class Lonely : public LudraEngine::KeltoBehaviour
 };
 }  // namespace ObjectTests
 
-KELTO_DEFINE_CLASS(ObjectTests::Hero, ::Kelto::kGameAssembly, "ObjectTests", "Hero") {}
+KELTO_DEFINE_CLASS(ObjectTests::Hero, ::Kelto::kGameAssembly, "ObjectTests", "Hero")
+{
+    KELTO_METHOD(Steps);
+    KELTO_METHOD(Named);
+}
 KELTO_DEFINE_CLASS(ObjectTests::Lonely, ::Kelto::kGameAssembly, "ObjectTests", "Lonely")
 {
     c.Attribute<LudraEngine::DisallowMultipleComponent>();
@@ -352,5 +371,50 @@ TEST_F(ObjectBindingsTest, AddingComponentsByType)
     m_Objects.push_back(built->GetInstanceID());
     EXPECT_NE(built->GetComponent<ObjectTests::Hero>(), nullptr);
     EXPECT_EQ(Native(built).GetComponentCount(), 2);
+}
+TEST_F(ObjectBindingsTest, CoroutinesFromScripts)
+{
+    ScriptGameObject* go = Make("Hero");
+    auto* hero = go->AddComponent<ObjectTests::Hero>();
+    ASSERT_NE(hero, nullptr);
+    EXPECT_TRUE(hero->get_isActiveAndEnabled());
+
+    Calls().clear();
+    LudraEngine::Coroutine* running = hero->StartCoroutine(hero->Steps());
+    EXPECT_NE(running, nullptr);
+    hero->StartCoroutine(Kelto::Str("Named"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"step 1", "named"}));
+    hero->StopCoroutine(Kelto::Str("Named"));
+    Frame();
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"step 1", "named", "step 2"}));
+    // The handle of a finished coroutine is still accepted.
+    EXPECT_EQ(Raised([&] { hero->StopCoroutine(running); }), "nothing");
+    hero->StopAllCoroutines();
+
+    const std::string refusal = "ArgumentException: Coroutines can only be started from a KeltoBehaviour";
+    auto* unbound = Kelto::New<ObjectTests::Hero>();
+    EXPECT_EQ(Raised([&] { unbound->StartCoroutine(unbound->Steps()); }), refusal);
+    EXPECT_EQ(Raised([&] { unbound->StartCoroutine(Kelto::Str("Named")); }), refusal);
+    EXPECT_EQ(Raised([&] { unbound->StopCoroutine(unbound->Steps()); }),
+              "ArgumentException: Coroutines can only be stopped on a KeltoBehaviour");
+    EXPECT_EQ(Raised([&] { hero->StartCoroutine(static_cast<System::Collections::IEnumerator*>(nullptr)); }),
+              "NullReferenceException: (null)");
+    EXPECT_EQ(Raised([&] { hero->StopCoroutine(static_cast<LudraEngine::Coroutine*>(nullptr)); }),
+              "NullReferenceException: (null)");
+    // An engine object of another class is refused the same way.
+    auto* transform = reinterpret_cast<LudraEngine::KeltoBehaviour*>(go->get_transform());
+    EXPECT_EQ(Raised([&] { transform->StartCoroutine(Kelto::Str("Named")); }), refusal);
+
+    go->SetActive(false);
+    EXPECT_TRUE(hero->get_enabled());
+    EXPECT_FALSE(hero->get_isActiveAndEnabled());
+    go->SetActive(true);
+    hero->set_enabled(false);
+    EXPECT_FALSE(hero->get_isActiveAndEnabled());
+
+    // A destroyed behaviour's wrapper is dead, not unbound.
+    SObject::DestroyImmediate(hero);
+    EXPECT_EQ(Raised([&] { hero->StartCoroutine(Kelto::Str("Named")); }), "NullReferenceException: ");
+    EXPECT_EQ(Raised([&] { hero->get_enabled(); }), "NullReferenceException: ");
 }
 }  // namespace

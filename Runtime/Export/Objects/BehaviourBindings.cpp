@@ -1,0 +1,116 @@
+// Internal calls of the script-facing Behaviour and KeltoBehaviour: enabled
+// state, delayed calls and coroutines started and stopped from scripts.
+#include <string>
+
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/Coroutine.h"
+#include "Runtime/KeltoBridge/DelayedInvoke.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/Scripting/Scripting.h"
+
+namespace
+{
+bool Behaviour_CUSTOM_get_enabled(ScriptingObject* self)
+{
+    return ReadOnlyScriptingObjectOfType<Behaviour>(self)->GetEnabled();
+}
+void Behaviour_CUSTOM_set_enabled(ScriptingObject* self, bool value)
+{
+    ReadOnlyScriptingObjectOfType<Behaviour>(self)->SetEnabled(value);
+}
+bool Behaviour_CUSTOM_get_isActiveAndEnabled(ScriptingObject* self)
+{
+    return ReadOnlyScriptingObjectOfType<Behaviour>(self)->IsActiveAndEnabled();
+}
+
+// The receiver of a coroutine call: a wrapper never bound (identifier 0) or
+// of another engine class is refused with the message; a dead one raises the
+// null reference before anything is started or stopped.
+KeltoBehaviour& CoroutineReceiver(ScriptingObject* self, const char* refusal)
+{
+    if (self == nullptr || Scripting::GetInstanceIDFromScriptingWrapper(self) == 0)
+        Scripting::RaiseArgumentException("%s", refusal);
+    Object& object = *ReadOnlyScriptingObjectOfType<Object>(self);
+    auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
+    if (behaviour == nullptr)
+        Scripting::RaiseArgumentException("%s", refusal);
+    return *behaviour;
+}
+constexpr const char* kCannotStart = "Coroutines can only be started from a KeltoBehaviour";
+constexpr const char* kCannotStop = "Coroutines can only be stopped on a KeltoBehaviour";
+
+void KeltoBehaviour_CUSTOM_Invoke(ScriptingObject* self, ScriptingString* methodName, float time)
+{
+    auto& behaviour = *ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self);
+    const std::string name = ICallString(Scripting::RaiseIfNull(methodName)).AsUTF8();
+    InvokeDelayed(behaviour, name.c_str(), time, 0.0f);
+}
+ScriptingObject* KeltoBehaviour_CUSTOM_StartCoroutine_Auto(ScriptingObject* self, ScriptingObject* routine)
+{
+    Scripting::RaiseIfNull(routine);
+    return CoroutineReceiver(self, kCannotStart).StartCoroutineManaged2(routine);
+}
+ScriptingObject* KeltoBehaviour_CUSTOM_StartCoroutine(ScriptingObject* self, ScriptingString* methodName,
+                                                      ScriptingObject* value)
+{
+    Scripting::RaiseIfNull(methodName);
+    KeltoBehaviour& behaviour = CoroutineReceiver(self, kCannotStart);
+    const std::string name = ICallString(methodName).AsUTF8();
+    return behaviour.StartCoroutineManaged(name.c_str(), value);
+}
+void KeltoBehaviour_CUSTOM_StopCoroutine(ScriptingObject* self, ScriptingString* methodName)
+{
+    auto& behaviour = *ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self);
+    const std::string name = ICallString(Scripting::RaiseIfNull(methodName)).AsUTF8();
+    behaviour.StopCoroutine(name.c_str());
+}
+void KeltoBehaviour_CUSTOM_StopCoroutineViaEnumerator_Auto(ScriptingObject* self, ScriptingObject* routine)
+{
+    Scripting::RaiseIfNull(routine);
+    CoroutineReceiver(self, kCannotStop).StopCoroutineFromEnumeratorManaged(routine);
+}
+void KeltoBehaviour_CUSTOM_StopCoroutine_Auto(ScriptingObject* self, ScriptingObject* routine)
+{
+    auto* coroutine = static_cast<Coroutine*>(
+        Scripting::GetIntPtrFieldOfScriptingObject(Scripting::RaiseIfNull(routine)));
+    Scripting::RaiseIfNull(coroutine);
+    CoroutineReceiver(self, kCannotStop).StopCoroutineManaged(coroutine);
+}
+void KeltoBehaviour_CUSTOM_StopAllCoroutines(ScriptingObject* self)
+{
+    ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self)->StopAllCoroutines();
+}
+
+struct BehaviourCall
+{
+    const char* name;
+    const void* function;
+};
+#define LUDRA_BEHAVIOUR_ICALL(Name_, Function_) {Name_, reinterpret_cast<const void*>(&Function_)}
+const BehaviourCall kBehaviourInternalCalls[] = {
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.Behaviour::get_enabled()", Behaviour_CUSTOM_get_enabled),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.Behaviour::set_enabled(System.Boolean)", Behaviour_CUSTOM_set_enabled),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.Behaviour::get_isActiveAndEnabled()", Behaviour_CUSTOM_get_isActiveAndEnabled),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::Invoke(System.String,System.Single)",
+                          KeltoBehaviour_CUSTOM_Invoke),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StartCoroutine_Auto(System.Collections.IEnumerator)",
+                          KeltoBehaviour_CUSTOM_StartCoroutine_Auto),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StartCoroutine(System.String,System.Object)",
+                          KeltoBehaviour_CUSTOM_StartCoroutine),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StopCoroutine(System.String)", KeltoBehaviour_CUSTOM_StopCoroutine),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StopCoroutineViaEnumerator_Auto(System.Collections.IEnumerator)",
+                          KeltoBehaviour_CUSTOM_StopCoroutineViaEnumerator_Auto),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StopCoroutine_Auto(LudraEngine.Coroutine)",
+                          KeltoBehaviour_CUSTOM_StopCoroutine_Auto),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StopAllCoroutines()", KeltoBehaviour_CUSTOM_StopAllCoroutines),
+};
+#undef LUDRA_BEHAVIOUR_ICALL
+}  // namespace
+
+void RegisterBehaviourInternalCalls()
+{
+    for (const BehaviourCall& call : kBehaviourInternalCalls)
+        Kelto::AddInternalCall(call.name, call.function);
+}
