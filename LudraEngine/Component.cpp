@@ -244,50 +244,214 @@ GameObject* GameObject::Find(System::String* name)
 // ---- Transform -----------------------------------------------------------------------------
 Vector3 Transform::get_position()
 {
-    Vector3 value;
+    Vector3 value{};
     INTERNAL_get_position(value);
     return value;
-}
-void Transform::set_position(Vector3 value)
-{
-    INTERNAL_set_position(value);
-}
-Vector3 Transform::get_localPosition()
-{
-    Vector3 value;
-    INTERNAL_get_localPosition(value);
-    return value;
-}
-void Transform::set_localPosition(Vector3 value)
-{
-    INTERNAL_set_localPosition(value);
 }
 void Transform::INTERNAL_get_position(Vector3& value)
 {
     LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_get_position(LudraEngine.Vector3&)");
     fn(this, value);
 }
+void Transform::set_position(Vector3 value)
+{
+    INTERNAL_set_position(value);
+}
 void Transform::INTERNAL_set_position(Vector3& value)
 {
     LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_set_position(LudraEngine.Vector3&)");
     fn(this, value);
 }
+Vector3 Transform::get_localPosition()
+{
+    Vector3 value{};
+    INTERNAL_get_localPosition(value);
+    return value;
+}
 void Transform::INTERNAL_get_localPosition(Vector3& value)
 {
-    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&),
-                "LudraEngine.Transform::INTERNAL_get_localPosition(LudraEngine.Vector3&)");
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_get_localPosition(LudraEngine.Vector3&)");
     fn(this, value);
+}
+void Transform::set_localPosition(Vector3 value)
+{
+    INTERNAL_set_localPosition(value);
 }
 void Transform::INTERNAL_set_localPosition(Vector3& value)
 {
-    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&),
-                "LudraEngine.Transform::INTERNAL_set_localPosition(LudraEngine.Vector3&)");
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_set_localPosition(LudraEngine.Vector3&)");
     fn(this, value);
 }
+void Transform::set_localEulerAngles(Vector3 value)
+{
+    INTERNAL_set_localEulerAngles(value);
+}
+void Transform::INTERNAL_set_localEulerAngles(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_set_localEulerAngles(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+Quaternion Transform::get_rotation()
+{
+    Quaternion value{};
+    INTERNAL_get_rotation(value);
+    return value;
+}
+void Transform::INTERNAL_get_rotation(Quaternion& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Quaternion&), "LudraEngine.Transform::INTERNAL_get_rotation(LudraEngine.Quaternion&)");
+    fn(this, value);
+}
+void Transform::set_rotation(Quaternion value)
+{
+    INTERNAL_set_rotation(value);
+}
+void Transform::INTERNAL_set_rotation(Quaternion& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Quaternion&), "LudraEngine.Transform::INTERNAL_set_rotation(LudraEngine.Quaternion&)");
+    fn(this, value);
+}
+Quaternion Transform::get_localRotation()
+{
+    Quaternion value{};
+    INTERNAL_get_localRotation(value);
+    return value;
+}
+void Transform::INTERNAL_get_localRotation(Quaternion& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Quaternion&), "LudraEngine.Transform::INTERNAL_get_localRotation(LudraEngine.Quaternion&)");
+    fn(this, value);
+}
+void Transform::set_localRotation(Quaternion value)
+{
+    INTERNAL_set_localRotation(value);
+}
+void Transform::INTERNAL_set_localRotation(Quaternion& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Quaternion&), "LudraEngine.Transform::INTERNAL_set_localRotation(LudraEngine.Quaternion&)");
+    fn(this, value);
+}
+Vector3 Transform::get_localScale()
+{
+    Vector3 value{};
+    INTERNAL_get_localScale(value);
+    return value;
+}
+void Transform::INTERNAL_get_localScale(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_get_localScale(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void Transform::set_localScale(Vector3 value)
+{
+    INTERNAL_set_localScale(value);
+}
+void Transform::INTERNAL_set_localScale(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_set_localScale(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+Vector3 Transform::get_lossyScale()
+{
+    Vector3 value{};
+    INTERNAL_get_lossyScale(value);
+    return value;
+}
+void Transform::INTERNAL_get_lossyScale(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&), "LudraEngine.Transform::INTERNAL_get_lossyScale(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+Matrix4x4 Transform::get_worldToLocalMatrix()
+{
+    Matrix4x4 value{};
+    INTERNAL_get_worldToLocalMatrix(value);
+    return value;
+}
+void Transform::INTERNAL_get_worldToLocalMatrix(Matrix4x4& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Matrix4x4&), "LudraEngine.Transform::INTERNAL_get_worldToLocalMatrix(LudraEngine.Matrix4x4&)");
+    fn(this, value);
+}
+Matrix4x4 Transform::get_localToWorldMatrix()
+{
+    Matrix4x4 value{};
+    INTERNAL_get_localToWorldMatrix(value);
+    return value;
+}
+void Transform::INTERNAL_get_localToWorldMatrix(Matrix4x4& value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Matrix4x4&), "LudraEngine.Transform::INTERNAL_get_localToWorldMatrix(LudraEngine.Matrix4x4&)");
+    fn(this, value);
+}
+Vector3 Transform::INTERNAL_CALL_TransformDirection(Transform* self, Vector3& value)
+{
+    LUDRA_ICALL(fn, Vector3 (*)(Transform*, Vector3&),
+                "LudraEngine.Transform::INTERNAL_CALL_TransformDirection(LudraEngine.Transform,LudraEngine.Vector3&)");
+    return fn(self, value);
+}
+Vector3 Transform::INTERNAL_CALL_InverseTransformDirection(Transform* self, Vector3& value)
+{
+    LUDRA_ICALL(fn, Vector3 (*)(Transform*, Vector3&),
+                "LudraEngine.Transform::INTERNAL_CALL_InverseTransformDirection(LudraEngine.Transform,LudraEngine.Vector3&)");
+    return fn(self, value);
+}
+Vector3 Transform::INTERNAL_CALL_TransformPoint(Transform* self, Vector3& value)
+{
+    LUDRA_ICALL(fn, Vector3 (*)(Transform*, Vector3&),
+                "LudraEngine.Transform::INTERNAL_CALL_TransformPoint(LudraEngine.Transform,LudraEngine.Vector3&)");
+    return fn(self, value);
+}
+Vector3 Transform::INTERNAL_CALL_InverseTransformPoint(Transform* self, Vector3& value)
+{
+    LUDRA_ICALL(fn, Vector3 (*)(Transform*, Vector3&),
+                "LudraEngine.Transform::INTERNAL_CALL_InverseTransformPoint(LudraEngine.Transform,LudraEngine.Vector3&)");
+    return fn(self, value);
+}
+void Transform::INTERNAL_CALL_LookAt(Transform* self, Vector3& worldPosition, Vector3& worldUp)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Vector3&, Vector3&),
+                "LudraEngine.Transform::INTERNAL_CALL_LookAt(LudraEngine.Transform,LudraEngine.Vector3&,"
+                "LudraEngine.Vector3&)");
+    fn(self, worldPosition, worldUp);
+}
+void Transform::LookAt(Transform* target, Vector3 worldUp)
+{
+    if (op_Implicit(target))
+        LookAt(target->get_position(), worldUp);
+}
+
+void Transform::Translate(Vector3 translation, Space relativeTo)
+{
+    const Vector3 moved = relativeTo == Space::World ? get_position() + translation
+                                                      : get_position() + TransformDirection(translation);
+    set_position(moved);
+}
+
+void Transform::Rotate(Vector3 eulerAngles, Space relativeTo)
+{
+    const Quaternion q = Quaternion::Euler(eulerAngles.x, eulerAngles.y, eulerAngles.z);
+    if (relativeTo == Space::Self)
+        set_localRotation(get_localRotation() * q);
+    else
+        set_rotation(get_rotation() * (Quaternion::Inverse(get_rotation()) * q * get_rotation()));
+}
+
 Transform* Transform::get_parentInternal()
 {
     LUDRA_ICALL(fn, Transform* (*)(Transform*), "LudraEngine.Transform::get_parentInternal()");
     return fn(this);
+}
+void Transform::set_parentInternal(Transform* value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Transform*), "LudraEngine.Transform::set_parentInternal(LudraEngine.Transform)");
+    fn(this, value);
+}
+void Transform::SetParent(Transform* parent, bool worldPositionStays)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, Transform*, bool),
+                "LudraEngine.Transform::SetParent(LudraEngine.Transform,System.Boolean)");
+    fn(this, parent, worldPositionStays);
 }
 int32_t Transform::get_childCount()
 {
@@ -298,6 +462,26 @@ Transform* Transform::GetChild(int32_t index)
 {
     LUDRA_ICALL(fn, Transform* (*)(Transform*, int32_t), "LudraEngine.Transform::GetChild(System.Int32)");
     return fn(this, index);
+}
+void Transform::DetachChildren()
+{
+    LUDRA_ICALL(fn, void (*)(Transform*), "LudraEngine.Transform::DetachChildren()");
+    fn(this);
+}
+void Transform::SetAsFirstSibling()
+{
+    LUDRA_ICALL(fn, void (*)(Transform*), "LudraEngine.Transform::SetAsFirstSibling()");
+    fn(this);
+}
+bool Transform::get_hasChanged()
+{
+    LUDRA_ICALL(fn, bool (*)(Transform*), "LudraEngine.Transform::get_hasChanged()");
+    return fn(this);
+}
+void Transform::set_hasChanged(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(Transform*, bool), "LudraEngine.Transform::set_hasChanged(System.Boolean)");
+    fn(this, value);
 }
 }  // namespace LudraEngine
 
@@ -371,16 +555,71 @@ KELTO_DEFINE_CLASS(LudraEngine::GameObject, "LudraEngine.dll", "LudraEngine", "G
     KELTO_METHOD(GetComponentFastPath);
 }
 
+namespace LudraEngine
+{
+KELTO_DEFINE_ENUM(Space, "LudraEngine.dll", "LudraEngine", "Space")
+}
+
 KELTO_DEFINE_CLASS(LudraEngine::Transform, "LudraEngine.dll", "LudraEngine", "Transform")
 {
+    using LudraEngine::Quaternion;
+    using LudraEngine::Space;
+    using LudraEngine::Transform;
+    using LudraEngine::Vector3;
     KELTO_PROPERTY(position);
     KELTO_PROPERTY(localPosition);
-    KELTO_PROPERTY_GET(parent);
+    KELTO_METHOD(set_localEulerAngles);
+    KELTO_PROPERTY_GET(eulerAngles);
+    KELTO_PROPERTY_GET(up);
+    KELTO_PROPERTY_GET(forward);
+    KELTO_PROPERTY(rotation);
+    KELTO_PROPERTY(localRotation);
+    KELTO_PROPERTY(localScale);
+    KELTO_PROPERTY_GET(lossyScale);
+    KELTO_PROPERTY_GET(worldToLocalMatrix);
+    KELTO_PROPERTY_GET(localToWorldMatrix);
+    KELTO_PROPERTY(parent);
+    KELTO_METHOD_OVERLOAD(SetParent, void (Transform::*)(Transform*));
+    KELTO_METHOD_OVERLOAD(SetParent, void (Transform::*)(Transform*, bool));
+    KELTO_METHOD_OVERLOAD(Translate, void (Transform::*)(Vector3, Space));
+    KELTO_METHOD_OVERLOAD(Translate, void (Transform::*)(Vector3));
+    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(Vector3, Space));
+    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(Vector3));
+    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(float, float, float, Space));
+    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(float, float, float));
+    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Transform*, Vector3));
+    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Transform*));
+    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Vector3, Vector3));
+    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Vector3));
+    KELTO_METHOD(TransformDirection);
+    KELTO_METHOD(InverseTransformDirection);
+    KELTO_METHOD_OVERLOAD(TransformPoint, Vector3 (Transform::*)(Vector3));
+    KELTO_METHOD_OVERLOAD(TransformPoint, Vector3 (Transform::*)(float, float, float));
+    KELTO_METHOD(InverseTransformPoint);
     KELTO_PROPERTY_GET(childCount);
     KELTO_METHOD(GetChild);
+    KELTO_METHOD(DetachChildren);
+    KELTO_METHOD(SetAsFirstSibling);
+    KELTO_PROPERTY(hasChanged);
     KELTO_METHOD(get_parentInternal);
+    KELTO_METHOD(set_parentInternal);
     KELTO_METHOD(INTERNAL_get_position);
     KELTO_METHOD(INTERNAL_set_position);
     KELTO_METHOD(INTERNAL_get_localPosition);
     KELTO_METHOD(INTERNAL_set_localPosition);
+    KELTO_METHOD(INTERNAL_set_localEulerAngles);
+    KELTO_METHOD(INTERNAL_get_rotation);
+    KELTO_METHOD(INTERNAL_set_rotation);
+    KELTO_METHOD(INTERNAL_get_localRotation);
+    KELTO_METHOD(INTERNAL_set_localRotation);
+    KELTO_METHOD(INTERNAL_get_localScale);
+    KELTO_METHOD(INTERNAL_set_localScale);
+    KELTO_METHOD(INTERNAL_get_lossyScale);
+    KELTO_METHOD(INTERNAL_get_worldToLocalMatrix);
+    KELTO_METHOD(INTERNAL_get_localToWorldMatrix);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_TransformDirection);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_InverseTransformDirection);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_TransformPoint);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_InverseTransformPoint);
+    KELTO_STATIC_METHOD(INTERNAL_CALL_LookAt);
 }

@@ -61,6 +61,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<SendMessageOptions>();
         Kelto::ClassOf<GameObject>();
         Kelto::ClassOf<Transform>();
+        Kelto::ClassOf<Space>();
         Kelto::ClassOf<Behaviour>();
         Kelto::ClassOf<KeltoBehaviour>();
         Kelto::ClassOf<ScriptableObject>();

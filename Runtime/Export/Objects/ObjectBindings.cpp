@@ -258,40 +258,6 @@ ScriptingObject* GameObject_CUSTOM_Find(ScriptingString* name)
     return transform != nullptr ? ScriptingWrapperFor(transform->GetGameObjectPtr()) : nullptr;
 }
 
-// ---- Transform ---------------------------------------------------------------------------
-// A script Vector3 is three floats, as the engine's is.
-void Transform_CUSTOM_INTERNAL_get_position(ScriptingObject* self, Vector3f* value)
-{
-    *value = ReadOnlyScriptingObjectOfType<Transform>(self)->GetPosition();
-}
-void Transform_CUSTOM_INTERNAL_set_position(ScriptingObject* self, const Vector3f* value)
-{
-    ReadOnlyScriptingObjectOfType<Transform>(self)->SetPosition(*value);
-}
-void Transform_CUSTOM_INTERNAL_get_localPosition(ScriptingObject* self, Vector3f* value)
-{
-    *value = ReadOnlyScriptingObjectOfType<Transform>(self)->GetLocalPosition();
-}
-void Transform_CUSTOM_INTERNAL_set_localPosition(ScriptingObject* self, const Vector3f* value)
-{
-    ReadOnlyScriptingObjectOfType<Transform>(self)->SetLocalPosition(*value);
-}
-ScriptingObject* Transform_CUSTOM_get_parentInternal(ScriptingObject* self)
-{
-    return ScriptingWrapperFor(ReadOnlyScriptingObjectOfType<Transform>(self)->GetParent());
-}
-int32_t Transform_CUSTOM_get_childCount(ScriptingObject* self)
-{
-    return ReadOnlyScriptingObjectOfType<Transform>(self)->GetChildrenCount();
-}
-ScriptingObject* Transform_CUSTOM_GetChild(ScriptingObject* self, int32_t index)
-{
-    Transform& transform = *ReadOnlyScriptingObjectOfType<Transform>(self);
-    if (index < 0 || index >= transform.GetChildrenCount())
-        Scripting::RaiseKeltoException("Transform child out of bounds");
-    return ScriptingWrapperFor(&transform.GetChild(index));
-}
-
 struct Entry
 {
     const char* name;
@@ -337,17 +303,6 @@ const Entry kObjectInternalCalls[] = {
     LUDRA_OBJECT_ICALL("LudraEngine.GameObject::Internal_AddComponentWithType(System.Type)",
                        GameObject_CUSTOM_Internal_AddComponentWithType),
     LUDRA_OBJECT_ICALL("LudraEngine.GameObject::Find(System.String)", GameObject_CUSTOM_Find),
-    LUDRA_OBJECT_ICALL("LudraEngine.Transform::INTERNAL_get_position(LudraEngine.Vector3&)",
-                       Transform_CUSTOM_INTERNAL_get_position),
-    LUDRA_OBJECT_ICALL("LudraEngine.Transform::INTERNAL_set_position(LudraEngine.Vector3&)",
-                       Transform_CUSTOM_INTERNAL_set_position),
-    LUDRA_OBJECT_ICALL("LudraEngine.Transform::INTERNAL_get_localPosition(LudraEngine.Vector3&)",
-                       Transform_CUSTOM_INTERNAL_get_localPosition),
-    LUDRA_OBJECT_ICALL("LudraEngine.Transform::INTERNAL_set_localPosition(LudraEngine.Vector3&)",
-                       Transform_CUSTOM_INTERNAL_set_localPosition),
-    LUDRA_OBJECT_ICALL("LudraEngine.Transform::get_parentInternal()", Transform_CUSTOM_get_parentInternal),
-    LUDRA_OBJECT_ICALL("LudraEngine.Transform::get_childCount()", Transform_CUSTOM_get_childCount),
-    LUDRA_OBJECT_ICALL("LudraEngine.Transform::GetChild(System.Int32)", Transform_CUSTOM_GetChild),
 };
 #undef LUDRA_OBJECT_ICALL
 }  // namespace
@@ -357,4 +312,5 @@ void RegisterObjectInternalCalls()
     for (const Entry& entry : kObjectInternalCalls)
         Kelto::AddInternalCall(entry.name, entry.function);
     RegisterBehaviourInternalCalls();
+    RegisterTransformInternalCalls();
 }

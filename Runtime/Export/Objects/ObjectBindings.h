@@ -4,5 +4,6 @@
 // Adds them to the runtime's internal-call table; call once the script
 // runtime is initialised, beside the other internal-call registrations.
 void RegisterObjectInternalCalls();
-// Behaviour and KeltoBehaviour alone (RegisterObjectInternalCalls includes them).
+// Behaviour and KeltoBehaviour, and Transform, alone (RegisterObjectInternalCalls includes them).
 void RegisterBehaviourInternalCalls();
+void RegisterTransformInternalCalls();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <string>
 
 #include "LudraEngine/Attributes.h"
@@ -416,5 +417,63 @@ TEST_F(ObjectBindingsTest, CoroutinesFromScripts)
     SObject::DestroyImmediate(hero);
     EXPECT_EQ(Raised([&] { hero->StartCoroutine(Kelto::Str("Named")); }), "NullReferenceException: ");
     EXPECT_EQ(Raised([&] { hero->get_enabled(); }), "NullReferenceException: ");
+}
+bool Near(LudraEngine::Vector3 a, LudraEngine::Vector3 b)
+{
+    return std::abs(a.x - b.x) < 1e-4f && std::abs(a.y - b.y) < 1e-4f && std::abs(a.z - b.z) < 1e-4f;
+}
+
+TEST_F(ObjectBindingsTest, TransformsMoveTurnAndLetGoOfChildren)
+{
+    using LudraEngine::Quaternion;
+    using LudraEngine::Space;
+    using LudraEngine::Vector3;
+    STransform* t = Make("Mover")->get_transform();
+    t->Rotate(0.0f, 90.0f, 0.0f);
+    t->Translate(Vector3{0, 0, 1}, Space::Self);  // its own forward is world +x
+    EXPECT_TRUE(Near(t->get_position(), Vector3{1, 0, 0}));
+    t->Translate(Vector3{0, 0, 1}, Space::World);
+    EXPECT_TRUE(Near(t->get_position(), Vector3{1, 0, 1}));
+    EXPECT_TRUE(Near(t->get_forward(), Vector3{1, 0, 0}));
+
+    // Looking at its own place changes nothing; a dead target neither.
+    const Quaternion before = t->get_rotation();
+    t->LookAt(t->get_position());
+    EXPECT_FALSE(t->get_rotation() != before);
+    ScriptGameObject* gone = Make("Gone");
+    STransform* goneTransform = gone->get_transform();
+    SObject::DestroyImmediate(gone);
+    EXPECT_EQ(Raised([&] { t->LookAt(goneTransform); }), "nothing");
+    EXPECT_FALSE(t->get_rotation() != before);
+    t->LookAt(t->get_position() + Vector3{0, 0, 5});
+    EXPECT_TRUE(Near(t->get_forward(), Vector3{0, 0, 1}));
+
+    // Three children keep their world poses when detached.
+    STransform* parent = Make("Parent")->get_transform();
+    parent->set_position(Vector3{10, 0, 0});
+    parent->Rotate(Vector3{0, 45, 0}, Space::World);
+    parent->set_localScale(Vector3{2, 2, 2});
+    Vector3 poses[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        STransform* child = Make("Child")->get_transform();
+        child->SetParent(parent, false);
+        child->set_localPosition(Vector3{static_cast<float>(i), 1, 0});
+        poses[i] = child->get_position();
+    }
+    STransform* first = parent->GetChild(0);
+    parent->DetachChildren();
+    EXPECT_EQ(parent->get_childCount(), 0);
+    EXPECT_EQ(first->get_parent(), nullptr);
+    EXPECT_TRUE(Near(first->get_position(), poses[0]));
+    EXPECT_TRUE(Near(first->get_lossyScale(), Vector3{2, 2, 2}));
+    EXPECT_EQ(Raised([&] { parent->GetChild(0); }), "LudraException: Transform child out of bounds");
+
+    first->set_parent(parent);
+    EXPECT_EQ(first->get_parent(), parent);
+    EXPECT_TRUE(Near(first->get_position(), poses[0]));
+    first->set_parent(goneTransform);  // a dead parent is none
+    EXPECT_EQ(first->get_parent(), nullptr);
+    EXPECT_TRUE(Near(parent->InverseTransformPoint(parent->TransformPoint(1, 2, 3)), Vector3{1, 2, 3}));
 }
 }  // namespace
