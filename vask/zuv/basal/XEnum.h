@@ -1,0 +1,87 @@
+// Enumerations whose values are objects with an id and a name, registered per
+// enumeration class and found by id or by name (the values come from data
+// and the server, so an unknown one is an error, never a crash).
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
+#include "Runtime/Kelto/System/CorlibClasses.h"
+
+namespace vask::zuv::basal
+{
+class XEnum;
+
+// The registry of one enumeration class.
+class XEnumData : public System::Object
+{
+    KELTO_CLASS(XEnumData, System::Object)
+public:
+    void Ctor();
+    // A duplicate id or name raises ArgumentException before either map changes.
+    void Add(int32_t id, System::String* name, XEnum* value);
+    bool Get(int32_t id, XEnum*& value);
+    bool Get(System::String* name, XEnum*& value);
+    // The values in ascending id order.
+    Kelto::Ref<System::Collections::Generic::List<XEnum*>> GetValues();
+
+    KELTO_MEMBER((System::Collections::Generic::SortedList<int32_t, XEnum*>*), id_enum_map);
+    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, XEnum*>*), name_enum_map);
+};
+
+class XEnum : public System::Object
+{
+    KELTO_CLASS(XEnum, System::Object)
+public:
+    virtual int32_t GetID() = 0;
+    virtual System::String* GetName() = 0;
+    // Equal when both are enumeration objects with equal ids; the hash is the id.
+    bool Equals(System::Object* other) override;
+    int32_t GetHashCode() override { return GetID(); }
+
+    // ArgumentException naming the class and the missing id or name.
+    static XEnum* ForID(System::Type* t, int32_t id);
+    static XEnum* ForName(System::String* name, System::Type* t);
+    template <class T>
+    static T* ForID(int32_t id)
+    {
+        return static_cast<T*>(ForID(System::TypeOfClass(T::KeltoStaticClass()), id));
+    }
+    template <class T>
+    static T* ForName(System::String* name)
+    {
+        return static_cast<T*>(ForName(name, System::TypeOfClass(T::KeltoStaticClass())));
+    }
+    static Kelto::Ref<XEnumData> DataFor(System::Type* t, bool create);
+
+    KELTO_STATIC_MEMBER((System::Collections::Generic::Dictionary<System::Type*, XEnumData*>*), DATA_MAP);
+};
+
+// The base of an enumeration class T (script name XEnum`1): each value is
+// one object of T, registered under its id and name when it is made.
+template <class T>
+class XEnumOf : public XEnum
+{
+    KELTO_GENERIC_CLASS(XEnumOf, XEnum, "vask.zuv.basal", "XEnum`1")
+    {
+        c.template GenericArgument<T*>();
+        KELTO_METHOD(GetID);
+        KELTO_METHOD(GetName);
+    }
+
+public:
+    void Ctor(int32_t valueId, System::String* valueName)
+    {
+        id = valueId;
+        name = Kelto::NotNull(valueName);
+        DataFor(System::TypeOfClass(GetKeltoClass()), true)->Add(valueId, valueName, this);
+    }
+    int32_t GetID() override { return id; }
+    System::String* GetName() override { return name; }
+
+    KELTO_MEMBER(int32_t, id);
+    KELTO_MEMBER(System::String*, name);
+};
+}  // namespace vask::zuv::basal
