@@ -36,6 +36,15 @@ ludra_library(ludra_files
     Runtime/File
   DEPS ludra_core ludra_platform_common)
 
+# Web-stream archives: the header, the stored and LZMA payloads and the
+# directory of contained files, read from a download's runs of bytes.
+find_package(LibLZMA REQUIRED)
+ludra_library(ludra_webstream
+  FOLDERS
+    Runtime/WebStream
+  DEPS ludra_core LibLZMA::LibLZMA
+  TEST_DEPS ludra_assetwriter)
+
 # Transfer kinds, type trees, the safe reader, the remapper, blobs.
 ludra_library(ludra_serialize
   FOLDERS
