@@ -18,6 +18,7 @@ NetClient* NetClient::Create(System::String* host, int32_t port)
 
 void NetClient::Ctor()
 {
+    onConnectionChanged = Kelto::New<ConnectionEvent>(Kelto::Str("NetClient.ConnectionChanged"));
     inHandlerList = Kelto::New<System::Collections::Generic::List<NetHandler*>>();
     outHandlerList = Kelto::New<System::Collections::Generic::List<NetHandler*>>();
     buff4Receive = vask::core::ByteArray::New(RECEIVE_BUFFER_SIZE);
@@ -74,6 +75,7 @@ bool NetClient::Connect()
     thread4Receive = Kelto::New<System::Threading::Thread>(
         Kelto::Delegate<void()>::Bind<&NetClient::ReceiveLoop>(this));
     static_cast<System::Threading::Thread*>(thread4Receive)->Start();
+    onConnectionChanged->Trigger(this, nullptr);
     return true;
 }
 
@@ -104,6 +106,7 @@ void NetClient::Disconnect()
     }
     Release();
     connected = false;
+    onConnectionChanged->Trigger(this, nullptr);
 }
 
 bool NetClient::CheckConnection()
@@ -116,6 +119,8 @@ bool NetClient::CheckConnection()
         changed = true;
     }
     bytesReceived.exchange(0);
+    if (changed)
+        onConnectionChanged->Trigger(this, nullptr);
     return changed;
 }
 

@@ -18,6 +18,7 @@
 #include "Runtime/Kelto/System/Net/Sockets/Socket.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"
 #include "vask/zuv/basal/netx/NetHandler.h"
+#include "vask/zuv/core/Event.h"
 
 namespace vask::core
 {
@@ -36,6 +37,10 @@ public:
     // A host that does not answer fails the attempt after this long instead of
     // holding the main thread for the system's minutes-long default.
     static constexpr int32_t CONNECT_TIMEOUT_MS = 5000;
+
+    // Raised on the main thread whenever the connected state changes, with
+    // the client as sender and no argument.
+    using ConnectionEvent = vask::core::Event<System::Object*, System::Object*>;
 
     static NetClient* Create(System::String* host, int32_t port);
     void Ctor();
@@ -65,6 +70,7 @@ public:
     void Dispose() { Disconnect(); }
 
     bool get_Connected() const { return connected.load(); }
+    ConnectionEvent* get_OnConnectionChanged() { return onConnectionChanged; }
     System::String* get_Host() { return Host; }
     void set_Host(System::String* value) { Host = value; }
     int32_t get_Port() const { return Port; }
@@ -72,6 +78,7 @@ public:
     // Bytes read since the last CheckConnection (which also takes them).
     int32_t PeekBytesReceived() const { return bytesReceived.load(); }
 
+    KELTO_MEMBER(ConnectionEvent*, onConnectionChanged);
     KELTO_MEMBER(System::Collections::Generic::List<NetHandler*>*, inHandlerList);
     KELTO_MEMBER(System::Collections::Generic::List<NetHandler*>*, outHandlerList);
     KELTO_MEMBER(vask::core::ByteArray*, buff4Receive);

@@ -227,8 +227,15 @@ TEST(NetClient, WritesFramedRequestsAndQueuesTheAnswersCutAnyhow)
         server.Write(bytes, {3, 9, 12});
         server.Close();
     });
+    int32_t changes = 0;
+    client->get_OnConnectionChanged()->Add(NetClient::ConnectionEvent::Handler::FromLambda(
+        [&changes, c = client.Get()](NetClient::ConnectionEvent::Info* info) {
+            EXPECT_EQ(info->Sender, c);
+            ++changes;
+        }));
     ASSERT_TRUE(client->Connect());
     EXPECT_TRUE(client->get_Connected());
+    EXPECT_EQ(changes, 1);
     for (int32_t i = 0; i < 2; ++i)
     {
         Kelto::Ref request = Kelto::New<ZuvRequest>();
@@ -244,6 +251,7 @@ TEST(NetClient, WritesFramedRequestsAndQueuesTheAnswersCutAnyhow)
     EXPECT_TRUE(Eventually([&] { return client->CheckConnection(); }));
     EXPECT_FALSE(client->get_Connected());
     EXPECT_EQ(client->PeekBytesReceived(), 0);
+    EXPECT_EQ(changes, 2);
 
     // A new connection joins the old receive thread first and starts clean.
     std::thread again([&] {
@@ -257,8 +265,10 @@ TEST(NetClient, WritesFramedRequestsAndQueuesTheAnswersCutAnyhow)
     client->Disconnect();  // the receive thread is blocked in its read: shut down, joined, closed
     EXPECT_FALSE(client->get_Connected());
     EXPECT_FALSE(client->CheckConnection());
+    EXPECT_EQ(changes, 4);  // connected again, disconnected
     again.join();
     client->Disconnect();  // not connected: nothing
+    EXPECT_EQ(changes, 4);
 }
 
 TEST(NetClient, ABadFrameFromTheServerDropsTheConnection)
