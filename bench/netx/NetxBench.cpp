@@ -9,6 +9,7 @@
 // reader that drains them.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <thread>
