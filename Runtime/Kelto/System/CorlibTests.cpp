@@ -362,6 +362,8 @@ TEST_F(CorlibTest, ThreadsRunScriptCodeAndLocksExclude)
     std::atomic<int> done{0};
     std::atomic<int>* doneRef = &done;
     auto* work = Threading::ThreadPool::WaitCallback::FromLambda([doneRef](Object* state) {
+        // The pool runs items on several workers at once.
+        Threading::LockScope lock(state);
         static_cast<Counter*>(state)->Add(1);
         ++*doneRef;
     });
