@@ -1,0 +1,36 @@
+#include "vask/zuv/ZuvClock.h"
+
+#include <cmath>
+
+#include "LudraEngine/Time.h"
+
+namespace vask::zuv
+{
+float ZuvClock::RealTime()
+{
+    if (RealTimeSource* source = realTimeSource)
+        return source->Invoke();
+    return LudraEngine::Time::get_realtimeSinceStartup();
+}
+
+void ZuvClock::set_ServerStartTime(int64_t value)
+{
+    serverStartTime = value;
+    startTime = RealTime();
+}
+
+int64_t ZuvClock::GetServerTime()
+{
+    const float elapsed = RealTime() - startTime;
+    // Whole seconds, truncated toward zero.
+    const int64_t seconds = static_cast<int64_t>(std::trunc(static_cast<double>(elapsed)));
+    return serverStartTime + seconds * 1000;
+}
+}  // namespace vask::zuv
+
+KELTO_DEFINE_CLASS(vask::zuv::ZuvClock, ::Kelto::kGameAssembly, "vask.zuv", "ZuvClock")
+{
+    KELTO_STATIC_METHOD(get_ServerStartTime);
+    KELTO_STATIC_METHOD(set_ServerStartTime);
+    KELTO_STATIC_METHOD(GetServerTime);
+}

@@ -1,0 +1,35 @@
+// The server's clock on the client: the login reply gives the server time,
+// and from then on it advances with the engine's real-time clock in whole
+// seconds, whatever the time scale or pauses of game time.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Delegate.h"
+
+namespace vask::zuv
+{
+class ZuvClock : public System::Object
+{
+    KELTO_CLASS(ZuvClock, System::Object)
+public:
+    using RealTimeSource = Kelto::Delegate<float()>;
+
+    static int64_t get_ServerStartTime() { return serverStartTime; }
+    // Also records the engine's real time of this moment.
+    static void set_ServerStartTime(int64_t value);
+    // Milliseconds since 1970-01-01 00:00 UTC, in steps of 1000.
+    static int64_t GetServerTime();
+
+    // Where the real time comes from: Time.realtimeSinceStartup unless a
+    // test drives a clock of its own (none restores the engine's).
+    static void SetRealTimeSource(RealTimeSource* source) { realTimeSource = source; }
+
+    KELTO_STATIC_MEMBER(int64_t, serverStartTime);
+    KELTO_STATIC_MEMBER(float, startTime);
+    KELTO_STATIC_MEMBER(RealTimeSource*, realTimeSource);
+
+private:
+    static float RealTime();
+};
+}  // namespace vask::zuv
