@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include <EGL/egl.h>
@@ -100,11 +101,12 @@ public:
     void* BeginWrite(size_t offset, size_t size)
     {
         if (size == 0)
-            size = this->m_Size;
-        if (size == 0 || offset + size > std::max<size_t>(this->m_Size, offset + size))
+            size = offset < this->m_Size ? this->m_Size - offset : 0;
+        if (size == 0 || offset + size < offset || offset + size > UINT32_MAX)
             return nullptr;
         if (offset + size > this->m_Size)
             this->m_Size = uint32_t(offset + size);
+        m_WriteSize = size;
         if (gGraphicsCaps.gles.hasMapBufferRange)
         {
             EnsureBuffer(this->m_Size);
@@ -122,6 +124,7 @@ public:
     }
     void EndWrite(size_t written)
     {
+        written = std::min(written, m_WriteSize);
         if (m_Mapped)
         {
             m_Data->FlushMappedRange(0, written);
@@ -164,6 +167,7 @@ private:
     std::vector<uint8_t> m_Staging;
     bool m_Mapped = false;
     size_t m_Offset = 0;
+    size_t m_WriteSize = 0;
 };
 using IndexBufferGLES = DrawBufferGLES<IndexBuffer>;
 using VertexBufferGLES = DrawBufferGLES<VertexBuffer>;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -204,7 +205,8 @@ namespace
 {
 // Draws a quad over the left half of a 4x4 target cleared to black and
 // reads the target back.
-std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceStats::DrawStats* stats = nullptr)
+std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceStats::DrawStats* stats = nullptr,
+                                  bool writeVertices = false)
 {
     std::vector<uint8_t> pixels;
     const GLuint program = SolidColorProgram();
@@ -228,7 +230,20 @@ std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceSt
         indices.insert(indices.end(), {0, 1, 2, 0, 2, 3});
     VertexBuffer* vb = device.CreateVertexBuffer();
     IndexBuffer* ib = device.CreateIndexBuffer();
-    device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+    if (writeVertices)
+    {
+        // A dynamic buffer filled through a write pointer (mapped or staged).
+        device.UpdateVertexBuffer(vb, kGfxBufferModeDynamic, kGfxBufferLabelDefault, sizeof(vertices), nullptr, 0);
+        void* target = device.BeginWriteVertices(vb, 0, 0);
+        if (target == nullptr)
+            return pixels;
+        std::memcpy(target, vertices, sizeof(vertices));
+        device.EndWriteVertices(vb, sizeof(vertices));
+    }
+    else
+    {
+        device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+    }
     device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, indices.size() * 2,
                              indices.data(), 0);
     VertexChannelsInfo layout;
@@ -284,6 +299,21 @@ TEST_F(DeviceGLES, DrawsIndexedRangesAndCountsThem)
     EXPECT_EQ(stats.triangles, 6);
     EXPECT_EQ(stats.trianglesCopy, 6);
     EXPECT_EQ(stats.batches, 1);
+}
+
+TEST_F(DeviceGLES, DrawsVerticesWrittenThroughAPointer)
+{
+    ExpectLeftHalfDrawn(DrawLeftHalf(*fixture.device, 1, nullptr, true));
+}
+
+TEST(DeviceGLES2, DrawsVerticesWrittenThroughAPointer)
+{
+    // Without buffer mapping the writes go through a staging copy.
+    DeviceFixture fixture {2};
+    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_NE(fixture.device, nullptr);
+    gGraphicsCaps.gles.hasMapBufferRange = false;
+    ExpectLeftHalfDrawn(DrawLeftHalf(*fixture.device, 1, nullptr, true));
 }
 
 TEST(DeviceGLES2, DrawsIndexedRanges)
