@@ -353,6 +353,20 @@ TEST(VendraGrammar, BindChannelsAreChecked)
     EXPECT_EQ(pass->state.channels.channels[15], 2);
 }
 
+TEST(VendraGrammar, HugeIndicesSaturate)
+{
+    ShaderErrors errors;
+    auto r = Parse(InPass("LOD 99999999999999999999 Program \"vp\" { SubProgram { Vector -99999999999999999999 [_A] 99999999999999999999 } }"),
+                   errors);
+    ParserPass* pass = FirstPass(r);
+    ASSERT_TRUE(pass && pass->programs[1]);
+    EXPECT_EQ(pass->state.lod, 2147483647);
+    const auto& v = pass->programs[1]->subPrograms[0]->vectorParams;
+    ASSERT_EQ(v.size(), 1u);
+    EXPECT_EQ(v[0].index, -2147483647 - 1);
+    EXPECT_EQ(v[0].dim, 2147483647);
+}
+
 TEST(VendraGrammar, ByteOrderMarkIsSkipped)
 {
     ShaderErrors errors;

@@ -3,6 +3,7 @@
 // stack, the node builders and the tree; semantic values are plain data, so
 // a parse that stops early leaves nothing on the stack to free.
 #include <cctype>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -47,6 +48,19 @@ namespace
 using Vendra::MakeBoundFloat;
 using Vendra::ParserBoundFloat;
 
+// Indices and counts are the number truncated; numbers of texts from outside
+// may lie beyond int, so they saturate (and NaN gives 0).
+int ToInt(float value)
+{
+    if (!(value == value))
+        return 0;
+    if (value >= 2147483648.0f)
+        return INT_MAX;
+    if (value <= -2147483648.0f)
+        return INT_MIN;
+    return int(value);
+}
+
 ParserBoundFloat RefBound(const char* name) { return MakeBoundFloat(0.0f, Vendra::FastPropertyName(name).index); }
 
 std::string Upper(const char* text)
@@ -80,13 +94,13 @@ Vendra::ParserSubProgram* SubProgram(Vendra::ParseContext* ctx)
 void AddVector(Vendra::ParseContext* ctx, int type, float index, const char* name, int dim)
 {
     if (Vendra::ParserSubProgram* sp = SubProgram(ctx))
-        sp->AddVectorParam(name, type, int(index), dim);
+        sp->AddVectorParam(name, type, ToInt(index), dim);
 }
 
 void AddMatrix(Vendra::ParseContext* ctx, int type, float index, const char* name, int rows)
 {
     if (Vendra::ParserSubProgram* sp = SubProgram(ctx))
-        sp->AddMatrixParam(name, type, int(index), rows);
+        sp->AddMatrixParam(name, type, ToInt(index), rows);
 }
 }  // namespace
 }
@@ -276,7 +290,7 @@ state_commands
     ;
 
 state_command
-    : LOD NUMBER { ctx->Current().lod = int($2); }
+    : LOD NUMBER { ctx->Current().lod = ToInt($2); }
     | NAME STRING { ctx->Current().name = Upper($2); }
     | TAGS '{' { ctx->tags.clear(); } tags '}' { ctx->Current().AddTags(ctx->tags); }
     | BINDCHANNELS '{' { ctx->binds = Vendra::ParserBindChannels(); } binds '}'
@@ -353,7 +367,7 @@ state_command
     | BLENDOP blendop { ctx->Current().blendOp = ctx->Current().blendOpAlpha = $2; }
     | BLENDOP blendop ',' blendop { ctx->Current().blendOp = $2; ctx->Current().blendOpAlpha = $4; }
     | OFFSET value ',' value { ctx->Current().offsetFactor = $2; ctx->Current().offsetUnits = $4; }
-    | GPUPROGRAMID NUMBER { ctx->Current().gpuProgramID = int($2); }
+    | GPUPROGRAMID NUMBER { ctx->Current().gpuProgramID = ToInt($2); }
     | PROGRAM STRING
         {
             static const char* const kKinds[] = {"", "vp", "fp", "gp", "hp", "dp"};
@@ -571,23 +585,23 @@ subprogram_item
         { if (auto* sp = SubProgram(ctx)) sp->channels.Bind(Vendra::ShaderChannelFromName($2), $3, false, ctx->errors); }
     | FLOAT NUMBER BRACKETED { AddVector(ctx, 0, $2, $3, 1); }
     | VECTOR NUMBER BRACKETED { AddVector(ctx, 0, $2, $3, 4); }
-    | VECTOR NUMBER BRACKETED NUMBER { AddVector(ctx, 0, $2, $3, int($4)); }
+    | VECTOR NUMBER BRACKETED NUMBER { AddVector(ctx, 0, $2, $3, ToInt($4)); }
     | SCALARINT NUMBER BRACKETED { AddVector(ctx, 1, $2, $3, 1); }
-    | VECTORINT NUMBER BRACKETED NUMBER { AddVector(ctx, 1, $2, $3, int($4)); }
+    | VECTORINT NUMBER BRACKETED NUMBER { AddVector(ctx, 1, $2, $3, ToInt($4)); }
     | SCALARBOOL NUMBER BRACKETED { AddVector(ctx, 2, $2, $3, 1); }
-    | VECTORBOOL NUMBER BRACKETED NUMBER { AddVector(ctx, 2, $2, $3, int($4)); }
+    | VECTORBOOL NUMBER BRACKETED NUMBER { AddVector(ctx, 2, $2, $3, ToInt($4)); }
     | SCALARHALF NUMBER BRACKETED { AddVector(ctx, 3, $2, $3, 1); }
-    | VECTORHALF NUMBER BRACKETED NUMBER { AddVector(ctx, 3, $2, $3, int($4)); }
+    | VECTORHALF NUMBER BRACKETED NUMBER { AddVector(ctx, 3, $2, $3, ToInt($4)); }
     | SCALARSHORT NUMBER BRACKETED { AddVector(ctx, 4, $2, $3, 1); }
-    | VECTORSHORT NUMBER BRACKETED NUMBER { AddVector(ctx, 4, $2, $3, int($4)); }
+    | VECTORSHORT NUMBER BRACKETED NUMBER { AddVector(ctx, 4, $2, $3, ToInt($4)); }
     | MATRIX NUMBER BRACKETED { AddMatrix(ctx, 0, $2, $3, 4); }
-    | MATRIX NUMBER BRACKETED NUMBER { AddMatrix(ctx, 0, $2, $3, int($4)); }
+    | MATRIX NUMBER BRACKETED NUMBER { AddMatrix(ctx, 0, $2, $3, ToInt($4)); }
     | MATRIXHALF NUMBER BRACKETED { AddMatrix(ctx, 3, $2, $3, 4); }
-    | MATRIXHALF NUMBER BRACKETED NUMBER { AddMatrix(ctx, 3, $2, $3, int($4)); }
+    | MATRIXHALF NUMBER BRACKETED NUMBER { AddMatrix(ctx, 3, $2, $3, ToInt($4)); }
     | SETTEXTURE NUMBER BRACKETED TEXDIM
-        { if (auto* sp = SubProgram(ctx)) sp->AddTextureParam($3, int($2), int($2), $4); }
+        { if (auto* sp = SubProgram(ctx)) sp->AddTextureParam($3, ToInt($2), ToInt($2), $4); }
     | SETTEXTURE NUMBER BRACKETED TEXDIM NUMBER
-        { if (auto* sp = SubProgram(ctx)) sp->AddTextureParam($3, int($2), int($5), $4); }
+        { if (auto* sp = SubProgram(ctx)) sp->AddTextureParam($3, ToInt($2), ToInt($5), $4); }
     | SETTEXTURE BRACKETED TEXDIM
         {
             if (auto* sp = SubProgram(ctx))
@@ -598,9 +612,9 @@ subprogram_item
         }
     | KEYWORDS '{' { ctx->keywordNames.clear(); } keyword_strings '}'
         { if (auto* sp = SubProgram(ctx)) sp->SetKeywords(ctx->keywordNames); }
-    | CONSTBUFFER STRING NUMBER { if (auto* sp = SubProgram(ctx)) sp->SetConstBuffer($2, int($3)); }
-    | BINDCB STRING NUMBER { if (auto* sp = SubProgram(ctx)) sp->BindCB($2, int($3)); }
-    | SETBUFFER NUMBER BRACKETED { if (auto* sp = SubProgram(ctx)) sp->AddBufferParam($3, int($2)); }
+    | CONSTBUFFER STRING NUMBER { if (auto* sp = SubProgram(ctx)) sp->SetConstBuffer($2, ToInt($3)); }
+    | BINDCB STRING NUMBER { if (auto* sp = SubProgram(ctx)) sp->BindCB($2, ToInt($3)); }
+    | SETBUFFER NUMBER BRACKETED { if (auto* sp = SubProgram(ctx)) sp->AddBufferParam($3, ToInt($2)); }
     ;
 
 keyword_strings
