@@ -367,6 +367,39 @@ TEST(VendraGrammar, HugeIndicesSaturate)
     EXPECT_EQ(v[0].dim, 2147483647);
 }
 
+TEST(VendraGrammar, PassKindsAndProgramPlacement)
+{
+    ShaderErrors errors;
+    // A Program in the sub-shader's commands is cleared when the pass opens.
+    auto r = Parse("Shader \"K\" { SubShader { Program \"vp\" { SubProgram { \"x\" } } Pass { } "
+                   "GrabPass { Name \"grab\" \"_Tex\" } UsePass \"Other/BASE\" } Fallback Off }",
+                   errors);
+    ASSERT_TRUE(r.shader) << FirstMessage(errors);
+    EXPECT_TRUE(r.shader->fallbackOff);
+    const auto& passes = r.shader->subShaders[0]->passes;
+    ASSERT_EQ(passes.size(), 3u);
+    ParserPass* pass = FirstPass(r);
+    ASSERT_TRUE(pass);
+    EXPECT_FALSE(pass->programs[1]);
+    auto* grab = dynamic_cast<ParserGrabPass*>(passes[1].get());
+    ASSERT_TRUE(grab);
+    EXPECT_EQ(grab->name, "GRAB");
+    EXPECT_EQ(grab->textureName, "_Tex");
+    auto* use = dynamic_cast<ParserUsePass*>(passes[2].get());
+    ASSERT_TRUE(use);
+    EXPECT_EQ(use->name, "Other/BASE");
+
+    // After a SetTexture item the scanner stays in the texture-stage
+    // context, where a vertex component word is unknown.
+    ShaderErrors bad;
+    auto b = Parse(InPass("Program \"vp\" { SubProgram { SetTexture 0 [_T] 2D Bind \"vertex\" Vertex } }"), bad);
+    EXPECT_EQ(b.status, 1);
+    ShaderErrors kind;
+    auto k = Parse(InPass("Program \"xp\" { }"), kind);
+    ASSERT_TRUE(FirstPass(k));
+    EXPECT_TRUE(HasMessage(kind, "Shader program had errors"));
+}
+
 TEST(VendraGrammar, ByteOrderMarkIsSkipped)
 {
     ShaderErrors errors;
