@@ -210,8 +210,11 @@ int main(int argc, char** argv)
 
     const bool hasDisplay = std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
     SdlHost window;
-    HeadlessHost virtualClock;
-    ApplicationHost* host = &virtualClock;
+    // Lives as long as the process, like the controller below: the player
+    // ends with exit() from inside the loop, and the frames it stored must
+    // stay reachable, not leak from a frame of this function.
+    static HeadlessHost* virtualClock = new HeadlessHost();
+    ApplicationHost* host = virtualClock;
     if (!headless && hasDisplay && window.Open("Ludra"))
         host = &window;
     host->shouldStop = [frames] { return gFrames >= frames; };
