@@ -67,8 +67,8 @@ TEST_F(GlobalValuesTest, ColorSpaceConstantsFollowTheProject)
     UpdateGlobalShaderProperties(0.0f);
     EXPECT_EQ(Read("ludra_ColorSpaceGrey"), Vector4f(0.21404114f, 0.21404114f, 0.21404114f, 0.5f));
     EXPECT_EQ(Read("ludra_ColorSpaceDouble"), Vector4f(4.5947938f, 4.5947938f, 4.5947938f, 2.0f));
-    const Vector4f spec = Read("ludra_ColorSpaceDielectricSpec");
-    EXPECT_EQ(spec.x, 0.04000205f);
-    EXPECT_EQ(spec.w, 1.0f - 0.04000205f);
+    const Vector4f dielectric = Read("ludra_ColorSpaceDielectricSpec");
+    EXPECT_EQ(dielectric.x, 0.04000205f);
+    EXPECT_EQ(dielectric.w, 1.0f - 0.04000205f);
     gColorSpace = 0;
 }
