@@ -158,7 +158,9 @@ void BM_FramedWritesLoopback(benchmark::State& state)
     drain.join();
     listener->Stop();
 }
-BENCHMARK(BM_FramedWritesLoopback);
+// Wall time: the kernel and the draining reader do part of each write's
+// work on other threads.
+BENCHMARK(BM_FramedWritesLoopback)->UseRealTime();
 }  // namespace
 
 BENCHMARK_MAIN();
