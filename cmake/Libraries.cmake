@@ -37,12 +37,13 @@ ludra_library(ludra_files
   DEPS ludra_core ludra_platform_common)
 
 # Web-stream archives: the header, the stored and LZMA payloads and the
-# directory of contained files, read from a download's runs of bytes.
+# directory of contained files, read from a download's runs of bytes on each
+# stream's decompression thread into files in memory.
 find_package(LibLZMA REQUIRED)
 ludra_library(ludra_webstream
   FOLDERS
     Runtime/WebStream
-  DEPS ludra_core LibLZMA::LibLZMA
+  DEPS ludra_core ludra_literals ludra_files LibLZMA::LibLZMA
   TEST_DEPS ludra_assetwriter)
 
 # Transfer kinds, type trees, the safe reader, the remapper, blobs.

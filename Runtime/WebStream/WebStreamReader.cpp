@@ -57,7 +57,7 @@ void WebStreamReader::Fail(const std::string& error)
         return;
     m_Failed = true;
     m_Error = error;
-    m_Payload.clear();
+    // The payload stays: files published from it point into it.
 }
 
 bool WebStreamReader::Feed(const void* bytes, size_t length)
@@ -144,6 +144,7 @@ void WebStreamReader::ProcessBuffer(const uint8_t* bytes, size_t length)
                 Fail("Bad file length.");
                 return;
             }
+            m_Payload.reserve(m_Total);
         }
         m_HeaderConsumed = true;
         bytes += m_Header.headerSize;
@@ -188,6 +189,7 @@ bool WebStreamReader::StartDecoder(const uint8_t* bytes, size_t length)
         Fail("Bad file length.");
         return false;
     }
+    m_Payload.reserve(m_Total);
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     lzma_ret result = lzma_properties_decode(&filters[0], nullptr, bytes, 5);
     if (result == LZMA_OK)

@@ -2,8 +2,7 @@
 // cuts them into 128 KiB buffers, parses the header from the first, decodes
 // the payload (stored, or LZMA through liblzma's raw LZMA1 decoder) into
 // memory and reads the directory of contained files. It decodes on the
-// feeding thread; the decompression thread of the download side is to drive
-// it from its pending buffers.
+// feeding thread: LudraWebStream drives it from its decompression thread.
 #pragma once
 
 #include <cstddef>
@@ -55,7 +54,10 @@ public:
 
     const std::vector<WebStreamEntry>& GetEntries() const { return m_Entries; }
     bool IsDirectoryParsed() const { return m_DirectoryParsed; }
-    // The entry's bytes once all of them are decoded, else null.
+    // The entry's bytes once all of them are decoded, else null. The payload
+    // is reserved whole when its size is known and never moves or shrinks
+    // afterwards (not even on failure), so the bytes stay valid for the
+    // reader's life.
     const uint8_t* GetEntryBytes(size_t index) const;
 
 private:
