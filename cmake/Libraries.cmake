@@ -404,6 +404,18 @@ ludra_library(ludra_shell
        ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps PkgConfig::GLESV2 PNG::PNG
   TEST_DEPS ludra_assetwriter X11::X11)
 
+# The player's script start-up, installed by the fronts: above the bridge, the
+# object bindings and the script-facing classes, reaching the player and the
+# shell only through their installed slots.
+ludra_library(ludra_player_scripts
+  FOLDERS
+    Classes/PlayerScripts
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge
+       ludra_object_bindings ludra_engine_api
+  TEST_DEPS ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
+  NO_SANITIZER_TESTS)
+
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
-  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core)
+  DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
+       ludra_player_scripts)

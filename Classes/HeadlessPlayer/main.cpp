@@ -8,7 +8,8 @@
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
 // device that draws nothing and logs its calls, for runs that need no GL.
-// Without a device the start fails.
+// Without a device the start fails. Script behaviours run: the script
+// runtime starts with the engine.
 #include <stdlib.h>
 
 #include <chrono>
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "Classes/LudraAppController.h"
+#include "Classes/PlayerScripts/PlayerScripts.h"
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
@@ -204,6 +206,8 @@ int main(int argc, char** argv)
     SetApplicationDirOverride(slash == std::string::npos ? std::string(".") : data.substr(0, slash));
     LudraSetDataFolder(data.c_str());
     LudraSetProcessExit(&ExitAfterSummary);
+    // Script behaviours of the data folder run in the player loop.
+    InstallPlayerScripts(nullptr);
     // Never a fallback: the recording device only when asked for.
     if (gRecordingDevice)
         RequestRecordingGfxDevice();

@@ -98,8 +98,13 @@ void LudraInitApplicationNoGraphics(const char* applicationBundlePath)
 {
     const std::string bundle = applicationBundlePath != nullptr ? applicationBundlePath : "";
     const std::string data = !gDataFolder.empty() ? gDataFolder : std::string(AppendPathName(bundle, "Data").c_str());
-    // The script runtime starts with the engine's script bridge (its
-    // assemblies live in data/Managed); nothing more to start here yet.
+    // The script runtime starts before the engine, from the managed-code
+    // folder, when the front installed one.
+    if (const PlayerScriptRuntime& scripts = GetPlayerScriptRuntime(); scripts.initialize != nullptr)
+    {
+        if (!scripts.initialize(AppendPathName(data, "Managed").c_str()))
+            StartupFailed("script runtime initialization failed");
+    }
     if (!PlayerInitEngineNoGraphics(data, bundle))
         StartupFailed("engine intialization failed");
     PlayerSettings& settings = GetPlayerSettings();

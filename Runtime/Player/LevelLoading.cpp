@@ -342,9 +342,11 @@ void LoadLevelOperation::Perform()
         RecordDataFileFailure(PathToAbsolutePath(m_AssetPath.c_str()).c_str(), "missing");
     if (!chosenFileIDs.empty())
     {
+        // The first scene's objects in "mainData" are scene objects like a
+        // level's: read as assets, its game objects would never be active.
         std::vector<int32_t> instanceIDs(chosenFileIDs.size(), 0);
         persistent.LoadFileCompletelyThreaded(m_LevelPath.c_str(), chosenFileIDs.data(), instanceIDs.data(),
-                                              int(chosenFileIDs.size()), m_Mode != kLoadMainData, record);
+                                              int(chosenFileIDs.size()), true, record);
         persistent.ExtractAwakeFromLoadQueue(instanceIDs.data(), int(instanceIDs.size()), *m_AwakeQueue);
     }
     // Whatever else finished reading joins the time-sliced awake.

@@ -38,11 +38,14 @@ void CleanupAllObjects();
 void AddPathRemapsForBuiltinResources(const std::string& applicationFolder);
 
 // The player's calls into the script runtime, installed by whoever starts that
-// runtime (the shell); an empty slot is not called. The clean-up after a load
-// collects every generation; PlayerCleanup shuts the runtime down once the
-// engine's objects are gone.
+// runtime (the front); an empty slot is not called. The shell's start-up
+// initialises the runtime from the managed-code folder before the engine
+// starts (false ends the start); the clean-up after a load collects every
+// generation; PlayerCleanup shuts the runtime down once the engine's objects
+// are gone.
 struct PlayerScriptRuntime
 {
+    bool (*initialize)(const char* managedFolder) = nullptr;
     void (*collectAllGenerations)() = nullptr;
     void (*cleanup)() = nullptr;
 };

@@ -450,6 +450,11 @@ bool BundleFileBuilder::Build(SerializedFileWriter& writer, bool typeTrees, std:
         writer.AddType(kBundleClass, &tree);
         writer.AddObject(1, kBundleClass, kBundleClass, bytes.data(), bytes.size());
     }
+    return AddObjectsTo(writer, error);
+}
+
+bool BundleFileBuilder::AddObjectsTo(SerializedFileWriter& writer, std::string& error) const
+{
     for (const auto& [id, node] : m_Nodes)
     {
         if (node.classID != kScriptClass)

@@ -102,6 +102,8 @@ public:
     // The stored bytes (native order) and type tree of one object.
     bool ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, TypeTree& tree, std::string& error) const;
     bool Build(SerializedFileWriter& writer, bool typeTrees, std::string& error) const;
+    // The objects alone, without the bundle object (a scene in a player's file).
+    bool AddObjectsTo(SerializedFileWriter& writer, std::string& error) const;
     bool Write(dynamic_array<uint8_t>& bytes, const SerializedFileWriteOptions& options, std::string& error) const;
 
 private:

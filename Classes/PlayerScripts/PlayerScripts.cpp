@@ -1,0 +1,74 @@
+#include "Classes/PlayerScripts/PlayerScripts.h"
+
+#include <string>
+
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/KeltoManager.h"
+
+namespace
+{
+void (*gDeclareAssemblies)() = nullptr;
+KeltoManager* gAssemblies = nullptr;
+
+void RegisterBridgeClassesWithContext(ClassRegistrationContext&)
+{
+    RegisterKeltoBridgeClasses();
+}
+
+bool InitializePlayerScriptRuntime(const char* managedFolder)
+{
+    // One empty argument, the folder as both the assembly and the
+    // configuration folder, as the shell's start-up hands them over.
+    const char* argv[] = {""};
+    if (!InitializeScriptRuntimeFromMain(managedFolder, managedFolder, 1, argv))
+        return false;
+    RegisterObjectInternalCalls();
+    DeclareLudraEngineAssembly();
+    if (gDeclareAssemblies != nullptr)
+        gDeclareAssemblies();
+    // The engine's assembly first, then the game's.
+    gAssemblies = new KeltoManager();
+    gAssemblies->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
+    gAssemblies->AwakeFromLoad(0);
+    return gAssemblies->GetImageFromAssemblyIndex(0) != nullptr;
+}
+
+// The engine's classes are registered and initialised by now, and no scene
+// has loaded yet.
+void StartBridgeServices()
+{
+    if (gAssemblies != nullptr)
+        InitializeKeltoBridge();
+}
+
+void CollectAllGenerations()
+{
+    scripting_gc_collect(scripting_gc_maxgeneration());
+}
+
+void CleanupPlayerScriptRuntime()
+{
+    delete gAssemblies;
+    gAssemblies = nullptr;
+    CleanupScriptRuntime();
+}
+}  // namespace
+
+void InstallPlayerScripts(void (*declareAssemblies)())
+{
+    gDeclareAssemblies = declareAssemblies;
+    RegisterModuleClassRegistration(&RegisterBridgeClassesWithContext);
+    GlobalCallbacks::Get().initializedPreloadedPlugins.Register(&StartBridgeServices);
+    PlayerScriptRuntime runtime;
+    runtime.initialize = &InitializePlayerScriptRuntime;
+    runtime.collectAllGenerations = &CollectAllGenerations;
+    runtime.cleanup = &CleanupPlayerScriptRuntime;
+    SetPlayerScriptRuntime(runtime);
+}

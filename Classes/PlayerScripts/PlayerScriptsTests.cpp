@@ -1,0 +1,265 @@
+// Script behaviours in the real player: the shell's headless start-up over a
+// data folder whose first scene holds a behaviour, frames driven by the
+// headless host on its virtual clock, which is also the engine's clock.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <source_location>
+#include <string>
+
+#include "Classes/Ludra/RecordingDeviceOption.h"
+#include "Classes/LudraAppController.h"
+#include "Classes/PlayerScripts/PlayerScripts.h"
+#include "LudraEngine/Component.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Platform/UIKit/Host.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Player/Player.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
+
+// What the scripts did, with the frame and the time they saw. Kept in static
+// storage: the engine's memory manager, which serves operator new, is gone
+// once the player has shut down, and the checks read the record after that.
+namespace PlayerScriptsTest
+{
+struct Event
+{
+    const char* what;
+    int32_t frame;
+    float time;
+};
+Event gEvents[4096];
+int gEventCount = 0;
+
+void Note(const char* what)
+{
+    if (gEventCount < int(sizeof gEvents / sizeof gEvents[0]))
+        gEvents[gEventCount++] = {what, LudraEngine::Time::get_frameCount(), LudraEngine::Time::get_time()};
+}
+
+int Count(const char* what)
+{
+    int n = 0;
+    for (int i = 0; i < gEventCount; ++i)
+        n += std::strcmp(gEvents[i].what, what) == 0 ? 1 : 0;
+    return n;
+}
+
+// The first event of that name, or -1.
+int First(const char* what)
+{
+    for (int i = 0; i < gEventCount; ++i)
+        if (std::strcmp(gEvents[i].what, what) == 0)
+            return i;
+    return -1;
+}
+
+class LifeCycle : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(LifeCycle, LudraEngine::KeltoBehaviour)
+public:
+    void Awake() { Note("Awake"); }
+    void OnEnable() { Note("OnEnable"); }
+    void Start()
+    {
+        Note("Start");
+        StartCoroutine(Kelto::Str("Steps"));
+        Invoke(Kelto::Str("Later"), 0.25f);
+    }
+    void FixedUpdate() { Note("FixedUpdate"); }
+    void Update() { Note("Update"); }
+    void LateUpdate() { Note("LateUpdate"); }
+    void OnDisable() { Note("OnDisable"); }
+    void OnDestroy() { Note("OnDestroy"); }
+    void Later() { Note("Later"); }
+    Kelto::Enumerator Steps()
+    {
+        Note("Steps begin");
+        co_yield nullptr;
+        Note("Steps after null");
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(0.5f);
+        Note("Steps after seconds");
+    }
+};
+}  // namespace PlayerScriptsTest
+
+KELTO_DEFINE_CLASS(PlayerScriptsTest::LifeCycle, ::Kelto::kGameAssembly, "Tests", "LifeCycle")
+{
+    KELTO_METHOD(Awake);
+    KELTO_METHOD(OnEnable);
+    KELTO_METHOD(Start);
+    KELTO_METHOD(FixedUpdate);
+    KELTO_METHOD(Update);
+    KELTO_METHOD(LateUpdate);
+    KELTO_METHOD(OnDisable);
+    KELTO_METHOD(OnDestroy);
+    KELTO_METHOD(Later);
+    KELTO_METHOD(Steps);
+}
+
+namespace
+{
+using namespace PlayerScriptsTest;
+
+int gFailures = 0;
+
+void Check(bool condition, const char* what, std::source_location where = std::source_location::current())
+{
+    if (!condition)
+    {
+        std::fprintf(stderr, "line %u: check failed: %s\n", unsigned(where.line()), what);
+        ++gFailures;
+    }
+}
+
+void PrintEvents()
+{
+    for (int i = 0; i < gEventCount; ++i)
+        std::fprintf(stderr, "  %s (frame %d, time %.3f)\n", gEvents[i].what, int(gEvents[i].frame),
+                     double(gEvents[i].time));
+}
+
+void DeclareTestAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<LifeCycle>(); });
+}
+
+// mainData: the player's managers through their own classes, and a first
+// scene of one game object with a behaviour of the script class, laid out
+// from their stored forms. Written in a child, so that this process keeps a
+// class registry the engine has not seen yet.
+bool WriteScriptedData(const std::string& folder, const char* scriptClass)
+{
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        RuntimeInitialize();
+        RegisterPlayerClasses();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+        SerializedFileWriter mainData;
+        int64_t fileID = 1000;
+        for (const char* name :
+             {"PlayerSettings", "InputManager", "TagManager", "TimeManager", "DelayedCallManager", "BuildSettings",
+              "QualitySettings", "ResourceManager", "RuntimeInitializeOnLoadManager", "GraphicsSettings", "AudioManager",
+              "ScriptMapper", "KeltoManager", "PhysicsManager", "NetworkManager", "MasterServerInterface",
+              "NavMeshAreas", "Physics2DSettings"})
+        {
+            Object* manager = Object::Produce(Object::StringToClassID(name), 0, kMemBaseObject, kCreateAndRegister);
+            if (manager == nullptr)
+                _exit(2);
+            if (auto* build = dynamic_cast<BuildSettings*>(manager))
+                build->levels.push_back("Assets/Main.level");
+            mainData.AddObject(++fileID, *manager);
+        }
+        BundleFileBuilder scene;
+        const int64_t hero = scene.AddGameObject("Hero");
+        scene.AddBehaviour(hero, scene.AddScript(::Kelto::kGameAssembly, "Tests", scriptClass), {});
+        std::string error;
+        SerializedFileWriteOptions options;
+        const bool written = scene.AddObjectsTo(mainData, error) &&
+                             mainData.WriteToFile((folder + "/mainData").c_str(), options) &&
+                             SerializedFileWriter().WriteToFile((folder + "/sharedassets0.assets").c_str(), options);
+        if (!written)
+            std::fprintf(stderr, "writing the data folder failed: %s\n", error.c_str());
+        _exit(written ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+HeadlessHost* gHost = nullptr;
+
+double HostClock()
+{
+    return gHost->Now();
+}
+
+// The shell set up as the headless front sets it up, over a new data folder.
+bool PrepareHeadlessPlayer(HeadlessHost& host, const char* scriptClass)
+{
+    char pattern[] = "/tmp/ludra-player-scripts-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return false;
+    const std::string root = pattern;
+    const std::string data = root + "/app/Data";
+    std::filesystem::create_directories(data);
+    if (!WriteScriptedData(data, scriptClass))
+        return false;
+    SetShellDataRoot(root);
+    SetApplicationDirOverride(root + "/app");
+    LudraSetDataFolder(data.c_str());
+    UIScreen::SetMainScreen(480, 320, 1);
+    gHost = &host;
+    SetTimeSinceStartupSource(&HostClock);
+    InstallPlayerScripts(&DeclareTestAssembly);
+    RequestRecordingGfxDevice();
+    const char* argv[] = {"player-scripts-test"};
+    LudraParseCommandLine(1, argv);
+    LudraInstallShellCallbacksForController();
+    SetApplicationHost(&host);
+    return true;
+}
+
+int RunLifeCycle()
+{
+    // Like the front's, the host and the controller outlive the engine.
+    HeadlessHost& host = *new HeadlessHost();
+    Check(PrepareHeadlessPlayer(host, "LifeCycle"), "prepare");
+    LudraAppController& controller = *new LudraAppController();
+    host.Launch(controller);
+    host.BecomeActive();
+    host.RunTurn();
+    Check(First("Awake") == 0 && First("OnEnable") == 1, "Awake, then OnEnable, at the first scene's load");
+    host.Refresh(60);
+    const int start = First("Start");
+    Check(start > 1, "Start after OnEnable");
+    Check(Count("Start") == 1 && Count("Awake") == 1 && Count("OnEnable") == 1, "each once");
+    const int firstFixed = First("FixedUpdate");
+    const int firstUpdate = First("Update");
+    Check(firstFixed > start && firstUpdate > start, "Start before the first fixed step and update");
+    Check(First("LateUpdate") > firstUpdate, "late updates after updates");
+    Check(Count("Update") >= 10 && Count("Update") == Count("LateUpdate"), "one update and late update a frame");
+    Check(First("Steps begin") == start + 1, "the coroutine's first step runs inside Start");
+    const int afterNull = First("Steps after null");
+    Check(afterNull > firstUpdate && gEvents[afterNull].frame == gEvents[start].frame + 1,
+          "yield null resumes in the next frame, after its updates");
+    const int afterSeconds = First("Steps after seconds");
+    // The clock is a float: 0.52 - 0.02 may come out a hair under 0.5.
+    Check(afterSeconds > afterNull && gEvents[afterSeconds].time - gEvents[afterNull].time >= 0.5f - 1e-4f,
+          "WaitForSeconds resumes once the game clock has passed");
+    const int later = First("Later");
+    Check(later > start && Count("Later") == 1 && gEvents[later].time - gEvents[start].time >= 0.25f,
+          "Invoke calls once, after its delay");
+    Check(gEvents[later].time - gEvents[start].time < 0.25f + 0.1f, "and not much later");
+    const int beforeQuit = gEventCount;
+    host.Terminate();
+    Check(gEventCount == beforeQuit + 2 && std::strcmp(gEvents[beforeQuit].what, "OnDisable") == 0 &&
+              std::strcmp(gEvents[beforeQuit + 1].what, "OnDestroy") == 0,
+          "shutdown disables, then destroys");
+    if (gFailures != 0)
+        PrintEvents();
+    std::fflush(nullptr);
+    return gFailures == 0 ? 0 : 1;
+}
+
+TEST(HeadlessPlayerScripts, ABehaviourOfTheFirstSceneRunsItsLifeCycleCoroutinesAndDelayedCalls)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunLifeCycle()), ::testing::ExitedWithCode(0), "");
+}
+}  // namespace
