@@ -309,12 +309,20 @@ ludra_library(ludra_cloning
   FOLDERS
     Runtime/GameCode/Cloning
   DEPS ludra_core ludra_files ludra_serialize ludra_baseclasses ludra_persistent)
-# The game clock (the time manager) and, as they are built, the input
-# manager and the platform input under it.
+# The GUI event queue and the input event record it holds: below the input
+# manager, which queues the simulated mouse events, and the GUI, which
+# dispatches them.
+ludra_library(ludra_gui_events
+  FOLDERS
+    Runtime/IMGUI/Events
+  DEPS ludra_math)
+
+# The game clock (the time manager), the input manager with its axes and
+# mouse simulation, and the platform input layer of touches and sensors.
 ludra_library(ludra_input
   FOLDERS
     Runtime/Input
-  DEPS ludra_core ludra_baseclasses ludra_platform_common)
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events)
 
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.
@@ -363,7 +371,7 @@ ludra_library(ludra_iphone_player
   FOLDERS
     PlatformDependent/iPhonePlayer
   DEPS ludra_core ludra_baseclasses ludra_player ludra_graphics ludra_platform_common ludra_gfxdevice
-       ludra_gfxdevice_gles)
+       ludra_gfxdevice_gles ludra_input ludra_gui_events)
 
 # Our stand-in for the application framework: geometry, the application,
 # screens, windows, views and view controllers, notifications, the main

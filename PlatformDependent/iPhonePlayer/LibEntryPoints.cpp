@@ -11,6 +11,9 @@
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
+#include "Runtime/IMGUI/Events/GUIEventManager.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
@@ -22,6 +25,10 @@
 
 namespace
 {
+void ClearGUIEvents()
+{
+    GetGUIEventManager().ClearEvents();
+}
 LudraShellCallbacks gShell;
 void (*gExitProcess)(int) = nullptr;
 void (*gInputProcessStep)() = nullptr;
@@ -91,6 +98,7 @@ void LudraParseCommandLine(int argc, const char** argv)
     SetupArgv(argc, argv);
     RegisterPlayerLoopStep(PlayerLoopPhase::kPlatformEvents, PlayerLoopStep::deliverPlatformEvents,
                            &iphone::DeliverPlatformEvents);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kEndOfFrame, PlayerLoopStep::guiClearEvents, &ClearGUIEvents);
     SetFramerateChangeCallback(&ForwardFramerateChange);
 }
 
@@ -148,6 +156,7 @@ void LudraInitApplicationGraphics()
         gShell.gfxInited();
     if (!PlayerInitEngineGraphics(false))
         StartupFailed("gfx intialization failed");
+    InputInit();
 }
 
 void LudraLoadApplication()
@@ -157,6 +166,7 @@ void LudraLoadApplication()
 
 void LudraCleanup()
 {
+    InputShutdown();
     PlayerCleanup(true);
     DestroyRealGfxDevice();
     SetGfxDevice(nullptr);
@@ -210,6 +220,84 @@ void LudraInputProcess()
         return;
     if (gInputProcessStep != nullptr)
         gInputProcessStep();
+    LudraUpdateGyroData();
+    InputProcess();
+}
+
+void LudraUpdateGyroData()
+{
+    // The gyroscope stays off on this platform: rates and accelerations are
+    // zero and the attitude is the identity.
+    SetGyroRotationRate(0, 0, 0, 0);
+    SetGyroRotationRateUnbiased(0, 0, 0, 0);
+    SetUserAcceleration(0, 0, 0, 0);
+    SetGravity(0, 0, 0, 0);
+    SetAttitude(0, 0, 0, 0, 1);
+}
+
+void LudraSendTouchesBegin(const PlatformTouch* touches, int count, const uint64_t* all, int allCount)
+{
+    iphone::OnProcessTouchEvents(touches, count, all, allCount);
+}
+
+void LudraSendTouchesMoved(const PlatformTouch* touches, int count, const uint64_t* all, int allCount)
+{
+    iphone::OnProcessTouchEvents(touches, count, all, allCount);
+}
+
+void LudraSendTouchesEnded(const PlatformTouch* touches, int count, const uint64_t* all, int allCount)
+{
+    iphone::OnProcessTouchEvents(touches, count, all, allCount);
+}
+
+void LudraSendTouchesCancelled(const PlatformTouch* touches, int count, const uint64_t* all, int allCount)
+{
+    iphone::OnProcessTouchEvents(touches, count, all, allCount);
+}
+
+void LudraSetViewTouchProcessing(const void* view, int policy)
+{
+    iphone::SetTouchPolicy(view, policy);
+}
+
+void LudraDropViewTouchProcessing(const void* view)
+{
+    iphone::DropTouchPolicy(view);
+}
+
+void LudraDidAccelerate(float x, float y, float z, double timestamp)
+{
+    iphone::OnDidAccelerate(Vector3f(x, y, z), timestamp);
+}
+
+int LudraStringToKey(const char* name)
+{
+    return name != nullptr ? StringToKey(name) : 0;
+}
+
+void LudraSetKeyState(int key, bool down)
+{
+    InputManager* input = GetInputManagerPtr();
+    if (input != nullptr && key >= 0 && key < kKeyCount)
+        input->SetKeyState(key, down);
+}
+
+void LudraSetJoystickPosition(int joystick, int axis, float value)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->SetJoystickPosition(joystick, axis, value);
+}
+
+void LudraAddInputString(const char* utf8)
+{
+    if (InputManager* input = GetInputManagerPtr(); input != nullptr && utf8 != nullptr)
+        input->inputString += utf8;
+}
+
+void LudraSetCompositionString(const char* utf8)
+{
+    if (InputManager* input = GetInputManagerPtr())
+        input->compositionString = utf8 != nullptr ? utf8 : "";
 }
 
 void LudraSetInputProcessStep(void (*step)())

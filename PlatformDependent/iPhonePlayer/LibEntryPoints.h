@@ -55,8 +55,27 @@ bool LudraIsPaused();
 void LudraWillPause();
 void LudraWillResume();
 void LudraInputProcess();
-// The shell's input step (touches, keys) runs inside LudraInputProcess.
+// The shell's own input step runs inside LudraInputProcess, before the
+// motion sensors and the platform input's frame step.
 void LudraSetInputProcessStep(void (*step)());
+void LudraUpdateGyroData();
+
+// Touches, keys, text and sensors from the shell. Key codes come from key
+// names; codes outside 0 to 569 and unknown joysticks or axes are ignored.
+struct PlatformTouch;
+void LudraSendTouchesBegin(const PlatformTouch* touches, int count, const uint64_t* all, int allCount);
+void LudraSendTouchesMoved(const PlatformTouch* touches, int count, const uint64_t* all, int allCount);
+void LudraSendTouchesEnded(const PlatformTouch* touches, int count, const uint64_t* all, int allCount);
+void LudraSendTouchesCancelled(const PlatformTouch* touches, int count, const uint64_t* all, int allCount);
+void LudraSetViewTouchProcessing(const void* view, int policy);
+void LudraDropViewTouchProcessing(const void* view);
+void LudraDidAccelerate(float x, float y, float z, double timestamp);
+int LudraStringToKey(const char* name);
+void LudraSetKeyState(int key, bool down);
+void LudraSetJoystickPosition(int joystick, int axis, float value);
+// Text typed this frame (valid UTF-8) and the input method's composition.
+void LudraAddInputString(const char* utf8);
+void LudraSetCompositionString(const char* utf8);
 
 // Rendering interface.
 bool LudraIsRenderingAPISupported(int code);

@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Tests/LogCapture.h"
 
@@ -20,6 +21,8 @@ double ManualClock()
     return gClock;
 }
 
+// The one environment of the library's tests: its managers' classes are
+// registered before the class table is initialised.
 class TimeEnvironment : public ::testing::Environment
 {
 public:
@@ -28,6 +31,7 @@ public:
         SetLogEntryHandler(&testlog::Record<false>);
         RegisterAllClasses();
         RegisterClass_TimeManager();
+        RegisterClass_InputManager();
         Object::InitializeAllClasses();
     }
 };

@@ -282,8 +282,9 @@ void ProcessMouseInWindow()
     ScreenManager* screen = GetScreenManagerPtr();
     if (input == nullptr || screen == nullptr)
         return;
-    const bool inside = input->mouseX >= 0 && input->mouseX <= float(screen->GetWidth()) && input->mouseY >= 0 &&
-                        input->mouseY <= float(screen->GetHeight());
+    const Vector2f mouse = input->mousePosition;
+    const bool inside = mouse.x >= 0 && mouse.x <= float(screen->GetWidth()) && mouse.y >= 0 &&
+                        mouse.y <= float(screen->GetHeight());
     screen->SetCursorInsideWindow(inside);
 }
 

@@ -4,22 +4,11 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Player/PlayerTransfer.h"
 
-InputManager* GetInputManagerPtr()
-{
-    return static_cast<InputManager*>(GetManagerPtrFromContext(ManagerContext::kInputManager));
-}
-
-InputManager& GetInputManager()
-{
-    return *GetInputManagerPtr();
-}
-
 QualitySettings* GetQualitySettingsPtr()
 {
     return static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings));
 }
 
-const ObjectTransferRedirects<InputManager> InputManager::kTransferRedirects;
 const ObjectTransferRedirects<QualitySettings> QualitySettings::kTransferRedirects;
 
 // --- Managers that only need to exist ---
@@ -58,11 +47,6 @@ template <class Base, int32_t... IDs>
 void RegisterStandIns()
 {
     (RegisterInitializeClassCallback(IDs, &StandInManager<IDs, Base>::RegisterClass, nullptr, nullptr, nullptr), ...);
-}
-
-void RegisterClass_InputManager()
-{
-    RegisterInitializeClassCallback(ClassID_InputManager, &InputManager::RegisterClass, nullptr, nullptr, nullptr);
 }
 
 void RegisterClass_QualitySettings()

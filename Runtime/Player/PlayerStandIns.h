@@ -1,6 +1,5 @@
-// The player's view of subsystems that are not built yet: the input manager,
-// the quality settings, and the global and level managers that only need to
-// exist. Each sits behind the name the engine uses for it, so
+// The player's view of subsystems that are not built yet: the quality
+// settings, and the global and level managers that only need to exist. Each sits behind the name the engine uses for it, so
 // that the real subsystem replaces it without changing the callers.
 #pragma once
 
@@ -10,49 +9,14 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Graphics/ScreenManager.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 
 // --- Screen manager: Runtime/Graphics/ScreenManager.h ---
 
 // --- Time manager: Runtime/Input/TimeManager.h ---
 
-// --- Input manager ---
-
-class InputManager final : public GlobalGameManager
-{
-public:
-    static constexpr int32_t kClassID = ClassID_InputManager;
-    using Super = GlobalGameManager;
-    static const ObjectTransferRedirects<InputManager> kTransferRedirects;
-    static void RegisterClass() { RegisterObjectClass<InputManager>("InputManager", false); }
-
-    InputManager(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
-    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-    }
-
-    void ProcessInput() {}
-    void InputEndFrame() {}
-    void ResetInputAxes() { ++m_AxesResets; }
-    bool GetTextFieldInput() const { return m_TextFieldInput; }
-    void SetTextFieldInput(bool input) { m_TextFieldInput = input; }
-    bool GetShouldQuit() const { return m_ShouldQuit; }
-    void SetShouldQuit(bool quit) { m_ShouldQuit = quit; }
-    float mouseX = 0;
-    float mouseY = 0;
-    int m_AxesResets = 0;
-
-private:
-    bool m_TextFieldInput = false;
-    bool m_ShouldQuit = false;
-};
-
-InputManager& GetInputManager();
-InputManager* GetInputManagerPtr();
+// --- Input manager: Runtime/Input/InputManager.h ---
 
 // --- Quality settings ---
 
