@@ -123,6 +123,16 @@ TextureProperty& PropertySheet::GetOrCreateTextureProperty(FastPropertyName name
     return prop;
 }
 
+TextureProperty& PropertySheet::AddTextureSlot(FastPropertyName name, TexEnv* env)
+{
+    TextureProperty& prop = m_TexEnvs[name];
+    delete prop.env;
+    prop.env = env;
+    env->SetOwnerSheet(this);
+    InitTextureProperty(name, prop, nullptr);
+    return prop;
+}
+
 void PropertySheet::SetupTextureProperties(FastPropertyName name, TextureProperty& prop)
 {
     struct Companion

@@ -69,6 +69,9 @@ public:
     void SetComputeBuffer(FastPropertyName name, ComputeBufferID id) { m_ComputeBuffers[name] = id; }
 
     TextureProperty& GetOrCreateTextureProperty(FastPropertyName name);
+    // A declared texture property: the sheet takes the slot (replacing one of
+    // that name) and sets up its companions.
+    TextureProperty& AddTextureSlot(FastPropertyName name, TexEnv* env);
     void SetupTextureProperties(FastPropertyName name, TextureProperty& prop);
     void InitTextureProperty(FastPropertyName name, TextureProperty& target, const TextureProperty* source);
     void SetTexture(FastPropertyName name, Texture* texture);

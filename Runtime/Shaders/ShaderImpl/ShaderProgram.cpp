@@ -51,7 +51,11 @@ void SubProgram::EnsureCompiled()
     CreateGpuProgramOutput output;
     m_GpuProgram = device.CreateGpuProgram(m_Source, output);
     if (m_GpuProgram != nullptr)
+    {
         device.SetGpuProgramName(m_GpuProgram, m_ShaderName.c_str());
+        if (m_TooManyTextures)
+            m_GpuProgram->SetNotSupported(true);
+    }
     if (output.params != nullptr)
         *m_Parameters = *output.params;
     if (output.channelAssigns != nullptr)

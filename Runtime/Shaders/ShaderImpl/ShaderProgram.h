@@ -33,6 +33,10 @@ public:
 
     GpuProgramParameters& GetParams() { return *m_Parameters; }
     const ChannelAssigns& GetChannels() const { return m_Channels; }
+    ChannelAssigns& GetChannels() { return m_Channels; }
+    // More textures than the device has units: the device program, once
+    // made, is marked as not supported.
+    void MarkTooManyTextures() { m_TooManyTextures = true; }
     GpuProgram* GetGpuProgram() const { return m_GpuProgram; }
     const ShaderKeywordSet& GetKeywords() const { return m_Keywords; }
     void SetKeywords(const ShaderKeywordSet& keywords) { m_Keywords = keywords; }
@@ -49,6 +53,7 @@ private:
     std::string m_Source;
     std::string m_ShaderName;
     PropertyNamesSet* m_PropertyNames;
+    bool m_TooManyTextures = false;
 };
 
 namespace Vendra
