@@ -22,6 +22,28 @@ void Component::GetComponentFastPath(System::Type* type, void* oneFurtherThanRes
                 "LudraEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)");
     fn(this, type, oneFurtherThanResultValue);
 }
+void Component::GetComponentsForListInternal(System::Type* searchType, System::Object* resultList)
+{
+    LUDRA_ICALL(fn, void (*)(Component*, System::Type*, System::Object*),
+                "LudraEngine.Component::GetComponentsForListInternal(System.Type,System.Object)");
+    fn(this, searchType, resultList);
+}
+void Component::SendMessage(System::String* methodName, System::Object* value, SendMessageOptions options)
+{
+    LUDRA_ICALL(fn, void (*)(Component*, System::String*, System::Object*, SendMessageOptions),
+                "LudraEngine.Component::SendMessage(System.String,System.Object,LudraEngine.SendMessageOptions)");
+    fn(this, methodName, value, options);
+}
+void Component::BroadcastMessage(System::String* methodName, System::Object* parameter, SendMessageOptions options)
+{
+    LUDRA_ICALL(fn, void (*)(Component*, System::String*, System::Object*, SendMessageOptions),
+                "LudraEngine.Component::BroadcastMessage(System.String,System.Object,LudraEngine.SendMessageOptions)");
+    fn(this, methodName, parameter, options);
+}
+GameObject* Component::GameObjectOrRaise()
+{
+    return Kelto::NotNull(get_gameObject());
+}
 // A component on no game object raises NullReferenceException here.
 Component* Component::GetComponent(System::Type* type)
 {
@@ -234,6 +256,33 @@ void GameObject::set_tag(System::String* value)
 {
     LUDRA_ICALL(fn, void (*)(GameObject*, System::String*), "LudraEngine.GameObject::set_tag(System.String)");
     fn(this, value);
+}
+System::Object* GameObject::GetComponentsInternal(System::Type* type, bool useSearchTypeAsArrayReturnType,
+                                                  bool recursive, bool includeInactive, bool reverse,
+                                                  System::Object* resultList)
+{
+    LUDRA_ICALL(fn, System::Object* (*)(GameObject*, System::Type*, bool, bool, bool, bool, System::Object*),
+                "LudraEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,"
+                "System.Boolean,System.Boolean,System.Object)");
+    return fn(this, type, useSearchTypeAsArrayReturnType, recursive, includeInactive, reverse, resultList);
+}
+void GameObject::SendMessageUpwards(System::String* methodName, System::Object* value, SendMessageOptions options)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, System::String*, System::Object*, SendMessageOptions),
+                "LudraEngine.GameObject::SendMessageUpwards(System.String,System.Object,LudraEngine.SendMessageOptions)");
+    fn(this, methodName, value, options);
+}
+void GameObject::SendMessage(System::String* methodName, System::Object* value, SendMessageOptions options)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, System::String*, System::Object*, SendMessageOptions),
+                "LudraEngine.GameObject::SendMessage(System.String,System.Object,LudraEngine.SendMessageOptions)");
+    fn(this, methodName, value, options);
+}
+void GameObject::BroadcastMessage(System::String* methodName, System::Object* parameter, SendMessageOptions options)
+{
+    LUDRA_ICALL(fn, void (*)(GameObject*, System::String*, System::Object*, SendMessageOptions),
+                "LudraEngine.GameObject::BroadcastMessage(System.String,System.Object,LudraEngine.SendMessageOptions)");
+    fn(this, methodName, parameter, options);
 }
 GameObject* GameObject::Find(System::String* name)
 {
@@ -494,14 +543,22 @@ KELTO_DEFINE_CLASS(LudraEngine::Component, "LudraEngine.dll", "LudraEngine", "Co
 {
     using System::Type;
     using LudraEngine::Component;
+    using LudraEngine::SendMessageOptions;
     KELTO_METHOD(Ctor);
     KELTO_PROPERTY_GET(transform);
     KELTO_PROPERTY_GET(gameObject);
     KELTO_METHOD_OVERLOAD(GetComponent, Component* (Component::*)(Type*));
     KELTO_METHOD_OVERLOAD(GetComponentInChildren, Component* (Component::*)(Type*));
     KELTO_METHOD_OVERLOAD(GetComponentInParent, Component* (Component::*)(Type*));
+    KELTO_METHOD_OVERLOAD(GetComponents, void (Component::*)(Type*, System::Object*));
     KELTO_PROPERTY(tag);
+    KELTO_METHOD_OVERLOAD(SendMessage, void (Component::*)(System::String*, System::Object*, SendMessageOptions));
+    KELTO_METHOD_OVERLOAD(SendMessage, void (Component::*)(System::String*));
+    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (Component::*)(System::String*, System::Object*, SendMessageOptions));
+    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (Component::*)(System::String*));
+    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (Component::*)(System::String*, SendMessageOptions));
     KELTO_METHOD(GetComponentFastPath);
+    KELTO_METHOD(GetComponentsForListInternal);
 }
 
 KELTO_DEFINE_CLASS(LudraEngine::Behaviour, "LudraEngine.dll", "LudraEngine", "Behaviour")
@@ -535,6 +592,7 @@ KELTO_DEFINE_CLASS(LudraEngine::GameObject, "LudraEngine.dll", "LudraEngine", "G
     using System::Type;
     using LudraEngine::Component;
     using LudraEngine::GameObject;
+    using LudraEngine::SendMessageOptions;
     KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)(System::String*));
     KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)());
     KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)(System::String*, Kelto::Array<Type*>*));
@@ -553,6 +611,15 @@ KELTO_DEFINE_CLASS(LudraEngine::GameObject, "LudraEngine.dll", "LudraEngine", "G
     KELTO_STATIC_METHOD(Internal_CreateGameObject);
     KELTO_METHOD(Internal_AddComponentWithType);
     KELTO_METHOD(GetComponentFastPath);
+    KELTO_METHOD(GetComponentsInternal);
+    KELTO_METHOD_OVERLOAD(SendMessageUpwards,
+                          void (GameObject::*)(System::String*, System::Object*, SendMessageOptions));
+    KELTO_METHOD_OVERLOAD(SendMessageUpwards, void (GameObject::*)(System::String*, SendMessageOptions));
+    KELTO_METHOD_OVERLOAD(SendMessage, void (GameObject::*)(System::String*, System::Object*, SendMessageOptions));
+    KELTO_METHOD_OVERLOAD(SendMessage, void (GameObject::*)(System::String*, SendMessageOptions));
+    KELTO_METHOD_OVERLOAD(BroadcastMessage,
+                          void (GameObject::*)(System::String*, System::Object*, SendMessageOptions));
+    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (GameObject::*)(System::String*));
 }
 
 namespace LudraEngine

@@ -4,6 +4,7 @@
 
 #include "LudraEngine/Object.h"
 #include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/Runtime/KeltoFwd.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace LudraEngine
@@ -42,13 +43,55 @@ public:
     {
         return Kelto::Cast<T>(GetComponentInParent(TypeOfClass<T>()));
     }
+    // Into a List of the type; the list's element array is reused.
+    void GetComponents(System::Type* type, System::Object* results) { GetComponentsForListInternal(type, results); }
+    template <class T>
+    void GetComponents(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsForListInternal(TypeOfClass<T>(), static_cast<System::Object*>(results));
+    }
+    template <class T>
+    Kelto::Array<T*>* GetComponents();
+    template <class T>
+    Kelto::Array<T*>* GetComponentsInChildren()
+    {
+        return GetComponentsInChildren<T>(false);
+    }
+    template <class T>
+    Kelto::Array<T*>* GetComponentsInChildren(bool includeInactive);
+    template <class T>
+    void GetComponentsInChildren(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInChildren<T>(false, results);
+    }
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* result);
     System::String* get_tag();
     void set_tag(System::String* value);
+
+    // Messages by name to the script behaviours of the game object (and, for
+    // the broadcast, of its descendants); the options change nothing.
+    void SendMessage(System::String* methodName, System::Object* value, SendMessageOptions options);
+    void SendMessage(System::String* methodName)
+    {
+        SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
+    void BroadcastMessage(System::String* methodName, System::Object* parameter, SendMessageOptions options);
+    void BroadcastMessage(System::String* methodName)
+    {
+        BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
+    void BroadcastMessage(System::String* methodName, SendMessageOptions options)
+    {
+        BroadcastMessage(methodName, nullptr, options);
+    }
 
 private:
     // Writes the component (or null) into the slot one pointer before the
     // address given: the caller's result, without an intermediate array.
     void GetComponentFastPath(System::Type* type, void* oneFurtherThanResultValue);
+    void GetComponentsForListInternal(System::Type* searchType, System::Object* resultList);
+    GameObject* GameObjectOrRaise();
 };
 
 template <class T>

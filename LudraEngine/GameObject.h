@@ -39,6 +39,39 @@ public:
         return Kelto::Cast<T>(GetComponentInParent(TypeOfClass<T>()));
     }
 
+    template <class T>
+    Kelto::Array<T*>* GetComponents()
+    {
+        return AsArray<T>(GetComponentsInternal(TypeOfClass<T>(), true, false, true, false, nullptr));
+    }
+    template <class T>
+    void GetComponents(System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInternal(TypeOfClass<T>(), false, false, true, false, static_cast<System::Object*>(results));
+    }
+    template <class T>
+    Kelto::Array<T*>* GetComponentsInChildren()
+    {
+        return GetComponentsInChildren<T>(false);
+    }
+    template <class T>
+    Kelto::Array<T*>* GetComponentsInChildren(bool includeInactive)
+    {
+        return AsArray<T>(GetComponentsInternal(TypeOfClass<T>(), true, true, includeInactive, false, nullptr));
+    }
+    template <class T>
+    void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInternal(TypeOfClass<T>(), true, true, includeInactive, false,
+                              static_cast<System::Object*>(results));
+    }
+    template <class T>
+    void GetComponentsInParent(bool includeInactive, System::Collections::Generic::List<T*>* results)
+    {
+        GetComponentsInternal(TypeOfClass<T>(), true, true, includeInactive, true,
+                              static_cast<System::Object*>(results));
+    }
+
     Transform* get_transform();
     int32_t get_layer();
     void set_layer(int32_t value);
@@ -52,7 +85,30 @@ public:
 
     static GameObject* Find(System::String* name);
 
+    // Messages by name to the script behaviours of this game object, of its
+    // ancestors too (upwards) or of its descendants (broadcast).
+    void SendMessageUpwards(System::String* methodName, System::Object* value, SendMessageOptions options);
+    void SendMessageUpwards(System::String* methodName, SendMessageOptions options)
+    {
+        SendMessageUpwards(methodName, nullptr, options);
+    }
+    void SendMessage(System::String* methodName, System::Object* value, SendMessageOptions options);
+    void SendMessage(System::String* methodName, SendMessageOptions options) { SendMessage(methodName, nullptr, options); }
+    void BroadcastMessage(System::String* methodName, System::Object* parameter, SendMessageOptions options);
+    void BroadcastMessage(System::String* methodName)
+    {
+        BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
+    }
+
 private:
+    // The array the search made with the searched type as its element class.
+    template <class T>
+    static Kelto::Array<T*>* AsArray(System::Object* found)
+    {
+        return reinterpret_cast<Kelto::Array<T*>*>(found);
+    }
+    System::Object* GetComponentsInternal(System::Type* type, bool useSearchTypeAsArrayReturnType, bool recursive,
+                                          bool includeInactive, bool reverse, System::Object* resultList);
     static void Internal_CreateGameObject(GameObject* mono, System::String* name);
     Component* Internal_AddComponentWithType(System::Type* componentType);
     void GetComponentFastPath(System::Type* type, void* oneFurtherThanResultValue);
@@ -64,5 +120,21 @@ T* GameObject::GetComponent()
     System::Object* result[2] = {nullptr, nullptr};
     GetComponentFastPath(TypeOfClass<T>(), &result[1]);
     return Kelto::Cast<T>(result[0]);
+}
+
+template <class T>
+Kelto::Array<T*>* Component::GetComponents()
+{
+    return GameObjectOrRaise()->GetComponents<T>();
+}
+template <class T>
+Kelto::Array<T*>* Component::GetComponentsInChildren(bool includeInactive)
+{
+    return GameObjectOrRaise()->GetComponentsInChildren<T>(includeInactive);
+}
+template <class T>
+void Component::GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* result)
+{
+    GameObjectOrRaise()->GetComponentsInChildren<T>(includeInactive, result);
 }
 }  // namespace LudraEngine

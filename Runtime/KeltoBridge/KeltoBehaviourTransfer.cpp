@@ -24,3 +24,10 @@ void KeltoBehaviour::Transfer(TransferFunction& transfer)
     }
 }
 const ObjectTransferRedirects<KeltoBehaviour> KeltoBehaviour::kTransferRedirects;
+// Out-of-line copies for the readers and writers that call them directly.
+template void KeltoBehaviour::Transfer(StreamedBinaryWrite<false>&);
+template void KeltoBehaviour::Transfer(StreamedBinaryRead<false>&);
+template void KeltoBehaviour::Transfer(StreamedBinaryRead<true>&);
+template void KeltoBehaviour::Transfer(SafeBinaryRead&);
+template void KeltoBehaviour::Transfer(RemapPPtrTransfer&);
+template void KeltoBehaviour::Transfer(ProxyTransfer&);

@@ -55,6 +55,29 @@ void ScriptingManager::FillCommonClasses()
 {
     FillCommonScriptingClasses(m_CommonClasses);
     m_CommonClassesFilled = true;
+    ForgetEngineClasses();
+}
+
+bool ScriptingManager::FindEngineClassOf(ScriptingClass* klass, int32_t& classID)
+{
+    Mutex::AutoLock lock(m_EngineClassLock);
+    auto it = m_EngineClassOf.find(klass);
+    if (it == m_EngineClassOf.end())
+        return false;
+    classID = it->second;
+    return true;
+}
+
+void ScriptingManager::RememberEngineClassOf(ScriptingClass* klass, int32_t classID)
+{
+    Mutex::AutoLock lock(m_EngineClassLock);
+    m_EngineClassOf[klass] = classID;
+}
+
+void ScriptingManager::ForgetEngineClasses()
+{
+    Mutex::AutoLock lock(m_EngineClassLock);
+    m_EngineClassOf.clear();
 }
 
 ScriptingObject* ScriptingManager::CreateInstance(ScriptingClass* klass)
@@ -64,6 +87,7 @@ ScriptingObject* ScriptingManager::CreateInstance(ScriptingClass* klass)
 
 void ScriptingManager::RebuildClassIDToScriptingClass()
 {
+    ForgetEngineClasses();
     std::vector<int32_t> ids;
     Object::FindAllDerivedClasses(ClassID_Object, ids, false);
     int32_t largest = 0;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -48,6 +49,14 @@ public:
     // Only classes that match an engine class by name; -1 otherwise.
     int32_t ClassIDForScriptingClass(ScriptingClass* klass) const;
 
+    // The answers of Scripting::GetClassIDFromScriptingClass per script
+    // class, which walks names; dropped whenever the engine's classes are
+    // filled or the class tables rebuilt (the engine assembly was opened
+    // again). Guarded by its own leaf lock: the loading thread asks too.
+    bool FindEngineClassOf(ScriptingClass* klass, int32_t& classID);
+    void RememberEngineClassOf(ScriptingClass* klass, int32_t classID);
+    void ForgetEngineClasses();
+
     // The cache map. The loading thread builds caches too, so every access
     // holds the cache lock (a leaf lock: nothing else is taken under it but
     // the script runtime's own).
@@ -65,6 +74,8 @@ private:
     std::vector<std::pair<ScriptingClass*, int32_t>> m_ClassToClassID;  // sorted by class
     std::map<uint32_t, KeltoScriptCache*> m_Caches;
     Mutex m_CacheLock;
+    std::unordered_map<ScriptingClass*, int32_t> m_EngineClassOf;  // registry records, not collected objects
+    Mutex m_EngineClassLock;
 };
 
 ScriptingManager& GetScriptingManager();

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
+#include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
@@ -105,10 +106,11 @@ void CallVoidInstanceMethod(ScriptingMethod method, Object& object)
     invocation.Invoke();
 }
 
-int32_t GetClassIDFromScriptingClass(ScriptingClass* klass)
+namespace
 {
-    const CommonScriptingClasses& c = GetCommonScriptingClasses();
-    if (klass == nullptr || c.engineObject == nullptr || !scripting_class_is_subclass_of(klass, c.engineObject))
+int32_t LookUpClassIDFromScriptingClass(ScriptingClass* klass, const CommonScriptingClasses& c)
+{
+    if (!scripting_class_is_subclass_of(klass, c.engineObject))
         return -1;
     const bool scriptDerived = (c.keltoBehaviour != nullptr && scripting_class_is_subclass_of(klass, c.keltoBehaviour)) ||
                                (c.scriptableObject != nullptr && scripting_class_is_subclass_of(klass, c.scriptableObject));
@@ -122,5 +124,21 @@ int32_t GetClassIDFromScriptingClass(ScriptingClass* klass)
             return id;
     }
     return -1;
+}
+}  // namespace
+
+int32_t GetClassIDFromScriptingClass(ScriptingClass* klass)
+{
+    const CommonScriptingClasses& c = GetCommonScriptingClasses();
+    // Before the engine assembly is open nothing is known, and nothing is kept.
+    if (klass == nullptr || c.engineObject == nullptr)
+        return -1;
+    ScriptingManager& manager = GetScriptingManager();
+    int32_t id = -1;
+    if (manager.FindEngineClassOf(klass, id))
+        return id;
+    id = LookUpClassIDFromScriptingClass(klass, c);
+    manager.RememberEngineClassOf(klass, id);
+    return id;
 }
 }  // namespace Scripting

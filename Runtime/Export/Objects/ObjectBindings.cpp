@@ -19,6 +19,8 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/KeltoBridge/ComponentSearch.h"
+#include "Runtime/KeltoBridge/ScriptingMessages.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Vector3.h"
@@ -72,41 +74,12 @@ ScriptingObject* Object_CUSTOM_INTERNAL_CALL_Internal_InstantiateSingle(Scriptin
     return ScriptingWrapperFor(InstantiateObject(original, pos, rot));
 }
 
-void DisableBehaviours(Ludra::GameObject& gameObject)
-{
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-        if (auto* behaviour = dynamic_pptr_cast<Behaviour*>(gameObject.GetComponentPtrAtIndex(i)))
-            behaviour->SetEnabled(false);
-}
-
+// A null or dead wrapper resolves to no object: nothing is done.
 void DestroyFromScript(ScriptingObject* obj, float t)
 {
     const int32_t id = obj != nullptr ? Scripting::GetInstanceIDFromScriptingWrapper(obj) : 0;
-    Object* object = Object::IDToPointer(id);
-    if (object == nullptr)
-        return;
-    if (!IsWorldPlaying())
-    {
-        ErrorString("Destroy may not be called from edit mode! Use DestroyImmediate instead.\n"
-                    "Also think twice if you really want to destroy something in edit mode. Since this will "
-                    "destroy objects permanently.");
-        return;
-    }
-    if (t <= 0.0f)
-    {
-        // Disabled at once, so no update runs between this call and the
-        // destruction at the end of the frame.
-        if (auto* behaviour = dynamic_pptr_cast<Behaviour*>(object))
-            behaviour->SetEnabled(false);
-        else if (auto* gameObject = dynamic_pptr_cast<Ludra::GameObject*>(object))
-        {
-            DisableBehaviours(*gameObject);
-            if (Transform* transform = gameObject->QueryComponentTransform())
-                for (int i = 0; i < transform->GetChildrenCount(); ++i)
-                    DisableBehaviours(transform->GetChild(i).GetGameObject());
-        }
-    }
-    DestroyObjectDelayed(object, t);
+    if (Object* object = Object::IDToPointer(id))
+        Scripting::DestroyObjectFromScripting(object, t);
 }
 void Object_CUSTOM_Destroy(ScriptingObject* obj, float t)
 {
@@ -116,11 +89,10 @@ void Object_CUSTOM_DestroyObject(ScriptingObject* obj, float t)
 {
     DestroyFromScript(obj, t);
 }
-void Object_CUSTOM_DestroyImmediate(ScriptingObject* obj, bool)
+void Object_CUSTOM_DestroyImmediate(ScriptingObject* obj, bool allowDestroyingAssets)
 {
-    // Assets are never destroyed from here, whatever the script asked.
     auto* object = obj != nullptr ? static_cast<Object*>(Scripting::GetCachedPtrFromScriptingWrapper(obj)) : nullptr;
-    DestroyObjectHighLevel(object);
+    Scripting::DestroyObjectFromScriptingImmediate(object, allowDestroyingAssets);
 }
 void Object_CUSTOM_DontDestroyOnLoad(ScriptingObject* target)
 {
@@ -131,19 +103,7 @@ void Object_CUSTOM_DontDestroyOnLoad(ScriptingObject* target)
 }
 ScriptingArray* Object_CUSTOM_FindObjectsOfType(ScriptingObject* type)
 {
-    ScriptingClass* klass = scripting_class_from_systemtypeinstance(Scripting::RaiseIfNull(type));
-    const std::vector<Object*> found = ObjectSearch::FindSceneObjectsOfClass(klass);
-    // Objects without a wrapper (a script behaviour whose instance is gone)
-    // are left out; wrappers, once made, stay the objects' own.
-    int count = 0;
-    for (Object* object : found)
-        count += ScriptingWrapperFor(object) != nullptr ? 1 : 0;
-    ScriptingArray* array = scripting_array_new(klass, sizeof(void*), static_cast<size_t>(count));
-    int index = 0;
-    for (Object* object : found)
-        if (ScriptingObject* wrapper = ScriptingWrapperFor(object); wrapper != nullptr && index < count)
-            Scripting::SetScriptingArrayObjectElementImpl(array, index++, wrapper);
-    return array;
+    return Scripting::FindObjectsOfType(type, 1);
 }
 
 // ---- Component ---------------------------------------------------------------------------
@@ -171,8 +131,47 @@ void Component_CUSTOM_GetComponentFastPath(ScriptingObject* self, ScriptingObjec
     Ludra::GameObject* gameObject = component.GetGameObjectPtr();
     if (gameObject == nullptr)
         Scripting::RaiseNullExceptionObject(self);
-    ScriptingClass* klass = scripting_class_from_systemtypeinstance(Scripting::RaiseIfNull(type));
-    *result = ScriptingWrapperFor(ObjectSearch::FirstComponentOfClass(*gameObject, klass));
+    *result = Scripting::ScriptingGetComponentsOfTypeFromGameObjectFastPath(*gameObject, type);
+}
+void Component_CUSTOM_GetComponentsForListInternal(ScriptingObject* self, ScriptingObject* searchType,
+                                                   ScriptingObject* resultList)
+{
+    Ludra::Component& component = *ReadOnlyScriptingObjectOfType<Ludra::Component>(self);
+    Ludra::GameObject* gameObject = component.GetGameObjectPtr();
+    if (gameObject == nullptr)
+        Scripting::RaiseNullExceptionObject(self);
+    Scripting::ScriptingGetComponentsArgs args;
+    args.gameObject = gameObject;
+    args.type = searchType;
+    args.resultList = Scripting::RaiseIfNull(resultList);
+    args.includeInactive = true;
+    Scripting::ScriptingGetComponentsOfTypeFromGameObject(args);
+}
+
+// The options of the string forms change nothing: a message nobody
+// receives is dropped without a word.
+using MessageFunction = bool (*)(Ludra::GameObject&, const char*, ScriptingObject*);
+void SendMessageFrom(Ludra::GameObject& gameObject, ScriptingString* methodName, ScriptingObject* value,
+                     MessageFunction send)
+{
+    const std::string name = ICallString(Scripting::RaiseIfNull(methodName)).AsUTF8();
+    send(gameObject, name.c_str(), value);
+}
+Ludra::GameObject& GameObjectOfComponent(ScriptingObject* self)
+{
+    Ludra::GameObject* gameObject = ReadOnlyScriptingObjectOfType<Ludra::Component>(self)->GetGameObjectPtr();
+    if (gameObject == nullptr)
+        Scripting::RaiseNullExceptionObject(self);
+    return *gameObject;
+}
+void Component_CUSTOM_SendMessage(ScriptingObject* self, ScriptingString* methodName, ScriptingObject* value, int32_t)
+{
+    SendMessageFrom(GameObjectOfComponent(self), methodName, value, &Scripting::SendScriptingMessage);
+}
+void Component_CUSTOM_BroadcastMessage(ScriptingObject* self, ScriptingString* methodName, ScriptingObject* parameter,
+                                       int32_t)
+{
+    SendMessageFrom(GameObjectOfComponent(self), methodName, parameter, &Scripting::BroadcastScriptingMessage);
 }
 
 // ---- GameObject --------------------------------------------------------------------------
@@ -185,8 +184,39 @@ void GameObject_CUSTOM_Internal_CreateGameObject(ScriptingObject* wrapper, Scrip
 ScriptingObject* GameObject_CUSTOM_GetComponent(ScriptingObject* self, ScriptingObject* type)
 {
     Ludra::GameObject& gameObject = *ReadOnlyScriptingObjectOfType<Ludra::GameObject>(self);
-    ScriptingClass* klass = scripting_class_from_systemtypeinstance(Scripting::RaiseIfNull(type));
-    return ScriptingWrapperFor(ObjectSearch::FirstComponentOfClass(gameObject, klass));
+    return Scripting::ScriptingGetComponentsOfTypeFromGameObjectFastPath(gameObject, type);
+}
+ScriptingObject* GameObject_CUSTOM_GetComponentsInternal(ScriptingObject* self, ScriptingObject* type,
+                                                         bool useSearchTypeAsArrayReturnType, bool recursive,
+                                                         bool includeInactive, bool reverse,
+                                                         ScriptingObject* resultList)
+{
+    Scripting::ScriptingGetComponentsArgs args;
+    args.gameObject = &*ReadOnlyScriptingObjectOfType<Ludra::GameObject>(self);
+    args.type = type;
+    args.resultList = resultList;
+    args.recursive = recursive;
+    args.includeInactive = includeInactive;
+    args.searchUpwards = reverse ? 1 : 0;
+    args.useSearchTypeAsArrayReturnType = useSearchTypeAsArrayReturnType;
+    return Scripting::ScriptingGetComponentsOfTypeFromGameObject(args);
+}
+void GameObject_CUSTOM_SendMessage(ScriptingObject* self, ScriptingString* methodName, ScriptingObject* value, int32_t)
+{
+    SendMessageFrom(*ReadOnlyScriptingObjectOfType<Ludra::GameObject>(self), methodName, value,
+                    &Scripting::SendScriptingMessage);
+}
+void GameObject_CUSTOM_SendMessageUpwards(ScriptingObject* self, ScriptingString* methodName, ScriptingObject* value,
+                                          int32_t)
+{
+    SendMessageFrom(*ReadOnlyScriptingObjectOfType<Ludra::GameObject>(self), methodName, value,
+                    &Scripting::SendScriptingMessageUpwards);
+}
+void GameObject_CUSTOM_BroadcastMessage(ScriptingObject* self, ScriptingString* methodName, ScriptingObject* parameter,
+                                        int32_t)
+{
+    SendMessageFrom(*ReadOnlyScriptingObjectOfType<Ludra::GameObject>(self), methodName, parameter,
+                    &Scripting::BroadcastScriptingMessage);
 }
 void GameObject_CUSTOM_GetComponentFastPath(ScriptingObject* self, ScriptingObject* type, void* oneFurther)
 {
@@ -285,6 +315,26 @@ const Entry kObjectInternalCalls[] = {
     LUDRA_OBJECT_ICALL("LudraEngine.Component::get_gameObject()", Component_CUSTOM_get_gameObject),
     LUDRA_OBJECT_ICALL("LudraEngine.Component::GetComponentFastPath(System.Type,System.IntPtr)",
                        Component_CUSTOM_GetComponentFastPath),
+    LUDRA_OBJECT_ICALL("LudraEngine.Component::GetComponentsForListInternal(System.Type,System.Object)",
+                       Component_CUSTOM_GetComponentsForListInternal),
+    LUDRA_OBJECT_ICALL("LudraEngine.Component::SendMessage(System.String,System.Object,"
+                       "LudraEngine.SendMessageOptions)",
+                       Component_CUSTOM_SendMessage),
+    LUDRA_OBJECT_ICALL("LudraEngine.Component::BroadcastMessage(System.String,System.Object,"
+                       "LudraEngine.SendMessageOptions)",
+                       Component_CUSTOM_BroadcastMessage),
+    LUDRA_OBJECT_ICALL("LudraEngine.GameObject::GetComponentsInternal(System.Type,System.Boolean,System.Boolean,"
+                       "System.Boolean,System.Boolean,System.Object)",
+                       GameObject_CUSTOM_GetComponentsInternal),
+    LUDRA_OBJECT_ICALL("LudraEngine.GameObject::SendMessage(System.String,System.Object,"
+                       "LudraEngine.SendMessageOptions)",
+                       GameObject_CUSTOM_SendMessage),
+    LUDRA_OBJECT_ICALL("LudraEngine.GameObject::SendMessageUpwards(System.String,System.Object,"
+                       "LudraEngine.SendMessageOptions)",
+                       GameObject_CUSTOM_SendMessageUpwards),
+    LUDRA_OBJECT_ICALL("LudraEngine.GameObject::BroadcastMessage(System.String,System.Object,"
+                       "LudraEngine.SendMessageOptions)",
+                       GameObject_CUSTOM_BroadcastMessage),
     LUDRA_OBJECT_ICALL("LudraEngine.GameObject::Internal_CreateGameObject(LudraEngine.GameObject,System.String)",
                        GameObject_CUSTOM_Internal_CreateGameObject),
     LUDRA_OBJECT_ICALL("LudraEngine.GameObject::GetComponent(System.Type)", GameObject_CUSTOM_GetComponent),

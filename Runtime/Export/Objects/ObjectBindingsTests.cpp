@@ -6,7 +6,13 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/LudraException.h"
 #include "LudraEngine/Transform.h"
+#include <atomic>
+#include <thread>
+
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/KeltoBridge/ComponentSearch.h"
+#include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
@@ -39,6 +45,53 @@ class Lonely : public LudraEngine::KeltoBehaviour
 {
     KELTO_CLASS(Lonely, LudraEngine::KeltoBehaviour)
 };
+
+class IHealable
+{
+    KELTO_INTERFACE(IHealable)
+public:
+    virtual void Heal() = 0;
+
+protected:
+    ~IHealable() = default;
+};
+
+std::string GameObjectName(LudraEngine::Component* component)
+{
+    return component->get_gameObject()->get_name()->ToUTF8();
+}
+
+// Records the messages it gets as "<game object>:<message>".
+class Medic : public LudraEngine::KeltoBehaviour, public IHealable
+{
+    KELTO_CLASS(Medic, LudraEngine::KeltoBehaviour)
+public:
+    void Heal() override {}
+    void Ping() { bridgetest::Calls().push_back(GameObjectName(this) + ":Ping"); }
+    void Say(System::String* text) { bridgetest::Calls().push_back(GameObjectName(this) + ":" + text->ToUTF8()); }
+};
+// Destroys its own game object when pinged.
+class Leaver : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Leaver, LudraEngine::KeltoBehaviour)
+public:
+    void Ping()
+    {
+        bridgetest::Calls().push_back(GameObjectName(this) + ":Leaver");
+        LudraEngine::Object::DestroyImmediate(get_gameObject());
+    }
+};
+// Destroys the game object named "Sibling" when pinged.
+class Breaker : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Breaker, LudraEngine::KeltoBehaviour)
+public:
+    void Ping()
+    {
+        bridgetest::Calls().push_back(GameObjectName(this) + ":Breaker");
+        LudraEngine::Object::DestroyImmediate(LudraEngine::GameObject::Find(Kelto::Str("Sibling")));
+    }
+};
 }  // namespace ObjectTests
 
 KELTO_DEFINE_CLASS(ObjectTests::Hero, ::Kelto::kGameAssembly, "ObjectTests", "Hero")
@@ -50,6 +103,25 @@ KELTO_DEFINE_CLASS(ObjectTests::Lonely, ::Kelto::kGameAssembly, "ObjectTests", "
 {
     c.Attribute<LudraEngine::DisallowMultipleComponent>();
 }
+KELTO_DEFINE_CLASS(ObjectTests::IHealable, ::Kelto::kGameAssembly, "ObjectTests", "IHealable")
+{
+    KELTO_METHOD(Heal);
+}
+KELTO_DEFINE_CLASS(ObjectTests::Medic, ::Kelto::kGameAssembly, "ObjectTests", "Medic")
+{
+    c.Implements<ObjectTests::IHealable>();
+    KELTO_METHOD(Heal);
+    KELTO_METHOD(Ping);
+    KELTO_METHOD(Say);
+}
+KELTO_DEFINE_CLASS(ObjectTests::Leaver, ::Kelto::kGameAssembly, "ObjectTests", "Leaver")
+{
+    KELTO_METHOD(Ping);
+}
+KELTO_DEFINE_CLASS(ObjectTests::Breaker, ::Kelto::kGameAssembly, "ObjectTests", "Breaker")
+{
+    KELTO_METHOD(Ping);
+}
 
 namespace bridgetest
 {
@@ -58,6 +130,9 @@ void DeclareBridgeTestAssembly()
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
         Kelto::ClassOf<ObjectTests::Hero>();
         Kelto::ClassOf<ObjectTests::Lonely>();
+        Kelto::ClassOf<ObjectTests::Medic>();
+        Kelto::ClassOf<ObjectTests::Leaver>();
+        Kelto::ClassOf<ObjectTests::Breaker>();
     });
 }
 void SetRoutinesTarget(ScriptingObject*) {}
@@ -475,5 +550,221 @@ TEST_F(ObjectBindingsTest, TransformsMoveTurnAndLetGoOfChildren)
     first->set_parent(goneTransform);  // a dead parent is none
     EXPECT_EQ(first->get_parent(), nullptr);
     EXPECT_TRUE(Near(parent->InverseTransformPoint(parent->TransformPoint(1, 2, 3)), Vector3{1, 2, 3}));
+}
+
+using HeroList = System::Collections::Generic::List<ObjectTests::Hero*>;
+
+TEST_F(ObjectBindingsTest, ComponentSearchIntoListsAndArrays)
+{
+    ScriptGameObject* go = Make("Squad");
+    ObjectTests::Hero* heroes[3];
+    for (auto*& hero : heroes)
+        hero = go->AddComponent<ObjectTests::Hero>();
+    go->AddComponent<ObjectTests::Medic>();
+
+    // A list with room for 8 that holds 8: three written, the rest cleared.
+    auto* list = Kelto::New<HeroList>(8);
+    for (int i = 0; i < 8; ++i)
+        list->Add(heroes[i % 3]);
+    const int32_t version = list->_version;
+    Kelto::Array<ObjectTests::Hero*>* items = list->_items;
+    go->GetComponents<ObjectTests::Hero>(list);
+    EXPECT_EQ(list->get_Count(), 3);
+    EXPECT_EQ(list->_version, version + 1);
+    ASSERT_EQ(static_cast<Kelto::Array<ObjectTests::Hero*>*>(list->_items), items);  // reused
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ((*items)[i], i < 3 ? heroes[i] : nullptr) << i;
+    // Too short an array is replaced by one of the match count.
+    auto* small = Kelto::New<HeroList>(2);
+    go->get_transform()->GetComponents<ObjectTests::Hero>(small);
+    EXPECT_EQ(small->get_Count(), 3);
+    EXPECT_EQ(small->get_Capacity(), 3);
+    EXPECT_EQ(small->get_Item(2), heroes[2]);
+
+    auto* array = go->GetComponents<ObjectTests::Hero>();
+    ASSERT_EQ(array->get_Length(), 3);
+    EXPECT_EQ(scripting_class_get_name(scripting_object_get_class(array)),
+              std::string(scripting_class_get_name(scripting_object_get_class(Kelto::Array<ObjectTests::Hero*>::New(0)))));
+    EXPECT_EQ((*array)[1], heroes[1]);
+    // By an engine class: the transform as well, in component order.
+    auto* components = Kelto::New<System::Collections::Generic::List<SComponent*>>();
+    go->get_transform()->GetComponents(LudraEngine::TypeOfClass<SComponent>(), components);
+    ASSERT_EQ(components->get_Count(), 5);
+    EXPECT_EQ(components->get_Item(0), go->get_transform());
+
+    // An interface has no engine class: the behaviour implementing it is found.
+    ScriptGameObject* other = Make("Other");
+    other->AddComponent<ObjectTests::Hero>();
+    auto* medic = other->AddComponent<ObjectTests::Medic>();
+    EXPECT_EQ(other->GetComponent(System::TypeOfClass(Kelto::ClassOf<ObjectTests::IHealable>())), medic);
+
+    EXPECT_EQ(Raised([&] { go->get_transform()->GetComponents(nullptr, list); }),
+              "ArgumentException: Type cannot be null.");
+    EXPECT_EQ(Raised([&] { go->GetComponent(nullptr); }), "ArgumentException: Type cannot be null.");
+    EXPECT_EQ(Raised([&] { go->GetComponent<ObjectTests::Hero>(); }), "nothing");
+}
+
+TEST_F(ObjectBindingsTest, ComponentSearchDownAndUpTheHierarchy)
+{
+    ScriptGameObject* root = Make("Root");
+    ScriptGameObject* child = Make("Child");
+    ScriptGameObject* grandchild = Make("Grandchild");
+    Parent(child, root);
+    Parent(grandchild, child);
+    auto* rootHero = root->AddComponent<ObjectTests::Hero>();
+    auto* childHero = child->AddComponent<ObjectTests::Hero>();
+    auto* grandchildHero = grandchild->AddComponent<ObjectTests::Hero>();
+    child->SetActive(false);
+
+    auto* active = root->GetComponentsInChildren<ObjectTests::Hero>();
+    ASSERT_EQ(active->get_Length(), 1);
+    EXPECT_EQ((*active)[0], rootHero);
+    auto* all = root->get_transform()->GetComponentsInChildren<ObjectTests::Hero>(true);
+    ASSERT_EQ(all->get_Length(), 3);
+    EXPECT_EQ((*all)[1], childHero);
+    EXPECT_EQ((*all)[2], grandchildHero);
+    // Started on an inactive object: nothing, unless inactive ones are asked for.
+    EXPECT_EQ(child->GetComponentsInChildren<ObjectTests::Hero>()->get_Length(), 0);
+    EXPECT_EQ(child->GetComponentsInChildren<ObjectTests::Hero>(true)->get_Length(), 2);
+
+    auto* up = Kelto::New<HeroList>();
+    grandchild->GetComponentsInParent<ObjectTests::Hero>(false, up);
+    ASSERT_EQ(up->get_Count(), 1);
+    EXPECT_EQ(up->get_Item(0), rootHero);
+    grandchild->GetComponentsInParent<ObjectTests::Hero>(true, up);
+    ASSERT_EQ(up->get_Count(), 3);
+    EXPECT_EQ(up->get_Item(0), grandchildHero);
+    EXPECT_EQ(up->get_Item(2), rootHero);
+}
+
+TEST_F(ObjectBindingsTest, MessagesByName)
+{
+    ScriptGameObject* a = Make("A");
+    a->AddComponent<ObjectTests::Medic>();
+    a->AddComponent<ObjectTests::Medic>()->set_enabled(false);  // disabled ones receive too
+    a->AddComponent<ObjectTests::Hero>();
+    Calls().clear();
+    a->SendMessage(Kelto::Str("Ping"), LudraEngine::SendMessageOptions::RequireReceiver);
+    a->get_transform()->SendMessage(Kelto::Str("Say"), Kelto::Str("hi"), LudraEngine::SendMessageOptions::RequireReceiver);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"A:Ping", "A:Ping", "A:hi", "A:hi"}));
+    Entries().clear();
+    EXPECT_EQ(Raised([&] { a->SendMessage(Kelto::Str("Nobody"), LudraEngine::SendMessageOptions::RequireReceiver); }),
+              "nothing");
+    EXPECT_TRUE(Entries().empty());
+    EXPECT_EQ(Raised([&] { a->get_transform()->SendMessage(nullptr); }), "NullReferenceException: (null)");
+    a->SetActive(false);
+    Calls().clear();
+    a->BroadcastMessage(Kelto::Str("Ping"));
+    EXPECT_TRUE(Calls().empty());
+
+    // A receiver destroying its game object ends the message there.
+    ScriptGameObject* b = Make("B");
+    b->AddComponent<ObjectTests::Leaver>();
+    b->AddComponent<ObjectTests::Medic>();
+    b->get_transform()->SendMessage(Kelto::Str("Ping"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"B:Leaver"}));
+    EXPECT_TRUE(SObject::op_Equality(b, nullptr));
+
+    // A broadcast does not reach a subtree destroyed on its way; upwards
+    // goes from the object to its root.
+    ScriptGameObject* root = Make("Root");
+    ScriptGameObject* first = Make("First");
+    ScriptGameObject* sibling = Make("Sibling");
+    ScriptGameObject* nephew = Make("Nephew");
+    Parent(first, root);
+    Parent(sibling, root);
+    Parent(nephew, sibling);
+    for (ScriptGameObject* go : {root, sibling, nephew})
+        go->AddComponent<ObjectTests::Medic>();
+    first->AddComponent<ObjectTests::Breaker>();
+    first->AddComponent<ObjectTests::Medic>();
+    Calls().clear();
+    first->SendMessageUpwards(Kelto::Str("Ping"), LudraEngine::SendMessageOptions::DontRequireReceiver);
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"First:Breaker", "First:Ping", "Root:Ping"}));
+    ASSERT_TRUE(SObject::op_Equality(sibling, nullptr));
+    ScriptGameObject* again = Make("Sibling");
+    Parent(again, root);
+    again->AddComponent<ObjectTests::Medic>();
+    Calls().clear();
+    root->get_transform()->BroadcastMessage(Kelto::Str("Ping"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Root:Ping", "First:Breaker", "First:Ping"}));
+}
+
+TEST_F(ObjectBindingsTest, FindObjectsOfTypeModesAndBadTypes)
+{
+    ScriptGameObject* shown = Make("Shown");
+    ScriptGameObject* hidden = Make("Hidden");
+    hidden->SetActive(false);
+    ScriptGameObject* asset = Make("Asset");
+    Native(asset).SetIsPersistent(true);  // as a prefab's loaded from a file
+    Native(asset).QueryComponentTransform()->SetIsPersistent(true);
+    System::Type* component = LudraEngine::TypeOfClass<SComponent>();
+    auto contains = [](ScriptingArray* array, SObject* wanted) {
+        for (int32_t i = 0; array != nullptr && i < array->get_Length(); ++i)
+            if (reinterpret_cast<System::Object**>(array->Data())[i] == wanted)
+                return true;
+        return false;
+    };
+    ScriptingArray* scene = Scripting::FindObjectsOfType(component, 1);
+    ScriptingArray* everything = Scripting::FindObjectsOfType(component, 2);
+    Native(asset).SetIsPersistent(false);
+    Native(asset).QueryComponentTransform()->SetIsPersistent(false);
+    EXPECT_TRUE(contains(scene, shown->get_transform()));
+    EXPECT_FALSE(contains(scene, hidden->get_transform()));
+    EXPECT_FALSE(contains(scene, asset->get_transform()));
+    EXPECT_TRUE(contains(everything, hidden->get_transform()));
+    EXPECT_TRUE(contains(everything, asset->get_transform()));
+    EXPECT_EQ(scripting_class_get_name(scripting_object_get_class(scene)),
+              std::string(scripting_class_get_name(scripting_object_get_class(Kelto::Array<SComponent*>::New(0)))));
+
+    Entries().clear();
+    EXPECT_EQ(Scripting::FindObjectsOfType(System::TypeOfClass(Kelto::ClassOf<System::String>()), 1), nullptr);
+    EXPECT_EQ(Scripting::FindObjectsOfType(nullptr, 2), nullptr);
+    EXPECT_EQ(CountEntries("FindAllObjectsOfType: The type has to be derived from LudraEngine.Object. Type is String."), 1);
+    EXPECT_EQ(CountEntries("FindAllObjectsOfType: Invalid Type"), 1);
+    EXPECT_EQ(SObject::FindObjectsOfType<ObjectTests::Lonely>()->get_Length(), 0);
+}
+
+TEST_F(ObjectBindingsTest, TwoThreadsGetOneWrapper)
+{
+    for (int round = 0; round < 50; ++round)
+    {
+        Ludra::GameObject* go = NewGameObject(true);
+        std::atomic<bool> go_ahead{false};
+        uintptr_t theirs = 0;
+        std::thread other([&] {
+            AttachScriptingThread(nullptr);
+            while (!go_ahead.load())
+            {
+            }
+            theirs = reinterpret_cast<uintptr_t>(Scripting::ScriptingWrapperFor(go));
+            DetachScriptingThread();
+        });
+        go_ahead.store(true);
+        ScriptingObject* mine = Scripting::ScriptingWrapperFor(go);
+        other.join();
+        ASSERT_EQ(reinterpret_cast<uintptr_t>(mine), theirs) << round;
+        EXPECT_EQ(Scripting::GetScriptingWrapperForInstanceID(go->GetInstanceID()), mine);
+    }
+    EXPECT_EQ(Scripting::GetScriptingWrapperForInstanceID(0), nullptr);
+}
+
+TEST_F(ObjectBindingsTest, DestroyDisablesTheBehavioursOfTheObjectAndItsChildrenOnly)
+{
+    ScriptGameObject* root = Make("Root");
+    ScriptGameObject* child = Make("Child");
+    ScriptGameObject* grandchild = Make("Grandchild");
+    Parent(child, root);
+    Parent(grandchild, child);
+    auto* heroes = Kelto::Array<ObjectTests::Hero*>::New(3);
+    (*heroes)[0] = root->AddComponent<ObjectTests::Hero>();
+    (*heroes)[1] = child->AddComponent<ObjectTests::Hero>();
+    (*heroes)[2] = grandchild->AddComponent<ObjectTests::Hero>();
+    SObject::Destroy(root);
+    EXPECT_FALSE((*heroes)[0]->get_enabled());
+    EXPECT_FALSE((*heroes)[1]->get_enabled());
+    EXPECT_TRUE((*heroes)[2]->get_enabled());
+    Frame();
+    EXPECT_TRUE(SObject::op_Equality((*heroes)[2], nullptr));
 }
 }  // namespace

@@ -27,29 +27,6 @@ bool IsScriptClass(ScriptingClass* klass)
            scripting_class_is_subclass_of(klass, c.keltoBehaviour);
 }
 
-bool ObjectIsOfClass(Object& object, ScriptingClass* klass, bool scriptClass, int32_t classID)
-{
-    if (scriptClass)
-    {
-        auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
-        ScriptingClass* own = behaviour != nullptr ? behaviour->GetClass() : nullptr;
-        return own != nullptr && scripting_class_is_subclass_of(own, klass);
-    }
-    return classID >= 0 && Object::IsDerivedFromClassID(object.GetClassID(), classID);
-}
-
-bool IsInTheScene(Object& object)
-{
-    constexpr int kDontSaveInEditor = 4;
-    if (object.IsPersistent() || (object.GetHideFlags() & kDontSaveInEditor) != 0)
-        return false;
-    if (auto* gameObject = dynamic_pptr_cast<Ludra::GameObject*>(&object))
-        return gameObject->IsActive();
-    if (auto* component = dynamic_pptr_cast<Ludra::Component*>(&object))
-        return component->GetGameObjectPtr() != nullptr && component->GetGameObjectPtr()->IsActive();
-    return true;
-}
-
 bool HasAttributeInherited(ScriptingClass* klass, ScriptingClass* attribute)
 {
     for (ScriptingClass* k = klass; k != nullptr && attribute != nullptr; k = scripting_class_get_parent(k))
@@ -95,46 +72,6 @@ Ludra::Component* AddScriptBehaviour(Ludra::GameObject& gameObject, ScriptingCla
     return behaviour;
 }
 }  // namespace
-
-bool ComponentIsOfClass(Ludra::Component& component, ScriptingClass* klass)
-{
-    const bool scriptClass = IsScriptClass(klass);
-    return ObjectIsOfClass(component, klass, scriptClass, scriptClass ? -1 : Scripting::GetClassIDFromScriptingClass(klass));
-}
-
-Ludra::Component* FirstComponentOfClass(Ludra::GameObject& gameObject, ScriptingClass* klass)
-{
-    if (klass == nullptr)
-        return nullptr;
-    const bool scriptClass = IsScriptClass(klass);
-    const int32_t classID = scriptClass ? -1 : Scripting::GetClassIDFromScriptingClass(klass);
-    if (!scriptClass && classID < 0)
-        return nullptr;
-    for (int i = 0; i < gameObject.GetComponentCount(); ++i)
-    {
-        Ludra::Component* component = gameObject.GetComponentPtrAtIndex(i);
-        if (component != nullptr && ObjectIsOfClass(*component, klass, scriptClass, classID))
-            return component;
-    }
-    return nullptr;
-}
-
-std::vector<Object*> FindSceneObjectsOfClass(ScriptingClass* klass)
-{
-    std::vector<Object*> result;
-    if (klass == nullptr)
-        return result;
-    const bool scriptClass = IsScriptClass(klass);
-    const int32_t classID = scriptClass ? ClassID_KeltoBehaviour : Scripting::GetClassIDFromScriptingClass(klass);
-    if (classID < 0)
-        return result;
-    std::vector<Object*> candidates;
-    Object::FindObjectsOfType(classID, &candidates, true);
-    for (Object* object : candidates)
-        if (object != nullptr && IsInTheScene(*object) && ObjectIsOfClass(*object, klass, scriptClass, classID))
-            result.push_back(object);
-    return result;
-}
 
 Ludra::Component* AddComponentOfClass(Ludra::GameObject& gameObject, ScriptingClass* klass)
 {
