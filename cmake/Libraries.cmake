@@ -294,6 +294,16 @@ ludra_library(zuv_catcher
     vask/zuv/basal/catcher
   DEPS ludra_kelto zuv_core zuv_netx vask_zuv)
 
+# Fibers (vask.zuv.basal): the game's cooperative tasks, each run as one
+# engine coroutine of a host behaviour. Its tests run them on the engine's
+# behaviours and frames (the object bindings and the script bridge).
+ludra_library(zuv_fiber
+  FOLDERS
+    vask/zuv/basal/fiber
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher
+  TEST_DEPS ludra_object_bindings vask_zuv
+  NO_SANITIZER_TESTS)
+
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
 # writers (a tool library, so it may use game code).

@@ -400,7 +400,8 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
                 bool isTarget = manifest.targets.count(d) != 0;
                 if (game.count(name))
                 {
-                    bool allowed = isTarget ? (game.count(d) || rules.engineLibraries.count(d) || headerOwners.count(d))
+                    bool allowed = isTarget ? (game.count(d) || rules.engineLibraries.count(d) || headerOwners.count(d) ||
+                                               (list == &t.testDeps && rules.testHostLibraries.count(d)))
                                             : IsGameOutsideLibrary(rules, d);
                     if (!allowed)
                         problem("", 0, name + " names " + d + " in its " + field + "; " + gameAllowance);
@@ -471,7 +472,8 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             if (other == ownerName)
                 continue;
             (test ? usedByTests[ownerName] : used[ownerName]).insert(other);
-            if (isGame && !game.count(other) && !rules.engineLibraries.count(other) && !rules.engineHeaders.count(target))
+            if (isGame && !game.count(other) && !rules.engineLibraries.count(other) && !rules.engineHeaders.count(target) &&
+                !(test && rules.testHostLibraries.count(other)))
             {
                 problem(file, inc.line, ownerName + " includes " + target + " of " + other + "; " + gameAllowance);
                 continue;

@@ -53,6 +53,10 @@ struct GameRules
     // Single headers of other engine libraries that game code may include
     // (and whose library it may therefore name).
     std::set<std::string> engineHeaders = {"Runtime/Literals/LiteralRegistry.h"};
+    // Engine libraries that game code's tests (TEST_DEPS, *Tests.cpp files)
+    // may use to run game code on the engine's own behaviours and frames; game
+    // code itself never does.
+    std::set<std::string> testHostLibraries = {"ludra_object_bindings"};
     // Outside libraries: a declared dependency or an <...> include whose name
     // starts with one of these (case ignored) is allowed.
     std::vector<std::string> outsideLibraries = {"lua", "lauxlib", "lualib", "rapidjson"};

@@ -193,6 +193,21 @@ TEST_F(LayeringFixture, AnAllowedEngineHeaderOpensOnlyItself)
     EXPECT_EQ(Problems().size(), 3u);
 }
 
+TEST_F(LayeringFixture, GameTestsMayRunOnATestHostLibraryAndGameCodeMayNot)
+{
+    manifest += "testdep game files\n";
+    Write("vask/game/MessageTests.cpp", "#include <gtest/gtest.h>\n#include \"Runtime/Files/File.h\"\n");
+    GameRules rules = FixtureRules();
+    rules.testHostLibraries = {"files"};
+    EXPECT_EQ(All(Problems(rules)), "");
+    Write("vask/game/Message.cpp", "#include \"Runtime/Files/File.h\"\n");
+    EXPECT_EQ(All(Problems(rules)),
+              "vask/game/Message.cpp:1: game includes Runtime/Files/File.h of files; game code may use only kelto, "
+              "other game libraries, the C++ standard library, Lua and RapidJSON\n");
+    manifest += "dep game files\n";
+    EXPECT_NE(All(Problems(rules)).find("game names files in its DEPS"), std::string::npos);
+}
+
 TEST_F(LayeringFixture, CyclesInTheDeclarationsFail)
 {
     manifest += "dep core files\n";

@@ -1,0 +1,348 @@
+#include "vask/zuv/basal/fiber/FiberManager.h"
+
+#include "LudraEngine/Component.h"
+#include "Runtime/Kelto/System/AsyncResult.h"
+#include "vask/zuv/basal/catcher/Catcher.h"
+
+namespace vask::zuv::basal
+{
+// ---- FiberManager ------------------------------------------------------------------
+FiberManager* FiberManager::Create(LudraEngine::KeltoBehaviour* nativeDriver)
+{
+    FiberManager* manager = Kelto::New<FiberManager>();
+    manager->nativeDriver = nativeDriver;
+    manager->runningDriverMap = Kelto::New<DriverMap>();
+    return manager;
+}
+
+uint32_t FiberManager::RunFiber(Fiber* fiber, float delay)
+{
+    LudraEngine::KeltoBehaviour* host = nativeDriver;
+    if (host == nullptr || !host->get_isActiveAndEnabled())
+        return 0;
+    FiberDriver* driver = FiberDriver::Create(this, host, fiber, delay);
+    const uint32_t id = driver->get_ID();
+    runningDriverMap->set_Item(id, driver);
+    driver->Run(FiberDriver::Callback::Bind<&FiberManager::OnDriverEnd>(this));
+    return id;
+}
+
+FiberDriver* FiberManager::Find(uint32_t id)
+{
+    FiberDriver* driver = nullptr;
+    if (runningDriverMap == nullptr || !runningDriverMap->TryGetValue(id, driver))
+        return nullptr;
+    return driver;
+}
+
+bool FiberManager::StopFiber(uint32_t id)
+{
+    FiberDriver* driver = Find(id);
+    if (driver == nullptr)
+        return false;
+    driver->Stop();
+    return true;
+}
+
+bool FiberManager::PauseFiber(uint32_t id)
+{
+    FiberDriver* driver = Find(id);
+    if (driver == nullptr)
+        return false;
+    driver->Pause();
+    return true;
+}
+
+bool FiberManager::ResumeFiber(uint32_t id)
+{
+    FiberDriver* driver = Find(id);
+    if (driver == nullptr)
+        return false;
+    driver->Resume();
+    return true;
+}
+
+bool FiberManager::IsFiberRunning(uint32_t id)
+{
+    return Find(id) != nullptr;
+}
+
+void FiberManager::OnDriverEnd(FiberDriver* driver)
+{
+    runningDriverMap->Remove(driver->get_ID());
+    driver->Dispose();
+}
+
+void FiberManager::Dispose()
+{
+    // A copy first: every stop takes its driver out of the map.
+    auto* drivers = Kelto::New<System::Collections::Generic::List<FiberDriver*>>();
+    runningDriverMap->ForEach([&](uint32_t, FiberDriver* d) { drivers->Add(d); });
+    for (int32_t i = 0; i < drivers->get_Count(); ++i)
+        drivers->get_Item(i)->Stop();
+}
+
+// ---- FiberDriver -------------------------------------------------------------------
+FiberDriver* FiberDriver::Create(FiberManager* manager, LudraEngine::KeltoBehaviour* nativeDriver, Fiber* fiber,
+                                 float delay)
+{
+    FiberDriver* driver = Kelto::New<FiberDriver>();
+    driver->id = ++lastID;
+    if (driver->id == 0)  // 0 stands for "not started"
+        driver->id = ++lastID;
+    driver->manager = manager;
+    driver->nativeDriver = nativeDriver;
+    driver->fiber = Kelto::NotNull(fiber);
+    driver->delay = delay;
+    return driver;
+}
+
+void FiberDriver::Run(Callback* onEnd)
+{
+    if (state != FiberState::NONE)
+        Kelto::Raise<System::InvalidOperationException>("A fiber driver runs only once");
+    state = FiberState::RUNNING;
+    callback = onEnd;
+    StartRoutine();
+}
+
+void FiberDriver::StartRoutine()
+{
+    StepSequence* routine = DoRun();
+    coroutine = routine;
+    Kelto::NotNull(nativeDriver.Get())->StartCoroutine(routine);
+}
+
+void FiberDriver::StopRoutine()
+{
+    StepSequence* routine = coroutine;
+    coroutine = nullptr;
+    if (routine != nullptr && nativeDriver != nullptr)
+        nativeDriver->StopCoroutine(routine);
+}
+
+void FiberDriver::Push(Fiber* top)
+{
+    top->NextFiber = fiber;
+    fiber = top;
+}
+
+Kelto::Enumerator FiberDriver::DoRun()
+{
+    const int32_t routine = ++routineCount;
+    if (delay > 0)
+    {
+        const float seconds = delay;
+        delay = 0;
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(seconds);
+        if (Superseded(routine))
+            co_return;
+    }
+    for (;;)
+    {
+        if (disposed)
+            co_return;
+        bool paused;
+        try
+        {
+            paused = fiber->MoveNext();
+        }
+        catch (...)
+        {
+            Fail();
+            throw;  // the engine reports it and ends this coroutine
+        }
+        if (Superseded(routine))
+            co_return;
+        if (!paused)
+        {
+            // The top fiber has ended: its joins first, then the fiber below.
+            if (!fiber->IsJoinOK(manager))
+            {
+                co_yield nullptr;
+                if (Superseded(routine))
+                    co_return;
+                continue;
+            }
+            Fiber* ended = fiber;
+            if (ended->get_HasNextFiber())
+            {
+                fiber = ended->NextFiber;
+                ended->Dispose();
+                continue;
+            }
+            ended->Dispose();
+            coroutine = nullptr;
+            state = FiberState::STOPED;
+            InvokeCallback();
+            co_return;
+        }
+
+        System::Object* current = fiber->get_Current();
+        if (auto* result = dynamic_cast<CResult*>(current))
+        {
+            while (!result->get_IsFinished())
+            {
+                co_yield nullptr;
+                if (Superseded(routine))
+                    co_return;
+            }
+        }
+        else if (auto* steps = dynamic_cast<StepSequence*>(current))
+            Push(Fiber::ForEnumerator(steps));
+        else if (auto* pushed = dynamic_cast<Fiber*>(current))
+            Push(pushed);
+        else if (auto* join = dynamic_cast<FiberJoin*>(current))
+        {
+            fiber->AddJoin(join, manager);
+            join->Dispose();
+        }
+        else if (auto* catcher = dynamic_cast<Catcher*>(current))
+        {
+            currCatcher = catcher;
+            Pause();
+            catcher->Catch(Catcher::Callback::Bind<&FiberDriver::CatcherCallback>(this));
+            co_return;
+        }
+        else if (current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<int32_t>())
+        {
+            for (int32_t frames = *Kelto::Unbox<int32_t>(current); frames > 0; --frames)
+            {
+                co_yield nullptr;
+                if (Superseded(routine))
+                    co_return;
+            }
+        }
+        else if (auto* value = dynamic_cast<FiberReturn*>(current))
+            fiber->SetReturn(value);
+        else if (auto* call = dynamic_cast<System::IAsyncResult*>(current))
+        {
+            while (!call->get_IsCompleted())
+            {
+                co_yield nullptr;
+                if (Superseded(routine))
+                    co_return;
+            }
+        }
+        else
+        {
+            co_yield current;  // the engine's own waits, or the next frame
+            if (Superseded(routine))
+                co_return;
+        }
+    }
+}
+
+void FiberDriver::Pause()
+{
+    if (state != FiberState::RUNNING)
+        return;
+    state = FiberState::PAUSED;
+    fiber->PauseJoins(manager);
+    StopRoutine();
+}
+
+void FiberDriver::Resume()
+{
+    if (currCatcher != nullptr || state != FiberState::PAUSED)
+        return;
+    state = FiberState::RUNNING;
+    delay = 0;
+    fiber->ResumeJoins(manager);
+    StartRoutine();
+}
+
+void FiberDriver::CatcherCallback(Catcher* catcher)
+{
+    if (currCatcher.Get() == catcher)
+        currCatcher = nullptr;
+    Resume();
+    if (catcher->get_AutoDispose())
+        catcher->Dispose();
+}
+
+void FiberDriver::Stop()
+{
+    if (state != FiberState::RUNNING && state != FiberState::PAUSED)
+        return;
+    state = FiberState::STOPED;
+    // A paused driver loses its catcher and its joins too: nothing would
+    // ever resume them once the driver is gone.
+    if (Catcher* pending = currCatcher)
+    {
+        currCatcher = nullptr;
+        pending->Cancel();
+    }
+    if (fiber != nullptr)
+        fiber->StopJoins(manager);
+    DisposeStack();
+    StopRoutine();
+    InvokeCallback();
+}
+
+void FiberDriver::Fail()
+{
+    if (state == FiberState::STOPED || disposed)
+        return;
+    state = FiberState::STOPED;
+    coroutine = nullptr;  // the engine ends the routine itself
+    InvokeCallback();
+}
+
+void FiberDriver::DisposeStack()
+{
+    // Top down; the driver's fiber ends on the bottom one.
+    for (Fiber* f = fiber; f != nullptr; f = f->NextFiber)
+    {
+        fiber = f;
+        f->Dispose();
+    }
+}
+
+void FiberDriver::InvokeCallback()
+{
+    if (Callback* onEnd = callback)
+        onEnd->Invoke(this);
+}
+
+void FiberDriver::Dispose()
+{
+    if (state == FiberState::RUNNING || state == FiberState::PAUSED)
+        Stop();
+    disposed = true;
+    nativeDriver = nullptr;
+    callback = nullptr;
+    DisposeStack();
+    fiber = nullptr;
+}
+}  // namespace vask::zuv::basal
+
+using namespace vask::zuv::basal;
+
+namespace vask::zuv::basal
+{
+KELTO_DEFINE_ENUM(FiberState, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberState")
+}
+KELTO_DEFINE_CLASS(FiberManager, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberManager")
+{
+    c.Implements<System::IDisposable>();
+    KELTO_STATIC_METHOD(Create);
+    KELTO_METHOD_OVERLOAD(RunFiber, uint32_t (FiberManager::*)(Fiber*, float));
+    KELTO_METHOD_OVERLOAD(RunFiber, uint32_t (FiberManager::*)(StepSequence*, float));
+    KELTO_METHOD(StopFiber);
+    KELTO_METHOD(PauseFiber);
+    KELTO_METHOD(ResumeFiber);
+    KELTO_METHOD(IsFiberRunning);
+    KELTO_METHOD(Dispose);
+}
+KELTO_DEFINE_CLASS(FiberDriver, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberDriver")
+{
+    c.Implements<System::IDisposable>();
+    KELTO_METHOD(Run);
+    KELTO_METHOD(Pause);
+    KELTO_METHOD(Resume);
+    KELTO_METHOD(Stop);
+    KELTO_METHOD(Dispose);
+    KELTO_METHOD(get_ID);
+    KELTO_METHOD(DoRun);
+}

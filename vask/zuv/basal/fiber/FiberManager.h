@@ -1,0 +1,117 @@
+// The fiber manager runs each fiber as one engine coroutine (the routine of
+// a FiberDriver) on its host behaviour, keeps the running drivers by
+// identifier, and pauses, resumes and stops them.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "vask/zuv/basal/fiber/Fiber.h"
+
+namespace LudraEngine
+{
+class KeltoBehaviour;
+}
+namespace vask::zuv::basal
+{
+class Catcher;
+class FiberDriver;
+
+enum class FiberState : int32_t
+{
+    NONE = 0,
+    RUNNING = 1,
+    PAUSED = 2,
+    STOPED = 3,
+};
+KELTO_ENUM(FiberState)
+
+class FiberManager : public System::Object, public System::IDisposable
+{
+    KELTO_CLASS(FiberManager, System::Object)
+public:
+    using DriverMap = System::Collections::Generic::Dictionary<uint32_t, FiberDriver*>;
+
+    static FiberManager* Create(LudraEngine::KeltoBehaviour* nativeDriver);
+
+    // The driver's identifier, or 0 when the host is not active and enabled.
+    // A fiber that ends without waiting has completed when this returns.
+    uint32_t RunFiber(Fiber* fiber, float delay = 0);
+    uint32_t RunFiber(StepSequence* enumerator, float delay = 0) { return RunFiber(Fiber::ForEnumerator(enumerator), delay); }
+    uint32_t RunFiber(Fiber::Func* func, float delay = 0) { return RunFiber(Fiber::ForFunc(func), delay); }
+    template <class T1>
+    uint32_t RunFiber(Fiber::Func1<T1>* func, T1 p1, float delay = 0)
+    {
+        return RunFiber(Fiber::ForFunc(func, p1), delay);
+    }
+    template <class T1, class T2>
+    uint32_t RunFiber(Fiber::Func2<T1, T2>* func, T1 p1, T2 p2, float delay = 0)
+    {
+        return RunFiber(Fiber::ForFunc(func, p1, p2), delay);
+    }
+    template <class T1, class T2, class T3>
+    uint32_t RunFiber(Fiber::Func3<T1, T2, T3>* func, T1 p1, T2 p2, T3 p3, float delay = 0)
+    {
+        return RunFiber(Fiber::ForFunc(func, p1, p2, p3), delay);
+    }
+
+    bool StopFiber(uint32_t id);
+    bool PauseFiber(uint32_t id);
+    bool ResumeFiber(uint32_t id);
+    bool IsFiberRunning(uint32_t id);
+    int32_t get_RunningCount() { return runningDriverMap->get_Count(); }
+    // Stops every running driver; the map ends empty.
+    void Dispose() override;
+
+    KELTO_MEMBER(LudraEngine::KeltoBehaviour*, nativeDriver);
+    KELTO_MEMBER(DriverMap*, runningDriverMap);
+
+private:
+    void OnDriverEnd(FiberDriver* driver);
+    FiberDriver* Find(uint32_t id);
+};
+
+// One fiber stack run as one engine coroutine.
+class FiberDriver : public System::Object, public System::IDisposable
+{
+    KELTO_CLASS(FiberDriver, System::Object)
+public:
+    using Callback = Kelto::Delegate<void(FiberDriver*)>;
+
+    static FiberDriver* Create(FiberManager* manager, LudraEngine::KeltoBehaviour* nativeDriver, Fiber* fiber,
+                               float delay);
+    // Raises InvalidOperationException unless the driver has never run.
+    void Run(Callback* onEnd);
+    void Pause();
+    void Resume();
+    void Stop();
+    void Dispose() override;
+    uint32_t get_ID() { return id; }
+    FiberState get_State() { return state; }
+
+    KELTO_STATIC_MEMBER(uint32_t, lastID);
+    KELTO_MEMBER(uint32_t, id);
+    KELTO_MEMBER(FiberManager*, manager);
+    KELTO_MEMBER(LudraEngine::KeltoBehaviour*, nativeDriver);
+    KELTO_MEMBER(float, delay);
+    KELTO_MEMBER(Fiber*, fiber);
+    KELTO_MEMBER(Callback*, callback);
+    KELTO_MEMBER(StepSequence*, coroutine);
+    KELTO_MEMBER(FiberState, state);
+    KELTO_MEMBER(bool, disposed);
+    KELTO_MEMBER(Catcher*, currCatcher);
+    // Counts the routines made; a routine that is no longer the latest (its
+    // driver was paused and resumed inside one step) stops at its next look.
+    KELTO_MEMBER(int32_t, routineCount);
+
+private:
+    Kelto::Enumerator DoRun();
+    void StartRoutine();
+    bool Superseded(int32_t routine) { return disposed || state == FiberState::STOPED || routine != routineCount; }
+    void Push(Fiber* top);
+    void DisposeStack();
+    void StopRoutine();
+    void InvokeCallback();
+    void CatcherCallback(Catcher* catcher);
+    // A step raised: the driver ends as if stopped, so joiners go on.
+    void Fail();
+};
+}  // namespace vask::zuv::basal

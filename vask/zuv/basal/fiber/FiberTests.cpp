@@ -1,0 +1,424 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
+#include "Runtime/Kelto/System/AsyncResult.h"
+#include "Tests/GameHostTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/catcher/Catcher.h"
+#include "vask/zuv/basal/fiber/FiberManager.h"
+
+using namespace vask::zuv::basal;
+
+namespace FiberTests
+{
+class FiberHost : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(FiberHost, LudraEngine::KeltoBehaviour)
+};
+}  // namespace FiberTests
+KELTO_DEFINE_CLASS(FiberTests::FiberHost, ::Kelto::kGameAssembly, "Tests", "FiberHost") {}
+
+void gamehost::DeclareHostClasses()
+{
+    Kelto::ClassOf<FiberTests::FiberHost>();
+}
+
+namespace
+{
+using StringEvent = vask::core::Event<System::String*>;
+
+// What the fibers did, as "tag@frame".
+std::vector<std::string> gLog;
+int* gFrame = nullptr;
+
+void Mark(const std::string& tag)
+{
+    gLog.push_back(tag + "@" + std::to_string(*gFrame));
+}
+
+System::Object* Frames(int32_t n)
+{
+    return Kelto::Box<int32_t>(n);
+}
+
+Kelto::Enumerator Instant(std::string tag)
+{
+    Mark(tag);
+    co_return;
+}
+
+// Marks, waits `frames` frames as one frame count, marks again.
+Kelto::Enumerator WaitFrames(std::string tag, int32_t frames)
+{
+    Mark(tag + " start");
+    co_yield Frames(frames);
+    Mark(tag + " end");
+}
+
+// Marks once per frame for `frames` frames.
+Kelto::Enumerator EachFrame(std::string tag, int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        Mark(tag);
+        co_yield nullptr;
+    }
+}
+
+// Yields whatever it is given, once, between two marks.
+Kelto::Enumerator YieldOnce(std::string tag, System::Object* what)
+{
+    Mark(tag + " before");
+    co_yield what;
+    Mark(tag + " after");
+}
+
+Kelto::Enumerator Child(System::Object* first, System::Object* second)
+{
+    co_yield FiberReturn::Create(first);
+    co_yield FiberReturn::Create(second);  // a later return replaces the earlier
+}
+
+class FiberTest : public gamehost::GameHostTest
+{
+protected:
+    void SetUp() override
+    {
+        GameHostTest::SetUp();
+        vask::zuv::LogContext::Reset();
+        vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
+        gLog.clear();
+        gFrame = &frame;
+        host = NewHost<FiberTests::FiberHost>("FiberHost");
+        manager = FiberManager::Create(host);
+    }
+    void TearDown() override
+    {
+        manager->Dispose();
+        GameHostTest::TearDown();
+    }
+    std::string Log()
+    {
+        std::string all;
+        for (const std::string& line : gLog)
+            all += line + "; ";
+        return all;
+    }
+    FiberTests::FiberHost* host = nullptr;
+    FiberManager* manager = nullptr;
+};
+}  // namespace
+
+TEST_F(FiberTest, AFiberThatNeverWaitsHasCompletedWhenRunFiberReturns)
+{
+    uint32_t id = manager->RunFiber(Instant("ran"));
+    EXPECT_NE(id, 0u);
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(manager->get_RunningCount(), 0);
+    EXPECT_EQ(Log(), "ran@0; ");
+    // Identifiers count up from one process-wide counter and 0 is never given.
+    uint32_t next = manager->RunFiber(Instant("next"));
+    EXPECT_EQ(next, id + 1);
+
+    // A host that is not active and enabled starts nothing.
+    auto* inactive = NewHost<FiberTests::FiberHost>("FiberHost", false);
+    FiberManager* idle = FiberManager::Create(inactive);
+    EXPECT_EQ(idle->RunFiber(Instant("never")), 0u);
+    host->set_enabled(false);
+    EXPECT_EQ(manager->RunFiber(Instant("never")), 0u);
+    EXPECT_EQ(Log(), "ran@0; next@0; ");
+}
+
+TEST_F(FiberTest, AFrameCountResumesInTheFrameItNamesAndNoneOrLessInTheSameFrame)
+{
+    const struct
+    {
+        int32_t frames;
+        int resumesIn;
+    } cases[] = {{3, 3}, {1, 1}, {0, 0}, {-5, 0}};
+    for (const auto& c : cases)
+    {
+        gLog.clear();
+        const int start = frame;
+        uint32_t id = manager->RunFiber(WaitFrames("w", c.frames));
+        RunFrames(c.resumesIn);
+        EXPECT_FALSE(manager->IsFiberRunning(id)) << c.frames;
+        EXPECT_EQ(Log(), "w start@" + std::to_string(start) + "; w end@" + std::to_string(start + c.resumesIn) + "; ")
+            << c.frames;
+    }
+}
+
+TEST_F(FiberTest, NestedFibersCostNoFramesAndTheParentReadsTheChildsReturn)
+{
+    System::String* first = Kelto::Str("first");
+    System::String* second = Kelto::Str("second");
+    Fiber* child = Fiber::ForEnumerator(Child(first, second));
+    Fiber* bare = Fiber::ForEnumerator(Instant("bare"));
+    auto parent = [](Fiber* child, Fiber* bare) -> Kelto::Enumerator {
+        co_yield child;
+        System::String* value = nullptr;
+        Mark(std::string("child returned ") + (child->TakeReturn<System::String*>(value, nullptr) ? value->ToUTF8() : "nothing"));
+        co_yield bare;
+        int32_t number = 7;
+        const bool taken = bare->TakeReturn<int32_t>(number, -1);
+        Mark("bare returned " + std::string(taken ? "something" : "nothing") + " " + std::to_string(number));
+        co_yield Instant("plain sequence").Get();  // a step sequence is pushed as a fiber
+        Mark("parent end");
+    };
+    uint32_t id = manager->RunFiber(parent(child, bare));
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(Log(), "child returned second@0; bare@0; bare returned nothing -1@0; plain sequence@0; parent end@0; ");
+    // The return stays readable after the child has been disposed, while its value lives.
+    System::String* again = nullptr;
+    EXPECT_TRUE(child->TakeReturn<System::String*>(again, nullptr));
+    EXPECT_EQ(again, second);
+    EXPECT_EQ(child->ietor.Get(), nullptr);
+}
+
+TEST_F(FiberTest, FunctionFibersCallTheirFunctionAtTheirFirstStepWithTheCapturedParameters)
+{
+    int made = 0;
+    auto* make = Fiber::Func2<System::String*, int32_t>::FromLambda([&made](System::String* tag, int32_t n) {
+        ++made;
+        return static_cast<StepSequence*>(WaitFrames(tag->ToUTF8(), n));
+    });
+    Fiber* fiber = Fiber::ForFunc(make, Kelto::Str("f"), 2);
+    EXPECT_EQ(made, 0);
+    uint32_t id = manager->RunFiber(fiber);
+    EXPECT_EQ(made, 1);
+    RunFrames(2);
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(Log(), "f start@0; f end@2; ");
+
+    auto* none = Fiber::Func::FromLambda([]() -> StepSequence* { return nullptr; });
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { Fiber::ForFunc(none)->MoveNext(); }), "NullReferenceException");
+    auto* one = Fiber::Func1<int32_t>::FromLambda([](int32_t n) -> StepSequence* { return WaitFrames("one", n); });
+    id = manager->RunFiber(one, 1);
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+}
+
+TEST_F(FiberTest, AJoinHoldsTheJoiningFibersEndUntilTheJoinedFiberHasEnded)
+{
+    auto joiner = []() -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(EachFrame("joined", 10));
+        Mark("joiner body done");
+    };
+    auto parent = [joiner]() -> Kelto::Enumerator {
+        co_yield joiner().Get();
+        Mark("below resumes");
+    };
+    uint32_t id = manager->RunFiber(parent());
+    EXPECT_EQ(manager->get_RunningCount(), 2);
+    RunFrames(9);
+    EXPECT_TRUE(manager->IsFiberRunning(id));
+    EXPECT_EQ(gLog.back(), "joined@9");
+    // The joined fiber ends in frame 10; the joiner's look of that frame comes
+    // after it (the joined driver was first to wait), and the fiber below
+    // goes on at once.
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(gLog[1], "joiner body done@0");
+    EXPECT_EQ(gLog.back(), "below resumes@10");
+}
+
+TEST_F(FiberTest, ACatcherPausesTheDriverAndTheFiberGoesOnInsideTheFiringCall)
+{
+    StringEvent* e = Kelto::New<StringEvent>(Kelto::Str("e"));
+    auto* catcher = Catchers::ForEvent(e);
+    auto waiter = [](EventCatcher<System::String*>* catcher) -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(EachFrame("joined", 100));
+        Mark("waiting");
+        co_yield catcher;
+        Mark("caught " + catcher->get_Args()->ToUTF8());
+        co_yield nullptr;
+        Mark("next frame");
+    };
+    uint32_t id = manager->RunFiber(waiter(catcher));
+    RunFrames(2);
+    EXPECT_TRUE(manager->IsFiberRunning(id));
+    EXPECT_TRUE(manager->ResumeFiber(id));  // a driver waiting on a catcher is resumed by the catcher only
+    RunFrames(1);
+    const size_t joinedBefore = gLog.size();
+    RunFrames(1);
+    EXPECT_EQ(gLog.size(), joinedBefore);  // the joins are paused with it
+    EXPECT_EQ(Log().find("caught"), std::string::npos);
+    e->Trigger(nullptr, Kelto::Str("x"));
+    EXPECT_EQ(gLog.back(), "caught x@4");
+    EXPECT_EQ(catcher->get_State(), CatcherState::CATCHED);
+    RunFrames(1);
+    EXPECT_EQ(gLog.back(), "next frame@5");
+    EXPECT_NE(Log().find("joined@5"), std::string::npos);  // resumed
+}
+
+TEST_F(FiberTest, StoppingDisposesTheStackAndStopsTheJoinsAndAStopFromInsideEndsAtOnce)
+{
+    Fiber* inner = Fiber::ForEnumerator(EachFrame("inner", 100));
+    auto outer = [](Fiber* inner) -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(EachFrame("joined", 100));
+        co_yield inner;
+    };
+    Fiber* bottom = Fiber::ForEnumerator(outer(inner));
+    uint32_t id = manager->RunFiber(bottom);
+    EXPECT_EQ(manager->get_RunningCount(), 2);  // the join belongs to the outer fiber, not the top
+    RunFrames(1);
+    EXPECT_TRUE(manager->StopFiber(id));
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_FALSE(manager->StopFiber(id));
+    EXPECT_EQ(inner->ietor.Get(), nullptr);
+    EXPECT_EQ(bottom->ietor.Get(), nullptr);
+    RunFrames(2);
+    // The joined fiber of a lower fiber was left alone; the stack was not stepped again.
+    EXPECT_EQ(Log().find("inner@2"), std::string::npos);
+    EXPECT_NE(Log().find("joined@2"), std::string::npos);
+    EXPECT_EQ(manager->get_RunningCount(), 1);
+
+    gLog.clear();
+    auto selfStop = [](FiberManager* m, uint32_t* self) -> Kelto::Enumerator {
+        Mark("before");
+        co_yield nullptr;
+        m->StopFiber(*self);
+        Mark("after the stop");
+        co_yield FiberReturn::Create(nullptr);  // handled at once, were the driver still running
+        Mark("never");
+    };
+    uint32_t* selfId = static_cast<uint32_t*>(Kelto::AllocateCollectedBlock(sizeof(uint32_t)));
+    *selfId = manager->RunFiber(selfStop(manager, selfId));
+    RunFrames(2);
+    EXPECT_FALSE(manager->IsFiberRunning(*selfId));
+    EXPECT_EQ(Log().find("never"), std::string::npos);
+}
+
+TEST_F(FiberTest, StoppingAPausedDriverCancelsItsCatcherAndStopsItsJoins)
+{
+    StringEvent* e = Kelto::New<StringEvent>(Kelto::Str("e"));
+    auto* catcher = Catchers::ForEvent(e);
+    catcher->set_AutoDispose(false);
+    auto waiter = [](Catcher* catcher) -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(EachFrame("joined", 100));
+        co_yield catcher;
+        Mark("never");
+    };
+    uint32_t id = manager->RunFiber(waiter(catcher));
+    EXPECT_EQ(manager->get_RunningCount(), 2);
+    EXPECT_TRUE(manager->StopFiber(id));
+    EXPECT_EQ(catcher->get_State(), CatcherState::CANCELED);
+    EXPECT_EQ(e->get_Count(), 0);
+    EXPECT_EQ(manager->get_RunningCount(), 0);
+    e->Trigger(nullptr, Kelto::Str("late"));
+    RunFrames(1);
+    EXPECT_EQ(Log().find("never"), std::string::npos);
+
+    // Paused and resumed by hand: the paused one takes no steps.
+    uint32_t each = manager->RunFiber(EachFrame("each", 100));
+    EXPECT_TRUE(manager->PauseFiber(each));
+    RunFrames(2);
+    EXPECT_TRUE(manager->ResumeFiber(each));  // its first step runs inside the call
+    EXPECT_EQ(gLog.back(), "each@" + std::to_string(frame));
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "each@" + std::to_string(frame)), 1);
+}
+
+TEST_F(FiberTest, AStepThatRaisesCompletesItsDriverSoThatJoinersGoOn)
+{
+    auto raising = []() -> Kelto::Enumerator {
+        co_yield nullptr;
+        Kelto::Raise<System::InvalidOperationException>("the step failed");
+    };
+    auto joiner = [raising]() -> Kelto::Enumerator {
+        co_yield FiberJoin::Create(raising());
+        Mark("joiner waits");
+    };
+    auto bottom = [joiner]() -> Kelto::Enumerator {
+        co_yield joiner().Get();
+        Mark("joiner done");
+    };
+    uint32_t id = manager->RunFiber(bottom());
+    EXPECT_EQ(manager->get_RunningCount(), 2);
+    // In frame 1 the raise is reported by the engine and its driver completed;
+    // the joiner's look of that frame comes after it and goes on.
+    RunFrames(1);
+    EXPECT_GE(bridgetest::CountEntries("the step failed"), 1);
+    EXPECT_EQ(manager->get_RunningCount(), 0);
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(gLog.back(), "joiner done@1");
+}
+
+TEST_F(FiberTest, AStartDelayWaitsGameSecondsAndAPauseDuringItSkipsTheRest)
+{
+    uint32_t id = manager->RunFiber(Instant("late"), 1.5f);
+    EXPECT_TRUE(manager->IsFiberRunning(id));
+    for (int i = 0; i < 74; ++i)
+        RunFrames(1);  // 0.02 s a frame: 1.48 s
+    EXPECT_TRUE(gLog.empty());
+    RunFrames(2);
+    EXPECT_EQ(Log(), "late@75; ");
+
+    gLog.clear();
+    id = manager->RunFiber(Instant("skipped"), 1.5f);
+    RunFrames(3);
+    EXPECT_TRUE(manager->PauseFiber(id));
+    EXPECT_TRUE(manager->ResumeFiber(id));
+    EXPECT_FALSE(manager->IsFiberRunning(id));
+    EXPECT_EQ(gLog.size(), 1u);
+}
+
+TEST_F(FiberTest, ResultsAndAsynchronousCallsAreTestedOncePerFrame)
+{
+    SimpleCResult* result = Kelto::New<SimpleCResult>();
+    uint32_t waiting = manager->RunFiber(YieldOnce("result", result));
+    RunFrames(3);
+    EXPECT_TRUE(manager->IsFiberRunning(waiting));
+    result->SetSucceed();
+    EXPECT_TRUE(manager->IsFiberRunning(waiting));  // seen at the next frame's look only
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(waiting));
+    EXPECT_EQ(gLog.back(), "result after@4");
+
+    // A finished result costs nothing.
+    manager->RunFiber(YieldOnce("finished", result));
+    EXPECT_EQ(gLog.back(), "finished after@4");
+
+    // A result fiber waits one frame at most.
+    SimpleCResult* never = Kelto::New<SimpleCResult>();
+    uint32_t once = manager->RunFiber(Fiber::ForCResult(never));
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(once));
+
+    // An asynchronous call's handle.
+    std::atomic<bool> release{false};
+    auto* slow = Kelto::Delegate<void()>::FromLambda([&release] {
+        while (!release.load())
+            std::this_thread::yield();
+    });
+    System::AsyncResult* call = Kelto::BeginInvoke(slow, nullptr, nullptr);
+    uint32_t onCall = manager->RunFiber(YieldOnce("call", call));
+    RunFrames(2);
+    EXPECT_TRUE(manager->IsFiberRunning(onCall));
+    release = true;
+    while (!call->get_IsCompleted())
+        std::this_thread::yield();
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(onCall));
+}
+
+TEST_F(FiberTest, RunningTwiceRaisesAndDisposingTheManagerStopsEveryDriver)
+{
+    for (int i = 0; i < 3; ++i)
+        manager->RunFiber(EachFrame("each", 100));
+    EXPECT_EQ(manager->get_RunningCount(), 3);
+    manager->Dispose();
+    EXPECT_EQ(manager->get_RunningCount(), 0);
+    RunFrames(1);
+    EXPECT_EQ(gLog.size(), 3u);
+
+    FiberDriver* driver = FiberDriver::Create(manager, host, Fiber::ForEnumerator(EachFrame("d", 1)), 0);
+    driver->Run(nullptr);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { driver->Run(nullptr); }), "InvalidOperationException");
+    driver->Dispose();
+    driver->Dispose();  // twice is harmless
+    Kelto::testing::ExpectDeclaredLayouts();
+}
