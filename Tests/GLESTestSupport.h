@@ -6,9 +6,13 @@
 #pragma once
 
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 
 #include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
@@ -40,4 +44,60 @@ struct MesaGLES
         gles::InitApi(version == 3 ? kGfxRendererOpenGLES3x : kGfxRendererOpenGLES20, gGraphicsCaps);
         ok = true;
     }
+};
+
+// Property names and a material's vectors for parameter tables, standing in
+// for the shader layer: built-in names get their built-in identifiers, the
+// rest consecutive ones; vectors come from the map (zero when absent).
+struct TestShaderProperties
+{
+    static std::map<std::string, int32_t>& Ids()
+    {
+        static std::map<std::string, int32_t> ids;
+        return ids;
+    }
+    static std::map<int32_t, Vector4f>& Vectors()
+    {
+        static std::map<int32_t, Vector4f> vectors;
+        return vectors;
+    }
+    static int32_t Intern(const char* name)
+    {
+        int builtin = -1;
+        if (IsVectorBuiltinParam(name, &builtin))
+            return int32_t(kShaderPropBuiltinVector | uint32_t(builtin));
+        if (IsMatrixBuiltinParam(name, &builtin))
+            return int32_t(kShaderPropBuiltinMatrix | uint32_t(builtin));
+        auto it = Ids().find(name);
+        if (it != Ids().end())
+            return it->second;
+        const int32_t id = int32_t(Ids().size());
+        Ids().emplace(name, id);
+        return id;
+    }
+    static const Vector4f* GetVector(const void*, const void*, int32_t name)
+    {
+        auto it = Vectors().find(name);
+        return it != Vectors().end() ? &it->second : nullptr;
+    }
+    static const float* GetFloat(const void*, const void*, int32_t name)
+    {
+        auto it = Vectors().find(name);
+        return it != Vectors().end() ? &it->second.x : nullptr;
+    }
+
+    TestShaderProperties()
+    {
+        ShaderPropertyServices services;
+        services.internName = &Intern;
+        services.getVector = &GetVector;
+        services.getFloat = &GetFloat;
+        SetShaderPropertyServices(services);
+    }
+    ~TestShaderProperties()
+    {
+        SetShaderPropertyServices(ShaderPropertyServices());
+        Vectors().clear();
+    }
+    void Set(const char* name, const Vector4f& value) { Vectors()[Intern(name)] = value; }
 };

@@ -27,6 +27,12 @@ enum BuiltinShaderVectorParam : int32_t
     kShaderVecLODFade = 58,
     kShaderVecLightmapST = 59,
     kShaderVecFFColor = 155,
+    kShaderVecFFTextureEnvColor0 = 156,
+    kShaderVecFFTextureST0 = 160,
+    kShaderVecFFMaterialEmission = 164,  // then ambient, diffuse, specular, shininess
+    kShaderVecFFAlphaTestRef = 169,
+    kShaderVecFFFogColor = 170,
+    kShaderVecFFFogParams = 171,
     kShaderVecFFLightColor0 = 172
 };
 

@@ -12,6 +12,7 @@
 
 class ChannelAssigns;
 class GpuProgramParameters;
+class PropertyNamesSet;
 
 // Built-in property identifiers carry their kind in the top two bits.
 inline constexpr uint32_t kShaderPropBuiltinMask = 0xC0000000u;
@@ -69,6 +70,10 @@ struct CreateGpuProgramOutput
     GpuProgramParameters* params = nullptr;
     ChannelAssigns* channelAssigns = nullptr;
     void* shaderErrors = nullptr;
+    // Given by the caller: where the program's property names are
+    // collected (may stay null) and the shader's name for messages.
+    PropertyNamesSet* propertyNames = nullptr;
+    std::string shaderName;
 };
 
 // 0: usable on the running device; 1: made for another interface.
@@ -188,6 +193,9 @@ public:
 
     void MakeReady();
     const std::vector<ValueParameter>& GetValueParams();
+    // The same list without preparing it: in the order of the prepared
+    // values only once IsReady().
+    const std::vector<ValueParameter>& GetValueParamsAsIs() const { return m_ValueParams; }
     const ValueParameter* FindParam(int32_t name, int* cbIndex = nullptr) const;
     const TextureParameter* FindTextureParam(int32_t name, TextureDimension dimension) const;
     // Writes the prepared values; the buffer holds GetValuesSize() bytes.

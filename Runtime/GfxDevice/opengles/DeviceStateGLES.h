@@ -8,6 +8,7 @@
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 
+class ConstantBuffersGLES;
 class GfxDevice;
 
 struct TextureUnitStateGLES
@@ -42,6 +43,8 @@ struct DeviceStateGLES
     const DeviceRasterState* rasterState = nullptr;
     const DeviceDepthState* defaultDepthState = nullptr;
     bool scissorEnabled = false;
+    // The device's uniform buffers; null without a device.
+    ConstantBuffersGLES* constantBuffers = nullptr;
 };
 
 // The device's state; a process-wide one until a device installs its own.

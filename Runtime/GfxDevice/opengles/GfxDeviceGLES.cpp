@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cmath>
 #include <cstring>
 
 #include <EGL/egl.h>
@@ -9,7 +10,9 @@
 #include "Runtime/GfxDevice/DrawImmediate.h"
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/BuffersGLES.h"
 #include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
@@ -183,6 +186,11 @@ struct CombinersGLES
 {
     int count = 0;
 };
+
+GpuProgram* CreateGlslProgramGLES(const std::string& source, CreateGpuProgramOutput& output)
+{
+    return new GlslGpuProgramGLES(source, output);
+}
 }  // namespace
 
 void SetContextFunctionsGLES(const ContextFunctionsGLES& functions)
@@ -195,6 +203,10 @@ GfxDeviceGLES::GfxDeviceGLES(GfxDeviceRenderer renderer)
     m_Renderer = renderer;
     m_PreviousGlobalState = g_DeviceStateGLES;
     g_DeviceStateGLES = &m_State;
+    m_State.constantBuffers = &m_ConstantBuffers;
+    GpuProgramBuilders builders;
+    builders.createGLSL = &CreateGlslProgramGLES;
+    SetGpuProgramBuilders(builders);
     gles::InitBackbuffer(&m_BackBufferColor, &m_BackBufferDepth);
     gClearDevice = this;
     gles::SetFramebufferClearFunction(&ClearThroughDevice);
@@ -214,6 +226,10 @@ GfxDeviceGLES::~GfxDeviceGLES()
     CleanupSharedBuffers();
     gles::ClearFBOMap();
     m_Declarations.Clear();
+    UnbindProgram();
+    m_ConstantBuffers.Clear();
+    m_State.constantBuffers = nullptr;
+    SetGpuProgramBuilders(GpuProgramBuilders());
     if (gClearDevice == this)
     {
         gClearDevice = nullptr;
@@ -247,6 +263,21 @@ void GfxDeviceGLES::InvalidateState()
     ApplyFrontFace();
     GLES_InvalidateApiOverride();
     gles::InvalidateActiveFramebufferState();
+    m_ProgramChanged = true;
+    // The fixed-function values start over from white and no fog.
+    const Vector4f one(1, 1, 1, 1);
+    const Vector4f zero(0, 0, 0, 0);
+    for (int i = 0; i < 5; ++i)
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFMaterialEmission + i, one);
+    m_BuiltinParamValues.SetVectorParam(kShaderVecFFColor, one);
+    m_BuiltinParamValues.SetVectorParam(kShaderVecFFFogParams, zero);
+    m_BuiltinParamValues.SetVectorParam(kShaderVecFFFogColor, zero);
+    m_BuiltinParamValues.SetVectorParam(kShaderVecFFAlphaTestRef, zero);
+    for (int i = 0; i < 4; ++i)
+    {
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, zero);
+        m_BuiltinParamValues.SetVectorParam(kShaderVecFFTextureST0 + i, Vector4f(1, 1, 0, 0));
+    }
 }
 
 void GfxDeviceGLES::BeforePluginRender()
@@ -714,19 +745,60 @@ void GfxDeviceGLES::SetMaterialProperties(const MaterialPropertyBlock&)
 
 bool GfxDeviceGLES::IsShaderActive(ShaderType) const
 {
-    return m_State.program != 0;
+    return m_Program != nullptr;
 }
 
 void GfxDeviceGLES::DestroySubProgram(SubProgram*)
 {
 }
 
-void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const[kShaderTypeCount],
-                                         const GpuProgramParameters* const[kShaderTypeCount],
-                                         const uint8_t* const[kShaderTypeCount])
+GpuProgram* GfxDeviceGLES::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
 {
-    // GLSL programs of this back end are not made yet: nothing stays bound.
+    return CreateGpuProgramForRenderer(source, output, m_Renderer);
+}
+
+void GfxDeviceGLES::DestroyGpuProgram(GpuProgram* program)
+{
+    if (program != nullptr && program == m_Program)
+        UnbindProgram();
+    GfxDevice::DestroyGpuProgram(program);
+}
+
+void GfxDeviceGLES::UnbindProgram()
+{
+    m_Program = nullptr;
+    m_Params = nullptr;
+    m_Values.clear();
+    m_BuiltinParamIndices[kShaderVertex] = &m_DefaultBuiltinParamIndices;
+    m_ProgramChanged = true;
     gles::UseGLSLProgram(m_State, 0);
+}
+
+void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderTypeCount],
+                                         const GpuProgramParameters* const params[kShaderTypeCount],
+                                         const uint8_t* const values[kShaderTypeCount])
+{
+    // One GLSL program serves both stages: the vertex entry names it.
+    GpuProgram* program = programs != nullptr ? programs[kShaderVertex] : nullptr;
+    const GpuProgramParameters* table = params != nullptr ? params[kShaderVertex] : nullptr;
+    if (program == nullptr || table == nullptr || program->GetGpuProgramType() != kShaderGpuProgramGLSLCombined ||
+        static_cast<GlslGpuProgramGLES*>(program)->GetProgram() == 0)
+    {
+        UnbindProgram();
+        return;
+    }
+    auto* glsl = static_cast<GlslGpuProgramGLES*>(program);
+    if (glsl != m_Program || table != m_Params)
+        m_ProgramChanged = true;
+    m_Program = glsl;
+    m_Params = table;
+    const uint8_t* stream = values != nullptr ? values[kShaderVertex] : nullptr;
+    if (stream != nullptr)
+        m_Values.assign(stream, stream + table->GetValuesSize());
+    else
+        m_Values.clear();
+    m_Program->ApplyGpuProgramGLES(*table, stream != nullptr ? m_Values.data() : nullptr);
+    m_BuiltinParamIndices[kShaderVertex] = &table->GetBuiltinParams();
 }
 
 // --- Buffers and drawing ---
@@ -861,11 +933,134 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStreamSource* 
 void GfxDeviceGLES::BeforeDrawCall(bool)
 {
     gles::PrepareDrawIntoActiveFBO();
-    if ((m_State.transformDirtyFlags & 3) != 0)
+    uint32_t dirty = m_State.transformDirtyFlags;
+    if ((dirty & 3) != 0)
     {
         m_WorldView = m_View;
         m_WorldView *= m_World;
         m_State.transformDirtyFlags &= ~3u;
+    }
+    if (m_ProgramChanged)
+    {
+        dirty |= 7;
+        m_ProgramChanged = false;
+    }
+    UploadFixedFunctionValues();
+    UploadInstanceMatrices(dirty);
+    m_ConstantBuffers.UpdateBuffers();
+}
+
+void GfxDeviceGLES::UploadFixedFunctionValues()
+{
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    if (m_State.lighting)
+    {
+        values.SetVectorParam(kShaderVecFFMaterialEmission, m_Material.emissive);
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 1, m_Material.ambient);
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 2, m_Material.diffuse);
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 3, m_Material.specular);
+        const float s = m_Material.shininess;
+        values.SetVectorParam(kShaderVecFFMaterialEmission + 4, Vector4f(s, s, s, s));
+        for (int i = 0; i < m_State.lightCount && i < 8; ++i)
+        {
+            const Vector4f& c = values.GetVectorParam(kShaderVecLightColor0 + i);
+            values.SetVectorParam(kShaderVecFFLightColor0 + i, Vector4f(c.x * 0.5f, c.y * 0.5f, c.z * 0.5f, c.w * 0.5f));
+        }
+    }
+    if (m_FogParams.mode >= 1)
+    {
+        const ColorRGBAf& fc = m_FogParams.color;
+        values.SetVectorParam(kShaderVecFFFogColor, Vector4f(fc.r, fc.g, fc.b, fc.a));
+        float z = 0.0f;
+        float w = 0.0f;
+        const float range = m_FogParams.end - m_FogParams.start;
+        if (m_FogParams.mode == 1 && std::fabs(range) > 0.0001f)
+        {
+            z = -1.0f / range;
+            w = m_FogParams.end / range;
+        }
+        const float d = m_FogParams.density;
+        values.SetVectorParam(kShaderVecFFFogParams, Vector4f(d * 1.2011224f, d * 1.4426950f, z, w));
+    }
+    const float a = m_AlphaRef;
+    values.SetVectorParam(kShaderVecFFAlphaTestRef, Vector4f(a, a, a, a));
+    if (m_Program == nullptr)
+        values.SetVectorParam(kShaderVecFFColor, Vector4f(m_FFColor.r, m_FFColor.g, m_FFColor.b, m_FFColor.a));
+}
+
+void GfxDeviceGLES::UploadUniformMatrix4(const MatrixParamData& entry, const Matrix4x4f& matrix)
+{
+    if (entry.cbID == 0)
+    {
+        gCoreFuncGLES.glUniformMatrix4fv(entry.gpuIndex, 1, GL_FALSE, matrix.GetPtr());
+        return;
+    }
+    if (m_Params == nullptr)
+        return;
+    for (const GpuProgramParameters::ConstantBuffer& cb : m_Params->GetConstantBuffers())
+    {
+        if (cb.GetID() != entry.cbID)
+            continue;
+        const int record = m_ConstantBuffers.FindAndBindCB(cb.name, cb.bindIndex, cb.size);
+        m_ConstantBuffers.SetCBConstant(record, entry.gpuIndex, matrix.GetPtr(), 64);
+        return;
+    }
+}
+
+void GfxDeviceGLES::UploadInstanceMatrices(uint32_t dirty)
+{
+    const BuiltinShaderParamIndices* indices = m_BuiltinParamIndices[kShaderVertex];
+    if (indices == nullptr || (dirty & 7) == 0)
+        return;
+    const MatrixParamData* mat = indices->mat;
+    if (mat[kShaderInstanceMatMVP].gpuIndex != -1)
+    {
+        Matrix4x4f mvp = m_Projection;
+        mvp *= m_WorldView;
+        UploadUniformMatrix4(mat[kShaderInstanceMatMVP], mvp);
+    }
+    if ((dirty & 3) != 0)
+    {
+        if (mat[kShaderInstanceMatMV].gpuIndex != -1)
+            UploadUniformMatrix4(mat[kShaderInstanceMatMV], m_WorldView);
+        if (mat[kShaderInstanceMatTransMV].gpuIndex != -1)
+        {
+            Matrix4x4f transposed = m_WorldView;
+            transposed.Transpose();
+            UploadUniformMatrix4(mat[kShaderInstanceMatTransMV], transposed);
+        }
+        if (mat[kShaderInstanceMatInvTransMV].gpuIndex != -1)
+        {
+            Matrix4x4f inverse;
+            InvertMatrix4x4_General3D(m_WorldView.GetPtr(), inverse.GetPtr());
+            inverse.Transpose();
+            UploadUniformMatrix4(mat[kShaderInstanceMatInvTransMV], inverse);
+        }
+        const MatrixParamData& normal = mat[kShaderInstanceMatNormalMatrix];
+        if (normal.gpuIndex != -1)
+        {
+            Matrix3x3f n(m_WorldView);
+            n.InvertTranspose();
+            if (normal.cbID == 0)
+                gCoreFuncGLES.glUniformMatrix3fv(normal.gpuIndex, 1, GL_FALSE, n.GetPtr());
+            else
+            {
+                // A 3x3 in a block keeps the 16-byte column stride.
+                Matrix4x4f padded(n);
+                UploadUniformMatrix4(normal, padded);
+            }
+        }
+    }
+    if ((dirty & 1) != 0)
+    {
+        if (mat[kShaderInstanceMatM].gpuIndex != -1)
+            UploadUniformMatrix4(mat[kShaderInstanceMatM], m_World);
+        if (mat[kShaderInstanceMatInvM].gpuIndex != -1)
+        {
+            Matrix4x4f inverse;
+            InvertMatrix4x4_General3D(m_World.GetPtr(), inverse.GetPtr());
+            UploadUniformMatrix4(mat[kShaderInstanceMatInvM], inverse);
+        }
     }
 }
 

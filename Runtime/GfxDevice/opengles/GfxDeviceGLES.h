@@ -13,8 +13,10 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
+#include "Runtime/GfxDevice/opengles/UniformsGLES.h"
 
 class DataBufferGLES;
+class GlslGpuProgramGLES;
 
 struct DeviceBlendStateGLES : DeviceBlendState
 {
@@ -108,6 +110,10 @@ public:
     void SetMaterialProperties(const MaterialPropertyBlock& block) override;
     bool IsShaderActive(ShaderType type) const override;
     void DestroySubProgram(SubProgram* subProgram) override;
+    // Programs for this device's level, whichever device is registered.
+    GpuProgram* CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output) override;
+    void DestroyGpuProgram(GpuProgram* program) override;
+    void SetConstantBufferInfo(int name, int size) override { m_ConstantBuffers.SetCBInfo(name, size); }
     void DisableLights(int startLight) override;
     void SetLight(int light, const GfxVertexLight& data) override;
     void SetAmbient(const float ambient[4]) override;
@@ -179,6 +185,9 @@ public:
                               const uint8_t* const values[kShaderTypeCount]) override;
 
     DeviceStateGLES& GetState() { return m_State; }
+    ConstantBuffersGLES& GetConstantBuffers() { return m_ConstantBuffers; }
+    // The bound program of a shader pass, or null.
+    GlslGpuProgramGLES* GetCurrentProgram() const { return m_Program; }
     float GetAlphaReference() const { return m_AlphaRef; }
 
 protected:
@@ -190,11 +199,22 @@ private:
     void ApplyBlendState(const DeviceBlendStateGLES* state, float alphaRef);
     void ApplyRasterState(const DeviceRasterState* state);
     void ApplyFrontFace();
+    void UnbindProgram();
+    void UploadInstanceMatrices(uint32_t dirty);
+    void UploadUniformMatrix4(const MatrixParamData& entry, const Matrix4x4f& matrix);
+    void UploadFixedFunctionValues();
     // The state equal to the given one but for the mask or alpha test.
     const DeviceBlendStateGLES* WithColorMask(const DeviceBlendState* state, uint32_t mask);
     const DeviceBlendStateGLES* WithAlphaTest(const DeviceBlendState* state, uint8_t alphaTest);
 
     DeviceStateGLES m_State;
+    ConstantBuffersGLES m_ConstantBuffers;
+    GlslGpuProgramGLES* m_Program = nullptr;
+    const GpuProgramParameters* m_Params = nullptr;
+    std::vector<uint8_t> m_Values;
+    // Another program took over: its matrices go up at the next draw even
+    // when no transform changed.
+    bool m_ProgramChanged = false;
     DeviceStateGLES* m_PreviousGlobalState = nullptr;
     std::map<std::vector<uint8_t>, std::unique_ptr<DeviceBlendStateGLES>> m_BlendStates;
     std::map<std::vector<uint8_t>, std::unique_ptr<DeviceDepthStateGLES>> m_DepthStates;

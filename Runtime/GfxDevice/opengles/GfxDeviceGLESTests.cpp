@@ -356,3 +356,243 @@ TEST(DeviceGLESRegistry, CreatorsAreRegisteredForBothLevels)
     ASSERT_NE(device, nullptr);
     EXPECT_EQ(device->GetRenderer(), kGfxRendererOpenGLES3x);
 }
+
+namespace
+{
+int gMatrixUploads = 0;
+decltype(&::glUniformMatrix4fv) gRealMatrix4 = nullptr;
+void GL_APIENTRY CountMatrix4(GLint location, GLsizei count, GLboolean transpose, const GLfloat* values)
+{
+    ++gMatrixUploads;
+    gRealMatrix4(location, count, transpose, values);
+}
+
+// A 4x4 target cleared to black and one quad over the whole viewport
+// (positions in -1..1), drawn with whatever program is bound.
+struct QuadDrawer
+{
+    GfxDevice& device;
+    RenderSurfaceHandle target;
+    VertexBuffer* vb = nullptr;
+    IndexBuffer* ib = nullptr;
+    VertexDeclaration* declaration = nullptr;
+    explicit QuadDrawer(GfxDevice& d) : device(d)
+    {
+        target = device.CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+        GfxRenderTargetSetup setup;
+        setup.color[0] = target;
+        setup.colorCount = 1;
+        device.SetRenderTargets(setup);
+        device.SetViewport(RectT<int>(0, 0, 4, 4));
+        device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        GfxRasterState noCull;
+        noCull.cullMode = kCullOff;
+        device.SetRasterState(device.CreateRasterState(noCull));
+        const float vertices[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+        const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+        vb = device.CreateVertexBuffer();
+        ib = device.CreateIndexBuffer();
+        device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+        device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(indices), indices, 0);
+        VertexChannelsInfo layout;
+        layout.channels[kShaderChannelVertex].dimension = 3;
+        declaration = device.GetVertexDeclaration(layout);
+    }
+    ~QuadDrawer()
+    {
+        device.DeleteVertexBuffer(vb);
+        device.DeleteIndexBuffer(ib);
+        device.DestroyRenderSurface(target);
+    }
+    void Draw(const ChannelAssigns& channels)
+    {
+        VertexStreamSource stream;
+        stream.buffer = vb;
+        stream.stride = 12;
+        DrawBuffersRange range;
+        range.indexCount = 6;
+        range.vertexCount = 4;
+        device.DrawBuffers(ib, &stream, 1, &range, 1, declaration, channels);
+    }
+    std::vector<int> Pixel(int x, int y)
+    {
+        uint8_t p[4] = {};
+        device.CaptureScreenshot(x, y, 1, 1, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+// A shader pass's program made by the device from its text, with the
+// parameter table and channels the creation filled.
+struct PassProgram
+{
+    GfxDevice& device;
+    CreateGpuProgramOutput output;
+    GpuProgram* program = nullptr;
+    PassProgram(GfxDevice& d, const std::string& text) : device(d) { program = device.CreateGpuProgram(text, output); }
+    ~PassProgram()
+    {
+        if (program != nullptr)
+            device.DestroyGpuProgram(program);
+    }
+    // Binds it with the values the table prepares from the test's properties.
+    void Bind()
+    {
+        GpuProgramParameters& params = *output.params;
+        std::vector<uint8_t> values(params.GetValuesSize());
+        params.PrepareValues(nullptr, nullptr, values.data());
+        GpuProgram* programs[kShaderTypeCount] = {};
+        const GpuProgramParameters* tables[kShaderTypeCount] = {};
+        const uint8_t* streams[kShaderTypeCount] = {};
+        programs[kShaderVertex] = programs[kShaderFragment] = program;
+        tables[kShaderVertex] = tables[kShaderFragment] = &params;
+        streams[kShaderVertex] = streams[kShaderFragment] = values.data();
+        static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(programs, tables, streams);
+    }
+};
+
+// Positions through the per-draw matrices; the colour a material property
+// (ES 2) or a block member (ES 3).
+const char* const kPassES2 =
+    "!!GLES#ifdef VERTEX\n"
+    "attribute vec4 _glesVertex;\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "uniform mat4 glstate_matrix_modelview0;\n"
+    "uniform mat4 _Object2World;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex;\n"
+    "    gl_PointSize = 1.0 + glstate_matrix_modelview0[3][3] + _Object2World[3][3]; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform lowp vec4 _Color;\n"
+    "void main() { gl_FragColor = _Color; }\n"
+    "#endif\n";
+const char* const kPassES3 =
+    "!!GLES3#ifdef VERTEX\n"
+    "#version 300 es\n"
+    "in vec4 _glesVertex;\n"
+    "uniform mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "#version 300 es\n"
+    "layout(std140) uniform Material { lowp vec4 _Pad; lowp vec4 _Color; };\n"
+    "out lowp vec4 color;\n"
+    "void main() { color = _Color + 0.0 * _Pad; }\n"
+    "#endif\n";
+
+// The projection halves x and y: the quad covers the middle 2x2 pixels.
+void SetHalvingProjection(GfxDevice& device)
+{
+    Matrix4x4f projection;
+    projection.SetScale(Vector3f(0.5f, 0.5f, 1.0f));
+    device.SetProjectionMatrix(projection);
+    device.SetViewMatrix(Matrix4x4f::identity);
+}
+
+void ExpectMiddleDrawn(QuadDrawer& quad, const std::vector<int>& color)
+{
+    EXPECT_EQ(quad.Pixel(1, 1), color);
+    EXPECT_EQ(quad.Pixel(2, 2), color);
+    EXPECT_EQ(quad.Pixel(0, 0), (std::vector<int> {0, 0, 0, 255}));
+    EXPECT_EQ(quad.Pixel(3, 3), (std::vector<int> {0, 0, 0, 255}));
+}
+}  // namespace
+
+TEST(DeviceGLES2, BoundPassProgramDrawsWithItsValuesAndMatrices)
+{
+    DeviceFixture fixture {2};
+    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_NE(fixture.device, nullptr);
+    TestShaderProperties properties;
+    properties.Set("_Color", Vector4f(1.0f, 0.2f, 0.0f, 1.0f));
+    GfxDevice& device = *fixture.device;
+    PassProgram pass(device, kPassES2);
+    ASSERT_NE(pass.program, nullptr);
+    ASSERT_TRUE(pass.program->IsSupported());
+    ASSERT_NE(pass.output.channelAssigns, nullptr);
+    QuadDrawer quad(device);
+    SetHalvingProjection(device);
+    pass.Bind();
+    EXPECT_TRUE(device.IsShaderActive(kShaderFragment));
+    quad.Draw(*pass.output.channelAssigns);
+    ExpectMiddleDrawn(quad, {255, 51, 0, 255});
+}
+
+TEST_F(DeviceGLES, BoundPassProgramReadsItsBlockFromAUniformBuffer)
+{
+    TestShaderProperties properties;
+    properties.Set("_Color", Vector4f(1.0f, 0.2f, 0.0f, 1.0f));
+    GfxDevice& device = *fixture.device;
+    PassProgram pass(device, kPassES3);
+    ASSERT_NE(pass.program, nullptr);
+    ASSERT_TRUE(pass.program->IsSupported());
+    ASSERT_EQ(pass.output.params->GetConstantBuffers().size(), 1u);
+    QuadDrawer quad(device);
+    SetHalvingProjection(device);
+    pass.Bind();
+    quad.Draw(*pass.output.channelAssigns);
+    ExpectMiddleDrawn(quad, {255, 51, 0, 255});
+}
+
+TEST(DeviceGLES2, InstanceMatricesUploadWhenTheirTransformChanged)
+{
+    DeviceFixture fixture {2};
+    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_NE(fixture.device, nullptr);
+    TestShaderProperties properties;
+    GfxDevice& device = *fixture.device;
+    PassProgram first(device, kPassES2);
+    PassProgram second(device, kPassES2 + std::string("\n"));
+    ASSERT_TRUE(first.program != nullptr && second.program != nullptr);
+    QuadDrawer quad(device);
+    SetHalvingProjection(device);
+    first.Bind();
+    gRealMatrix4 = gCoreFuncGLES.glUniformMatrix4fv;
+    gCoreFuncGLES.glUniformMatrix4fv = &CountMatrix4;
+    struct Step
+    {
+        const char* what;
+        int uploads;
+    };
+    std::vector<Step> steps;
+    auto draw = [&](const char* what) {
+        gMatrixUploads = 0;
+        quad.Draw(*first.output.channelAssigns);
+        steps.push_back({what, gMatrixUploads});
+    };
+    device.SetViewMatrix(Matrix4x4f::identity);
+    draw("after the view: all three");
+    draw("unchanged: the projection-bound one only");
+    device.SetWorldMatrix(Matrix4x4f::identity);
+    draw("after the world: all three");
+    second.Bind();
+    draw("another program: all three");
+    gCoreFuncGLES.glUniformMatrix4fv = gRealMatrix4;
+    const int expected[] = {3, 1, 3, 3};
+    ASSERT_EQ(steps.size(), 4u);
+    for (size_t i = 0; i < steps.size(); ++i)
+        EXPECT_EQ(steps[i].uploads, expected[i]) << steps[i].what;
+    ExpectMiddleDrawn(quad, {0, 0, 0, 0});
+}
+
+TEST_F(DeviceGLES, PassesWithoutAGlslProgramUnbind)
+{
+    TestShaderProperties properties;
+    GfxDevice& device = *fixture.device;
+    auto* pass = new PassProgram(device, kPassES3);
+    ASSERT_NE(pass->program, nullptr);
+    pass->Bind();
+    EXPECT_TRUE(device.IsShaderActive(kShaderVertex));
+    EXPECT_NE(g_DeviceStateGLES->program, 0u);
+    GpuProgram* none[kShaderTypeCount] = {};
+    const GpuProgramParameters* noParams[kShaderTypeCount] = {};
+    const uint8_t* noValues[kShaderTypeCount] = {};
+    static_cast<GfxThreadableDevice&>(device).SetShadersThreadable(none, noParams, noValues);
+    EXPECT_FALSE(device.IsShaderActive(kShaderVertex));
+    EXPECT_EQ(g_DeviceStateGLES->program, 0u);
+    // Destroying the bound program unbinds it first.
+    pass->Bind();
+    delete pass;
+    EXPECT_FALSE(device.IsShaderActive(kShaderVertex));
+    EXPECT_EQ(fixture.gles().GetCurrentProgram(), nullptr);
+}

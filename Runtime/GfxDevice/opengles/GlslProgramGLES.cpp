@@ -9,13 +9,24 @@
 #include "PlatformDependent/CommonApple/StringHelpers.h"
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
+#include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
 std::string gShaderCachePath;
+
+void AnnounceConstantBuffers(const GpuProgramParameters& params)
+{
+    ConstantBuffersGLES* buffers = g_DeviceStateGLES->constantBuffers;
+    if (buffers == nullptr)
+        return;
+    for (const GpuProgramParameters::ConstantBuffer& cb : params.GetConstantBuffers())
+        buffers->SetCBInfo(cb.name, cb.size);
+}
 
 struct AttributeRow
 {
@@ -270,8 +281,7 @@ std::string ShaderCacheFileName(const std::string& vertex, const std::string& fr
 }
 }  // namespace gles
 
-GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgramOutput& output,
-                                       const char* shaderName)
+GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgramOutput& output)
 {
     m_GpuProgramType = kShaderGpuProgramGLSLCombined;
     if (text.empty())
@@ -283,11 +293,49 @@ GlslGpuProgramGLES::GlslGpuProgramGLES(const std::string& text, CreateGpuProgram
     ChannelAssigns* channels = &output.CreateChannelAssigns();
     if (!Create(text, channels))
     {
-        printf_console("Note: Creation of internal variant of shader '%s' failed.\n",
-                       shaderName != nullptr ? shaderName : "");
+        printf_console("Note: Creation of internal variant of shader '%s' failed.\n", output.shaderName.c_str());
+        return;
+    }
+    GpuProgramParameters& params = output.CreateParams();
+    FillParams(m_Program, params, output.propertyNames);
+    m_UniformCache.Create(params);
+    if (int(params.GetTextureParams().size()) > gGraphicsCaps.maxTexImageUnits)
+    {
+        printf_console("Warning: Shader '%s' exceeds the number of texture image units, marking as unsupported.\n",
+                       output.shaderName.c_str());
         return;
     }
     m_NotSupported = false;
+}
+
+void GlslGpuProgramGLES::FillParams(uint32_t program, GpuProgramParameters& params, PropertyNamesSet* names)
+{
+    gles::UseGLSLProgram(*g_DeviceStateGLES, program);
+    FillParamsBaseGLES(program, params, names, true);
+    AnnounceConstantBuffers(params);
+    params.MakeReady();
+}
+
+void GlslGpuProgramGLES::ApplyGpuProgramGLES(const GpuProgramParameters& params, const uint8_t* values)
+{
+    DeviceStateGLES& state = *g_DeviceStateGLES;
+    gles::UseGLSLProgram(state, m_Program);
+    ConstantBuffersGLES* buffers = state.constantBuffers;
+    if (buffers != nullptr)
+        buffers->ResetBinds();
+    const GfxDevice* device = GetUncheckedGfxDevice();
+    const uint8_t* cursor =
+        ApplyValuesBaseGLES(m_UniformCache, params, device != nullptr ? &device->GetBuiltinParamValues() : nullptr,
+                            values, buffers);
+    if (cursor == nullptr)
+        return;
+    for (const GpuProgramParameters::TextureParameter& t : params.GetTextureParams())
+    {
+        TexEnvData data;
+        std::memcpy(&data, cursor, sizeof(data));
+        cursor += GpuProgramParameters::kTextureBytes;
+        gles::SetTexture(state, data.textureID, TextureDimension(data.dimension & 0xF), t.index);
+    }
 }
 
 GlslGpuProgramGLES::~GlslGpuProgramGLES()
@@ -418,4 +466,53 @@ int GlslGpuProgramGLES::ParseGlslErrors(uint32_t object, int kind, const char* t
         printf_console("-------- failed compiling %s:\n%s\n", kind == 1 ? "vertex program" : "fragment shader", text);
     ErrorString(std::string("-------- GLSL error: ") + log + "\n\n");
     return 1;
+}
+
+FfpGpuProgramGLES::FfpGpuProgramGLES(uint32_t vertexShader, uint32_t fragmentShader)
+    : m_VertexShader(vertexShader), m_FragmentShader(fragmentShader), m_Params(new GpuProgramParameters())
+{
+    const CoreFuncGLES& gl = gCoreFuncGLES;
+    m_Program = gl.glCreateProgram();
+    for (const AttributeRow& row : kAttributes)
+        if (row.location >= 0 && row.location < gGraphicsCaps.gles.maxAttributes)
+            gl.glBindAttribLocation(m_Program, GLuint(row.location), row.glslName);
+    if (!GlslGpuProgramGLES::LinkGlslProgram(m_Program, vertexShader, fragmentShader))
+    {
+        gl.glDeleteProgram(m_Program);
+        m_Program = 0;
+        return;
+    }
+    gles::UseGLSLProgram(*g_DeviceStateGLES, m_Program);
+    FillParamsBaseGLES(m_Program, *m_Params, nullptr, false);
+    for (int unit = 0; unit < 4; ++unit)
+    {
+        const std::string sampler = "u_sampler" + std::to_string(unit);
+        const GLint location = gl.glGetUniformLocation(m_Program, sampler.c_str());
+        if (location != -1)
+            gl.glUniform1i(location, unit);
+    }
+    AnnounceConstantBuffers(*m_Params);
+    m_Params->MakeReady();
+    m_UniformCache.Create(*m_Params);
+    if (gGraphicsCaps.gles.hasDebugLabels && gExtFuncGLES.glLabelObjectEXT != nullptr)
+        gExtFuncGLES.glLabelObjectEXT(GL_PROGRAM_OBJECT_EXT, m_Program, 0, "FFP emulation");
+}
+
+FfpGpuProgramGLES::~FfpGpuProgramGLES()
+{
+    if (m_Program != 0 && gCoreFuncGLES.glDeleteProgram != nullptr)
+    {
+        if (g_DeviceStateGLES->program == m_Program)
+            gles::UseGLSLProgram(*g_DeviceStateGLES, 0);
+        gCoreFuncGLES.glDeleteProgram(m_Program);
+    }
+    delete m_Params;
+}
+
+void FfpGpuProgramGLES::ApplyGpuProgramGLES(const BuiltinShaderParamValues& builtins, ConstantBuffersGLES* buffers)
+{
+    gles::UseGLSLProgram(*g_DeviceStateGLES, m_Program);
+    if (buffers != nullptr && gGraphicsCaps.gles.hasUniformBuffers)
+        buffers->ResetBinds();
+    ApplyValuesBaseGLES(m_UniformCache, *m_Params, &builtins, nullptr, buffers);
 }

@@ -10,14 +10,17 @@
 #include <string>
 
 #include "Runtime/GfxDevice/GpuProgram.h"
+#include "Runtime/GfxDevice/opengles/UniformsGLES.h"
 
 class ChannelAssigns;
+class BuiltinShaderParamValues;
 
 class GlslGpuProgramGLES final : public GpuProgram
 {
 public:
-    // shaderName is for messages only.
-    GlslGpuProgramGLES(const std::string& text, CreateGpuProgramOutput& output, const char* shaderName = "");
+    // The output's shader name is for messages only; its parameters are
+    // filled from the linked program.
+    GlslGpuProgramGLES(const std::string& text, CreateGpuProgramOutput& output);
     ~GlslGpuProgramGLES() override;
     // The device binds the program itself and feeds its uniforms.
     void ApplyGpuProgram(const GpuProgramParameters&, const uint8_t*) override {}
@@ -28,7 +31,16 @@ public:
     // Whether the program came from the binary cache.
     bool WasLoadedFromCache() const { return m_FromCache; }
 
+    // Makes the program current and sends the values of a stream the
+    // parameters prepared (null: the built-in values), then binds the
+    // stream's textures on their units.
+    void ApplyGpuProgramGLES(const GpuProgramParameters& params, const uint8_t* values);
+    UniformCacheGLES& GetUniformCache() { return m_UniformCache; }
+
     bool Create(const std::string& text, ChannelAssigns* channels);
+    // Makes the program current, reads its uniforms and blocks into the
+    // parameters, announces its constant buffers and readies the parameters.
+    static void FillParams(uint32_t program, GpuProgramParameters& params, PropertyNamesSet* names);
     bool CompileProgram(const std::string& vertex, const std::string& fragment, ChannelAssigns* channels);
     static bool CompileGlslShader(uint32_t shader, int kind, const std::string& text);
     static bool LinkGlslProgram(uint32_t program, uint32_t vertexShader, uint32_t fragmentShader);
@@ -40,6 +52,31 @@ private:
     uint32_t m_VertexShader = 0;
     uint32_t m_FragmentShader = 0;
     bool m_FromCache = false;
+    UniformCacheGLES m_UniformCache;
+};
+
+// Shaders built by the back end itself (the fixed-function emulation): two
+// compiled shader objects the caller keeps, linked with the engine's
+// attributes, samplers u_sampler0 to 3 on units 0 to 3, fed from the
+// built-in values only.
+class FfpGpuProgramGLES
+{
+public:
+    FfpGpuProgramGLES(uint32_t vertexShader, uint32_t fragmentShader);
+    ~FfpGpuProgramGLES();
+    FfpGpuProgramGLES(const FfpGpuProgramGLES&) = delete;
+    FfpGpuProgramGLES& operator=(const FfpGpuProgramGLES&) = delete;
+
+    void ApplyGpuProgramGLES(const BuiltinShaderParamValues& builtins, ConstantBuffersGLES* buffers);
+    uint32_t GetProgram() const { return m_Program; }
+    GpuProgramParameters& GetParams() { return *m_Params; }
+
+private:
+    UniformCacheGLES m_UniformCache;
+    uint32_t m_Program = 0;
+    uint32_t m_VertexShader = 0;
+    uint32_t m_FragmentShader = 0;
+    GpuProgramParameters* m_Params = nullptr;
 };
 
 namespace gles

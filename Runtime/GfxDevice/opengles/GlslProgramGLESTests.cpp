@@ -140,8 +140,9 @@ TEST(GlslProgramGLES, CompileErrorsLeaveTheProgramUnsupported)
     ASSERT_TRUE(mesa.ok);
     gles::InitBinaryShadersSupportGLES("/nonexistent-\x01/");
     CreateGpuProgramOutput output;
+    output.shaderName = "Broken";
     GlslGpuProgramGLES broken("#ifdef VERTEX\nvoid main() { nonsense }\n#endif\n#ifdef FRAGMENT\nvoid main(){}\n#endif\n",
-                              output, "Broken");
+                              output);
     EXPECT_FALSE(broken.IsSupported());
     CreateGpuProgramOutput goodOutput;
     GlslGpuProgramGLES good(kProgramText, goodOutput);

@@ -9,12 +9,20 @@
 #include <string>
 #include <vector>
 
+class BuiltinShaderParamValues;
+class ConstantBuffersGLES;
+class GpuProgramParameters;
+class PropertyNamesSet;
+
 class UniformCacheGLES
 {
 public:
     // Slots for locations 0 to maxLocation; every slot starts unlike any
     // value, so the first value of a uniform is always sent.
     void Create(int maxLocation);
+    // Slots up to the highest location of the parameters' plain vectors
+    // (those the cache serves; matrices bypass it).
+    void Create(const GpuProgramParameters& params);
     void Destroy();
     int GetSlotCount() const { return int(m_Slots.size() / 4); }
 
@@ -43,6 +51,21 @@ struct UniformNameGLES
 // for the names that are never registered (gl_ and the fog built-ins).
 std::vector<UniformNameGLES> UniformRegistrationNames(const std::string& glslName, int arraySize);
 }  // namespace gles
+
+// Reads the active uniforms and uniform blocks of a linked program into the
+// parameters (the program must be current): blocks become constant buffers
+// bound at their own index, uniforms vector, matrix or (withTextures)
+// texture parameters, samplers set to consecutive units.
+void FillParamsBaseGLES(uint32_t program, GpuProgramParameters& params, PropertyNamesSet* names, bool withTextures);
+
+// Sends the values of the parameters' uniforms, plain vectors through the
+// cache: from the stream the parameter table prepared (values, then the
+// constant buffers' values, which go into their buffers), or, without a
+// stream, the built-in values the names stand for. Returns the stream past
+// the values (null without one).
+const uint8_t* ApplyValuesBaseGLES(UniformCacheGLES& cache, const GpuProgramParameters& params,
+                                   const BuiltinShaderParamValues* builtins, const uint8_t* stream,
+                                   ConstantBuffersGLES* buffers);
 
 // The uniform buffers of constant-buffer blocks, one record per name and
 // size (the whole pair is the key: blocks may be 64 KB and more), each with
