@@ -406,7 +406,7 @@ ludra_library(ludra_eagl
 ludra_library(ludra_gfxdevice_gles
   FOLDERS
     Runtime/GfxDevice/opengles
-  DEPS ludra_core ludra_files ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_platform_common
+  DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_platform_common
        PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
   TEST_DEPS ludra_eagl)
 
