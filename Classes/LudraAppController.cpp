@@ -94,9 +94,7 @@ bool LudraAppController::DidFinishLaunchingWithOptions(const NotificationInfo& o
         DidReceiveRemoteNotification({{"payload", options.at("remoteNotification")}});
     LudraInitApplicationNoGraphics(LudraApplicationDir());
     selectRenderingAPI();
-    // Without an interface (no OpenGL ES at all) start-up goes on to fail
-    // at graphics initialisation with its message rather than stop here.
-    LudraRenderingView::InitializeForAPI(int(_selectedRenderingAPI));
+    LudraRenderingView::InitializeForAPI(renderingAPI());
     UIScreen* screen = UIScreen::MainScreen();
     _window = std::make_unique<UIWindow>(screen != nullptr ? screen->bounds : CGRect());
     _ludraView = createLudraView();

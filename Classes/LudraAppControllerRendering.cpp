@@ -101,8 +101,10 @@ void LudraAppController::selectRenderingAPI()
 
 int LudraAppController::renderingAPI() const
 {
-    PLATFORM_ASSERT(_selectedRenderingAPI != LudraRenderingAPI::None,
-                    "[LudraAppController renderingAPI] called before [LudraAppController selectRenderingApi]");
+    // No interface (none selected yet, or every probe failed) is reported and
+    // read as 0, so that start-up goes on to fail with its own message.
+    if (_selectedRenderingAPI == LudraRenderingAPI::None)
+        printf_console("[LudraAppController renderingAPI] called before [LudraAppController selectRenderingApi]\n");
     return int(_selectedRenderingAPI);
 }
 

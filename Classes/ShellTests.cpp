@@ -380,9 +380,23 @@ int RunSelection()
         testlog::Clear();
         SetLogEntryHandler(&testlog::Record<true>);
         controller.selectRenderingAPI();
+        // Asking for the interface then reports the failure and answers 0
+        // rather than raising.
+        int code = -1;
+        try
+        {
+            code = controller.renderingAPI();
+        }
+        catch (const PlatformAssertionFailure&)
+        {
+            code = -2;
+        }
         SetLogEntryHandler(nullptr);
         Check(LudraSelectedRenderingAPI() == 0, "none");
         Check(testlog::Contains("probes failed: Metal, OpenGL ES 3, OpenGL ES 2"), "failed probes named");
+        Check(code == 0, "no interface reads as 0");
+        Check(testlog::Contains("[LudraAppController renderingAPI] called before [LudraAppController selectRenderingApi]"),
+              "the early read is reported");
     }
     // Here the real probes choose OpenGL ES 3, kept as the data context.
     _selectedRenderingAPI = LudraRenderingAPI::None;

@@ -596,3 +596,81 @@ TEST_F(DeviceGLES, PassesWithoutAGlslProgramUnbind)
     EXPECT_FALSE(device.IsShaderActive(kShaderVertex));
     EXPECT_EQ(fixture.gles().GetCurrentProgram(), nullptr);
 }
+
+namespace
+{
+// Frame 1 leaves a framebuffer object's target white; frame 2 binds it with
+// its contents not needed and draws the left half only. With clear-on-load
+// the first draw clears instead of loading: the right half reads black.
+void ExpectClearOnLoad(int version)
+{
+    DeviceFixture fixture {version};
+    ASSERT_TRUE(fixture.mesa.ok);
+    ASSERT_NE(fixture.device, nullptr);
+    gGraphicsCaps.gles.hasClearOnLoad = true;
+    GfxDevice& device = *fixture.device;
+    const GLuint program = SolidColorProgram();
+    ASSERT_NE(program, 0u);
+    RenderSurfaceHandle target =
+        device.CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+    GfxRenderTargetSetup setup;
+    setup.color[0] = target;
+    setup.colorCount = 1;
+
+    device.BeginFrame();
+    device.SetRenderTargets(setup);
+    device.SetViewport(RectT<int>(0, 0, 4, 4));
+    device.Clear(kGfxClearColor, ColorRGBAf(1, 1, 1, 1), 1.0f, 0);
+    device.EndFrame();
+    uint8_t white[4] = {};
+    device.CaptureScreenshot(3, 3, 1, 1, white);
+    EXPECT_EQ((std::vector<int> {white[0], white[1], white[2], white[3]}), (std::vector<int> {255, 255, 255, 255}));
+
+    device.BeginFrame();
+    setup.colorLoadAction[0] = 2;
+    target->loadAction = 2;
+    device.SetRenderTargets(setup);
+    device.SetViewport(RectT<int>(0, 0, 4, 4));
+    GfxRasterState noCull;
+    noCull.cullMode = kCullOff;
+    device.SetRasterState(device.CreateRasterState(noCull));
+    const float vertices[] = {-1, -1, 0, 0, -1, 0, 0, 1, 0, -1, 1, 0};
+    VertexBuffer* vb = device.CreateVertexBuffer();
+    device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex].dimension = 3;
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    VertexStreamSource stream;
+    stream.buffer = vb;
+    stream.stride = 12;
+    DrawBuffersRange range;
+    range.topology = kPrimitiveTriangleStrip;
+    range.vertexCount = 4;
+    const uint16_t order[] = {0, 1, 3, 2};
+    IndexBuffer* ib = device.CreateIndexBuffer();
+    device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(order), order, 0);
+    range.indexCount = 4;
+    gles::UseGLSLProgram(*g_DeviceStateGLES, program);
+    device.DrawBuffers(ib, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
+    std::vector<uint8_t> pixels(64);
+    device.CaptureScreenshot(0, 0, 4, 4, pixels.data());
+    device.EndFrame();
+    ExpectLeftHalfDrawn(pixels);
+    gles::UseGLSLProgram(*g_DeviceStateGLES, 0);
+    gCoreFuncGLES.glDeleteProgram(program);
+    device.DeleteVertexBuffer(vb);
+    device.DeleteIndexBuffer(ib);
+    device.DestroyRenderSurface(target);
+}
+}  // namespace
+
+TEST(DeviceGLES2, ClearOnLoadClearsWhatTheFrameDoesNotDraw)
+{
+    ExpectClearOnLoad(2);
+}
+
+TEST(DeviceGLES3, ClearOnLoadClearsWhatTheFrameDoesNotDraw)
+{
+    ExpectClearOnLoad(3);
+}
