@@ -344,6 +344,16 @@ ludra_library(ludra_player
        ludra_mesh_asset
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
+# Asset bundles: the bundle object and its lookup by name, the registry of
+# loaded bundles, extraction from a web stream, unloading, and loading assets
+# at once or on the loading thread.
+ludra_library(ludra_assetbundles
+  FOLDERS
+    Runtime/AssetBundles
+  DEPS ludra_core ludra_literals ludra_files ludra_serialize ludra_baseclasses ludra_persistent ludra_player
+       ludra_webstream
+  TEST_DEPS ludra_assetwriter)
+
 # The script-field serializer: compiled command queues that transfer the
 # serializable fields of script objects with the engine's transfer kinds.
 ludra_library(ludra_kelto_serialization

@@ -71,7 +71,7 @@ AssetBundleFileSystem& GetAssetBundleFileSystem()
     {
         void* memory = malloc_internal(sizeof(AssetBundleFileSystem), alignof(AssetBundleFileSystem), kMemFile, 0, "",
                                        __LINE__);
-        gAssetBundleFileSystem = new (memory) AssetBundleFileSystem(AssetBundle::kAssetBundleRootPath);
+        gAssetBundleFileSystem = new (memory) AssetBundleFileSystem(kAssetBundleFileSystemRoot);
     }
     return *gAssetBundleFileSystem;
 }

@@ -11,10 +11,8 @@
 class ArchiveFileSystem;
 class ArchiveFileSystemStorage;
 
-namespace AssetBundle
-{
-inline constexpr const char* kAssetBundleRootPath = "archive:/";
-}
+// The root every loaded bundle's files are mounted under.
+inline constexpr const char* kAssetBundleFileSystemRoot = "archive:/";
 
 class AssetBundleFileSystem : public FileSystemHandler
 {

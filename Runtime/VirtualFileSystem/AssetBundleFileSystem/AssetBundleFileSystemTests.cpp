@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         FileSystemTest::SetUp();
-        redirect = new AssetBundleFileSystem(AssetBundle::kAssetBundleRootPath);
+        redirect = new AssetBundleFileSystem(kAssetBundleFileSystemRoot);
     }
     void TearDown() override
     {

@@ -1,0 +1,55 @@
+// Turning a downloaded web stream into a registered AssetBundle, the
+// compatibility tests, unloading a bundle, and loading assets out of one, at
+// once or on the loading thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Runtime/Player/AsyncOperation.h"
+
+class AssetBundle;
+class LudraWebStream;
+class Object;
+
+// Null (with the error logged) when the stream is not a bundle, its files
+// are open in another bundle or cannot be opened, or a check fails. The same
+// stream extracted again gives the same bundle.
+AssetBundle* ExtractAssetBundle(LudraWebStream* stream, const std::string& name, bool check);
+AssetBundle* InitializeAssetBundle(const std::string& name, const std::string& mainFilePath,
+                                   LudraWebStream* stream, bool check);
+bool TestAssetBundleCompatibility(const AssetBundle& bundle, const std::string& name, std::string& error);
+bool TestAssetBundleCompatibility(const std::string& serializedFilePath, const std::string& name,
+                                  std::string& error);
+void UnloadAssetBundleFileStreams(const std::vector<std::string>& paths);
+
+// Removes the bundle's files; with unloadAll destroys every object loaded
+// from them, else leaves those objects alive without a file. The bundle
+// object itself is destroyed. A bundle without files logs "Resource file has
+// already been unloaded.".
+void UnloadAssetBundle(AssetBundle& bundle, bool unloadAll);
+// The same by instance identifier: a bundle already destroyed by an earlier
+// unload logs the message above.
+void UnloadAssetBundleByInstanceID(int32_t instanceID, bool unloadAll);
+// Deletes every object loaded from the path except `keep`, then forgets them.
+void DestroyAllAtPath(const std::string& path, int32_t keep = 0);
+
+// Assets match by class: the object's class derives from classID.
+Object* LoadNamedObjectFromAssetBundle(AssetBundle& bundle, const std::string& name, int32_t classID);
+// Every matching asset under the name; with the empty name, of the bundle.
+void LoadAssetWithSubAssetFromAssetBundle(AssetBundle& bundle, const std::string& name, int32_t classID,
+                                          std::vector<Object*>& out);
+
+class LoadAssetBundleOperation final : public LoadOperation
+{
+public:
+    // Starts reading the asset's objects on the loading thread; the caller
+    // holds one reference. Nothing to read: done at once, never queued.
+    static LoadAssetBundleOperation* LoadAssetBundle(AssetBundle& bundle, const std::string& name, bool allEntries);
+
+private:
+    LoadAssetBundleOperation() = default;
+    template <class T, class... Args>
+    friend T* NewAsyncOperation(Args&&... args);
+};
