@@ -5,8 +5,9 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
-#include "Runtime/WebStream/FileStream.h"
 #include "Tests/AssetBundleTestSupport.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 
 using namespace bundletest;
 
@@ -138,7 +139,7 @@ TEST_F(AssetBundleLoadingTest, PreloadListsComeScriptsFirstThenByFileAndLocalIde
 {
     BundleFileBuilder builder;
     const int64_t root = builder.AddGameObject("Root");
-    const int64_t script = builder.AddScript("Vask.dll", "vask.zuv.main", "View");
+    const int64_t script = builder.AddScript("Game.dll", "game.ui", "View");
     builder.AddBehaviour(root, script, {});
     builder.AddGameObject("Child", root);
     builder.AddAsset("Assets/UI/Root.prefab", root);
