@@ -36,6 +36,8 @@ extern bool _startLudraScheduled;
 extern bool _skipPresent;
 extern bool _renderingInited;
 extern bool gEnableGyroscope;
+// Accelerometer samples are turned by the interface orientation.
+extern bool gCompensateSensors;
 extern LudraRenderingAPI _selectedRenderingAPI;
 
 // Notification names (each value is its own name).
@@ -139,6 +141,11 @@ void AppController_SendLudraViewControllerNotification(const char* name);
 
 // One frame: input, display preparation, a player-loop pass, teardown.
 void LudraRepaint();
+// The host's keys, text and accelerometer samples go to the engine, and the
+// controllers are read at the end of every input step.
+void LudraInstallInputHandlers();
+// The connected controllers into joystick axes and buttons 1 to 11.
+void LudraUpdateJoystickData();
 // The shell's callbacks for the engine.
 void LudraGfxInitedCallback();
 void LudraPresentContextCallback(void* surface);

@@ -246,6 +246,7 @@ void LudraInstallShellCallbacksForController()
     callbacks.initMainScreenRendering = &LudraInitMainScreenRenderingCallback;
     callbacks.selectedRenderingInterface = &LudraGetSelectedGLESVersion;
     LudraInstallShellCallbacks(callbacks);
+    LudraInstallInputHandlers();
     LudraInstallGLESDevices();
     SetAutoOrientationChangeHandler([] { UIApplication::Shared().AttemptRotationToDeviceOrientation(); });
 }

@@ -20,6 +20,7 @@
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/Host.h"
+#include "Platform/UIKit/Touches.h"
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
@@ -28,6 +29,8 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
+#include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
@@ -412,6 +415,82 @@ int RunSelection()
     }
     return FinishChild();
 }
+
+// --- Input through the shell ---
+
+int RunInput()
+{
+    ShellProcess& process = *new ShellProcess();
+    Check(process.Prepare(), "prepare");
+    RecordingController& controller = *new RecordingController();
+    process.Start(controller);
+    InputManager* input = GetInputManagerPtr();
+    Check(input != nullptr, "input manager loaded");
+    if (input == nullptr)
+        return FinishChild();
+    // The display link's interval is 2: two refreshes make a frame.
+    auto frame = [&] { process.host.Refresh(2); };
+    const ScreenManager& screen = GetScreenManager();
+    const float W = float(screen.GetWidth());
+    const float H = float(screen.GetHeight());
+
+    // A finger lands on the engine view: a touch of the frame, mouse button 0.
+    TouchTracker& touches = TouchTracker::Get();
+    touches.PointerDown(1, 120, 80, 10.0);
+    frame();
+    Check(GetTouchCount() == 1, "one touch");
+    Touch touch;
+    Check(GetTouch(0, touch) && touch.m_Phase == kTouchBegan && touch.m_TapCount == 1, "began, one tap");
+    Check(std::fabs(touch.m_Position.x - 120.0f / 480.0f * W) < 1e-3f, "x in pixels");
+    Check(std::fabs(touch.m_Position.y - H * (1 - 80.0f / 320.0f)) < 1e-3f, "y from the bottom");
+    Check(input->GetKey(kMouseButtonKey0), "mouse button 0 held");
+    Check(input->mousePosition == touch.m_Position, "pointer at the touch");
+    touches.PointerUp(1, 120, 80, 10.1);
+    frame();
+    Check(!input->GetKey(kMouseButtonKey0), "released");
+    // A second tap close by continues the series.
+    touches.PointerDown(2, 125, 82, 10.2);
+    frame();
+    Check(GetTouch(0, touch) && touch.m_TapCount == 2, "second tap");
+    touches.CancelAll(10.3);
+    frame();
+    Check(GetActiveTouchCount() == 0, "cancelled");
+
+    // Keys by name; a name the engine does not know changes nothing.
+    const HostInputHandler& host = GetHostInputHandler();
+    Check(host.key != nullptr && host.text != nullptr, "handlers installed");
+    host.key("left shift", true);
+    host.key("no such key", true);
+    frame();
+    Check(input->GetKey(304), "left shift held");
+    host.key("left shift", false);
+    frame();
+    Check(!input->GetKey(304), "left shift released");
+    host.text("a\xFF");
+    Check(input->inputString == "a\xEF\xBF\xBD", "malformed text replaced");
+
+    // Controllers: stick y upward becomes a negative axis 1, pause is
+    // button 0 for one frame, only for the first four controllers.
+    GameControllers().assign(1, GameControllerState());
+    GameControllers()[0].leftY = 0.5f;
+    GameControllers()[0].a = 1;
+    GameControllers()[0].pausePressed = true;
+    frame();
+    Check(input->GetJoystickPosition(1, 1) == -0.5f, "axis 1 negated");
+    Check(input->GetKey(StringToKey("joystick 1 button 14")), "A on joystick 1");
+    Check(input->GetKey(StringToKey("joystick button 14")), "A on any joystick");
+    Check(input->GetKey(StringToKey("joystick 1 button 0")), "pause as button 0");
+    frame();
+    Check(!input->GetKey(StringToKey("joystick 1 button 0")), "pause for one frame");
+    GameControllers().assign(5, GameControllerState());
+    GameControllers()[4].pausePressed = true;
+    frame();
+    Check(!input->GetKey(StringToKey("joystick 5 button 0")), "no pause beyond four");
+    Check(GameControllers()[4].pausePressed, "fifth flag untouched");
+    GameControllers().clear();
+    process.host.Terminate();
+    return FinishChild();
+}
 }  // namespace
 
 TEST(ShellStart, HeadlessStartRunsItsStepsInOrder)
@@ -435,6 +514,12 @@ TEST(ShellStart, ResigningActiveFollowsTheBackgroundBehaviour)
         SCOPED_TRACE(behaviour);
         EXPECT_EXIT(std::exit(RunResign(behaviour)), ::testing::ExitedWithCode(0), "");
     }
+}
+
+TEST(ShellInput, TouchesKeysTextAndControllersReachTheInputManager)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunInput()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ShellStart, RenderingInterfaceSelection)

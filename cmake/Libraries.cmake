@@ -429,7 +429,8 @@ ludra_library(ludra_shell
   FOLDERS
     Classes
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
-       ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps PkgConfig::GLESV2 PNG::PNG
+       ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps ludra_input PkgConfig::GLESV2
+       PNG::PNG
   TEST_DEPS ludra_assetwriter X11::X11)
 
 # The player's script start-up, installed by the fronts: above the bridge, the

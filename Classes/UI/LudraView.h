@@ -24,6 +24,11 @@ public:
     LudraView(const CGRect& frame, float scale);
 
     void LayoutSubviews() override;
+    // The view's touches go to the engine.
+    void TouchesBegan(const std::vector<UITouch*>& touches, const UIEvent& event) override;
+    void TouchesMoved(const std::vector<UITouch*>& touches, const UIEvent& event) override;
+    void TouchesEnded(const std::vector<UITouch*>& touches, const UIEvent& event) override;
+    void TouchesCancelled(const std::vector<UITouch*>& touches, const UIEvent& event) override;
     void onUpdateSurfaceSize(CGSize size);
     // Interface orientations.
     void willRotateToOrientation(int toOrientation, int fromOrientation);

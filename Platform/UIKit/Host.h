@@ -6,7 +6,9 @@
 // the caller advances (60 refreshes a second). SdlHost is a window: SDL2
 // events become life-cycle calls (focus: become or resign active; minimise
 // and restore: background and foreground; close: terminate) and the
-// refreshes follow a timer at the display's refresh rate.
+// refreshes follow a timer at the display's refresh rate. Input goes through
+// Platform/UIKit/Touches.h: the headless host has none but what tests
+// inject there; the window's SDL events feed the same calls.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +18,8 @@
 #include <vector>
 
 #include "Platform/UIKit/UIKit.h"
+
+union SDL_Event;
 
 class ApplicationHost
 {
@@ -115,6 +119,10 @@ public:
     uint32_t GetWindowID() const;
 
 private:
+    // Touches, the mouse as one finger, keys, text, sensors and controllers.
+    void HandleInputEvent(const SDL_Event& event, double now);
+    // The controllers' polled state for this turn.
+    void RefreshControllers();
     struct State;
     std::unique_ptr<State> m_State;
 };

@@ -320,6 +320,28 @@ void UIView::LayoutIfNeeded()
         child->LayoutIfNeeded();
 }
 
+namespace
+{
+UIWindow* gKeyWindow = nullptr;
+}
+
+void UIWindow::MakeKeyAndVisible()
+{
+    m_Visible = true;
+    gKeyWindow = this;
+}
+
+UIWindow* UIWindow::KeyWindow()
+{
+    return gKeyWindow;
+}
+
+UIWindow::~UIWindow()
+{
+    if (gKeyWindow == this)
+        gKeyWindow = nullptr;
+}
+
 void UIWindow::SetRootViewController(UIViewController* controller)
 {
     if (controller == m_Root)

@@ -176,6 +176,9 @@ enum : unsigned
     kAutoresizingFlexibleHeight = 16,
 };
 
+class UITouch;
+struct UIEvent;
+
 class UIView
 {
 public:
@@ -203,6 +206,12 @@ public:
     void SetNeedsLayout() { m_NeedsLayout = true; }
     void LayoutIfNeeded();
     virtual void LayoutSubviews() {}
+    // The touches of one callback, in delivery order, and the event with
+    // all the live touches.
+    virtual void TouchesBegan(const std::vector<UITouch*>&, const UIEvent&) {}
+    virtual void TouchesMoved(const std::vector<UITouch*>&, const UIEvent&) {}
+    virtual void TouchesEnded(const std::vector<UITouch*>&, const UIEvent&) {}
+    virtual void TouchesCancelled(const std::vector<UITouch*>&, const UIEvent&) {}
 
 private:
     UIView* m_Superview = nullptr;
@@ -248,8 +257,11 @@ public:
     void SetRootViewController(UIViewController* controller);
     // Drops a controller that is going away without the appearance calls.
     void ForgetRootViewController() { m_Root = nullptr; }
-    void MakeKeyAndVisible() { m_Visible = true; }
+    void MakeKeyAndVisible();
     bool IsVisible() const { return m_Visible; }
+    // The window made key last, while it lives.
+    static UIWindow* KeyWindow();
+    ~UIWindow() override;
 
 private:
     UIViewController* m_Root = nullptr;

@@ -278,7 +278,8 @@ int LudraStringToKey(const char* name)
 void LudraSetKeyState(int key, bool down)
 {
     InputManager* input = GetInputManagerPtr();
-    if (input != nullptr && key >= 0 && key < kKeyCount)
+    // Key 0 is no key; nothing sets it.
+    if (input != nullptr && key > 0 && key < kKeyCount)
         input->SetKeyState(key, down);
 }
 
@@ -291,13 +292,17 @@ void LudraSetJoystickPosition(int joystick, int axis, float value)
 void LudraAddInputString(const char* utf8)
 {
     if (InputManager* input = GetInputManagerPtr(); input != nullptr && utf8 != nullptr)
-        input->inputString += utf8;
+        AppendValidUTF8(input->inputString, utf8);
 }
 
 void LudraSetCompositionString(const char* utf8)
 {
     if (InputManager* input = GetInputManagerPtr())
-        input->compositionString = utf8 != nullptr ? utf8 : "";
+    {
+        input->compositionString.clear();
+        if (utf8 != nullptr)
+            AppendValidUTF8(input->compositionString, utf8);
+    }
 }
 
 void LudraSetInputProcessStep(void (*step)())

@@ -73,7 +73,8 @@ void LudraDidAccelerate(float x, float y, float z, double timestamp);
 int LudraStringToKey(const char* name);
 void LudraSetKeyState(int key, bool down);
 void LudraSetJoystickPosition(int joystick, int axis, float value);
-// Text typed this frame (valid UTF-8) and the input method's composition.
+// Text typed this frame and the input method's composition (malformed
+// UTF-8 becomes U+FFFD).
 void LudraAddInputString(const char* utf8);
 void LudraSetCompositionString(const char* utf8);
 

@@ -114,6 +114,44 @@ int StringToKey(const std::string& name)
     return found != map.end() ? found->second : 0;
 }
 
+// --- Typed text ---
+
+void AppendValidUTF8(std::string& to, const char* text)
+{
+    static const char kReplacement[] = "\xEF\xBF\xBD";
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p != 0)
+    {
+        const unsigned lead = *p;
+        int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+        uint32_t value = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
+        bool valid = length > 0;
+        for (int i = 1; valid && i < length; ++i)
+        {
+            if ((p[i] & 0xC0) != 0x80)
+                valid = false;
+            else
+                value = (value << 6) | (p[i] & 0x3F);
+        }
+        if (valid)
+        {
+            static const uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+            valid = value >= kSmallest[length] && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+        }
+        if (!valid)
+        {
+            to += kReplacement;
+            // Skip the lead byte and any continuation bytes after it.
+            ++p;
+            while ((*p & 0xC0) == 0x80)
+                ++p;
+            continue;
+        }
+        to.append(reinterpret_cast<const char*>(p), size_t(length));
+        p += length;
+    }
+}
+
 // --- Key sets ---
 
 void KeySet::Clear()

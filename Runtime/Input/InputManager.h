@@ -164,6 +164,11 @@ void RegisterClass_InputManager();
 const std::string& KeyToString(int key);
 int StringToKey(const std::string& name);
 
+// Appends text from outside to typed text: a malformed UTF-8 sequence
+// (a stray or missing continuation byte, an overlong form, a surrogate, a
+// value beyond U+10FFFF) becomes U+FFFD.
+void AppendValidUTF8(std::string& to, const char* text);
+
 // The touch-to-mouse simulation, once per frame after the platform updated
 // its touches: mouse buttons 0 to 2 from the active count, the position as
 // the mean of this frame's touches, and the GUI events that follow.

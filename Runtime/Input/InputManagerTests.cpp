@@ -194,3 +194,28 @@ TEST_F(InputManagerTest, MouseAxesReadTheFrameMovementAndResetClearsState)
     EXPECT_EQ(input->GetAxis("Mouse X"), 0.0f);
     EXPECT_EQ(input->mouseDelta[3], 0.0f);
 }
+
+TEST(TypedText, MalformedUTF8BecomesTheReplacementCharacter)
+{
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } table[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9t\xC3\xA9", "\xC3\xA9t\xC3\xA9"},
+        {"a\xFF" "b", "a\xEF\xBF\xBD" "b"},
+        {"\xC3", "\xEF\xBF\xBD"},                      // cut off
+        {"\xC0\xAF", "\xEF\xBF\xBD"},                  // overlong
+        {"\xED\xA0\x80x", "\xEF\xBF\xBDx"},            // surrogate
+        {"\xF4\x90\x80\x80", "\xEF\xBF\xBD"},          // beyond U+10FFFF
+        {"\x80\x80z", "\xEF\xBF\xBDz"},  // a run of stray continuations is one sequence
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+    };
+    for (const auto& row : table)
+    {
+        std::string text = "<";
+        AppendValidUTF8(text, row.in);
+        EXPECT_EQ(text, std::string("<") + row.out) << row.in;
+    }
+}
