@@ -13,6 +13,7 @@
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
@@ -104,6 +105,15 @@ public:
     }
 };
 
+// References one by one and in an array and a list.
+class Targets : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Targets, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(Kelto::Array<LudraEngine::KeltoBehaviour*>*, others);
+    KELTO_MEMBER(System::Collections::Generic::List<LudraEngine::KeltoBehaviour*>*, more);
+};
+
 // The same field names stored with other types, then read by the safe reader
 // into the current layout.
 class Stored : public System::Object
@@ -179,6 +189,7 @@ KELTO_DEFINE_CLASS(FieldTests::Loaded, ::Kelto::kGameAssembly, "Tests", "FieldLo
 {
     KELTO_METHOD(Awake);
 }
+KELTO_DEFINE_CLASS(FieldTests::Targets, ::Kelto::kGameAssembly, "Tests", "FieldTargets") {}
 
 namespace
 {
@@ -354,13 +365,20 @@ TEST_F(ScriptFieldsTest, NestedObjectsAreInlineAndCreatedWhenNull)
 TEST_F(ScriptFieldsTest, ACompositionCycleStopsAtDepthEightWithOneMessagePerClassCache)
 {
     std::atomic<CachedSerializationData*> cache{nullptr};
+    Kelto::ClassOf<FieldTests::Cycle>();
+    KeltoScript* script = Script("FieldCycle");
     auto* a = New<FieldTests::Cycle>();
     const Bytes first = WriteFields(a, &cache);
     WriteFields(a, &cache);
     ReadFields(New<FieldTests::Cycle>(), first, &cache);
-    EXPECT_EQ(CountEntries("Serialization depth limit exceeded at 'Tests::FieldRing'. There may be an object "
-                           "composition cycle in one or more of your serialized classes."),
-              1);
+    const std::string text = "Serialization depth limit exceeded at 'Tests::FieldRing'. There may be an object "
+                             "composition cycle in one or more of your serialized classes.";
+    EXPECT_EQ(CountEntries(text), 1);
+    // It names the script asset of the class whose queues were built.
+    int named = 0;
+    for (const Entry& e : Entries())
+        named += e.text.find(text) != std::string::npos && e.context == script->GetInstanceID() ? 1 : 0;
+    EXPECT_EQ(named, 1);
     DeleteCachedSerializationData(cache.load());
 }
 
@@ -404,6 +422,25 @@ TEST_F(ScriptFieldsTest, TypeTreesDescribeTheScriptFields)
         EXPECT_STREQ(nodes[1].Type(), "string");
         EXPECT_STREQ(nodes[2].Type(), "PPtr<$KeltoBehaviour>");
         EXPECT_STREQ(nodes[3].Type(), "Vector3f");
+    }
+    {
+        // Elements of reference collections are named by their class too.
+        Kelto::ClassOf<FieldTests::Targets>();
+        KeltoBehaviour* b = AddBehaviour(*go, Script("FieldTargets"));
+        std::vector<TypeTreeIterator> nodes = ScriptNodes(*b, tree);
+        ASSERT_EQ(nodes.size(), 2u);
+        for (const TypeTreeIterator& node : nodes)
+        {
+            EXPECT_STREQ(node.Type(), "vector");
+            TypeTreeIterator array = node.Children();
+            EXPECT_STREQ(array.Name(), "Array");
+            EXPECT_STREQ(array.Children().Name(), "size");
+            TypeTreeIterator data = array.Children().Next();
+            EXPECT_STREQ(data.Name(), "data");
+            EXPECT_STREQ(data.Type(), "PPtr<$KeltoBehaviour>");
+            EXPECT_STREQ(data.Children().Name(), "m_FileID");
+            EXPECT_EQ(data.GetNode().m_ByteSize, 12);
+        }
     }
     {
         // A nested object is a node named by its class; a collection of them

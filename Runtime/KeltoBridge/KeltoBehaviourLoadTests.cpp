@@ -6,11 +6,15 @@
 #include <unistd.h>
 
 #include "LudraEngine/Component.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
@@ -24,6 +28,8 @@ public:
     KELTO_MEMBER(int32_t, number);
     KELTO_MEMBER(System::String*, text);
     KELTO_MEMBER(float, scale);
+    KELTO_MEMBER(bool, flag);
+    KELTO_MEMBER(LudraEngine::GameObject*, owner);
     void Awake()
     {
         bridgetest::Calls().push_back("Awake " + std::to_string(number) + " " +
@@ -63,7 +69,7 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
     BundleFileBuilder builder;
     const int64_t holder = builder.AddGameObject("Holder");
     const int64_t script = builder.AddScript(::Kelto::kGameAssembly, "Tests", "LoadStored");
-    std::vector<ScriptFieldValue> fields(3);
+    std::vector<ScriptFieldValue> fields(5);
     fields[0].name = "number";
     fields[0].kind = ScriptFieldValue::Kind::Int32;
     fields[0].int32 = 42;
@@ -73,6 +79,13 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
     fields[2].name = "scale";
     fields[2].kind = ScriptFieldValue::Kind::Float;
     fields[2].real = 1.5f;
+    fields[3].name = "flag";
+    fields[3].kind = ScriptFieldValue::Kind::Bool;
+    fields[3].boolean = true;
+    fields[4].name = "owner";
+    fields[4].kind = ScriptFieldValue::Kind::Reference;
+    fields[4].reference = holder;
+    fields[4].referenceClass = "GameObject";
     const int64_t behaviour = builder.AddBehaviour(holder, script, fields);
     builder.AddAsset("Assets/Holder.prefab", holder);
     builder.SetMainAsset("Assets/Holder.prefab");
@@ -108,6 +121,19 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
         ASSERT_NE(instance->text.Get(), nullptr);
         EXPECT_EQ(instance->text->ToUTF8(), "loaded");
         EXPECT_EQ(instance->scale, 1.5f);
+        EXPECT_TRUE(instance->flag);
+        ASSERT_NE(instance->owner.Get(), nullptr);
+        EXPECT_EQ(Scripting::GetCachedPtrFromScriptingWrapper(instance->owner), loaded->GetGameObjectPtr());
+        if (typeTrees)
+        {
+            // The writer's stored tree is the one the engine makes for the
+            // behaviour, so the file reads without conversions.
+            const TypeTree* stored = manager->GetSerializedFileInternal(path.c_str())->GetTypeTree(behaviour);
+            ASSERT_NE(stored, nullptr);
+            TypeTree generated;
+            GenerateTypeTree(*loaded, generated, kTransferTypeTreeForComparison);
+            EXPECT_TRUE(IsStreamedBinaryCompatible(*stored, generated));
+        }
         // A prefab's behaviour is an asset and stays asleep; its instance
         // awakes with the loaded values already in place.
         EXPECT_TRUE(Calls().empty()) << typeTrees;
@@ -125,5 +151,57 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
         std::remove(path.c_str());
         rmdir(folder);
     }
+}
+
+TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItWhenTheFileIsRead)
+{
+    Kelto::ClassOf<LoadTests::Stored>();
+    BundleFileBuilder builder;
+    const int64_t holder = builder.AddGameObject("Holder");
+    std::vector<ScriptFieldValue> fields(1);
+    fields[0].name = "number";
+    fields[0].int32 = 7;
+    // The behaviour takes the next identifier and names the one after it,
+    // which the script record then gets: the file stores the behaviour first.
+    const int64_t behaviour = builder.AddBehaviour(holder, 0, fields);
+    const int64_t script = behaviour + 1;
+    builder = BundleFileBuilder();
+    ASSERT_EQ(builder.AddGameObject("Holder"), holder);
+    ASSERT_EQ(builder.AddBehaviour(holder, script, fields), behaviour);
+    ASSERT_EQ(builder.AddScript(::Kelto::kGameAssembly, "Tests", "LoadStored"), script);
+    builder.AddAsset("Assets/Holder.prefab", holder);
+    builder.Bundle().name = "early";
+
+    char folder[] = "/tmp/ludra-behaviour-order-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("early");
+    dynamic_array<uint8_t> file(kMemTempAlloc);
+    SerializedFileWriteOptions options;
+    options.typeTrees = false;
+    std::string error;
+    ASSERT_TRUE(builder.Write(file, options, error)) << error;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    Entries().clear();
+    auto* manager = new PathNamePersistentManager(0, 2);
+    LoadProgress progress;
+    ASSERT_EQ(manager->LoadFileCompletelyThreaded(path.c_str(), nullptr, nullptr, -1, false, progress), 0);
+    manager->LoadAndIntegrateAllPreallocatedObjects();
+    auto* loaded = dynamic_cast<KeltoBehaviour*>(
+        Object::IDToPointer(manager->GetInstanceIDFromPathAndFileID(path.c_str(), behaviour)));
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(CountEntries("Recursive Serialization is not supported"), 0);
+    ASSERT_NE(loaded->GetScript(), nullptr);
+    auto* instance = static_cast<LoadTests::Stored*>(loaded->GetInstance());
+    ASSERT_NE(instance, nullptr);
+    EXPECT_EQ(instance->number, 7);
+    for (int64_t id : builder.ReachableFrom(holder))
+        if (Object* o = Object::IDToPointer(manager->GetInstanceIDFromPathAndFileID(path.c_str(), id)))
+            DestroySingleObject(o);
+    delete manager;
+    std::remove(path.c_str());
+    rmdir(folder);
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -38,6 +39,10 @@ public:
 void InstallScriptingObjectBridge()
 {
     SetScriptReferenceResolver(&Scripting::TransferPPtrToKeltoObject);
+    SetScriptAssetInstanceIDFunction([](ScriptingClass* klass) {
+        KeltoScript* script = GetScriptingManager().GetKeltoScriptManager().FindRuntimeScript(klass);
+        return script != nullptr ? script->GetInstanceID() : 0;
+    });
     static KeltoObjectBridge bridge;
     SetScriptingObjectBridge(&bridge);
 }

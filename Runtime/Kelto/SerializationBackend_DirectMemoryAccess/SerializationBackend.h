@@ -55,3 +55,8 @@ void DeleteCachedSerializationData(CachedSerializationData* data);
 using ResolveScriptReferenceFunction = ScriptingObject* (*)(int32_t instanceID, ScriptingClass* fieldClass,
                                                              uint32_t transferFlags);
 void SetScriptReferenceResolver(ResolveScriptReferenceFunction resolver);
+
+// The instance identifier of the class's script asset, which the depth-limit
+// error carries; 0 when none. The host answers on the main thread only.
+using ScriptAssetInstanceIDFunction = int32_t (*)(ScriptingClass* klass);
+void SetScriptAssetInstanceIDFunction(ScriptAssetInstanceIDFunction function);

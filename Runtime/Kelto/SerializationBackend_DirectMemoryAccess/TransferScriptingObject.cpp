@@ -22,6 +22,7 @@
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitField.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -34,6 +35,7 @@ constexpr uint32_t kMetaBoolean = 0x100;
 constexpr uint32_t kMetaCharacter = 0x2000000;
 
 std::atomic<ResolveScriptReferenceFunction> g_ResolveReference{nullptr};
+std::atomic<ScriptAssetInstanceIDFunction> g_ScriptAssetInstanceID{nullptr};
 
 // The script classes the selection and the dispatch compare against.
 struct BackendClasses
@@ -503,6 +505,21 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
 {
     Transfer& transfer = TransferOf<Transfer>(info);
     ScriptingClass* elementClass = arguments.info.transferClass;
+    if constexpr (KindOf<Transfer>::kDescribes && kKind == ElementKind::kReference)
+    {
+        // The elements are named by their class, as a single reference is;
+        // otherwise the nodes are those of a vector of references.
+        const std::string typeString = KeltoPPtrTypeString(elementClass);
+        PPtr<Object> element;
+        int32_t count = 0;
+        transfer.BeginTransfer(arguments.info.fieldName, Ludra::CommonString::gLiteral_vector, nullptr,
+                               arguments.info.metaFlags);
+        transfer.BeginArrayTransfer("Array", "Array", count, kNoTransferMetaFlags);
+        transfer.TransferWithTypeString(element, "data", typeString.c_str());
+        transfer.EndArrayTransfer();
+        transfer.EndTransfer();
+        return;
+    }
     const bool reads = KindOf<Transfer>::kReads;
     LinearCollectionField bound = BindCollection(arguments.info, info.object, reads);
     ArrayInfo current = bound.GetArray();
@@ -707,6 +724,7 @@ struct SerializationCommandQueueBuilder
 {
     SerializationCommandQueue commands{kMemSerialization};
     bool depthLimitReported = false;
+    ScriptingClass* rootClass = nullptr;  // the class the queue is built for
 };
 
 struct BuildSerializationCommandQueueArgs
@@ -736,6 +754,13 @@ std::string QualifiedName(ScriptingClass* klass)
     return std::string(klass->nameSpace.c_str()) + "::" + klass->name.c_str();
 }
 
+// The script manager is asked on the main thread only; elsewhere 0.
+int32_t ScriptAssetInstanceID(ScriptingClass* klass)
+{
+    ScriptAssetInstanceIDFunction find = g_ScriptAssetInstanceID.load(std::memory_order_acquire);
+    return find != nullptr && Thread::CurrentThreadIsMainThread() ? find(klass) : 0;
+}
+
 bool ShouldTransferField(SerializationCommandQueueBuilder& builder, ScriptingClass* klass, TransferField_Info& field)
 {
     const BackendClasses& c = Classes();
@@ -760,7 +785,7 @@ bool ShouldTransferField(SerializationCommandQueueBuilder& builder, ScriptingCla
                           "Serialization depth limit exceeded at '%s'. There may be an object composition cycle "
                           "in one or more of your serialized classes.",
                           QualifiedName(klass).c_str());
-            ErrorString(message);
+            ErrorStringObject(message, ScriptAssetInstanceID(builder.rootClass));
         }
         return false;
     }
@@ -974,6 +999,7 @@ void EmitSerializationCommandsForField(TransferField_Info& field, ScriptingClass
         {
             // The element queue keeps a depth flag of its own.
             SerializationCommandQueueBuilder nested;
+            nested.rootClass = builder.rootClass;
             if (!BuildNested<Transfer>(element, field, builder, nested, true))
                 return;
             SerializationCommand command;
@@ -1003,6 +1029,7 @@ void EmitSerializationCommandsForField(TransferField_Info& field, ScriptingClass
         CanTransferTypeAsNestedObject(field.fieldClass))
     {
         SerializationCommandQueueBuilder nested;
+        nested.rootClass = builder.rootClass;
         if (!BuildNested<Transfer>(field.fieldClass, field, builder, nested, false))
             return;
         SerializationCommand command;
@@ -1087,6 +1114,7 @@ const SerializationCommandQueue* FindCommandsInCache(std::atomic<CachedSerializa
         auto add = [&](TransferRequestSignature s, auto build) {
             SerializationCommandQueueBuilder builder;
             builder.depthLimitReported = depthReported;
+            builder.rootClass = klass;
             build(builder);
             depthReported = depthReported || builder.depthLimitReported;
             CachedSerializationData::Entry& entry = fresh->entries[fresh->count++];
@@ -1127,6 +1155,7 @@ void TransferScriptingObject(TransferFunction& transfer, ScriptingObject* object
         return;
     }
     SerializationCommandQueueBuilder builder;
+    builder.rootClass = klass;
     BuildQueue<TransferFunction>(klass, signature, builder);
     ExecuteSerializationCommands(builder.commands, &transfer, target);
 }
@@ -1152,4 +1181,9 @@ void DeleteCachedSerializationData(CachedSerializationData* data)
 void SetScriptReferenceResolver(ResolveScriptReferenceFunction resolver)
 {
     g_ResolveReference.store(resolver, std::memory_order_release);
+}
+
+void SetScriptAssetInstanceIDFunction(ScriptAssetInstanceIDFunction function)
+{
+    g_ScriptAssetInstanceID.store(function, std::memory_order_release);
 }

@@ -947,20 +947,28 @@ int PersistentManager::LoadFileCompletelyThreaded(const char* path, int64_t* fil
         CheckInstanceIDsLoaded(instanceIDs, count);
     }
 
+    // Script records are read before everything else of the file: a script
+    // behaviour binds its record while it is read, and a record still unread
+    // then could not be loaded from inside that read.
     m_ActiveNameSpace = index;
-    for (int i = 0; i < count; ++i)
+    for (const bool scripts : {true, false})
     {
-        progress.AdvanceOnly();
-        if (instanceIDs[i] == 0)
-            continue;
-        Object* object = CreateThreadActivationQueueEntry(index, file, fileIDs[i], instanceIDs[i], true);
-        if (object == nullptr)
-            continue;
-        const TypeTree* oldType = nullptr;
-        bool changed = false;
-        file.ReadObject(fileIDs[i], kCreateDeferRegistration, !loadScene, &oldType, &changed, *object);
-        PostReadActivationQueue(instanceIDs[i], oldType, changed);
-        progress.ItemProcessed(object);
+        for (int i = 0; i < count; ++i)
+        {
+            if ((file.GetClassID(fileIDs[i]) == ClassID_KeltoScript) != scripts)
+                continue;
+            progress.AdvanceOnly();
+            if (instanceIDs[i] == 0)
+                continue;
+            Object* object = CreateThreadActivationQueueEntry(index, file, fileIDs[i], instanceIDs[i], true);
+            if (object == nullptr)
+                continue;
+            const TypeTree* oldType = nullptr;
+            bool changed = false;
+            file.ReadObject(fileIDs[i], kCreateDeferRegistration, !loadScene, &oldType, &changed, *object);
+            PostReadActivationQueue(instanceIDs[i], oldType, changed);
+            progress.ItemProcessed(object);
+        }
     }
     m_ActiveNameSpace = -1;
     LoadRemainingPreallocatedObjectsInternal();

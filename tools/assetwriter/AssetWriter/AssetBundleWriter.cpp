@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <type_traits>
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Math/Quaternion.h"
@@ -210,23 +211,37 @@ struct StoredBehaviour
         transfer.Align();
         transfer.Transfer(m_Script, "m_Script");
         transfer.Transfer(m_Name, "m_Name");
+        transfer.Align();  // the engine's behaviour aligns after its name
+        // Named and flagged as the engine's own type tree of script fields
+        // names them, so that a stored tree matches the generated one.
+        constexpr uint32_t kScriptField = 0x800;
+        constexpr uint32_t kScriptBoolean = 0x100;
         for (ScriptFieldValue& field : fields)
         {
             const char* name = field.name.c_str();
             switch (field.kind)
             {
-                case ScriptFieldValue::Kind::Int32: transfer.Transfer(field.int32, name); break;
-                case ScriptFieldValue::Kind::Float: transfer.Transfer(field.real, name); break;
+                case ScriptFieldValue::Kind::Int32: transfer.Transfer(field.int32, name, kScriptField); break;
+                case ScriptFieldValue::Kind::Float: transfer.Transfer(field.real, name, kScriptField); break;
                 case ScriptFieldValue::Kind::Bool:
-                    transfer.Transfer(field.boolean, name);
+                {
+                    uint8_t byte = field.boolean ? 1 : 0;
+                    transfer.Transfer(byte, name, kScriptField | kScriptBoolean);
                     transfer.Align();
                     break;
-                case ScriptFieldValue::Kind::String: transfer.Transfer(field.text, name); break;
-                case ScriptFieldValue::Kind::Bytes: transfer.Transfer(field.bytes, name); break;
+                }
+                case ScriptFieldValue::Kind::String: transfer.Transfer(field.text, name, kScriptField); break;
+                case ScriptFieldValue::Kind::Bytes: transfer.Transfer(field.bytes, name, kScriptField); break;
                 case ScriptFieldValue::Kind::Reference:
                 {
                     ObjectRef ref = Local<ObjectRef>(field.reference);
-                    transfer.Transfer(ref, name);
+                    if constexpr (std::is_same_v<T, ProxyTransfer>)
+                    {
+                        const std::string type = "PPtr<$" + field.referenceClass + ">";
+                        transfer.TransferWithTypeString(ref, name, type.c_str(), kScriptField);
+                    }
+                    else
+                        transfer.Transfer(ref, name, kScriptField);
                     break;
                 }
             }

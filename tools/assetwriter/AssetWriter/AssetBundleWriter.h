@@ -74,6 +74,7 @@ struct ScriptFieldValue
     std::string text;
     std::vector<uint8_t> bytes;
     int64_t reference = 0;
+    std::string referenceClass = "Object";  // the field's class, which names the stored type
 };
 
 // Builds the main file of a bundle. Local identifier 1 is the bundle object;
