@@ -2,8 +2,10 @@
 // bridge and the object bindings started as the engine starts them, host
 // game objects carrying a behaviour of a test script class, and the frames
 // of the bridge's tests (behaviour updates, then the delayed calls that
-// resume coroutines). The test names its host classes in DeclareHostClasses
-// (namespace "Tests" of the game assembly).
+// resume coroutines). One test file of each executable defines the host
+// class and the classes it opens with the game assembly:
+//   KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
+//   void gamehost::DeclareHostClasses() { Kelto::ClassOf<gamehost::Host>(); }
 #pragma once
 
 #include "LudraEngine/Component.h"
@@ -14,17 +16,22 @@
 
 namespace gamehost
 {
+// A behaviour with nothing of its own, to host coroutines.
+class Host : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Host, LudraEngine::KeltoBehaviour)
+};
 void DeclareHostClasses();
-}
+}  // namespace gamehost
 
 namespace bridgetest
 {
-void DeclareBridgeTestAssembly()
+inline void DeclareBridgeTestAssembly()
 {
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { gamehost::DeclareHostClasses(); });
 }
-void SetRoutinesTarget(ScriptingObject*) {}
-void StartBridgeTestRuntime()
+inline void SetRoutinesTarget(ScriptingObject*) {}
+inline void StartBridgeTestRuntime()
 {
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
@@ -42,13 +49,12 @@ namespace gamehost
 class GameHostTest : public bridgetest::BridgeTest
 {
 protected:
-    // A behaviour of the script class on a new game object, as a script sees it.
-    template <class T>
-    T* NewHost(const char* className, bool active = true)
+    // A host behaviour on a new game object, as a script sees it.
+    Host* NewHost(bool active = true)
     {
         GameObject* go = NewGameObject(active);
-        ::KeltoBehaviour* native = AddBehaviour(*go, Script(className));
-        return static_cast<T*>(native->GetInstance());
+        ::KeltoBehaviour* native = AddBehaviour(*go, Script("GameHost"));
+        return static_cast<Host*>(native->GetInstance());
     }
     // Frames run so far by RunFrames.
     int frame = 0;

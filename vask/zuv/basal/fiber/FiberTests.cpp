@@ -13,18 +13,10 @@
 
 using namespace vask::zuv::basal;
 
-namespace FiberTests
-{
-class FiberHost : public LudraEngine::KeltoBehaviour
-{
-    KELTO_CLASS(FiberHost, LudraEngine::KeltoBehaviour)
-};
-}  // namespace FiberTests
-KELTO_DEFINE_CLASS(FiberTests::FiberHost, ::Kelto::kGameAssembly, "Tests", "FiberHost") {}
-
+KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
 void gamehost::DeclareHostClasses()
 {
-    Kelto::ClassOf<FiberTests::FiberHost>();
+    Kelto::ClassOf<gamehost::Host>();
 }
 
 namespace
@@ -93,7 +85,7 @@ protected:
         vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
         gLog.clear();
         gFrame = &frame;
-        host = NewHost<FiberTests::FiberHost>("FiberHost");
+        host = NewHost();
         manager = FiberManager::Create(host);
     }
     void TearDown() override
@@ -108,7 +100,7 @@ protected:
             all += line + "; ";
         return all;
     }
-    FiberTests::FiberHost* host = nullptr;
+    gamehost::Host* host = nullptr;
     FiberManager* manager = nullptr;
 };
 }  // namespace
@@ -125,7 +117,7 @@ TEST_F(FiberTest, AFiberThatNeverWaitsHasCompletedWhenRunFiberReturns)
     EXPECT_EQ(next, id + 1);
 
     // A host that is not active and enabled starts nothing.
-    auto* inactive = NewHost<FiberTests::FiberHost>("FiberHost", false);
+    auto* inactive = NewHost(false);
     FiberManager* idle = FiberManager::Create(inactive);
     EXPECT_EQ(idle->RunFiber(Instant("never")), 0u);
     host->set_enabled(false);
