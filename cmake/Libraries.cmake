@@ -229,18 +229,18 @@ ludra_library(ludra_engine_api
   COPTS -ffp-contract=off -fno-fast-math
   NO_SANITIZER_TESTS)
 
-# The byte-segment list of the game core framework, the tag-based format's
-# output (only what the format uses so far).
-ludra_library(zuv_basal
-  FOLDERS
-    vask/zuv/basal
-  DEPS ludra_literals ludra_kelto)
-
 # The kernel's generic classes (vask.core): so far events.
 ludra_library(zuv_core
   FOLDERS
     vask/zuv/core
   DEPS ludra_kelto)
+
+# The byte-segment list of the game core framework, the tag-based format's
+# output (only what the format uses so far).
+ludra_library(zuv_basal
+  FOLDERS
+    vask/zuv/basal
+  DEPS ludra_literals ludra_kelto zuv_core)
 
 # The top of the game's script tree (vask.zuv): so far the named loggers.
 ludra_library(vask_zuv

@@ -1,11 +1,18 @@
 #include "vask/zuv/basal/CommonUtil.h"
 
+#include "vask/zuv/basal/Service.h"
+
 namespace vask::zuv::basal
 {
-void CommonUtil::Queue(System::Threading::ThreadPool::WaitCallback* work)
+void CommonUtil::AsyncCallback(System::IAsyncResult* asyncResult)
 {
-    if (!System::Threading::ThreadPool::QueueUserWorkItem(work))
-        Kelto::Raise<System::InvalidOperationException>("The thread pool refused the work");
+    auto* state = dynamic_cast<AsyncState*>(Kelto::NotNull(asyncResult)->get_AsyncState());
+    Kelto::NotNull(state)->EndInvoke(asyncResult);
+}
+
+System::AsyncCallback* CommonUtil::Completion()
+{
+    return System::AsyncCallback::Bind<&CommonUtil::AsyncCallback>();
 }
 }  // namespace vask::zuv::basal
 
@@ -20,4 +27,9 @@ KELTO_DEFINE_CLASS(vask::zuv::basal::SimpleCResult, ::Kelto::kGameAssembly, "vas
     KELTO_METHOD(get_Result);
     KELTO_METHOD(Dispose);
 }
-KELTO_DEFINE_CLASS(vask::zuv::basal::CommonUtil, ::Kelto::kGameAssembly, "vask.zuv.basal", "CommonUtil") {}
+KELTO_DEFINE_CLASS(vask::zuv::basal::CommonUtil, ::Kelto::kGameAssembly, "vask.zuv.basal", "CommonUtil")
+{
+    KELTO_STATIC_METHOD(AsyncCallback);
+}
+KELTO_DEFINE_CLASS(vask::zuv::basal::AsyncState, ::Kelto::kGameAssembly, "vask.zuv.basal", "AsyncState") {}
+KELTO_DEFINE_CLASS(vask::zuv::basal::Service, ::Kelto::kGameAssembly, "vask.zuv.basal", "Service") {}

@@ -3,9 +3,9 @@
 // failed (IsError), never unfinished, and the pool logs the raise.
 #pragma once
 
-#include "Runtime/Kelto/System/Delegate.h"
-#include "Runtime/Kelto/System/Threading/Thread.h"
-#include "vask/zuv/basal/CResult.h"
+#include <type_traits>
+
+#include "vask/zuv/basal/AsyncState.h"
 
 namespace vask::zuv::basal
 {
@@ -13,49 +13,32 @@ class CommonUtil : public System::Object
 {
     KELTO_CLASS(CommonUtil, System::Object)
 public:
+    // Starts d(params...) on the pool (the delegate's begin-call with
+    // AsyncCallback) and returns its unfinished result.
     template <class... P>
-    static SimpleCResult* InvokeAsync(Kelto::Delegate<void(P...)>* d, P... params)
+    static SimpleCResult* InvokeAsync(Kelto::Delegate<void(P...)>* d, std::type_identity_t<P>... params)
     {
         Kelto::NotNull(d);
         SimpleCResult* result = Kelto::New<SimpleCResult>();
-        Queue(System::Threading::ThreadPool::WaitCallback::FromLambda([result, d, params...](System::Object*) {
-            try
-            {
-                d->Invoke(params...);
-            }
-            catch (...)
-            {
-                result->SetError();
-                throw;
-            }
-            result->SetSucceed();
-        }));
+        Kelto::BeginInvoke(d, Completion(), Kelto::New<ActionAsyncState<P...>>(result, d), params...);
         return result;
     }
 
     template <class R, class... P>
-    static SimpleCResultOf<R>* InvokeAsync(Kelto::Delegate<R(P...)>* d, P... params)
+    static SimpleCResultOf<R>* InvokeAsync(Kelto::Delegate<R(P...)>* d, std::type_identity_t<P>... params)
         requires(!std::is_void_v<R>)
     {
         Kelto::NotNull(d);
         SimpleCResultOf<R>* result = Kelto::New<SimpleCResultOf<R>>();
-        Queue(System::Threading::ThreadPool::WaitCallback::FromLambda([result, d, params...](System::Object*) {
-            try
-            {
-                result->SetResult(d->Invoke(params...));
-            }
-            catch (...)
-            {
-                result->SetError();
-                throw;
-            }
-            result->SetSucceed();
-        }));
+        Kelto::BeginInvoke(d, Completion(), Kelto::New<FuncAsyncState<R, P...>>(result, d), params...);
         return result;
     }
 
+    // The completion routine of every form, on the pool thread: the call's
+    // state ends it.
+    static void AsyncCallback(System::IAsyncResult* asyncResult);
+
 private:
-    // Raises InvalidOperationException when the pool refuses the work.
-    static void Queue(System::Threading::ThreadPool::WaitCallback* work);
+    static System::AsyncCallback* Completion();
 };
 }  // namespace vask::zuv::basal

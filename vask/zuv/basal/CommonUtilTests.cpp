@@ -4,11 +4,15 @@
 #include <thread>
 
 #include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/CommonUtil.h"
+#include "vask/zuv/basal/ED.h"
+#include "vask/zuv/basal/SimpleEnumreable.h"
 
 using vask::zuv::basal::CommonUtil;
 using vask::zuv::basal::CResult;
 using vask::zuv::basal::SimpleCResult;
+using namespace vask::zuv::basal;
 
 namespace
 {
@@ -75,4 +79,50 @@ TEST_F(InvokeAsyncTest, SettableResultFlags)
     r->Dispose();
     EXPECT_EQ(r->get_Result(), nullptr);
     EXPECT_TRUE(r->get_IsFinished());
+}
+
+TEST_F(InvokeAsyncTest, AssetCallbacksCallTheirFunctionOrFillTheirResultAndRefuseTheOtherForm)
+{
+    using Text = System::String*;
+    Text asset = System::String::FromUTF8("asset");
+    auto* many = Kelto::Array<Text>::New(2);
+
+    auto* one = Kelto::New<SimpleCResultOf<Text>>();
+    auto* filling = Kelto::New<CallbackWithCResult<Text>>(one);
+    filling->Invoke(asset);
+    EXPECT_TRUE(one->get_IsSucceed());
+    EXPECT_EQ(one->get_Result(), asset);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { filling->Invoke(many); }), "NullReferenceException");
+
+    std::string seen;
+    auto* withState = Kelto::New<CallbackWithState<Text, int32_t>>(
+        Kelto::Delegate<void(Kelto::Array<Text>*, int32_t)>::FromLambda([&seen](Kelto::Array<Text>* all, int32_t s) {
+            seen = std::to_string(all->m_Length) + " with " + std::to_string(s);
+        }),
+        int32_t{9});
+    static_cast<Callback<Text>*>(withState)->Invoke(many);
+    EXPECT_EQ(seen, "2 with 9");
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { withState->Invoke(asset); }), "NullReferenceException");
+
+    auto* plain = Kelto::New<CallbackNoState<Text>>(
+        Kelto::Delegate<void(Text)>::FromLambda([&seen](Text a) { seen = a->ToUTF8(); }));
+    plain->Invoke(asset);
+    EXPECT_EQ(seen, "asset");
+}
+
+TEST_F(InvokeAsyncTest, BundlesOfValuesAndTheOneShotEnumerable)
+{
+    auto* pair = ED2<int32_t, System::String*>::N(3, System::String::FromUTF8("three"));
+    EXPECT_EQ(pair->V1, 3);
+    EXPECT_EQ(pair->V2->ToUTF8(), "three");
+    auto* five = ED5<int32_t, int32_t, int32_t, int32_t, bool>::N(1, 2, 3, 4, true);
+    EXPECT_EQ(five->V4, 4);
+    EXPECT_TRUE(five->V5);
+
+    auto steps = []() -> Kelto::Enumerator { co_yield nullptr; };
+    System::Collections::IEnumerator* e = steps();
+    auto* once = Kelto::New<SimpleEnumreable<System::Object*>>(e);
+    EXPECT_EQ(once->GetEnumerator(), e);
+    EXPECT_EQ(static_cast<System::Collections::IEnumerable*>(once)->GetEnumerator(), e);
+    Kelto::testing::ExpectDeclaredLayouts();
 }

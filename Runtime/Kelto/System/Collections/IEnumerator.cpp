@@ -14,6 +14,10 @@ KELTO_DEFINE_CLASS(IEnumerator, ::Kelto::kCoreAssembly, "System.Collections", "I
     KELTO_METHOD(get_Current);
     KELTO_METHOD(Reset);
 }
+KELTO_DEFINE_CLASS(IEnumerable, ::Kelto::kCoreAssembly, "System.Collections", "IEnumerable")
+{
+    KELTO_METHOD(GetEnumerator);
+}
 }  // namespace Collections
 }  // namespace System
 

@@ -43,6 +43,16 @@ public:
 protected:
     ~IEnumerator() = default;
 };
+
+class IEnumerable
+{
+    KELTO_INTERFACE(IEnumerable)
+public:
+    virtual IEnumerator* GetEnumerator() = 0;
+
+protected:
+    ~IEnumerable() = default;
+};
 }  // namespace Collections
 }  // namespace System
 

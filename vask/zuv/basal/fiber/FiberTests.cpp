@@ -8,6 +8,7 @@
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 
@@ -379,6 +380,27 @@ TEST_F(FiberTest, ResultsAndAsynchronousCallsAreTestedOncePerFrame)
     uint32_t once = manager->RunFiber(Fiber::ForCResult(never));
     RunFrames(1);
     EXPECT_FALSE(manager->IsFiberRunning(once));
+
+    // InvokeAsync's result: unfinished at return, the fiber goes on in the
+    // first frame after the pool has run the function.
+    std::atomic<bool> gate{false};
+    auto* answer = Kelto::Delegate<int32_t()>::FromLambda([&gate] {
+        while (!gate.load())
+            std::this_thread::yield();
+        return int32_t{42};
+    });
+    SimpleCResultOf<int32_t>* pooled = CommonUtil::InvokeAsync(answer);
+    EXPECT_FALSE(pooled->get_IsFinished());
+    uint32_t onPool = manager->RunFiber(YieldOnce("pooled", pooled));
+    RunFrames(1);
+    EXPECT_TRUE(manager->IsFiberRunning(onPool));
+    gate = true;
+    while (!pooled->get_IsFinished())
+        std::this_thread::yield();
+    EXPECT_TRUE(manager->IsFiberRunning(onPool));
+    RunFrames(1);
+    EXPECT_FALSE(manager->IsFiberRunning(onPool));
+    EXPECT_EQ(pooled->get_Result(), 42);
 
     // An asynchronous call's handle.
     std::atomic<bool> release{false};
