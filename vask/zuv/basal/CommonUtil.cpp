@@ -1,6 +1,7 @@
 #include "vask/zuv/basal/CommonUtil.h"
 
 #include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/Times.h"
 
 namespace vask::zuv::basal
 {
@@ -33,3 +34,15 @@ KELTO_DEFINE_CLASS(vask::zuv::basal::CommonUtil, ::Kelto::kGameAssembly, "vask.z
 }
 KELTO_DEFINE_CLASS(vask::zuv::basal::AsyncState, ::Kelto::kGameAssembly, "vask.zuv.basal", "AsyncState") {}
 KELTO_DEFINE_CLASS(vask::zuv::basal::Service, ::Kelto::kGameAssembly, "vask.zuv.basal", "Service") {}
+
+System::DateTime vask::zuv::basal::Times::get_FROM_19700101()
+{
+    static const System::DateTime epoch =
+        System::DateTime::Create(1970, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc).ToLocalTime();
+    return epoch;
+}
+KELTO_DEFINE_CLASS(vask::zuv::basal::Times, ::Kelto::kGameAssembly, "vask.zuv.basal", "Times")
+{
+    KELTO_STATIC_METHOD(get_FROM_19700101);
+    KELTO_STATIC_METHOD(GetTime);
+}
