@@ -354,6 +354,15 @@ ludra_library(ludra_assetbundles
        ludra_webstream
   TEST_DEPS ludra_assetwriter)
 
+# Downloads: the engine's download object and its hand-off to web streams,
+# and the platform download (http and https over libcurl, application files).
+find_package(CURL REQUIRED)
+ludra_library(ludra_www
+  FOLDERS
+    Runtime/WWW
+  DEPS ludra_core ludra_literals ludra_files ludra_webstream CURL::libcurl
+  TEST_DEPS ludra_assetwriter)
+
 # The script-field serializer: compiled command queues that transfer the
 # serializable fields of script objects with the engine's transfer kinds.
 ludra_library(ludra_kelto_serialization

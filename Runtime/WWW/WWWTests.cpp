@@ -1,0 +1,329 @@
+#include "Runtime/WWW/WWW.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/WWW/WWWConnection.h"
+#include "Runtime/WebStream/FileStream.h"
+#include "Runtime/WebStream/LudraWebStream.h"
+#include "Tests/FileSystemTestFixture.h"
+#include "Tests/HttpTestServer.h"
+#include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
+
+using httptest::HttpTestServer;
+using httptest::Reply;
+using httptest::Request;
+
+namespace
+{
+std::vector<uint8_t> WWWBytes(size_t size, uint8_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i)
+        bytes[i] = uint8_t(seed + i * 31 + (i >> 10));
+    return bytes;
+}
+
+std::string AsText(const std::vector<uint8_t>& bytes)
+{
+    return std::string(bytes.begin(), bytes.end());
+}
+
+class WWWTest : public FileSystemTest
+{
+protected:
+    void SetUp() override
+    {
+        FileSystemTest::SetUp();
+        GetFileSystem().MountMemoryFileSystem();
+        InstallWWWConnections();
+    }
+    void TearDown() override
+    {
+        StopAllLudraWebStreams();
+        FileSystemTest::TearDown();
+    }
+
+    // Pumps as the main loop does between frames until the download is done;
+    // highest records the most buffers its stream held.
+    void Pump(WWW& www, int* highest = nullptr)
+    {
+        while (!www.IsDone())
+        {
+            UpdateWWWConnections();
+            UpdateAllLudraWebStreams();
+            if (highest != nullptr && www.GetLudraWebStream() != nullptr)
+                *highest = std::max(*highest, www.GetLudraWebStream()->GetBuffersInFlight());
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        while (GetRunningWWWConnectionCount() > 0)
+            UpdateWWWConnections();
+    }
+
+    WWW* Get(const std::string& url, const WWW::HeaderMap& headers = {})
+    {
+        WWW* www = WWW::Create(url, nullptr, 0, headers);
+        EXPECT_NE(www, nullptr);
+        return www;
+    }
+};
+
+// Records the headers WWW::Create hands to the platform kind.
+WWW::HeaderMap gCreatedHeaders;
+WWW* RecordingFactory(const std::string&, const void*, size_t, const WWW::HeaderMap& headers, bool, const Hash128&,
+                      uint32_t)
+{
+    gCreatedHeaders = headers;
+    return nullptr;
+}
+
+TEST_F(WWWTest, TheVersionHeaderGoesToHttpAndHttpsOnly)
+{
+    WWW::SetFactory(&RecordingFactory);
+    const struct
+    {
+        const char* url;
+        bool versioned;
+    } cases[] = {{"http://127.0.0.1/a", true}, {"https://127.0.0.1/a", true}, {"http", true},
+                 {"file:///data/a", false},    {"ftp://127.0.0.1/a", false},  {"htt", false}};
+    for (const auto& item : cases)
+    {
+        gCreatedHeaders.clear();
+        WWW::Create(item.url, nullptr, 0, {{"A", "b"}});
+        EXPECT_EQ(gCreatedHeaders.count(LudraLiterals::kVersionHeader), item.versioned ? 1u : 0u) << item.url;
+        if (item.versioned)
+        {
+            EXPECT_EQ(gCreatedHeaders[LudraLiterals::kVersionHeader], LudraLiterals::kEngineReleaseVersion);
+        }
+        EXPECT_EQ(gCreatedHeaders["A"], "b");
+    }
+    InstallWWWConnections();
+}
+
+TEST_F(WWWTest, PlainBodiesStatusesAndMethods)
+{
+    HttpTestServer server([](const Request& request) {
+        Reply reply;
+        if (request.path == "/missing")
+        {
+            reply.status = 404;
+            reply.reason = "Nope";  // our own phrase is reported, not the server's
+            reply.headers = {{"X-Shard", "7"}};
+            reply.body = "gone";
+        }
+        else if (request.path == "/moved")
+        {
+            reply.status = 302;
+            reply.reason = "Found";
+            reply.headers = {{"Location", "/echo?x=1"}};
+        }
+        else
+        {
+            reply.body = request.method + " " + request.path + " " + request.body;
+            reply.chunked = request.path == "/chunked";
+            reply.piece = 3;
+        }
+        return reply;
+    });
+    {
+        WWW* www = Get(server.URL("/missing"));
+        Pump(*www);
+        ASSERT_NE(www->GetError(), nullptr);
+        EXPECT_STREQ(www->GetError(), "404: Not Found");
+        EXPECT_NE(www->GetResponseHeaders().find("Status: HTTP/1.1 404 Not Found\n"), std::string::npos);
+        EXPECT_NE(www->GetResponseHeaders().find("X-Shard: 7\n"), std::string::npos);
+        www->Release();
+    }
+    const struct
+    {
+        const char* path;
+        std::string post;
+        std::string body;
+    } cases[] = {
+        {"/echo", "", "GET /echo "},  // an empty body makes a GET
+        {"/echo", "a=1", "POST /echo a=1"},
+        {"/chunked", "", "GET /chunked "},
+        {"/moved", "", "GET /echo?x=1 "},
+    };
+    for (const auto& item : cases)
+    {
+        WWW* www = WWW::Create(server.URL(item.path), item.post.data(), item.post.size(), {});
+        Pump(*www);
+        EXPECT_EQ(www->GetError(), nullptr) << item.path << ": " << www->GetError();
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(www->GetData()), www->GetSize()), item.body);
+        EXPECT_EQ(www->GetLudraWebStream(), nullptr);
+        EXPECT_EQ(www->GetProgress(), 1.0f);
+        www->Release();
+    }
+    for (const Request& request : server.Requests())
+    {
+        EXPECT_EQ(request.headers.at("x-ludra-version"), LudraLiterals::kEngineReleaseVersion) << request.path;
+    }
+}
+
+TEST_F(WWWTest, CredentialsAnswerTheFirstChallengeOnlyAndTheQueryStays)
+{
+    // "user:secret" in Basic form.
+    const std::string expected = "Basic dXNlcjpzZWNyZXQ=";
+    HttpTestServer server([&](const Request& request) {
+        Reply reply;
+        const auto auth = request.headers.find("authorization");
+        if (request.path.rfind("/locked", 0) == 0 && (auth == request.headers.end() || auth->second != expected))
+        {
+            reply.status = 401;
+            reply.reason = "Unauthorized";
+            reply.headers = {{"WWW-Authenticate", "Basic realm=\"zuv\""}};
+            return reply;
+        }
+        if (request.path.rfind("/never", 0) == 0)
+        {
+            reply.status = 401;
+            reply.headers = {{"WWW-Authenticate", "Basic realm=\"zuv\""}};
+            return reply;
+        }
+        reply.body = request.path;
+        return reply;
+    });
+    const std::string base = "http://user:secret@127.0.0.1:" + std::to_string(server.Port());
+    WWW* www = Get(base + "/locked?a=1&b=2");
+    Pump(*www);
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(www->GetData()), www->GetSize()), "/locked?a=1&b=2");
+    EXPECT_EQ(www->GetUrl().find("secret"), std::string::npos);
+    www->Release();
+
+    const size_t before = server.Requests().size();
+    www = Get(base + "/never");
+    Pump(*www);
+    ASSERT_NE(www->GetError(), nullptr);
+    EXPECT_STREQ(www->GetError(), "401: Unauthorized");
+    EXPECT_EQ(server.Requests().size() - before, 2u);  // the plain try and one answer
+    www->Release();
+
+    www = Get(server.URL("/locked"));
+    Pump(*www);
+    EXPECT_STREQ(www->GetError(), "401: Unauthorized");
+    www->Release();
+}
+
+TEST_F(WWWTest, WebStreamsFromTheServerYieldTheirFilesWithAtMostNineBuffersHeld)
+{
+    const std::vector<WebStreamFile> files = {{"CAB-77aa", WWWBytes(1500 * 1024, 1)},
+                                              {"CAB-77aa.resS", WWWBytes(3000, 2)}};
+    for (const bool compressed : {true, false})
+    {
+        WebStreamOptions options;
+        options.compressed = compressed;
+        WebStreamResult archive;
+        ASSERT_TRUE(WriteWebStream(files, options, archive)) << archive.error;
+        const std::string body = AsText(archive.bytes);
+        for (const bool chunked : {false, true})
+        {
+            SCOPED_TRACE(std::string(compressed ? "compressed" : "stored") + (chunked ? " chunked" : " length"));
+            HttpTestServer server([&](const Request&) {
+                Reply reply;
+                reply.body = body;
+                reply.chunked = chunked;
+                reply.piece = 1024;
+                return reply;
+            });
+            WWW* www = Get(server.URL("/bundle"));
+            int highest = 0;
+            Pump(*www, &highest);
+            EXPECT_EQ(www->GetError(), nullptr) << www->GetError();
+            ASSERT_NE(www->GetLudraWebStream(), nullptr);
+            EXPECT_LE(highest, LudraWebStream::kMaxBuffersInFlight);
+            const std::vector<FileStream::Data> entries = www->GetLudraWebStream()->GetFileStream()->GetEntries();
+            ASSERT_EQ(entries.size(), files.size());
+            for (size_t i = 0; i < files.size(); ++i)
+            {
+                FileAccessor file;
+                ASSERT_TRUE(file.Open(entries[i].path.c_str(), kReadPermission, kFileAutoBehaviorNone));
+                std::vector<uint8_t> bytes(size_t(file.Size()));
+                UInt64 read = 0;
+                file.Read(bytes.size(), bytes.data(), &read);
+                EXPECT_TRUE(bytes == files[i].bytes) << entries[i].name;
+            }
+            www->Release();
+        }
+    }
+}
+
+TEST_F(WWWTest, FilesAreReadFromTheApplicationFolderOnly)
+{
+    WebStreamResult archive;
+    ASSERT_TRUE(WriteWebStream({{"CAB-file", WWWBytes(400000, 3)}}, WebStreamOptions(), archive));
+    const std::string app = GetFileSystem().GetApplicationFolder().c_str();
+    std::filesystem::create_directories(app + "/Data/Raw");
+    std::ofstream(app + "/Data/Raw/a.assetbundle", std::ios::binary)
+        .write(reinterpret_cast<const char*>(archive.bytes.data()), std::streamsize(archive.bytes.size()));
+    std::ofstream(m_Root + "/outside.txt") << "secret";
+
+    WWW* www = Get("file://" + app + "/Data/Raw/a.assetbundle");
+    Pump(*www);
+    EXPECT_EQ(www->GetError(), nullptr);
+    ASSERT_NE(www->GetLudraWebStream(), nullptr);
+    EXPECT_TRUE(www->GetLudraWebStream()->IsReady());
+    EXPECT_EQ(www->GetLudraWebStream()->GetFileStream()->GetOutputFolder(), "mem:/CAB-file");
+    www->Release();
+
+    for (const std::string& path : {m_Root + "/outside.txt", app + "/Data/../../outside.txt", app + "/missing"})
+    {
+        www = Get("file://" + path);
+        Pump(*www);
+        EXPECT_NE(www->GetError(), nullptr) << path;
+        EXPECT_EQ(www->GetSize(), 0u);
+        www->Release();
+    }
+}
+
+TEST_F(WWWTest, AFailedStreamsErrorNamesTheURLAndStaysTheSame)
+{
+    WebStreamResult archive;
+    ASSERT_TRUE(WriteWebStream({{"CAB-short", WWWBytes(5000, 4)}}, WebStreamOptions(), archive));
+    const std::string body = AsText(archive.bytes).substr(0, archive.bytes.size() - 7);
+    HttpTestServer server([&](const Request&) {
+        Reply reply;
+        reply.body = body;
+        return reply;
+    });
+    WWW* www = Get(server.URL("/short"));
+    Pump(*www);
+    ASSERT_NE(www->GetError(), nullptr);
+    const std::string error = www->GetError();
+    EXPECT_EQ(error, "Bad file length. URL: " + server.URL("/short"));
+    EXPECT_EQ(std::string(www->GetError()), error);
+    www->Release();
+}
+
+TEST(WWWHelpers, CredentialsLeaveTheURLAndReasonPhrasesComeFromOurTable)
+{
+    const struct
+    {
+        const char* url;
+        const char* plain;
+        const char* user;
+        const char* password;
+    } cases[] = {
+        {"http://u:p@host:81/a/b?q=1#f", "http://host:81/a/b?q=1#f", "u", "p"},
+        {"https://u@host/", "https://host/", "u", ""},
+        {"http://host/a@b", "http://host/a@b", "", ""},
+        {"http://host?x=@", "http://host?x=@", "", ""},
+    };
+    for (const auto& item : cases)
+    {
+        std::string user, password;
+        EXPECT_EQ(RemoveCredentialsFromURL(item.url, user, password), item.plain);
+        EXPECT_EQ(user, item.user);
+        EXPECT_EQ(password, item.password);
+    }
+    EXPECT_STREQ(GetHTTPReasonPhrase(404), "Not Found");
+    EXPECT_STREQ(GetHTTPReasonPhrase(599), "");
+    EXPECT_DOUBLE_EQ(CalculateEta(50, 150, 10.0, 11.0), 2.0);
+    EXPECT_DOUBLE_EQ(CalculateEta(200, 150, 10.0, 10.0), 0.0);
+}
+}  // namespace
