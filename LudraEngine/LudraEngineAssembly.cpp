@@ -10,6 +10,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Random.h"
+#include "LudraEngine/Input.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/GameObject.h"
@@ -82,6 +83,11 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Screen>();
         Kelto::ClassOf<Cursor>();
         Kelto::ClassOf<SystemInfo>();
+        Kelto::ClassOf<Input>();
+        Kelto::ClassOf<Touch>();
+        Kelto::ClassOf<TouchPhase>();
+        Kelto::ClassOf<KeyCode>();
+        Kelto::ClassOf<IMECompositionMode>();
         Kelto::ClassOf<StackTraceUtility>();
         Kelto::ClassOf<LudraString>();
         Kelto::ClassOf<LogType>();

@@ -18,6 +18,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
@@ -89,6 +90,7 @@ public:
         RegisterAllClasses();
         RegisterKeltoBridgeClasses();
         RegisterClass_TimeManager();
+        RegisterClass_InputManager();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();

@@ -74,6 +74,7 @@ void InitializeKeltoBridge()
     RegisterTimeInternalCalls();
     RegisterApplicationInternalCalls();
     RegisterScreenInternalCalls();
+    RegisterInputInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);
     SetScriptFullClassNameFunction(&ScriptFullClassName);

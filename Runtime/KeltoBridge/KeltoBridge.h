@@ -10,8 +10,9 @@ void RegisterKeltoBridgeClasses();
 // required ones are reported here, once).
 void InitializeKeltoBridge();
 // The internal calls of the script-facing classes that read the engine's
-// managers and the device (Time, Application, Screen, Cursor, SystemInfo); InitializeKeltoBridge
+// managers and the device (Time, Application, Screen, Cursor, SystemInfo, Input); InitializeKeltoBridge
 // registers them.
 void RegisterTimeInternalCalls();
 void RegisterApplicationInternalCalls();
 void RegisterScreenInternalCalls();
+void RegisterInputInternalCalls();

@@ -1,0 +1,151 @@
+#include "LudraEngine/Input.h"
+
+#include "LudraEngine/InternalCall.h"
+
+namespace LudraEngine
+{
+bool Input::GetKeyInt(int32_t key)
+{
+    LUDRA_ICALL(fn, bool (*)(int32_t), "LudraEngine.Input::GetKeyInt(System.Int32)");
+    return fn(key);
+}
+bool Input::GetKeyDownInt(int32_t key)
+{
+    LUDRA_ICALL(fn, bool (*)(int32_t), "LudraEngine.Input::GetKeyDownInt(System.Int32)");
+    return fn(key);
+}
+bool Input::GetKeyUpInt(int32_t key)
+{
+    LUDRA_ICALL(fn, bool (*)(int32_t), "LudraEngine.Input::GetKeyUpInt(System.Int32)");
+    return fn(key);
+}
+bool Input::GetMouseButton(int32_t button)
+{
+    LUDRA_ICALL(fn, bool (*)(int32_t), "LudraEngine.Input::GetMouseButton(System.Int32)");
+    return fn(button);
+}
+bool Input::GetMouseButtonDown(int32_t button)
+{
+    LUDRA_ICALL(fn, bool (*)(int32_t), "LudraEngine.Input::GetMouseButtonDown(System.Int32)");
+    return fn(button);
+}
+bool Input::GetMouseButtonUp(int32_t button)
+{
+    LUDRA_ICALL(fn, bool (*)(int32_t), "LudraEngine.Input::GetMouseButtonUp(System.Int32)");
+    return fn(button);
+}
+float Input::GetAxis(System::String* axisName)
+{
+    LUDRA_ICALL(fn, float (*)(System::String*), "LudraEngine.Input::GetAxis(System.String)");
+    return fn(axisName);
+}
+float Input::GetAxisRaw(System::String* axisName)
+{
+    LUDRA_ICALL(fn, float (*)(System::String*), "LudraEngine.Input::GetAxisRaw(System.String)");
+    return fn(axisName);
+}
+bool Input::GetButtonDown(System::String* buttonName)
+{
+    LUDRA_ICALL(fn, bool (*)(System::String*), "LudraEngine.Input::GetButtonDown(System.String)");
+    return fn(buttonName);
+}
+bool Input::GetButtonUp(System::String* buttonName)
+{
+    LUDRA_ICALL(fn, bool (*)(System::String*), "LudraEngine.Input::GetButtonUp(System.String)");
+    return fn(buttonName);
+}
+bool Input::get_anyKeyDown()
+{
+    LUDRA_ICALL(fn, bool (*)(), "LudraEngine.Input::get_anyKeyDown()");
+    return fn();
+}
+Vector3 Input::get_mousePosition()
+{
+    LUDRA_ICALL(fn, Vector3 (*)(), "LudraEngine.Input::get_mousePosition()");
+    return fn();
+}
+Vector2 Input::get_mouseScrollDelta()
+{
+    LUDRA_ICALL(fn, Vector2 (*)(), "LudraEngine.Input::get_mouseScrollDelta()");
+    return fn();
+}
+int32_t Input::get_touchCount()
+{
+    LUDRA_ICALL(fn, int32_t (*)(), "LudraEngine.Input::get_touchCount()");
+    return fn();
+}
+Touch Input::GetTouch(int32_t index)
+{
+    LUDRA_ICALL(fn, Touch (*)(int32_t), "LudraEngine.Input::GetTouch(System.Int32)");
+    return fn(index);
+}
+System::String* Input::get_inputString()
+{
+    LUDRA_ICALL(fn, System::String* (*)(), "LudraEngine.Input::get_inputString()");
+    return fn();
+}
+System::String* Input::get_compositionString()
+{
+    LUDRA_ICALL(fn, System::String* (*)(), "LudraEngine.Input::get_compositionString()");
+    return fn();
+}
+void Input::set_imeCompositionMode(IMECompositionMode value)
+{
+    LUDRA_ICALL(fn, void (*)(int32_t),
+                "LudraEngine.Input::set_imeCompositionMode(LudraEngine.IMECompositionMode)");
+    fn(int32_t(value));
+}
+void Input::INTERNAL_set_compositionCursorPos(Vector2& value)
+{
+    LUDRA_ICALL(fn, void (*)(Vector2&), "LudraEngine.Input::INTERNAL_set_compositionCursorPos(LudraEngine.Vector2&)");
+    fn(value);
+}
+
+KELTO_DEFINE_ENUM(KeyCode, "LudraEngine.dll", "LudraEngine", "KeyCode")
+KELTO_DEFINE_ENUM(TouchPhase, "LudraEngine.dll", "LudraEngine", "TouchPhase")
+KELTO_DEFINE_ENUM(IMECompositionMode, "LudraEngine.dll", "LudraEngine", "IMECompositionMode")
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::Touch, "LudraEngine.dll", "LudraEngine", "Touch")
+{
+    KELTO_FIELD(m_FingerId).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_Position).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_RawPosition).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_PositionDelta).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_TimeDelta).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_TapCount).Flags(Kelto::kFieldPrivate);
+    KELTO_FIELD(m_Phase).Flags(Kelto::kFieldPrivate);
+    KELTO_PROPERTY_GET(fingerId);
+    KELTO_PROPERTY_GET(position);
+    KELTO_PROPERTY_GET(tapCount);
+    KELTO_PROPERTY_GET(phase);
+}
+
+KELTO_DEFINE_CLASS(LudraEngine::Input, "LudraEngine.dll", "LudraEngine", "Input")
+{
+    KELTO_STATIC_METHOD(GetKey);
+    KELTO_STATIC_METHOD(GetKeyDown);
+    KELTO_STATIC_METHOD(GetKeyUp);
+    KELTO_STATIC_METHOD(GetKeyInt);
+    KELTO_STATIC_METHOD(GetKeyDownInt);
+    KELTO_STATIC_METHOD(GetKeyUpInt);
+    KELTO_STATIC_METHOD(GetMouseButton);
+    KELTO_STATIC_METHOD(GetMouseButtonDown);
+    KELTO_STATIC_METHOD(GetMouseButtonUp);
+    KELTO_STATIC_METHOD(GetAxis);
+    KELTO_STATIC_METHOD(GetAxisRaw);
+    KELTO_STATIC_METHOD(GetButtonDown);
+    KELTO_STATIC_METHOD(GetButtonUp);
+    KELTO_STATIC_METHOD(get_anyKeyDown);
+    KELTO_STATIC_METHOD(get_mousePosition);
+    KELTO_STATIC_METHOD(get_mouseScrollDelta);
+    KELTO_STATIC_METHOD(get_mousePresent);
+    KELTO_STATIC_METHOD(get_touchSupported);
+    KELTO_STATIC_METHOD(get_touchCount);
+    KELTO_STATIC_METHOD(GetTouch);
+    KELTO_STATIC_METHOD(get_inputString);
+    KELTO_STATIC_METHOD(get_compositionString);
+    KELTO_STATIC_METHOD(set_imeCompositionMode);
+    KELTO_STATIC_METHOD(set_compositionCursorPos);
+    KELTO_STATIC_METHOD(INTERNAL_set_compositionCursorPos);
+}
