@@ -1,8 +1,30 @@
 #include "Platform/UIKit/Host.h"
 
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+
 namespace
 {
 ApplicationHost* gHost = nullptr;
+// The headless host whose virtual clock is the time since start-up.
+const HeadlessHost* gClockHost = nullptr;
+
+double VirtualTimeSinceStartup()
+{
+    return gClockHost != nullptr ? gClockHost->Now() : 0.0;
+}
+}  // namespace
+
+HeadlessHost::~HeadlessHost()
+{
+    ReleaseClock();
+}
+
+void HeadlessHost::ReleaseClock()
+{
+    if (gClockHost != this)
+        return;
+    gClockHost = nullptr;
+    SetTimeSinceStartupSource(nullptr);
 }
 
 ApplicationHost* GetApplicationHost()
@@ -17,6 +39,9 @@ void SetApplicationHost(ApplicationHost* host)
 
 void HeadlessHost::Launch(UIApplicationDelegate& delegate, const NotificationInfo& options)
 {
+    // From the launch on, the engine's clock is the virtual one.
+    gClockHost = this;
+    SetTimeSinceStartupSource(&VirtualTimeSinceStartup);
     m_Delegate = &delegate;
     UIApplication::Shared().delegate = &delegate;
     delegate.WillFinishLaunchingWithOptions(options);
@@ -52,6 +77,7 @@ void HeadlessHost::Terminate()
     if (m_Delegate != nullptr)
         m_Delegate->ApplicationWillTerminate();
     m_Delegate = nullptr;
+    ReleaseClock();
 }
 
 void HeadlessHost::RunTurn()

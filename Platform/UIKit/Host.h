@@ -3,7 +3,8 @@
 // links and runs the main queue's turns until the application ends.
 //
 // HeadlessHost has no display: its refreshes come from a virtual clock that
-// the caller advances (60 refreshes a second). SdlHost is a window: SDL2
+// the caller advances (60 refreshes a second); from its launch to its
+// termination that clock is also the engine's time since start-up. SdlHost is a window: SDL2
 // events become life-cycle calls (focus: become or resign active; minimise
 // and restore: background and foreground; close: terminate) and the
 // refreshes follow a timer at the display's refresh rate. Input goes through
@@ -65,6 +66,7 @@ class HeadlessHost final : public ApplicationHost
 {
 public:
     static constexpr double kRefreshRate = 60.0;
+    ~HeadlessHost() override;
 
     // Run: launch, become active, then refreshes until a stop, then terminate.
     int Run(UIApplicationDelegate& delegate) override;
@@ -96,6 +98,7 @@ public:
     double Now() const { return m_Now; }
 
 private:
+    void ReleaseClock();
     UIApplicationDelegate* m_Delegate = nullptr;
     double m_Now = 0;
     int64_t m_Refreshes = 0;

@@ -19,12 +19,16 @@ LudraStr MakeApplicationSpecific(const std::string& platformFolder)
 
 LudraStr GetAppDataPath()
 {
-    return AppendPathName(GetApplicationFolder(), "Data");
+    // Without an application folder a bare "Data" would name a folder
+    // relative to wherever the process runs.
+    const LudraStr application = GetApplicationFolder();
+    return application.empty() ? LudraStr() : AppendPathName(application, "Data");
 }
 
 LudraStr GetStreamingAssetsPath()
 {
-    return AppendPathName(GetAppDataPath(), "Raw");
+    const LudraStr data = GetAppDataPath();
+    return data.empty() ? LudraStr() : AppendPathName(data, "Raw");
 }
 
 LudraStr GetPersistentDataPathApplicationSpecific()

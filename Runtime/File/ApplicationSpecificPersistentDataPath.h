@@ -4,6 +4,7 @@
 
 #include "Runtime/Containers/LudraStr.h"
 
+// Empty while no file system is running (no application folder).
 LudraStr GetAppDataPath();
 LudraStr GetStreamingAssetsPath();
 // Empty when the platform has no such folder or it cannot be made.

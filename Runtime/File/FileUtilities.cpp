@@ -38,5 +38,7 @@ bool MoveFileOrDirectory(const char* from, const char* to)
 
 LudraStr GetApplicationFolder()
 {
-    return GetFileSystem().GetApplicationFolder();
+    // Before the file system starts and after it stops there is no folder.
+    const FileSystem* fileSystem = GetFileSystemPtr();
+    return fileSystem != nullptr ? fileSystem->GetApplicationFolder() : LudraStr();
 }

@@ -1,5 +1,8 @@
 #include "Runtime/File/FileUtilities.h"
 
+#include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Tests/FileSystemTestFixture.h"
 
@@ -18,6 +21,15 @@ TEST_F(FileSystemTest, MoveFileOrDirectoryChecksTheDestinationFirst)
     EXPECT_TRUE(MoveFileOrDirectory(P("dir").c_str(), P("DIR").c_str()));
     EXPECT_EQ(ReadText("DIR/moved.txt"), "data");
     EXPECT_EQ(GetApplicationFolder(), LudraStr((m_Root + "/app").c_str()));
+    EXPECT_EQ(GetStreamingAssetsPath(), LudraStr((m_Root + "/app/Data/Raw").c_str()));
+}
+
+TEST(ApplicationFolders, EmptyWhileNoFileSystemRuns)
+{
+    ASSERT_EQ(GetFileSystemPtr(), nullptr);
+    EXPECT_EQ(GetApplicationFolder(), LudraStr());
+    EXPECT_EQ(GetAppDataPath(), LudraStr());
+    EXPECT_EQ(GetStreamingAssetsPath(), LudraStr());
 }
 
 TEST(TimeHelper, TicksScaleByTheTimeBase)

@@ -90,11 +90,15 @@ KeyNames BuildKeyNames()
     return names;
 }
 
-// Built once per process, on first use.
+// Built by the class initialiser (or on first use) and freed by the class
+// clean-up, while the memory manager still serves the engine.
+KeyNames* gKeyNames = nullptr;
+
 const KeyNames& GetKeyNames()
 {
-    static const KeyNames names = BuildKeyNames();
-    return names;
+    if (gKeyNames == nullptr)
+        gKeyNames = new KeyNames(BuildKeyNames());
+    return *gKeyNames;
 }
 
 const std::string kNoName;
@@ -334,12 +338,19 @@ void BuildKeyNamesAtClassInit()
 {
     GetKeyNames();
 }
+
+void FreeKeyNamesAtClassCleanup()
+{
+    delete gKeyNames;
+    gKeyNames = nullptr;
+}
 }  // namespace
 
 void RegisterClass_InputManager()
 {
     RegisterInitializeClassCallback(ClassID_InputManager, &InputManager::RegisterClass,
-                                    &BuildKeyNamesAtClassInit, nullptr, nullptr);
+                                    &BuildKeyNamesAtClassInit, nullptr,
+                                    &FreeKeyNamesAtClassCleanup);
 }
 
 InputManager::InputManager(MemLabelId label, ObjectCreationMode mode) : Super(label, mode)
