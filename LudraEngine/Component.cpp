@@ -1,5 +1,6 @@
 #include "LudraEngine/Component.h"
 
+#include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/Transform.h"
@@ -502,6 +503,28 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
                 "LudraEngine.Transform::SetParent(LudraEngine.Transform,System.Boolean)");
     fn(this, parent, worldPositionStays);
 }
+System::Collections::IEnumerator* Transform::GetEnumerator()
+{
+    return Kelto::New<Enumerator>(this);
+}
+namespace
+{
+// The script-facing rectangle transform comes with the canvas classes; until
+// its class is declared no transform is one.
+bool IsRectTransform(Transform& transform)
+{
+    Kelto::ScriptClass* rect = Kelto::FindClass(Kelto::OpenAssembly("LudraEngine.dll"), "LudraEngine", "RectTransform");
+    return rect != nullptr && Kelto::IsSubclassOf(transform.GetKeltoClass(), rect);
+}
+}  // namespace
+void Transform::set_parent(Transform* value)
+{
+    if (IsRectTransform(*this))
+        Debug::LogWarning(Kelto::Str("Setting the parent of a RectTransform through the parent property keeps its "
+                                     "world pose; SetParent(parent, false) keeps its local layout instead."),
+                          this);
+    set_parentInternal(value);
+}
 int32_t Transform::get_childCount()
 {
     LUDRA_ICALL(fn, int32_t (*)(Transform*), "LudraEngine.Transform::get_childCount()");
@@ -627,8 +650,19 @@ namespace LudraEngine
 KELTO_DEFINE_ENUM(Space, "LudraEngine.dll", "LudraEngine", "Space")
 }
 
+KELTO_DEFINE_CLASS(LudraEngine::Transform::Enumerator, "LudraEngine.dll", "LudraEngine", "Transform/Enumerator")
+{
+    c.Implements<System::Collections::IEnumerator>().Sealed();
+    KELTO_METHOD(Ctor);
+    KELTO_METHOD(MoveNext);
+    KELTO_METHOD(get_Current);
+    KELTO_METHOD(Reset);
+}
+
 KELTO_DEFINE_CLASS(LudraEngine::Transform, "LudraEngine.dll", "LudraEngine", "Transform")
 {
+    c.Implements<System::Collections::IEnumerable>();
+    KELTO_METHOD(GetEnumerator);
     using LudraEngine::Quaternion;
     using LudraEngine::Space;
     using LudraEngine::Transform;

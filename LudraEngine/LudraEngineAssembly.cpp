@@ -29,26 +29,67 @@
 #include "LudraEngine/Vector2.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Scripting/ScriptHandleReleases.h"
+#include "LudraEngine/InternalCall.h"
+#include "LudraEngine/TrackedReference.h"
 
-KELTO_DEFINE_CLASS(LudraEngine::ScriptableObject, "LudraEngine.dll", "LudraEngine", "ScriptableObject") {}
 KELTO_DEFINE_CLASS(LudraEngine::YieldInstruction, "LudraEngine.dll", "LudraEngine", "YieldInstruction") {}
 KELTO_DEFINE_CLASS(LudraEngine::WaitForSeconds, "LudraEngine.dll", "LudraEngine", "WaitForSeconds") {}
 KELTO_DEFINE_CLASS(LudraEngine::WaitForFixedUpdate, "LudraEngine.dll", "LudraEngine", "WaitForFixedUpdate") {}
 KELTO_DEFINE_CLASS(LudraEngine::WaitForEndOfFrame, "LudraEngine.dll", "LudraEngine", "WaitForEndOfFrame") {}
-KELTO_DEFINE_CLASS(LudraEngine::Coroutine, "LudraEngine.dll", "LudraEngine", "Coroutine") {}
-KELTO_DEFINE_CLASS(LudraEngine::AsyncOperation, "LudraEngine.dll", "LudraEngine", "AsyncOperation") {}
+KELTO_DEFINE_CLASS(LudraEngine::Coroutine, "LudraEngine.dll", "LudraEngine", "Coroutine")
+{
+    KELTO_METHOD(ReleaseCoroutine);
+}
+KELTO_DEFINE_CLASS(LudraEngine::AsyncOperation, "LudraEngine.dll", "LudraEngine", "AsyncOperation")
+{
+    KELTO_PROPERTY_GET(isDone);
+    KELTO_METHOD(InternalDestroy);
+}
 
 namespace LudraEngine
 {
+namespace
+{
+// The root finaliser after the release, whether or not the release raised.
+template <class Release>
+void FinalizeAfter(System::Object& self, Release release)
+{
+    try
+    {
+        release();
+    }
+    catch (...)
+    {
+        self.System::Object::Finalize();
+        throw;
+    }
+    self.System::Object::Finalize();
+}
+}  // namespace
+
+void Coroutine::ReleaseCoroutine()
+{
+    LUDRA_ICALL(fn, void (*)(Coroutine*), "LudraEngine.Coroutine::ReleaseCoroutine()");
+    fn(this);
+}
 void Coroutine::Finalize()
 {
-    Scripting::QueueScriptHandleRelease(Scripting::ScriptHandleKind::kCoroutine, m_Ptr);
+    FinalizeAfter(*this, [this] { ReleaseCoroutine(); });
 }
 
+bool AsyncOperation::get_isDone()
+{
+    LUDRA_ICALL(fn, bool (*)(AsyncOperation*), "LudraEngine.AsyncOperation::get_isDone()");
+    return fn(this);
+}
+void AsyncOperation::InternalDestroy()
+{
+    LUDRA_ICALL(fn, void (*)(AsyncOperation*), "LudraEngine.AsyncOperation::InternalDestroy()");
+    fn(this);
+}
 void AsyncOperation::Finalize()
 {
-    Scripting::QueueScriptHandleRelease(Scripting::ScriptHandleKind::kAsyncOperation, m_Ptr);
+    FinalizeAfter(*this, [this] { InternalDestroy(); });
 }
 }  // namespace LudraEngine
 
@@ -62,6 +103,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<SendMessageOptions>();
         Kelto::ClassOf<GameObject>();
         Kelto::ClassOf<Transform>();
+        Kelto::ClassOf<Transform::Enumerator>();
         Kelto::ClassOf<Space>();
         Kelto::ClassOf<Behaviour>();
         Kelto::ClassOf<KeltoBehaviour>();
@@ -72,6 +114,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<WaitForEndOfFrame>();
         Kelto::ClassOf<Coroutine>();
         Kelto::ClassOf<AsyncOperation>();
+        Kelto::ClassOf<TrackedReference>();
         Kelto::ClassOf<SetupCoroutine>();
         Kelto::ClassOf<LudraException>();
         Kelto::ClassOf<Debug>();

@@ -13,10 +13,30 @@ enum class Space : int32_t
 };
 KELTO_ENUM(Space)
 
-class Transform : public Component
+class Transform : public Component, public System::Collections::IEnumerable
 {
     KELTO_CLASS(Transform, Component)
 public:
+    // Walks the children by index, reading the count at every step, so
+    // children added on the way are seen. (Public to C++ only so that its
+    // class can be declared; scripts reach it through GetEnumerator.)
+    class Enumerator : public System::Object, public System::Collections::IEnumerator
+    {
+        KELTO_CLASS(Enumerator, System::Object)
+    public:
+        KELTO_MEMBER(Transform*, outer, .Flags(Kelto::kFieldPrivate));
+        KELTO_MEMBER(int32_t, currentIndex, .Flags(Kelto::kFieldPrivate));
+        void Ctor(Transform* outer_)
+        {
+            outer = outer_;
+            currentIndex = -1;
+        }
+        bool MoveNext() override { return ++currentIndex < outer->get_childCount(); }
+        System::Object* get_Current() override { return outer->GetChild(currentIndex); }
+        void Reset() override { currentIndex = -1; }
+    };
+    System::Collections::IEnumerator* GetEnumerator() override;
+
     Vector3 get_position();
     void set_position(Vector3 value);
     Vector3 get_localPosition();
@@ -36,8 +56,9 @@ public:
     Matrix4x4 get_localToWorldMatrix();
 
     Transform* get_parent() { return get_parentInternal(); }
-    // Keeps the world pose; a null or dead parent makes this a root.
-    void set_parent(Transform* value) { set_parentInternal(value); }
+    // Keeps the world pose; a null or dead parent makes this a root. A
+    // rectangle transform is warned that it keeps its world pose too.
+    void set_parent(Transform* value);
     void SetParent(Transform* parent) { SetParent(parent, true); }
     void SetParent(Transform* parent, bool worldPositionStays);
 

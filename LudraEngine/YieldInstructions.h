@@ -37,7 +37,11 @@ class Coroutine : public YieldInstruction
     KELTO_FINALIZER()
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    // Releases the record, then the root finaliser runs, also when the release raised.
     void Finalize() override;
+
+private:
+    void ReleaseCoroutine();
 };
 
 // An engine operation that finishes later; m_Ptr is the engine's operation.
@@ -48,6 +52,11 @@ class AsyncOperation : public YieldInstruction
     KELTO_FINALIZER()
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+    // The operation's own answer; a null m_Ptr raises NullReferenceException "GetRef".
+    bool get_isDone();
     void Finalize() override;
+
+private:
+    void InternalDestroy();
 };
 }  // namespace LudraEngine

@@ -75,6 +75,7 @@ void InitializeKeltoBridge()
     RegisterApplicationInternalCalls();
     RegisterScreenInternalCalls();
     RegisterInputInternalCalls();
+    RegisterScriptHandleInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);
     SetScriptFullClassNameFunction(&ScriptFullClassName);

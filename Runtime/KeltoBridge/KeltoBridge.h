@@ -16,3 +16,6 @@ void RegisterTimeInternalCalls();
 void RegisterApplicationInternalCalls();
 void RegisterScreenInternalCalls();
 void RegisterInputInternalCalls();
+// Coroutine.ReleaseCoroutine and AsyncOperation's isDone and release;
+// InitializeKeltoBridge registers them.
+void RegisterScriptHandleInternalCalls();

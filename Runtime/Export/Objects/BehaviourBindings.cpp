@@ -1,5 +1,6 @@
-// Internal calls of the script-facing Behaviour and KeltoBehaviour: enabled
-// state, delayed calls and coroutines started and stopped from scripts.
+// Internal calls of the script-facing Behaviour and KeltoBehaviour (enabled
+// state, delayed calls, coroutines started and stopped from scripts) and of
+// ScriptableObject.
 #include <string>
 
 #include "Runtime/Export/Objects/ObjectBindings.h"
@@ -8,7 +9,10 @@
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
@@ -83,6 +87,30 @@ void KeltoBehaviour_CUSTOM_StopAllCoroutines(ScriptingObject* self)
     ReadOnlyScriptingObjectOfType<KeltoBehaviour>(self)->StopAllCoroutines();
 }
 
+// ---- ScriptableObject -------------------------------------------------------------------
+void ScriptableObject_CUSTOM_Internal_CreateScriptableObject(ScriptingObject* self)
+{
+    CreateEngineScriptableObject(self);
+}
+ScriptingObject* ScriptableObject_CUSTOM_CreateInstance(ScriptingString* className)
+{
+    const std::string name = ICallString(Scripting::RaiseIfNull(className)).AsUTF8();
+    return CreateScriptableObject(name.c_str());
+}
+ScriptingObject* ScriptableObject_CUSTOM_CreateInstanceFromType(ScriptingObject* type)
+{
+    ScriptingClass* klass = scripting_class_from_systemtypeinstance(Scripting::RaiseIfNull(type));
+    ScriptingClass* scriptable = GetCommonScriptingClasses().scriptableObject;
+    if (klass == nullptr || scriptable == nullptr || !scripting_class_is_subclass_of(klass, scriptable) ||
+        scripting_class_is_abstract(klass))
+    {
+        ErrorString(std::string("Instance of ") + (klass != nullptr ? scripting_class_get_name(klass) : "") +
+                    " couldn't be created. The the script class needs to derive from ScriptableObject.");
+        return nullptr;
+    }
+    return CreateScriptableObjectWithType(klass);
+}
+
 struct BehaviourCall
 {
     const char* name;
@@ -105,6 +133,12 @@ const BehaviourCall kBehaviourInternalCalls[] = {
     LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StopCoroutine_Auto(LudraEngine.Coroutine)",
                           KeltoBehaviour_CUSTOM_StopCoroutine_Auto),
     LUDRA_BEHAVIOUR_ICALL("LudraEngine.KeltoBehaviour::StopAllCoroutines()", KeltoBehaviour_CUSTOM_StopAllCoroutines),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.ScriptableObject::Internal_CreateScriptableObject(LudraEngine.ScriptableObject)",
+                          ScriptableObject_CUSTOM_Internal_CreateScriptableObject),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.ScriptableObject::CreateInstance(System.String)",
+                          ScriptableObject_CUSTOM_CreateInstance),
+    LUDRA_BEHAVIOUR_ICALL("LudraEngine.ScriptableObject::CreateInstanceFromType(System.Type)",
+                          ScriptableObject_CUSTOM_CreateInstanceFromType),
 };
 #undef LUDRA_BEHAVIOUR_ICALL
 }  // namespace

@@ -5,7 +5,13 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/LudraException.h"
+#include "LudraEngine/ScriptableObject.h"
+#include "LudraEngine/TrackedReference.h"
 #include "LudraEngine/Transform.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Scripting/ScriptHandleReleases.h"
 #include <atomic>
 #include <thread>
 
@@ -92,8 +98,21 @@ public:
         LudraEngine::Object::DestroyImmediate(LudraEngine::GameObject::Find(Kelto::Str("Sibling")));
     }
 };
+// An asset made by scripts: records its awakening.
+class Notes : public LudraEngine::ScriptableObject
+{
+    KELTO_CLASS(Notes, LudraEngine::ScriptableObject)
+public:
+    void Awake() { bridgetest::Calls().push_back("Notes:Awake"); }
+    void OnEnable() { bridgetest::Calls().push_back("Notes:OnEnable"); }
+};
 }  // namespace ObjectTests
 
+KELTO_DEFINE_CLASS(ObjectTests::Notes, ::Kelto::kGameAssembly, "ObjectTests", "Notes")
+{
+    KELTO_METHOD(Awake);
+    KELTO_METHOD(OnEnable);
+}
 KELTO_DEFINE_CLASS(ObjectTests::Hero, ::Kelto::kGameAssembly, "ObjectTests", "Hero")
 {
     KELTO_METHOD(Steps);
@@ -133,6 +152,7 @@ void DeclareBridgeTestAssembly()
         Kelto::ClassOf<ObjectTests::Medic>();
         Kelto::ClassOf<ObjectTests::Leaver>();
         Kelto::ClassOf<ObjectTests::Breaker>();
+        Kelto::ClassOf<ObjectTests::Notes>();
     });
 }
 void SetRoutinesTarget(ScriptingObject*) {}
@@ -766,5 +786,129 @@ TEST_F(ObjectBindingsTest, DestroyDisablesTheBehavioursOfTheObjectAndItsChildren
     EXPECT_TRUE((*heroes)[2]->get_enabled());
     Frame();
     EXPECT_TRUE(SObject::op_Equality((*heroes)[2], nullptr));
+}
+
+TEST_F(ObjectBindingsTest, EnumeratingATransformSeesChildrenAddedOnTheWay)
+{
+    ScriptGameObject* root = Make("Root");
+    Parent(Make("First"), root);
+    System::Collections::IEnumerator* children = root->get_transform()->GetEnumerator();
+    std::vector<std::string> seen;
+    while (children->MoveNext())
+    {
+        auto* child = static_cast<STransform*>(children->get_Current());
+        seen.push_back(Text(child->get_gameObject()->get_name()));
+        if (seen.size() == 1)
+            Parent(Make("Added"), root);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"First", "Added"}));
+    children->Reset();
+    ASSERT_TRUE(children->MoveNext());
+    EXPECT_EQ(children->get_Current(), root->get_transform()->GetChild(0));
+}
+
+TEST_F(ObjectBindingsTest, ScriptableObjectsMadeByScripts)
+{
+    Entries().clear();
+    EXPECT_EQ(LudraEngine::ScriptableObject::CreateInstance(Kelto::Str("Notes")), nullptr);
+    EXPECT_EQ(CountEntries("Instance of Notes couldn't be created because there is no script with that name."), 1);
+    EXPECT_EQ(LudraEngine::ScriptableObject::CreateInstance(LudraEngine::TypeOfClass<ObjectTests::Hero>()), nullptr);
+    EXPECT_EQ(CountEntries("Instance of Hero couldn't be created. The the script class needs to derive from "
+                           "ScriptableObject."),
+              1);
+
+    // By type, by record name and by new: each bound to an engine object
+    // and awoken as an asset (Awake and OnEnable).
+    Calls().clear();
+    auto* byType = LudraEngine::ScriptableObject::CreateInstance<ObjectTests::Notes>();
+    ASSERT_NE(byType, nullptr);
+    EXPECT_TRUE(SObject::op_Implicit(byType));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"Notes:Awake", "Notes:OnEnable"}));
+    auto* script = static_cast<KeltoScript*>(Object::Produce(ClassID_KeltoScript, 0, kMemBaseObject, kCreateAndRegister));
+    script->InitializeAndRegisterScript("", "Notes", "ObjectTests", ::Kelto::kGameAssembly, false);
+    script->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    m_Objects.push_back(script->GetInstanceID());
+    SObject* byName = LudraEngine::ScriptableObject::CreateInstance(Kelto::Str("Notes"));
+    ASSERT_NE(byName, nullptr);
+    EXPECT_NE(byName->GetInstanceID(), byType->GetInstanceID());
+    Entries().clear();
+    auto* byNew = Kelto::New<ObjectTests::Notes>();
+    EXPECT_NE(byNew->GetInstanceID(), 0);
+    EXPECT_EQ(CountEntries("ObjectTests.Notes must be instantiated using the ScriptableObject.CreateInstance method "
+                           "instead of new Notes."),
+              1);
+    for (SObject* o : {static_cast<SObject*>(byType), byName, static_cast<SObject*>(byNew)})
+        SObject::DestroyImmediate(o);
+    EXPECT_EQ(Raised([] { LudraEngine::ScriptableObject::CreateInstance(static_cast<System::Type*>(nullptr)); }),
+              "NullReferenceException: (null)");
+}
+
+TEST_F(ObjectBindingsTest, TrackedReferencesCompareByTheirRecord)
+{
+    int records[2];
+    auto make = [](void* record) {
+        auto* r = Kelto::New<LudraEngine::TrackedReference>();
+        r->m_Ptr = record;
+        return r;
+    };
+    LudraEngine::TrackedReference* a = make(&records[0]);
+    LudraEngine::TrackedReference* sameAsA = make(&records[0]);
+    LudraEngine::TrackedReference* b = make(&records[1]);
+    LudraEngine::TrackedReference* gone = make(nullptr);
+    using LudraEngine::TrackedReference;
+    struct Case
+    {
+        TrackedReference* x;
+        TrackedReference* y;
+        bool equal;
+    } cases[] = {
+        {a, sameAsA, true}, {a, b, false}, {nullptr, nullptr, true}, {gone, nullptr, true},
+        {nullptr, gone, true}, {a, nullptr, false}, {nullptr, a, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(TrackedReference::op_Equality(c.x, c.y), c.equal);
+        EXPECT_EQ(TrackedReference::op_Inequality(c.x, c.y), !c.equal);
+    }
+    EXPECT_TRUE(a->Equals(sameAsA));
+    EXPECT_FALSE(a->Equals(Kelto::Str("a")));
+    EXPECT_TRUE(gone->Equals(Kelto::Str("gone")));  // another kind counts as null
+    EXPECT_EQ(a->GetHashCode(), sameAsA->GetHashCode());
+}
+
+// An operation that is done when told; counts its destructions.
+class FakeOperation final : public AsyncOperation
+{
+public:
+    bool done = false;
+    static int& Destroyed()
+    {
+        static int count = 0;
+        return count;
+    }
+    bool IsDone() const override { return done; }
+    float GetProgress() const override { return done ? 1.0f : 0.0f; }
+    ~FakeOperation() override { ++Destroyed(); }
+};
+
+TEST_F(ObjectBindingsTest, AsyncOperationHandlesAnswerAndReleaseOnTheMainThreadsStep)
+{
+    void* memory = malloc_internal(sizeof(FakeOperation), alignof(FakeOperation), kMemSerialization, 0, __FILE__, __LINE__);
+    auto* operation = new (memory) FakeOperation();
+    auto* handle = Kelto::New<LudraEngine::AsyncOperation>();
+    handle->m_Ptr = static_cast<AsyncOperation*>(operation);
+    EXPECT_FALSE(handle->get_isDone());
+    operation->done = true;
+    EXPECT_TRUE(handle->get_isDone());
+    const int destroyed = FakeOperation::Destroyed();
+    const int queued = Scripting::GetQueuedScriptHandleReleaseCount();
+    handle->Finalize();
+    EXPECT_EQ(Scripting::GetQueuedScriptHandleReleaseCount(), queued + 1);
+    EXPECT_EQ(FakeOperation::Destroyed(), destroyed);
+    Scripting::RunQueuedScriptHandleReleases();
+    EXPECT_EQ(FakeOperation::Destroyed(), destroyed + 1);
+    // Released once: the handle no longer names it.
+    EXPECT_EQ(Raised([&] { handle->get_isDone(); }), "NullReferenceException: GetRef");
+    EXPECT_EQ(Raised([&] { handle->Finalize(); }), "NullReferenceException: GetRef");
 }
 }  // namespace

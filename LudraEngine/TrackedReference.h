@@ -1,0 +1,21 @@
+// A script handle on an engine record that is not an engine object (an
+// animation state, say): compared by the record it names, m_Ptr.
+#pragma once
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace LudraEngine
+{
+class TrackedReference : public System::Object
+{
+    KELTO_CLASS(TrackedReference, System::Object)
+public:
+    KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+
+    // A null reference equals one whose record is gone.
+    static bool op_Equality(TrackedReference* x, TrackedReference* y);
+    static bool op_Inequality(TrackedReference* x, TrackedReference* y) { return !op_Equality(x, y); }
+    bool Equals(System::Object* o) override;
+    int32_t GetHashCode() override;
+};
+}  // namespace LudraEngine
