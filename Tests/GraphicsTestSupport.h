@@ -22,14 +22,21 @@ namespace graphicstest
 class Environment : public ::testing::Environment
 {
 public:
+    // registerMoreClasses, when given, registers a test program's own classes too.
+    explicit Environment(void (*registerMoreClasses)() = nullptr) : m_RegisterMoreClasses(registerMoreClasses) {}
     void SetUp() override
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterGraphicsClasses();
+        if (m_RegisterMoreClasses != nullptr)
+            m_RegisterMoreClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClass();
     }
+
+private:
+    void (*m_RegisterMoreClasses)();
 };
 
 class DeviceTest : public ::testing::Test

@@ -4,6 +4,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -58,6 +59,7 @@ void RegisterAllClassesGranular()
     RegisterClass_EditorExtension();
     RegisterClass_TagManager();
     RegisterClass_NamedObject();
+    RegisterClass_TextAsset();
     RegisterClass_Behaviour();
     RegisterClass_DelayedCallManager();
 

@@ -9,7 +9,6 @@
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Runtime/KeltoBridge/TextAsset.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/RuntimeInitializeOnLoadManager.h"
@@ -20,7 +19,6 @@
 
 void RegisterKeltoBridgeClasses()
 {
-    RegisterClass_TextAsset();
     RegisterClass_KeltoScript();
     RegisterClass_KeltoBehaviour();
 }

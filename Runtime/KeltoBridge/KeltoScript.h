@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Runtime/KeltoBridge/TextAsset.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Scripting/ScriptingTypes.h"
 #include "Runtime/Utilities/Hash128.h"
 

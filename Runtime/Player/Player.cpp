@@ -23,11 +23,13 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/GlobalShaderProperties.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Player/PreloadManager.h"
@@ -96,6 +98,8 @@ const PlayerScriptRuntime& GetPlayerScriptRuntime()
 void RegisterPlayerClasses()
 {
     RegisterModuleClassRegistration(&RegisterPlayerClassesWithContext);
+    // The shader name registry is a global manager every data folder holds.
+    RegisterShaderClasses();
 }
 
 void RuntimeInitialize()
@@ -126,6 +130,25 @@ void RuntimeCleanup()
 void GiveDebuggerChanceToAttachIfRequired()
 {
 }
+
+namespace
+{
+Object* GetBuiltinShaderResource(int32_t classID, const char* name)
+{
+    return GetBuiltinResourceManager().GetResource(classID, name);
+}
+
+// The shaders read the built-in resource file through the player's manager;
+// failed shaders move to the error shader once a frame.
+void InstallShaderAssetServices()
+{
+    ShaderAssetServices services;
+    services.getBuiltinResource = &GetBuiltinShaderResource;
+    SetShaderAssetServices(services);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kEndOfFrame, PlayerLoopStep::handleShadersWithErrors,
+                           &Shader::HandleShadersWithErrors);
+}
+}  // namespace
 
 void AddPathRemapsForBuiltinResources(const std::string& applicationFolder)
 {
@@ -195,8 +218,8 @@ bool InitializeEngineGraphics(bool)
     builtintex::GenerateBuiltinTextures();
     GameObject::InitializeMessageHandlers();
     GetBuiltinResourceManager().InitializeAllResources();
-    if (gPlayerServices.loadDefaultShaders != nullptr)
-        gPlayerServices.loadDefaultShaders();
+    InstallShaderAssetServices();
+    Shader::LoadDefaultShaders();
     gEngineGraphicsInitialized = true;
     GlobalCallbacks::Get().initializedEngineGraphics.Invoke();
     return true;
@@ -358,8 +381,7 @@ void CleanupEngine()
     ModuleManager& modules = ModuleManager::Get();
     modules.Load();
     modules.CleanupModules();
-    if (gPlayerServices.cleanupShaders != nullptr)
-        gPlayerServices.cleanupShaders();
+    Shader::CleanupShaders();
     builtintex::CleanupBuiltinTextures();
     CleanupBatchDelete();
     DestroyJobSystem();

@@ -9,15 +9,12 @@
 // The file of project settings, global managers and the first scene.
 inline constexpr const char* kMainData = "mainData";
 
-// Start-up's and shutdown's calls into the shader assets and the script
-// bridge, installed by them; an empty slot is not called. The shader system's
-// start-up, built-in textures and per-frame values are called directly. The
-// frame's calls are in PlayerLoopSteps.h.
+// Start-up's calls into the script bridge, installed by it; an empty slot is
+// not called. The shader system and assets, built-in textures and per-frame
+// values are called directly. The frame's calls are in PlayerLoopSteps.h.
 struct PlayerServices
 {
     using Call = void (*)();
-    Call loadDefaultShaders;
-    Call cleanupShaders;
     Call runtimeInitializeOnLoad;  // the script bridge's invoker is installed separately
 };
 extern PlayerServices gPlayerServices;

@@ -61,9 +61,9 @@ void RegisterPlayerStandInClasses()
     RegisterClass_TimeManager();
     RegisterClass_InputManager();
     RegisterClass_QualitySettings();
-    // Audio, script mapper, script manager, graphics settings, physics,
-    // network, master server, navigation areas, 2D physics.
-    RegisterStandIns<GlobalGameManager, 11, 94, 116, 30, 55, 149, 155, 126, 19>();
+    // Audio, script manager, graphics settings, physics, network, master
+    // server, navigation areas, 2D physics.
+    RegisterStandIns<GlobalGameManager, 11, 116, 30, 55, 149, 155, 126, 19>();
     // Scene settings, render settings, halos, lightmaps, navigation settings.
     RegisterStandIns<LevelGameManager, 29, 104, 127, 157, 196>();
 }

@@ -952,7 +952,7 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kBeforeRendering, Step::CanvasmanagerEmitScreenSpaceCameraGeometry, &RecordStep<35>},
     {Phase::kAfterRendering, Step::clearIntermediateRenderers, &RecordStep<36>},
     {Phase::kEndOfFrame, Step::guiClearEvents, &RecordStep<37>},
-    {Phase::kEndOfFrame, Step::handleShadersWithErrors, &RecordStep<38>},
+    // handleShadersWithErrors belongs to the shader assets from graphics start-up on.
     {Phase::kPlatformCallbacks, Step::executeGameCenterCallbacks, &RecordStep<39>},
 };
 
@@ -981,7 +981,7 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
           "cloth",         "particlesEnd",   "renderers",       "gi",              "hook",
           "skinnedMeshes", "sendMessages",   "hook",            "alignCanvases",   "willRenderCanvases",
           "canvasWorld",   "canvasScreen",   "delayed32",       "clearIntermediate", "guiClear",
-          "shaderErrors",  "gameCenter"})
+          "gameCenter"})
         frame.push_back(name);
     return frame;
 }

@@ -22,6 +22,7 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
+#include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/Content/ContentDescription.h"
 
 
@@ -62,6 +63,7 @@ int main(int argc, char** argv)
     Object::CallPostInitializeClass();
     playerdata::RegisterPlayerDescriptionSetters();
     RegisterMeshDescriptionSetters();
+    RegisterShaderDescriptionSetters();
     if (content)
     {
         const std::string description = argv[1];

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/BaseClasses/PPtr.h"
+
 class Shader;
 class ShaderErrors;
 
@@ -80,9 +82,8 @@ private:
     int m_RenderQueue = -1;
 };
 
-// Finds a shader by name while a shader text is converted; the dependency
-// list and the baked flag are the asset's (see FindVendraShader).
-using ShaderDependencies = std::vector<int32_t>;  // instance ids of the referenced shaders
+// The shaders a shader's text names (fallback, UsePass, Dependency).
+using ShaderDependencies = std::vector<PPtr<Shader>>;
 
 class IntShader
 {

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Texture3D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Tests/GraphicsTestSupport.h"
@@ -18,7 +19,9 @@ using namespace Vendra;
 
 namespace
 {
-::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new graphicstest::Environment);
+// The shader asset classes take part in every test of this program.
+::testing::Environment* const gEnvironment =
+    ::testing::AddGlobalTestEnvironment(new graphicstest::Environment(&RegisterShaderClasses));
 
 class SheetTest : public graphicstest::DeviceTest
 {

@@ -122,8 +122,12 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
         {
             if (!file.Flush(folder, result))
                 return false;
-            file.Start(argument);
-            if (!DescriptionNameInsideFolder(argument))
+            // The rest of the line: the built-in resource file's name has blanks.
+            std::string name = argument, rest;
+            std::getline(words, rest);
+            name += rest;
+            file.Start(name);
+            if (!DescriptionNameInsideFolder(name))
                 problem = "a file name inside the folder";
         }
         else if (file.name.empty())

@@ -2,6 +2,7 @@
 //
 //   # comment
 //   file mainData              starts a file, named relative to the output folder
+//                              (the rest of the line, blanks included)
 //   version 15                 format version (0, 2 to 15; default 15)
 //   byteorder little|big       default little
 //   typetrees on|off           default off

@@ -18,6 +18,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
 namespace playerdata
 {
@@ -58,10 +59,21 @@ inline void RegisterPlayerDescriptionSetters()
     SetDescriptionFieldSetter("PlayerSettings", "companyName", &SetCompanyName);
 }
 
+// The engine's built-in resource file with the shaders the player loads at
+// graphics start-up.
+inline std::string BuiltinResourcesData()
+{
+    return "file ludra default resources\n"
+           "object 17 Shader\n"
+           "set builtin Internal-ErrorShader.shader\n"
+           "object 68 Shader\n"
+           "set builtin Internal-Clear.shader\n";
+}
+
 // The smallest description the player starts from: mainData with every
 // settings manager and the scene Assets/Main.level, then moreScenes, and (with
-// sharedAssets) the file sharedassets0.assets that mainData names. Callers
-// append files of their own.
+// sharedAssets) the file sharedassets0.assets that mainData names, and the
+// built-in resources. Callers append files of their own.
 inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScenes = {}, bool sharedAssets = true)
 {
     std::string text = "\nfile mainData\n";
@@ -91,6 +103,7 @@ inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScen
     if (sharedAssets)
         text += "file sharedassets0.assets\n"
                 "object 1 GameObject\n";
+    text += BuiltinResourcesData();
     return text;
 }
 
@@ -118,6 +131,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         Object::InitializeAllClasses();
         Object::CallInitializeClass();
         RegisterPlayerDescriptionSetters();
+        RegisterShaderDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);

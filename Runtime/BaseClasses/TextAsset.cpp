@@ -1,4 +1,4 @@
-#include "Runtime/KeltoBridge/TextAsset.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 
