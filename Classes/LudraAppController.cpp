@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "Classes/Ludra/DisplayManager.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/LudraView.h"
 #include "Classes/UI/SplashScreen.h"
 #include "Platform/EAGL/EAGLContext.h"
@@ -115,6 +116,7 @@ void LudraAppController::createUI()
     PLATFORM_ASSERT(_rootView != nullptr, "_rootView  should be inited at this point");
     PLATFORM_ASSERT(_rootController != nullptr, "_rootController should be inited at this point");
     _window->MakeKeyAndVisible();
+    KeyboardDelegate::Initialize();
     UIApplication::SetAnimationsEnabled(false);
     ShowSplashScreen(_window.get());
     ShowActivityIndicator(SplashScreen::Instance(),

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Classes/LudraAppController.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/LudraView.h"
 #include "Platform/UIKit/Touches.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
@@ -56,13 +57,24 @@ void SendTouches(TouchEntryPoint send, const std::vector<UITouch*>& touches, con
     send(measured.data(), int(measured.size()), all.data(), int(all.size()));
 }
 
+// While the on-screen keyboard's input view edits, typing goes there.
+KeyboardDelegate* EditingKeyboard()
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    return keyboard != nullptr && keyboard->active() && keyboard->isInputViewStillEditing() ? keyboard : nullptr;
+}
+
 void KeyFromHost(const char* name, bool down)
 {
+    if (KeyboardDelegate* keyboard = EditingKeyboard(); keyboard != nullptr && keyboard->TypeKey(name, down))
+        return;
     LudraSetKeyState(LudraStringToKey(name), down);
 }
 
 void TextFromHost(const char* utf8)
 {
+    if (KeyboardDelegate* keyboard = EditingKeyboard(); keyboard != nullptr && keyboard->TypeText(utf8))
+        return;
     LudraAddInputString(utf8);
 }
 
@@ -171,4 +183,5 @@ void LudraInstallInputHandlers()
     handler.acceleration = &AccelerationFromHost;
     SetHostInputHandler(handler);
     SetJoystickUpdate(&LudraUpdateJoystickData);
+    LudraInstallKeyboardService();
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <source_location>
 #include <string>
@@ -14,6 +15,7 @@
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/Ludra/TargetResolution.h"
 #include "Classes/LudraAppController.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/LudraView.h"
 #include "Classes/UI/LudraViewController.h"
 #include "Classes/UI/OrientationSupport.h"
@@ -30,6 +32,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/ScreenManagerIPhone.h"
 #include "Runtime/Input/InputManager.h"
+#include "Runtime/Input/KeyboardOnScreen.h"
 #include "Runtime/Input/TouchInput.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -491,6 +494,91 @@ int RunInput()
     process.host.Terminate();
     return FinishChild();
 }
+
+// --- The on-screen keyboard ---
+
+int RunKeyboard()
+{
+    ShellProcess& process = *new ShellProcess();
+    Check(process.Prepare(), "prepare");
+    RecordingController& controller = *new RecordingController();
+    process.Start(controller);
+    KeyboardDelegate& keyboard = KeyboardDelegate::Instance();
+    const HostInputHandler& host = GetHostInputHandler();
+    InputManager& input = GetInputManager();
+    const CGRect view = LudraGetGLView()->bounds;
+
+    // An entry reads active at once; its views come up on a later turn and
+    // sit over our own keyboard's top edge.
+    auto request = std::make_unique<KeyboardOnScreen>("hello", 0, true, false, false, false, "name");
+    Check(KeyboardOnScreen::isActive() && !KeyboardOnScreen::isDone(), "active at once");
+    Check(!keyboard.toolbar().inEngineView, "views wait for the run loop");
+    Check(keyboard.textField().autocorrectionType == 1, "autocorrection asked for turns it off");
+    process.host.RunTurn();
+    const float top = view.height - 162;
+    Check(keyboard.toolbar().inEngineView && !keyboard.toolbar().hidden, "toolbar shown");
+    Check(keyboard.toolbar().frame.y == top - 48 && keyboard.toolbar().frame.width == view.width, "toolbar placed");
+    Check(keyboard.textField().frame.width == view.width - 154, "field width");
+    const CGRect area = keyboard.queryArea();
+    Check(area.y == top - 48 && area.height == 162 + 48, "area covers keyboard and toolbar");
+
+    // Typing goes to the field, not the game; Return ends the entry.
+    input.inputString.clear();
+    host.text("!");
+    host.key("backspace", true);
+    host.key("backspace", false);
+    host.text("\xC3\xA9");
+    Check(KeyboardOnScreen::getText() == "hello\xC3\xA9", "typed into the field");
+    Check(input.inputString.empty(), "not into the game");
+    host.key("return", true);
+    Check(KeyboardOnScreen::isDone() && !KeyboardOnScreen::wasCanceled() && !KeyboardOnScreen::isActive(), "done");
+    Check(KeyboardOnScreen::getText() == "hello\xC3\xA9", "text kept after the entry");
+
+    // A show while active ends that entry and starts a fresh one; Cancel
+    // gives back the show-time text.
+    LudraKeyboard_Show(0, 0, 0, 0, 0, "first", "");
+    process.host.RunTurn();
+    LudraKeyboard_Show(0, 0, 0, 0, 0, "second", "");
+    Check(!KeyboardOnScreen::isDone() && !KeyboardOnScreen::wasCanceled(), "new entry not done");
+    process.host.RunTurn();
+    host.text(" edited");
+    host.key("escape", true);
+    Check(KeyboardOnScreen::isDone() && KeyboardOnScreen::wasCanceled(), "cancelled");
+    Check(KeyboardOnScreen::getText() == "second", "show-time text after cancel");
+
+    // Hidden input: a number pad keeps its toolbar and field; a default
+    // keyboard hides them and its return key becomes Done.
+    KeyboardOnScreen::setInputHidden(true);
+    LudraKeyboard_Show(4, 0, 0, 0, 0, "", "");
+    process.host.RunTurn();
+    Check(!keyboard.toolbar().hidden && !keyboard.textField().hidden, "number pad keeps its input line");
+    Check(keyboard.textField().returnKeyType == 0, "default return key");
+    LudraKeyboard_Show(0, 0, 0, 0, 0, "", "");
+    process.host.RunTurn();
+    Check(keyboard.toolbar().hidden && keyboard.textField().hidden, "input line hidden");
+    Check(keyboard.textField().returnKeyType == 9, "Done return key");
+    Check(keyboard.queryArea().height == 162, "area is the keyboard alone");
+    KeyboardOnScreen::setInputHidden(false);
+
+    // A multi-line entry: the text view above the toolbar, by screen density.
+    LudraKeyboard_Show(0, 0, 1, 0, 0, "lines", "");
+    process.host.RunTurn();
+    const float t = LudraDeviceDPI() > 300 ? 75.0f : 100.0f;
+    Check(keyboard.textView().inEngineView && keyboard.textView().frame.height == t, "text view height");
+    Check(keyboard.textView().frame.y == top - 48 - t, "text view above the toolbar");
+
+    // Reopening a request starts empty with its placeholder; dropping the
+    // request leaves the keyboard open.
+    request->setActive(true);
+    process.host.RunTurn();
+    Check(KeyboardOnScreen::getText().empty() && keyboard.textField().placeholder == "name", "reopened empty");
+    request.reset();
+    Check(KeyboardOnScreen::isActive(), "still open");
+    KeyboardOnScreen::Hide();
+    Check(!KeyboardOnScreen::isActive() && KeyboardOnScreen::isDone(), "hidden by the engine is done");
+    process.host.Terminate();
+    return FinishChild();
+}
 }  // namespace
 
 TEST(ShellStart, HeadlessStartRunsItsStepsInOrder)
@@ -520,6 +608,12 @@ TEST(ShellInput, TouchesKeysTextAndControllersReachTheInputManager)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunInput()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ShellInput, TheOnScreenKeyboardPlacesItsInputAndKeepsItsState)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunKeyboard()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(ShellStart, RenderingInterfaceSelection)

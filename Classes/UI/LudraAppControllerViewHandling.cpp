@@ -1,4 +1,5 @@
 #include "Classes/LudraAppController.h"
+#include "Classes/UI/Keyboard.h"
 #include "Classes/UI/LudraView.h"
 #include "Classes/UI/LudraViewController.h"
 #include "Classes/UI/OrientationSupport.h"
@@ -81,12 +82,14 @@ void LudraAppController::interfaceWillChangeOrientationTo(int orientation)
 {
     const int old = _curOrientation;
     _curOrientation = orientation;
+    KeyboardDelegate::StartReorientation();
     _ludraView->willRotateToOrientation(orientation, old);
 }
 
 void LudraAppController::interfaceDidChangeOrientationFrom(int)
 {
     _ludraView->didRotate();
+    KeyboardDelegate::FinishReorientation();
 }
 
 void LudraAppController::updateAppOrientation(int orientation)
