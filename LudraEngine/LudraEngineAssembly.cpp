@@ -9,6 +9,8 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/PlayerPrefs.h"
+#include "LudraEngine/AssetBundle.h"
+#include "LudraEngine/WWW.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/Screen.h"
@@ -115,6 +117,10 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Coroutine>();
         Kelto::ClassOf<AsyncOperation>();
         Kelto::ClassOf<TrackedReference>();
+        Kelto::ClassOf<AssetBundle>();
+        Kelto::ClassOf<AssetBundleRequest>();
+        Kelto::ClassOf<WWW>();
+        Kelto::ClassOf<WWWTranscoder>();
         Kelto::ClassOf<SetupCoroutine>();
         Kelto::ClassOf<LudraException>();
         Kelto::ClassOf<Debug>();

@@ -225,7 +225,7 @@ ludra_library(ludra_scripting
 ludra_library(ludra_engine_api
   FOLDERS
     LudraEngine
-  DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_mesh
+  DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
   COPTS -ffp-contract=off -fno-fast-math
   NO_SANITIZER_TESTS)
@@ -393,6 +393,15 @@ ludra_library(ludra_object_bindings
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_baseclasses ludra_cloning ludra_player
        ludra_kelto_bridge
   TEST_DEPS ludra_engine_api
+  NO_SANITIZER_TESTS)
+
+# The internal calls of the script-facing downloads and asset bundles.
+ludra_library(ludra_web_bindings
+  FOLDERS
+    Runtime/Export/Web
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_assetbundles ludra_www
+  TEST_DEPS ludra_engine_api ludra_object_bindings ludra_assetwriter ludra_player ludra_persistent ludra_files
+            ludra_webstream ludra_platform_common
   NO_SANITIZER_TESTS)
 
 # The engine's side of the shell: its entry points, the platform events the

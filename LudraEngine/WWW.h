@@ -1,0 +1,67 @@
+// Downloads as scripts see them: bytes, text, error, response headers and the
+// asset bundle of a finished download; URL escaping for query parameters.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Kelto/System/Text/StringBuilder.h"
+
+namespace LudraEngine
+{
+class AssetBundle;
+
+class WWWTranscoder : public System::Object
+{
+    KELTO_CLASS(WWWTranscoder, System::Object)
+public:
+    static System::String* URLEncode(System::String* toEncode, System::Text::Encoding* e);
+    static Kelto::Array<uint8_t>* Encode(Kelto::Array<uint8_t>* input, uint8_t escapeChar, uint8_t space,
+                                         Kelto::Array<uint8_t>* forbidden, bool uppercase);
+    static Kelto::Array<uint8_t>* Byte2Hex(uint8_t b, Kelto::Array<uint8_t>* hexChars);
+    static bool ByteArrayContains(Kelto::Array<uint8_t>* array, uint8_t b);
+
+    static Kelto::Array<uint8_t>* AsciiBytes(const char* text);
+};
+
+class WWW : public System::Object
+{
+    KELTO_CLASS(WWW, System::Object)
+    KELTO_FINALIZER()
+public:
+    using HeaderDictionary = System::Collections::Generic::Dictionary<System::String*, System::String*>;
+
+    // The native download; null once disposed.
+    KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+
+    static constexpr const char* kNotDoneHeadersMessage = "WWW is not finished downloading yet";
+    static constexpr const char* kNotDoneTextMessage = "WWW is not ready downloading yet";
+    static constexpr const char* kNullHeaderTextMessage = "input";
+
+    void Ctor(System::String* url) { InitWWW(url, nullptr, nullptr); }
+    void Ctor(System::String* url, Kelto::Array<uint8_t>* postData, HeaderDictionary* headers)
+    {
+        InitWWW(url, postData, FlattenedHeadersFrom(headers));
+    }
+    void Dispose() { DestroyWWW(true); }
+    void Finalize() override { DestroyWWW(false); }
+
+    bool get_isDone();
+    System::String* get_error();
+    Kelto::Array<uint8_t>* get_bytes();
+    int32_t get_bytesDownloaded();
+    System::String* get_responseHeadersString();
+    HeaderDictionary* get_responseHeaders();
+    System::String* get_text();
+    System::Text::Encoding* GetTextEncoder();
+    AssetBundle* get_assetBundle();
+    static System::Text::Encoding* get_DefaultEncoding() { return System::Text::Encoding::get_UTF8(); }
+
+    static HeaderDictionary* ParseHTTPHeaderString(System::String* input);
+    static Kelto::Array<System::String*>* FlattenedHeadersFrom(HeaderDictionary* headers);
+    static System::String* EscapeURL(System::String* s);
+    static System::String* EscapeURL(System::String* s, System::Text::Encoding* e);
+
+    void InitWWW(System::String* url, Kelto::Array<uint8_t>* postData, Kelto::Array<System::String*>* iHeaders);
+    void DestroyWWW(bool cancel);
+};
+}  // namespace LudraEngine

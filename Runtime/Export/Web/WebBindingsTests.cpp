@@ -1,0 +1,239 @@
+#include "Runtime/Export/Web/WebBindings.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include "LudraEngine/AssetBundle.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/WWW.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Runtime/WWW/WWWConnection.h"
+#include "Runtime/WebStream/LudraWebStream.h"
+#include "Tests/HttpTestServer.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
+
+// The bundle class joins the registry before the bridge's environment
+// registers every class.
+namespace
+{
+const bool gWebClassesRegistered = [] {
+    RegisterAssetBundleClasses();
+    return true;
+}();
+}  // namespace
+
+namespace bridgetest
+{
+void DeclareBridgeTestAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {});
+}
+void SetRoutinesTarget(ScriptingObject*) {}
+void StartBridgeTestRuntime()
+{
+    Kelto::Initialize();
+    RegisterAllStrippedInternalCalls();
+    RegisterObjectInternalCalls();
+    RegisterWebInternalCalls();
+    DeclareLudraEngineAssembly();
+    DeclareBridgeTestAssembly();
+    auto* manager = new KeltoManager();
+    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
+    manager->LoadAssemblies();
+}
+}  // namespace bridgetest
+
+namespace
+{
+using LudraEngine::WWW;
+using httptest::HttpTestServer;
+using httptest::Reply;
+using httptest::Request;
+
+System::String* Str(const std::string& text)
+{
+    return System::String::FromUTF8(text);
+}
+
+std::string ScriptText(System::String* text)
+{
+    return text == nullptr ? "<null>" : text->ToUTF8();
+}
+
+// A bundle named `name` whose prefab `Assets/Items/<prefab>.prefab` is a game
+// object of that name with one child, as a web stream.
+std::vector<uint8_t> BundleStream(const std::string& name, const std::string& prefab)
+{
+    BundleFileBuilder builder;
+    const int64_t root = builder.AddGameObject(prefab);
+    builder.AddGameObject("Child", root);
+    builder.AddAsset("Assets/Items/" + prefab + ".prefab", root);
+    builder.SetMainAsset("Assets/Items/" + prefab + ".prefab");
+    builder.Bundle().name = name;
+    dynamic_array<uint8_t> file(kMemTempAlloc);
+    std::string error;
+    EXPECT_TRUE(builder.Write(file, SerializedFileWriteOptions(), error)) << error;
+    WebStreamResult archive;
+    EXPECT_TRUE(WriteWebStream({{AssetBundleMainFileName(name), std::vector<uint8_t>(file.begin(), file.end())}},
+                               WebStreamOptions(), archive));
+    return archive.bytes;
+}
+
+class WebBindingsTest : public bridgetest::BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        char pattern[] = "/tmp/ludra_web_XXXXXX";
+        m_Root = mkdtemp(pattern);
+        SetShellDataRoot(m_Root);
+        FileSystem::Start();
+        InitializeAsyncReadManager();
+        GetFileSystem().MountMemoryFileSystem();
+        m_Persistent = new PathNamePersistentManager(0, 2);
+        SetPersistentManagerForInit(m_Persistent);
+        InstallWWWConnections();
+    }
+    void TearDown() override
+    {
+        StopAllLudraWebStreams();
+        SetPersistentManagerForInit(nullptr);
+        delete m_Persistent;
+        CleanupAsyncReadManager();
+        FileSystem::Shutdown();
+        SetShellDataRoot(std::string());
+        std::filesystem::remove_all(m_Root);
+        BridgeTest::TearDown();
+    }
+
+    // The frames between which the main loop pumps downloads.
+    void WaitFor(WWW* www)
+    {
+        while (!www->get_isDone())
+        {
+            UpdateWWWConnections();
+            UpdateAllLudraWebStreams();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    std::string m_Root;
+    PathNamePersistentManager* m_Persistent = nullptr;
+};
+
+TEST_F(WebBindingsTest, PrefabsLoadByShortNameFromAStreamingAssetsFileAndFromTheServer)
+{
+    const std::string app = GetFileSystem().GetApplicationFolder().c_str();
+    std::filesystem::create_directories(app + "/Data/Raw");
+    const std::vector<uint8_t> local = BundleStream("zuvconfig", "Config");
+    std::ofstream(app + "/Data/Raw/zuvconfig.assetbundle", std::ios::binary)
+        .write(reinterpret_cast<const char*>(local.data()), std::streamsize(local.size()));
+    const std::string remote = [] {
+        const std::vector<uint8_t> bytes = BundleStream("login", "Login");
+        return std::string(bytes.begin(), bytes.end());
+    }();
+    HttpTestServer server([&](const Request&) {
+        Reply reply;
+        reply.body = remote;
+        reply.piece = 1024;
+        return reply;
+    });
+
+    const struct
+    {
+        std::string url;
+        const char* asset;
+    } cases[] = {{"file://" + app + "/Data/Raw/zuvconfig.assetbundle", "Config"},
+                 {server.URL("/login.assetbundle"), "Login"}};
+    for (const auto& item : cases)
+    {
+        SCOPED_TRACE(item.url);
+        Kelto::Ref<WWW> www = Kelto::New<WWW>(Str(item.url));
+        WaitFor(www);
+        EXPECT_EQ(www->get_error(), nullptr) << ScriptText(www->get_error());
+        Kelto::Ref<LudraEngine::AssetBundle> bundle = www->get_assetBundle();
+        ASSERT_NE(static_cast<LudraEngine::AssetBundle*>(bundle), nullptr)
+            << (bridgetest::Entries().empty() ? std::string() : bridgetest::Entries().back().text);
+        LudraEngine::GameObject* prefab =
+            bundle->LoadAsset<LudraEngine::GameObject>(Str(std::string(item.asset) == "Config" ? "config" : "Login.prefab"));
+        ASSERT_NE(prefab, nullptr);
+        EXPECT_EQ(ScriptText(prefab->get_name()), item.asset);
+        LudraEngine::Object* copy = LudraEngine::Object::Instantiate(prefab);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(ScriptText(copy->get_name()), std::string(item.asset) + "(Clone)");
+        EXPECT_EQ(bundle->LoadAllAssets(LudraEngine::TypeOfClass<LudraEngine::GameObject>())->get_Length(), 1);
+        EXPECT_EQ(bundle->LoadAsset(Str("nothing")), nullptr);
+
+        // Names and types are checked before the bundle is asked.
+        EXPECT_EQ(Kelto::testing::RaisedClass([&] { bundle->LoadAsset(nullptr); }), "NullReferenceException");
+        EXPECT_EQ(Kelto::testing::RaisedClass([&] { bundle->LoadAsset(Str("")); }), "ArgumentException");
+        EXPECT_EQ(Kelto::testing::RaisedClass([&] { bundle->LoadAsset(Str("x"), nullptr); }),
+                  "NullReferenceException");
+
+        // Everything is loaded: the background request is done at once.
+        LudraEngine::AssetBundleRequest* request =
+            bundle->LoadAssetAsync(Str(item.asset), LudraEngine::TypeOfClass<LudraEngine::GameObject>());
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->get_asset(), prefab);
+
+        bundle->Unload(false);
+        bridgetest::Entries().clear();
+        bundle->Unload(false);
+        EXPECT_EQ(bridgetest::CountEntries("Resource file has already been unloaded."), 1);
+        www->Dispose();
+        www->Dispose();
+        EXPECT_EQ(Kelto::testing::RaisedClass([&] { www->get_isDone(); }), "NullReferenceException");
+    }
+}
+
+TEST_F(WebBindingsTest, EscapingHeadersAndTextOfADownload)
+{
+    const struct
+    {
+        const char* in;
+        const char* out;
+    } cases[] = {{"\xc3\xa9", "%c3%a9"}, {"a b", "a+b"}, {"\t\n", "%09%0a"}, {"x=1&y", "x%3d1%26y"}, {"", ""}};
+    for (const auto& item : cases)
+        EXPECT_EQ(ScriptText(WWW::EscapeURL(Str(item.in))), item.out) << item.in;
+    EXPECT_EQ(WWW::EscapeURL(nullptr), nullptr);
+
+    WWW::HeaderDictionary* headers =
+        WWW::ParseHTTPHeaderString(Str("Status: HTTP/1.1 200 OK\nContent-Type: a\r\ncontent-type: b\nbroken\n"));
+    EXPECT_EQ(headers->get_Count(), 2);
+    EXPECT_EQ(ScriptText(headers->get_Item(Str("STATUS"))), "Status: HTTP/1.1 200 OK");
+    EXPECT_EQ(ScriptText(headers->get_Item(Str("CONTENT-TYPE"))), "b");
+
+    HttpTestServer server([](const Request& request) {
+        Reply reply;
+        reply.headers = {{"Content-Type", request.path == "/odd" ? "text/plain; charset=\"KOI9\"" : "text/plain"}};
+        reply.body = "h\xc3\xa9llo";
+        return reply;
+    });
+    for (const char* path : {"/plain", "/odd"})
+    {
+        Kelto::Ref<WWW> www = Kelto::New<WWW>(Str(server.URL(path)));
+        EXPECT_EQ(Kelto::testing::RaisedClass([&] { www->get_text(); }), "LudraException");
+        WaitFor(www);
+        bridgetest::Entries().clear();
+        EXPECT_EQ(ScriptText(www->get_text()), "h\xc3\xa9llo");
+        EXPECT_EQ(bridgetest::CountEntries("KOI9"), std::string(path) == "/odd" ? 1 : 0);
+        EXPECT_EQ(www->get_bytesDownloaded(), 6);
+        www->Dispose();
+    }
+}
+}  // namespace
