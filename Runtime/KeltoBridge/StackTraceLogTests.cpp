@@ -92,7 +92,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
         "[LudraEngine.dll]LudraEngine.AnimationCurve",
         "[LudraEngine.dll]LudraEngine.Keyframe",
         "[LudraEngine.dll]LudraEngine.AnimationEvent",
-        "[LudraEngine.dll]LudraEngine.AssetBundleRequest",
         "[LudraEngine.dll]LudraEngine.ResourceRequest",
         "[LudraEngine.dll]LudraEngine.CacheIndex",
         "[LudraEngine.dll]LudraEngine.Animator",

@@ -11,6 +11,7 @@
 #include "LudraEngine/WWW.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
@@ -140,8 +141,8 @@ TEST_F(WebBindingsTest, PrefabsLoadByShortNameFromAStreamingAssetsFileAndFromThe
 {
     const std::string app = GetFileSystem().GetApplicationFolder().c_str();
     std::filesystem::create_directories(app + "/Data/Raw");
-    const std::vector<uint8_t> local = BundleStream("zuvconfig", "Config");
-    std::ofstream(app + "/Data/Raw/zuvconfig.assetbundle", std::ios::binary)
+    const std::vector<uint8_t> local = BundleStream("settings", "Config");
+    std::ofstream(app + "/Data/Raw/settings.assetbundle", std::ios::binary)
         .write(reinterpret_cast<const char*>(local.data()), std::streamsize(local.size()));
     const std::string remote = [] {
         const std::vector<uint8_t> bytes = BundleStream("login", "Login");
@@ -158,7 +159,7 @@ TEST_F(WebBindingsTest, PrefabsLoadByShortNameFromAStreamingAssetsFileAndFromThe
     {
         std::string url;
         const char* asset;
-    } cases[] = {{"file://" + app + "/Data/Raw/zuvconfig.assetbundle", "Config"},
+    } cases[] = {{"file://" + app + "/Data/Raw/settings.assetbundle", "Config"},
                  {server.URL("/login.assetbundle"), "Login"}};
     for (const auto& item : cases)
     {
@@ -216,7 +217,7 @@ TEST_F(WebBindingsTest, EscapingHeadersAndTextOfADownload)
         WWW::ParseHTTPHeaderString(Str("Status: HTTP/1.1 200 OK\nContent-Type: a\r\ncontent-type: b\nbroken\n"));
     EXPECT_EQ(headers->get_Count(), 2);
     EXPECT_EQ(ScriptText(headers->get_Item(Str("STATUS"))), "Status: HTTP/1.1 200 OK");
-    EXPECT_EQ(ScriptText(headers->get_Item(Str("CONTENT-TYPE"))), "b");
+    EXPECT_EQ(ScriptText(headers->get_Item(Str(LudraLiterals::kContentTypeKey))), "b");
 
     HttpTestServer server([](const Request& request) {
         Reply reply;
