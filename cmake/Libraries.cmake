@@ -429,13 +429,19 @@ ludra_library(ludra_eagl
     Platform/EAGL
   DEPS PkgConfig::EGL PkgConfig::GLESV2)
 
+# The fixed-function record and its GLSL generator for OpenGL ES.
+ludra_library(ludra_gfxdevice_ffp
+  FOLDERS
+    Runtime/GfxDevice/ffp
+  DEPS ludra_core ludra_shaders)
+
 # The OpenGL ES back end's layers under its device: the function tables and
 # their caching layer, the capabilities, the state cache and buffer pool,
 # framebuffers and render surfaces, texture formats and uploads, readback.
 ludra_library(ludra_gfxdevice_gles
   FOLDERS
     Runtime/GfxDevice/opengles
-  DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_platform_common
+  DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_gfxdevice_ffp ludra_graphics_caps ludra_graphics ludra_platform_common
        PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
   TEST_DEPS ludra_eagl)
 
