@@ -76,6 +76,9 @@ struct MatrixParamData
     uint16_t rows = 0;
     uint16_t cols = 0;
     int32_t cbID = 0;
+    // The constant buffer's position in the program's list, -1 for a plain
+    // uniform (an identifier of 0 may name a real buffer).
+    int32_t cbIndex = -1;
 };
 
 struct BuiltinShaderParamIndices

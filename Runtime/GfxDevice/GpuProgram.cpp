@@ -166,9 +166,19 @@ const ShaderPropertyServices& GetShaderPropertyServices()
 
 int32_t InternShaderPropertyName(const char* name)
 {
-    if (gPropertyServices.internName == nullptr || name == nullptr)
+    if (name == nullptr)
         return -1;
-    return gPropertyServices.internName(name);
+    if (gPropertyServices.internName != nullptr)
+        return gPropertyServices.internName(name);
+    // Built-in names have fixed identifiers, shader layer or not.
+    int builtin = -1;
+    if (IsVectorBuiltinParam(name, &builtin))
+        return int32_t(kShaderPropBuiltinVector | uint32_t(builtin));
+    if (IsMatrixBuiltinParam(name, &builtin))
+        return int32_t(kShaderPropBuiltinMatrix | uint32_t(builtin));
+    if (IsTexEnvBuiltinParam(name, &builtin))
+        return int32_t(kShaderPropBuiltinTexEnv | uint32_t(builtin));
+    return -1;
 }
 
 int CheckGpuProgramUsableForRenderer(const char* text, GfxDeviceRenderer renderer)
@@ -283,7 +293,13 @@ void GpuProgramParameters::AddMatrixParam(int gpuIndex, ShaderParamType type, co
                          ? m_ConstantBuffers[size_t(cbIndex)].GetID()
                          : 0;
     if (m_BuiltinParams.CheckMatrixParam(name, gpuIndex, rows, columns, cbID))
+    {
+        int index = -1;
+        if (IsShaderInstanceMatrixParam(name, &index))
+            m_BuiltinParams.mat[index].cbIndex =
+                cbIndex >= 0 && size_t(cbIndex) < m_ConstantBuffers.size() ? cbIndex : -1;
         return;
+    }
     ValueParameter p;
     p.name = InternShaderPropertyName(name);
     p.index = gpuIndex;

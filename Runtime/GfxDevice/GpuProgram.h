@@ -102,6 +102,26 @@ struct TexEnvData
 };
 static_assert(sizeof(TexEnvData) == 12);
 
+// One texture stage of a fixed-function pass, as the pass describes it when
+// the device makes its combiners: the stage's texture property and its
+// colour and alpha combiner words.
+struct TextureCombinerBinding
+{
+    int32_t textureName = -1;
+    uint32_t colorCombiner = 0;
+    uint32_t alphaCombiner = 0;
+};
+
+// What a pass prepares for each of its stages before binding its combiners
+// (SetTextureCombinersThreadable takes an array of one per stage): the
+// texture, the constant colour and the texture's scale (xy) and offset (zw).
+struct TextureCombinerStageValues
+{
+    TexEnvData texture;
+    Vector4f constantColor;
+    Vector4f scaleOffset {1.0f, 1.0f, 0.0f, 0.0f};
+};
+
 // The shader code's services the parameter table calls: name interning and
 // property reads from a material's sheet with the pass context's fallback.
 // Installed by the shader layer; sheet and context are its own objects.
@@ -119,7 +139,8 @@ struct ShaderPropertyServices
 void SetShaderPropertyServices(const ShaderPropertyServices& services);
 const ShaderPropertyServices& GetShaderPropertyServices();
 
-// The interned identifier of a name (-1 when no shader layer is installed).
+// The interned identifier of a name; without a shader layer installed the
+// built-in names' fixed identifiers, -1 for any other.
 int32_t InternShaderPropertyName(const char* name);
 
 class PropertyNamesSet

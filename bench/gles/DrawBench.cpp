@@ -4,12 +4,15 @@
 // bare loop of glDrawElements with the same program, buffers and target,
 // bound once.
 //
+// The program is a pass's, built and bound through the device.
+//
 // Measured on the shared build machine (3 repetitions, medians, other builds
-// running): 1.86 million draws/s through DrawBuffers against 2.68 million for
-// the bare loop, about 0.7 of the anchor. The difference is the per-draw
+// running): 1.65 million draws/s through DrawBuffers against 2.11 million for
+// the bare loop, about 0.8 of the anchor. The difference is the per-draw
 // vertex set-up (the attribute loop, whose redundant calls the override
-// layer drops), the framebuffer check, the element-buffer bind and the
-// statistics; no state call reaches the driver when nothing changed.
+// layer drops), the framebuffer check, the element-buffer bind, the
+// per-draw built-in values and the statistics; no state call reaches the
+// driver when nothing changed.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
+#include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
@@ -26,19 +30,12 @@ namespace
 {
 constexpr int kDraws = 10000;
 
-GLuint Shader(GLenum kind, const char* text)
-{
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &text, nullptr);
-    glCompileShader(shader);
-    return shader;
-}
-
 struct Scene
 {
     std::unique_ptr<EAGLContext> context;
     std::unique_ptr<GfxDevice> device;
-    GLuint program = 0;
+    CreateGpuProgramOutput output;
+    GpuProgram* program = nullptr;
     RenderSurfaceHandle target = nullptr;
     VertexBuffer* vertices = nullptr;
     IndexBuffer* indices = nullptr;
@@ -58,15 +55,14 @@ struct Scene
         device.reset(CreateGLES30GfxDevice());
         if (device == nullptr)
             return false;
-        program = glCreateProgram();
-        GLuint vs = Shader(GL_VERTEX_SHADER, "attribute vec4 pos; void main() { gl_Position = pos; }");
-        GLuint fs = Shader(GL_FRAGMENT_SHADER, "precision mediump float; void main() { gl_FragColor = vec4(1.0); }");
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glBindAttribLocation(program, 0, "pos");
-        glLinkProgram(program);
-        glDeleteShader(vs);
-        glDeleteShader(fs);
+        // A pass's program, built and bound through the device as the shader
+        // code binds it.
+        program = device->CreateGpuProgram("!!GLES3#ifdef VERTEX\nattribute vec4 _glesVertex;\n"
+                                           "void main() { gl_Position = _glesVertex; }\n#endif\n"
+                                           "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(1.0); }\n#endif\n",
+                                           output);
+        if (program == nullptr || output.params == nullptr)
+            return false;
         target = device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), 1, 1, 1, 0, kTexDim2D, 0, 0);
         GfxRenderTargetSetup setup;
         setup.color[0] = target;
@@ -88,7 +84,12 @@ struct Scene
         stream.stride = 12;
         range.indexCount = 3;
         range.vertexCount = 3;
-        gles::UseGLSLProgram(*g_DeviceStateGLES, program);
+        GpuProgram* programs[kShaderTypeCount] = {};
+        const GpuProgramParameters* params[kShaderTypeCount] = {};
+        const uint8_t* values[kShaderTypeCount] = {};
+        programs[kShaderVertex] = program;
+        params[kShaderVertex] = output.params;
+        static_cast<GfxThreadableDevice&>(*device).SetShadersThreadable(programs, params, values);
         return true;
     }
 };

@@ -36,6 +36,8 @@ struct DeviceStateGLES
     int colorMaterial = 255;
     bool lighting = false;
     bool specular = false;
+    int combinerStages = 0;          // texture stages of the bound combiners
+    bool vertexColorFromMesh = false;  // the draw feeds colour from the mesh
 
     const DeviceDepthState* depthState = nullptr;
     const DeviceStencilState* stencilState = nullptr;

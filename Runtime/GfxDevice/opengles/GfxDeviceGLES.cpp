@@ -15,6 +15,7 @@
 #include "Runtime/Math/Matrix3x3.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
 #include "Runtime/GfxDevice/opengles/BuffersGLES.h"
+#include "Runtime/GfxDevice/opengles/FixedFunctionGLES.h"
 #include "Runtime/GfxDevice/opengles/FrameBufferGLES.h"
 #include "Runtime/GfxDevice/opengles/GlslProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/ReadbackGLES.h"
@@ -185,6 +186,8 @@ void ClearThroughDevice(uint32_t flags, const ColorRGBAf& color, float depth, in
 struct CombinersGLES
 {
     int count = 0;
+    // Without the stages' description the combiners sample nothing.
+    std::vector<TextureCombinerBinding> stages;
 };
 
 GpuProgram* CreateGlslProgramGLES(const std::string& source, CreateGpuProgramOutput& output)
@@ -227,6 +230,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     gles::ClearFBOMap();
     m_Declarations.Clear();
     UnbindProgram();
+    gles::ClearFixedFunctionPrograms();
     m_ConstantBuffers.Clear();
     m_State.constantBuffers = nullptr;
     SetGpuProgramBuilders(GpuProgramBuilders());
@@ -686,11 +690,16 @@ void GfxDeviceGLES::SetAmbient(const float ambient[4])
 
 // --- Textures and shaders ---
 
-TextureCombinersHandle GfxDeviceGLES::CreateTextureCombiners(int count, const TextureCombinerBinding*)
+TextureCombinersHandle GfxDeviceGLES::CreateTextureCombiners(int count, const TextureCombinerBinding* bindings)
 {
     TextureCombinersHandle handle;
+    // Each stage takes a coordinate attribute after position, colour and normal.
+    if (count < 0 || count > 4 || count + 3 >= gGraphicsCaps.gles.maxAttributes)
+        return handle;
     auto* combiners = new CombinersGLES();
     combiners->count = count;
+    if (bindings != nullptr)
+        combiners->stages.assign(bindings, bindings + count);
     handle.object = combiners;
     return handle;
 }
@@ -701,10 +710,25 @@ void GfxDeviceGLES::DeleteTextureCombiners(TextureCombinersHandle& combiners)
     combiners.object = nullptr;
 }
 
-void GfxDeviceGLES::SetTextureCombinersThreadable(TextureCombinersHandle, const void*)
+void GfxDeviceGLES::SetTextureCombinersThreadable(TextureCombinersHandle handle, const void* properties)
 {
     // Fixed-function emulation takes over: no GLSL program stays bound.
-    gles::UseGLSLProgram(m_State, 0);
+    UnbindProgram();
+    const auto* combiners = static_cast<const CombinersGLES*>(handle.object);
+    const auto* values = static_cast<const TextureCombinerStageValues*>(properties);
+    int stages = 0;
+    if (combiners != nullptr && values != nullptr && !combiners->stages.empty())
+        stages = std::min({combiners->count, gGraphicsCaps.maxTexUnits, 4});
+    for (int i = 0; i < stages; ++i)
+    {
+        const TextureCombinerStageValues& stage = values[i];
+        gles::SetTexture(m_State, stage.texture.textureID, TextureDimension(stage.texture.dimension & 0xF), i);
+        m_StageColors[i] = stage.constantColor;
+        m_StageScaleOffsets[i] = stage.scaleOffset;
+        m_State.textures[i].stageSetup[0] = combiners->stages[size_t(i)].colorCombiner;
+        m_State.textures[i].stageSetup[1] = combiners->stages[size_t(i)].alphaCombiner;
+    }
+    m_State.combinerStages = stages;
     gles::ActivateTextureUnit(m_State, 0);
 }
 
@@ -770,6 +794,8 @@ void GfxDeviceGLES::UnbindProgram()
     m_Params = nullptr;
     m_Values.clear();
     m_BuiltinParamIndices[kShaderVertex] = &m_DefaultBuiltinParamIndices;
+    m_MatrixParams = nullptr;
+    m_FfpProgram = nullptr;
     m_ProgramChanged = true;
     gles::UseGLSLProgram(m_State, 0);
 }
@@ -784,7 +810,9 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderTypeC
     if (program == nullptr || table == nullptr || program->GetGpuProgramType() != kShaderGpuProgramGLSLCombined ||
         static_cast<GlslGpuProgramGLES*>(program)->GetProgram() == 0)
     {
+        // A fixed-function pass: its combiners, if any, are bound next.
         UnbindProgram();
+        m_State.combinerStages = 0;
         return;
     }
     auto* glsl = static_cast<GlslGpuProgramGLES*>(program);
@@ -799,6 +827,8 @@ void GfxDeviceGLES::SetShadersThreadable(GpuProgram* const programs[kShaderTypeC
         m_Values.clear();
     m_Program->ApplyGpuProgramGLES(*table, stream != nullptr ? m_Values.data() : nullptr);
     m_BuiltinParamIndices[kShaderVertex] = &table->GetBuiltinParams();
+    m_MatrixParams = table;
+    m_FfpProgram = nullptr;
 }
 
 // --- Buffers and drawing ---
@@ -896,6 +926,7 @@ void GfxDeviceGLES::DrawBuffers(IndexBuffer* indices, const VertexStreamSource* 
         glStreams[i].stride = streams[i].stride;
     }
     SetVertexStateGLES(channels, layoutGLES, glStreams, count, int(maxVertices));
+    m_State.vertexColorFromMesh = channels.GetSourceForTarget(kVertexCompColor) == kShaderChannelColor;
     BeforeDrawCall(false);
 
     const CoreFuncGLES& gl = gCoreFuncGLES;
@@ -946,6 +977,8 @@ void GfxDeviceGLES::BeforeDrawCall(bool)
         m_ProgramChanged = false;
     }
     UploadFixedFunctionValues();
+    if (m_Program == nullptr)
+        ApplyFixedFunctionProgram(dirty);
     UploadInstanceMatrices(dirty);
     m_ConstantBuffers.UpdateBuffers();
 }
@@ -988,23 +1021,45 @@ void GfxDeviceGLES::UploadFixedFunctionValues()
         values.SetVectorParam(kShaderVecFFColor, Vector4f(m_FFColor.r, m_FFColor.g, m_FFColor.b, m_FFColor.a));
 }
 
+void GfxDeviceGLES::ApplyFixedFunctionProgram(uint32_t& dirty)
+{
+    BuiltinShaderParamValues& values = m_BuiltinParamValues;
+    for (int i = 0; i < m_State.combinerStages && i < 4; ++i)
+    {
+        values.SetVectorParam(kShaderVecFFTextureEnvColor0 + i, m_StageColors[i]);
+        values.SetVectorParam(kShaderVecFFTextureST0 + i, m_StageScaleOffsets[i]);
+    }
+    const auto* blend = static_cast<const DeviceBlendStateGLES*>(m_State.blendState);
+    const ffp::State state = gles::ComputeFFPState(m_State, m_FogParams, blend != nullptr ? blend->alphaFunc : 0);
+    FfpGpuProgramGLES* program = gles::GetFixedFunctionProgram(state);
+    if (program != m_FfpProgram)
+        dirty |= 7;
+    m_FfpProgram = program;
+    if (program == nullptr)
+    {
+        // A record whose shaders failed draws without a program.
+        gles::UseGLSLProgram(m_State, 0);
+        m_BuiltinParamIndices[kShaderVertex] = &m_DefaultBuiltinParamIndices;
+        m_MatrixParams = nullptr;
+        return;
+    }
+    program->ApplyGpuProgramGLES(values, &m_ConstantBuffers);
+    m_BuiltinParamIndices[kShaderVertex] = &program->GetParams().GetBuiltinParams();
+    m_MatrixParams = &program->GetParams();
+}
+
 void GfxDeviceGLES::UploadUniformMatrix4(const MatrixParamData& entry, const Matrix4x4f& matrix)
 {
-    if (entry.cbID == 0)
+    if (entry.cbIndex < 0)
     {
         gCoreFuncGLES.glUniformMatrix4fv(entry.gpuIndex, 1, GL_FALSE, matrix.GetPtr());
         return;
     }
-    if (m_Params == nullptr)
+    if (m_MatrixParams == nullptr || size_t(entry.cbIndex) >= m_MatrixParams->GetConstantBuffers().size())
         return;
-    for (const GpuProgramParameters::ConstantBuffer& cb : m_Params->GetConstantBuffers())
-    {
-        if (cb.GetID() != entry.cbID)
-            continue;
-        const int record = m_ConstantBuffers.FindAndBindCB(cb.name, cb.bindIndex, cb.size);
-        m_ConstantBuffers.SetCBConstant(record, entry.gpuIndex, matrix.GetPtr(), 64);
-        return;
-    }
+    const GpuProgramParameters::ConstantBuffer& cb = m_MatrixParams->GetConstantBuffers()[size_t(entry.cbIndex)];
+    const int record = m_ConstantBuffers.FindAndBindCB(cb.name, cb.bindIndex, cb.size);
+    m_ConstantBuffers.SetCBConstant(record, entry.gpuIndex, matrix.GetPtr(), 64);
 }
 
 void GfxDeviceGLES::UploadInstanceMatrices(uint32_t dirty)
@@ -1041,7 +1096,7 @@ void GfxDeviceGLES::UploadInstanceMatrices(uint32_t dirty)
         {
             Matrix3x3f n(m_WorldView);
             n.InvertTranspose();
-            if (normal.cbID == 0)
+            if (normal.cbIndex < 0)
                 gCoreFuncGLES.glUniformMatrix3fv(normal.gpuIndex, 1, GL_FALSE, n.GetPtr());
             else
             {
@@ -1341,6 +1396,8 @@ void GfxDeviceGLES::ReloadResources()
     GetBufferManagerGLES().InvalidateAll();
     DeleteDynamicVBO();
     CommonReloadResources(7);
+    UnbindProgram();
+    gles::ClearFixedFunctionPrograms();
     gles::HandleFBOContextLoss();
     InvalidateState();
 }

@@ -16,6 +16,7 @@
 #include "Runtime/GfxDevice/opengles/UniformsGLES.h"
 
 class DataBufferGLES;
+class FfpGpuProgramGLES;
 class GlslGpuProgramGLES;
 
 struct DeviceBlendStateGLES : DeviceBlendState
@@ -203,6 +204,7 @@ private:
     void UploadInstanceMatrices(uint32_t dirty);
     void UploadUniformMatrix4(const MatrixParamData& entry, const Matrix4x4f& matrix);
     void UploadFixedFunctionValues();
+    void ApplyFixedFunctionProgram(uint32_t& dirty);
     // The state equal to the given one but for the mask or alpha test.
     const DeviceBlendStateGLES* WithColorMask(const DeviceBlendState* state, uint32_t mask);
     const DeviceBlendStateGLES* WithAlphaTest(const DeviceBlendState* state, uint8_t alphaTest);
@@ -211,6 +213,12 @@ private:
     ConstantBuffersGLES m_ConstantBuffers;
     GlslGpuProgramGLES* m_Program = nullptr;
     const GpuProgramParameters* m_Params = nullptr;
+    // The fixed-function program of the last draw without a pass program.
+    FfpGpuProgramGLES* m_FfpProgram = nullptr;
+    // Whose constant buffers the per-draw matrices go into.
+    const GpuProgramParameters* m_MatrixParams = nullptr;
+    Vector4f m_StageColors[4];
+    Vector4f m_StageScaleOffsets[4];
     std::vector<uint8_t> m_Values;
     // Another program took over: its matrices go up at the next draw even
     // when no transform changed.

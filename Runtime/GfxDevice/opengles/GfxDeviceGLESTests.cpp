@@ -39,34 +39,6 @@ void GL_APIENTRY CountColorMask(GLboolean r, GLboolean g, GLboolean b, GLboolean
     gRealColorMask(r, g, b, a);
 }
 
-GLuint CompileShader(GLenum kind, const char* text)
-{
-    const CoreFuncGLES& gl = gCoreFuncGLES;
-    GLuint shader = gl.glCreateShader(kind);
-    gl.glShaderSource(shader, 1, &text, nullptr);
-    gl.glCompileShader(shader);
-    return shader;
-}
-
-// A program with its position at attribute 0 filling with one colour.
-GLuint SolidColorProgram()
-{
-    const CoreFuncGLES& gl = gCoreFuncGLES;
-    GLuint vs = CompileShader(GL_VERTEX_SHADER, "attribute vec4 pos; void main() { gl_Position = pos; }");
-    GLuint fs = CompileShader(GL_FRAGMENT_SHADER,
-                              "precision mediump float; void main() { gl_FragColor = vec4(1.0, 0.2, 0.0, 1.0); }");
-    GLuint program = gl.glCreateProgram();
-    gl.glAttachShader(program, vs);
-    gl.glAttachShader(program, fs);
-    gl.glBindAttribLocation(program, 0, "pos");
-    gl.glLinkProgram(program);
-    gl.glDeleteShader(vs);
-    gl.glDeleteShader(fs);
-    GLint linked = 0;
-    gl.glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    return linked ? program : 0;
-}
-
 struct DeviceFixture
 {
     MesaGLES mesa;
@@ -209,9 +181,8 @@ std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceSt
                                   bool writeVertices = false)
 {
     std::vector<uint8_t> pixels;
-    const GLuint program = SolidColorProgram();
-    if (program == 0)
-        return pixels;
+    // No program bound: the fixed-function emulation draws the colour.
+    device.SetFFColor(ColorRGBAf(1.0f, 0.2f, 0.0f, 1.0f));
     RenderSurfaceHandle target =
         device.CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
     GfxRenderTargetSetup setup;
@@ -261,15 +232,12 @@ std::vector<uint8_t> DrawLeftHalf(GfxDevice& device, int rangeCount, GfxDeviceSt
         ranges[r].indexCount = 6;
         ranges[r].vertexCount = 4;
     }
-    gles::UseGLSLProgram(*g_DeviceStateGLES, program);
     device.ResetFrameStats();
     device.DrawBuffers(ib, &stream, 1, ranges.data(), rangeCount, declaration, channels);
     if (stats != nullptr)
         *stats = device.GetFrameStats().GetDrawStats();
     pixels.resize(4 * 4 * 4);
     device.CaptureScreenshot(0, 0, 4, 4, pixels.data());
-    gles::UseGLSLProgram(*g_DeviceStateGLES, 0);
-    gCoreFuncGLES.glDeleteProgram(program);
     device.DeleteVertexBuffer(vb);
     device.DeleteIndexBuffer(ib);
     device.DestroyRenderSurface(target);
@@ -609,8 +577,7 @@ void ExpectClearOnLoad(int version)
     ASSERT_NE(fixture.device, nullptr);
     gGraphicsCaps.gles.hasClearOnLoad = true;
     GfxDevice& device = *fixture.device;
-    const GLuint program = SolidColorProgram();
-    ASSERT_NE(program, 0u);
+    device.SetFFColor(ColorRGBAf(1.0f, 0.2f, 0.0f, 1.0f));
     RenderSurfaceHandle target =
         device.CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
     GfxRenderTargetSetup setup;
@@ -651,14 +618,11 @@ void ExpectClearOnLoad(int version)
     IndexBuffer* ib = device.CreateIndexBuffer();
     device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(order), order, 0);
     range.indexCount = 4;
-    gles::UseGLSLProgram(*g_DeviceStateGLES, program);
     device.DrawBuffers(ib, &stream, 1, &range, 1, device.GetVertexDeclaration(layout), channels);
     std::vector<uint8_t> pixels(64);
     device.CaptureScreenshot(0, 0, 4, 4, pixels.data());
     device.EndFrame();
     ExpectLeftHalfDrawn(pixels);
-    gles::UseGLSLProgram(*g_DeviceStateGLES, 0);
-    gCoreFuncGLES.glDeleteProgram(program);
     device.DeleteVertexBuffer(vb);
     device.DeleteIndexBuffer(ib);
     device.DestroyRenderSurface(target);
