@@ -11,7 +11,6 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/TagManager.h"
-#include "Runtime/Export/Objects/ObjectSearch.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
@@ -20,6 +19,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/ComponentSearch.h"
+#include "Runtime/KeltoBridge/ScriptComponents.h"
 #include "Runtime/KeltoBridge/ScriptingMessages.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Math/Quaternion.h"
@@ -279,7 +279,7 @@ ScriptingObject* GameObject_CUSTOM_Internal_AddComponentWithType(ScriptingObject
     Ludra::GameObject& gameObject = *ReadOnlyScriptingObjectOfType<Ludra::GameObject>(self);
     // A null type is logged as an invalid one, not raised.
     ScriptingClass* klass = type != nullptr ? scripting_class_from_systemtypeinstance(type) : nullptr;
-    return ScriptingWrapperFor(ObjectSearch::AddComponentOfClass(gameObject, klass));
+    return ScriptingWrapperFor(KeltoAddComponentWithType(gameObject, klass));
 }
 ScriptingObject* GameObject_CUSTOM_Find(ScriptingString* name)
 {

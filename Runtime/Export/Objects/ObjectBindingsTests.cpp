@@ -19,6 +19,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/KeltoBridge/ComponentSearch.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
@@ -98,6 +99,27 @@ public:
         LudraEngine::Object::DestroyImmediate(LudraEngine::GameObject::Find(Kelto::Str("Sibling")));
     }
 };
+class LonelyChild : public Lonely
+{
+    KELTO_CLASS(LonelyChild, Lonely)
+};
+// Never added anywhere, so no runtime script names it.
+class Unrecorded : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Unrecorded, LudraEngine::KeltoBehaviour)
+};
+// Requires a medic (and a class without runtime script, which is skipped).
+class Needy : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Needy, LudraEngine::KeltoBehaviour)
+};
+class Vague : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Vague, LudraEngine::KeltoBehaviour)
+public:
+    virtual void Shape() = 0;
+};
+
 // An asset made by scripts: records its awakening.
 class Notes : public LudraEngine::ScriptableObject
 {
@@ -108,6 +130,15 @@ public:
 };
 }  // namespace ObjectTests
 
+KELTO_DEFINE_CLASS(ObjectTests::LonelyChild, ::Kelto::kGameAssembly, "ObjectTests", "LonelyChild") {}
+KELTO_DEFINE_CLASS(ObjectTests::Unrecorded, ::Kelto::kGameAssembly, "ObjectTests", "Unrecorded") {}
+KELTO_DEFINE_CLASS(ObjectTests::Needy, ::Kelto::kGameAssembly, "ObjectTests", "Needy")
+{
+    auto* medic = Kelto::New<LudraEngine::RequireComponent>(LudraEngine::TypeOfClass<ObjectTests::Medic>());
+    medic->m_Type1 = LudraEngine::TypeOfClass<ObjectTests::Unrecorded>();
+    c.Attribute(medic);
+}
+KELTO_DEFINE_CLASS(ObjectTests::Vague, ::Kelto::kGameAssembly, "ObjectTests", "Vague") {}
 KELTO_DEFINE_CLASS(ObjectTests::Notes, ::Kelto::kGameAssembly, "ObjectTests", "Notes")
 {
     KELTO_METHOD(Awake);
@@ -153,6 +184,10 @@ void DeclareBridgeTestAssembly()
         Kelto::ClassOf<ObjectTests::Leaver>();
         Kelto::ClassOf<ObjectTests::Breaker>();
         Kelto::ClassOf<ObjectTests::Notes>();
+        Kelto::ClassOf<ObjectTests::LonelyChild>();
+        Kelto::ClassOf<ObjectTests::Unrecorded>();
+        Kelto::ClassOf<ObjectTests::Needy>();
+        Kelto::ClassOf<ObjectTests::Vague>();
     });
 }
 void SetRoutinesTarget(ScriptingObject*) {}
@@ -910,5 +945,41 @@ TEST_F(ObjectBindingsTest, AsyncOperationHandlesAnswerAndReleaseOnTheMainThreads
     // Released once: the handle no longer names it.
     EXPECT_EQ(Raised([&] { handle->get_isDone(); }), "NullReferenceException: GetRef");
     EXPECT_EQ(Raised([&] { handle->Finalize(); }), "NullReferenceException: GetRef");
+}
+
+TEST_F(ObjectBindingsTest, ScriptBehavioursComeAfterWhatTheyRequireAndAreRefusedWithReasons)
+{
+    KeltoScriptManager& scripts = GetScriptingManager().GetKeltoScriptManager();
+    if (scripts.FindRuntimeScript(Kelto::ClassOf<ObjectTests::Medic>()) == nullptr)
+        CreateKeltoScriptFromScriptingType(Kelto::ClassOf<ObjectTests::Medic>());
+    ScriptGameObject* go = Make("Patient");
+    auto* needy = go->AddComponent<ObjectTests::Needy>();
+    ASSERT_NE(needy, nullptr);
+    Ludra::GameObject& native = Native(go);
+    ASSERT_EQ(native.GetComponentCount(), 3);  // transform, the medic it requires, itself
+    auto* medic = dynamic_cast<ObjectTests::Medic*>(Scripting::ScriptingWrapperFor(native.GetComponentPtrAtIndex(1)));
+    EXPECT_NE(medic, nullptr);
+    EXPECT_EQ(Scripting::ScriptingWrapperFor(native.GetComponentPtrAtIndex(2)), needy);
+    EXPECT_EQ(scripts.FindRuntimeScript(Kelto::ClassOf<ObjectTests::Unrecorded>()), nullptr);
+    // A requirement already met adds nothing more.
+    go->AddComponent<ObjectTests::Needy>();
+    EXPECT_EQ(native.GetComponentCount(), 4);
+
+    // One per object: the longer text when the existing one only derives
+    // from the class that forbids a second.
+    ScriptGameObject* box = Make("Box");
+    ASSERT_NE(box->AddComponent<ObjectTests::LonelyChild>(), nullptr);
+    Entries().clear();
+    EXPECT_EQ(box->AddComponent<ObjectTests::Lonely>(), nullptr);
+    EXPECT_EQ(CountEntries("Can't add 'Lonely' to Box because a 'LonelyChild' is already added to the game object!\n"
+                           "A GameObject can only contain one 'Lonely' component"),
+              1);
+    EXPECT_EQ(Entries().back().context, box->GetInstanceID());
+    EXPECT_EQ(Entries().back().mode, LogMode::Log);
+
+    Entries().clear();
+    EXPECT_EQ(box->AddComponent(LudraEngine::TypeOfClass<ObjectTests::Vague>()), nullptr);
+    EXPECT_EQ(CountEntries("Can't add script behaviour Vague. The script class can't be abstract!"), 1);
+    EXPECT_EQ(Native(box).GetComponentCount(), 2);
 }
 }  // namespace
