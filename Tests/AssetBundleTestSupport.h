@@ -57,13 +57,15 @@ protected:
     {
         testlog::Clear();
         GetFileSystem().MountMemoryFileSystem();
-        m_Persistent = new PathNamePersistentManager(0, 2);
+        // One manager for the process: objects a test keeps alive keep their
+        // identifiers, which a new manager would hand out again.
+        static PathNamePersistentManager* persistent = new PathNamePersistentManager(0, 2);
+        m_Persistent = persistent;
         SetPersistentManagerForInit(m_Persistent);
     }
     void TearDown() override
     {
         SetPersistentManagerForInit(nullptr);
-        delete m_Persistent;
     }
 
     // The builder's main file plus extra files, as a web stream fed whole

@@ -24,12 +24,38 @@ void Schedule(Coroutine& coroutine, float delay, int mode)
                 &Coroutine::CleanupCoroutine, mode);
 }
 
+YieldedDownloadFunctions gYieldedDownloads;
+
+// Looked at once per frame until the download is done, then the next step.
+void ContinueAfterDownload(Object* object, void* data)
+{
+    auto* coroutine = static_cast<Coroutine*>(data);
+    if (object == nullptr || object != coroutine->behaviour || coroutine->download == nullptr)
+        return;
+    if (!gYieldedDownloads.isDone(coroutine->download))
+    {
+        ++coroutine->refCount;
+        CallDelayed(&ContinueAfterDownload, PPtr<Object>(coroutine->behaviour), 0, coroutine, 0,
+                    &Coroutine::CleanupCoroutine, kModeNextFrame);
+        return;
+    }
+    void* download = coroutine->download;
+    coroutine->download = nullptr;
+    gYieldedDownloads.release(download);
+    coroutine->Run();
+}
+
 void FreeCoroutine(Coroutine* coroutine)
 {
     --gLiveCoroutines;
     delete coroutine;
 }
 }  // namespace
+
+void SetYieldedDownloadFunctions(const YieldedDownloadFunctions& functions)
+{
+    gYieldedDownloads = functions;
+}
 
 int Coroutine::GetLiveCount()
 {
@@ -115,6 +141,16 @@ void Coroutine::ProcessCoroutineCurrent()
             waitingFor = other;
         }
     }
+    else if (is(c.www) && gYieldedDownloads.isDone != nullptr &&
+             Scripting::GetIntPtrFieldOfScriptingObject(value) != nullptr)
+    {
+        // Resumed in a frame after the download is done, never at once.
+        download = Scripting::GetIntPtrFieldOfScriptingObject(value);
+        gYieldedDownloads.retain(download);
+        ++refCount;
+        CallDelayed(&ContinueAfterDownload, PPtr<Object>(behaviour), 0, this, 0, &Coroutine::CleanupCoroutine,
+                    kModeNextFrame);
+    }
     else if (is(c.asyncOperation) && Scripting::GetIntPtrFieldOfScriptingObject(value) != nullptr)
     {
         auto* operation = static_cast<AsyncOperation*>(Scripting::GetIntPtrFieldOfScriptingObject(value));
@@ -169,6 +205,11 @@ void Coroutine::CleanupCoroutine(void* data)
     if (coroutine->behaviour != nullptr)
         coroutine->behaviour->UnlinkCoroutine(coroutine);
     coroutine->behaviour = nullptr;
+    if (void* download = coroutine->download)
+    {
+        coroutine->download = nullptr;
+        gYieldedDownloads.release(download);
+    }
     if (AsyncOperation* operation = coroutine->asyncOperation)
     {
         coroutine->asyncOperation = nullptr;

@@ -33,6 +33,7 @@ struct Coroutine
     Coroutine* waiter = nullptr;      // waits for this one to finish
     Coroutine* waitingFor = nullptr;  // this one waits for it
     AsyncOperation* asyncOperation = nullptr;
+    void* download = nullptr;  // a yielded download, held until it is done
 
     ScriptingObject* GetEnumerator() const;
     void Run();
@@ -49,6 +50,17 @@ struct Coroutine
 
     static int GetLiveCount();
 };
+
+// What a coroutine needs of a yielded download (the script-facing WWW's
+// native object); installed by the download bindings. Without them a yielded
+// download waits one frame like any other value.
+struct YieldedDownloadFunctions
+{
+    bool (*isDone)(void* download) = nullptr;
+    void (*retain)(void* download) = nullptr;
+    void (*release)(void* download) = nullptr;
+};
+void SetYieldedDownloadFunctions(const YieldedDownloadFunctions& functions);
 
 // The script handle of a coroutine (a LudraEngine.Coroutine with m_Ptr set);
 // null for null.

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Scripting.h"
@@ -205,6 +206,11 @@ const WebCallEntry kWebInternalCalls[] = {
 
 void RegisterWebInternalCalls()
 {
+    YieldedDownloadFunctions downloads;
+    downloads.isDone = [](void* www) { return static_cast<WWW*>(www)->IsDone(); };
+    downloads.retain = [](void* www) { static_cast<WWW*>(www)->Retain(); };
+    downloads.release = [](void* www) { static_cast<WWW*>(www)->Release(); };
+    SetYieldedDownloadFunctions(downloads);
     for (const WebCallEntry& entry : kWebInternalCalls)
         Kelto::AddInternalCall(entry.name, entry.function);
 }

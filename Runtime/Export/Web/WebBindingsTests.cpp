@@ -37,11 +37,39 @@ const bool gWebClassesRegistered = [] {
 }();
 }  // namespace
 
+namespace webtest
+{
+// Loads a prefab by short name from a download it yields, then instantiates it.
+class Loader : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Loader, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(LudraEngine::Object*, made);
+    KELTO_MEMBER(int32_t, framesWaited);
+    KELTO_MEMBER(System::String*, failure);
+
+    Kelto::Enumerator Load(System::String* url, System::String* asset)
+    {
+        Kelto::Ref<LudraEngine::WWW> www = Kelto::New<LudraEngine::WWW>(url);
+        co_yield static_cast<LudraEngine::WWW*>(www);
+        failure = www->get_error();
+        Kelto::Ref<LudraEngine::AssetBundle> bundle = www->get_assetBundle();
+        made = LudraEngine::Object::Instantiate(bundle->LoadAsset(asset, LudraEngine::TypeOfClass<LudraEngine::GameObject>()));
+        www->Dispose();
+    }
+};
+}  // namespace webtest
+
+KELTO_DEFINE_CLASS(webtest::Loader, ::Kelto::kGameAssembly, "Tests", "Loader")
+{
+    KELTO_METHOD(Load);
+}
+
 namespace bridgetest
 {
 void DeclareBridgeTestAssembly()
 {
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {});
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<webtest::Loader>(); });
 }
 void SetRoutinesTarget(ScriptingObject*) {}
 void StartBridgeTestRuntime()
@@ -106,7 +134,10 @@ protected:
         FileSystem::Start();
         InitializeAsyncReadManager();
         GetFileSystem().MountMemoryFileSystem();
-        m_Persistent = new PathNamePersistentManager(0, 2);
+        // One manager for the process: objects a test keeps alive keep their
+        // identifiers, which a new manager would hand out again.
+        static PathNamePersistentManager* persistent = new PathNamePersistentManager(0, 2);
+        m_Persistent = persistent;
         SetPersistentManagerForInit(m_Persistent);
         InstallWWWConnections();
     }
@@ -114,7 +145,6 @@ protected:
     {
         StopAllLudraWebStreams();
         SetPersistentManagerForInit(nullptr);
-        delete m_Persistent;
         CleanupAsyncReadManager();
         FileSystem::Shutdown();
         SetShellDataRoot(std::string());
@@ -199,6 +229,52 @@ TEST_F(WebBindingsTest, PrefabsLoadByShortNameFromAStreamingAssetsFileAndFromThe
         www->Dispose();
         www->Dispose();
         EXPECT_EQ(Kelto::testing::RaisedClass([&] { www->get_isDone(); }), "NullReferenceException");
+    }
+}
+
+TEST_F(WebBindingsTest, CoroutinesYieldDownloadsAndInstantiateWhatTheyLoad)
+{
+    const std::string app = GetFileSystem().GetApplicationFolder().c_str();
+    std::filesystem::create_directories(app + "/Data/Raw");
+    const std::vector<uint8_t> local = BundleStream("items", "Sword");
+    std::ofstream(app + "/Data/Raw/items.assetbundle", std::ios::binary)
+        .write(reinterpret_cast<const char*>(local.data()), std::streamsize(local.size()));
+    const std::vector<uint8_t> remoteBytes = BundleStream("screens", "Notice");
+    const std::string remote(remoteBytes.begin(), remoteBytes.end());
+    HttpTestServer server([&](const Request&) {
+        Reply reply;
+        reply.body = remote;
+        reply.piece = 1024;
+        return reply;
+    });
+    const struct
+    {
+        std::string url;
+        const char* asset;
+    } cases[] = {{"file://" + app + "/Data/Raw/items.assetbundle", "sword"}, {server.URL("/screens"), "notice.prefab"}};
+    // On the stack, which the collector scans.
+    webtest::Loader* loaders[2] = {};
+    size_t made = 0;
+    for (const auto& item : cases)
+    {
+        GameObject* go = NewGameObject(true);
+        auto* loader = static_cast<webtest::Loader*>(AddBehaviour(*go, Script("Loader"))->GetInstance());
+        loader->StartCoroutine(loader->Load(Str(item.url), Str(item.asset)));
+        loaders[made++] = loader;
+    }
+    // Frames, with the downloads pumped between them.
+    for (int frame = 0; frame < 10000 && (loaders[0]->made == nullptr || loaders[1]->made == nullptr); ++frame)
+    {
+        UpdateWWWConnections();
+        UpdateAllLudraWebStreams();
+        Frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (size_t i = 0; i < made; ++i)
+    {
+        EXPECT_EQ(loaders[i]->failure, nullptr) << ScriptText(loaders[i]->failure);
+        ASSERT_NE(loaders[i]->made, nullptr) << cases[i].url;
+        EXPECT_EQ(ScriptText(loaders[i]->made->get_name()), std::string(i == 0 ? "Sword" : "Notice") + "(Clone)");
     }
 }
 
