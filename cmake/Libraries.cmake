@@ -243,6 +243,14 @@ ludra_library(zuv_basal
     vask/zuv/basal
   DEPS ludra_literals ludra_kelto zuv_core)
 
+# Lua rules (vask.core): the one sandboxed Lua 5.2 interpreter, classes,
+# instances and calls, proxies of host objects, and the host library.
+pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
+ludra_library(zuv_lua
+  FOLDERS
+    vask/zuv/core/lua
+  DEPS ludra_kelto ludra_engine_api ludra_literals PkgConfig::LUA)
+
 # The top of the game's script tree (vask.zuv): so far the named loggers.
 ludra_library(vask_zuv
   FOLDERS

@@ -1,0 +1,86 @@
+// The binding's call of a small Lua formula against the bare interpreter
+// call it stands on. Both call the same Lua function as a method of the same
+// instance by name with the same two numbers and read one integer: the
+// anchor looks the method up (lua_getfield), pushes the instance and the
+// numbers, runs lua_pcall and reads the result; the binding adds its message
+// handler, the checks that keep every step that could raise inside
+// protection, the host-value conversions with their range checks and the
+// instruction budget's bookkeeping. Target: the binding within twice the
+// anchor.
+#include <benchmark/benchmark.h>
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/LuaInterpreter.h"
+
+using namespace vask::core;
+
+namespace
+{
+LuaObject* Formula()
+{
+    static Kelto::Handle<LuaObject> rules;
+    if (!rules)
+    {
+        Kelto::Initialize();
+        // No engine here: the binding's log lines go nowhere.
+        LuaTable::SetLogSink(LuaTable::LogSink::FromLambda([](int32_t, System::String*) {}));
+        LuaClass::AddSrc(Kelto::Str("Bench"),
+                         Kelto::Str("Bench = {}\n"
+                                    "function Bench.new(cls) return setmetatable({}, {__index = cls}) end\n"
+                                    "function Bench:formula(a, b) return a * 2 + b end\n"));
+        rules = Kelto::Handle<LuaObject>(LuaObject::NewObject(LuaClass::LoadClass(Kelto::Str("Bench"))));
+    }
+    return rules.Get();
+}
+
+void BM_BindingCallFuncInt32(benchmark::State& state)
+{
+    LuaObject* rules = Formula();
+    System::String* name = Kelto::Str("formula");
+    auto* args = LuaTable::Args::New(2);
+    (*args)[0] = Kelto::Box(int32_t{20});
+    (*args)[1] = Kelto::Box(int32_t{2});
+    int64_t sum = 0;
+    for (auto _ : state)
+    {
+        sum += rules->CallFunc<int32_t>(name, args);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum != 42 * static_cast<int64_t>(state.iterations()))
+        state.SkipWithError("wrong result");
+}
+BENCHMARK(BM_BindingCallFuncInt32);
+
+// The anchor: the same call through the bare interpreter, in its fast form
+// for a call by name: the instance from the registry, the method by name
+// (lua_getfield, through the instance's metatable as the binding finds it),
+// the instance and the numbers, lua_pcall, the integer, the stack reset.
+void BM_BarePcallInt32(benchmark::State& state)
+{
+    LuaObject* rules = Formula();
+    lua_State* L = luaimpl::State();
+    const int self = rules->GetRef();
+    int64_t sum = 0;
+    for (auto _ : state)
+    {
+        const int top = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self);
+        lua_getfield(L, -1, "formula");
+        lua_pushvalue(L, -2);
+        lua_pushnumber(L, 20);
+        lua_pushnumber(L, 2);
+        if (lua_pcall(L, 3, 1, 0) != LUA_OK)
+            state.SkipWithError("the call failed");
+        sum += lua_tointeger(L, -1);
+        lua_settop(L, top);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum != 42 * static_cast<int64_t>(state.iterations()))
+        state.SkipWithError("wrong result");
+}
+BENCHMARK(BM_BarePcallInt32);
+}  // namespace

@@ -1,0 +1,136 @@
+#include "vask/zuv/core/lua/LuaAccessible.h"
+
+#include "Runtime/Literals/LiteralRegistry.h"
+
+namespace vask::core
+{
+namespace
+{
+bool Is(System::String* key, const char* name)
+{
+    const std::u16string_view k = key->View();
+    size_t i = 0;
+    for (; name[i] != 0; ++i)
+        if (i >= k.size() || k[i] != static_cast<char16_t>(name[i]))
+            return false;
+    return i == k.size();
+}
+}  // namespace
+
+void LuaPObjectProxy::Ctor(LuaAccessible* target)
+{
+    accessible = target;
+    luaObj = LuaObject::NewObject(LuaClass::LoadClass(System::String::FromUTF8(LudraLiterals::kLuaProxyClass)));
+    auto* args = LuaTable::Args::New(1);
+    (*args)[0] = this;
+    luaObj->CallFunc(System::String::FromUTF8(LudraLiterals::kLuaProxyInit), args);
+}
+
+void LuaPObjectProxy::Dispose()
+{
+    if (LuaObject* o = luaObj)
+        o->Dispose();
+    luaObj = nullptr;
+    accessible = nullptr;
+}
+
+LuaPObjectProxy* LuaAccessibleProxy::GetLuaProxy()
+{
+    if (luaProxy == nullptr)
+        luaProxy = Kelto::New<LuaPObjectProxy>(static_cast<LuaAccessible*>(this));
+    return luaProxy;
+}
+
+bool LuaList::Remove(System::Object* value)
+{
+    const int32_t at = list->IndexOf(value);
+    if (at < 0)
+        return false;
+    list->RemoveAt(at);
+    return true;
+}
+
+System::Object* LuaList::GetByLuaIndex(System::String* key)
+{
+    if (key == nullptr)
+        return nullptr;
+    if (Is(key, LudraLiterals::kLuaMemberAdd))
+        return LuaMethod::Bind<&LuaList::Add>(this);
+    if (Is(key, LudraLiterals::kLuaMemberGet))
+        return LuaMethod::Bind<&LuaList::Get>(this);
+    if (Is(key, LudraLiterals::kLuaMemberCount))
+        return LuaMethod::Bind<&LuaList::Count>(this);
+    if (Is(key, LudraLiterals::kLuaMemberRemove))
+        return LuaMethod::Bind<&LuaList::Remove>(this);
+    return nullptr;
+}
+
+LuaPObjectProxy* LuaList::GetLuaProxy()
+{
+    if (proxy == nullptr)
+        proxy = Kelto::New<LuaPObjectProxy>(static_cast<LuaAccessible*>(this));
+    return proxy;
+}
+
+System::Object* LuaMap::GetByLuaIndex(System::String* key)
+{
+    if (key == nullptr)
+        return nullptr;
+    if (Is(key, LudraLiterals::kLuaMemberAdd))
+        return LuaMethod::Bind<&LuaMap::Add>(this);
+    if (Is(key, LudraLiterals::kLuaMemberGet))
+        return LuaMethod::Bind<&LuaMap::Get>(this);
+    if (Is(key, LudraLiterals::kLuaMemberCount))
+        return LuaMethod::Bind<&LuaMap::Count>(this);
+    if (Is(key, LudraLiterals::kLuaMemberRemove))
+        return LuaMethod::Bind<&LuaMap::Remove>(this);
+    if (Is(key, LudraLiterals::kLuaMemberHas))
+        return LuaMethod::Bind<&LuaMap::Has>(this);
+    return nullptr;
+}
+
+LuaPObjectProxy* LuaMap::GetLuaProxy()
+{
+    if (proxy == nullptr)
+        proxy = Kelto::New<LuaPObjectProxy>(static_cast<LuaAccessible*>(this));
+    return proxy;
+}
+
+KELTO_DEFINE_ENUM(LuaKind, ::Kelto::kGameAssembly, "vask.core", "LuaKind")
+}  // namespace vask::core
+
+using namespace vask::core;
+
+KELTO_DEFINE_CLASS(LuaAccessible, ::Kelto::kGameAssembly, "vask.core", "LuaAccessible") {}
+KELTO_DEFINE_CLASS(LuaMethod, ::Kelto::kGameAssembly, "vask.core", "LuaMethod") {}
+KELTO_DEFINE_CLASS(LuaHandle, ::Kelto::kGameAssembly, "vask.core", "LuaHandle") {}
+KELTO_DEFINE_CLASS(LuaPObjectProxy, ::Kelto::kGameAssembly, "vask.core", "LuaPObjectProxy")
+{
+    c.Implements<System::IDisposable>();
+    KELTO_METHOD(GetValue);
+    KELTO_METHOD(get_LuaPObject);
+    KELTO_METHOD(Dispose);
+}
+KELTO_DEFINE_CLASS(LuaAccessibleProxy, ::Kelto::kGameAssembly, "vask.core", "LuaAccessibleProxy")
+{
+    c.Implements<LuaAccessible>();
+    KELTO_METHOD(GetByLuaIndex);
+    KELTO_METHOD(GetLuaProxy);
+}
+KELTO_DEFINE_CLASS(LuaList, ::Kelto::kGameAssembly, "vask.core", "LuaList")
+{
+    c.Implements<LuaAccessible>();
+    KELTO_METHOD(Add);
+    KELTO_METHOD(Get);
+    KELTO_METHOD(Count);
+    KELTO_METHOD(Remove);
+}
+KELTO_DEFINE_CLASS(LuaMap, ::Kelto::kGameAssembly, "vask.core", "LuaMap")
+{
+    c.Implements<LuaAccessible>();
+    KELTO_METHOD(Add);
+    KELTO_METHOD(Get);
+    KELTO_METHOD(Count);
+    KELTO_METHOD(Remove);
+    KELTO_METHOD(Has);
+}

@@ -1,0 +1,620 @@
+#include "vask/zuv/core/lua/LuaBinding.h"
+
+#include <lauxlib.h>
+#include <lua.h>
+
+#include <cstdio>
+#include <string>
+
+#include "LudraEngine/Debug.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
+#include "vask/zuv/core/lua/LuaInterpreter.h"
+
+namespace vask::core
+{
+using namespace luaimpl;
+
+namespace
+{
+// UTF-8 bytes of a string in collected memory (no destructor to skip when
+// Lua raises past the caller).
+const char* Utf8Bytes(System::String* s, size_t* length)
+{
+    const char16_t* units = s->Chars();
+    const int32_t n = s->get_Length();
+    auto* out = static_cast<char*>(Kelto::AllocateCollectedBlock(static_cast<size_t>(n) * 3 + 1));
+    size_t k = 0;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        uint32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000)
+        {
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        }
+        if (c < 0x80)
+            out[k++] = static_cast<char>(c);
+        else if (c < 0x800)
+        {
+            out[k++] = static_cast<char>(0xC0 | (c >> 6));
+            out[k++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else if (c < 0x10000)
+        {
+            out[k++] = static_cast<char>(0xE0 | (c >> 12));
+            out[k++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[k++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+        else
+        {
+            out[k++] = static_cast<char>(0xF0 | (c >> 18));
+            out[k++] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out[k++] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out[k++] = static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    out[k] = 0;
+    *length = k;
+    return out;
+}
+
+System::String* NumberText(double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), LUA_NUMBER_FMT, value);
+    return System::String::FromUTF8(text);
+}
+
+System::String* Concat(const char* a, System::String* b, const char* c = "", const char* d = "")
+{
+    return System::String::FromUTF8(std::string(a) + (b != nullptr ? b->ToUTF8() : std::string()) + c + d);
+}
+}  // namespace
+
+// ---- Luas --------------------------------------------------------------------------
+void Luas::PushValue(lua_State* L, System::Object* value)
+{
+    if (value == nullptr)
+    {
+        lua_pushnil(L);
+        return;
+    }
+    static Kelto::ScriptClass* const kInt32 = Kelto::ClassOf<int32_t>();
+    static Kelto::ScriptClass* const kDouble = Kelto::ClassOf<double>();
+    Kelto::ScriptClass* k = value->GetKeltoClass();
+    if (k == kInt32)
+        lua_pushnumber(L, *Kelto::Unbox<int32_t>(value));
+    else if (k == kDouble)
+        lua_pushnumber(L, *Kelto::Unbox<double>(value));
+    else if (!k->isValueType && k != Kelto::ClassOf<System::String>())
+    {
+        if (auto* table = dynamic_cast<LuaTable*>(value))
+            lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
+        else
+            lua_pushlightuserdata(L, value);
+    }
+    else if (k == Kelto::ClassOf<int32_t>())
+        lua_pushnumber(L, *Kelto::Unbox<int32_t>(value));
+    else if (k == Kelto::ClassOf<double>())
+        lua_pushnumber(L, *Kelto::Unbox<double>(value));
+    else if (k == Kelto::ClassOf<System::String>())
+    {
+        size_t length = 0;
+        const char* bytes = Utf8Bytes(static_cast<System::String*>(value), &length);
+        lua_pushlstring(L, bytes, length);
+    }
+    else if (k == Kelto::ClassOf<bool>())
+        lua_pushboolean(L, *Kelto::Unbox<bool>(value) ? 1 : 0);
+    else if (k == Kelto::ClassOf<int64_t>())
+        lua_pushnumber(L, static_cast<lua_Number>(*Kelto::Unbox<int64_t>(value)));
+    else if (k == Kelto::ClassOf<float>())
+        lua_pushnumber(L, *Kelto::Unbox<float>(value));
+    else if (k == Kelto::ClassOf<uint32_t>())
+        lua_pushnumber(L, *Kelto::Unbox<uint32_t>(value));
+    else if (k == Kelto::ClassOf<int16_t>())
+        lua_pushnumber(L, *Kelto::Unbox<int16_t>(value));
+    else if (k == Kelto::ClassOf<uint16_t>())
+        lua_pushnumber(L, *Kelto::Unbox<uint16_t>(value));
+    else if (k == Kelto::ClassOf<int8_t>())
+        lua_pushnumber(L, *Kelto::Unbox<int8_t>(value));
+    else if (k == Kelto::ClassOf<uint8_t>())
+        lua_pushnumber(L, *Kelto::Unbox<uint8_t>(value));
+    else if (k == Kelto::ClassOf<uint64_t>())
+        lua_pushnumber(L, static_cast<lua_Number>(*Kelto::Unbox<uint64_t>(value)));
+    else if (auto* table = dynamic_cast<LuaTable*>(value))
+        lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
+    else
+        lua_pushlightuserdata(L, value);
+}
+
+LuaRead Luas::Read(lua_State* L, int index, bool wantText)
+{
+    LuaRead v;
+    v.type = lua_type(L, index);
+    int isNumber = 0;
+    v.number = lua_tonumberx(L, index, &isNumber);  // converts a numeric string without touching the stack
+    v.isNumber = isNumber != 0;
+    v.truth = lua_toboolean(L, index) != 0;
+    if (v.type == LUA_TLIGHTUSERDATA)
+        v.object = static_cast<System::Object*>(lua_touserdata(L, index));
+    if (wantText)
+    {
+        if (v.type == LUA_TSTRING)
+        {
+            size_t length = 0;
+            const char* bytes = lua_tolstring(L, index, &length);
+            v.text = System::String::FromUTF8(std::string_view(bytes, length));
+        }
+        else if (v.type == LUA_TNUMBER)
+            v.text = NumberText(v.number);
+    }
+    return v;
+}
+
+int32_t Luas::ToInt32(const LuaRead& v)
+{
+    if (!v.isNumber)
+        return 0;
+    const double t = std::trunc(v.number);
+    if (!(t >= -2147483648.0 && t <= 2147483647.0))
+        Kelto::Raise<System::OverflowException>("Value was either too large or too small for an Int32.");
+    return static_cast<int32_t>(t);
+}
+
+int64_t Luas::ToInt64(const LuaRead& v)
+{
+    if (!v.isNumber)
+        return 0;
+    const double r = std::round(v.number);  // halves away from zero
+    if (!(r >= -9223372036854775808.0 && r < 9223372036854775808.0))
+        Kelto::Raise<System::OverflowException>("Value was either too large or too small for an Int64.");
+    return static_cast<int64_t>(r);
+}
+
+// ---- LuaTable ----------------------------------------------------------------------
+namespace
+{
+struct CallRecord
+{
+    int32_t ref;
+    const char* method;
+    LuaTable::Args* args;
+    int results;
+};
+
+int CallBody(lua_State* L)
+{
+    auto* r = static_cast<CallRecord*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    const int32_t count = r->args != nullptr ? r->args->m_Length : 0;
+    luaL_checkstack(L, count + 3, "too many arguments");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, r->ref);
+    lua_getfield(L, 1, r->method);
+    lua_pushvalue(L, 1);
+    for (int32_t i = 0; i < count; ++i)
+        Luas::PushValue(L, r->args->Elements()[i]);
+    lua_call(L, count + 1, r->results);
+    return r->results;
+}
+
+struct FieldRecord
+{
+    int32_t ref;
+    const char* field;
+    System::Object* value;
+};
+
+int GetFieldBody(lua_State* L)
+{
+    auto* r = static_cast<FieldRecord*>(lua_touserdata(L, 1));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, r->ref);
+    lua_getfield(L, -1, r->field);
+    return 1;
+}
+
+int SetFieldBody(lua_State* L)
+{
+    auto* r = static_cast<FieldRecord*>(lua_touserdata(L, 1));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, r->ref);
+    Luas::PushValue(L, r->value);
+    lua_setfield(L, -2, r->field);
+    return 0;
+}
+
+struct LibRecord
+{
+    const char* name;
+    LuaTable::OpenFunction open;
+    bool global;
+};
+
+int AddLibBody(lua_State* L)
+{
+    auto* r = static_cast<LibRecord*>(lua_touserdata(L, 1));
+    luaL_requiref(L, r->name, r->open, r->global ? 1 : 0);
+    return 0;
+}
+
+int PushTableBody(lua_State* L)
+{
+    auto* ref = static_cast<int32_t*>(lua_touserdata(L, 1));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, *ref);
+    return 1;
+}
+
+// Runs body protected; a failure is raised as a LuaException (and logged as an error when asked).
+void RunOrRaise(int (*entry)(lua_State*), void* record, int results, const char* what, int* base, bool log = false)
+{
+    if (RunProtected(entry, record, results, base) == LUA_OK)
+        return;
+    lua_State* L = State();
+    char message[2048];
+    TopMessage(L, message, sizeof(message));
+    lua_settop(L, *base);
+    System::String* line = Concat(what, System::String::FromUTF8(message));
+    if (log)
+        LuaTable::Log(2, line);
+    Kelto::Throw(Kelto::New<LuaException>(line));
+}
+}  // namespace
+
+void LuaTable::Log(int32_t level, System::String* line)
+{
+    if (LogSink* sink = logSink)
+        sink->Invoke(level, line);
+    else if (level >= 2)
+        LudraEngine::Debug::LogError(line);
+    else
+        LudraEngine::Debug::Log(line);
+}
+
+namespace
+{
+// Registry references of interned Lua strings for the names calls use, by
+// the identity of the host string (held, so that it is not reused).
+struct NameSlot
+{
+    Kelto::Handle<System::String> name;
+    int32_t ref = LUA_NOREF;
+};
+NameSlot gNames[64];
+int32_t gIndexRef = LUA_NOREF;  // "__index"
+
+struct NameRecord
+{
+    const char* text;
+    size_t length;
+    int32_t ref;
+};
+
+int InternBody(lua_State* L)
+{
+    auto* r = static_cast<NameRecord*>(lua_touserdata(L, 1));
+    lua_pushlstring(L, r->text, r->length);
+    r->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+int32_t Intern(const std::string& text)
+{
+    NameRecord record{text.data(), text.size(), LUA_NOREF};
+    int base = 0;
+    RunOrRaise(&GuardedFunction<InternBody>, &record, 0, "", &base);
+    lua_settop(State(), base);
+    return record.ref;
+}
+
+int32_t NameRef(System::String* name)
+{
+    NameSlot& slot = gNames[(reinterpret_cast<uintptr_t>(name) >> 4) % 64];
+    if (slot.name.Get() == name && slot.ref != LUA_NOREF)
+        return slot.ref;
+    if (slot.ref != LUA_NOREF)
+        luaL_unref(State(), LUA_REGISTRYINDEX, slot.ref);
+    slot.ref = LUA_NOREF;
+    slot.name = Kelto::Handle<System::String>(name);
+    slot.ref = Intern(name->ToUTF8());
+    return slot.ref;
+}
+
+// Whether pushing the value can neither allocate nor run Lua code.
+bool PushesQuietly(System::Object* value)
+{
+    static Kelto::ScriptClass* const kString = Kelto::ClassOf<System::String>();
+    return value == nullptr || value->GetKeltoClass() != kString;
+}
+
+// The common call without any step that could raise outside protection:
+// the method found by raw reads on the instance or its metatable's __index
+// table, arguments that push without allocating. Answers false (the stack as
+// it was) when the call needs the general path; otherwise the status of the
+// call, whose result or message is left above `base`.
+bool QuickCall(lua_State* L, int32_t ref, int32_t nameRef, LuaTable::Args* args, int results, int base, int* status)
+{
+    const int32_t count = args != nullptr ? args->m_Length : 0;
+    if (!lua_checkstack(L, count + 8))
+        return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (!PushesQuietly(args->Elements()[i]))
+            return false;
+    lua_pushcfunction(L, &Traceback);          // base + 1
+    lua_rawgeti(L, LUA_REGISTRYINDEX, ref);    // base + 2: the table
+    const int table = base + 2;
+    if (!lua_istable(L, table))
+    {
+        lua_settop(L, base);
+        return false;
+    }
+    lua_rawgeti(L, LUA_REGISTRYINDEX, nameRef);  // base + 3: the name
+    const int name = base + 3;
+    lua_pushvalue(L, name);
+    lua_rawget(L, table);
+    if (lua_isnil(L, -1))
+    {
+        lua_pop(L, 1);
+        if (gIndexRef == LUA_NOREF || !lua_getmetatable(L, table))
+        {
+            lua_settop(L, base);
+            return false;
+        }
+        lua_rawgeti(L, LUA_REGISTRYINDEX, gIndexRef);
+        lua_rawget(L, -2);
+        if (!lua_istable(L, -1))
+        {
+            lua_settop(L, base);
+            return false;
+        }
+        lua_pushvalue(L, name);
+        lua_rawget(L, -2);
+    }
+    if (!lua_isfunction(L, -1))
+    {
+        lua_settop(L, base);
+        return false;
+    }
+    lua_pushvalue(L, table);
+    for (int32_t i = 0; i < count; ++i)
+        Luas::PushValue(L, args->Elements()[i]);
+    *status = CountedPcall(L, count + 1, results, base + 1);
+    return true;
+}
+}  // namespace
+
+LuaRead LuaTable::Call(System::String* methodName, Args* args, bool hasReturn, bool wantText)
+{
+    Kelto::NotNull(methodName);
+    if (args != nullptr)
+        for (int32_t i = 0; i < args->m_Length; ++i)
+        {
+            System::Object* arg = args->Elements()[i];
+            if (arg == nullptr || arg->GetKeltoClass()->isValueType)
+                continue;
+            if (auto* accessible = dynamic_cast<LuaAccessible*>(arg))
+                args->Elements()[i] = Kelto::NotNull(accessible->GetLuaProxy())->get_LuaPObject();
+        }
+    lua_State* L = State();
+    if (gIndexRef == LUA_NOREF)
+        gIndexRef = Intern("__index");
+    const int results = hasReturn ? 1 : 0;
+    const int base = lua_gettop(L);
+    int status = LUA_OK;
+    if (QuickCall(L, GetRef(), NameRef(methodName), args, results, base, &status))
+    {
+        if (status != LUA_OK)
+        {
+            char message[2048];
+            TopMessage(L, message, sizeof(message));
+            lua_settop(L, base);
+            System::String* line = System::String::FromUTF8(message);
+            Log(2, line);
+            Kelto::Throw(Kelto::New<LuaException>(line));
+        }
+    }
+    else
+    {
+        const std::string method = methodName->ToUTF8();
+        CallRecord record{GetRef(), method.c_str(), args, results};
+        int entryBase = 0;
+        RunOrRaise(&GuardedFunction<CallBody>, &record, record.results, "", &entryBase, true);
+    }
+    LuaRead result;
+    if (hasReturn)
+        result = Luas::Read(L, -1, wantText);
+    lua_settop(L, base);
+    return result;
+}
+
+void LuaTable::CallFunc(System::String* methodName, Args* args)
+{
+    Call(methodName, args, false, false);
+}
+
+LuaRead LuaTable::ReadField(System::String* fieldName, bool wantText)
+{
+    const std::string field = Kelto::NotNull(fieldName)->ToUTF8();
+    FieldRecord record{GetRef(), field.c_str(), nullptr};
+    int base = 0;
+    RunOrRaise(&GuardedFunction<GetFieldBody>, &record, 1, "Reading a Lua field failed: ", &base);
+    lua_State* L = State();
+    LuaRead result = Luas::Read(L, -1, wantText);
+    lua_settop(L, base);
+    return result;
+}
+
+void LuaTable::SetField(System::String* fieldName, System::Object* value)
+{
+    const std::string field = Kelto::NotNull(fieldName)->ToUTF8();
+    FieldRecord record{GetRef(), field.c_str(), value};
+    int base = 0;
+    RunOrRaise(&GuardedFunction<SetFieldBody>, &record, 0, "Writing a Lua field failed: ", &base);
+    lua_settop(State(), base);
+}
+
+int32_t LuaTable::LoadThisRef()
+{
+    int32_t ref = GetRef();
+    int base = 0;
+    RunOrRaise(&GuardedFunction<PushTableBody>, &ref, 1, "", &base);
+    return lua_gettop(State());
+}
+
+void LuaTable::AddLib(System::String* name, OpenFunction openFun, bool global)
+{
+    const std::string text = Kelto::NotNull(name)->ToUTF8();
+    LibRecord record{text.c_str(), openFun, global};
+    int base = 0;
+    RunOrRaise(&GuardedFunction<AddLibBody>, &record, 0, "Opening a Lua library failed: ", &base);
+    lua_settop(State(), base);
+}
+
+void LuaTable::Release(int32_t& ref)
+{
+    if (ref == LUA_NOREF || ref == LUA_REFNIL || ref == 0)
+        return;
+    // Freeing a reference only writes an existing registry slot; it cannot raise.
+    luaL_unref(State(), LUA_REGISTRYINDEX, ref);
+    ref = LUA_NOREF;
+}
+
+void LuaTable::Dispose() {}
+
+int32_t LuaTable::StackHeight()
+{
+    return lua_gettop(State());
+}
+
+// ---- LuaClass ----------------------------------------------------------------------
+namespace
+{
+struct LoadRecord
+{
+    const char* name;
+    const char* source;
+    size_t length;
+    int32_t ref;
+};
+
+int LoadBody(lua_State* L)
+{
+    auto* r = static_cast<LoadRecord*>(lua_touserdata(L, 1));
+    if (luaL_loadbufferx(L, r->source, r->length, r->name, "t") != LUA_OK)
+        return lua_error(L);
+    lua_call(L, 0, 0);
+    lua_getglobal(L, r->name);
+    if (!lua_istable(L, -1))
+        return luaL_error(L, "the source leaves no table named %s", r->name);
+    r->ref = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+struct NewRecord
+{
+    int32_t classRef;
+    int32_t objRef;
+};
+
+int NewBody(lua_State* L)
+{
+    auto* r = static_cast<NewRecord*>(lua_touserdata(L, 1));
+    lua_rawgeti(L, LUA_REGISTRYINDEX, r->classRef);
+    lua_getfield(L, -1, LudraLiterals::kLuaConstructor);
+    lua_pushvalue(L, -2);
+    lua_call(L, 1, 1);
+    r->objRef = luaL_ref(L, LUA_REGISTRYINDEX);
+    return 0;
+}
+
+LuaClass::SourceMap* Sources()
+{
+    if (LuaClass::luaSrcMap == nullptr)
+        LuaClass::luaSrcMap = Kelto::New<LuaClass::SourceMap>();
+    return LuaClass::luaSrcMap;
+}
+LuaClass::ClassMap* Classes()
+{
+    if (LuaClass::luaClassMap == nullptr)
+        LuaClass::luaClassMap = Kelto::New<LuaClass::ClassMap>();
+    return LuaClass::luaClassMap;
+}
+}  // namespace
+
+void LuaClass::AddSrc(System::String* name, System::String* src)
+{
+    Sources()->set_Item(Kelto::NotNull(name), src);
+}
+
+bool LuaClass::HasClass(System::String* name)
+{
+    return Classes()->ContainsKey(Kelto::NotNull(name));
+}
+
+LuaClass* LuaClass::GetClass(System::String* name)
+{
+    return Classes()->get_Item(Kelto::NotNull(name));
+}
+
+LuaClass* LuaClass::LoadClass(System::String* name)
+{
+    LuaClass* loaded = nullptr;
+    if (Classes()->TryGetValue(Kelto::NotNull(name), loaded))
+        return loaded;
+    System::String* source = nullptr;
+    if (!Sources()->TryGetValue(name, source) || source == nullptr)
+        Kelto::Raise<System::ArgumentException>(Concat("No Lua source is registered for the class ", name)->ToUTF8());
+    Sources()->Remove(name);
+    Log(0, Concat("Loading the Lua class ", name));
+    LuaClass* lc = Kelto::New<LuaClass>();
+    lc->className = name;
+    lc->classRef = LUA_NOREF;
+    const std::string nameText = name->ToUTF8();
+    const std::string text = source->ToUTF8();
+    LoadRecord record{nameText.c_str(), text.data(), text.size(), LUA_NOREF};
+    int base = 0;
+    const std::string what = "The Lua class " + nameText + " failed to load: ";
+    RunOrRaise(&GuardedFunction<LoadBody>, &record, 0, what.c_str(), &base);
+    lua_settop(State(), base);
+    lc->classRef = record.ref;
+    Classes()->set_Item(name, lc);
+    return lc;
+}
+
+// ---- LuaObject ---------------------------------------------------------------------
+LuaObject* LuaObject::NewObject(LuaClass* lc)
+{
+    LuaObject* object = Kelto::New<LuaObject>();
+    object->clazz = Kelto::NotNull(lc);
+    object->objRef = LUA_NOREF;
+    NewRecord record{lc->GetRef(), LUA_NOREF};
+    int base = 0;
+    RunOrRaise(&GuardedFunction<NewBody>, &record, 0, "A Lua instance could not be made: ", &base);
+    lua_settop(State(), base);
+    object->objRef = record.objRef;
+    return object;
+}
+}  // namespace vask::core
+
+using namespace vask::core;
+
+KELTO_DEFINE_CLASS(LuaException, ::Kelto::kGameAssembly, "vask.core", "LuaException") {}
+KELTO_DEFINE_CLASS(Luas, ::Kelto::kGameAssembly, "vask.core", "Luas") {}
+KELTO_DEFINE_CLASS(LuaTable, ::Kelto::kGameAssembly, "vask.core", "LuaTable")
+{
+    c.Implements<System::IDisposable>();
+    KELTO_METHOD_OVERLOAD(CallFunc, void (LuaTable::*)(System::String*, LuaTable::Args*));
+    KELTO_METHOD(SetField);
+    KELTO_METHOD(LoadThisRef);
+    KELTO_METHOD(Dispose);
+}
+KELTO_DEFINE_CLASS(LuaClass, ::Kelto::kGameAssembly, "vask.core", "LuaClass")
+{
+    KELTO_STATIC_METHOD(AddSrc);
+    KELTO_STATIC_METHOD(LoadClass);
+    KELTO_STATIC_METHOD(HasClass);
+    KELTO_STATIC_METHOD(GetClass);
+    KELTO_METHOD(get_ClassName);
+}
+KELTO_DEFINE_CLASS(LuaObject, ::Kelto::kGameAssembly, "vask.core", "LuaObject")
+{
+    KELTO_STATIC_METHOD(NewObject);
+}

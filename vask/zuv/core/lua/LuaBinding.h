@@ -1,0 +1,170 @@
+// Lua rules seen from the host: classes loaded by name from registered
+// sources (a class is a global table of its name), their instances, calls of
+// named functions with host arguments and typed results, fields, and the
+// conversion of values across the border (Luas).
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "Runtime/Kelto/System/Delegate.h"
+
+struct lua_State;
+
+namespace vask::core
+{
+class LuaException : public System::Exception
+{
+    KELTO_CLASS(LuaException, System::Exception)
+};
+
+// A Lua value read off the stack without running any Lua code.
+struct LuaRead
+{
+    int type = 0;            // the Lua type code
+    bool isNumber = false;   // a number, or a string that reads as one
+    double number = 0;
+    bool truth = false;      // false only for nil and false
+    System::String* text = nullptr;      // strings, and numbers as text
+    System::Object* object = nullptr;    // what a light user datum carries
+};
+
+class Luas : public System::Object
+{
+    KELTO_CLASS(Luas, System::Object)
+public:
+    // Pushes one host value (boxed numbers and bools, strings, null, wrapped
+    // tables as themselves, any other object as a light user datum).
+    static void PushValue(lua_State* lua, System::Object* value);
+    // Text is made only when asked for (strings, and numbers as text).
+    static LuaRead Read(lua_State* lua, int index, bool wantText);
+
+    // Host values of the requested type. 32-bit integer requests truncate
+    // toward zero; a value out of range or NaN is an OverflowException.
+    static int32_t ToInt32(const LuaRead& v);
+    // Rounded to the nearest integer, halves away from zero; 2^63 and above,
+    // below -2^63 and NaN are OverflowExceptions.
+    static int64_t ToInt64(const LuaRead& v);
+    static double ToDouble(const LuaRead& v) { return v.isNumber ? v.number : 0; }
+
+    // The host value of the requested type T, exactly of T: 32-bit integer,
+    // 64-bit integer, 32- or 64-bit float, bool, string, or a host object
+    // assignable to T. Smaller or unsigned integers read as 32- or 64-bit
+    // signed ones, so asking for them is an InvalidCastException.
+    template <class T>
+    static T As(const LuaRead& v);
+};
+
+class LuaTable : public System::Object, public System::IDisposable
+{
+    KELTO_CLASS(LuaTable, System::Object)
+public:
+    using Args = Kelto::Array<System::Object*>;
+    using OpenFunction = int (*)(lua_State*);
+
+    // Registers a host library as the loaded module `name` (and the global
+    // `name` when global), opened once by openFun.
+    static void AddLib(System::String* name, OpenFunction openFun, bool global = true);
+    // The registry reference of the wrapped table.
+    virtual int32_t GetRef() = 0;
+    // Calls the function as a method of the wrapped table. Arguments that
+    // are LuaAccessible are replaced in `args` by their proxies' Lua objects.
+    // A failed call is logged as an error and raised as a LuaException.
+    void CallFunc(System::String* methodName, Args* args);
+    template <class T>
+    T CallFunc(System::String* methodName, Args* args)
+    {
+        return Luas::As<T>(Call(methodName, args, true, std::is_same_v<T, System::String*>));
+    }
+    template <class T>
+    T GetField(System::String* fieldName)
+    {
+        return Luas::As<T>(ReadField(fieldName, std::is_same_v<T, System::String*>));
+    }
+    void SetField(System::String* fieldName, System::Object* value);
+    // Pushes the wrapped table; returns its absolute stack index.
+    int32_t LoadThisRef();
+    void Dispose() override;
+
+    // The interpreter's stack height (for checks that calls leave it as found).
+    static int32_t StackHeight();
+    // Where the binding's log lines go: the engine's log unless a sink is set
+    // (level 0 information, 2 error).
+    using LogSink = Kelto::Delegate<void(int32_t, System::String*)>;
+    static void SetLogSink(LogSink* sink) { logSink = sink; }
+    static void Log(int32_t level, System::String* line);
+
+    KELTO_STATIC_MEMBER(LogSink*, logSink);
+
+protected:
+    LuaRead Call(System::String* methodName, Args* args, bool hasReturn, bool wantText);
+    LuaRead ReadField(System::String* fieldName, bool wantText);
+    void Release(int32_t& ref);
+};
+
+class LuaClass : public LuaTable
+{
+    KELTO_CLASS(LuaClass, LuaTable)
+public:
+    using SourceMap = System::Collections::Generic::Dictionary<System::String*, System::String*>;
+    using ClassMap = System::Collections::Generic::Dictionary<System::String*, LuaClass*>;
+
+    // Registers (or replaces) the source of a class not loaded yet.
+    static void AddSrc(System::String* name, System::String* src);
+    // Loads on first request; ArgumentException without a source, LuaException
+    // when the source fails (its source is gone either way).
+    static LuaClass* LoadClass(System::String* name);
+    static bool HasClass(System::String* name);
+    // KeyNotFoundException unless loaded.
+    static LuaClass* GetClass(System::String* name);
+    int32_t LoadClassRef() { return LoadThisRef(); }
+    System::String* get_ClassName() { return className; }
+    int32_t GetRef() override { return classRef; }
+    void Dispose() override { Release(classRef); }
+
+    KELTO_STATIC_MEMBER(SourceMap*, luaSrcMap);
+    KELTO_STATIC_MEMBER(ClassMap*, luaClassMap);
+    KELTO_MEMBER(System::String*, className);
+    KELTO_MEMBER(int32_t, classRef);
+};
+
+class LuaObject : public LuaTable
+{
+    KELTO_CLASS(LuaObject, LuaTable)
+public:
+    // A new instance: the class's constructor called with the class table.
+    static LuaObject* NewObject(LuaClass* lc);
+    LuaClass* get_Clazz() { return clazz; }
+    int32_t GetRef() override { return objRef; }
+    void Dispose() override { Release(objRef); }
+
+    KELTO_MEMBER(LuaClass*, clazz);
+    KELTO_MEMBER(int32_t, objRef);
+};
+
+template <class T>
+T Luas::As(const LuaRead& v)
+{
+    if constexpr (std::is_same_v<T, int32_t>)
+        return ToInt32(v);
+    else if constexpr (std::is_same_v<T, int64_t>)
+        return ToInt64(v);
+    else if constexpr (std::is_same_v<T, double>)
+        return ToDouble(v);
+    else if constexpr (std::is_same_v<T, float>)
+        return static_cast<float>(ToDouble(v));
+    else if constexpr (std::is_same_v<T, bool>)
+        return v.truth;
+    else if constexpr (std::is_integral_v<T>)
+    {
+        Kelto::Raise<System::InvalidCastException>("Specified cast is not valid.");
+    }
+    else if constexpr (std::is_same_v<T, System::String*>)
+        return v.text;
+    else
+        return Kelto::Cast<std::remove_pointer_t<T>>(v.object);
+}
+}  // namespace vask::core

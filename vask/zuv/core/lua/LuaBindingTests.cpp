@@ -1,0 +1,332 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/core/lua/LuaAccessible.h"
+#include "vask/zuv/core/lua/LuaInterpreter.h"
+#include "vask/zuv/core/lua/VaskLib.h"
+
+using namespace vask::core;
+namespace L = LudraLiterals;
+
+namespace LuaTests
+{
+// A host object Lua may read: a plain member and two methods.
+class Hero : public System::Object, public LuaAccessible
+{
+    KELTO_CLASS(Hero, System::Object)
+public:
+    KELTO_MEMBER(LuaPObjectProxy*, proxy);
+    KELTO_MEMBER(int32_t, level);
+    KELTO_MEMBER(int32_t, pokes);
+    int32_t Twice(int32_t x) { return 2 * x; }
+    void Poke() { ++pokes; }
+    System::Object* GetByLuaIndex(System::String* key) override
+    {
+        const std::string k = key->ToUTF8();
+        if (k == "level")
+            return Kelto::Box(level);
+        if (k == "twice")
+            return LuaMethod::Bind<&Hero::Twice>(this);
+        if (k == "poke")
+            return LuaMethod::Bind<&Hero::Poke>(this);
+        return nullptr;
+    }
+    LuaPObjectProxy* GetLuaProxy() override
+    {
+        if (proxy == nullptr)
+            proxy = Kelto::New<LuaPObjectProxy>(static_cast<LuaAccessible*>(this));
+        return proxy;
+    }
+};
+}  // namespace LuaTests
+KELTO_DEFINE_CLASS(LuaTests::Hero, ::Kelto::kGameAssembly, "Tests", "Hero")
+{
+    c.Implements<vask::core::LuaAccessible>();
+}
+
+namespace
+{
+using Kelto::testing::RaisedClass;
+
+System::String* S(const std::string& text)
+{
+    return System::String::FromUTF8(text);
+}
+
+// A class source: a table `name` with the constructor and the given methods.
+std::string ClassSource(const std::string& name, const std::string& body)
+{
+    return name + " = {}\nfunction " + name + "." + L::kLuaConstructor + "(cls) return setmetatable({}, {__index = cls}) end\n" +
+           body;
+}
+
+// The vask.<function> of the host library.
+std::string V(const char* function)
+{
+    return std::string(L::kLuaLibraryName) + "." + function;
+}
+
+LuaTable::Args* Args(std::initializer_list<System::Object*> values)
+{
+    auto* args = LuaTable::Args::New(static_cast<int32_t>(values.size()));
+    int32_t i = 0;
+    for (System::Object* v : values)
+        (*args)[i++] = v;
+    return args;
+}
+
+class LuaBindingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelto::Initialize();
+        errors.clear();
+        infos.clear();
+        LuaTable::SetLogSink(LuaTable::LogSink::FromLambda([this](int32_t level, System::String* line) {
+            (level >= 2 ? errors : infos).push_back(line->ToUTF8());
+        }));
+        static bool registered = false;
+        if (!registered)
+        {
+            registered = true;
+            VaskLib::Register();
+            const std::string proxy = L::kLuaProxyClass;
+            LuaClass::AddSrc(S(proxy), S(ClassSource(proxy, "function " + proxy + ":" + L::kLuaProxyInit +
+                                                                "(p) self.p = p end\n")));
+        }
+    }
+    void TearDown() override { LuaTable::SetLogSink(nullptr); }
+
+    LuaObject* Rules(const std::string& name, const std::string& body)
+    {
+        LuaClass::AddSrc(S(name), S(ClassSource(name, body)));
+        return LuaObject::NewObject(LuaClass::LoadClass(S(name)));
+    }
+    std::vector<std::string> errors;
+    std::vector<std::string> infos;
+};
+}  // namespace
+
+TEST_F(LuaBindingTest, ResultsConvertToTheRequestedTypeAndRefuseWhatTheyCannotHold)
+{
+    LuaObject* rules = Rules("Numbers", "function Numbers:echo(x) return x end\n"
+                                        "function Numbers:nan() return 0/0 end\n"
+                                        "function Numbers:word() return 'twelve' end\n");
+    const struct
+    {
+        double value;
+        int64_t asInt64;
+    } rounds[] = {{2.5, 3}, {-2.5, -3}, {2.4, 2}, {-2.4, -2}, {0.5, 1}};
+    for (const auto& c : rounds)
+        EXPECT_EQ(rules->CallFunc<int64_t>(S("echo"), Args({Kelto::Box(c.value)})), c.asInt64) << c.value;
+    const struct
+    {
+        double value;
+        int32_t asInt32;
+    } truncations[] = {{2.9, 2}, {-2.9, -2}, {2147483647.0, 2147483647}, {-2147483648.0, -2147483647 - 1}};
+    for (const auto& c : truncations)
+        EXPECT_EQ(rules->CallFunc<int32_t>(S("echo"), Args({Kelto::Box(c.value)})), c.asInt32) << c.value;
+
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("echo"), Args({S(" 17 ")})), 17);  // a numeric string
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("word"), nullptr), 0);
+    EXPECT_FLOAT_EQ(rules->CallFunc<float>(S("echo"), Args({Kelto::Box(0.25)})), 0.25f);
+    EXPECT_TRUE(rules->CallFunc<bool>(S("echo"), Args({Kelto::Box(int32_t{0})})));  // only nil and false are false
+    EXPECT_FALSE(rules->CallFunc<bool>(S("echo"), Args({Kelto::Box(false)})));
+    EXPECT_EQ(rules->CallFunc<System::String*>(S("echo"), Args({Kelto::Box(2.5)}))->ToUTF8(), "2.5");
+    EXPECT_EQ(rules->CallFunc<System::String*>(S("echo"), Args({Kelto::Box(true)})), nullptr);
+    EXPECT_EQ(rules->CallFunc<System::String*>(S("echo"), Args({Kelto::Box(int64_t{5})}))->ToUTF8(), "5");
+    EXPECT_EQ(rules->CallFunc<LuaObject*>(S("echo"), Args({Kelto::Box(1.0)})), nullptr);  // no host object
+
+    // What the result cannot hold.
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int64_t>(S("echo"), Args({Kelto::Box(9223372036854775808.0)})); }),
+              "OverflowException");
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int64_t>(S("nan"), nullptr); }), "OverflowException");
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int32_t>(S("nan"), nullptr); }), "OverflowException");
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int32_t>(S("echo"), Args({Kelto::Box(3e9)})); }), "OverflowException");
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int8_t>(S("echo"), Args({Kelto::Box(1.0)})); }), "InvalidCastException");
+    EXPECT_TRUE(errors.empty());
+}
+
+TEST_F(LuaBindingTest, AFailedCallLogsOneErrorAndRaisesAndTheStackStaysAsItWas)
+{
+    LuaObject* rules = Rules("Failing", "function Failing:boom() error('it broke') end\n"
+                                        "function Failing:add(a, b) return a + b end\n");
+    const int32_t height = LuaTable::StackHeight();
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int32_t>(S("missing"), nullptr); }), "LuaException");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<bool>(S("boom"), nullptr); }), "LuaException");
+    ASSERT_EQ(errors.size(), 2u);
+    // The Lua message, then the heading of a traceback without levels.
+    EXPECT_NE(errors[1].find("it broke"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[1].find("stack traceback:"), std::string::npos) << errors[1];
+
+    for (int i = 0; i < 1000; ++i)
+    {
+        switch (i % 4)
+        {
+            case 0:
+                EXPECT_EQ(rules->CallFunc<int32_t>(S("add"), Args({Kelto::Box(i), Kelto::Box(1)})), i + 1);
+                break;
+            case 1:
+                rules->SetField(S("n"), Kelto::Box(i));
+                EXPECT_EQ(rules->GetField<int32_t>(S("n")), i);
+                break;
+            case 2:
+                rules->CallFunc(S("add"), Args({Kelto::Box(i), Kelto::Box(2)}));
+                break;
+            default:
+                EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int64_t>(S("boom"), nullptr); }), "LuaException");
+        }
+    }
+    EXPECT_EQ(LuaTable::StackHeight(), height);
+}
+
+TEST_F(LuaBindingTest, ClassesLoadOnceFromTheirLastSourceAndAFailedSourceIsGone)
+{
+    LuaClass::AddSrc(S("Twice"), S(ClassSource("Twice", "function Twice:v() return 1 end\n")));
+    LuaClass::AddSrc(S("Twice"), S(ClassSource("Twice", "function Twice:v() return 2 end\n")));
+    EXPECT_FALSE(LuaClass::HasClass(S("Twice")));
+    LuaClass* twice = LuaClass::LoadClass(S("Twice"));
+    EXPECT_TRUE(LuaClass::HasClass(S("Twice")));
+    EXPECT_EQ(LuaClass::LoadClass(S("Twice")), twice);
+    EXPECT_EQ(LuaClass::GetClass(S("Twice")), twice);
+    EXPECT_EQ(LuaObject::NewObject(twice)->CallFunc<int32_t>(S("v"), nullptr), 2);
+    EXPECT_EQ(infos.size(), 1u);
+
+    LuaClass::AddSrc(S("Broken"), S("Broken = {"));
+    EXPECT_EQ(RaisedClass([] { LuaClass::LoadClass(S("Broken")); }), "LuaException");
+    EXPECT_EQ(RaisedClass([] { LuaClass::LoadClass(S("Broken")); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([] { LuaClass::LoadClass(S("Nowhere")); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([] { LuaClass::GetClass(S("Nowhere")); }), "KeyNotFoundException");
+    LuaClass::AddSrc(S("Nameless"), S("x = 1"));  // leaves no table of its name
+    EXPECT_EQ(RaisedClass([] { LuaClass::LoadClass(S("Nameless")); }), "LuaException");
+
+    // Import runs a source once.
+    LuaObject* importer = Rules("Importer", "function Importer:take() " + V(L::kLuaImport) +
+                                                "('Counted') " + V(L::kLuaImport) + "('Counted') return Counted.runs end\n");
+    LuaClass::AddSrc(S("Counted"), S("Counted = {runs = (Counted and Counted.runs or 0) + 1}"));
+    EXPECT_EQ(importer->CallFunc<int32_t>(S("take"), nullptr), 1);
+    EXPECT_EQ(importer->CallFunc<int32_t>(S("take"), nullptr), 1);
+}
+
+TEST_F(LuaBindingTest, HostObjectsReachLuaAsTheirProxysObjectAndAreReadThroughTheLibrary)
+{
+    auto* hero = Kelto::New<LuaTests::Hero>();
+    hero->level = 7;
+    const std::string index = V(L::kLuaIndex), invoke = V(L::kLuaInvokeFunc);
+    LuaObject* rules = Rules(
+        "Reader", "function Reader:level(h) return " + index + "(h.p, 'level') end\n"
+                  "function Reader:count(h, key) return select('#', " + index + "(h.p, key)) end\n"
+                  "function Reader:shape(h, key) local m, n, r = " + index + "(h.p, key) return m .. n .. r end\n"
+                  "function Reader:twice(h) local _, _, _, f = " + index + "(h.p, 'twice') return " + invoke + "(f, 21, 99) end\n"
+                  "function Reader:poke(h) local _, _, _, f = " + index + "(h.p, 'poke') return select('#', " + invoke + "(f, 1)) end\n"
+                  "function Reader:same(x) return x end\n"
+                  "function Reader:wrong(h) return " + index + "(h, 'level') end\n");
+    LuaTable::Args* args = Args({hero});
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("level"), args), 7);
+    EXPECT_EQ((*args)[0], hero->GetLuaProxy()->get_LuaPObject());  // replaced in the caller's array
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("count"), Args({hero, S("level")})), 1);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("count"), Args({hero, S("twice")})), 4);
+    EXPECT_EQ(rules->CallFunc<System::String*>(S("shape"), Args({hero, S("twice")}))->ToUTF8(),
+              std::string(L::kLuaMethodMarker) + "11");
+    EXPECT_EQ(rules->CallFunc<System::String*>(S("shape"), Args({hero, S("poke")}))->ToUTF8(),
+              std::string(L::kLuaMethodMarker) + "00");
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("twice"), Args({hero})), 42);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("poke"), Args({hero})), 0);
+    EXPECT_EQ(hero->pokes, 1);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("count"), Args({hero, S("unknown")})), 1);  // nil
+
+    // A wrapped table reaches Lua as itself.
+    LuaObject* other = Rules("Other", "");
+    EXPECT_EQ(rules->CallFunc<bool>(S("same"), Args({other})), true);
+    // A datum of the wrong class fails the Lua call, nothing more.
+    const size_t before = errors.size();
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int32_t>(S("wrong"), Args({S("not a table")})); }), "LuaException");
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("level"), Args({Kelto::New<LuaTests::Hero>()->GetLuaProxy()->get_LuaPObject()})), 0);
+    EXPECT_EQ(errors.size(), before + 1);
+    Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(LuaBindingTest, HostListsAndMapsFromLua)
+{
+    const std::string lib = L::kLuaLibraryName;
+    LuaObject* rules = Rules(
+        "Lists",
+        "function Lists:list() local l = " + V(L::kLuaCreateList) + "() " + V(L::kLuaListAdd) + "(l, 5) " +
+            V(L::kLuaListAdd) + "(l, 'a') " + V(L::kLuaListAdd) + "(l, 'a') " + V(L::kLuaListAdd) + "(l, {}) return l end\n"
+        "function Lists:remove(l, v) return " + V(L::kLuaListRemove) + "(l, v) end\n"
+        "function Lists:get(l, i) return " + V(L::kLuaListGet) + "(l, i) end\n"
+        "function Lists:count(l) return " + V(L::kLuaListCount) + "(l) end\n"
+        "function Lists:map() local m = " + V(L::kLuaCreateMap) + "() " + V(L::kLuaMapPut) + "(m, 'k', 'one') " +
+            V(L::kLuaMapPut) + "(m, 'k', 'two') " + V(L::kLuaMapRemove) + "(m, 'none') return m end\n"
+        "function Lists:has(m, k) return " + V(L::kLuaMapContainsKey) + "(m, k) end\n"
+        "function Lists:size(m) return " + V(L::kLuaMapCount) + "(m) end\n"
+        "function Lists:badKey(m) " + V(L::kLuaMapPut) + "(m, 1, 'x') end\n"
+        "function Lists:notAList(m) return " + V(L::kLuaListCount) + "(m) end\n");
+    auto* list = Kelto::Cast<System::Collections::Generic::List<System::Object*>>(
+        rules->CallFunc<System::Object*>(S("list"), nullptr));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->get_Count(), 4);
+    EXPECT_EQ(list->get_Item(0), nullptr);  // a number adds an empty element
+    EXPECT_EQ(static_cast<System::String*>(list->get_Item(1))->ToUTF8(), "a");
+    EXPECT_NE(dynamic_cast<LuaHandle*>(list->get_Item(3)), nullptr);  // a table the host keeps
+    EXPECT_FALSE(rules->CallFunc<bool>(S("remove"), Args({list, S("b")})));
+    EXPECT_TRUE(rules->CallFunc<bool>(S("remove"), Args({list, S("a")})));
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("count"), Args({list})), 3);
+    EXPECT_EQ(rules->CallFunc<System::String*>(S("get"), Args({list, Kelto::Box(1)}))->ToUTF8(), "a");
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<System::Object*>(S("get"), Args({list, Kelto::Box(9)})); }), "LuaException");
+
+    System::Object* map = rules->CallFunc<System::Object*>(S("map"), nullptr);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("size"), Args({map})), 1);
+    EXPECT_TRUE(rules->CallFunc<bool>(S("has"), Args({map, S("k")})));
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc(S("badKey"), Args({map})); }), "LuaException");
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int32_t>(S("notAList"), Args({map})); }), "LuaException");
+
+    // The host classes with their Lua members.
+    auto* hostList = Kelto::New<LuaList>();
+    hostList->Add(S("x"));
+    EXPECT_FALSE(hostList->Remove(S("y")));
+    EXPECT_NE(dynamic_cast<LuaMethod*>(hostList->GetByLuaIndex(S(L::kLuaMemberCount))), nullptr);
+    EXPECT_EQ(hostList->GetByLuaIndex(S(L::kLuaMemberHas)), nullptr);
+    auto* hostMap = Kelto::New<LuaMap>();
+    hostMap->Add(S("k"), S("1"));
+    hostMap->Add(S("k"), S("2"));
+    EXPECT_EQ(hostMap->Count(), 1);
+    EXPECT_EQ(static_cast<System::String*>(hostMap->Get(S("k")))->ToUTF8(), "2");
+    EXPECT_EQ(RaisedClass([&] { hostMap->Get(S("none")); }), "KeyNotFoundException");
+}
+
+TEST_F(LuaBindingTest, TheSandboxReachesNoMachineAndCapsEveryCall)
+{
+    LuaObject* rules = Rules(
+        "Sandbox",
+        "function Sandbox:reach(name) return _G[name] ~= nil end\n"
+        "function Sandbox:binary() local ok, err = load(string.dump(function() return 1 end)) return ok == nil end\n"
+        "function Sandbox:text() return load('return 5')() end\n"
+        "function Sandbox:spin() while true do end end\n"
+        "function Sandbox:hog() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 4096) .. i end end\n"
+        "function Sandbox:one() return 1 end\n");
+    for (const char* name : {"io", "os", "require", "dofile", "loadfile", "debug", "package"})
+        EXPECT_FALSE(rules->CallFunc<bool>(S("reach"), Args({S(name)}))) << name;
+    for (const char* name : {"string", "table", "math", "pairs", "load"})
+        EXPECT_TRUE(rules->CallFunc<bool>(S("reach"), Args({S(name)}))) << name;
+    EXPECT_TRUE(rules->CallFunc<bool>(S("binary"), nullptr));
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("text"), nullptr), 5);
+
+    luaimpl::Limits& limits = luaimpl::CurrentLimits();
+    const luaimpl::Limits saved = limits;
+    limits.instructions = 2000000;
+    limits.memoryBytes = luaimpl::MemoryInUse() + (size_t(8) << 20);
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc(S("spin"), nullptr); }), "LuaException");
+    EXPECT_NE(errors.back().find(luaimpl::kBudgetMessage), std::string::npos) << errors.back();
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc(S("hog"), nullptr); }), "LuaException");
+    EXPECT_NE(errors.back().find("memory"), std::string::npos) << errors.back();
+    EXPECT_LE(luaimpl::MemoryInUse(), limits.memoryBytes);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("one"), nullptr), 1);  // still usable
+    limits = saved;
+}

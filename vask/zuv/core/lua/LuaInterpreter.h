@@ -1,0 +1,61 @@
+// The one Lua 5.2 interpreter of the process, sandboxed for rule code: only
+// the base (without dofile and loadfile, its load taking text chunks only),
+// string, table and math libraries. Its memory comes from the collector's
+// heap as uncollectable, scanned blocks, so host objects that Lua holds stay
+// alive; the memory is capped and every entry has an instruction budget.
+//
+// Every entry into Lua runs protected (a panic ends the process). Functions
+// Lua calls back into catch every C++ exception before it can reach a Lua
+// frame, and raise the Lua error only once no C++ object with a destructor
+// is alive in them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+struct lua_State;
+
+namespace vask::core::luaimpl
+{
+// Raised into Lua when an entry has run more than its budget.
+inline constexpr const char* kBudgetMessage = "the rule ran past its instruction budget";
+
+struct Limits
+{
+    size_t memoryBytes = size_t(64) << 20;
+    // Instructions one entry from the host may run, nested entries included.
+    int64_t instructions = 50000000;
+};
+
+// Made on first use.
+lua_State* State();
+Limits& CurrentLimits();
+size_t MemoryInUse();
+
+// Runs entry(L) with `record` as its one argument (a light user datum)
+// protected, with the traceback handler; the results are left on the stack
+// above `base` (the height before the call), or the handler's message on
+// failure. Returns the status.
+int RunProtected(int (*entry)(lua_State*), void* record, int results, int* base);
+
+// lua_pcall as an entry of the binding: the instruction budget counts from
+// the outermost one.
+int CountedPcall(lua_State* L, int arguments, int results, int handler);
+
+// The message at the top of the stack as text (strings and numbers; any
+// other value gives a fixed text), into a buffer the caller owns.
+void TopMessage(lua_State* L, char* buffer, size_t size);
+
+// The traceback handler of protected calls.
+int Traceback(lua_State* L);
+
+// A host function in Lua: runs body, which does its C++ work and fills no
+// Lua values while any may throw; a raise becomes a Lua error.
+using HostBody = int (*)(lua_State* L);
+int Guarded(lua_State* L, HostBody body);
+template <HostBody Body>
+int GuardedFunction(lua_State* L)
+{
+    return Guarded(L, Body);
+}
+}  // namespace vask::core::luaimpl
