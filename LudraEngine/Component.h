@@ -2,6 +2,8 @@
 // reaches its game object's services through the game object.
 #pragma once
 
+#include <type_traits>
+
 #include "LudraEngine/Object.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/Runtime/KeltoFwd.h"
@@ -94,12 +96,23 @@ private:
     GameObject* GameObjectOrRaise();
 };
 
+// The found component's exact class is almost always T's own: then the
+// class record answers without a dynamic cast.
+template <class T>
+T* CastFoundComponent(System::Object* found)
+{
+    if constexpr (std::is_base_of_v<System::Object, T>)
+        if (found != nullptr && found->GetKeltoClass() == T::KeltoStaticClass())
+            return static_cast<T*>(found);
+    return Kelto::Cast<T>(found);
+}
+
 template <class T>
 T* Component::GetComponent()
 {
     System::Object* result[2] = {nullptr, nullptr};
     GetComponentFastPath(TypeOfClass<T>(), &result[1]);
-    return Kelto::Cast<T>(result[0]);
+    return CastFoundComponent<T>(result[0]);
 }
 
 class Behaviour : public Component

@@ -119,7 +119,7 @@ T* GameObject::GetComponent()
 {
     System::Object* result[2] = {nullptr, nullptr};
     GetComponentFastPath(TypeOfClass<T>(), &result[1]);
-    return Kelto::Cast<T>(result[0]);
+    return CastFoundComponent<T>(result[0]);
 }
 
 template <class T>

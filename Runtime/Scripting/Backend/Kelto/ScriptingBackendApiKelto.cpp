@@ -156,6 +156,12 @@ ScriptingObject* scripting_class_get_object(ScriptingClass* k)
 
 ScriptingClass* scripting_class_from_systemtypeinstance(ScriptingObject* typeObject)
 {
+    if (typeObject == nullptr)
+        return nullptr;
+    // Every component search asks this: the class record answers without a
+    // dynamic cast when the object is a type object itself.
+    if (typeObject->GetKeltoClass() == System::Type::KeltoStaticClass())
+        return static_cast<System::Type*>(typeObject)->m_Class;
     auto* type = dynamic_cast<System::Type*>(typeObject);
     return type ? type->m_Class : nullptr;
 }
