@@ -12,7 +12,10 @@
 #include "LudraEngine/AssetBundle.h"
 #include "LudraEngine/WWW.h"
 #include "LudraEngine/Random.h"
+#include "LudraEngine/GUIContent.h"
 #include "LudraEngine/Input.h"
+#include "LudraEngine/TextEditor.h"
+#include "LudraEngine/TouchScreenKeyboard.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/GameObject.h"
@@ -137,6 +140,12 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<TouchPhase>();
         Kelto::ClassOf<KeyCode>();
         Kelto::ClassOf<IMECompositionMode>();
+        Kelto::ClassOf<GUIContent>();
+        Kelto::ClassOf<GUIUtility>();
+        Kelto::ClassOf<TextEditor>();
+        Kelto::ClassOf<TouchScreenKeyboard>();
+        Kelto::ClassOf<TouchScreenKeyboardType>();
+        Kelto::ClassOf<TouchScreenKeyboard_InternalConstructorHelperArguments>();
         Kelto::ClassOf<StackTraceUtility>();
         Kelto::ClassOf<LudraString>();
         Kelto::ClassOf<LogType>();

@@ -73,6 +73,7 @@ void InitializeKeltoBridge()
     RegisterApplicationInternalCalls();
     RegisterScreenInternalCalls();
     RegisterInputInternalCalls();
+    RegisterKeyboardInternalCalls();
     RegisterScriptHandleInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);

@@ -16,6 +16,8 @@ void RegisterTimeInternalCalls();
 void RegisterApplicationInternalCalls();
 void RegisterScreenInternalCalls();
 void RegisterInputInternalCalls();
+// TouchScreenKeyboard's requests and GUIUtility's clipboard text.
+void RegisterKeyboardInternalCalls();
 // Coroutine.ReleaseCoroutine and AsyncOperation's isDone and release;
 // InitializeKeltoBridge registers them.
 void RegisterScriptHandleInternalCalls();

@@ -1,0 +1,134 @@
+#include "LudraEngine/TextEditor.h"
+
+#include <algorithm>
+
+#include "LudraEngine/TouchScreenKeyboard.h"
+
+namespace LudraEngine
+{
+void TextEditor::Ctor()
+{
+    content = Kelto::New<GUIContent>();
+    m_iAltCursorPos = -1;
+}
+
+int32_t TextEditor::TextLength()
+{
+    System::String* text = content->get_text();
+    return text != nullptr ? text->get_Length() : 0;
+}
+
+void TextEditor::ClearCursorPos()
+{
+    hasHorizontalCursorPos = false;
+    m_iAltCursorPos = -1;
+}
+
+void TextEditor::OnFocus()
+{
+    if (multiline)
+        pos = selectPos = 0;
+    else
+        SelectAll();
+    m_HasFocus = true;
+}
+
+void TextEditor::OnLostFocus()
+{
+    m_HasFocus = false;
+    scrollOffset = Vector2();
+}
+
+void TextEditor::SelectAll()
+{
+    pos = 0;
+    selectPos = TextLength();
+    ClearCursorPos();
+}
+
+bool TextEditor::DeleteSelection()
+{
+    const int32_t length = TextLength();
+    pos = std::min(pos, length);
+    selectPos = std::min(selectPos, length);
+    if (pos == selectPos)
+        return false;
+    System::String* text = content->get_text();
+    const int32_t from = std::max(0, std::min(pos, selectPos));
+    const int32_t to = std::max(pos, selectPos);
+    content->set_text(System::String::Concat(text->Substring(0, from), text->Substring(to)));
+    pos = selectPos = from;
+    ClearCursorPos();
+    return true;
+}
+
+void TextEditor::ReplaceSelection(System::String* replace)
+{
+    DeleteSelection();
+    System::String* text = content->get_text();
+    System::String* inserted = replace != nullptr ? replace : System::String::Empty();
+    const int32_t at = std::clamp(pos, 0, text->get_Length());
+    content->set_text(System::String::Concat(System::String::Concat(text->Substring(0, at), inserted),
+                                             text->Substring(at)));
+    pos = selectPos = at + inserted->get_Length();
+    ClearCursorPos();
+    // Where the field scrolls to is worked out from the style at its next
+    // chance.
+    m_TextHeightPotentiallyChanged = true;
+}
+
+void TextEditor::SaveBackup()
+{
+    oldText = content->get_text();
+    oldPos = pos;
+    oldSelectPos = selectPos;
+}
+
+void TextEditor::Copy()
+{
+    if (pos == selectPos || isPasswordField)
+        return;
+    System::String* text = content->get_text();
+    // Indexes beyond the text copy up to its end.
+    const int32_t length = text->get_Length();
+    const int32_t from = std::clamp(std::min(pos, selectPos), 0, length);
+    const int32_t to = std::clamp(std::max(pos, selectPos), 0, length);
+    GUIUtility::set_systemCopyBuffer(text->Substring(from, to - from));
+}
+
+bool TextEditor::Paste()
+{
+    System::String* pasted = GUIUtility::get_systemCopyBuffer();
+    if (System::String::IsNullOrEmpty(pasted))
+        return false;
+    if (!multiline)
+        pasted = ReplaceNewlinesWithSpaces(pasted);
+    ReplaceSelection(pasted);
+    return true;
+}
+
+System::String* TextEditor::ReplaceNewlinesWithSpaces(System::String* value)
+{
+    if (value == nullptr)
+        return nullptr;
+    System::String* space = System::String::FromUTF8(" ");
+    // A Windows line break is one break: one space for the pair.
+    value = value->Replace(System::String::FromUTF8("\r\n"), space);
+    value = value->Replace(System::String::FromUTF8("\n"), space);
+    return value->Replace(System::String::FromUTF8("\r"), space);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::TextEditor, "LudraEngine.dll", "LudraEngine", "TextEditor")
+{
+    KELTO_METHOD(ClearCursorPos);
+    KELTO_METHOD(OnFocus);
+    KELTO_METHOD(OnLostFocus);
+    KELTO_METHOD(SelectAll);
+    KELTO_METHOD(DeleteSelection);
+    KELTO_METHOD(ReplaceSelection);
+    KELTO_METHOD(SaveBackup);
+    KELTO_METHOD(Copy);
+    KELTO_METHOD(Paste);
+    KELTO_STATIC_METHOD(ReplaceNewlinesWithSpaces);
+}
