@@ -12,6 +12,7 @@
 
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
 #include "Tests/EngineApiTestSupport.h"
+#include "Tests/ZuvTestClock.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoExTags.h"
 #include "vask/dto/DTORegistration.h"
@@ -23,11 +24,13 @@
 namespace vask::zuv::testing
 {
 // What start-up does before the connection exists: the envelopes, then the
-// registry's classes in registration order. Once per process.
+// registry's classes in registration order; the clocks run on the test's
+// time. Once per process.
 inline void RegisterEnvelopes()
 {
     static const bool once = [] {
         LudraEngine::testing::StartScripting();
+        TestClock::Install();
         vask::core::RawProtoExIDs::Touch();
         vask::core::MessageMapping::RegistType<vask::zuv::basal::ZuvRequest>();
         vask::core::MessageMapping::RegistType<vask::zuv::basal::ZuvResponse>();

@@ -293,7 +293,7 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
 ludra_library(zuv_netx
   FOLDERS
     vask/zuv/basal/netx
-  DEPS ludra_kelto zuv_basal zuv_core vask_core
+  DEPS ludra_kelto zuv_basal zuv_core vask_core vask_zuv
   TEST_DEPS vask_dto)
 
 # Catchers (vask.zuv.basal): waiting once for an event, a response or the

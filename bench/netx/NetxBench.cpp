@@ -23,6 +23,7 @@
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
 #include "vask/dto/DTORegistration.h"
+#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/BytesList.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
@@ -41,6 +42,9 @@ void Setup()
 {
     static bool done = [] {
         Kelto::Initialize();
+        // No engine clock runs here: requests are stamped at time 0.
+        vask::zuv::ZuvClock::SetLocalTimeSource(vask::zuv::ZuvClock::RealTimeSource::FromLambda([] { return 0.0f; }));
+        vask::zuv::ZuvClock::SetRealTimeSource(vask::zuv::ZuvClock::RealTimeSource::FromLambda([] { return 0.0f; }));
         RawProtoExIDs::Touch();
         MessageMapping::RegistType<ZuvRequest>();
         MessageMapping::RegistType<ZuvResponse>();

@@ -13,6 +13,13 @@ float ZuvClock::RealTime()
     return LudraEngine::Time::get_realtimeSinceStartup();
 }
 
+float ZuvClock::GetLocalTime()
+{
+    if (RealTimeSource* source = localTimeSource)
+        return source->Invoke();
+    return LudraEngine::Time::get_unscaledTime();
+}
+
 void ZuvClock::set_ServerStartTime(int64_t value)
 {
     serverStartTime = value;
@@ -33,4 +40,5 @@ KELTO_DEFINE_CLASS(vask::zuv::ZuvClock, ::Kelto::kGameAssembly, "vask.zuv", "Zuv
     KELTO_STATIC_METHOD(get_ServerStartTime);
     KELTO_STATIC_METHOD(set_ServerStartTime);
     KELTO_STATIC_METHOD(GetServerTime);
+    KELTO_STATIC_METHOD(GetLocalTime);
 }

@@ -25,9 +25,16 @@ public:
     // test drives a clock of its own (none restores the engine's).
     static void SetRealTimeSource(RealTimeSource* source) { realTimeSource = source; }
 
+    // The client's own clock: seconds of unscaled engine time
+    // (Time.unscaledTime), which the connection stamps its requests, attempts
+    // and received data with. Tests drive it like the real time.
+    static float GetLocalTime();
+    static void SetLocalTimeSource(RealTimeSource* source) { localTimeSource = source; }
+
     KELTO_STATIC_MEMBER(int64_t, serverStartTime);
     KELTO_STATIC_MEMBER(float, startTime);
     KELTO_STATIC_MEMBER(RealTimeSource*, realTimeSource);
+    KELTO_STATIC_MEMBER(RealTimeSource*, localTimeSource);
 
 private:
     static float RealTime();

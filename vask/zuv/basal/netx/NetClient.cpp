@@ -1,6 +1,9 @@
 #include "vask/zuv/basal/netx/NetClient.h"
 
+#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/BytesList.h"
+#include "vask/zuv/basal/CResult.h"
 
 namespace vask::zuv::basal::netx
 {
@@ -40,9 +43,25 @@ NetClient* NetClient::AddOutHandler(NetHandler* handler)
     return this;
 }
 
+namespace
+{
+Kelto::Ref<vask::zuv::InnerLogger> NetLog()
+{
+    return vask::zuv::LogContext::GetLogger(Kelto::Str("NetClient"));
+}
+}  // namespace
+
+float NetClient::get_ConnectTime()
+{
+    return connectTime == 0.0f ? 0.0f : ZuvClock::GetLocalTime() - connectTime;
+}
+
 bool NetClient::Connect()
 {
     Release();
+    NetLog()->Warn(Kelto::Str("Connecting to the game server"), nullptr);
+    if (connectTime == 0.0f)
+        connectTime = ZuvClock::GetLocalTime();
     if (Host == nullptr)
         return false;
     Kelto::Ref<System::Net::Sockets::Socket> s;
@@ -68,6 +87,7 @@ bool NetClient::Connect()
         socket = s.Get();
     }
     connected = true;
+    connectTime = 0.0f;
     for (int32_t i = 0; i < inHandlerList->get_Count(); ++i)
         inHandlerList->get_Item(i)->Reset();
     for (int32_t i = 0; i < outHandlerList->get_Count(); ++i)
@@ -107,6 +127,7 @@ void NetClient::Disconnect()
     Release();
     connected = false;
     onConnectionChanged->Trigger(this, nullptr);
+    NetLog()->Warn(Kelto::Str("Disconnected from the game server"), nullptr);
 }
 
 bool NetClient::CheckConnection()
@@ -118,7 +139,8 @@ bool NetClient::CheckConnection()
         connected = s->get_Connected();
         changed = true;
     }
-    bytesReceived.exchange(0);
+    if (bytesReceived.exchange(0) > 0)
+        lastReceivedTime = ZuvClock::GetLocalTime();
     if (changed)
         onConnectionChanged->Trigger(this, nullptr);
     return changed;
@@ -181,6 +203,35 @@ void NetClient::ReceiveLoop()
     }
     // However the loop ended, the next CheckConnection sees the socket down.
     s->m_Connected = false;
+}
+
+vask::zuv::basal::SimpleCResult* NetClient::SendRequest(System::Object* request)
+{
+    vask::zuv::basal::SimpleCResult* result = Kelto::New<vask::zuv::basal::SimpleCResult>(static_cast<System::Object*>(this));
+    auto* work = System::Threading::ThreadPool::WaitCallback::FromLambda(
+        [client = this, request, result](System::Object*) { client->SendOnPool(request, result); });
+    if (!System::Threading::ThreadPool::QueueUserWorkItem(work))
+        result->SetError();  // no pool: the request stays unsent
+    return result;
+}
+
+void NetClient::SendOnPool(System::Object* request, vask::zuv::basal::SimpleCResult* result)
+{
+    bool written = false;
+    try
+    {
+        written = DoSendRequest(request);
+    }
+    catch (...)
+    {
+        // A raising handler fails this send; the result must still finish.
+        result->SetError();
+        throw;
+    }
+    if (written)
+        result->SetSucceed();
+    else
+        result->SetError();
 }
 
 bool NetClient::DoSendRequest(System::Object* request)

@@ -25,6 +25,11 @@ namespace vask::core
 class BytesList;
 }
 
+namespace vask::zuv::basal
+{
+class SimpleCResult;
+}
+
 namespace vask::zuv::basal::netx
 {
 class NetClient : public System::Object
@@ -59,6 +64,10 @@ public:
     bool CheckConnection();
     // Main thread; never waits for the receive thread.
     bool TryReceive(System::Object*& message);
+    // Returns at once: the out-chain runs on the runtime's pool, and the
+    // result (whose value is the client) finishes with its succeed flag when
+    // the chain wrote, with its error flag when a handler failed or raised.
+    vask::zuv::basal::SimpleCResult* SendRequest(System::Object* request);
     // Runs the out-chain on the calling thread, one send at a time; true
     // unless a handler set error.
     bool DoSendRequest(System::Object* request);
@@ -70,6 +79,11 @@ public:
     void Dispose() { Disconnect(); }
 
     bool get_Connected() const { return connected.load(); }
+    // How long the current series of connection attempts has lasted: 0 before
+    // the first attempt and after a successful one.
+    float get_ConnectTime();
+    // The local time at which CheckConnection last found received bytes.
+    float get_LastReceivedTime() const { return lastReceivedTime; }
     ConnectionEvent* get_OnConnectionChanged() { return onConnectionChanged; }
     System::String* get_Host() { return Host; }
     void set_Host(System::String* value) { Host = value; }
@@ -88,12 +102,15 @@ public:
     KELTO_MEMBER(System::Collections::Generic::Queue<System::Object*>*, receiveMessageQueue);
     KELTO_MEMBER(System::String*, Host);
     KELTO_MEMBER(int32_t, Port);
+    KELTO_MEMBER(float, lastReceivedTime);
+    KELTO_MEMBER(float, connectTime);  // local time of the series' first attempt; 0 when none is pending
 
     std::atomic<bool> connected;
     std::atomic<int32_t> bytesReceived;  // added by the receive thread, taken by the main thread
 
 private:
     void ReceiveLoop();
+    void SendOnPool(System::Object* request, vask::zuv::basal::SimpleCResult* result);
     // Shut down, join, close: the end of any connection, quiet.
     void Release();
 };

@@ -13,6 +13,7 @@
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
 #include "vask/dto/DTORegistration.h"
+#include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
@@ -314,5 +315,82 @@ TEST(NetClient, ARefusedConnectionFailsQuietly)
     EXPECT_FALSE(client->CheckConnection());
     client->set_Host(nullptr);
     EXPECT_FALSE(client->Connect());
+}
+TEST(NetClient, SendRequestWritesOnThePoolAndAFailedWriteFinishesWithTheErrorFlag)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    FrameTestServer server;
+    Kelto::Ref client = CodecClient(server.Port());
+    // Not connected: the encoder's write fails.
+    Kelto::Ref<SimpleCResult> failed = client->SendRequest(Kelto::New<ZuvRequest>());
+    EXPECT_TRUE(Eventually([&] { return failed->get_IsFinished(); }));
+    EXPECT_TRUE(failed->get_IsError());
+    EXPECT_FALSE(failed->get_IsSucceed());
+    EXPECT_EQ(failed->get_Result(), client.Get());
+
+    int32_t seen = 0;
+    std::thread peer([&] {
+        Kelto::ThreadScope attach;
+        server.Accept();
+        ZuvRequest* request = server.ReadRequest();
+        seen = request != nullptr ? request->get_HandlerID() : 0;
+        EXPECT_EQ(server.ReadRequest(), nullptr);
+    });
+    ASSERT_TRUE(client->Connect());
+    Kelto::Ref request = Kelto::New<ZuvRequest>();
+    request->set_HandlerID(100102);
+    Kelto::Ref<SimpleCResult> sent = client->SendRequest(request.Get());
+    EXPECT_TRUE(Eventually([&] { return sent->get_IsFinished(); }));
+    EXPECT_TRUE(sent->get_IsSucceed());
+    EXPECT_FALSE(sent->get_IsError());
+    // A message no handler writes is no failure of the chain; nothing goes out.
+    Kelto::Ref<SimpleCResult> other = client->SendRequest(Kelto::Str("not a request"));
+    EXPECT_TRUE(Eventually([&] { return other->get_IsFinished(); }));
+    EXPECT_TRUE(other->get_IsSucceed());
+    client->Disconnect();
+    peer.join();
+    EXPECT_EQ(seen, 100102);
+}
+
+TEST(NetClient, ConnectTimeSpansTheAttemptsAndLastReceivedTimeMovesAtTheCheck)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    float& now = vask::zuv::testing::TestClock::Now();
+    int32_t refused = 0;
+    {
+        FrameTestServer gone;
+        refused = gone.Port();
+    }
+    Kelto::Ref client = CodecClient(refused);
+    now = 5.0f;
+    EXPECT_EQ(client->get_ConnectTime(), 0.0f);  // before the first attempt
+    EXPECT_FALSE(client->Connect());
+    now = 7.0f;
+    EXPECT_FLOAT_EQ(client->get_ConnectTime(), 2.0f);
+    EXPECT_FALSE(client->Connect());
+    now = 9.0f;
+    EXPECT_FLOAT_EQ(client->get_ConnectTime(), 4.0f);  // counted from the first attempt of the series
+
+    FrameTestServer server;
+    client->set_Port(server.Port());
+    std::thread peer([&] {
+        Kelto::ThreadScope attach;
+        server.Accept();
+        server.Write(Frame(Response(11, 1, 100)));
+        EXPECT_EQ(server.ReadRequest(), nullptr);
+    });
+    ASSERT_TRUE(client->Connect());
+    EXPECT_EQ(client->get_ConnectTime(), 0.0f);
+    EXPECT_EQ(client->get_LastReceivedTime(), 0.0f);
+    EXPECT_TRUE(Eventually([&] { return client->PeekBytesReceived() > 0; }));
+    now = 12.0f;
+    EXPECT_EQ(client->get_LastReceivedTime(), 0.0f);  // only the main thread's check moves it
+    client->CheckConnection();
+    EXPECT_FLOAT_EQ(client->get_LastReceivedTime(), 12.0f);
+    now = 13.0f;
+    client->CheckConnection();  // nothing new arrived
+    EXPECT_FLOAT_EQ(client->get_LastReceivedTime(), 12.0f);
+    client->Disconnect();
+    peer.join();
 }
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Security/Cryptography/MD5.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
+#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/core/MessageMapping.h"
@@ -40,6 +41,14 @@ void ZuvRequest::Ctor(System::Object* creater, ResponseCallback* onResponse, boo
     callback = onResponse;
     needCredential = credential;
     priority = requestPriority;
+    createLocalTime = vask::zuv::ZuvClock::GetLocalTime();
+    UpdateTime();
+}
+
+void ZuvRequest::UpdateTime()
+{
+    time = vask::zuv::ZuvClock::GetServerTime();
+    localTime = vask::zuv::ZuvClock::GetLocalTime();
 }
 
 void ZuvRequest::ConfigureRandomKeys(System::String* text)

@@ -283,4 +283,25 @@ TEST(ZuvEnvelopes, TheCheckKeyIsTheDigestOfTheRecipeFromTheSettingsAndFollowsThe
     request->Dispose();
     EXPECT_EQ(request->checkKeyCreater, nullptr);
 }
+TEST(ZuvEnvelopes, ARequestIsStampedAtCreationAndAgainAtEveryUpdateTime)
+{
+    StartUpRegistration();
+    float& now = vask::zuv::testing::TestClock::Now();
+    now = 40.0f;
+    vask::zuv::ZuvClock::set_ServerStartTime(1420041600000);
+    now = 41.5f;
+    Kelto::Ref creater = Kelto::New<DefaultCheckKeyCreater>();
+    Kelto::Ref request = Kelto::New<ZuvRequest>(creater.Get(), nullptr, true, 0);
+    EXPECT_EQ(request->get_Time(), 1420041601000);
+    EXPECT_FLOAT_EQ(request->get_LocalTime(), 41.5f);
+    EXPECT_FLOAT_EQ(request->get_CreateLocalTime(), 41.5f);
+    std::string key = request->get_CheckKey()->ToUTF8();
+    now = 43.75f;
+    EXPECT_EQ(request->get_CheckKey()->ToUTF8(), key);  // the key follows the stamp, not the clock
+    request->UpdateTime();
+    EXPECT_EQ(request->get_Time(), 1420041603000);
+    EXPECT_FLOAT_EQ(request->get_LocalTime(), 43.75f);
+    EXPECT_FLOAT_EQ(request->get_CreateLocalTime(), 41.5f);
+    EXPECT_NE(request->get_CheckKey()->ToUTF8(), key);
+}
 }  // namespace

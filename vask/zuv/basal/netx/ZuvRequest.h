@@ -48,7 +48,7 @@ public:
 
     // HandlerID -1 until the request is filled, an empty parameter list.
     void Ctor();
-    // A request to be sent: the next automatic identifier.
+    // A request to be sent: the next automatic identifier; stamped.
     void Ctor(System::Object* checkKeyCreater, ResponseCallback* callback, bool needCredential, int32_t priority);
     // A request with a fixed identifier, which leaves the counter alone.
     void Ctor(System::Object* checkKeyCreater, ResponseCallback* callback, bool needCredential, int32_t priority,
@@ -64,6 +64,10 @@ public:
     int32_t get_Priority() const { return priority; }
     uint32_t get_SendCount() const { return sendCount; }
     void AddSendCount() { ++sendCount; }
+    // Stamps the request: Time the server's clock now, LocalTime the local
+    // clock now. Done at creation and again before every write, so a request
+    // sent again carries its new time (and check key).
+    void UpdateTime();
     float get_LocalTime() const { return localTime; }
     float get_CreateLocalTime() const { return createLocalTime; }
     // Drops the creator and the callback.
