@@ -313,6 +313,15 @@ ludra_library(zuv_fiber
   TEST_DEPS ludra_object_bindings vask_zuv
   NO_SANITIZER_TESTS)
 
+# The server connection above the socket client (vask.zuv.basal, and the
+# request services of vask.zuv.server): the server object with its queues,
+# time-out and operation handlers, the authorizer, the remote key-value store.
+ludra_library(zuv_server
+  FOLDERS
+    vask/zuv/basal/server
+    vask/zuv/server
+  DEPS ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto)
+
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
 # writers (a tool library, so it may use game code).

@@ -1,0 +1,114 @@
+// Fibers for tests of game code that runs them, stepped one frame at a time
+// by the test: the first step runs inside Run; then, in each Frame, a fiber
+// that yielded null goes on, one that yielded a boxed int32 N goes on N
+// frames later (at once for N <= 0), and one that yielded a CResult goes on
+// in the first frame that finds it finished.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "vask/zuv/basal/CResult.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+
+namespace vask::zuv::testing
+{
+class FiberTestRunner
+{
+public:
+    uint32_t Run(System::Object* fiber)
+    {
+        m_Slots.push_back(Slot{++m_Last, Kelto::Handle<System::Object>(fiber), 0, {}, false});
+        Step(m_Slots.size() - 1);
+        return m_Last;
+    }
+    void Stop(uint32_t id)
+    {
+        for (Slot& slot : m_Slots)
+            if (slot.id == id)
+                slot.done = true;
+    }
+    // One frame of every fiber started before it.
+    void Frame()
+    {
+        size_t count = m_Slots.size();
+        for (size_t i = 0; i < count; ++i)
+        {
+            Slot& slot = m_Slots[i];
+            if (slot.done)
+                continue;
+            if (slot.frames > 1)
+            {
+                --slot.frames;
+                continue;
+            }
+            if (auto* wait = dynamic_cast<vask::zuv::basal::CResult*>(slot.wait.Get()); wait != nullptr && !wait->get_IsFinished())
+                continue;
+            Step(i);
+        }
+    }
+    void Frames(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            Frame();
+    }
+    bool Running(uint32_t id) const
+    {
+        for (const Slot& slot : m_Slots)
+            if (slot.id == id)
+                return !slot.done;
+        return false;
+    }
+    vask::zuv::basal::ServerFibers::Run* RunDelegate()
+    {
+        return vask::zuv::basal::ServerFibers::Run::FromLambda([this](System::Object* f) { return Run(f); });
+    }
+    vask::zuv::basal::ServerFibers::Stop* StopDelegate()
+    {
+        return vask::zuv::basal::ServerFibers::Stop::FromLambda([this](uint32_t id) { Stop(id); });
+    }
+
+private:
+    struct Slot
+    {
+        uint32_t id;
+        Kelto::Handle<System::Object> fiber;
+        int32_t frames;
+        Kelto::Handle<System::Object> wait;
+        bool done;
+    };
+
+    void Step(size_t index)
+    {
+        for (;;)
+        {
+            auto* e = dynamic_cast<System::Collections::IEnumerator*>(m_Slots[index].fiber.Get());
+            if (e == nullptr || !e->MoveNext())
+            {
+                m_Slots[index].done = true;  // a raise inside the step propagates to the test
+                return;
+            }
+            System::Object* current = e->get_Current();
+            Slot& slot = m_Slots[index];  // Run inside the step may have grown the list
+            slot.wait = Kelto::Handle<System::Object>();
+            slot.frames = 1;
+            if (current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<int32_t>())
+            {
+                slot.frames = *Kelto::Unbox<int32_t>(current);
+                if (slot.frames <= 0)
+                    continue;
+            }
+            else if (dynamic_cast<vask::zuv::basal::CResult*>(current) != nullptr)
+            {
+                slot.wait = Kelto::Handle<System::Object>(current);
+                slot.frames = 0;
+            }
+            return;
+        }
+    }
+
+    std::vector<Slot> m_Slots;
+    uint32_t m_Last = 0;
+};
+}  // namespace vask::zuv::testing

@@ -1,0 +1,36 @@
+#include "vask/zuv/basal/server/DTOHandler.h"
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/dto/WithAlterDTO.h"
+
+namespace vask::zuv::main
+{
+void DTOHandler::HandleDTO(System::Object* body)
+{
+    if (body != nullptr && dynamic_cast<dto::WithAlterDTO*>(body) != nullptr)
+        HandleAlter(body);
+}
+
+void DTOHandler::HandleAlter(System::Object* message)
+{
+    Kelto::Array<Step*>* all = steps;
+    for (int32_t i = 0; all != nullptr && i < STEP_COUNT; ++i)
+        if (Step* step = all->Elements()[i])
+            step->Invoke(message);
+}
+
+void DTOHandler::SetStep(int32_t step, Step* handler)
+{
+    if (step < 1 || step > STEP_COUNT)
+        Kelto::Raise<System::ArgumentOutOfRangeException>("The alteration steps are numbered 1 to 22.");
+    if (steps == nullptr)
+        steps = Kelto::Array<Step*>::New(STEP_COUNT);
+    steps->Elements()[step - 1] = handler;
+}
+}  // namespace vask::zuv::main
+
+KELTO_DEFINE_CLASS(vask::zuv::main::DTOHandler, ::Kelto::kGameAssembly, "vask.zuv.main", "DTOHandler")
+{
+    KELTO_STATIC_METHOD(HandleDTO);
+    KELTO_STATIC_METHOD(HandleAlter);
+}

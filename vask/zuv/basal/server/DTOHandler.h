@@ -1,0 +1,37 @@
+// Where a successful answer's alteration block reaches the client's data.
+// The server hands every successful body to HandleDTO before any operation
+// handler or callback sees the answer. The block is applied in a fixed order
+// of 22 steps (resources first, the guild-war information last); each data
+// owner installs the step it owns, and a step no owner has installed yet is
+// passed over.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Delegate.h"
+
+namespace dto
+{
+class WithAlterDTO;
+}
+
+namespace vask::zuv::main
+{
+class DTOHandler : public System::Object
+{
+    KELTO_CLASS(DTOHandler, System::Object)
+public:
+    static constexpr int32_t STEP_COUNT = 22;
+    // The step receives the message object (a WithAlterDTO) and reads its own member.
+    using Step = Kelto::Delegate<void(System::Object*)>;
+
+    // A body that carries the block has it applied; any other body is ignored.
+    static void HandleDTO(System::Object* body);
+    static void HandleAlter(System::Object* message);
+    // step: 1 to 22, the place in the order; none removes it.
+    // ArgumentOutOfRangeException for another number.
+    static void SetStep(int32_t step, Step* handler);
+
+    KELTO_STATIC_MEMBER(Kelto::Array<Step*>*, steps);
+};
+}  // namespace vask::zuv::main
