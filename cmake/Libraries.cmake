@@ -320,7 +320,8 @@ ludra_library(zuv_server
   FOLDERS
     vask/zuv/basal/server
     vask/zuv/server
-  DEPS ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto)
+  DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
+  TEST_DEPS vask_core)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

@@ -1,6 +1,7 @@
 #include "vask/zuv/basal/server/DTOHandler.h"
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/WithAlterDTO.h"
 
 namespace vask::zuv::main
@@ -29,7 +30,8 @@ void DTOHandler::SetStep(int32_t step, Step* handler)
 }
 }  // namespace vask::zuv::main
 
-KELTO_DEFINE_CLASS(vask::zuv::main::DTOHandler, ::Kelto::kGameAssembly, "vask.zuv.main", "DTOHandler")
+// The main module's namespace, which the configuration manager shares.
+KELTO_DEFINE_CLASS(vask::zuv::main::DTOHandler, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "DTOHandler")
 {
     KELTO_STATIC_METHOD(HandleDTO);
     KELTO_STATIC_METHOD(HandleAlter);

@@ -107,9 +107,10 @@ SimpleCResult* ZuvServer::Authorized()
         result->SetSucceed();
         return result;
     }
+    Kelto::Ref<ServerFibers::Run> run = runFiber;
     ServerLog()->Debug(Text("Authorizing"), nullptr);
     authorizing = true;
-    Kelto::NotNull(static_cast<ServerFibers::Run*>(runFiber))->Invoke(Authorize(result).GetEnumeratorObject());
+    run->Invoke(Authorize(result).GetEnumeratorObject());
     return result;
 }
 
