@@ -10,7 +10,6 @@
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
-#include "vask/zuv/basal/server/Service.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/core/AppContext.h"
 #include "vask/zuv/server/Services.h"
@@ -29,14 +28,14 @@ struct ServerContext
         server = Kelto::New<vask::zuv::basal::ZuvServer>(client.Get(), static_cast<System::Object*>(creater.Get()), authorizer);
         server->SetFibers(runner.RunDelegate(), runner.StopDelegate());
         context = Kelto::New<vask::core::AppContextImpl>();
-        context->AddElement(vask::zuv::basal::Service::ServerKey(), server.Get());
+        context->AddElement(vask::zuv::basal::ZuvServer::ContextKey(), server.Get());
         auto* services = vask::zuv::server::ServiceImporter::get_SERVICES();
         for (int32_t i = 0; i < services->get_Count(); ++i)
             context->AddElement(services->get_Item(i)->GetType(), services->get_Item(i));
     }
     ~ServerContext()
     {
-        context->RemoveElement(vask::zuv::basal::Service::ServerKey());
+        context->RemoveElement(vask::zuv::basal::ZuvServer::ContextKey());
         auto* services = vask::zuv::server::ServiceImporter::get_SERVICES();
         for (int32_t i = 0; i < services->get_Count(); ++i)
             context->RemoveElement(services->get_Item(i)->GetType());

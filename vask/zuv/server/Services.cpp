@@ -44,7 +44,7 @@ void Queue(vask::zuv::basal::Service* service, int32_t controllerID, int32_t ope
            A... args)
 {
     // Before the server object exists this raises, before anything is queued.
-    Kelto::Ref<vask::zuv::basal::ZuvServer> server = service->GetServer();
+    Kelto::Ref<vask::zuv::basal::ZuvServer> server = vask::zuv::basal::ZuvServer::OfContext(service->get_Context());
     server->Send(controllerID, operationID, ParamsOf(args...), callback);
 }
 }  // namespace

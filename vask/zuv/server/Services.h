@@ -7,7 +7,8 @@
 
 #include <cstdint>
 
-#include "vask/zuv/basal/server/Service.h"
+#include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/netx/ZuvRequest.h"
 
 namespace dto
 {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Kelto/System/CorlibClasses.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/netx/NetClient.h"
@@ -307,6 +308,20 @@ void ZuvServer::HandleConnectionChanged(vask::core::Event<System::Object*, Syste
         ServerLog()->Warn(Text("Lost the game server: the unanswered requests wait for the next connection"), nullptr);
         InvalidateCredential();
     }
+}
+
+System::Object* ZuvServer::ContextKey()
+{
+    return System::TypeOfClass(Kelto::ClassOf<ZuvServer>());
+}
+
+ZuvServer* ZuvServer::OfContext(System::Object* context)
+{
+    auto* owner = dynamic_cast<vask::core::AppContext*>(context);
+    ZuvServer* server = owner != nullptr ? owner->GetElement<ZuvServer>(ContextKey()) : nullptr;
+    if (server == nullptr)
+        Kelto::Raise<System::NullReferenceException>("There is no server object to send the request with.");
+    return server;
 }
 
 void ZuvServer::Update()

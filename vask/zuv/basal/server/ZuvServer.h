@@ -139,6 +139,13 @@ public:
     void CheckReceive();
     void CheckRequestTimeout();
 
+    // The key under which start-up keeps the server in the application
+    // context: its class's type. The request services find it there.
+    static System::Object* ContextKey();
+    // The server held by the context (an AppContext); NullReferenceException
+    // when there is no context or it holds no server.
+    static ZuvServer* OfContext(System::Object* context);
+
     void Update() override;
     void AfterAdded() override;
     void AfterRemoved() override;
