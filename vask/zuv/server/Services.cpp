@@ -1,6 +1,7 @@
 #include "vask/zuv/server/Services.h"
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 
 #include "vask/dto/BattleFinishDTO.h"

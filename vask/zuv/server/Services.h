@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/Service.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Object.h"
 

@@ -407,7 +407,9 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
     ASSERT_TRUE(Pump(f.c, [&] { return Log().size() == 1; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"after"}));
     vask::zuv::main::DTOHandler::SetStep(10, nullptr);
+#if !defined(__SANITIZE_THREAD__)  // the collector cannot stop the world under the thread sanitizer
     Kelto::testing::ExpectDeclaredLayouts();  // the server, its queues, handlers and authorizer hold only declared references
+#endif
 }
 
 TEST(ZuvServer, AFailedWriteLeavesTheRequestFirstAndItGoesOutLaterWithANewStamp)
