@@ -138,11 +138,13 @@ public:
                 Seen s{r->get_ID(), r->get_HandlerID(), r->get_Time(), {}};
                 for (int32_t i = 0; i < r->get_ParamList()->get_Count(); ++i)
                     s.params.push_back(ParamText(r->get_ParamList()->get_Item(i)));
+                bool close = false;
                 {
                     std::lock_guard<std::mutex> lock(m_Lock);
                     m_Seen.push_back(s);
+                    close = m_Seen.size() == m_CloseAt;
                 }
-                if (m_CloseNext.exchange(false))
+                if (close)
                 {
                     m_Server.Close();
                     break;
@@ -166,14 +168,19 @@ public:
         return m_Seen.at(i);
     }
     void Answer(const std::vector<uint8_t>& bytes) { m_Server.Write(bytes); }
-    void CloseAfterNext() { m_CloseNext = true; }
+    // Closes the connection once it has read the next request.
+    void CloseAfterNext()
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        m_CloseAt = m_Seen.size() + 1;
+    }
 
 private:
     FrameTestServer m_Server;
     std::thread m_Thread;
     std::mutex m_Lock;
     std::vector<Seen> m_Seen;
-    std::atomic<bool> m_CloseNext{false};
+    size_t m_CloseAt = 0;
 };
 
 // Frames until the condition holds; false after a generous bound, so a
