@@ -219,10 +219,10 @@ TEST_F(StackTraceUtilityTest, AnExceptionLoggedThroughDebugCarriesItsScriptStack
     // The engine's start-up: the script manager opens the engine's assembly,
     // where the exception logger finds this formatter by name.
     DeclareLudraEngineAssembly();
-    KeltoManager* manager = GetKeltoManagerPtr();
+    ScriptingAssemblies* manager = GetScriptingAssembliesPtr();
     if (manager == nullptr)
     {
-        manager = new KeltoManager();
+        manager = new ScriptingAssemblies();
         manager->GetAssemblyNames() = {"LudraEngine.dll"};
         manager->LoadAssemblies();
     }

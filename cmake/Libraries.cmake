@@ -482,9 +482,9 @@ ludra_library(ludra_shell
 ludra_library(ludra_player_scripts
   FOLDERS
     Classes/PlayerScripts
-  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge
-       ludra_object_bindings ludra_engine_api
-  TEST_DEPS ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
+  DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
+       ludra_engine_api
+  TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
   NO_SANITIZER_TESTS)
 
 # The process: the headless front, or the SDL2 window where a display exists.

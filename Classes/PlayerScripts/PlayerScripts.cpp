@@ -6,7 +6,6 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
-#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -15,7 +14,7 @@
 namespace
 {
 void (*gDeclareAssemblies)() = nullptr;
-KeltoManager* gAssemblies = nullptr;
+bool gRuntimeStarted = false;
 
 void RegisterBridgeClassesWithContext(ClassRegistrationContext&)
 {
@@ -33,18 +32,16 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();
-    // The engine's assembly first, then the game's.
-    gAssemblies = new KeltoManager();
-    gAssemblies->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    gAssemblies->AwakeFromLoad(0);
-    return gAssemblies->GetImageFromAssemblyIndex(0) != nullptr;
+    // The assembly manager of "mainData" opens those it names when it loads.
+    gRuntimeStarted = true;
+    return true;
 }
 
-// The engine's classes are registered and initialised by now, and no scene
-// has loaded yet.
+// The engine's classes are registered and initialised by now, and neither the
+// assembly manager nor any scene has loaded yet.
 void StartBridgeServices()
 {
-    if (gAssemblies != nullptr)
+    if (gRuntimeStarted)
         InitializeKeltoBridge();
 }
 
@@ -55,8 +52,7 @@ void CollectAllGenerations()
 
 void CleanupPlayerScriptRuntime()
 {
-    delete gAssemblies;
-    gAssemblies = nullptr;
+    gRuntimeStarted = false;
     CleanupScriptRuntime();
 }
 }  // namespace

@@ -24,6 +24,8 @@
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
@@ -147,6 +149,8 @@ bool WriteScriptedData(const std::string& folder, const char* scriptClass)
     if (child == 0)
     {
         RuntimeInitialize();
+        // The real assembly manager, before the player's stand-in would take its place.
+        RegisterKeltoBridgeClasses();
         RegisterPlayerClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
@@ -164,6 +168,8 @@ bool WriteScriptedData(const std::string& folder, const char* scriptClass)
                 _exit(2);
             if (auto* build = dynamic_cast<BuildSettings*>(manager))
                 build->levels.push_back("Assets/Main.level");
+            if (auto* scripts = dynamic_cast<KeltoManager*>(manager))
+                scripts->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
             mainData.AddObject(++fileID, *manager);
         }
         BundleFileBuilder scene;

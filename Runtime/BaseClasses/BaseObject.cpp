@@ -431,6 +431,16 @@ void RegisterInitializeClassCallback(int32_t classID, Object::ClassCallback regi
     slot.cleanupClass = cleanupClass;
 }
 
+bool HasInitializeClassCallback(int32_t classID)
+{
+    const CallbackVector& callbacks = ClassCallbacks();
+    if (classID < 0 || static_cast<size_t>(classID) >= callbacks.size())
+        return false;
+    const Object::RegisterClassCallbackStruct& slot = callbacks[classID];
+    return slot.registerClass != nullptr || slot.initClass != nullptr || slot.postInitClass != nullptr ||
+           slot.cleanupClass != nullptr;
+}
+
 void Object::InitializeAllClasses()
 {
     // The vector may grow while a callback runs; re-read it every time.

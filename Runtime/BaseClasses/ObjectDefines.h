@@ -95,3 +95,6 @@ void DeleteWithLabel(T* object, MemLabelId label)
 void RegisterInitializeClassCallback(int32_t classID, Object::ClassCallback registerClass,
                                      Object::ClassCallback initClass, Object::ClassCallback postInitClass,
                                      Object::ClassCallback cleanupClass);
+// True when a class of that identifier has registered its callbacks (a stand-in
+// registers only where the real class has not).
+bool HasInitializeClassCallback(int32_t classID);

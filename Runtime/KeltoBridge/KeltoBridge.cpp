@@ -6,6 +6,7 @@
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
@@ -21,6 +22,7 @@ void RegisterKeltoBridgeClasses()
 {
     RegisterClass_KeltoScript();
     RegisterClass_KeltoBehaviour();
+    RegisterClass_KeltoManager();
 }
 
 namespace
@@ -46,7 +48,8 @@ public:
     int GetSuperClassID(int classID) override { return Object::GetSuperClassID(classID); }
     ScriptingClass* ClassIDToScriptingClass(int classID) override
     {
-        return GetScriptingManager().ClassIDToScriptingClass(classID);
+        ScriptingManager* manager = GetScriptingManagerPtr();
+        return manager != nullptr ? manager->ClassIDToScriptingClass(classID) : nullptr;
     }
 };
 
@@ -80,8 +83,6 @@ void InitializeKeltoBridge()
     SetScriptFullClassNameFunction(&ScriptFullClassName);
     SetStaticMethodInvoker(&InvokeStaticMethod);
     InstallScriptingObjectBridge();
-    GetScriptingManager().FillCommonClasses();
-    GetScriptingManager().RebuildClassIDToScriptingClass();
     static BridgeObjectModel model;
     SetScriptingObjectModel(&model);
     using Scripting::ScriptHandleKind;

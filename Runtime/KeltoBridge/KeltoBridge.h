@@ -1,13 +1,15 @@
 // Start-up of the behaviour side of the script bridge.
 #pragma once
 
-// Registers the text asset, the script record and the script behaviour
-// classes; call with the other class registrations, before the classes are
-// initialised.
+// Registers the text asset, the script record, the script behaviour and the
+// assembly manager classes; call with the other class registrations, before
+// the classes are initialised (and before the player's stand-ins, which give
+// way to the real assembly manager).
 void RegisterKeltoBridgeClasses();
-// Once the script runtime and its assemblies are open: installs the object
-// registry's road into the runtime and fills the well-known classes (missing
-// required ones are reported here, once).
+// Once the engine's classes are initialised: installs the object registry's
+// road into the runtime and the services below the bridge, and registers the
+// bridge's internal calls. The assembly manager's awake fills the well-known
+// classes (missing required ones are reported there, once).
 void InitializeKeltoBridge();
 // The internal calls of the script-facing classes that read the engine's
 // managers and the device (Time, Application, Screen, Cursor, SystemInfo, Input); InitializeKeltoBridge

@@ -1,7 +1,7 @@
 // Starts the script runtime for the bridge's tests (no tests of its own).
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 
 namespace bridgetest
 {
@@ -12,8 +12,6 @@ void StartBridgeTestRuntime()
     Kelto::Initialize();
     DeclareLudraEngineAssembly();
     DeclareBridgeTestAssembly();
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
 }
 }  // namespace bridgetest

@@ -87,7 +87,10 @@ void KeltoScriptCache::Release()
         delete this;
         return;
     }
-    GetScriptingManager().NotifyScriptCacheRelease(myKey);
+    // The manager goes last at shutdown; a record released after it has no
+    // map entry left to drop.
+    if (ScriptingManager* manager = GetScriptingManagerPtr())
+        manager->NotifyScriptCacheRelease(myKey);
 }
 
 namespace
@@ -338,7 +341,7 @@ void FillSlots(KeltoScriptCache& cache, const Judge& judge)
                 gRPCCallback(name.c_str());
 }
 
-KeltoScriptCache* BuildCache(ScriptingClass* klass, uint32_t key, int32_t context)
+KeltoScriptCache* BuildCache(ScriptingClass* klass, uint32_t key, int32_t context, int32_t managerID)
 {
     auto* cache = new KeltoScriptCache();
     cache->klass = klass;
@@ -349,7 +352,8 @@ KeltoScriptCache* BuildCache(ScriptingClass* klass, uint32_t key, int32_t contex
     const int messages = GameObject::HasMessageHandler() ? GameObject::GetMessageHandler().GetMessageCount() : 0;
     cache->methodCount = kSlotBuiltinCount + messages;
     cache->methods = new ScriptingMethod[static_cast<size_t>(cache->methodCount)]();
-    const Judge judge{klass, context, 0};
+    // The cache's messages carry the manager's identifier.
+    const Judge judge{klass, context, managerID};
     FillSlots(*cache, judge);
     const CommonScriptingClasses& c = GetCommonScriptingClasses();
     cache->isStateMachineBehaviour = Derives(klass, c.stateMachineBehaviour);
@@ -366,7 +370,7 @@ KeltoScriptCache* RetainKeltoScriptCache(ScriptingClass* klass, int, int32_t con
     Mutex::AutoLock lock(manager.GetCacheLock());
     KeltoScriptCache* cache = manager.GetKeltoScriptCache(key);
     if (cache == nullptr)
-        cache = BuildCache(klass, key, contextInstanceID);
+        cache = BuildCache(klass, key, contextInstanceID, manager.GetInstanceID());
     cache->Retain();
     return cache;
 }

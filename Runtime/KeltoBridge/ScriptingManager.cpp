@@ -1,12 +1,15 @@
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/KeltoScriptCache.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 void KeltoScriptManager::RegisterRuntimeScript(KeltoScript& script)
 {
@@ -180,16 +183,37 @@ size_t ScriptingManager::GetScriptCacheCount()
     return m_Caches.size();
 }
 
+bool ScriptingManager::IsTrustedToken(const char*) const
+{
+    return false;
+}
+
+ScriptingManager* GetScriptingManagerPtr()
+{
+    return static_cast<ScriptingManager*>(GetManagerPtrFromContext(ManagerContext::kKeltoManager));
+}
+
 ScriptingManager& GetScriptingManager()
 {
-    static ScriptingManager* manager = new ScriptingManager();
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr)
+    {
+        // A start-up fault, not a data one: the bridge runs only once the
+        // global managers are loaded.
+        AssertString("The scripting manager is used before the global managers are loaded");
+        std::abort();
+    }
     return *manager;
 }
 
 const CommonScriptingClasses& GetCommonScriptingClasses()
 {
-    ScriptingManager& manager = GetScriptingManager();
-    if (!manager.HasCommonClasses())
-        manager.FillCommonClasses();
-    return manager.GetCommonClasses();
+    // Before the manager exists no well-known class is known yet.
+    static const CommonScriptingClasses kNone {};
+    ScriptingManager* manager = GetScriptingManagerPtr();
+    if (manager == nullptr)
+        return kNone;
+    if (!manager->HasCommonClasses())
+        manager->FillCommonClasses();
+    return manager->GetCommonClasses();
 }

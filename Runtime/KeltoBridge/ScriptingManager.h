@@ -1,5 +1,6 @@
-// The scripting manager's bridge state: the runtime script records
-// (KeltoScriptManager), the well-known classes and the shared method caches.
+// The scripting manager: the global manager (slot 5, its one concrete class
+// KeltoManager) holding the runtime script records (KeltoScriptManager), the
+// well-known classes, the class tables and the shared method caches.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/Threads/Mutex.h"
@@ -26,14 +28,18 @@ public:
     KeltoScript* FindRuntimeScript(const char* className);
     KeltoScript* FindRuntimeScript(ScriptingClass* klass);
     size_t GetCount() const { return m_Scripts.size(); }
+    // The stored set (the assembly manager's "m_Scripts").
+    std::set<PPtr<KeltoScript>>& GetScripts() { return m_Scripts; }
 
 private:
     std::set<PPtr<KeltoScript>> m_Scripts;
 };
 
-class ScriptingManager
+class ScriptingManager : public GlobalGameManager
 {
 public:
+    ScriptingManager(MemLabelId label, ObjectCreationMode mode) : GlobalGameManager(label, mode) {}
+
     KeltoScriptManager& GetKeltoScriptManager() { return m_ScriptManager; }
     CommonScriptingClasses& GetCommonClasses() { return m_CommonClasses; }
     // Fills the well-known table (the manager's awake does this).
@@ -44,10 +50,12 @@ public:
 
     // The script class of each engine class (its own, else its nearest
     // ancestor's; null where none), rebuilt when the manager awakes.
-    void RebuildClassIDToScriptingClass();
+    virtual void RebuildClassIDToScriptingClass();
     ScriptingClass* ClassIDToScriptingClass(int32_t classID) const;
     // Only classes that match an engine class by name; -1 otherwise.
     int32_t ClassIDForScriptingClass(ScriptingClass* klass) const;
+    // No token is trusted.
+    virtual bool IsTrustedToken(const char* token) const;
 
     // The answers of Scripting::GetClassIDFromScriptingClass per script
     // class, which walks names; dropped whenever the engine's classes are
@@ -78,4 +86,6 @@ private:
     Mutex m_EngineClassLock;
 };
 
+// The manager of slot 5; it must exist. The Ptr form is null before it does.
 ScriptingManager& GetScriptingManager();
+ScriptingManager* GetScriptingManagerPtr();

@@ -3,12 +3,29 @@
 #include "Runtime/BaseClasses/ClassTable.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/Player/PlayerTransfer.h"
+#include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 
 QualitySettings* GetQualitySettingsPtr()
 {
     return static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings));
 }
 
+template <class T>
+void AssemblyManagerStandIn::ScriptRef::Transfer(T& transfer)
+{
+    TransferPersistentReference<LocalSerializedObjectIdentifier>(instanceID, transfer);
+}
+
+template <class TransferFunction>
+void AssemblyManagerStandIn::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.SetVersion(2);
+    transfer.Transfer(scripts, "m_Scripts");
+    transfer.Transfer(assemblyNames, "m_AssemblyNames");
+}
+
+const ObjectTransferRedirects<AssemblyManagerStandIn> AssemblyManagerStandIn::kTransferRedirects;
 const ObjectTransferRedirects<QualitySettings> QualitySettings::kTransferRedirects;
 
 // --- Managers that only need to exist ---
@@ -49,6 +66,13 @@ void RegisterStandIns()
     (RegisterInitializeClassCallback(IDs, &StandInManager<IDs, Base>::RegisterClass, nullptr, nullptr, nullptr), ...);
 }
 
+void RegisterClass_AssemblyManagerStandIn()
+{
+    if (!HasInitializeClassCallback(ClassID_KeltoManager))
+        RegisterInitializeClassCallback(ClassID_KeltoManager, &AssemblyManagerStandIn::RegisterClass, nullptr, nullptr,
+                                        nullptr);
+}
+
 void RegisterClass_QualitySettings()
 {
     RegisterInitializeClassCallback(ClassID_QualitySettings, &QualitySettings::RegisterClass, nullptr, nullptr,
@@ -61,9 +85,10 @@ void RegisterPlayerStandInClasses()
     RegisterClass_TimeManager();
     RegisterClass_InputManager();
     RegisterClass_QualitySettings();
-    // Audio, script manager, graphics settings, physics, network, master
-    // server, navigation areas, 2D physics.
-    RegisterStandIns<GlobalGameManager, 11, 116, 30, 55, 149, 155, 126, 19>();
+    RegisterClass_AssemblyManagerStandIn();
+    // Audio, graphics settings, physics, network, master server, navigation
+    // areas, 2D physics.
+    RegisterStandIns<GlobalGameManager, 11, 30, 55, 149, 155, 126, 19>();
     // Scene settings, render settings, halos, lightmaps, navigation settings.
     RegisterStandIns<LevelGameManager, 29, 104, 127, 157, 196>();
 }

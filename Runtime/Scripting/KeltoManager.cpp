@@ -9,7 +9,7 @@
 
 namespace
 {
-KeltoManager* g_KeltoManager = nullptr;
+ScriptingAssemblies* g_Assemblies = nullptr;
 
 struct RuntimeSettings
 {
@@ -21,41 +21,34 @@ struct RuntimeSettings
 RuntimeSettings g_RuntimeSettings;
 }  // namespace
 
-KeltoManager::KeltoManager()
+ScriptingAssemblies::~ScriptingAssemblies()
 {
-    g_KeltoManager = this;
+    if (g_Assemblies == this)
+        g_Assemblies = nullptr;
 }
 
-KeltoManager::~KeltoManager()
+ScriptingAssemblies* GetScriptingAssembliesPtr()
 {
-    RegisterLogPreprocessor(nullptr);
-    m_AssemblyImages.clear();
-    m_AssemblyNames.clear();
-    if (g_KeltoManager == this)
-        g_KeltoManager = nullptr;
+    return g_Assemblies;
 }
 
-KeltoManager& GetKeltoManager()
+ScriptingClass* GetBuiltinScriptingClass(const char* name, bool optional)
 {
-    return *g_KeltoManager;
+    if (g_Assemblies != nullptr)
+        return g_Assemblies->GetBuiltinKeltoClass(name, optional);
+    if (!optional)
+    {
+        char message[1024];
+        std::snprintf(message, sizeof(message),
+                      "Kelto Class %s couldn't be found! This might lead to random crashes later on!", name);
+        ErrorString(message);
+    }
+    return nullptr;
 }
 
-KeltoManager* GetKeltoManagerPtr()
+void ScriptingAssemblies::LoadAssemblies()
 {
-    return g_KeltoManager;
-}
-
-void KeltoManager::AwakeFromLoad(int)
-{
-    LoadAssemblies();
-    // Main-thread log messages carry the script stack from now on.
-    RegisterLogPreprocessor(&ExtractStacktrace);
-    // The table of well-known classes and the class tables per engine class
-    // join here when the scripting manager holds them.
-}
-
-void KeltoManager::LoadAssemblies()
-{
+    g_Assemblies = this;
     m_AssemblyImages.resize(m_AssemblyNames.size(), nullptr);
     for (size_t i = 0; i < m_AssemblyNames.size(); ++i)
     {
@@ -66,7 +59,7 @@ void KeltoManager::LoadAssemblies()
     }
 }
 
-ScriptingClass* KeltoManager::GetScriptingClass(const char*, const char* nameSpace, const char* name)
+ScriptingClass* ScriptingAssemblies::GetScriptingClass(const char*, const char* nameSpace, const char* name)
 {
     if (ScriptingClass* k = scripting_class_from_name(scripting_get_corlib(), nameSpace, name))
         return k;
@@ -77,7 +70,7 @@ ScriptingClass* KeltoManager::GetScriptingClass(const char*, const char* nameSpa
     return nullptr;
 }
 
-int KeltoManager::GetAssemblyIndexFromImage(ScriptingImage* image) const
+int ScriptingAssemblies::GetAssemblyIndexFromImage(ScriptingImage* image) const
 {
     for (size_t i = 0; i < m_AssemblyImages.size(); ++i)
         if (m_AssemblyImages[i] == image && image != nullptr)
@@ -85,7 +78,7 @@ int KeltoManager::GetAssemblyIndexFromImage(ScriptingImage* image) const
     return -1;
 }
 
-ScriptingClass* KeltoManager::GetBuiltinKeltoClass(const char* name, bool optional)
+ScriptingClass* ScriptingAssemblies::GetBuiltinKeltoClass(const char* name, bool optional)
 {
     ScriptingClass* k = nullptr;
     if (!m_AssemblyImages.empty())

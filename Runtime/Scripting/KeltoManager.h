@@ -1,29 +1,26 @@
-// The assembly manager: opens the script assemblies named in its stored list
-// and finds classes across them.
+// The script side of the assembly manager: the script assemblies opened by
+// file name and the class lookups across them. The assembly manager itself
+// (KeltoManager, class 116, which stores the names) is the script bridge's;
+// it holds one of these, and tests below the bridge make their own.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Runtime/Scripting/ScriptingTypes.h"
 
-class KeltoManager
+class ScriptingAssemblies
 {
 public:
-    // Class identifier 116, registered as "KeltoManager"; its stored form is version 2.
-    static constexpr int kClassID = 116;
-    static constexpr int kVersion = 2;
+    ScriptingAssemblies() = default;
+    // Lookups go back to the core library alone when the set in use goes.
+    ~ScriptingAssemblies();
+    ScriptingAssemblies(const ScriptingAssemblies&) = delete;
+    ScriptingAssemblies& operator=(const ScriptingAssemblies&) = delete;
 
-    KeltoManager();
-    ~KeltoManager();
-    KeltoManager(const KeltoManager&) = delete;
-    KeltoManager& operator=(const KeltoManager&) = delete;
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-
-    void AwakeFromLoad(int awakeMode);
+    // Sizes the images to the names; opens each non-empty name (null when it
+    // does not open); an empty name leaves its slot as it was. The set whose
+    // assemblies were loaded last is the one the lookups below use.
     void LoadAssemblies();
     ScriptingClass* GetScriptingClass(const char* assemblyName, const char* nameSpace, const char* name);
     int GetAssemblyIndexFromImage(ScriptingImage* image) const;
@@ -32,32 +29,18 @@ public:
     ScriptingClass* GetBuiltinKeltoClass(const char* name, bool optional);
 
     std::vector<std::string>& GetAssemblyNames() { return m_AssemblyNames; }
-    // The script records by instance identifier (stored as file 0, path identifier).
-    std::set<int32_t>& GetScripts() { return m_Scripts; }
+    const std::vector<std::string>& GetAssemblyNames() const { return m_AssemblyNames; }
     size_t GetAssemblyCount() const { return m_AssemblyImages.size(); }
 
 private:
-    std::set<int32_t> m_Scripts;
     std::vector<std::string> m_AssemblyNames;
     std::vector<ScriptingImage*> m_AssemblyImages;
 };
 
-template <class TransferFunction>
-void KeltoManager::Transfer(TransferFunction& transfer)
-{
-    // The global game manager base has no fields of its own to store yet.
-    transfer.SetVersion(kVersion);
-    transfer.Transfer(m_Scripts, "m_Scripts");
-    transfer.Transfer(m_AssemblyNames, "m_AssemblyNames");
-}
-
-// The one manager (the manager context's slot until the object model holds it).
-KeltoManager& GetKeltoManager();
-KeltoManager* GetKeltoManagerPtr();
-inline ScriptingClass* GetBuiltinScriptingClass(const char* name, bool optional)
-{
-    return GetKeltoManager().GetBuiltinKeltoClass(name, optional);
-}
+// The set in use; null before one exists.
+ScriptingAssemblies* GetScriptingAssembliesPtr();
+// The engine's class of that name (GetBuiltinKeltoClass of the set in use).
+ScriptingClass* GetBuiltinScriptingClass(const char* name, bool optional);
 
 // Start-up and shutdown of the runtime.
 bool InitializeScriptRuntimeFromMain(const char* configDirectory, const char* dataDirectory, int argc,

@@ -9,7 +9,6 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
-#include "Runtime/Scripting/KeltoTransfer.h"
 #include "Tests/ScriptingTestAssembly.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -45,55 +44,14 @@ protected:
     }
 };
 
-TEST_F(KeltoManagerTest, StoredFormRoundTripsAndReplacesTheScriptSet)
-{
-    KeltoManager written;
-    written.GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    written.GetScripts() = {3, 9};
-    KeltoBinaryWriter writer;
-    written.Transfer(writer);
-    const std::vector<uint8_t>& bytes = writer.GetBytes();
-    // m_Scripts: count 2, then (file 0, path 3), (file 0, path 9); m_AssemblyNames: count, then aligned strings.
-    ASSERT_EQ(bytes.size(), 4u + 2 * 12 + 4 + (4 + 16) + (4 + 8));  // "Vask.dll" needs no padding
-    EXPECT_EQ(bytes[0], 2);
-    EXPECT_EQ(bytes[8], 3);
-    EXPECT_EQ(bytes[28], 2);
-    EXPECT_EQ(bytes[32], 15);  // "LudraEngine.dll", padded to 16
-    EXPECT_EQ(std::string(bytes.begin() + 36, bytes.begin() + 51), "LudraEngine.dll");
-    EXPECT_EQ(bytes.size() % 4, 0u);
-
-    KeltoManager read;
-    read.GetScripts() = {100};
-    KeltoBinaryReader reader(bytes.data(), bytes.size());
-    read.Transfer(reader);
-    EXPECT_FALSE(reader.Failed());
-    EXPECT_EQ(read.GetAssemblyNames(), written.GetAssemblyNames());
-    EXPECT_EQ(read.GetScripts(), written.GetScripts());
-
-    // Truncated or lying data fails without reading past the end.
-    for (size_t cut : {size_t(0), size_t(3), size_t(30), bytes.size() - 1})
-    {
-        KeltoManager partial;
-        KeltoBinaryReader r(bytes.data(), cut);
-        partial.Transfer(r);
-        EXPECT_TRUE(r.Failed()) << cut;
-    }
-    std::vector<uint8_t> huge = {0xFF, 0xFF, 0xFF, 0x7F};
-    KeltoBinaryReader r(huge.data(), huge.size());
-    KeltoManager m;
-    m.Transfer(r);
-    EXPECT_TRUE(r.Failed());
-    EXPECT_TRUE(m.GetScripts().empty());
-}
-
 TEST_F(KeltoManagerTest, LoadsAssembliesByFileNameAndLooksClassesUp)
 {
-    KeltoManager manager;
-    EXPECT_EQ(GetKeltoManagerPtr(), &manager);
+    ScriptingAssemblies manager;
     // The core library answers before any assembly is open.
     EXPECT_NE(manager.GetScriptingClass("", "System", "String"), nullptr);
     manager.GetAssemblyNames() = {"LudraEngine.dll", "", "Missing.dll", ::Kelto::kGameAssembly};
-    manager.AwakeFromLoad(0);
+    manager.LoadAssemblies();
+    EXPECT_EQ(GetScriptingAssembliesPtr(), &manager);
     ASSERT_EQ(manager.GetAssemblyCount(), 4u);
     EXPECT_NE(manager.GetImageFromAssemblyIndex(0), nullptr);
     EXPECT_EQ(manager.GetImageFromAssemblyIndex(1), nullptr);

@@ -124,7 +124,7 @@ ScriptingArray* CreateScriptingArrayFromScriptingObjects(ScriptingObject* const*
 void RaiseKeltoException(const char* format, ...)
 {
     ScriptingClass* klass = nullptr;
-    if (KeltoManager* manager = GetKeltoManagerPtr(); manager && manager->GetAssemblyCount() > 0)
+    if (ScriptingAssemblies* manager = GetScriptingAssembliesPtr(); manager && manager->GetAssemblyCount() > 0)
         klass = scripting_class_from_name(manager->GetImageFromAssemblyIndex(0), "LudraEngine", "LudraException");
     KELTO_FORMAT_MESSAGE(message, format)
     RaiseOfClass(klass, message);

@@ -22,16 +22,16 @@ protected:
     void SetUp() override
     {
         DeclareTestAssemblies();
-        manager = std::make_unique<KeltoManager>();
+        manager = std::make_unique<ScriptingAssemblies>();
         manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-        manager->AwakeFromLoad(0);
+        manager->LoadAssemblies();
         game = manager->GetImageFromAssemblyIndex(1);
     }
     void TearDown() override { manager.reset(); }
 
     ScriptingClass* GameClass(const char* name) { return scripting_class_from_name(game, "Game", name); }
 
-    std::unique_ptr<KeltoManager> manager;
+    std::unique_ptr<ScriptingAssemblies> manager;
     ScriptingImage* game = nullptr;
 };
 

@@ -27,6 +27,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Matrix4x4_NEON.h"
 #include "Runtime/Math/Quaternion.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -65,9 +66,10 @@ void StartLogging()
         Kelto::Initialize();
         DeclareLudraEngineAssembly();
         Kelto::ClassOf<BenchScripts::Chatter>();
-        auto* manager = new KeltoManager();
+        auto* manager = new ScriptingAssemblies();
         manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-        manager->AwakeFromLoad(0);
+        manager->LoadAssemblies();
+        RegisterLogPreprocessor(&ExtractStacktrace);
         RegisterAllInternalCalls();
         SetLogEntryHandler(&Swallow);
         return true;

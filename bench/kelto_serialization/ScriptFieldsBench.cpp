@@ -125,7 +125,7 @@ void StartEngine()
     Kelto::Initialize();
     DeclareLudraEngineAssembly();
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<BenchScripts::Record>(); });
-    auto* manager = new KeltoManager();
+    auto* manager = new ScriptingAssemblies();
     manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
     manager->LoadAssemblies();
 }

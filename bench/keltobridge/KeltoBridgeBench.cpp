@@ -30,7 +30,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -113,9 +113,7 @@ void StartEngine()
     Kelto::Initialize();
     DeclareLudraEngineAssembly();
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<BenchScripts::Mover>(); });
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
     InitializeKeltoBridge();
     SetTimeManagerClocks(&gClocks);
     SetManagerPtrInContext(ManagerContext::kDelayedCallManager,

@@ -26,7 +26,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -52,9 +52,7 @@ void StartEngine()
     RegisterAllStrippedInternalCalls();
     RegisterObjectInternalCalls();
     DeclareLudraEngineAssembly();
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll"};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll"});
     InitializeKeltoBridge();
 }
 

@@ -1,7 +1,8 @@
 // Writes a data folder from a text description (the format is described in
 // tools/assetwriter/AssetWriter/DataDescription.h). Knows the player's classes, so a
 // description can hold the settings and managers of "mainData" and fill the
-// fields the player starts with.
+// fields the player starts with (the assembly manager's script assemblies
+// with "set assembly <file name>").
 //   assetwriter <description> <output folder>
 //   assetwriter --content <description> <output folder>
 // The second form writes test content (bundles in a streaming-assets folder,
@@ -15,6 +16,8 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -25,6 +28,18 @@
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/Content/ContentDescription.h"
 
+namespace
+{
+// "set assembly <file name>" on the assembly manager: the next script
+// assembly, in load order (the engine's first).
+bool AddAssembly(Object& object, const std::string& value)
+{
+    if (value.empty())
+        return false;
+    static_cast<KeltoManager&>(object).GetAssemblyNames().push_back(value);
+    return true;
+}
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -55,6 +70,9 @@ int main(int argc, char** argv)
     }
 
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    // The bridge's classes first: the player's stand-in assembly manager gives
+    // way to the real one, whose stored form the player reads.
+    RegisterKeltoBridgeClasses();
     RegisterPlayerClasses();
     RegisterMeshClasses();
     RegisterAllClasses();
@@ -64,6 +82,7 @@ int main(int argc, char** argv)
     playerdata::RegisterPlayerDescriptionSetters();
     RegisterMeshDescriptionSetters();
     RegisterShaderDescriptionSetters();
+    SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
     if (content)
     {
         const std::string description = argv[1];

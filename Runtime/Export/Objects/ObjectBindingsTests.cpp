@@ -23,7 +23,7 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
@@ -199,9 +199,7 @@ void StartBridgeTestRuntime()
     RegisterObjectInternalCalls();
     DeclareLudraEngineAssembly();
     DeclareBridgeTestAssembly();
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
 }
 }  // namespace bridgetest
 

@@ -11,7 +11,7 @@
 
 // ---- Classes --------------------------------------------------------------------------
 ScriptingClass* scripting_class_from_name(ScriptingImage* image, const char* nameSpace, const char* name);
-// Through KeltoManager::GetScriptingClass (the core library when no manager exists yet).
+// Through ScriptingAssemblies::GetScriptingClass (the core library when no manager exists yet).
 ScriptingClass* scripting_class_from_fullname(const char* assembly, const char* nameSpace, const char* name);
 const char* scripting_class_get_name(ScriptingClass* klass);
 const char* scripting_class_get_namespace(ScriptingClass* klass);

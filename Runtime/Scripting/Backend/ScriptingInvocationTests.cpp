@@ -31,7 +31,7 @@ protected:
     void SetUp() override
     {
         DeclareTestAssemblies();
-        manager = std::make_unique<KeltoManager>();
+        manager = std::make_unique<ScriptingAssemblies>();
         manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
         manager->LoadAssemblies();
         enemyClass = scripting_class_from_name(manager->GetImageFromAssemblyIndex(1), "Game", "Enemy");
@@ -50,7 +50,7 @@ protected:
     }
     ScriptingMethod Method(const char* name) { return scripting_class_get_method_from_name(enemyClass, name, -1); }
 
-    std::unique_ptr<KeltoManager> manager;
+    std::unique_ptr<ScriptingAssemblies> manager;
     ScriptingClass* enemyClass = nullptr;
     ScriptingObject* enemy = nullptr;
 };

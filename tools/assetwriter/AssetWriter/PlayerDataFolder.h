@@ -17,6 +17,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/Player/PlayerStandIns.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
@@ -50,13 +51,23 @@ inline bool SetCompanyName(Object& object, const std::string& value)
     return true;
 }
 
-// "set" lines a description may use on the player's settings.
+inline bool AddAssembly(Object& object, const std::string& value)
+{
+    if (value.empty())
+        return false;
+    static_cast<AssemblyManagerStandIn&>(object).assemblyNames.push_back(value);
+    return true;
+}
+
+// "set" lines a description may use on the player's settings (and on the
+// stand-in assembly manager: "assembly", its script assemblies in load order).
 inline void RegisterPlayerDescriptionSetters()
 {
     SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
     SetDescriptionFieldSetter("BuildSettings", "m_Version", &SetContentVersion);
     SetDescriptionFieldSetter("PlayerSettings", "productName", &SetProductName);
     SetDescriptionFieldSetter("PlayerSettings", "companyName", &SetCompanyName);
+    SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
 }
 
 // The engine's built-in resource file with the shaders the player loads at
@@ -95,6 +106,8 @@ inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScen
             "object 11 AudioManager\n"
             "object 12 ScriptMapper\n"
             "object 13 KeltoManager\n"
+            "set assembly LudraEngine.dll\n"
+            "set assembly Vask.dll\n"
             "object 14 PhysicsManager\n"
             "object 15 NetworkManager\n"
             "object 16 MasterServerInterface\n"

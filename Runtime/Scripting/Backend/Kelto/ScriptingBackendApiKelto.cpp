@@ -31,7 +31,7 @@ ScriptingClass* scripting_class_from_name(ScriptingImage* image, const char* nam
 
 ScriptingClass* scripting_class_from_fullname(const char* assembly, const char* nameSpace, const char* name)
 {
-    if (KeltoManager* manager = GetKeltoManagerPtr())
+    if (ScriptingAssemblies* manager = GetScriptingAssembliesPtr())
         return manager->GetScriptingClass(assembly, nameSpace, name);
     return Kelto::FindClass(Kelto::GetCorlib(), nameSpace, name);
 }
