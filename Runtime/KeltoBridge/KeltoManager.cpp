@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Utilities/LogAssert.h"

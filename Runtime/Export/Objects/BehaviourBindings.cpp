@@ -146,5 +146,5 @@ const BehaviourCall kBehaviourInternalCalls[] = {
 void RegisterBehaviourInternalCalls()
 {
     for (const BehaviourCall& call : kBehaviourInternalCalls)
-        Kelto::AddInternalCall(call.name, call.function);
+        AddObjectInternalCall(call.name, call.function);
 }

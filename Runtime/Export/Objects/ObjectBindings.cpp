@@ -357,10 +357,16 @@ const Entry kObjectInternalCalls[] = {
 #undef LUDRA_OBJECT_ICALL
 }  // namespace
 
+void AddObjectInternalCall(const char* fullName, const void* function)
+{
+    const std::string name(fullName);
+    Kelto::AddInternalCall(name.substr(0, name.find('(')).c_str(), function);
+}
+
 void RegisterObjectInternalCalls()
 {
     for (const Entry& entry : kObjectInternalCalls)
-        Kelto::AddInternalCall(entry.name, entry.function);
+        AddObjectInternalCall(entry.name, entry.function);
     RegisterBehaviourInternalCalls();
     RegisterTransformInternalCalls();
 }

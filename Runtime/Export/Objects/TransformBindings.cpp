@@ -206,5 +206,5 @@ const TransformCall kTransformInternalCalls[] = {
 void RegisterTransformInternalCalls()
 {
     for (const TransformCall& call : kTransformInternalCalls)
-        Kelto::AddInternalCall(call.name, call.function);
+        AddObjectInternalCall(call.name, call.function);
 }

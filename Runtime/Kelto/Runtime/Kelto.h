@@ -245,6 +245,8 @@ void AddInternalCall(const char* name, const void* function);
 // The function of the exact name, else of the name cut before its first '(';
 // null when neither is registered.
 const void* ResolveInternalCall(const char* fullName);
+// Visits every registered name, in name order (for checks of the registry).
+void ForEachInternalCall(void (*visit)(const char* name, const void* function, void* context), void* context);
 
 // ---- Threads ----------------------------------------------------------------
 struct ScriptThread;

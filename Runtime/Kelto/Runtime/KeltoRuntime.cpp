@@ -791,6 +791,14 @@ void AddInternalCall(const char* name, const void* function)
     r.internalCalls.insert_or_assign(MetaString(name), function);
 }
 
+void ForEachInternalCall(void (*visit)(const char* name, const void* function, void* context), void* context)
+{
+    Registry& r = GetRegistry();
+    Mutex::AutoLock lock(r.internalCallMutex);
+    for (const auto& [name, function] : r.internalCalls)
+        visit(name.c_str(), function, context);
+}
+
 const void* ResolveInternalCall(const char* fullName)
 {
     if (fullName == nullptr)

@@ -1,0 +1,126 @@
+// The internal calls of the player's start-up against what the script-facing
+// classes resolve: every name their sources name is registered, and every
+// registered name has the registry's form.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Classes/PlayerScripts/PlayerScripts.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Player/Player.h"
+
+namespace
+{
+namespace fs = std::filesystem;
+
+struct NamedCall
+{
+    std::string name;
+    std::string file;
+};
+
+// The string literals of each LUDRA_ICALL(variable, type, "name") use,
+// joined (a long name is split over adjacent literals).
+std::vector<NamedCall> ScanInternalCallNames(const fs::path& folder)
+{
+    std::vector<NamedCall> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+    {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h"))
+            continue;
+        std::ifstream in(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string macro = "LUDRA_ICALL(";
+        for (size_t at = text.find(macro); at != std::string::npos; at = text.find(macro, at + 1))
+        {
+            // The macro's own definition and its usage comment are not uses.
+            const size_t lineStart = text.rfind('\n', at) + 1;
+            if (text.compare(lineStart, 7, "#define") == 0 || text.find("//", lineStart) < at)
+                continue;
+            std::string name;
+            int depth = 1;
+            for (size_t i = at + macro.size(); i < text.size() && depth > 0; ++i)
+            {
+                const char c = text[i];
+                if (c == '"')
+                {
+                    const size_t end = text.find('"', i + 1);
+                    if (end == std::string::npos)
+                        break;
+                    name += text.substr(i + 1, end - i - 1);
+                    i = end;
+                }
+                else if (c == '(')
+                    ++depth;
+                else if (c == ')')
+                    --depth;
+            }
+            found.push_back({name, entry.path().filename().string()});
+        }
+    }
+    return found;
+}
+
+std::vector<std::string> RegisteredNames()
+{
+    std::vector<std::string> names;
+    Kelto::ForEachInternalCall(
+        [](const char* name, const void*, void* context) {
+            static_cast<std::vector<std::string>*>(context)->push_back(name);
+        },
+        &names);
+    return names;
+}
+
+// The player's own start: the runtime with the internal calls and the object
+// bindings' calls, then the bridge's own once the engine's classes are up.
+void StartThePlayersScripts()
+{
+    InstallPlayerScripts(nullptr);
+    ASSERT_NE(GetPlayerScriptRuntime().initialize, nullptr);
+    ASSERT_TRUE(GetPlayerScriptRuntime().initialize("/nonexistent/Managed"));
+    GlobalCallbacks::Get().initializedPreloadedPlugins.Invoke();
+}
+
+TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRegistrysForm)
+{
+    StartThePlayersScripts();
+    const std::vector<NamedCall> used = ScanInternalCallNames(fs::path(LUDRA_SOURCE_ROOT) / "LudraEngine");
+    // The script-facing classes name well over a hundred; an empty scan is a broken scan.
+    ASSERT_GT(used.size(), 100u);
+    for (const NamedCall& call : used)
+    {
+        EXPECT_NE(call.name.find("::"), std::string::npos) << call.file << ": " << call.name;
+        EXPECT_NE(Kelto::ResolveInternalCall(call.name.c_str()), nullptr) << call.file << ": " << call.name;
+    }
+
+    const std::vector<std::string> registered = RegisteredNames();
+    std::set<std::string> classes;
+    for (const std::string& name : registered)
+    {
+        // "LudraEngine.<Class>::<member>" or with a nested namespace, never a parameter list.
+        const size_t separator = name.find("::");
+        EXPECT_EQ(name.rfind("LudraEngine.", 0), 0u) << name;
+        ASSERT_NE(separator, std::string::npos) << name;
+        EXPECT_GT(separator, std::string("LudraEngine.").size()) << name;
+        EXPECT_LT(separator + 2, name.size()) << name;
+        EXPECT_EQ(name.find('('), std::string::npos) << name;
+        EXPECT_EQ(name.find("::", separator + 2), std::string::npos) << name;
+        classes.insert(name.substr(0, separator));
+    }
+    // Each registered call is one the script-facing classes reach.
+    std::set<std::string> usedShort;
+    for (const NamedCall& call : used)
+        usedShort.insert(call.name.substr(0, call.name.find('(')));
+    for (const std::string& name : registered)
+        EXPECT_EQ(usedShort.count(name), 1u) << name << " is registered but no script-facing class calls it";
+    std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
+}
+}  // namespace
