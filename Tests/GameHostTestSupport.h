@@ -11,7 +11,7 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 namespace gamehost
@@ -38,9 +38,7 @@ inline void StartBridgeTestRuntime()
     RegisterObjectInternalCalls();
     DeclareLudraEngineAssembly();
     DeclareBridgeTestAssembly();
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
 }
 }  // namespace bridgetest
 

@@ -19,7 +19,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
@@ -82,9 +82,7 @@ void StartEngine()
     RegisterObjectInternalCalls();
     DeclareLudraEngineAssembly();
     Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<BenchScripts::FiberHost>(); });
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
     InitializeKeltoBridge();
     SetTimeManagerClocks(&gClocks);
     SetManagerPtrInContext(ManagerContext::kDelayedCallManager,

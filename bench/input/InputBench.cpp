@@ -18,7 +18,7 @@
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -45,9 +45,7 @@ InputManager& StartEngine()
     Kelto::Initialize();
     RegisterAllStrippedInternalCalls();
     DeclareLudraEngineAssembly();
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll"};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll"});
     InitializeKeltoBridge();
     input = static_cast<InputManager*>(Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
     SetManagerPtrInContext(ManagerContext::kInputManager, input);
