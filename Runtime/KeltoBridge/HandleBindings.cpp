@@ -32,10 +32,10 @@ void AsyncOperation_CUSTOM_InternalDestroy(ScriptingObject* self)
 
 void RegisterScriptHandleInternalCalls()
 {
-    Kelto::AddInternalCall("LudraEngine.Coroutine::ReleaseCoroutine()",
+    Kelto::AddInternalCall("LudraEngine.Coroutine::ReleaseCoroutine",
                            reinterpret_cast<const void*>(&Coroutine_CUSTOM_ReleaseCoroutine));
-    Kelto::AddInternalCall("LudraEngine.AsyncOperation::get_isDone()",
+    Kelto::AddInternalCall("LudraEngine.AsyncOperation::get_isDone",
                            reinterpret_cast<const void*>(&AsyncOperation_CUSTOM_get_isDone));
-    Kelto::AddInternalCall("LudraEngine.AsyncOperation::InternalDestroy()",
+    Kelto::AddInternalCall("LudraEngine.AsyncOperation::InternalDestroy",
                            reinterpret_cast<const void*>(&AsyncOperation_CUSTOM_InternalDestroy));
 }
