@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -29,6 +30,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     if (!InitializeScriptRuntimeFromMain(managedFolder, managedFolder, 1, argv))
         return false;
     RegisterObjectInternalCalls();
+    RegisterWebInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();

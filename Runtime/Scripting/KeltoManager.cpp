@@ -99,6 +99,12 @@ void kelto_add_internal_call(const char* name, const void* function)
     Kelto::AddInternalCall(name, function);
 }
 
+void AddEngineInternalCall(const char* fullName, const void* function)
+{
+    const std::string name(fullName);
+    Kelto::AddInternalCall(name.substr(0, name.find('(')).c_str(), function);
+}
+
 const void* kelto_resolve_internal_call(const char* fullName)
 {
     return Kelto::ResolveInternalCall(fullName);

@@ -49,6 +49,9 @@ void CleanupScriptRuntime();
 void RegisterAllInternalCalls();
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
 void kelto_add_internal_call(const char* name, const void* function);
+// Enters an engine call under its name cut before any parameter list: the
+// engine's names carry none, and the script side's full name resolves to it.
+void AddEngineInternalCall(const char* fullName, const void* function);
 // The function of the full name (with its parameter list), else of the name
 // cut before its first '('; null otherwise.
 const void* kelto_resolve_internal_call(const char* fullName);

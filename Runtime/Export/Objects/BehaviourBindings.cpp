@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
@@ -146,5 +147,5 @@ const BehaviourCall kBehaviourInternalCalls[] = {
 void RegisterBehaviourInternalCalls()
 {
     for (const BehaviourCall& call : kBehaviourInternalCalls)
-        AddObjectInternalCall(call.name, call.function);
+        AddEngineInternalCall(call.name, call.function);
 }

@@ -3,6 +3,7 @@
 // before native memory is touched. The destroy calls and ToString accept
 // null and dead wrappers silently.
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Scripting/KeltoManager.h"
 
 #include <string>
 #include <vector>
@@ -357,16 +358,10 @@ const Entry kObjectInternalCalls[] = {
 #undef LUDRA_OBJECT_ICALL
 }  // namespace
 
-void AddObjectInternalCall(const char* fullName, const void* function)
-{
-    const std::string name(fullName);
-    Kelto::AddInternalCall(name.substr(0, name.find('(')).c_str(), function);
-}
-
 void RegisterObjectInternalCalls()
 {
     for (const Entry& entry : kObjectInternalCalls)
-        AddObjectInternalCall(entry.name, entry.function);
+        AddEngineInternalCall(entry.name, entry.function);
     RegisterBehaviourInternalCalls();
     RegisterTransformInternalCalls();
 }

@@ -7,6 +7,3 @@ void RegisterObjectInternalCalls();
 // Behaviour and KeltoBehaviour, and Transform, alone (RegisterObjectInternalCalls includes them).
 void RegisterBehaviourInternalCalls();
 void RegisterTransformInternalCalls();
-// Enters a call under its name cut before the parameter list: the engine's
-// names carry none (the script side resolves the full name to the cut one).
-void AddObjectInternalCall(const char* fullName, const void* function);

@@ -2,6 +2,7 @@
 // and matrices have the engine's layouts, so they are read and written in
 // place.
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Scripting/KeltoManager.h"
 
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
@@ -206,5 +207,5 @@ const TransformCall kTransformInternalCalls[] = {
 void RegisterTransformInternalCalls()
 {
     for (const TransformCall& call : kTransformInternalCalls)
-        AddObjectInternalCall(call.name, call.function);
+        AddEngineInternalCall(call.name, call.function);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/WWW/WWW.h"
@@ -212,5 +213,5 @@ void RegisterWebInternalCalls()
     downloads.release = [](void* www) { static_cast<WWW*>(www)->Release(); };
     SetYieldedDownloadFunctions(downloads);
     for (const WebCallEntry& entry : kWebInternalCalls)
-        Kelto::AddInternalCall(entry.name, entry.function);
+        AddEngineInternalCall(entry.name, entry.function);
 }

@@ -16,7 +16,7 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Player/Player.h"
-#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/WWW/WWWConnection.h"
@@ -80,9 +80,7 @@ void StartBridgeTestRuntime()
     RegisterWebInternalCalls();
     DeclareLudraEngineAssembly();
     DeclareBridgeTestAssembly();
-    auto* manager = new KeltoManager();
-    manager->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-    manager->LoadAssemblies();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
 }
 }  // namespace bridgetest
 
