@@ -309,8 +309,8 @@ ludra_library(zuv_catcher
 ludra_library(zuv_fiber
   FOLDERS
     vask/zuv/basal/fiber
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher
-  TEST_DEPS ludra_object_bindings vask_zuv
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher vask_zuv
+  TEST_DEPS ludra_object_bindings
   NO_SANITIZER_TESTS)
 
 # The server connection above the socket client (vask.zuv.basal, and the

@@ -1,0 +1,101 @@
+#include "vask/zuv/basal/fiber/Config.h"
+
+#include <chrono>
+#include <string>
+
+#include "vask/zuv/Logging.h"
+
+namespace vask::zuv::basal
+{
+namespace
+{
+constexpr const char* kPhaseNames[] = {"event handler", "domain", "service-operation handler", "other", "view"};
+
+int64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+void Say(const std::string& line)
+{
+    LogContext::GetLogger(Kelto::Str("Config"))->Info(Kelto::Str(line), nullptr);
+}
+}  // namespace
+
+Config::TimeLogMap* Config::get_TimeLog()
+{
+    if (timeLog == nullptr)
+        timeLog = Kelto::New<TimeLogMap>();
+    return timeLog;
+}
+
+void Config::Direct(int32_t phase)
+{
+    switch (phase)
+    {
+        case 0:
+            return ConfigEventHandler();
+        case 1:
+            return ConfigDomain();
+        case 2:
+            return ConfigSOHandler();
+        case 3:
+            return ConfigOther();
+        default:
+            return ConfigView();
+    }
+}
+
+Config::Steps* Config::Deferred(int32_t phase)
+{
+    switch (phase)
+    {
+        case 0:
+            return ConfigEventHandlerAsync();
+        case 1:
+            return ConfigDomainAsync();
+        case 2:
+            return ConfigSOHandlerAsync();
+        case 3:
+            return ConfigOtherAsync();
+        default:
+            return ConfigViewAsync();
+    }
+}
+
+Kelto::Enumerator Config::DoConfig()
+{
+    System::String* name = Kelto::Str(GetKeltoClass()->name.c_str());
+    const std::string text = name->ToUTF8();
+    const auto total = std::chrono::steady_clock::now();
+    auto phaseStart = total;
+    Say(text + " configuration starts");
+    for (int32_t phase = 0; phase < 5; ++phase)
+    {
+        Direct(phase);
+        co_yield Deferred(phase);
+        Say("[" + text + "] " + kPhaseNames[phase] + " phase: " + std::to_string(MillisecondsSince(phaseStart)) + " ms.");
+        phaseStart = std::chrono::steady_clock::now();
+    }
+    const int64_t elapsed = MillisecondsSince(total);
+    Say("[" + text + "] total: " + std::to_string(elapsed) + " ms.");
+    Say(text + " configuration ends");
+    get_TimeLog()->set_Item(name, elapsed);
+}
+}  // namespace vask::zuv::basal
+
+KELTO_DEFINE_CLASS(vask::zuv::basal::Config, ::Kelto::kGameAssembly, "vask.zuv.basal", "Config")
+{
+    KELTO_METHOD(ConfigEventHandler);
+    KELTO_METHOD(ConfigEventHandlerAsync);
+    KELTO_METHOD(ConfigDomain);
+    KELTO_METHOD(ConfigDomainAsync);
+    KELTO_METHOD(ConfigSOHandler);
+    KELTO_METHOD(ConfigSOHandlerAsync);
+    KELTO_METHOD(ConfigOther);
+    KELTO_METHOD(ConfigOtherAsync);
+    KELTO_METHOD(ConfigView);
+    KELTO_METHOD(ConfigViewAsync);
+    KELTO_METHOD(DoConfig);
+    KELTO_STATIC_METHOD(get_TimeLog);
+}
