@@ -263,6 +263,12 @@ ludra_library(vask_core
     vask/core
   DEPS ludra_kelto ludra_engine_api zuv_basal)
 
+# The main module (vask.zuv.main): so far the configuration store.
+ludra_library(zuv_main
+  FOLDERS
+    vask/zuv/main
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core)
+
 # The message catalogue (namespace dto): the message base, the registry and
 # the 145 message classes that dto_generator writes from one table. The
 # generated class definitions are split over two files so that two cores

@@ -1,0 +1,138 @@
+#include "vask/zuv/main/ZuvConfigManager.h"
+
+#include <cstring>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/core/ProtoHelper.h"
+#include "vask/zuv/core/lua/VaskLib.h"
+
+namespace vask::zuv::main
+{
+using vask::core::ProtoHelper;
+
+ZuvConfigManager::TableMap* ZuvConfigManager::Map()
+{
+    if (configMap == nullptr)
+        configMap = Kelto::New<TableMap>();
+    return configMap;
+}
+
+vask::zuv::basal::CResult* ZuvConfigManager::Init()
+{
+    InitConfig();
+    InitLua();
+    auto* result = Kelto::New<vask::zuv::basal::SimpleCResult>();
+    result->SetSucceed();
+    return result;
+}
+
+void ZuvConfigManager::InitConfig()
+{
+    TableMap* map = Map();
+    if (ByteArray* data = configData)
+    {
+        for (int32_t at = 0; at < data->m_Length;)
+        {
+            System::String* name = nullptr;
+            ByteArray* content = nullptr;
+            at += ProtoHelper::ReadString(data, at, name);
+            at += ProtoHelper::ReadBytes(data, at, content);
+            map->set_Item(name, content);
+        }
+    }
+    configData = nullptr;
+}
+
+void ZuvConfigManager::InitLua()
+{
+    vask::core::VaskLib::Register();
+    if (ByteArray* data = luaData)
+    {
+        System::String* strip = Kelto::Str(LudraLiterals::kLuaNameStrip);
+        System::String* nothing = Kelto::Str("");
+        for (int32_t at = 0; at < data->m_Length;)
+        {
+            System::String* name = nullptr;
+            System::String* source = nullptr;
+            at += ProtoHelper::ReadString(data, at, name);
+            at += ProtoHelper::ReadString(data, at, source);
+            vask::core::LuaClass::AddSrc(name->Replace(strip, nothing), source);
+        }
+    }
+    luaData = nullptr;
+}
+
+System::String* ZuvConfigManager::GetConfigText(System::String* name)
+{
+    ByteArray* bytes = GetConfigBytes(name);
+    if (bytes == nullptr)
+        return nullptr;
+    return System::String::FromUTF8(
+        std::string_view(reinterpret_cast<const char*>(bytes->Elements()), static_cast<size_t>(bytes->m_Length)));
+}
+
+ByteArray* ZuvConfigManager::GetConfigBytes(System::String* name)
+{
+    ByteArray* bytes = nullptr;
+    if (name == nullptr || !Map()->TryGetValue(name, bytes))
+        return nullptr;
+    return bytes;
+}
+
+namespace
+{
+// Copies exactly what was written out of the scratch buffer.
+ByteArray* Written(ByteArray* scratch, int32_t length)
+{
+    ByteArray* packed = ByteArray::New(length);
+    if (length > 0)
+        std::memcpy(packed->Elements(), scratch->Elements(), static_cast<size_t>(length));
+    return packed;
+}
+}  // namespace
+
+void ZuvConfigManager::SetConfigAssets(Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents)
+{
+    if (Kelto::NotNull(names)->m_Length != Kelto::NotNull(contents)->m_Length)
+        Kelto::Raise<System::ArgumentException>("Every table needs its name");
+    ByteArray* scratch = ByteArray::New(kPackLimit);
+    int32_t at = 0;
+    for (int32_t i = 0; i < names->m_Length; ++i)
+    {
+        ByteArray* content = Kelto::NotNull((*contents)[i]);
+        at += ProtoHelper::WriteString((*names)[i], scratch, at);
+        at += ProtoHelper::WriteBytes(content, 0, scratch, at, content->m_Length);
+    }
+    configData = Written(scratch, at);
+    configNum = names->m_Length;
+}
+
+void ZuvConfigManager::SetLuaAssets(Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources)
+{
+    if (Kelto::NotNull(names)->m_Length != Kelto::NotNull(sources)->m_Length)
+        Kelto::Raise<System::ArgumentException>("Every Lua source needs its name");
+    ByteArray* scratch = ByteArray::New(kPackLimit);
+    int32_t at = 0;
+    for (int32_t i = 0; i < names->m_Length; ++i)
+    {
+        at += ProtoHelper::WriteString((*names)[i], scratch, at);
+        at += ProtoHelper::WriteString((*sources)[i], scratch, at);
+    }
+    luaData = Written(scratch, at);
+    luaNum = names->m_Length;
+}
+}  // namespace vask::zuv::main
+
+using namespace vask::zuv::main;
+
+KELTO_DEFINE_CLASS(ConfigManager, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "ConfigManager") {}
+KELTO_DEFINE_CLASS(ZuvConfigManager, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace,
+                   LudraLiterals::kConfigManagerClass)
+{
+    c.Implements<ConfigManager>();
+    KELTO_METHOD(Init);
+    KELTO_METHOD(GetConfigText);
+    KELTO_METHOD(GetConfigBytes);
+    KELTO_METHOD(SetConfigAssets);
+    KELTO_METHOD(SetLuaAssets);
+}

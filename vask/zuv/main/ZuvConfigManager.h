@@ -1,0 +1,64 @@
+// The configuration store: the configuration prefab's behaviour holds every
+// table (JSON bytes) and every Lua rule source packed into two byte arrays;
+// Init unpacks the tables into a map by name and hands the sources to the
+// Lua binding. A packed list is records of a length-prefixed name and a
+// length-prefixed content, run to the end of the array.
+#pragma once
+
+#include "LudraEngine/Component.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "vask/zuv/basal/ArraySegment.h"
+#include "vask/zuv/basal/CResult.h"
+
+namespace vask::zuv::main
+{
+using vask::core::ByteArray;
+
+class ConfigManager
+{
+    KELTO_INTERFACE(ConfigManager)
+public:
+    virtual vask::zuv::basal::CResult* Init() = 0;
+    virtual System::String* GetConfigText(System::String* name) = 0;
+    virtual ByteArray* GetConfigBytes(System::String* name) = 0;
+
+protected:
+    ~ConfigManager() = default;
+};
+
+class ZuvConfigManager : public LudraEngine::KeltoBehaviour, public ConfigManager
+{
+    KELTO_CLASS(ZuvConfigManager, LudraEngine::KeltoBehaviour)
+public:
+    using TableMap = System::Collections::Generic::Dictionary<System::String*, ByteArray*>;
+
+    // The packers' limit: a list that would pass it is refused.
+    static constexpr int32_t kPackLimit = 5242880;
+
+    // Unpacks both lists and returns a finished, succeeded result. Truncated
+    // or damaged data raises IndexOutOfRange or Argument(OutOfRange)
+    // exceptions; the tables read before the fault stay.
+    vask::zuv::basal::CResult* Init() override;
+    // The table's bytes as UTF-8 text (an empty table is ""), or null.
+    System::String* GetConfigText(System::String* name) override;
+    // The stored array itself, or null.
+    ByteArray* GetConfigBytes(System::String* name) override;
+
+    // Authoring: packs tables (their bytes) and Lua sources (their text as
+    // UTF-8) by name, in order. A list past kPackLimit raises
+    // ArgumentOutOfRangeException and stores nothing.
+    void SetConfigAssets(Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents);
+    void SetLuaAssets(Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources);
+
+    KELTO_MEMBER(int32_t, configNum);
+    KELTO_MEMBER(int32_t, luaNum);
+    KELTO_MEMBER(ByteArray*, configData);
+    KELTO_MEMBER(ByteArray*, luaData);
+    KELTO_MEMBER(TableMap*, configMap, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+
+private:
+    void InitConfig();
+    void InitLua();
+    TableMap* Map();
+};
+}  // namespace vask::zuv::main
