@@ -68,7 +68,7 @@ ludra_library(ludra_assetwriter
     tools/assetwriter/AssetWriter
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders LibLZMA::LibLZMA OpenSSL::Crypto
-  TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording)
+  TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
 # gradients. Built without floating-point contraction so that products and
@@ -175,7 +175,7 @@ ludra_library(ludra_shaders
   FOLDERS
     Runtime/Shaders
   DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_baseclasses ludra_serialize
-  TEST_DEPS ludra_gfxdevice_recording)
+  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 # The Vendra scanner and grammar: generated code, whose tables and unused
 # skeleton paths the project's warnings do not fit.
 ludra_parser_sources(ludra_shaders FLEX Runtime/Shaders/Parser/VendraLexer.l BISON Runtime/Shaders/Parser/VendraGrammar.y

@@ -484,8 +484,10 @@ int RunGraphicsStartUpMakesTheBuiltinTexturesAndThePerFrameValues(const std::str
     }
     Check(PlayerCleanup(true));
     Check(builtintex::GetWhiteTexture() == nullptr);
-    RuntimeCleanup();
+    // The device goes before the runtime, as the player's own clean-up
+    // orders them: the state objects the shaders made free into the live heap.
     DestroyRealGfxDevice();
+    RuntimeCleanup();
     return FinishChild();
 }
 }  // namespace

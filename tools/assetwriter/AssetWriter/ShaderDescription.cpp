@@ -10,18 +10,20 @@ namespace
 {
 // One program for both halves, in the two OpenGL ES dialects. The vertex
 // colour is what the pass writes: the error shader passes a constant, the
-// clear shader the colour of the quad it is drawn with.
+// clear shader the colour of the quad it is drawn with. The prefix runs
+// straight into the text the device compiles, whose "#version" line must
+// come first.
 std::string GlesPrograms(const char* colourES2, const char* colourES3, bool vertexColour)
 {
     const std::string colourIn2 = vertexColour ? "attribute lowp vec4 _glesColor;\n" : "";
     const std::string colourIn3 = vertexColour ? "in lowp vec4 _glesColor;\n" : "";
-    std::string text = "    Program \"vp\" {\n      SubProgram \"gles \" { \"!!GLES\n";
+    std::string text = "    Program \"vp\" {\n      SubProgram \"gles \" { \"!!GLES";
     text += "#ifdef VERTEX\nattribute highp vec4 _glesVertex;\n" + colourIn2 +
             "uniform highp mat4 glstate_matrix_mvp;\nvarying lowp vec4 xlv_COLOR;\n"
             "void main() { xlv_COLOR = " + colourES2 + "; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
             "#endif\n#ifdef FRAGMENT\nvarying lowp vec4 xlv_COLOR;\nvoid main() { gl_FragColor = xlv_COLOR; }\n"
             "#endif\n\" }\n";
-    text += "      SubProgram \"gles3\" { \"!!GLES3\n#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n" +
+    text += "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin highp vec4 _glesVertex;\n" +
             colourIn3 +
             "uniform highp mat4 glstate_matrix_mvp;\nout lowp vec4 xlv_COLOR;\n"
             "void main() { xlv_COLOR = " + colourES3 + "; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"

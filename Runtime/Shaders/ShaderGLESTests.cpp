@@ -1,0 +1,135 @@
+// Shader texts drawn through their passes on the OpenGL ES device over Mesa.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Shaders/Parser/ShaderConversion.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Tests/GLESTestSupport.h"
+
+using namespace Vendra;
+
+namespace
+{
+// A 4x4 target cleared black, a quad over the whole clip space, and the
+// projection that halves it: the quad covers the middle 2x2 pixels.
+struct Target
+{
+    GfxDevice& device;
+    RenderSurfaceHandle surface;
+    VertexBuffer* vb = nullptr;
+    IndexBuffer* ib = nullptr;
+    VertexDeclaration* declaration = nullptr;
+
+    explicit Target(GfxDevice& d) : device(d)
+    {
+        surface = device.CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+        GfxRenderTargetSetup setup;
+        setup.color[0] = surface;
+        setup.colorCount = 1;
+        device.SetRenderTargets(setup);
+        device.SetViewport(RectT<int>(0, 0, 4, 4));
+        device.Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        Matrix4x4f projection;
+        projection.SetScale(Vector3f(0.5f, 0.5f, 1.0f));
+        device.SetProjectionMatrix(projection);
+        device.SetViewMatrix(Matrix4x4f::identity);
+        device.SetWorldMatrix(Matrix4x4f::identity);
+        const float vertices[] = {-1, -1, 0, 1, -1, 0, 1, 1, 0, -1, 1, 0};
+        const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+        vb = device.CreateVertexBuffer();
+        ib = device.CreateIndexBuffer();
+        device.UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+        device.UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(indices), indices, 0);
+        VertexChannelsInfo layout;
+        layout.channels[kShaderChannelVertex].dimension = 3;
+        declaration = device.GetVertexDeclaration(layout);
+    }
+    ~Target()
+    {
+        device.DeleteVertexBuffer(vb);
+        device.DeleteIndexBuffer(ib);
+        device.DestroyRenderSurface(surface);
+    }
+    void Draw(const ChannelAssigns& channels)
+    {
+        VertexStreamSource stream;
+        stream.buffer = vb;
+        stream.stride = 12;
+        DrawBuffersRange range;
+        range.indexCount = 6;
+        range.vertexCount = 4;
+        device.DrawBuffers(ib, &stream, 1, &range, 1, declaration, channels);
+    }
+    std::vector<int> Pixel(int x, int y)
+    {
+        uint8_t p[4] = {};
+        device.CaptureScreenshot(x, y, 1, 1, p);
+        return {p[0], p[1], p[2], p[3]};
+    }
+};
+
+// One pass, a constant colour from each dialect: green from "gles ", blue from "gles3".
+const char* const kTwoDialects =
+    "Shader \"Constant\" { SubShader { Pass { Cull Off Program \"vp\" {\n"
+    "SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nuniform mat4 glstate_matrix_mvp;\n"
+    "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+    "#ifdef FRAGMENT\nvoid main() { gl_FragColor = vec4(0.0, 1.0, 0.0, 1.0); }\n#endif\n\" }\n"
+    "SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin vec4 _glesVertex;\n"
+    "uniform mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nout lowp vec4 color;\nvoid main() { color = vec4(0.0, 0.0, 1.0, 1.0); }\n"
+    "#endif\n\" } } } } }";
+
+void DrawsItsDialect(int version, const std::vector<int>& expected)
+{
+    MesaGLES mesa {version};
+    ASSERT_TRUE(mesa.ok);
+    std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
+    ASSERT_NE(device, nullptr);
+    SetRealGfxDevice(device.get());
+    SetGfxDevice(device.get());
+    InitVendra();
+    {
+        Target target(*device);
+        ShaderErrors errors;
+        ShaderDependencies deps;
+        std::unique_ptr<ParserShader> tree;
+        std::unique_ptr<IntShader> shader(ParseShader(kTwoDialects, std::strlen(kTwoDialects), deps, false, tree,
+                                                      errors, int(device->GetRenderer()), nullptr));
+        ASSERT_NE(shader, nullptr);
+        shader->PostLoad();
+        PropertySheet* sheet = shader->MakeProperties();
+        const ChannelAssigns* channels =
+            shader->GetSubShader(0).GetPass(0)->ApplyPass(0, *sheet, GetSharedPassContext(), nullptr, 0);
+        ASSERT_NE(channels, nullptr);
+        EXPECT_TRUE(device->IsShaderActive(kShaderFragment));
+        target.Draw(*channels);
+        EXPECT_EQ(target.Pixel(1, 1), expected);
+        EXPECT_EQ(target.Pixel(2, 2), expected);
+        EXPECT_EQ(target.Pixel(0, 0), (std::vector<int> {0, 0, 0, 255}));
+        sheet->Release();
+        shader.reset();
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+}  // namespace
+
+TEST(ShaderGLES3, APassOfItsDialectDrawsItsConstantColour)
+{
+    DrawsItsDialect(3, {0, 0, 255, 255});
+}
+
+TEST(ShaderGLES2, TheSameTextPicksItsGlesSubProgram)
+{
+    DrawsItsDialect(2, {0, 255, 0, 255});
+}
