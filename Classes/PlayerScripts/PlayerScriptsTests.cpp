@@ -95,7 +95,72 @@ public:
         Note("Steps after seconds");
     }
 };
+
+// Updates in execution order, whatever the order of the scene's file.
+class Early : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Early, LudraEngine::KeltoBehaviour)
+public:
+    void Update() { Note("Early Update"); }
+};
+
+class Late : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Late, LudraEngine::KeltoBehaviour)
+public:
+    void Update() { Note("Late Update"); }
+};
+
+class ThrowingAwake : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(ThrowingAwake, LudraEngine::KeltoBehaviour)
+public:
+    void Awake()
+    {
+        Note("Throwing Awake");
+        Kelto::Raise<System::InvalidOperationException>("awake failed");
+    }
+    void OnEnable() { Note("Throwing OnEnable"); }
+    void Start() { Note("Throwing Start"); }
+    void Update() { Note("Throwing Update"); }
+    void OnDisable() { Note("Throwing OnDisable"); }
+};
+
+// Stored disabled.
+class Sleeper : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Sleeper, LudraEngine::KeltoBehaviour)
+public:
+    void Awake() { Note("Sleeper Awake"); }
+    void OnEnable() { Note("Sleeper OnEnable"); }
+    void Start() { Note("Sleeper Start"); }
+    void Update() { Note("Sleeper Update"); }
+};
 }  // namespace PlayerScriptsTest
+
+KELTO_DEFINE_CLASS(PlayerScriptsTest::Early, ::Kelto::kGameAssembly, "Tests", "Early")
+{
+    KELTO_METHOD(Update);
+}
+KELTO_DEFINE_CLASS(PlayerScriptsTest::Late, ::Kelto::kGameAssembly, "Tests", "Late")
+{
+    KELTO_METHOD(Update);
+}
+KELTO_DEFINE_CLASS(PlayerScriptsTest::ThrowingAwake, ::Kelto::kGameAssembly, "Tests", "ThrowingAwake")
+{
+    KELTO_METHOD(Awake);
+    KELTO_METHOD(OnEnable);
+    KELTO_METHOD(Start);
+    KELTO_METHOD(Update);
+    KELTO_METHOD(OnDisable);
+}
+KELTO_DEFINE_CLASS(PlayerScriptsTest::Sleeper, ::Kelto::kGameAssembly, "Tests", "Sleeper")
+{
+    KELTO_METHOD(Awake);
+    KELTO_METHOD(OnEnable);
+    KELTO_METHOD(Start);
+    KELTO_METHOD(Update);
+}
 
 KELTO_DEFINE_CLASS(PlayerScriptsTest::LifeCycle, ::Kelto::kGameAssembly, "Tests", "LifeCycle")
 {
@@ -135,14 +200,30 @@ void PrintEvents()
 
 void DeclareTestAssembly()
 {
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<LifeCycle>(); });
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
+        Kelto::ClassOf<LifeCycle>();
+        Kelto::ClassOf<Early>();
+        Kelto::ClassOf<Late>();
+        Kelto::ClassOf<ThrowingAwake>();
+        Kelto::ClassOf<Sleeper>();
+    });
+}
+
+using SceneBuilder = void (*)(BundleFileBuilder& scene);
+
+// One game object with a behaviour of the class (its script record first).
+int64_t AddScripted(BundleFileBuilder& scene, const char* scriptClass, int32_t executionOrder = 0)
+{
+    const int64_t script = scene.AddScript(::Kelto::kGameAssembly, "Tests", scriptClass);
+    scene.SetExecutionOrder(script, executionOrder);
+    return scene.AddBehaviour(scene.AddGameObject(scriptClass), script, {});
 }
 
 // mainData: the player's managers through their own classes, and a first
-// scene of one game object with a behaviour of the script class, laid out
-// from their stored forms. Written in a child, so that this process keeps a
-// class registry the engine has not seen yet.
-bool WriteScriptedData(const std::string& folder, const char* scriptClass)
+// scene of game objects with behaviours, laid out from their stored forms.
+// Written in a child, so that this process keeps a class registry the engine
+// has not seen yet.
+bool WriteScriptedData(const std::string& folder, SceneBuilder buildScene)
 {
     std::fflush(nullptr);
     const pid_t child = fork();
@@ -173,8 +254,7 @@ bool WriteScriptedData(const std::string& folder, const char* scriptClass)
             mainData.AddObject(++fileID, *manager);
         }
         BundleFileBuilder scene;
-        const int64_t hero = scene.AddGameObject("Hero");
-        scene.AddBehaviour(hero, scene.AddScript(::Kelto::kGameAssembly, "Tests", scriptClass), {});
+        buildScene(scene);
         std::string error;
         SerializedFileWriteOptions options;
         const bool written = scene.AddObjectsTo(mainData, error) &&
@@ -196,7 +276,7 @@ double HostClock()
 }
 
 // The shell set up as the headless front sets it up, over a new data folder.
-bool PrepareHeadlessPlayer(HeadlessHost& host, const char* scriptClass)
+bool PrepareHeadlessPlayer(HeadlessHost& host, SceneBuilder buildScene)
 {
     char pattern[] = "/tmp/ludra-player-scripts-XXXXXX";
     if (mkdtemp(pattern) == nullptr)
@@ -204,7 +284,7 @@ bool PrepareHeadlessPlayer(HeadlessHost& host, const char* scriptClass)
     const std::string root = pattern;
     const std::string data = root + "/app/Data";
     std::filesystem::create_directories(data);
-    if (!WriteScriptedData(data, scriptClass))
+    if (!WriteScriptedData(data, buildScene))
         return false;
     SetShellDataRoot(root);
     SetApplicationDirOverride(root + "/app");
@@ -225,7 +305,7 @@ int RunLifeCycle()
 {
     // Like the front's, the host and the controller outlive the engine.
     HeadlessHost& host = *new HeadlessHost();
-    Check(PrepareHeadlessPlayer(host, "LifeCycle"), "prepare");
+    Check(PrepareHeadlessPlayer(host, [](BundleFileBuilder& scene) { AddScripted(scene, "LifeCycle"); }), "prepare");
     LudraAppController& controller = *new LudraAppController();
     host.Launch(controller);
     host.BecomeActive();
@@ -261,6 +341,57 @@ int RunLifeCycle()
         PrintEvents();
     std::fflush(nullptr);
     return gFailures == 0 ? 0 : 1;
+}
+
+// Late comes first in the file; Early's record has the lower order.
+void BuildOrderedScene(BundleFileBuilder& scene)
+{
+    AddScripted(scene, "Late", 10);
+    AddScripted(scene, "Early", -10);
+    AddScripted(scene, "ThrowingAwake");
+    scene.SetEnabled(AddScripted(scene, "Sleeper"), false);
+}
+
+int RunOrderAndRefusals()
+{
+    HeadlessHost& host = *new HeadlessHost();
+    Check(PrepareHeadlessPlayer(host, &BuildOrderedScene), "prepare");
+    LudraAppController& controller = *new LudraAppController();
+    host.Launch(controller);
+    host.BecomeActive();
+    host.RunTurn();
+    host.Refresh(20);
+    // Frame by frame: each Early update comes right before a Late one.
+    int pairs = 0;
+    for (int i = 0; i < gEventCount; ++i)
+    {
+        if (std::strcmp(gEvents[i].what, "Late Update") != 0)
+            continue;
+        Check(i > 0 && std::strcmp(gEvents[i - 1].what, "Early Update") == 0, "Early's update before Late's");
+        ++pairs;
+    }
+    Check(pairs >= 5 && Count("Early Update") == pairs, "one update of each a frame");
+    const int threw = First("Throwing Awake");
+    Check(threw >= 0 && Count("Throwing Awake") == 1, "the throwing Awake ran once");
+    Check(First("Throwing OnDisable") == threw + 1, "and was answered with OnDisable at once");
+    Check(Count("Throwing OnEnable") == 0 && Count("Throwing Start") == 0 && Count("Throwing Update") == 0,
+          "a behaviour whose Awake threw is never enabled, started or updated");
+    Check(Count("Sleeper Awake") == 1, "a disabled behaviour of an active object awakes");
+    Check(Count("Sleeper OnEnable") == 0 && Count("Sleeper Start") == 0 && Count("Sleeper Update") == 0,
+          "but is not enabled, started or updated");
+    const int beforeQuit = gEventCount;
+    host.Terminate();
+    Check(Count("Throwing OnDisable") == 1 && gEventCount == beforeQuit, "shutdown calls none of them again");
+    if (gFailures != 0)
+        PrintEvents();
+    std::fflush(nullptr);
+    return gFailures == 0 ? 0 : 1;
+}
+
+TEST(HeadlessPlayerScripts, UpdatesFollowTheExecutionOrderAndRefusedBehavioursStayQuiet)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunOrderAndRefusals()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HeadlessPlayerScripts, ABehaviourOfTheFirstSceneRunsItsLifeCycleCoroutinesAndDelayedCalls)

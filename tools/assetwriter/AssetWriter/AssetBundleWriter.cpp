@@ -534,6 +534,7 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
         {
             StoredScript stored;
             stored.m_Name = node.className;
+            stored.m_ExecutionOrder = node.executionOrder;
             stored.m_ClassName = node.className;
             stored.m_Namespace = node.nameSpace;
             stored.m_AssemblyName = node.assembly;
@@ -551,6 +552,7 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
             StoredBehaviour stored;
             stored.m_GameObject.pathID = node.gameObject;
             stored.m_Script.pathID = node.script;
+            stored.m_Enabled = node.enabled ? 1 : 0;
             stored.fields = node.fields;
             Serialize(stored, bytes, tree);
             return true;

@@ -88,6 +88,9 @@ public:
     int64_t AddGameObject(const std::string& name, int64_t parent = 0);
     // A script behaviour on a game object; fields in declaration order.
     int64_t AddBehaviour(int64_t gameObject, int64_t script, const std::vector<ScriptFieldValue>& fields);
+    // The script record's execution order (0 unless set); a behaviour stored disabled.
+    void SetExecutionOrder(int64_t script, int32_t order) { m_Nodes[script].executionOrder = order; }
+    void SetEnabled(int64_t behaviour, bool enabled) { m_Nodes[behaviour].enabled = enabled; }
     // An engine object written through its own class's transfer (the bundle
     // manifest, class 290, for one); it must hold no references.
     int64_t AddEngineObject(Object& object);
@@ -123,6 +126,8 @@ private:
         std::vector<ScriptFieldValue> fields;
         std::string assembly, nameSpace, className;
         int scriptIndex = -1;
+        int32_t executionOrder = 0;
+        bool enabled = true;
         std::shared_ptr<TypeTree> tree;  // engine objects: their tree and bytes
         std::vector<uint8_t> bytes;
     };
