@@ -643,6 +643,11 @@ void GfxDevice::CalculateDeviceProjectionMatrix(Matrix4x4f& m, bool usesOpenGLCl
         m.Get(2, c) = 0.5f * m.Get(2, c) + 0.5f * m.Get(3, c);
 }
 
+void GfxDevice::DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer)
+{
+    delete buffer;
+}
+
 void GfxThreadableDevice::SetShadersMainThread(const void*)
 {
     ErrorString("Don't call SetShadersMainThread on threadable device! Use GraphicsHelper instead");

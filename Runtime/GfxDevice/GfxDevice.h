@@ -45,6 +45,14 @@ struct TextureCombinerBinding;
 
 using GeometryJobFunc = void (*)(void* data);
 
+// A skinned mesh's bone palette as a back end keeps it for GPU skinning.
+class GPUSkinPoseBuffer
+{
+public:
+    virtual ~GPUSkinPoseBuffer() = default;
+    virtual int GetBoneCount() const = 0;
+};
+
 // Flags of DynamicBatchMesh.
 enum GfxTransformVerticesFlags : uint32_t
 {
@@ -189,10 +197,17 @@ public:
     virtual void ReleaseSharedTextureData(ThreadSharedObject* data);
 
     // No GPU skinning in the base: callers skin on the CPU when create gives null.
-    virtual void* CreateGPUSkinPoseBuffer() { return nullptr; }
-    virtual void DeleteGPUSkinPoseBuffer(void*) {}
-    virtual void UpdateSkinPoseBuffer(void*, const Matrix4x4f*, int) {}
-    virtual void SkinOnGPU(const void*) {}
+    virtual GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() { return nullptr; }
+    virtual void DeleteGPUSkinPoseBuffer(GPUSkinPoseBuffer* buffer);
+    virtual void UpdateSkinPoseBuffer(GPUSkinPoseBuffer*, const Matrix4x4f*, int) {}
+    // Skins vertexCount vertices of the source stream (positions, then
+    // normals and tangents as the channel mask says) by the pose with the
+    // bone influences (bonesPerVertex of 1, 2 or 4) into the destination;
+    // requests may wait until one with lastOfFrame set runs them all.
+    virtual void SkinOnGPU(const VertexStreamSource&, VertexBuffer*, GPUSkinPoseBuffer*, VertexBuffer*, int, int,
+                           uint32_t, bool)
+    {
+    }
 
     virtual RenderSurfaceHandle CreateRenderColorSurface(TextureID texture, int width, int height, int samples,
                                                          int depth, TextureDimension dimension, int format,

@@ -117,6 +117,9 @@ void InitCapsCommon(GfxDeviceRenderer renderer, GraphicsCaps& caps)
     if (es3 && gles.maxAttributes > 11)
         gles.maxAttributes = 11;
     gles.maxVaryings = GetInt(GL_MAX_VARYING_VECTORS);
+    // Components (four a vector), as the bone palette's choice counts them.
+    gles.maxVertexUniforms = GetInt(GL_MAX_VERTEX_UNIFORM_VECTORS) * 4;
+    gles.maxUniformBlockSize = es3 ? GetInt(GL_MAX_UNIFORM_BLOCK_SIZE) : 0;
     gles.maxVertexTextureUnits = GetInt(GL_MAX_VERTEX_TEXTURE_IMAGE_UNITS);
     caps.hasAnisoFilter = QueryExtension("GL_EXT_texture_filter_anisotropic") ||
                           QueryExtension("WEBKIT_EXT_texture_filter_anisotropic");

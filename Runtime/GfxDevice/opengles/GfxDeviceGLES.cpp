@@ -20,6 +20,7 @@
 #include "Runtime/GfxDevice/opengles/GlslProgramGLES.h"
 #include "Runtime/GfxDevice/opengles/ReadbackGLES.h"
 #include "Runtime/GfxDevice/opengles/TexturesGLES.h"
+#include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -231,6 +232,7 @@ GfxDeviceGLES::~GfxDeviceGLES()
     m_Declarations.Clear();
     UnbindProgram();
     gles::ClearFixedFunctionPrograms();
+    TransformFeedbackSkinning::CleanupTransformFeedbackShaders();
     m_ConstantBuffers.Clear();
     m_State.constantBuffers = nullptr;
     SetGpuProgramBuilders(GpuProgramBuilders());
@@ -1119,6 +1121,35 @@ void GfxDeviceGLES::UploadInstanceMatrices(uint32_t dirty)
     }
 }
 
+// --- Skinning ---
+
+GPUSkinPoseBuffer* GfxDeviceGLES::CreateGPUSkinPoseBuffer()
+{
+    // Transform feedback needs OpenGL ES 3: callers skin on the CPU without it.
+    return gGraphicsCaps.hasGPUSkinning ? new TransformFeedbackSkinPoseBuffer() : nullptr;
+}
+
+void GfxDeviceGLES::UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int boneCount)
+{
+    if (buffer != nullptr)
+        static_cast<TransformFeedbackSkinPoseBuffer*>(buffer)->Update(bones, boneCount);
+}
+
+void GfxDeviceGLES::SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneInfluences, GPUSkinPoseBuffer* pose,
+                              VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask,
+                              bool lastOfFrame)
+{
+    if (pose == nullptr || source.buffer == nullptr || boneInfluences == nullptr || destination == nullptr)
+        return;
+    TransformFeedbackSkinning::SkinSource from;
+    from.buffer = static_cast<VertexBufferGLES*>(source.buffer)->GetData();
+    from.stride = source.stride;
+    TransformFeedbackSkinning::SkinMesh(from, static_cast<VertexBufferGLES*>(destination)->GetData(),
+                                        *static_cast<TransformFeedbackSkinPoseBuffer*>(pose),
+                                        static_cast<VertexBufferGLES*>(boneInfluences)->GetData(), vertexCount,
+                                        bonesPerVertex, channelMask, lastOfFrame);
+}
+
 // --- Clears and render targets ---
 
 void GfxDeviceGLES::Clear(uint32_t flags, const ColorRGBAf& color, float depth, int stencil)
@@ -1394,6 +1425,7 @@ void GfxDeviceGLES::GrabIntoRenderTexture(RenderSurfaceHandle color, RenderSurfa
 void GfxDeviceGLES::ReloadResources()
 {
     GetBufferManagerGLES().InvalidateAll();
+    TransformFeedbackSkinning::CleanupTransformFeedbackShaders();
     DeleteDynamicVBO();
     CommonReloadResources(7);
     UnbindProgram();

@@ -161,6 +161,12 @@ public:
                          int format, int mipCount, uint32_t uploadFlags) override;
     void DeleteTexture(TextureID texture) override;
 
+    GPUSkinPoseBuffer* CreateGPUSkinPoseBuffer() override;
+    void UpdateSkinPoseBuffer(GPUSkinPoseBuffer* buffer, const Matrix4x4f* bones, int boneCount) override;
+    void SkinOnGPU(const VertexStreamSource& source, VertexBuffer* boneInfluences, GPUSkinPoseBuffer* pose,
+                   VertexBuffer* destination, int vertexCount, int bonesPerVertex, uint32_t channelMask,
+                   bool lastOfFrame) override;
+
     int GetPresentMode() override { return 1; }
     void BeginFrame() override;
     void EndFrame() override;

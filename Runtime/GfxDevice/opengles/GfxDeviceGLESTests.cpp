@@ -91,6 +91,17 @@ TEST_F(DeviceGLES, CreationSetsTheRendererOfItsLevel)
     EXPECT_EQ(g_DeviceStateGLES, &fixture.gles().GetState());
 }
 
+TEST_F(DeviceGLES, SkinPoseBuffersRoundTheirBonesToEights)
+{
+    GfxDevice& device = *fixture.device;
+    GPUSkinPoseBuffer* pose = device.CreateGPUSkinPoseBuffer();
+    ASSERT_NE(pose, nullptr);
+    std::vector<Matrix4x4f> bones(20, Matrix4x4f::identity);
+    device.UpdateSkinPoseBuffer(pose, bones.data(), 20);
+    EXPECT_EQ(pose->GetBoneCount(), 24);
+    device.DeleteGPUSkinPoseBuffer(pose);
+}
+
 TEST(DeviceGLES2, CreationSetsTheRendererOfItsLevel)
 {
     DeviceFixture fixture {2};
