@@ -489,7 +489,7 @@ ludra_library(ludra_player_scripts
   FOLDERS
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
-       ludra_web_bindings ludra_engine_api
+       ludra_web_bindings ludra_engine_api ludra_assetbundles ludra_www
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
   NO_SANITIZER_TESTS)
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
@@ -11,6 +12,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/WWW/WWWConnection.h"
 
 namespace
 {
@@ -63,6 +65,9 @@ void InstallPlayerScripts(void (*declareAssemblies)())
 {
     gDeclareAssemblies = declareAssemblies;
     RegisterModuleClassRegistration(&RegisterBridgeClassesWithContext);
+    // Bundles, and downloads pumped with the web streams at each frame's start.
+    RegisterAssetBundleClasses();
+    InstallWWWConnections();
     GlobalCallbacks::Get().initializedPreloadedPlugins.Register(&StartBridgeServices);
     PlayerScriptRuntime runtime;
     runtime.initialize = &InitializePlayerScriptRuntime;

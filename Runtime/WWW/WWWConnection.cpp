@@ -410,8 +410,10 @@ WWW* CreateWWWConnection(const std::string& url, const void* postData, size_t po
 void InstallWWWConnections()
 {
     static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    if (initialised)
-        WWW::SetFactory(&CreateWWWConnection);
+    if (!initialised)
+        return;
+    WWW::SetFactory(&CreateWWWConnection);
+    SetDownloadPump(&UpdateWWWConnections);
 }
 
 void UpdateWWWConnections()

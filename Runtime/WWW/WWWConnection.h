@@ -10,7 +10,8 @@
 
 class WWW;
 
-// Installs the platform download as the kind WWW::Create makes.
+// Installs the platform download as the kind WWW::Create makes, and its pump
+// into the web streams' per-frame update.
 void InstallWWWConnections();
 // Advances every running transfer; main thread.
 void UpdateWWWConnections();

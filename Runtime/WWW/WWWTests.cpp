@@ -48,20 +48,19 @@ protected:
         FileSystemTest::TearDown();
     }
 
-    // Pumps as the main loop does between frames until the download is done;
-    // highest records the most buffers its stream held.
+    // Runs the frame's web-stream update, which pumps the downloads, until
+    // the download is done; highest records the most buffers its stream held.
     void Pump(WWW& www, int* highest = nullptr)
     {
         while (!www.IsDone())
         {
-            UpdateWWWConnections();
             UpdateAllLudraWebStreams();
             if (highest != nullptr && www.GetLudraWebStream() != nullptr)
                 *highest = std::max(*highest, www.GetLudraWebStream()->GetBuffersInFlight());
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         while (GetRunningWWWConnectionCount() > 0)
-            UpdateWWWConnections();
+            UpdateAllLudraWebStreams();
     }
 
     WWW* Get(const std::string& url, const WWW::HeaderMap& headers = {})

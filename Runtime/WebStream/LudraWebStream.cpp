@@ -28,6 +28,7 @@ WebStreamRegistry* gWebStreamRegistry = nullptr;
 CacheDownloadBuffers* gDownloadBuffers = nullptr;
 Mutex gWebStreamServicesMutex;
 std::atomic<LudraWebStream::PublishFunction> gWebStreamPublish{nullptr};
+std::atomic<void (*)()> gDownloadPump{nullptr};
 
 WebStreamRegistry& Registry()
 {
@@ -377,8 +378,15 @@ void LudraWebStream::UpdateProgress()
         Unlink();
 }
 
+void SetDownloadPump(void (*pump)())
+{
+    gDownloadPump.store(pump);
+}
+
 void UpdateAllLudraWebStreams()
 {
+    if (void (*pump)() = gDownloadPump.load())
+        pump();
     WebStreamRegistry& registry = Registry();
     Mutex::AutoLock lock(registry.mutex);
     for (LudraWebStream* stream = registry.head; stream != nullptr;)

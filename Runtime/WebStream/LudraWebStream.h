@@ -130,8 +130,11 @@ private:
     mutable Mutex m_Mutex;
 };
 
-// The player loop's per-frame update of every registered stream.
+// The player loop's per-frame update of every registered stream. It first
+// runs the installed download pump, so that transfers advance between frames
+// on the main thread.
 void UpdateAllLudraWebStreams();
+void SetDownloadPump(void (*pump)());
 // Shut-down: stops every registered stream's thread and empties the registry.
 void StopAllLudraWebStreams();
 // Streams still in the registry (for tests and diagnostics).
