@@ -423,7 +423,8 @@ ludra_library(ludra_object_bindings
 ludra_library(ludra_web_bindings
   FOLDERS
     Runtime/Export/Web
-  DEPS ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_assetbundles ludra_www
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_assetbundles ludra_www
+       ludra_player
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_assetwriter ludra_player ludra_persistent ludra_files
             ludra_webstream ludra_platform_common ludra_literals
   NO_SANITIZER_TESTS)

@@ -12,7 +12,9 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Export/Web/WebScripting.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -212,6 +214,11 @@ void RegisterWebInternalCalls()
     downloads.retain = [](void* www) { static_cast<WWW*>(www)->Retain(); };
     downloads.release = [](void* www) { static_cast<WWW*>(www)->Release(); };
     SetYieldedDownloadFunctions(downloads);
+    // Native messages reach scripts once per frame.
+    static const bool registered = RegisterPlayerLoopStep(
+        PlayerLoopPhase::kSendMessages, PlayerLoopStep::processSendMessages,
+        [] { WebScripting::Get().ProcessSendMessages(); });
+    (void)registered;
     for (const WebCallEntry& entry : kWebInternalCalls)
         AddEngineInternalCall(entry.name, entry.function);
 }

@@ -3,5 +3,6 @@
 #pragma once
 
 // Adds them to the runtime's internal-call table; call once the script
-// runtime is initialised, beside the other internal-call registrations.
+// runtime is initialised, beside the other internal-call registrations. It
+// also puts the native messages' delivery into the frame.
 void RegisterWebInternalCalls();

@@ -1,4 +1,5 @@
 #include "Runtime/Export/Web/WebBindings.h"
+#include "Runtime/Export/Web/WebScripting.h"
 
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,27 @@ public:
         www->Dispose();
     }
 };
+
+// Records what native messages bring; "again" sends itself another one.
+class Receiver : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Receiver, LudraEngine::KeltoBehaviour)
+public:
+    void OnNative(System::Object* argument)
+    {
+        auto* text = dynamic_cast<System::String*>(argument);
+        const std::string value = text != nullptr ? text->ToUTF8() : "<not text>";
+        bridgetest::Calls().push_back(value);
+        if (value == "again")
+            LudraSendMessage("Receiver", "OnNative", "again");
+    }
+};
 }  // namespace webtest
+
+KELTO_DEFINE_CLASS(webtest::Receiver, ::Kelto::kGameAssembly, "Tests", "Receiver")
+{
+    KELTO_METHOD(OnNative);
+}
 
 KELTO_DEFINE_CLASS(webtest::Loader, ::Kelto::kGameAssembly, "Tests", "Loader")
 {
@@ -69,7 +90,10 @@ namespace bridgetest
 {
 void DeclareBridgeTestAssembly()
 {
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { Kelto::ClassOf<webtest::Loader>(); });
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
+        Kelto::ClassOf<webtest::Loader>();
+        Kelto::ClassOf<webtest::Receiver>();
+    });
 }
 void SetRoutinesTarget(ScriptingObject*) {}
 void StartBridgeTestRuntime()
@@ -310,5 +334,81 @@ TEST_F(WebBindingsTest, EscapingHeadersAndTextOfADownload)
         EXPECT_EQ(www->get_bytesDownloaded(), 6);
         www->Dispose();
     }
+}
+TEST_F(WebBindingsTest, NativeMessagesArriveOncePerFrameInOrderFromAnyThread)
+{
+    GameObject* go = NewGameObject(true);
+    go->SetName("Receiver");
+    AddBehaviour(*go, Script("Receiver"));
+    WebScripting& queue = WebScripting::Get();
+    std::thread sender([] {
+        for (int i = 0; i < 50; ++i)
+            LudraSendMessage("Receiver", "OnNative", std::to_string(i).c_str());
+    });
+    sender.join();
+    LudraSendMessage("Nowhere", "OnNative", "lost");
+    LudraSendMessage("Receiver", "Missing", "x");
+    static std::vector<std::string> console;
+    console.clear();
+    SetLogEntryHandler([](LogType, const char* format, va_list args) {
+        char text[256];
+        std::vsnprintf(text, sizeof text, format, args);
+        console.push_back(text);
+        return false;
+    });
+    queue.ProcessSendMessages();
+    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    EXPECT_EQ(console, (std::vector<std::string>{"SendMessage: object Nowhere not found!\n",
+                                                 "SendMessage: object Receiver does not have receiver for function "
+                                                 "Missing!\n"}));
+    ASSERT_EQ(bridgetest::Calls().size(), 50u);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(bridgetest::Calls()[size_t(i)], std::to_string(i));
+
+    // A receiver that messages itself gets it in the next frame, once.
+    bridgetest::Calls().clear();
+    LudraSendMessage("Receiver", "OnNative", "again");
+    queue.ProcessSendMessages();
+    EXPECT_EQ(bridgetest::Calls().size(), 1u);
+    EXPECT_EQ(queue.GetQueuedCount(), 1u);
+    queue.ProcessSendMessages();
+    EXPECT_EQ(bridgetest::Calls().size(), 2u);
+    // The lost message is not retried.
+    bridgetest::Calls().clear();
+    go->SetName("Other");
+    queue.ProcessSendMessages();
+    queue.ProcessSendMessages();
+    EXPECT_TRUE(bridgetest::Calls().empty());
+}
+
+TEST_F(WebBindingsTest, MessageArgumentsNestedPastTenLevelsAreNull)
+{
+    VariantValue value;
+    value.kind = VariantValue::kInteger;
+    value.integer = 7;
+    for (int level = 0; level < 12; ++level)
+    {
+        VariantValue outer;
+        outer.kind = VariantValue::kArray;
+        outer.elements.push_back(value);
+        value = outer;
+    }
+    // Levels 1 to 10 are arrays; level 11 is null.
+    System::Object* at = VariantToScriptingObject(value);
+    int arrays = 0;
+    while (auto* array = dynamic_cast<Kelto::Array<System::Object*>*>(at))
+    {
+        ++arrays;
+        at = (*array)[0];
+    }
+    EXPECT_EQ(arrays, 10);
+    EXPECT_EQ(at, nullptr);
+    VariantValue real;
+    real.kind = VariantValue::kFloat;
+    real.real = 2.5f;
+    EXPECT_NE(VariantToScriptingObject(real), nullptr);
+    VariantValue other;
+    other.kind = VariantValue::Kind(9);
+    EXPECT_EQ(VariantToScriptingObject(other), nullptr);
 }
 }  // namespace
