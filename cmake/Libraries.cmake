@@ -197,7 +197,7 @@ ludra_library(ludra_mesh_asset
   FOLDERS
     Runtime/Graphics/Mesh/Asset
   DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
-  TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter)
+  TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter ludra_gfxdevice_gles ludra_eagl)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
