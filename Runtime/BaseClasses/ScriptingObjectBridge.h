@@ -21,6 +21,10 @@ public:
     virtual void GCHandleFree(int32_t handle) = 0;
     virtual void SetCachedPtrOnScriptingWrapper(ScriptingObject* wrapper, Object* native) = 0;
     virtual void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int32_t instanceID) = 0;
+    // For records handed to scripts that are not engine objects: the
+    // handle's object (null when gone) and its m_Ptr field.
+    virtual ScriptingObject* GCHandleGetTarget(int32_t) { return nullptr; }
+    virtual void SetIntPtrFieldOnScriptingObject(ScriptingObject*, void*) {}
 };
 
 ScriptingObjectBridge* GetScriptingObjectBridge();

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
+#include "Runtime/BaseClasses/TrackedReferenceBase.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
@@ -32,6 +33,14 @@ public:
     void SetInstanceIDOnScriptingWrapper(ScriptingObject* wrapper, int32_t instanceID) override
     {
         Scripting::SetInstanceIDOnScriptingWrapper(wrapper, instanceID);
+    }
+    ScriptingObject* GCHandleGetTarget(int32_t handle) override
+    {
+        return scripting_gchandle_get_target(static_cast<ScriptingGCHandle>(handle));
+    }
+    void SetIntPtrFieldOnScriptingObject(ScriptingObject* object, void* pointer) override
+    {
+        Scripting::SetIntPtrFieldOfScriptingObject(object, pointer);
     }
 };
 }  // namespace
@@ -99,6 +108,26 @@ ScriptingObject* ScriptingWrapperFor(Object* object)
         return nullptr;
     ScriptingObject* wrapper = InstantiateScriptingWrapperForClassID(object->GetClassID());
     return wrapper != nullptr ? ConnectScriptingWrapperToObject(wrapper, object) : nullptr;
+}
+
+ScriptingObject* TrackedReferenceBaseToScriptingObjectImpl(TrackedReferenceBase* native, ScriptingClass* klass)
+{
+    if (native == nullptr)
+        return nullptr;
+    const auto handle = static_cast<ScriptingGCHandle>(native->m_ScriptingObjectHandle);
+    if (handle != 0)
+    {
+        if (ScriptingObject* target = scripting_gchandle_get_target(handle))
+            return target;
+        scripting_gchandle_free(handle);
+        native->m_ScriptingObjectHandle = 0;
+    }
+    ScriptingObject* object = klass != nullptr ? scripting_object_new(klass) : nullptr;
+    if (object == nullptr)
+        return nullptr;
+    SetIntPtrFieldOfScriptingObject(object, native);
+    native->m_ScriptingObjectHandle = static_cast<int32_t>(scripting_gchandle_new(object));
+    return object;
 }
 
 void CallVoidInstanceMethod(ScriptingMethod method, Object& object)

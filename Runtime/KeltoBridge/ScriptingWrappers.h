@@ -7,6 +7,7 @@
 #include "Runtime/Scripting/ScriptingTypes.h"
 
 class Object;
+class TrackedReferenceBase;
 
 namespace Scripting
 {
@@ -25,6 +26,10 @@ ScriptingObject* ConnectScriptingWrapperToObject(ScriptingObject* wrapper, Objec
 // The engine class of the script class or its nearest base that has one;
 // -1 when none (or the class does not derive from LudraEngine.Object).
 int32_t GetClassIDFromScriptingClass(ScriptingClass* klass);
+// The script object of a record scripts hold that is not an engine object:
+// null for null; the one its handle keeps, else a new object of `klass` with
+// m_Ptr set to the record, kept by a strong handle in the record.
+ScriptingObject* TrackedReferenceBaseToScriptingObjectImpl(TrackedReferenceBase* native, ScriptingClass* klass);
 // Calls the static method with the object's wrapper as its one argument
 // (cameras' callbacks); an exception is logged with the object as context.
 void CallVoidInstanceMethod(ScriptingMethod method, Object& object);

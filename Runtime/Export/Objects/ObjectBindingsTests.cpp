@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TrackedReferenceBase.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/KeltoBridge/ComponentSearch.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
@@ -907,6 +908,18 @@ TEST_F(ObjectBindingsTest, TrackedReferencesCompareByTheirRecord)
     EXPECT_FALSE(a->Equals(Kelto::Str("a")));
     EXPECT_TRUE(gone->Equals(Kelto::Str("gone")));  // another kind counts as null
     EXPECT_EQ(a->GetHashCode(), sameAsA->GetHashCode());
+
+    // A native record gets one script object, which learns of its end.
+    ScriptingClass* klass = Kelto::ClassOf<TrackedReference>();
+    EXPECT_EQ(Scripting::TrackedReferenceBaseToScriptingObjectImpl(nullptr, klass), nullptr);
+    auto* record = new TrackedReferenceBase();
+    auto* first = static_cast<TrackedReference*>(Scripting::TrackedReferenceBaseToScriptingObjectImpl(record, klass));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_Ptr, static_cast<void*>(record));
+    EXPECT_EQ(Scripting::TrackedReferenceBaseToScriptingObjectImpl(record, klass), first);
+    EXPECT_FALSE(TrackedReference::op_Equality(first, nullptr));
+    delete record;
+    EXPECT_TRUE(TrackedReference::op_Equality(first, nullptr));
 }
 
 // An operation that is done when told; counts its destructions.
