@@ -323,3 +323,51 @@ TEST(FixedFunctionGLES3, OneStageReplacingByATextureShowsItsTexels)
 {
     ExpectTextureStageDrawsItsTexels(3);
 }
+
+TEST(FixedFunctionGLES2, ARecordThatFailsIsRememberedAndNotTriedAgain)
+{
+    MesaGLES mesa {2};
+    ASSERT_TRUE(mesa.ok);
+    gGraphicsCaps.InitGLES20();
+    // A language version no driver knows: neither half compiles.
+    gGraphicsCaps.gles.featureLevel = 999;
+    const ffp::State s = Blank();
+    EXPECT_EQ(gles::GetFixedFunctionProgram(s), nullptr);
+    const int compiled = gles::GetFixedFunctionShaderCount();
+    EXPECT_GT(compiled, 0);
+    EXPECT_EQ(gles::GetFixedFunctionProgram(s), nullptr);
+    EXPECT_EQ(gles::GetFixedFunctionShaderCount(), compiled);
+    gles::ClearFixedFunctionPrograms();
+}
+
+TEST(FixedFunctionGLES2, LinearFogWithoutARangeGivesNoFactorOrAddend)
+{
+    MesaGLES mesa {2};
+    ASSERT_TRUE(mesa.ok);
+    std::unique_ptr<GfxDevice> device(CreateGLES20GfxDevice());
+    ASSERT_NE(device, nullptr);
+    struct Case
+    {
+        float start, end;
+        Vector4f expected;
+    };
+    const Case cases[] = {
+        {5.0f, 5.0f, Vector4f(0.5f * 1.2011224f, 0.5f * 1.4426950f, 0.0f, 0.0f)},
+        {0.0f, 10.0f, Vector4f(0.5f * 1.2011224f, 0.5f * 1.4426950f, -0.1f, 1.0f)},
+    };
+    for (const Case& c : cases)
+    {
+        GfxFogParams fog;
+        fog.mode = 1;
+        fog.start = c.start;
+        fog.end = c.end;
+        fog.density = 0.5f;
+        device->EnableFFFog(fog);
+        device->BeforeDrawCall(false);
+        const Vector4f& params = device->GetBuiltinParamValues().GetVectorParam(kShaderVecFFFogParams);
+        EXPECT_FLOAT_EQ(params.x, c.expected.x);
+        EXPECT_FLOAT_EQ(params.y, c.expected.y);
+        EXPECT_FLOAT_EQ(params.z, c.expected.z) << c.start << ".." << c.end;
+        EXPECT_FLOAT_EQ(params.w, c.expected.w) << c.start << ".." << c.end;
+    }
+}
