@@ -329,6 +329,15 @@ ludra_library(zuv_server
   DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
   TEST_DEPS vask_core)
 
+# The central context and the game's entry (vask.zuv): Zuv, GameInitiator,
+# the domains. Its tests run on the engine's behaviours and frames.
+ludra_library(zuv_context
+  FOLDERS
+    vask/zuv/context
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_fiber zuv_main zuv_server vask_core vask_zuv
+  TEST_DEPS ludra_object_bindings
+  NO_SANITIZER_TESTS)
+
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
 # writers (a tool library, so it may use game code).

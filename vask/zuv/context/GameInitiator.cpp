@@ -1,0 +1,86 @@
+#include "vask/zuv/context/GameInitiator.h"
+
+#include <string>
+
+#include "LudraEngine/Application.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Screen.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/context/Zuv.h"
+
+namespace vask::zuv
+{
+namespace
+{
+void Tell(const std::string& line)
+{
+    LogContext::GetLogger(Kelto::Str("GameInitiator"))->Info(Kelto::Str(line), nullptr);
+}
+
+std::string Text(System::String* s)
+{
+    return s != nullptr ? s->ToUTF8() : std::string();
+}
+}  // namespace
+
+void GameInitiator::Init(Callback* callback)
+{
+    if (inited)
+        return;
+    Zuv::Init();
+    Zuv::SetResolution(LudraEngine::Screen::get_width(), LudraEngine::Screen::get_height());
+    Tell("Screen: " + std::to_string(Zuv::ResolutionW) + " x " + std::to_string(Zuv::ResolutionH));
+    Tell("Operating system: " + Text(LudraEngine::SystemInfo::get_operatingSystem()));
+    Tell("Processors: " + std::to_string(LudraEngine::SystemInfo::get_processorCount()) + " " +
+         Text(LudraEngine::SystemInfo::get_processorType()));
+    Tell("Memory: " + std::to_string(LudraEngine::SystemInfo::get_systemMemorySize()) + " MB");
+    initedCallback = callback;
+    auto* root = Kelto::New<LudraEngine::GameObject>(Kelto::Str("GameInitiator"));
+    root->AddComponent<GameInitiator>();  // its Awake runs inside
+    inited = true;
+}
+
+void GameInitiator::Awake()
+{
+    Zuv::SetupLudraRoot(this);
+    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(DoInit()));
+}
+
+void GameInitiator::Start()
+{
+    LudraEngine::Application::set_targetFrameRate(60);
+}
+
+void GameInitiator::OnDestroy()
+{
+    inited = false;
+    Zuv::Dispose();
+}
+
+Kelto::Enumerator GameInitiator::DoInit()
+{
+    Tell("The system configuration starts");
+    co_yield Zuv::AppendConfig(Kelto::New<SystemConfig>()).Get();
+    Tell("The system configuration has run");
+    if (initedCallback != nullptr)
+    {
+        co_yield nullptr;
+        Callback* callback = initedCallback;
+        initedCallback = nullptr;
+        if (callback != nullptr)
+            callback->Invoke();
+    }
+}
+}  // namespace vask::zuv
+
+using namespace vask::zuv;
+
+KELTO_DEFINE_CLASS(SystemConfig, ::Kelto::kGameAssembly, "vask.zuv", "SystemConfig") {}
+KELTO_DEFINE_CLASS(GameInitiator, ::Kelto::kGameAssembly, "vask.zuv", "GameInitiator")
+{
+    KELTO_STATIC_METHOD(Init);
+    KELTO_METHOD(Awake);
+    KELTO_METHOD(Start);
+    KELTO_METHOD(OnDestroy);
+    KELTO_METHOD(DoInit);
+}

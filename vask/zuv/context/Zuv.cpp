@@ -1,0 +1,239 @@
+#include "vask/zuv/context/Zuv.h"
+
+#include "LudraEngine/Application.h"
+#include "LudraEngine/Component.h"
+#include "LudraEngine/Time.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/core/MessageMapping.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/core/Event.h"
+#include "vask/zuv/main/ZuvConfigManager.h"
+
+namespace vask::zuv
+{
+namespace
+{
+void Say(const char* line)
+{
+    LogContext::GetLogger(Kelto::Str("Zuv"))->Info(Kelto::Str(line), nullptr);
+}
+}  // namespace
+
+bool DomainManager::RegisterDomain(System::Object* key, System::Object* domain)
+{
+    if (domainMap->ContainsKey(Kelto::NotNull(key)))
+        return false;
+    domainMap->set_Item(key, domain);
+    return true;
+}
+
+vask::core::AppContextImpl* Zuv::Container()
+{
+    if (context == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("The game's context is not initialised");
+    return context;
+}
+
+basal::FiberManager* Zuv::Fibers()
+{
+    if (fiberManager == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("No behaviour roots the game's fibers yet");
+    return fiberManager;
+}
+
+void Zuv::Init()
+{
+    AssetRoot = Kelto::Str(std::string(LudraLiterals::kAssetRootPrefix) +
+                           Kelto::NotNull(LudraEngine::Application::get_streamingAssetsPath())->ToUTF8() + "/");
+    OpenID = Kelto::Str("");
+    HasRole = false;
+    SceneChanging = false;
+    context = Kelto::New<vask::core::AppContextImpl>();
+    IsInBattle = false;
+    events = Kelto::New<ZuvEvents>();
+    DramaAndGuideEnable = true;
+    AutoCreateRole = false;
+    ModuleConfigsOK = false;
+    valueProperties = nullptr;
+    context->AddElement(KeyOf<DomainManager>(), Kelto::New<DomainManager>());
+}
+
+void Zuv::SetupLudraRoot(LudraEngine::KeltoBehaviour* root)
+{
+    LudraRoot = root;
+    fiberManager = basal::FiberManager::Create(root);
+    fiberManager->RunFiber(static_cast<System::Collections::IEnumerator*>(UpdateContext()));
+}
+
+void Zuv::Dispose()
+{
+    Say("The game's context is disposed");
+    if (basal::FiberManager* fibers = fiberManager)
+        fibers->Dispose();
+    fiberManager = nullptr;
+    if (vask::core::AppContextImpl* c = context)
+        c->Dispose();
+    context = nullptr;
+    vask::core::EventKeeper::DisposeAll();
+    vask::core::MessageMapping::Clear();
+    Say("The game's context is gone");
+}
+
+uint32_t Zuv::RunFiber(System::Collections::IEnumerator* coroutine, float delay)
+{
+    return Fibers()->RunFiber(coroutine, delay);
+}
+
+uint32_t Zuv::RunFiber(basal::Fiber::Func* func, float delay)
+{
+    return Fibers()->RunFiber(func, delay);
+}
+
+void Zuv::AddService(basal::Service* service)
+{
+    AddElement(System::TypeOfClass(Kelto::NotNull(service)->GetKeltoClass()), service);
+}
+
+void Zuv::AddEventHandler(vask::core::AbstractElement* handler)
+{
+    AddElement(System::TypeOfClass(Kelto::NotNull(handler)->GetKeltoClass()), handler);
+}
+
+void Zuv::AddElement(System::Object* key, System::Object* element)
+{
+    Container()->AddElement(key, element);
+}
+
+System::Object* Zuv::RemoveElement(System::Object* key)
+{
+    return Container()->RemoveElement(key);
+}
+
+bool Zuv::RegisterDomain(System::Object* key, System::Object* domain)
+{
+    DomainManager* domains = GetElement<DomainManager>();
+    return Kelto::NotNull(domains)->RegisterDomain(key, domain);
+}
+
+Kelto::Enumerator Zuv::AppendConfig(basal::Config* config)
+{
+    co_yield Kelto::NotNull(config)->DoConfig().Get();
+}
+
+Kelto::Enumerator Zuv::UpdateContext()
+{
+    co_yield nullptr;
+    for (;;)
+    {
+        if (vask::core::AppContextImpl* c = context)
+            c->Update();
+        co_yield nullptr;
+        co_yield nullptr;
+    }
+}
+
+System::String* Zuv::GetConfigText(System::String* name)
+{
+    main::ConfigManager* store = ConfigManager;
+    return store != nullptr ? store->GetConfigText(name) : nullptr;
+}
+
+vask::core::ArraySegment Zuv::GetConfigBytes(System::String* name)
+{
+    main::ConfigManager* store = ConfigManager;
+    vask::core::ByteArray* bytes = store != nullptr ? store->GetConfigBytes(name) : nullptr;
+    if (bytes == nullptr)
+        Kelto::Raise<System::ArgumentException>("No configuration table is named " +
+                                                (name != nullptr ? name->ToUTF8() : std::string("(none)")));
+    return {bytes, 0, bytes->m_Length};
+}
+
+basal::Properties* Zuv::GetPValue()
+{
+    if (valueProperties != nullptr)
+        return valueProperties;
+    try
+    {
+        System::String* text = GetConfigText(Kelto::Str(LudraLiterals::kPropertiesTextName));
+        if (text != nullptr)
+            valueProperties = Kelto::New<basal::Properties>(text);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        valueProperties = nullptr;  // a damaged text gives no values rather than failing its readers
+    }
+    if (valueProperties == nullptr)
+        valueProperties = Kelto::New<basal::Properties>(Kelto::Str(""));
+    return valueProperties;
+}
+
+void Zuv::FullGC()
+{
+    // The script-facing unloading of unused assets is not there yet: the
+    // collection alone.
+    Kelto::Collect();
+}
+
+void Zuv::set_TimeScale(float value)
+{
+    if (!timeScaleRead)
+    {
+        // The engine's value, read once before the first change.
+        timeScaleRead = true;
+        timeScale = timeScaleSink != nullptr ? 1.0f : LudraEngine::Time::get_timeScale();
+    }
+    if (value <= 0)
+        value = 0.1f;
+    if (value == timeScale)
+        return;
+    timeScale = value;
+    if (TimeScaleSink* sink = timeScaleSink)
+        sink->Invoke(value);
+    else
+        LudraEngine::Time::set_timeScale(value);
+}
+
+void Zuv::SetResolution(int32_t width, int32_t height)
+{
+    ResolutionW = width > height ? width : height;
+    ResolutionH = width > height ? height : width;
+}
+
+basal::ZuvServer* Zuv::get_Server()
+{
+    return context != nullptr ? context->GetElement<basal::ZuvServer>(basal::ZuvServer::ContextKey()) : nullptr;
+}
+}  // namespace vask::zuv
+
+using namespace vask::zuv;
+
+KELTO_DEFINE_CLASS(ZuvEvents, ::Kelto::kGameAssembly, "vask.zuv", "ZuvEvents") {}
+KELTO_DEFINE_CLASS(DomainManager, ::Kelto::kGameAssembly, "vask.zuv", "DomainManager")
+{
+    KELTO_METHOD(RegisterDomain);
+}
+KELTO_DEFINE_CLASS(Zuv, ::Kelto::kGameAssembly, "vask.zuv", "Zuv")
+{
+    KELTO_STATIC_METHOD(Init);
+    KELTO_STATIC_METHOD(SetupLudraRoot);
+    KELTO_STATIC_METHOD(Dispose);
+    KELTO_STATIC_METHOD(StopFiber);
+    KELTO_STATIC_METHOD(PauseFiber);
+    KELTO_STATIC_METHOD(ResumeFiber);
+    KELTO_STATIC_METHOD(AddService);
+    KELTO_STATIC_METHOD(AddEventHandler);
+    KELTO_STATIC_METHOD(AddElement);
+    KELTO_STATIC_METHOD(RegisterDomain);
+    KELTO_STATIC_METHOD(AppendConfig);
+    KELTO_STATIC_METHOD(UpdateContext);
+    KELTO_STATIC_METHOD(GetConfigText);
+    KELTO_STATIC_METHOD(GetPValue);
+    KELTO_STATIC_METHOD(FullGC);
+    KELTO_STATIC_METHOD(get_TimeScale);
+    KELTO_STATIC_METHOD(set_TimeScale);
+    KELTO_STATIC_METHOD(ResetTimeScale);
+}

@@ -1,0 +1,199 @@
+// The one context of the game's scripts: settings and managers, the element
+// container, the fiber manager rooted on the game initiator, the domains,
+// the configuration store and the tunable values; and the element-update
+// fiber and the calls that run a configuration through the pipeline.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "vask/zuv/basal/ArraySegment.h"
+#include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/basal/fiber/FiberManager.h"
+#include "vask/zuv/core/AppContext.h"
+
+namespace LudraEngine
+{
+class KeltoBehaviour;
+}
+namespace vask::zuv::basal
+{
+class Properties;
+class Service;
+class ZuvServer;
+}  // namespace vask::zuv::basal
+namespace vask::zuv::main
+{
+class ConfigManager;
+}
+
+namespace vask::zuv
+{
+// The global event sets; filled by the event sets' own code.
+class ZuvEvents : public System::Object
+{
+    KELTO_CLASS(ZuvEvents, System::Object)
+};
+
+// The element that keeps the domains by key (usually the owner's type).
+class DomainManager : public vask::core::AbstractElement
+{
+    KELTO_CLASS(DomainManager, vask::core::AbstractElement)
+public:
+    using DomainMap = System::Collections::Generic::Dictionary<System::Object*, System::Object*>;
+    void Ctor() { domainMap = Kelto::New<DomainMap>(); }
+    // False, and nothing changes, when the key is taken.
+    bool RegisterDomain(System::Object* key, System::Object* domain);
+    // The domain as T, or none; another type raises InvalidCastException.
+    template <class T>
+    T* GetDomain(System::Object* key)
+    {
+        System::Object* found = nullptr;
+        if (key == nullptr || !domainMap->TryGetValue(key, found))
+            return nullptr;
+        return Kelto::Cast<T>(found);
+    }
+    KELTO_MEMBER(DomainMap*, domainMap);
+};
+
+class Zuv : public System::Object
+{
+    KELTO_CLASS(Zuv, System::Object)
+public:
+    using TimeScaleSink = Kelto::Delegate<void(float)>;
+
+    // Builds the context: a new container (holding a DomainManager), events
+    // and the start values of the settings.
+    static void Init();
+    // Roots the fiber manager on the behaviour and starts the element-update fiber.
+    static void SetupLudraRoot(LudraEngine::KeltoBehaviour* root);
+    static void Dispose();
+
+    static uint32_t RunFiber(System::Collections::IEnumerator* coroutine, float delay = 0);
+    static uint32_t RunFiber(basal::Fiber::Func* func, float delay = 0);
+    template <class T1>
+    static uint32_t RunFiber(basal::Fiber::Func1<T1>* func, T1 p1, float delay = 0)
+    {
+        return Fibers()->RunFiber(func, p1, delay);
+    }
+    template <class T1, class T2>
+    static uint32_t RunFiber(basal::Fiber::Func2<T1, T2>* func, T1 p1, T2 p2, float delay = 0)
+    {
+        return Fibers()->RunFiber(func, p1, p2, delay);
+    }
+    template <class T1, class T2, class T3>
+    static uint32_t RunFiber(basal::Fiber::Func3<T1, T2, T3>* func, T1 p1, T2 p2, T3 p3, float delay = 0)
+    {
+        return Fibers()->RunFiber(func, p1, p2, p3, delay);
+    }
+    static bool StopFiber(uint32_t id) { return Fibers()->StopFiber(id); }
+    static bool PauseFiber(uint32_t id) { return Fibers()->PauseFiber(id); }
+    static bool ResumeFiber(uint32_t id) { return Fibers()->ResumeFiber(id); }
+
+    // The type object that keys elements and domains found by type.
+    template <class T>
+    static System::Object* KeyOf()
+    {
+        return System::TypeOfClass(Kelto::ClassOf<T>());
+    }
+    template <class T>
+    static T* GetElement(System::Object* key)
+    {
+        return Container()->GetElement<T>(key);
+    }
+    template <class T>
+    static T* GetElement()
+    {
+        return GetElement<T>(KeyOf<T>());
+    }
+    template <class T>
+    static T* GetService()
+    {
+        return GetElement<T>();
+    }
+    // Under the element's own run-time type.
+    static void AddService(basal::Service* service);
+    static void AddEventHandler(vask::core::AbstractElement* handler);
+    // A taken key leaves the container unchanged.
+    static void AddElement(System::Object* key, System::Object* element);
+    static System::Object* RemoveElement(System::Object* key);
+    template <class T>
+    static T* RemoveElement(System::Object* key)
+    {
+        return Container()->RemoveElement<T>(key);
+    }
+    static bool RegisterDomain(System::Object* key, System::Object* domain);
+    template <class T>
+    static T* GetDomain(System::Object* key)
+    {
+        DomainManager* domains = GetElement<DomainManager>();
+        return domains != nullptr ? domains->GetDomain<T>(key) : nullptr;
+    }
+    template <class T>
+    static T* GetDomain()
+    {
+        return GetDomain<T>(KeyOf<T>());
+    }
+
+    // A coroutine that runs the configuration's phases to their end.
+    static Kelto::Enumerator AppendConfig(basal::Config* config);
+    // Updates the container on every second frame.
+    static Kelto::Enumerator UpdateContext();
+
+    // The store's table text, or none.
+    static System::String* GetConfigText(System::String* name);
+    // A segment over the whole table; ArgumentException for a name the store lacks.
+    static vask::core::ArraySegment GetConfigBytes(System::String* name);
+    // The tunable values; empty when the store has no properties text.
+    static basal::Properties* GetPValue();
+    // Collects the script heap.
+    static void FullGC();
+
+    static float get_TimeScale() { return timeScale; }
+    // 0 and below become 0.1; the stored value again changes nothing.
+    static void set_TimeScale(float value);
+    static void ResetTimeScale() { set_TimeScale(1.0f); }
+    // Where a new time scale goes: the engine's unless a test sets its own.
+    static void SetTimeScaleSink(TimeScaleSink* sink) { timeScaleSink = sink; }
+
+    // The larger side is the width.
+    static void SetResolution(int32_t width, int32_t height);
+
+    static vask::core::AppContext* get_Context() { return Container(); }
+    static ZuvEvents* get_Events() { return events; }
+    static basal::FiberManager* get_FiberManager() { return fiberManager; }
+    static basal::ZuvServer* get_Server();
+
+    KELTO_STATIC_MEMBER(vask::core::AppContextImpl*, context);
+    KELTO_STATIC_MEMBER(basal::FiberManager*, fiberManager);
+    KELTO_STATIC_MEMBER(ZuvEvents*, events);
+    KELTO_STATIC_MEMBER(basal::Properties*, valueProperties);
+    KELTO_STATIC_MEMBER(float, timeScale);
+    KELTO_STATIC_MEMBER(bool, timeScaleRead);
+    KELTO_STATIC_MEMBER(TimeScaleSink*, timeScaleSink);
+
+    // Settings: stored as set.
+    KELTO_STATIC_MEMBER(System::String*, OpenID);
+    KELTO_STATIC_MEMBER(System::String*, Host);
+    KELTO_STATIC_MEMBER(int32_t, Port);
+    KELTO_STATIC_MEMBER(bool, HasRole);
+    KELTO_STATIC_MEMBER(bool, NewPlayer);
+    KELTO_STATIC_MEMBER(bool, AutoCreateRole);
+    KELTO_STATIC_MEMBER(System::String*, AssetRoot);
+    KELTO_STATIC_MEMBER(bool, IsInBattle);
+    KELTO_STATIC_MEMBER(bool, DramaAndGuideEnable);
+    KELTO_STATIC_MEMBER(int32_t, ResolutionW);
+    KELTO_STATIC_MEMBER(int32_t, ResolutionH);
+    KELTO_STATIC_MEMBER(System::String*, AccessServerHost);
+    KELTO_STATIC_MEMBER(System::String*, AccessServerName);
+    KELTO_STATIC_MEMBER(int32_t, ServerID);
+    KELTO_STATIC_MEMBER(bool, ModuleConfigsOK);
+    KELTO_STATIC_MEMBER(main::ConfigManager*, ConfigManager);
+    KELTO_STATIC_MEMBER(LudraEngine::KeltoBehaviour*, LudraRoot);
+    KELTO_STATIC_MEMBER(bool, SceneChanging);
+
+private:
+    static vask::core::AppContextImpl* Container();
+    static basal::FiberManager* Fibers();
+};
+}  // namespace vask::zuv

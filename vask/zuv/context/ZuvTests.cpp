@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/GameHostTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/context/GameInitiator.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/ZuvConfigManager.h"
+
+using vask::zuv::Zuv;
+
+KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
+void gamehost::DeclareHostClasses()
+{
+    Kelto::ClassOf<gamehost::Host>();
+    Kelto::ClassOf<vask::zuv::GameInitiator>();
+}
+
+namespace ZuvTests
+{
+// Counts its updates, by frame.
+class Counting : public vask::core::AbstractElement
+{
+    KELTO_CLASS(Counting, vask::core::AbstractElement)
+public:
+    void Update() override { frames->Add(*now); }
+    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, frames);
+    int* now = nullptr;
+};
+}  // namespace ZuvTests
+KELTO_DEFINE_CLASS(ZuvTests::Counting, ::Kelto::kGameAssembly, "Tests", "Counting") {}
+
+namespace
+{
+class ZuvTest : public gamehost::GameHostTest
+{
+protected:
+    void SetUp() override
+    {
+        GameHostTest::SetUp();
+        vask::zuv::LogContext::Reset();
+        vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
+    }
+    void TearDown() override
+    {
+        if (Zuv::fiberManager != nullptr)
+            Zuv::Dispose();
+        Zuv::ConfigManager = nullptr;
+        Zuv::SetTimeScaleSink(nullptr);
+        vask::zuv::LogContext::Reset();
+        GameHostTest::TearDown();
+    }
+};
+}  // namespace
+
+TEST_F(ZuvTest, TimeScaleRefusesZeroAndIgnoresTheStoredValue)
+{
+    std::vector<float> set;
+    Zuv::SetTimeScaleSink(Zuv::TimeScaleSink::FromLambda([&set](float v) { set.push_back(v); }));
+    Zuv::set_TimeScale(0);
+    EXPECT_FLOAT_EQ(Zuv::get_TimeScale(), 0.1f);
+    Zuv::set_TimeScale(-3);
+    Zuv::set_TimeScale(2);
+    Zuv::set_TimeScale(2);
+    Zuv::ResetTimeScale();
+    EXPECT_EQ(set, (std::vector<float>{0.1f, 2.0f, 1.0f}));
+}
+
+TEST_F(ZuvTest, TheLargerSideIsTheWidthAndValuesWithoutATextAreEmpty)
+{
+    for (auto [w, h] : {std::pair{1136, 640}, std::pair{640, 1136}})
+    {
+        Zuv::SetResolution(w, h);
+        EXPECT_EQ(Zuv::ResolutionW, 1136);
+        EXPECT_EQ(Zuv::ResolutionH, 640);
+    }
+    Zuv::Init();
+    vask::zuv::basal::Properties* values = Zuv::GetPValue();
+    EXPECT_EQ(values->GetInt(Kelto::Str("anything"), 7), 7);
+    EXPECT_EQ(Zuv::GetPValue(), values);  // the same object later
+
+    // With the store's text.
+    Zuv::Init();
+    auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();
+    auto* names = Kelto::Array<System::String*>::New(1);
+    (*names)[0] = Kelto::Str(LudraLiterals::kPropertiesTextName);
+    auto* contents = Kelto::Array<vask::core::ByteArray*>::New(1);
+    const std::string text = "wait=30\n";
+    (*contents)[0] = vask::core::ByteArray::New(static_cast<int32_t>(text.size()));
+    std::copy(text.begin(), text.end(), (*contents)[0]->begin());
+    store->SetConfigAssets(names, contents);
+    store->Init();
+    Zuv::ConfigManager = store;
+    EXPECT_EQ(Zuv::GetPValue()->GetInt(Kelto::Str("wait"), 0), 30);
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { Zuv::GetConfigBytes(Kelto::Str("missing")); }), "ArgumentException");
+    EXPECT_EQ(Zuv::GetConfigBytes(Kelto::Str(LudraLiterals::kPropertiesTextName)).count, static_cast<int32_t>(text.size()));
+}
+
+TEST_F(ZuvTest, ElementsAreUpdatedEverySecondFrameAndDomainsKeepTheirFirstOwner)
+{
+    Zuv::Init();
+    Zuv::SetupLudraRoot(NewHost());
+    auto* counting = Kelto::New<ZuvTests::Counting>();
+    counting->now = &frame;
+    counting->frames = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    Zuv::AddElement(Zuv::KeyOf<ZuvTests::Counting>(), counting);
+    RunFrames(6);
+    ASSERT_EQ(counting->frames->get_Count(), 3);
+    for (int32_t i = 0; i < 3; ++i)
+        EXPECT_EQ(counting->frames->get_Item(i), 2 * i + 1);
+    EXPECT_EQ(Zuv::GetElement<ZuvTests::Counting>(), counting);
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { Zuv::GetElement<vask::zuv::DomainManager>(Zuv::KeyOf<ZuvTests::Counting>()); }),
+              "InvalidCastException");
+
+    System::Object* key = Kelto::Str("owner");
+    System::Object* first = Kelto::Str("first");
+    EXPECT_TRUE(Zuv::RegisterDomain(key, first));
+    EXPECT_FALSE(Zuv::RegisterDomain(key, Kelto::Str("second")));
+    EXPECT_EQ(Zuv::GetDomain<System::String>(key), first);
+    EXPECT_EQ(Zuv::GetDomain<System::String>(Kelto::Str("nobody")), nullptr);
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { Zuv::GetDomain<vask::zuv::DomainManager>(key); }), "InvalidCastException");
+}
+
+TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASecondInitDoesNothing)
+{
+    int calls = 0;
+    int calledIn = -1;
+    vask::zuv::GameInitiator::Init(vask::zuv::GameInitiator::Callback::FromLambda([&] {
+        ++calls;
+        calledIn = frame;
+    }));
+    ASSERT_TRUE(vask::zuv::GameInitiator::inited);
+    ASSERT_NE(Zuv::LudraRoot.Get(), nullptr);
+    int second = 0;
+    vask::zuv::GameInitiator::Init(vask::zuv::GameInitiator::Callback::FromLambda([&] { ++second; }));
+    RunFrames(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(calledIn, 6);  // five frames of phases, then one
+    EXPECT_EQ(second, 0);
+    EXPECT_TRUE(Zuv::get_Context() != nullptr);
+    vask::zuv::GameInitiator::inited = false;
+}
