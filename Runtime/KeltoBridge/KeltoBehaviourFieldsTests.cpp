@@ -14,6 +14,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Scripting/Scripting.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
@@ -535,6 +536,18 @@ TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsIns
     transfertest::Read(*copy, transfertest::Write(*source));
     EXPECT_EQ(copy->GetInstance(), read);
     EXPECT_EQ(read->number, 43);
+
+    // A record naming another script rebinds: the old instance is let go and
+    // a new one of the named class receives the fields.
+    Kelto::ClassOf<FieldTests::Layout>();
+    KeltoBehaviour* other = AddBehaviour(*go, Script("FieldLayout"));
+    ScriptingObject* before = other->GetInstance();
+    transfertest::Read(*other, transfertest::Write(*source));
+    ASSERT_NE(other->GetInstance(), before);
+    EXPECT_EQ(Scripting::GetCachedPtrFromScriptingWrapper(before), nullptr);
+    auto* rebound = dynamic_cast<FieldTests::Loaded*>(other->GetInstance());
+    ASSERT_NE(rebound, nullptr);
+    EXPECT_EQ(rebound->number, 43);
 }
 TEST_F(ScriptFieldsTest, ACloneKeepsItsValuesAndItsInternalReferencesPointToTheClone)
 {

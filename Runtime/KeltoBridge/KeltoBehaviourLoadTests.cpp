@@ -158,9 +158,20 @@ TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItW
     Kelto::ClassOf<LoadTests::Stored>();
     BundleFileBuilder builder;
     const int64_t holder = builder.AddGameObject("Holder");
-    std::vector<ScriptFieldValue> fields(1);
+    std::vector<ScriptFieldValue> fields(5);
     fields[0].name = "number";
     fields[0].int32 = 7;
+    // The fields between are left at their defaults.
+    fields[1].name = "text";
+    fields[1].kind = ScriptFieldValue::Kind::String;
+    fields[2].name = "scale";
+    fields[2].kind = ScriptFieldValue::Kind::Float;
+    fields[3].name = "flag";
+    fields[3].kind = ScriptFieldValue::Kind::Bool;
+    fields[4].name = "owner";
+    fields[4].kind = ScriptFieldValue::Kind::Reference;
+    fields[4].reference = holder;
+    fields[4].referenceClass = "GameObject";
     // The behaviour takes the next identifier and names the one after it,
     // which the script record then gets: the file stores the behaviour first.
     const int64_t behaviour = builder.AddBehaviour(holder, 0, fields);
@@ -197,6 +208,10 @@ TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItW
     auto* instance = static_cast<LoadTests::Stored*>(loaded->GetInstance());
     ASSERT_NE(instance, nullptr);
     EXPECT_EQ(instance->number, 7);
+    // The game object was read but not yet integrated when the behaviour
+    // was: the field holds the wrapper of that same object.
+    ASSERT_NE(instance->owner.Get(), nullptr);
+    EXPECT_EQ(Scripting::GetCachedPtrFromScriptingWrapper(instance->owner), loaded->GetGameObjectPtr());
     for (int64_t id : builder.ReachableFrom(holder))
         if (Object* o = Object::IDToPointer(manager->GetInstanceIDFromPathAndFileID(path.c_str(), id)))
             DestroySingleObject(o);
