@@ -142,13 +142,28 @@ void FillResultList(ScriptingObject* list, const ComponentList& found)
     ScriptingField* versionField = scripting_class_get_field_from_name(listClass, "_version");
     if (itemsField == nullptr || sizeField == nullptr || versionField == nullptr)
         RaiseArgumentException("The result list of a component search must be a List.");
+    // Wrappers go only into a list of references (of any class: the
+    // searched one, Component, an interface).
+    ScriptingClass* element = scripting_type_get_class_or_element_class(scripting_field_get_type(itemsField));
+    if (element == nullptr || scripting_class_is_valuetype(element))
+        RaiseArgumentException("The result list of a component search must hold references.");
+    // Script code reads the elements as the list's class: none of another.
+    for (Ludra::Component* component : found)
+    {
+        ScriptingObject* wrapper = ScriptingWrapperFor(component);
+        if (wrapper != nullptr && !scripting_class_is_subclass_of(scripting_object_get_class(wrapper), element))
+            RaiseArgumentException("The result list of a component search cannot hold a '%s'.",
+                                   scripting_class_get_name(scripting_object_get_class(wrapper)));
+    }
     char* base = reinterpret_cast<char*>(list);
     auto** items = reinterpret_cast<ScriptingArray**>(base + scripting_field_get_offset(itemsField));
     const int count = static_cast<int>(found.size());
     if (*items == nullptr || static_cast<int>(scripting_array_length(*items)) < count)
     {
-        ScriptingClass* element = scripting_type_get_class_or_element_class(scripting_field_get_type(itemsField));
-        *items = scripting_array_new(element, sizeof(void*), static_cast<size_t>(count));
+        ScriptingArray* larger = scripting_array_new(element, sizeof(void*), static_cast<size_t>(count));
+        if (larger == nullptr)
+            RaiseArgumentException("The result list of a component search cannot hold %d elements.", count);
+        *items = larger;
     }
     const int length = static_cast<int>(scripting_array_length(*items));
     for (int i = 0; i < length; ++i)

@@ -655,6 +655,14 @@ TEST_F(ObjectBindingsTest, ComponentSearchIntoListsAndArrays)
     EXPECT_EQ(Raised([&] { go->get_transform()->GetComponents(nullptr, list); }),
               "ArgumentException: Type cannot be null.");
     EXPECT_EQ(Raised([&] { go->GetComponent(nullptr); }), "ArgumentException: Type cannot be null.");
+    // A list of values cannot take wrappers.
+    auto* numbers = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    EXPECT_EQ(Raised([&] { go->get_transform()->GetComponents(LudraEngine::TypeOfClass<SComponent>(), numbers); }),
+              "ArgumentException: The result list of a component search must hold references.");
+    EXPECT_EQ(numbers->get_Count(), 0);
+    auto* onlyHeroes = Kelto::New<HeroList>();
+    EXPECT_EQ(Raised([&] { go->get_transform()->GetComponents(LudraEngine::TypeOfClass<SComponent>(), onlyHeroes); }),
+              "ArgumentException: The result list of a component search cannot hold a 'Transform'.");
     EXPECT_EQ(Raised([&] { go->GetComponent<ObjectTests::Hero>(); }), "nothing");
 }
 
