@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -165,6 +167,8 @@ public:
     }
 
     void Close() { m_Peer->Close(); }
+    // Ends the stream toward the client but keeps reading what it writes.
+    void CloseOutput() { ::shutdown(m_Peer->m_Socket, SHUT_WR); }
 
 private:
     bool ReadExactly(uint8_t* to, size_t n)

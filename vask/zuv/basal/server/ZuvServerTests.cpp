@@ -102,6 +102,28 @@ public:
     std::atomic<int32_t> remaining;
 };
 
+// Holds the writes of one operation until the test opens it.
+class GatedWrites : public vask::zuv::basal::netx::NetHandler
+{
+    KELTO_CLASS(GatedWrites, vask::zuv::basal::netx::NetHandler)
+public:
+    bool OnMessage(vask::zuv::basal::netx::NetClient*, vask::zuv::basal::netx::NetStreamType, System::Object*& message,
+                   bool&) override
+    {
+        auto* request = Kelto::ObjectCast<ZuvRequest>(message);
+        if (request != nullptr && request->get_HandlerID() == gated)
+        {
+            entered = true;
+            while (!open.load())
+                std::this_thread::yield();
+        }
+        return true;
+    }
+    int32_t gated = 0;
+    std::atomic<bool> entered{false};
+    std::atomic<bool> open{false};
+};
+
 struct Seen
 {
     int32_t id;
@@ -174,6 +196,9 @@ public:
         std::lock_guard<std::mutex> lock(m_Lock);
         m_CloseAt = m_Seen.size() + 1;
     }
+    // Ends the stream toward the client at once and goes on reading (a
+    // shutdown, safe beside the blocked read).
+    void CloseOutput() { m_Server.CloseOutput(); }
 
 private:
     FrameTestServer m_Server;
@@ -440,6 +465,37 @@ TEST(ZuvServer, AFailedWriteLeavesTheRequestFirstAndItGoesOutLaterWithANewStamp)
     EXPECT_EQ(f.c.server->sendedQueue->get_Item(0)->get_SendCount(), 1u);
 }
 
+TEST(ZuvServer, AWriteThatCompletesAfterItsConnectionWentStaysPending)
+{
+    Fixture f;
+    ASSERT_TRUE(f.Login(1, 100)->get_IsSucceed());
+    Kelto::Ref gate = Kelto::New<GatedWrites>();
+    gate->gated = 100109;
+    f.c.client->outHandlerList->Insert(0, gate.Get());
+    int32_t held = f.c.server->Send(1001, 100109);
+    ASSERT_TRUE(Pump(f.c, [&] { return gate->entered.load(); }));
+    // While the write waits, the server ends its stream: the per-frame check
+    // finds the connection gone. The socket still takes the write.
+    f.peer.CloseOutput();
+    ASSERT_TRUE(Pump(f.c, [&] {
+        f.c.context->Update();
+        return !f.c.client->get_Connected();
+    }));
+    gate->open = true;
+    ASSERT_TRUE(Pump(f.c, [&] { return f.peer.Count() == 2; }));
+    f.c.runner.Frames(6);
+    // Written, on a connection that had gone: it waits for the next one.
+    EXPECT_EQ(f.Written(), 0);
+    EXPECT_EQ(f.c.server->get_ResidualRequest(), 1);
+    f.c.client->Disconnect();  // lets go of the socket, so the peer's read ends
+    f.peer.Join();
+
+    ASSERT_TRUE(f.Login(2, 100)->get_IsSucceed());
+    ASSERT_TRUE(Pump(f.c, [&] { return f.Written() == 1 && f.peer.Count() == 4; }));
+    EXPECT_EQ(f.peer.At(1).id, held);
+    EXPECT_EQ(f.peer.At(3).id, held);
+}
+
 Kelto::Array<int32_t>* Ids(std::initializer_list<int32_t> ids)
 {
     auto* a = Kelto::Array<int32_t>::New(static_cast<int32_t>(ids.size()));
@@ -493,3 +549,4 @@ KELTO_DEFINE_CLASS(TestIdentity, "ZuvServerTests.dll", "Tests", "TestIdentity")
 KELTO_DEFINE_CLASS(NamedHandler, "ZuvServerTests.dll", "Tests", "NamedHandler") {}
 KELTO_DEFINE_CLASS(TypedHandler, "ZuvServerTests.dll", "Tests", "TypedHandler") {}
 KELTO_DEFINE_CLASS(FailingWrites, "ZuvServerTests.dll", "Tests", "FailingWrites") {}
+KELTO_DEFINE_CLASS(GatedWrites, "ZuvServerTests.dll", "Tests", "GatedWrites") {}
