@@ -12,17 +12,20 @@
 #include <filesystem>
 #include <source_location>
 #include <string>
+#include <vector>
 
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
 #include "LudraEngine/Component.h"
+#include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -136,8 +139,26 @@ public:
     void Start() { Note("Sleeper Start"); }
     void Update() { Note("Sleeper Update"); }
 };
+
+// An asset of the shared assets.
+class Settings : public LudraEngine::ScriptableObject
+{
+    KELTO_CLASS(Settings, LudraEngine::ScriptableObject)
+public:
+    void Awake() { Note("Settings Awake"); }
+    void OnEnable() { Note("Settings OnEnable"); }
+    void OnDisable() { Note("Settings OnDisable"); }
+    void OnDestroy() { Note("Settings OnDestroy"); }
+};
 }  // namespace PlayerScriptsTest
 
+KELTO_DEFINE_CLASS(PlayerScriptsTest::Settings, ::Kelto::kGameAssembly, "Tests", "Settings")
+{
+    KELTO_METHOD(Awake);
+    KELTO_METHOD(OnEnable);
+    KELTO_METHOD(OnDisable);
+    KELTO_METHOD(OnDestroy);
+}
 KELTO_DEFINE_CLASS(PlayerScriptsTest::Early, ::Kelto::kGameAssembly, "Tests", "Early")
 {
     KELTO_METHOD(Update);
@@ -206,10 +227,12 @@ void DeclareTestAssembly()
         Kelto::ClassOf<Late>();
         Kelto::ClassOf<ThrowingAwake>();
         Kelto::ClassOf<Sleeper>();
+        Kelto::ClassOf<Settings>();
     });
 }
 
-using SceneBuilder = void (*)(BundleFileBuilder& scene);
+// The first scene (in mainData) and the shared assets.
+using SceneBuilder = void (*)(BundleFileBuilder& scene, BundleFileBuilder& shared);
 
 // One game object with a behaviour of the class (its script record first).
 int64_t AddScripted(BundleFileBuilder& scene, const char* scriptClass, int32_t executionOrder = 0)
@@ -254,12 +277,14 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder buildScene)
             mainData.AddObject(++fileID, *manager);
         }
         BundleFileBuilder scene;
-        buildScene(scene);
+        BundleFileBuilder shared;
+        buildScene(scene, shared);
+        SerializedFileWriter sharedAssets;
         std::string error;
         SerializedFileWriteOptions options;
-        const bool written = scene.AddObjectsTo(mainData, error) &&
+        const bool written = scene.AddObjectsTo(mainData, error) && shared.AddObjectsTo(sharedAssets, error) &&
                              mainData.WriteToFile((folder + "/mainData").c_str(), options) &&
-                             SerializedFileWriter().WriteToFile((folder + "/sharedassets0.assets").c_str(), options);
+                             sharedAssets.WriteToFile((folder + "/sharedassets0.assets").c_str(), options);
         if (!written)
             std::fprintf(stderr, "writing the data folder failed: %s\n", error.c_str());
         _exit(written ? 0 : 1);
@@ -305,7 +330,8 @@ int RunLifeCycle()
 {
     // Like the front's, the host and the controller outlive the engine.
     HeadlessHost& host = *new HeadlessHost();
-    Check(PrepareHeadlessPlayer(host, [](BundleFileBuilder& scene) { AddScripted(scene, "LifeCycle"); }), "prepare");
+    Check(PrepareHeadlessPlayer(host, [](BundleFileBuilder& scene, BundleFileBuilder&) { AddScripted(scene, "LifeCycle"); }),
+          "prepare");
     LudraAppController& controller = *new LudraAppController();
     host.Launch(controller);
     host.BecomeActive();
@@ -344,7 +370,7 @@ int RunLifeCycle()
 }
 
 // Late comes first in the file; Early's record has the lower order.
-void BuildOrderedScene(BundleFileBuilder& scene)
+void BuildOrderedScene(BundleFileBuilder& scene, BundleFileBuilder&)
 {
     AddScripted(scene, "Late", 10);
     AddScripted(scene, "Early", -10);
@@ -392,6 +418,45 @@ TEST(HeadlessPlayerScripts, UpdatesFollowTheExecutionOrderAndRefusedBehavioursSt
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunOrderAndRefusals()), ::testing::ExitedWithCode(0), "");
+}
+
+int RunScriptableObject()
+{
+    HeadlessHost& host = *new HeadlessHost();
+    Check(PrepareHeadlessPlayer(host,
+                                [](BundleFileBuilder&, BundleFileBuilder& shared) {
+                                    shared.AddScriptableObject(
+                                        shared.AddScript(::Kelto::kGameAssembly, "Tests", "Settings"), {});
+                                }),
+          "prepare");
+    LudraAppController& controller = *new LudraAppController();
+    host.Launch(controller);
+    host.BecomeActive();
+    host.RunTurn();
+    host.Refresh(5);
+    Check(gEventCount == 2 && First("Settings Awake") == 0 && First("Settings OnEnable") == 1,
+          "a scriptable object awakes and is enabled at load, once");
+    // Destroyed in a frame, as a script's Object.Destroy does it.
+    std::vector<int32_t> behaviours;
+    Object::FindAllDerivedObjects(ClassID_KeltoBehaviour, &behaviours, false);
+    Check(behaviours.size() == 1, "one scriptable object");
+    if (behaviours.size() == 1)
+        DestroyObjectHighLevel(Object::IDToPointer(behaviours[0]));
+    Check(gEventCount == 4 && First("Settings OnDisable") == 2 && First("Settings OnDestroy") == 3,
+          "destroyed, it is disabled, then gets OnDestroy");
+    host.Refresh(2);
+    host.Terminate();
+    Check(gEventCount == 4, "nothing more after");
+    if (gFailures != 0)
+        PrintEvents();
+    std::fflush(nullptr);
+    return gFailures == 0 ? 0 : 1;
+}
+
+TEST(HeadlessPlayerScripts, AScriptableObjectOfTheSharedAssetsAwakesAtLoadAndIsDisabledWhenDestroyed)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunScriptableObject()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HeadlessPlayerScripts, ABehaviourOfTheFirstSceneRunsItsLifeCycleCoroutinesAndDelayedCalls)

@@ -400,6 +400,16 @@ int64_t BundleFileBuilder::AddBehaviour(int64_t gameObject, int64_t script, cons
     return id;
 }
 
+int64_t BundleFileBuilder::AddScriptableObject(int64_t script, const std::vector<ScriptFieldValue>& fields)
+{
+    const int64_t id = Next();
+    Node& node = m_Nodes[id];
+    node.classID = kBehaviourClass;
+    node.script = script;
+    node.fields = fields;
+    return id;
+}
+
 int64_t BundleFileBuilder::AddEngineObject(Object& object)
 {
     const int64_t id = Next();

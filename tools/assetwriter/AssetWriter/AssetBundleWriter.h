@@ -88,6 +88,8 @@ public:
     int64_t AddGameObject(const std::string& name, int64_t parent = 0);
     // A script behaviour on a game object; fields in declaration order.
     int64_t AddBehaviour(int64_t gameObject, int64_t script, const std::vector<ScriptFieldValue>& fields);
+    // A scriptable object: the stored form of a script behaviour on no game object.
+    int64_t AddScriptableObject(int64_t script, const std::vector<ScriptFieldValue>& fields);
     // The script record's execution order (0 unless set); a behaviour stored disabled.
     void SetExecutionOrder(int64_t script, int32_t order) { m_Nodes[script].executionOrder = order; }
     void SetEnabled(int64_t behaviour, bool enabled) { m_Nodes[behaviour].enabled = enabled; }
