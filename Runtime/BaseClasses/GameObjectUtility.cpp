@@ -10,6 +10,7 @@
 
 namespace
 {
+AddScriptComponentByNameFunction gAddScriptComponentByName = nullptr;
 constexpr int kHideFlagNotEditable = 8;
 
 using ClassList = dynamic_array<int32_t>;
@@ -175,6 +176,11 @@ Ludra::Component* AddComponent(GameObject& gameObject, int32_t classID, std::str
     return last;
 }
 
+void SetAddScriptComponentByNameFunction(AddScriptComponentByNameFunction function)
+{
+    gAddScriptComponentByName = function;
+}
+
 Ludra::Component* AddComponent(GameObject& gameObject, const char* className, std::string* error)
 {
     const char kPrefix[] = "LudraEngine.";
@@ -183,7 +189,9 @@ Ludra::Component* AddComponent(GameObject& gameObject, const char* className, st
     const int32_t classID = Object::StringToClassID(className);
     if (classID >= 0 && Object::IsDerivedFromClassID(classID, ClassID_Component))
         return AddComponent(gameObject, classID, error);
-    // Runtime scripts by name come with the script bridge.
+    Ludra::Component* added = nullptr;
+    if (gAddScriptComponentByName != nullptr && gAddScriptComponentByName(gameObject, className, &added, error))
+        return added;
     if (error != nullptr)
     {
         if (classID < 0)

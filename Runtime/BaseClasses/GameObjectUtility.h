@@ -29,6 +29,13 @@ Ludra::Component* AddComponent(Ludra::GameObject& gameObject, int32_t classID, s
 Ludra::Component* AddComponent(Ludra::GameObject& gameObject, const char* className, std::string* error = nullptr);
 // One component without the rule checks.
 Ludra::Component* AddComponentUnchecked(Ludra::GameObject& gameObject, int32_t classID, std::string* error);
+// A script behaviour of the runtime script with that class name, after what
+// it requires; false when no such script exists (the game object is left
+// alone), else true with the component or null and the reason in error.
+// Installed by the script bridge; without it names only add engine classes.
+using AddScriptComponentByNameFunction = bool (*)(Ludra::GameObject& gameObject, const char* className,
+                                                  Ludra::Component** added, std::string* error);
+void SetAddScriptComponentByNameFunction(AddScriptComponentByNameFunction function);
 
 // --- Creating game objects ---
 

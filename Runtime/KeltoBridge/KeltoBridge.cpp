@@ -8,6 +8,7 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
+#include "Runtime/KeltoBridge/ScriptComponents.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Player/AsyncOperation.h"
@@ -81,6 +82,7 @@ void InitializeKeltoBridge()
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);
     SetScriptFullClassNameFunction(&ScriptFullClassName);
+    SetAddScriptComponentByNameFunction(&AddScriptComponentByName);
     SetStaticMethodInvoker(&InvokeStaticMethod);
     InstallScriptingObjectBridge();
     static BridgeObjectModel model;

@@ -308,3 +308,14 @@ Ludra::Component* KeltoAddComponentWithType(Ludra::GameObject& gameObject, Scrip
                           Object::IDToPointer(context) != nullptr ? context : 0);
     return component;
 }
+
+bool AddScriptComponentByName(Ludra::GameObject& gameObject, const char* className, Ludra::Component** added,
+                              std::string* error)
+{
+    KeltoScript* script = GetScriptingManager().GetKeltoScriptManager().FindRuntimeScript(className);
+    ScriptingClass* klass = script != nullptr ? script->GetClass() : nullptr;
+    if (klass == nullptr)
+        return false;
+    *added = AddScriptBehaviour(gameObject, klass, error);
+    return true;
+}

@@ -35,3 +35,7 @@ Ludra::Component* AddScriptBehaviour(Ludra::GameObject& gameObject, ScriptingCla
 // script made when missing), an engine class through the component rules.
 // Null after logging why.
 Ludra::Component* KeltoAddComponentWithType(Ludra::GameObject& gameObject, ScriptingClass* klass);
+// The engine's add by class name for runtime scripts (installed by the
+// bridge's start-up): false when no runtime script has that class name.
+bool AddScriptComponentByName(Ludra::GameObject& gameObject, const char* className, Ludra::Component** added,
+                              std::string* error);

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TrackedReferenceBase.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -996,9 +997,17 @@ TEST_F(ObjectBindingsTest, ScriptBehavioursComeAfterWhatTheyRequireAndAreRefused
     EXPECT_EQ(Entries().back().context, box->GetInstanceID());
     EXPECT_EQ(Entries().back().mode, LogMode::Log);
 
+    // By class name, as the engine's own creation calls name components.
+    std::string error;
+    Ludra::Component* byName = AddComponent(Native(box), "Needy", &error);
+    ASSERT_NE(byName, nullptr) << error;
+    EXPECT_EQ(Native(box).GetComponentCount(), 4);  // the medic it requires came first
+    EXPECT_EQ(AddComponent(Native(box), "Unrecorded", &error), nullptr);
+    EXPECT_NE(error.find("Can't add component because class 'Unrecorded' doesn't exist!"), std::string::npos);
+
     Entries().clear();
     EXPECT_EQ(box->AddComponent(LudraEngine::TypeOfClass<ObjectTests::Vague>()), nullptr);
     EXPECT_EQ(CountEntries("Can't add script behaviour Vague. The script class can't be abstract!"), 1);
-    EXPECT_EQ(Native(box).GetComponentCount(), 2);
+    EXPECT_EQ(Native(box).GetComponentCount(), 4);
 }
 }  // namespace
