@@ -70,6 +70,16 @@ TEST_F(KeltoBridgeServicesTest, EngineClassesMapToTheirOwnOrTheirNearestAncestor
     EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Recorder")), ClassID_KeltoBehaviour);
     EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Asset")), ClassID_KeltoBehaviour);
     EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Plain")), -1);
+    // Each answer is kept per class (the same answer the second time) until
+    // the engine's classes are filled again, as when the engine assembly is
+    // opened anew.
+    int32_t kept = -1;
+    EXPECT_TRUE(manager.FindEngineClassOf(TestClass("Recorder"), kept));
+    EXPECT_EQ(kept, ClassID_KeltoBehaviour);
+    EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Recorder")), ClassID_KeltoBehaviour);
+    manager.FillCommonClasses();
+    EXPECT_FALSE(manager.FindEngineClassOf(TestClass("Recorder"), kept));
+    EXPECT_EQ(Scripting::GetClassIDFromScriptingClass(TestClass("Recorder")), ClassID_KeltoBehaviour);
 
     // Camera callbacks hand the object's wrapper to a static method.
     Calls().clear();
