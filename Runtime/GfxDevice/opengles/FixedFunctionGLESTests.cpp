@@ -371,3 +371,83 @@ TEST(FixedFunctionGLES2, LinearFogWithoutARangeGivesNoFactorOrAddend)
         EXPECT_FLOAT_EQ(params.w, c.expected.w) << c.start << ".." << c.end;
     }
 }
+
+namespace
+{
+// One directional light facing the quad: colour = emission + ambient x the
+// light model's ambient + diffuse x half the light's colour (the
+// emulation's light scale), N.L = 1.
+void ExpectDirectionalLightOnAQuad(int version)
+{
+    MesaGLES mesa {version};
+    ASSERT_TRUE(mesa.ok);
+    std::unique_ptr<GfxDevice> device(version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice());
+    ASSERT_NE(device, nullptr);
+    RenderSurfaceHandle target =
+        device->CreateRenderColorSurface(GfxDevice::CreateTextureID(), 4, 4, 1, 0, kTexDim2D, 0, 0);
+    GfxRenderTargetSetup setup;
+    setup.color[0] = target;
+    setup.colorCount = 1;
+    device->SetRenderTargets(setup);
+    device->SetViewport(RectT<int>(0, 0, 4, 4));
+    device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+    GfxRasterState noCull;
+    noCull.cullMode = kCullOff;
+    device->SetRasterState(device->CreateRasterState(noCull));
+
+    device->SetFFLighting(true, false, kColorMatDisabled);
+    GfxMaterialParams material;
+    material.ambient = Vector4f(0.2f, 0.2f, 0.2f, 1.0f);
+    material.diffuse = Vector4f(1.0f, 1.0f, 1.0f, 1.0f);
+    material.specular = Vector4f(0.0f, 0.0f, 0.0f, 1.0f);
+    material.emissive = Vector4f(0.0f, 0.0f, 0.0f, 1.0f);
+    device->SetFFMaterial(material);
+    GfxVertexLight light;
+    light.type = 1;
+    light.position = Vector4f(0.0f, 0.0f, -1.0f, 0.0f);  // shining along -z, towards the quad
+    light.color = Vector4f(1.0f, 0.5f, 0.25f, 1.0f);
+    device->SetLight(0, light);
+    device->DisableLights(1);
+    const float ambient[4] = {0.5f, 0.5f, 0.5f, 1.0f};
+    device->SetAmbient(ambient);
+
+    const float vertices[] = {-1, -1, 0, 0, 0, 1, 1, -1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 1, -1, 1, 0, 0, 0, 1};
+    const uint16_t indices[] = {0, 1, 2, 0, 2, 3};
+    VertexBuffer* vb = device->CreateVertexBuffer();
+    IndexBuffer* ib = device->CreateIndexBuffer();
+    device->UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices, 0);
+    device->UpdateIndexBuffer(ib, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(indices), indices, 0);
+    VertexChannelsInfo layout;
+    layout.channels[kShaderChannelVertex].dimension = 3;
+    layout.channels[kShaderChannelNormal].offset = 12;
+    layout.channels[kShaderChannelNormal].dimension = 3;
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+    VertexStreamSource stream;
+    stream.buffer = vb;
+    stream.stride = 24;
+    DrawBuffersRange range;
+    range.indexCount = 6;
+    range.vertexCount = 4;
+    device->DrawBuffers(ib, &stream, 1, &range, 1, device->GetVertexDeclaration(layout), channels);
+    uint8_t pixel[4] = {};
+    device->CaptureScreenshot(1, 2, 1, 1, pixel);
+    const int expected[4] = {153, 89, 57, 255};  // (0.6, 0.35, 0.225, 1)
+    for (int c = 0; c < 4; ++c)
+        EXPECT_NEAR(int(pixel[c]), expected[c], 1) << "channel " << c;
+    device->DeleteVertexBuffer(vb);
+    device->DeleteIndexBuffer(ib);
+    device->DestroyRenderSurface(target);
+}
+}  // namespace
+
+TEST(FixedFunctionGLES2, ADirectionalLightLightsTheQuad)
+{
+    ExpectDirectionalLightOnAQuad(2);
+}
+
+TEST(FixedFunctionGLES3, ADirectionalLightLightsTheQuad)
+{
+    ExpectDirectionalLightOnAQuad(3);
+}

@@ -208,6 +208,11 @@ GfxDeviceGLES::GfxDeviceGLES(GfxDeviceRenderer renderer)
     m_PreviousGlobalState = g_DeviceStateGLES;
     g_DeviceStateGLES = &m_State;
     m_State.constantBuffers = &m_ConstantBuffers;
+    // The built-in view and projection start as the device's own (identity),
+    // so that lights set before any camera transform by them as intended.
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatView, m_View);
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatProj, m_Projection);
+    m_BuiltinParamValues.SetMatrixParam(kShaderMatViewProj, m_Projection);
     GpuProgramBuilders builders;
     builders.createGLSL = &CreateGlslProgramGLES;
     SetGpuProgramBuilders(builders);
