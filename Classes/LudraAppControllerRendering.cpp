@@ -247,6 +247,7 @@ void LudraInstallShellCallbacksForController()
     callbacks.selectedRenderingInterface = &LudraGetSelectedGLESVersion;
     LudraInstallShellCallbacks(callbacks);
     LudraInstallInputHandlers();
+    LudraInstallDisplayQueries();
     LudraInstallGLESDevices();
     SetAutoOrientationChangeHandler([] { UIApplication::Shared().AttemptRotationToDeviceOrientation(); });
 }

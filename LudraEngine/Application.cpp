@@ -1,6 +1,7 @@
 #include "LudraEngine/Application.h"
 
 #include "LudraEngine/InternalCall.h"
+#include "LudraEngine/YieldInstructions.h"
 
 namespace LudraEngine
 {
@@ -56,6 +57,21 @@ void Application::set_targetFrameRate(int32_t value)
     LUDRA_ICALL(fn, void (*)(int32_t), "LudraEngine.Application::set_targetFrameRate(System.Int32)");
     fn(value);
 }
+void Application::LoadLevel(int32_t index)
+{
+    LoadLevelAsync(nullptr, index, false, true);
+}
+void Application::LoadLevel(System::String* name)
+{
+    LoadLevelAsync(name, -1, false, true);
+}
+AsyncOperation* Application::LoadLevelAsync(System::String* levelName, int32_t index, bool additive,
+                                            bool mustCompleteNextFrame)
+{
+    LUDRA_ICALL(fn, AsyncOperation* (*)(System::String*, int32_t, bool, bool),
+                "LudraEngine.Application::LoadLevelAsync(System.String,System.Int32,System.Boolean,System.Boolean)");
+    return fn(levelName, index, additive, mustCompleteNextFrame);
+}
 }  // namespace LudraEngine
 
 namespace LudraEngine
@@ -70,6 +86,9 @@ KELTO_DEFINE_CLASS(LudraEngine::Application, "LudraEngine.dll", "LudraEngine", "
     KELTO_STATIC_METHOD(CallLogCallback);
     KELTO_STATIC_METHOD(Quit);
     KELTO_STATIC_METHOD(get_loadedLevel);
+    KELTO_METHOD_OVERLOAD(LoadLevel, void (*)(int32_t));
+    KELTO_METHOD_OVERLOAD(LoadLevel, void (*)(System::String*));
+    KELTO_STATIC_METHOD(LoadLevelAsync);
     KELTO_STATIC_METHOD(get_isPlaying);
     KELTO_STATIC_METHOD(get_isEditor);
     KELTO_STATIC_METHOD(get_platform);

@@ -7,6 +7,11 @@
 
 namespace LudraEngine
 {
+class AsyncOperation;
+}
+
+namespace LudraEngine
+{
 class Application : public System::Object
 {
     KELTO_CLASS(Application, System::Object)
@@ -24,6 +29,10 @@ public:
     static void Quit();
     // The index of the last loaded level.
     static int32_t get_loadedLevel();
+    // Starts replacing the scene with the level of that build index or name,
+    // done within the next frame; nothing waits for it here.
+    static void LoadLevel(int32_t index);
+    static void LoadLevel(System::String* name);
     static bool get_isPlaying();
     static bool get_isEditor();
     // A RuntimePlatform value: IPhonePlayer (8) in this system.
@@ -35,6 +44,13 @@ public:
     // Stored by the player and told to the shell.
     static void set_targetFrameRate(int32_t value);
 
+private:
+    // The level by name, or by index for a null name; null when it cannot
+    // be resolved (the player logs why).
+    static AsyncOperation* LoadLevelAsync(System::String* levelName, int32_t index, bool additive,
+                                          bool mustCompleteNextFrame);
+
+public:
     // Script statics: roots of the collector.
     static LogCallback* s_LogCallbackHandler;
     static LogCallback* s_LogCallbackHandlerThreaded;

@@ -12,6 +12,7 @@
 #include "LudraEngine/AssetBundle.h"
 #include "LudraEngine/WWW.h"
 #include "LudraEngine/Random.h"
+#include "LudraEngine/Display.h"
 #include "LudraEngine/GUIContent.h"
 #include "LudraEngine/Input.h"
 #include "LudraEngine/TextEditor.h"
@@ -140,6 +141,9 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<TouchPhase>();
         Kelto::ClassOf<KeyCode>();
         Kelto::ClassOf<IMECompositionMode>();
+        Kelto::ClassOf<Display>();
+        Kelto::ClassOf<Resolution>();
+        Kelto::ClassOf<RenderBuffer>();
         Kelto::ClassOf<GUIContent>();
         Kelto::ClassOf<GUIUtility>();
         Kelto::ClassOf<TextEditor>();

@@ -27,7 +27,9 @@
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/File/DataFileFailures.h"
+#include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -208,6 +210,9 @@ int main(int argc, char** argv)
     LudraSetProcessExit(&ExitAfterSummary);
     // Script behaviours of the data folder run in the player loop.
     InstallPlayerScripts(nullptr);
+    // The shell's screens reach the scripts' display list.
+    LudraSetDisplayListInvoker(&RecreateScriptDisplayList);
+    iphone::SetFireDisplaysUpdatedInvoker(&FireScriptDisplaysUpdated);
     // Never a fallback: the recording device only when asked for.
     if (gRecordingDevice)
         RequestRecordingGfxDevice();

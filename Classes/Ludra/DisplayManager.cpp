@@ -8,6 +8,7 @@
 #include "Classes/UI/LudraView.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/Host.h"
+#include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
 
@@ -387,4 +388,37 @@ EAGLContext* LudraGetContextEAGL()
 void LudraStartFrameRendering()
 {
     DisplayManager::Instance().startFrameRendering();
+}
+
+namespace
+{
+void QuerySystemResolution(void* display, int* width, int* height)
+{
+    LudraDisplayManager_DisplaySystemResolution(static_cast<UIScreen*>(display), width, height);
+}
+
+void QueryRenderingBuffers(void* display, void** color, void** depth)
+{
+    RenderSurfaceBase* colorSurface = nullptr;
+    RenderSurfaceBase* depthSurface = nullptr;
+    LudraDisplayManager_DisplayRenderingBuffers(static_cast<UIScreen*>(display), &colorSurface, &depthSurface);
+    if (color != nullptr)
+        *color = colorSurface;
+    if (depth != nullptr)
+        *depth = depthSurface;
+}
+
+void RequestRenderingResolution(void* display, int width, int height)
+{
+    LudraDisplayManager_SetRenderingResolution(static_cast<UIScreen*>(display), width, height);
+}
+}  // namespace
+
+void LudraInstallDisplayQueries()
+{
+    DisplayQueries queries;
+    queries.systemResolution = &QuerySystemResolution;
+    queries.renderingBuffers = &QueryRenderingBuffers;
+    queries.setRenderingResolution = &RequestRenderingResolution;
+    SetDisplayQueries(queries);
 }

@@ -85,6 +85,8 @@ void LudraDisplayManager_DisplaySystemResolution(UIScreen* screen, int* width, i
 void LudraDisplayManager_DisplayRenderingBuffers(UIScreen* screen, RenderSurfaceBase** color,
                                                  RenderSurfaceBase** depth);
 void LudraDisplayManager_SetRenderingResolution(UIScreen* screen, int width, int height);
+// The three above as the engine's display queries (the script bindings read them).
+void LudraInstallDisplayQueries();
 EAGLContext* LudraGetMainScreenContextGLES();
 EAGLContext* LudraGetContextEAGL();
 void LudraStartFrameRendering();

@@ -3,12 +3,14 @@
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Scripting.h"
 
 namespace
 {
@@ -21,6 +23,25 @@ void Application_CUSTOM_Quit()
 int32_t Application_Get_Custom_PropLoadedLevel()
 {
     return PlayerGetLoadedLevel();
+}
+// The load runs through the player's queue; the script gets the operation's
+// creation reference in a new AsyncOperation, or null when the level cannot
+// be resolved.
+ScriptingObject* Application_CUSTOM_LoadLevelAsync(ScriptingString* levelName, int32_t index, bool additive,
+                                                   bool mustCompleteNextFrame)
+{
+    const std::string name = levelName != nullptr ? ICallString(levelName).AsUTF8() : std::string();
+    std::string levelPath;
+    std::string assetPath;
+    int loadIndex = -1;
+    if (!GetLevelAndAssetPath(name, index, levelPath, assetPath, loadIndex))
+        return nullptr;
+    ScriptingObject* wrapper = scripting_object_new(GetCommonScriptingClasses().asyncOperation);
+    LoadLevelOperation* operation = LoadLevelOperation::LoadLevel(
+        levelPath, assetPath, loadIndex, additive ? LoadLevelOperation::kLoadLevelAdditive : LoadLevelOperation::kLoadLevel,
+        mustCompleteNextFrame);
+    ScriptingObjectWithIntPtrField<AsyncOperation>(wrapper).SetPtr(operation);
+    return wrapper;
 }
 bool Application_Get_Custom_PropIsPlaying()
 {
@@ -60,6 +81,7 @@ void RegisterApplicationInternalCalls()
 {
     AddApplicationCall("LudraEngine.Application::Quit", LUDRA_APP_FN(Application_CUSTOM_Quit));
     AddApplicationCall("LudraEngine.Application::get_loadedLevel", LUDRA_APP_FN(Application_Get_Custom_PropLoadedLevel));
+    AddApplicationCall("LudraEngine.Application::LoadLevelAsync", LUDRA_APP_FN(Application_CUSTOM_LoadLevelAsync));
     AddApplicationCall("LudraEngine.Application::get_isPlaying", LUDRA_APP_FN(Application_Get_Custom_PropIsPlaying));
     AddApplicationCall("LudraEngine.Application::get_isEditor", LUDRA_APP_FN(Application_Get_Custom_PropIsEditor));
     AddApplicationCall("LudraEngine.Application::get_platform", LUDRA_APP_FN(Application_Get_Custom_PropPlatform));

@@ -120,6 +120,19 @@ TEST_F(BridgeTest, ScriptsReadTheApplicationsState)
     // Without an input manager a quit request is dropped, not a crash.
     Application::Quit();
 }
+
+TEST_F(BridgeTest, ALevelThatIsNotBuiltIsNotLoaded)
+{
+    using LudraEngine::Application;
+    const int loaded = Application::get_loadedLevel();
+    Entries().clear();
+    Application::LoadLevel(System::String::FromUTF8("Swamp"));
+    Application::LoadLevel(7);
+    ASSERT_EQ(Entries().size(), 2u);
+    EXPECT_NE(Entries()[0].text.find("Level 'Swamp' (-1) couldn't be loaded"), std::string::npos);
+    EXPECT_NE(Entries()[1].text.find("Level '' (7) couldn't be loaded"), std::string::npos);
+    EXPECT_EQ(Application::get_loadedLevel(), loaded);
+}
 }  // namespace
 
 namespace

@@ -78,6 +78,7 @@ void InitializeKeltoBridge()
     RegisterScreenInternalCalls();
     RegisterInputInternalCalls();
     RegisterKeyboardInternalCalls();
+    RegisterDisplayInternalCalls();
     RegisterScriptHandleInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);

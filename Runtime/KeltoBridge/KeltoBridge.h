@@ -20,6 +20,13 @@ void RegisterScreenInternalCalls();
 void RegisterInputInternalCalls();
 // TouchScreenKeyboard's requests and GUIUtility's clipboard text.
 void RegisterKeyboardInternalCalls();
+void RegisterDisplayInternalCalls();
+// The engine's calls into the script side's display list (a front installs
+// them as the platform's display-list invokers once the bridge is up): the
+// rebuild with the screens in the platform's order, and the notice to its
+// subscribers. Script exceptions are logged.
+void RecreateScriptDisplayList(void* const* screens, int count);
+void FireScriptDisplaysUpdated();
 // Coroutine.ReleaseCoroutine and AsyncOperation's isDone and release;
 // InitializeKeltoBridge registers them.
 void RegisterScriptHandleInternalCalls();

@@ -77,7 +77,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
     // Each later script-facing class shortens this list.
     const std::vector<std::string> expected = {
         "[LudraEngine.dll]LudraEngine.RectOffset",
-        "[LudraEngine.dll]LudraEngine.Resolution",
         "[LudraEngine.dll]LudraEngine.Particle",
         "[LudraEngine.dll]LudraEngine.Camera",
         "[LudraEngine.dll]LudraEngine.RenderTexture",
@@ -105,7 +104,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
         "[LudraEngine.dll]LudraEngine.UIVertex",
         "[LudraEngine.dll]LudraEngine.UICharInfo",
         "[LudraEngine.dll]LudraEngine.UILineInfo",
-        "[LudraEngine.dll]LudraEngine.Display",
         "[LudraEngine.dll]LudraEngine.Rendering.ReflectionProbeBlendInfo",
         "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GameCenterPlatform",
         "[LudraEngine.dll]LudraEngine.SocialPlatforms.GameCenter.GcScoreData",

@@ -1,0 +1,16 @@
+#include "PlatformDependent/CommonApple/DisplayQueries.h"
+
+namespace
+{
+DisplayQueries gDisplayQueries;
+}
+
+void SetDisplayQueries(const DisplayQueries& queries)
+{
+    gDisplayQueries = queries;
+}
+
+const DisplayQueries& GetDisplayQueries()
+{
+    return gDisplayQueries;
+}
