@@ -129,6 +129,16 @@ public:
     void OnDisable() { Note("Throwing OnDisable"); }
 };
 
+// Main runs as a start of its own, before Start.
+class MainAndStart : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(MainAndStart, LudraEngine::KeltoBehaviour)
+public:
+    void Main() { Note("MainAndStart Main"); }
+    void Start() { Note("MainAndStart Start"); }
+    void FixedUpdate() { Note("MainAndStart FixedUpdate"); }
+};
+
 // Stored disabled.
 class Sleeper : public LudraEngine::KeltoBehaviour
 {
@@ -174,6 +184,12 @@ KELTO_DEFINE_CLASS(PlayerScriptsTest::ThrowingAwake, ::Kelto::kGameAssembly, "Te
     KELTO_METHOD(Start);
     KELTO_METHOD(Update);
     KELTO_METHOD(OnDisable);
+}
+KELTO_DEFINE_CLASS(PlayerScriptsTest::MainAndStart, ::Kelto::kGameAssembly, "Tests", "MainAndStart")
+{
+    KELTO_METHOD(Main);
+    KELTO_METHOD(Start);
+    KELTO_METHOD(FixedUpdate);
 }
 KELTO_DEFINE_CLASS(PlayerScriptsTest::Sleeper, ::Kelto::kGameAssembly, "Tests", "Sleeper")
 {
@@ -227,6 +243,7 @@ void DeclareTestAssembly()
         Kelto::ClassOf<Late>();
         Kelto::ClassOf<ThrowingAwake>();
         Kelto::ClassOf<Sleeper>();
+        Kelto::ClassOf<MainAndStart>();
         Kelto::ClassOf<Settings>();
     });
 }
@@ -376,6 +393,7 @@ void BuildOrderedScene(BundleFileBuilder& scene, BundleFileBuilder&)
     AddScripted(scene, "Early", -10);
     AddScripted(scene, "ThrowingAwake");
     scene.SetEnabled(AddScripted(scene, "Sleeper"), false);
+    AddScripted(scene, "MainAndStart");
 }
 
 int RunOrderAndRefusals()
@@ -405,6 +423,10 @@ int RunOrderAndRefusals()
     Check(Count("Sleeper Awake") == 1, "a disabled behaviour of an active object awakes");
     Check(Count("Sleeper OnEnable") == 0 && Count("Sleeper Start") == 0 && Count("Sleeper Update") == 0,
           "but is not enabled, started or updated");
+    const int main = First("MainAndStart Main");
+    Check(main >= 0 && First("MainAndStart Start") == main + 1 && First("MainAndStart FixedUpdate") > main + 1 &&
+              Count("MainAndStart Main") == 1,
+          "Main, then Start, before the first fixed update");
     const int beforeQuit = gEventCount;
     host.Terminate();
     Check(Count("Throwing OnDisable") == 1 && gEventCount == beforeQuit, "shutdown calls none of them again");
