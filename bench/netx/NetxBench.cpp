@@ -1,12 +1,11 @@
 // The game-server connection: the frame decoder cutting a 64 MiB stream of
-// response frames handed over in 4 KiB chunks, as the receive thread hands
-// them; beside it memcpy of the same bytes in the same chunks, the floor of
-// any decoder. The decoder's figure includes decoding every envelope into a
-// fresh response. The client's own mapping never writes a response's Body, so
-// the frames carry the three numbers only (23 bytes, counter "frame_bytes"):
-// the figure is the per-frame cost, the worst case per byte. Then framed
-// request writes per second through the socket client over loopback, to a
-// reader that drains them.
+// response frames with 1 KiB bodies (a login reply whose version text fills
+// it, written as the fake game server writes bodies) handed over in 4 KiB
+// chunks, as the receive thread hands them; beside it memcpy of the same
+// bytes in the same chunks, the floor of any decoder. The decoder's figure
+// includes decoding every envelope and its body into fresh objects. Then
+// framed request writes per second through the socket client over loopback,
+// to a reader that drains them.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +21,10 @@
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
+#include "Tests/ResponseFrames.h"
 #include "vask/dto/DTORegistration.h"
+#include "vask/dto/LoginDTO.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/BytesList.h"
 #include "vask/zuv/basal/netx/NetClient.h"
@@ -45,6 +47,9 @@ void Setup()
         // No engine clock runs here: requests are stamped at time 0.
         vask::zuv::ZuvClock::SetLocalTimeSource(vask::zuv::ZuvClock::RealTimeSource::FromLambda([] { return 0.0f; }));
         vask::zuv::ZuvClock::SetRealTimeSource(vask::zuv::ZuvClock::RealTimeSource::FromLambda([] { return 0.0f; }));
+        // No engine log either: the connection's warnings go nowhere.
+        vask::zuv::LogContext::Reset();
+        vask::zuv::LogContext::set_DefaultLevel(vask::zuv::LogLevel::NONE);
         RawProtoExIDs::Touch();
         MessageMapping::RegistType<ZuvRequest>();
         MessageMapping::RegistType<ZuvResponse>();
@@ -56,22 +61,28 @@ void Setup()
     (void)done;
 }
 
+constexpr size_t kBodyBytes = 1024;
+
+// A frame whose body (the envelope) is exactly 1 KiB.
 std::vector<uint8_t> OneFrame()
 {
-    auto* response = Kelto::New<ZuvResponse>();
-    response->set_ID(11);
-    response->set_HandlerID(100102);
-    response->set_Result(100);
-    BytesList* data = nullptr;
-    ProtoEx::Serialize(response, data);
-    ByteArray* a = data->ToByteArray();
-    auto size = static_cast<uint32_t>(a->m_Length);
-    std::vector<uint8_t> frame(9 + size);
-    const uint8_t head[9] = {'v', 'a', 's', 'k', 0, static_cast<uint8_t>(size >> 24), static_cast<uint8_t>(size >> 16),
-                             static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size)};
-    std::memcpy(frame.data(), head, 9);
-    std::memcpy(frame.data() + 9, a->Elements(), size);
-    return frame;
+    size_t text = kBodyBytes;
+    for (;;)
+    {
+        auto* login = Kelto::New<dto::LoginDTO>();
+        login->set_serverTime(1420041600000);
+        login->set_version(Kelto::Str(std::string(text, 'v')));
+        auto* response = Kelto::New<ZuvResponse>();
+        response->set_ID(11);
+        response->set_HandlerID(100001);
+        response->set_Result(100);
+        response->set_Body(login);
+        std::vector<uint8_t> frame = vask::zuv::testing::Frame(response);
+        size_t body = frame.size() - 9;
+        if (body == kBodyBytes)
+            return frame;
+        text = body > kBodyBytes ? text - (body - kBodyBytes) : text + (kBodyBytes - body);
+    }
 }
 
 const std::vector<uint8_t>& Stream()
