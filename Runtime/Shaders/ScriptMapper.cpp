@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderProgram.h"
 
@@ -249,6 +250,7 @@ namespace
 {
 void RegisterShaderClassesWithContext(ClassRegistrationContext&)
 {
+    RegisterClass_Material();
     RegisterClass_Shader();
     RegisterClass_ScriptMapper();
     RegisterClass_CGProgram();

@@ -6,6 +6,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/GraphicsHelper.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Parser/ShaderConversion.h"
 #include "Runtime/Shaders/ScriptMapper.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
@@ -36,8 +37,7 @@ Shader* ShaderFromID(int32_t id)
 
 void ResetMaterialPasses()
 {
-    if (gServices.resetAllMaterialPasses != nullptr)
-        gServices.resetAllMaterialPasses();
+    Ludra::Material::ResetAllMaterialsCachedPasses();
 }
 
 Shader* LoadBuiltinShader(const char* name)
@@ -239,8 +239,6 @@ const ChannelAssigns* Shader::SetPass(int subShader, int pass, uint32_t stateKey
     Vendra::SubShader& sub = m_Shader->GetSubShader(subShader);
     if (pass < 0 || pass >= sub.GetPassCount())
         return nullptr;
-    if (IsGfxDevice())
-        GetGfxDevice().AddSetPassStat();
     return sub.GetPass(pass)->ApplyPass(stateKey, sheet, context, this, pass);
 }
 
@@ -384,8 +382,7 @@ void Shader::RecreateAllShaders(const std::vector<int32_t>& ids)
         shader->Parse(shader->m_Script.data(), shader->m_Script.size());
         shader->PostLoad();
     }
-    if (gServices.rebuildAllMaterialProperties != nullptr)
-        gServices.rebuildAllMaterialProperties();
+    Ludra::Material::RebuildAllMaterialProperties();
 }
 
 void Shader::ReloadAllShaders()

@@ -19,16 +19,12 @@ class PropertySheet;
 struct ShaderPassContext;
 }  // namespace Vendra
 
-// What the shader asset needs from code above it: the built-in resource file
-// and the materials. Installed by the player and the material code.
+// What the shader asset needs from code above it: the built-in resource
+// file, installed by the player.
 struct ShaderAssetServices
 {
     // The built-in object of that class and name, loaded once; null when absent.
     Object* (*getBuiltinResource)(int32_t classID, const char* name) = nullptr;
-    // Every material forgets its cached passes.
-    void (*resetAllMaterialPasses)() = nullptr;
-    // Every loaded material rebuilds its properties from its shader.
-    void (*rebuildAllMaterialProperties)() = nullptr;
 };
 void SetShaderAssetServices(const ShaderAssetServices& services);
 
@@ -64,6 +60,8 @@ public:
     bool NeedsParsing() const { return m_NeedsParsing; }
 
     Vendra::IntShader* GetIntShader() const { return m_Shader; }
+    // The first pass of any sub-shader whose light mode is SHADOWCASTER, or null.
+    Vendra::Pass* GetShadowCasterPass() const { return m_ShadowCasterPass; }
     // A new sheet of the declared defaults; the caller owns it. Null without a runtime shader.
     Vendra::PropertySheet* MakeProperties() const;
     const ChannelAssigns* SetPass(int subShader, int pass, uint32_t stateKey, const Vendra::PropertySheet& sheet,
@@ -111,5 +109,6 @@ private:
 };
 
 void RegisterClass_Shader();
-// Registers the shader asset, the name registry and CGProgram with the class registry.
+// Registers the material, the shader asset, the name registry and CGProgram
+// with the class registry.
 void RegisterShaderClasses();

@@ -1,0 +1,197 @@
+#include "Runtime/Shaders/Material.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Tests/GraphicsTestSupport.h"
+
+using namespace Vendra;
+using Ludra::Material;
+
+namespace
+{
+int gColorSpace = kGammaColorSpace;
+int ColorSpace()
+{
+    return gColorSpace;
+}
+
+const char* const kShaderText =
+    "Shader \"M\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) _Src (\"s\", Float) = 1 "
+    "_MainTex (\"t\", 2D) = \"white\" {} }\n"
+    "SubShader { Tags { \"Queue\" = \"Geometry+5\" } Pass { Blend [_Src] Zero } } }";
+
+std::vector<uint8_t> WriteObject(Object& object)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite<false> write;
+    CachedWriter& writer = write.Init(0);
+    writer.InitWrite(cacher);
+    object.VirtualRedirectTransfer(write);
+    writer.CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void ReadObject(Object& object, const std::vector<uint8_t>& bytes)
+{
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    StreamedBinaryRead<false> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(cacher, 0, data.size());
+    object.VirtualRedirectTransfer(read);
+    reader.End();
+}
+
+class MaterialTest : public graphicstest::DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        Shader::InitializeClass();
+        Material::InitializeClass();
+        Texture::SetActiveColorSpaceSource(&ColorSpace);
+        gColorSpace = kGammaColorSpace;
+        shader = Make<Shader>();
+        ASSERT_TRUE(shader->SetScript(kShaderText));
+        material = Material::CreateMaterial(*shader, 0);
+        m_Made.push_back(material);
+    }
+    void TearDown() override
+    {
+        Texture::SetActiveColorSpaceSource(nullptr);
+        DeviceTest::TearDown();
+    }
+    Material* Adopt(Material* m)
+    {
+        m_Made.push_back(m);
+        return m;
+    }
+    Shader* shader = nullptr;
+    Material* material = nullptr;
+};
+}  // namespace
+
+TEST_F(MaterialTest, ColoursConvertIntoLinearSpaceAndBack)
+{
+    gColorSpace = kLinearColorSpace;
+    const FastPropertyName color("_Color");
+    material->SetColor(color, ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+    const Vector4f stored = material->GetProperties()->GetVectorMap().at(color);
+    EXPECT_NEAR(stored.x, 0.21404f, 1e-4f);
+    EXPECT_EQ(stored.w, 0.5f);
+    EXPECT_NEAR(material->GetColor(color).r, 0.5f, 1e-4f);
+    // The saved colour keeps what was set, unconverted.
+    EXPECT_EQ(material->GetSavedProperties().m_Colors.at(color).r, 0.5f);
+}
+
+TEST_F(MaterialTest, SavedPropertiesDecideWhatSurvivesARebuild)
+{
+    const FastPropertyName src("_Src"), other("_Unsaved");
+    material->SetFloat(src, 5.0f);
+    material->SetFloat(other, 3.0f);
+    EXPECT_EQ(material->GetFloat(other), 3.0f);
+    material->BuildProperties();
+    EXPECT_EQ(material->GetFloat(src), 5.0f);
+    EXPECT_EQ(material->GetFloat(other), 0.0f);
+
+    // The shader's defaults enter the saved sheet; texture companions never do.
+    const LudraPropertySheet& saved = material->GetSavedProperties();
+    EXPECT_EQ(saved.m_Colors.count(FastPropertyName("_Color")), 1u);
+    EXPECT_EQ(saved.m_Colors.count(FastPropertyName("_MainTex_ST")), 0u);
+    EXPECT_EQ(saved.m_TexEnvs.count(FastPropertyName("_MainTex")), 1u);
+}
+
+TEST_F(MaterialTest, KeywordsKeepSortedTextAndDirtyTheHashesOnce)
+{
+    material->EnableKeyword("KW_B");
+    material->EnableKeyword("KW_A");
+    EXPECT_EQ(material->GetShaderKeywordsText(), "KW_A KW_B");
+    material->UpdateHashes();
+    material->EnableKeyword("KW_A");
+    EXPECT_FALSE(material->AreHashesDirty());
+    material->DisableKeyword("KW_B");
+    EXPECT_EQ(material->GetShaderKeywordsText(), "KW_A");
+    EXPECT_TRUE(material->AreHashesDirty());
+
+    // The pass sees them; the context gets its own keywords back.
+    ShaderPassContext& context = GetSharedPassContext();
+    const ShaderKeywordSet before = context.keywords;
+    material->SetPass(0, context, 0);
+    EXPECT_TRUE(context.keywords == before);
+}
+
+TEST_F(MaterialTest, AStateFloatDirtiesTheKeyAndTheNextPassBuildsItsStates)
+{
+    material->SetPass(0, GetSharedPassContext(), 0);
+    const uint32_t key = material->GetStateKeyHash();
+    material->SetFloat(FastPropertyName("_Src"), 5.0f);
+    EXPECT_TRUE(material->AreHashesDirty());
+    material->SetPass(0, GetSharedPassContext(), 0);
+    EXPECT_NE(material->GetStateKeyHash(), key);
+    const auto& records = shader->GetIntShader()->GetSubShader(0).GetPass(0)->GetState().GetDeviceStates();
+    bool found = false;
+    for (const auto& record : records)
+        if (record.key == material->GetStateKeyHash())
+            found = record.blend != nullptr && record.blend->sourceState.srcBlend == 5;
+    EXPECT_TRUE(found);
+    // A name that feeds no state leaves the key alone.
+    material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1, 0, 0, 1));
+    EXPECT_FALSE(material->AreHashesDirty());
+}
+
+TEST_F(MaterialTest, InstancesQueuesAndNoSheet)
+{
+    Shader* ownerObject = Make<Shader>();
+    Material* copy = Adopt(Material::GetInstantiatedMaterial(material, *ownerObject, false));
+    ASSERT_NE(copy, material);
+    EXPECT_STREQ(copy->NamedObject::GetName(), "M (Instance)");
+    EXPECT_EQ(Material::GetInstantiatedMaterial(copy, *ownerObject, false), copy);
+
+    EXPECT_EQ(material->GetActualRenderQueue(), 2005);
+    material->SetCustomRenderQueue(3100);
+    EXPECT_EQ(material->GetActualRenderQueue(), 3100);
+
+    // A shader without a runtime shader gives the material no sheet: nothing draws.
+    Shader* empty = Make<Shader>();
+    Shader::UnloadDefaultVendraShader();
+    Material* bare = Adopt(Material::CreateMaterial(*empty, 0));
+    EXPECT_EQ(bare->GetProperties(), nullptr);
+    EXPECT_EQ(bare->SetPass(0, GetSharedPassContext(), 0), nullptr);
+    EXPECT_EQ(bare->GetLightmapFlags(), 5u);
+}
+
+TEST_F(MaterialTest, StoredFormKeepsUnknownNamesAndPlacement)
+{
+    const FastPropertyName gloss("_Glossiness"), tex("_MainTex");
+    material->GetSavedProperties().m_Floats[gloss] = 0.75f;
+    material->GetSavedProperties().m_TexEnvs[tex].m_Scale = Vector2f(2, 2);
+    material->GetSavedProperties().m_TexEnvs[tex].m_Offset = Vector2f(0.5f, 0);
+    material->SetCustomRenderQueue(3001);
+    material->EnableKeyword("KW_S");
+    auto* read = Adopt(static_cast<Material*>(Object::Produce(Material::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+    ReadObject(*read, WriteObject(*material));
+    read->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(read->GetSavedProperties().m_Floats.at(gloss), 0.75f);
+    EXPECT_EQ(read->GetCustomRenderQueue(), 3001);
+    EXPECT_EQ(read->GetShaderKeywordsText(), "KW_S");
+    const Vector4f st = read->GetProperties()->GetVectorMap().at(FastPropertyName("_MainTex_ST"));
+    EXPECT_EQ(st, Vector4f(2, 2, 0.5f, 0));
+    EXPECT_FALSE(read->HasProperty(gloss));
+    EXPECT_EQ(read->ComputeCRC(), material->ComputeCRC());
+}
