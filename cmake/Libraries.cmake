@@ -43,7 +43,7 @@ find_package(LibLZMA REQUIRED)
 ludra_library(ludra_webstream
   FOLDERS
     Runtime/WebStream
-  DEPS ludra_core ludra_literals ludra_files LibLZMA::LibLZMA
+  DEPS ludra_core ludra_literals ludra_files ludra_platform_common LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_assetwriter)
 
 # Transfer kinds, type trees, the safe reader, the remapper, blobs.
