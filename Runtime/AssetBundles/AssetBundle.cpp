@@ -1,6 +1,8 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 
+#include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
@@ -167,10 +169,18 @@ void GetAllSceneNamesFromAssetBundle(const AssetBundle& bundle, std::vector<std:
 
 namespace
 {
+// Levels by name are looked for in the loaded scene bundles first.
+bool FindBundleScene(const std::string& name, std::string& scenePath)
+{
+    scenePath = GetAssetBundleManager().GetAssetBundleScenePath(name);
+    return !scenePath.empty();
+}
+
 void InitializeAssetBundleClass()
 {
     RegisterPlayerLoopStep(PlayerLoopPhase::kWebStreams, PlayerLoopStep::updateAllWebStreams,
                            &UpdateAllLudraWebStreams);
+    SetLateBoundLevelFunction(&FindBundleScene);
 }
 
 void RegisterAssetBundleClassesWithContext(ClassRegistrationContext&)

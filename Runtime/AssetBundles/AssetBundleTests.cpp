@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/AssetBundles/AssetBundleManager.h"
+#include "Runtime/Player/LevelLoading.h"
 #include "Tests/AssetBundleTestSupport.h"
 
 using namespace bundletest;
@@ -103,6 +104,12 @@ TEST_F(AssetBundleNamesTest, TheRegistryKeepsOneBundlePerNameAndTheFirstBundlePe
     EXPECT_TRUE(testlog::Contains("Level 'level2' is already registered with another AssetBundle"));
     EXPECT_EQ(manager.GetAssetBundleScenePath("level2"), "archive:/BuildPlayer-level2");
     EXPECT_EQ(manager.GetAssetBundleScenePath("nowhere"), "");
+    // Level loading by name finds the bundle's scene.
+    std::string levelPath, assetPath;
+    int index = 0;
+    ASSERT_TRUE(GetLevelAndAssetPath("level2", -1, levelPath, assetPath, index));
+    EXPECT_EQ(levelPath, "archive:/BuildPlayer-level2");
+    EXPECT_EQ(assetPath, "archive:/BuildPlayer-level2.sharedAssets");
     manager.UnloadAssetBundle(*second);
     EXPECT_EQ(manager.FindByName("ui"), nullptr);
     EXPECT_EQ(manager.FindByScene("level2"), first);  // the second never held it
