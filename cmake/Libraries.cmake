@@ -236,12 +236,18 @@ ludra_library(zuv_core
     vask/zuv/core
   DEPS ludra_kelto)
 
+# The top of the game's script tree (vask.zuv): so far the named loggers.
+ludra_library(vask_zuv
+  FOLDERS
+    vask/zuv
+  DEPS ludra_kelto ludra_engine_api)
+
 # The byte-segment list of the game core framework, the tag-based format's
 # output (only what the format uses so far).
 ludra_library(zuv_basal
   FOLDERS
     vask/zuv/basal
-  DEPS ludra_literals ludra_kelto zuv_core)
+  DEPS ludra_literals ludra_kelto zuv_core vask_zuv)
 
 # Lua rules (vask.core): the one sandboxed Lua 5.2 interpreter, classes,
 # instances and calls, proxies of host objects, and the host library.
@@ -250,12 +256,6 @@ ludra_library(zuv_lua
   FOLDERS
     vask/zuv/core/lua
   DEPS ludra_kelto ludra_engine_api ludra_literals PkgConfig::LUA)
-
-# The top of the game's script tree (vask.zuv): so far the named loggers.
-ludra_library(vask_zuv
-  FOLDERS
-    vask/zuv
-  DEPS ludra_kelto ludra_engine_api)
 
 # The game server's tag-based binary message format (vask.core).
 ludra_library(vask_core

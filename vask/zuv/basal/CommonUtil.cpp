@@ -1,6 +1,11 @@
 #include "vask/zuv/basal/CommonUtil.h"
 
+#include <chrono>
+#include <random>
+
 #include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/Strings.h"
+#include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/Times.h"
 
 namespace vask::zuv::basal
@@ -9,6 +14,77 @@ void CommonUtil::AsyncCallback(System::IAsyncResult* asyncResult)
 {
     auto* state = dynamic_cast<AsyncState*>(Kelto::NotNull(asyncResult)->get_AsyncState());
     Kelto::NotNull(state)->EndInvoke(asyncResult);
+}
+
+Kelto::Array<int32_t>* CommonUtil::RandomIntArray(int32_t min, int32_t max, int32_t count)
+{
+    if (count <= 0)
+        Kelto::Raise<System::ArgumentException>("The count of random numbers must be above 0");
+    // Distinct draws need at least as many values as draws: more would never end.
+    if (static_cast<int64_t>(count) > static_cast<int64_t>(max) - min)
+        Kelto::Raise<System::ArgumentException>("More distinct random numbers than the range holds");
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    std::mt19937 random(static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count() % 1000));
+    std::uniform_int_distribution<int32_t> draw(min, max - 1);
+    auto* values = Kelto::Array<int32_t>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        int32_t v;
+        bool taken;
+        do
+        {
+            v = draw(random);
+            taken = false;
+            for (int32_t j = 0; j < i && !taken; ++j)
+                taken = (*values)[j] == v;
+        } while (taken);
+        (*values)[i] = v;
+    }
+    return values;
+}
+
+namespace
+{
+System::String* FormatTime(System::String* format, std::initializer_list<int64_t> parts)
+{
+    auto* args = Kelto::New<System::Collections::Generic::List<System::Object*>>();
+    for (int64_t p : parts)
+        args->Add(Kelto::Box(p));
+    return Strings::FormatByList(format, args);
+}
+}  // namespace
+
+System::String* CommonUtil::GetTimeTextByFormat_1(int64_t time, System::String* format)
+{
+    const int64_t seconds = time / 1000;
+    return FormatTime(format, {seconds / 3600, seconds / 60 % 60, seconds % 60});
+}
+
+System::String* CommonUtil::GetTimeTextByFormat_1(int64_t time)
+{
+    return GetTimeTextByFormat_1(time, Kelto::Str("{0:00}:{1:00}:{2:00}"));
+}
+
+System::String* CommonUtil::GetTimeTextByFormat_2(int64_t time, System::String* format)
+{
+    const int64_t seconds = time / 1000;
+    return FormatTime(format, {seconds / 60 % 60, seconds % 60});
+}
+
+System::String* CommonUtil::GetTimeTextByFormat_2(int64_t time)
+{
+    return GetTimeTextByFormat_2(time, Kelto::Str("{0:00}:{1:00}"));
+}
+
+int64_t CommonUtil::GetIntervalMilliseconds(int64_t time)
+{
+    return time - vask::zuv::ZuvClock::GetServerTime();
+}
+
+int64_t CommonUtil::GetIntervalSeconds(int64_t time)
+{
+    const int64_t left = GetIntervalMilliseconds(time);
+    return left <= 0 ? 0 : left / 1000 + 1;
 }
 
 System::AsyncCallback* CommonUtil::Completion()

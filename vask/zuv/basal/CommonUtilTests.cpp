@@ -2,12 +2,15 @@
 
 #include <atomic>
 #include <thread>
+#include <algorithm>
+#include <vector>
 
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/Callbacks.h"
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/ED.h"
 #include "vask/zuv/basal/SimpleEnumreable.h"
+#include "vask/zuv/ZuvClock.h"
 
 using vask::zuv::basal::CommonUtil;
 using vask::zuv::basal::CResult;
@@ -125,4 +128,62 @@ TEST_F(InvokeAsyncTest, BundlesOfValuesAndTheOneShotEnumerable)
     EXPECT_EQ(once->GetEnumerator(), e);
     EXPECT_EQ(static_cast<System::Collections::IEnumerable*>(once)->GetEnumerator(), e);
     Kelto::testing::ExpectDeclaredLayouts();
+}
+
+TEST_F(InvokeAsyncTest, SlicesPagesRandomPicksAndTimeTexts)
+{
+    using IntList = System::Collections::Generic::List<int32_t>;
+    auto* ten = Kelto::New<IntList>();
+    for (int32_t i = 0; i < 25; ++i)
+        ten->Add(i);
+    auto values = [](IntList* l) {
+        std::vector<int32_t> v;
+        for (int32_t x : *l)
+            v.push_back(x);
+        return v;
+    };
+    const struct
+    {
+        int32_t from, end;
+        std::vector<int32_t> expected;
+    } slices[] = {{2, 5, {2, 3, 4}}, {23, 40, {23, 24}}, {5, 3, {}}};
+    for (const auto& c : slices)
+        EXPECT_EQ(values(CommonUtil::Slice(ten, c.from, c.end)), c.expected) << c.from;
+    EXPECT_EQ(values(CommonUtil::GetPageItem(ten, 3, 10)), (std::vector<int32_t>{20, 21, 22, 23, 24}));
+    EXPECT_TRUE(values(CommonUtil::GetPageItem(ten, 4, 10)).empty());
+
+    std::vector<int32_t> drawn;
+    for (int32_t v : *CommonUtil::RandomIntArray(0, 5, 5))
+        drawn.push_back(v);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { CommonUtil::RandomIntArray(0, 5, 6); }), "ArgumentException");
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { CommonUtil::RandomIntArray(0, 5, 0); }), "ArgumentException");
+    EXPECT_EQ(CommonUtil::RandomExtract(ten, 30)->get_Count(), 25);
+
+    auto* map = Kelto::New<System::Collections::Generic::Dictionary<int32_t, int32_t>>();
+    map->set_Item(1, 10);
+    EXPECT_EQ(CommonUtil::RemoveEx(map, 1), 10);
+    EXPECT_FALSE(map->ContainsKey(1));  // the entry leaves
+    EXPECT_EQ(CommonUtil::RemoveEx(map, 2), 0);
+
+    EXPECT_EQ(CommonUtil::GetTimeTextByFormat_1(90000000, System::String::FromUTF8("{0} {1} {2}"))->ToUTF8(), "25 0 0");
+    EXPECT_EQ(CommonUtil::GetTimeTextByFormat_1(3723000, System::String::FromUTF8("{0} {1} {2}"))->ToUTF8(), "1 2 3");
+    EXPECT_EQ(CommonUtil::GetTimeTextByFormat_2(3723000, System::String::FromUTF8("{0} {1}"))->ToUTF8(), "2 3");
+    EXPECT_EQ(CommonUtil::GetTimeTextByFormat_1(3723000)->ToUTF8(), "01:02:03");
+}
+
+TEST_F(InvokeAsyncTest, IntervalSecondsCountTheLastSecondAsOne)
+{
+    float now = 100.0f;
+    vask::zuv::ZuvClock::SetRealTimeSource(vask::zuv::ZuvClock::RealTimeSource::FromLambda([&now] { return now; }));
+    vask::zuv::ZuvClock::set_ServerStartTime(1000000);
+    const struct
+    {
+        int64_t ahead;
+        int64_t seconds;
+    } cases[] = {{1500, 2}, {1000, 2}, {999, 1}, {1, 1}, {0, 0}, {-20, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CommonUtil::GetIntervalSeconds(1000000 + c.ahead), c.seconds) << c.ahead;
+    vask::zuv::ZuvClock::SetRealTimeSource(nullptr);
 }
