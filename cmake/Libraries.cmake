@@ -263,6 +263,13 @@ ludra_library(vask_core
     vask/core
   DEPS ludra_kelto ludra_engine_api zuv_basal)
 
+# Small utilities of the game (vask.zuv.util): the player's local data,
+# MD5 texts, JSON texts read into maps over RapidJSON.
+ludra_library(zuv_util
+  FOLDERS
+    vask/zuv/util
+  DEPS ludra_kelto ludra_engine_api)
+
 # The main module (vask.zuv.main): so far the configuration store.
 ludra_library(zuv_main
   FOLDERS

@@ -1,0 +1,27 @@
+// JSON texts for the game: a configuration text read into a nested map by
+// name (JsonUtil::ToMap), over RapidJSON's token reader.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+
+namespace vask::zuv::util
+{
+class JsonUtil : public System::Object
+{
+    KELTO_CLASS(JsonUtil, System::Object)
+public:
+    using Map = System::Collections::Generic::Dictionary<System::String*, System::Object*>;
+
+    // Bounds on what a text may hold (it is data from a bundle).
+    static constexpr int32_t kMaxBytes = 16 << 20;
+    static constexpr int32_t kMaxDepth = 64;
+
+    // The members of the top object: texts, 32- or 64-bit integers, doubles,
+    // booleans (boxed) and nested maps. A null member is dropped; an array
+    // gives its first scalar element (an object in it becomes the key's
+    // map); a key twice raises ArgumentException. A text that is no object
+    // gives an empty map; malformed JSON raises FormatException, a text past
+    // kMaxBytes or nested past kMaxDepth ArgumentException.
+    static Map* ToMap(System::String* json);
+};
+}  // namespace vask::zuv::util

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/util/JsonUtil.h"
+#include "vask/zuv/util/LocalData.h"
+
+using namespace vask::zuv::util;
+using Kelto::testing::RaisedClass;
+
+namespace UtilTests
+{
+// The player preferences as a plain map.
+class MemoryStore : public System::Object, public LocalStore
+{
+    KELTO_CLASS(MemoryStore, System::Object)
+public:
+    void Ctor() { entries = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
+    bool HasKey(System::String* key) override { return entries->ContainsKey(key); }
+    System::String* GetString(System::String* key) override { return entries->get_Item(key); }
+    void SetString(System::String* key, System::String* value) override { entries->set_Item(key, value); }
+    std::string At(const char* key)
+    {
+        System::String* v = nullptr;
+        return entries->TryGetValue(Kelto::Str(key), v) ? v->ToUTF8() : "<none>";
+    }
+    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), entries);
+};
+}  // namespace UtilTests
+KELTO_DEFINE_CLASS(UtilTests::MemoryStore, ::Kelto::kGameAssembly, "Tests", "MemoryStore")
+{
+    c.Implements<LocalStore>();
+}
+
+namespace
+{
+class UtilTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Kelto::Initialize(); }
+};
+System::String* S(const char* text)
+{
+    return Kelto::Str(text);
+}
+}  // namespace
+
+TEST_F(UtilTest, LocalDataKeepsAnIndexAndOneEntryPerKeyUnderTheOpenID)
+{
+    auto* store = Kelto::New<UtilTests::MemoryStore>();
+    auto* data = Kelto::New<LocalData>(S("p1"), store);
+    data->SetString(S(LocalDataKey::IS_PUSH_ENERGY), S("True"));
+    data->SetString(S(LocalDataKey::VIP_LEVEL), S("3"));
+    EXPECT_EQ(store->At("p1"), "IsPushEnergy,vipLevel");
+    EXPECT_EQ(store->At("p1IsPushEnergy"), "True");
+    EXPECT_EQ(store->At("p1vipLevel"), "3");
+    EXPECT_EQ(RaisedClass([&] { data->SetString(S("a,b"), S("x")); }), "ArgumentException");
+    EXPECT_EQ(store->At("p1"), "IsPushEnergy,vipLevel");
+
+    // Loaded again; a key of the index without its entry loads as "".
+    store->SetString(S("p1"), S("IsPushEnergy,vipLevel,gone"));
+    auto* again = Kelto::New<LocalData>(S("p1"), store);
+    EXPECT_EQ(again->GetString(S("vipLevel"), S("-"))->ToUTF8(), "3");
+    EXPECT_EQ(again->GetString(S("gone"), S("-"))->ToUTF8(), "");
+    EXPECT_EQ(again->GetString(S("never"), S("-"))->ToUTF8(), "-");
+    EXPECT_EQ(Kelto::New<LocalData>(S("p2"), store)->GetString(S("vipLevel"), S("-"))->ToUTF8(), "-");
+}
+
+TEST_F(UtilTest, MD5IsLowercaseHex)
+{
+    EXPECT_EQ(SecurityUtil::MD5(Kelto::Array<uint8_t>::New(0))->ToUTF8(), "d41d8cd98f00b204e9800998ecf8427e");
+    auto* abc = Kelto::Array<uint8_t>::New(3);
+    (*abc)[0] = 'a';
+    (*abc)[1] = 'b';
+    (*abc)[2] = 'c';
+    EXPECT_EQ(SecurityUtil::MD5(abc)->ToUTF8(), "900150983cd24fb0d6963f7d28e17f72");
+}
+
+TEST_F(UtilTest, JsonToMapNestsObjectsDropsNullsAndBoundsItsInput)
+{
+    JsonUtil::Map* map = JsonUtil::ToMap(S(R"({"a": 1, "b": "two", "c": null, "d": {"e": true, "f": 5000000000},
+                                              "g": [7, 8], "h": 2.5})"));
+    EXPECT_EQ(map->get_Count(), 5);
+    EXPECT_EQ(*Kelto::Unbox<int32_t>(map->get_Item(S("a"))), 1);
+    EXPECT_EQ(static_cast<System::String*>(map->get_Item(S("b")))->ToUTF8(), "two");
+    EXPECT_FALSE(map->ContainsKey(S("c")));
+    auto* d = Kelto::Cast<JsonUtil::Map>(map->get_Item(S("d")));
+    EXPECT_TRUE(*Kelto::Unbox<bool>(d->get_Item(S("e"))));
+    EXPECT_EQ(*Kelto::Unbox<int64_t>(d->get_Item(S("f"))), 5000000000);
+    EXPECT_EQ(*Kelto::Unbox<int32_t>(map->get_Item(S("g"))), 7);  // an array's first element
+    EXPECT_DOUBLE_EQ(*Kelto::Unbox<double>(map->get_Item(S("h"))), 2.5);
+
+    EXPECT_EQ(JsonUtil::ToMap(S("[1, 2]"))->get_Count(), 0);
+    EXPECT_EQ(RaisedClass([] { JsonUtil::ToMap(S(R"({"a": 1, "a": 2})")); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([] { JsonUtil::ToMap(S(R"({"a": )")); }), "FormatException");
+    std::string deep;
+    for (int i = 0; i < 100; ++i)
+        deep += "{\"k\":";
+    deep += "1";
+    for (int i = 0; i < 100; ++i)
+        deep += "}";
+    EXPECT_EQ(RaisedClass([&] { JsonUtil::ToMap(Kelto::Str(deep)); }), "ArgumentException");
+    std::string huge = "{\"k\":\"" + std::string(JsonUtil::kMaxBytes, 'x') + "\"}";
+    EXPECT_EQ(RaisedClass([&] { JsonUtil::ToMap(Kelto::Str(huge)); }), "ArgumentException");
+}
