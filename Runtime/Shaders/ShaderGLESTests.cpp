@@ -9,7 +9,9 @@
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Parser/ShaderConversion.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderErrors.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
@@ -132,4 +134,40 @@ TEST(ShaderGLES3, APassOfItsDialectDrawsItsConstantColour)
 TEST(ShaderGLES2, TheSameTextPicksItsGlesSubProgram)
 {
     DrawsItsDialect(2, {0, 255, 0, 255});
+}
+
+// A material's colour reaches its pass's program through the sheet.
+TEST(ShaderGLES3, AMaterialDrawsItsColourThroughItsPass)
+{
+    MesaGLES mesa {3};
+    ASSERT_TRUE(mesa.ok);
+    std::unique_ptr<GfxDevice> device(CreateGLES30GfxDevice());
+    ASSERT_NE(device, nullptr);
+    SetRealGfxDevice(device.get());
+    SetGfxDevice(device.get());
+    InitVendra();
+    Shader::InitializeClass();
+    Ludra::Material::InitializeClass();
+    {
+        Target target(*device);
+        auto* shader = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        ASSERT_TRUE(shader->SetScript(
+            "Shader \"Tint\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) } SubShader { Pass { Cull Off "
+            "Program \"vp\" { SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin vec4 _glesVertex;\n"
+            "uniform mat4 glstate_matrix_mvp;\nvoid main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+            "#ifdef FRAGMENT\n#version 300 es\nuniform lowp vec4 _Color;\nout lowp vec4 color;\n"
+            "void main() { color = _Color; }\n#endif\n\" } } } } }"));
+        Ludra::Material* material = Ludra::Material::CreateMaterial(*shader, 0);
+        ASSERT_NE(material, nullptr);
+        material->SetColor(FastPropertyName("_Color"), ColorRGBAf(1.0f, 0.2f, 0.0f, 1.0f));
+        const ChannelAssigns* channels = material->SetPass(0, GetSharedPassContext(), 0);
+        ASSERT_NE(channels, nullptr);
+        target.Draw(*channels);
+        EXPECT_EQ(target.Pixel(1, 2), (std::vector<int> {255, 51, 0, 255}));
+        EXPECT_EQ(target.Pixel(3, 3), (std::vector<int> {0, 0, 0, 255}));
+        DestroySingleObject(material);
+        DestroySingleObject(shader);
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
 }
