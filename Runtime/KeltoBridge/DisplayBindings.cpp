@@ -3,6 +3,7 @@
 // with the platform's screens and the notice to its subscribers.
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/Backend/ScriptingStackTrace.h"

@@ -1,5 +1,7 @@
 #include "Runtime/GfxDevice/ffp/FFPState.h"
 
+#include <initializer_list>
+
 namespace
 {
 // -1, 0, 1 as a is below, equal to or above b.
