@@ -520,7 +520,7 @@ TEST(ZuvServer, HandlerChainsShareOneListAndNeverLoop)
     for (SOHandler* h : {static_cast<SOHandler*>(a.Get()), static_cast<SOHandler*>(b.Get()), static_cast<SOHandler*>(cc.Get()),
                          static_cast<SOHandler*>(d.Get()), static_cast<SOHandler*>(a.Get())})
         c.server->AddSOHandler(h);  // A twice: it is in its chain already
-    EXPECT_EQ(d->next, nullptr);
+    ASSERT_EQ(d->next, nullptr);  // a loop here would make Handle walk for ever
     EXPECT_EQ(a->next, cc.Get());
     EXPECT_EQ(b->next, cc.Get());
     EXPECT_EQ(cc->next, d.Get());
