@@ -373,7 +373,8 @@ ludra_library(ludra_gui_events
 ludra_library(ludra_input
   FOLDERS
     Runtime/Input
-  DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events)
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events
+  TEST_DEPS ludra_serialize)
 
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.

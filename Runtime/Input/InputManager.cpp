@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <type_traits>
 #include <unordered_map>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -364,6 +365,13 @@ void InputManager::Transfer(TransferFunction& transfer)
     Super::Transfer(transfer);
     transfer.SetVersion(2);
     transfer.Transfer(m_Axes, "m_Axes");
+    // Settings from before the GUI axes existed gain them on a converting
+    // read; plain streamed reads take the axes as stored.
+    if constexpr (std::is_same_v<TransferFunction, SafeBinaryRead>)
+    {
+        if (transfer.IsVersionSmallerOrEqual(1))
+            AddGUIAxes();
+    }
 }
 
 void InputManager::CheckConsistency()

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 
 
 class InputManagerTest : public ::testing::Test
@@ -218,4 +220,59 @@ TEST(TypedText, MalformedUTF8BecomesTheReplacementCharacter)
         AppendValidUTF8(text, row.in);
         EXPECT_EQ(text, std::string("<") + row.out) << row.in;
     }
+}
+
+namespace
+{
+// Input settings as stored before the GUI axes existed (version 1).
+struct StoredInputSettings
+{
+    std::vector<InputAxis> m_Axes;
+    static const char* GetTypeString() { return "InputManager"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_Axes, "m_Axes");
+    }
+};
+}  // namespace
+
+TEST_F(InputManagerTest, StoredAxesReadBackAndOldSettingsGainTheGUIAxes)
+{
+    StoredInputSettings stored;
+    InputAxis& fire = stored.m_Axes.emplace_back("Fire");
+    fire.MakeButton(StringToKey("left ctrl"), StringToKey("mouse 0"));
+    fire.invert = true;
+    fire.joyNum = 3;
+    stored.m_Axes.emplace_back("Unnamed").positiveButton = 298;  // a code without a name
+    TypeTree tree;
+    dynamic_array<uint8_t> bytes;
+    GenerateTypeTree(stored, tree, 0);
+    WriteObjectToVector(stored, bytes);
+    SafeReadObjectFromVector(*input, tree, bytes);
+    const auto& axes = input->GetAxes();
+    ASSERT_EQ(axes.size(), 5u);
+    EXPECT_EQ(axes[0].m_Name, "Fire");
+    EXPECT_EQ(axes[0].positiveButton, 306);
+    EXPECT_EQ(axes[0].altPositiveButton, 323);
+    EXPECT_TRUE(axes[0].invert);
+    EXPECT_EQ(axes[0].joyNum, 3);
+    EXPECT_FLOAT_EQ(axes[0].gravity, 1000.0f);
+    EXPECT_EQ(axes[1].positiveButton, 0);
+    EXPECT_EQ(axes[2].m_Name, "Submit");
+    EXPECT_EQ(axes[4].m_Name, "Cancel");
+
+    // The current form round-trips as it is.
+    dynamic_array<uint8_t> current;
+    WriteObjectToVector(*input, current);
+    auto* copy = static_cast<InputManager*>(Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
+    ReadObjectFromVector(*copy, current);
+    EXPECT_EQ(copy->GetAxes().size(), 5u);
+    EXPECT_EQ(copy->GetAxes()[0].altPositiveButton, 323);
+    // A converting read of the current version adds nothing either.
+    TypeTree currentTree;
+    GenerateTypeTree(*input, currentTree, 0);
+    SafeReadObjectFromVector(*copy, currentTree, current);
+    EXPECT_EQ(copy->GetAxes().size(), 5u);
+    DestroySingleObject(copy);
 }
