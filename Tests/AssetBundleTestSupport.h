@@ -71,7 +71,7 @@ protected:
     // The builder's main file plus extra files, as a web stream fed whole
     // and decoded.
     LudraWebStream* Download(BundleFileBuilder& builder, const std::vector<WebStreamFile>& extra = {},
-                             bool compressed = true)
+                             bool compressed = true, bool publish = false)
     {
         dynamic_array<uint8_t> file(kMemTempAlloc);
         std::string error;
@@ -85,6 +85,7 @@ protected:
         EXPECT_TRUE(WriteWebStream(files, options, archive)) << archive.error;
         LudraWebStream* stream = new LudraWebStream(std::string(), Hash128(), archive.expectedCRC);
         stream->Retain();
+        stream->SetPublishCompletedFiles(publish);
         stream->FeedDownloadData(archive.bytes.data(), archive.bytes.size(), true);
         stream->WaitForThreadDecompression();
         EXPECT_FALSE(stream->IsFailed()) << stream->GetError();

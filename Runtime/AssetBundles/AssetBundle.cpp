@@ -3,6 +3,9 @@
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
+#include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
+#include "Runtime/WebStream/FileStream.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
@@ -176,8 +179,39 @@ bool FindBundleScene(const std::string& name, std::string& scenePath)
     return !scenePath.empty();
 }
 
+// A streamed level's complete files, published as its levels complete:
+// serialized files open in the persistent manager under their names, others
+// are mapped by name in the asset-bundle file system.
+void PublishCompletedFiles(LudraWebStream& stream)
+{
+    const FileStream* files = stream.GetFileStream();
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    if (files == nullptr || persistent == nullptr ||
+        (files->GetType() != FileStream::kCompressedMemory && files->GetType() != FileStream::kUncompressedMemory))
+        return;
+    persistent->Lock();
+    {
+        Mutex::AutoLock lock(files->GetEntryLock());
+        for (const FileStream::Data& entry : files->GetEntriesLocked())
+        {
+            if (entry.path.empty())
+                continue;
+            if (IsSerializedFileAssetFilePath(entry.name))
+            {
+                if (!persistent->IsStreamLoaded(entry.name.c_str()))
+                    persistent->LoadFileStream(entry.name.c_str(), entry.path.c_str(), 256, 0,
+                                               int64_t(entry.end - entry.start));
+            }
+            else
+                GetAssetBundleFileSystem().AddPath(entry.name.c_str(), entry.path.c_str());
+        }
+    }
+    persistent->Unlock();
+}
+
 void InitializeAssetBundleClass()
 {
+    LudraWebStream::SetPublishFunction(&PublishCompletedFiles);
     RegisterPlayerLoopStep(PlayerLoopPhase::kWebStreams, PlayerLoopStep::updateAllWebStreams,
                            &UpdateAllLudraWebStreams);
     SetLateBoundLevelFunction(&FindBundleScene);

@@ -170,4 +170,16 @@ TEST_F(AssetBundleLoadingTest, PreloadListsComeScriptsFirstThenByFileAndLocalIde
     UnloadAssetBundle(*bundle, true);
     stream->Release();
 }
+TEST_F(AssetBundleLoadingTest, AStreamedLevelPublishesItsCompleteFilesByName)
+{
+    BundleFileBuilder builder = IconsBundle();
+    const std::string main = AssetBundleMainFileName("icons");
+    LudraWebStream* stream = Download(builder, {{"level.resS", std::vector<uint8_t>(300, 1)}}, true, true);
+    EXPECT_TRUE(m_Persistent->IsStreamLoaded(main.c_str()));
+    EXPECT_EQ(std::string(GetAssetBundleFileSystem().FindRealPath("level.resS").c_str()), "mem:/" + main + "/level.resS");
+    EXPECT_EQ(stream->GetLevelsComplete(), 1);
+    m_Persistent->UnloadStream(main.c_str(), true);
+    GetAssetBundleFileSystem().RemovePath("level.resS");
+    stream->Release();
+}
 }  // namespace
