@@ -1,6 +1,8 @@
 // The process in a window: under an X server (the ctest "ShellWindowUnderXvfb"
 // runs this under Xvfb) the player opens its window, runs frames, and
-// closing the window ends it cleanly. Skipped without a display.
+// closing the window ends it cleanly; the window's SDL events become touches
+// (the left mouse button as one finger), keys and text. Skipped without a
+// display.
 #include <gtest/gtest.h>
 
 #include <X11/Xatom.h>
@@ -15,7 +17,12 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <SDL2/SDL.h>
+
+#include "Platform/UIKit/Host.h"
+#include "Platform/UIKit/Touches.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 namespace
@@ -154,4 +161,119 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     // The first frame comes with the game view; more mean the display link ran
     // (how many depends on the machine's load).
     EXPECT_GE(std::atol(text.c_str() + ran + 4), 2) << text;
+}
+
+// --- The window's input ---
+
+namespace
+{
+struct SeenInput
+{
+    std::vector<std::string> touches;  // "phase x y"
+    std::vector<std::string> keys;
+    std::string text;
+};
+SeenInput gSeen;
+
+class RecordingTouchView : public UIView
+{
+public:
+    using UIView::UIView;
+    void TouchesBegan(const std::vector<UITouch*>& t, const UIEvent&) override { Record(t); }
+    void TouchesMoved(const std::vector<UITouch*>& t, const UIEvent&) override { Record(t); }
+    void TouchesEnded(const std::vector<UITouch*>& t, const UIEvent&) override { Record(t); }
+    void TouchesCancelled(const std::vector<UITouch*>& t, const UIEvent&) override { Record(t); }
+
+private:
+    static void Record(const std::vector<UITouch*>& touches)
+    {
+        for (const UITouch* touch : touches)
+            gSeen.touches.push_back(std::to_string(touch->phase) + " " + std::to_string(int(touch->location.x)) + " " +
+                                    std::to_string(int(touch->location.y)));
+    }
+};
+
+void PushMouse(uint32_t type, uint32_t window, int x, int y)
+{
+    SDL_Event event {};
+    event.type = type;
+    if (type == SDL_MOUSEMOTION)
+    {
+        event.motion.windowID = window;
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = x;
+        event.motion.y = y;
+    }
+    else
+    {
+        event.button.windowID = window;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = x;
+        event.button.y = y;
+    }
+    SDL_PushEvent(&event);
+}
+
+void PushKey(uint32_t type, SDL_Keycode key)
+{
+    SDL_Event event {};
+    event.type = type;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+}  // namespace
+
+TEST(ShellWindow, SdlEventsBecomeTouchesKeysAndText)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "needs DISPLAY (the ctest ShellWindowUnderXvfb sets it)";
+    UIScreen::SetMainScreen(480, 320, 1);
+    SdlHost host;
+    ASSERT_TRUE(host.Open("Ludra input"));
+    UIWindow window(CGRect {0, 0, 480, 320});
+    RecordingTouchView view(CGRect {0, 0, 480, 320});
+    UIViewController root;
+    root.view = &view;
+    window.SetRootViewController(&root);
+    window.MakeKeyAndVisible();
+    gSeen = SeenInput();
+    HostInputHandler handler;
+    handler.key = [](const char* name, bool down) { gSeen.keys.push_back(std::string(down ? "+" : "-") + name); };
+    handler.text = [](const char* utf8) { gSeen.text += utf8; };
+    SetHostInputHandler(handler);
+
+    int turn = 0;
+    host.shouldStop = [&] {
+        const uint32_t id = host.GetWindowID();
+        switch (turn++)
+        {
+            case 0:
+                PushMouse(SDL_MOUSEBUTTONDOWN, id, 10, 20);
+                PushMouse(SDL_MOUSEMOTION, id, 30, 40);
+                PushMouse(SDL_MOUSEBUTTONUP, id, 30, 40);
+                break;
+            case 1:
+            {
+                PushKey(SDL_KEYDOWN, SDLK_LSHIFT);
+                PushKey(SDL_KEYUP, SDLK_LSHIFT);
+                PushKey(SDL_KEYDOWN, SDLK_F16);  // no engine name: not reported
+                SDL_Event text {};
+                text.type = SDL_TEXTINPUT;
+                std::strcpy(text.text.text, "\xC3\xA9");
+                SDL_PushEvent(&text);
+                break;
+            }
+            default: break;
+        }
+        return turn > 40 && gSeen.touches.size() >= 3 && !gSeen.text.empty();
+    };
+    UIApplicationDelegate delegate;
+    host.Run(delegate);
+    SetHostInputHandler(HostInputHandler());
+    TouchTracker::Get().Reset();
+    UIApplication::Shared().delegate = nullptr;
+    // The left mouse button is one finger; SDL adds no touches of its own.
+    EXPECT_EQ(gSeen.touches, (std::vector<std::string> {"0 10 20", "1 30 40", "3 30 40"}));
+    EXPECT_EQ(gSeen.keys, (std::vector<std::string> {"+left shift", "-left shift"}));
+    EXPECT_EQ(gSeen.text, "\xC3\xA9");
 }
