@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/RenderTexture.h"
 
 #include <cstdio>
 #include <cstring>
@@ -795,6 +796,7 @@ void RegisterGraphicsClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
     RegisterClass_SparseTexture();
+    RegisterClass_RenderTexture();
 }
 }
 
