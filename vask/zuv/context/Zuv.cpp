@@ -11,6 +11,7 @@
 #include "vask/zuv/basal/Service.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/core/Event.h"
+#include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 
 namespace vask::zuv
@@ -22,6 +23,17 @@ void Say(const char* line)
     LogContext::GetLogger(Kelto::Str("Zuv"))->Info(Kelto::Str(line), nullptr);
 }
 }  // namespace
+
+basal::ServerEvents* ZuvEvents::get_Server()
+{
+    basal::ZuvServer* server = Zuv::get_Server();
+    return server != nullptr ? server->get_Events() : nullptr;
+}
+
+VaskSDKEvents* ZuvEvents::get_VaskSDK()
+{
+    return VaskSDKEvents::get_Instance();
+}
 
 bool DomainManager::RegisterDomain(System::Object* key, System::Object* domain)
 {
@@ -211,7 +223,11 @@ basal::ZuvServer* Zuv::get_Server()
 
 using namespace vask::zuv;
 
-KELTO_DEFINE_CLASS(ZuvEvents, ::Kelto::kGameAssembly, "vask.zuv", "ZuvEvents") {}
+KELTO_DEFINE_CLASS(ZuvEvents, ::Kelto::kGameAssembly, "vask.zuv", "ZuvEvents")
+{
+    KELTO_METHOD(get_Server);
+    KELTO_METHOD(get_VaskSDK);
+}
 KELTO_DEFINE_CLASS(DomainManager, ::Kelto::kGameAssembly, "vask.zuv", "DomainManager")
 {
     KELTO_METHOD(RegisterDomain);

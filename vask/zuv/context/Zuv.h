@@ -19,6 +19,7 @@ class KeltoBehaviour;
 namespace vask::zuv::basal
 {
 class Properties;
+class ServerEvents;
 class Service;
 class ZuvServer;
 }  // namespace vask::zuv::basal
@@ -29,10 +30,16 @@ class ConfigManager;
 
 namespace vask::zuv
 {
-// The global event sets; filled by the event sets' own code.
+class VaskSDKEvents;
+
+// The global event sets. The server's is its server object's; those of
+// views, the battle stage, story scenes and the guide join with their senders.
 class ZuvEvents : public System::Object
 {
     KELTO_CLASS(ZuvEvents, System::Object)
+public:
+    basal::ServerEvents* get_Server();
+    VaskSDKEvents* get_VaskSDK();
 };
 
 // The element that keeps the domains by key (usually the owner's type).

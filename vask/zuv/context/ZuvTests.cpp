@@ -10,6 +10,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
@@ -146,4 +147,28 @@ TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASec
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(Zuv::get_Context() != nullptr);
     vask::zuv::GameInitiator::inited = false;
+}
+
+TEST_F(ZuvTest, EventSetsAreSharedAndTheirArgumentsCarryTheirValues)
+{
+    EXPECT_EQ(vask::zuv::SceneEventsEx::GetSceneEvents(nullptr), vask::zuv::SceneEventsEx::GetSceneEvents(Kelto::Str("any")));
+    EXPECT_EQ(vask::zuv::MenuEventsEx::GetMenuEvents(nullptr), vask::zuv::MenuEventsEx::GetMenuEvents(nullptr));
+    Zuv::Init();
+    EXPECT_EQ(Zuv::get_Events()->get_VaskSDK(), vask::zuv::VaskSDKEvents::get_Instance());
+    EXPECT_EQ(Zuv::get_Events()->get_Server(), nullptr);  // no server object yet
+
+    auto* menu = vask::zuv::MenuEventsEx::GetMenuEvents(nullptr);
+    vask::zuv::MenuType seen = vask::zuv::MenuType::SECRET_CHAT;
+    menu->OnClickMenu->Add(vask::zuv::MenuEvents::ClickEvent::Handler::FromLambda(
+        [&seen](vask::zuv::MenuEvents::ClickEvent::Info* info) { seen = info->Args->Type; }));
+    menu->OnClickMenu->Trigger(nullptr, vask::zuv::MenuEventArgs::Create(vask::zuv::MenuType::JOIN_UNION));
+    EXPECT_EQ(seen, vask::zuv::MenuType::JOIN_UNION);
+    EXPECT_NE(vask::zuv::MenuTypes::GetName(vask::zuv::MenuType::SECRET_CHAT)->get_Length(), 0);
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { vask::zuv::MenuTypes::GetName(static_cast<vask::zuv::MenuType>(7)); }),
+              "ArgumentException");
+    auto* tip = vask::zuv::TipBoxArgs::Create(Kelto::Str("hello"), 1.5f);
+    EXPECT_EQ(tip->Tip->ToUTF8(), "hello");
+    EXPECT_FLOAT_EQ(tip->Time, 1.5f);
+    EXPECT_EQ(vask::zuv::SceneChangeArgs::Create(Kelto::Str("level1"))->SceneName->ToUTF8(), "level1");
+    menu->OnClickMenu->RemoveAll();
 }

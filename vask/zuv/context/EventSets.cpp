@@ -1,0 +1,109 @@
+#include "vask/zuv/context/EventSets.h"
+
+namespace vask::zuv
+{
+void VaskSDKEvents::Ctor()
+{
+    onInitSuccess = Kelto::New<StringEvent>(Kelto::Str("VaskSDKEvents.onInitSuccess"));
+    onLoginSuccess = Kelto::New<StringEvent>(Kelto::Str("VaskSDKEvents.onLoginSuccess"));
+    onLogoutSucceed = Kelto::New<StringEvent>(Kelto::Str("VaskSDKEvents.onLogoutSucceed"));
+}
+
+VaskSDKEvents* VaskSDKEvents::get_Instance()
+{
+    if (instance == nullptr)
+        instance = Kelto::New<VaskSDKEvents>();
+    return instance;
+}
+
+SceneChangeArgs* SceneChangeArgs::Create(System::String* name)
+{
+    auto* args = Kelto::New<SceneChangeArgs>();
+    args->SceneName = name;
+    return args;
+}
+
+SceneChangedArgs* SceneChangedArgs::Create(System::String* name)
+{
+    auto* args = Kelto::New<SceneChangedArgs>();
+    args->SceneName = name;
+    return args;
+}
+
+void SceneEvents::Ctor()
+{
+    onSceneChange = Kelto::New<ChangeEvent>(Kelto::Str("SceneEvents.onSceneChange"));
+    onSceneChanged = Kelto::New<ChangedEvent>(Kelto::Str("SceneEvents.onSceneChanged"));
+}
+
+SceneEvents* SceneEventsEx::GetSceneEvents(System::Object*)
+{
+    if (SceneEvents::instance == nullptr)
+        SceneEvents::instance = Kelto::New<SceneEvents>();
+    return SceneEvents::instance;
+}
+
+MenuEventArgs* MenuEventArgs::Create(MenuType type)
+{
+    auto* args = Kelto::New<MenuEventArgs>();
+    args->Type = type;
+    return args;
+}
+
+void MenuEvents::Ctor()
+{
+    OnClickMenu = Kelto::New<ClickEvent>(Kelto::Str("MenuEvents.OnClickMenu"));
+    OnHideMenu = Kelto::New<HideEvent>(Kelto::Str("MenuEvents.OnHideMenu"));
+}
+
+MenuEvents* MenuEventsEx::GetMenuEvents(System::Object*)
+{
+    if (MenuEvents::instance == nullptr)
+        MenuEvents::instance = Kelto::New<MenuEvents>();
+    return MenuEvents::instance;
+}
+
+System::String* MenuTypes::GetName(MenuType type)
+{
+    switch (type)
+    {
+        case MenuType::SECRET_CHAT:
+            return Kelto::Str("Whisper");
+        case MenuType::JOIN_UNION:
+            return Kelto::Str("Join guild");
+    }
+    Kelto::Raise<System::ArgumentException>("No menu entry of type " + std::to_string(static_cast<int32_t>(type)));
+}
+
+TipBoxArgs* TipBoxArgs::Create(System::String* tip, float time)
+{
+    auto* args = Kelto::New<TipBoxArgs>();
+    args->Tip = tip;
+    args->Time = time;
+    return args;
+}
+
+KELTO_DEFINE_ENUM(MenuType, ::Kelto::kGameAssembly, "vask.zuv", "MenuType")
+}  // namespace vask::zuv
+
+using namespace vask::zuv;
+
+KELTO_DEFINE_CLASS(VaskSDKEvents, ::Kelto::kGameAssembly, "vask.zuv", "VaskSDKEvents") {}
+KELTO_DEFINE_CLASS(SceneChangeArgs, ::Kelto::kGameAssembly, "vask.zuv", "SceneChangeArgs") {}
+KELTO_DEFINE_CLASS(SceneChangedArgs, ::Kelto::kGameAssembly, "vask.zuv", "SceneChangedArgs") {}
+KELTO_DEFINE_CLASS(SceneEvents, ::Kelto::kGameAssembly, "vask.zuv", "SceneEvents") {}
+KELTO_DEFINE_CLASS(SceneEventsEx, ::Kelto::kGameAssembly, "vask.zuv", "SceneEventsEx")
+{
+    KELTO_STATIC_METHOD(GetSceneEvents);
+}
+KELTO_DEFINE_CLASS(MenuEventArgs, ::Kelto::kGameAssembly, "vask.zuv", "MenuEventArgs") {}
+KELTO_DEFINE_CLASS(MenuEvents, ::Kelto::kGameAssembly, "vask.zuv", "MenuEvents") {}
+KELTO_DEFINE_CLASS(MenuEventsEx, ::Kelto::kGameAssembly, "vask.zuv", "MenuEventsEx")
+{
+    KELTO_STATIC_METHOD(GetMenuEvents);
+}
+KELTO_DEFINE_CLASS(MenuTypes, ::Kelto::kGameAssembly, "vask.zuv", "MenuTypes")
+{
+    KELTO_STATIC_METHOD(GetName);
+}
+KELTO_DEFINE_CLASS(TipBoxArgs, ::Kelto::kGameAssembly, "vask.zuv", "TipBoxArgs") {}

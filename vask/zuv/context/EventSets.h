@@ -1,0 +1,116 @@
+// The kernel's event sets: one shared instance per set, each holding one
+// Event per notification, and the argument classes they carry. The sets of
+// views, the battle stage, story scenes and the guide join ZuvEvents with
+// the classes that send them.
+#pragma once
+
+#include "vask/zuv/core/Event.h"
+
+namespace vask::zuv::basal
+{
+class ServerEvents;
+}
+
+namespace vask::zuv
+{
+using StringEvent = vask::core::Event<System::String*, System::Object*>;
+
+class VaskSDKEvents : public System::Object
+{
+    KELTO_CLASS(VaskSDKEvents, System::Object)
+public:
+    void Ctor();
+    static VaskSDKEvents* get_Instance();
+    KELTO_STATIC_MEMBER(VaskSDKEvents*, instance);
+    KELTO_MEMBER(StringEvent*, onInitSuccess);
+    KELTO_MEMBER(StringEvent*, onLoginSuccess);
+    KELTO_MEMBER(StringEvent*, onLogoutSucceed);
+};
+
+class SceneChangeArgs : public vask::core::EventArgs
+{
+    KELTO_CLASS(SceneChangeArgs, vask::core::EventArgs)
+public:
+    static SceneChangeArgs* Create(System::String* name);
+    KELTO_MEMBER(System::String*, SceneName);
+};
+
+class SceneChangedArgs : public vask::core::EventArgs
+{
+    KELTO_CLASS(SceneChangedArgs, vask::core::EventArgs)
+public:
+    static SceneChangedArgs* Create(System::String* name);
+    KELTO_MEMBER(System::String*, SceneName);
+};
+
+class SceneEvents : public System::Object
+{
+    KELTO_CLASS(SceneEvents, System::Object)
+public:
+    using ChangeEvent = vask::core::Event<SceneChangeArgs*>;
+    using ChangedEvent = vask::core::Event<SceneChangedArgs*>;
+    void Ctor();
+    KELTO_STATIC_MEMBER(SceneEvents*, instance);
+    KELTO_MEMBER(ChangeEvent*, onSceneChange);
+    KELTO_MEMBER(ChangedEvent*, onSceneChanged);
+};
+
+class SceneEventsEx : public System::Object
+{
+    KELTO_CLASS(SceneEventsEx, System::Object)
+public:
+    // The one set, whatever container is passed.
+    static SceneEvents* GetSceneEvents(System::Object* context);
+};
+
+enum class MenuType : int32_t
+{
+    SECRET_CHAT = 0,
+    JOIN_UNION = 1,
+};
+KELTO_ENUM(MenuType)
+
+class MenuEventArgs : public vask::core::EventArgs
+{
+    KELTO_CLASS(MenuEventArgs, vask::core::EventArgs)
+public:
+    static MenuEventArgs* Create(MenuType type);
+    KELTO_MEMBER(MenuType, Type);
+};
+
+class MenuEvents : public System::Object
+{
+    KELTO_CLASS(MenuEvents, System::Object)
+public:
+    using ClickEvent = vask::core::Event<MenuEventArgs*, System::Object*>;
+    using HideEvent = vask::core::Event<vask::core::EventArgs*, System::Object*>;
+    void Ctor();
+    KELTO_STATIC_MEMBER(MenuEvents*, instance);
+    KELTO_MEMBER(ClickEvent*, OnClickMenu);
+    KELTO_MEMBER(HideEvent*, OnHideMenu);
+};
+
+class MenuEventsEx : public System::Object
+{
+    KELTO_CLASS(MenuEventsEx, System::Object)
+public:
+    static MenuEvents* GetMenuEvents(System::Object* context);
+};
+
+class MenuTypes : public System::Object
+{
+    KELTO_CLASS(MenuTypes, System::Object)
+public:
+    // The type's display name; ArgumentException for a type without one.
+    static System::String* GetName(MenuType type);
+};
+
+class TipBoxArgs : public vask::core::EventArgs
+{
+    KELTO_CLASS(TipBoxArgs, vask::core::EventArgs)
+public:
+    static TipBoxArgs* Create(System::String* tip, float time);
+    KELTO_MEMBER(System::String*, Tip);
+    KELTO_MEMBER(float, Time);
+};
+}  // namespace vask::zuv
