@@ -2,6 +2,7 @@
 
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
+#include <rapidjson/stream.h>
 
 #include <climits>
 #include <string>
@@ -81,6 +82,34 @@ void Put(JsonUtil::Map* map, System::String* key, System::Object* value)
     map->set_Item(key, value);
 }
 
+// Whether objects and arrays nest at most `limit` deep (outside strings).
+bool NestingWithin(const std::string& text, int32_t limit)
+{
+    int32_t depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (inString)
+        {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        }
+        else if (c == '"')
+            inString = true;
+        else if (c == '{' || c == '[')
+        {
+            if (++depth > limit)
+                return false;
+        }
+        else if (c == '}' || c == ']')
+            --depth;
+    }
+    return true;
+}
+
 JsonUtil::Map* ReadMembers(const Tokens& t, size_t& at, int32_t depth)
 {
     if (depth > JsonUtil::kMaxDepth)
@@ -125,13 +154,17 @@ JsonUtil::Map* JsonUtil::ToMap(System::String* json)
     const std::string text = Kelto::NotNull(json)->ToUTF8();
     if (text.size() > static_cast<size_t>(kMaxBytes))
         Kelto::Raise<System::ArgumentException>("The JSON text is too long");
+    // The reader recurses once per level: the nesting is bounded first.
+    if (!NestingWithin(text, kMaxDepth))
+        Kelto::Raise<System::ArgumentException>("The JSON text nests too deep");
     Tokens tokens;
     tokens.values = Kelto::New<System::Collections::Generic::List<System::Object*>>();
     TokenHandler handler(tokens);
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(text.c_str());
-    // Iterative: deep input cannot exhaust the native stack.
-    const rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseIterativeFlag>(stream, handler);
+    // In place, so that the reader needs no stack of its own for texts.
+    std::string buffer = text;
+    rapidjson::InsituStringStream stream(buffer.data());
+    const rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
     if (!ok)
         Kelto::Raise<System::FormatException>(std::string("The JSON text is malformed: ") +
                                               rapidjson::GetParseError_En(ok.Code()) + " at " +
