@@ -37,13 +37,6 @@ std::string EntryFileName(const std::string& name)
     return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-bool KeepsFilesInMemory(const LudraWebStream& stream)
-{
-    const FileStream* files = stream.GetFileStream();
-    return files != nullptr &&
-           (files->GetType() == FileStream::kCompressedMemory || files->GetType() == FileStream::kUncompressedMemory);
-}
-
 AssetBundle* ExistingBundle(int32_t instanceID)
 {
     Object* object = instanceID != 0 ? Object::IDToPointer(instanceID) : nullptr;
@@ -245,8 +238,9 @@ void DestroyAllAtPath(const std::string& path, int32_t keep)
 void UnloadAssetBundle(AssetBundle& bundle, bool unloadAll)
 {
     GetAssetBundleManager().UnloadAssetBundle(bundle);
+    // Files in memory or in the download cache: either kind lists them.
     LudraWebStream* stream = bundle.GetWebStream();
-    if (stream == nullptr || !KeepsFilesInMemory(*stream))
+    if (stream == nullptr || stream->GetFileStream() == nullptr)
     {
         ErrorString("Resource file has already been unloaded.");
         return;

@@ -60,8 +60,7 @@ const char* WWW::GetError()
 
 bool WWW::IsCached() const
 {
-    // The download cache is not built: every stream keeps its files in memory.
-    return m_WebStream != nullptr ? false : m_Cached;
+    return m_WebStream != nullptr ? m_WebStream->HasCacheURL() : m_Cached;
 }
 
 void WWW::SetThreadPriority(ThreadPriority priority)
@@ -97,8 +96,8 @@ void WWW::FeedLudraWebStream(bool downloadDone)
             m_StreamDecided = true;
         else if (result == kStreamHeaderComplete)
         {
-            // The download cache is not built: the stream keeps its files in memory.
-            m_WebStream = new LudraWebStream(std::string(), m_Cached ? m_VersionHash : Hash128(), m_ExpectedCRC);
+            m_WebStream = m_Cached ? new LudraWebStream(GetUrl(), m_VersionHash, m_ExpectedCRC)
+                                   : new LudraWebStream(std::string(), Hash128(), m_ExpectedCRC);
             m_WebStream->SetThreadPriority(m_ThreadPriority);
             m_WebStream->Retain();
             m_StreamDecided = true;

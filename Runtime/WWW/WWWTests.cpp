@@ -8,6 +8,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/WWW/WWWConnection.h"
+#include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 #include "Tests/FileSystemTestFixture.h"
@@ -250,6 +251,75 @@ TEST_F(WWWTest, WebStreamsFromTheServerYieldTheirFilesWithAtMostNineBuffersHeld)
             www->Release();
         }
     }
+}
+
+TEST_F(WWWTest, CachedDownloadsWriteTheirFilesIntoTheDownloadCache)
+{
+    const std::vector<WebStreamFile> files = {{"CAB-cache", WWWBytes(300 * 1024, 5)}, {"CAB-cache.resS", WWWBytes(999, 6)}};
+    Hash128 version;
+    version.bytes[3] = 9;
+    for (const bool compressed : {true, false})
+    {
+        SCOPED_TRACE(compressed ? "compressed" : "stored");
+        WebStreamOptions options;
+        options.compressed = compressed;
+        WebStreamResult archive;
+        ASSERT_TRUE(WriteWebStream(files, options, archive));
+        const std::string body = AsText(archive.bytes);
+        HttpTestServer server([&](const Request&) {
+            Reply reply;
+            reply.body = body;
+            reply.piece = 1024;
+            return reply;
+        });
+        Cache& cache = GetCachingManager().GetCurrentCache();
+        cache.WaitUntilReady();
+        WWW* www = WWW::Create(server.URL("/items/cache.assetbundle?session=1"), nullptr, 0, {}, true, version,
+                               archive.expectedCRC);
+        Pump(*www);
+        ASSERT_EQ(www->GetError(), nullptr) << www->GetError();
+        ASSERT_NE(www->GetLudraWebStream(), nullptr);
+        www->GetLudraWebStream()->WaitForThreadDecompression();
+        EXPECT_TRUE(www->IsCached());
+        const FileStream* stream = www->GetLudraWebStream()->GetFileStream();
+        EXPECT_EQ(stream->GetType(), compressed ? FileStream::kCompressedDiskCache : FileStream::kUncompressedDiskCache);
+        const std::string item = cache.GetFolder(Cache::URLToPath("cache.assetbundle", version), false);
+        const std::vector<FileStream::Data> entries = stream->GetEntries();
+        ASSERT_EQ(entries.size(), files.size());
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            EXPECT_EQ(entries[i].path, item + "/" + files[i].name);
+            std::ifstream in(entries[i].path, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_TRUE(bytes == files[i].bytes) << files[i].name;
+        }
+        std::vector<std::string> names;
+        EXPECT_TRUE(CachingManager::ReadInfoFile(item, nullptr, &names));
+        EXPECT_EQ(names.size(), 2u);
+        EXPECT_FALSE(std::filesystem::exists(item + "/__lock"));
+        EXPECT_GT(cache.GetUsedBytes(), 300u * 1024);
+        www->Release();
+        // The cached files outlive the download.
+        EXPECT_TRUE(std::filesystem::exists(item + "/CAB-cache"));
+    }
+    // A cache without room: the stream keeps its files in memory instead.
+    GetCachingManager().SetCurrentCache("Small", 10);
+    WebStreamResult archive;
+    ASSERT_TRUE(WriteWebStream(files, WebStreamOptions(), archive));
+    const std::string body = AsText(archive.bytes);
+    HttpTestServer server([&](const Request&) {
+        Reply reply;
+        reply.body = body;
+        return reply;
+    });
+    WWW* www = WWW::Create(server.URL("/small.assetbundle"), nullptr, 0, {}, true, version, 0);
+    Pump(*www);
+    EXPECT_EQ(www->GetError(), nullptr) << www->GetError();
+    ASSERT_NE(www->GetLudraWebStream(), nullptr);
+    EXPECT_FALSE(www->IsCached());
+    EXPECT_EQ(www->GetLudraWebStream()->GetFileStream()->GetType(), FileStream::kCompressedMemory);
+    www->Release();
+    GetCachingManager().Reset();
 }
 
 TEST_F(WWWTest, FilesAreReadFromTheApplicationFolderOnly)

@@ -437,10 +437,15 @@ size_t CachingManager::WriteInfoFile(const std::string& folder, const std::vecto
 
 CachingManager& GetCachingManager()
 {
-    if (gCachingManager == nullptr)
+    // Follows the platform's library folder (which a test may move).
+    const std::string library = LudraLibraryDir() != nullptr ? LudraLibraryDir() : "";
+    const std::string root = library.empty() ? std::string() : library + "/" + kCacheRootName;
+    if (gCachingManager != nullptr && gCachingManager->GetRoot() != root)
     {
-        const std::string library = LudraLibraryDir() != nullptr ? LudraLibraryDir() : "";
-        gCachingManager = new CachingManager(library.empty() ? std::string() : library + "/" + kCacheRootName);
+        delete gCachingManager;
+        gCachingManager = nullptr;
     }
+    if (gCachingManager == nullptr)
+        gCachingManager = new CachingManager(root);
     return *gCachingManager;
 }

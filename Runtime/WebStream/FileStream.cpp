@@ -1,9 +1,14 @@
 #include "Runtime/WebStream/FileStream.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/VirtualFileSystem/MemoryFileSystem/MemoryFileSystem.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 
@@ -50,13 +55,29 @@ std::string CreateTempOutputDirectory(const std::string& root, const std::string
 
 FileStream::FileStream(uint32_t expectedCRC, uint32_t payloadLimit) : m_Reader(expectedCRC, payloadLimit) {}
 
+FileStream::FileStream(const std::string& cacheURL, const Hash128& versionHash, uint32_t expectedCRC)
+    : m_Reader(expectedCRC), m_CacheURL(cacheURL), m_VersionHash(versionHash)
+{
+}
+
 FileStream::~FileStream()
 {
     RemoveFiles();
+    delete static_cast<CacheLockFile*>(m_LockFile);
 }
 
 void FileStream::RemoveFiles()
 {
+    if (IsDiskCache())
+    {
+        // A finished stream has moved its folder into the cache already.
+        delete static_cast<CacheLockFile*>(m_LockFile);
+        m_LockFile = nullptr;
+        std::error_code error;
+        if (!m_Folder.empty())
+            std::filesystem::remove_all(m_Folder, error);
+        return;
+    }
     if (m_Folder.empty() || GetFileSystemPtr() == nullptr)
         return;
     // Files first, then the folder: the files borrow the reader's bytes.
@@ -110,6 +131,75 @@ void FileStream::Finish()
         return;
     m_Reader.Finish();
     AfterFeed();
+    if (IsDiskCache() && !HasError() && !MoveFilesToCachePath())
+        return;
+}
+
+bool FileStream::PrepareCacheFolder()
+{
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    m_CacheFolder = cache.GetFolder(Cache::URLToPath(m_CacheURL, m_VersionHash), false);
+    std::error_code error;
+    if (std::filesystem::exists(m_CacheFolder, error))
+    {
+        std::filesystem::remove_all(m_CacheFolder, error);
+        if (error || std::filesystem::exists(m_CacheFolder, error))
+        {
+            SetError("Couldn't remove existing cached file.");
+            return false;
+        }
+    }
+    const std::string folder = GetCachingManager().GetTempFolder();
+    const uint64_t used = cache.GetUsedBytes();
+    const uint64_t room = cache.GetMaximumBytes() > used ? cache.GetMaximumBytes() - used : 0;
+    if (room < m_Reader.GetTotalSize() && !cache.FreeSpace(m_Reader.GetTotalSize()))
+    {
+        SetError("Not enough space in cache to write file.");
+        return false;
+    }
+    if (folder.empty())
+    {
+        SetError("Couldn't create cache directory!");
+        return false;
+    }
+    auto* lock = new CacheLockFile;
+    lock->Open(folder + "/__lock");
+    m_LockFile = lock;
+    Mutex::AutoLock entryLock(m_EntryLock);
+    m_Folder = folder;
+    return true;
+}
+
+bool FileStream::MoveFilesToCachePath()
+{
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    cache.GetFolder(std::string(), true);
+    std::vector<std::string> names;
+    for (const Data& entry : GetEntries())
+        names.push_back(entry.name);
+    const size_t infoBytes = CachingManager::WriteInfoFile(m_Folder, names, CachingManager::GenerateTimeStamp());
+    if (infoBytes == 0)
+    {
+        SetError("Couldn't write cache header file.");
+        return false;
+    }
+    m_BytesWritten += infoBytes;
+    delete static_cast<CacheLockFile*>(m_LockFile);
+    m_LockFile = nullptr;
+    std::error_code error;
+    std::filesystem::remove(m_Folder + "/__lock", error);
+    if (!GetCachingManager().MoveTempFolder(m_Folder, m_CacheFolder))
+    {
+        SetError("Couldn't move cache data into place.");
+        return false;
+    }
+    printf_console("%s cached to %s\n", m_CacheURL.c_str(), m_CacheFolder.c_str());
+    cache.AddToCache(m_CacheFolder, uint32_t(m_BytesWritten));
+    Mutex::AutoLock lock(m_EntryLock);
+    m_Folder.clear();
+    for (Data& entry : m_Entries)
+        entry.path = m_CacheFolder + "/" + entry.name;
+    return true;
 }
 
 void FileStream::Abort()
@@ -121,7 +211,9 @@ void FileStream::AfterFeed()
 {
     if (m_Reader.IsHeaderConsumed() && !IsHeaderConsumed())
     {
-        m_Type.store(m_Reader.GetHeader().compressed ? kCompressedMemory : kUncompressedMemory,
+        const bool compressed = m_Reader.GetHeader().compressed;
+        m_Type.store(IsDiskCache() ? (compressed ? kCompressedDiskCache : kUncompressedDiskCache)
+                                   : (compressed ? kCompressedMemory : kUncompressedMemory),
                      std::memory_order_release);
         m_HeaderConsumed.store(true, std::memory_order_release);
     }
@@ -142,6 +234,17 @@ void FileStream::AfterFeed()
 
 bool FileStream::CreateOutputDirectory()
 {
+    if (IsDiskCache())
+    {
+        if (!PrepareCacheFolder())
+            return false;
+        Mutex::AutoLock lock(m_EntryLock);
+        m_Entries.clear();
+        for (const WebStreamEntry& entry : m_Reader.GetEntries())
+            m_Entries.push_back(Data{entry.name, std::string(), entry.start, entry.end});
+        m_DirectoryPublished = true;
+        return true;
+    }
     // The memory file system unmounts itself once its last file is deleted:
     // mount it again for every stream.
     FileSystem* files = GetFileSystemPtr();
@@ -168,6 +271,37 @@ bool FileStream::CreateOutputDirectory()
 
 void FileStream::PublishCompleteEntries()
 {
+    if (IsDiskCache())
+    {
+        for (size_t i = 0; i < m_Entries.size(); ++i)
+        {
+            if (!m_Entries[i].path.empty())
+                continue;
+            const uint8_t* bytes = m_Reader.GetEntryBytes(i);
+            if (bytes == nullptr)
+                break;
+            const std::string path = m_Folder + "/" + m_Entries[i].name;
+            std::error_code error;
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+            std::ofstream out(path, std::ios::binary | std::ios::trunc);
+            if (!out)
+            {
+                SetError("Couldn't open the cache file!");
+                return;
+            }
+            const size_t size = m_Entries[i].end - m_Entries[i].start;
+            out.write(reinterpret_cast<const char*>(bytes), std::streamsize(size));
+            if (!out)
+            {
+                SetError("Couldn't write to the cache file!");
+                return;
+            }
+            m_BytesWritten += size;
+            Mutex::AutoLock lock(m_EntryLock);
+            m_Entries[i].path = path;
+        }
+        return;
+    }
     MemoryFileSystem* memory = GetFileSystem().GetMemoryFileSystem();
     for (size_t i = 0; i < m_Entries.size(); ++i)
     {

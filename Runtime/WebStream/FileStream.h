@@ -1,7 +1,8 @@
 // A web stream's payload turned into files as it arrives: the reader decodes
-// it, and every contained file is published in the engine's in-memory file
-// system (under "mem:/") as soon as its last byte is decoded. The files live
-// exactly as long as the file stream.
+// it, and every contained file is published as soon as its last byte is
+// decoded: in the engine's in-memory file system (under "mem:/"), where the
+// files live exactly as long as the file stream, or, for a cache URL, in a
+// temporary folder that the finished stream moves into the download cache.
 #pragma once
 
 #include <atomic>
@@ -11,13 +12,14 @@
 #include <vector>
 
 #include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/Hash128.h"
 #include "Runtime/WebStream/WebStreamReader.h"
 
 class FileStream
 {
 public:
     // Type codes the readers of a stream test: the memory kinds keep their
-    // files in memory; the disk-cache kinds (1, 3) are not built here.
+    // files in memory, the disk-cache kinds write into the download cache.
     enum Type
     {
         kUnknownType = -1,
@@ -37,6 +39,9 @@ public:
     };
 
     explicit FileStream(uint32_t expectedCRC, uint32_t payloadLimit = WebStreamReader::kDefaultPayloadLimit);
+    // The disk-cache kinds: the item of (cacheURL, versionHash).
+    FileStream(const std::string& cacheURL, const Hash128& versionHash, uint32_t expectedCRC);
+    bool IsDiskCache() const { return !m_CacheURL.empty(); }
     ~FileStream();
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
@@ -67,10 +72,17 @@ private:
     void PublishCompleteEntries();
     void SetError(const std::string& error);
     void RemoveFiles();
+    bool PrepareCacheFolder();
+    bool MoveFilesToCachePath();
 
     WebStreamReader m_Reader;
     std::vector<Data> m_Entries;
     std::string m_Folder;
+    std::string m_CacheURL;
+    Hash128 m_VersionHash;
+    std::string m_CacheFolder;  // the item's final folder
+    void* m_LockFile = nullptr;  // CacheLockFile, held while writing
+    uint64_t m_BytesWritten = 0;
     std::string m_Error;
     mutable Mutex m_EntryLock;
     std::atomic<uint64_t> m_Processed{0};

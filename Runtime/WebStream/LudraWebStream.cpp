@@ -70,7 +70,7 @@ void LudraWebStream::SetPublishFunction(PublishFunction function)
 }
 
 LudraWebStream::LudraWebStream(const std::string& cacheURL, const Hash128& versionHash, uint32_t expectedCRC)
-    : m_CacheURL(cacheURL), m_VersionHash(versionHash), m_ExpectedCRC(expectedCRC)
+    : m_CacheURL(cacheURL), m_WritesCache(!cacheURL.empty()), m_VersionHash(versionHash), m_ExpectedCRC(expectedCRC)
 {
     WebStreamRegistry& registry = Registry();
     {
@@ -296,14 +296,29 @@ void LudraWebStream::RunDecompression()
 bool LudraWebStream::DecompressBuffer(const PendingBuffer& buffer)
 {
     FileStream* stream = GetFileStream();
-    if (stream == nullptr)
+    const bool created = stream == nullptr;
+    if (created)
     {
-        stream = new FileStream(m_ExpectedCRC);
+        stream = m_CacheURL.empty() ? new FileStream(m_ExpectedCRC)
+                                    : new FileStream(m_CacheURL, m_VersionHash, m_ExpectedCRC);
         m_FileStream.store(stream, std::memory_order_release);
+    }
+    if (!m_CacheURL.empty())
+    {
+        if (created)
+            m_FirstBuffer.assign(buffer.bytes, buffer.bytes + buffer.fill);
+        else
+            m_FirstBuffer.clear();
     }
     stream->Feed(buffer.bytes, buffer.fill);
     if (!stream->HasError())
         return true;
+    if (created && !m_CacheURL.empty())
+    {
+        stream = FallBackToMemory();
+        if (!stream->HasError())
+            return true;
+    }
     Fail(stream->GetError());
     stream->Abort();
     // A header that cannot be read ends the stream at once.
@@ -327,10 +342,32 @@ bool LudraWebStream::CheckCompleteStream()
     return true;
 }
 
+// A cache that cannot take the stream: its files go to memory instead, once.
+FileStream* LudraWebStream::FallBackToMemory()
+{
+    GetFileStream()->Abort();
+    {
+        Mutex::AutoLock lock(Registry().mutex);
+        delete m_FileStream.exchange(nullptr);
+    }
+    m_CacheURL.clear();
+    m_WritesCache.store(false);
+    FileStream* stream = new FileStream(m_ExpectedCRC);
+    m_FileStream.store(stream, std::memory_order_release);
+    stream->Feed(m_FirstBuffer.data(), m_FirstBuffer.size());
+    m_FirstBuffer.clear();
+    return stream;
+}
+
 void LudraWebStream::FinishDecompression()
 {
     FileStream* stream = GetFileStream();
     stream->Finish();
+    if (stream->HasError() && !m_CacheURL.empty() && !m_FirstBuffer.empty())
+    {
+        stream = FallBackToMemory();
+        stream->Finish();
+    }
     if (stream->HasError())
     {
         Fail(stream->GetError());

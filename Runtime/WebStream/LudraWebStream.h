@@ -33,8 +33,9 @@ public:
     static constexpr int kMaxPooledBuffers = 4;
     static constexpr double kPollSeconds = 0.05;
 
-    // An empty cache URL keeps the files in memory; the download cache is not
-    // built yet, so every stream keeps its files in memory.
+    // An empty cache URL keeps the files in memory; a stream with one writes
+    // them into the download cache's item of (cacheURL, versionHash), or, when
+    // the cache cannot take it, into memory after all.
     LudraWebStream(const std::string& cacheURL, const Hash128& versionHash, uint32_t expectedCRC);
     LudraWebStream(const LudraWebStream&) = delete;
     LudraWebStream& operator=(const LudraWebStream&) = delete;
@@ -52,6 +53,8 @@ public:
     bool CanAcceptData() const { return m_BuffersInFlight.load() < kMaxBuffersInFlight; }
 
     bool IsFinished() const;
+    // Decompression thread's choice; read once the first buffer was decoded.
+    bool HasCacheURL() const { return m_WritesCache.load(); }
     bool IsReady() const { return m_Ready.load(); }
     bool IsFailed() const { return m_Failed.load(); }
     bool IsDecompressionFinished() const { return m_DecompressionFinished.load(); }
@@ -93,6 +96,7 @@ private:
     void RunDecompression();
     bool DecompressBuffer(const PendingBuffer& buffer);
     void FinishDecompression();
+    FileStream* FallBackToMemory();
     bool CheckCompleteStream();
     uint8_t* AcquireBuffer();
     void ReturnBuffer(uint8_t* bytes);
@@ -110,7 +114,12 @@ private:
 
     std::atomic<int> m_BuffersInFlight{0};
     std::atomic<int> m_BuffersDecompressed{0};
-    std::string m_CacheURL;
+    std::string m_CacheURL;  // decompression thread only, after construction
+    std::atomic<bool> m_WritesCache{false};
+    // A disk-cache stream's first buffer, kept until a second one arrives: a
+    // download of one buffer is decoded only when it finishes, and a cache
+    // that refuses it then still leaves the memory kind to fall back to.
+    std::vector<uint8_t> m_FirstBuffer;
     Hash128 m_VersionHash;
     std::atomic<int> m_LevelsComplete{0};
     std::atomic<int32_t> m_AssetBundleInstanceID{0};
