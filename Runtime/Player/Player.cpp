@@ -15,6 +15,7 @@
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -133,6 +134,13 @@ void GiveDebuggerChanceToAttachIfRequired()
 
 namespace
 {
+// A free temporary render texture lives through 15 collections.
+void CollectRenderBuffers()
+{
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->GarbageCollect(15);
+}
+
 Object* GetBuiltinShaderResource(int32_t classID, const char* name)
 {
     return GetBuiltinResourceManager().GetResource(classID, name);
@@ -147,6 +155,8 @@ void InstallShaderAssetServices()
     SetShaderAssetServices(services);
     RegisterPlayerLoopStep(PlayerLoopPhase::kEndOfFrame, PlayerLoopStep::handleShadersWithErrors,
                            &Shader::HandleShadersWithErrors);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kEarlyFrame, PlayerLoopStep::garbageCollectRenderBuffers,
+                           &CollectRenderBuffers);
 }
 }  // namespace
 
@@ -189,6 +199,7 @@ bool InitializeEngineNoGraphics()
 {
     Thread::mainThreadId = Thread::GetCurrentThreadID();
     InitializeBatchDelete();
+    RenderBufferManager::InitRenderBufferManager();
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();
@@ -309,6 +320,8 @@ bool PlayerCleanup(bool forceQuit)
 
 void CleanupAllObjects()
 {
+    if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
+        pool->Cleanup();
     std::vector<int32_t> objects;
     Object::FindAllDerivedObjects(ClassID_Object, &objects, false);
     for (int32_t instanceID : objects)
@@ -382,6 +395,7 @@ void CleanupEngine()
     modules.Load();
     modules.CleanupModules();
     Shader::CleanupShaders();
+    RenderBufferManager::CleanupRenderBufferManager();
     builtintex::CleanupBuiltinTextures();
     CleanupBatchDelete();
     DestroyJobSystem();

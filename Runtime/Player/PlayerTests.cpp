@@ -919,7 +919,7 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kProceduralTextures, Step::updateSubstance, &RecordStep<0>},
     {Phase::kWebStreams, Step::updateAllWebStreams, &RecordStep<1>},
     {Phase::kVisibility, Step::notifyInvisible, &RecordStep<2>},
-    {Phase::kEarlyFrame, Step::garbageCollectRenderBuffers, &RecordStep<3>},
+    // garbageCollectRenderBuffers belongs to the temporary render-texture pool from graphics start-up on.
     {Phase::kEarlyFrame, Step::TextRenderingGarbageCollect, &RecordStep<4>},
     {Phase::kEarlyFrame, Step::UpdateCanvasRectTransform, &RecordStep<5>},
     {Phase::kPlatformEvents, Step::deliverPlatformEvents, &RecordStep<6>},
@@ -966,8 +966,8 @@ void InstallRecordingModule()
 
 std::vector<std::string> ExpectedFrame(int fixedSteps)
 {
-    std::vector<std::string> frame = {"substance",   "webStreams", "notifyInvisible", "collectRenderBuffers",
-                                      "textCollect", "canvasRects", "delayed4",       "platformEvents"};
+    std::vector<std::string> frame = {"substance", "webStreams", "notifyInvisible", "textCollect", "canvasRects",
+                                      "delayed4",  "platformEvents"};
     for (int step = 0; step < fixedSteps; ++step)
     {
         if (step == 0)
