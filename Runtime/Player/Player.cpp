@@ -16,6 +16,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -157,6 +158,12 @@ void InstallShaderAssetServices()
                            &Shader::HandleShadersWithErrors);
     RegisterPlayerLoopStep(PlayerLoopPhase::kEarlyFrame, PlayerLoopStep::garbageCollectRenderBuffers,
                            &CollectRenderBuffers);
+    // A device that reloads its resources parses the shaders again and drops
+    // every render texture's surfaces (made again on their next use).
+    GfxResourceReloaders reloaders;
+    reloaders.reloadAllShaders = &Shader::ReloadAllShaders;
+    reloaders.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
+    SetGfxResourceReloaders(reloaders);
 }
 }  // namespace
 

@@ -9,6 +9,7 @@
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Parser/ShaderConversion.h"
 #include "Runtime/Shaders/Shader.h"
@@ -165,6 +166,25 @@ TEST(ShaderGLES3, AMaterialDrawsItsColourThroughItsPass)
         target.Draw(*channels);
         EXPECT_EQ(target.Pixel(1, 2), (std::vector<int> {255, 51, 0, 255}));
         EXPECT_EQ(target.Pixel(3, 3), (std::vector<int> {0, 0, 0, 255}));
+
+        // Into a 64x64 render texture, the quad over all of it.
+        auto* rt = static_cast<RenderTexture*>(
+            Object::Produce(RenderTexture::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        rt->SetWidth(64);
+        rt->SetHeight(64);
+        rt->SetDepthFormat(0);
+        rt->AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_TRUE(RenderTexture::SetActive(rt));
+        EXPECT_EQ(device->GetViewport().width, 64);
+        device->Clear(kGfxClearColor, ColorRGBAf(0, 0, 0, 1), 1.0f, 0);
+        device->SetProjectionMatrix(Matrix4x4f::identity);
+        channels = material->SetPass(0, GetSharedPassContext(), 0);
+        ASSERT_NE(channels, nullptr);
+        target.Draw(*channels);
+        for (int xy : {0, 31, 63})
+            EXPECT_EQ(target.Pixel(xy, 63 - xy), (std::vector<int> {255, 51, 0, 255})) << xy;
+        RenderTexture::SetActive(nullptr);
+        DestroySingleObject(rt);
         DestroySingleObject(material);
         DestroySingleObject(shader);
     }
