@@ -1,4 +1,6 @@
+#include <atomic>
 #include <cfloat>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -308,5 +310,34 @@ TEST(Sensors, OrientationCompensationAndPerFrameSamples)
     // The first sample of the next event frame starts a new list.
     iphone::OnDidAccelerate(Vector3f(1, 0, 0), 2.5);
     EXPECT_EQ(iphone::GetAccelerationCount(), 1);
+    InputShutdown();
+}
+
+TEST(Sensors, SamplesFromTheSensorThreadWhileFramesStep)
+{
+    InputInit();
+    std::atomic<bool> stop {false};
+    std::thread sensor([&] {
+        double time = 1.0;
+        while (!stop.load())
+        {
+            time += 0.01;
+            iphone::OnDidAccelerate(Vector3f(0, -1, 0), time);
+        }
+    });
+    while (iphone::GetAccelerationCount() == 0)
+        std::this_thread::yield();
+    for (int frame = 0; frame < 2000; ++frame)
+    {
+        InputProcess();
+        // The list may start over between the two reads: a sample read past
+        // its end is zero.
+        const int count = iphone::GetAccelerationCount();
+        const float y = iphone::GetAcceleration(count - 1).acc.y;
+        EXPECT_TRUE(y == -1.0f || y == 0.0f);
+    }
+    stop = true;
+    sensor.join();
+    EXPECT_EQ(iphone::GetLastAcceleration().y, -1.0f);
     InputShutdown();
 }
