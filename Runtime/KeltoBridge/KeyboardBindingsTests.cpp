@@ -104,6 +104,9 @@ TEST_F(BridgeTest, CopyAndPasteGoThroughTheCopyBuffer)
     EXPECT_EQ(GetCopyBuffer(), "before");
     EditorWith("abcdefg", 5, 2)->Copy();
     EXPECT_EQ(GetCopyBuffer(), "cde");
+    // Indexes past the end copy up to it rather than raising.
+    EditorWith("abc", 9, 1)->Copy();
+    EXPECT_EQ(GetCopyBuffer(), "bc");
 
     // Into a single-line editor a line break becomes a space.
     SetCopyBuffer("x\ny\r\nz");
