@@ -278,7 +278,8 @@ struct NameSlot
     Kelto::Handle<System::String> name;
     int32_t ref = LUA_NOREF;
 };
-NameSlot gNames[64];
+// Never destroyed: the handles must not be freed after the runtime at exit.
+NameSlot* const gNames = new NameSlot[64];
 int32_t gIndexRef = LUA_NOREF;  // "__index"
 
 struct NameRecord
