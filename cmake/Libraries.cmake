@@ -189,6 +189,15 @@ ludra_library(ludra_builtin_textures
   DEPS ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_shaders
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
+# Cameras: the camera component (class 20), the render manager and its
+# camera lists, and the camera utilities (pixel rectangles, projections,
+# frustum planes, saved device matrices).
+ludra_library(ludra_camera
+  FOLDERS
+    Runtime/Camera
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
+  TEST_DEPS ludra_gfxdevice_recording)
+
 # The mesh asset (class 43): its copy-on-write data and editing, stored and
 # compressed forms, blend shapes, skinning data, device buffers, the shared
 # vertex formats and the draw utilities. Above the device; the vertex storage

@@ -99,6 +99,9 @@ struct GraphicsCaps
     int32_t maxRenderTextureSize = 128;
     int32_t maxMRTs = 1;
     bool hasRenderTargetArrayMixedBPP = false;
+    // The light pre-pass and deferred shading loops; the OpenGL ES device has neither.
+    bool hasPrePassRenderLoop = false;
+    bool hasDeferredShading = false;
     bool hasAnisoFilter = false;
     bool hasMipLevelBias = false;
     bool hasMipMaxLevel = false;

@@ -1,0 +1,140 @@
+#include "Runtime/Camera/RenderManager.h"
+
+#include <algorithm>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Camera/Camera.h"
+
+namespace
+{
+RenderManager* gRenderManager = nullptr;
+
+void EraseCamera(RenderManager::CameraContainer& list, const PPtr<Camera>& camera)
+{
+    list.erase(std::remove(list.begin(), list.end(), camera), list.end());
+}
+
+// Before the first camera that is strictly deeper: equal depths keep the order they came in.
+void InsertByDepth(RenderManager::CameraContainer& list, Camera* camera)
+{
+    const float depth = camera->GetDepth();
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        Camera* other = *it;
+        if (other != nullptr && other->GetDepth() > depth)
+        {
+            list.insert(it, PPtr<Camera>(camera));
+            return;
+        }
+    }
+    list.push_back(PPtr<Camera>(camera));
+}
+}  // namespace
+
+void RenderManager::InitializeClass()
+{
+    if (gRenderManager == nullptr)
+        gRenderManager = NewWithLabel<RenderManager>(kMemRenderer);
+}
+
+void RenderManager::CleanupClass()
+{
+    DeleteWithLabel(gRenderManager, kMemRenderer);
+    gRenderManager = nullptr;
+}
+
+RenderManager& GetRenderManager()
+{
+    return *gRenderManager;
+}
+
+RenderManager* GetRenderManagerPtr()
+{
+    return gRenderManager;
+}
+
+void RenderManager::AddCamera(Camera* camera)
+{
+    const PPtr<Camera> reference(camera);
+    if (m_InsideRenderOrCull)
+    {
+        EraseCamera(m_CamerasToRemove, reference);
+        m_CamerasToAdd.push_back(reference);
+        return;
+    }
+    EraseCamera(m_CamerasToAdd, reference);
+    EraseCamera(m_CamerasToRemove, reference);
+    EraseCamera(m_Cameras, reference);
+    EraseCamera(m_OffScreenCameras, reference);
+    InsertByDepth(camera->GetTargetTexture() != nullptr ? m_OffScreenCameras : m_Cameras, camera);
+}
+
+void RenderManager::RemoveCamera(Camera* camera)
+{
+    const PPtr<Camera> reference(camera);
+    EraseCamera(m_CamerasToAdd, reference);
+    EraseCamera(m_CamerasToRemove, reference);
+    if (!m_InsideRenderOrCull)
+    {
+        EraseCamera(m_Cameras, reference);
+        EraseCamera(m_OffScreenCameras, reference);
+    }
+    else
+    {
+        m_CamerasToRemove.push_back(reference);
+    }
+    if (m_CurrentCamera == reference)
+        m_CurrentCamera = m_Cameras.empty() ? PPtr<Camera>() : m_Cameras.front();
+}
+
+void RenderManager::AddRemoveCamerasDelayed()
+{
+    // Copies: the calls below edit the lists being walked.
+    const CameraContainer toRemove = m_CamerasToRemove;
+    m_CamerasToRemove.clear();
+    for (const PPtr<Camera>& reference : toRemove)
+    {
+        // A destroyed camera no longer resolves: drop its entries directly.
+        if (Camera* camera = reference)
+            RemoveCamera(camera);
+        else
+        {
+            EraseCamera(m_Cameras, reference);
+            EraseCamera(m_OffScreenCameras, reference);
+        }
+    }
+    const CameraContainer toAdd = m_CamerasToAdd;
+    m_CamerasToAdd.clear();
+    for (const PPtr<Camera>& reference : toAdd)
+    {
+        if (Camera* camera = reference)
+            AddCamera(camera);
+    }
+}
+
+void RenderManager::SetWindowRect(const Rectf& rect)
+{
+    m_WindowRect = rect;
+    const CameraContainer cameras = m_Cameras;
+    for (const PPtr<Camera>& reference : cameras)
+    {
+        if (Camera* camera = reference)
+            camera->WindowSizeHasChanged();
+    }
+}
+
+void RenderManager::AddCameraRenderable(Renderable* renderable, int key)
+{
+    m_Renderables.insert(std::make_pair(key, renderable));
+}
+
+void RenderManager::RemoveCameraRenderable(Renderable* renderable)
+{
+    for (auto it = m_Renderables.begin(); it != m_Renderables.end();)
+    {
+        if (it->second == renderable)
+            it = m_Renderables.erase(it);
+        else
+            ++it;
+    }
+}

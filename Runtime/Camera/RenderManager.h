@@ -1,0 +1,65 @@
+// The process-wide registry of cameras: the enabled ones in two lists by
+// depth (drawing into render textures, drawing to the screen), the window
+// rectangle and current viewport, the current camera, and the renderables
+// drawn by every camera at fixed points.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Math/Rect.h"
+
+class Camera;
+class Renderable;
+class Shader;
+
+class RenderManager
+{
+public:
+    using CameraContainer = std::vector<PPtr<Camera>>;
+
+    static void InitializeClass();
+    static void CleanupClass();
+
+    void AddCamera(Camera* camera);
+    void RemoveCamera(Camera* camera);
+    void AddRemoveCamerasDelayed();
+
+    // Stores the window and tells every on-screen camera its size changed.
+    void SetWindowRect(const Rectf& rect);
+    const Rectf& GetWindowRect() const { return m_WindowRect; }
+    const RectInt& GetCurrentViewPort() const { return m_CurrentViewPort; }
+    void SetCurrentViewPort(const RectInt& viewport) { m_CurrentViewPort = viewport; }
+
+    Camera* GetCurrentCameraPtr() const { return m_CurrentCamera; }
+    PPtr<Camera> GetCurrentCamera() const { return m_CurrentCamera; }
+    void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
+
+    // Set while a render pass walks the lists; list changes then wait.
+    bool IsInsideRenderOrCull() const { return m_InsideRenderOrCull; }
+    void SetInsideRenderOrCull(bool inside) { m_InsideRenderOrCull = inside; }
+
+    const CameraContainer& GetOnscreenCameras() const { return m_Cameras; }
+    const CameraContainer& GetOffscreenCameras() const { return m_OffScreenCameras; }
+    int GetAllCameraCount() const { return static_cast<int>(m_Cameras.size() + m_OffScreenCameras.size()); }
+
+    void AddCameraRenderable(Renderable* renderable, int key);
+    void RemoveCameraRenderable(Renderable* renderable);
+    const std::multimap<int, Renderable*>& GetRenderables() const { return m_Renderables; }
+
+private:
+    PPtr<Camera> m_CurrentCamera;
+    CameraContainer m_Cameras;
+    CameraContainer m_OffScreenCameras;
+    CameraContainer m_CamerasToAdd;
+    CameraContainer m_CamerasToRemove;
+    bool m_InsideRenderOrCull = false;
+    Rectf m_WindowRect = Rectf(0.0f, 0.0f, 128.0f, 128.0f);
+    RectInt m_CurrentViewPort = RectInt(0, 0, 128, 128);
+    std::multimap<int, Renderable*> m_Renderables;
+};
+
+RenderManager& GetRenderManager();
+RenderManager* GetRenderManagerPtr();

@@ -1,0 +1,86 @@
+#include "Tests/CameraTestSupport.h"
+
+using cameratest::CameraTest;
+
+namespace
+{
+using RenderManagerTest = CameraTest;
+
+std::vector<Camera*> Resolved(const RenderManager::CameraContainer& list)
+{
+    std::vector<Camera*> cameras;
+    for (const PPtr<Camera>& reference : list)
+        cameras.push_back(reference);
+    return cameras;
+}
+
+TEST_F(RenderManagerTest, CamerasSortByDepthAndEqualDepthsKeepTheirOrder)
+{
+    Camera& first = MakeCamera(0.0f);
+    Camera& back = MakeCamera(-1.0f);
+    Camera& second = MakeCamera(0.0f);
+    RenderManager& manager = GetRenderManager();
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&back, &first, &second}));
+    // A new depth moves an enabled camera at once.
+    first.SetDepth(5.0f);
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&back, &second, &first}));
+    // A disabled one leaves; its new depth counts when it comes back.
+    back.SetEnabled(false);
+    back.SetDepth(10.0f);
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&second, &first}));
+    back.SetEnabled(true);
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&second, &first, &back}));
+    EXPECT_EQ(manager.GetAllCameraCount(), 3);
+}
+
+TEST_F(RenderManagerTest, RemovingTheCurrentCameraPicksTheFirstOnScreenOne)
+{
+    Camera& a = MakeCamera(1.0f);
+    Camera& b = MakeCamera(2.0f);
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentCamera(&b);
+    b.SetEnabled(false);
+    EXPECT_EQ(manager.GetCurrentCameraPtr(), &a);
+    a.SetEnabled(false);
+    EXPECT_EQ(manager.GetCurrentCameraPtr(), nullptr);
+}
+
+TEST_F(RenderManagerTest, ChangesDuringAPassWaitForItsEnd)
+{
+    Camera& a = MakeCamera(0.0f);
+    Camera& b = MakeCamera(1.0f, false);
+    RenderManager& manager = GetRenderManager();
+    manager.SetInsideRenderOrCull(true);
+    b.GetGameObject().Activate();
+    a.SetEnabled(false);
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&a}));
+    manager.SetInsideRenderOrCull(false);
+    manager.AddRemoveCamerasDelayed();
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&b}));
+}
+
+TEST_F(RenderManagerTest, TargetTextureMovesACameraOffScreen)
+{
+    Camera& camera = MakeCamera();
+    RenderManager& manager = GetRenderManager();
+    manager.SetCurrentCamera(&camera);
+    camera.SetTargetTexture(MakeRenderTexture());
+    EXPECT_TRUE(manager.GetOnscreenCameras().empty());
+    EXPECT_EQ(Resolved(manager.GetOffscreenCameras()), (std::vector<Camera*>{&camera}));
+    // Current again after the move, though it left the on-screen list.
+    EXPECT_EQ(manager.GetCurrentCameraPtr(), &camera);
+    camera.SetTargetTexture(nullptr);
+    EXPECT_EQ(Resolved(manager.GetOnscreenCameras()), (std::vector<Camera*>{&camera}));
+    EXPECT_TRUE(manager.GetOffscreenCameras().empty());
+}
+
+TEST_F(RenderManagerTest, WindowSizeReachesTheCamerasAspect)
+{
+    Camera& camera = MakeCamera();
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 300.0f, 100.0f));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 3.0f);
+    camera.SetAspect(1.5f);
+    GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 100.0f, 100.0f));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 1.5f);
+}
+}  // namespace
