@@ -1,5 +1,5 @@
-// Shared by the camera tests: class start-up once per program, a stand-in
-// render texture class, and cameras on active game objects.
+// Shared by the camera tests: class start-up once per program and cameras
+// on active game objects.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -11,6 +11,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -18,17 +20,6 @@
 
 namespace cameratest
 {
-// Only the identity of a render texture matters to cameras.
-class FakeRenderTexture final : public Object
-{
-public:
-    static constexpr int32_t kClassID = ClassID_RenderTexture;
-    using Super = Object;
-    static void RegisterClass() { RegisterObjectClass<FakeRenderTexture>("RenderTexture", false); }
-    FakeRenderTexture(MemLabelId label, ObjectCreationMode mode) : Object(label, mode) {}
-    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
-};
-
 class Environment : public ::testing::Environment
 {
 public:
@@ -36,8 +27,7 @@ public:
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_Camera();
-        RegisterInitializeClassCallback(ClassID_RenderTexture, &FakeRenderTexture::RegisterClass, nullptr, nullptr,
-                                        nullptr);
+        RegisterGraphicsClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
@@ -88,9 +78,9 @@ protected:
         m_Made.push_back(go);
         return *camera;
     }
-    FakeRenderTexture* MakeRenderTexture()
+    RenderTexture* MakeRenderTexture()
     {
-        auto* texture = Produce<FakeRenderTexture>();
+        auto* texture = Produce<RenderTexture>();
         m_Objects.push_back(texture);
         return texture;
     }

@@ -6,6 +6,8 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -15,7 +17,6 @@
 namespace
 {
 CameraEnvironment gCameraEnvironment;
-Camera::TextureSizeFunction gTargetTextureSize = nullptr;
 
 // The default HDR render-texture format (half floats per channel).
 constexpr int kDefaultHDRRenderTextureFormat = 2;
@@ -49,23 +50,28 @@ Matrix4x4f Multiply(const Matrix4x4f& a, const Matrix4x4f& b)
     out *= b;
     return out;
 }
+
+// A binding of the back buffer takes the window as its viewport.
+bool RenderManagerWindowRect(RectT<int>& rect)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    if (manager == nullptr)
+        return false;
+    rect = RectfToRectInt(manager->GetWindowRect());
+    return true;
+}
+
+// Temporary textures sized by viewport fraction follow the current camera.
+bool CurrentCameraViewport(RectT<int>& viewport)
+{
+    RenderManager* manager = GetRenderManagerPtr();
+    Camera* camera = manager != nullptr ? manager->GetCurrentCameraPtr() : nullptr;
+    if (camera == nullptr)
+        return false;
+    viewport = camera->GetScreenViewportRectInt();
+    return true;
+}
 }  // namespace
-
-// --- Render texture reference ---
-
-template <class TransferFunction>
-void RenderTextureReference::Transfer(TransferFunction& transfer)
-{
-    TransferPersistentReference<LocalSerializedObjectIdentifier>(instanceID, transfer);
-}
-
-Object* RenderTextureReference::Resolve() const
-{
-    if (instanceID == 0)
-        return nullptr;
-    Object* object = Object::IDToPointer(instanceID);
-    return object != nullptr && object->GetClassID() == ClassID_RenderTexture ? object : nullptr;
-}
 
 // --- Environment ---
 
@@ -85,11 +91,6 @@ int GetCameraQualityAntiAliasing()
     return gCameraEnvironment.antiAliasing != nullptr ? gCameraEnvironment.antiAliasing() : 0;
 }
 
-void Camera::SetTargetTextureSizeFunction(TextureSizeFunction function)
-{
-    gTargetTextureSize = function;
-}
-
 // --- Class ---
 
 void Camera::RegisterClass()
@@ -100,6 +101,8 @@ void Camera::RegisterClass()
 void Camera::InitializeClass()
 {
     RenderManager::InitializeClass();
+    RenderTexture::SetWindowRectSource(&RenderManagerWindowRect);
+    RenderBufferManager::SetCameraViewportSource(&CurrentCameraViewport);
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Camera::OnTransformChanged,
                                        kMessageParameterInt);
     RegisterAllowNameConversion("Camera", "is ortho graphic", "orthographic");
@@ -107,6 +110,8 @@ void Camera::InitializeClass()
 
 void Camera::CleanupClass()
 {
+    RenderTexture::SetWindowRectSource(nullptr);
+    RenderBufferManager::SetCameraViewportSource(nullptr);
     RenderManager::CleanupClass();
 }
 
@@ -326,14 +331,19 @@ void Camera::SetDepth(float depth)
     }
 }
 
-void Camera::SetTargetTexture(Object* texture)
+RenderTexture* Camera::GetTargetTexture() const
 {
-    const int32_t id = texture != nullptr ? texture->GetInstanceID() : 0;
-    if (id == m_TargetTexture.instanceID)
+    return m_TargetTexture;
+}
+
+void Camera::SetTargetTexture(RenderTexture* texture)
+{
+    const PPtr<RenderTexture> reference(texture);
+    if (reference == m_TargetTexture)
         return;
     RenderManager& manager = GetRenderManager();
-    const bool wasCurrentWithoutTarget = manager.GetCurrentCameraPtr() == this && m_TargetTexture.instanceID == 0;
-    m_TargetTexture.instanceID = id;
+    const bool wasCurrentWithoutTarget = manager.GetCurrentCameraPtr() == this && m_TargetTexture.IsNull();
+    m_TargetTexture = reference;
     if (m_ImplicitAspect)
         ResetAspect();
     if (IsRegistered())
@@ -493,11 +503,10 @@ float Camera::GetProjectionFar() const
 Rectf Camera::GetCameraRect(bool zeroOrigin) const
 {
     Rectf target;
-    float width = 0.0f, height = 0.0f;
-    Object* texture = GetTargetTexture();
-    if (texture != nullptr && gTargetTextureSize != nullptr && gTargetTextureSize(texture, width, height))
+    if (RenderTexture* texture = GetTargetTexture())
     {
-        target = Rectf(0.0f, 0.0f, width, height);
+        target = Rectf(0.0f, 0.0f, static_cast<float>(texture->GetDataWidth()),
+                       static_cast<float>(texture->GetDataHeight()));
     }
     else
     {

@@ -14,21 +14,11 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Utilities/BitField.h"
 
-// A stored reference to a render texture, resolved by instance identifier and
-// class so that the camera needs no more of the texture than its identity.
-struct RenderTextureReference
-{
-    int32_t instanceID = 0;
-    static const char* GetTypeString() { return "PPtr<RenderTexture>"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer);
-    // The object when it exists and is a render texture, else null.
-    Object* Resolve() const;
-};
+class RenderTexture;
 
 // What a camera reads from layers above it: the project's rendering path (a
 // camera whose own path is -1 uses it) and the current quality level's
-// anti-aliasing. Both unset read forward rendering and no anti-aliasing.
+// anti-aliasing. Unset, they read forward rendering and no anti-aliasing.
 struct CameraEnvironment
 {
     int (*renderingPath)() = nullptr;
@@ -117,13 +107,9 @@ public:
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }
 
     // The render texture drawn into, or null for the screen.
-    Object* GetTargetTexture() const { return m_TargetTexture.Resolve(); }
-    int32_t GetTargetTextureInstanceID() const { return m_TargetTexture.instanceID; }
-    // A render texture (or null); moves the camera between the render manager's lists.
-    void SetTargetTexture(Object* texture);
-    // The size of the target when it is a texture; the render texture class answers it.
-    using TextureSizeFunction = bool (*)(Object* texture, float& width, float& height);
-    static void SetTargetTextureSizeFunction(TextureSizeFunction function);
+    RenderTexture* GetTargetTexture() const;
+    // Moves the camera between the render manager's lists.
+    void SetTargetTexture(RenderTexture* texture);
 
     // --- Matrices ---
     const Matrix4x4f& GetWorldToCameraMatrix() const;
@@ -186,7 +172,7 @@ private:
     float m_Depth = 0.0f;
     BitField m_CullingMask = BitField(0xFFFFFFFFu);
     int m_RenderingPath = kRenderPathUsePlayerSettings;
-    RenderTextureReference m_TargetTexture;
+    PPtr<RenderTexture> m_TargetTexture;
     uint32_t m_TargetDisplay = 0;
     bool m_HDR = false;
     bool m_OcclusionCulling = true;

@@ -64,7 +64,12 @@ TEST_F(RenderManagerTest, TargetTextureMovesACameraOffScreen)
     Camera& camera = MakeCamera();
     RenderManager& manager = GetRenderManager();
     manager.SetCurrentCamera(&camera);
-    camera.SetTargetTexture(MakeRenderTexture());
+    RenderTexture* texture = MakeRenderTexture();
+    texture->SetWidth(64);
+    texture->SetHeight(16);
+    camera.SetTargetTexture(texture);
+    EXPECT_EQ(camera.GetCameraRect(false), Rectf(0.0f, 0.0f, 64.0f, 16.0f));
+    EXPECT_FLOAT_EQ(camera.GetAspect(), 4.0f);
     EXPECT_TRUE(manager.GetOnscreenCameras().empty());
     EXPECT_EQ(Resolved(manager.GetOffscreenCameras()), (std::vector<Camera*>{&camera}));
     // Current again after the move, though it left the on-screen list.
