@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <vector>
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/GraphicsTestSupport.h"
 
 namespace
@@ -103,4 +110,58 @@ TEST_F(RenderTextureTest, MemoryEstimates)
     EXPECT_EQ(RenderTexture::GetTotalMemory(), before);
     // 16384 squared at 16 bytes a pixel is 4 GiB: no 32-bit wrap.
     EXPECT_EQ(EstimateRenderTextureSize(16384, 16384, 1, 11, 0, kTexDim2D, false), uint64_t(16384) * 16384 * 16);
+}
+
+namespace
+{
+std::vector<uint8_t> WriteRT(Object& object)
+{
+    dynamic_array<uint8_t> bytes;
+    MemoryCacheWriter cacher(bytes);
+    StreamedBinaryWrite<false> write;
+    CachedWriter& writer = write.Init(0);
+    writer.InitWrite(cacher);
+    object.VirtualRedirectTransfer(write);
+    writer.CompleteWriting();
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+void ReadRT(Object& object, const std::vector<uint8_t>& bytes)
+{
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    StreamedBinaryRead<false> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(cacher, 0, data.size());
+    object.VirtualRedirectTransfer(read);
+    reader.End();
+}
+}  // namespace
+
+// Stored fields skip the setters: the awake clamps only the ranges, and
+// formats outside the tables are refused with the setters' texts.
+TEST_F(RenderTextureTest, StoredFieldsAreSanitisedAtLoad)
+{
+    RenderTexture* source = MakeRT(0x1234, 0x5678);
+    source->SetAntiAliasing(2);
+    std::vector<uint8_t> bytes = WriteRT(*source);
+    // width, height, anti-aliasing, depth format, colour format
+    const int32_t pattern[5] = {0x1234, 0x5678, 2, 2, 0};
+    size_t at = 0;
+    for (; at + sizeof(pattern) <= bytes.size(); ++at)
+        if (std::memcmp(bytes.data() + at, pattern, sizeof(pattern)) == 0)
+            break;
+    ASSERT_LT(at + sizeof(pattern), bytes.size());
+    const int32_t stored[5] = {0, 64, 3, 7, 30};
+    std::memcpy(bytes.data() + at, stored, sizeof(stored));
+    auto* read = Make<RenderTexture>();
+    ReadRT(*read, bytes);
+    read->AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(read->GetDataWidth(), 1);
+    EXPECT_EQ(read->GetAntiAliasing(), 3);
+    EXPECT_EQ(read->GetDepthFormat(), 2);
+    EXPECT_EQ(read->GetColorFormat(), 0);
+    EXPECT_TRUE(testlog::Contains("Invalid DepthBufferFormat!"));
+    EXPECT_TRUE(testlog::Contains("Invalid RenderTextureFormat!"));
 }
