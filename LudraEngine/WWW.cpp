@@ -196,10 +196,14 @@ System::Text::Encoding* WWW::GetTextEncoder()
         {
             std::string name = TrimText(TrimText(TrimText(value.substr(equals + 1), " \t"), "'\""), " \t");
             name = name.substr(0, name.find(';'));
-            std::string upper = UpperCase(name);
-            // The runtime knows UTF-8 only.
-            if (upper != "UTF-8" && upper != "UTF8")
+            try
+            {
+                return System::Text::Encoding::GetEncoding(System::String::FromUTF8(name));
+            }
+            catch (const Kelto::ScriptThrow&)
+            {
                 Debug::Log(System::String::FromUTF8("Unsupported encoding: '" + name + "'"));
+            }
         }
     }
     return System::Text::Encoding::get_UTF8();

@@ -319,10 +319,22 @@ TEST_F(WebBindingsTest, EscapingHeadersAndTextOfADownload)
 
     HttpTestServer server([](const Request& request) {
         Reply reply;
+        if (request.path == "/gbk")
+        {
+            reply.headers = {{"Content-Type", "text/html; charset=\"GBK\""}};
+            reply.body = "h\xd6\xd0\xce\xc4";  // "h" and two characters in GBK
+            return reply;
+        }
         reply.headers = {{"Content-Type", request.path == "/odd" ? "text/plain; charset=\"KOI9\"" : "text/plain"}};
         reply.body = "h\xc3\xa9llo";
         return reply;
     });
+    {
+        Kelto::Ref<WWW> www = Kelto::New<WWW>(Str(server.URL("/gbk")));
+        WaitFor(www);
+        EXPECT_EQ(ScriptText(www->get_text()), "h\xe4\xb8\xad\xe6\x96\x87");
+        www->Dispose();
+    }
     for (const char* path : {"/plain", "/odd"})
     {
         Kelto::Ref<WWW> www = Kelto::New<WWW>(Str(server.URL(path)));

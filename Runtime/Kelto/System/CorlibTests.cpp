@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -142,6 +143,23 @@ TEST_F(CorlibTest, StringBuildersAndUTF8Encoding)
     EXPECT_EQ(utf8->GetString(bytes)->ToUTF8(), "\xE2\x82\xAC" "5");
     EXPECT_EQ(utf8->GetString(bytes, 3, 1)->ToUTF8(), "5");
     EXPECT_EQ(RaisedClass([&] { utf8->GetString(bytes, 3, 2); }), "ArgumentOutOfRangeException");
+}
+
+TEST_F(CorlibTest, EncodingsByNameConvertThroughTheCLibrary)
+{
+    EXPECT_EQ(Text::Encoding::GetEncoding(Str("utf-8")), Text::Encoding::get_UTF8());
+    Text::Encoding* gbk = Text::Encoding::GetEncoding(Str("gbk"));
+    auto* bytes = Kelto::Array<uint8_t>::New(5);
+    const uint8_t text[] = {'h', 0xD6, 0xD0, 0xCE, 0xC4};
+    std::memcpy(bytes->Elements(), text, sizeof text);
+    EXPECT_EQ(gbk->GetString(bytes)->ToUTF8(), "h\xE4\xB8\xAD\xE6\x96\x87");
+    EXPECT_EQ(gbk->GetBytes(Str("h\xE4\xB8\xAD\xE6\x96\x87"))->m_Length, 5);
+    // A byte that begins no character decodes as U+FFFD.
+    (*bytes)[4] = 0xFF;
+    (*bytes)[3] = 0xFF;
+    EXPECT_EQ(gbk->GetString(bytes, 3, 2)->ToUTF8(), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(RaisedClass([&] { Text::Encoding::GetEncoding(Str("no-such-charset")); }), "ArgumentException");
+    EXPECT_EQ(RaisedClass([&] { Text::Encoding::GetEncoding(Str("")); }), "ArgumentException");
 }
 
 TEST_F(CorlibTest, MD5MatchesKnownDigests)

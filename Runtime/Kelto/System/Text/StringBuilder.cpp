@@ -1,6 +1,10 @@
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
 
+#include <iconv.h>
+
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
 #include "Runtime/Kelto/System/Number.h"
@@ -163,6 +167,94 @@ KELTO_DEFINE_CLASS(Encoding, ::Kelto::kCoreAssembly, "System.Text", "Encoding")
 }
 
 KELTO_DEFINE_CLASS(UTF8Encoding, ::Kelto::kCoreAssembly, "System.Text", "UTF8Encoding") {}
+KELTO_DEFINE_CLASS(IconvEncoding, ::Kelto::kCoreAssembly, "System.Text", "IconvEncoding") {}
+
+namespace
+{
+// Converts all of the input; an unconvertible input byte becomes `bad`.
+bool IconvConvertText(const std::string& to, const std::string& from, std::string_view input, std::string_view bad,
+                 std::string& out)
+{
+    iconv_t converter = iconv_open(to.c_str(), from.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        return false;
+    out.clear();
+    char buffer[4096];
+    char* in = const_cast<char*>(input.data());
+    size_t left = input.size();
+    while (left > 0)
+    {
+        char* next = buffer;
+        size_t room = sizeof buffer;
+        const size_t result = iconv(converter, &in, &left, &next, &room);
+        out.append(buffer, size_t(next - buffer));
+        if (result == size_t(-1) && errno != E2BIG)
+        {
+            // A byte that starts no character (or an incomplete one at the end).
+            out.append(bad);
+            ++in;
+            --left;
+        }
+    }
+    char* next = buffer;
+    size_t room = sizeof buffer;
+    iconv(converter, nullptr, nullptr, &next, &room);
+    out.append(buffer, size_t(next - buffer));
+    iconv_close(converter);
+    return true;
+}
+
+std::string IconvUpperName(std::string name)
+{
+    for (char& c : name)
+    {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return name;
+}
+}  // namespace
+
+Encoding* Encoding::GetEncoding(String* name)
+{
+    const std::string text = IconvUpperName(Kelto::NotNull(name)->ToUTF8());
+    if (text == "UTF-8" || text == "UTF8")
+        return get_UTF8();
+    iconv_t converter = text.empty() ? reinterpret_cast<iconv_t>(-1) : iconv_open("UTF-8", text.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1))
+        Kelto::Raise<ArgumentException>("'" + name->ToUTF8() + "' is not a supported encoding name.");
+    iconv_close(converter);
+    IconvEncoding* encoding = Kelto::New<IconvEncoding>();
+    encoding->m_Name = String::FromUTF8(text);
+    return encoding;
+}
+
+Kelto::Array<uint8_t>* IconvEncoding::GetBytes(Kelto::Ref<String> text)
+{
+    std::string utf8 = Kelto::NotNull(text)->ToUTF8();
+    std::string out;
+    IconvConvertText(m_Name->ToUTF8(), "UTF-8", utf8, "?", out);
+    auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(out.size()));
+    std::memcpy(bytes->Elements(), out.data(), out.size());
+    return bytes;
+}
+
+int32_t IconvEncoding::GetByteCount(Kelto::Ref<String> text)
+{
+    return GetBytes(text)->m_Length;
+}
+
+String* IconvEncoding::GetString(Kelto::Array<uint8_t>* bytes, int32_t index, int32_t count)
+{
+    Kelto::NotNull(bytes);
+    if (index < 0 || count < 0 || index > bytes->m_Length - count)
+        Kelto::Raise<ArgumentOutOfRangeException>("Index and count must refer to a location within the buffer.");
+    std::string out;
+    IconvConvertText("UTF-8", m_Name->ToUTF8(),
+                std::string_view(reinterpret_cast<const char*>(bytes->Elements() + index), size_t(count)),
+                "\xEF\xBF\xBD", out);
+    return String::FromUTF8(out);
+}
 
 Encoding* Encoding::get_UTF8()
 {

@@ -43,12 +43,15 @@ private:
     void Reserve(int32_t length);
 };
 
-// UTF-8 text encoding: the encoding the game and the engine exchange.
+// Text encodings: UTF-8, the encoding the game and the engine exchange, and
+// by name the others the C library's converter knows (GBK, for one).
 class Encoding : public Object
 {
     KELTO_CLASS(Encoding, Object)
 public:
     static Encoding* get_UTF8();
+    // Raises ArgumentException for a name no converter knows.
+    static Encoding* GetEncoding(String* name);
     virtual Kelto::Array<uint8_t>* GetBytes(Kelto::Ref<String> text);
     virtual int32_t GetByteCount(Kelto::Ref<String> text);
     virtual String* GetString(Kelto::Array<uint8_t>* bytes);
@@ -58,5 +61,18 @@ public:
 class UTF8Encoding : public Encoding
 {
     KELTO_CLASS(UTF8Encoding, Encoding)
+};
+
+// Converts through iconv; bytes that are not text of the encoding decode as
+// U+FFFD, one per byte.
+class IconvEncoding : public Encoding
+{
+    KELTO_CLASS(IconvEncoding, Encoding)
+public:
+    KELTO_MEMBER(String*, m_Name, .Flags(Kelto::kFieldPrivate));
+    Kelto::Array<uint8_t>* GetBytes(Kelto::Ref<String> text) override;
+    int32_t GetByteCount(Kelto::Ref<String> text) override;
+    String* GetString(Kelto::Array<uint8_t>* bytes, int32_t index, int32_t count) override;
+    using Encoding::GetString;
 };
 }  // namespace System::Text
