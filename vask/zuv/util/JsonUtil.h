@@ -23,5 +23,20 @@ public:
     // gives an empty map; malformed JSON raises FormatException, a text past
     // kMaxBytes or nested past kMaxDepth ArgumentException.
     static Map* ToMap(System::String* json);
+
+    // A JSON object read into a new object of the class: members set by
+    // exact name into its public fields and settable properties (numbers,
+    // booleans, texts, nested objects, lists from arrays); members the class
+    // lacks are skipped. A value that does not fit its member raises
+    // ArgumentException; malformed JSON FormatException; the same bounds as ToMap.
+    static System::Object* ToObject(Kelto::ScriptClass* klass, System::String* json);
+    template <class T>
+    static T* ToObject(System::String* json)
+    {
+        return Kelto::Cast<T>(ToObject(Kelto::ClassOf<T>(), json));
+    }
+    // The object's public fields and readable properties as JSON (lists as
+    // arrays, null as null).
+    static System::String* ToJson(System::Object* obj);
 };
 }  // namespace vask::zuv::util

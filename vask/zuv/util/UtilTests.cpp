@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Tests/KeltoTestSupport.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "vask/zuv/util/LocalData.h"
 
@@ -104,4 +105,82 @@ TEST_F(UtilTest, JsonToMapNestsObjectsDropsNullsAndBoundsItsInput)
     EXPECT_EQ(RaisedClass([&] { JsonUtil::ToMap(Kelto::Str(deep)); }), "ArgumentException");
     std::string huge = "{\"k\":\"" + std::string(JsonUtil::kMaxBytes, 'x') + "\"}";
     EXPECT_EQ(RaisedClass([&] { JsonUtil::ToMap(Kelto::Str(huge)); }), "ArgumentException");
+}
+
+namespace UtilTests
+{
+class Row : public System::Object
+{
+    KELTO_CLASS(Row, System::Object)
+public:
+    void Ctor() { quality = -1; }
+    int32_t get_Price() { return price; }
+    void set_Price(int32_t value) { price = value; }
+    KELTO_MEMBER(int32_t, id);
+    KELTO_MEMBER(System::String*, name);
+    KELTO_MEMBER(int64_t, big);
+    KELTO_MEMBER(float, ratio);
+    KELTO_MEMBER(bool, rare);
+    KELTO_MEMBER(int32_t, quality);
+    KELTO_MEMBER(int32_t, price, .Flags(Kelto::kFieldPrivate));
+};
+class Table : public System::Object
+{
+    KELTO_CLASS(Table, System::Object)
+public:
+    KELTO_MEMBER(System::Collections::Generic::List<Row*>*, ModelList);
+    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, ids);
+};
+}  // namespace UtilTests
+KELTO_DEFINE_CLASS(UtilTests::Row, ::Kelto::kGameAssembly, "Tests", "Row")
+{
+    KELTO_PROPERTY(Price);
+}
+KELTO_DEFINE_CLASS(UtilTests::Table, ::Kelto::kGameAssembly, "Tests", "Table") {}
+
+TEST_F(UtilTest, JsonObjectsMapOntoFieldsPropertiesAndListsByExactName)
+{
+    const char* text = R"({"ModelList": [{"id": 7, "name": "sword", "big": 5000000000, "ratio": 0.5, "rare": true,
+                            "Price": 250, "unknown": {"x": [1, 2]}}, {"id": 8, "name": null}], "ids": [3, 4]})";
+    auto* table = JsonUtil::ToObject<UtilTests::Table>(S(text));
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->ModelList->get_Count(), 2);
+    UtilTests::Row* first = table->ModelList->get_Item(0);
+    EXPECT_EQ(first->id, 7);
+    EXPECT_EQ(first->name->ToUTF8(), "sword");
+    EXPECT_EQ(first->big, 5000000000);
+    EXPECT_FLOAT_EQ(first->ratio, 0.5f);
+    EXPECT_TRUE(first->rare);
+    EXPECT_EQ(first->get_Price(), 250);
+    EXPECT_EQ(first->quality, -1);  // the constructor ran; absent members keep its values
+    EXPECT_EQ(table->ModelList->get_Item(1)->name.Get(), nullptr);
+    ASSERT_EQ(table->ids->get_Count(), 2);
+    EXPECT_EQ(table->ids->get_Item(1), 4);
+
+    const struct
+    {
+        const char* json;
+        const char* raised;
+    } refused[] = {
+        {R"({"id": "seven"})", "ArgumentException"},
+        {R"({"id": 2.5})", "ArgumentException"},
+        {R"({"id": 3000000000})", "ArgumentException"},
+        {R"({"id": null})", "ArgumentException"},
+        {R"({"name": [1]})", "ArgumentException"},
+        {R"({"id": )", "FormatException"},
+    };
+    for (const auto& c : refused)
+        EXPECT_EQ(RaisedClass([&] { JsonUtil::ToObject<UtilTests::Row>(S(c.json)); }), c.raised) << c.json;
+
+    // And back.
+    auto* row = Kelto::New<UtilTests::Row>();
+    row->id = 3;
+    row->name = S("a \"b\"");
+    row->set_Price(9);
+    EXPECT_EQ(JsonUtil::ToJson(row)->ToUTF8(),
+              R"({"id":3,"name":"a \"b\"","big":0,"ratio":0.0,"rare":false,"quality":-1,"Price":9})");
+    auto* again = JsonUtil::ToObject<UtilTests::Row>(JsonUtil::ToJson(row));
+    EXPECT_EQ(again->name->ToUTF8(), "a \"b\"");
+    EXPECT_EQ(JsonUtil::ToJson(table)->ToUTF8().substr(0, 20), R"({"ModelList":[{"id":)");
+    EXPECT_EQ(JsonUtil::ToJson(nullptr)->ToUTF8(), "null");
 }
