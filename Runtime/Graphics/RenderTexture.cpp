@@ -501,6 +501,38 @@ void RenderTexture::ResolveAntiAliasedSurface()
         GetGfxDevice().ResolveColorSurface(m_ColorSurface, m_ResolveSurface);
 }
 
+void RenderTexture::GrabPixels(int x, int y, int width, int height)
+{
+    if (!Create())
+        return;
+    RenderSurfaceHandle target = m_AntiAliasing > 1 ? m_ResolveSurface : m_ColorSurface;
+    if (target == nullptr)
+        return;
+    if (x < 0)
+    {
+        width += x;
+        x = 0;
+    }
+    if (y < 0)
+    {
+        height += y;
+        y = 0;
+    }
+    width = width > m_Width ? m_Width : width;
+    height = height > m_Height ? m_Height : height;
+    if (width <= 0 || height <= 0)
+        return;
+    GetGfxDevice().GrabIntoRenderTexture(target, m_DepthSurface, x, y, width, height);
+}
+
+void RenderTexture::CorrectVerticalTexelSize(bool positive)
+{
+    if (!IsGfxDevice() || GetGfxDevice().UsesOpenGLTextureCoords())
+        return;
+    const float size = m_TexelSizeY < 0.0f ? -m_TexelSizeY : m_TexelSizeY;
+    m_TexelSizeY = positive ? size : -size;
+}
+
 // --- Binding ---
 
 void RenderTexture::SetWindowRectSource(WindowRectSource source)

@@ -69,6 +69,11 @@ public:
     void DiscardContents();
     void DiscardContents(bool color, bool depth);
     void ResolveAntiAliasedSurface();
+    // Copies a rectangle of the current target into the texture (made first
+    // when needed), clipped to the texture.
+    void GrabPixels(int x, int y, int width, int height);
+    // Where render textures are stored upside down, the vertical texel size's sign.
+    void CorrectVerticalTexelSize(bool positive);
     void UpdateTexelSize();
 
     // Binds the texture, or the back buffer for null (flags: 1 keep the

@@ -165,3 +165,15 @@ TEST_F(RenderTextureTest, StoredFieldsAreSanitisedAtLoad)
     EXPECT_TRUE(testlog::Contains("Invalid DepthBufferFormat!"));
     EXPECT_TRUE(testlog::Contains("Invalid RenderTextureFormat!"));
 }
+
+TEST_F(RenderTextureTest, GrabsAreClippedToTheTexture)
+{
+    RenderTexture* rt = MakeRT(64, 32);
+    rt->GrabPixels(-10, 5, 100, 100);
+    ASSERT_TRUE(rt->IsCreated());
+    std::string grab;
+    for (const RecordedCall& call : device->GetCalls())
+        if (call.name == "GrabIntoRenderTexture")
+            grab = call.detail;
+    EXPECT_EQ(grab, "0 5 64 32");
+}
