@@ -143,14 +143,25 @@ Kelto::Enumerator FiberDriver::DoRun()
         if (disposed)
             co_return;
         bool paused;
+        stepping = true;
         try
         {
             paused = fiber->MoveNext();
         }
         catch (...)
         {
+            stepping = false;
             Fail();
             throw;  // the engine reports it and ends this coroutine
+        }
+        stepping = false;
+        if (resumePending)
+        {
+            // Paused and resumed inside the step: a new routine takes the next step.
+            resumePending = false;
+            if (state == FiberState::RUNNING && !disposed)
+                StartRoutine();
+            co_return;
         }
         if (Superseded(routine))
             co_return;
@@ -249,6 +260,11 @@ void FiberDriver::Resume()
     state = FiberState::RUNNING;
     delay = 0;
     fiber->ResumeJoins(manager);
+    if (stepping)
+    {
+        resumePending = true;
+        return;
+    }
     StartRoutine();
 }
 

@@ -101,6 +101,10 @@ public:
     // Counts the routines made; a routine that is no longer the latest (its
     // driver was paused and resumed inside one step) stops at its next look.
     KELTO_MEMBER(int32_t, routineCount);
+    // A step of the top fiber is running; a resume during it starts the new
+    // routine only once the step has returned (never inside the running step).
+    KELTO_MEMBER(bool, stepping);
+    KELTO_MEMBER(bool, resumePending);
 
 private:
     Kelto::Enumerator DoRun();

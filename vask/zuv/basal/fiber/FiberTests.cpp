@@ -315,6 +315,24 @@ TEST_F(FiberTest, StoppingAPausedDriverCancelsItsCatcherAndStopsItsJoins)
     EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "each@" + std::to_string(frame)), 1);
 }
 
+TEST_F(FiberTest, AFiberThatPausesAndResumesItselfInsideAStepGoesOnAtItsNextStep)
+{
+    auto self = [](FiberManager* m, uint32_t* id) -> Kelto::Enumerator {
+        Mark("first");
+        co_yield nullptr;
+        m->PauseFiber(*id);
+        m->ResumeFiber(*id);  // inside the running step: taken up once it returns
+        Mark("second");
+        co_yield nullptr;
+        Mark("third");
+    };
+    uint32_t* id = static_cast<uint32_t*>(Kelto::AllocateCollectedBlock(sizeof(uint32_t)));
+    *id = manager->RunFiber(self(manager, id));
+    RunFrames(3);
+    EXPECT_FALSE(manager->IsFiberRunning(*id));
+    EXPECT_EQ(Log(), "first@0; second@1; third@1; ");
+}
+
 TEST_F(FiberTest, AStepThatRaisesCompletesItsDriverSoThatJoinersGoOn)
 {
     auto raising = []() -> Kelto::Enumerator {
