@@ -5,6 +5,7 @@
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
+#include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerTransfer.h"
@@ -148,12 +149,40 @@ bool AssetBundle::GetPreloadData(int32_t instanceID, std::vector<int32_t>& out) 
     return found;
 }
 
+namespace
+{
+// The download-cache item a stream wrote its files into, or "".
+std::string CachedItemFolder(const LudraWebStream* stream)
+{
+    const FileStream* files = stream != nullptr ? stream->GetFileStream() : nullptr;
+    if (files == nullptr ||
+        (files->GetType() != FileStream::kCompressedDiskCache && files->GetType() != FileStream::kUncompressedDiskCache))
+        return std::string();
+    const std::vector<FileStream::Data> entries = files->GetEntries();
+    if (entries.empty() || entries.front().path.size() <= entries.front().name.size())
+        return std::string();
+    const std::string& path = entries.front().path;
+    return path.substr(0, path.size() - entries.front().name.size() - 1);
+}
+}  // namespace
+
 void AssetBundle::SetWebStream(LudraWebStream* stream)
 {
     if (stream != nullptr)
+    {
         stream->Retain();
+        // A loaded bundle's cached item is never freed to make room.
+        const std::string folder = CachedItemFolder(stream);
+        if (!folder.empty())
+            GetCachingManager().GetCurrentCache().MarkInUse(folder);
+    }
     if (m_WebStream != nullptr)
+    {
+        const std::string folder = CachedItemFolder(m_WebStream);
+        if (!folder.empty())
+            GetCachingManager().DidUnloadAssetBundle(folder);
         m_WebStream->Release();
+    }
     m_WebStream = stream;
 }
 

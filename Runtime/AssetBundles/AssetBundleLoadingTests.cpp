@@ -4,6 +4,10 @@
 
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "Runtime/WebStream/CachingManager.h"
+#include "Runtime/WebStream/FileStream.h"
+#include <filesystem>
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
 #include "Tests/AssetBundleTestSupport.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
@@ -181,5 +185,42 @@ TEST_F(AssetBundleLoadingTest, AStreamedLevelPublishesItsCompleteFilesByName)
     m_Persistent->UnloadStream(main.c_str(), true);
     GetAssetBundleFileSystem().RemovePath("level.resS");
     stream->Release();
+}
+TEST_F(AssetBundleLoadingTest, ABundleFromTheDownloadCacheKeepsItsItemWhileLoaded)
+{
+    char pattern[] = "/tmp/ludra_bundle_cache_XXXXXX";
+    const std::string root = mkdtemp(pattern);
+    SetShellDataRoot(root);
+    BundleFileBuilder builder = IconsBundle();
+    dynamic_array<uint8_t> file(kMemTempAlloc);
+    std::string error;
+    ASSERT_TRUE(builder.Write(file, SerializedFileWriteOptions(), error)) << error;
+    WebStreamResult archive;
+    ASSERT_TRUE(WriteWebStream({{AssetBundleMainFileName("icons"), std::vector<uint8_t>(file.begin(), file.end())}},
+                               WebStreamOptions(), archive));
+    GetCachingManager().GetCurrentCache().WaitUntilReady();
+    auto* stream = new LudraWebStream("http://127.0.0.1/icons.assetbundle", Hash128(), archive.expectedCRC);
+    stream->Retain();
+    stream->FeedDownloadData(archive.bytes.data(), archive.bytes.size(), true);
+    stream->WaitForThreadDecompression();
+    ASSERT_FALSE(stream->IsFailed()) << stream->GetError();
+    ASSERT_EQ(stream->GetFileStream()->GetType(), FileStream::kCompressedDiskCache);
+    AssetBundle* bundle = ExtractAssetBundle(stream, "cached", true);
+    ASSERT_NE(bundle, nullptr);
+    EXPECT_NE(LoadNamedObjectFromAssetBundle(*bundle, "sword", ClassID_GameObject), nullptr);
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    const std::string item = cache.GetFolder(Cache::URLToPath("icons.assetbundle", Hash128()), false);
+    ASSERT_TRUE(std::filesystem::exists(item));
+    // Asking for more room than there can be tries every item: the loaded
+    // bundle's stays.
+    EXPECT_FALSE(cache.FreeSpace(UINT64_MAX));
+    EXPECT_TRUE(std::filesystem::exists(item));
+    UnloadAssetBundle(*bundle, true);
+    EXPECT_FALSE(cache.FreeSpace(UINT64_MAX));
+    EXPECT_FALSE(std::filesystem::exists(item));
+    stream->Release();
+    GetCachingManager().Reset();
+    SetShellDataRoot(std::string());
+    std::filesystem::remove_all(root);
 }
 }  // namespace
