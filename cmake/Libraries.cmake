@@ -403,7 +403,7 @@ ludra_library(ludra_assetbundles
     Runtime/AssetBundles
   DEPS ludra_core ludra_literals ludra_files ludra_serialize ludra_baseclasses ludra_persistent ludra_player
        ludra_webstream
-  TEST_DEPS ludra_assetwriter)
+  TEST_DEPS ludra_assetwriter ludra_platform_common)
 
 # Downloads: the engine's download object and its hand-off to web streams,
 # and the platform download (http and https over libcurl, application files).
