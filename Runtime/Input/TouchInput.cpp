@@ -54,14 +54,16 @@ void Remove(std::vector<const void*>& set, const void* view)
 }
 
 // Points in a view of the given size to screen pixels, origin at the bottom
-// left. Without a screen manager the view's points are the pixels.
+// left. Without a sized screen (no manager, or none before its first resize)
+// the view's points are the pixels, so touches never collapse onto the origin.
 Vector2f ConvertToScreen(const Vector2f& p, const Vector2f& viewSize)
 {
     if (viewSize.x <= 0 || viewSize.y <= 0)
         return Vector2f();
     const ScreenManager* screen = GetScreenManagerPtr();
-    const float W = screen != nullptr ? float(screen->GetWidth()) : viewSize.x;
-    const float H = screen != nullptr ? float(screen->GetHeight()) : viewSize.y;
+    const bool sized = screen != nullptr && screen->GetWidth() > 0 && screen->GetHeight() > 0;
+    const float W = sized ? float(screen->GetWidth()) : viewSize.x;
+    const float H = sized ? float(screen->GetHeight()) : viewSize.y;
     return Vector2f(p.x / viewSize.x * W, H * (1.0f - p.y / viewSize.y));
 }
 
