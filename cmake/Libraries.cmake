@@ -208,6 +208,14 @@ ludra_library(ludra_mesh_asset
   DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
   TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter ludra_gfxdevice_gles ludra_eagl)
 
+# Renderers: the record culling sees, the scene renderer registry and the
+# culling records it shares, and the renderer components.
+ludra_library(ludra_renderers
+  FOLDERS
+    Runtime/Camera/Culling
+    Runtime/Graphics/Renderer
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders)
+
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer
 # reports as wild reads: its tests are not built under LUDRA_SANITIZE.
@@ -392,7 +400,7 @@ ludra_library(ludra_player
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders ludra_builtin_textures
-       ludra_mesh_asset
+       ludra_mesh_asset ludra_renderers
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of

@@ -18,6 +18,8 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
@@ -165,6 +167,19 @@ void InstallShaderAssetServices()
     reloaders.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
     SetGfxResourceReloaders(reloaders);
 }
+
+// The scene's renderers: invisibility notices for the frame drawn before,
+// the update-list walk before rendering, and the one-frame renderers cleared
+// after it.
+void InstallRendererSteps()
+{
+    RegisterPlayerLoopStep(PlayerLoopPhase::kVisibility, PlayerLoopStep::notifyInvisible,
+                           [] { Ludra::GetScene().NotifyInvisible(); });
+    RegisterPlayerLoopStep(PlayerLoopPhase::kRendererUpdate, PlayerLoopStep::updateAllRenderers,
+                           &Renderer::UpdateAllRenderersInternal);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kAfterRendering, PlayerLoopStep::clearIntermediateRenderers,
+                           [] { Ludra::GetScene().ClearIntermediateRenderers(); });
+}
 }  // namespace
 
 void AddPathRemapsForBuiltinResources(const std::string& applicationFolder)
@@ -210,6 +225,7 @@ bool InitializeEngineNoGraphics()
     RegisterPlayerClasses();
     RegisterGraphicsClasses();
     RegisterMeshClasses();
+    RegisterRendererClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     InitializeAsyncReadManager();
@@ -237,6 +253,7 @@ bool InitializeEngineGraphics(bool)
     GameObject::InitializeMessageHandlers();
     GetBuiltinResourceManager().InitializeAllResources();
     InstallShaderAssetServices();
+    InstallRendererSteps();
     Shader::LoadDefaultShaders();
     gEngineGraphicsInitialized = true;
     GlobalCallbacks::Get().initializedEngineGraphics.Invoke();

@@ -7,7 +7,7 @@
 
 class AwakeFromLoadQueue;
 class Camera;
-struct IndexList;
+struct CullingOutput;
 struct RendererCullData;
 
 struct GlobalCallbacks
@@ -30,8 +30,8 @@ struct GlobalCallbacks
     CallbackArray<> exitPlayMode;
     CallbackArray<Camera&> cameraWillRender;
     CallbackArray<Camera&> standaloneCameraWillRender;
-    // The visible-index list and the renderers' culling data.
-    CallbackArray<const IndexList&, const RendererCullData*> cullingOutputReady;
+    // One camera's visible indices and the renderer lists they index.
+    CallbackArray<const CullingOutput&, const RendererCullData*> cullingOutputReady;
 
     static GlobalCallbacks& Get();
 };

@@ -1,0 +1,222 @@
+#include "Runtime/Camera/Culling/Scene.h"
+
+#include <algorithm>
+
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace Ludra
+{
+namespace
+{
+constexpr uint8_t kSeenThisFrame = 1;
+constexpr uint8_t kSeenLastFrame = 2;
+constexpr uint8_t kBecameVisibleSent = 4;
+
+Scene* gScene = nullptr;
+
+void SceneCullingOutputReadyCallback(const CullingOutput& output, const RendererCullData* lists)
+{
+    if (gScene != nullptr)
+        gScene->SceneAfterCullingOutputReady(output, lists);
+}
+
+Renderer& AsRenderer(BaseRenderer& renderer)
+{
+    // Only scene renderer components get nodes; one-frame renderers live in
+    // their own lists.
+    return static_cast<Renderer&>(renderer);
+}
+}  // namespace
+
+Scene::Scene()
+    : m_PendingRemoval(kMemRenderer), m_Nodes(kMemRenderer), m_Bounds(kMemRenderer), m_Visibility(kMemRenderer),
+      m_DirtyAABBList(kMemRenderer)
+{
+}
+
+Scene::~Scene() = default;
+
+SceneHandle Scene::AddRenderer(Renderer& renderer)
+{
+    if (m_PreventAddRemoveRenderer > 0)
+        return kInvalidSceneHandle;
+    BaseRenderer& base = renderer;
+    const AABB bounds = base.GetWorldAABB();
+    return AddRendererInternal(&base, base.GetLayer(), bounds);
+}
+
+SceneHandle Scene::AddRendererInternal(BaseRenderer* renderer, uint32_t layer, const AABB& bounds)
+{
+    SceneNode& node = m_Nodes.push_back();
+    node = SceneNode();
+    node.renderer = renderer;
+    node.layer = layer;
+    m_Bounds.push_back(bounds);
+    m_Visibility.push_back(0);
+    return static_cast<SceneHandle>(m_Nodes.size() - 1);
+}
+
+BaseRenderer* Scene::RemoveRenderer(SceneHandle handle)
+{
+    if (handle < 0 || handle >= GetNodeCount())
+    {
+        ErrorString("Invalid SceneHandle");
+        return nullptr;
+    }
+    BaseRenderer* removed = m_Nodes[handle].renderer;
+    if (m_PreventAddRemoveRenderer > 0)
+    {
+        m_PendingRemoval.push_back(handle);
+        m_Nodes[handle].pendingRemoval = true;
+        return removed;
+    }
+    RemoveNode(handle);
+    return removed;
+}
+
+void Scene::RemoveNode(SceneHandle handle)
+{
+    if (handle < m_StaticObjectCount)
+    {
+        // The slot stays so the occlusion data's object indices still match.
+        m_Visibility[handle] = 0;
+        m_Nodes[handle].renderer = nullptr;
+        m_Nodes[handle].dirtyBounds = false;
+        m_Nodes[handle].pendingRemoval = false;
+        return;
+    }
+    const SceneHandle last = GetNodeCount() - 1;
+    if (handle != last)
+    {
+        m_Nodes[handle] = m_Nodes[last];
+        m_Bounds[handle] = m_Bounds[last];
+        m_Visibility[handle] = m_Visibility[last];
+        if (m_Nodes[handle].dirtyBounds)
+            m_DirtyAABBList.push_back(handle);
+        if (m_Nodes[handle].renderer != nullptr)
+            AsRenderer(*m_Nodes[handle].renderer).NotifySceneHandleChange(handle);
+    }
+    m_Nodes.pop_back();
+    m_Bounds.pop_back();
+    m_Visibility.pop_back();
+}
+
+void Scene::SetDirtyAABB(SceneHandle handle)
+{
+    SceneNode& node = m_Nodes[handle];
+    if (node.dirtyBounds)
+        return;
+    node.dirtyBounds = true;
+    m_DirtyAABBList.push_back(handle);
+}
+
+void Scene::RecalculateDirtyBounds()
+{
+    const int count = GetNodeCount();
+    for (int32_t handle : m_DirtyAABBList)
+    {
+        if (handle >= count)
+            continue;
+        SceneNode& node = m_Nodes[handle];
+        if (!node.dirtyBounds)
+            continue;
+        node.dirtyBounds = false;
+        if (node.renderer != nullptr && !node.pendingRemoval)
+            m_Bounds[handle] = node.renderer->GetWorldAABB();
+    }
+    m_DirtyAABBList.clear();
+}
+
+void Scene::SetPreventAddRemoveRenderer(bool prevent)
+{
+    m_PreventAddRemoveRenderer += prevent ? 1 : -1;
+}
+
+void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const RendererCullData* /*lists*/)
+{
+    const IndexList& staticList = output.visible[kStaticRenderers];
+    for (int i = 0; i < staticList.size; ++i)
+        m_Visibility[staticList.indices[i]] |= kSeenThisFrame;
+    const IndexList& dynamicList = output.visible[kDynamicRenderers];
+    for (int i = 0; i < dynamicList.size; ++i)
+        m_Visibility[dynamicList.indices[i] + m_StaticObjectCount] |= kSeenThisFrame;
+
+    SetPreventAddRemoveRenderer(true);
+    for (int handle = 0; handle < GetNodeCount(); ++handle)
+    {
+        const SceneNode& node = m_Nodes[handle];
+        // A node pending removal may point at a renderer destroyed since.
+        if (m_Visibility[handle] != kSeenThisFrame || node.renderer == nullptr || node.pendingRemoval)
+            continue;
+        m_Visibility[handle] |= kBecameVisibleSent;
+        node.renderer->RendererBecameVisible();
+    }
+    SetPreventAddRemoveRenderer(false);
+}
+
+void Scene::NotifyInvisible()
+{
+    for (int handle = 0; handle < GetNodeCount(); ++handle)
+    {
+        const SceneNode& node = m_Nodes[handle];
+        if (m_Visibility[handle] == kSeenLastFrame && node.renderer != nullptr && !node.pendingRemoval)
+            node.renderer->RendererBecameInvisible();
+    }
+    // The renderer's message may have removed nodes: walk the bytes left.
+    for (uint8_t& visibility : m_Visibility)
+        visibility = (visibility & kSeenThisFrame) != 0 ? kSeenLastFrame : 0;
+}
+
+void Scene::BeginCameraRender()
+{
+    if (m_RequestStaticPVSRebuild)
+        m_RequestStaticPVSRebuild = false;
+}
+
+void Scene::EndCameraRender()
+{
+    ApplyPendingRemovals();
+}
+
+void Scene::ApplyPendingRemovals()
+{
+    if (m_PendingRemoval.empty())
+        return;
+    std::sort(m_PendingRemoval.begin(), m_PendingRemoval.end());
+    for (size_t i = m_PendingRemoval.size(); i-- > 0;)
+    {
+        const int32_t handle = m_PendingRemoval[i];
+        if (i + 1 < m_PendingRemoval.size() && m_PendingRemoval[i + 1] == handle)
+            continue;  // the same node asked twice
+        if (handle < GetNodeCount())
+            RemoveNode(handle);
+    }
+    m_PendingRemoval.clear();
+}
+
+Scene& GetScene()
+{
+    return *gScene;
+}
+
+void CreateScene()
+{
+    if (gScene != nullptr)
+        return;
+    gScene = NewWithLabel<Scene>(kMemRenderer);
+    GlobalCallbacks::Get().cullingOutputReady.Register(&SceneCullingOutputReadyCallback);
+}
+
+void DestroyScene()
+{
+    if (gScene == nullptr)
+        return;
+    GlobalCallbacks::Get().cullingOutputReady.Unregister(&SceneCullingOutputReadyCallback);
+    DeleteWithLabel(gScene, kMemRenderer);
+    gScene = nullptr;
+}
+}  // namespace Ludra

@@ -1,0 +1,62 @@
+// The flat records culling reads: one node per renderer in the scene, the
+// visible-index lists one camera's culling writes, and the view of one
+// renderer list that culling takes.
+#pragma once
+
+#include <cstdint>
+
+class AABB;
+class BaseRenderer;
+
+struct SceneNode
+{
+    BaseRenderer* renderer = nullptr;  // null for a placeholder or a removed static node
+    uint32_t layer = 0;
+    int32_t occlusionIndex = -1;  // the node's object in the occlusion data; -1 = none
+    uint16_t lodDataSet = 0;      // which LOD group manager's data applies (0 = the main one)
+    uint16_t lodGroupIndex = 0;
+    uint32_t lodMask = 0;  // 0 = not in a LOD group
+    bool needsWillRenderCallback = false;
+    bool dirtyBounds = false;     // the handle is queued for a bounds refresh
+    bool pendingRemoval = false;  // culling treats the node as absent
+};
+
+// Indices into one renderer list; the buffer comes from the temporary allocator.
+struct IndexList
+{
+    int32_t* indices = nullptr;
+    int32_t size = 0;
+    int32_t reservedSize = 0;
+};
+
+void InitIndexList(IndexList& list, int capacity);
+void DestroyIndexList(IndexList& list);
+
+// The renderer lists culling always handles, in this order.
+enum CullingListIndex : int32_t
+{
+    kStaticRenderers = 0,
+    kDynamicRenderers = 1,
+    kSceneIntermediate = 2,
+    kCameraIntermediate = 3,
+    kTreeRenderers = 4,
+    kVisibleListCount = 5,
+};
+
+struct RendererCullData
+{
+    const AABB* bounds = nullptr;
+    const SceneNode* nodes = nullptr;
+    int32_t rendererCount = 0;
+};
+
+struct CullingOutput
+{
+    IndexList visible[kVisibleListCount];
+    bool useOcclusionCulling = false;
+    void* occlusionVisibility = nullptr;  // the occlusion module's visibility object, null without data
+};
+
+// Each index list gets room for its list's renderer count.
+void CreateCullingOutput(const RendererCullData* lists, CullingOutput& output);
+void DestroyCullingOutput(CullingOutput& output);
