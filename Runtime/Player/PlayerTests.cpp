@@ -918,7 +918,7 @@ struct RecordingStep
 const RecordingStep kRecordingSteps[] = {
     {Phase::kProceduralTextures, Step::updateSubstance, &RecordStep<0>},
     {Phase::kWebStreams, Step::updateAllWebStreams, &RecordStep<1>},
-    {Phase::kVisibility, Step::notifyInvisible, &RecordStep<2>},
+    // notifyInvisible, updateAllRenderers and clearIntermediateRenderers belong to the scene's renderers.
     // garbageCollectRenderBuffers belongs to the temporary render-texture pool from graphics start-up on.
     {Phase::kEarlyFrame, Step::TextRenderingGarbageCollect, &RecordStep<4>},
     {Phase::kEarlyFrame, Step::UpdateCanvasRectTransform, &RecordStep<5>},
@@ -944,7 +944,6 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kAfterLateUpdate, Step::ParticlesLegacyUpdateAllParticleSystems, &RecordStep<25>},
     {Phase::kBeforeRendererUpdate, Step::PhysicsSkinnedClothUpdate, &RecordStep<26>},
     {Phase::kRendererUpdate, Step::ParticleSystemEndUpdateAll, &RecordStep<27>},
-    {Phase::kRendererUpdate, Step::updateAllRenderers, &RecordStep<28>},
     {Phase::kRendererUpdate, Step::GISceneManagerUpdate, &RecordStep<29>},
     {Phase::kSkinning, Step::updateAllSkinnedMeshes, &RecordStep<30>},
     {Phase::kSendMessages, Step::processSendMessages, &RecordStep<31>},
@@ -952,7 +951,6 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kBeforeRendering, Step::WillRenderCanvases, &RecordStep<33>},
     {Phase::kBeforeRendering, Step::CanvasManagerEmitWorldGeometry, &RecordStep<34>},
     {Phase::kBeforeRendering, Step::CanvasmanagerEmitScreenSpaceCameraGeometry, &RecordStep<35>},
-    {Phase::kAfterRendering, Step::clearIntermediateRenderers, &RecordStep<36>},
     {Phase::kEndOfFrame, Step::guiClearEvents, &RecordStep<37>},
     // handleShadersWithErrors belongs to the shader assets from graphics start-up on.
     {Phase::kPlatformCallbacks, Step::executeGameCenterCallbacks, &RecordStep<39>},
@@ -966,8 +964,8 @@ void InstallRecordingModule()
 
 std::vector<std::string> ExpectedFrame(int fixedSteps)
 {
-    std::vector<std::string> frame = {"substance", "webStreams", "notifyInvisible", "textCollect", "canvasRects",
-                                      "delayed4",  "platformEvents"};
+    std::vector<std::string> frame = {"substance", "webStreams", "textCollect", "canvasRects", "delayed4",
+                                      "platformEvents"};
     for (int step = 0; step < fixedSteps; ++step)
     {
         if (step == 0)
@@ -980,9 +978,9 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
          {"physics",       "physics2D",      "guiEvents",       "mouseEvents",     "ai",
           "wind",          "delayed2",       "aiPostScript",    "animatorMove",    "legacyAnimation",
           "animatorIK",    "network",        "particlesBegin",  "delayed2",        "particlesLegacy",
-          "cloth",         "particlesEnd",   "renderers",       "gi",              "hook",
+          "cloth",         "particlesEnd",   "gi",              "hook",
           "skinnedMeshes", "sendMessages",   "hook",            "alignCanvases",   "willRenderCanvases",
-          "canvasWorld",   "canvasScreen",   "delayed32",       "clearIntermediate", "guiClear",
+          "canvasWorld",   "canvasScreen",   "delayed32",       "guiClear",
           "gameCenter"})
         frame.push_back(name);
     return frame;
