@@ -138,6 +138,7 @@ ludra_library(ludra_baseclasses
     Runtime/BaseClasses
     Runtime/GameCode
     Runtime/Graphics/Transform
+    Runtime/Graphics/RectTransform
   DEPS ludra_core ludra_math ludra_serialize)
 
 find_package(PkgConfig REQUIRED)

@@ -13,7 +13,10 @@ class GameManager;
 class GlobalGameManager;
 class LevelGameManager;
 class Transform;
+namespace UI
+{
 class RectTransform;
+}
 class Behaviour;
 namespace Ludra
 {

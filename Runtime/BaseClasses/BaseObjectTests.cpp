@@ -125,7 +125,7 @@ TEST(ObjectRegistry, DestroyEventsFireBeforeLeavingTheMapNewestFirst)
 TEST(ObjectRegistry, FindObjectsOfTypeWalksDerivedClassesSorted)
 {
     GameObject* go = MakeGameObject(false);
-    Make<RectTransform>();
+    Make<UI::RectTransform>();
     std::vector<Object*> transforms;
     EXPECT_EQ(Object::FindObjectsOfType(ClassID_Transform, &transforms, true), 2);
     EXPECT_TRUE(std::is_sorted(transforms.begin(), transforms.end(), [](Object* a, Object* b) {
@@ -176,7 +176,7 @@ TEST(PersistentPointers, ResolveThroughMapThenPersistentManager)
 
 TEST(PersistentPointers, DynamicCastAnswersFromTheClassTable)
 {
-    Object* rect = Make<RectTransform>();
+    Object* rect = Make<UI::RectTransform>();
     Object* go = Make<GameObject>();
     EXPECT_EQ(dynamic_pptr_cast<Transform*>(rect), rect);
     EXPECT_EQ(dynamic_pptr_cast<Transform*>(go), nullptr);

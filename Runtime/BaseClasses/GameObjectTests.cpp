@@ -150,7 +150,7 @@ TEST(GameObjects, PlainTransformMergesIntoRectTransform)
 {
     GameObject* go = Make<GameObject>();
     Transform* plain = Make<Transform>();
-    Transform* rect = Make<RectTransform>();
+    Transform* rect = Make<UI::RectTransform>();
     GameObject::AddComponentInternal(*go, *Make<RecordingComponent>());
     GameObject::AddComponentInternal(*go, *plain);
     GameObject::AddComponentInternal(*go, *rect);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Graphics/RectTransform/RectTransform.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -742,11 +743,18 @@ bool Transform::SetParent(Transform* parent, SetParentOption option)
     Vector3f worldPosition;
     Quaternionf worldRotation;
     Matrix3x3f worldRotationAndScale;
+    // A rect transform keeps its size and world position across the move.
+    UI::RectTransform* rectTransform =
+        GetClassID() == ClassID_RectTransform ? static_cast<UI::RectTransform*>(this) : nullptr;
+    Vector3f rectWorldPosition;
+    Rectf rect;
     if (option == kWorldPositionStays)
     {
         worldPosition = GetPosition();
         worldRotation = GetRotation();
         worldRotationAndScale = GetWorldRotationAndScale();
+        if (rectTransform != nullptr)
+            rectTransform->GetWorldSpace(rectWorldPosition, rect);
     }
 
     SetParentInternal(parent);
@@ -757,6 +765,8 @@ bool Transform::SetParent(Transform* parent, SetParentOption option)
         SetRotationWithoutNotification(worldRotation);
         SetWorldRotationAndScaleWithoutNotification(worldRotationAndScale);
         SendTransformChanged(kParentingChanged);
+        if (rectTransform != nullptr)
+            rectTransform->SetWorldSpace(rectWorldPosition, rect);
     }
     else
     {
@@ -844,9 +854,4 @@ void MergeTransformComponents(Transform& source, Transform& target, bool)
 void RegisterClass_Transform()
 {
     RegisterInitializeClassCallback(ClassID_Transform, &Transform::RegisterClass, nullptr, nullptr, nullptr);
-}
-
-void RegisterClass_RectTransform()
-{
-    RegisterInitializeClassCallback(ClassID_RectTransform, &RectTransform::RegisterClass, nullptr, nullptr, nullptr);
 }

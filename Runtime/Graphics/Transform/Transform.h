@@ -129,6 +129,12 @@ public:
     void Transfer(TransferFunction& transfer);
     static const ObjectTransferRedirects<Transform> kTransferRedirects;
 
+protected:
+    // For a derived transform that keeps the local position in step with
+    // values of its own and sends the change itself.
+    void SetLocalPositionNoNotification(const Vector3f& position) { m_LocalPosition = position; }
+    void SetHandlesTransformChanged(bool handles) { m_HandlesTransformChanged = handles; }
+
 private:
     void RecalculateTransformType();
     void GetLocalMatrix(Matrix4x4f& out) const;
@@ -149,17 +155,6 @@ private:
     TransformComList m_Children;
 };
 
-class RectTransform : public Transform
-{
-public:
-    static constexpr int32_t kClassID = ClassID_RectTransform;
-    using Super = Transform;
-    static void RegisterClass() { RegisterObjectClass<RectTransform>("RectTransform", false); }
-
-    RectTransform(MemLabelId label, ObjectCreationMode mode) : Transform(label, mode) {}
-    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
-};
-
 // The type bits of a local scale (tolerance 0.0001).
 int ComputeLocalTransformType(const Vector3f& scale);
 // The world type of a child under a parent of the given world type.
@@ -172,4 +167,3 @@ int GetTransformDepth(const Transform& transform);
 void MergeTransformComponents(Transform& source, Transform& target, bool copyValues);
 
 void RegisterClass_Transform();
-void RegisterClass_RectTransform();
