@@ -371,6 +371,13 @@ ludra_library(ludra_content
     tools/assetwriter/Content
   DEPS ludra_core ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core)
 
+# The canvas interface's hit tests and pixel snapping of rect transforms.
+ludra_library(ludra_ui
+  FOLDERS
+    Runtime/UI
+  DEPS ludra_math ludra_baseclasses
+  TEST_DEPS ludra_core ludra_serialize)
+
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library
 # above the persistent one.
