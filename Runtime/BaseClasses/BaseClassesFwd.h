@@ -13,10 +13,6 @@ class GameManager;
 class GlobalGameManager;
 class LevelGameManager;
 class Transform;
-namespace UI
-{
-class RectTransform;
-}
 class Behaviour;
 namespace Ludra
 {

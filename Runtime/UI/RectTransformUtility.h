@@ -11,8 +11,11 @@
 
 class Ray;
 
+// Not among the object model's names: OpenSSL declares a global UI type.
 namespace UI
 {
+class RectTransform;
+
 // What snapping needs of an element's canvas.
 struct PixelAdjustCanvas
 {
