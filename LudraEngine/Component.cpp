@@ -3,6 +3,7 @@
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/InternalCall.h"
+#include "LudraEngine/RectTransform.h"
 #include "LudraEngine/Transform.h"
 
 namespace LudraEngine
@@ -507,19 +508,9 @@ System::Collections::IEnumerator* Transform::GetEnumerator()
 {
     return Kelto::New<Enumerator>(this);
 }
-namespace
-{
-// The script-facing rectangle transform comes with the canvas classes; until
-// its class is declared no transform is one.
-bool IsRectTransform(Transform& transform)
-{
-    Kelto::ScriptClass* rect = Kelto::FindClass(Kelto::OpenAssembly("LudraEngine.dll"), "LudraEngine", "RectTransform");
-    return rect != nullptr && Kelto::IsSubclassOf(transform.GetKeltoClass(), rect);
-}
-}  // namespace
 void Transform::set_parent(Transform* value)
 {
-    if (IsRectTransform(*this))
+    if (dynamic_cast<RectTransform*>(this) != nullptr)
         Debug::LogWarning(Kelto::Str("Setting the parent of a RectTransform through the parent property keeps its "
                                      "world pose; SetParent(parent, false) keeps its local layout instead."),
                           this);

@@ -30,6 +30,7 @@
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/SetupCoroutine.h"
+#include "LudraEngine/RectTransform.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/StackTraceUtility.h"
 #include "LudraEngine/Vector2.h"
@@ -111,6 +112,11 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Transform>();
         Kelto::ClassOf<Transform::Enumerator>();
         Kelto::ClassOf<Space>();
+        Kelto::ClassOf<RectTransform>();
+        Kelto::ClassOf<RectTransform::Edge>();
+        Kelto::ClassOf<RectTransform::Axis>();
+        Kelto::ClassOf<DrivenTransformProperties>();
+        Kelto::ClassOf<DrivenRectTransformTracker>();
         Kelto::ClassOf<Behaviour>();
         Kelto::ClassOf<KeltoBehaviour>();
         Kelto::ClassOf<ScriptableObject>();

@@ -375,8 +375,7 @@ ludra_library(ludra_content
 ludra_library(ludra_ui
   FOLDERS
     Runtime/UI
-  DEPS ludra_math ludra_baseclasses
-  TEST_DEPS ludra_core ludra_serialize)
+  DEPS ludra_math ludra_baseclasses)
 
 # Copying objects and hierarchies: streams through the serialization layer and
 # awakes the copies through the awake-from-load queue, hence its own library

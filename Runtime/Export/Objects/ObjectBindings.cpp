@@ -364,4 +364,5 @@ void RegisterObjectInternalCalls()
         AddEngineInternalCall(entry.name, entry.function);
     RegisterBehaviourInternalCalls();
     RegisterTransformInternalCalls();
+    RegisterRectTransformInternalCalls();
 }

@@ -7,3 +7,4 @@ void RegisterObjectInternalCalls();
 // Behaviour and KeltoBehaviour, and Transform, alone (RegisterObjectInternalCalls includes them).
 void RegisterBehaviourInternalCalls();
 void RegisterTransformInternalCalls();
+void RegisterRectTransformInternalCalls();

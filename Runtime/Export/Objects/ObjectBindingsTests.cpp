@@ -5,6 +5,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/LudraException.h"
+#include "LudraEngine/RectTransform.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/TrackedReference.h"
 #include "LudraEngine/Transform.h"
@@ -605,6 +606,140 @@ TEST_F(ObjectBindingsTest, TransformsMoveTurnAndLetGoOfChildren)
     first->set_parent(goneTransform);  // a dead parent is none
     EXPECT_EQ(first->get_parent(), nullptr);
     EXPECT_TRUE(Near(parent->InverseTransformPoint(parent->TransformPoint(1, 2, 3)), Vector3{1, 2, 3}));
+}
+
+// A game object made by script code whose transform is a rect transform.
+LudraEngine::RectTransform* MakeRect(ScriptGameObject* go)
+{
+    std::string error;
+    EXPECT_NE(AddComponent(*static_cast<Ludra::GameObject*>(Scripting::GetCachedPtrFromScriptingWrapper(go)),
+                           ClassID_RectTransform, &error),
+              nullptr)
+        << error;
+    return dynamic_cast<LudraEngine::RectTransform*>(go->get_transform());
+}
+
+bool Near(LudraEngine::Vector2 a, LudraEngine::Vector2 b)
+{
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
+
+TEST_F(ObjectBindingsTest, RectTransformsLayOutTheirRectanglesFromScripts)
+{
+    using LudraEngine::Vector2;
+    using LudraEngine::Vector3;
+    using SRect = LudraEngine::RectTransform;
+    SRect* canvas = MakeRect(Make("Canvas"));
+    ASSERT_NE(canvas, nullptr);
+    canvas->set_pivot(Vector2{0, 0});
+    canvas->set_sizeDelta(Vector2{800, 600});
+    SRect* panel = MakeRect(Make("Panel"));
+    ASSERT_NE(panel, nullptr);
+    panel->SetParent(canvas, false);
+    const LudraEngine::Rect fresh = panel->get_rect();
+    EXPECT_EQ(fresh.get_x(), -50);
+    EXPECT_EQ(fresh.get_width(), 100);
+    EXPECT_TRUE(Near(panel->get_localPosition(), Vector3{400, 300, 0}));
+
+    // Values equal to the stored ones but for the last bits change nothing.
+    panel->set_anchoredPosition(Vector2{0.00005f, 0});
+    EXPECT_EQ(panel->get_anchoredPosition().x, 0.0f);
+    panel->set_anchoredPosition(Vector2{0.0001f, 0});
+    EXPECT_EQ(panel->get_anchoredPosition().x, 0.0001f);
+    panel->set_anchoredPosition(Vector2{0, 0});
+
+    // Corners of (-50, -25, 100, 50), locally and in the world.
+    panel->set_sizeDelta(Vector2{100, 50});
+    auto* corners = Kelto::Array<Vector3>::New(5);
+    (*corners)[4] = Vector3{7, 7, 7};
+    panel->GetLocalCorners(corners);
+    const Vector3 local[4] = {{-50, -25, 0}, {-50, 25, 0}, {50, 25, 0}, {50, -25, 0}};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(Near((*corners)[i], local[i])) << i;
+    EXPECT_TRUE(Near((*corners)[4], Vector3{7, 7, 7}));
+    canvas->set_localScale(Vector3{2, 2, 2});
+    panel->GetWorldCorners(corners);
+    EXPECT_TRUE(Near((*corners)[0], Vector3{700, 550, 0}));
+    EXPECT_TRUE(Near((*corners)[2], Vector3{900, 650, 0}));
+    canvas->set_localScale(Vector3{1, 1, 1});
+    // Short or missing arrays are logged and left alone.
+    Entries().clear();
+    auto* shortArray = Kelto::Array<Vector3>::New(3);
+    panel->GetLocalCorners(shortArray);
+    panel->GetWorldCorners(nullptr);
+    EXPECT_EQ(CountEntries("GetLocalCorners"), 1);
+    EXPECT_EQ(CountEntries("GetWorldCorners"), 1);
+    EXPECT_TRUE(Near((*shortArray)[0], Vector3{0, 0, 0}));
+
+    // Right edge, inset 10, size 100, pivot 0.5.
+    panel->SetInsetAndSizeFromParentEdge(SRect::Edge::Right, 10, 100);
+    EXPECT_EQ(panel->get_anchorMin().x, 1.0f);
+    EXPECT_EQ(panel->get_anchorMax().x, 1.0f);
+    EXPECT_EQ(panel->get_sizeDelta().x, 100.0f);
+    EXPECT_EQ(panel->get_anchoredPosition().x, -60.0f);
+    EXPECT_EQ(panel->get_rect().get_width(), 100.0f);
+    panel->SetInsetAndSizeFromParentEdge(SRect::Edge::Bottom, 5, 40);
+    EXPECT_TRUE(Near(panel->get_anchorMin(), Vector2{1, 0}));
+    EXPECT_EQ(panel->get_anchoredPosition().y, 5.0f + 40.0f * 0.5f);
+
+    // The size with the current anchors counts the parent's span; a root has
+    // none.
+    panel->set_anchorMin(Vector2{0, 0});
+    panel->set_anchorMax(Vector2{0.5f, 1});
+    panel->SetSizeWithCurrentAnchors(SRect::Axis::Horizontal, 500);
+    EXPECT_EQ(panel->get_sizeDelta().x, 100.0f);
+    EXPECT_EQ(panel->get_rect().get_width(), 500.0f);
+    canvas->SetSizeWithCurrentAnchors(SRect::Axis::Vertical, 320);
+    EXPECT_EQ(canvas->get_sizeDelta().y, 320.0f);
+
+    // Setting the parent property warns a rect transform only.
+    Entries().clear();
+    STransform* plain = Make("Plain")->get_transform();
+    plain->set_parent(canvas);
+    EXPECT_EQ(CountEntries("RectTransform"), 0);
+    panel->set_parent(nullptr);
+    EXPECT_EQ(CountEntries("SetParent(parent, false)"), 1);
+    ASSERT_FALSE(Entries().empty());
+    EXPECT_EQ(Entries().back().context, panel->GetInstanceID());
+
+    // A dead wrapper raises before native memory is touched.
+    ScriptGameObject* goneObject = Make("Gone");
+    SRect* gone = MakeRect(goneObject);
+    SObject::DestroyImmediate(goneObject);
+    EXPECT_EQ(Raised([&] { gone->get_rect(); }), "NullReferenceException: ");
+    EXPECT_EQ(Raised([&] { gone->set_pivot(Vector2{0, 0}); }), "NullReferenceException: ");
+}
+
+// The engine tells the script side's listeners when a rectangle is driven
+// again: at its awake and when its object is deactivated.
+int gReapplied = 0;
+int32_t gLastReapplied = 0;
+
+TEST_F(ObjectBindingsTest, DrivenRectanglesAreReappliedThroughTheScriptSidesListeners)
+{
+    using SRect = LudraEngine::RectTransform;
+    gReapplied = 0;
+    auto* listener = SRect::ReapplyDrivenProperties::FromLambda([](SRect* driven) {
+        ++gReapplied;
+        gLastReapplied = driven->GetInstanceID();
+    });
+    SRect::add_reapplyDrivenProperties(listener);
+    ScriptGameObject* go = Make("Driven");
+    SRect* rect = MakeRect(go);
+    ASSERT_NE(rect, nullptr);
+    EXPECT_GE(gReapplied, 1);
+    EXPECT_EQ(gLastReapplied, rect->GetInstanceID());
+    gReapplied = 0;
+    go->SetActive(false);
+    EXPECT_EQ(gReapplied, 1);
+
+    SRect::remove_reapplyDrivenProperties(listener);
+    go->SetActive(true);
+    go->SetActive(false);
+    EXPECT_EQ(gReapplied, 1);
+    LudraEngine::DrivenRectTransformTracker tracker{};
+    tracker.Add(rect, rect, LudraEngine::DrivenTransformProperties::Anchors);
+    tracker.Clear();
 }
 
 using HeroList = System::Collections::Generic::List<ObjectTests::Hero*>;
