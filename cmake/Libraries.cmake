@@ -392,6 +392,14 @@ ludra_library(ludra_gui_events
     Runtime/IMGUI/Events
   DEPS ludra_math)
 
+# The immediate-mode GUI: so far the stored forms of its styles and offsets,
+# which script fields of the wrapping script classes hold.
+ludra_library(ludra_imgui
+  FOLDERS
+    Runtime/IMGUI
+  DEPS ludra_math ludra_serialize ludra_baseclasses
+  TEST_DEPS ludra_core)
+
 # The game clock (the time manager), the input manager with its axes and
 # mouse simulation, and the platform input layer of touches and sensors.
 ludra_library(ludra_input
