@@ -397,8 +397,7 @@ ludra_library(ludra_gui_events
 ludra_library(ludra_imgui
   FOLDERS
     Runtime/IMGUI
-  DEPS ludra_math ludra_serialize ludra_baseclasses
-  TEST_DEPS ludra_core)
+  DEPS ludra_math ludra_serialize ludra_baseclasses)
 
 # The game clock (the time manager), the input manager with its axes and
 # mouse simulation, and the platform input layer of touches and sensors.
