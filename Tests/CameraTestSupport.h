@@ -12,6 +12,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
@@ -27,6 +28,7 @@ public:
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_Camera();
+        RegisterClass_QualitySettings();
         RegisterGraphicsClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();

@@ -191,12 +191,14 @@ ludra_library(ludra_builtin_textures
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
 # Cameras: the camera component (class 20), the render manager and its
-# camera lists, and the camera utilities (pixel rectangles, projections,
-# frustum planes, saved device matrices).
+# camera lists, the camera utilities (pixel rectangles, projections, frustum
+# planes, saved device matrices) and the quality levels cameras read.
 ludra_library(ludra_camera
   FOLDERS
     Runtime/Camera
+    Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
+       ludra_platform_common
   TEST_DEPS ludra_gfxdevice_recording)
 
 # The mesh asset (class 43): its copy-on-write data and editing, stored and
@@ -414,7 +416,7 @@ ludra_library(ludra_player
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders ludra_builtin_textures
-       ludra_mesh_asset ludra_renderers
+       ludra_mesh_asset ludra_renderers ludra_camera
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -88,7 +89,10 @@ int GetCameraRenderingPathSetting()
 
 int GetCameraQualityAntiAliasing()
 {
-    return gCameraEnvironment.antiAliasing != nullptr ? gCameraEnvironment.antiAliasing() : 0;
+    if (gCameraEnvironment.antiAliasing != nullptr)
+        return gCameraEnvironment.antiAliasing();
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    return quality != nullptr ? quality->GetCurrent().antiAliasing : 0;
 }
 
 // --- Class ---
@@ -159,6 +163,9 @@ void Camera::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_StereoSeparation, "m_StereoSeparation");
 }
 const ObjectTransferRedirects<Camera> Camera::kTransferRedirects;
+// Tests and tools write and read the stored form directly.
+template void Camera::Transfer(StreamedBinaryWrite<false>&);
+template void Camera::Transfer(StreamedBinaryRead<false>&);
 
 void Camera::Reset()
 {

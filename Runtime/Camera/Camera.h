@@ -17,8 +17,9 @@
 class RenderTexture;
 
 // What a camera reads from layers above it: the project's rendering path (a
-// camera whose own path is -1 uses it) and the current quality level's
-// anti-aliasing. Unset, they read forward rendering and no anti-aliasing.
+// camera whose own path is -1 uses it; unset, forward rendering), and what
+// stands in for the current quality level's anti-aliasing (unset, the
+// quality settings' current level, or none without them).
 struct CameraEnvironment
 {
     int (*renderingPath)() = nullptr;

@@ -43,6 +43,14 @@ public:
     virtual void RequestResolution(int width, int height, bool fullScreen, int preferredRefreshRate);
     // Applies a pending request; true when one was pending.
     virtual bool SetRequestedResolution();
+    // The request not applied yet; -1 for each part not asked for.
+    void GetPendingResolutionRequest(int& width, int& height, int& fullScreen, int& refreshRate) const
+    {
+        width = m_ResolutionRequestWidth;
+        height = m_ResolutionRequestHeight;
+        fullScreen = m_ResolutionRequestFullScreen;
+        refreshRate = m_ResolutionRequestRefreshRate;
+    }
     virtual bool SetResolutionImmediate(int width, int height, bool fullScreen, int preferredRefreshRate);
     virtual std::vector<Resolution> GetResolutions(bool, bool) const { return {}; }
     virtual Resolution GetSystemResolution() const { return GetCurrentResolution(); }

@@ -14,6 +14,7 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Camera/Camera.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -73,9 +74,21 @@ bool gEngineGraphicsInitialized = false;
 std::vector<LudraPluginEntry> gPlugins;
 PlayerScriptRuntime gScriptRuntime;
 
+// Cameras whose own path is -1 take the project's.
+int ProjectRenderingPath()
+{
+    const PlayerSettings* settings = GetPlayerSettingsPtr();
+    return settings != nullptr ? settings->GetRenderingPathRuntime() : Camera::kRenderPathForward;
+}
+
 void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
 {
     RegisterPlayerStandInClasses();
+    RegisterClass_QualitySettings();
+    RegisterClass_Camera();
+    CameraEnvironment cameras;
+    cameras.renderingPath = &ProjectRenderingPath;
+    SetCameraEnvironment(cameras);
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
     RegisterClass_ResourceManager();

@@ -209,7 +209,7 @@ float GetActualTargetFrameRate(int vSyncCount)
 void PlayerUpdateTime()
 {
     QualitySettings* quality = GetQualitySettingsPtr();
-    const int vSyncCount = quality != nullptr ? quality->GetVSyncCount() : 0;
+    const int vSyncCount = quality != nullptr ? quality->GetCurrent().vSyncCount : 0;
     const float rate = GetActualTargetFrameRate(vSyncCount);
     if (TimeManager* time = GetTimeManagerPtr())
     {

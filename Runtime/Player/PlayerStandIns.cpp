@@ -5,11 +5,6 @@
 #include "Runtime/Player/PlayerTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 
-QualitySettings* GetQualitySettingsPtr()
-{
-    return static_cast<QualitySettings*>(GetManagerPtrFromContext(ManagerContext::kQualitySettings));
-}
-
 template <class T>
 void AssemblyManagerStandIn::ScriptRef::Transfer(T& transfer)
 {
@@ -26,7 +21,6 @@ void AssemblyManagerStandIn::Transfer(TransferFunction& transfer)
 }
 
 const ObjectTransferRedirects<AssemblyManagerStandIn> AssemblyManagerStandIn::kTransferRedirects;
-const ObjectTransferRedirects<QualitySettings> QualitySettings::kTransferRedirects;
 
 // --- Managers that only need to exist ---
 
@@ -73,18 +67,12 @@ void RegisterClass_AssemblyManagerStandIn()
                                         nullptr);
 }
 
-void RegisterClass_QualitySettings()
-{
-    RegisterInitializeClassCallback(ClassID_QualitySettings, &QualitySettings::RegisterClass, nullptr, nullptr,
-                                    nullptr);
-}
 }  // namespace
 
 void RegisterPlayerStandInClasses()
 {
     RegisterClass_TimeManager();
     RegisterClass_InputManager();
-    RegisterClass_QualitySettings();
     RegisterClass_AssemblyManagerStandIn();
     // Audio, graphics settings, physics, network, master server, navigation
     // areas, 2D physics.

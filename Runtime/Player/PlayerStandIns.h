@@ -1,5 +1,5 @@
-// The player's view of subsystems that are not built yet: the quality
-// settings, and the global and level managers that only need to exist. Each sits behind the name the engine uses for it, so
+// The player's view of subsystems that are not built yet: the global and
+// level managers that only need to exist. Each sits behind the name the engine uses for it, so
 // that the real subsystem replaces it without changing the callers.
 #pragma once
 
@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TimeManager.h"
@@ -21,34 +22,7 @@
 
 // --- Input manager: Runtime/Input/InputManager.h ---
 
-// --- Quality settings ---
-
-class QualitySettings final : public GlobalGameManager
-{
-public:
-    static constexpr int32_t kClassID = ClassID_QualitySettings;
-    using Super = GlobalGameManager;
-    static const ObjectTransferRedirects<QualitySettings> kTransferRedirects;
-    static void RegisterClass() { RegisterObjectClass<QualitySettings>("QualitySettings", false); }
-
-    QualitySettings(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
-    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
-
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        Super::Transfer(transfer);
-        transfer.Transfer(m_VSyncCount, "vSyncCount");
-    }
-    int32_t GetVSyncCount() const { return m_VSyncCount; }
-    void SetVSyncCount(int32_t count) { m_VSyncCount = count; }
-    void ApplySettings(int, bool) {}
-
-private:
-    int32_t m_VSyncCount = 0;
-};
-
-QualitySettings* GetQualitySettingsPtr();
+// --- Quality settings: Runtime/Graphics/QualitySettings/QualitySettings.h ---
 
 // --- Assembly manager (class 116) ---
 
