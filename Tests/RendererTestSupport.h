@@ -11,6 +11,8 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -35,6 +37,17 @@ public:
     void Render(int, const ChannelAssigns&) override {}
     void UpdateLocalAABB() override { m_TransformInfo.localAABB = box; }
     AABB box = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+};
+
+// Gets no mesh from a filter: only the exact class does.
+class DerivedMeshRenderer : public MeshRenderer
+{
+public:
+    static constexpr int32_t kClassID = 17;
+    using Super = MeshRenderer;
+    static void RegisterClass() { RegisterObjectClass<DerivedMeshRenderer>("DerivedMeshRenderer", false); }
+    DerivedMeshRenderer(MemLabelId label, ObjectCreationMode mode) : MeshRenderer(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 };
 
 // Records "OnBecameVisible" and "OnBecameInvisible" sent to its game object.
@@ -64,8 +77,11 @@ public:
     {
         SetLogEntryHandler(&testlog::Record<false>);
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterMeshClasses();
         RegisterRendererClasses();
         RegisterAllClasses();
+        RegisterInitializeClassCallback(DerivedMeshRenderer::kClassID, &DerivedMeshRenderer::RegisterClass, nullptr,
+                                        nullptr, nullptr);
         RegisterInitializeClassCallback(BoxRenderer::kClassID, &BoxRenderer::RegisterClass, nullptr, nullptr, nullptr);
         RegisterInitializeClassCallback(VisibilityListener::kClassID, &VisibilityListener::RegisterClass,
                                         &VisibilityListener::InitializeClass, nullptr, nullptr);

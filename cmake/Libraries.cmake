@@ -212,12 +212,14 @@ ludra_library(ludra_mesh_asset
   TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter ludra_gfxdevice_gles ludra_eagl)
 
 # Renderers: the record culling sees, the scene renderer registry and the
-# culling records it shares, and the renderer components.
+# culling records it shares, the renderer components, the mesh filter and the
+# mesh renderer.
 ludra_library(ludra_renderers
   FOLDERS
     Runtime/Camera/Culling
     Runtime/Graphics/Renderer
-  DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders)
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh_asset ludra_gfxdevice
+  TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
 
 # The script runtime (collected heap, class registry) and its core library.
 # bdwgc scans stacks and data conservatively, which the address sanitizer

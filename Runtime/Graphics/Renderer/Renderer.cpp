@@ -7,6 +7,8 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -426,6 +428,8 @@ namespace
 void RegisterRendererClassesWithContext(ClassRegistrationContext&)
 {
     RegisterClass_Renderer();
+    RegisterClass_MeshFilter();
+    RegisterClass_MeshRenderer();
 }
 }  // namespace
 

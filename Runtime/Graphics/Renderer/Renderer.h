@@ -18,6 +18,14 @@
 
 class LODGroup;
 
+// The derived kind of a renderer; the batcher only joins draws of one kind.
+enum RendererType : uint8_t
+{
+    kRendererUnknown = 0,
+    kRendererMesh = 1,
+    kRendererSprite = 2,
+};
+
 class Renderer : public Component, public BaseRenderer
 {
 public:

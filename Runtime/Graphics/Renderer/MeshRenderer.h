@@ -1,0 +1,67 @@
+// A renderer that draws one mesh, one draw per material slot, with an
+// optional second mesh whose vertex streams are bound after the main ones.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/GfxDevice/BatchRendering.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+
+class Mesh;
+
+class MeshRenderer : public Renderer, public BatchInstanceSource
+{
+public:
+    static constexpr int32_t kClassID = ClassID_MeshRenderer;
+    using Super = Renderer;
+    static void RegisterClass() { RegisterObjectClass<MeshRenderer>("MeshRenderer", false); }
+    static void InitializeClass();
+
+    MeshRenderer(MemLabelId label, ObjectCreationMode mode);
+    ~MeshRenderer() override;
+
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    void MainThreadCleanup() override;
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+
+    void UpdateLocalAABB() override;
+    bool AllowsBatching() const override { return !m_BatchingDisabled; }
+    void RenderMultiple(const void* batchData, const ChannelAssigns& channels) override;
+    void Render(int subsetIndex, const ChannelAssigns& channels) override;
+    int GetStaticBatchIndex() const override;
+    uint32_t GetMeshIDSmall() const override;
+
+    void SetSharedMesh(PPtr<Mesh> mesh);
+    PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
+    Mesh* GetMeshUsedForRendering() const { return m_CachedMesh; }
+    Mesh* GetAdditionalVertexStreams() const;
+    void SetAdditionalVertexStreams(PPtr<Mesh> mesh) { m_AdditionalVertexStreams = mesh; }
+    int GetMeshStaticBatchIndex() const { return GetStaticBatchIndex(); }
+    void SetBatchingDisabled(bool disabled) { m_BatchingDisabled = disabled; }
+    void UpdateCachedMesh();
+    // The cached mesh is gone: the mesh told its users it is deleted.
+    void MeshWasDeleted() { m_CachedMesh = nullptr; }
+    void MeshChanged();
+
+    // --- Instances drawn together (the device's batching reads them here) ---
+    bool GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out) override;
+    void ReleaseMeshBuffers(BatchMeshBuffers& buffers) override;
+    const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData& instance) override;
+    bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,
+                             DrawBuffersRange& out) override;
+    void DrawMeshBuffersRaw(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData& instance,
+                            const ChannelAssigns& channels) override;
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<MeshRenderer> kTransferRedirects;
+
+private:
+    ListNode<Object> m_MeshNode;
+    Mesh* m_CachedMesh = nullptr;
+    PPtr<Mesh> m_Mesh;
+    PPtr<Mesh> m_AdditionalVertexStreams;
+    bool m_BatchingDisabled = false;
+};
+
+void RegisterClass_MeshRenderer();

@@ -1,0 +1,156 @@
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Tests/RendererTestSupport.h"
+
+using namespace rendertest;
+
+namespace
+{
+class MeshRendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Caps = gGraphicsCaps;
+        device = InstallRecordingGfxDevice();
+        Renderer::UpdateAllRenderersInternal();
+    }
+    void TearDown() override
+    {
+        for (GameObject* go : objects)
+            DestroyObjectHighLevel(go);
+        for (Mesh* m : meshes)
+            DestroySingleObject(m);
+        Renderer::UpdateAllRenderersInternal();
+        DestroyMeshVertexFormatManager();
+        DestroyRealGfxDevice();
+        gGraphicsCaps = m_Caps;
+    }
+    GameObject& Object()
+    {
+        GameObject* go = MakeObject<GameObject>();
+        Transform* transform = MakeObject<Transform>();
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        go->Activate();
+        objects.push_back(go);
+        return *go;
+    }
+    template <class T>
+    T& Add(GameObject& go)
+    {
+        T* component = MakeObject<T>();
+        go.AddComponentInternal(component);
+        component->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return *component;
+    }
+    // A quad's four corners (size 2 around the origin) in two sub-meshes of
+    // one triangle each.
+    Mesh& TwoTriangles()
+    {
+        Mesh* mesh = MakeObject<Mesh>();
+        const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+        mesh->SetVertices(corners, 4);
+        mesh->SetSubMeshCount(2, false);
+        const uint16_t first[3] = {0, 1, 2};
+        const uint16_t second[3] = {1, 3, 2};
+        mesh->SetIndices(first, 3, 0, kPrimitiveTriangles);
+        mesh->SetIndices(second, 3, 1, kPrimitiveTriangles);
+        mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        meshes.push_back(mesh);
+        return *mesh;
+    }
+    RecordingGfxDevice* device = nullptr;
+    std::vector<GameObject*> objects;
+    std::vector<Mesh*> meshes;
+    GraphicsCaps m_Caps;
+};
+
+TEST_F(MeshRendererTest, FilterBeforeOrAfterTheRendererHandsItTheMesh)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& filterFirst = Object();
+    Add<MeshFilter>(filterFirst).SetSharedMesh(&mesh);
+    MeshRenderer& late = Add<MeshRenderer>(filterFirst);
+    EXPECT_EQ(late.GetMeshUsedForRendering(), &mesh);
+
+    GameObject& rendererFirst = Object();
+    MeshRenderer& early = Add<MeshRenderer>(rendererFirst);
+    Add<MeshFilter>(rendererFirst).SetSharedMesh(&mesh);
+    EXPECT_EQ(early.GetMeshUsedForRendering(), &mesh);
+}
+
+TEST_F(MeshRendererTest, ADerivedRendererGetsNothingFromTheFilter)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& go = Object();
+    Add<MeshFilter>(go).SetSharedMesh(&mesh);
+    DerivedMeshRenderer& derived = Add<DerivedMeshRenderer>(go);
+    EXPECT_EQ(derived.GetMeshUsedForRendering(), nullptr);
+}
+
+TEST_F(MeshRendererTest, SlotsPastTheSubMeshesDrawTheLastAgain)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& go = Object();
+    MeshRenderer& renderer = Add<MeshRenderer>(go);
+    renderer.SetSharedMesh(&mesh);
+    renderer.SetMaterialCount(3);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    device->ClearLog();
+    for (int slot = 0; slot < renderer.GetMaterialCount(); ++slot)
+        renderer.Render(renderer.GetSubsetIndex(slot), channels);
+    const std::vector<RecordedDraw>& draws = device->GetDraws();
+    ASSERT_EQ(draws.size(), 3u);
+    const std::vector<uint16_t> expected[3] = {{0, 1, 2}, {1, 3, 2}, {1, 3, 2}};
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(draws[i].indices, expected[i]) << i;
+}
+
+TEST_F(MeshRendererTest, ADeletedMeshDrawsNothingAndAnswersZero)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& go = Object();
+    MeshRenderer& renderer = Add<MeshRenderer>(go);
+    renderer.SetSharedMesh(&mesh);
+    renderer.SetMaterialCount(1);
+    renderer.SetSubsetIndex(0, 0);  // part of a static batch
+    EXPECT_NE(renderer.GetStaticBatchIndex(), 0);
+    EXPECT_NE(renderer.GetMeshIDSmall(), 0u);
+    meshes.clear();
+    DestroySingleObject(&mesh);
+    EXPECT_EQ(renderer.GetMeshUsedForRendering(), nullptr);
+    EXPECT_EQ(renderer.GetStaticBatchIndex(), 0);
+    EXPECT_EQ(renderer.GetMeshIDSmall(), 0u);
+    ChannelAssigns channels;
+    device->ClearLog();
+    renderer.Render(0, channels);
+    EXPECT_TRUE(device->GetDraws().empty());
+}
+
+TEST_F(MeshRendererTest, NodeBoundsAreTheMeshBoxInTheWorld)
+{
+    Mesh& mesh = TwoTriangles();
+    GameObject& go = Object();
+    go.QueryComponentTransform()->SetPosition(Vector3f(10, 0, 0));
+    MeshRenderer& renderer = Add<MeshRenderer>(go);
+    Renderer::UpdateAllRenderersInternal();
+    // Without a mesh: zero-sized bounds at its position.
+    ASSERT_NE(renderer.GetSceneHandle(), -1);
+    EXPECT_EQ(Ludra::GetScene().GetRendererAABB(renderer.GetSceneHandle()), AABB(Vector3f(10, 0, 0), Vector3f(0, 0, 0)));
+    Add<MeshFilter>(go).SetSharedMesh(&mesh);
+    Ludra::GetScene().RecalculateDirtyBounds();
+    EXPECT_EQ(Ludra::GetScene().GetRendererAABB(renderer.GetSceneHandle()), AABB(Vector3f(10, 0, 0), Vector3f(1, 1, 0)));
+    AABB local;
+    ASSERT_TRUE(CalculateLocalAABB(go, local));
+    EXPECT_EQ(local, mesh.GetLocalAABB());
+}
+}  // namespace

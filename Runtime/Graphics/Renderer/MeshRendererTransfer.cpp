@@ -1,0 +1,21 @@
+// Stored layouts of the mesh filter and the mesh renderer.
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+
+template <class TransferFunction>
+void MeshFilter::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Mesh, "m_Mesh", 0x800);
+}
+const ObjectTransferRedirects<MeshFilter> MeshFilter::kTransferRedirects;
+
+template <class TransferFunction>
+void MeshRenderer::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_AdditionalVertexStreams, "m_AdditionalVertexStreams", 1);
+}
+const ObjectTransferRedirects<MeshRenderer> MeshRenderer::kTransferRedirects;
