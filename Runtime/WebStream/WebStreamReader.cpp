@@ -7,11 +7,69 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/CRC.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/PathNameUtility.h"
 
 namespace
 {
+// One 8 MiB dictionary is shared by the streams decoded one after another:
+// lent to the decoder that asks for exactly that size while it is free, kept
+// when given back. Any other request is an ordinary allocation.
+constexpr size_t kSharedDictionarySize = 8388608;
+Mutex gLzmaSharedMutex;
+void* gLzmaSharedBuffer = nullptr;
+bool gLzmaSharedInUse = false;
+int gLzmaSharedLends = 0;
+
+void* LzmaSharedAlloc(void*, size_t count, size_t size)
+{
+    if (count != 0 && size == kSharedDictionarySize / count && count * size == kSharedDictionarySize)
+    {
+        Mutex::AutoLock lock(gLzmaSharedMutex);
+        if (!gLzmaSharedInUse)
+        {
+            if (gLzmaSharedBuffer == nullptr)
+                gLzmaSharedBuffer = std::malloc(kSharedDictionarySize);
+            if (gLzmaSharedBuffer != nullptr)
+            {
+                gLzmaSharedInUse = true;
+                ++gLzmaSharedLends;
+                return gLzmaSharedBuffer;
+            }
+        }
+    }
+    return count != 0 && size > SIZE_MAX / count ? nullptr : std::malloc(count * size);
+}
+
+void LzmaSharedFree(void*, void* pointer)
+{
+    {
+        Mutex::AutoLock lock(gLzmaSharedMutex);
+        if (pointer != nullptr && pointer == gLzmaSharedBuffer)
+        {
+            gLzmaSharedInUse = false;
+            return;
+        }
+    }
+    std::free(pointer);
+}
+
+const lzma_allocator gLzmaSharedAllocator = {&LzmaSharedAlloc, &LzmaSharedFree, nullptr};
+
+void CleanupLZMASharedBuffer()
+{
+    Mutex::AutoLock lock(gLzmaSharedMutex);
+    if (!gLzmaSharedInUse)
+    {
+        std::free(gLzmaSharedBuffer);
+        gLzmaSharedBuffer = nullptr;
+    }
+}
+
+RegisterRuntimeInitializeAndCleanup gLzmaSharedCleanup(nullptr, &CleanupLZMASharedBuffer, 0);
+
 constexpr size_t kLzmaHeaderSize = 13;
 constexpr size_t kDecodeStep = 0x40000;
 // Smallest directory entry: an empty name's NUL, offset and size.
@@ -200,6 +258,7 @@ bool WebStreamReader::StartDecoder(const uint8_t* bytes, size_t length)
         options->dict_size = std::max<uint32_t>(LZMA_DICT_SIZE_MIN, std::min(options->dict_size, m_Total));
         lzma_stream* stream = new lzma_stream;
         *stream = LZMA_STREAM_INIT;
+        stream->allocator = &gLzmaSharedAllocator;
         result = lzma_raw_decoder(stream, filters);
         if (result == LZMA_OK)
             m_Decoder = stream;
@@ -335,4 +394,10 @@ const uint8_t* WebStreamReader::GetEntryBytes(size_t index) const
     if (m_Failed || index >= m_Entries.size() || m_Payload.size() < m_Entries[index].end)
         return nullptr;
     return m_Payload.data() + m_Entries[index].start;
+}
+
+int GetLzmaSharedDictionaryLends()
+{
+    Mutex::AutoLock lock(gLzmaSharedMutex);
+    return gLzmaSharedLends;
 }

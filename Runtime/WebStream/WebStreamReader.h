@@ -20,6 +20,9 @@ struct WebStreamEntry
     uint32_t end = 0;
 };
 
+// Times the shared 8 MiB LZMA dictionary was lent to a decoder.
+int GetLzmaSharedDictionaryLends();
+
 class WebStreamReader
 {
 public:

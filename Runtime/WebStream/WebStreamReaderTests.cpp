@@ -275,3 +275,32 @@ TEST(WebStreamReader, AnEmptyLevelTableIsReadyWhenFinished)
     EXPECT_TRUE(reader.IsReady());
     EXPECT_TRUE(reader.GetEntries().empty());
 }
+
+TEST(WebStreamReader, StreamsWithAnEightMebibyteDictionaryShareOne)
+{
+    // Larger than the dictionary, so the decoder asks for all 8 MiB of it.
+    std::vector<uint8_t> big(9u << 20);
+    for (size_t i = 0; i < big.size(); ++i)
+        big[i] = uint8_t((i * 7) >> 12);
+    WebStreamOptions options;
+    options.dictionarySize = 8u << 20;
+    WebStreamResult archive;
+    ASSERT_TRUE(WriteWebStream({{"CAB-big", big}}, options, archive)) << archive.error;
+    const int before = GetLzmaSharedDictionaryLends();
+    for (int round = 0; round < 2; ++round)
+    {
+        WebStreamReader reader(archive.expectedCRC, 16u << 20);
+        ASSERT_TRUE(ReadAll(reader, archive.bytes, 1 << 16)) << reader.GetError();
+        ASSERT_EQ(reader.GetEntries().size(), 1u);
+        EXPECT_EQ(std::memcmp(reader.GetEntryBytes(0), big.data(), big.size()), 0);
+    }
+    EXPECT_EQ(GetLzmaSharedDictionaryLends() - before, 2);
+    // Two decoders at once: the second gets a dictionary of its own.
+    WebStreamReader first(0, 16u << 20);
+    WebStreamReader second(0, 16u << 20);
+    first.Feed(archive.bytes.data(), WebStreamReader::kBufferSize);
+    second.Feed(archive.bytes.data(), WebStreamReader::kBufferSize);
+    EXPECT_EQ(GetLzmaSharedDictionaryLends() - before, 3);
+    EXPECT_FALSE(first.IsFailed());
+    EXPECT_FALSE(second.IsFailed());
+}
