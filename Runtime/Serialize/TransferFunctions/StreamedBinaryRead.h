@@ -2,6 +2,8 @@
 // swapping reader reverses every multi-byte value.
 #pragma once
 
+#include <algorithm>
+
 #include "Runtime/File/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
@@ -98,7 +100,16 @@ public:
             count = 0;
         constexpr bool kDirect =
             !kSwap && ElementTraits::kIsPlainData && SerializeTraits<Container>::kIsContinuousMemory;
-        if constexpr (kDirect && requires { &SerializeTraits<Container>::ResizeSTLStyleArrayForOverwrite; })
+        constexpr bool kCanOverwrite = requires { &SerializeTraits<Container>::ResizeSTLStyleArrayForOverwrite; };
+        // Elements the array did not hold yet are set to a default element
+        // just before their own fields are read over it, not all up front:
+        // the array is then written in one pass while each element is in
+        // cache, where a fill of the whole array first costs as much as
+        // copying its bytes.
+        size_t existing = 0;
+        if constexpr (kCanOverwrite && !kDirect)
+            existing = std::min(size_t(data.size()), size_t(count));
+        if constexpr (kCanOverwrite)
             SerializeTraits<Container>::ResizeSTLStyleArrayForOverwrite(data, size_t(count), m_MemLabel);
         else
             SerializeTraits<Container>::ResizeSTLStyleArray(data, size_t(count), m_MemLabel);
@@ -118,6 +129,18 @@ public:
         {
             if (kept != 0)
                 ReadDirect(&*data.begin(), kept * sizeof(Element));
+        }
+        else if constexpr (kCanOverwrite)
+        {
+            Element* elements = &*data.begin();
+            for (size_t i = 0; i < existing; ++i)
+                ElementTraits::Transfer(elements[i], *this);
+            const Element initial = Element();
+            for (size_t i = existing; i < kept; ++i)
+            {
+                elements[i] = initial;
+                ElementTraits::Transfer(elements[i], *this);
+            }
         }
         else
         {
