@@ -91,8 +91,6 @@ BaseBehaviourManager::BaseBehaviourManager() = default;
 
 BaseBehaviourManager::~BaseBehaviourManager()
 {
-    // Freeing a list head detaches the nodes still in it, so no behaviour
-    // keeps links into freed memory.
     for (int i = 0; i < m_Count; ++i)
     {
         DeleteWithLabel(m_Lists[i].active, kMemBaseObject);
@@ -116,11 +114,11 @@ void BaseBehaviourManager::AddBehaviour(BehaviourListNode& node, int32_t executi
             m_Capacity = capacity;
         }
         std::memmove(m_Lists + index + 1, m_Lists + index, sizeof(Lists) * static_cast<size_t>(m_Count - index));
-        m_Lists[index] = Lists{executionOrder, NewWithLabel<BehaviourList>(kMemBaseObject),
-                               NewWithLabel<BehaviourList>(kMemBaseObject)};
+        m_Lists[index] = Lists{executionOrder, NewWithLabel<BehaviourUpdateList>(kMemBaseObject),
+                               NewWithLabel<BehaviourUpdateList>(kMemBaseObject)};
         ++m_Count;
     }
-    m_Lists[index].pending->push_back(node);
+    m_Lists[index].pending->PushBack(node);
 }
 
 void BaseBehaviourManager::RemoveBehaviour(BehaviourListNode& node)
@@ -132,10 +130,9 @@ void BaseBehaviourManager::IntegrateLists()
 {
     for (int i = 0; i < m_Count; ++i)
     {
-        BehaviourList& pending = *m_Lists[i].pending;
-        BehaviourList& active = *m_Lists[i].active;
-        while (!pending.empty())
-            active.push_back(pending.front());
+        BehaviourUpdateList& active = *m_Lists[i].active;
+        active.Compact();
+        active.TakeAll(*m_Lists[i].pending);
     }
 }
 
@@ -144,19 +141,101 @@ void BaseBehaviourManager::CommonUpdate()
 {
     IntegrateLists();
     // A key added during the pass (a new execution order) moves the array;
-    // the walk goes on with the first order above the one just walked.
+    // the walk goes on with the first order above the one just walked. The
+    // slots are read afresh each step: a behaviour removed by an earlier
+    // one's update is an empty slot by then.
     for (int i = 0; i < m_Count;)
     {
         const int32_t order = m_Lists[i].order;
+        BehaviourUpdateList& active = *m_Lists[i].active;
+        active.BeginWalk();
+        for (uint32_t slot = 0; slot < active.SlotCount(); ++slot)
         {
-            SafeIterator<BehaviourListNode> walk(*m_Lists[i].active);
-            while (BehaviourListNode* node = walk.Next())
-                (node->GetData()->*Operation)();
+            if (Behaviour* behaviour = active.At(slot))
+                (behaviour->*Operation)();
         }
+        active.EndWalk();
         i = 0;
         while (i < m_Count && m_Lists[i].order <= order)
             ++i;
     }
+}
+
+// --- Update lists ---
+
+void BehaviourListNode::RemoveFromList()
+{
+    if (m_List != nullptr)
+        m_List->Remove(*this);
+}
+
+BehaviourUpdateList::~BehaviourUpdateList()
+{
+    for (uint32_t i = 0; i < m_Size; ++i)
+    {
+        if (m_Entries[i].node != nullptr)
+            m_Entries[i].node->m_List = nullptr;
+    }
+    free_alloc_internal(m_Entries, kMemBaseObject);
+}
+
+void BehaviourUpdateList::PushBack(BehaviourListNode& node)
+{
+    node.RemoveFromList();
+    // Behaviours switched on and off between passes would otherwise grow
+    // the slots without bound.
+    if (m_Size == m_Capacity)
+        Compact();
+    if (m_Size == m_Capacity)
+    {
+        const uint32_t capacity = m_Capacity == 0 ? 16 : m_Capacity * 2;
+        m_Entries = static_cast<Entry*>(
+            realloc_internal(m_Entries, sizeof(Entry) * capacity, alignof(Entry), kMemBaseObject, 0, "", 0));
+        m_Capacity = capacity;
+    }
+    m_Entries[m_Size] = Entry{node.m_Data, &node};
+    node.m_List = this;
+    node.m_Index = m_Size;
+    ++m_Size;
+}
+
+void BehaviourUpdateList::Remove(BehaviourListNode& node)
+{
+    m_Entries[node.m_Index] = Entry{nullptr, nullptr};
+    node.m_List = nullptr;
+    ++m_Holes;
+}
+
+void BehaviourUpdateList::TakeAll(BehaviourUpdateList& from)
+{
+    for (uint32_t i = 0; i < from.m_Size; ++i)
+    {
+        if (BehaviourListNode* node = from.m_Entries[i].node)
+        {
+            // Unlinked here first so PushBack does not leave a slot in `from`.
+            node->m_List = nullptr;
+            PushBack(*node);
+        }
+    }
+    from.m_Size = 0;
+    from.m_Holes = 0;
+}
+
+void BehaviourUpdateList::Compact()
+{
+    if (m_Holes == 0 || m_Walks != 0)
+        return;
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < m_Size; ++i)
+    {
+        if (m_Entries[i].node == nullptr)
+            continue;
+        m_Entries[kept] = m_Entries[i];
+        m_Entries[kept].node->m_Index = kept;
+        ++kept;
+    }
+    m_Size = kept;
+    m_Holes = 0;
 }
 
 void BehaviourManager::Update()

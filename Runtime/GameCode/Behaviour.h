@@ -43,8 +43,70 @@ private:
     uint8_t m_IsActiveAndEnabled = 0;
 };
 
-using BehaviourListNode = ListNode<Behaviour>;
-using BehaviourList = List<BehaviourListNode>;
+class BehaviourUpdateList;
+
+// A behaviour's place in one update list; it lives inside the behaviour and
+// leaves its list when it goes away.
+class BehaviourListNode
+{
+public:
+    explicit BehaviourListNode(Behaviour* data = nullptr) : m_Data(data) {}
+    BehaviourListNode(const BehaviourListNode&) = delete;
+    BehaviourListNode& operator=(const BehaviourListNode&) = delete;
+    ~BehaviourListNode() { RemoveFromList(); }
+
+    Behaviour* GetData() const { return m_Data; }
+    bool IsInList() const { return m_List != nullptr; }
+    void RemoveFromList();
+
+private:
+    friend class BehaviourUpdateList;
+    Behaviour* m_Data;
+    BehaviourUpdateList* m_List = nullptr;
+    uint32_t m_Index = 0;
+};
+
+// The behaviours of one execution order, packed in the order they were
+// added, so a pass reads them front to back instead of chasing links through
+// objects spread over the heap. A behaviour that leaves during a pass leaves
+// an empty slot; slots are closed up between passes, keeping the order.
+class BehaviourUpdateList
+{
+public:
+    BehaviourUpdateList() = default;
+    BehaviourUpdateList(const BehaviourUpdateList&) = delete;
+    BehaviourUpdateList& operator=(const BehaviourUpdateList&) = delete;
+    // Nodes still listed are detached, so none points into freed memory.
+    ~BehaviourUpdateList();
+
+    // A node listed elsewhere is moved here, to the end.
+    void PushBack(BehaviourListNode& node);
+    void Remove(BehaviourListNode& node);
+    // Moves every node of `from` to the end of this list, in order.
+    void TakeAll(BehaviourUpdateList& from);
+    // Closes up the empty slots, unless a pass is walking the list.
+    void Compact();
+    // Brackets a pass over the slots: slot numbers stay put inside it.
+    void BeginWalk() { ++m_Walks; }
+    void EndWalk() { --m_Walks; }
+
+    uint32_t SlotCount() const { return m_Size; }
+    // Null for an empty slot.
+    Behaviour* At(uint32_t slot) const { return m_Entries[slot].behaviour; }
+    bool HasHoles() const { return m_Holes != 0; }
+
+private:
+    struct Entry
+    {
+        Behaviour* behaviour;
+        BehaviourListNode* node;
+    };
+    Entry* m_Entries = nullptr;
+    uint32_t m_Size = 0;
+    uint32_t m_Capacity = 0;
+    uint32_t m_Holes = 0;
+    int m_Walks = 0;
+};
 
 // Update lists by execution order, visited in ascending order. Each order has
 // an active list and a pending list; behaviours added during a pass wait in
@@ -68,8 +130,8 @@ protected:
     struct Lists
     {
         int32_t order;
-        BehaviourList* active;
-        BehaviourList* pending;
+        BehaviourUpdateList* active;
+        BehaviourUpdateList* pending;
     };
     // Kept sorted by order; few distinct orders exist, so a flat array beats
     // a tree for the walk.

@@ -92,6 +92,36 @@ TEST_F(BehaviourTest, DisablingTheNextBehaviourStopsItsCall)
     DestroyObjectHighLevel(go);
 }
 
+TEST_F(BehaviourTest, RemovalsBetweenPassesKeepTheOthersInOrder)
+{
+    GameObject* go = MakeGameObject(true);
+    std::vector<TestBehaviour*> all;
+    for (int i = 0; i < 40; ++i)
+        all.push_back(&AddBehaviour(*go, 0));
+    RunPass();
+    // Every third one switched off, and one switched off and on many times
+    // with no pass between: the rest run in the order they were added, the
+    // toggled one last.
+    std::vector<int32_t> expected;
+    for (size_t i = 0; i < all.size(); ++i)
+    {
+        if (i % 3 == 0)
+            all[i]->SetEnabled(false);
+        else if (i != 1)
+            expected.push_back(all[i]->GetInstanceID());
+    }
+    for (int i = 0; i < 100; ++i)
+    {
+        all[1]->SetEnabled(false);
+        all[1]->SetEnabled(true);
+    }
+    expected.push_back(all[1]->GetInstanceID());
+    EXPECT_EQ(RunPass(), expected);
+    EXPECT_EQ(RunPass(), expected);
+    DestroyObjectHighLevel(go);
+    EXPECT_TRUE(RunPass().empty());
+}
+
 TEST_F(BehaviourTest, EnablingOnAnInactiveObjectRegistersOnActivation)
 {
     GameObject* go = MakeGameObject(false);
