@@ -445,7 +445,7 @@ ludra_library(ludra_www
 ludra_library(ludra_kelto_serialization
   FOLDERS
     Runtime/Kelto/SerializationBackend_DirectMemoryAccess
-  DEPS ludra_core ludra_kelto ludra_scripting ludra_serialize ludra_baseclasses ludra_math
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_serialize ludra_baseclasses ludra_math ludra_imgui
   NO_SANITIZER_TESTS)
 
 # The behaviour side of the script bridge: script records and their method
@@ -457,7 +457,7 @@ ludra_library(ludra_kelto_bridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
        ludra_platform_common
-  TEST_DEPS ludra_engine_api ludra_assetwriter
+  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui
   NO_SANITIZER_TESTS)
 
 # The internal calls of the script-facing objects, game objects, components

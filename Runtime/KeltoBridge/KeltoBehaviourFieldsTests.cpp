@@ -2,6 +2,7 @@
 // field kind, field selection, nesting, bad counts, and a behaviour read back
 // with its values in place before Awake.
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -171,6 +173,46 @@ class LayoutRef : public System::Object
 public:
     KELTO_MEMBER(Layout*, other);
 };
+
+// Stand in for the engine's script classes that wrap a native offset and a
+// native style (their slots in the engine assembly), holding the value
+// through their first field as those do.
+class WrappedOffset : public System::Object
+{
+    KELTO_CLASS(WrappedOffset, System::Object)
+public:
+    KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
+    void Ctor() { m_Ptr = &Store().emplace_back(); }
+    RectOffset& Value() { return *static_cast<RectOffset*>(m_Ptr); }
+    static std::deque<RectOffset>& Store()
+    {
+        static std::deque<RectOffset> values;
+        return values;
+    }
+};
+class WrappedStyle : public System::Object
+{
+    KELTO_CLASS(WrappedStyle, System::Object)
+public:
+    KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, afterDeserialize, .Flags(Kelto::kFieldPrivate));
+    void Ctor() { m_Ptr = &Store().emplace_back(); }
+    void InternalOnAfterDeserialize() { ++afterDeserialize; }
+    GUIStyle& Value() { return *static_cast<GUIStyle*>(m_Ptr); }
+    static std::deque<GUIStyle>& Store()
+    {
+        static std::deque<GUIStyle> values;
+        return values;
+    }
+};
+class Styled : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(Styled, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(WrappedOffset*, offset);
+    KELTO_MEMBER(WrappedStyle*, style);
+    KELTO_MEMBER(int32_t, after);
+};
 }  // namespace FieldTests
 
 KELTO_DEFINE_CLASS(FieldTests::Layout, ::Kelto::kGameAssembly, "Tests", "FieldLayout") {}
@@ -191,6 +233,17 @@ KELTO_DEFINE_CLASS(FieldTests::Loaded, ::Kelto::kGameAssembly, "Tests", "FieldLo
     KELTO_METHOD(Awake);
 }
 KELTO_DEFINE_CLASS(FieldTests::Targets, ::Kelto::kGameAssembly, "Tests", "FieldTargets") {}
+KELTO_DEFINE_CLASS(FieldTests::WrappedOffset, "LudraEngine.dll", "LudraEngine", "RectOffset")
+{
+    KELTO_METHOD(Ctor);
+}
+KELTO_DEFINE_CLASS(FieldTests::WrappedStyle, "LudraEngine.dll", "LudraEngine", "GUIStyle")
+{
+    KELTO_METHOD(Ctor);
+    KELTO_METHOD(InternalOnAfterDeserialize);
+}
+KELTO_DEFINE_CLASS(FieldTests::Styled, ::Kelto::kGameAssembly, "Tests", "FieldStyled") {}
+
 
 namespace
 {
@@ -643,5 +696,78 @@ TEST_F(ScriptFieldsTest, TheSafeReaderReadsCollectionsOfNestedObjectsElementByEl
     EXPECT_EQ((*b->points)[2]->x, 12);
     EXPECT_EQ((*b->points)[1]->where.y, 1.0f);
     EXPECT_EQ(b->after, 5);
+}
+class CountingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t oldInstanceID, uint32_t) override
+    {
+        seen.push_back(oldInstanceID);
+        return oldInstanceID;
+    }
+    std::vector<int32_t> seen;
+};
+
+TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScriptObject)
+{
+    // Entered into the engine assembly's slots before this process's first
+    // transfer looks them up (each test runs in a process of its own).
+    Kelto::ClassOf<FieldTests::WrappedOffset>();
+    Kelto::ClassOf<FieldTests::WrappedStyle>();
+    auto* a = New<FieldTests::Styled>();
+    a->offset = New<FieldTests::WrappedOffset>();
+    a->offset->Ctor();
+    a->offset->Value().m_Left = 1;
+    a->offset->Value().m_Bottom = 4;
+    a->after = 99;
+    // A null style is written as a fresh style's value and stays null.
+    Bytes bytes = WriteFields(a);
+    EXPECT_EQ(a->style.Get(), nullptr);
+    ASSERT_EQ(bytes.size(), 16u + 4u + 344u + 4u);
+    EXPECT_EQ(Words<int32_t>(Bytes(bytes.begin(), bytes.begin() + 16)), (std::vector<int32_t>{1, 0, 0, 4}));
+
+    a->style = New<FieldTests::WrappedStyle>();
+    a->style->Ctor();
+    a->style->Value().m_Name = "box";
+    a->style->Value().m_FontSize = 12;
+    a->style->Value().m_Normal.m_Background.instanceID = 5;
+    bytes = WriteFields(a);
+    ASSERT_EQ(bytes.size(), 16u + 352u + 4u);
+    EXPECT_EQ(Words<int32_t>(Bytes(bytes.end() - 4, bytes.end())), (std::vector<int32_t>{99}));
+
+    // Null fields get new script objects; an existing one is kept.
+    auto* b = New<FieldTests::Styled>();
+    ReadFields(b, bytes);
+    ASSERT_NE(b->offset.Get(), nullptr);
+    ASSERT_NE(b->style.Get(), nullptr);
+    EXPECT_EQ(b->offset->Value().m_Left, 1);
+    EXPECT_EQ(b->offset->Value().m_Bottom, 4);
+    EXPECT_EQ(b->style->Value().m_Name, "box");
+    EXPECT_EQ(b->style->Value().m_FontSize, 12);
+    EXPECT_EQ(b->style->afterDeserialize, 1);
+    EXPECT_EQ(b->after, 99);
+    FieldTests::WrappedStyle* kept = b->style.Get();
+    ReadFields(b, bytes);
+    EXPECT_EQ(b->style.Get(), kept);
+    EXPECT_EQ(kept->afterDeserialize, 2);
+
+    // The type tree names the native layouts.
+    TypeTree tree;
+    ProxyTransfer proxy(tree, 0);
+    proxy.BeginTransfer("Base", "FieldStyled", nullptr, 0);
+    TransferScriptingObject(proxy, b, scripting_object_get_class(b), nullptr);
+    proxy.EndTransfer();
+    std::vector<std::string> nodes;
+    for (TypeTreeIterator c = tree.Root().Children(); c; c = c.Next())
+        nodes.push_back(std::string(c.Name()) + ":" + c.Type());
+    EXPECT_EQ(nodes, (std::vector<std::string>{"offset:RectOffset", "style:GUIStyle", "after:int"}));
+
+    // Only the style holds references: the eight backgrounds and the font.
+    CountingFunctor functor;
+    RemapPPtrTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    TransferScriptingObject(remap, b, scripting_object_get_class(b), nullptr);
+    EXPECT_EQ(functor.seen, (std::vector<int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(kept->afterDeserialize, 3);
 }
 }  // namespace

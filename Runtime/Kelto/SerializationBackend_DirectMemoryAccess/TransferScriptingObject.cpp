@@ -9,6 +9,7 @@
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationCommands.h"
@@ -21,6 +22,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/BitField.h"
@@ -58,6 +60,11 @@ struct BackendClasses
     ScriptingClass* color = nullptr;
     ScriptingClass* color32 = nullptr;
     ScriptingClass* layerMask = nullptr;
+    // Script classes wrapping a native value held through their first field.
+    ScriptingClass* animationCurve = nullptr;
+    ScriptingClass* gradient = nullptr;
+    ScriptingClass* rectOffset = nullptr;
+    ScriptingClass* guiStyle = nullptr;
 };
 
 ScriptingClass* EngineClass(const char* name)
@@ -86,6 +93,10 @@ BackendClasses FillBackendClasses()
     c.color = EngineClass("Color");
     c.color32 = EngineClass("Color32");
     c.layerMask = EngineClass("LayerMask");
+    c.animationCurve = EngineClass("AnimationCurve");
+    c.gradient = EngineClass("Gradient");
+    c.rectOffset = EngineClass("RectOffset");
+    c.guiStyle = EngineClass("GUIStyle");
     return c;
 }
 
@@ -718,6 +729,136 @@ void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSeriali
                     info.object.klass->valueSize);
 }
 
+// ---- Wrapped native values ----------------------------------------------------------
+
+// A script object of a wrapping class holds its native value through its
+// first instance field; the value exists once its constructor has run.
+template <class Native>
+struct WrappedNative;
+template <>
+struct WrappedNative<AnimationCurveTpl<float>>
+{
+    static constexpr const char* kTypeName = "AnimationCurve";
+    static constexpr bool kAfterDeserialize = false;
+    static AnimationCurveTpl<float> MakeDefault()
+    {
+        AnimationCurveTpl<float> curve;
+        curve.SetPreInfinityInternal(2);
+        curve.SetPostInfinityInternal(2);
+        return curve;
+    }
+};
+template <>
+struct WrappedNative<GradientNEW>
+{
+    static constexpr const char* kTypeName = "GradientNEW";
+    static constexpr bool kAfterDeserialize = false;
+    static GradientNEW MakeDefault() { return GradientNEW(); }
+};
+template <>
+struct WrappedNative<RectOffset>
+{
+    static constexpr const char* kTypeName = "RectOffset";
+    static constexpr bool kAfterDeserialize = false;
+    static RectOffset MakeDefault() { return RectOffset(); }
+};
+template <>
+struct WrappedNative<GUIStyle>
+{
+    static constexpr const char* kTypeName = "GUIStyle";
+    static constexpr bool kAfterDeserialize = true;
+    static GUIStyle MakeDefault() { return GUIStyle(); }
+};
+
+template <class Native>
+Native* NativeValueOf(ScriptingObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const ScriptingField* first = nullptr;
+    for (ScriptingClass* k = scripting_object_get_class(object); k != nullptr && first == nullptr; k = k->parent)
+        for (const ScriptingField* field : k->fields)
+            if ((field->flags & Kelto::kFieldStatic) == 0 && (first == nullptr || field->offset < first->offset))
+                first = field;
+    if (first == nullptr)
+        return nullptr;
+    return *reinterpret_cast<Native**>(reinterpret_cast<unsigned char*>(object) + first->offset);
+}
+
+// The script object a field holds, made with its constructor when null (and
+// stored when asked to).
+ScriptingObject* WrapperInField(ScriptingObject** slot, ScriptingClass* klass, bool storeCreated)
+{
+    if (*slot != nullptr)
+        return *slot;
+    ScriptingObject* made = NewConstructedObject(klass);
+    if (storeCreated)
+        *slot = made;
+    return made;
+}
+
+void WrappedValueAfterDeserialize(ScriptingObject* object)
+{
+    ScriptingMethod method =
+        scripting_class_get_method_from_name(scripting_object_get_class(object), "InternalOnAfterDeserialize", 0);
+    if (method.IsNull())
+        return;
+    ScriptingException* exception = nullptr;
+    scripting_method_invoke(method, object, nullptr, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, 0, nullptr);
+}
+
+template <class Native, class Transfer>
+void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
+{
+    using Traits = WrappedNative<Native>;
+    const StaticTransferFieldInfo& field = arguments.info;
+    Transfer& transfer = TransferOf<Transfer>(info);
+    if constexpr (KindOf<Transfer>::kDescribes)
+    {
+        Native value = Traits::MakeDefault();
+        transfer.TransferWithTypeString(value, field.fieldName, Traits::kTypeName, field.metaFlags);
+        return;
+    }
+    if (info.object.data == nullptr)
+        return;
+    ScriptingObject** slot = reinterpret_cast<ScriptingObject**>(FieldAddress(info.object, field.offset));
+    if constexpr (KindOf<Transfer>::kReads)
+    {
+        Native value = Traits::MakeDefault();
+        transfer.TransferWithTypeString(value, field.fieldName, Traits::kTypeName, field.metaFlags);
+        if (!FieldWasRead(transfer))
+            return;
+        ScriptingObject* wrapper = WrapperInField(slot, field.fieldClass, true);
+        if (Native* native = NativeValueOf<Native>(wrapper))
+            *native = value;
+        if constexpr (Traits::kAfterDeserialize)
+            if (wrapper != nullptr)
+                WrappedValueAfterDeserialize(wrapper);
+    }
+    else if constexpr (KindOf<Transfer>::kRemaps)
+    {
+        ScriptingObject* wrapper = WrapperInField(slot, field.fieldClass, true);
+        Native* native = NativeValueOf<Native>(wrapper);
+        if (native == nullptr)
+            return;
+        Native value = *native;
+        transfer.Transfer(value, field.fieldName, field.metaFlags);
+        *native = value;
+        if constexpr (Traits::kAfterDeserialize)
+            WrappedValueAfterDeserialize(wrapper);
+    }
+    else
+    {
+        // A null field is written as a fresh object's value, not stored.
+        Native value = Traits::MakeDefault();
+        if (Native* native = NativeValueOf<Native>(WrapperInField(slot, field.fieldClass, false)))
+            value = *native;
+        transfer.TransferWithTypeString(value, field.fieldName, Traits::kTypeName, field.metaFlags);
+    }
+}
+
 // ---- Queue building -----------------------------------------------------------------
 
 struct SerializationCommandQueueBuilder
@@ -864,6 +1005,21 @@ struct Functions
             return Pick<ColorRGBA32, false, kElements>();
         if (Is(klass, c.layerMask))
             return Pick<BitField, false, kElements>();
+        if constexpr (!kElements)
+        {
+            if (Is(klass, c.animationCurve))
+                return &Transfer_SimpleNativeClass<AnimationCurveTpl<float>, Transfer>;
+            if (Is(klass, c.gradient))
+                return &Transfer_SimpleNativeClass<GradientNEW, Transfer>;
+            if (Is(klass, c.rectOffset))
+                return &Transfer_SimpleNativeClass<RectOffset, Transfer>;
+            // The only one of the four that holds engine-object references.
+            if (Is(klass, c.guiStyle))
+            {
+                hasReferences = true;
+                return &Transfer_SimpleNativeClass<GUIStyle, Transfer>;
+            }
+        }
         if (klass != nullptr && klass->isEnum)
         {
             ScriptingClass* base = klass->enumBaseType;
