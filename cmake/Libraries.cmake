@@ -518,8 +518,8 @@ ludra_library(ludra_gfxdevice_ffp
 ludra_library(ludra_gfxdevice_gles
   FOLDERS
     Runtime/GfxDevice/opengles
-  DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_gfxdevice_ffp ludra_graphics_caps ludra_graphics ludra_platform_common
-       PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
+  DEPS ludra_core ludra_math ludra_files ludra_gfxdevice ludra_gfxdevice_ffp ludra_graphics_caps ludra_graphics ludra_shaders
+       ludra_platform_common PkgConfig::EGL PkgConfig::GLESV2 ${CMAKE_DL_LIBS}
   TEST_DEPS ludra_eagl)
 
 # The application shell: the application controller, frame driving, views

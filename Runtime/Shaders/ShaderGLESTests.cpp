@@ -11,6 +11,7 @@
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Parser/ShaderConversion.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
@@ -183,6 +184,20 @@ TEST(ShaderGLES3, AMaterialDrawsItsColourThroughItsPass)
         target.Draw(*channels);
         for (int xy : {0, 31, 63})
             EXPECT_EQ(target.Pixel(xy, 63 - xy), (std::vector<int> {255, 51, 0, 255})) << xy;
+
+        // A property block on the next draw overrides the material's colour,
+        // and the draw after it, without the block, has the material's again.
+        MaterialPropertyBlock block;
+        block.AddPropertyColor(FastPropertyName("_Color"), ColorRGBAf(0.0f, 1.0f, 0.0f, 1.0f));
+        channels = material->SetPass(0, GetSharedPassContext(), 0);
+        ASSERT_NE(channels, nullptr);
+        device->SetMaterialProperties(block);
+        target.Draw(*channels);
+        for (int xy : {0, 31, 63})
+            EXPECT_EQ(target.Pixel(63 - xy, xy), (std::vector<int> {0, 255, 0, 255})) << xy;
+        channels = material->SetPass(0, GetSharedPassContext(), 0);
+        target.Draw(*channels);
+        EXPECT_EQ(target.Pixel(10, 20), (std::vector<int> {255, 51, 0, 255}));
         RenderTexture::SetActive(nullptr);
         DestroySingleObject(rt);
         DestroySingleObject(material);

@@ -22,6 +22,7 @@
 #include "Runtime/GfxDevice/opengles/TexturesGLES.h"
 #include "Runtime/GfxDevice/opengles/TransformFeedbackSkinningGLES.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -194,6 +195,116 @@ struct CombinersGLES
 GpuProgram* CreateGlslProgramGLES(const std::string& source, CreateGpuProgramOutput& output)
 {
     return new GlslGpuProgramGLES(source, output);
+}
+
+// How per-draw values reach the bound program: vectors through its uniform
+// cache (so a later pass's own value is sent again), matrices straight to
+// the driver, textures onto the device's units.
+class SetValuesFunctorGLES
+{
+public:
+    SetValuesFunctorGLES(GfxDeviceGLES& device, UniformCacheGLES& cache) : m_Device(device), m_Cache(cache) {}
+
+    void SetVectorVal(ShaderParamType type, int location, const float* values, int count)
+    {
+        if (count >= 1 && count <= 4)
+            m_Cache.CachedUniform(location, count, values, type != kShaderParamFloat);
+    }
+    void SetMatrixVal(int location, const Matrix4x4f& matrix, int)
+    {
+        gCoreFuncGLES.glUniformMatrix4fv(location, 1, GL_FALSE, matrix.GetPtr());
+    }
+    void SetTextureVal(ShaderType shaderType, int unit, int samplerUnit, TextureDimension dimension, TextureID texture)
+    {
+        m_Device.SetTexture(shaderType, unit, samplerUnit, texture, dimension, INFINITY);
+    }
+
+private:
+    GfxDeviceGLES& m_Device;
+    UniformCacheGLES& m_Cache;
+};
+
+// A block value for a member of a uniform block goes into the block's CPU
+// copy, which the next draw uploads; the member's index is its byte offset.
+void SetConstantBufferValue(ConstantBuffersGLES& buffers, const GpuProgramParameters::ConstantBuffer& cb,
+                            const GpuProgramParameters::ValueParameter& p, const float* values, bool matrix)
+{
+    const int record = buffers.FindAndBindCB(cb.name, cb.bindIndex, cb.size);
+    if (record < 0)
+        return;
+    if (matrix)
+    {
+        buffers.SetCBConstant(record, p.index, values, 64);
+        return;
+    }
+    float v[4] = {};
+    std::memcpy(v, values, size_t(p.colCount) * 4);
+    if (p.type != kShaderParamFloat)
+    {
+        int32_t ints[4];
+        for (int c = 0; c < 4; ++c)
+            ints[c] = int32_t(v[c]);
+        std::memcpy(v, ints, 16);
+    }
+    buffers.SetCBConstant(record, p.index, v, p.colCount * 4);
+}
+
+// Each property of the block goes to the program's parameter of its name
+// when the kinds agree: a texture to the sampler of its dimension, a vector
+// to a one-row parameter, a matrix to a four-row one. Others are skipped.
+void ApplyMaterialPropertyBlockValuesES(const MaterialPropertyBlock& block, const GpuProgramParameters& params,
+                                        SetValuesFunctorGLES& functor, ConstantBuffersGLES& buffers)
+{
+    const float* buffer = block.GetBuffer();
+    const size_t bufferSize = block.GetBufferSize();
+    for (size_t i = 0; i < block.GetPropertyCount(); ++i)
+    {
+        const MaterialPropertyBlock::Property& prop = block.GetProperty(i);
+        if (prop.offset < 0)
+            continue;
+        const size_t floats = prop.textureDimension != kTexDimNone ? 1 : size_t(prop.rows) * prop.cols;
+        if (size_t(prop.offset) + floats > bufferSize)
+            continue;
+        const float* values = buffer + prop.offset;
+        if (prop.textureDimension != kTexDimNone)
+        {
+            const auto dimension = TextureDimension(prop.textureDimension);
+            const GpuProgramParameters::TextureParameter* tp = params.FindTextureParam(prop.nameIndex, dimension);
+            if (tp == nullptr)
+                continue;
+            // The slot holds the texture id's bits.
+            TextureID texture = 0;
+            std::memcpy(&texture, values, sizeof(texture));
+            functor.SetTextureVal(kShaderFragment, tp->index, tp->samplerIndex, dimension, texture);
+            continue;
+        }
+        int cbIndex = -1;
+        const GpuProgramParameters::ValueParameter* p = params.FindParam(prop.nameIndex, &cbIndex);
+        if (p == nullptr)
+            continue;
+        const GpuProgramParameters::ConstantBuffer* cb =
+            cbIndex >= 0 && size_t(cbIndex) < params.GetConstantBuffers().size()
+                ? &params.GetConstantBuffers()[size_t(cbIndex)]
+                : nullptr;
+        if (prop.rows == 1 && p->rowCount == 1 && !p->isMatrix)
+        {
+            float v[4] = {};
+            std::memcpy(v, values, std::min<size_t>(prop.cols, 4) * 4);
+            if (cb != nullptr)
+                SetConstantBufferValue(buffers, *cb, *p, v, false);
+            else
+                functor.SetVectorVal(p->type, p->index, v, p->colCount);
+        }
+        else if (prop.rows == 4 && prop.cols == 4 && p->rowCount == 4)
+        {
+            Matrix4x4f m;
+            std::memcpy(m.GetPtr(), values, 64);
+            if (cb != nullptr)
+                SetConstantBufferValue(buffers, *cb, *p, m.GetPtr(), true);
+            else
+                functor.SetMatrixVal(p->index, m, 1);
+        }
+    }
 }
 }  // namespace
 
@@ -769,9 +880,12 @@ void GfxDeviceGLES::SetTextureParams(TextureID texture, TextureDimension dimensi
                        hasMipMap ? kMinFilterWithMips[std::clamp(filter, 0, 2)] : mag);
 }
 
-void GfxDeviceGLES::SetMaterialProperties(const MaterialPropertyBlock&)
+void GfxDeviceGLES::SetMaterialProperties(const MaterialPropertyBlock& block)
 {
-    // Values reach programs through their uniform cache, which GLSL programs own.
+    if (m_Program == nullptr || m_Params == nullptr || block.IsEmpty())
+        return;
+    SetValuesFunctorGLES functor(*this, m_Program->GetUniformCache());
+    ApplyMaterialPropertyBlockValuesES(block, *m_Params, functor, m_ConstantBuffers);
 }
 
 bool GfxDeviceGLES::IsShaderActive(ShaderType) const
