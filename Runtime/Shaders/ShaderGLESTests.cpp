@@ -10,6 +10,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/Parser/ShaderConversion.h"
@@ -202,6 +203,74 @@ TEST(ShaderGLES3, AMaterialDrawsItsColourThroughItsPass)
         DestroySingleObject(rt);
         DestroySingleObject(material);
         DestroySingleObject(shader);
+    }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+// A fixed-function pass samples the texture its stage names: a 2x2 texture
+// replaces the colour of a quad over a 4x4 target, one texel per quarter.
+TEST(ShaderGLES3, AFixedFunctionPassSamplesItsStageTexture)
+{
+    MesaGLES mesa {3};
+    ASSERT_TRUE(mesa.ok);
+    std::unique_ptr<GfxDevice> device(CreateGLES30GfxDevice());
+    ASSERT_NE(device, nullptr);
+    SetRealGfxDevice(device.get());
+    SetGfxDevice(device.get());
+    InitVendra();
+    {
+        const uint8_t texels[16] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255};
+        const TextureID texture = GfxDevice::CreateTextureID();
+        device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false, 0);
+        device->UploadTexture2D(texture, kTexDim2D, texels, sizeof(texels), 2, 2, kTexFormatRGBA32, 1, 0, 0, 0);
+        device->SetTextureParams(texture, kTexDim2D, 0, 1, 1, false, 0);
+        Target target(*device);
+        device->SetProjectionMatrix(Matrix4x4f::identity);
+
+        const char* text = "Shader \"Textured\" { Properties { _MainTex (\"t\", 2D) = \"white\" {} } "
+                           "SubShader { Pass { Cull Off SetTexture [_MainTex] { combine texture } } } }";
+        ShaderErrors errors;
+        ShaderDependencies deps;
+        std::unique_ptr<ParserShader> tree;
+        std::unique_ptr<IntShader> shader(ParseShader(text, std::strlen(text), deps, false, tree, errors,
+                                                      int(device->GetRenderer()), nullptr));
+        ASSERT_NE(shader, nullptr);
+        shader->PostLoad();
+        PropertySheet* sheet = shader->MakeProperties();
+        sheet->SetRectTextureID(FastPropertyName("_MainTex"), texture, 2, 2, 0.5f, 0.5f, 1.0f, 1.0f);
+        Pass* pass = shader->GetSubShader(0).GetPass(0);
+        ASSERT_NE(pass->ApplyPass(0, *sheet, GetSharedPassContext(), nullptr, 0), nullptr);
+        EXPECT_FALSE(device->IsShaderActive(kShaderFragment));
+
+        const float vertices[] = {-1, -1, 0, 0, 0, 1, -1, 0, 1, 0, 1, 1, 0, 1, 1, -1, 1, 0, 0, 1};
+        VertexBuffer* vb = device->CreateVertexBuffer();
+        device->UpdateVertexBuffer(vb, kGfxBufferModeImmutable, kGfxBufferLabelDefault, sizeof(vertices), vertices,
+                                   0);
+        VertexChannelsInfo layout;
+        layout.channels[kShaderChannelVertex].dimension = 3;
+        layout.channels[kShaderChannelTexCoord0].offset = 12;
+        layout.channels[kShaderChannelTexCoord0].dimension = 2;
+        ChannelAssigns channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        channels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+        VertexStreamSource stream;
+        stream.buffer = vb;
+        stream.stride = 20;
+        DrawBuffersRange range;
+        range.indexCount = 6;
+        range.vertexCount = 4;
+        device->DrawBuffers(target.ib, &stream, 1, &range, 1, device->GetVertexDeclaration(layout), channels);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+            {
+                const uint8_t* expected = &texels[size_t((y / 2) * 2 + x / 2) * 4];
+                EXPECT_EQ(target.Pixel(x, y), std::vector<int>(expected, expected + 4)) << x << "," << y;
+            }
+        device->DeleteVertexBuffer(vb);
+        sheet->Release();
+        shader.reset();
+        device->DeleteTexture(texture);
     }
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);

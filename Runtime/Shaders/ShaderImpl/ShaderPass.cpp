@@ -1,5 +1,6 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 
+#include <algorithm>
 #include <cstring>
 #include <strings.h>
 
@@ -129,10 +130,19 @@ bool Pass::IsPassSupported(const PropertySheet* defaults, const std::string& sha
     if (m_TextureCombiners.object != nullptr || m_TextureStages.empty())
         return true;
     (void)defaults;
-    // The device's combiner generator reads the stages when it binds them;
-    // what it needs at creation is their count.
+    // The device keeps each stage's texture name and combiner words; the
+    // values it samples with come at each apply.
     if (IsGfxDevice())
-        m_TextureCombiners = GetGfxDevice().CreateTextureCombiners(int(m_TextureStages.size()), nullptr);
+    {
+        TextureCombinerBinding bindings[kMaxTextureStages];
+        for (size_t i = 0; i < m_TextureStages.size(); ++i)
+        {
+            bindings[i].textureName = m_TextureStages[i].texture.index;
+            bindings[i].colorCombiner = m_TextureStages[i].combColor;
+            bindings[i].alphaCombiner = m_TextureStages[i].combAlpha;
+        }
+        m_TextureCombiners = GetGfxDevice().CreateTextureCombiners(int(m_TextureStages.size()), bindings);
+    }
     if (m_TextureCombiners.object == nullptr)
     {
         UnsupportedLine("Unsupported: '%s' - Invalid texture combiner\n", shaderName);
@@ -193,11 +203,36 @@ const ChannelAssigns* Pass::ApplyPass(uint32_t stateKey, const PropertySheet& sh
     {
         GfxDevice& device = GetGfxDevice();
         if (auto* threadable = dynamic_cast<GfxThreadableDevice*>(&device))
-            threadable->SetTextureCombinersThreadable(m_TextureCombiners, &sheet);
+        {
+            TextureCombinerStageValues stages[kMaxTextureStages];
+            PrepareTextureStages(sheet, context, stages);
+            threadable->SetTextureCombinersThreadable(m_TextureCombiners, stages);
+        }
         else
             device.SetTextureCombiners(m_TextureCombiners, &sheet);
     }
     return channels != nullptr ? channels : &m_Channels;
+}
+
+void Pass::PrepareTextureStages(const PropertySheet& sheet, const ShaderPassContext& context,
+                                TextureCombinerStageValues* stages) const
+{
+    const size_t count = std::min(m_TextureStages.size(), size_t(kMaxTextureStages));
+    for (size_t i = 0; i < count; ++i)
+    {
+        const TextureStage& stage = m_TextureStages[i];
+        TexEnv* env = GetTexEnvForBinding(stage.texture, sheet, context);
+        if (env != nullptr)
+        {
+            env->PrepareData(&stages[i].texture);
+            // The texture's own coordinate scale times the slot's tiling.
+            stages[i].scaleOffset = Vector4f(env->GetUVScaleX() * env->GetScale()[0],
+                                             env->GetUVScaleY() * env->GetScale()[1], env->GetOffset()[0],
+                                             env->GetOffset()[1]);
+        }
+        if (stage.hasConstantColor)
+            stages[i].constantColor = stage.constantColor.Get(sheet, context);
+    }
 }
 
 void Pass::ApplyGrab()

@@ -133,6 +133,10 @@ public:
 private:
     ~Pass();
     void ApplyGrab();
+    // One record per stage (at most four): its texture, scale and offset
+    // and constant colour from the sheet and the context.
+    void PrepareTextureStages(const PropertySheet& sheet, const ShaderPassContext& context,
+                              TextureCombinerStageValues* stages) const;
 
     ShaderState m_State;
     int m_LightMode = kLightModeAlways;
