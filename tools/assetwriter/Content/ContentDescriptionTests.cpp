@@ -7,34 +7,18 @@
 #include <fstream>
 #include <sstream>
 
-#include "Runtime/BaseClasses/BaseObject.h"
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Literals/LiteralRegistry.h"
-#include "Runtime/Player/Player.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 
 namespace fs = std::filesystem;
 
+// The engine's classes, with the player's (the bundle manifest is written
+// through its own class), are registered once for this executable by the
+// bridge environment that ConfigPrefabBundleTests.cpp opens.
+
 namespace
 {
-// The bundle manifest is written through its own class, which the player registers.
-class PlayerClassesEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterPlayerClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
-    }
-};
-::testing::Environment* const gPlayerClasses = ::testing::AddGlobalTestEnvironment(new PlayerClassesEnvironment);
-
 class ContentDescriptionTest : public ::testing::Test
 {
 protected:

@@ -1,0 +1,147 @@
+// The configuration prefab as the content builder writes it, downloaded as a
+// bundle and loaded through the engine: its behaviour's packed byte arrays
+// arrive in the script store, which unpacks them and runs a Lua rule. The
+// bridge's environment registers the engine's classes for the whole
+// executable; the player's and the bundle's are added to its registration
+// before it runs.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoading.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"  // the bridge environment opens the object bindings
+#include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Runtime/WebStream/LudraWebStream.h"
+#include "Tests/GameHostTestSupport.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
+#include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
+#include "tools/assetwriter/Content/ConfigPrefabWriter.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/main/ZuvConfigManager.h"
+
+KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
+void gamehost::DeclareHostClasses()
+{
+    Kelto::ClassOf<gamehost::Host>();
+    Kelto::ClassOf<vask::zuv::main::ZuvConfigManager>();
+}
+
+namespace
+{
+// Static start-up runs before the environment registers the engine's classes.
+const bool gBundleClassesRegistered = (RegisterPlayerClasses(), RegisterAssetBundleClasses(), true);
+
+std::vector<uint8_t> Bytes(const std::string& text)
+{
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
+class ConfigBundleTest : public gamehost::GameHostTest
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        FileSystem::Start();
+        InitializeAsyncReadManager();
+    }
+    static void TearDownTestSuite()
+    {
+        StopAllLudraWebStreams();
+        CleanupAsyncReadManager();
+        FileSystem::Shutdown();
+    }
+    void SetUp() override
+    {
+        GameHostTest::SetUp();
+        ASSERT_TRUE(gBundleClassesRegistered);
+        GetFileSystem().MountMemoryFileSystem();
+        static PathNamePersistentManager* persistent = new PathNamePersistentManager(0, 2);
+        SetPersistentManagerForInit(persistent);
+        vask::core::LuaTable::SetLogSink(vask::core::LuaTable::LogSink::FromLambda([](int32_t, System::String*) {}));
+    }
+    void TearDown() override
+    {
+        vask::core::LuaTable::SetLogSink(nullptr);
+        SetPersistentManagerForInit(nullptr);
+        GameHostTest::TearDown();
+    }
+
+    // The builder's file as a compressed web stream, fed whole and decoded.
+    static LudraWebStream* Download(BundleFileBuilder& builder)
+    {
+        dynamic_array<uint8_t> file(kMemTempAlloc);
+        std::string error;
+        EXPECT_TRUE(builder.Write(file, SerializedFileWriteOptions(), error)) << error;
+        WebStreamResult archive;
+        EXPECT_TRUE(WriteWebStream({{AssetBundleMainFileName(builder.Bundle().name),
+                                     std::vector<uint8_t>(file.begin(), file.end())}},
+                                   WebStreamOptions(), archive))
+            << archive.error;
+        auto* stream = new LudraWebStream(std::string(), Hash128(), archive.expectedCRC);
+        stream->Retain();
+        stream->FeedDownloadData(archive.bytes.data(), archive.bytes.size(), true);
+        stream->WaitForThreadDecompression();
+        EXPECT_FALSE(stream->IsFailed()) << stream->GetError();
+        return stream;
+    }
+};
+
+TEST_F(ConfigBundleTest, TheBuildersPrefabFromABundleFillsTheStoreAndItsLuaRuleRuns)
+{
+    const std::string goods = "{\"ModelList\":[{\"ItemID\":1037000001,\"Alias\":\"gold_key\"}]}";
+    // Bytes past 127 and a zero byte must come through the byte-array field
+    // untouched.
+    const std::vector<uint8_t> binary = {0, 0xFF, 0x80, 7};
+    const std::vector<ConfigText> tables = {{"GoodsModel", Bytes(goods)}, {"Empty", {}}, {"Binary", binary}};
+    const std::vector<ConfigText> lua = {
+        {"Growth", Bytes("Growth = {}\nGrowth.__index = Growth\n"
+                         "function Growth.new(class) return setmetatable({}, class) end\n"
+                         "function Growth:MaxExp1(level) return level * level * 100 end\n")}};
+    BundleFileBuilder builder;
+    std::string error;
+    ASSERT_TRUE(AddConfigPrefab(builder, tables, lua, ::Kelto::kGameAssembly, error)) << error;
+    builder.Bundle().name = LudraLiterals::kConfigBundleName;
+
+    LudraWebStream* stream = Download(builder);
+    AssetBundle* bundle = ExtractAssetBundle(stream, std::string("http://127.0.0.1/") + LudraLiterals::kConfigBundleName, true);
+    ASSERT_NE(bundle, nullptr);
+    auto* prefab = dynamic_pptr_cast<GameObject*>(
+        LoadNamedObjectFromAssetBundle(*bundle, LudraLiterals::kConfigPrefabName, ClassID_GameObject));
+    ASSERT_NE(prefab, nullptr);
+    auto* behaviour = prefab->QueryComponent<KeltoBehaviour>();
+    ASSERT_NE(behaviour, nullptr);
+    auto* store = Kelto::Cast<vask::zuv::main::ZuvConfigManager>(
+        behaviour->GetInstance());
+    ASSERT_NE(store, nullptr) << behaviour->GetScriptFullClassName();
+
+    EXPECT_EQ(store->configNum, 3);
+    EXPECT_EQ(store->luaNum, 2);  // the rule and the proxy class the builder adds
+    ASSERT_NE(store->configData.Get(), nullptr);
+    ASSERT_NE(store->luaData.Get(), nullptr);
+    EXPECT_TRUE(store->Init()->get_IsSucceed());
+
+    ASSERT_NE(store->GetConfigText(Kelto::Str("GoodsModel")), nullptr);
+    EXPECT_EQ(store->GetConfigText(Kelto::Str("GoodsModel"))->ToUTF8(), goods);
+    ASSERT_NE(store->GetConfigText(Kelto::Str("Empty")), nullptr);
+    EXPECT_EQ(store->GetConfigText(Kelto::Str("Empty"))->ToUTF8(), "");
+    vask::core::ByteArray* read = store->GetConfigBytes(Kelto::Str("Binary"));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(read->begin(), read->end()), binary);
+
+    auto* rule = vask::core::LuaObject::NewObject(vask::core::LuaClass::LoadClass(Kelto::Str("Growth")));
+    auto* args = vask::core::LuaTable::Args::New(1);
+    (*args)[0] = Kelto::Box(int32_t{12});
+    EXPECT_EQ(rule->CallFunc<int64_t>(Kelto::Str("MaxExp1"), args), 14400);
+    EXPECT_NE(vask::core::LuaClass::LoadClass(Kelto::Str(LudraLiterals::kLuaProxyClass)), nullptr);
+
+    UnloadAssetBundle(*bundle, true);
+    stream->Release();
+}
+}  // namespace
