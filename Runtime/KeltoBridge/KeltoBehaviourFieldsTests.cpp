@@ -213,6 +213,13 @@ public:
     KELTO_MEMBER(WrappedStyle*, style);
     KELTO_MEMBER(int32_t, after);
 };
+class StyledCollections : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(StyledCollections, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(Kelto::Array<WrappedOffset*>*, offsets);
+    KELTO_MEMBER(System::Collections::Generic::List<WrappedStyle*>*, styles);
+};
 }  // namespace FieldTests
 
 KELTO_DEFINE_CLASS(FieldTests::Layout, ::Kelto::kGameAssembly, "Tests", "FieldLayout") {}
@@ -243,6 +250,7 @@ KELTO_DEFINE_CLASS(FieldTests::WrappedStyle, "LudraEngine.dll", "LudraEngine", "
     KELTO_METHOD(InternalOnAfterDeserialize);
 }
 KELTO_DEFINE_CLASS(FieldTests::Styled, ::Kelto::kGameAssembly, "Tests", "FieldStyled") {}
+KELTO_DEFINE_CLASS(FieldTests::StyledCollections, ::Kelto::kGameAssembly, "Tests", "FieldStyledCollections") {}
 
 
 namespace
@@ -769,5 +777,43 @@ TEST_F(ScriptFieldsTest, WrappedNativeValuesStreamTheirNativeFormAndKeepTheirScr
     TransferScriptingObject(remap, b, scripting_object_get_class(b), nullptr);
     EXPECT_EQ(functor.seen, (std::vector<int32_t>{5, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(kept->afterDeserialize, 3);
+}
+TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
+{
+    Kelto::ClassOf<FieldTests::WrappedOffset>();
+    Kelto::ClassOf<FieldTests::WrappedStyle>();
+    auto* a = New<FieldTests::StyledCollections>();
+    a->offsets = Kelto::Array<FieldTests::WrappedOffset*>::New(2);
+    auto* first = New<FieldTests::WrappedOffset>();
+    first->Ctor();
+    first->Value().m_Left = 7;
+    (*a->offsets)[0] = first;  // the second stays null: a default offset
+    a->styles = Kelto::New<System::Collections::Generic::List<FieldTests::WrappedStyle*>>();
+    auto* style = New<FieldTests::WrappedStyle>();
+    style->Ctor();
+    style->Value().m_Name = "a";
+    a->styles->Add(style);
+    const Bytes bytes = WriteFields(a);
+    ASSERT_EQ(bytes.size(), 4u + 32u + 4u + (4u + 1u + 3u + 344u));
+    EXPECT_EQ(Words<int32_t>(Bytes(bytes.begin(), bytes.begin() + 36)),
+              (std::vector<int32_t>{2, 7, 0, 0, 0, 0, 0, 0, 0}));
+
+    auto* b = New<FieldTests::StyledCollections>();
+    ReadFields(b, bytes);
+    ASSERT_NE(b->offsets.Get(), nullptr);
+    ASSERT_EQ(b->offsets->get_Length(), 2);
+    ASSERT_NE((*b->offsets)[1], nullptr);
+    EXPECT_EQ((*b->offsets)[0]->Value().m_Left, 7);
+    EXPECT_EQ((*b->offsets)[1]->Value().m_Left, 0);
+    ASSERT_NE(b->styles.Get(), nullptr);
+    ASSERT_EQ(b->styles->get_Count(), 1);
+    FieldTests::WrappedStyle* read = b->styles->get_Item(0);
+    EXPECT_EQ(read->Value().m_Name, "a");
+    EXPECT_EQ(read->afterDeserialize, 1);
+    // Read again into the same length: the same elements, told again.
+    FieldTests::WrappedOffset* kept = (*b->offsets)[0];
+    ReadFields(b, bytes);
+    EXPECT_EQ((*b->offsets)[0], kept);
+    EXPECT_EQ(b->styles->get_Item(0)->afterDeserialize, 2);
 }
 }  // namespace

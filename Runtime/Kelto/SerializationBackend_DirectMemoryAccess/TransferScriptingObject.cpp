@@ -429,6 +429,87 @@ void Transfer_ManagedObject(const SerializationCommandArguments& arguments, Runt
     ExecuteSerializationCommands(run, info.transfer, nested);
 }
 
+// ---- Wrapped native values ----------------------------------------------------------
+
+// A script object of a wrapping class holds its native value through its
+// first instance field; the value exists once its constructor has run.
+template <class Native>
+struct WrappedNative;
+template <>
+struct WrappedNative<AnimationCurveTpl<float>>
+{
+    static constexpr const char* kTypeName = "AnimationCurve";
+    static constexpr bool kAfterDeserialize = false;
+    static AnimationCurveTpl<float> MakeDefault()
+    {
+        AnimationCurveTpl<float> curve;
+        curve.SetPreInfinityInternal(2);
+        curve.SetPostInfinityInternal(2);
+        return curve;
+    }
+};
+template <>
+struct WrappedNative<GradientNEW>
+{
+    static constexpr const char* kTypeName = "GradientNEW";
+    static constexpr bool kAfterDeserialize = false;
+    static GradientNEW MakeDefault() { return GradientNEW(); }
+};
+template <>
+struct WrappedNative<RectOffset>
+{
+    static constexpr const char* kTypeName = "RectOffset";
+    static constexpr bool kAfterDeserialize = false;
+    static RectOffset MakeDefault() { return RectOffset(); }
+};
+template <>
+struct WrappedNative<GUIStyle>
+{
+    static constexpr const char* kTypeName = "GUIStyle";
+    static constexpr bool kAfterDeserialize = true;
+    static GUIStyle MakeDefault() { return GUIStyle(); }
+};
+
+template <class Native>
+Native* NativeValueOf(ScriptingObject* object)
+{
+    if (object == nullptr)
+        return nullptr;
+    const ScriptingField* first = nullptr;
+    for (ScriptingClass* k = scripting_object_get_class(object); k != nullptr && first == nullptr; k = k->parent)
+        for (const ScriptingField* field : k->fields)
+            if ((field->flags & Kelto::kFieldStatic) == 0 && (first == nullptr || field->offset < first->offset))
+                first = field;
+    if (first == nullptr)
+        return nullptr;
+    return *reinterpret_cast<Native**>(reinterpret_cast<unsigned char*>(object) + first->offset);
+}
+
+// The script object a field holds, made with its constructor when null (and
+// stored when asked to).
+ScriptingObject* WrapperInField(ScriptingObject** slot, ScriptingClass* klass, bool storeCreated)
+{
+    if (*slot != nullptr)
+        return *slot;
+    ScriptingObject* made = NewConstructedObject(klass);
+    if (storeCreated)
+        *slot = made;
+    return made;
+}
+
+void WrappedValueAfterDeserialize(ScriptingObject* object)
+{
+    ScriptingMethod method =
+        scripting_class_get_method_from_name(scripting_object_get_class(object), "InternalOnAfterDeserialize", 0);
+    if (method.IsNull())
+        return;
+    ScriptingException* exception = nullptr;
+    scripting_method_invoke(method, object, nullptr, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, 0, nullptr);
+}
+
+
 // ---- Collections ------------------------------------------------------------------
 
 // The field that holds a collection's array: the field itself, or a generic
@@ -509,6 +590,8 @@ enum class ElementKind
     kValue,
     kString,
     kReference,
+    // A script object wrapping a native value.
+    kWrapped,
 };
 
 template <class Native, class Transfer, ElementKind kKind, bool kAlign>
@@ -545,6 +628,12 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
                 std::memcpy(static_cast<void*>(&buffer[size_t(i)]), element, sizeof(Native));
             else if constexpr (kKind == ElementKind::kString)
                 buffer[size_t(i)] = NativeStringOf(*static_cast<ScriptingString**>(element));
+            else if constexpr (kKind == ElementKind::kWrapped)
+            {
+                // A null element leaves the default value.
+                if (Native* native = NativeValueOf<Native>(*static_cast<ScriptingObject**>(element)))
+                    buffer[size_t(i)] = *native;
+            }
             else
                 buffer[size_t(i)].SetInstanceID(
                     Scripting::GetInstanceIDFromScriptingWrapper(*static_cast<ScriptingObject**>(element)));
@@ -553,6 +642,24 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
     transfer.Transfer(buffer, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (kAlign)
         transfer.Align();
+    if constexpr (KindOf<Transfer>::kRemaps && kKind == ElementKind::kWrapped)
+    {
+        // The remapped values go back into the elements that hold one.
+        if (!transfer.ShouldWriteBack() || current.array == nullptr)
+            return;
+        for (int32_t i = 0; i < current.length && size_t(i) < buffer.size(); ++i)
+        {
+            auto* element = *static_cast<ScriptingObject**>(
+                scripting_array_element_ptr(current.array, size_t(i), ElementSize(elementClass)));
+            if (Native* native = NativeValueOf<Native>(element))
+            {
+                *native = buffer[size_t(i)];
+                if constexpr (WrappedNative<Native>::kAfterDeserialize)
+                    WrappedValueAfterDeserialize(element);
+            }
+        }
+        return;
+    }
     if constexpr (KindOf<Transfer>::kRemaps && kKind == ElementKind::kReference)
     {
         // The remapped references go back into the same array.
@@ -580,11 +687,28 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
             std::memcpy(element, static_cast<const void*>(&buffer[size_t(i)]), sizeof(Native));
         else if constexpr (kKind == ElementKind::kString)
             *static_cast<ScriptingString**>(element) = scripting_string_new(buffer[size_t(i)].c_str());
+        else if constexpr (kKind == ElementKind::kWrapped)
+        {
+            ScriptingObject* wrapper =
+                WrapperInField(static_cast<ScriptingObject**>(element), elementClass, true);
+            if (Native* native = NativeValueOf<Native>(wrapper))
+                *native = buffer[size_t(i)];
+        }
         else
             *static_cast<ScriptingObject**>(element) =
                 ResolveReference(buffer[size_t(i)].GetInstanceID(), elementClass, transfer.GetFlags());
     }
     bound.SetArray(array, length);
+    if constexpr (kKind == ElementKind::kWrapped)
+    {
+        if constexpr (WrappedNative<Native>::kAfterDeserialize)
+        {
+            for (int32_t i = 0; i < length; ++i)
+                if (auto* element = *static_cast<ScriptingObject**>(
+                        scripting_array_element_ptr(array, size_t(i), ElementSize(elementClass))))
+                    WrappedValueAfterDeserialize(element);
+        }
+    }
 }
 
 // Collections of nested objects: a count, then every element's fields.
@@ -728,87 +852,6 @@ void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSeriali
         std::memcpy(info.object.data, reinterpret_cast<unsigned char*>(self) + Kelto::kObjectHeaderSize,
                     info.object.klass->valueSize);
 }
-
-// ---- Wrapped native values ----------------------------------------------------------
-
-// A script object of a wrapping class holds its native value through its
-// first instance field; the value exists once its constructor has run.
-template <class Native>
-struct WrappedNative;
-template <>
-struct WrappedNative<AnimationCurveTpl<float>>
-{
-    static constexpr const char* kTypeName = "AnimationCurve";
-    static constexpr bool kAfterDeserialize = false;
-    static AnimationCurveTpl<float> MakeDefault()
-    {
-        AnimationCurveTpl<float> curve;
-        curve.SetPreInfinityInternal(2);
-        curve.SetPostInfinityInternal(2);
-        return curve;
-    }
-};
-template <>
-struct WrappedNative<GradientNEW>
-{
-    static constexpr const char* kTypeName = "GradientNEW";
-    static constexpr bool kAfterDeserialize = false;
-    static GradientNEW MakeDefault() { return GradientNEW(); }
-};
-template <>
-struct WrappedNative<RectOffset>
-{
-    static constexpr const char* kTypeName = "RectOffset";
-    static constexpr bool kAfterDeserialize = false;
-    static RectOffset MakeDefault() { return RectOffset(); }
-};
-template <>
-struct WrappedNative<GUIStyle>
-{
-    static constexpr const char* kTypeName = "GUIStyle";
-    static constexpr bool kAfterDeserialize = true;
-    static GUIStyle MakeDefault() { return GUIStyle(); }
-};
-
-template <class Native>
-Native* NativeValueOf(ScriptingObject* object)
-{
-    if (object == nullptr)
-        return nullptr;
-    const ScriptingField* first = nullptr;
-    for (ScriptingClass* k = scripting_object_get_class(object); k != nullptr && first == nullptr; k = k->parent)
-        for (const ScriptingField* field : k->fields)
-            if ((field->flags & Kelto::kFieldStatic) == 0 && (first == nullptr || field->offset < first->offset))
-                first = field;
-    if (first == nullptr)
-        return nullptr;
-    return *reinterpret_cast<Native**>(reinterpret_cast<unsigned char*>(object) + first->offset);
-}
-
-// The script object a field holds, made with its constructor when null (and
-// stored when asked to).
-ScriptingObject* WrapperInField(ScriptingObject** slot, ScriptingClass* klass, bool storeCreated)
-{
-    if (*slot != nullptr)
-        return *slot;
-    ScriptingObject* made = NewConstructedObject(klass);
-    if (storeCreated)
-        *slot = made;
-    return made;
-}
-
-void WrappedValueAfterDeserialize(ScriptingObject* object)
-{
-    ScriptingMethod method =
-        scripting_class_get_method_from_name(scripting_object_get_class(object), "InternalOnAfterDeserialize", 0);
-    if (method.IsNull())
-        return;
-    ScriptingException* exception = nullptr;
-    scripting_method_invoke(method, object, nullptr, &exception);
-    if (exception != nullptr)
-        Scripting::LogException(exception, 0, nullptr);
-}
-
 template <class Native, class Transfer>
 void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
 {
@@ -1005,20 +1048,17 @@ struct Functions
             return Pick<ColorRGBA32, false, kElements>();
         if (Is(klass, c.layerMask))
             return Pick<BitField, false, kElements>();
-        if constexpr (!kElements)
+        if (Is(klass, c.animationCurve))
+            return PickWrapped<AnimationCurveTpl<float>, kElements>();
+        if (Is(klass, c.gradient))
+            return PickWrapped<GradientNEW, kElements>();
+        if (Is(klass, c.rectOffset))
+            return PickWrapped<RectOffset, kElements>();
+        // The only one of the four that holds engine-object references.
+        if (Is(klass, c.guiStyle))
         {
-            if (Is(klass, c.animationCurve))
-                return &Transfer_SimpleNativeClass<AnimationCurveTpl<float>, Transfer>;
-            if (Is(klass, c.gradient))
-                return &Transfer_SimpleNativeClass<GradientNEW, Transfer>;
-            if (Is(klass, c.rectOffset))
-                return &Transfer_SimpleNativeClass<RectOffset, Transfer>;
-            // The only one of the four that holds engine-object references.
-            if (Is(klass, c.guiStyle))
-            {
-                hasReferences = true;
-                return &Transfer_SimpleNativeClass<GUIStyle, Transfer>;
-            }
+            hasReferences = true;
+            return PickWrapped<GUIStyle, kElements>();
         }
         if (klass != nullptr && klass->isEnum)
         {
@@ -1044,6 +1084,15 @@ struct Functions
                 return &Transfer_LudraEngineObject<Transfer>;
         }
         return nullptr;
+    }
+
+    template <class Native, bool kElements>
+    static SerializationCommandFunction PickWrapped()
+    {
+        if constexpr (kElements)
+            return &Transfer_Collection<Native, Transfer, ElementKind::kWrapped, false>;
+        else
+            return &Transfer_SimpleNativeClass<Native, Transfer>;
     }
 
     template <class Value, bool kAlign, bool kElements>
