@@ -1,5 +1,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 
+#include <cstdio>
+
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Player/LevelLoading.h"
@@ -186,9 +188,27 @@ void AssetBundle::SetWebStream(LudraWebStream* stream)
     m_WebStream = stream;
 }
 
+void AssetBundle::SetCachedItem(const std::string& folder, const std::vector<std::string>& names)
+{
+    m_CachedFolder = folder;
+    m_CachedNames = names;
+    auto* lock = new CacheLockFile;
+    lock->Open(folder + "/__lock");
+    m_CachedLock = lock;
+    GetCachingManager().GetCurrentCache().MarkInUse(folder);
+}
+
 void AssetBundle::ThreadedCleanup()
 {
     SetWebStream(nullptr);
+    if (m_CachedFolder.empty())
+        return;
+    GetCachingManager().DidUnloadAssetBundle(m_CachedFolder);
+    delete static_cast<CacheLockFile*>(m_CachedLock);
+    m_CachedLock = nullptr;
+    std::remove((m_CachedFolder + "/__lock").c_str());
+    m_CachedFolder.clear();
+    m_CachedNames.clear();
 }
 
 void GetAllSceneNamesFromAssetBundle(const AssetBundle& bundle, std::vector<std::string>& out)

@@ -69,6 +69,11 @@ public:
     // Retains the stream; the bundle releases it when destroyed.
     void SetWebStream(LudraWebStream* stream);
     LudraWebStream* GetWebStream() const { return m_WebStream; }
+    // A bundle read back from a download-cache item: the item's folder and
+    // file names; the item's "__lock" is held and the item in use until the
+    // bundle goes.
+    void SetCachedItem(const std::string& folder, const std::vector<std::string>& names);
+    const std::vector<std::string>& GetCachedNames() const { return m_CachedNames; }
     void ThreadedCleanup();
 
     uint32_t m_RuntimeCompatibility = 1;
@@ -81,6 +86,9 @@ public:
 
 private:
     LudraWebStream* m_WebStream = nullptr;
+    std::string m_CachedFolder;
+    std::vector<std::string> m_CachedNames;
+    void* m_CachedLock = nullptr;  // CacheLockFile
 };
 
 // Scene names of a scene bundle: each key's last component without extension.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <set>
 
 #include "Runtime/AssetBundles/AssetBundle.h"
@@ -15,6 +16,7 @@
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
+#include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 
@@ -138,6 +140,61 @@ AssetBundle* ExtractAssetBundle(LudraWebStream* stream, const std::string& name,
     return InitializeAssetBundle(name, prefix + entries[0].name, stream, check);
 }
 
+AssetBundle* LoadAssetBundleFromCache(const std::string& url, const Hash128& versionHash, bool check)
+{
+    Cache& cache = GetCachingManager().GetCurrentCache();
+    const std::string item = cache.GetFolder(Cache::URLToPath(url, versionHash), false);
+    std::vector<std::string> names;
+    if (!CachingManager::ReadInfoFile(item, nullptr, &names))
+        return nullptr;
+    const std::string prefix = GetAbsoluteAssetBundlePrefix(names.front());
+    PersistentManager& persistent = GetPersistentManager();
+    persistent.Lock();
+    for (const std::string& name : names)
+    {
+        if (persistent.IsStreamLoaded((prefix + name).c_str()))
+        {
+            persistent.Unlock();
+            ErrorString(WithName("The AssetBundle '%s' can't be loaded because another AssetBundle with the same "
+                                 "files are already loaded",
+                                 url));
+            return nullptr;
+        }
+    }
+    std::vector<std::string> opened;
+    for (const std::string& name : names)
+    {
+        const std::string path = prefix + name;
+        if (!IsSerializedFileAssetFilePath(path))
+            continue;
+        const std::string host = item + "/" + name;
+        std::error_code sizeError;
+        const auto size = std::filesystem::file_size(host, sizeError);
+        if (sizeError || !persistent.LoadFileStream(path.c_str(), host.c_str(), kBundleFileTransferFlags, 0,
+                                                    int64_t(size)))
+        {
+            persistent.Unlock();
+            ErrorString(WithName("The AssetBundle '%s' can't be loaded because it was not built with the right "
+                                 "version or build target.",
+                                 url));
+            UnloadAssetBundleFileStreams(opened);
+            return nullptr;
+        }
+        opened.push_back(path);
+    }
+    persistent.Unlock();
+    AssetBundle* bundle = InitializeAssetBundle(url, prefix + names.front(), nullptr, check);
+    if (bundle != nullptr)
+    {
+        bundle->SetCachedItem(item, names);
+        cache.UpdateTimestamp(item, CachingManager::GenerateTimeStamp());
+        CachingManager::WriteInfoFile(item, names, CachingManager::GenerateTimeStamp());
+    }
+    else
+        UnloadAssetBundleFileStreams(opened);
+    return bundle;
+}
+
 AssetBundle* InitializeAssetBundle(const std::string& name, const std::string& mainFilePath, LudraWebStream* stream,
                                    bool check)
 {
@@ -238,22 +295,30 @@ void DestroyAllAtPath(const std::string& path, int32_t keep)
 void UnloadAssetBundle(AssetBundle& bundle, bool unloadAll)
 {
     GetAssetBundleManager().UnloadAssetBundle(bundle);
-    // Files in memory or in the download cache: either kind lists them.
+    // Files in memory or in the download cache, or a cached item read back:
+    // each lists its file names.
     LudraWebStream* stream = bundle.GetWebStream();
-    if (stream == nullptr || stream->GetFileStream() == nullptr)
+    std::vector<std::string> names = bundle.GetCachedNames();
+    if (stream != nullptr && stream->GetFileStream() != nullptr)
+    {
+        names.clear();
+        for (const FileStream::Data& entry : stream->GetFileStream()->GetEntries())
+            names.push_back(entry.name);
+    }
+    else if (names.empty())
     {
         ErrorString("Resource file has already been unloaded.");
         return;
     }
     // Held until the persistent manager has closed the files it reads.
-    stream->Retain();
-    const std::vector<FileStream::Data> entries = stream->GetFileStream()->GetEntries();
+    if (stream != nullptr)
+        stream->Retain();
     std::vector<std::string> paths;
-    if (!entries.empty())
+    if (!names.empty())
     {
-        const std::string prefix = GetAbsoluteAssetBundlePrefix(entries.front().name);
-        for (const FileStream::Data& entry : entries)
-            paths.push_back(prefix + entry.name);
+        const std::string prefix = GetAbsoluteAssetBundlePrefix(names.front());
+        for (const std::string& name : names)
+            paths.push_back(prefix + name);
     }
     const int32_t bundleID = bundle.GetInstanceID();
     PersistentManager& persistent = GetPersistentManager();
@@ -273,7 +338,8 @@ void UnloadAssetBundle(AssetBundle& bundle, bool unloadAll)
             serialized.push_back(path);
     }
     UnloadAssetBundleFileStreams(serialized);
-    stream->Release();
+    if (stream != nullptr)
+        stream->Release();
 }
 
 void UnloadAssetBundleByInstanceID(int32_t instanceID, bool unloadAll)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Runtime/Player/AsyncOperation.h"
+#include "Runtime/Utilities/Hash128.h"
 
 class AssetBundle;
 class LudraWebStream;
@@ -17,6 +18,11 @@ class Object;
 // are open in another bundle or cannot be opened, or a check fails. The same
 // stream extracted again gives the same bundle.
 AssetBundle* ExtractAssetBundle(LudraWebStream* stream, const std::string& name, bool check);
+// The bundle of a download-cache item written earlier for (url, versionHash),
+// without downloading it again; null (nothing logged) when the item is
+// missing or its information file is not valid, null with the extraction's
+// errors otherwise. The item is touched.
+AssetBundle* LoadAssetBundleFromCache(const std::string& url, const Hash128& versionHash, bool check);
 AssetBundle* InitializeAssetBundle(const std::string& name, const std::string& mainFilePath,
                                    LudraWebStream* stream, bool check);
 bool TestAssetBundleCompatibility(const AssetBundle& bundle, const std::string& name, std::string& error);

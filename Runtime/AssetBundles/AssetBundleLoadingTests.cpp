@@ -216,9 +216,22 @@ TEST_F(AssetBundleLoadingTest, ABundleFromTheDownloadCacheKeepsItsItemWhileLoade
     EXPECT_FALSE(cache.FreeSpace(UINT64_MAX));
     EXPECT_TRUE(std::filesystem::exists(item));
     UnloadAssetBundle(*bundle, true);
+    stream->Release();
+
+    // Read back from the item without downloading: the same prefab loads, the
+    // item is held meanwhile and freed once the bundle is unloaded.
+    bundle = LoadAssetBundleFromCache("http://other.example/x/icons.assetbundle?v=2", Hash128(), true);
+    ASSERT_NE(bundle, nullptr);
+    Object* sword = LoadNamedObjectFromAssetBundle(*bundle, "sword", ClassID_GameObject);
+    ASSERT_NE(sword, nullptr);
+    EXPECT_STREQ(sword->GetName(), "Sword");
+    EXPECT_TRUE(std::filesystem::exists(item + "/__lock"));
+    EXPECT_FALSE(cache.FreeSpace(UINT64_MAX));
+    EXPECT_TRUE(std::filesystem::exists(item));
+    UnloadAssetBundle(*bundle, true);
     EXPECT_FALSE(cache.FreeSpace(UINT64_MAX));
     EXPECT_FALSE(std::filesystem::exists(item));
-    stream->Release();
+    EXPECT_EQ(LoadAssetBundleFromCache("http://127.0.0.1/icons.assetbundle", Hash128(), true), nullptr);
     GetCachingManager().Reset();
     SetShellDataRoot(std::string());
     std::filesystem::remove_all(root);
