@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -17,7 +18,11 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Tests/LogCapture.h"
+#include "Tests/TransferTestSupport.h"
 
 namespace cameratest
 {
@@ -29,6 +34,7 @@ public:
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_Camera();
         RegisterClass_QualitySettings();
+        RegisterClass_Light();
         RegisterGraphicsClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
@@ -38,6 +44,35 @@ public:
         GameObject::InitializeMessageHandlers();
     }
 };
+
+// Writes source, then reads it into target with the safe reader along
+// source's type tree as edit changed it (an older version, an old name).
+template <class T, class Edit>
+void SafeReadThroughTree(T& source, T& target, Edit edit)
+{
+    TypeTree tree;
+    GenerateTypeTree(source, tree, 0);
+    edit(tree);
+    const std::vector<uint8_t> bytes = transfertest::Write(source);
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    target.VirtualRedirectTransfer(read);
+    reader.End();
+}
+
+inline TypeTreeIterator FindChild(const TypeTree& tree, const char* name)
+{
+    for (TypeTreeIterator child = tree.Root().Children(); child; child = child.Next())
+    {
+        if (std::string(child.Name()) == name)
+            return child;
+    }
+    return TypeTreeIterator();
+}
 
 class CameraTest : public ::testing::Test
 {
@@ -85,6 +120,21 @@ protected:
         auto* texture = Produce<RenderTexture>();
         m_Objects.push_back(texture);
         return texture;
+    }
+    // A component of class T on an active game object of its own.
+    template <class T>
+    T& MakeComponent(bool active = true)
+    {
+        GameObject* go = Produce<GameObject>();
+        GameObject::AddComponentInternal(*go, *Produce<Transform>());
+        go->QueryComponentTransform()->Reset();
+        T* component = Produce<T>();
+        component->Reset();
+        go->AddComponentInternal(component);
+        if (active)
+            go->Activate();
+        m_Made.push_back(go);
+        return *component;
     }
     std::vector<GameObject*> m_Made;
     std::vector<Object*> m_Objects;

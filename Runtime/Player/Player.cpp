@@ -15,6 +15,7 @@
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -86,6 +87,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterPlayerStandInClasses();
     RegisterClass_QualitySettings();
     RegisterClass_Camera();
+    RegisterClass_Light();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
     SetCameraEnvironment(cameras);
