@@ -220,6 +220,14 @@ public:
     KELTO_MEMBER(Kelto::Array<WrappedOffset*>*, offsets);
     KELTO_MEMBER(System::Collections::Generic::List<WrappedStyle*>*, styles);
 };
+// The stored layout of an older Styled, without its style.
+class OffsetOnly : public LudraEngine::KeltoBehaviour
+{
+    KELTO_CLASS(OffsetOnly, LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(WrappedOffset*, offset);
+    KELTO_MEMBER(int32_t, after);
+};
 }  // namespace FieldTests
 
 KELTO_DEFINE_CLASS(FieldTests::Layout, ::Kelto::kGameAssembly, "Tests", "FieldLayout") {}
@@ -250,6 +258,7 @@ KELTO_DEFINE_CLASS(FieldTests::WrappedStyle, "LudraEngine.dll", "LudraEngine", "
     KELTO_METHOD(InternalOnAfterDeserialize);
 }
 KELTO_DEFINE_CLASS(FieldTests::Styled, ::Kelto::kGameAssembly, "Tests", "FieldStyled") {}
+KELTO_DEFINE_CLASS(FieldTests::OffsetOnly, ::Kelto::kGameAssembly, "Tests", "FieldOffsetOnly") {}
 KELTO_DEFINE_CLASS(FieldTests::StyledCollections, ::Kelto::kGameAssembly, "Tests", "FieldStyledCollections") {}
 
 
@@ -815,5 +824,41 @@ TEST_F(ScriptFieldsTest, CollectionsOfWrappedNativeValuesMoveElementByElement)
     ReadFields(b, bytes);
     EXPECT_EQ((*b->offsets)[0], kept);
     EXPECT_EQ(b->styles->get_Item(0)->afterDeserialize, 2);
+}
+TEST_F(ScriptFieldsTest, TheSafeReaderStoresAWrappedValueOnlyWhenItFindsIt)
+{
+    Kelto::ClassOf<FieldTests::WrappedOffset>();
+    Kelto::ClassOf<FieldTests::WrappedStyle>();
+    auto* stored = New<FieldTests::OffsetOnly>();
+    stored->offset = New<FieldTests::WrappedOffset>();
+    stored->offset->Ctor();
+    stored->offset->Value().m_Top = 6;
+    stored->after = 3;
+    TypeTree tree;
+    {
+        ProxyTransfer proxy(tree, 0);
+        proxy.BeginTransfer("Base", "FieldOffsetOnly", nullptr, 0);
+        TransferScriptingObject(proxy, stored, scripting_object_get_class(stored), nullptr);
+        proxy.EndTransfer();
+    }
+    const Bytes bytes = WriteFields(stored);
+
+    auto* current = New<FieldTests::Styled>();
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    ConversionFunction converter = nullptr;
+    ASSERT_NE(read.BeginTransfer("Base", "FieldStyled", &converter, true), 0);
+    TransferScriptingObject(read, current, scripting_object_get_class(current), nullptr);
+    read.EndTransfer();
+    reader.End();
+
+    ASSERT_NE(current->offset.Get(), nullptr);
+    EXPECT_EQ(current->offset->Value().m_Top, 6);
+    EXPECT_EQ(current->style.Get(), nullptr);  // not stored: no object made
+    EXPECT_EQ(current->after, 3);
 }
 }  // namespace
