@@ -29,6 +29,7 @@
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/ScriptableObject.h"
+#include "LudraEngine/TextAsset.h"
 #include "LudraEngine/SetupCoroutine.h"
 #include "LudraEngine/RectTransform.h"
 #include "LudraEngine/Transform.h"
@@ -120,6 +121,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Behaviour>();
         Kelto::ClassOf<KeltoBehaviour>();
         Kelto::ClassOf<ScriptableObject>();
+        Kelto::ClassOf<TextAsset>();
         Kelto::ClassOf<YieldInstruction>();
         Kelto::ClassOf<WaitForSeconds>();
         Kelto::ClassOf<WaitForFixedUpdate>();

@@ -374,7 +374,8 @@ ludra_library(ludra_content
   FOLDERS
     tools/assetwriter/Content
   DEPS ludra_core ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core
-  TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings zuv_main zuv_lua)
+  TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
+            zuv_main zuv_lua)
 
 # The canvas interface's hit tests and pixel snapping of rect transforms.
 ludra_library(ludra_ui

@@ -56,8 +56,8 @@ Packed& Prefab()
         (*sources)[i] = Kelto::Str(source);
     }
     auto* packer = Kelto::New<ZuvConfigManager>();
-    packer->SetConfigAssets(names, contents);
-    packer->SetLuaAssets(luaNames, sources);
+    packer->PackConfigs(names, contents);
+    packer->PackLuaSources(luaNames, sources);
     packed.tables = Kelto::Handle<ByteArray>(packer->configData.Get());
     packed.lua = Kelto::Handle<ByteArray>(packer->luaData.Get());
     packed.bytes = packed.tables->m_Length + packed.lua->m_Length;

@@ -365,4 +365,5 @@ void RegisterObjectInternalCalls()
     RegisterBehaviourInternalCalls();
     RegisterTransformInternalCalls();
     RegisterRectTransformInternalCalls();
+    RegisterTextAssetInternalCalls();
 }

@@ -4,7 +4,9 @@
 // Adds them to the runtime's internal-call table; call once the script
 // runtime is initialised, beside the other internal-call registrations.
 void RegisterObjectInternalCalls();
-// Behaviour and KeltoBehaviour, and Transform, alone (RegisterObjectInternalCalls includes them).
+// Behaviour and KeltoBehaviour, Transform, RectTransform and TextAsset, alone
+// (RegisterObjectInternalCalls includes them).
 void RegisterBehaviourInternalCalls();
 void RegisterTransformInternalCalls();
 void RegisterRectTransformInternalCalls();
+void RegisterTextAssetInternalCalls();

@@ -12,8 +12,10 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoading.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the bridge environment opens the object bindings
 #include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
@@ -143,5 +145,42 @@ TEST_F(ConfigBundleTest, TheBuildersPrefabFromABundleFillsTheStoreAndItsLuaRuleR
 
     UnloadAssetBundle(*bundle, true);
     stream->Release();
+}
+
+TEST_F(ConfigBundleTest, TheStorePacksTextAssetsAsTheBuilderDoes)
+{
+    const std::vector<ConfigText> tables = {{"GoodsModel", Bytes("{\"ModelList\":[]}")}, {"Binary", {1, 0, 0xFE}}};
+    const std::vector<ConfigText> lua = {{"Growth.lua", Bytes("Growth = {}\n")}, {"Empty.lua", {}}};
+    auto assets = [&](const std::vector<ConfigText>& texts) {
+        auto* array = Kelto::Array<LudraEngine::TextAsset*>::New(int32_t(texts.size()));
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            auto* native =
+                static_cast<TextAsset*>(Object::Produce(ClassID_TextAsset, 0, kMemBaseObject, kCreateAndRegister));
+            native->SetName(texts[i].name.c_str());
+            native->SetScript(std::string(texts[i].bytes.begin(), texts[i].bytes.end()));
+            m_Objects.push_back(native->GetInstanceID());
+            (*array)[int32_t(i)] = Kelto::Cast<LudraEngine::TextAsset>(Scripting::ScriptingWrapperFor(native));
+        }
+        return array;
+    };
+    auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();
+    store->SetConfigAssets(assets(tables));
+    store->SetLuaAssets(assets(lua));
+
+    std::vector<uint8_t> packedTables, packedLua;
+    std::string error;
+    ASSERT_TRUE(PackConfigList(tables, false, packedTables, error)) << error;
+    ASSERT_TRUE(PackConfigList(lua, true, packedLua, error)) << error;
+    EXPECT_EQ(std::vector<uint8_t>(store->configData->begin(), store->configData->end()), packedTables);
+    EXPECT_EQ(std::vector<uint8_t>(store->luaData->begin(), store->luaData->end()), packedLua);
+    EXPECT_EQ(store->configNum, 2);
+    EXPECT_EQ(store->luaNum, 2);
+
+    store->Init();
+    vask::core::ByteArray* binary = store->GetConfigBytes(Kelto::Str("Binary"));
+    ASSERT_NE(binary, nullptr);
+    EXPECT_EQ(std::vector<uint8_t>(binary->begin(), binary->end()), (std::vector<uint8_t>{1, 0, 0xFE}));
+    EXPECT_NE(vask::core::LuaClass::LoadClass(Kelto::Str("Growth")), nullptr);  // ".lua" left the name
 }
 }  // namespace

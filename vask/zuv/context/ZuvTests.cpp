@@ -96,7 +96,7 @@ TEST_F(ZuvTest, TheLargerSideIsTheWidthAndValuesWithoutATextAreEmpty)
     const std::string text = "wait=30\n";
     (*contents)[0] = vask::core::ByteArray::New(static_cast<int32_t>(text.size()));
     std::copy(text.begin(), text.end(), (*contents)[0]->begin());
-    store->SetConfigAssets(names, contents);
+    store->PackConfigs(names, contents);
     store->Init();
     Zuv::ConfigManager = store;
     EXPECT_EQ(Zuv::GetPValue()->GetInt(Kelto::Str("wait"), 0), 30);

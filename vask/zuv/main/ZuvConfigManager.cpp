@@ -91,7 +91,7 @@ ByteArray* Written(ByteArray* scratch, int32_t length)
 }
 }  // namespace
 
-void ZuvConfigManager::SetConfigAssets(Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents)
+void ZuvConfigManager::PackConfigs(Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents)
 {
     if (Kelto::NotNull(names)->m_Length != Kelto::NotNull(contents)->m_Length)
         Kelto::Raise<System::ArgumentException>("Every table needs its name");
@@ -107,7 +107,7 @@ void ZuvConfigManager::SetConfigAssets(Kelto::Array<System::String*>* names, Kel
     configNum = names->m_Length;
 }
 
-void ZuvConfigManager::SetLuaAssets(Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources)
+void ZuvConfigManager::PackLuaSources(Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources)
 {
     if (Kelto::NotNull(names)->m_Length != Kelto::NotNull(sources)->m_Length)
         Kelto::Raise<System::ArgumentException>("Every Lua source needs its name");
@@ -120,6 +120,34 @@ void ZuvConfigManager::SetLuaAssets(Kelto::Array<System::String*>* names, Kelto:
     }
     luaData = Written(scratch, at);
     luaNum = names->m_Length;
+}
+
+void ZuvConfigManager::SetConfigAssets(Kelto::Array<LudraEngine::TextAsset*>* assets)
+{
+    const int32_t count = Kelto::NotNull(assets)->m_Length;
+    auto* names = Kelto::Array<System::String*>::New(count);
+    auto* contents = Kelto::Array<ByteArray*>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        LudraEngine::TextAsset* asset = Kelto::NotNull((*assets)[i]);
+        (*names)[i] = asset->get_name();
+        (*contents)[i] = asset->get_bytes();
+    }
+    PackConfigs(names, contents);
+}
+
+void ZuvConfigManager::SetLuaAssets(Kelto::Array<LudraEngine::TextAsset*>* assets)
+{
+    const int32_t count = Kelto::NotNull(assets)->m_Length;
+    auto* names = Kelto::Array<System::String*>::New(count);
+    auto* sources = Kelto::Array<System::String*>::New(count);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        LudraEngine::TextAsset* asset = Kelto::NotNull((*assets)[i]);
+        (*names)[i] = asset->get_name();
+        (*sources)[i] = asset->get_text();
+    }
+    PackLuaSources(names, sources);
 }
 }  // namespace vask::zuv::main
 
@@ -135,4 +163,6 @@ KELTO_DEFINE_CLASS(ZuvConfigManager, ::Kelto::kGameAssembly, LudraLiterals::kCon
     KELTO_METHOD(GetConfigBytes);
     KELTO_METHOD(SetConfigAssets);
     KELTO_METHOD(SetLuaAssets);
+    KELTO_METHOD(PackConfigs);
+    KELTO_METHOD(PackLuaSources);
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "LudraEngine/Component.h"
+#include "LudraEngine/TextAsset.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "vask/zuv/basal/ArraySegment.h"
 #include "vask/zuv/basal/CResult.h"
@@ -44,11 +45,14 @@ public:
     // The stored array itself, or null.
     ByteArray* GetConfigBytes(System::String* name) override;
 
-    // Authoring: packs tables (their bytes) and Lua sources (their text as
-    // UTF-8) by name, in order. A list past kPackLimit raises
+    // Authoring: packs text assets by their names, in order: tables as their
+    // bytes, Lua sources as their text in UTF-8. A list past kPackLimit raises
     // ArgumentOutOfRangeException and stores nothing.
-    void SetConfigAssets(Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents);
-    void SetLuaAssets(Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources);
+    void SetConfigAssets(Kelto::Array<LudraEngine::TextAsset*>* assets);
+    void SetLuaAssets(Kelto::Array<LudraEngine::TextAsset*>* assets);
+    // The same from names and contents, for what is not an engine asset.
+    void PackConfigs(Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents);
+    void PackLuaSources(Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources);
 
     KELTO_MEMBER(int32_t, configNum);
     KELTO_MEMBER(int32_t, luaNum);

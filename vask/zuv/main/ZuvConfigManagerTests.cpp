@@ -53,12 +53,12 @@ Kelto::Array<T>* ArrayOf(std::initializer_list<T> values)
 
 TEST_F(ConfigStoreTest, TablesPackAsLengthPrefixedRecordsAndUnpackByName)
 {
-    store->SetConfigAssets(ArrayOf<System::String*>({Kelto::Str("abc")}), ArrayOf<ByteArray*>({Bytes({1, 2, 3})}));
+    store->PackConfigs(ArrayOf<System::String*>({Kelto::Str("abc")}), ArrayOf<ByteArray*>({Bytes({1, 2, 3})}));
     EXPECT_EQ(Vector(store->configData), (std::vector<uint8_t>{3, 97, 98, 99, 3, 1, 2, 3}));
     EXPECT_EQ(store->configNum, 1);
 
     const std::string longName(200, 'n');
-    store->SetConfigAssets(
+    store->PackConfigs(
         ArrayOf<System::String*>({Kelto::Str(longName), Kelto::Str("same"), Kelto::Str("empty"), Kelto::Str("same")}),
         ArrayOf<ByteArray*>({Bytes({7}), Bytes({'o', 'l', 'd'}), Bytes({}), Bytes({'n', 'e', 'w'})}));
     EXPECT_EQ((*store->configData)[0], 0xC8);
@@ -97,10 +97,10 @@ TEST_F(ConfigStoreTest, DamagedListsRaiseAndKeepTheRecordsReadBeforeTheFault)
 
     // A packer past the limit stores nothing.
     ByteArray* big = ByteArray::New(ZuvConfigManager::kPackLimit);
-    store->SetConfigAssets(ArrayOf<System::String*>({Kelto::Str("t")}), ArrayOf<ByteArray*>({Bytes({1})}));
+    store->PackConfigs(ArrayOf<System::String*>({Kelto::Str("t")}), ArrayOf<ByteArray*>({Bytes({1})}));
     ByteArray* before = store->configData;
     EXPECT_EQ(RaisedClass([&] {
-                  store->SetConfigAssets(ArrayOf<System::String*>({Kelto::Str("big")}), ArrayOf<ByteArray*>({big}));
+                  store->PackConfigs(ArrayOf<System::String*>({Kelto::Str("big")}), ArrayOf<ByteArray*>({big}));
               }),
               "ArgumentOutOfRangeException");
     EXPECT_EQ(store->configData.Get(), before);
@@ -110,7 +110,7 @@ TEST_F(ConfigStoreTest, DamagedListsRaiseAndKeepTheRecordsReadBeforeTheFault)
 TEST_F(ConfigStoreTest, LuaSourcesReachTheBindingUnderTheirNamesAndTheirRulesRun)
 {
     const std::string file = std::string("StoreRule") + LudraLiterals::kLuaNameStrip;
-    store->SetLuaAssets(ArrayOf<System::String*>({Kelto::Str(file)}),
+    store->PackLuaSources(ArrayOf<System::String*>({Kelto::Str(file)}),
                         ArrayOf<System::String*>({Kelto::Str(std::string("StoreRule = {}\nfunction StoreRule.") +
                                                              LudraLiterals::kLuaConstructor +
                                                              "(c) return setmetatable({}, {__index = c}) end\n"

@@ -1,0 +1,25 @@
+#include "LudraEngine/TextAsset.h"
+
+#include "LudraEngine/InternalCall.h"
+
+namespace LudraEngine
+{
+System::String* TextAsset::get_text()
+{
+    LUDRA_ICALL(fn, System::String* (*)(TextAsset*), "LudraEngine.TextAsset::get_text()");
+    return fn(this);
+}
+
+Kelto::Array<uint8_t>* TextAsset::get_bytes()
+{
+    LUDRA_ICALL(fn, Kelto::Array<uint8_t>* (*)(TextAsset*), "LudraEngine.TextAsset::get_bytes()");
+    return fn(this);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::TextAsset, "LudraEngine.dll", "LudraEngine", "TextAsset")
+{
+    KELTO_METHOD(get_text);
+    KELTO_METHOD(get_bytes);
+    KELTO_METHOD(ToString);
+}
