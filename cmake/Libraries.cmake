@@ -176,7 +176,7 @@ ludra_library(ludra_shaders
   FOLDERS
     Runtime/Shaders
   DEPS ludra_core ludra_math ludra_gfxdevice ludra_graphics_caps ludra_graphics ludra_baseclasses ludra_serialize
-  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
+  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)
 # The Vendra scanner and grammar: generated code, whose tables and unused
 # skeleton paths the project's warnings do not fit.
 ludra_parser_sources(ludra_shaders FLEX Runtime/Shaders/Parser/VendraLexer.l BISON Runtime/Shaders/Parser/VendraGrammar.y

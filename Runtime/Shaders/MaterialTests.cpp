@@ -10,12 +10,17 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/GraphicsTestSupport.h"
+#include "Tests/LogCapture.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 using namespace Vendra;
 using Ludra::Material;
@@ -194,4 +199,101 @@ TEST_F(MaterialTest, StoredFormKeepsUnknownNamesAndPlacement)
     EXPECT_EQ(st, Vector4f(2, 2, 0.5f, 0));
     EXPECT_FALSE(read->HasProperty(gloss));
     EXPECT_EQ(read->ComputeCRC(), material->ComputeCRC());
+}
+
+namespace
+{
+template <bool kSwap>
+void ReadObjectInOrder(Object& object, const std::vector<uint8_t>& bytes)
+{
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    StreamedBinaryRead<kSwap> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(cacher, 0, data.size());
+    object.VirtualRedirectTransfer(read);
+    reader.End();
+}
+
+// A material's stored form before the lightmap flags were saved.
+struct MaterialWithoutLightmapFlags
+{
+    std::string m_Name = "old";
+    PPtr<Shader> m_Shader;
+    std::string m_ShaderKeywords = "KW_A";
+    int m_CustomRenderQueue = 3100;
+    LudraPropertySheet m_SavedProperties;
+    static const char* GetTypeString() { return "Material"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(4);
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Shader, "m_Shader");
+        transfer.Transfer(m_ShaderKeywords, "m_ShaderKeywords");
+        transfer.Align();
+        transfer.Transfer(m_CustomRenderQueue, "m_CustomRenderQueue");
+        transfer.Transfer(m_SavedProperties, "m_SavedProperties");
+    }
+};
+}  // namespace
+
+// Saved maps are ordered by interning order, so the bytes may differ from
+// run to run: the test compares the values read back.
+TEST_F(MaterialTest, WrittenInEitherByteOrderReadsBackToEqualValues)
+{
+    const FastPropertyName gloss("_Glossiness"), tex("_MainTex"), color("_Color");
+    LudraPropertySheet& saved = material->GetSavedProperties();
+    saved.m_Floats[gloss] = 0.75f;
+    saved.m_Colors[color] = ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f);
+    saved.m_TexEnvs[tex].m_Scale = Vector2f(2, 3);
+    saved.m_TexEnvs[tex].m_Offset = Vector2f(0.5f, -1);
+    material->SetCustomRenderQueue(3100);
+    material->EnableKeyword("KW_S");
+    TypeTree tree(kMemTypeTree);
+    GenerateTypeTree(static_cast<Object&>(*material), tree, 0);
+    const std::vector<uint8_t> little = WriteObject(*material);
+    std::vector<uint8_t> big = little;
+    ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, big.data(), big.size()));
+    ASSERT_NE(big, little);
+    for (bool swapped : {false, true})
+    {
+        auto* read =
+            Adopt(static_cast<Material*>(Object::Produce(Material::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+        if (swapped)
+            ReadObjectInOrder<true>(*read, big);
+        else
+            ReadObjectInOrder<false>(*read, little);
+        const LudraPropertySheet& got = read->GetSavedProperties();
+        EXPECT_EQ(got.m_Floats, saved.m_Floats) << swapped;
+        ASSERT_EQ(got.m_Colors.size(), saved.m_Colors.size()) << swapped;
+        for (const auto& [name, value] : saved.m_Colors)
+            EXPECT_TRUE(got.m_Colors.count(name) != 0 && got.m_Colors.at(name) == value) << swapped;
+        ASSERT_EQ(got.m_TexEnvs.size(), saved.m_TexEnvs.size()) << swapped;
+        EXPECT_EQ(got.m_TexEnvs.at(tex).m_Scale, Vector2f(2, 3)) << swapped;
+        EXPECT_EQ(got.m_TexEnvs.at(tex).m_Offset, Vector2f(0.5f, -1)) << swapped;
+        EXPECT_EQ(read->GetCustomRenderQueue(), 3100) << swapped;
+        EXPECT_EQ(read->GetShaderKeywordsText(), "KW_S") << swapped;
+        EXPECT_EQ(read->GetShader(), shader) << swapped;
+        EXPECT_STREQ(read->NamedObject::GetName(), material->NamedObject::GetName()) << swapped;
+    }
+}
+
+TEST_F(MaterialTest, AnOlderFormWithoutLightmapFlagsKeepsFive)
+{
+    MaterialWithoutLightmapFlags old;
+    old.m_SavedProperties.m_Floats[FastPropertyName("_Src")] = 2.0f;
+    TypeTree tree(kMemTypeTree);
+    GenerateTypeTree(old, tree, 0);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(old, bytes);
+    auto* read = Adopt(static_cast<Material*>(Object::Produce(Material::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
+    testlog::Clear();
+    SafeReadObjectFromVector(*read, tree, bytes);
+    EXPECT_TRUE(testlog::Lines().empty()) << (testlog::Lines().empty() ? "" : testlog::Lines()[0]);
+    EXPECT_EQ(read->GetLightmapFlags(), 5u);
+    EXPECT_EQ(read->GetCustomRenderQueue(), 3100);
+    EXPECT_EQ(read->GetShaderKeywordsText(), "KW_A");
+    EXPECT_EQ(read->GetSavedProperties().m_Floats.at(FastPropertyName("_Src")), 2.0f);
 }
