@@ -20,6 +20,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Tests/GLESTestSupport.h"
+#include "Tests/LogCapture.h"
 
 using namespace Vendra;
 
@@ -272,6 +273,53 @@ TEST(ShaderGLES3, AFixedFunctionPassSamplesItsStageTexture)
         shader.reset();
         device->DeleteTexture(texture);
     }
+    SetGfxDevice(nullptr);
+    SetRealGfxDevice(nullptr);
+}
+
+// A program compiled for a pass adds its uniforms to the pass's names, and
+// a program the driver refuses is reported under the shader's name.
+TEST(ShaderGLES3, CompiledProgramsNameTheirUniformsAndTheirShader)
+{
+    MesaGLES mesa {3};
+    ASSERT_TRUE(mesa.ok);
+    std::unique_ptr<GfxDevice> device(CreateGLES30GfxDevice());
+    ASSERT_NE(device, nullptr);
+    SetRealGfxDevice(device.get());
+    SetGfxDevice(device.get());
+    InitVendra();
+    SetLogEntryHandler(&testlog::Record<false>);
+    {
+        const std::string vertex = "#ifdef VERTEX\n#version 300 es\nin vec4 _glesVertex;\n"
+                                   "uniform mat4 glstate_matrix_mvp;\n"
+                                   "void main() { gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n";
+        const std::string good = "Shader \"Tinted\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3\" { \"!!GLES3" +
+                                 vertex +
+                                 "#ifdef FRAGMENT\n#version 300 es\nuniform lowp vec4 _OnlyInCode;\nout lowp vec4 c;\n"
+                                 "void main() { c = _OnlyInCode; }\n#endif\n\" } } } } }";
+        const std::string bad = "Shader \"Broken GLSL\" { SubShader { Pass { Program \"vp\" { SubProgram \"gles3\" { "
+                                "\"!!GLES3" +
+                                vertex + "#ifdef FRAGMENT\n#version 300 es\nvoid main() { not glsl }\n#endif\n\" } } } } }";
+        for (const std::string* text : {&good, &bad})
+        {
+            testlog::Clear();
+            ShaderErrors errors;
+            ShaderDependencies deps;
+            std::unique_ptr<ParserShader> tree;
+            std::unique_ptr<IntShader> shader(ParseShader(text->c_str(), text->size(), deps, false, tree, errors,
+                                                          int(device->GetRenderer()), nullptr));
+            if (text == &good)
+            {
+                ASSERT_NE(shader, nullptr);
+                EXPECT_TRUE(shader->GetSubShader(0).GetPass(0)->GetPropertyNames().Contains(
+                    FastPropertyName("_OnlyInCode").index));
+            }
+            else
+                EXPECT_TRUE(testlog::Contains("Creation of internal variant of shader 'Broken GLSL' failed."))
+                    << (testlog::Lines().empty() ? "" : testlog::Lines()[0]);
+        }
+    }
+    SetLogEntryHandler(nullptr);
     SetGfxDevice(nullptr);
     SetRealGfxDevice(nullptr);
 }

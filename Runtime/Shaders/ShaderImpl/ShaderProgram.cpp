@@ -49,6 +49,10 @@ void SubProgram::EnsureCompiled()
         return;
     GfxDevice& device = GetGfxDevice();
     CreateGpuProgramOutput output;
+    // The program's uniforms join its pass's names, and the device's
+    // messages about it name the shader.
+    output.propertyNames = m_PropertyNames;
+    output.shaderName = m_ShaderName;
     m_GpuProgram = device.CreateGpuProgram(m_Source, output);
     if (m_GpuProgram != nullptr)
     {
