@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -35,6 +36,7 @@ public:
         RegisterClass_Camera();
         RegisterClass_QualitySettings();
         RegisterClass_Light();
+        RegisterClass_RenderSettings();
         RegisterGraphicsClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();

@@ -45,7 +45,9 @@ bool DeviceNeedsNoFlip(const GfxDevice& device)
     return renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x;
 }
 
-int FindBuiltinVector(const char* name)
+}  // namespace
+
+int FindBuiltinVectorParam(const char* name)
 {
     for (int i = 0; i < kShaderVecCount; ++i)
     {
@@ -55,7 +57,6 @@ int FindBuiltinVector(const char* name)
     }
     return -1;
 }
-}  // namespace
 
 RectInt RectfToRectInt(const Rectf& rect)
 {
@@ -226,7 +227,7 @@ void ExtractProjectionPlanes(const Matrix4x4f& m, Plane planes[6])
 
 void SetClippingPlaneShaderProps(GfxDevice& device)
 {
-    static const int first = FindBuiltinVector("ludra_CameraWorldClipPlanes0");
+    static const int first = FindBuiltinVectorParam("ludra_CameraWorldClipPlanes0");
     if (first < 0)
         return;
     Matrix4x4f viewProjection = device.GetDeviceProjectionMatrix();

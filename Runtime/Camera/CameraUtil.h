@@ -34,6 +34,8 @@ bool CameraUnProject(const Vector3f& p, const Matrix4x4f& cameraToWorld, const M
 // Left, right, bottom, top, near, far; normals face inward.
 void ExtractProjectionPlanes(const Matrix4x4f& matrix, Plane planes[6]);
 void SetClippingPlaneShaderProps(GfxDevice& device);
+// The index of a built-in vector value by its shader name, -1 when there is none.
+int FindBuiltinVectorParam(const char* name);
 
 // Saves the device's world, view and projection matrices; puts them back
 // (and the clip planes derived from them) when it goes.

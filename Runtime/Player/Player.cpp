@@ -16,6 +16,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -88,6 +89,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_QualitySettings();
     RegisterClass_Camera();
     RegisterClass_Light();
+    RegisterClass_RenderSettings();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
     SetCameraEnvironment(cameras);

@@ -77,6 +77,6 @@ void RegisterPlayerStandInClasses()
     // Audio, graphics settings, physics, network, master server, navigation
     // areas, 2D physics.
     RegisterStandIns<GlobalGameManager, 11, 30, 55, 149, 155, 126, 19>();
-    // Scene settings, render settings, halos, lightmaps, navigation settings.
-    RegisterStandIns<LevelGameManager, 29, 104, 127, 157, 196>();
+    // Scene settings, halos, lightmaps, navigation settings.
+    RegisterStandIns<LevelGameManager, 29, 127, 157, 196>();
 }

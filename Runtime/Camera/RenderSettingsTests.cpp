@@ -1,0 +1,167 @@
+#include <cmath>
+#include <limits>
+
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+#include "Tests/CameraTestSupport.h"
+
+namespace
+{
+class RenderSettingsTest : public cameratest::CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        keywords::Initialize();
+        device = InstallRecordingGfxDevice();
+    }
+    void TearDown() override
+    {
+        CameraTest::TearDown();
+        DestroyRealGfxDevice();
+    }
+    RenderSettings& Make()
+    {
+        auto* settings = Produce<RenderSettings>();
+        settings->Reset();
+        m_Objects.push_back(settings);
+        return *settings;
+    }
+    Vector4f Builtin(const char* name) const
+    {
+        return device->GetBuiltinParamValues().GetVectorParam(FindBuiltinVectorParam(name));
+    }
+    static bool Keyword(const char* name)
+    {
+        return Vendra::GetSharedPassContext().keywords.IsEnabled(keywords::Create(name));
+    }
+    RecordingGfxDevice* device = nullptr;
+};
+
+TEST_F(RenderSettingsTest, FogBecomesBuiltinsAndAKeyword)
+{
+    RenderSettings& settings = Make();
+    settings.SetUseFog(true);
+    settings.SetFogMode(RenderSettings::kFogExp2);
+    settings.SetFogDensity(0.01f);
+    settings.ApplyFogParams();
+    const Vector4f params = Builtin("ludra_FogParams");
+    EXPECT_FLOAT_EQ(params.x, 0.012011224f);
+    EXPECT_FLOAT_EQ(params.y, 0.01442695f);
+    EXPECT_EQ(params.z, 0.0f);
+    EXPECT_EQ(params.w, 0.0f);
+    EXPECT_TRUE(Keyword("FOG_EXP2"));
+    EXPECT_FALSE(Keyword("FOG_LINEAR"));
+
+    settings.SetFogMode(RenderSettings::kFogLinear);
+    settings.SetLinearFog(10.0f, 20.0f);
+    settings.ApplyFogParams();
+    EXPECT_FLOAT_EQ(Builtin("ludra_FogParams").z, -0.1f);
+    EXPECT_FLOAT_EQ(Builtin("ludra_FogParams").w, 2.0f);
+    EXPECT_TRUE(Keyword("FOG_LINEAR"));
+    EXPECT_FALSE(Keyword("FOG_EXP2"));
+    // Ends too close give no linear terms; loading keeps them 0.01 apart.
+    settings.SetLinearFog(10.0f, 10.00005f);
+    settings.ApplyFogParams();
+    EXPECT_EQ(Builtin("ludra_FogParams").z, 0.0f);
+    EXPECT_EQ(Builtin("ludra_FogParams").w, 0.0f);
+    settings.CheckConsistency();
+    EXPECT_FLOAT_EQ(settings.GetLinearFogEnd(), 10.01f);
+
+    settings.SetUseFogNoDirty(false);
+    EXPECT_EQ(Builtin("ludra_FogStart").x, 10000.0f);
+    EXPECT_EQ(Builtin("ludra_FogEnd").x, 20000.0f);
+    EXPECT_FALSE(Keyword("FOG_LINEAR"));
+    EXPECT_FALSE(Keyword("FOG_EXP"));
+    EXPECT_FALSE(Keyword("FOG_EXP2"));
+    EXPECT_EQ(settings.CalcFogFactor(100.0f), 0.0f);
+}
+
+TEST_F(RenderSettingsTest, ClampsAndNonFiniteValues)
+{
+    RenderSettings& settings = Make();
+    struct Case
+    {
+        int32_t stored, clamped;
+    };
+    for (Case c : {Case{9, 5}, Case{0, 1}, Case{3, 3}})
+    {
+        settings.SetReflectionBounces(c.stored);
+        settings.CheckConsistency();
+        EXPECT_EQ(settings.GetReflectionBounces(), c.clamped) << c.stored;
+    }
+    testlog::Clear();
+    settings.SetFogDensity(std::numeric_limits<float>::quiet_NaN());
+    settings.SetAmbientIntensity(std::numeric_limits<float>::infinity());
+    settings.CheckConsistency();
+    EXPECT_FLOAT_EQ(settings.GetFogDensity(), 0.01f);
+    EXPECT_EQ(settings.GetAmbientIntensity(), 1.0f);
+    settings.SetFogDensity(4.0f);
+    settings.CheckConsistency();
+    EXPECT_EQ(settings.GetFogDensity(), 1.0f);
+}
+
+TEST_F(RenderSettingsTest, SkyboxModeWithoutSkyboxIsAFlatSky)
+{
+    RenderSettings& settings = Make();
+    settings.SetAmbientMode(RenderSettings::kAmbientSkybox);
+    settings.SetAmbientColors(ColorRGBAf(0.4f, 0.2f, 0.1f, 1.0f), ColorRGBAf(0.9f, 0.9f, 0.9f, 1.0f),
+                              ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    settings.UpdateFinalAmbientProbe();
+    SphericalHarmonicsL2 flat;
+    flat.SetZero();
+    flat.AddAmbientLight(ColorRGBAf(0.4f, 0.2f, 0.1f, 1.0f));
+    for (int i = 0; i < 27; ++i)
+        EXPECT_NEAR(settings.GetFinalAmbientProbe().sh[i], flat.sh[i], 1e-6f) << i;
+    // The built-ins keep the three colours as they are.
+    settings.SetupAmbient();
+    EXPECT_FLOAT_EQ(Builtin("ludra_AmbientEquator").x, 0.9f);
+    EXPECT_FLOAT_EQ(settings.GetFFAmbientDeviceColor().r, 0.2f);
+}
+
+TEST_F(RenderSettingsTest, StoredLayoutAndOlderForms)
+{
+    RenderSettings& settings = Make();
+    TypeTree tree;
+    GenerateTypeTree(settings, tree, 0);
+    EXPECT_EQ(tree.Root().GetNode().m_Version, 6);
+    EXPECT_NE(cameratest::FindChild(tree, "m_Fog").GetNode().m_MetaFlag & 0x4000u, 0u);
+    EXPECT_NE(cameratest::FindChild(tree, "m_AmbientMode").GetNode().m_MetaFlag & 0x4000u, 0u);
+    const TypeTreeIterator probe = cameratest::FindChild(tree, "m_AmbientProbe");
+    EXPECT_STREQ(probe.Children().Name(), "sh[ 0]");
+    EXPECT_STREQ(probe.Children().Last().Name(), "sh[26]");
+
+    // Version 1 held one colour, "m_AmbientLight" or before that "m_Ambient".
+    for (const char* oldName : {"m_AmbientLight", "m_Ambient"})
+    {
+        RenderSettings& source = Make();
+        source.SetAmbientColors(ColorRGBAf(0.2f, 0.3f, 0.4f, 1.0f), ColorRGBAf(), ColorRGBAf());
+        RenderSettings& old = Make();
+        cameratest::SafeReadThroughTree(source, old, [oldName](TypeTree& t) {
+            t.GetNodeMutable(t.Root()).m_Version = 1;
+            t.AssignNameString(cameratest::FindChild(t, "m_AmbientSkyColor"), oldName);
+        });
+        EXPECT_EQ(old.GetAmbientMode(), RenderSettings::kAmbientFlat) << oldName;
+        EXPECT_FLOAT_EQ(old.GetAmbientSkyColor().g, 0.3f) << oldName;
+        EXPECT_FLOAT_EQ(old.GetAmbientEquatorColor().b, 0.4f) << oldName;
+        EXPECT_FLOAT_EQ(old.GetAmbientGroundColor().r, 0.2f) << oldName;
+    }
+}
+
+TEST_F(RenderSettingsTest, OlderIntensitiesGoThroughTheGammaCurve)
+{
+    RenderSettings& source = Make();
+    source.SetAmbientMode(RenderSettings::kAmbientFlat);
+    source.SetAmbientIntensity(0.5f);
+    RenderSettings& old = Make();
+    cameratest::SafeReadThroughTree(source, old, [](TypeTree& t) { t.GetNodeMutable(t.Root()).m_Version = 5; });
+    // The reflection intensity converts in every colour space; 1 stays 1.
+    EXPECT_FLOAT_EQ(old.GetReflectionIntensity(), 1.0f);
+    EXPECT_EQ(StoredLinearToGammaSpace(0.0f), 0.0f);
+    EXPECT_NEAR(StoredLinearToGammaSpace(0.5f), 0.7354f, 1e-4f);
+    EXPECT_FLOAT_EQ(StoredLinearToGammaSpace(2.0f), std::pow(2.0f, 0.45454547f));
+}
+}  // namespace
