@@ -31,6 +31,18 @@ void InsertByDepth(RenderManager::CameraContainer& list, Camera* camera)
 }
 }  // namespace
 
+// Out of line: PPtr<Camera> needs the complete class, which the header only
+// declares ahead.
+Camera* RenderManager::GetCurrentCameraPtr() const
+{
+    return m_CurrentCamera;
+}
+
+void RenderManager::SetCurrentCamera(Camera* camera)
+{
+    m_CurrentCamera = camera;
+}
+
 void RenderManager::InitializeClass()
 {
     if (gRenderManager == nullptr)

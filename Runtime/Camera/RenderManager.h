@@ -33,9 +33,9 @@ public:
     const RectInt& GetCurrentViewPort() const { return m_CurrentViewPort; }
     void SetCurrentViewPort(const RectInt& viewport) { m_CurrentViewPort = viewport; }
 
-    Camera* GetCurrentCameraPtr() const { return m_CurrentCamera; }
+    Camera* GetCurrentCameraPtr() const;
     PPtr<Camera> GetCurrentCamera() const { return m_CurrentCamera; }
-    void SetCurrentCamera(Camera* camera) { m_CurrentCamera = camera; }
+    void SetCurrentCamera(Camera* camera);
 
     // Set while a render pass walks the lists; list changes then wait.
     bool IsInsideRenderOrCull() const { return m_InsideRenderOrCull; }
