@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "Runtime/Graphics/RectTransform/RectTransform.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Tests/BaseClassesTestSupport.h"
@@ -228,5 +229,29 @@ TEST_F(RectTransformTest, StoredFormFollowsTheTransformsFields)
     EXPECT_EQ(read.GetAnchorMax(), Vector2f(0.3f, 0.5f));
     EXPECT_EQ(read.GetSizeDelta(), Vector2f(7, 100));
     EXPECT_EQ(read.GetPivot(), Vector2f(0.9f, 1));
+}
+// Data stored before the anchored position had its name.
+struct OldRectTransform
+{
+    Vector2f m_Position = Vector2f(12, -3);
+    static const char* GetTypeString() { return "RectTransform"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_Position, "m_Position");
+    }
+};
+
+TEST_F(RectTransformTest, TheConvertingReaderTakesTheOldNameOfTheAnchoredPosition)
+{
+    OldRectTransform old;
+    TypeTree stored(kMemTypeTree);
+    GenerateTypeTree(old, stored, 0);
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    WriteObjectToVector(old, bytes);
+    RectTransform& rect = Node();
+    SafeReadObjectFromVector(static_cast<Object&>(rect), stored, bytes);
+    EXPECT_EQ(rect.GetAnchoredPosition(), Vector2f(12, -3));
+    EXPECT_EQ(rect.GetSizeDelta(), Vector2f(100, 100));
 }
 }  // namespace
