@@ -13,6 +13,9 @@ public:
     virtual ~GfxBuffer() = default;
     uint32_t GetBufferSize() const { return m_Size; }
     GfxBufferMode GetBufferMode() const { return m_Mode; }
+    // A circular writer starts over at the beginning; back ends whose GPU may
+    // still read the old contents replace the storage.
+    virtual void NotifyCircularBufferWrap() {}
 
 protected:
     uint32_t m_Size = 0;

@@ -78,7 +78,8 @@ inline uint32_t GetPrimitiveCount(uint32_t count, GfxPrimitiveType type, bool qu
 enum GfxBufferMode : int32_t
 {
     kGfxBufferModeImmutable = 0,
-    kGfxBufferModeDynamic = 1
+    kGfxBufferModeDynamic = 1,
+    kGfxBufferModeCircular = 2,  // written front to back, wrapping at the end
 };
 
 enum GfxBufferLabel : int32_t
