@@ -9,6 +9,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -17,6 +18,7 @@
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Containers/dynamic_array.h"
@@ -37,6 +39,8 @@ public:
         RegisterClass_QualitySettings();
         RegisterClass_Light();
         RegisterClass_RenderSettings();
+        RegisterClass_GraphicsSettings();
+        RegisterShaderClasses();
         RegisterGraphicsClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();

@@ -104,7 +104,6 @@ void Camera::RegisterClass()
 
 void Camera::InitializeClass()
 {
-    RenderManager::InitializeClass();
     RenderTexture::SetWindowRectSource(&RenderManagerWindowRect);
     RenderBufferManager::SetCameraViewportSource(&CurrentCameraViewport);
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Camera::OnTransformChanged,
@@ -116,7 +115,6 @@ void Camera::CleanupClass()
 {
     RenderTexture::SetWindowRectSource(nullptr);
     RenderBufferManager::SetCameraViewportSource(nullptr);
-    RenderManager::CleanupClass();
 }
 
 void RegisterClass_Camera()

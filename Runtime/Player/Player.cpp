@@ -15,6 +15,7 @@
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -90,6 +91,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Camera();
     RegisterClass_Light();
     RegisterClass_RenderSettings();
+    RegisterClass_GraphicsSettings();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
     SetCameraEnvironment(cameras);

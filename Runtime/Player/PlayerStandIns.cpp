@@ -74,9 +74,8 @@ void RegisterPlayerStandInClasses()
     RegisterClass_TimeManager();
     RegisterClass_InputManager();
     RegisterClass_AssemblyManagerStandIn();
-    // Audio, graphics settings, physics, network, master server, navigation
-    // areas, 2D physics.
-    RegisterStandIns<GlobalGameManager, 11, 30, 55, 149, 155, 126, 19>();
+    // Audio, physics, network, master server, navigation areas, 2D physics.
+    RegisterStandIns<GlobalGameManager, 11, 55, 149, 155, 126, 19>();
     // Scene settings, halos, lightmaps, navigation settings.
     RegisterStandIns<LevelGameManager, 29, 127, 157, 196>();
 }

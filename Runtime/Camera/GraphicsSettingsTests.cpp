@@ -1,0 +1,66 @@
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/CameraTestSupport.h"
+
+namespace
+{
+const char kOnePass[] = "Shader \"Custom/One\" { SubShader { Pass { } } }";
+const char kTwoPasses[] = "Shader \"Custom/Two\" { SubShader { Pass { } Pass { } } }";
+
+class GraphicsSettingsTest : public cameratest::CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        device = InstallRecordingGfxDevice();
+        Shader::InitializeClass();
+        Ludra::Material::InitializeClass();
+    }
+    void TearDown() override
+    {
+        CameraTest::TearDown();
+        DestroyRealGfxDevice();
+    }
+    Shader* MakeShader(const char* text)
+    {
+        Shader* shader = Produce<Shader>();
+        shader->Reset();
+        EXPECT_TRUE(shader->SetScript(text));
+        m_Objects.push_back(shader);
+        return shader;
+    }
+    RecordingGfxDevice* device = nullptr;
+};
+
+TEST_F(GraphicsSettingsTest, CustomDeferredShaderNeedsTwoPassesAndKeepsOneMaterial)
+{
+    auto* settings = Produce<GraphicsSettings>();
+    m_Objects.push_back(settings);
+    BuiltinShaderSettings& deferred = settings->GetDeferred();
+    Ludra::Material* slot = nullptr;
+    deferred.CreateMaterialIfNeeded(slot, 2);
+    EXPECT_EQ(slot, nullptr);  // no shader: nothing happens
+
+    Shader* two = MakeShader(kTwoPasses);
+    deferred.m_Shader = two;
+    deferred.CreateMaterialIfNeeded(slot, 2);
+    ASSERT_NE(slot, nullptr);
+    m_Objects.push_back(slot);
+    Ludra::Material* const made = slot;
+
+    testlog::Clear();
+    deferred.m_Shader = MakeShader(kOnePass);
+    deferred.CreateMaterialIfNeeded(slot, 2);
+    EXPECT_EQ(slot, made);
+    EXPECT_EQ(slot->GetShader(), two);
+    EXPECT_TRUE(testlog::Contains("This custom render path shader needs to have at least 2 passes."));
+
+    Shader* other = MakeShader(kTwoPasses);
+    deferred.m_Shader = other;
+    deferred.CreateMaterialIfNeeded(slot, 2);
+    EXPECT_EQ(slot, made);  // switched, not made again
+    EXPECT_EQ(slot->GetShader(), other);
+}
+}  // namespace
