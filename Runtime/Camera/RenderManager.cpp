@@ -65,16 +65,6 @@ RenderManager* GetRenderManagerPtr()
     return gRenderManager;
 }
 
-Camera* RenderManager::GetCurrentCameraPtr() const
-{
-    return m_CurrentCamera;
-}
-
-void RenderManager::SetCurrentCamera(Camera* camera)
-{
-    m_CurrentCamera = camera;
-}
-
 void RenderManager::AddCamera(Camera* camera)
 {
     const PPtr<Camera> reference(camera);
