@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the serialized file reader as a whole file; when
 // the header and metadata are accepted, reads every object of the table into
-// a small object with strings, arrays and a reference.
+// a small object with strings, arrays, a reference and a GUI style.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Serialize/TransferFunctions/ProxyTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
@@ -45,6 +46,7 @@ public:
     LudraStr name;
     std::vector<int32_t> list;
     FuzzRef ref;
+    GUIStyle style;
     template <class T>
     void Transfer(T& transfer)
     {
@@ -52,6 +54,7 @@ public:
         transfer.Transfer(name, "name");
         transfer.Transfer(list, "list");
         transfer.Transfer(ref, "ref");
+        transfer.Transfer(style, "style");
     }
     template <class T>
     void Root(T& transfer)
