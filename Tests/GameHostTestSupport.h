@@ -11,6 +11,7 @@
 #include "LudraEngine/Component.h"
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Input/TouchInput.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
@@ -54,6 +55,31 @@ protected:
         ::KeltoBehaviour* native = AddBehaviour(*go, Script("GameHost"));
         return static_cast<Host*>(native->GetInstance());
     }
+    void TearDown() override
+    {
+        if (m_Input != nullptr)
+        {
+            InputShutdown();
+            SetManagerPtrInContext(ManagerContext::kInputManager, nullptr);
+            DestroySingleObject(m_Input);
+            m_Input = nullptr;
+        }
+        bridgetest::BridgeTest::TearDown();
+    }
+    // The key goes down and up again in the next frame RunFrames runs (an
+    // input manager is made on first use and each frame ends its input).
+    void PressKey(int32_t key)
+    {
+        if (m_Input == nullptr)
+        {
+            m_Input = static_cast<InputManager*>(
+                Object::Produce(ClassID_InputManager, 0, kMemBaseObject, kCreateAndRegister));
+            SetManagerPtrInContext(ManagerContext::kInputManager, m_Input);
+            InputInit();
+        }
+        m_Input->SetKeyState(key, true);
+        m_Input->SetKeyState(key, false);
+    }
     // Frames run so far by RunFrames.
     int frame = 0;
     void RunFrames(int count = 1)
@@ -62,7 +88,12 @@ protected:
         {
             ++frame;
             Frame();
+            if (m_Input != nullptr)
+                m_Input->InputEndFrame();
         }
     }
+
+private:
+    InputManager* m_Input = nullptr;
 };
 }  // namespace gamehost

@@ -83,6 +83,20 @@ TipBoxArgs* TipBoxArgs::Create(System::String* tip, float time)
     return args;
 }
 
+void MainEvents::Ctor()
+{
+    onRequestBack = Kelto::New<RequestEvent>(Kelto::Str("MainEvents.onRequestBack"));
+    onRequestTipBoxOpen = Kelto::New<TipBoxEvent>(Kelto::Str("MainEvents.onRequestTipBoxOpen"));
+    onRequestConfirmBoxClose = Kelto::New<RequestEvent>(Kelto::Str("MainEvents.onRequestConfirmBoxClose"));
+}
+
+MainEvents* MainEventsEx::GetMainEvents(System::Object*)
+{
+    if (MainEvents::instance == nullptr)
+        MainEvents::instance = Kelto::New<MainEvents>();
+    return MainEvents::instance;
+}
+
 KELTO_DEFINE_ENUM(MenuType, ::Kelto::kGameAssembly, "vask.zuv", "MenuType")
 }  // namespace vask::zuv
 
@@ -107,3 +121,8 @@ KELTO_DEFINE_CLASS(MenuTypes, ::Kelto::kGameAssembly, "vask.zuv", "MenuTypes")
     KELTO_STATIC_METHOD(GetName);
 }
 KELTO_DEFINE_CLASS(TipBoxArgs, ::Kelto::kGameAssembly, "vask.zuv", "TipBoxArgs") {}
+KELTO_DEFINE_CLASS(MainEvents, ::Kelto::kGameAssembly, "vask.zuv", "MainEvents") {}
+KELTO_DEFINE_CLASS(MainEventsEx, ::Kelto::kGameAssembly, "vask.zuv", "MainEventsEx")
+{
+    KELTO_STATIC_METHOD(GetMainEvents);
+}

@@ -113,4 +113,27 @@ public:
     KELTO_MEMBER(System::String*, Tip);
     KELTO_MEMBER(float, Time);
 };
+
+// The main module's set. The guide's requests join it with their argument
+// classes.
+class MainEvents : public System::Object
+{
+    KELTO_CLASS(MainEvents, System::Object)
+public:
+    using RequestEvent = vask::core::Event<vask::core::EventArgs*, System::Object*>;
+    using TipBoxEvent = vask::core::Event<TipBoxArgs*, System::Object*>;
+    void Ctor();
+    KELTO_STATIC_MEMBER(MainEvents*, instance);
+    // The back key went down; the sender is the game initiator, no argument.
+    KELTO_MEMBER(RequestEvent*, onRequestBack);
+    KELTO_MEMBER(TipBoxEvent*, onRequestTipBoxOpen);
+    KELTO_MEMBER(RequestEvent*, onRequestConfirmBoxClose);
+};
+
+class MainEventsEx : public System::Object
+{
+    KELTO_CLASS(MainEventsEx, System::Object)
+public:
+    static MainEvents* GetMainEvents(System::Object* context);
+};
 }  // namespace vask::zuv

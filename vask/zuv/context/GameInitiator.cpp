@@ -4,8 +4,10 @@
 
 #include "LudraEngine/Application.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Input.h"
 #include "LudraEngine/Screen.h"
 #include "vask/zuv/Logging.h"
+#include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv
@@ -21,6 +23,13 @@ std::string Text(System::String* s)
 {
     return s != nullptr ? s->ToUTF8() : std::string();
 }
+
+// The engine's device types by number.
+std::string DeviceTypeName(int32_t type)
+{
+    static const char* const names[] = {"Unknown", "Handheld", "Console", "Desktop"};
+    return type >= 0 && type < 4 ? names[type] : std::to_string(type);
+}
 }  // namespace
 
 void GameInitiator::Init(Callback* callback)
@@ -30,6 +39,10 @@ void GameInitiator::Init(Callback* callback)
     Zuv::Init();
     Zuv::SetResolution(LudraEngine::Screen::get_width(), LudraEngine::Screen::get_height());
     Tell("Screen: " + std::to_string(Zuv::ResolutionW) + " x " + std::to_string(Zuv::ResolutionH));
+    Tell("Device type: " + DeviceTypeName(LudraEngine::SystemInfo::get_deviceType()));
+    Tell("Device model: " + Text(LudraEngine::SystemInfo::get_deviceModel()));
+    Tell("Device name: " + Text(LudraEngine::SystemInfo::get_deviceName()));
+    Tell("Device identifier: " + Text(LudraEngine::SystemInfo::get_deviceUniqueIdentifier()));
     Tell("Operating system: " + Text(LudraEngine::SystemInfo::get_operatingSystem()));
     Tell("Processors: " + std::to_string(LudraEngine::SystemInfo::get_processorCount()) + " " +
          Text(LudraEngine::SystemInfo::get_processorType()));
@@ -49,6 +62,12 @@ void GameInitiator::Awake()
 void GameInitiator::Start()
 {
     LudraEngine::Application::set_targetFrameRate(60);
+}
+
+void GameInitiator::Update()
+{
+    if (LudraEngine::Input::GetKeyDown(LudraEngine::KeyCode::Escape))
+        MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()))->onRequestBack->Trigger(this, nullptr);
 }
 
 void GameInitiator::OnDestroy()
@@ -81,6 +100,7 @@ KELTO_DEFINE_CLASS(GameInitiator, ::Kelto::kGameAssembly, "vask.zuv", "GameIniti
     KELTO_STATIC_METHOD(Init);
     KELTO_METHOD(Awake);
     KELTO_METHOD(Start);
+    KELTO_METHOD(Update);
     KELTO_METHOD(OnDestroy);
     KELTO_METHOD(DoInit);
 }

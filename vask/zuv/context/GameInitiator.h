@@ -27,6 +27,8 @@ public:
 
     void Awake();
     void Start();
+    // The back key: onRequestBack of the main events once per press.
+    void Update();
     void OnDestroy();
     Kelto::Enumerator DoInit();
 

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/KeyCode.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
@@ -51,6 +53,11 @@ protected:
     }
     void TearDown() override
     {
+        // The scene object an Init made goes with its test (its OnDestroy
+        // disposes the context), so no initiator updates in the next.
+        if (vask::zuv::GameInitiator::inited && Zuv::LudraRoot != nullptr)
+            LudraEngine::Object::DestroyImmediate(Zuv::LudraRoot->get_gameObject());
+        vask::zuv::GameInitiator::inited = false;
         if (Zuv::fiberManager != nullptr)
             Zuv::Dispose();
         Zuv::ConfigManager = nullptr;
@@ -146,7 +153,33 @@ TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASec
     EXPECT_EQ(calledIn, 6);  // five frames of phases, then one
     EXPECT_EQ(second, 0);
     EXPECT_TRUE(Zuv::get_Context() != nullptr);
-    vask::zuv::GameInitiator::inited = false;
+}
+
+TEST_F(ZuvTest, EachPressOfTheBackKeyAsksTheMainModuleOnceWithTheInitiatorAsSender)
+{
+    vask::zuv::GameInitiator::Init(nullptr);
+    auto* events = vask::zuv::MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()));
+    EXPECT_EQ(vask::zuv::MainEventsEx::GetMainEvents(nullptr), events);
+    std::vector<int> pressedIn;
+    System::Object* sender = nullptr;
+    events->onRequestBack->Add(vask::zuv::MainEvents::RequestEvent::Handler::FromLambda(
+        [&](vask::zuv::MainEvents::RequestEvent::Info* info) {
+            pressedIn.push_back(frame);
+            sender = info->Sender;
+            EXPECT_EQ(info->Args.Get(), nullptr);
+        }));
+    RunFrames(2);
+    PressKey(int32_t(LudraEngine::KeyCode::Escape));
+    RunFrames(3);
+    PressKey(int32_t(LudraEngine::KeyCode::Space));  // another key asks nothing
+    RunFrames(1);
+    PressKey(int32_t(LudraEngine::KeyCode::Escape));
+    RunFrames(1);
+    EXPECT_EQ(pressedIn, (std::vector<int>{3, 7}));
+    auto* initiator = Kelto::Cast<vask::zuv::GameInitiator>(sender);
+    ASSERT_NE(initiator, nullptr);
+    EXPECT_EQ(initiator, Zuv::LudraRoot.Get());
+    events->onRequestBack->Dispose();
 }
 
 TEST_F(ZuvTest, EventSetsAreSharedAndTheirArgumentsCarryTheirValues)
