@@ -213,11 +213,12 @@ ludra_library(ludra_mesh_asset
 
 # Renderers: the record culling sees, the scene renderer registry and the
 # culling records it shares, the renderer components, the mesh filter and the
-# mesh renderer.
+# mesh renderer, LOD groups and their manager.
 ludra_library(ludra_renderers
   FOLDERS
     Runtime/Camera/Culling
     Runtime/Graphics/Renderer
+    Runtime/Graphics/LOD
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh_asset ludra_gfxdevice
   TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
 

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
@@ -57,6 +58,11 @@ Renderer::~Renderer()
 void Renderer::MainThreadCleanup()
 {
     m_RendererListNode.RemoveFromList();
+    if (m_LODGroup != nullptr)
+    {
+        m_LODGroup->RemoveFromCachedRenderers(*this);
+        m_LODGroup = nullptr;
+    }
     // A renderer never outlives its node: one destroyed without a
     // deactivation leaves the scene here (a deferred removal skips it).
     if (m_SceneHandle != -1)
@@ -268,6 +274,8 @@ void Renderer::UpdateLODGroup()
     node.lodDataSet = 0;
     node.lodGroupIndex = 0;
     node.lodMask = 0;
+    if (m_LODGroup != nullptr)
+        m_LODGroup->GetLODGroupIndexAndMask(*this, node.lodGroupIndex, node.lodMask);
 }
 
 void Renderer::BoundsChanged()
@@ -430,6 +438,7 @@ void RegisterRendererClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Renderer();
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
+    RegisterClass_LODGroup();
 }
 }  // namespace
 

@@ -1,0 +1,163 @@
+#include "Runtime/Graphics/LOD/LODGroup.h"
+
+#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Tests/RendererTestSupport.h"
+
+using namespace rendertest;
+
+namespace
+{
+class LODGroupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testlog::Clear();
+        Renderer::UpdateAllRenderersInternal();
+    }
+    void TearDown() override
+    {
+        for (GameObject* go : objects)
+            DestroyObjectHighLevel(go);
+        Renderer::UpdateAllRenderersInternal();
+        GetLODGroupManager().SetLODBias(1.0f);
+        GetLODGroupManager().SetMaximumLODLevel(0);
+    }
+    BoxRenderer& InScene(const char* name)
+    {
+        BoxRenderer& r = MakeRenderer();
+        r.GetGameObject().SetName(name);
+        Renderer::UpdateAllRenderersInternal();
+        objects.push_back(r.GetGameObjectPtr());
+        return r;
+    }
+    // A group on its own game object with one level per height; levels[i]
+    // lists the renderers of level i.
+    LODGroup& Group(const char* name, std::vector<float> heights, std::vector<std::vector<Renderer*>> levels = {},
+                    float scale = 1.0f)
+    {
+        GameObject* go = MakeObject<GameObject>();
+        go->SetName(name);
+        Transform* transform = MakeObject<Transform>();
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        transform->SetLocalScale(Vector3f(scale, scale, scale));
+        go->Activate();
+        LODGroup* group = MakeObject<LODGroup>();
+        GameObject::AddComponentInternal(*go, *group);
+        go->SetSupportedMessagesDirty();
+        std::vector<LODGroup::LOD> lods(heights.size());
+        for (size_t i = 0; i < heights.size(); ++i)
+        {
+            lods[i].screenRelativeHeight = heights[i];
+            if (i < levels.size())
+                for (Renderer* r : levels[i])
+                    lods[i].renderers.push_back({PPtr<Renderer>(r)});
+        }
+        group->SetLODs(lods.data(), int(lods.size()));
+        group->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        objects.push_back(go);
+        return *group;
+    }
+    static const SceneNode& Node(const Renderer& r) { return Ludra::GetScene().GetRendererNode(r.GetSceneHandle()); }
+    std::vector<GameObject*> objects;
+};
+
+TEST_F(LODGroupTest, TheLevelFollowsDistanceAndBias)
+{
+    LODGroup& group = Group("group", {0.6f, 0.3f}, {}, 2.0f);
+    const int index = group.GetLODGroupManagerIndex();
+    ASSERT_GT(index, 0);
+    const struct
+    {
+        float distance;
+        float bias;
+        int maxLevel;
+        uint8_t mask;
+    } cases[] = {{5, 1, 0, 2}, {7, 1, 0, 0}, {7, 2, 0, 2}, {1, 1, 0, 1}, {1, 1, 1, 2}};
+    LODGroupManager& manager = GetLODGroupManager();
+    for (const auto& c : cases)
+    {
+        manager.SetLODBias(c.bias);
+        manager.SetMaximumLODLevel(c.maxLevel);
+        CullingParameters parameters;
+        parameters.lodFieldOfView = 60.0f;
+        parameters.lodPosition = Vector3f(0, 0, -c.distance);
+        std::vector<uint8_t> masks(manager.GetLODGroupCount());
+        std::vector<float> fades(manager.GetLODGroupCount());
+        manager.CalculateLODMasks(parameters, masks.data(), fades.data());
+        EXPECT_EQ(masks[index], c.mask) << c.distance << " bias " << c.bias << " max " << c.maxLevel;
+    }
+}
+
+TEST_F(LODGroupTest, ARendererInTwoLevelsCarriesBothBits)
+{
+    BoxRenderer& r = InScene("shared");
+    LODGroup& group = Group("group", {0.6f, 0.3f}, {{&r}, {&r}});
+    EXPECT_EQ(Node(r).lodMask, 3u);
+    EXPECT_EQ(Node(r).lodGroupIndex, group.GetLODGroupManagerIndex());
+    EXPECT_EQ(r.GetLODGroup(), &group);
+    // Re-entering the scene takes the same fields from the group.
+    r.SetEnabled(false);
+    r.SetEnabled(true);
+    Renderer::UpdateAllRenderersInternal();
+    EXPECT_EQ(Node(r).lodMask, 3u);
+}
+
+TEST_F(LODGroupTest, RemovingARecordMovesTheLastAndRewritesItsNodes)
+{
+    LODGroupManager& manager = GetLODGroupManager();
+    const int before = manager.GetLODGroupCount();
+    BoxRenderer& a = InScene("a");
+    BoxRenderer& c = InScene("c");
+    LODGroup& first = Group("first", {0.5f}, {{&a}});
+    Group("second", {0.5f});
+    LODGroup& third = Group("third", {0.5f}, {{&c}});
+    ASSERT_EQ(manager.GetLODGroupCount(), before + 3);
+    const int firstIndex = first.GetLODGroupManagerIndex();
+    first.Cleanup();
+    EXPECT_EQ(third.GetLODGroupManagerIndex(), firstIndex);
+    EXPECT_EQ(Node(c).lodGroupIndex, firstIndex);
+    EXPECT_EQ(Node(a).lodMask, 0u);
+    EXPECT_EQ(a.GetLODGroup(), nullptr);
+}
+
+TEST_F(LODGroupTest, ARendererInTwoGroupsStaysWithTheFirstWithAWarning)
+{
+    BoxRenderer& r = InScene("rock");
+    LODGroup& first = Group("near", {0.5f}, {{&r}});
+    Group("far", {0.5f}, {{&r}});
+    EXPECT_EQ(r.GetLODGroup(), &first);
+    EXPECT_TRUE(testlog::Contains("Renderer 'rock' is registered with more than one LODGroup ('far' and 'near')."));
+}
+
+TEST_F(LODGroupTest, ADisabledGroupDrawsEveryLevelUnfaded)
+{
+    BoxRenderer& r = InScene("level1");
+    LODGroup& group = Group("off", {0.6f, 0.3f}, {{}, {&r}});
+    group.SetEnabled(false);
+    EXPECT_EQ(group.GetLODGroupManagerIndex(), 0);
+    EXPECT_EQ(Node(r).lodGroupIndex, 0u);
+    EXPECT_EQ(Node(r).lodMask, 2u);
+    LODGroupManager& manager = GetLODGroupManager();
+    std::vector<uint8_t> masks(manager.GetLODGroupCount());
+    std::vector<float> fades(manager.GetLODGroupCount());
+    manager.CalculateLODMasks(CullingParameters(), masks.data(), fades.data());
+    EXPECT_NE(masks[0] & Node(r).lodMask, 0u);
+    EXPECT_EQ(LODGroupManager::CalculateLODFade(0, Node(r).lodMask, masks.data(), fades.data()), 0.0f);
+}
+
+TEST_F(LODGroupTest, FadeOfACrossFadingPair)
+{
+    // Two bits set: the finer level's renderers get g(f), the next level's g(1 - f).
+    const uint8_t masks[2] = {0xFF, 0b0110};
+    const float fades[2] = {0.0f, 0.25f};
+    EXPECT_FLOAT_EQ(LODGroupManager::CalculateLODFade(1, 0b0010, masks, fades), 0.25f);
+    EXPECT_FLOAT_EQ(LODGroupManager::CalculateLODFade(1, 0b0100, masks, fades), 0.75f);
+    EXPECT_FLOAT_EQ(LODGroupManager::CalculateLODFade(1, 0b0110, masks, fades), 0.0f);
+    const uint8_t single[2] = {0xFF, 0b0010};
+    const float half[2] = {0.0f, 0.5f};
+    EXPECT_FLOAT_EQ(LODGroupManager::CalculateLODFade(1, 0b0010, single, half), -0.499f);
+}
+}  // namespace
