@@ -535,7 +535,7 @@ ludra_library(ludra_shell
     Classes
   DEPS ludra_core ludra_player ludra_graphics ludra_platform_common ludra_iphone_player ludra_uikit ludra_eagl
        ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_graphics_caps ludra_input PkgConfig::GLESV2
-       PNG::PNG
+       PNG::PNG ludra_camera
   TEST_DEPS ludra_assetwriter X11::X11)
 
 # The player's script start-up, installed by the fronts: above the bridge, the

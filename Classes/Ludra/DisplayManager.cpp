@@ -6,6 +6,7 @@
 #include "Classes/Ludra/ContextGLES.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/UI/LudraView.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Platform/EAGL/EAGLContext.h"
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
@@ -128,6 +129,12 @@ void DisplayConnection::recreateSurface(const RenderingSurfaceParams& params)
     s->useCVTextureCache = params.useCVTextureCache;
     s->srgb = params.srgb;
     ++s->builds;
+    // The engine's window is the main screen's rendering target.
+    if (m_Screen == UIScreen::MainScreen())
+    {
+        if (RenderManager* manager = GetRenderManagerPtr())
+            manager->SetWindowRect(Rectf(0.0f, 0.0f, float(s->targetWidth), float(s->targetHeight)));
+    }
 
     // Without the OpenGL ES back end (the recording device) the record only
     // keeps the settings.

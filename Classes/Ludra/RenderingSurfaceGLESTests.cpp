@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Camera/RenderManager.h"
+
 #include <GLES3/gl3.h>
 
 #include <cstdlib>
@@ -206,4 +208,17 @@ TEST_F(SurfacesFixture, ContextObjectRendersWithTheMainDisplaysContext)
     EXPECT_FALSE(reset);
     ContextGLES::Release();
     EXPECT_EQ(EAGLContext::CurrentContext(), nullptr);
+}
+
+TEST_F(SurfacesFixture, TheMainRenderingSizeIsTheEnginesWindow)
+{
+    const bool made = GetRenderManagerPtr() == nullptr;
+    if (made)
+        RenderManager::InitializeClass();
+    Build(32, 24);
+    EXPECT_EQ(GetRenderManager().GetWindowRect(), Rectf(0.0f, 0.0f, 32.0f, 24.0f));
+    Build(-1, -1);
+    EXPECT_EQ(GetRenderManager().GetWindowRect(), Rectf(0.0f, 0.0f, 64.0f, 48.0f));
+    if (made)
+        RenderManager::CleanupClass();
 }
