@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 
