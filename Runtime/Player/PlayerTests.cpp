@@ -40,6 +40,11 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderState.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Player/AssetBundleManifest.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -1275,4 +1280,60 @@ TEST_F(PlayerEngineTest, ATextureWrittenInEitherByteOrderReadsBackToEqualPixels)
 {
     EXPECT_EXIT(std::exit(RunATextureWrittenInEitherByteOrderReadsBackToEqualPixels(m_Folder)),
                 ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// A level whose render settings set exponential squared fog and a flat sky.
+std::string FogLevelData(const char* byteOrder)
+{
+    return playerdata::MinimalPlayerData({"Assets/Fog.level"}) + "file sharedassets1.assets\n"
+                                                                "object 1 GameObject\n"
+                                                                "file level0\n"
+                                                                "byteorder " +
+           std::string(byteOrder) +
+           "\n"
+           "object 1 RenderSettings\n"
+           "set fog 1\n"
+           "set fogMode 3\n"
+           "set fogDensity 0.02\n"
+           "set ambientMode 3\n"
+           "set ambientColors 0.2 0.3 0.4 1 0.2 0.3 0.4 1 0.2 0.3 0.4 1\n";
+}
+
+int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        LoadLevel0();
+        RenderSettings* settings = GetRenderSettingsPtr();
+        Check(settings != nullptr);
+        if (settings != nullptr)
+        {
+            Check(settings->GetUseFog());
+            Check(settings->GetFogDensity() == 0.02f);
+            Check(settings->GetAmbientMode() == RenderSettings::kAmbientFlat);
+            Check(settings->GetAmbientSkyColor().g == 0.3f);
+        }
+        Check(Vendra::g_GlobalFogMode == RenderSettings::kFogExp2);
+        Check(Vendra::GetSharedPassContext().keywords.IsEnabled(keywords::Create("FOG_EXP2")));
+        // The project's quality levels came from mainData.
+        Check(GetQualitySettingsPtr() != nullptr && GetQualitySettingsPtr()->GetQualitySettings().size() == 6);
+        Check(GetRenderManagerPtr() != nullptr);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerLightingTest, ALevelsRenderSettingsSetTheFogAndAmbientInBothByteOrders)
+{
+    for (const char* order : {"little", "big"})
+    {
+        const std::string folder = WriteTestData(FogLevelData(order).c_str());
+        ASSERT_FALSE(folder.empty()) << order;
+        EXPECT_EXIT(std::exit(RunALevelsRenderSettingsSetTheFogAndAmbient(folder)), ::testing::ExitedWithCode(0), "")
+            << order;
+    }
 }

@@ -23,6 +23,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv)
     Object::CallPostInitializeClass();
     playerdata::RegisterPlayerDescriptionSetters();
     RegisterMeshDescriptionSetters();
+    RegisterLightingDescriptionSetters();
     RegisterShaderDescriptionSetters();
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
     if (content)

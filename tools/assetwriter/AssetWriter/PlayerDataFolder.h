@@ -19,6 +19,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
 namespace playerdata
@@ -145,6 +146,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         Object::CallInitializeClass();
         RegisterPlayerDescriptionSetters();
         RegisterShaderDescriptionSetters();
+        RegisterLightingDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);

@@ -1,0 +1,222 @@
+#include "tools/assetwriter/AssetWriter/LightingDescription.h"
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+
+namespace lightingdescription
+{
+// Exactly count finite numbers.
+bool ReadFloats(const std::string& value, size_t count, std::vector<float>& out)
+{
+    std::istringstream in(value);
+    float v;
+    while (in >> v)
+    {
+        if (!std::isfinite(v))
+            return false;
+        out.push_back(v);
+    }
+    return in.eof() && out.size() == count;
+}
+
+bool ReadInt(const std::string& value, int low, int high, int& out)
+{
+    std::istringstream in(value);
+    if (!(in >> out) || !(in >> std::ws).eof())
+        return false;
+    return out >= low && out <= high;
+}
+
+bool ReadFloat(const std::string& value, float& out)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 1, f))
+        return false;
+    out = f[0];
+    return true;
+}
+
+ColorRGBAf ColorAt(const std::vector<float>& f, size_t i)
+{
+    return ColorRGBAf(f[i], f[i + 1], f[i + 2], f[i + 3]);
+}
+
+RenderSettings& AsSettings(Object& object)
+{
+    return static_cast<RenderSettings&>(object);
+}
+
+bool SetFog(Object& object, const std::string& value)
+{
+    int on;
+    if (!ReadInt(value, 0, 1, on))
+        return false;
+    AsSettings(object).SetUseFog(on == 1);
+    return true;
+}
+
+bool SetFogMode(Object& object, const std::string& value)
+{
+    int mode;
+    if (!ReadInt(value, 1, 3, mode))
+        return false;
+    AsSettings(object).SetFogMode(mode);
+    return true;
+}
+
+bool SetFogDensity(Object& object, const std::string& value)
+{
+    float density;
+    if (!ReadFloat(value, density))
+        return false;
+    AsSettings(object).SetFogDensity(density);
+    return true;
+}
+
+bool SetLinearFog(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 2, f))
+        return false;
+    AsSettings(object).SetLinearFog(f[0], f[1]);
+    return true;
+}
+
+bool SetFogColor(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 4, f))
+        return false;
+    AsSettings(object).SetFogColor(ColorAt(f, 0));
+    return true;
+}
+
+bool SetAmbientMode(Object& object, const std::string& value)
+{
+    int mode;
+    if (!ReadInt(value, 0, 4, mode) || mode == 2)
+        return false;
+    AsSettings(object).SetAmbientMode(mode);
+    return true;
+}
+
+bool SetAmbientColors(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 12, f))
+        return false;
+    AsSettings(object).SetAmbientColors(ColorAt(f, 0), ColorAt(f, 4), ColorAt(f, 8));
+    return true;
+}
+
+bool SetCurrentQuality(Object& object, const std::string& value)
+{
+    QualitySettings& quality = static_cast<QualitySettings&>(object);
+    int index;
+    if (!ReadInt(value, 0, int(quality.GetQualitySettings().size()) - 1, index))
+        return false;
+    quality.SetCurrentIndex(index, false);
+    return true;
+}
+
+bool SetCameraDepth(Object& object, const std::string& value)
+{
+    float depth;
+    if (!ReadFloat(value, depth))
+        return false;
+    static_cast<Camera&>(object).SetDepth(depth);
+    return true;
+}
+
+bool SetCameraFieldOfView(Object& object, const std::string& value)
+{
+    float fov;
+    if (!ReadFloat(value, fov))
+        return false;
+    static_cast<Camera&>(object).SetFov(fov);
+    return true;
+}
+
+bool SetCameraOrthographic(Object& object, const std::string& value)
+{
+    int on;
+    if (!ReadInt(value, 0, 1, on))
+        return false;
+    static_cast<Camera&>(object).SetOrthographic(on == 1);
+    return true;
+}
+
+bool SetLightType(Object& object, const std::string& value)
+{
+    int type;
+    if (!ReadInt(value, 0, 3, type))
+        return false;
+    static_cast<Light&>(object).SetType(type);
+    return true;
+}
+
+bool SetLightColor(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 4, f))
+        return false;
+    static_cast<Light&>(object).SetColor(ColorAt(f, 0));
+    return true;
+}
+
+bool SetLightIntensity(Object& object, const std::string& value)
+{
+    float intensity;
+    if (!ReadFloat(value, intensity))
+        return false;
+    static_cast<Light&>(object).SetIntensity(intensity);
+    return true;
+}
+
+bool SetLightRange(Object& object, const std::string& value)
+{
+    float range;
+    if (!ReadFloat(value, range))
+        return false;
+    static_cast<Light&>(object).SetRange(range);
+    return true;
+}
+
+bool SetLightSpotAngle(Object& object, const std::string& value)
+{
+    float angle;
+    if (!ReadFloat(value, angle))
+        return false;
+    static_cast<Light&>(object).SetSpotAngle(angle);
+    return true;
+}
+}  // namespace lightingdescription
+
+void RegisterLightingDescriptionSetters()
+{
+    using namespace lightingdescription;
+    SetDescriptionFieldSetter("RenderSettings", "fog", &SetFog);
+    SetDescriptionFieldSetter("RenderSettings", "fogMode", &SetFogMode);
+    SetDescriptionFieldSetter("RenderSettings", "fogDensity", &SetFogDensity);
+    SetDescriptionFieldSetter("RenderSettings", "linearFog", &SetLinearFog);
+    SetDescriptionFieldSetter("RenderSettings", "fogColor", &SetFogColor);
+    SetDescriptionFieldSetter("RenderSettings", "ambientMode", &SetAmbientMode);
+    SetDescriptionFieldSetter("RenderSettings", "ambientColors", &SetAmbientColors);
+    SetDescriptionFieldSetter("QualitySettings", "currentQuality", &SetCurrentQuality);
+    SetDescriptionFieldSetter("Camera", "depth", &SetCameraDepth);
+    SetDescriptionFieldSetter("Camera", "fieldOfView", &SetCameraFieldOfView);
+    SetDescriptionFieldSetter("Camera", "orthographic", &SetCameraOrthographic);
+    SetDescriptionFieldSetter("Light", "type", &SetLightType);
+    SetDescriptionFieldSetter("Light", "color", &SetLightColor);
+    SetDescriptionFieldSetter("Light", "intensity", &SetLightIntensity);
+    SetDescriptionFieldSetter("Light", "range", &SetLightRange);
+    SetDescriptionFieldSetter("Light", "spotAngle", &SetLightSpotAngle);
+}
