@@ -297,7 +297,7 @@ ludra_library(zuv_util
 ludra_library(zuv_main
   FOLDERS
     vask/zuv/main
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_lua vask_core vask_zuv)
 
 # The message catalogue (namespace dto): the message base, the registry and
 # the 145 message classes that dto_generator writes from one table. The

@@ -4,6 +4,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/core/ProtoHelper.h"
+#include "vask/zuv/Logging.h"
 #include "vask/zuv/core/lua/VaskLib.h"
 
 namespace vask::zuv::main
@@ -81,6 +82,13 @@ ByteArray* ZuvConfigManager::GetConfigBytes(System::String* name)
 
 namespace
 {
+// Each asset packed at authoring time is logged by name.
+void TellPacked(const char* what, System::String* name)
+{
+    vask::zuv::LogContext::GetLogger(Kelto::Str(LudraLiterals::kConfigManagerClass))
+        ->Info(System::String::Concat(Kelto::Str(what), name), nullptr);
+}
+
 // Copies exactly what was written out of the scratch buffer.
 ByteArray* Written(ByteArray* scratch, int32_t length)
 {
@@ -132,6 +140,7 @@ void ZuvConfigManager::SetConfigAssets(Kelto::Array<LudraEngine::TextAsset*>* as
         LudraEngine::TextAsset* asset = Kelto::NotNull((*assets)[i]);
         (*names)[i] = asset->get_name();
         (*contents)[i] = asset->get_bytes();
+        TellPacked("Packing the table ", (*names)[i]);
     }
     PackConfigs(names, contents);
 }
@@ -146,6 +155,7 @@ void ZuvConfigManager::SetLuaAssets(Kelto::Array<LudraEngine::TextAsset*>* asset
         LudraEngine::TextAsset* asset = Kelto::NotNull((*assets)[i]);
         (*names)[i] = asset->get_name();
         (*sources)[i] = asset->get_text();
+        TellPacked("Packing the Lua source ", (*names)[i]);
     }
     PackLuaSources(names, sources);
 }
