@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -77,6 +78,7 @@ public:
     {
         SetLogEntryHandler(&testlog::Record<false>);
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterGraphicsClasses();
         RegisterMeshClasses();
         RegisterRendererClasses();
         RegisterAllClasses();

@@ -165,8 +165,8 @@ ludra_library(ludra_graphics
   FOLDERS
     Runtime/Graphics
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
-       ludra_platform_common
-  TEST_DEPS ludra_serialize ludra_gfxdevice_recording)
+       ludra_platform_common ludra_serialize
+  TEST_DEPS ludra_gfxdevice_recording)
 
 # Shaders: interned property names and tags, property sheets and the pass
 # context, keywords, texture slots, program variants, render states, the
@@ -213,13 +213,14 @@ ludra_library(ludra_mesh_asset
 
 # Renderers: the record culling sees, the scene renderer registry and the
 # culling records it shares, the renderer components, the mesh filter and the
-# mesh renderer, LOD groups and their manager.
+# mesh renderer, LOD groups and their manager, the sprite renderer.
 ludra_library(ludra_renderers
   FOLDERS
     Runtime/Camera/Culling
     Runtime/Graphics/Renderer
     Runtime/Graphics/LOD
-  DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh_asset ludra_gfxdevice
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh ludra_mesh_asset ludra_gfxdevice
+       ludra_graphics
   TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
 
 # The script runtime (collected heap, class registry) and its core library.

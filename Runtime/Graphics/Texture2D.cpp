@@ -1,4 +1,5 @@
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/RenderTexture.h"
 
 #include <cstdio>
@@ -796,6 +797,7 @@ void RegisterGraphicsClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Cubemap();
     RegisterClass_Texture3D();
     RegisterClass_SparseTexture();
+    RegisterClass_Sprite();
     RegisterClass_RenderTexture();
 }
 }

@@ -3,6 +3,9 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 
 template <class TransferFunction>
 void MeshFilter::Transfer(TransferFunction& transfer)
@@ -19,3 +22,13 @@ void MeshRenderer::Transfer(TransferFunction& transfer)
     transfer.Transfer(m_AdditionalVertexStreams, "m_AdditionalVertexStreams", 1);
 }
 const ObjectTransferRedirects<MeshRenderer> MeshRenderer::kTransferRedirects;
+
+template <class TransferFunction>
+void SpriteRenderer::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Sprite, "m_Sprite");
+    transfer.Transfer(m_Color, "m_Color");
+    transfer.Align();
+}
+const ObjectTransferRedirects<SpriteRenderer> SpriteRenderer::kTransferRedirects;

@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -439,6 +440,7 @@ void RegisterRendererClassesWithContext(ClassRegistrationContext&)
     RegisterClass_MeshFilter();
     RegisterClass_MeshRenderer();
     RegisterClass_LODGroup();
+    RegisterClass_SpriteRenderer();
 }
 }  // namespace
 

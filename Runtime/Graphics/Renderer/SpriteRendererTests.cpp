@@ -1,0 +1,153 @@
+#include "Runtime/Graphics/Renderer/SpriteRenderer.h"
+
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Tests/RendererTestSupport.h"
+
+using namespace rendertest;
+
+namespace
+{
+int LinearSpace()
+{
+    return 1;
+}
+
+class SpriteTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testlog::Clear();
+        m_Caps = gGraphicsCaps;
+        device = InstallRecordingGfxDevice();
+    }
+    void TearDown() override
+    {
+        for (GameObject* go : objects)
+            DestroyObjectHighLevel(go);
+        for (Sprite* s : sprites)
+            DestroySingleObject(s);
+        Renderer::UpdateAllRenderersInternal();
+        Texture::SetActiveColorSpaceSource(nullptr);
+        DestroyMeshVertexFormatManager();
+        DestroyRealGfxDevice();
+        gGraphicsCaps = m_Caps;
+    }
+    // A sprite of `triangles` triangles over one quad's four corners.
+    Sprite& MakeSprite(uint32_t indexCount = 6)
+    {
+        Sprite* sprite = MakeObject<Sprite>();
+        SpriteRenderData& rd = sprite->GetRenderData();
+        rd.vertices = {{{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{0, 1, 0}, {0, 1}}, {{1, 1, 0}, {1, 1}}};
+        for (uint32_t i = 0; i < indexCount; ++i)
+            rd.indices.push_back(uint16_t(i % 3));
+        sprites.push_back(sprite);
+        return *sprite;
+    }
+    SpriteRenderer& MakeSpriteRenderer()
+    {
+        GameObject* go = MakeObject<GameObject>();
+        Transform* transform = MakeObject<Transform>();
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        go->Activate();
+        SpriteRenderer* r = MakeObject<SpriteRenderer>();
+        GameObject::AddComponentInternal(*go, *r);
+        r->SmartReset();
+        r->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        objects.push_back(go);
+        return *r;
+    }
+    RecordingGfxDevice* device = nullptr;
+    std::vector<GameObject*> objects;
+    std::vector<Sprite*> sprites;
+    GraphicsCaps m_Caps;
+};
+
+TEST_F(SpriteTest, BoundsFromTheRectangleAndPixelsPerUnit)
+{
+    Sprite& sprite = MakeSprite();
+    sprite.SetRect(Rectf(0, 0, 100, 50));
+    sprite.SetPixelsToUnits(100);
+    EXPECT_EQ(sprite.GetBounds(), AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.25f, 0.1f)));
+    // Without a texture the UV queries give the whole texture and the UVs stay dirty.
+    EXPECT_EQ(sprite.GetOuterUVs().z, 1.0f);
+    sprite.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_TRUE(sprite.GetRenderDataForPlayMode().uvsDirty);
+}
+
+TEST_F(SpriteTest, GeometryPastItsArraysIsDroppedWithAWarning)
+{
+    const struct
+    {
+        std::vector<uint16_t> indices;
+        bool kept;
+    } cases[] = {{{0, 1, 2, 1, 3, 2}, true}, {{0, 1, 4}, false}, {{0, 1, 2, 3}, false}};
+    for (const auto& c : cases)
+    {
+        testlog::Clear();
+        Sprite& sprite = MakeSprite();
+        sprite.GetRenderData().indices = c.indices;
+        sprite.AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_EQ(sprite.GetRenderDataForPlayMode().indices.empty(), !c.kept) << c.indices.size();
+        EXPECT_EQ(testlog::Contains("its geometry is dropped"), !c.kept);
+    }
+}
+
+TEST_F(SpriteTest, ANewRendererIsWhiteWithoutShadowsWithTheDefaultMaterial)
+{
+    SpriteRenderer& r = MakeSpriteRenderer();
+    EXPECT_EQ(r.GetColor().r, 1.0f);
+    EXPECT_EQ(r.GetColor().a, 1.0f);
+    EXPECT_EQ(r.GetShadowCastingMode(), 0);
+    EXPECT_FALSE(r.GetReceiveShadows());
+    ASSERT_EQ(r.GetMaterialCount(), 1);
+    EXPECT_EQ(r.GetMaterial(0).GetInstanceID(), 0);  // no "Sprites-Default.mat" loaded here
+}
+
+TEST_F(SpriteTest, ALinearTintReachesTheVerticesLinear)
+{
+    SpriteRenderer& r = MakeSpriteRenderer();
+    r.SetColor(ColorRGBAf(0.5f, 0.5f, 0.5f, 0.5f));
+    Texture::SetActiveColorSpaceSource(&LinearSpace);
+    EXPECT_NEAR(r.GetDrawColor().r, 0.214f, 0.001f);
+    EXPECT_EQ(r.GetDrawColor().a, 0.5f);
+    r.SetSprite(&MakeSprite());
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    device->ClearLog();
+    r.Render(0, channels);
+    ASSERT_EQ(device->GetDraws().size(), 1u);
+    EXPECT_EQ(device->GetDraws()[0].ranges[0].indexCount, 6u);
+}
+
+TEST_F(SpriteTest, BatchesHoldAtMost2048Indices)
+{
+    std::vector<BatchInstanceData> instances;
+    for (int i = 0; i < 3; ++i)
+    {
+        SpriteRenderer& r = MakeSpriteRenderer();
+        r.SetSprite(&MakeSprite(999));
+        BatchInstanceData instance;
+        instance.renderer = &r;
+        instances.push_back(instance);
+    }
+    RenderMultipleMeshData batch;
+    batch.instances = instances.data();
+    batch.count = uint32_t(instances.size());
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    device->ClearLog();
+    instances[0].renderer->RenderMultiple(&batch, channels);
+    const std::vector<RecordedDraw>& draws = device->GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].ranges[0].indexCount, 1998u);
+    EXPECT_EQ(draws[1].ranges[0].indexCount, 999u);
+}
+}  // namespace

@@ -1,0 +1,138 @@
+#include "Runtime/Graphics/Sprite.h"
+
+#include <string>
+
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+void SpriteRenderData::CalculateUVs(bool force)
+{
+    if (!uvsDirty && !force)
+        return;
+    const Texture2D* tex = texture;
+    if (tex == nullptr)
+        return;
+    const float w = static_cast<float>(tex->GetGLWidth());
+    const float h = static_cast<float>(tex->GetGLHeight());
+    for (SpriteRenderVertex& v : vertices)
+    {
+        v.uv.x = (uvTransform.x * v.pos.x + uvTransform.y) / w;
+        v.uv.y = (uvTransform.z * v.pos.y + uvTransform.w) / h;
+    }
+    uvsDirty = false;
+}
+
+bool SpriteRenderData::IsGeometryValid() const
+{
+    if (indices.size() % 3 != 0)
+        return false;
+    for (uint16_t index : indices)
+    {
+        if (index >= vertices.size())
+            return false;
+    }
+    return true;
+}
+
+void Sprite::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+    // Geometry from a file is drawn straight from these arrays: a list that
+    // points past the vertices or is not whole triangles is dropped.
+    if (!m_RD.IsGeometryValid())
+    {
+        WarningStringObject(std::string("Sprite '") + GetName() +
+                                "' has indices outside its vertices or a count that is not a multiple of 3; its "
+                                "geometry is dropped",
+                            GetInstanceID());
+        m_RD.vertices.clear();
+        m_RD.indices.clear();
+    }
+    m_RD.CalculateUVs(false);
+}
+
+AABB Sprite::GetBounds(const Vector2f& e) const
+{
+    const float p = m_PixelsToUnits;
+    const float w = m_Rect.width / p;
+    const float h = m_Rect.height / p;
+    const float ox = m_Offset.x / p;
+    const float oy = m_Offset.y / p;
+    MinMaxAABB box;
+    box.Encapsulate(Vector3f(e.x - w / 2 - ox, e.y - h / 2 - oy, -0.1f));
+    box.Encapsulate(Vector3f(e.x + w / 2 - ox, e.y + h / 2 - oy, 0.1f));
+    return AABB(box);
+}
+
+Vector4f Sprite::GetOuterUVs() const
+{
+    const Texture2D* tex = m_RD.texture;
+    if (tex == nullptr)
+        return Vector4f(0, 0, 1, 1);
+    const float iw = 1.0f / static_cast<float>(tex->GetGLWidth());
+    const float ih = 1.0f / static_cast<float>(tex->GetGLHeight());
+    const Rectf& r = m_RD.textureRect;
+    return Vector4f(r.x * iw, r.y * ih, (r.x + r.width) * iw, (r.y + r.height) * ih);
+}
+
+Vector4f Sprite::GetInnerUVs() const
+{
+    const Texture2D* tex = m_RD.texture;
+    if (tex == nullptr)
+        return Vector4f(0, 0, 1, 1);
+    const float iw = 1.0f / static_cast<float>(tex->GetGLWidth());
+    const float ih = 1.0f / static_cast<float>(tex->GetGLHeight());
+    const float sx = m_RD.textureRect.x - m_RD.textureRectOffset.x;
+    const float sy = m_RD.textureRect.y - m_RD.textureRectOffset.y;
+    return Vector4f((sx + m_Border.x) * iw, (sy + m_Border.y) * ih, (sx + m_Rect.width - m_Border.z) * iw,
+                    (sy + m_Rect.height - m_Border.w) * ih);
+}
+
+Vector4f Sprite::GetPadding() const
+{
+    const Rectf& t = m_RD.textureRect;
+    const Vector2f& o = m_RD.textureRectOffset;
+    return Vector4f(o.x, o.y, m_Rect.width - o.x - t.width, m_Rect.height - o.y - t.height);
+}
+
+template <class TransferFunction>
+void SpriteRenderVertex::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(pos, "pos", 0x200000);
+}
+
+template <class TransferFunction>
+void SpriteRenderData::Transfer(TransferFunction& transfer)
+{
+    transfer.Transfer(texture, "texture");
+    transfer.Transfer(vertices, "vertices");
+    transfer.Transfer(indices, "indices");
+    transfer.Align();
+    transfer.Transfer(textureRect, "textureRect");
+    transfer.Transfer(textureRectOffset, "textureRectOffset");
+    transfer.Transfer(settingsRaw, "settingsRaw");
+    transfer.Transfer(uvTransform, "uvTransform");
+    if constexpr (TransferFunction::kIsReading)
+        uvsDirty = true;
+}
+
+template <class TransferFunction>
+void Sprite::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Rect, "m_Rect");
+    transfer.Transfer(m_Offset, "m_Offset");
+    transfer.Transfer(m_Border, "m_Border");
+    transfer.Transfer(m_PixelsToUnits, "m_PixelsToUnits");
+    transfer.Transfer(m_Extrude, "m_Extrude");
+    transfer.Transfer(m_RD, "m_RD");
+    transfer.Align();
+}
+const ObjectTransferRedirects<Sprite> Sprite::kTransferRedirects;
+
+void RegisterClass_Sprite()
+{
+    RegisterInitializeClassCallback(ClassID_Sprite, &Sprite::RegisterClass, nullptr, nullptr, nullptr);
+}

@@ -1,0 +1,85 @@
+// A sprite (class 213): a rectangle of a texture and the small 2D mesh that
+// draws it, made only by loading.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "Runtime/BaseClasses/NamedObject.h"
+#include "Runtime/Geometry/AABB.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector4.h"
+
+class Texture2D;
+
+// 20 bytes, as the device's sprite batching reads them; files store only pos.
+struct SpriteRenderVertex
+{
+    Vector3f pos;
+    Vector2f uv;
+    static const char* GetTypeString() { return "SpriteVertex"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+static_assert(sizeof(SpriteRenderVertex) == 20);
+
+struct SpriteRenderData
+{
+    PPtr<Texture2D> texture;
+    std::vector<SpriteRenderVertex> vertices;
+    std::vector<uint16_t> indices;
+    Rectf textureRect = Rectf(0, 0, 0, 0);
+    Vector2f textureRectOffset = Vector2f(0, 0);
+    uint32_t settingsRaw = 0;  // bit 0 packed, bit 1 rectangle packing
+    Vector4f uvTransform = Vector4f(1, 0, 1, 0);
+    bool uvsDirty = true;
+
+    void CalculateUVs(bool force);
+    // A triangle list that stays inside the vertex list; false when it does not.
+    bool IsGeometryValid() const;
+    static const char* GetTypeString() { return "SpriteRenderData"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+};
+
+class Sprite : public NamedObject
+{
+public:
+    static constexpr int32_t kClassID = ClassID_Sprite;
+    using Super = NamedObject;
+    static void RegisterClass() { RegisterObjectClass<Sprite>("Sprite", false); }
+
+    Sprite(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+
+    const SpriteRenderData& GetRenderDataForPlayMode() const { return m_RD; }
+    SpriteRenderData& GetRenderData() { return m_RD; }
+    AABB GetBounds(const Vector2f& extraOffset = Vector2f(0, 0)) const;
+    Vector4f GetOuterUVs() const;
+    Vector4f GetInnerUVs() const;
+    Vector4f GetPadding() const;
+    bool IsRectanglePacked() const { return (m_RD.settingsRaw & 3) != 1; }
+
+    const Rectf& GetRect() const { return m_Rect; }
+    void SetRect(const Rectf& rect) { m_Rect = rect; }
+    void SetOffset(const Vector2f& offset) { m_Offset = offset; }
+    void SetBorder(const Vector4f& border) { m_Border = border; }
+    float GetPixelsToUnits() const { return m_PixelsToUnits; }
+    void SetPixelsToUnits(float pixelsToUnits) { m_PixelsToUnits = pixelsToUnits; }
+
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
+    static const ObjectTransferRedirects<Sprite> kTransferRedirects;
+
+private:
+    Rectf m_Rect = Rectf(0, 0, 0, 0);
+    Vector2f m_Offset = Vector2f(0, 0);
+    Vector4f m_Border = Vector4f(0, 0, 0, 0);
+    SpriteRenderData m_RD;
+    float m_PixelsToUnits = 100.0f;
+    uint32_t m_Extrude = 0;
+};
+
+void RegisterClass_Sprite();
