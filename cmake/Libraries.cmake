@@ -198,7 +198,7 @@ ludra_library(ludra_camera
     Runtime/Camera
     Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
-       ludra_platform_common ludra_builtin_textures ludra_shaders
+       ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers
   TEST_DEPS ludra_gfxdevice_recording)
 
 # The mesh asset (class 43): its copy-on-write data and editing, stored and

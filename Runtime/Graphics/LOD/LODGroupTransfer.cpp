@@ -1,6 +1,7 @@
 // Stored layout of a LOD group and its levels.
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 

@@ -5,6 +5,7 @@
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -225,6 +226,11 @@ void QualitySettings::ApplySettings(int previous, bool applyExpensive)
     m_AppliedLODBias = level.lodBias;
     m_AppliedMaximumLODLevel =
         IsWorldPlaying() ? std::max(level.maximumLODLevel, m_StrippedMaximumLODLevel) : level.maximumLODLevel;
+    if (LODGroupManager* lods = GetLODGroupManagerPtr())
+    {
+        lods->SetLODBias(m_AppliedLODBias);
+        lods->SetMaximumLODLevel(m_AppliedMaximumLODLevel);
+    }
     if (applyExpensive && previous >= 0 && previous < static_cast<int>(m_QualitySettings.size()))
     {
         const QualitySetting& before = m_QualitySettings[static_cast<size_t>(previous)];

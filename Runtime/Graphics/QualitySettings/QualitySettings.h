@@ -84,7 +84,7 @@ public:
     void SetShadowDistanceTemporarily(float distance) { SetShadowDistance(distance); }
     uint32_t GetCurrentRenderOptions() const { return GetCurrent().softVegetation ? kRenderOptionSoftVegetation : 0u; }
 
-    // What the last ApplySettings pushed, read by level-of-detail selection.
+    // What the last ApplySettings pushed into the level-of-detail manager.
     float GetAppliedLODBias() const { return m_AppliedLODBias; }
     int GetAppliedMaximumLODLevel() const { return m_AppliedMaximumLODLevel; }
 

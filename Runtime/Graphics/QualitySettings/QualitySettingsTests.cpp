@@ -2,6 +2,7 @@
 #include <limits>
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
+#include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture.h"
@@ -103,6 +104,10 @@ TEST_F(QualitySettingsTest, ApplyingPushesLimitsAndOnlySurfaceChangesAreExpensiv
     quality.SetCurrentIndex(0, false);
     EXPECT_EQ(Texture::GetMasterTextureLimit(), 2);
     EXPECT_EQ(quality.GetAppliedMaximumLODLevel(), 2);  // the player always plays
+    if (LODGroupManager* lods = GetLODGroupManagerPtr())
+    {
+        EXPECT_EQ(lods->GetMaximumLODLevel(), 2);
+    }
     EXPECT_FLOAT_EQ(quality.GetAppliedLODBias(), 0.3f);
 
     InitScreenManager();
