@@ -163,3 +163,81 @@ void AllocationMap::Release()
         FreeTree(m_Root, 0);
     m_Root = nullptr;
 }
+
+uint32_t* AllocationMap::SharedLeafWord(uintptr_t address) const
+{
+    if ((address >> kAddressBits) != 0)
+        return nullptr;
+    uintptr_t* table = __atomic_load_n(&m_Root, __ATOMIC_ACQUIRE);
+    for (int level = 0; level < 4 && table != nullptr; ++level)
+        table = reinterpret_cast<uintptr_t*>(__atomic_load_n(&table[LevelIndex(address, level)], __ATOMIC_ACQUIRE));
+    if (table == nullptr)
+        return nullptr;
+    return reinterpret_cast<uint32_t*>(table) + LeafWord(address);
+}
+
+bool AllocationMap::SetShared(const void* p)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    uint32_t* word = SharedLeafWord(address);
+    if (word == nullptr)
+        return false;
+    __atomic_fetch_or(word, LeafBit(address), __ATOMIC_ACQ_REL);
+    return true;
+}
+
+bool AllocationMap::ClearShared(const void* p)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    uint32_t* word = SharedLeafWord(address);
+    if (word == nullptr)
+        return false;
+    // Only a word that holds the bit is written, so asking about a pointer
+    // that is not registered changes nothing.
+    if ((__atomic_load_n(word, __ATOMIC_ACQUIRE) & LeafBit(address)) == 0)
+        return false;
+    return (__atomic_fetch_and(word, ~LeafBit(address), __ATOMIC_ACQ_REL) & LeafBit(address)) != 0;
+}
+
+bool AllocationMap::ContainsShared(const void* p) const
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    const uint32_t* word = SharedLeafWord(address);
+    return word != nullptr && (__atomic_load_n(word, __ATOMIC_ACQUIRE) & LeafBit(address)) != 0;
+}
+
+bool AllocationMap::MakeTablesShared(const void* p, size_t* bookKeeping)
+{
+    const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+    if ((address >> kAddressBits) != 0)
+        return false;
+    // Readers may walk the tree meanwhile: each new table is zero-filled
+    // before its slot is published.
+    uintptr_t* table = __atomic_load_n(&m_Root, __ATOMIC_ACQUIRE);
+    if (table == nullptr)
+    {
+        table = static_cast<uintptr_t*>(GetSystemHeapFunctions().calloc(kUpperEntries + 1, sizeof(uintptr_t)));
+        if (table == nullptr)
+            return false;
+        *bookKeeping += kUpperTableBytes;
+        __atomic_store_n(&m_Root, table, __ATOMIC_RELEASE);
+    }
+    for (int level = 0; level < 4; ++level)
+    {
+        uintptr_t* slot = &table[LevelIndex(address, level)];
+        uintptr_t next = __atomic_load_n(slot, __ATOMIC_ACQUIRE);
+        if (next == 0)
+        {
+            const bool leaf = level == 3;
+            void* made = leaf ? GetSystemHeapFunctions().calloc(kLeafWords + 1, sizeof(uint32_t))
+                              : GetSystemHeapFunctions().calloc(kUpperEntries + 1, sizeof(uintptr_t));
+            if (made == nullptr)
+                return false;
+            *bookKeeping += leaf ? kLeafBytes : kUpperTableBytes;
+            next = reinterpret_cast<uintptr_t>(made);
+            __atomic_store_n(slot, next, __ATOMIC_RELEASE);
+        }
+        table = reinterpret_cast<uintptr_t*>(next);
+    }
+    return true;
+}

@@ -39,8 +39,23 @@ public:
     // Frees every table.
     void Release();
 
+    // Shared use, for an owner that keeps every table until Release and
+    // keeps no counts: looking a pointer's bit up and changing it take no
+    // lock (the bit changes are atomic and tables are published only once
+    // filled), only making the tables does, under the owner's lock. A map is
+    // used either this way or through the counted calls above, never both.
+    // False when the tables that would hold the bit are not made yet.
+    bool SetShared(const void* p);
+    // True when the pointer was registered (and is no longer).
+    bool ClearShared(const void* p);
+    bool ContainsShared(const void* p) const;
+    // Makes the tables that will hold the pointer's bit; false when the
+    // address is outside the covered range or a table cannot be had.
+    bool MakeTablesShared(const void* p, size_t* bookKeeping);
+
 private:
     uintptr_t* LeafSlot(uintptr_t address) const;
+    uint32_t* SharedLeafWord(uintptr_t address) const;
 
     uintptr_t* m_Root = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <thread>
 #include <vector>
@@ -177,6 +178,56 @@ TEST(AllocationMapTest, LastPointerOfALeafFreesIt)
     for (uintptr_t offset = 0; offset < 8192; offset += 16)
         ASSERT_FALSE(map.Contains(at(offset)));
     EXPECT_FALSE(map.Insert(reinterpret_cast<const void*>(uintptr_t(1) << 60), &bookKeeping));
+}
+
+// Four threads flip the bits of interleaved granules (every word holds bits
+// of all four) while making the tables of new leaves as they reach them: no
+// thread's change is lost to another's, and pointers never set stay clear.
+TEST(AllocationMapTest, SharedBitsOfNeighbouringBlocksSurviveConcurrentChanges)
+{
+    AllocationMap map;
+    size_t bookKeeping = 0;
+    std::mutex tables;
+    const uintptr_t base = uintptr_t(0x7f1234560000);
+    constexpr uintptr_t kThreads = 4;
+    constexpr uintptr_t kPerThread = 2048;
+    constexpr size_t kLeaves = kPerThread * 2 * kThreads * 16 / 8192;
+    auto at = [&](uintptr_t thread, uintptr_t i) {
+        return reinterpret_cast<const void*>(base + (i * 2 * kThreads + thread * 2) * 16);
+    };
+    EXPECT_FALSE(map.SetShared(at(0, 0)));
+    EXPECT_FALSE(map.ClearShared(at(0, 0)));
+    std::vector<std::thread> threads;
+    for (uintptr_t t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round)
+                for (uintptr_t i = 0; i < kPerThread; ++i)
+                {
+                    if (round == 1)
+                    {
+                        ASSERT_TRUE(map.ClearShared(at(t, i)));
+                        continue;
+                    }
+                    if (!map.SetShared(at(t, i)))
+                    {
+                        std::lock_guard<std::mutex> hold(tables);
+                        ASSERT_TRUE(map.MakeTablesShared(at(t, i), &bookKeeping));
+                        ASSERT_TRUE(map.SetShared(at(t, i)));
+                    }
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (uintptr_t t = 0; t < kThreads; ++t)
+        for (uintptr_t i = 0; i < kPerThread; ++i)
+        {
+            ASSERT_TRUE(map.ContainsShared(at(t, i)));
+            const auto* between = static_cast<const uint8_t*>(at(t, i)) + 16;
+            ASSERT_FALSE(map.ContainsShared(between));
+            ASSERT_FALSE(map.ClearShared(between));
+        }
+    EXPECT_EQ(bookKeeping, 4 * AllocationMap::kUpperTableBytes + kLeaves * AllocationMap::kLeafBytes);
+    EXPECT_FALSE(map.MakeTablesShared(reinterpret_cast<const void*>(uintptr_t(1) << 60), &bookKeeping));
 }
 
 TEST(TlsfTest, RandomWorkKeepsTheHeapConsistent)

@@ -47,14 +47,19 @@ IphoneNewLabelAllocator::~IphoneNewLabelAllocator()
 
 bool IphoneNewLabelAllocator::Record(void* p)
 {
-    Hold lock(m_MapMutex);
-    return m_Map.Insert(p, &m_MapBytes);
+    if (m_Map.SetShared(p))
+        return true;
+    {
+        Hold lock(m_MapMutex);
+        if (!m_Map.MakeTablesShared(p, &m_MapBytes))
+            return false;
+    }
+    return m_Map.SetShared(p);
 }
 
 void IphoneNewLabelAllocator::Forget(void* p)
 {
-    Hold lock(m_MapMutex);
-    m_Map.Remove(p, &m_MapBytes, true);
+    m_Map.ClearShared(p);
 }
 
 void* IphoneNewLabelAllocator::Allocate(size_t size, int align)
@@ -129,24 +134,15 @@ void IphoneNewLabelAllocator::Deallocate(void* p)
 
 bool IphoneNewLabelAllocator::TryDeallocate(void* p)
 {
-    if (p == nullptr)
+    if (p == nullptr || !m_Map.ClearShared(p))
         return false;
-    {
-        Hold lock(m_MapMutex);
-        if (!m_Map.Contains(p))
-            return false;
-        m_Map.Remove(p, &m_MapBytes, true);
-    }
     GetSystemHeapFunctions().free(p);
     return true;
 }
 
 bool IphoneNewLabelAllocator::Contains(const void* p) const
 {
-    if (p == nullptr)
-        return false;
-    Hold lock(m_MapMutex);
-    return m_Map.Contains(p);
+    return p != nullptr && m_Map.ContainsShared(p);
 }
 
 size_t IphoneNewLabelAllocator::GetPtrSize(const void* p) const

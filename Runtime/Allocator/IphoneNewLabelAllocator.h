@@ -5,11 +5,12 @@
 // blocks, so the allocator records the blocks it handed out in a membership
 // map of its own; that record, not the heap, answers Contains.
 //
-// Every new and delete of the program comes here, so the record's lock is a
-// spin lock held for a few indexed loads, and a freed block leaves its map
-// leaf in place (at most one 68-byte leaf per 8 KB of address space that new
-// ever used), so a block freed and allocated again at the same place does not
-// free and allocate a leaf each time.
+// Every new and delete of the program comes here, so recording, forgetting
+// and looking a block up take no lock: the map's tables are never freed
+// before the allocator goes, so they can be walked while another thread
+// adds one, and a block's bit is set and cleared atomically. Only making a
+// table (at most one 68-byte leaf per 8 KB of address space that new ever
+// used) takes the spin lock.
 #pragma once
 
 #include "Runtime/Allocator/AllocationMap.h"
