@@ -146,6 +146,8 @@ TEST_F(ThreadTest, ThreadThatJoinsItselfReportsAndDoesNotHang)
 {
     // Static: the detached thread may still be leaving after the test ends.
     static Thread thread;
+    // Reset: a repeated run must wait for its own thread's report.
+    gSelfJoinReturned.store(false);
     thread.SetName("SelfJoiner");
     ASSERT_TRUE(thread.Run(JoinItself, &thread));
     while (!gSelfJoinReturned.load())
