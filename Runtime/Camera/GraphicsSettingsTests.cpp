@@ -1,6 +1,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderTags.h"
 #include "Tests/CameraTestSupport.h"
 
 namespace
@@ -62,5 +63,19 @@ TEST_F(GraphicsSettingsTest, CustomDeferredShaderNeedsTwoPassesAndKeepsOneMateri
     deferred.CreateMaterialIfNeeded(slot, 2);
     EXPECT_EQ(slot, made);  // switched, not made again
     EXPECT_EQ(slot->GetShader(), other);
+}
+
+TEST_F(GraphicsSettingsTest, ReplacementSubShadersFollowTheTagValue)
+{
+    Shader* opaque = MakeShader("Shader \"O\" { SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { } } }");
+    Shader* untagged = MakeShader(kOnePass);
+    Shader* replacement = MakeShader(
+        "Shader \"R\" { SubShader { Tags { \"RenderType\" = \"Cutout\" } Pass { } } "
+        "SubShader { Tags { \"RenderType\" = \"Opaque\" } Pass { } } }");
+    const int tag = Vendra::GetShaderTagID("RenderType");
+    EXPECT_EQ(CalculateSubShaderIndexToUse(*opaque, nullptr, tag), opaque->GetActiveSubShaderIndex());
+    EXPECT_EQ(CalculateSubShaderIndexToUse(*opaque, replacement, -1), 0);
+    EXPECT_EQ(CalculateSubShaderIndexToUse(*untagged, replacement, tag), -1);
+    EXPECT_EQ(CalculateSubShaderIndexToUse(*opaque, replacement, tag), 1);
 }
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
 
 namespace
 {
@@ -149,4 +151,17 @@ void RenderManager::RemoveCameraRenderable(Renderable* renderable)
         else
             ++it;
     }
+}
+
+int CalculateSubShaderIndexToUse(const Shader& shader, const Shader* replacementShader, int replacementTag)
+{
+    if (replacementShader == nullptr)
+        return shader.GetActiveSubShaderIndex();
+    if (replacementTag == -1)
+        return 0;
+    const Vendra::IntShader* runtime = shader.GetIntShader();
+    const int value = runtime != nullptr ? runtime->GetTag(replacementTag, true) : -1;
+    if (value == -1)
+        return -1;
+    return replacementShader->GetSubShaderWithTagValue(replacementTag, value);
 }

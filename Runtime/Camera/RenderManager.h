@@ -63,3 +63,9 @@ private:
 
 RenderManager& GetRenderManager();
 RenderManager* GetRenderManagerPtr();
+
+// The sub-shader an object of shader draws with: the shader's active one
+// without a replacement; with one, its first for tag -1, else the one whose
+// value of the tag matches the value on shader's active sub-shader, -1 (not
+// drawn) when shader has no value for the tag or none matches.
+int CalculateSubShaderIndexToUse(const Shader& shader, const Shader* replacementShader, int replacementTag);
