@@ -432,7 +432,7 @@ ludra_library(ludra_assetbundles
   FOLDERS
     Runtime/AssetBundles
   DEPS ludra_core ludra_literals ludra_files ludra_serialize ludra_baseclasses ludra_persistent ludra_player
-       ludra_webstream
+       ludra_webstream ludra_www
   TEST_DEPS ludra_assetwriter ludra_platform_common)
 
 # Downloads: the engine's download object and its hand-off to web streams,

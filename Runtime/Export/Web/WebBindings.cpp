@@ -9,6 +9,7 @@
 
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleLoading.h"
+#include "Runtime/AssetBundles/WWWCached.h"
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -119,11 +120,7 @@ ScriptingString* WWW_Get_Custom_PropResponseHeadersString(ScriptingObject* self)
 
 ScriptingObject* WWW_Get_Custom_PropAssetBundle(ScriptingObject* self)
 {
-    WWW* www = DownloadOf(self);
-    if (!www->HasDownloadedOrMayBlock())
-        return nullptr;
-    www->BlockUntilDone();
-    return ScriptingWrapperFor(ExtractAssetBundle(www->GetLudraWebStream(), www->GetUrl(), true));
+    return ScriptingWrapperFor(ExtractAssetBundle(*DownloadOf(self)));
 }
 
 // ---- AssetBundle -------------------------------------------------------------------------
