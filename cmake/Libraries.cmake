@@ -220,7 +220,7 @@ ludra_library(ludra_renderers
     Runtime/Graphics/Renderer
     Runtime/Graphics/LOD
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh ludra_mesh_asset ludra_gfxdevice
-       ludra_graphics
+       ludra_graphics ludra_modules
   TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
 
 # The script runtime (collected heap, class registry) and its core library.

@@ -1,11 +1,14 @@
 #include "Runtime/Camera/Culling/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Camera/Culling/BaseRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Interfaces/IUmbra.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace Ludra
@@ -17,6 +20,7 @@ constexpr uint8_t kSeenLastFrame = 2;
 constexpr uint8_t kBecameVisibleSent = 4;
 
 Scene* gScene = nullptr;
+SceneOcclusionDataSource gOcclusionDataSource = nullptr;
 
 void SceneCullingOutputReadyCallback(const CullingOutput& output, const RendererCullData* lists)
 {
@@ -38,7 +42,17 @@ Scene::Scene()
 {
 }
 
-Scene::~Scene() = default;
+Scene::~Scene()
+{
+    // Only the gate state is owned; renderers may be gone by now.
+    if (m_GateState != nullptr)
+        free_alloc_internal(m_GateState, kMemRenderer);
+}
+
+void SetSceneOcclusionDataSource(SceneOcclusionDataSource source)
+{
+    gOcclusionDataSource = source;
+}
 
 SceneHandle Scene::AddRenderer(Renderer& renderer)
 {
@@ -173,8 +187,94 @@ void Scene::NotifyInvisible()
 
 void Scene::BeginCameraRender()
 {
-    if (m_RequestStaticPVSRebuild)
-        m_RequestStaticPVSRebuild = false;
+    if (!m_RequestStaticPVSRebuild)
+        return;
+    m_RequestStaticPVSRebuild = false;
+    InitializeUmbra();
+}
+
+void Scene::SwapNodes(SceneHandle a, SceneHandle b)
+{
+    std::swap(m_Nodes[a], m_Nodes[b]);
+    std::swap(m_Bounds[a], m_Bounds[b]);
+    std::swap(m_Visibility[a], m_Visibility[b]);
+    for (SceneHandle h : {a, b})
+    {
+        if (m_Nodes[h].renderer != nullptr)
+            AsRenderer(*m_Nodes[h].renderer).NotifySceneHandleChange(h);
+        if (m_Nodes[h].dirtyBounds)
+            m_DirtyAABBList.push_back(h);
+    }
+}
+
+void Scene::InitializeUmbra()
+{
+    RecalculateDirtyBounds();
+    CleanupUmbra();
+    IUmbra* umbra = GetIUmbra();
+    const SceneOcclusionData data = gOcclusionDataSource != nullptr ? gOcclusionDataSource() : SceneOcclusionData();
+    if (umbra == nullptr || data.tome == nullptr)
+        return;
+    m_UmbraTome = data.tome;
+    const int objects = umbra->GetUmbraObjectCount(data.tome);
+    for (int i = 0; i < objects; ++i)
+    {
+        const int user = umbra->GetObjectUserID(data.tome, i);
+        SceneHandle chosen = kInvalidSceneHandle;
+        if (user >= 0 && user < data.staticRendererCount)
+        {
+            Object* object = Object::IDToPointer(data.staticRendererIDs[user]);
+            if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), ClassID_Renderer))
+            {
+                const SceneHandle handle = static_cast<Renderer*>(object)->GetSceneHandle();
+                // A renderer two objects name keeps the first; the second gets a placeholder.
+                if (handle >= 0 && handle < GetNodeCount() && m_Nodes[handle].occlusionIndex == -1)
+                    chosen = handle;
+            }
+        }
+        if (chosen == kInvalidSceneHandle)
+            chosen = AddRendererInternal(nullptr, 0, AABB::zero);
+        m_Nodes[chosen].occlusionIndex = i;
+    }
+    // Every node with an occlusion index moves to that index.
+    for (SceneHandle p = 0; p < GetNodeCount(); ++p)
+    {
+        while (m_Nodes[p].occlusionIndex >= 0 && m_Nodes[p].occlusionIndex != p)
+            SwapNodes(p, m_Nodes[p].occlusionIndex);
+    }
+    m_StaticObjectCount = objects;
+    m_GateState = umbra->SetupPortals(data.tome);
+}
+
+void Scene::CleanupUmbra()
+{
+    m_UmbraTome = nullptr;
+    if (m_GateState != nullptr)
+        free_alloc_internal(m_GateState, kMemRenderer);
+    m_GateState = nullptr;
+    for (SceneNode& node : m_Nodes)
+        node.occlusionIndex = -1;
+    m_StaticObjectCount = 0;
+    // Placeholders and removed static nodes go; the last node moves into each hole.
+    for (SceneHandle i = 0; i < GetNodeCount();)
+    {
+        if (m_Nodes[i].renderer == nullptr)
+            RemoveNode(i);
+        else
+            ++i;
+    }
+}
+
+void Scene::CleanupPVSAndRequestRebuild()
+{
+    CleanupUmbra();
+    m_RequestStaticPVSRebuild = true;
+}
+
+void Scene::SetOcclusionPortalEnabled(int portalIndex, bool open)
+{
+    if (IUmbra* umbra = GetIUmbra())
+        umbra->SetOcclusionPortalEnabled(m_UmbraTome, m_GateState, portalIndex, open);
 }
 
 void Scene::EndCameraRender()

@@ -16,9 +16,25 @@
 #include "Runtime/Geometry/AABB.h"
 
 class Renderer;
+namespace Umbra
+{
+class Tome;
+}
 
 namespace Ludra
 {
+// What the scene settings hold for the occlusion mapping: the baked data and
+// the instance identifiers of the static renderers its objects name.
+struct SceneOcclusionData
+{
+    const Umbra::Tome* tome = nullptr;
+    const int32_t* staticRendererIDs = nullptr;
+    int staticRendererCount = 0;
+};
+// Installed by the scene settings; without one the scene has no static nodes.
+using SceneOcclusionDataSource = SceneOcclusionData (*)();
+void SetSceneOcclusionDataSource(SceneOcclusionDataSource source);
+
 using SceneHandle = int32_t;
 inline constexpr SceneHandle kInvalidSceneHandle = -1;
 
@@ -68,15 +84,26 @@ public:
 
     void ClearIntermediateRenderers() {}
 
+    // --- Occlusion mapping: nodes 0 .. n-1 in the occlusion data's object order ---
+    void InitializeUmbra();
+    void CleanupUmbra();
+    void CleanupPVSAndRequestRebuild();
+    void SetOcclusionPortalEnabled(int portalIndex, bool open);
+    const Umbra::Tome* GetUmbraTome() const { return m_UmbraTome; }
+    uint8_t* GetGateState() const { return m_GateState; }
+
 private:
     SceneHandle AddRendererInternal(BaseRenderer* renderer, uint32_t layer, const AABB& bounds);
     void RemoveNode(SceneHandle handle);
+    void SwapNodes(SceneHandle a, SceneHandle b);
 
     dynamic_array<int32_t> m_PendingRemoval;
     dynamic_array<SceneNode> m_Nodes;
     dynamic_array<AABB> m_Bounds;
     dynamic_array<uint8_t> m_Visibility;
     dynamic_array<int32_t> m_DirtyAABBList;
+    uint8_t* m_GateState = nullptr;
+    const Umbra::Tome* m_UmbraTome = nullptr;
     int32_t m_StaticObjectCount = 0;
     int32_t m_PreventAddRemoveRenderer = 0;
     bool m_RequestStaticPVSRebuild = false;

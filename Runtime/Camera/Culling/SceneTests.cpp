@@ -1,5 +1,6 @@
 #include "Runtime/Camera/Culling/Scene.h"
 
+#include "Runtime/Interfaces/IUmbra.h"
 #include "Tests/RendererTestSupport.h"
 
 using namespace rendertest;
@@ -141,5 +142,64 @@ TEST_F(SceneTest, DirtyBoundsFollowAMovedNode)
     r[0]->SetEnabled(false);  // r[1] moves into r[0]'s slot and keeps its mark
     scene.RecalculateDirtyBounds();
     EXPECT_EQ(scene.GetRendererAABB(r[1]->GetSceneHandle()).GetCenter(), Vector3f(5, 0, 0));
+}
+}  // namespace
+
+namespace
+{
+// Occlusion data of three objects naming the static renderer list's entries 0, 1 and 2.
+class FakeUmbra final : public IUmbra
+{
+public:
+    int GetUmbraObjectCount(const Umbra::Tome*) override { return 3; }
+    int GetObjectUserID(const Umbra::Tome*, int objectIndex) override { return objectIndex; }
+    void SetOcclusionPortalEnabled(const Umbra::Tome*, uint8_t*, int, bool) override {}
+    uint8_t* SetupPortals(const Umbra::Tome*) override { return nullptr; }
+};
+
+int32_t gStaticIDs[3] = {};
+
+Ludra::SceneOcclusionData FakeOcclusionData()
+{
+    Ludra::SceneOcclusionData data;
+    data.tome = reinterpret_cast<const Umbra::Tome*>(&gStaticIDs);
+    data.staticRendererIDs = gStaticIDs;
+    data.staticRendererCount = 3;
+    return data;
+}
+
+TEST_F(SceneTest, OcclusionObjectsWithoutARendererGetPlaceholderNodes)
+{
+    std::vector<BoxRenderer*> r = Add(3);
+    // The data names r[2], nothing, then r[0]; r[1] stays dynamic.
+    gStaticIDs[0] = r[2]->GetInstanceID();
+    gStaticIDs[1] = 0;
+    gStaticIDs[2] = r[0]->GetInstanceID();
+    FakeUmbra umbra;
+    SetIUmbra(&umbra);
+    Ludra::SetSceneOcclusionDataSource(&FakeOcclusionData);
+    const int nodes = scene.GetNodeCount();
+    scene.InitializeUmbra();
+    EXPECT_EQ(scene.GetStaticObjectCount(), 3);
+    EXPECT_EQ(scene.GetNodeCount(), nodes + 1);
+    EXPECT_EQ(r[2]->GetSceneHandle(), 0);
+    EXPECT_EQ(scene.GetRendererNode(1).renderer, nullptr);
+    EXPECT_EQ(scene.GetRendererNode(1).occlusionIndex, 1);
+    EXPECT_EQ(r[0]->GetSceneHandle(), 2);
+    EXPECT_EQ(scene.GetRendererNode(r[1]->GetSceneHandle()).occlusionIndex, -1);
+    for (BoxRenderer* each : r)
+        EXPECT_EQ(scene.GetRendererNode(each->GetSceneHandle()).renderer, static_cast<BaseRenderer*>(each));
+    // Removing a static renderer keeps its slot.
+    r[2]->SetEnabled(false);
+    EXPECT_EQ(scene.GetRendererNode(0).renderer, nullptr);
+    EXPECT_EQ(scene.GetNodeCount(), nodes + 1);
+    // Without the data the placeholders and empty slots go.
+    scene.CleanupUmbra();
+    SetIUmbra(nullptr);
+    Ludra::SetSceneOcclusionDataSource(nullptr);
+    EXPECT_EQ(scene.GetStaticObjectCount(), 0);
+    EXPECT_EQ(scene.GetNodeCount(), nodes - 1);
+    for (Ludra::SceneHandle h = 0; h < scene.GetNodeCount(); ++h)
+        EXPECT_NE(scene.GetRendererNode(h).renderer, nullptr);
 }
 }  // namespace
