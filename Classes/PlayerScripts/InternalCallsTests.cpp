@@ -14,6 +14,7 @@
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Player/Player.h"
+#include "Runtime/Scripting/EngineInternalCallNames.h"
 
 namespace
 {
@@ -79,6 +80,11 @@ std::vector<std::string> RegisteredNames()
     return names;
 }
 
+std::string ClassOf(const std::string& name)
+{
+    return name.substr(0, name.find("::"));
+}
+
 // The player's own start: the runtime with the internal calls and the object
 // bindings' calls, then the bridge's own once the engine's classes are up.
 void StartThePlayersScripts()
@@ -122,5 +128,39 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     for (const std::string& name : registered)
         EXPECT_EQ(usedShort.count(name), 1u) << name << " is registered but no script-facing class calls it";
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
+}
+// The engine's table of internal-call names: each once, in the registry's
+// form, over the classes that have internal calls; whatever the player's
+// start-up registers is one of them. Names the bindings do not register yet
+// are allowed and only counted.
+TEST(PlayerInternalCalls, EveryRegisteredCallIsInTheEnginesTableOfNames)
+{
+    std::set<std::string> table;
+    std::set<std::string> classes;
+    for (size_t i = 0; i < kEngineInternalCallNameCount; ++i)
+    {
+        const std::string name = kEngineInternalCallNames[i];
+        EXPECT_TRUE(table.insert(name).second) << name << " is in the table twice";
+        EXPECT_EQ(name.rfind("LudraEngine.", 0), 0u) << name;
+        EXPECT_EQ(name.find('('), std::string::npos) << name;
+        const size_t separator = name.find("::");
+        ASSERT_NE(separator, std::string::npos) << name;
+        EXPECT_LT(separator + 2, name.size()) << name;
+        classes.insert(ClassOf(name));
+    }
+    EXPECT_EQ(table.size(), 547u);
+    EXPECT_EQ(classes.size(), 83u);
+
+    StartThePlayersScripts();
+    const std::vector<std::string> registered = RegisteredNames();
+    ASSERT_FALSE(registered.empty());
+    std::set<std::string> registeredSet(registered.begin(), registered.end());
+    for (const std::string& name : registered)
+        EXPECT_EQ(table.count(name), 1u) << name << " is registered but missing from the engine's table";
+    size_t unregistered = 0;
+    for (const std::string& name : table)
+        unregistered += registeredSet.count(name) == 0 ? 1 : 0;
+    std::printf("%zu of %zu table names registered; %zu not yet\n", table.size() - unregistered, table.size(),
+                unregistered);
 }
 }  // namespace
