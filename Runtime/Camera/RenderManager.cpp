@@ -4,6 +4,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 
@@ -65,6 +66,12 @@ RenderManager& GetRenderManager()
 RenderManager* GetRenderManagerPtr()
 {
     return gRenderManager;
+}
+
+void RenderManager::UpdateAllRenderers()
+{
+    // No particle module exists whose pending work would come first.
+    Renderer::UpdateAllRenderersInternal();
 }
 
 void RenderManager::AddCamera(Camera* camera)

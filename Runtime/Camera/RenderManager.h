@@ -23,6 +23,10 @@ public:
     static void InitializeClass();
     static void CleanupClass();
 
+    // Brings every renderer whose transform or bounds changed up to date:
+    // before rendering, after loads and before a camera renders on demand.
+    static void UpdateAllRenderers();
+
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
     void AddRemoveCamerasDelayed();

@@ -19,6 +19,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Profiler/TimeHelper.h"
@@ -67,6 +68,7 @@ void CleanupAfterLoad()
     // Every free temporary render texture goes after a load.
     if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
         pool->GarbageCollect(0);
+    RenderManager::UpdateAllRenderers();
     if (QualitySettings* quality = GetQualitySettingsPtr())
         quality->ApplySettings(-1, false);
 }
@@ -91,6 +93,7 @@ void CompletePreloadMainData(AwakeFromLoadQueue& queue)
     // Every free temporary render texture goes after a load.
     if (RenderBufferManager* pool = GetRenderBufferManagerPtr())
         pool->GarbageCollect(0);
+    RenderManager::UpdateAllRenderers();
     if (QualitySettings* quality = GetQualitySettingsPtr())
         quality->ApplySettings(-1, false);
 }

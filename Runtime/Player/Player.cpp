@@ -17,6 +17,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -195,7 +196,7 @@ void InstallRendererSteps()
     RegisterPlayerLoopStep(PlayerLoopPhase::kVisibility, PlayerLoopStep::notifyInvisible,
                            [] { Ludra::GetScene().NotifyInvisible(); });
     RegisterPlayerLoopStep(PlayerLoopPhase::kRendererUpdate, PlayerLoopStep::updateAllRenderers,
-                           &Renderer::UpdateAllRenderersInternal);
+                           &RenderManager::UpdateAllRenderers);
     RegisterPlayerLoopStep(PlayerLoopPhase::kAfterRendering, PlayerLoopStep::clearIntermediateRenderers,
                            [] { Ludra::GetScene().ClearIntermediateRenderers(); });
 }
