@@ -303,6 +303,11 @@ Scene& GetScene()
     return *gScene;
 }
 
+Scene* GetScenePtr()
+{
+    return gScene;
+}
+
 void CreateScene()
 {
     if (gScene != nullptr)

@@ -110,6 +110,8 @@ private:
 };
 
 Scene& GetScene();
+// Null before the renderer classes start and after they are cleaned up.
+Scene* GetScenePtr();
 void CreateScene();
 void DestroyScene();
 }  // namespace Ludra

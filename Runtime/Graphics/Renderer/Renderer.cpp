@@ -66,11 +66,10 @@ void Renderer::MainThreadCleanup()
     }
     // A renderer never outlives its node: one destroyed without a
     // deactivation leaves the scene here (a deferred removal skips it).
-    if (m_SceneHandle != -1)
-    {
+    // The scene may already be gone when objects outlive the class clean-up.
+    if (m_SceneHandle != -1 && Ludra::GetScenePtr() != nullptr)
         Ludra::GetScene().RemoveRenderer(m_SceneHandle);
-        m_SceneHandle = -1;
-    }
+    m_SceneHandle = -1;
     Super::MainThreadCleanup();
 }
 
