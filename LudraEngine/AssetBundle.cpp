@@ -71,7 +71,26 @@ Kelto::Array<Object*>* AssetBundleRequest::get_allAssets()
     Kelto::Ref<AssetBundle> bundle = m_AssetBundle;
     return bundle->LoadAssetWithSubAssets_Internal(m_Path, m_Type);
 }
+
+AssetBundle* AssetBundleCreateRequest::get_assetBundle()
+{
+    LUDRA_ICALL(fn, AssetBundle* (*)(AssetBundleCreateRequest*), "LudraEngine.AssetBundleCreateRequest::get_assetBundle()");
+    return fn(this);
+}
+
+void AssetBundleCreateRequest::DisableCompatibilityChecks()
+{
+    LUDRA_ICALL(fn, void (*)(AssetBundleCreateRequest*),
+                "LudraEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()");
+    fn(this);
+}
 }  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::AssetBundleCreateRequest, "LudraEngine.dll", "LudraEngine", "AssetBundleCreateRequest")
+{
+    KELTO_METHOD(get_assetBundle);
+    KELTO_METHOD(DisableCompatibilityChecks);
+}
 
 KELTO_DEFINE_CLASS(LudraEngine::AssetBundleRequest, "LudraEngine.dll", "LudraEngine", "AssetBundleRequest")
 {

@@ -22,6 +22,15 @@ public:
     Kelto::Array<LudraEngine::Object*>* get_allAssets();
 };
 
+// Made only by native code; the bundle reaches scripts once created.
+class AssetBundleCreateRequest : public AsyncOperation
+{
+    KELTO_CLASS(AssetBundleCreateRequest, AsyncOperation)
+public:
+    AssetBundle* get_assetBundle();
+    void DisableCompatibilityChecks();
+};
+
 class AssetBundle : public Object
 {
     KELTO_CLASS(AssetBundle, Object)

@@ -131,6 +131,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<TrackedReference>();
         Kelto::ClassOf<AssetBundle>();
         Kelto::ClassOf<AssetBundleRequest>();
+        Kelto::ClassOf<AssetBundleCreateRequest>();
         Kelto::ClassOf<WWW>();
         Kelto::ClassOf<WWWTranscoder>();
         Kelto::ClassOf<SetupCoroutine>();

@@ -439,3 +439,17 @@ LoadAssetBundleOperation* LoadAssetBundleOperation::LoadAssetBundle(AssetBundle&
     GetPreloadManager().AddToQueue(operation);
     return operation;
 }
+
+AssetBundleCreateOperation::AssetBundleCreateOperation(AssetBundle* bundle) : m_Bundle(bundle)
+{
+}
+
+AssetBundleCreateOperation* AssetBundleCreateOperation::Create(AssetBundle* bundle)
+{
+    return NewAsyncOperation<AssetBundleCreateOperation>(bundle);
+}
+
+AssetBundle* AssetBundleCreateOperation::GetAssetBundle() const
+{
+    return ExistingBundle(m_Bundle.GetInstanceID());
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Player/AsyncOperation.h"
 #include "Runtime/Utilities/Hash128.h"
 
@@ -58,4 +59,29 @@ private:
     LoadAssetBundleOperation() = default;
     template <class T, class... Args>
     friend T* NewAsyncOperation(Args&&... args);
+};
+
+// The native side of a script bundle-creation request: the bundle it made,
+// held by instance identifier so that an unloaded bundle reads as none, and
+// whether the bundle is to be checked for compatibility.
+class AssetBundleCreateOperation final : public AsyncOperation
+{
+public:
+    // The bundle exists when the request is made: done at once. The caller
+    // holds one reference.
+    static AssetBundleCreateOperation* Create(AssetBundle* bundle);
+    // Null once the bundle is gone.
+    AssetBundle* GetAssetBundle() const;
+    void DisableCompatibilityChecks() { m_CheckCompatibility = false; }
+    bool GetCheckCompatibility() const { return m_CheckCompatibility; }
+    bool IsDone() const override { return true; }
+    float GetProgress() const override { return 1.0f; }
+
+private:
+    explicit AssetBundleCreateOperation(AssetBundle* bundle);
+    template <class T, class... Args>
+    friend T* NewAsyncOperation(Args&&... args);
+
+    PPtr<AssetBundle> m_Bundle;
+    bool m_CheckCompatibility = true;
 };

@@ -177,6 +177,27 @@ void AssetBundle_CUSTOM_Unload(ScriptingObject* self, bool unloadAllLoadedObject
     UnloadAssetBundleByInstanceID(native != nullptr ? native->GetInstanceID() : 0, unloadAllLoadedObjects);
 }
 
+// ---- AssetBundleCreateRequest ------------------------------------------------------------
+AssetBundleCreateOperation& CreateOperationOf(ScriptingObject* self)
+{
+    auto* operation =
+        self != nullptr ? static_cast<AssetBundleCreateOperation*>(Scripting::GetIntPtrFieldOfScriptingObject(self))
+                        : nullptr;
+    if (operation == nullptr)
+        Scripting::RaiseNullException("GetRef");
+    return *operation;
+}
+
+ScriptingObject* AssetBundleCreateRequest_Get_Custom_PropAssetBundle(ScriptingObject* self)
+{
+    return ScriptingWrapperFor(CreateOperationOf(self).GetAssetBundle());
+}
+
+void AssetBundleCreateRequest_CUSTOM_DisableCompatibilityChecks(ScriptingObject* self)
+{
+    CreateOperationOf(self).DisableCompatibilityChecks();
+}
+
 struct WebCallEntry
 {
     const char* name;
@@ -200,6 +221,10 @@ const WebCallEntry kWebInternalCalls[] = {
     LUDRA_WEB_ICALL("LudraEngine.AssetBundle::LoadAssetWithSubAssets_Internal(System.String,System.Type)",
                     AssetBundle_CUSTOM_LoadAssetWithSubAssets_Internal),
     LUDRA_WEB_ICALL("LudraEngine.AssetBundle::Unload(System.Boolean)", AssetBundle_CUSTOM_Unload),
+    LUDRA_WEB_ICALL("LudraEngine.AssetBundleCreateRequest::get_assetBundle()",
+                    AssetBundleCreateRequest_Get_Custom_PropAssetBundle),
+    LUDRA_WEB_ICALL("LudraEngine.AssetBundleCreateRequest::DisableCompatibilityChecks()",
+                    AssetBundleCreateRequest_CUSTOM_DisableCompatibilityChecks),
 };
 #undef LUDRA_WEB_ICALL
 }  // namespace

@@ -12,12 +12,15 @@
 #include "LudraEngine/WWW.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
+#include "Runtime/AssetBundles/AssetBundleLoading.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/WWW/WWWConnection.h"
@@ -252,6 +255,41 @@ TEST_F(WebBindingsTest, PrefabsLoadByShortNameFromAStreamingAssetsFileAndFromThe
         www->Dispose();
         EXPECT_EQ(Kelto::testing::RaisedClass([&] { www->get_isDone(); }), "NullReferenceException");
     }
+}
+
+TEST_F(WebBindingsTest, ACreationRequestHandsOutItsBundleUntilUnloadedAndClearsItsCheck)
+{
+    const std::vector<uint8_t> bytes = BundleStream("made", "Made");
+    const std::string body(bytes.begin(), bytes.end());
+    HttpTestServer server([&](const Request&) {
+        Reply reply;
+        reply.body = body;
+        return reply;
+    });
+    Kelto::Ref<WWW> www = Kelto::New<WWW>(Str(server.URL("/made.assetbundle")));
+    WaitFor(www);
+    Kelto::Ref<LudraEngine::AssetBundle> bundle = www->get_assetBundle();
+    ASSERT_NE(static_cast<LudraEngine::AssetBundle*>(bundle), nullptr);
+    auto* native = static_cast<::AssetBundle*>(Scripting::GetCachedPtrFromScriptingWrapper(bundle));
+    AssetBundleCreateOperation* operation = AssetBundleCreateOperation::Create(native);
+    Kelto::Ref<LudraEngine::AssetBundleCreateRequest> request =
+        static_cast<LudraEngine::AssetBundleCreateRequest*>(scripting_object_new(
+            scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "AssetBundleCreateRequest")));
+    // The request holds the operation's reference.
+    Scripting::SetIntPtrFieldOfScriptingObject(request, operation);
+    EXPECT_TRUE(request->get_isDone());
+    EXPECT_EQ(request->get_assetBundle(), bundle);
+    EXPECT_TRUE(operation->GetCheckCompatibility());
+    request->DisableCompatibilityChecks();
+    EXPECT_FALSE(operation->GetCheckCompatibility());
+    bundle->Unload(true);
+    EXPECT_EQ(request->get_assetBundle(), nullptr);
+    www->Dispose();
+
+    Kelto::Ref<LudraEngine::AssetBundleCreateRequest> empty =
+        static_cast<LudraEngine::AssetBundleCreateRequest*>(scripting_object_new(
+            scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "AssetBundleCreateRequest")));
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { empty->get_assetBundle(); }), "NullReferenceException");
 }
 
 TEST_F(WebBindingsTest, CoroutinesYieldDownloadsAndInstantiateWhatTheyLoad)
