@@ -82,7 +82,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
         "[LudraEngine.dll]LudraEngine.RenderTexture",
         "[LudraEngine.dll]LudraEngine.LayerMask",
         "[LudraEngine.dll]LudraEngine.CharacterInfo",
-        "[LudraEngine.dll]LudraEngine.AssetBundleCreateRequest",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",
