@@ -12,8 +12,9 @@
 
 namespace transfertest
 {
-template <class T>
-void Read(T& object, const std::vector<uint8_t>& bytes)
+// Runs `transfer` with a reader over `bytes`.
+template <class F>
+void ReadWith(const std::vector<uint8_t>& bytes, F&& transfer)
 {
     dynamic_array<uint8_t> data;
     data.assign(bytes.data(), bytes.data() + bytes.size());
@@ -21,20 +22,47 @@ void Read(T& object, const std::vector<uint8_t>& bytes)
     StreamedBinaryRead<false> read;
     CachedReader& reader = read.Init(0);
     reader.InitRead(cacher, 0, data.size());
-    object.Transfer(read);
+    transfer(read);
     reader.End();
 }
 
-template <class T>
-std::vector<uint8_t> Write(T& object)
+// Runs `transfer` with a writer and returns what it wrote.
+template <class F>
+std::vector<uint8_t> WriteWith(F&& transfer)
 {
     dynamic_array<uint8_t> bytes;
     MemoryCacheWriter cacher(bytes);
     StreamedBinaryWrite<false> write;
     CachedWriter& writer = write.Init(0);
     writer.InitWrite(cacher);
-    object.Transfer(write);
+    transfer(write);
     writer.CompleteWriting();
     return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+template <class T>
+void Read(T& object, const std::vector<uint8_t>& bytes)
+{
+    ReadWith(bytes, [&](auto& read) { object.Transfer(read); });
+}
+
+template <class T>
+std::vector<uint8_t> Write(T& object)
+{
+    return WriteWith([&](auto& write) { object.Transfer(write); });
+}
+
+// Through the class's registered transfer, for classes whose Transfer is
+// instantiated only in their own source.
+template <class T>
+void ReadVirtual(T& object, const std::vector<uint8_t>& bytes)
+{
+    ReadWith(bytes, [&](auto& read) { object.VirtualRedirectTransfer(read); });
+}
+
+template <class T>
+std::vector<uint8_t> WriteVirtual(T& object)
+{
+    return WriteWith([&](auto& write) { object.VirtualRedirectTransfer(write); });
 }
 }  // namespace transfertest

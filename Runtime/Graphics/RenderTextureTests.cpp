@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Tests/GraphicsTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 namespace
 {
@@ -112,40 +113,13 @@ TEST_F(RenderTextureTest, MemoryEstimates)
     EXPECT_EQ(EstimateRenderTextureSize(16384, 16384, 1, 11, 0, kTexDim2D, false), uint64_t(16384) * 16384 * 16);
 }
 
-namespace
-{
-std::vector<uint8_t> WriteRT(Object& object)
-{
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite<false> write;
-    CachedWriter& writer = write.Init(0);
-    writer.InitWrite(cacher);
-    object.VirtualRedirectTransfer(write);
-    writer.CompleteWriting();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
-
-void ReadRT(Object& object, const std::vector<uint8_t>& bytes)
-{
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    StreamedBinaryRead<false> read;
-    CachedReader& reader = read.Init(0);
-    reader.InitRead(cacher, 0, data.size());
-    object.VirtualRedirectTransfer(read);
-    reader.End();
-}
-}  // namespace
-
 // Stored fields skip the setters: the awake clamps only the ranges, and
 // formats outside the tables are refused with the setters' texts.
 TEST_F(RenderTextureTest, StoredFieldsAreSanitisedAtLoad)
 {
     RenderTexture* source = MakeRT(0x1234, 0x5678);
     source->SetAntiAliasing(2);
-    std::vector<uint8_t> bytes = WriteRT(*source);
+    std::vector<uint8_t> bytes = transfertest::WriteVirtual(*source);
     // width, height, anti-aliasing, depth format, colour format
     const int32_t pattern[5] = {0x1234, 0x5678, 2, 2, 0};
     size_t at = 0;
@@ -156,7 +130,7 @@ TEST_F(RenderTextureTest, StoredFieldsAreSanitisedAtLoad)
     const int32_t stored[5] = {0, 64, 3, 7, 30};
     std::memcpy(bytes.data() + at, stored, sizeof(stored));
     auto* read = Make<RenderTexture>();
-    ReadRT(*read, bytes);
+    transfertest::ReadVirtual(*read, bytes);
     read->AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_EQ(read->GetDataWidth(), 1);
     EXPECT_EQ(read->GetAntiAliasing(), 3);

@@ -21,6 +21,7 @@
 #include "Tests/GraphicsTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
+#include "Tests/TransferTestSupport.h"
 
 using namespace Vendra;
 using Ludra::Material;
@@ -38,29 +39,7 @@ const char* const kShaderText =
     "_MainTex (\"t\", 2D) = \"white\" {} }\n"
     "SubShader { Tags { \"Queue\" = \"Geometry+5\" } Pass { Blend [_Src] Zero } } }";
 
-std::vector<uint8_t> WriteObject(Object& object)
-{
-    dynamic_array<uint8_t> bytes;
-    MemoryCacheWriter cacher(bytes);
-    StreamedBinaryWrite<false> write;
-    CachedWriter& writer = write.Init(0);
-    writer.InitWrite(cacher);
-    object.VirtualRedirectTransfer(write);
-    writer.CompleteWriting();
-    return std::vector<uint8_t>(bytes.begin(), bytes.end());
-}
 
-void ReadObject(Object& object, const std::vector<uint8_t>& bytes)
-{
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    StreamedBinaryRead<false> read;
-    CachedReader& reader = read.Init(0);
-    reader.InitRead(cacher, 0, data.size());
-    object.VirtualRedirectTransfer(read);
-    reader.End();
-}
 
 class MaterialTest : public graphicstest::DeviceTest
 {
@@ -190,7 +169,7 @@ TEST_F(MaterialTest, StoredFormKeepsUnknownNamesAndPlacement)
     material->SetCustomRenderQueue(3001);
     material->EnableKeyword("KW_S");
     auto* read = Adopt(static_cast<Material*>(Object::Produce(Material::kClassID, 0, kMemBaseObject, kCreateAndRegister)));
-    ReadObject(*read, WriteObject(*material));
+    transfertest::ReadVirtual(*read, transfertest::WriteVirtual(*material));
     read->AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_EQ(read->GetSavedProperties().m_Floats.at(gloss), 0.75f);
     EXPECT_EQ(read->GetCustomRenderQueue(), 3001);
@@ -253,7 +232,7 @@ TEST_F(MaterialTest, WrittenInEitherByteOrderReadsBackToEqualValues)
     material->EnableKeyword("KW_S");
     TypeTree tree(kMemTypeTree);
     GenerateTypeTree(static_cast<Object&>(*material), tree, 0);
-    const std::vector<uint8_t> little = WriteObject(*material);
+    const std::vector<uint8_t> little = transfertest::WriteVirtual(*material);
     std::vector<uint8_t> big = little;
     ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, big.data(), big.size()));
     ASSERT_NE(big, little);
