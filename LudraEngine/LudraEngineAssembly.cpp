@@ -133,6 +133,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<AssetBundleRequest>();
         Kelto::ClassOf<AssetBundleCreateRequest>();
         Kelto::ClassOf<WWW>();
+        Kelto::ClassOf<CacheIndex>();
         Kelto::ClassOf<WWWTranscoder>();
         Kelto::ClassOf<SetupCoroutine>();
         Kelto::ClassOf<LudraException>();

@@ -16,6 +16,7 @@
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/Vector2.h"
+#include "LudraEngine/WWW.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -41,6 +42,29 @@ bool Same(const V& a, const V& b)
 }
 
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+TEST_F(ValueTypesTest, CacheIndexCrossesToNativeAsUTF8AndBack)
+{
+    CacheIndex index;
+    index.name = System::String::FromUTF8("items/\xc3\xa9t\xc3\xa9");
+    index.bytesUsed = 4096;
+    index.expires = -7;
+    std::string storage;
+    const CacheIndexRecord record = CacheIndexToNative(index, storage);
+    ASSERT_NE(record.name, nullptr);
+    EXPECT_STREQ(record.name, "items/\xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(record.bytesUsed, 4096);
+    EXPECT_EQ(record.expires, -7);
+    const CacheIndex back = CacheIndexFromNative(record);
+    EXPECT_EQ(back.name->ToUTF8(), "items/\xc3\xa9t\xc3\xa9");
+    EXPECT_EQ(back.bytesUsed, 4096);
+    EXPECT_EQ(back.expires, -7);
+
+    // A null name stays null both ways.
+    index.name = nullptr;
+    EXPECT_EQ(CacheIndexToNative(index, storage).name, nullptr);
+    EXPECT_EQ(CacheIndexFromNative({nullptr, 1, 2}).name, nullptr);
+}
 
 TEST_F(ValueTypesTest, VectorsNormaliseCompareAndConvert)
 {

@@ -274,6 +274,31 @@ KELTO_DEFINE_CLASS(LudraEngine::WWWTranscoder, "LudraEngine.dll", "LudraEngine",
     KELTO_STATIC_METHOD(ByteArrayContains);
 }
 
+namespace LudraEngine
+{
+CacheIndexRecord CacheIndexToNative(const CacheIndex& index, std::string& storage)
+{
+    storage = index.name != nullptr ? index.name->ToUTF8() : std::string();
+    return {index.name != nullptr ? storage.c_str() : nullptr, index.bytesUsed, index.expires};
+}
+
+CacheIndex CacheIndexFromNative(const CacheIndexRecord& record)
+{
+    CacheIndex index;
+    index.name = record.name != nullptr ? System::String::FromUTF8(record.name) : nullptr;
+    index.bytesUsed = record.bytesUsed;
+    index.expires = record.expires;
+    return index;
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE_CLASS(LudraEngine::CacheIndex, "LudraEngine.dll", "LudraEngine", "CacheIndex")
+{
+    KELTO_FIELD(name);
+    KELTO_FIELD(bytesUsed);
+    KELTO_FIELD(expires);
+}
+
 KELTO_DEFINE_CLASS(LudraEngine::WWW, "LudraEngine.dll", "LudraEngine", "WWW")
 {
     KELTO_METHOD(Dispose);

@@ -2,6 +2,9 @@
 // asset bundle of a finished download; URL escaping for query parameters.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
@@ -9,6 +12,27 @@
 namespace LudraEngine
 {
 class AssetBundle;
+
+// One download-cache item as scripts see it.
+struct CacheIndex
+{
+    KELTO_VALUETYPE(CacheIndex)
+public:
+    System::String* name;
+    int32_t bytesUsed;
+    int32_t expires;
+};
+
+// The item as native code takes it: the name as UTF-8 (null for a null name).
+struct CacheIndexRecord
+{
+    const char* name;
+    int32_t bytesUsed;
+    int32_t expires;
+};
+// The record's name points into `storage`, which must outlive it.
+CacheIndexRecord CacheIndexToNative(const CacheIndex& index, std::string& storage);
+CacheIndex CacheIndexFromNative(const CacheIndexRecord& record);
 
 class WWWTranscoder : public System::Object
 {

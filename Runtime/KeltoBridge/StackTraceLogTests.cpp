@@ -91,7 +91,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
         "[LudraEngine.dll]LudraEngine.Keyframe",
         "[LudraEngine.dll]LudraEngine.AnimationEvent",
         "[LudraEngine.dll]LudraEngine.ResourceRequest",
-        "[LudraEngine.dll]LudraEngine.CacheIndex",
         "[LudraEngine.dll]LudraEngine.Animator",
         "[LudraEngine.dll]LudraEngine.AnimatorStateInfo",
         "[LudraEngine.dll]LudraEngine.AnimatorTransitionInfo",
