@@ -180,6 +180,10 @@ struct ScriptClass
     ScriptType byvalType;
     ScriptType byrefType;
     std::atomic<ScriptClass*> arrayClass{nullptr};
+    // Makes the C++ object of an array of this class's elements, once native
+    // code has named the element type (Kelto::Array<T>): arrays made without
+    // it, by the class alone, are then still of their true C++ type.
+    std::atomic<ConstructFunction> typedArrayConstruct{nullptr};
     std::atomic<uint32_t> typeObjectHandle{0};
     // Set once the declaration has run to its end.
     std::atomic<bool> complete{false};

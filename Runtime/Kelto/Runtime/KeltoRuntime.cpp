@@ -250,6 +250,8 @@ System::Array* NewArray(ScriptClass* elementClass, int32_t length, System::Objec
     if (length < 0)
         Raise<System::OverflowException>("Arithmetic operation resulted in an overflow.");
     ScriptClass* arrayClass = GetArrayClass(elementClass);
+    if (construct == nullptr)
+        construct = elementClass->typedArrayConstruct.load(std::memory_order_acquire);
     size_t size = kArrayDataOffset + static_cast<size_t>(length) * elementClass->valueSize;
     auto* array = static_cast<System::Array*>(AllocateSized(arrayClass, size, arrayClass->pointerFree,
                                                             construct != nullptr ? construct : arrayClass->construct));

@@ -36,7 +36,10 @@ ScriptClass* DefineGenericDefinition(ClassSlot& slot, const char* nameSpace, con
     {                                                                                                     \
         static ClassSlot slot;                                                                            \
         return DefineClassSlow(slot, ::Kelto::kCoreAssembly, "System", Name_,                                     \
-                               [](ScriptClass* k) { DefinePrimitive(k, Code_, sizeof(Type_)); });         \
+                               [](ScriptClass* k) {                                                       \
+                                   DefinePrimitive(k, Code_, sizeof(Type_));                              \
+                                   k->typedArrayConstruct.store(&::Kelto::Array<Type_>::Construct);       \
+                               });                                                                        \
     }
 KELTO_DEFINE_PRIMITIVE(bool, "Boolean", kTypeBoolean)
 KELTO_DEFINE_PRIMITIVE(char16_t, "Char", kTypeChar)

@@ -262,8 +262,18 @@ class Array : public System::Array
 {
 public:
     using Self = Array;
-    static ScriptClass* KeltoStaticClass() { return GetArrayClass(ClassOf<T>()); }
+    static ScriptClass* KeltoStaticClass() { return GetArrayClass(ElementClass()); }
     static Array* New(int32_t length);
+    static System::Object* Construct(void* memory) { return new (memory) Array(); }
+
+    // The element class, told how to make arrays of T.
+    static ScriptClass* ElementClass()
+    {
+        ScriptClass* element = ClassOf<T>();
+        if (element->typedArrayConstruct.load(std::memory_order_relaxed) == nullptr)
+            element->typedArrayConstruct.store(&Construct, std::memory_order_release);
+        return element;
+    }
 
     T* Elements() { return reinterpret_cast<T*>(Data()); }
     T& operator[](int32_t index)
@@ -284,7 +294,6 @@ Array<T>* Array<T>::New(int32_t length)
 {
     // Made as an Array<T>, so that the object really is what it is used as
     // (a System::Array cast down to Array<T> is not one).
-    return static_cast<Array<T>*>(
-        NewArray(ClassOf<T>(), length, [](void* memory) -> System::Object* { return new (memory) Array<T>(); }));
+    return static_cast<Array<T>*>(NewArray(ElementClass(), length, &Construct));
 }
 }  // namespace Kelto
