@@ -79,6 +79,12 @@ public:
     bool IsActive() const;
     bool IsActiveIgnoreImplicitPrefab() const;
     bool IsSelfActive() const { return m_IsActive; }
+    // The flag alone (no awake, no message): for writers of game object data.
+    void SetSelfActiveInternal(bool active)
+    {
+        m_IsActive = active;
+        m_IsActiveCached = 0xFF;
+    }
     void Activate();
     void Deactivate(DeactivateOperation operation);
     void SetSelfActive(bool active);

@@ -3,6 +3,7 @@
 // engine's state is process-wide); the child reports through its exit code
 // and prints what failed. Their locals sit in an inner block: they hold
 // engine memory and must go before the engine does.
+#include <cmath>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,8 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
@@ -1298,11 +1301,29 @@ std::string FogLevelData(const char* byteOrder)
            "set fogMode 3\n"
            "set fogDensity 0.02\n"
            "set ambientMode 3\n"
-           "set ambientColors 0.2 0.3 0.4 1 0.2 0.3 0.4 1 0.2 0.3 0.4 1\n";
+           "set ambientColors 0.2 0.3 0.4 1 0.2 0.3 0.4 1 0.2 0.3 0.4 1\n"
+           // A camera and a light, each on a game object with a transform;
+           // the components are described after the object that holds them.
+           "object 2 GameObject\n"
+           "set active 1\n"
+           "ref component 3\n"
+           "ref component 4\n"
+           "object 3 Transform\n"
+           "object 4 Camera\n"
+           "set depth 2\n"
+           "object 5 GameObject\n"
+           "set active 1\n"
+           "ref component 6\n"
+           "ref component 7\n"
+           "object 6 Transform\n"
+           "object 7 Light\n"
+           "set type 1\n"
+           "set intensity 0.5\n";
 }
 
 int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
 {
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
     Check(StartEngine(folder));
     {
         LoadLevel0();
@@ -1320,8 +1341,34 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
         // The project's quality levels came from mainData.
         Check(GetQualitySettingsPtr() != nullptr && GetQualitySettingsPtr()->GetQualitySettings().size() == 6);
         Check(GetRenderManagerPtr() != nullptr);
+        int fogParams = -1, ambientSky = -1;
+        Check(IsVectorBuiltinParam("ludra_FogParams", &fogParams));
+        Check(IsVectorBuiltinParam("ludra_AmbientSky", &ambientSky));
+        const Vector4f fog = device->GetBuiltinParamValues().GetVectorParam(fogParams);
+        Check(std::fabs(fog.x - 0.024022448f) < 1e-6f && std::fabs(fog.y - 0.0288539f) < 1e-6f);
+        Check(device->GetBuiltinParamValues().GetVectorParam(ambientSky).y == 0.3f);
+
+        // The level's camera is on screen and its light is in the light list.
+        Camera* camera = nullptr;
+        if (GetRenderManagerPtr() != nullptr)
+        {
+            const RenderManager::CameraContainer& cameras = GetRenderManagerPtr()->GetOnscreenCameras();
+            Check(cameras.size() == 1);
+            camera = cameras.empty() ? nullptr : static_cast<Camera*>(cameras.front());
+        }
+        Check(camera != nullptr && camera->GetDepth() == 2.0f);
+        Check(camera != nullptr && camera->GetGameObjectPtr() != nullptr &&
+              camera->GetGameObjectPtr()->QueryComponent<Transform>() != nullptr);
+        int lights = 0;
+        for (ListNode<Light>& node : GetLightManager().GetLights())
+        {
+            ++lights;
+            Check(node.GetData()->GetType() == 1 && node.GetData()->GetIntensity() == 0.5f);
+        }
+        Check(lights == 1);
     }
     Check(PlayerCleanup(true));
+    DestroyRealGfxDevice();
     RuntimeCleanup();
     return FinishChild();
 }

@@ -9,6 +9,11 @@
 //   external sharedassets0.assets
 //   object <local id> <ClassName>
 //   set <field> <value...>     sets a field of the object above
+//   ref <field> <local id>     makes a field of the object above name another
+//                              object of the same file (described before or
+//                              after it); a GameObject's "component" adds
+//                              that component to its list
+//   set active 0|1             a GameObject's own active flag (default 0)
 //
 // Objects are produced through the class registry (which the caller has set
 // up) and written with their class's own transfer. Fields are set through
@@ -24,6 +29,10 @@ class Object;
 // False when the value does not fit the field.
 using DescriptionFieldSetter = bool (*)(Object& object, const std::string& value);
 void SetDescriptionFieldSetter(const char* className, const char* field, DescriptionFieldSetter setter);
+
+// False when the target cannot be held by the field.
+using DescriptionReferenceSetter = bool (*)(Object& object, Object& target);
+void SetDescriptionReferenceSetter(const char* className, const char* field, DescriptionReferenceSetter setter);
 
 struct DataDescriptionResult
 {

@@ -91,3 +91,41 @@ TEST(DataDescriptionTest, TwoObjectsOfAFileCannotShareALocalIdentifier)
     std::error_code error;
     std::filesystem::remove_all(pattern, error);
 }
+
+TEST(DataDescriptionTest, ReferencesNameObjectsOfTheirOwnFile)
+{
+    char pattern[] = "/tmp/ludra-description-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        // A component described after its game object is attached.
+        {"file a\nobject 1 GameObject\nref component 2\nobject 2 Transform\n", ""},
+        {"file a\nref component 2", "line 2: expected an \"object\" line before it in \"ref component 2\""},
+        {"file a\nobject 1 GameObject\nref mesh 2\nobject 2 Transform\n",
+         "line 3: expected a reference field that can be set in \"ref mesh 2\""},
+        {"file a\nobject 1 GameObject\nref component x\n", "line 3: expected a local identifier in \"ref component x\""},
+        {"file a\nobject 1 GameObject\nref component 2 3\nobject 2 Transform\n",
+         "line 3: expected a local identifier in \"ref component 2 3\""},
+        // Another file's object 2 is not this file's.
+        {"file a\nobject 1 GameObject\nref component 2\nfile b\nobject 2 Transform\n",
+         "line 3: expected the local identifier of an object of the file in \"ref component 2\""},
+        {"file a\nobject 1 GameObject\nref component 2\nobject 2 GameObject\n",
+         "line 3: expected an object the field can hold in \"ref component 2\""},
+        // One component belongs to one game object.
+        {"file a\nobject 1 GameObject\nref component 3\nobject 2 GameObject\nref component 3\nobject 3 Transform\n",
+         "line 5: expected an object the field can hold in \"ref component 3\""},
+    };
+    for (const Case& c : cases)
+    {
+        DataDescriptionResult result;
+        bool ok = false;
+        EXPECT_EQ(Write(c.text, pattern, result, ok), c.error) << c.text;
+        EXPECT_EQ(ok, *c.error == '\0') << c.text;
+    }
+    std::error_code error;
+    std::filesystem::remove_all(pattern, error);
+}
