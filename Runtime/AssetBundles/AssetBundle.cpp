@@ -221,6 +221,12 @@ void GetAllSceneNamesFromAssetBundle(const AssetBundle& bundle, std::vector<std:
 
 namespace
 {
+// A scene's preload list brings in what the bundles it names require.
+void CollectLevelPreloadData(const std::vector<std::string>& bundleNames, std::vector<int32_t>& list)
+{
+    GetAssetBundleManager().CollectPreloadData(bundleNames, list, false);
+}
+
 // Levels by name are looked for in the loaded scene bundles first.
 bool FindBundleScene(const std::string& name, std::string& scenePath)
 {
@@ -264,6 +270,7 @@ void InitializeAssetBundleClass()
     RegisterPlayerLoopStep(PlayerLoopPhase::kWebStreams, PlayerLoopStep::updateAllWebStreams,
                            &UpdateAllLudraWebStreams);
     SetLateBoundLevelFunction(&FindBundleScene);
+    SetLevelPreloadCollector(&CollectLevelPreloadData);
 }
 
 void RegisterAssetBundleClassesWithContext(ClassRegistrationContext&)

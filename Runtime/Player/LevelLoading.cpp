@@ -1,5 +1,6 @@
 #include "Runtime/Player/LevelLoading.h"
 
+#include <atomic>
 #include <cstdio>
 #include <set>
 
@@ -21,6 +22,7 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
@@ -35,6 +37,16 @@ namespace
 {
 LevelLoading gLevelLoading;
 LateBoundLevelFunction gLateBoundLevel = nullptr;
+std::atomic<LevelPreloadCollector> gLevelPreloadCollector {nullptr};
+
+void CopyPreloadData(const PreloadData& preload, std::vector<int32_t>& list, std::vector<std::string>& bundleNames)
+{
+    list.reserve(preload.m_Assets.size());
+    for (const PreloadData::Ref& asset : preload.m_Assets)
+        if (asset.instanceID != 0)
+            list.push_back(asset.instanceID);
+    bundleNames = preload.m_Dependencies;
+}
 
 bool IsSceneGameObject(Object& object)
 {
@@ -113,6 +125,11 @@ LevelLoading& GetLevelLoading()
 void SetLateBoundLevelFunction(LateBoundLevelFunction function)
 {
     gLateBoundLevel = function;
+}
+
+void SetLevelPreloadCollector(LevelPreloadCollector collector)
+{
+    gLevelPreloadCollector.store(collector);
 }
 
 void LevelLoading::ResetLoadLevel(int index)
@@ -309,8 +326,22 @@ void LoadLevelOperation::Perform()
         const int32_t preloadID = persistent.GetInstanceIDFromPathAndFileID(m_AssetPath.c_str(), 1);
         if (persistent.GetSerializedClassID(preloadID) == ClassID_PreloadData)
         {
-            // The preload data's asset list is read by the asset-bundle
-            // layer; the whole shared-assets file is loaded below.
+            LockObjectCreation();
+            Object* found = Object::IDToPointer(preloadID);
+            std::vector<int32_t> list;
+            std::vector<std::string> bundleNames;
+            // Copied under the lock: the main thread may destroy a loaded one.
+            if (auto* preload = dynamic_cast<PreloadData*>(found))
+                CopyPreloadData(*preload, list, bundleNames);
+            UnlockObjectCreation();
+            if (found == nullptr)
+            {
+                if (auto* preload = dynamic_cast<PreloadData*>(persistent.ReadObjectThreaded(preloadID)))
+                    CopyPreloadData(*preload, list, bundleNames);
+            }
+            if (LevelPreloadCollector collector = gLevelPreloadCollector.load(); collector != nullptr && !list.empty())
+                collector(bundleNames, list);
+            m_PreloadList.assign(list.begin(), list.end());
         }
     }
 

@@ -72,3 +72,8 @@ void CollectSceneGameObjects(std::vector<int32_t>& out);
 // loaded bundle holds a scene of that name.
 using LateBoundLevelFunction = bool (*)(const std::string& name, std::string& scenePath);
 void SetLateBoundLevelFunction(LateBoundLevelFunction function);
+// Installed by the asset-bundle registry: completes a scene's preload list
+// with what the named bundles require and puts it into loading order. Called
+// on the loading thread; without one the list stays as the scene gives it.
+using LevelPreloadCollector = void (*)(const std::vector<std::string>& bundleNames, std::vector<int32_t>& list);
+void SetLevelPreloadCollector(LevelPreloadCollector collector);

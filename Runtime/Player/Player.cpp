@@ -36,6 +36,7 @@
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/Player/PreloadData.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/Shader.h"
@@ -101,6 +102,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_ResourceManager();
     RegisterClass_RuntimeInitializeOnLoadManager();
     RegisterClass_AssetBundleManifest();
+    RegisterClass_PreloadData();
 }
 
 bool IsDontSave(Object& object)

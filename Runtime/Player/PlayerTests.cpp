@@ -64,6 +64,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogUtility.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
@@ -707,6 +708,85 @@ TEST_F(PlayerEngineTest, ShutdownDeletesUnderTheCreationLockAndStopsTheScriptRun
 {
     EXPECT_EXIT(std::exit(RunShutdownDeletesUnderTheCreationLockAndStopsTheScriptRuntime(m_Folder)),
                 ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// level0's shared-assets file holds only its preload data, naming the first
+// object of "props.assets" and the bundle "props"; that file's other two
+// objects are reached by nothing.
+std::string WritePreloadTestData()
+{
+    const std::string folder =
+        WriteTestData((kTestData + "file props.assets\nobject 2 GameObject\nobject 3 GameObject\nobject 4 GameObject\n").c_str());
+    if (folder.empty())
+        return folder;
+    PreloadDataDescription preload;
+    preload.assets = {{1, 2}, {0, 0}};
+    preload.dependencies = {"props"};
+    dynamic_array<uint8_t> bytes(kMemTempAlloc);
+    TypeTree tree;
+    WritePreloadDataObject(preload, bytes, tree);
+    SerializedFileWriter writer;
+    writer.AddType(ClassID_PreloadData, &tree);
+    writer.AddObject(1, ClassID_PreloadData, ClassID_PreloadData, bytes.data(), bytes.size());
+    FileIdentifier props;
+    props.pathName = "props.assets";
+    writer.AddExternal(props);
+    if (!writer.WriteToFile((folder + "/sharedassets1.assets").c_str(), SerializedFileWriteOptions()))
+        return std::string();
+    return folder;
+}
+
+std::vector<std::string> gCollectedNames;
+std::vector<int32_t> gCollectedList;
+
+// Stands in for the bundle registry: records its call and adds an object.
+void CollectPropsPreloadData(const std::vector<std::string>& bundleNames, std::vector<int32_t>& list)
+{
+    gCollectedNames = bundleNames;
+    gCollectedList = list;
+    list.push_back(GetPersistentManager().GetInstanceIDFromPathAndFileID("props.assets", 3));
+}
+
+int RunASceneLoadsWhatItsPreloadDataNames(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    PersistentManager& persistent = GetPersistentManager();
+    const int32_t first = persistent.GetInstanceIDFromPathAndFileID("props.assets", 2);
+    const int32_t second = persistent.GetInstanceIDFromPathAndFileID("props.assets", 3);
+    const int32_t third = persistent.GetInstanceIDFromPathAndFileID("props.assets", 4);
+    const auto loadLevel0 = [] {
+        LoadLevelOperation* operation =
+            LoadLevelOperation::LoadLevel("level0", "sharedassets1.assets", 1, LoadLevelOperation::kLoadLevelAdditive, true);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        Check(operation->IsDone());
+        operation->Release();
+    };
+    // Without the registry the named assets alone are read.
+    loadLevel0();
+    Check(Object::IDToPointer(first) != nullptr);
+    Check(Object::IDToPointer(second) == nullptr);
+    // The preload data is loaded by now; the registry then completes its list.
+    SetLevelPreloadCollector(&CollectPropsPreloadData);
+    loadLevel0();
+    SetLevelPreloadCollector(nullptr);
+    Check(gCollectedNames == std::vector<std::string>{"props"});
+    Check(gCollectedList == std::vector<int32_t>{first});
+    Check(Object::IDToPointer(second) != nullptr);
+    Check(Object::IDToPointer(third) == nullptr);
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerPreloadDataTest, ASceneLoadsWhatItsPreloadDataNames)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = WritePreloadTestData();
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunASceneLoadsWhatItsPreloadDataNames(folder)), ::testing::ExitedWithCode(0), "");
 }
 
 namespace

@@ -249,6 +249,22 @@ struct StoredBehaviour
     }
 };
 
+// The list a scene's shared-assets file keeps at local identifier 1.
+struct StoredPreloadData
+{
+    std::string m_Name;
+    std::vector<ObjectRef> m_Assets;
+    std::vector<std::string> m_Dependencies;
+    static const char* GetTypeString() { return "PreloadData"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(m_Name, "m_Name");
+        transfer.Transfer(m_Assets, "m_Assets");
+        transfer.Transfer(m_Dependencies, "m_Dependencies");
+    }
+};
+
 template <class T>
 void Serialize(T& stored, dynamic_array<uint8_t>& bytes, TypeTree& tree)
 {
@@ -257,6 +273,20 @@ void Serialize(T& stored, dynamic_array<uint8_t>& bytes, TypeTree& tree)
 }
 
 }  // namespace
+
+void WritePreloadDataObject(const PreloadDataDescription& description, dynamic_array<uint8_t>& bytes, TypeTree& tree)
+{
+    StoredPreloadData stored;
+    stored.m_Name = description.name;
+    for (const BundleObjectReference& asset : description.assets)
+    {
+        ObjectRef& ref = stored.m_Assets.emplace_back();
+        ref.fileID = asset.fileIndex;
+        ref.pathID = asset.localID;
+    }
+    stored.m_Dependencies = description.dependencies;
+    Serialize(stored, bytes, tree);
+}
 
 std::string AssetBundleMainFileName(const std::string& bundleName)
 {

@@ -54,6 +54,16 @@ struct AssetBundleObjectDescription
 bool WriteAssetBundleObject(const AssetBundleObjectDescription& description, dynamic_array<uint8_t>& bytes,
                             TypeTree& tree, std::string& error);
 
+// A scene's preload data (class 150): the assets its shared-assets file
+// brings in and the asset bundles whose preload data comes with them.
+struct PreloadDataDescription
+{
+    std::string name;
+    std::vector<BundleObjectReference> assets;
+    std::vector<std::string> dependencies;
+};
+void WritePreloadDataObject(const PreloadDataDescription& description, dynamic_array<uint8_t>& bytes, TypeTree& tree);
+
 // A value of a script field, in the streamed layout of script fields.
 struct ScriptFieldValue
 {
