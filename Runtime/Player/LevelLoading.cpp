@@ -341,7 +341,7 @@ void LoadLevelOperation::Perform()
             }
             if (LevelPreloadCollector collector = gLevelPreloadCollector.load(); collector != nullptr && !list.empty())
                 collector(bundleNames, list);
-            m_PreloadList.assign(list.begin(), list.end());
+            m_PreloadList.assign(list.data(), list.data() + list.size());
         }
     }
 
