@@ -42,6 +42,7 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -1398,7 +1399,22 @@ std::string FogLevelData(const char* byteOrder)
            "object 6 Transform\n"
            "object 7 Light\n"
            "set type 1\n"
-           "set intensity 0.5\n";
+           "set intensity 0.5\n"
+           // A mesh drawn with one material.
+           "object 8 Mesh\n"
+           "set vertices -1 0 0 3 2 0 0 0 4\n"
+           "set triangles 0 1 2\n"
+           "object 9 Material\n"
+           "object 10 GameObject\n"
+           "set active 1\n"
+           "ref component 11\n"
+           "ref component 12\n"
+           "ref component 13\n"
+           "object 11 Transform\n"
+           "object 12 MeshFilter\n"
+           "ref mesh 8\n"
+           "object 13 MeshRenderer\n"
+           "ref material 9\n";
 }
 
 int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
@@ -1446,6 +1462,20 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
             Check(node.GetData()->GetType() == 1 && node.GetData()->GetIntensity() == 0.5f);
         }
         Check(lights == 1);
+
+        // After a frame's walk the renderer's game object has the mesh's box
+        // and its one material.
+        PlayerLoop(true, false, nullptr);
+        std::vector<Object*> renderers;
+        Check(Object::FindObjectsOfType(MeshRenderer::kClassID, &renderers) == 1);
+        if (renderers.size() == 1)
+        {
+            MeshRenderer& renderer = *static_cast<MeshRenderer*>(renderers[0]);
+            Check(renderer.GetMaterialCount() == 1 && renderer.GetMaterial(0).GetInstanceID() != 0);
+            AABB box;
+            Check(renderer.GetGameObjectPtr() != nullptr && CalculateLocalAABB(*renderer.GetGameObjectPtr(), box));
+            Check(box.GetCenter() == Vector3f(1.0f, 1.0f, 2.0f) && box.GetExtent() == Vector3f(2.0f, 1.0f, 2.0f));
+        }
     }
     Check(PlayerCleanup(true));
     DestroyRealGfxDevice();

@@ -274,6 +274,10 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
                 problem = "a class that can be made, not \"" + className + "\"";
             else
             {
+                // A component starts from its defaults, as one added from code does
+                // (a transform's unit scale above all).
+                if (made->IsDerivedFrom(Component::kClassID))
+                    made->Reset();
                 file.objects.emplace_back(fileID, made);
                 file.byFileID[fileID] = made;
                 file.object = made;

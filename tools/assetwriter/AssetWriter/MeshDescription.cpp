@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -111,6 +114,26 @@ bool SetReadable(Object& object, const std::string& value)
     AsMesh(object).SetIsReadable(value == "1");
     return true;
 }
+
+bool SetFilterMesh(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Mesh))
+        return false;
+    static_cast<MeshFilter&>(object).SetSharedMesh(PPtr<Mesh>(&static_cast<Mesh&>(target)));
+    return true;
+}
+
+// Each "material" line fills the next slot.
+bool AddRendererMaterial(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Material))
+        return false;
+    Renderer& renderer = static_cast<Renderer&>(object);
+    const int slot = renderer.GetMaterialCount();
+    renderer.SetMaterialCount(slot + 1);
+    renderer.SetMaterial(PPtr<Material>(&static_cast<Material&>(target)), slot);
+    return true;
+}
 }  // namespace meshdescription
 
 void RegisterMeshDescriptionSetters()
@@ -124,4 +147,6 @@ void RegisterMeshDescriptionSetters()
     SetDescriptionFieldSetter("Mesh", "triangles", &SetTriangles);
     SetDescriptionFieldSetter("Mesh", "compression", &SetCompression);
     SetDescriptionFieldSetter("Mesh", "readable", &SetReadable);
+    SetDescriptionReferenceSetter("MeshFilter", "mesh", &SetFilterMesh);
+    SetDescriptionReferenceSetter("MeshRenderer", "material", &AddRendererMaterial);
 }

@@ -7,6 +7,9 @@
 //   set triangles i j k ...          one triangle sub-mesh
 //   set compression 0|1|2|3          stored compressed at that level
 //   set readable 0|1
+// and the references of the components that draw them:
+//   object <id> MeshFilter:   ref mesh <id of a Mesh>
+//   object <id> MeshRenderer: ref material <id of a Material>   (one line per slot)
 #pragma once
 
 void RegisterMeshDescriptionSetters();

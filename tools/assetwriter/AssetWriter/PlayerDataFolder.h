@@ -14,12 +14,16 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
+#include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 
 namespace playerdata
@@ -138,7 +142,11 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
     if (child == 0)
     {
         RuntimeInitialize();
+        // The classes the player registers, so that levels may hold meshes and their renderers.
         RegisterPlayerClasses();
+        RegisterGraphicsClasses();
+        RegisterMeshClasses();
+        RegisterRendererClasses();
         if (registerMoreClasses != nullptr)
             registerMoreClasses();
         RegisterAllClasses();
@@ -147,6 +155,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         RegisterPlayerDescriptionSetters();
         RegisterShaderDescriptionSetters();
         RegisterLightingDescriptionSetters();
+        RegisterMeshDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);
