@@ -7,7 +7,9 @@
 //
 // Measured on the shared build machine (-O2, one run, min time 0.5 s): 107 ns
 // per SetPass (9.5 million passes/s) against 14.3 ns for the four calls
-// (70 million/s), a ratio of about 7.5.
+// (70 million/s), a ratio of about 7.5; with the device hidden from the
+// optimiser, pinned to one core, medians of three: 82 ns against 8.5 ns CPU
+// (about 9.7).
 #include <benchmark/benchmark.h>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -53,7 +55,11 @@ BENCHMARK(BM_MaterialSetPass);
 
 void BM_FourStateCallsAnchor(benchmark::State& state)
 {
-    GfxDevice& device = *Setup();
+    // Hidden from the optimiser: the device's class is final, and a known
+    // dynamic type would let the four calls be devirtualised and inlined.
+    GfxDevice* devicePointer = Setup();
+    benchmark::DoNotOptimize(devicePointer);
+    GfxDevice& device = *devicePointer;
     GfxBlendState b;
     b.srcBlend = 5;
     b.dstBlend = 10;
