@@ -19,6 +19,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -86,6 +87,13 @@ int ProjectRenderingPath()
     return settings != nullptr ? settings->GetRenderingPathRuntime() : Camera::kRenderPathForward;
 }
 
+// Several instances of one batch may be merged only when the build allows it.
+bool BuildAllowsDynamicBatching()
+{
+    const BuildSettings* settings = GetBuildSettingsPtr();
+    return settings == nullptr || settings->enableDynamicBatching;
+}
+
 void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
 {
     RegisterPlayerStandInClasses();
@@ -97,6 +105,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
     SetCameraEnvironment(cameras);
+    SetDynamicBatchingSettingSource(&BuildAllowsDynamicBatching);
     RegisterClass_PlayerSettings();
     RegisterClass_BuildSettings();
     RegisterClass_ResourceManager();

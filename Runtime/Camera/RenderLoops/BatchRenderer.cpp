@@ -1,0 +1,327 @@
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopStats.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
+#include "Runtime/Shaders/ShaderKeywords.h"
+
+namespace
+{
+DynamicBatchingSettingSource gDynamicBatchingSource = nullptr;
+
+constexpr uint32_t kBuiltinVectorTag = 0x40000000u;
+constexpr uint32_t kBuiltinTexEnvTag = 0xC0000000u;
+constexpr uint16_t kFirstNonLightmapIndex = 65534;
+
+// Built-in indices by name, looked up once: the tables are fixed at build
+// time, so the indices never change during a run.
+struct InstanceBuiltins
+{
+    int lightmapST, dynamicLightmapST;
+    int shA[3], shB[3], shC;
+    int specCube[2], specCubeHDR[2], boxMax[2], boxMin[2], probePosition[2];
+};
+
+int VectorIndex(const char* name)
+{
+    int index = -1;
+    IsVectorBuiltinParam(name, &index);
+    return index;
+}
+
+int TexEnvIndex(const char* name)
+{
+    int index = -1;
+    IsTexEnvBuiltinParam(name, &index);
+    return index;
+}
+
+const InstanceBuiltins& Builtins()
+{
+    static const InstanceBuiltins builtins = [] {
+        InstanceBuiltins b;
+        b.lightmapST = VectorIndex("ludra_LightmapST");
+        b.dynamicLightmapST = VectorIndex("ludra_DynamicLightmapST");
+        const char* const shA[3] = {"ludra_SHAr", "ludra_SHAg", "ludra_SHAb"};
+        const char* const shB[3] = {"ludra_SHBr", "ludra_SHBg", "ludra_SHBb"};
+        for (int c = 0; c < 3; ++c)
+        {
+            b.shA[c] = VectorIndex(shA[c]);
+            b.shB[c] = VectorIndex(shB[c]);
+        }
+        b.shC = VectorIndex("ludra_SHC");
+        b.specCube[0] = TexEnvIndex("ludra_SpecCube0");
+        b.specCube[1] = TexEnvIndex("ludra_SpecCube1");
+        b.specCubeHDR[0] = VectorIndex("ludra_SpecCube0_HDR");
+        b.specCubeHDR[1] = VectorIndex("ludra_SpecCube1_HDR");
+        b.boxMax[0] = VectorIndex("ludra_SpecCube0_BoxMax");
+        b.boxMax[1] = VectorIndex("ludra_SpecCube1_BoxMax");
+        b.boxMin[0] = VectorIndex("ludra_SpecCube0_BoxMin");
+        b.boxMin[1] = VectorIndex("ludra_SpecCube1_BoxMin");
+        b.probePosition[0] = VectorIndex("ludra_SpecCube0_ProbePosition");
+        b.probePosition[1] = VectorIndex("ludra_SpecCube1_ProbePosition");
+        return b;
+    }();
+    return builtins;
+}
+
+bool HasAnyLightmap(const BaseRenderer& renderer)
+{
+    // 65535 (none) reads as -1; 65534 marks a renderer without its own lightmap too.
+    const int staticIndex = renderer.GetLightmapIndexInt(kStaticLightmap);
+    const int dynamicIndex = renderer.GetLightmapIndexInt(kDynamicLightmap);
+    return (staticIndex >= 0 && staticIndex < kFirstNonLightmapIndex) ||
+           (dynamicIndex >= 0 && dynamicIndex < kFirstNonLightmapIndex);
+}
+
+const Vector4f kIdentityScaleOffset(1.0f, 1.0f, 0.0f, 0.0f);
+}  // namespace
+
+void SetDynamicBatchingSettingSource(DynamicBatchingSettingSource source)
+{
+    gDynamicBatchingSource = source;
+}
+
+bool IsDynamicBatchingSettingEnabled()
+{
+    return gDynamicBatchingSource == nullptr || gDynamicBatchingSource();
+}
+
+// --- ApplyBuiltinInstanceProperty ---
+
+void ApplyBuiltinInstanceProperty::Init(GfxDevice& device)
+{
+    m_Device = &device;
+    m_BuiltinValues = &device.GetBuiltinParamValues();
+}
+
+void ApplyBuiltinInstanceProperty::PerformFlushMaterialProperties()
+{
+    if (m_Device != nullptr)
+        m_Device->SetMaterialProperties(m_Properties);
+    m_Properties.Clear();
+    m_Properties.ComputeHash();  // an empty block hashes to the zero hash
+}
+
+void ApplyBuiltinInstanceProperty::SetBuiltinVector(int builtinIndex, const Vector4f& value)
+{
+    if (builtinIndex < 0)
+        return;
+    if (m_BuiltinValues != nullptr)
+        m_BuiltinValues->SetVectorParam(builtinIndex, value);
+    Vendra::FastPropertyName name;
+    name.index = int32_t(kBuiltinVectorTag | uint32_t(builtinIndex));
+    m_Properties.AddPropertyVector(name, value);
+}
+
+void ApplyBuiltinInstanceProperty::SetBuiltinTexture(int texEnvIndex, TextureDimension dimension, TextureID texture)
+{
+    if (texEnvIndex < 0)
+        return;
+    if (Vendra::TexEnv* slot = Vendra::GetBuiltinTexEnv(texEnvIndex))
+        slot->SetTextureInfo(texture, dimension, nullptr, nullptr);
+    Vendra::FastPropertyName name;
+    name.index = int32_t(kBuiltinTexEnvTag | uint32_t(texEnvIndex));
+    m_Properties.AddPropertyTexture(name, dimension, texture);
+}
+
+// --- BatchRenderer ---
+
+BatchRenderer::BatchRenderer(RenderLoopStats& stats) : m_Instances(kMemTempAlloc), m_Stats(stats)
+{
+    m_Instances.reserve(128);
+    Init(GetGfxDevice());
+}
+
+BatchRenderer::~BatchRenderer() = default;
+
+void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
+                        const ChannelAssigns* channels)
+{
+    if (HasPendingProperties())
+        PerformFlushMaterialProperties();
+    const bool batchable = renderer->AllowsBatching() && channels != nullptr &&
+                           (channels->GetSourceMap() & (1u << kShaderChannelVertex)) != 0;
+    const bool sameChannels = channels == m_CurrentChannels ||
+                              (channels != nullptr && m_CurrentChannels != nullptr && *channels == *m_CurrentChannels);
+    if (!sameChannels || renderer->GetRendererType() != m_CurrentRendererType || !batchable)
+    {
+        Flush();
+        m_CurrentChannels = channels;
+        m_CurrentRendererType = renderer->GetRendererType();
+    }
+    if (batchable)
+    {
+        BatchInstanceData& instance = m_Instances.push_back();
+        instance.xform = transform.worldMatrix;
+        instance.renderer = renderer;
+        instance.subMeshIndex = subsetIndex;
+        instance.xformType = transform.transformType;
+        return;
+    }
+    m_Device->SetWorldMatrixAndType(transform.worldMatrix, transform.transformType);
+    renderer->Render(subsetIndex, *channels);
+    ++m_Stats.singleDraws;
+}
+
+void BatchRenderer::Flush()
+{
+    if (m_Instances.empty())
+        return;
+    if (m_Instances.size() == 1)
+    {
+        const BatchInstanceData& instance = m_Instances[0];
+        m_Device->SetWorldMatrixAndType(instance.xform, instance.xformType);
+        instance.renderer->Render(instance.subMeshIndex, *m_CurrentChannels);
+        ++m_Stats.singleDraws;
+    }
+    else
+    {
+        RenderMultipleMeshData data;
+        data.instances = m_Instances.data();
+        data.count = uint32_t(m_Instances.size());
+        data.allowDynamicBatching = m_UseDynamicBatching && IsDynamicBatchingSettingEnabled();
+        m_Instances[0].renderer->RenderMultiple(&data, *m_CurrentChannels);
+        ++m_Stats.batchedDraws;
+        m_Stats.batchedInstances += data.count;
+    }
+    m_Instances.clear();
+}
+
+void BatchRenderer::RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
+                                 const ChannelAssigns* channels)
+{
+    if (HasPendingProperties())
+        PerformFlushMaterialProperties();
+    m_Device->SetWorldMatrixAndType(transform.worldMatrix, transform.transformType);
+    renderer->Render(subsetIndex, *channels);
+    ++m_Stats.singleDraws;
+}
+
+// --- Built-in values ---
+
+void SetSHConstants(ApplyBuiltinInstanceProperty& apply, const SphericalHarmonicsL2& sh)
+{
+    const InstanceBuiltins& b = Builtins();
+    for (int c = 0; c < 3; ++c)
+    {
+        const float* k = &sh.sh[c * 9];
+        apply.SetBuiltinVector(b.shA[c], Vector4f(k[3], k[1], k[2], k[0] - k[6]));
+        apply.SetBuiltinVector(b.shB[c], Vector4f(k[4], k[5], 3.0f * k[6], k[7]));
+    }
+    apply.SetBuiltinVector(b.shC, Vector4f(sh.sh[8], sh.sh[17], sh.sh[26], 1.0f));
+}
+
+void SetSHConstants(BatchRenderer& batch, const SphericalHarmonicsL2& sh)
+{
+    batch.FlushIfHasInstances();
+    SetSHConstants(static_cast<ApplyBuiltinInstanceProperty&>(batch), sh);
+}
+
+void SetReflections(BatchRenderer& batch, const ReflectionSample& sample)
+{
+    batch.FlushIfHasInstances();
+    const InstanceBuiltins& b = Builtins();
+    for (int p = 0; p < 2; ++p)
+    {
+        const ReflectionSample::Probe& probe = sample.probes[p];
+        const Vector4f& c = probe.boxCenter;
+        const Vector4f& e = probe.boxExtent;
+        batch.SetBuiltinTexture(b.specCube[p], kTexDimCUBE, probe.cubemap);
+        batch.SetBuiltinVector(b.specCubeHDR[p], probe.hdrDecode);
+        batch.SetBuiltinVector(b.boxMax[p], Vector4f(c.x + e.x, c.y + e.y, c.z + e.z, 1.0f));
+        batch.SetBuiltinVector(b.boxMin[p],
+                               Vector4f(c.x - e.x, c.y - e.y, c.z - e.z, p == 0 ? sample.blend : 1.0f));
+        batch.SetBuiltinVector(b.probePosition[p], probe.probePosition);
+    }
+}
+
+void SetupLODFade(GfxDevice& device, Vendra::ShaderPassContext& context, float fade)
+{
+    device.SetLODFade(std::fabs(fade));
+    ShaderKeywordSet& keywords = context.keywords;
+    keywords.Disable(kKeywordLODFadePercentage);
+    keywords.Disable(kKeywordLODFadeCrossfade);
+    if (fade < 0.0f)
+        keywords.Enable(kKeywordLODFadePercentage);
+    else if (fade > 0.0f)
+        keywords.Enable(kKeywordLODFadeCrossfade);
+}
+
+// --- Caches ---
+
+SHConstantCache::SHConstantCache(BatchRenderer& batch) : m_Batch(batch)
+{
+    m_Zero.SetZero();
+    m_Last.SetZero();
+    SetSHConstants(m_Batch, m_Zero);
+}
+
+void SHConstantCache::Apply(const SphericalHarmonicsL2& sh)
+{
+    if (std::memcmp(sh.sh, m_Last.sh, sizeof(m_Last.sh)) == 0)
+        return;
+    m_Last = sh;
+    SetSHConstants(m_Batch, sh);
+}
+
+void SHConstantCache::ApplyZero()
+{
+    Apply(m_Zero);
+}
+
+ReflectionProbeCache::ReflectionProbeCache(BatchRenderer& batch) : m_Batch(batch)
+{
+    SetReflections(m_Batch, m_Last);
+}
+
+void ReflectionProbeCache::Apply(const ReflectionSample& sample)
+{
+    if (std::memcmp(&sample, &m_Last, sizeof(m_Last)) == 0)
+        return;
+    m_Last = sample;
+    SetReflections(m_Batch, sample);
+}
+
+LightmapSTCache::LightmapSTCache(BatchRenderer& batch) : m_Batch(batch)
+{
+    ApplyIdentity();
+}
+
+void LightmapSTCache::Apply(const BaseRenderer& renderer, int staticBatchIndex)
+{
+    if (HasAnyLightmap(renderer) && staticBatchIndex == 0)
+    {
+        m_Batch.FlushIfHasInstances();
+        const InstanceBuiltins& b = Builtins();
+        m_Batch.SetBuiltinVector(b.lightmapST, renderer.GetLightmapST(kStaticLightmap));
+        m_Batch.SetBuiltinVector(b.dynamicLightmapST, renderer.GetLightmapST(kDynamicLightmap));
+        m_IsIdentity = false;
+    }
+    else if (!m_IsIdentity)
+        ApplyIdentity();
+}
+
+void LightmapSTCache::ApplyIdentity()
+{
+    m_Batch.FlushIfHasInstances();
+    const InstanceBuiltins& b = Builtins();
+    m_Batch.SetBuiltinVector(b.lightmapST, kIdentityScaleOffset);
+    m_Batch.SetBuiltinVector(b.dynamicLightmapST, kIdentityScaleOffset);
+    m_IsIdentity = true;
+}
+
+void LightmapSTCache::ApplyFixedFunction(const BaseRenderer& renderer, GfxDevice& device, int staticBatchIndex)
+{
+    if (!HasAnyLightmap(renderer) || staticBatchIndex != 0)
+        device.SetFFLightmapScaleOffset(kIdentityScaleOffset);
+    else
+        device.SetFFLightmapScaleOffset(renderer.GetLightmapST(kStaticLightmap));
+}

@@ -1,0 +1,163 @@
+// How render loops draw their objects: consecutive objects that share a
+// pass's channels and a renderer type are collected and drawn with one
+// RenderMultiple of the first renderer, others alone. The per-object built-in
+// values that change without a new pass (lightmap scale/offset, light-probe
+// constants, reflection probes) go into the device's built-in values and, at
+// the same time, into a pending property block the device gets before the
+// next draw. The caches remember what was sent last, so that unchanged
+// values neither resend nor break a batch.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/BatchRendering.h"
+#include "Runtime/Math/SphericalHarmonicsL2.h"
+#include "Runtime/Math/Vector4.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+
+class BaseRenderer;
+class BuiltinShaderParamValues;
+class ChannelAssigns;
+class GfxDevice;
+struct RenderLoopStats;
+struct TransformInfo;
+namespace Vendra
+{
+struct ShaderPassContext;
+}
+
+// The build setting that allows merging several instances into one dynamic
+// batch; installed by the player (without a source merging is allowed).
+using DynamicBatchingSettingSource = bool (*)();
+void SetDynamicBatchingSettingSource(DynamicBatchingSettingSource source);
+bool IsDynamicBatchingSettingEnabled();
+
+// The two reflection probes an object samples, as the lighting code picks
+// them; compared bytewise, so it stays plain data without padding holes.
+struct ReflectionSample
+{
+    struct Probe
+    {
+        TextureID cubemap = 0;
+        uint32_t padding = 0;
+        Vector4f hdrDecode = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+        Vector4f boxCenter = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        Vector4f boxExtent = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+        Vector4f probePosition = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
+    };
+    Probe probes[2];
+    float blend = 1.0f;
+    uint32_t padding = 0;
+};
+
+// Built-in values written since the last draw, as a block the device applies.
+class ApplyBuiltinInstanceProperty
+{
+public:
+    ApplyBuiltinInstanceProperty() = default;
+    ApplyBuiltinInstanceProperty(const ApplyBuiltinInstanceProperty&) = delete;
+    ApplyBuiltinInstanceProperty& operator=(const ApplyBuiltinInstanceProperty&) = delete;
+
+    void Init(GfxDevice& device);
+    // Hands the pending block to the device, then empties it.
+    void PerformFlushMaterialProperties();
+    bool HasPendingProperties() const { return !m_Properties.IsEmpty(); }
+    const MaterialPropertyBlock& GetPendingProperties() const { return m_Properties; }
+
+    // Into the device's built-in vector values and the block.
+    void SetBuiltinVector(int builtinIndex, const Vector4f& value);
+    // Into the built-in texture slot and the block.
+    void SetBuiltinTexture(int texEnvIndex, TextureDimension dimension, TextureID texture);
+
+protected:
+    MaterialPropertyBlock m_Properties;
+    BuiltinShaderParamValues* m_BuiltinValues = nullptr;
+    GfxDevice* m_Device = nullptr;
+};
+
+class BatchRenderer : public ApplyBuiltinInstanceProperty
+{
+public:
+    explicit BatchRenderer(RenderLoopStats& stats);
+    ~BatchRenderer();
+
+    void Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex, const ChannelAssigns* channels);
+    void Flush();
+    void RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
+                      const ChannelAssigns* channels);
+
+    bool HasInstances() const { return !m_Instances.empty(); }
+    size_t GetInstanceCount() const { return m_Instances.size(); }
+    void SetUseDynamicBatching(bool use) { m_UseDynamicBatching = use; }
+    RenderLoopStats& GetStats() { return m_Stats; }
+
+    // Flushes the collected instances first when there are any.
+    void FlushIfHasInstances()
+    {
+        if (HasInstances())
+            Flush();
+    }
+
+private:
+    dynamic_array<BatchInstanceData> m_Instances;
+    const ChannelAssigns* m_CurrentChannels = nullptr;
+    uint8_t m_CurrentRendererType = 0xFF;
+    bool m_UseDynamicBatching = true;
+    RenderLoopStats& m_Stats;
+};
+
+// The seven light-probe vectors into the device's built-ins and the block.
+void SetSHConstants(ApplyBuiltinInstanceProperty& apply, const SphericalHarmonicsL2& sh);
+// Flushes the batch when it holds instances first.
+void SetSHConstants(BatchRenderer& batch, const SphericalHarmonicsL2& sh);
+void SetReflections(BatchRenderer& batch, const ReflectionSample& sample);
+
+// The device's LOD fade value |fade| and the LOD fade keywords for its sign:
+// 0 neither, above 0 crossfade, below 0 percentage.
+void SetupLODFade(GfxDevice& device, Vendra::ShaderPassContext& context, float fade);
+
+// Remembers the coefficients last sent; the zero set is sent at construction.
+class SHConstantCache
+{
+public:
+    explicit SHConstantCache(BatchRenderer& batch);
+    // Sends when the coefficients differ from the last ones sent.
+    void Apply(const SphericalHarmonicsL2& sh);
+    // Sends zeros unless the last ones sent are zero already.
+    void ApplyZero();
+    const SphericalHarmonicsL2& GetLast() const { return m_Last; }
+
+private:
+    BatchRenderer& m_Batch;
+    SphericalHarmonicsL2 m_Zero;
+    SphericalHarmonicsL2 m_Last;
+};
+
+// Remembers the sample last sent; a default sample is sent at construction.
+class ReflectionProbeCache
+{
+public:
+    explicit ReflectionProbeCache(BatchRenderer& batch);
+    void Apply(const ReflectionSample& sample);
+    const ReflectionSample& GetLast() const { return m_Last; }
+
+private:
+    BatchRenderer& m_Batch;
+    ReflectionSample m_Last;
+};
+
+// Whether identity lightmap scale/offset is in effect; sent at construction.
+class LightmapSTCache
+{
+public:
+    explicit LightmapSTCache(BatchRenderer& batch);
+    void Apply(const BaseRenderer& renderer, int staticBatchIndex);
+    void ApplyIdentity();
+    static void ApplyFixedFunction(const BaseRenderer& renderer, GfxDevice& device, int staticBatchIndex);
+    bool IsIdentity() const { return m_IsIdentity; }
+
+private:
+    BatchRenderer& m_Batch;
+    bool m_IsIdentity = false;
+};
