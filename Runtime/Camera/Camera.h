@@ -15,6 +15,8 @@
 #include "Runtime/Utilities/BitField.h"
 
 class RenderTexture;
+class Plane;
+struct CullingParameters;
 
 // What a camera reads from layers above it: the project's rendering path (a
 // camera whose own path is -1 uses it; unset, forward rendering), and what
@@ -149,6 +151,20 @@ public:
     Ray ScreenPointToRay(const Vector2f& p) const;
     Ray ViewportPointToRay(const Vector2f& p) const;
     float CalculateFarPlaneWorldSpaceLength() const;
+
+    // --- Culling input (CameraCulling.cpp) ---
+    bool GetLayerCullSpherical() const { return m_LayerCullSpherical; }
+    void SetLayerCullSpherical(bool spherical) { m_LayerCullSpherical = spherical; }
+    void SetLayerCullDistances(const float distances[32]);
+    // The view's LOD measure, frustum planes, mask, matrix and layer distances.
+    void CalculateCullingParameters(CullingParameters& parameters) const;
+    // The same with the caller's planes (the shadow code's light views).
+    void CalculateCustomCullingParameters(CullingParameters& parameters, const Plane* planes, int planeCount) const;
+    // Left, right, bottom, top, near, far of the matrix; unless the view is
+    // explicit and exactNearFar is false, near and far are rebuilt from the
+    // camera, far at baseFarDistance + farPlane along the view.
+    void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farPlane,
+                                float& baseFarDistance, bool exactNearFar) const;
 
 private:
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
