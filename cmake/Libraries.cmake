@@ -196,6 +196,7 @@ ludra_library(ludra_builtin_textures
 ludra_library(ludra_camera
   FOLDERS
     Runtime/Camera
+    Runtime/Camera/RenderLoops
     Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers

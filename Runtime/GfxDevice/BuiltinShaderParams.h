@@ -24,6 +24,7 @@ enum BuiltinShaderVectorParam : int32_t
     kShaderVecSpotDirection0 = 16,
     kShaderVecLightAtten0 = 24,
     kShaderVecProjectionParams = 36,
+    kShaderVecLightShadowBias = 48,
     kShaderVecLODFade = 58,
     kShaderVecLightmapST = 59,
     kShaderVecFFColor = 155,

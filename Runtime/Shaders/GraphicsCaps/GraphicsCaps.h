@@ -160,6 +160,8 @@ struct GraphicsCaps
     bool noMipsOnCubemapRenderTextures = false;
     bool noMipsOn3DRenderTextures = false;
     bool depthOnlyPassBias = false;
+    // Vertex-lit shaders' lightmapped passes read RGBM lightmaps (no OpenGL ES device sets it).
+    bool hasVertexLitRGBMLightmaps = false;
     GraphicsCapsGLES gles;
 
     // The level-specific part of OpenGL ES filling; the extension answers come

@@ -1,0 +1,58 @@
+// The forward loop's pass records and the rules that choose and order them;
+// the loop itself is DoForwardShaderRenderLoop (RenderLoopPrivate.h).
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+
+namespace Vendra
+{
+class Pass;
+class SubShader;
+}
+
+// One pass of one object. passData: bits 0-7 the pass index, bits 8-15 the
+// pass's light mode, bit 24 the object's first suitable pass, bit 25 the
+// object has more than one.
+struct RenderPassData
+{
+    int32_t objectIndex = 0;
+    uint32_t passData = 0;
+};
+
+inline constexpr uint32_t kPassFirstBit = 1u << 24;
+inline constexpr uint32_t kPassMultiBit = 1u << 25;
+
+inline int PassIndexOf(uint32_t passData)
+{
+    return int(passData & 0xFFu);
+}
+inline int PassTypeOf(uint32_t passData)
+{
+    return int((passData >> 8) & 0xFFu);
+}
+
+// Whether a pass of lightMode (0 ALWAYS ... 11 META) is drawn by the forward
+// loop for an object in that state; passOptions are the pass's required
+// render-option bits.
+bool IsForwardPassSuitable(uint32_t currentOptions, uint32_t passOptions, int lightMode, bool lightmapped, bool rgbm,
+                           bool vertexLitSubShader, bool hasAdditionalLights);
+
+// The vertex-lit rule alone: ALWAYS always, VERTEX unlightmapped, VERTEXLM
+// lightmapped without RGBM, VERTEXLMRGBM lightmapped with it, nothing else.
+bool IsVertexLitPassSuitable(uint32_t currentOptions, uint32_t passOptions, int lightMode, bool lightmapped, bool rgbm);
+uint32_t GetPassRenderOptions(const Vendra::Pass& pass);
+
+// Appends a record for every suitable pass of sub, the first marked, all
+// marked as several when more than one is suitable.
+void AppendForwardPasses(int objectIndex, const Vendra::SubShader& sub, uint32_t currentOptions, bool lightmapped,
+                         bool rgbm, bool vertexLitSubShader, bool hasAdditionalLights,
+                         dynamic_array<RenderPassData>& passes);
+
+// Orders passes for drawing: opaque nearest-first within state groups,
+// transparent farthest first.
+void SortForwardPasses(const RenderObjectDataContainer& objects, dynamic_array<RenderPassData>& passes, bool opaque);
+
+// The device reads RGBM lightmap passes for vertex-lit shaders.
+bool UseRGBMLightmapPasses();

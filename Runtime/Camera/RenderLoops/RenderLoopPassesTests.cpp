@@ -1,0 +1,239 @@
+// The rules of the forward and vertex-lit loops that need no frame: which
+// passes an object gets, how they are ordered, and where the render
+// manager's camera renderables fall between them.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/RenderLoops/CameraRenderables.h"
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/ForwardVertexRenderLoop.h"
+#include "Runtime/Camera/Renderable.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Tests/GraphicsTestSupport.h"
+
+using namespace Vendra;
+
+namespace
+{
+class LoopPassesTest : public graphicstest::DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        Shader::InitializeClass();
+    }
+    void TearDown() override
+    {
+        Shader::HandleShadersWithErrors();
+        DeviceTest::TearDown();
+    }
+    // A shader of one sub-shader with a pass per light mode given.
+    const SubShader& SubShaderOf(const std::vector<std::string>& lightModes)
+    {
+        std::string text = "Shader \"T\" { SubShader {";
+        for (const std::string& mode : lightModes)
+            text += " Pass { Tags { \"LightMode\" = \"" + mode + "\" } }";
+        text += " } }";
+        auto* shader = Make<Shader>();
+        shader->SetScript(text);
+        return shader->GetIntShader()->GetSubShader(0);
+    }
+};
+
+TEST(ForwardPassRules, SuitabilityByLightModeAndObjectState)
+{
+    struct Case
+    {
+        int mode;
+        bool lightmapped, rgbm, vertexLit, additional;
+        bool expected;
+    } cases[] = {
+        {kLightModeAlways, false, false, false, false, true},
+        {kLightModeForwardBase, true, false, false, false, true},
+        {kLightModeForwardAdd, false, false, false, false, false},
+        {kLightModeForwardAdd, false, false, false, true, true},
+        {kLightModeVertex, false, false, false, false, false},
+        {kLightModeShadowCaster, false, false, false, true, false},
+        // A vertex-lit sub-shader follows the lightmapping state instead.
+        {kLightModeVertex, false, false, true, false, true},
+        {kLightModeVertex, true, false, true, false, false},
+        {kLightModeVertexLM, false, false, true, false, false},
+        {kLightModeVertexLM, true, false, true, false, true},
+        {kLightModeVertexLM, true, true, true, false, false},
+        {kLightModeVertexLMRGBM, true, true, true, false, true},
+        {kLightModeVertexLMRGBM, true, false, true, false, false},
+        {kLightModeForwardBase, false, false, true, true, false},
+        {kLightModeAlways, true, true, true, false, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsForwardPassSuitable(0, 0, c.mode, c.lightmapped, c.rgbm, c.vertexLit, c.additional), c.expected)
+            << "mode " << c.mode << " lightmapped " << c.lightmapped << " rgbm " << c.rgbm << " vertex-lit "
+            << c.vertexLit << " additional " << c.additional;
+    // A pass asking for a render option the quality level lacks is never drawn.
+    EXPECT_FALSE(IsForwardPassSuitable(0, 1, kLightModeForwardBase, false, false, false, false));
+    EXPECT_TRUE(IsForwardPassSuitable(1, 1, kLightModeForwardBase, false, false, false, false));
+    EXPECT_FALSE(IsVertexLitPassSuitable(2, 1, kLightModeAlways, false, false));
+}
+
+TEST_F(LoopPassesTest, ForwardPassRecordsMarkTheFirstAndSeveralPasses)
+{
+    dynamic_array<RenderPassData> passes;
+    AppendForwardPasses(3, SubShaderOf({"ForwardBase", "ForwardAdd"}), 0, false, false, false, false, passes);
+    ASSERT_EQ(passes.size(), 1u);
+    EXPECT_EQ(passes[0].objectIndex, 3);
+    EXPECT_EQ(PassIndexOf(passes[0].passData), 0);
+    EXPECT_EQ(PassTypeOf(passes[0].passData), kLightModeForwardBase);
+    EXPECT_NE(passes[0].passData & kPassFirstBit, 0u);
+    EXPECT_EQ(passes[0].passData & kPassMultiBit, 0u);
+
+    passes.resize_uninitialized(0);
+    AppendForwardPasses(0, SubShaderOf({"ShadowCaster", "Always", "ForwardBase"}), 0, false, false, false, false,
+                        passes);
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(PassIndexOf(passes[0].passData), 1);
+    EXPECT_EQ(PassIndexOf(passes[1].passData), 2);
+    EXPECT_NE(passes[0].passData & kPassFirstBit, 0u);
+    EXPECT_EQ(passes[1].passData & kPassFirstBit, 0u);
+    EXPECT_NE(passes[0].passData & kPassMultiBit, 0u);
+    EXPECT_NE(passes[1].passData & kPassMultiBit, 0u);
+
+    // With additional lights the additive pass joins.
+    passes.resize_uninitialized(0);
+    AppendForwardPasses(0, SubShaderOf({"ForwardBase", "ForwardAdd"}), 0, false, false, false, true, passes);
+    ASSERT_EQ(passes.size(), 2u);
+    EXPECT_EQ(PassTypeOf(passes[1].passData), kLightModeForwardAdd);
+}
+
+TEST_F(LoopPassesTest, VertexLitPassesFollowTheLightmappingState)
+{
+    const SubShader& sub = SubShaderOf({"Vertex", "VertexLM", "VertexLMRGBM"});
+    auto passIndices = [&](bool lightmapped, bool rgbm) {
+        dynamic_array<RPDataVLit> passes;
+        AppendVertexLitPasses(0, sub, 0, lightmapped, rgbm, passes);
+        std::vector<int> out;
+        for (const RPDataVLit& p : passes)
+            out.push_back(int(p.passData & 0xFFu));
+        return out;
+    };
+    EXPECT_EQ(passIndices(false, false), std::vector<int>{0});
+    EXPECT_EQ(passIndices(true, false), std::vector<int>{1});
+    EXPECT_EQ(passIndices(true, true), std::vector<int>{2});
+
+    dynamic_array<RPDataVLit> two;
+    AppendVertexLitPasses(5, SubShaderOf({"Always", "Vertex"}), 0, false, false, two);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0].passData & (kVLitPassFirstBit | kVLitPassMultiBit), kVLitPassFirstBit | kVLitPassMultiBit);
+    EXPECT_EQ(two[1].passData & (kVLitPassFirstBit | kVLitPassMultiBit), kVLitPassMultiBit);
+}
+
+RenderObjectData Record(int queue, float sortDistance, int priority = 0, int materialIndex = 0)
+{
+    RenderObjectData o;
+    o.queue = int16_t(queue);
+    o.sortDistance = sortDistance;
+    o.distanceSortPriority = int16_t(priority);
+    o.materialIndex = int16_t(materialIndex);
+    return o;
+}
+
+template <class PassRecord, class Sort>
+std::vector<int> SortedObjects(const RenderObjectDataContainer& objects, uint32_t firstBit, Sort sort, bool opaque)
+{
+    dynamic_array<PassRecord> passes;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        PassRecord p;
+        p.objectIndex = int(i);
+        p.passData = firstBit;
+        passes.push_back(p);
+    }
+    sort(objects, passes, opaque);
+    std::vector<int> order;
+    for (const PassRecord& p : passes)
+        order.push_back(p.objectIndex);
+    return order;
+}
+
+TEST(LoopSorting, TransparentFarFirstThenPriorityThenSlotOpaqueNearFirst)
+{
+    RenderObjectDataContainer transparent;
+    transparent.push_back(Record(3000, -4.0f, 2, 0));
+    transparent.push_back(Record(3000, -4.0f, 1, 1));
+    transparent.push_back(Record(3000, -4.0f, 1, 0));
+    transparent.push_back(Record(3000, -9.0f, 5, 0));  // farther: larger squared distance
+    transparent.push_back(Record(2600, -1.0f));        // a lower queue comes first whatever its distance
+    const std::vector<int> expected = {4, 3, 2, 1, 0};
+    EXPECT_EQ(SortedObjects<RenderPassData>(transparent, kPassFirstBit, SortForwardPasses, false), expected);
+    EXPECT_EQ(SortedObjects<RPDataVLit>(transparent, kVLitPassFirstBit, SortVertexLitPasses, false), expected);
+
+    // Opaque records that differ only in distance: nearer (larger sort distance) first.
+    RenderObjectDataContainer opaque;
+    opaque.push_back(Record(2000, -9.0f));
+    opaque.push_back(Record(2000, -8.0f));
+    const std::vector<int> nearFirst = {1, 0};
+    EXPECT_EQ(SortedObjects<RenderPassData>(opaque, kPassFirstBit, SortForwardPasses, true), nearFirst);
+    EXPECT_EQ(SortedObjects<RPDataVLit>(opaque, kVLitPassFirstBit, SortVertexLitPasses, true), nearFirst);
+}
+
+TEST(LoopSorting, OpaqueFirstPassesComeBeforeSecondPasses)
+{
+    RenderObjectDataContainer objects;
+    objects.push_back(Record(2000, -1.0f));
+    objects.push_back(Record(2000, -2.0f));
+    dynamic_array<RenderPassData> passes;
+    passes.push_back(RenderPassData{0, 1u | kPassMultiBit});
+    passes.push_back(RenderPassData{0, 0u | kPassFirstBit | kPassMultiBit});
+    passes.push_back(RenderPassData{1, 0u | kPassFirstBit});
+    SortForwardPasses(objects, passes, true);
+    EXPECT_EQ(passes[0].objectIndex, 0);
+    EXPECT_NE(passes[0].passData & kPassFirstBit, 0u);
+    EXPECT_EQ(passes[1].objectIndex, 1);
+    EXPECT_EQ(PassIndexOf(passes[2].passData), 1);
+}
+
+struct LoggingRenderable : Renderable
+{
+    LoggingRenderable(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    void RenderRenderable(const CullResults&, ShaderPassContext&) override { log.push_back(name); }
+    std::vector<std::string>& log;
+    std::string name;
+};
+
+TEST(CameraRenderablesWalkTest, EachRenderableDrawsOnceBetweenItsQueues)
+{
+    std::vector<std::string> log;
+    LoggingRenderable below(log, "-5"), geometry(log, "2000"), edge(log, "2500"), halo(log, "3000"),
+        overlay(log, "5000");
+    CameraRenderablesWalk::Container renderables = {
+        {-5, &below}, {2000, &geometry}, {2500, &edge}, {3000, &halo}, {5000, &overlay}};
+    // The walk hands the results through untouched; these renderables never read them.
+    alignas(64) static unsigned char storage[64];
+    const CullResults* results = reinterpret_cast<const CullResults*>(storage);
+    ShaderPassContext& context = GetSharedPassContext();
+
+    // Opaque stage: objects at queues 1000 and 2450.
+    CameraRenderablesWalk opaque(renderables, 0);
+    opaque.DrawUpTo(1000, *results, context);
+    log.push_back("object 1000");
+    opaque.DrawUpTo(2450, *results, context);
+    log.push_back("object 2450");
+    opaque.Finish(0, 2501, *results, context);
+    // Transparent stage: objects at queues 2502 and 3000; none at 5000.
+    CameraRenderablesWalk transparent(renderables, 2501);
+    transparent.DrawUpTo(2502, *results, context);
+    log.push_back("object 2502");
+    transparent.DrawUpTo(3000, *results, context);
+    log.push_back("object 3000");
+    transparent.Finish(2501, 5000, *results, context);
+
+    const std::vector<std::string> expected = {"object 1000", "2000", "object 2450", "2500",
+                                               "object 2502", "3000", "object 3000"};
+    EXPECT_EQ(log, expected);
+}
+}  // namespace

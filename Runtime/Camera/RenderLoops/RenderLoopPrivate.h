@@ -1,0 +1,109 @@
+// What the path loops share: the per-frame context, the draw record of one
+// (visible renderer, material slot), the render loop object itself and the
+// entry points of the loops the frame calls.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector3.h"
+
+class ActiveLights;
+class Shader;
+struct ShadowCullData;
+struct VisibleNode;
+namespace Ludra
+{
+class Material;
+}
+using Ludra::Material;
+
+inline constexpr int kQueueOpaqueLast = 2500;
+inline constexpr int kQueueTransparentFirst = 2501;
+inline constexpr int kQueueTransparentEnd = 5000;
+inline constexpr uint16_t kSubShaderNotChosen = 0x7FFF;
+
+struct RenderLoopContext
+{
+    Camera* camera = nullptr;
+    CullResults* cullResults = nullptr;
+    ShadowCullData* shadowCullData = nullptr;
+    ShadowMapCache* shadowMapCache = nullptr;
+    Matrix4x4f worldToCamera = Matrix4x4f::identity;
+    Rectf cameraRenderRect;
+    Vector3f cameraPosition = Vector3f(0, 0, 0);
+    bool sortByViewDepth = false;
+    bool skipCameraRenderables = false;
+    bool hasReplacementShader = false;
+    int32_t firstQueue = 0;
+    int32_t endQueue = 0;
+    RenderLoop* renderLoop = nullptr;
+};
+
+struct RenderObjectData
+{
+    Material* material = nullptr;
+    int16_t queue = 0;
+    uint16_t subsetIndex = 0;
+    uint16_t subShaderIndex : 15;
+    uint16_t mirroredTransform : 1;
+    int16_t materialIndex = 0;
+    // Static lightmap index in the low half, realtime in the high half.
+    uint32_t lightmapIndices = 0xFFFFFFFFu;
+    int32_t staticBatchIndex = 0;
+    // Larger is nearer.
+    float sortDistance = 0.0f;
+    float viewDepth = 0.0f;
+    VisibleNode* visibleNode = nullptr;
+    Shader* shader = nullptr;
+    int16_t distanceSortPriority = 0;
+    uint32_t sortingKey = 0;
+
+    RenderObjectData() : subShaderIndex(kSubShaderNotChosen), mirroredTransform(0) {}
+    uint16_t GetStaticLightmapIndex() const { return uint16_t(lightmapIndices & 0xFFFFu); }
+    // -1 while the path loop has not chosen one.
+    int GetSubShaderIndex() const { return subShaderIndex == kSubShaderNotChosen ? -1 : int(subShaderIndex); }
+};
+
+using RenderObjectDataContainer = dynamic_array<RenderObjectData>;
+
+class RenderLoop
+{
+public:
+    explicit RenderLoop(Camera& camera);
+    RenderLoop(const RenderLoop&) = delete;
+    RenderLoop& operator=(const RenderLoop&) = delete;
+
+    // Copies the camera's view into the context, decides the transparency
+    // sort, empties both lists and forgets the temporary textures.
+    void PrepareFrame(bool skipCameraRenderables, bool hasReplacementShader);
+
+    RenderLoopContext context;
+    RenderObjectDataContainer opaqueObjects;
+    RenderObjectDataContainer transparentObjects;
+    ImageFilters imageFilters;
+    RenderTexture* tempBuffers[kRenderLoopTempBufferCount] = {};
+};
+
+// Appends the draw records of one visible node to the loop's lists: one per
+// material slot, split at queue 2500. Renderers that only cast shadows add
+// nothing. replacementShader may be null.
+void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag);
+
+// The effective queue of a material drawn with subShader of replacement (or
+// with its own shader when replacement is null).
+int CalculateRenderQueue(const Material& material, const Shader* replacement, int subShader);
+
+// Whether a camera sorts transparent objects by view depth: sort mode 2
+// always, 1 never, otherwise when it is orthographic.
+bool CalculateSortByViewDepth(int sortMode, bool orthographic);
+
+void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
+                               bool disableDynamicBatching, const ActiveLights& lights, bool linearLighting,
+                               bool clearFirst);
+void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
+                               const ActiveLights& lights, bool linearLighting, bool clearFirst);
