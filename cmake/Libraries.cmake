@@ -199,7 +199,7 @@ ludra_library(ludra_camera
     Runtime/Camera/RenderLoops
     Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
-       ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers
+       ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset
   TEST_DEPS ludra_gfxdevice_recording)
 
 # The mesh asset (class 43): its copy-on-write data and editing, stored and

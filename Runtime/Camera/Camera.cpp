@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/Culling/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -131,8 +132,19 @@ void Camera::OnTransformChanged(Object* receiver, int, MessageData&)
 }
 
 Camera::Camera(MemLabelId label, ObjectCreationMode mode)
-    : Super(label, mode), m_BackGroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f)
+    : Super(label, mode), m_BackGroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f),
+      m_IntermediateRenderers(new IntermediateRenderers())
 {
+}
+
+Camera::~Camera()
+{
+    delete m_IntermediateRenderers;
+}
+
+void Camera::ClearIntermediateRenderers()
+{
+    m_IntermediateRenderers->Clear(0);
 }
 
 template <class TransferFunction>

@@ -17,6 +17,7 @@
 class RenderTexture;
 class Plane;
 struct CullingParameters;
+class IntermediateRenderers;
 
 // What a camera reads from layers above it: the project's rendering path (a
 // camera whose own path is -1 uses it; unset, forward rendering), and what
@@ -58,6 +59,7 @@ public:
     };
 
     Camera(MemLabelId label, ObjectCreationMode mode);
+    ~Camera() override;
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 
     template <class TransferFunction>
@@ -166,6 +168,12 @@ public:
     void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farPlane,
                                 float& baseFarDistance, bool exactNearFar) const;
 
+    // --- One-frame requests only this camera sees ---
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    const IntermediateRenderers& GetIntermediateRenderers() const { return *m_IntermediateRenderers; }
+    // Destroys them; the end of the camera's render calls it.
+    void ClearIntermediateRenderers();
+
 private:
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
     void MarkProjectionDirty()
@@ -220,6 +228,7 @@ private:
     bool m_UsingHDR = false;
     bool m_IsRendering = false;
     bool m_IsCulling = false;
+    IntermediateRenderers* m_IntermediateRenderers;  // owned
 };
 
 void RegisterClass_Camera();

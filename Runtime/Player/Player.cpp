@@ -209,7 +209,10 @@ void InstallRendererSteps()
     RegisterPlayerLoopStep(PlayerLoopPhase::kRendererUpdate, PlayerLoopStep::updateAllRenderers,
                            &RenderManager::UpdateAllRenderers);
     RegisterPlayerLoopStep(PlayerLoopPhase::kAfterRendering, PlayerLoopStep::clearIntermediateRenderers,
-                           [] { Ludra::GetScene().ClearIntermediateRenderers(); });
+                           [] {
+                               if (Ludra::Scene* scene = Ludra::GetScenePtr())
+                                   scene->ClearIntermediateRenderers();
+                           });
 }
 }  // namespace
 

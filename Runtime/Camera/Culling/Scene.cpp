@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Camera/Culling/IntermediateRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Interfaces/IUmbra.h"
@@ -40,13 +41,20 @@ Scene::Scene()
     : m_PendingRemoval(kMemRenderer), m_Nodes(kMemRenderer), m_Bounds(kMemRenderer), m_Visibility(kMemRenderer),
       m_DirtyAABBList(kMemRenderer)
 {
+    m_IntermediateRenderers = new IntermediateRenderers();
 }
 
 Scene::~Scene()
 {
+    delete m_IntermediateRenderers;
     // Only the gate state is owned; renderers may be gone by now.
     if (m_GateState != nullptr)
         free_alloc_internal(m_GateState, kMemRenderer);
+}
+
+void Scene::ClearIntermediateRenderers()
+{
+    m_IntermediateRenderers->Clear(0);
 }
 
 void SetSceneOcclusionDataSource(SceneOcclusionDataSource source)

@@ -16,6 +16,7 @@
 #include "Runtime/Geometry/AABB.h"
 
 class Renderer;
+class IntermediateRenderers;
 namespace Umbra
 {
 class Tome;
@@ -82,7 +83,10 @@ public:
     void ApplyPendingRemovals();
     bool HasPendingRemovals() const { return !m_PendingRemoval.empty(); }
 
-    void ClearIntermediateRenderers() {}
+    // The one-frame requests every camera sees; destroyed after each frame.
+    IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }
+    const IntermediateRenderers& GetIntermediateRenderers() const { return *m_IntermediateRenderers; }
+    void ClearIntermediateRenderers();
 
     // --- Occlusion mapping: nodes 0 .. n-1 in the occlusion data's object order ---
     void InitializeUmbra();
@@ -98,6 +102,7 @@ private:
     void SwapNodes(SceneHandle a, SceneHandle b);
 
     dynamic_array<int32_t> m_PendingRemoval;
+    IntermediateRenderers* m_IntermediateRenderers;  // owned
     dynamic_array<SceneNode> m_Nodes;
     dynamic_array<AABB> m_Bounds;
     dynamic_array<uint8_t> m_Visibility;
