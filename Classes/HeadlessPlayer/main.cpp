@@ -5,11 +5,14 @@
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
+//                  [--frame-png <file>]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
 // device that draws nothing and logs its calls, for runs that need no GL.
 // Without a device the start fails. Script behaviours run: the script
-// runtime starts with the engine.
+// runtime starts with the engine. With --frame-png, a headless run writes
+// the main screen's last presented frame to that file as a PNG when it
+// ends, and prints its name.
 #include <stdlib.h>
 
 #include <chrono>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/Ludra/FrameImageFile.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
 #include "Platform/UIKit/Host.h"
@@ -41,6 +45,8 @@ std::chrono::steady_clock::time_point gStart;
 bool gStarted = false;
 std::string gData;
 bool gRecordingDevice = false;
+std::string gFramePNG;
+const HeadlessHost* gFrameStore = nullptr;  // the host that kept the frames, when headless
 
 // Counts the frames the controller runs.
 class FrontController final : public LudraAppController
@@ -115,6 +121,25 @@ bool ReportDataFileFailures(const std::string& data)
     return false;
 }
 
+// The file name comes from the command line only, never from data.
+void WriteLastFrame()
+{
+    if (gFramePNG.empty())
+        return;
+    if (gFrameStore == nullptr)
+    {
+        std::printf("The last frame is kept only in a headless run; %s was not written\n", gFramePNG.c_str());
+        return;
+    }
+    const HeadlessHost::Frame* frame = gFrameStore->GetFrame(UIScreen::MainScreen());
+    std::string problem;
+    if (frame != nullptr && WriteFramePNG(gFramePNG, frame->rgba.data(), frame->width, frame->height, problem))
+        std::printf("Wrote the last frame (%dx%d) to %s\n", frame->width, frame->height, gFramePNG.c_str());
+    else
+        std::printf("The last frame was not written to %s: %s\n", gFramePNG.c_str(),
+                    frame != nullptr ? problem.c_str() : "no frame was presented");
+}
+
 void PrintSummary()
 {
     const double seconds =
@@ -123,6 +148,7 @@ void PrintSummary()
                 gFrames > 0 ? seconds * 1000.0 / double(gFrames) : 0.0);
     if (gRecordingDevice)
         std::printf("Presented %d frames on the recording device\n", GetRecordingDevicePresents());
+    WriteLastFrame();
     std::fflush(stdout);
 }
 
@@ -140,7 +166,7 @@ void ExitAfterSummary(int status)
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]\n",
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>]\n",
                  program);
     return 2;
 }
@@ -165,6 +191,8 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--headless") == 0)
             headless = true;
+        else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
+            gFramePNG = argv[++i];
         else if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc)
             device = argv[++i];
         else if (std::strcmp(argv[i], "--gfx-device") == 0 && i + 1 < argc && std::strcmp(argv[i + 1], "recording") == 0)
@@ -226,6 +254,8 @@ int main(int argc, char** argv)
     ApplicationHost* host = virtualClock;
     if (!headless && hasDisplay && window.Open("Ludra"))
         host = &window;
+    else
+        gFrameStore = virtualClock;
     host->shouldStop = [frames] { return gFrames >= frames; };
 
     // The controller lives as long as the process: it is never destroyed

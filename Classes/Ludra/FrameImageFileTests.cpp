@@ -1,0 +1,53 @@
+#include "Classes/Ludra/FrameImageFile.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string FramePath(const char* name)
+{
+    return ::testing::TempDir() + "/" + name + "-" + std::to_string(getpid()) + ".png";
+}
+}  // namespace
+
+// The file holds the frame's rows in the frame's order, as 8-bit RGB with
+// the alpha dropped.
+TEST(FrameImageFile, WritesRowsTopFirstAsRgbWithoutAlpha)
+{
+    const uint8_t rgba[] = {
+        255, 0, 0, 5,   0, 255, 0, 5,   0, 0, 255, 5,      // top row
+        10, 20, 30, 0,  40, 50, 60, 128, 70, 80, 90, 255,  // bottom row
+    };
+    const std::string path = FramePath("frame");
+    std::string error;
+    ASSERT_TRUE(WriteFramePNG(path, rgba, 3, 2, error)) << error;
+
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    ASSERT_NE(png_image_begin_read_from_file(&image, path.c_str()), 0) << image.message;
+    EXPECT_EQ(image.format, png_uint_32(PNG_FORMAT_RGB));  // no alpha, no colour map, 8 bits
+    EXPECT_EQ(image.width, 3u);
+    EXPECT_EQ(image.height, 2u);
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    ASSERT_NE(png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr), 0) << image.message;
+    const std::vector<uint8_t> expected = {255, 0, 0, 0, 255, 0, 0, 0, 255, 10, 20, 30, 40, 50, 60, 70, 80, 90};
+    EXPECT_EQ(pixels, expected);
+    std::remove(path.c_str());
+}
+
+TEST(FrameImageFile, RefusesAnEmptyFrameAndAnUnwritablePath)
+{
+    const uint8_t pixel[] = {1, 2, 3, 4};
+    std::string error;
+    EXPECT_FALSE(WriteFramePNG(FramePath("empty"), nullptr, 0, 0, error));
+    EXPECT_EQ(error, "no frame was presented");
+    error.clear();
+    EXPECT_FALSE(WriteFramePNG("/nonexistent-folder/frame.png", pixel, 1, 1, error));
+    EXPECT_FALSE(error.empty());
+}
