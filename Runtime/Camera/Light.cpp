@@ -6,6 +6,8 @@
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/Texture.h"
@@ -13,12 +15,20 @@
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
 {
-LightManager gLightManager;
 DefaultSpotCookieSource gDefaultSpotCookie = nullptr;
+
+Vendra::FastPropertyName LightTextureName()
+{
+    static const Vendra::FastPropertyName name("_LightTexture0");
+    return name;
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 
@@ -42,36 +52,6 @@ float StoredLinearToGammaSpace(float value)
     if (value < 1.0f)
         return 1.055f * std::pow(value, std::bit_cast<float>(0x3ED55476u)) - 0.055f;
     return std::pow(value, std::bit_cast<float>(0x3EE8BA2Fu));
-}
-
-// --- Light manager ---
-
-void LightManager::AddLight(Light* light)
-{
-    ListNode<Light>& node = light->GetListNode();
-    if (node.IsInList())
-        return;
-    node.SetData(light);
-    m_Lights.push_back(node);
-}
-
-void LightManager::RemoveLight(Light* light)
-{
-    light->GetListNode().RemoveFromList();
-}
-
-size_t LightManager::GetLightCount() const
-{
-    size_t count = 0;
-    for (auto it = const_cast<List<ListNode<Light>>&>(m_Lights).begin();
-         it != const_cast<List<ListNode<Light>>&>(m_Lights).end(); ++it)
-        ++count;
-    return count;
-}
-
-LightManager& GetLightManager()
-{
-    return gLightManager;
 }
 
 void SetDefaultSpotCookieSource(DefaultSpotCookieSource source)
@@ -376,6 +356,88 @@ float Light::AttenuateNormalized(float x)
     if (x <= 1.0f)
         return a * (1.0f - (x - 0.64f) / 0.36f);
     return 0.0f;
+}
+
+// --- Shader set-up ---
+
+void Light::SetLightKeyword() const
+{
+    ShaderKeywordSet& keywords = Vendra::GetSharedPassContext().keywords;
+    for (int bit = kKeywordSpot; bit <= kKeywordPointCookie; ++bit)
+        keywords.Disable(bit);
+    keywords.Enable(m_KeywordMode);
+}
+
+void Light::SetPropsToVendra(float multiplier) const
+{
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+    {
+        const ColorRGBAf& c = m_FinalColor;
+        device->GetBuiltinParamValues().SetVectorParam(
+            FindLightColorParam(), Vector4f(c.r * multiplier, c.g * multiplier, c.b * multiplier, c.a * multiplier));
+    }
+    if (m_AttenuationTexture == 0)
+        return;
+    if (Texture* texture = PPtr<Texture>::FromInstanceID(m_AttenuationTexture))
+        Vendra::GetSharedPassContext().properties->SetTexture(LightTextureName(), texture);
+}
+
+int Light::FindLightColorParam()
+{
+    static const int index = [] {
+        int found = -1;
+        IsVectorBuiltinParam("_LightColor0", &found);
+        return found;
+    }();
+    return index;
+}
+
+void Light::ComputeGfxLight(GfxVertexLight& out) const
+{
+    out.type = m_Type;
+    // Local +z in the world: the third row of the rotation that maps world to local.
+    const Vector3f forward(m_WorldToLocal.Get(2, 0), m_WorldToLocal.Get(2, 1), m_WorldToLocal.Get(2, 2));
+    switch (m_Type)
+    {
+        case kSpot:
+            out.position = Vector4f(m_WorldPosition, 1.0f);
+            out.spotDirection = Vector4f(forward, 0.0f);
+            out.spotAngle = m_SpotAngle;
+            out.quadAtten = CalcQuadFac(m_Range);
+            break;
+        case kDirectional:
+            out.position = Vector4f(forward, 0.0f);
+            out.spotDirection = Vector4f(1.0f, 0.0f, 0.0f, 0.0f);
+            out.quadAtten = 0.0f;
+            out.spotAngle = -1.0f;
+            break;
+        case kPoint:
+            out.position = Vector4f(m_WorldPosition, 1.0f);
+            out.spotDirection = Vector4f(1.0f, 0.0f, 0.0f, 0.0f);
+            out.spotAngle = -1.0f;
+            out.quadAtten = CalcQuadFac(m_Range);
+            break;
+        case kArea:
+            break;
+        default:
+            ErrorStringObject("Unsupported light type", GetInstanceID());
+            return;
+    }
+    out.color = Vector4f(m_FinalColor.r, m_FinalColor.g, m_FinalColor.b, m_FinalColor.a);
+    out.range = m_Range;
+}
+
+void Light::SetupVertexLight(int index, float multiplier)
+{
+    if (!m_GfxLightValid)
+    {
+        ComputeGfxLight(m_CachedGfxLight);
+        m_GfxLightValid = true;
+    }
+    m_CachedGfxLight.color =
+        Vector4f(m_FinalColor.r * multiplier, m_FinalColor.g * multiplier, m_FinalColor.b * multiplier, 1.0f);
+    if (GfxDevice* device = GetUncheckedGfxDevice())
+        device->SetLight(index, m_CachedGfxLight);
 }
 
 int Light::GetFinalShadowResolution() const

@@ -6,8 +6,10 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Camera/LightManager.h"
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
@@ -102,7 +104,11 @@ public:
     const ShadowSettings& GetShadows() const { return m_Shadows; }
     ShadowSettings& GetShadowsForEditing() { return m_Shadows; }
     int32_t GetRenderMode() const { return m_RenderMode; }
+    void SetRenderMode(int32_t mode) { m_RenderMode = mode; }
     uint32_t GetCullingMask() const { return m_CullingMask.m_Bits; }
+    void SetCullingMask(uint32_t mask) { m_CullingMask.m_Bits = mask; }
+    bool IsActuallyLightmapped() const { return m_ActuallyLightmapped; }
+    void SetActuallyLightmapped(bool lightmapped) { m_ActuallyLightmapped = lightmapped; }
     int32_t GetLightmapping() const { return m_Lightmapping; }
     void SetLightmapping(int32_t mode) { m_Lightmapping = mode; }
     float GetBounceIntensity() const { return m_BounceIntensity; }
@@ -126,6 +132,14 @@ public:
     // x is the squared distance over the squared range; the last fifth fades to zero.
     static float AttenuateNormalized(float x);
 
+    // Shader set-up for the light's passes: the light-type keyword in the
+    // shared pass context, the colour (times multiplier) and light texture,
+    // and the fixed-function light record at a device slot.
+    void SetLightKeyword() const;
+    void SetPropsToVendra(float multiplier) const;
+    void ComputeGfxLight(GfxVertexLight& out) const;
+    void SetupVertexLight(int index, float multiplier);
+
     int GetFinalShadowResolution() const;
     bool IsValidToRender() const;
     int32_t GetLightmappingForBake() const { return m_Type == kArea ? kLightmappingBaked : m_Lightmapping; }
@@ -134,6 +148,7 @@ public:
 
 private:
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
+    static int FindLightColorParam();
     void RefreshWorldTransform();
 
     int32_t m_Type = kPoint;
@@ -162,26 +177,12 @@ private:
     int32_t m_ProjectionMode = 3;
     int32_t m_KeywordMode = kKeywordDirectional;
     bool m_GfxLightValid = false;
+    GfxVertexLight m_CachedGfxLight;
 };
 
 // The gamma curve stored lighting values are converted with (exponents
 // 0.41666 and the float nearest 1/2.2).
 float StoredLinearToGammaSpace(float value);
-
-// The global list of enabled lights.
-class LightManager
-{
-public:
-    void AddLight(Light* light);
-    void RemoveLight(Light* light);
-    List<ListNode<Light>>& GetLights() { return m_Lights; }
-    size_t GetLightCount() const;
-
-private:
-    List<ListNode<Light>> m_Lights;
-};
-
-LightManager& GetLightManager();
 
 // The render settings' default spot cookie, installed by them.
 using DefaultSpotCookieSource = Texture* (*)();

@@ -159,11 +159,13 @@ void RenderSettings::InitializeClass()
     RegisterAllowNameConversion("RenderSettings", "m_Ambient", "m_AmbientLight");
     RegisterAllowNameConversion("RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     SetDefaultSpotCookieSource(&DefaultSpotCookieOfTheScene);
+    LightManager::InitializeClass();
 }
 
 void RenderSettings::CleanupClass()
 {
     SetDefaultSpotCookieSource(nullptr);
+    LightManager::CleanupClass();
 }
 
 void RegisterClass_RenderSettings()

@@ -1,0 +1,58 @@
+#include "Runtime/Camera/LightmapSettingsInterface.h"
+
+#include "Runtime/Camera/Culling/BaseRenderer.h"
+
+namespace
+{
+ILightmapSettings* gLightmapSettings = nullptr;
+
+// Lightmap indices above this mean "in no lightmap".
+constexpr int kLastLightmapIndex = 0xFFFD;
+}  // namespace
+
+ILightmapSettings* GetILightmapSettings()
+{
+    return gLightmapSettings;
+}
+
+void SetILightmapSettings(ILightmapSettings* settings)
+{
+    gLightmapSettings = settings;
+}
+
+bool LightmapsAreDual()
+{
+    return gLightmapSettings != nullptr && gLightmapSettings->GetLightmapsModeLegacy() == 1;
+}
+
+bool UseDualLightmapsInForward()
+{
+    return gLightmapSettings != nullptr && gLightmapSettings->GetUseDualLightmapsInForward();
+}
+
+bool HasLightProbeTetrahedra()
+{
+    return gLightmapSettings != nullptr && gLightmapSettings->HasLightProbeTetrahedra();
+}
+
+bool AreLightProbesBaked()
+{
+    return gLightmapSettings != nullptr && gLightmapSettings->AreLightProbesBaked();
+}
+
+bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool interpolatedProbesUsable,
+                                    bool indexedProbesUsable)
+{
+    const int usage = renderer.GetLightProbeUsage();
+    const bool usable = (usage == 1 && interpolatedProbesUsable) || (usage == 2 && indexedProbesUsable);
+    if (!usable)
+        return false;
+    // GetLightmapIndexInt reads "none" (65535) as -1; 65534 is none as well.
+    for (LightmapType type : {kStaticLightmap, kDynamicLightmap})
+    {
+        const int index = renderer.GetLightmapIndexInt(type);
+        if (index >= 0 && index <= kLastLightmapIndex)
+            return false;
+    }
+    return true;
+}
