@@ -3,7 +3,7 @@
 // vertex-lit loops call them between the objects of neighbouring queues.
 #pragma once
 
-class CullResults;
+struct CullResults;
 namespace Vendra
 {
 struct ShaderPassContext;

@@ -7,7 +7,7 @@
 
 #include <map>
 
-class CullResults;
+struct CullResults;
 class Renderable;
 namespace Vendra
 {

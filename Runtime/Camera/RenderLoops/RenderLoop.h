@@ -5,7 +5,7 @@
 #pragma once
 
 class Camera;
-class CullResults;
+struct CullResults;
 class ImageFilters;
 class RenderTexture;
 struct ShadowMapCache;

@@ -12,7 +12,8 @@
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
 
-class ActiveLights;
+struct ActiveLights;
+struct CulledLight;
 class Shader;
 struct ShadowCullData;
 struct VisibleNode;
@@ -101,6 +102,9 @@ int CalculateRenderQueue(const Material& material, const Shader* replacement, in
 // Whether a camera sorts transparent objects by view depth: sort mode 2
 // always, 1 never, otherwise when it is orthographic.
 bool CalculateSortByViewDepth(int sortMode, bool orthographic);
+
+// The culled lights of node's per-object list (none without per-object lists).
+void PerObjectLightsOf(const CullResults& results, const VisibleNode& node, const CulledLight*& lights, int& count);
 
 void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
                                bool disableDynamicBatching, const ActiveLights& lights, bool linearLighting,

@@ -1,0 +1,150 @@
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+
+RenderLoop::RenderLoop(Camera& camera)
+    : opaqueObjects(kMemRenderer), transparentObjects(kMemRenderer)
+{
+    context.camera = &camera;
+    context.renderLoop = this;
+}
+
+bool CalculateSortByViewDepth(int sortMode, bool orthographic)
+{
+    if (sortMode == 2)
+        return true;
+    if (sortMode == 1)
+        return false;
+    return orthographic;
+}
+
+int CalculateRenderQueue(const Material& material, const Shader* replacement, int subShader)
+{
+    const int custom = material.GetCustomRenderQueue();
+    if (custom >= 0)
+        return custom;
+    if (replacement != nullptr && replacement->GetIntShader() != nullptr)
+        return replacement->GetIntShader()->GetRenderQueue(subShader);
+    return material.GetActualRenderQueue();
+}
+
+void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag)
+{
+    BaseRenderer* renderer = node.renderer;
+    if (renderer == nullptr || renderer->GetShadowCastingMode() == 3)
+        return;
+    const RenderLoopContext& context = loop.context;
+    const Vector3f p = node.worldAABB.GetCenter();
+    const Matrix4x4f& view = context.worldToCamera;
+    const float z = view.Get(2, 0) * p.x + view.Get(2, 1) * p.y + view.Get(2, 2) * p.z + view.Get(2, 3);
+    const Vector3f d = p - context.cameraPosition;
+    const float base = context.sortByViewDepth ? z : -(d.x * d.x + d.y * d.y + d.z * d.z);
+    const float sortDistance = base - renderer->GetSortingFudge();
+
+    const int materialCount = renderer->GetMaterialCount();
+    for (int i = 0; i < materialCount; ++i)
+    {
+        Material* material = renderer->GetMaterial(i);
+        if (material == nullptr)
+            material = Material::GetDefault();
+        if (material == nullptr)
+            continue;
+        Shader* shader = material->GetShader();
+        int subShader = -1;
+        if (replacementShader != nullptr)
+        {
+            if (shader == nullptr)
+                continue;
+            subShader = CalculateSubShaderIndexToUse(*shader, replacementShader, replacementTag);
+            if (subShader < 0)
+                continue;
+        }
+        const int queue = CalculateRenderQueue(*material, replacementShader, subShader);
+        RenderObjectDataContainer& list = queue > kQueueOpaqueLast ? loop.transparentObjects : loop.opaqueObjects;
+        RenderObjectData& o = list.push_back_construct();
+        o.material = material;
+        o.queue = int16_t(queue);
+        o.subsetIndex = uint16_t(renderer->GetSubsetIndex(i));
+        o.subShaderIndex = subShader < 0 ? kSubShaderNotChosen : uint16_t(subShader);
+        o.mirroredTransform = (node.transformType & kOddNegativeScaleTransform) != 0 ? 1 : 0;
+        o.materialIndex = int16_t(i);
+        o.lightmapIndices = uint32_t(uint16_t(renderer->GetLightmapIndexInt(kStaticLightmap))) |
+                            (uint32_t(uint16_t(renderer->GetLightmapIndexInt(kDynamicLightmap))) << 16);
+        o.staticBatchIndex = renderer->GetStaticBatchIndex();
+        o.sortDistance = sortDistance;
+        o.viewDepth = -z;
+        o.visibleNode = &node;
+        o.shader = replacementShader != nullptr ? replacementShader : shader;
+        o.distanceSortPriority = int16_t(renderer->GetDistanceSortPriority());
+        o.sortingKey = renderer->GetSortingKey();
+    }
+}
+
+RenderLoop* CreateRenderLoop(Camera& camera)
+{
+    return NewWithLabel<RenderLoop>(kMemRenderer, camera);
+}
+
+void DeleteRenderLoop(RenderLoop* loop)
+{
+    if (loop != nullptr)
+        DeleteWithLabel(loop, kMemRenderer);
+}
+
+ImageFilters& GetRenderLoopImageFilters(RenderLoop& loop)
+{
+    return loop.imageFilters;
+}
+
+void CleanupAfterRenderLoop(RenderLoop& loop)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    for (RenderTexture*& slot : loop.tempBuffers)
+    {
+        if (slot != nullptr && pool != nullptr)
+            pool->ReleaseTempBuffer(slot);
+        slot = nullptr;
+    }
+    Vendra::Pass::ClearGrabPassFrameState();
+}
+
+void AddRenderLoopTempBuffer(RenderLoop* loop, int type, RenderTexture* texture)
+{
+    if (loop != nullptr && type >= 0 && type < kRenderLoopTempBufferCount && type != kBuiltinRTCurrentTarget)
+        loop->tempBuffers[type] = texture;
+}
+
+RenderTexture* GetRenderLoopTempBuffer(RenderLoop* loop, int type)
+{
+    if (type == kBuiltinRTCurrentTarget)
+        return RenderTexture::GetActive();
+    if (loop == nullptr || type < 0 || type >= kRenderLoopTempBufferCount)
+        return nullptr;
+    return loop->tempBuffers[type];
+}
+
+void PerObjectLightsOf(const CullResults& results, const VisibleNode& node, const CulledLight*& lights, int& count)
+{
+    lights = nullptr;
+    count = 0;
+    const size_t index = size_t(&node - results.nodes.data());
+    if (index >= results.nodes.size() || index + 1 >= results.perObjectLightOffsets.size())
+        return;
+    const uint32_t begin = results.perObjectLightOffsets[index];
+    const uint32_t end = results.perObjectLightOffsets[index + 1];
+    if (end <= begin || end > results.culledLights.size())
+        return;
+    lights = results.culledLights.data() + begin;
+    count = int(end - begin);
+}
