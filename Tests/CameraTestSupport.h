@@ -17,6 +17,7 @@
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
@@ -42,6 +43,7 @@ public:
         RegisterClass_GraphicsSettings();
         RegisterShaderClasses();
         RegisterGraphicsClasses();
+        RegisterRendererClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();

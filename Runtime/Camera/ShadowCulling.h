@@ -47,7 +47,8 @@ void CullDirectionalShadows(IndexList& list, const SceneNode* nodes, const AABB*
                             const ShadowCullContext& context);
 void CullPointShadows(IndexList& list, const SceneNode* nodes, const AABB* bounds, const ShadowCullContext& context);
 void CullSpotShadows(IndexList& list, const SceneNode* nodes, const AABB* bounds, const ShadowCullContext& context);
-// Writes the indices in [begin, end) whose bounds pass the parameters' prepared planes.
+// Appends to the list the indices in [begin, end) whose bounds pass the
+// parameters' prepared planes, never past its reserved size.
 void CullShadowCastersWithoutUmbra(IndexList& list, const CullingParameters& parameters, const AABB* bounds,
                                    int begin, int end);
 

@@ -158,8 +158,12 @@ void Scene::SetPreventAddRemoveRenderer(bool prevent)
     m_PreventAddRemoveRenderer += prevent ? 1 : -1;
 }
 
-void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const RendererCullData* /*lists*/)
+void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const RendererCullData* lists)
 {
+    // A culling pass over lists of its own (not the scene's nodes) says nothing about them.
+    if (lists != nullptr && (lists[kStaticRenderers].nodes != GetStaticSceneNodes() ||
+                             lists[kDynamicRenderers].nodes != GetDynamicSceneNodes()))
+        return;
     const IndexList& staticList = output.visible[kStaticRenderers];
     for (int i = 0; i < staticList.size; ++i)
         m_Visibility[staticList.indices[i]] |= kSeenThisFrame;

@@ -1,0 +1,457 @@
+#include "Runtime/Camera/SceneCulling.h"
+
+#include <cstring>
+#include <mutex>
+#include <random>
+
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Camera/CameraCullingParameters.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/RendererCulling.h"
+#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/Camera/ShadowCulling.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Tests/CameraTestSupport.h"
+
+using cameratest::CameraTest;
+
+namespace
+{
+// A renderer record without a component: culling reads only its node, its
+// bounds and its transform data.
+class PlacedRenderer : public BaseRenderer
+{
+public:
+    PlacedRenderer() : BaseRenderer(0) {}
+    void Render(int, const ChannelAssigns&) override {}
+    uint32_t GetLayer() const override { return 0; }
+    int GetMaterialCount() const override { return 0; }
+    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    void UpdateTransformInfo() override {}
+    void SetLightmapped(int index) { SetLightmapIndexIntNoDirty(index, kStaticLightmap); }
+    void Place(const Vector3f& center, float extent)
+    {
+        m_TransformInfo.worldMatrix = Matrix4x4f::identity;
+        m_TransformInfo.worldMatrix.Get(0, 3) = center.x;
+        m_TransformInfo.worldMatrix.Get(1, 3) = center.y;
+        m_TransformInfo.worldMatrix.Get(2, 3) = center.z;
+        m_TransformInfo.worldAABB = AABB(center, Vector3f(extent, extent, extent));
+        m_TransformInfo.localAABB = AABB(Vector3f(0, 0, 0), Vector3f(extent, extent, extent));
+        ClearDirtyFlags();
+    }
+};
+
+// One renderer list of placed renderers, culled as the dynamic list.
+struct Placed
+{
+    explicit Placed(int count) : renderers(static_cast<size_t>(count)), nodes(renderers.size()), bounds(nodes.size())
+    {
+        for (size_t i = 0; i < renderers.size(); ++i)
+            nodes[i].renderer = &renderers[i];
+    }
+    void Place(int i, const Vector3f& center, float extent = 0.01f, uint32_t layer = 0)
+    {
+        renderers[i].Place(center, extent);
+        bounds[i] = renderers[i].GetTransformInfo().worldAABB;
+        nodes[i].layer = layer;
+    }
+    void Fill(SceneCullingParameters& parameters)
+    {
+        parameters.renderers[kDynamicRenderers] = {bounds.data(), nodes.data(), static_cast<int32_t>(nodes.size())};
+    }
+    std::vector<PlacedRenderer> renderers;
+    std::vector<SceneNode> nodes;
+    std::vector<AABB> bounds;
+};
+
+// Moves its game object 5 units along x when told the renderer will render;
+// optionally tries to destroy its game object there.
+class WillRenderMover : public Ludra::Component
+{
+public:
+    static constexpr int32_t kClassID = 31;
+    using Super = Ludra::Component;
+    static void RegisterClass() { RegisterObjectClass<WillRenderMover>("WillRenderMover", false); }
+    static void InitializeClass()
+    {
+        GameObject::RegisterMessageHandler(kClassID, kOnWillRenderObject, &OnWillRenderObject, 0);
+    }
+    static void OnWillRenderObject(Object* receiver, int, MessageData&)
+    {
+        WillRenderMover& self = *static_cast<WillRenderMover*>(receiver);
+        Transform& transform = *self.GetGameObject().QueryComponentTransform();
+        transform.SetPosition(transform.GetPosition() + Vector3f(5, 0, 0));
+        ++self.calls;
+        if (self.destroyGameObject)
+            DestroyObjectHighLevel(self.GetGameObjectPtr());
+    }
+    WillRenderMover(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    // The game object's "supports OnWillRenderObject" bit.
+    uint32_t CalculateSupportedMessages() override { return 16; }
+    int calls = 0;
+    bool destroyGameObject = false;
+};
+const bool gMoverRegistered = (RegisterInitializeClassCallback(WillRenderMover::kClassID, &WillRenderMover::RegisterClass,
+                                                               &WillRenderMover::InitializeClass, nullptr, nullptr),
+                               true);
+
+std::vector<int32_t> VisibleIndices(const CullResults& results, int list = kDynamicRenderers)
+{
+    const IndexList& visible = results.cullingOutput.visible[list];
+    return std::vector<int32_t>(visible.indices, visible.indices + visible.size);
+}
+
+class SceneCullingTest : public CameraTest
+{
+protected:
+    void TearDown() override
+    {
+        if (m_Workers >= 0)
+            DestroyJobSystem();
+        CameraTest::TearDown();
+    }
+    // The job queue with this many workers (0 runs jobs only inside waits).
+    void UseWorkers(int workers)
+    {
+        if (m_Workers >= 0)
+            DestroyJobSystem();
+        CreateJobSystem(workers + 1);
+        m_Workers = workers;
+    }
+    // A camera at the origin looking along +z.
+    Camera& ViewCamera()
+    {
+        Camera& camera = MakeCamera();
+        camera.SetFar(100.0f);
+        return camera;
+    }
+    // Culls the placed list with the camera's view.
+    void Cull(Camera& camera, Placed& placed, CullResults& results, const LODDataArray* lod = nullptr)
+    {
+        SceneCullingParameters& parameters = results.sceneCullParameters;
+        placed.Fill(parameters);
+        results.Init(nullptr, parameters.renderers);
+        camera.CalculateCullingParameters(parameters);
+        parameters.cullingOutput = &results.cullingOutput;
+        parameters.lodDataArray = lod;
+        CullScene(parameters, results);
+    }
+    int m_Workers = -1;
+};
+
+TEST_F(SceneCullingTest, CullingMaskZeroLeavesEveryListEmpty)
+{
+    UseWorkers(2);
+    Camera& camera = ViewCamera();
+    camera.SetCullingMask(0);
+    Placed placed(300);
+    for (int i = 0; i < 300; ++i)
+        placed.Place(i, Vector3f(0, 0, 10), 1.0f, static_cast<uint32_t>(i % 32));
+    CullResults results;
+    Cull(camera, placed, results);
+    for (const IndexList& list : results.cullingOutput.visible)
+        EXPECT_EQ(list.size, 0);
+    EXPECT_TRUE(results.nodes.empty());
+}
+
+TEST_F(SceneCullingTest, LayerDistancesCullSphericallyOrAgainstAPlaneParallelToTheFarPlane)
+{
+    struct Case
+    {
+        bool spherical;
+        Vector3f center;
+        bool visible;
+    };
+    UseWorkers(2);
+    // Layer 5 with distance 20. Off the view axis, planar measures only the
+    // depth, spherical the whole distance.
+    const Case cases[] = {
+        {true, Vector3f(0, 0, 19.9f), true},  {true, Vector3f(0, 0, 20.1f), false},
+        {false, Vector3f(0, 0, 19.9f), true}, {false, Vector3f(0, 0, 20.1f), false},
+        {false, Vector3f(12, 0, 19.9f), true}, {true, Vector3f(12, 0, 19.9f), false},
+    };
+    for (const Case& c : cases)
+    {
+        Camera& camera = ViewCamera();
+        float distances[32] = {};
+        distances[5] = 20.0f;
+        camera.SetLayerCullDistances(distances);
+        camera.SetLayerCullSpherical(c.spherical);
+        Placed placed(2);
+        placed.Place(0, c.center, 0.01f, 5);
+        // Layer 0 has no distance of its own: the far plane.
+        placed.Place(1, Vector3f(0, 0, 60), 0.01f, 0);
+        CullResults results;
+        Cull(camera, placed, results);
+        std::vector<int32_t> expected = c.visible ? std::vector<int32_t> {0, 1} : std::vector<int32_t> {1};
+        EXPECT_EQ(VisibleIndices(results), expected)
+            << (c.spherical ? "spherical " : "planar ") << c.center.x << " " << c.center.z;
+    }
+}
+
+// Records the part sizes the ranges hand to the custom cull function.
+struct RangeRecorder
+{
+    std::mutex mutex;
+    std::vector<int> reserved;
+    static void Record(const SceneNode*, const AABB*, IndexList& list, void* user)
+    {
+        RangeRecorder& self = *static_cast<RangeRecorder*>(user);
+        std::lock_guard<std::mutex> lock(self.mutex);
+        self.reserved.push_back(list.reservedSize);
+    }
+};
+
+TEST_F(SceneCullingTest, AThousandDynamicRenderersOnTwoWorkersCullInFourRangesOf250)
+{
+    UseWorkers(2);
+    Camera& camera = ViewCamera();
+    Placed placed(1000);
+    for (int i = 0; i < 1000; ++i)
+        placed.Place(i, Vector3f(static_cast<float>(i % 7) - 3.0f, 0, 5.0f + static_cast<float>(i % 50)));
+    RangeRecorder recorder;
+    CullResults results;
+    results.sceneCullParameters.customCull = &RangeRecorder::Record;
+    results.sceneCullParameters.customCullUserData = &recorder;
+    Cull(camera, placed, results);
+    EXPECT_EQ(recorder.reserved, std::vector<int>(4, 250));
+    EXPECT_EQ(results.cullingOutput.visible[kDynamicRenderers].size, 1000);
+}
+
+// Keeps every other index of its part, so the combine must close the gaps in order.
+void KeepEven(const SceneNode*, const AABB*, IndexList& list, void*)
+{
+    int kept = 0;
+    for (int i = 0; i < list.size; ++i)
+        if (list.indices[i] % 2 == 0)
+            list.indices[kept++] = list.indices[i];
+    list.size = kept;
+}
+
+bool SameNode(const VisibleNode& a, const VisibleNode& b)
+{
+    return std::memcmp(&a.worldMatrix, &b.worldMatrix, sizeof(Matrix4x4f)) == 0 &&
+           std::memcmp(&a.worldAABB, &b.worldAABB, sizeof(AABB)) == 0 &&
+           std::memcmp(&a.localAABB, &b.localAABB, sizeof(AABB)) == 0 && a.transformType == b.transformType &&
+           a.renderer == b.renderer && std::memcmp(&a.lodFade, &b.lodFade, sizeof(float)) == 0 &&
+           a.hasOffscreenLights == b.hasOffscreenLights;
+}
+
+TEST_F(SceneCullingTest, ResultsDoNotDependOnTheWorkerCount)
+{
+    Placed placed(5000);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> across(-60.0f, 60.0f), depth(-20.0f, 120.0f), size(0.05f, 3.0f);
+    for (int i = 0; i < 5000; ++i)
+        placed.Place(i, Vector3f(across(random), across(random), depth(random)), size(random),
+                     static_cast<uint32_t>(random() % 8));
+    for (int i = 0; i < 5000; i += 5)
+        placed.nodes[i].lodMask = 1u << (i % 3);
+    for (SceneNode& node : placed.nodes)
+        node.lodGroupIndex = node.lodMask != 0 ? 1 : 0;
+    const uint8_t masks[] = {0xFF, 0x02};
+    const float fades[] = {0.0f, 0.25f};
+    const LODDataArray lod = {masks, fades, 2};
+
+    std::vector<int32_t> firstIndices;
+    std::vector<VisibleNode> firstNodes;
+    for (int workers : {0, 2, 7})
+    {
+        UseWorkers(workers);
+        Camera& camera = ViewCamera();
+        float distances[32] = {};
+        distances[3] = 40.0f;
+        camera.SetLayerCullDistances(distances);
+        camera.SetCullingMask(0xFFFFFFFFu & ~(1u << 6));
+        CullResults results;
+        results.sceneCullParameters.customCull = &KeepEven;
+        Cull(camera, placed, results, &lod);
+        const std::vector<int32_t> indices = VisibleIndices(results);
+        std::vector<VisibleNode> nodes(results.nodes.begin(), results.nodes.end());
+        ASSERT_EQ(nodes.size(), indices.size());
+        if (workers == 0)
+        {
+            ASSERT_GT(indices.size(), 100u);
+            ASSERT_LT(indices.size(), 2500u);
+            firstIndices = indices;
+            firstNodes = nodes;
+            continue;
+        }
+        EXPECT_EQ(indices, firstIndices) << workers << " workers";
+        ASSERT_EQ(nodes.size(), firstNodes.size());
+        for (size_t i = 0; i < nodes.size(); ++i)
+            ASSERT_TRUE(SameNode(nodes[i], firstNodes[i])) << workers << " workers, node " << i;
+    }
+}
+
+TEST_F(SceneCullingTest, LODMasksPickTheCurrentLevelAndADisabledGroupDrawsEveryLevelUnfaded)
+{
+    UseWorkers(0);
+    Camera& camera = ViewCamera();
+    Placed placed(4);
+    for (int i = 0; i < 4; ++i)
+        placed.Place(i, Vector3f(0, 0, 10));
+    // Group 1 shows level 1; group 0 is the disabled groups' record.
+    placed.nodes[0].lodGroupIndex = 1, placed.nodes[0].lodMask = 1u << 0;
+    placed.nodes[1].lodGroupIndex = 1, placed.nodes[1].lodMask = 1u << 1;
+    placed.nodes[2].lodGroupIndex = 0, placed.nodes[2].lodMask = 1u << 0;
+    placed.nodes[3].lodGroupIndex = 0, placed.nodes[3].lodMask = 1u << 2;
+    const uint8_t masks[] = {0xFF, 0x02};
+    const float fades[] = {0.0f, 0.0f};
+    const LODDataArray lod = {masks, fades, 2};
+    CullResults results;
+    Cull(camera, placed, results, &lod);
+    EXPECT_EQ(VisibleIndices(results), (std::vector<int32_t> {1, 2, 3}));
+    ASSERT_EQ(results.nodes.size(), 3u);
+    EXPECT_EQ(results.nodes[1].lodFade, 0.0f);
+    EXPECT_EQ(results.nodes[2].lodFade, 0.0f);
+}
+
+TEST_F(SceneCullingTest, VisibleNodesCopyTheTransformDataInListOrder)
+{
+    UseWorkers(2);
+    Camera& camera = ViewCamera();
+    Placed placed(3);
+    placed.Place(0, Vector3f(0, 0, 10));
+    placed.Place(1, Vector3f(0, 0, -10));  // behind the camera
+    placed.Place(2, Vector3f(1, 2, 30), 0.5f);
+    CullResults results;
+    Cull(camera, placed, results);
+    ASSERT_EQ(VisibleIndices(results), (std::vector<int32_t> {0, 2}));
+    ASSERT_EQ(results.nodes.size(), 2u);
+    EXPECT_EQ(results.nodes[1].renderer, &placed.renderers[2]);
+    EXPECT_EQ(results.nodes[1].worldAABB, AABB(Vector3f(1, 2, 30), Vector3f(0.5f, 0.5f, 0.5f)));
+    EXPECT_EQ(results.nodes[1].worldMatrix.Get(2, 3), 30.0f);
+}
+TEST_F(SceneCullingTest, ARendererMovedByOnWillRenderObjectCarriesItsNewTransform)
+{
+    ASSERT_TRUE(gMoverRegistered);
+    for (bool destroyInside : {false, true})
+    {
+        UseWorkers(2);
+        testlog::Clear();
+        Camera& camera = ViewCamera();
+        GameObject* go = Produce<GameObject>();
+        GameObject::AddComponentInternal(*go, *Produce<Transform>());
+        go->QueryComponentTransform()->Reset();
+        go->QueryComponentTransform()->SetPosition(Vector3f(0, 0, 10));
+        WillRenderMover* mover = Produce<WillRenderMover>();
+        mover->destroyGameObject = destroyInside;
+        GameObject::AddComponentInternal(*go, *mover);
+        MeshRenderer* renderer = Produce<MeshRenderer>();
+        GameObject::AddComponentInternal(*go, *renderer);
+        go->SetSupportedMessagesDirty();
+        go->Activate();
+        Renderer::UpdateAllRenderersInternal();
+
+        CameraCullingParameters request;
+        request.camera = &camera;
+        CullResults results;
+        PrepareSceneCullingParameters(request, Camera::kRenderPathForward, results);
+        CullScene(results.sceneCullParameters, results);
+        EXPECT_EQ(mover->calls, 1);
+        ASSERT_EQ(results.nodes.size(), 1u);
+        EXPECT_EQ(results.nodes[0].renderer, static_cast<BaseRenderer*>(renderer));
+        // Culled where it was, drawn where the callback put it.
+        EXPECT_EQ(results.nodes[0].worldMatrix.Get(0, 3), 5.0f);
+        EXPECT_EQ(results.nodes[0].worldMatrix.Get(2, 3), 10.0f);
+        // Destroying at once is refused while the nodes point at renderers.
+        EXPECT_FALSE(GetDisableImmediateDestruction());
+        EXPECT_FALSE(Ludra::GetScene().IsPreventAddRemoveRenderer());
+        EXPECT_EQ(Object::IDToPointer(go->GetInstanceID()), go);
+        bool refused = false;
+        for (const std::string& line : testlog::Lines())
+            refused |= line.find("Destroying GameObjects immediately is not permitted") != std::string::npos;
+        EXPECT_EQ(refused, destroyInside);
+        DestroyObjectHighLevel(go);
+    }
+}
+
+// Every caster index of the list after one loop.
+template <class Loop>
+std::vector<int32_t> Casters(Placed& placed, const ShadowCullContext& context, Loop loop)
+{
+    std::vector<int32_t> indices(placed.nodes.size());
+    for (size_t i = 0; i < indices.size(); ++i)
+        indices[i] = static_cast<int32_t>(i);
+    IndexList list;
+    list.indices = indices.data();
+    list.size = list.reservedSize = static_cast<int32_t>(indices.size());
+    loop(list, placed.nodes.data(), placed.bounds.data(), context);
+    return std::vector<int32_t>(indices.begin(), indices.begin() + list.size);
+}
+
+TEST(ShadowCasterCullingTest, CastersNeedAShadowModeTheMaskTheLayerDistanceAndTheLightVolume)
+{
+    // The camera at the origin looking along +z: its far plane faces -z.
+    ShadowCullData data;
+    data.cameraCullPlanes[5] = Plane(Vector3f(0, 0, -1), 100.0f);
+    data.layerCullDistances[2] = 30.0f;
+    Placed placed(9);
+    placed.Place(0, Vector3f(0, 0, 10));
+    placed.Place(1, Vector3f(0, 0, 10));
+    placed.renderers[1].SetShadowCastingMode(0);
+    placed.Place(2, Vector3f(0, 0, 10));
+    placed.renderers[2].SetLightmapped(3);
+    placed.Place(3, Vector3f(0, 0, 10), 0.01f, 4);     // layer outside the mask
+    placed.Place(4, Vector3f(0, 0, 29), 0.01f, 2);     // within layer 2's 30 units
+    placed.Place(5, Vector3f(0, 0, 31), 0.01f, 2);     // beyond them
+    placed.Place(6, Vector3f(25, 0, 25), 0.01f, 2);    // 35 away, only 25 deep
+    placed.Place(7, Vector3f(0, 0, 14.5f), 0.01f, 0);  // inside a sphere of 5 at z 10
+    placed.Place(8, Vector3f(15, 0, 10), 0.01f, 0);    // outside a 90-degree cone along +z
+
+    ShadowCullContext context;
+    context.shadowCullData = &data;
+    context.cullingMask = ~(1u << 4);
+    EXPECT_EQ(Casters(placed, context, CullDirectionalShadows), (std::vector<int32_t> {0, 2, 4, 6, 7, 8}));
+    context.excludeLightmapped = true;
+    EXPECT_EQ(Casters(placed, context, CullDirectionalShadows), (std::vector<int32_t> {0, 4, 6, 7, 8}));
+    data.layerCullSpherical = true;
+    EXPECT_EQ(Casters(placed, context, CullDirectionalShadows), (std::vector<int32_t> {0, 4, 7, 8}));
+
+    data.layerCullSpherical = false;
+    context.excludeLightmapped = false;
+    context.sphereCenter = Vector3f(0, 0, 10);
+    context.sphereRadius = 5.0f;
+    EXPECT_EQ(Casters(placed, context, CullPointShadows), (std::vector<int32_t> {0, 2, 7}));
+
+    // A spot light at the origin along +z, range 20, 90 degrees.
+    Matrix4x4f spot;
+    spot.SetPerspectiveCotan(1.0f, 0.0001f, 20.0f);
+    spot.Scale(Vector3f(1, 1, -1));
+    context.spotLightMatrix = spot;
+    ExtractProjectionPlanes(spot, context.spotFrustum);
+    EXPECT_EQ(Casters(placed, context, CullSpotShadows), (std::vector<int32_t> {0, 2, 7}));
+}
+
+TEST_F(SceneCullingTest, ShadowCastingLightsAreLinkedAndKeepTheirLinksWhenTheArrayGrows)
+{
+    ActiveLights active;
+    dynamic_array<ShadowedLight> shadowed;
+    std::vector<Light*> lights;
+    for (int i = 0; i < 6; ++i)
+    {
+        Light& light = MakeComponent<Light>();
+        light.GetShadowsForEditing().m_Type = i == 2 ? 0 : 1;
+        ActiveLight& entry = active.lights.push_back_construct();
+        entry.light = &light;
+        entry.insideShadowRange = i != 3;
+        entry.isVisible = i != 4;
+        entry.shadowedLight = reinterpret_cast<ShadowedLight*>(&entry);  // stale
+    }
+    FindShadowCastingLights(active, shadowed, 0, 2);
+    FindShadowCastingLights(active, shadowed, 2, 6);
+    ASSERT_EQ(shadowed.size(), 3u);
+    const int expected[] = {0, 1, 5};
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(shadowed[i].lightIndex, expected[i]);
+        EXPECT_EQ(active.lights[expected[i]].shadowedLight, &shadowed[i]);
+    }
+    for (int i : {2, 3, 4})
+        EXPECT_EQ(active.lights[i].shadowedLight, nullptr) << i;
+}
+}  // namespace
