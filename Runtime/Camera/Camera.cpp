@@ -88,6 +88,11 @@ int GetCameraRenderingPathSetting()
                                                        : Camera::kRenderPathForward;
 }
 
+float GetCameraInverseFrameDelta()
+{
+    return gCameraEnvironment.inverseFrameDelta != nullptr ? gCameraEnvironment.inverseFrameDelta() : 0.0f;
+}
+
 int GetCameraQualityAntiAliasing()
 {
     if (gCameraEnvironment.antiAliasing != nullptr)
@@ -139,6 +144,7 @@ Camera::Camera(MemLabelId label, ObjectCreationMode mode)
 
 Camera::~Camera()
 {
+    CleanupDepthTextures();
     delete m_IntermediateRenderers;
 }
 

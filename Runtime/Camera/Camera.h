@@ -18,6 +18,22 @@ class RenderTexture;
 class Plane;
 struct CullingParameters;
 class IntermediateRenderers;
+class Texture;
+class RenderLoop;
+struct CullResults;
+struct CameraCullingParameters;
+struct SceneNode;
+struct IndexList;
+class AABB;
+class Shader;
+namespace Ludra
+{
+class Material;
+}
+namespace Vendra
+{
+struct ShaderPassContext;
+}
 
 // What a camera reads from layers above it: the project's rendering path (a
 // camera whose own path is -1 uses it; unset, forward rendering), and what
@@ -27,10 +43,42 @@ struct CameraEnvironment
 {
     int (*renderingPath)() = nullptr;
     int (*antiAliasing)() = nullptr;
+    // The time manager's 1 / frame delta (unset, 0: cameras then report no velocity).
+    float (*inverseFrameDelta)() = nullptr;
 };
 void SetCameraEnvironment(const CameraEnvironment& environment);
 int GetCameraRenderingPathSetting();
 int GetCameraQualityAntiAliasing();
+float GetCameraInverseFrameDelta();
+
+class Camera;
+
+// The script runtime's static camera callbacks ("FireOnPreCull",
+// "FireOnPreRender", "FireOnPostRender"), installed by the script bridge;
+// unset, nothing is called.
+struct CameraScriptCallbacks
+{
+    void (*fireOnPreCull)(Camera&) = nullptr;
+    void (*fireOnPreRender)(Camera&) = nullptr;
+    void (*fireOnPostRender)(Camera&) = nullptr;
+};
+void SetCameraScriptCallbacks(const CameraScriptCallbacks& callbacks);
+
+// The scene culling's custom test (the same as CustomCullFunction of the
+// culling parameters): keeps what it wants of each range's list.
+using CameraCustomCullFunction = void (*)(const SceneNode* nodes, const AABB* bounds, IndexList& list, void* userData);
+
+// What standalone and cubemap rendering put back when they are done.
+struct CameraRenderOldState
+{
+    RectInt viewport;
+    RenderTexture* activeRenderTexture = nullptr;
+    bool sRGBWrite = false;
+    PPtr<Camera> currentCamera;
+    Matrix4x4f worldMatrix;
+    Matrix4x4f viewMatrix;
+    Matrix4x4f projectionMatrix;
+};
 
 class Camera final : public Behaviour
 {
@@ -173,8 +221,67 @@ public:
     const IntermediateRenderers& GetIntermediateRenderers() const { return *m_IntermediateRenderers; }
     // Destroys them; the end of the camera's render calls it.
     void ClearIntermediateRenderers();
+    // --- Culling and rendering (CameraRender.cpp) ---
+    enum RenderFlag : int
+    {
+        kRenderStandalone = 1,         // post layers, filters, GUI layer even when disabled
+        kRenderSetTarget = 2,          // SetupRender binds the target and sets the viewport
+        kRenderPrepareFilters = 4,     // SetupRender prepares the image filters
+        kRenderKeepDeviceState = 8,    // StandaloneRender leaves the device state as it is
+        kRenderToFinalTarget = 16,     // SetupRender draws into the filters' final target
+        kRenderWithReplacement = 32,   // no render messages, no GUI layer
+        kRenderKeepIntermediates = 64  // the one-frame renderers survive the render
+    };
+    void CustomCull(const CameraCullingParameters& parameters, CullResults& results);
+    void Cull(CullResults& results);
+    void StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results);
+    void Render(CullResults& results, Vendra::ShaderPassContext& passContext, int flags);
+    void SetupRender(Vendra::ShaderPassContext& passContext, int flags);
+    void SetCameraShaderProps();
+    // Draws the scene on demand (scripts): culls and renders at once, putting
+    // the device's state back unless kRenderKeepDeviceState.
+    void StandaloneRender(int flags, Shader* replacementShader, const char* replacementTag);
+    // faceMask bit i renders face i; cullFunction, when set, becomes the
+    // scene culling's custom cull. False, logged, for a texture that cannot
+    // be rendered into.
+    bool StandaloneRenderToCubemap(Texture* texture, int faceMask, CameraCustomCullFunction cullFunction = nullptr,
+                                   void* userData = nullptr);
+    void StoreRenderState(CameraRenderOldState& state) const;
+    static void RestoreRenderState(const CameraRenderOldState& state, Vendra::ShaderPassContext& passContext);
+
+    void Clear();
+    // flags: Skybox and SolidColor clear all, Depth depth and stencil,
+    // Nothing nothing; colourOnly keeps only the colour.
+    void ClearNoSkybox(bool colorOnly);
+    void RenderSkybox();
+    Ludra::Material* GetSkyboxMaterial() const;
+    // The background as the clear writes it: converted to linear values in
+    // linear colour space.
+    ColorRGBAf GetClearColor() const;
+    uint32_t GetClearBufferFlags() const;
+
+    Rectf GetRenderRectangle() const;
+    bool CalculateNeedsToRenderIntoRT() const;
+    int CalculateAntiAliasingForRT() const;
+    bool GetUsesScreenForCompositing(bool needsRT) const;
+    bool IsCulling() const { return m_IsCulling; }
+    RenderTexture* GetCurrentTargetTexture() const { return m_CurrentTargetTexture; }
+    void SetCurrentTargetTexture(RenderTexture* texture) { m_CurrentTargetTexture = texture; }
+    RenderTexture* GetDepthTexture() const { return m_DepthTexture; }
+    RenderTexture* GetDepthNormalsTexture() const { return m_DepthNormalsTexture; }
+    RenderLoop* GetRenderLoop() const { return m_RenderLoop; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
 
 private:
+    void DoRender(CullResults& results, int flags);
+    void DoRenderPostLayers();
+    void UpdateDepthTextures(CullResults& results);
+    void RenderDepthTexture(CullResults& results);
+    void RenderDepthNormalsTexture(CullResults& results);
+    void ClearFramebuffer(uint32_t flags, const Rectf& rect);
+    void CleanupAfterRendering();
+    void CleanupDepthTextures();
+
     static void OnTransformChanged(Object* receiver, int messageID, MessageData& data);
     void MarkProjectionDirty()
     {
@@ -229,6 +336,16 @@ private:
     bool m_IsRendering = false;
     bool m_IsCulling = false;
     IntermediateRenderers* m_IntermediateRenderers;  // owned
+    // Owned; made with the camera.
+    RenderLoop* m_RenderLoop = nullptr;
+    // What this render draws into, and the depth textures of this frame
+    // (temporary textures, released after the render).
+    RenderTexture* m_CurrentTargetTexture = nullptr;
+    RenderTexture* m_DepthTexture = nullptr;
+    RenderTexture* m_DepthNormalsTexture = nullptr;
+    // The scene culling's custom test while a cubemap is rendered.
+    CameraCustomCullFunction m_CustomCull = nullptr;
+    void* m_CustomCullUserData = nullptr;
 };
 
 void RegisterClass_Camera();

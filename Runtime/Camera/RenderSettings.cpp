@@ -388,3 +388,13 @@ RenderSettings* GetRenderSettingsPtr()
 {
     return static_cast<RenderSettings*>(GetManagerPtrFromContext(ManagerContext::kRenderSettings));
 }
+
+Ludra::Material* RenderSettings::GetSkyboxMaterial() const
+{
+    return m_SkyboxMaterial;
+}
+
+void RenderSettings::SetSkyboxMaterial(Ludra::Material* material)
+{
+    m_SkyboxMaterial = material;
+}

@@ -100,6 +100,9 @@ public:
     void SetAmbientIntensity(float intensity) { m_AmbientIntensity = intensity; }
     int32_t GetAmbientMode() const { return m_AmbientMode; }
     void SetAmbientMode(int32_t mode) { m_AmbientMode = mode; }
+    // The scene's skybox; null when none is set or it no longer exists.
+    Ludra::Material* GetSkyboxMaterial() const;
+    void SetSkyboxMaterial(Ludra::Material* material);
     float GetHaloStrength() const { return m_HaloStrength; }
     float GetFlareStrength() const { return m_FlareStrength; }
     float GetFlareFadeSpeed() const { return m_FlareFadeSpeed; }

@@ -104,6 +104,10 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_GraphicsSettings();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
+    cameras.inverseFrameDelta = [] {
+        const TimeManager* time = GetTimeManagerPtr();
+        return time != nullptr ? time->GetInvDeltaTime() : 0.0f;
+    };
     SetCameraEnvironment(cameras);
     SetDynamicBatchingSettingSource(&BuildAllowsDynamicBatching);
     RegisterClass_PlayerSettings();

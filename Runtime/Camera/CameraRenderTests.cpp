@@ -1,0 +1,207 @@
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/CameraUtil.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Tests/CameraTestSupport.h"
+
+namespace
+{
+int gColorSpace = 0;
+int ActiveColorSpace()
+{
+    return gColorSpace;
+}
+
+// A camera drawing into a recording device, with render settings the test
+// may give a skybox.
+class CameraRenderTest : public cameratest::CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        m_Device = std::make_unique<RecordingGfxDevice>(kGfxRendererOpenGLES20);
+        SetRealGfxDevice(m_Device.get());
+        SetGfxDevice(m_Device.get());
+        m_Settings = Produce<RenderSettings>();
+        m_Objects.push_back(m_Settings);
+        SetManagerPtrInContext(ManagerContext::kRenderSettings, m_Settings);
+        gColorSpace = 0;
+        Texture::SetActiveColorSpaceSource(&ActiveColorSpace);
+    }
+    void TearDown() override
+    {
+        Texture::SetActiveColorSpaceSource(nullptr);
+        SetManagerPtrInContext(ManagerContext::kRenderSettings, nullptr);
+        CameraTest::TearDown();
+        SetGfxDevice(nullptr);
+        SetRealGfxDevice(nullptr);
+    }
+    // The recorded clears, each "flags r g b a depth stencil".
+    std::vector<std::string> Clears() const
+    {
+        std::vector<std::string> clears;
+        for (const RecordedCall& call : m_Device->GetCalls())
+            if (call.name == "Clear")
+                clears.push_back(call.detail);
+        return clears;
+    }
+    Vector4f BuiltinVector(const char* name) const
+    {
+        return m_Device->GetBuiltinParamValues().GetVectorParam(FindBuiltinVectorParam(name));
+    }
+
+    std::unique_ptr<RecordingGfxDevice> m_Device;
+    RenderSettings* m_Settings = nullptr;
+};
+
+TEST_F(CameraRenderTest, ClearFlagsChooseTheBuffers)
+{
+    struct Case
+    {
+        uint32_t clearFlags;
+        bool skybox;
+        const char* expected;  // the clear's flags, or "" for none
+    } cases[] = {
+        {Camera::kSkybox, false, "7"},       // no skybox to draw: colour too
+        {Camera::kSkybox, true, "6"},        // the skybox covers the colour
+        {Camera::kSolidColor, false, "7"},
+        {Camera::kDepthOnly, false, "6"},    // colour kept
+        {Camera::kDontClear, false, ""},     // nothing cleared
+    };
+    Camera& camera = MakeCamera();
+    auto* skybox = Produce<Ludra::Material>();
+    m_Objects.push_back(skybox);
+    for (const Case& c : cases)
+    {
+        m_Device->ClearLog();
+        camera.SetClearFlags(c.clearFlags);
+        m_Settings->SetSkyboxMaterial(c.skybox ? skybox : nullptr);
+        camera.Clear();
+        const std::vector<std::string> clears = Clears();
+        if (c.expected[0] == '\0')
+        {
+            EXPECT_TRUE(clears.empty()) << c.clearFlags;
+            continue;
+        }
+        ASSERT_EQ(clears.size(), 1u) << c.clearFlags;
+        EXPECT_EQ(clears[0].substr(0, clears[0].find(' ')), c.expected) << c.clearFlags << " " << c.skybox;
+        // Depth 1, stencil 0.
+        EXPECT_EQ(clears[0].substr(clears[0].rfind(' ', clears[0].size() - 3)), " 1 0");
+    }
+}
+
+TEST_F(CameraRenderTest, ClearWithoutSkyboxAndColourOnly)
+{
+    struct Case
+    {
+        uint32_t clearFlags;
+        bool colorOnly;
+        const char* expected;
+    } cases[] = {
+        {Camera::kSkybox, false, "7"},    {Camera::kSolidColor, false, "7"}, {Camera::kDepthOnly, false, "6"},
+        {Camera::kDontClear, false, ""},  {Camera::kSolidColor, true, "1"},  {Camera::kDepthOnly, true, ""},
+        {99, false, "7"},
+    };
+    Camera& camera = MakeCamera();
+    for (const Case& c : cases)
+    {
+        m_Device->ClearLog();
+        camera.SetClearFlags(c.clearFlags);
+        camera.ClearNoSkybox(c.colorOnly);
+        const std::vector<std::string> clears = Clears();
+        if (c.expected[0] == '\0')
+        {
+            EXPECT_TRUE(clears.empty()) << c.clearFlags;
+            continue;
+        }
+        ASSERT_EQ(clears.size(), 1u) << c.clearFlags;
+        EXPECT_EQ(clears[0].substr(0, clears[0].find(' ')), c.expected) << c.clearFlags << " " << c.colorOnly;
+    }
+}
+
+// In linear colour space the background, given in gamma space, is cleared
+// as its linear value; alpha stays.
+TEST_F(CameraRenderTest, LinearColourSpaceClearsTheLinearBackground)
+{
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.5f, 0.04f, 1.0f, 0.5f));
+    gColorSpace = kLinearColorSpace;
+    camera.Clear();
+    camera.ClearNoSkybox(false);
+    gColorSpace = 0;
+    camera.Clear();
+    const std::vector<std::string> clears = Clears();
+    ASSERT_EQ(clears.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+    {
+        unsigned flags = 0;
+        float r = 0, g = 0, b = 0, a = 0;
+        ASSERT_EQ(std::sscanf(clears[i].c_str(), "%u %f %f %f %f", &flags, &r, &g, &b, &a), 5);
+        if (i < 2)
+        {
+            EXPECT_NEAR(r, 0.214f, 0.001f);
+            EXPECT_NEAR(g, 0.04f / 12.92f, 1e-5f);
+        }
+        else
+        {
+            EXPECT_FLOAT_EQ(r, 0.5f);
+            EXPECT_FLOAT_EQ(g, 0.04f);
+        }
+        EXPECT_FLOAT_EQ(b, 1.0f);
+        EXPECT_FLOAT_EQ(a, 0.5f);
+    }
+}
+
+// The values every shader reads about the camera.
+TEST_F(CameraRenderTest, ShaderGlobalsDescribeTheCamera)
+{
+    Camera& camera = MakeCamera();
+    camera.GetGameObject().QueryComponentTransform()->SetPosition(Vector3f(1.0f, 2.0f, 3.0f));
+    camera.SetNear(0.5f);
+    camera.SetFar(100.0f);
+    camera.SetupRender(Vendra::GetSharedPassContext(), 0);
+
+    const Vector4f position = BuiltinVector("_WorldSpaceCameraPos");
+    EXPECT_FLOAT_EQ(position.x, 1.0f);
+    EXPECT_FLOAT_EQ(position.z, 3.0f);
+    EXPECT_FLOAT_EQ(position.w, 0.0f);
+    const Vector4f projection = BuiltinVector("_ProjectionParams");
+    EXPECT_FLOAT_EQ(projection.x, 1.0f);
+    EXPECT_FLOAT_EQ(projection.y, 0.5f);
+    EXPECT_FLOAT_EQ(projection.z, 100.0f);
+    EXPECT_FLOAT_EQ(projection.w, 0.01f);
+    const Vector4f screen = BuiltinVector("_ScreenParams");  // the 200 x 100 window
+    EXPECT_FLOAT_EQ(screen.x, 200.0f);
+    EXPECT_FLOAT_EQ(screen.y, 100.0f);
+    EXPECT_FLOAT_EQ(screen.z, 1.005f);
+    EXPECT_FLOAT_EQ(screen.w, 1.01f);
+    const Vector4f z = BuiltinVector("_ZBufferParams");  // far / near = 200
+    EXPECT_FLOAT_EQ(z.x, -199.0f);
+    EXPECT_FLOAT_EQ(z.y, 200.0f);
+    EXPECT_FLOAT_EQ(z.z, -1.99f);
+    EXPECT_FLOAT_EQ(z.w, 2.0f);
+    const Vector4f ortho = BuiltinVector("ludra_OrthoParams");
+    EXPECT_FLOAT_EQ(ortho.w, 0.0f);  // perspective
+    EXPECT_TRUE(CompareApproximately(m_Device->GetViewMatrix(), camera.GetWorldToCameraMatrix()));
+}
+
+// With the target set, the viewport is the camera's rectangle of the window
+// (clamped), or of its render texture.
+TEST_F(CameraRenderTest, SetupRenderSetsTheViewport)
+{
+    Camera& camera = MakeCamera();
+    camera.SetNormalizedViewportRect(Rectf(-0.5f, 0.0f, 1.0f, 1.0f));
+    camera.SetupRender(Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    EXPECT_EQ(m_Device->GetViewport(), RectInt(0, 0, 100, 100));
+    EXPECT_EQ(GetRenderManager().GetCurrentViewPort(), RectInt(0, 0, 100, 100));
+}
+}  // namespace
