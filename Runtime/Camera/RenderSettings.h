@@ -112,6 +112,8 @@ public:
     int32_t GetDefaultReflectionResolution() const { return m_DefaultReflectionResolution; }
     const SphericalHarmonicsL2& GetFinalAmbientProbe() const { return m_FinalAmbientProbe; }
     SphericalHarmonicsL2& GetAmbientProbeForEditing() { return m_AmbientProbe.value; }
+    PPtr<Light> GetSun() const { return m_Sun; }
+    void SetSun(PPtr<Light> sun) { m_Sun = sun; }
 
 private:
     bool m_Fog = false;

@@ -20,6 +20,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
@@ -100,6 +101,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_QualitySettings();
     RegisterClass_Camera();
     RegisterClass_Light();
+    RegisterClass_Skybox();
     RegisterClass_RenderSettings();
     RegisterClass_GraphicsSettings();
     CameraEnvironment cameras;
@@ -459,6 +461,7 @@ void CleanupEngine()
     Shader::CleanupShaders();
     RenderBufferManager::CleanupRenderBufferManager();
     builtintex::CleanupBuiltinTextures();
+    SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     CleanupBatchDelete();
     DestroyJobSystem();
     ReleaseScreenManager();
