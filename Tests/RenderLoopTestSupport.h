@@ -35,6 +35,7 @@ public:
     PPtr<Material> GetMaterial(int index) const override { return PPtr<Material>(materials[size_t(index)]); }
     int GetSubsetIndex(int index) const override { return subsets.empty() ? index : subsets[size_t(index)]; }
     int GetDistanceSortPriority() const override { return priority; }
+    int GetStaticBatchIndex() const override { return staticBatch; }
     void UpdateTransformInfo() override {}
     void SetSortingKey(uint32_t key) { m_SortingKey = key; }
 
@@ -42,6 +43,7 @@ public:
     std::vector<int> subsets;
     float fudge = 0.0f;
     int priority = 0;
+    int staticBatch = 0;
     bool batching = false;
 
 private:

@@ -1,0 +1,297 @@
+#include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+
+#include <cstring>
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapSettingsInterface.h"
+#include "Runtime/Camera/Shadows.h"
+#include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
+#include "Runtime/Camera/RenderLoops/CameraRenderables.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopStats.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/IntShader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+
+void BasicShaderRenderState::Init(const RenderObjectData& o)
+{
+    material = o.material;
+    shader = o.shader;
+    const MaterialPropertyBlock* block = o.visibleNode->renderer->GetPropertyBlock();
+    propertyHash = block != nullptr ? block->GetHash() : 0u;
+    // Sign-extended from the 15-bit field.
+    subShaderIndex = o.subShaderIndex == kSubShaderNotChosen ? -1 : int(o.subShaderIndex);
+    mirrored = o.mirroredTransform;
+    lodFade = o.visibleNode->lodFade;
+    lightmapIndices = o.lightmapIndices;
+}
+
+namespace
+{
+struct ForwardShaderRenderState
+{
+    BasicShaderRenderState basic;
+    int passType = 12;
+    int passIndex = -1;
+    const ForwardLightsBlock* lights = nullptr;
+    int receiveShadows = -1;
+};
+
+bool SameLights(const ForwardLightsBlock& a, const ForwardLightsBlock& b)
+{
+    if (a.mainLight != b.mainLight || a.addLightCount != b.addLightCount ||
+        a.vertexLightCount != b.vertexLightCount)
+        return false;
+    if (std::fabs(a.lastAddLightFade - b.lastAddLightFade) > 0.000001f ||
+        std::fabs(a.lastVertexLightFade - b.lastVertexLightFade) > 0.000001f)
+        return false;
+    const int count = a.addLightCount + a.vertexLightCount;
+    return std::memcmp(a.GetLights(), b.GetLights(), sizeof(const ActiveLight*) * size_t(count)) == 0;
+}
+
+bool StatesEqual(const ForwardShaderRenderState& a, const ForwardShaderRenderState& b)
+{
+    if (&a == &b)
+        return true;
+    if (IsDifferent(a.basic, b.basic) || a.lights == nullptr || b.lights == nullptr)
+        return false;
+    return SameLights(*a.lights, *b.lights) && a.passType == b.passType && a.passIndex == b.passIndex &&
+           a.receiveShadows == b.receiveShadows;
+}
+
+class ForwardShaderRenderLoop
+{
+public:
+    ForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects)
+        : m_Context(context), m_Objects(objects), m_ObjectLights(kMemTempAlloc), m_LightBlocks(kMemTempAlloc),
+          m_Passes(kMemTempAlloc)
+    {
+    }
+
+    void Collect(bool opaque, const ActiveLights& lights);
+    void PerformRendering(bool disableDynamicBatching, bool srgbWrite, bool clearFirst);
+
+private:
+    const ForwardLightsBlock& BlockOf(int objectIndex) const
+    {
+        return GetForwardLightsBlock(m_LightBlocks, m_ObjectLights[objectIndex]);
+    }
+
+    RenderLoopContext& m_Context;
+    RenderObjectDataContainer& m_Objects;
+    dynamic_array<uint32_t> m_ObjectLights;
+    ForwardLightsBuffer m_LightBlocks;
+    dynamic_array<RenderPassData> m_Passes;
+};
+
+void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
+{
+    const bool rgbm = UseRGBMLightmapPasses();
+    const size_t count = m_Objects.size();
+    m_ObjectLights.resize_initialized(count, 0u);
+    m_LightBlocks.reserve(count * 140);
+    m_Passes.reserve(count);
+    const uint32_t options = GetCurrentRenderOptionsForLoops();
+
+    FindForwardLightsParams params;
+    QualitySettings* quality = GetQualitySettingsPtr();
+    params.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        params.ambientSH = settings->GetFinalAmbientProbe();
+    const uint8_t dual = LightmapsAreDual() ? kForwardLightsDualLightmaps : 0;
+
+    CullResults& results = *m_Context.cullResults;
+    CompleteFenceInternal(results.perObjectLightsFence);
+    const bool hasPerObjectLists = results.perObjectLightOffsets.size() > results.nodes.size();
+
+    for (size_t i = 0; i < count; ++i)
+    {
+        RenderObjectData& o = m_Objects[i];
+        const Vendra::IntShader* runtime = o.shader != nullptr ? o.shader->GetIntShader() : nullptr;
+        if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
+            continue;
+        const bool lightmapped = o.GetStaticLightmapIndex() < 0xFFFE;
+        bool vertexLit = false;
+        int sub = o.GetSubShaderIndex();
+        if (sub < 0)
+        {
+            sub = runtime->GetPathSubShader(2);
+            if (sub < 0)
+            {
+                sub = runtime->GetPathSubShader(lightmapped ? 1 : 0);
+                vertexLit = true;
+            }
+            if (sub < 0)
+                continue;
+            o.subShaderIndex = uint16_t(sub);
+        }
+        const Vendra::SubShader& subShader = runtime->GetSubShader(sub);
+
+        params.flags = dual;
+        if (lightmapped)
+            params.flags |= kForwardLightsLightmapped;
+        if (vertexLit)
+            params.flags |= kForwardLightsVertexLitOnly;
+        else if (!subShader.HasForwardAddPass())
+            params.flags |= kForwardLightsNoAddPass;
+        const CulledLight* culled = nullptr;
+        int culledCount = 0;
+        if (hasPerObjectLists)
+            PerObjectLightsOf(results, *o.visibleNode, culled, culledCount);
+        m_ObjectLights[i] = uint32_t(LightManager::FindForwardLightsForObject(m_LightBlocks, culled, culledCount, lights,
+                                                                              *o.visibleNode, params));
+        const bool hasAdditional = BlockOf(int(i)).addLightCount > 0;
+        AppendForwardPasses(int(i), subShader, options, lightmapped, rgbm, vertexLit, hasAdditional, m_Passes);
+    }
+    SortForwardPasses(m_Objects, m_Passes, opaque);
+}
+
+void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool srgbWrite, bool clearFirst)
+{
+    GfxDevice& device = GetGfxDevice();
+    Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+    Camera& camera = *m_Context.camera;
+    // Shadow maps come with the shadow code; until then nothing receives them.
+    SetNoShadowsKeywords(passContext);
+    const bool scissorWasOn = device.IsScissorEnabled();
+    const RectT<int> scissor = device.GetScissorRect();
+
+    device.SetViewMatrix(m_Context.worldToCamera);
+    device.SetSRGBWrite(srgbWrite);
+    if (clearFirst)
+        camera.ClearNoSkybox(false);
+    else
+        device.IgnoreNextUnresolveOnCurrentRenderTarget();
+    if (RenderSettings* settings = GetRenderSettingsPtr())
+        settings->SetupAmbient();
+
+    const CullResults& results = *m_Context.cullResults;
+    CameraRenderablesWalk renderables(GetRenderManager().GetRenderables(), m_Context.firstQueue);
+    RenderLoopStats stats;
+    BatchRenderer batch(stats);
+    SHConstantCache shCache(batch);
+    // Until reflection probes exist every object samples the default one,
+    // which the cache sends once here.
+    ReflectionProbeCache reflections(batch);
+    LightmapSTCache lightmapST(batch);
+    int lastQueue = m_Context.firstQueue;
+    ForwardShaderRenderState current;
+    const ChannelAssigns* channels = nullptr;
+
+    for (const RenderPassData& pass : m_Passes)
+    {
+        const RenderObjectData& o = m_Objects[pass.objectIndex];
+        VisibleNode& node = *o.visibleNode;
+        BaseRenderer& renderer = *node.renderer;
+        if (o.queue > lastQueue)
+        {
+            batch.Flush();
+            if (!m_Context.skipCameraRenderables)
+                renderables.DrawUpTo(o.queue, results, passContext);
+            lastQueue = o.queue;
+        }
+        const ForwardLightsBlock& lights = BlockOf(pass.objectIndex);
+        ForwardShaderRenderState state;
+        state.basic.Init(o);
+        state.passType = PassTypeOf(pass.passData);
+        state.passIndex = PassIndexOf(pass.passData);
+        state.lights = &lights;
+        state.receiveShadows = 0;
+        const bool noBatch = o.staticBatchIndex == 0 && (disableDynamicBatching || (pass.passData & kPassMultiBit) != 0);
+
+        bool stateChanged = false;
+        if (state.passType == Vendra::kLightModeForwardAdd || !StatesEqual(state, current))
+        {
+            batch.Flush();
+            current = state;
+            SetupLODFade(device, passContext, node.lodFade);
+            stateChanged = true;
+        }
+        else if (noBatch || Shader::ShaderDisablesBatching(o.shader, node.lodFade))
+        {
+            batch.Flush();
+        }
+
+        lightmapST.Apply(renderer, o.staticBatchIndex);
+        if (state.passType == Vendra::kLightModeForwardBase)
+            shCache.Apply(lights.sh);
+        else
+            shCache.ApplyZero();
+
+        const int sub = o.GetSubShaderIndex();
+        if (state.passType == Vendra::kLightModeForwardAdd)
+        {
+            const ActiveLight* const* add = lights.GetLights();
+            for (int j = 0; j < lights.addLightCount; ++j)
+            {
+                const float fade = j == lights.addLightCount - 1 ? lights.lastAddLightFade : 1.0f;
+                LightManager::SetupForwardAddLight(*add[j]->light, fade);
+                if (const ChannelAssigns* addChannels =
+                        o.material->SetPassWithShader(state.passIndex, o.shader, passContext, sub))
+                    batch.RenderSingle(&renderer, node, o.subsetIndex, addChannels);
+            }
+            channels = nullptr;
+            continue;
+        }
+        if (stateChanged)
+        {
+            switch (state.passType)
+            {
+                case Vendra::kLightModeVertex:
+                case Vendra::kLightModeVertexLM:
+                case Vendra::kLightModeVertexLMRGBM:
+                    device.SetWorldMatrix(Matrix4x4f::identity);
+                    LightManager::SetupVertexLights(lights.vertexLightCount, lights.GetVertexLights());
+                    break;
+                case Vendra::kLightModeForwardBase:
+                    device.SetWorldMatrix(Matrix4x4f::identity);
+                    LightManager::SetupForwardBaseLights(lights);
+                    break;
+                default:
+                    device.DisableLights(0);
+                    break;
+            }
+            channels = o.material->SetPassWithShader(state.passIndex, o.shader, passContext, sub);
+        }
+        if (channels != nullptr)
+            batch.Add(&renderer, node, o.subsetIndex, channels);
+        if (state.passType == Vendra::kLightModeForwardBase)
+            SetNoShadowsKeywords(passContext);
+    }
+    batch.Flush();
+    SetNoShadowsKeywords(passContext);
+    if (scissorWasOn)
+        device.SetScissorRect(scissor);
+    else
+        device.DisableScissor();
+
+    if (!m_Context.skipCameraRenderables)
+        renderables.Finish(m_Context.firstQueue, m_Context.endQueue, results, passContext);
+    device.SetSRGBWrite(false);
+    device.SetViewMatrix(m_Context.worldToCamera);
+}
+}  // namespace
+
+void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
+                               bool disableDynamicBatching, const ActiveLights& lights, bool linearLighting,
+                               bool clearFirst)
+{
+    ForwardShaderRenderLoop loop(context, objects);
+    loop.Collect(opaque, lights);
+    RenderTexture* target = context.camera->GetCurrentTargetTexture();
+    const bool srgbWrite = linearLighting && (target == nullptr || target->GetSRGBReadWrite());
+    loop.PerformRendering(disableDynamicBatching, srgbWrite, clearFirst);
+}

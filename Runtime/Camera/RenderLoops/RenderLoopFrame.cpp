@@ -1,0 +1,92 @@
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
+
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Texture.h"
+
+namespace
+{
+// Restores the device's wireframe state when the frame ends, whatever a loop left.
+class WireframeRestore
+{
+public:
+    explicit WireframeRestore(GfxDevice& device) : m_Device(device), m_Wireframe(device.GetWireframe()) {}
+    ~WireframeRestore() { m_Device.SetWireframe(m_Wireframe); }
+    WireframeRestore(const WireframeRestore&) = delete;
+    WireframeRestore& operator=(const WireframeRestore&) = delete;
+
+private:
+    GfxDevice& m_Device;
+    bool m_Wireframe;
+};
+}  // namespace
+
+void RenderLoop::PrepareFrame(bool skipCameraRenderables, bool hasReplacementShader)
+{
+    Camera& camera = *context.camera;
+    context.worldToCamera = camera.GetWorldToCameraMatrix();
+    context.cameraPosition = camera.GetPosition();
+    context.cameraRenderRect = camera.GetRenderRectangle();
+    context.sortByViewDepth = CalculateSortByViewDepth(camera.GetSortMode(), camera.GetOrthographic());
+    context.skipCameraRenderables = skipCameraRenderables;
+    context.hasReplacementShader = hasReplacementShader;
+    opaqueObjects.resize_uninitialized(0);
+    transparentObjects.resize_uninitialized(0);
+    for (RenderTexture*& slot : tempBuffers)
+        slot = nullptr;
+}
+
+void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, ShadowMapCache* cache,
+                  bool skipCameraRenderables)
+{
+    RenderLoopContext& context = loop.context;
+    context.cullResults = &results;
+    context.shadowCullData = results.shadowCullData;
+    context.shadowMapCache = cache;
+    GfxDevice& device = GetGfxDevice();
+    WireframeRestore wireframe(device);
+
+    Shader* replacement = results.shaderReplaceData.replacementShader;
+    const int replacementTag = results.shaderReplaceData.replacementTagID;
+    loop.PrepareFrame(skipCameraRenderables, replacement != nullptr);
+
+    for (VisibleNode& node : results.nodes)
+        AddRenderObjectsForNode(loop, node, replacement, replacementTag);
+
+    const bool linear = Texture::GetActiveColorSpace() == 1;
+
+    // Opaque stage. The light pre-pass and deferred loops need multiple
+    // render targets, which the OpenGL ES devices lack: the camera resolves
+    // those paths to forward there, and should one arrive it draws forward.
+    const bool shaderPath = renderingPath >= 1 && renderingPath <= 3;
+    context.firstQueue = 0;
+    context.endQueue = kQueueTransparentFirst;
+    if (shaderPath)
+        DoForwardShaderRenderLoop(context, loop.opaqueObjects, true, false, results.activeLights, linear, true);
+    else
+        DoForwardVertexRenderLoop(context, loop.opaqueObjects, true, results.activeLights, linear, true);
+
+    device.SetSRGBWrite(linear);
+    context.camera->RenderSkybox();
+    device.SetSRGBWrite(false);
+
+    // The opaque image filters and the camera's command buffers around them
+    // run here once the camera can have them; with none the picture stays.
+
+    context.firstQueue = kQueueTransparentFirst;
+    context.endQueue = kQueueTransparentEnd;
+    if (shaderPath)
+        DoForwardShaderRenderLoop(context, loop.transparentObjects, false, false, results.activeLights, linear, false);
+    else
+        DoForwardVertexRenderLoop(context, loop.transparentObjects, false, results.activeLights, linear, false);
+
+    // Only a deferred path hands back depth textures to add the transparent
+    // objects to; the forward and vertex-lit paths build none.
+
+    context.cullResults = nullptr;
+    context.shadowCullData = nullptr;
+    context.shadowMapCache = nullptr;
+}
+
