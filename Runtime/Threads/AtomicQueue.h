@@ -108,7 +108,17 @@ class AtomicList
 public:
     void Init() { atomic_word::Store(&m_Word, nullptr, 0); }
     // The tag half alone: spin loops poll it without writing the word's cache line.
-    uint32_t Tag() const { return __atomic_load_n(&m_Word.tag, __ATOMIC_ACQUIRE); }
+    uint32_t Tag() const
+    {
+#if defined(__SANITIZE_THREAD__)
+        // The sanitizer ties a release to the address it was made at: the tag
+        // half alone would not see what the whole-word store published, so
+        // waiters would seem to read a finished job's results unordered.
+        return atomic_word::Load(&m_Word).tag;
+#else
+        return __atomic_load_n(&m_Word.tag, __ATOMIC_ACQUIRE);
+#endif
+    }
     AtomicNode* Peek() const { return atomic_word::Load(&m_Word).node; }
     AtomicNode* Load(uint32_t& tag) const
     {
