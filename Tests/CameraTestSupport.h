@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
@@ -44,6 +45,7 @@ public:
         RegisterShaderClasses();
         RegisterGraphicsClasses();
         RegisterRendererClasses();
+        RegisterClass_SceneSettings();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
@@ -55,8 +57,9 @@ public:
 
 // Writes source, then reads it into target with the safe reader along
 // source's type tree as edit changed it (an older version, an old name).
-template <class T, class Edit>
-void SafeReadThroughTree(T& source, T& target, Edit edit)
+// The source may be a plain record that writes an older layout.
+template <class Source, class Target, class Edit>
+void SafeReadThroughTree(Source& source, Target& target, Edit edit)
 {
     TypeTree tree;
     GenerateTypeTree(source, tree, 0);

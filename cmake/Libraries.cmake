@@ -199,7 +199,7 @@ ludra_library(ludra_camera
     Runtime/Camera/RenderLoops
     Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
-       ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset
+       ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
   TEST_DEPS ludra_gfxdevice_recording)
 
 # The mesh asset (class 43): its copy-on-write data and editing, stored and
@@ -422,9 +422,9 @@ ludra_library(ludra_player
   FOLDERS
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
-       ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders ludra_builtin_textures
+       ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera
-  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures)
 
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets

@@ -427,5 +427,6 @@ void LudraInstallDisplayQueries()
     queries.systemResolution = &QuerySystemResolution;
     queries.renderingBuffers = &QueryRenderingBuffers;
     queries.setRenderingResolution = &RequestRenderingResolution;
+    queries.displayCount = &LudraDisplayManager_DisplayCount;
     SetDisplayQueries(queries);
 }

@@ -14,3 +14,8 @@ const DisplayQueries& GetDisplayQueries()
 {
     return gDisplayQueries;
 }
+
+int GetConnectedDisplayCount()
+{
+    return gDisplayQueries.displayCount != nullptr ? gDisplayQueries.displayCount() : 1;
+}

@@ -33,6 +33,8 @@ LudraShellCallbacks gShell;
 void (*gExitProcess)(int) = nullptr;
 void (*gInputProcessStep)() = nullptr;
 void (*gDisplayListInvoker)(void* const*, int) = nullptr;
+// The main screen is there before the shell first reports its list.
+int gDisplayCount = 1;
 std::string gDataFolder;
 GfxDevice* (*gGfxDeviceFactory)() = nullptr;
 
@@ -378,8 +380,14 @@ const char* LudraGetLaunchScreenXib()
 void LudraUpdateDisplayList(void* const* screens, int count)
 {
     iphone::ShouldFireDisplaysUpdated();
+    gDisplayCount = count < 0 ? 0 : count;
     if (gDisplayListInvoker != nullptr)
-        gDisplayListInvoker(screens, count < 0 ? 0 : count);
+        gDisplayListInvoker(screens, gDisplayCount);
+}
+
+int LudraDisplayManager_DisplayCount()
+{
+    return gDisplayCount;
 }
 
 void LudraSetDisplayListInvoker(void (*invoker)(void* const*, int))

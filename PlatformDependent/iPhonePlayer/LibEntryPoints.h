@@ -97,6 +97,8 @@ const char* LudraGetLaunchScreenXib();
 void LudraUpdateDisplayList(void* const* screens, int count);
 // The script side's display-list rebuild, installed by the script bridge.
 void LudraSetDisplayListInvoker(void (*invoker)(void* const* screens, int count));
+// The screens of the last list the shell passed (1 before the first).
+int LudraDisplayManager_DisplayCount();
 int LudraDisplayManager_Initialize();
 int LudraDisplayManager_ActivateDisplay(int index, int width, int height, int refreshRate);
 int LudraDisplayManager_SetDisplayParam(int index, int width, int height);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/CameraUtil.h"
@@ -276,6 +277,11 @@ void Camera::AddToManager()
         ResetAspect();
     m_LastPosition = GetPosition();
     m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    // A camera aimed at a display that is not connected turns itself off,
+    // which takes it out of the render manager again.
+    const int displays = GetConnectedDisplayCount();
+    if (displays <= 0 || m_TargetDisplay >= uint32_t(displays))
+        SetEnabled(false);
 }
 
 void Camera::RemoveFromManager()

@@ -1,6 +1,8 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
+#include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
@@ -241,5 +243,39 @@ TEST_F(CameraTest, ExplicitProjectionGivesBackItsPlanes)
     const Matrix4x4f skybox = camera.GetSkyboxProjectionMatrix(0.5f);
     EXPECT_NEAR(skybox.Get(0, 0), projection.Get(0, 0), 1e-4f);
     EXPECT_NEAR(skybox.Get(1, 1), projection.Get(1, 1), 1e-4f);
+}
+int TwoDisplays()
+{
+    return 2;
+}
+
+TEST_F(CameraTest, ACameraOfAMissingDisplayTurnsItselfOff)
+{
+    struct Case
+    {
+        bool twoDisplays;
+        uint32_t target;
+        bool stays;
+    };
+    // Without the shell's answer there is one display, the main screen.
+    const Case cases[] = {{false, 0, true}, {false, 1, false}, {true, 1, true}, {true, 2, false}, {true, 0xFFFFFFFFu, false}};
+    for (const Case& c : cases)
+    {
+        DisplayQueries queries;
+        if (c.twoDisplays)
+            queries.displayCount = &TwoDisplays;
+        SetDisplayQueries(queries);
+        Camera& camera = MakeCamera(0.0f, false);
+        camera.SetTargetDisplay(c.target);
+        camera.GetGameObject().Activate();
+        const RenderManager::CameraContainer& list = GetRenderManager().GetOnscreenCameras();
+        const bool listed = std::find(list.begin(), list.end(), PPtr<Camera>(&camera)) != list.end();
+        EXPECT_EQ(camera.GetEnabled(), c.stays) << c.target;
+        EXPECT_EQ(listed, c.stays) << c.target;
+        // Turned on again while the display is still missing, it goes off again.
+        camera.SetEnabled(true);
+        EXPECT_EQ(camera.GetEnabled(), c.stays) << c.target;
+    }
+    SetDisplayQueries(DisplayQueries());
 }
 }  // namespace

@@ -98,6 +98,7 @@ TEST_F(LightTest, AttenuationFadesOverTheLastFifth)
     EXPECT_EQ(Light::AttenuateNormalized(1.0f), 0.0f);
     EXPECT_EQ(Light::AttenuateNormalized(1.01f), 0.0f);
     EXPECT_FLOAT_EQ(Light::AttenuateNormalized(0.0f), 1.0f);
+    EXPECT_FLOAT_EQ(Light::AttenuateNormalized(0.2f), 1.0f / 6.0f);
     EXPECT_FLOAT_EQ(Light::CalcQuadFac(5.0f), 1.0f);
 }
 

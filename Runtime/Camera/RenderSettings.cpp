@@ -162,16 +162,27 @@ void RenderSettings::InitializeClass()
     LightManager::InitializeClass();
 }
 
+// Post-initialisation runs at the player's graphics start-up, once the device
+// exists, so the textures are uploaded as they are made. Tools and tests
+// start the classes without a device: they draw nothing and get none.
+void RenderSettings::PostInitializeClass()
+{
+    if (IsGfxDevice())
+        builtintex::GenerateBuiltinTextures(&Light::AttenuateNormalized);
+}
+
 void RenderSettings::CleanupClass()
 {
     SetDefaultSpotCookieSource(nullptr);
     LightManager::CleanupClass();
+    builtintex::CleanupBuiltinTextures();
 }
 
 void RegisterClass_RenderSettings()
 {
     RegisterInitializeClassCallback(ClassID_RenderSettings, &RenderSettings::RegisterClass,
-                                    &RenderSettings::InitializeClass, nullptr, &RenderSettings::CleanupClass);
+                                    &RenderSettings::InitializeClass, &RenderSettings::PostInitializeClass,
+                                    &RenderSettings::CleanupClass);
 }
 
 void RenderSettings::Reset()

@@ -35,6 +35,10 @@ public:
     using Super = LevelGameManager;
     static void RegisterClass();
     static void InitializeClass();
+    // Makes the built-in textures, with the lights' attenuation curve, when
+    // there is a device to upload them to.
+    static void PostInitializeClass();
+    // Also destroys the built-in textures.
     static void CleanupClass();
     static const ObjectTransferRedirects<RenderSettings> kTransferRedirects;
 

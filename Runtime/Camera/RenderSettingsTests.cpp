@@ -3,6 +3,9 @@
 
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/CameraTestSupport.h"
@@ -163,5 +166,24 @@ TEST_F(RenderSettingsTest, OlderIntensitiesGoThroughTheGammaCurve)
     EXPECT_EQ(StoredLinearToGammaSpace(0.0f), 0.0f);
     EXPECT_NEAR(StoredLinearToGammaSpace(0.5f), 0.7354f, 1e-4f);
     EXPECT_FLOAT_EQ(StoredLinearToGammaSpace(2.0f), std::pow(2.0f, 0.45454547f));
+}
+TEST_F(RenderSettingsTest, PostInitializationUploadsTheBuiltinsWithTheLightsCurve)
+{
+    // The environment started without a device and made none.
+    EXPECT_EQ(builtintex::GetAttenuationTexture(), nullptr);
+    gGraphicsCaps.supportsTextureFormat[kTexFormatR16] = false;
+    gGraphicsCaps.maxTextureSize = 4096;
+    RenderSettings::PostInitializeClass();
+    Texture2D* attenuation = builtintex::GetAttenuationTexture();
+    ASSERT_NE(attenuation, nullptr);
+    const RecordedTexture* uploaded = device->FindTexture(attenuation->GetTextureID());
+    ASSERT_NE(uploaded, nullptr);
+    ASSERT_EQ(uploaded->bytes.size(), 1024u);
+    for (int x : {0, 300, 655, 900, 1023})
+    {
+        const float expected = Light::AttenuateNormalized(float(x) / 1024.0f);
+        EXPECT_EQ(uploaded->bytes[size_t(x)], int(std::floor(expected * 255.0f + 0.5f))) << x;
+    }
+    builtintex::CleanupBuiltinTextures();
 }
 }  // namespace

@@ -1,6 +1,7 @@
 // The interface the occlusion-culling module publishes; the core only stores and returns it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Umbra
@@ -12,6 +13,12 @@ class IUmbra
 {
 public:
     virtual ~IUmbra() = default;
+    // The baked data loaded from its stored bytes, or null (no bytes, or data
+    // the module cannot use). The scene settings own what it returns.
+    virtual const Umbra::Tome* LoadUmbraTome(const uint8_t* data, size_t size) = 0;
+    virtual void CleanupUmbraTomeData(const Umbra::Tome* tome) = 0;
+    // The tome's stored size: that many bytes from the tome's address are its stored form.
+    virtual size_t GetTomeSize(const Umbra::Tome* tome) = 0;
     virtual int GetUmbraObjectCount(const Umbra::Tome* tome) = 0;
     // The object's index into the scene settings' static renderer list.
     virtual int GetObjectUserID(const Umbra::Tome* tome, int objectIndex) = 0;

@@ -20,6 +20,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -39,7 +40,6 @@
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Player/PreloadData.h"
-#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/GlobalShaderProperties.h"
@@ -103,6 +103,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_Light();
     RegisterClass_Skybox();
     RegisterClass_RenderSettings();
+    RegisterClass_SceneSettings();
     RegisterClass_GraphicsSettings();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
@@ -287,9 +288,8 @@ bool InitializeEngineGraphics(bool)
     CreateJobSystem();
     Vendra::SetShaderTimeSource(&ShaderClocks);
     Vendra::InitVendra();
+    // The render settings' post-initialisation makes the built-in textures.
     Object::CallPostInitializeClass();
-    // The render settings' class start-up makes them once it exists.
-    builtintex::GenerateBuiltinTextures();
     GameObject::InitializeMessageHandlers();
     GetBuiltinResourceManager().InitializeAllResources();
     InstallShaderAssetServices();
@@ -460,7 +460,6 @@ void CleanupEngine()
     modules.CleanupModules();
     Shader::CleanupShaders();
     RenderBufferManager::CleanupRenderBufferManager();
-    builtintex::CleanupBuiltinTextures();
     SkyboxGenerator::ReleaseSkyboxVertexBuffers();
     CleanupBatchDelete();
     DestroyJobSystem();

@@ -76,6 +76,6 @@ void RegisterPlayerStandInClasses()
     RegisterClass_AssemblyManagerStandIn();
     // Audio, physics, network, master server, navigation areas, 2D physics.
     RegisterStandIns<GlobalGameManager, 11, 55, 149, 155, 126, 19>();
-    // Scene settings, halos, lightmaps, navigation settings.
-    RegisterStandIns<LevelGameManager, 29, 127, 157, 196>();
+    // Halos, lightmaps, navigation settings.
+    RegisterStandIns<LevelGameManager, 127, 157, 196>();
 }

@@ -235,7 +235,7 @@ void Scene::InitializeUmbra()
         SceneHandle chosen = kInvalidSceneHandle;
         if (user >= 0 && user < data.staticRendererCount)
         {
-            Object* object = Object::IDToPointer(data.staticRendererIDs[user]);
+            Object* object = Object::IDToPointer(data.staticRenderers[user].GetInstanceID());
             if (object != nullptr && Object::IsDerivedFromClassID(object->GetClassID(), ClassID_Renderer))
             {
                 const SceneHandle handle = static_cast<Renderer*>(object)->GetSceneHandle();

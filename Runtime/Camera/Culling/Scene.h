@@ -17,6 +17,8 @@
 
 class Renderer;
 class IntermediateRenderers;
+template <class T>
+class PPtr;
 namespace Umbra
 {
 class Tome;
@@ -25,14 +27,16 @@ class Tome;
 namespace Ludra
 {
 // What the scene settings hold for the occlusion mapping: the baked data and
-// the instance identifiers of the static renderers its objects name.
+// the static renderers its objects name (an object's user identifier indexes
+// the list).
 struct SceneOcclusionData
 {
     const Umbra::Tome* tome = nullptr;
-    const int32_t* staticRendererIDs = nullptr;
+    const PPtr<Renderer>* staticRenderers = nullptr;
     int staticRendererCount = 0;
 };
-// Installed by the scene settings; without one the scene has no static nodes.
+// Installed by the scene settings' class start-up; without one the scene has
+// no static nodes.
 using SceneOcclusionDataSource = SceneOcclusionData (*)();
 void SetSceneOcclusionDataSource(SceneOcclusionDataSource source);
 

@@ -151,19 +151,22 @@ namespace
 class FakeUmbra final : public IUmbra
 {
 public:
+    const Umbra::Tome* LoadUmbraTome(const uint8_t*, size_t) override { return nullptr; }
+    void CleanupUmbraTomeData(const Umbra::Tome*) override {}
+    size_t GetTomeSize(const Umbra::Tome*) override { return 0; }
     int GetUmbraObjectCount(const Umbra::Tome*) override { return 3; }
     int GetObjectUserID(const Umbra::Tome*, int objectIndex) override { return objectIndex; }
     void SetOcclusionPortalEnabled(const Umbra::Tome*, uint8_t*, int, bool) override {}
     uint8_t* SetupPortals(const Umbra::Tome*) override { return nullptr; }
 };
 
-int32_t gStaticIDs[3] = {};
+PPtr<Renderer> gStaticRenderers[3];
 
 Ludra::SceneOcclusionData FakeOcclusionData()
 {
     Ludra::SceneOcclusionData data;
-    data.tome = reinterpret_cast<const Umbra::Tome*>(&gStaticIDs);
-    data.staticRendererIDs = gStaticIDs;
+    data.tome = reinterpret_cast<const Umbra::Tome*>(&gStaticRenderers);
+    data.staticRenderers = gStaticRenderers;
     data.staticRendererCount = 3;
     return data;
 }
@@ -172,9 +175,9 @@ TEST_F(SceneTest, OcclusionObjectsWithoutARendererGetPlaceholderNodes)
 {
     std::vector<BoxRenderer*> r = Add(3);
     // The data names r[2], nothing, then r[0]; r[1] stays dynamic.
-    gStaticIDs[0] = r[2]->GetInstanceID();
-    gStaticIDs[1] = 0;
-    gStaticIDs[2] = r[0]->GetInstanceID();
+    gStaticRenderers[0] = r[2];
+    gStaticRenderers[1] = nullptr;
+    gStaticRenderers[2] = r[0];
     FakeUmbra umbra;
     SetIUmbra(&umbra);
     Ludra::SetSceneOcclusionDataSource(&FakeOcclusionData);

@@ -189,10 +189,12 @@ void StoreCurve(uint8_t* texel, float v, bool sixteenBits)
 }
 
 bool gCurvesSixteenBits = false;
+AttenuationCurve gAttenuate = nullptr;
 
+// Without a curve the texture stays black: no light reaches anything.
 void Attenuation(uint8_t* texel, int x, int, int w, int)
 {
-    StoreCurve(texel, LightAttenuateNormalized(float(x) / float(w)), gCurvesSixteenBits);
+    StoreCurve(texel, gAttenuate != nullptr ? gAttenuate(float(x) / float(w)) : 0.0f, gCurvesSixteenBits);
 }
 
 float LinearToSRGB(float v)
@@ -295,21 +297,15 @@ TextureID IDOf(Object* object)
 }
 }  // namespace
 
-float LightAttenuateNormalized(float d)
-{
-    if (d > 1.0f)
-        return 0.0f;
-    const float v = 1.0f / (1.0f + 25.0f * d);
-    if (d < 0.64f)
-        return v;
-    return v * (1.0f - (d - 0.64f) / 0.36f);
-}
-
-void GenerateBuiltinTextures()
+void GenerateBuiltinTextures(AttenuationCurve attenuate)
 {
     if (gGenerated)
         return;
+    // A program that never registered the texture classes cannot make them.
+    if (Object::ClassIDToString(ClassID_Texture2D) == nullptr || Object::ClassIDToString(ClassID_Cubemap) == nullptr)
+        return;
     gGenerated = true;
+    gAttenuate = attenuate;
     std::memcpy(gRandom, kRandomStart, sizeof(gRandom));
     const int curveFormat = gGraphicsCaps.supportsTextureFormat[kTexFormatR16] ? kTexFormatR16 : kTexFormatAlpha8;
     gCurvesSixteenBits = curveFormat == kTexFormatR16;

@@ -13,8 +13,14 @@ class Texture3D;
 
 namespace builtintex
 {
-// Creates every texture once (later calls do nothing), then binds them.
-void GenerateBuiltinTextures();
+// A light falloff over the squared normalised distance (0 at the light, 1 at
+// its range), which fills the attenuation texture.
+using AttenuationCurve = float (*)(float squaredDistance);
+
+// Creates every texture once (later calls do nothing), then binds them. The
+// attenuation curve is the light's own; it is passed in because the lights
+// sit above this library.
+void GenerateBuiltinTextures(AttenuationCurve attenuate);
 // Binds the textures into the device's built-in slots with their texel-size
 // and decode vectors.
 void ReinitBuiltinTextures();
@@ -34,9 +40,4 @@ TextureID GetDefaultTexture(TextureDimension dimension);
 Texture2D* FindBuiltin2D(const char* name);
 Texture3D* FindBuiltin3D(const char* name);
 Cubemap* FindBuiltinCube(const char* name);
-
-// The light falloff over the squared normalised distance d: 1 / (1 + 25 d)
-// below 0.64, that value fading linearly to 0 at 1, and 0 beyond. It is the
-// light code's curve; kept here until the lights sit below this library.
-float LightAttenuateNormalized(float d);
 }  // namespace builtintex

@@ -42,7 +42,7 @@ TEST(BuiltinTexturesOnMesa, RGBA32BuiltinsReadBackByteForByte)
     // keeps what each upload was given, which then goes to the GPU.
     RecordingGfxDevice* recording = InstallRecordingGfxDevice();
     gGraphicsCaps.has3DTexture = false;
-    builtintex::GenerateBuiltinTextures();
+    builtintex::GenerateBuiltinTextures(nullptr);  // the attenuation curve is not read here
     const char* const kNames[] = {"LudraNormalMap", "LudraWhite", "LudraBlack", "LudraRandomRotation",
                                   "LudraGrey", "LudraGrayscaleRamp", "LudraDefault2D"};
     for (const char* name : kNames)

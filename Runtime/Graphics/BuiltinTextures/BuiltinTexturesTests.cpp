@@ -16,6 +16,12 @@
 
 namespace
 {
+// A curve unlike the lights' own, so that the texture shows it follows the one given.
+float FallingLine(float d)
+{
+    return d < 1.0f ? 1.0f - d : 0.0f;
+}
+
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new graphicstest::Environment);
 
 class BuiltinTest : public graphicstest::DeviceTest
@@ -25,7 +31,7 @@ protected:
     {
         gGraphicsCaps.has3DTexture = volumes;
         gGraphicsCaps.supportsTextureFormat[kTexFormatR16] = false;
-        builtintex::GenerateBuiltinTextures();
+        builtintex::GenerateBuiltinTextures(&FallingLine);
     }
     void TearDown() override
     {
@@ -59,7 +65,7 @@ TEST_F(BuiltinTest, ASecondGenerationCreatesNothing)
 {
     Generate(true);
     const size_t made = CountTextures();
-    builtintex::GenerateBuiltinTextures();
+    builtintex::GenerateBuiltinTextures(&FallingLine);
     EXPECT_EQ(CountTextures(), made);
     EXPECT_NE(builtintex::GetWhiteTexture(), nullptr);
     EXPECT_EQ(builtintex::GetWhiteTexture()->GetHideFlags(), 61);
@@ -104,9 +110,8 @@ TEST_F(BuiltinTest, CurvesAndPatterns)
     const std::vector<uint8_t>& attenuation = Uploaded("LudraAttenuation");
     ASSERT_EQ(attenuation.size(), 1024u);
     EXPECT_EQ(attenuation[0], 255);
-    EXPECT_EQ(attenuation[1023], int(builtintex::LightAttenuateNormalized(1023.0f / 1024.0f) * 255.0f + 0.5f));
-    EXPECT_EQ(builtintex::LightAttenuateNormalized(1.5f), 0.0f);
-    EXPECT_FLOAT_EQ(builtintex::LightAttenuateNormalized(0.2f), 1.0f / 6.0f);
+    EXPECT_EQ(attenuation[256], 191);  // 0.75 of full
+    EXPECT_EQ(attenuation[1023], 0);
 
     const std::vector<uint8_t>& dither = Uploaded("LudraDitherMask2D");
     ASSERT_EQ(dither.size(), 256u);

@@ -1,11 +1,14 @@
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Tests/CameraTestSupport.h"
 #include "Tests/TransferTestSupport.h"
 
@@ -147,5 +150,145 @@ TEST_F(QualitySettingsTest, StoredFormRoundTrips)
     EXPECT_EQ(other.GetQualitySettings()[2].name, "Mine");
     EXPECT_EQ(other.GetQualitySettings()[2].vSyncCount, 2);
     EXPECT_EQ(other.GetStrippedMaximumLODLevel(), 3);
+}
+// A level record as older files wrote it: version 1 kept a "syncToVBL"
+// switch (or, older still, nothing) where "vSyncCount" is now.
+struct OldLevel
+{
+    enum Sync
+    {
+        kNoField,
+        kSyncOff,
+        kSyncOn,
+        kCount
+    };
+    QualitySetting level;
+    // For every record of a file: a type tree describes an array's elements
+    // from a default one.
+    static inline int version = 2;
+    static inline Sync sync = kCount;
+
+    static const char* GetTypeString() { return "QualitySetting"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.SetVersion(version);
+        QualitySetting& q = level;
+        transfer.Transfer(q.name, "name");
+        transfer.Align();
+        transfer.Transfer(q.pixelLightCount, "pixelLightCount");
+        transfer.Transfer(q.shadows, "shadows");
+        transfer.Transfer(q.shadowResolution, "shadowResolution");
+        transfer.Transfer(q.shadowProjection, "shadowProjection");
+        transfer.Transfer(q.shadowCascades, "shadowCascades");
+        transfer.Transfer(q.shadowDistance, "shadowDistance");
+        transfer.Transfer(q.shadowCascade2Split, "shadowCascade2Split");
+        transfer.Transfer(q.shadowCascade4Split, "shadowCascade4Split");
+        transfer.Transfer(q.blendWeights, "blendWeights");
+        transfer.Transfer(q.textureQuality, "textureQuality");
+        transfer.Transfer(q.anisotropicTextures, "anisotropicTextures");
+        transfer.Transfer(q.antiAliasing, "antiAliasing");
+        transfer.Transfer(q.softParticles, "softParticles");
+        transfer.Transfer(q.softVegetation, "softVegetation");
+        transfer.Transfer(q.realtimeReflectionProbes, "realtimeReflectionProbes");
+        transfer.Transfer(q.billboardsFaceCameraPosition, "billboardsFaceCameraPosition");
+        transfer.Align();
+        bool on = sync == kSyncOn;
+        if (sync == kCount)
+            transfer.Transfer(q.vSyncCount, "vSyncCount");
+        else if (sync != kNoField)
+            transfer.Transfer(on, "syncToVBL");
+        transfer.Transfer(q.lodBias, "lodBias");
+        transfer.Transfer(q.maximumLODLevel, "maximumLODLevel");
+        transfer.Transfer(q.particleRaycastBudget, "particleRaycastBudget");
+        transfer.Align();
+    }
+};
+
+// The manager as versions 2 to 4 wrote it: version 4 kept a list and the
+// per-platform default levels, versions 3 and below six fields named after
+// the levels.
+struct OldQualityFile
+{
+    int version = 4;
+    int32_t current = 0;
+    int32_t mobileDefault = 1;
+    std::vector<OldLevel> levels;
+
+    static const char* GetTypeString() { return "QualitySettings"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        static const char* const kNames[] = {"Fastest", "Fast", "Simple", "Good", "Beautiful", "Fantastic"};
+        transfer.SetVersion(version);
+        transfer.Transfer(current, "m_CurrentQuality");
+        if (version >= 4)
+            transfer.Transfer(levels, "m_QualitySettings");
+        else
+            for (size_t i = 0; i < levels.size() && i < 6; ++i)
+                transfer.Transfer(levels[i], kNames[i]);
+        int32_t standalone = 4, webPlayer = 4, editor = 5;
+        transfer.Transfer(standalone, "m_DefaultStandaloneQuality");
+        transfer.Transfer(webPlayer, "m_DefaultWebPlayerQuality");
+        transfer.Transfer(mobileDefault, "m_DefaultMobileQuality");
+        transfer.Transfer(editor, "m_EditorQuality");
+        int32_t stripped = 0;
+        transfer.Transfer(stripped, "m_StrippedMaximumLODLevel");
+    }
+};
+
+TEST_F(QualitySettingsTest, OlderFilesReadThroughTheirTypeTrees)
+{
+    struct Case
+    {
+        int fileVersion, levelVersion;
+        OldLevel::Sync sync;
+        size_t levels;
+        // Expected of the first level and the manager.
+        const char* firstName;
+        int32_t vSyncCount, shadowProjection, current;
+    };
+    const Case cases[] = {
+        // Six levels get the standard names back; the mobile default is the current level.
+        {4, 2, OldLevel::kCount, 6, "Fastest", 2, 1, 1},
+        {4, 2, OldLevel::kCount, 2, "Old 0", 2, 1, 1},
+        // Level records of version 1: the switch, or nothing, decides.
+        {4, 1, OldLevel::kSyncOn, 2, "Old 0", 1, 1, 1},
+        {4, 1, OldLevel::kSyncOff, 2, "Old 0", 0, 1, 1},
+        {4, 1, OldLevel::kNoField, 2, "Old 0", 0, 1, 1},
+        // Six named fields replace the list; below version 3 the projection is 0.
+        {3, 2, OldLevel::kCount, 6, "Fastest", 2, 1, 1},
+        {2, 2, OldLevel::kCount, 6, "Fastest", 2, 0, 1},
+        {2, 1, OldLevel::kSyncOn, 6, "Fastest", 1, 0, 1},
+    };
+    for (const Case& c : cases)
+    {
+        OldQualityFile file;
+        file.version = c.fileVersion;
+        OldLevel::version = c.levelVersion;
+        OldLevel::sync = c.sync;
+        for (size_t i = 0; i < c.levels; ++i)
+        {
+            OldLevel old;
+            old.level.name = "Old " + std::to_string(i);
+            old.level.vSyncCount = 2;
+            old.level.pixelLightCount = 7;
+            file.levels.push_back(old);
+        }
+        QualitySettings& quality = Make();
+        quality.GetQualitySettingsForEditing()[0].vSyncCount = 1;  // a default the old record must replace
+        cameratest::SafeReadThroughTree(file, quality, [](TypeTree&) {});
+        const std::string label = std::to_string(c.fileVersion) + "/" + std::to_string(c.levelVersion) + "/" +
+                                  std::to_string(int(c.sync)) + "/" + std::to_string(c.levels);
+        ASSERT_EQ(quality.GetQualitySettings().size(), c.fileVersion >= 4 ? c.levels : 6u) << label;
+        const QualitySetting& first = quality.GetQualitySettings()[0];
+        EXPECT_EQ(first.name, c.firstName) << label;
+        EXPECT_EQ(first.pixelLightCount, 7) << label;
+        EXPECT_EQ(first.vSyncCount, c.vSyncCount) << label;
+        EXPECT_EQ(first.shadowProjection, c.shadowProjection) << label;
+        EXPECT_EQ(quality.GetCurrentIndex(), c.current) << label;
+    }
+    OldLevel::version = 2;
+    OldLevel::sync = OldLevel::kCount;
 }
 }  // namespace
