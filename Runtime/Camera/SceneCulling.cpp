@@ -1,5 +1,6 @@
 #include "Runtime/Camera/SceneCulling.h"
 
+#include <algorithm>
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -70,10 +71,17 @@ void PrepareLODCullingData(CullResults& results, bool /*skipTerrain*/)
 
 namespace
 {
+// The visible nodes are built in chunks over lists 0 to 4 taken end to end;
+// each chunk gathers its will-render renderers and the nodes whose renderer
+// still had a dirty transform, and the chunks are joined in order.
 struct PrepareSceneNodesJobData
 {
-    CullResults* results;
-    const SceneCullingParameters* parameters;
+    CullResults* results = nullptr;
+    const SceneCullingParameters* parameters = nullptr;
+    int chunkCount = 1;
+    int32_t listStart[kVisibleListCount + 1] = {};
+    dynamic_array<BaseRenderer*> callbacks[kMaximumBlockRangeCount];
+    dynamic_array<int32_t> dirtyNodes[kMaximumBlockRangeCount];
 };
 
 float SceneNodeLODFade(const SceneNode& node, const SceneCullingParameters& parameters)
@@ -86,30 +94,108 @@ float SceneNodeLODFade(const SceneNode& node, const SceneCullingParameters& para
     return LODGroupManager::CalculateLODFade(node.lodGroupIndex, node.lodMask, lod.masks, lod.fades);
 }
 
-// Lists 0 to 4 in order; the transform data is copied on the main thread
-// after the will-render messages.
-void PrepareSceneNodesJob(void* userData)
+// Runs once the culling output is final: where each list starts among the nodes.
+void SizeSceneNodesJob(void* userData)
 {
-    PrepareSceneNodesJobData* data = static_cast<PrepareSceneNodesJobData*>(userData);
-    CullResults& results = *data->results;
-    const SceneCullingParameters& parameters = *data->parameters;
+    PrepareSceneNodesJobData& data = *static_cast<PrepareSceneNodesJobData*>(userData);
+    int32_t total = 0;
     for (int list = 0; list < kVisibleListCount; ++list)
     {
-        const IndexList& visible = results.cullingOutput.visible[list];
-        const SceneNode* nodes = parameters.renderers[list].nodes;
-        results.nodes.reserve(results.nodes.size() + static_cast<size_t>(visible.size));
-        for (int i = 0; i < visible.size; ++i)
-        {
-            const SceneNode& node = nodes[visible.indices[i]];
-            if (node.needsWillRenderCallback)
-                results.rendererWillRenderCallbacks.push_back(node.renderer);
-            VisibleNode& out = results.nodes.push_back();
-            static_cast<TransformInfo&>(out) = TransformInfo();
-            out.renderer = node.renderer;
-            out.lodFade = SceneNodeLODFade(node, parameters);
-            out.hasOffscreenLights = false;
-        }
+        data.listStart[list] = total;
+        total += data.results->cullingOutput.visible[list].size;
     }
+    data.listStart[kVisibleListCount] = total;
+    data.results->nodes.resize_uninitialized(static_cast<size_t>(total));
+}
+
+// The transform data is copied here from renderers nothing changes while
+// jobs run; the main thread refreshes what the will-render messages moved.
+void PrepareSceneNodesJob(void* userData, unsigned chunk)
+{
+    PrepareSceneNodesJobData& data = *static_cast<PrepareSceneNodesJobData*>(userData);
+    const SceneCullingParameters& parameters = *data.parameters;
+    const int64_t total = data.listStart[kVisibleListCount];
+    const int32_t begin = static_cast<int32_t>(total * chunk / data.chunkCount);
+    const int32_t end = static_cast<int32_t>(total * (chunk + 1) / data.chunkCount);
+    VisibleNode* out = data.results->nodes.data();
+    int list = 0;
+    for (int32_t position = begin; position < end; ++position)
+    {
+        while (position >= data.listStart[list + 1])
+            ++list;
+        const IndexList& visible = data.results->cullingOutput.visible[list];
+        const SceneNode& node = parameters.renderers[list].nodes[visible.indices[position - data.listStart[list]]];
+        BaseRenderer& renderer = *node.renderer;
+        if (node.needsWillRenderCallback)
+            data.callbacks[chunk].push_back(&renderer);
+        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
+            data.dirtyNodes[chunk].push_back(position);
+        VisibleNode& visibleNode = out[position];
+        static_cast<TransformInfo&>(visibleNode) = renderer.GetTransformInfo();
+        visibleNode.renderer = &renderer;
+        visibleNode.lodFade = SceneNodeLODFade(node, parameters);
+        visibleNode.hasOffscreenLights = false;
+    }
+}
+
+void JoinSceneNodeCallbacksJob(void* userData)
+{
+    PrepareSceneNodesJobData& data = *static_cast<PrepareSceneNodesJobData*>(userData);
+    dynamic_array<BaseRenderer*>& callbacks = data.results->rendererWillRenderCallbacks;
+    for (int chunk = 0; chunk < data.chunkCount; ++chunk)
+        for (BaseRenderer* renderer : data.callbacks[chunk])
+            callbacks.push_back(renderer);
+}
+
+PrepareSceneNodesJobData* SchedulePrepareSceneNodes(CullResults& results, const SceneCullingParameters& parameters)
+{
+    void* memory = malloc_internal(sizeof(PrepareSceneNodesJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
+    PrepareSceneNodesJobData* data = new (memory) PrepareSceneNodesJobData();
+    data->results = &results;
+    data->parameters = &parameters;
+    const int workers = GetJobQueueThreadCount();
+    data->chunkCount = workers > 0 ? std::min(2 * workers + 2, kMaximumBlockRangeCount) : 1;
+    for (int chunk = 0; chunk < data->chunkCount; ++chunk)
+    {
+        data->callbacks[chunk].set_memory_label(kMemTempJobAlloc);
+        data->dirtyNodes[chunk].set_memory_label(kMemTempJobAlloc);
+    }
+    JobFence sized;
+    ScheduleJobDependsInternal(sized, SizeSceneNodesJob, data, results.outputReadyFence);
+    ScheduleJobForEachDependsInternal(results.nodesReadyFence, PrepareSceneNodesJob, data, data->chunkCount, sized,
+                                      JoinSceneNodeCallbacksJob);
+    ClearFenceWithoutSync(sized);
+    return data;
+}
+
+void RefreshTransformInfo(VisibleNode& node)
+{
+    BaseRenderer& renderer = *node.renderer;
+    if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
+    {
+        renderer.UpdateTransformInfo();
+        renderer.ClearDirtyFlags();
+    }
+    static_cast<TransformInfo&>(node) = renderer.GetTransformInfo();
+}
+
+// After the will-render messages, any renderer may have moved: every node
+// is refreshed. Without them only the renderers that were dirty already.
+void FinishSceneNodes(PrepareSceneNodesJobData* data, bool messagesSent)
+{
+    dynamic_array<VisibleNode>& nodes = data->results->nodes;
+    if (messagesSent)
+    {
+        for (VisibleNode& node : nodes)
+            RefreshTransformInfo(node);
+    }
+    else
+    {
+        for (int chunk = 0; chunk < data->chunkCount; ++chunk)
+            for (int32_t position : data->dirtyNodes[chunk])
+                RefreshTransformInfo(nodes[position]);
+    }
+    data->~PrepareSceneNodesJobData();
     free_alloc_internal(data, kMemTempJobAlloc);
 }
 
@@ -133,20 +219,6 @@ void InvokeOnWillRenderObject(const dynamic_array<BaseRenderer*>& renderers)
     scene.SetPreventAddRemoveRenderer(false);
 }
 
-// A renderer a callback moved is drawn where it now is (it was culled where it was).
-void CopyTransformInfo(dynamic_array<VisibleNode>& nodes)
-{
-    for (VisibleNode& node : nodes)
-    {
-        BaseRenderer& renderer = *node.renderer;
-        if (renderer.IsTransformDirty() || renderer.IsBoundsDirty())
-        {
-            renderer.UpdateTransformInfo();
-            renderer.ClearDirtyFlags();
-        }
-        static_cast<TransformInfo&>(node) = renderer.GetTransformInfo();
-    }
-}
 }  // namespace
 
 void CullScene(SceneCullingParameters& parameters, CullResults& results)
@@ -154,15 +226,13 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
     results.nodes.clear();
     results.rendererWillRenderCallbacks.clear();
     CullSceneJobs(results.sceneCullingFence, results.outputReadyFence, parameters, results.cullingOutput);
-
-    void* memory = malloc_internal(sizeof(PrepareSceneNodesJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
-    PrepareSceneNodesJobData* data = new (memory) PrepareSceneNodesJobData {&results, &parameters};
-    ScheduleJobDependsInternal(results.nodesReadyFence, PrepareSceneNodesJob, data, results.outputReadyFence);
+    PrepareSceneNodesJobData* nodeJobs = SchedulePrepareSceneNodes(results, parameters);
 
     CompleteFenceInternal(results.outputReadyFence);
     GlobalCallbacks::Get().cullingOutputReady.Invoke(results.cullingOutput, parameters.renderers);
     CompleteFenceInternal(results.nodesReadyFence);
 
+    // A renderer a message moves is drawn where it now is, culled where it was.
     InvokeOnWillRenderObject(results.rendererWillRenderCallbacks);
-    CopyTransformInfo(results.nodes);
+    FinishSceneNodes(nodeJobs, !results.rendererWillRenderCallbacks.empty());
 }

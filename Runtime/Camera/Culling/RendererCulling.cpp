@@ -59,39 +59,47 @@ void ProcessIndexListIsNodeVisibleInOut(const SceneCullingParameters& parameters
 
 namespace
 {
-struct RendererCullingJobData
+// Every range of every list with renderers, in list order, as one for-each
+// group; its completion closes each list's gaps in range order.
+struct ListRanges
 {
-    const SceneCullingParameters* parameters;
     const RendererCullData* list;
     IndexList* output;
-    BlockRange ranges[kMaximumBlockRangeCount];
+    int firstRange;
     int rangeCount;
 };
 
-// Step 1: the cheap node test over the range, written to the range's part.
-int CullRangeFast(const RendererCullingJobData& data, const BlockRange& range, int32_t* out)
+struct RendererCullingJobData
 {
-    const SceneNode* nodes = data.list->nodes;
+    const SceneCullingParameters* parameters;
+    ListRanges lists[kVisibleListCount];
+    int listCount;
+    BlockRange ranges[kVisibleListCount * kMaximumBlockRangeCount];
+    uint8_t rangeList[kVisibleListCount * kMaximumBlockRangeCount];
+};
+
+// Step 1: the cheap node test over the range, written to the range's part.
+int CullRangeFast(const SceneCullingParameters& parameters, const SceneNode* nodes, const BlockRange& range,
+                  int32_t* out)
+{
     int kept = 0;
     for (int i = range.startIndex, end = range.startIndex + range.rangeSize; i < end; ++i)
-        if (IsNodeVisibleFast(nodes[i], *data.parameters))
+        if (IsNodeVisibleFast(nodes[i], parameters))
             out[kept++] = i;
     return kept;
 }
 
 // Steps 2 and 3: the prepared culling planes, then the layer distances.
-int CullRangeBounds(const RendererCullingJobData& data, int32_t* indices, int count)
+int CullRangeBounds(const SceneCullingParameters& parameters, const RendererCullData& list, int32_t* indices,
+                    int count)
 {
-    const SceneCullingParameters& parameters = *data.parameters;
-    const SceneNode* nodes = data.list->nodes;
-    const AABB* bounds = data.list->bounds;
     int kept = 0;
     for (int i = 0; i < count; ++i)
     {
         const int index = indices[i];
-        if (IntersectAABBPlaneBoundsOptimized(bounds[index], parameters.optimizedCullingPlanes,
+        if (IntersectAABBPlaneBoundsOptimized(list.bounds[index], parameters.optimizedCullingPlanes,
                                               parameters.optimizedPlaneCount) &&
-            IsNodeVisibleSlow(nodes[index], bounds[index], parameters))
+            IsNodeVisibleSlow(list.nodes[index], list.bounds[index], parameters))
             indices[kept++] = index;
     }
     return kept;
@@ -100,37 +108,42 @@ int CullRangeBounds(const RendererCullingJobData& data, int32_t* indices, int co
 void CullRendererRangeJob(void* userData, unsigned rangeIndex)
 {
     RendererCullingJobData& data = *static_cast<RendererCullingJobData*>(userData);
+    const SceneCullingParameters& parameters = *data.parameters;
+    const ListRanges& owner = data.lists[data.rangeList[rangeIndex]];
     BlockRange& range = data.ranges[rangeIndex];
-    int32_t* out = data.output->indices + range.startIndex;
-    int kept = CullRangeFast(data, range, out);
-    kept = CullRangeBounds(data, out, kept);
-    if (data.parameters->customCull != nullptr)
+    int32_t* out = owner.output->indices + range.startIndex;
+    int kept = CullRangeFast(parameters, owner.list->nodes, range, out);
+    kept = CullRangeBounds(parameters, *owner.list, out, kept);
+    if (parameters.customCull != nullptr)
     {
         IndexList part;
         part.indices = out;
         part.size = kept;
         part.reservedSize = range.rangeSize;
-        data.parameters->customCull(data.list->nodes, data.list->bounds, part, data.parameters->customCullUserData);
+        parameters.customCull(owner.list->nodes, owner.list->bounds, part, parameters.customCullUserData);
         kept = part.size < 0 ? 0 : (part.size > range.rangeSize ? range.rangeSize : part.size);
     }
     range.rangeSize = kept;
 }
 
-// Moves the ranges' parts together in range order.
 void CombineRendererRangesJob(void* userData)
 {
     RendererCullingJobData* data = static_cast<RendererCullingJobData*>(userData);
-    int32_t* indices = data->output->indices;
-    int total = 0;
-    for (int r = 0; r < data->rangeCount; ++r)
+    for (int l = 0; l < data->listCount; ++l)
     {
-        const BlockRange& range = data->ranges[r];
-        if (range.startIndex != total && range.rangeSize > 0)
-            std::memmove(indices + total, indices + range.startIndex, sizeof(int32_t) * size_t(range.rangeSize));
-        total += range.rangeSize;
+        const ListRanges& owner = data->lists[l];
+        int32_t* indices = owner.output->indices;
+        int total = 0;
+        for (int r = owner.firstRange; r < owner.firstRange + owner.rangeCount; ++r)
+        {
+            const BlockRange& range = data->ranges[r];
+            if (range.startIndex != total && range.rangeSize > 0)
+                std::memmove(indices + total, indices + range.startIndex,
+                             sizeof(int32_t) * size_t(range.rangeSize));
+            total += range.rangeSize;
+        }
+        owner.output->size = total;
     }
-    data->output->size = total;
-    data->~RendererCullingJobData();
     free_alloc_internal(data, kMemTempJobAlloc);
 }
 }  // namespace
@@ -143,27 +156,29 @@ void CullSceneJobs(JobFence& sceneCullingFence, JobFence& outputReadyFence, cons
     // No occlusion module answers portal queries yet: the static list is
     // culled by planes like the others.
     output.useOcclusionCulling = false;
-
-    const int listCount = CountListsWithValidRendererCount(parameters.renderers);
-    if (listCount == 0)
+    if (CountListsWithValidRendererCount(parameters.renderers) == 0)
         return;
-    BeginJobSet(sceneCullingFence, listCount);
+
+    void* memory = malloc_internal(sizeof(RendererCullingJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
+    RendererCullingJobData* data = new (memory) RendererCullingJobData();
+    data->parameters = &parameters;
+    data->listCount = 0;
+    int rangeTotal = 0;
     for (int i = 0; i < kVisibleListCount; ++i)
     {
         const RendererCullData& list = parameters.renderers[i];
         if (list.rendererCount <= 0)
             continue;
-        void* memory =
-            malloc_internal(sizeof(RendererCullingJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
-        RendererCullingJobData* data = new (memory) RendererCullingJobData();
-        data->parameters = &parameters;
-        data->list = &list;
-        data->output = &output.visible[i];
-        data->rangeCount =
-            ConfigureBlockRangesWithMinIndicesPerJob(data->ranges, list.rendererCount, kMinimumRenderersPerCullingJob);
-        ScheduleJobForEachJobSetInternal(sceneCullingFence, CullRendererRangeJob, data, data->rangeCount, JobFence(),
-                                         CombineRendererRangesJob);
+        ListRanges& owner = data->lists[data->listCount++];
+        owner.list = &list;
+        owner.output = &output.visible[i];
+        owner.firstRange = rangeTotal;
+        owner.rangeCount = ConfigureBlockRangesWithMinIndicesPerJob(data->ranges + rangeTotal, list.rendererCount,
+                                                                    kMinimumRenderersPerCullingJob);
+        for (int r = 0; r < owner.rangeCount; ++r)
+            data->rangeList[rangeTotal + r] = static_cast<uint8_t>(data->listCount - 1);
+        rangeTotal += owner.rangeCount;
     }
-    EndJobSet(sceneCullingFence);
+    ScheduleJobForEachInternal(sceneCullingFence, CullRendererRangeJob, data, rangeTotal, CombineRendererRangesJob);
     outputReadyFence = sceneCullingFence;
 }

@@ -2,8 +2,8 @@
 // the per-range culling jobs and their combine steps.
 //
 // Each list is cut into block ranges; a range job writes the indices it
-// keeps into its own part of the list's output, and the list's combine job
-// moves the parts together in range order, so the result never depends on
+// keeps into its own part of the list's output, and the combine step moves
+// each list's parts together in range order, so the result never depends on
 // how many workers ran or in which order they finished.
 #pragma once
 
