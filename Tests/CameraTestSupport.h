@@ -13,6 +13,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -42,6 +43,7 @@ public:
         RegisterClass_Light();
         RegisterClass_RenderSettings();
         RegisterClass_GraphicsSettings();
+        RegisterClass_Skybox();
         RegisterShaderClasses();
         RegisterGraphicsClasses();
         RegisterRendererClasses();

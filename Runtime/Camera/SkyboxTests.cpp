@@ -50,6 +50,24 @@ protected:
     RecordingGfxDevice* device = nullptr;
 };
 
+TEST_F(SkyboxTest, TheComponentStoresItsMaterialAfterTheBehaviourFields)
+{
+    Skybox& sky = MakeComponent<Skybox>();
+    EXPECT_EQ(nullptr, sky.GetMaterial());
+    Ludra::Material* material = MakeMaterial("Pass { } ");
+    sky.SetMaterial(material);
+    EXPECT_EQ(material, sky.GetMaterial());
+    TypeTree tree;
+    GenerateTypeTree(sky, tree, 0);
+    EXPECT_STREQ("Skybox", tree.Root().Type());
+    TypeTreeIterator last;
+    for (TypeTreeIterator child = tree.Root().Children(); child; child = child.Next())
+        last = child;
+    EXPECT_STREQ("m_CustomSkybox", last.Name());
+    EXPECT_STREQ("PPtr<Material>", last.Type());
+    EXPECT_STREQ("m_Enabled", cameratest::FindChild(tree, "m_Enabled").Name());
+}
+
 TEST(SkyboxSphere, RefinementsAddVerticesNearTheHorizonAndAllStayOnTheUnitSphere)
 {
     const size_t expected[3] = {1536, 2880, 5040};
