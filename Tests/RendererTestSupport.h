@@ -16,6 +16,7 @@
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/LogCapture.h"
 
@@ -79,6 +80,7 @@ public:
         SetLogEntryHandler(&testlog::Record<false>);
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterGraphicsClasses();
+        RegisterShaderClasses();
         RegisterMeshClasses();
         RegisterRendererClasses();
         RegisterAllClasses();

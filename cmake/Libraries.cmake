@@ -166,7 +166,7 @@ ludra_library(ludra_graphics
     Runtime/Graphics
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
        ludra_platform_common ludra_serialize
-  TEST_DEPS ludra_gfxdevice_recording)
+  TEST_DEPS ludra_gfxdevice_recording ludra_files)
 
 # Shaders: interned property names and tags, property sheets and the pass
 # context, keywords, texture slots, program variants, render states, the

@@ -1,8 +1,12 @@
 #include "Runtime/Graphics/Sprite.h"
 
+#include <cstring>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -39,6 +43,10 @@ bool SpriteRenderData::IsGeometryValid() const
 void Sprite::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
+    if (std::exchange(m_RD.resourceImageRangeRefused, false))
+        WarningStringObject(std::string("Sprite '") + GetName() +
+                                "' names geometry outside its file's resource image; its geometry is dropped",
+                            GetInstanceID());
     // Geometry from a file is drawn straight from these arrays: a list that
     // points past the vertices or is not whole triangles is dropped.
     if (!m_RD.IsGeometryValid())
@@ -51,6 +59,28 @@ void Sprite::AwakeFromLoad(AwakeFromLoadMode mode)
         m_RD.indices.clear();
     }
     m_RD.CalculateUVs(false);
+}
+
+void Sprite::MainThreadCleanup()
+{
+    WaitOnRenderThreadUse();
+    Super::MainThreadCleanup();
+}
+
+void Sprite::WaitOnRenderThreadUse()
+{
+    if (!m_InUseByRenderThread)
+        return;
+    GetGfxDevice().WaitOnCPUFence(m_RenderThreadFence);
+    m_InUseByRenderThread = false;
+}
+
+void Sprite::ReloadAll()
+{
+    std::vector<Object*> sprites;
+    Object::FindObjectsOfType(ClassID_Sprite, &sprites);
+    for (Object* sprite : sprites)
+        static_cast<Sprite*>(sprite)->m_RD.uvsDirty = true;
 }
 
 AABB Sprite::GetBounds(const Vector2f& e) const
@@ -103,12 +133,86 @@ void SpriteRenderVertex::Transfer(TransferFunction& transfer)
     transfer.Transfer(pos, "pos", 0x200000);
 }
 
+namespace
+{
+template <class T>
+struct IsStreamedRead : std::false_type
+{
+};
+template <bool kSwap>
+struct IsStreamedRead<StreamedBinaryRead<kSwap>> : std::true_type
+{
+};
+
+// One array of the resource image: its count and byte offset in the stream,
+// its elements (whole records, in the file's byte order) in the image.
+template <class Reader, class Element>
+bool ReadResourceImageArray(Reader& transfer, std::vector<Element>& out)
+{
+    int32_t count = 0;
+    int32_t offset = 0;
+    transfer.TransferBasicData(count);
+    transfer.TransferBasicData(offset);
+    out.clear();
+    if (count < 0 || offset < 0)
+        return false;
+    if (count == 0)
+        return true;
+    const size_t size = size_t(count) * sizeof(Element);
+    const uint8_t* data = transfer.GetCachedReader().FetchResourceImageData(size_t(offset), size);
+    if (data == nullptr)
+        return false;
+    out.resize(size_t(count));
+    std::memcpy(out.data(), data, size);
+    return true;
+}
+
+template <class Reader>
+void ReadSpriteArraysFromResourceImage(Reader& transfer, SpriteRenderData& rd)
+{
+    const bool vertices = ReadResourceImageArray(transfer, rd.vertices);
+    const bool indices = ReadResourceImageArray(transfer, rd.indices);
+    transfer.GetCachedReader().SetActiveResourceImage(-1);
+    if (!vertices || !indices)
+    {
+        rd.vertices.clear();
+        rd.indices.clear();
+        rd.resourceImageRangeRefused = true;
+        return;
+    }
+    if constexpr (Reader::kSwapsStream)
+    {
+        for (SpriteRenderVertex& v : rd.vertices)
+        {
+            SwapEndianBytes(v.pos.x);
+            SwapEndianBytes(v.pos.y);
+            SwapEndianBytes(v.pos.z);
+            SwapEndianBytes(v.uv.x);
+            SwapEndianBytes(v.uv.y);
+        }
+        for (uint16_t& index : rd.indices)
+            SwapEndianBytes(index);
+    }
+}
+}  // namespace
+
 template <class TransferFunction>
 void SpriteRenderData::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(texture, "texture");
-    transfer.Transfer(vertices, "vertices");
-    transfer.Transfer(indices, "indices");
+    bool fromImage = false;
+    if constexpr (IsStreamedRead<TransferFunction>::value)
+        fromImage = transfer.GetCachedReader().HasActiveResourceImage();
+    if constexpr (IsStreamedRead<TransferFunction>::value)
+    {
+        if (fromImage)
+            ReadSpriteArraysFromResourceImage(transfer, *this);
+    }
+    if (!fromImage)
+    {
+        transfer.Transfer(vertices, "vertices");
+        transfer.Transfer(indices, "indices");
+    }
     transfer.Align();
     transfer.Transfer(textureRect, "textureRect");
     transfer.Transfer(textureRectOffset, "textureRectOffset");

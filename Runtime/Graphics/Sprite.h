@@ -35,6 +35,9 @@ struct SpriteRenderData
     uint32_t settingsRaw = 0;  // bit 0 packed, bit 1 rectangle packing
     Vector4f uvTransform = Vector4f(1, 0, 1, 0);
     bool uvsDirty = true;
+    // Set by a read whose resource-image arrays lay outside the image (both
+    // arrays are then empty); the sprite warns when it awakes.
+    bool resourceImageRangeRefused = false;
 
     void CalculateUVs(bool force);
     // A triangle list that stays inside the vertex list; false when it does not.
@@ -54,6 +57,20 @@ public:
     Sprite(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    // Waits until the device no longer reads the arrays of a batched draw.
+    void MainThreadCleanup() override;
+
+    // A batched draw reads the arrays on the device's side until `fence`.
+    void RecordRenderThreadUse(uint32_t fence)
+    {
+        m_RenderThreadFence = fence;
+        m_InUseByRenderThread = true;
+    }
+    bool IsInUseByRenderThread() const { return m_InUseByRenderThread; }
+    uint32_t GetRenderThreadFence() const { return m_RenderThreadFence; }
+    void WaitOnRenderThreadUse();
+    // Texture sizes changed: every loaded sprite's UVs are stale.
+    static void ReloadAll();
 
     const SpriteRenderData& GetRenderDataForPlayMode() const { return m_RD; }
     SpriteRenderData& GetRenderData() { return m_RD; }
@@ -81,6 +98,8 @@ private:
     SpriteRenderData m_RD;
     float m_PixelsToUnits = 100.0f;
     uint32_t m_Extrude = 0;
+    uint32_t m_RenderThreadFence = 0;
+    bool m_InUseByRenderThread = false;
 };
 
 void RegisterClass_Sprite();

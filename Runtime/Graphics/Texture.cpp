@@ -3,6 +3,7 @@
 #include <map>
 
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/TextureSizing.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 
@@ -93,6 +94,7 @@ void Texture::SetMasterTextureLimit(int level, bool reload)
             t.UploadToGfxDevice();
         },
         nullptr);
+    Sprite::ReloadAll();
 }
 
 int Texture::GetAnisoMode()
@@ -129,6 +131,7 @@ void Texture::ReloadAll(bool unload, bool load, bool forceUnloadAll, bool keepTe
                 t.UploadToGfxDevice();
         },
         flags);
+    Sprite::ReloadAll();
 }
 
 void UploadTexture2DData(TextureID id, const uint8_t* data, int dataSize, int width, int height, int mipCount,

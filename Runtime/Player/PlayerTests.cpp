@@ -42,7 +42,13 @@
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/SpriteRenderer.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -1475,6 +1481,10 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
             AABB box;
             Check(renderer.GetGameObjectPtr() != nullptr && CalculateLocalAABB(*renderer.GetGameObjectPtr(), box));
             Check(box.GetCenter() == Vector3f(1.0f, 1.0f, 2.0f) && box.GetExtent() == Vector3f(2.0f, 1.0f, 2.0f));
+            // Its scene node holds the mesh's box in the world (the object stands at the origin).
+            Check(renderer.IsInScene());
+            if (renderer.IsInScene())
+                Check(Ludra::GetScene().GetRendererAABB(renderer.GetSceneHandle()) == box);
         }
     }
     Check(PlayerCleanup(true));
@@ -1492,5 +1502,158 @@ TEST(PlayerLightingTest, ALevelsRenderSettingsSetTheFogAndAmbientInBothByteOrder
         ASSERT_FALSE(folder.empty()) << order;
         EXPECT_EXIT(std::exit(RunALevelsRenderSettingsSetTheFogAndAmbient(folder)), ::testing::ExitedWithCode(0), "")
             << order;
+    }
+}
+
+namespace
+{
+// A mesh renderer in level 0 of a LOD group, a sprite renderer in levels 0
+// and 1 of it, and the sprite it draws.
+std::string SpriteAndLODLevelData()
+{
+    return playerdata::MinimalPlayerData({"Assets/Sprites.level"}) +
+           "file sharedassets1.assets\n"
+           "object 1 GameObject\n"
+           "file level0\n"
+           "object 1 RenderSettings\n"
+           "object 2 Mesh\n"
+           "set vertices 0 0 0 1 0 0 0 1 0\n"
+           "set triangles 0 1 2\n"
+           "object 3 Material\n"
+           "object 4 GameObject\n"
+           "set active 1\n"
+           "ref component 5\n"
+           "ref component 6\n"
+           "ref component 7\n"
+           "ref component 8\n"
+           "object 5 Transform\n"
+           "object 6 MeshFilter\n"
+           "ref mesh 2\n"
+           "object 7 MeshRenderer\n"
+           "ref material 3\n"
+           "object 8 LODGroup\n"
+           "set size 2\n"
+           "set lod 0.6\n"
+           "set lod 0.3 2 0.5\n"
+           "ref lod0 7\n"
+           "ref lod0 12\n"
+           "ref lod1 12\n"
+           "object 9 Sprite\n"
+           "set name Tile\n"
+           "set rect 0 0 100 50\n"
+           "set pixelsToUnits 100\n"
+           "set vertices -0.5 -0.25 0 0.5 -0.25 0 -0.5 0.25 0 0.5 0.25 0\n"
+           "set indices 0 1 2 2 1 3\n"
+           "object 10 GameObject\n"
+           "set active 1\n"
+           "ref component 11\n"
+           "ref component 12\n"
+           "object 11 Transform\n"
+           "object 12 SpriteRenderer\n"
+           "set color 1 0 0 1\n"
+           "ref sprite 9\n";
+}
+
+int RunALevelsSpritesAndLODGroupsLoad(const std::string& folder)
+{
+    InstallRecordingGfxDevice();
+    Check(StartEngine(folder));
+    {
+        // Graphics start-up took the sprites' default material from the built-in resources.
+        Ludra::Material* defaultMaterial = SpriteRenderer::GetDefaultSpriteMaterial();
+        Check(defaultMaterial != nullptr && defaultMaterial->GetShader() != nullptr &&
+              std::string(defaultMaterial->GetShader()->GetName()) == "Sprites/Default");
+
+        LoadLevel0();
+        PlayerLoop(true, false, nullptr);
+        // The one object of a class, or null.
+        auto only = [](int32_t classID) -> Object* {
+            std::vector<Object*> found;
+            Object::FindObjectsOfType(classID, &found);
+            Check(found.size() == 1);
+            return found.size() == 1 ? found[0] : nullptr;
+        };
+        auto* sprite = static_cast<SpriteRenderer*>(only(SpriteRenderer::kClassID));
+        auto* mesh = static_cast<MeshRenderer*>(only(MeshRenderer::kClassID));
+        auto* group = static_cast<LODGroup*>(only(LODGroup::kClassID));
+        Check(sprite != nullptr && mesh != nullptr && group != nullptr);
+        if (sprite != nullptr && mesh != nullptr && group != nullptr)
+        {
+            const Sprite* tile = sprite->GetSprite();
+            Check(tile != nullptr && std::string(tile->GetName()) == "Tile");
+            Check(tile != nullptr && tile->GetRenderDataForPlayMode().vertices.size() == 4 &&
+                  tile->GetRenderDataForPlayMode().indices.size() == 6);
+            Check(sprite->GetColor().r == 1.0f && sprite->GetColor().g == 0.0f);
+
+            // The group's levels and its renderers' nodes: the sprite renderer is in both levels.
+            Check(group->GetLODCount() == 2 && group->GetLOD(1).fadeMode == 2);
+            Check(group->GetLODGroupManagerIndex() >= 1 && group->GetCachedRendererCount() == 2);
+            Check(sprite->IsInScene() && mesh->IsInScene());
+            if (sprite->IsInScene() && mesh->IsInScene())
+            {
+                Ludra::Scene& scene = Ludra::GetScene();
+                const SceneNode& spriteNode = scene.GetRendererNode(sprite->GetSceneHandle());
+                const SceneNode& meshNode = scene.GetRendererNode(mesh->GetSceneHandle());
+                Check(spriteNode.lodMask == 3 && meshNode.lodMask == 1);
+                Check(int(spriteNode.lodGroupIndex) == group->GetLODGroupManagerIndex());
+                Check(scene.GetRendererAABB(sprite->GetSceneHandle()) ==
+                      AABB(Vector3f(0, 0, 0), Vector3f(0.5f, 0.25f, 0.1f)));
+            }
+        }
+
+        // A sprite renderer added from code starts with the default material.
+        GameObject* made = static_cast<GameObject*>(
+            Object::Produce(GameObject::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        made->Reset();
+        AddComponent(*made, Transform::kClassID);
+        auto* added = static_cast<SpriteRenderer*>(AddComponent(*made, SpriteRenderer::kClassID));
+        Check(added != nullptr && added->GetMaterialCount() == 1 &&
+              defaultMaterial != nullptr && added->GetMaterial(0).GetInstanceID() == defaultMaterial->GetInstanceID());
+        DestroyObjectHighLevel(made);
+    }
+    Check(PlayerCleanup(true));
+    DestroyRealGfxDevice();
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerRendererTest, ALevelsSpritesAndLODGroupsLoadWithTheDefaultSpriteMaterial)
+{
+    const std::string folder = WriteTestData(SpriteAndLODLevelData().c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunALevelsSpritesAndLODGroupsLoad(folder)), ::testing::ExitedWithCode(0), "");
+}
+
+// Described sprites, sprite renderers, LOD groups and materials take only
+// values that fit: a description that holds one that does not is refused.
+TEST(PlayerRendererTest, DescribedSpritesAndLODGroupsRefuseValuesThatDoNotFit)
+{
+    const struct
+    {
+        const char* text;
+        bool written;
+    } cases[] = {
+        {"object 1 LODGroup\nset lod 0.5\nref lod0 2\nobject 2 MeshRenderer\n", true},
+        {"object 1 LODGroup\nset lod 0.5\nref lod1 2\nobject 2 MeshRenderer\n", false},  // no level 1
+        {"object 1 LODGroup\nset lod 0.3\nset lod 0.6\n", false},                          // heights must fall
+        {"object 1 LODGroup\nset lod 0.5 3\n", false},                                     // fade modes are 0 to 2
+        {"object 1 LODGroup\nset lod 0.9\nset lod 0.8\nset lod 0.7\nset lod 0.6\nset lod 0.5\nset lod 0.4\n"
+         "set lod 0.3\nset lod 0.2\nset lod 0.1\n",
+         false},  // eight levels at most
+        {"object 1 LODGroup\nset lod 0.5\nref lod0 2\nobject 2 Mesh\n", false},
+        {"object 1 Sprite\nset vertices 0 0 0 1 0 0 0 1 0\nset indices 0 1 2\n", true},
+        {"object 1 Sprite\nset vertices 0 0 0 1 0 0 0 1 0\nset indices 0 1 3\n", false},  // past the vertices
+        {"object 1 Sprite\nset vertices 0 0 0 1 0 0 0 1 0\nset indices 0 1\n", false},    // not whole triangles
+        {"object 1 Sprite\nset pixelsToUnits 0\n", false},
+        {"object 1 Sprite\nset rect 0 0 nan 1\n", false},
+        {"object 1 SpriteRenderer\nref sprite 2\nobject 2 Mesh\n", false},
+        {"object 1 SpriteRenderer\nset color 1 1 1\n", false},
+        {"object 1 Material\nref shader 2\nobject 2 Mesh\n", false},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string folder = WriteTestData((std::string("file a\n") + c.text).c_str());
+        EXPECT_EQ(!folder.empty(), c.written) << c.text;
     }
 }

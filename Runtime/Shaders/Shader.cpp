@@ -42,9 +42,7 @@ void ResetMaterialPasses()
 
 Shader* LoadBuiltinShader(const char* name)
 {
-    if (gServices.getBuiltinResource == nullptr)
-        return nullptr;
-    Shader* shader = dynamic_pptr_cast<Shader*>(gServices.getBuiltinResource(Shader::kClassID, name));
+    Shader* shader = dynamic_pptr_cast<Shader*>(GetBuiltinResourceObject(Shader::kClassID, name));
     if (shader != nullptr)
         ParseShaderIfNeeded(shader);
     return shader;
@@ -101,6 +99,11 @@ void LogParseErrors(const ShaderErrors& errors, const std::string& name, int32_t
 void SetShaderAssetServices(const ShaderAssetServices& services)
 {
     gServices = services;
+}
+
+Object* GetBuiltinResourceObject(int32_t classID, const char* name)
+{
+    return gServices.getBuiltinResource != nullptr ? gServices.getBuiltinResource(classID, name) : nullptr;
 }
 
 Shader::Shader(MemLabelId label, ObjectCreationMode mode) : TextAsset(label, mode), m_Shader(gDefaultShader)

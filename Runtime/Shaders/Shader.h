@@ -27,6 +27,10 @@ struct ShaderAssetServices
     Object* (*getBuiltinResource)(int32_t classID, const char* name) = nullptr;
 };
 void SetShaderAssetServices(const ShaderAssetServices& services);
+// A built-in object through the installed reader (for the other built-in
+// assets that shaders draw, such as the sprites' default material); null
+// when nothing is installed or the file lacks it.
+Object* GetBuiltinResourceObject(int32_t classID, const char* name);
 
 class Shader : public TextAsset
 {

@@ -27,6 +27,7 @@
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
+#include "tools/assetwriter/AssetWriter/SpriteDescription.h"
 #include "tools/assetwriter/Content/ContentDescription.h"
 
 namespace
@@ -75,7 +76,10 @@ int main(int argc, char** argv)
     // way to the real one, whose stored form the player reads.
     RegisterKeltoBridgeClasses();
     RegisterPlayerClasses();
+    // Levels may hold textures, meshes, sprites and their renderers.
+    RegisterGraphicsClasses();
     RegisterMeshClasses();
+    RegisterRendererClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
@@ -84,6 +88,7 @@ int main(int argc, char** argv)
     RegisterMeshDescriptionSetters();
     RegisterLightingDescriptionSetters();
     RegisterShaderDescriptionSetters();
+    RegisterSpriteDescriptionSetters();
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
     if (content)
     {

@@ -159,10 +159,16 @@ void CachedReader::SetActiveResourceImage(int index)
     m_ActiveResourceImage = index >= 0 && index < kResourceImageCount ? m_ResourceImages[index] : nullptr;
 }
 
-uint8_t* CachedReader::FetchResourceImageData(size_t offset, size_t)
+uint8_t* CachedReader::FetchResourceImageData(size_t offset, size_t size)
 {
     if (m_ActiveResourceImage != nullptr)
+    {
+        // Offsets come from the file: a range past the image is not handed out.
+        const size_t imageSize = m_ActiveResourceImage->GetSize();
+        if (m_ActiveResourceImage->GetData() == nullptr || offset > imageSize || size > imageSize - offset)
+            return nullptr;
         return m_ActiveResourceImage->GetData() + offset;
+    }
     const LudraStr path = m_Cacher != nullptr ? m_Cacher->GetPathName() : LudraStr();
     ErrorString(("Resource image for '" + path + "' couldn't be loaded!").c_str());
     return nullptr;

@@ -65,7 +65,12 @@ public:
     size_t GetMaximumPosition() const { return m_MaximumPosition; }
 
     void InitResourceImages(const ResourceImageGroup& group);
+    // Arrays read while an image is active hold a count and an offset into it
+    // (-1: none active).
     void SetActiveResourceImage(int index);
+    bool HasActiveResourceImage() const { return m_ActiveResourceImage != nullptr; }
+    // The range inside the active image; null (and an error) without one, and
+    // null when the range passes the image's end.
     uint8_t* FetchResourceImageData(size_t offset, size_t size);
 
 private:

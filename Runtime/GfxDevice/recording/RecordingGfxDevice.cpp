@@ -699,6 +699,18 @@ void RecordingGfxDevice::FinishRendering()
     Log("FinishRendering");
 }
 
+uint32_t RecordingGfxDevice::InsertCPUFence()
+{
+    ++m_LastFence;
+    LogFormat("InsertCPUFence", "%u", m_LastFence);
+    return m_LastFence;
+}
+
+void RecordingGfxDevice::WaitOnCPUFence(uint32_t fence)
+{
+    LogFormat("WaitOnCPUFence", "%u", fence);
+}
+
 bool RecordingGfxDevice::CaptureScreenshot(int left, int bottom, int width, int height, uint8_t* rgba32)
 {
     LogFormat("CaptureScreenshot", "%d %d %d %d", left, bottom, width, height);

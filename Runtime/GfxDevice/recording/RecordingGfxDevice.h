@@ -175,6 +175,10 @@ public:
                                int height) override;
     void BeforeDrawCall(bool immediateMode) override;
     void ReloadResources() override;
+    // Fences count up from 1; a wait is logged with the fence it waits for.
+    uint32_t InsertCPUFence() override;
+    uint32_t GetNextCPUFence() override { return m_LastFence + 1; }
+    void WaitOnCPUFence(uint32_t fence) override;
 
     bool IsCombineModeSupported(unsigned combiner) override;
     void SetTextureCombinersThreadable(TextureCombinersHandle combiners, const void* properties) override;
@@ -202,6 +206,7 @@ private:
     void* m_PresentSurface = nullptr;
     int m_PresentedFrames = 0;
     size_t m_LiveBuffers = 0;
+    uint32_t m_LastFence = 0;
 
     std::map<std::string, std::unique_ptr<DeviceBlendState>> m_BlendStates;
     std::map<std::string, std::unique_ptr<DeviceDepthState>> m_DepthStates;

@@ -212,8 +212,10 @@ void MeshRenderer::DrawMeshBuffersRaw(GfxDevice&, const BatchMeshBuffers& buffer
 
 void MeshRenderer::InitializeClass()
 {
-    GameObject::RegisterMessageHandler(kClassID, kDidModifyBounds, &MeshRendererMeshChanged, ClassID_Mesh);
-    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &MeshRendererMeshChanged, ClassID_Mesh);
+    // These two are declared without a parameter type (the mesh rides in
+    // the data all the same): a handler that names one is refused.
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyBounds, &MeshRendererMeshChanged, kMessageParameterNone);
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyMesh, &MeshRendererMeshChanged, kMessageParameterNone);
     GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &MeshRendererMeshDeleted, ClassID_Mesh);
 }
 

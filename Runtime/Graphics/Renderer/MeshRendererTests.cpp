@@ -152,5 +152,11 @@ TEST_F(MeshRendererTest, NodeBoundsAreTheMeshBoxInTheWorld)
     AABB local;
     ASSERT_TRUE(CalculateLocalAABB(go, local));
     EXPECT_EQ(local, mesh.GetLocalAABB());
+    // A new vertex count makes new bounds, which reach the node through the
+    // mesh's change message.
+    const Vector3f wider[5] = {{-3, -1, 0}, {3, -1, 0}, {-3, 1, 0}, {3, 1, 0}, {0, 0, 0}};
+    mesh.SetVertices(wider, 5);
+    Ludra::GetScene().RecalculateDirtyBounds();
+    EXPECT_EQ(Ludra::GetScene().GetRendererAABB(renderer.GetSceneHandle()), AABB(Vector3f(10, 0, 0), Vector3f(3, 1, 0)));
 }
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BatchRendering.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
@@ -14,11 +15,13 @@
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 
 namespace
 {
-Material* gDefaultSpriteMaterial = nullptr;
+// By instance: a material unloaded since is no dangling pointer.
+PPtr<Material> gDefaultSpriteMaterial;
 
 // Position, colour and the first texture coordinate.
 constexpr ShaderChannelMask kSpriteChannels =
@@ -210,7 +213,7 @@ void SpriteRenderer::RenderBatch(const BatchInstanceData* instances, uint32_t co
     const uint32_t stride = CalculateVertexSize(kSpriteChannels, VertexLayouts::kVertexChannelsDefault);
     DefaultMeshVertexFormat format(kSpriteChannels);
     VertexDeclaration* declaration = format.GetVertexFormat()->GetVertexDeclaration(channels.GetSourceMap(), nullptr);
-    device.GetNextCPUFence();
+    const uint32_t fence = device.GetNextCPUFence();
     device.BeginDynamicBatching(channels, kSpriteChannels, stride, declaration, vertexCount, indexCount,
                                 kPrimitiveTriangles);
     for (uint32_t i = 0; i < count; ++i)
@@ -220,7 +223,10 @@ void SpriteRenderer::RenderBatch(const BatchInstanceData* instances, uint32_t co
         uint32_t vertices = 0;
         if (!renderer.GetGeometrySize(indices, vertices))
             continue;
-        const SpriteRenderData& data = static_cast<const Sprite*>(renderer.m_Sprite)->GetRenderDataForPlayMode();
+        // The device may read the arrays until the fence inserted below.
+        Sprite* sprite = renderer.m_Sprite;
+        sprite->RecordRenderThreadUse(fence);
+        const SpriteRenderData& data = sprite->GetRenderDataForPlayMode();
         device.DynamicBatchSprite(instances[i].xform, reinterpret_cast<const SpriteVertex*>(data.vertices.data()),
                                   vertices, data.indices.data(), indices, ToColorRGBA32(renderer.GetDrawColor()));
     }
@@ -233,18 +239,30 @@ void SpriteRenderer::SetDefaultSpriteMaterial(Material* material)
     gDefaultSpriteMaterial = material;
 }
 
-Material* SpriteRenderer::GetDefaultSpriteMaterial()
+PPtr<Material> SpriteRenderer::GetDefaultSpriteMaterial()
 {
     return gDefaultSpriteMaterial;
 }
 
+void SpriteRenderer::LoadDefaultSpriteMaterial()
+{
+    gDefaultSpriteMaterial =
+        dynamic_pptr_cast<Material*>(GetBuiltinResourceObject(ClassID_Material, kDefaultSpriteMaterialName));
+}
+
+void SpriteRenderer::InitializeClass()
+{
+    GlobalCallbacks::Get().initializedEngineGraphics.Register(&SpriteRenderer::LoadDefaultSpriteMaterial);
+}
+
 void SpriteRenderer::CleanupClass()
 {
-    gDefaultSpriteMaterial = nullptr;
+    GlobalCallbacks::Get().initializedEngineGraphics.Unregister(&SpriteRenderer::LoadDefaultSpriteMaterial);
+    gDefaultSpriteMaterial = PPtr<Material>();
 }
 
 void RegisterClass_SpriteRenderer()
 {
-    RegisterInitializeClassCallback(ClassID_SpriteRenderer, &SpriteRenderer::RegisterClass, nullptr, nullptr,
-                                    &SpriteRenderer::CleanupClass);
+    RegisterInitializeClassCallback(ClassID_SpriteRenderer, &SpriteRenderer::RegisterClass,
+                                    &SpriteRenderer::InitializeClass, nullptr, &SpriteRenderer::CleanupClass);
 }

@@ -16,6 +16,9 @@ public:
     static constexpr int32_t kClassID = ClassID_SpriteRenderer;
     using Super = Renderer;
     static void RegisterClass() { RegisterObjectClass<SpriteRenderer>("SpriteRenderer", false); }
+    // Once graphics have started, the default material comes from the
+    // built-in resources.
+    static void InitializeClass();
     static void CleanupClass();
 
     // Batches hold at most this many indices.
@@ -44,9 +47,11 @@ public:
     // The tint as it reaches the vertices: linear in a linear colour space.
     ColorRGBAf GetDrawColor() const;
 
-    // The material new sprite renderers start with ("Sprites-Default.mat").
+    // The material new sprite renderers start with.
+    static constexpr const char* kDefaultSpriteMaterialName = "Sprites-Default.mat";
+    static void LoadDefaultSpriteMaterial();
     static void SetDefaultSpriteMaterial(Material* material);
-    static Material* GetDefaultSpriteMaterial();
+    static PPtr<Material> GetDefaultSpriteMaterial();
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

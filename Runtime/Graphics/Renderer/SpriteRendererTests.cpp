@@ -1,5 +1,8 @@
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 
+#include <string>
+
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -7,6 +10,8 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/RendererTestSupport.h"
 
 using namespace rendertest;
@@ -100,15 +105,41 @@ TEST_F(SpriteTest, GeometryPastItsArraysIsDroppedWithAWarning)
     }
 }
 
+Object* gBuiltinMaterial = nullptr;
+Object* FakeBuiltin(int32_t classID, const char* name)
+{
+    return classID == ClassID_Material && std::string(name) == "Sprites-Default.mat" ? gBuiltinMaterial : nullptr;
+}
+
+// Graphics start-up fetches "Sprites-Default.mat" from the built-in
+// resources; new renderers take it, and without it they hold slot 0 empty.
 TEST_F(SpriteTest, ANewRendererIsWhiteWithoutShadowsWithTheDefaultMaterial)
 {
+    SpriteRenderer& plain = MakeSpriteRenderer();
+    EXPECT_EQ(plain.GetColor().r, 1.0f);
+    EXPECT_EQ(plain.GetColor().a, 1.0f);
+    EXPECT_EQ(plain.GetShadowCastingMode(), 0);
+    EXPECT_FALSE(plain.GetReceiveShadows());
+    ASSERT_EQ(plain.GetMaterialCount(), 1);
+    EXPECT_EQ(plain.GetMaterial(0).GetInstanceID(), 0);
+
+    Ludra::Material* material = MakeObject<Ludra::Material>();
+    gBuiltinMaterial = material;
+    ShaderAssetServices services;
+    services.getBuiltinResource = &FakeBuiltin;
+    SetShaderAssetServices(services);
+    GlobalCallbacks::Get().initializedEngineGraphics.Invoke();
     SpriteRenderer& r = MakeSpriteRenderer();
-    EXPECT_EQ(r.GetColor().r, 1.0f);
-    EXPECT_EQ(r.GetColor().a, 1.0f);
-    EXPECT_EQ(r.GetShadowCastingMode(), 0);
-    EXPECT_FALSE(r.GetReceiveShadows());
     ASSERT_EQ(r.GetMaterialCount(), 1);
-    EXPECT_EQ(r.GetMaterial(0).GetInstanceID(), 0);  // no "Sprites-Default.mat" loaded here
+    EXPECT_EQ(r.GetMaterial(0).GetInstanceID(), material->GetInstanceID());
+
+    // A material gone since is not reached through a stale pointer.
+    DestroySingleObject(material);
+    Ludra::Material* gone = MakeSpriteRenderer().GetMaterial(0);
+    EXPECT_EQ(gone, nullptr);
+    SetShaderAssetServices(ShaderAssetServices());
+    SpriteRenderer::SetDefaultSpriteMaterial(nullptr);
+    gBuiltinMaterial = nullptr;
 }
 
 TEST_F(SpriteTest, ALinearTintReachesTheVerticesLinear)
@@ -149,5 +180,25 @@ TEST_F(SpriteTest, BatchesHoldAtMost2048Indices)
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].ranges[0].indexCount, 1998u);
     EXPECT_EQ(draws[1].ranges[0].indexCount, 999u);
+
+    // Each batch's sprites wait for the fence inserted after it before their
+    // arrays go.
+    ASSERT_EQ(device->CountCalls("InsertCPUFence"), 2u);
+    const Sprite& first = *static_cast<SpriteRenderer&>(*instances[0].renderer).GetSprite();
+    const Sprite& third = *static_cast<SpriteRenderer&>(*instances[2].renderer).GetSprite();
+    EXPECT_TRUE(first.IsInUseByRenderThread());
+    EXPECT_EQ(third.GetRenderThreadFence(), first.GetRenderThreadFence() + 1);
+    device->ClearLog();
+    const std::string fence = std::to_string(third.GetRenderThreadFence());
+    DestroySingleObject(sprites.back());
+    sprites.pop_back();
+    ASSERT_EQ(device->CountCalls("WaitOnCPUFence"), 1u);
+    for (const RecordedCall& call : device->GetCalls())
+    {
+        if (call.name == "WaitOnCPUFence")
+        {
+            EXPECT_EQ(call.detail, fence);
+        }
+    }
 }
 }  // namespace

@@ -123,8 +123,10 @@ bool SetFilterMesh(Object& object, Object& target)
     return true;
 }
 
+}  // namespace meshdescription
+
 // Each "material" line fills the next slot.
-bool AddRendererMaterial(Object& object, Object& target)
+bool AddDescribedRendererMaterial(Object& object, Object& target)
 {
     if (!target.IsDerivedFrom(ClassID_Material))
         return false;
@@ -134,7 +136,6 @@ bool AddRendererMaterial(Object& object, Object& target)
     renderer.SetMaterial(PPtr<Material>(&static_cast<Material&>(target)), slot);
     return true;
 }
-}  // namespace meshdescription
 
 void RegisterMeshDescriptionSetters()
 {
@@ -148,5 +149,5 @@ void RegisterMeshDescriptionSetters()
     SetDescriptionFieldSetter("Mesh", "compression", &SetCompression);
     SetDescriptionFieldSetter("Mesh", "readable", &SetReadable);
     SetDescriptionReferenceSetter("MeshFilter", "mesh", &SetFilterMesh);
-    SetDescriptionReferenceSetter("MeshRenderer", "material", &AddRendererMaterial);
+    SetDescriptionReferenceSetter("MeshRenderer", "material", &AddDescribedRendererMaterial);
 }

@@ -12,4 +12,8 @@
 //   object <id> MeshRenderer: ref material <id of a Material>   (one line per slot)
 #pragma once
 
+class Object;
+
 void RegisterMeshDescriptionSetters();
+// A renderer's "material" reference: the material fills its next slot.
+bool AddDescribedRendererMaterial(Object& renderer, Object& material);

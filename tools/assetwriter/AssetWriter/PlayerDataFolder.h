@@ -25,6 +25,7 @@
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
+#include "tools/assetwriter/AssetWriter/SpriteDescription.h"
 
 namespace playerdata
 {
@@ -76,14 +77,19 @@ inline void RegisterPlayerDescriptionSetters()
 }
 
 // The engine's built-in resource file with the shaders the player loads at
-// graphics start-up.
+// graphics start-up and the sprite renderers' default material.
 inline std::string BuiltinResourcesData()
 {
     return "file ludra default resources\n"
            "object 17 Shader\n"
            "set builtin Internal-ErrorShader.shader\n"
            "object 68 Shader\n"
-           "set builtin Internal-Clear.shader\n";
+           "set builtin Internal-Clear.shader\n"
+           "object 10753 Shader\n"
+           "set builtin Sprites-Default.shader\n"
+           "object 10754 Material\n"
+           "set name Sprites-Default\n"
+           "ref shader 10753\n";
 }
 
 // The smallest description the player starts from: mainData with every
@@ -156,6 +162,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         RegisterShaderDescriptionSetters();
         RegisterLightingDescriptionSetters();
         RegisterMeshDescriptionSetters();
+        RegisterSpriteDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);

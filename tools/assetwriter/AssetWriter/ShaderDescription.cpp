@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
@@ -63,6 +64,48 @@ const std::string& ClearShaderText()
     return text;
 }
 
+// Sprites: the texture's colour times the vertex colour (the renderer's tint)
+// and the material's colour, blended over what is drawn, both faces, no
+// depth writes.
+const std::string& SpriteShaderText()
+{
+    static const std::string text =
+        "Shader \"Sprites/Default\" {\n"
+        "  Properties {\n"
+        "    _MainTex (\"Sprite Texture\", 2D) = \"white\" {}\n"
+        "    _Color (\"Tint\", Color) = (1, 1, 1, 1)\n"
+        "  }\n"
+        "  SubShader {\n"
+        "    Tags { \"Queue\" = \"Transparent\" }\n"
+        "    Pass {\n"
+        "    Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
+        "    Program \"vp\" {\n"
+        "      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+        "attribute highp vec4 _glesVertex;\nattribute lowp vec4 _glesColor;\n"
+        "attribute mediump vec4 _glesMultiTexCoord0;\nuniform highp mat4 glstate_matrix_mvp;\n"
+        "uniform lowp vec4 _Color;\nvarying lowp vec4 xlv_COLOR;\nvarying mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
+        "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying lowp vec4 xlv_COLOR;\n"
+        "varying mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { gl_FragColor = texture2D(_MainTex, xlv_TEXCOORD0) * xlv_COLOR; }\n#endif\n\" }\n"
+        "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+        "in highp vec4 _glesVertex;\nin lowp vec4 _glesColor;\nin mediump vec4 _glesMultiTexCoord0;\n"
+        "uniform highp mat4 glstate_matrix_mvp;\nuniform lowp vec4 _Color;\nout lowp vec4 xlv_COLOR;\n"
+        "out mediump vec2 xlv_TEXCOORD0;\n"
+        "void main() { xlv_COLOR = _glesColor * _Color; xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; "
+        "gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+        "#endif\n#ifdef FRAGMENT\n#version 300 es\nuniform lowp sampler2D _MainTex;\nin lowp vec4 xlv_COLOR;\n"
+        "in mediump vec2 xlv_TEXCOORD0;\nlayout(location = 0) out lowp vec4 _glesFragData;\n"
+        "void main() { _glesFragData = texture(_MainTex, xlv_TEXCOORD0) * xlv_COLOR; }\n#endif\n\" }\n"
+        "    }\n"
+        "    }\n"
+        "  }\n"
+        "  Fallback Off\n"
+        "}\n";
+    return text;
+}
+
 bool SetBuiltin(Object& object, const std::string& value)
 {
     const char* text = GetBuiltinShaderText(value.c_str());
@@ -79,6 +122,22 @@ bool SetText(Object& object, const std::string& value)
     static_cast<Shader&>(object).SetScriptDontDirty(value);
     return true;
 }
+
+bool SetMaterialShader(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Shader))
+        return false;
+    static_cast<Ludra::Material&>(object).SetShader(&static_cast<Shader&>(target));
+    return true;
+}
+
+bool SetMaterialName(Object& object, const std::string& value)
+{
+    if (value.empty())
+        return false;
+    object.SetName(value.c_str());
+    return true;
+}
 }  // namespace
 
 const char* GetBuiltinShaderText(const char* resourceName)
@@ -87,6 +146,8 @@ const char* GetBuiltinShaderText(const char* resourceName)
         return ErrorShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-Clear.shader") == 0)
         return ClearShaderText().c_str();
+    if (std::strcmp(resourceName, "Sprites-Default.shader") == 0)
+        return SpriteShaderText().c_str();
     return nullptr;
 }
 
@@ -94,4 +155,6 @@ void RegisterShaderDescriptionSetters()
 {
     SetDescriptionFieldSetter("Shader", "builtin", &SetBuiltin);
     SetDescriptionFieldSetter("Shader", "text", &SetText);
+    SetDescriptionFieldSetter("Material", "name", &SetMaterialName);
+    SetDescriptionReferenceSetter("Material", "shader", &SetMaterialShader);
 }

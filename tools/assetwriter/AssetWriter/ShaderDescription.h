@@ -1,9 +1,13 @@
-// Shaders in data descriptions, and the texts of the project's own built-in
+// Shaders and materials in data descriptions, and the texts of the project's own built-in
 // shaders that the built-in resource file holds:
 //
 //   object 17 Shader
 //   set builtin Internal-ErrorShader.shader   the text of a built-in shader, and its name
 //   set text Shader "X" { ... }               a text on one line
+// and materials:
+//   object 10754 Material
+//   set name Sprites-Default
+//   ref shader <id of a Shader>               the shader it draws with
 #pragma once
 
 // The Vendra text of a built-in shader by its resource name; null when none.

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/File/SerializationCaching/ResourceImage.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture.h"
+#include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Tests/LogCapture.h"
+#include "Tests/TransferTestSupport.h"
+
+namespace
+{
+// The streamed form of a sprite named "s" whose two arrays are counts and
+// offsets into the resource image.
+std::vector<uint8_t> SpriteStreamWithImageArrays(int32_t vertexCount, int32_t vertexOffset, int32_t indexCount,
+                                                 int32_t indexOffset)
+{
+    std::vector<uint8_t> bytes;
+    auto put = [&](const void* p, size_t n) {
+        const uint8_t* b = static_cast<const uint8_t*>(p);
+        bytes.insert(bytes.end(), b, b + n);
+    };
+    auto i32 = [&](int32_t v) { put(&v, 4); };
+    auto f32 = [&](float v) { put(&v, 4); };
+    i32(1);
+    put("s\0\0\0", 4);                       // m_Name, aligned
+    for (float v : {0.f, 0.f, 100.f, 50.f})  // m_Rect
+        f32(v);
+    f32(0), f32(0);                          // m_Offset
+    f32(0), f32(0), f32(0), f32(0);          // m_Border
+    f32(100);                                // m_PixelsToUnits
+    i32(0);                                  // m_Extrude
+    i32(0), i32(0), i32(0);                  // texture: file 0, path 0 (64 bits)
+    i32(vertexCount), i32(vertexOffset);
+    i32(indexCount), i32(indexOffset);
+    f32(0), f32(0), f32(0), f32(0);          // textureRect
+    f32(0), f32(0);                          // textureRectOffset
+    i32(0);                                  // settingsRaw
+    f32(1), f32(0), f32(1), f32(0);          // uvTransform
+    return bytes;
+}
+
+// Four vertices (80 bytes) and then six indices (12 bytes).
+std::string WriteImageFile()
+{
+    std::vector<uint8_t> image;
+    const SpriteRenderVertex vertices[4] = {
+        {{0, 0, 0}, {0, 0}}, {{1, 0, 0}, {1, 0}}, {{0, 1, 0}, {0, 1}}, {{1, 1, 0}, {1, 1}}};
+    const uint16_t indices[6] = {0, 1, 2, 2, 1, 3};
+    image.insert(image.end(), reinterpret_cast<const uint8_t*>(vertices),
+                 reinterpret_cast<const uint8_t*>(vertices) + sizeof(vertices));
+    image.insert(image.end(), reinterpret_cast<const uint8_t*>(indices),
+                 reinterpret_cast<const uint8_t*>(indices) + sizeof(indices));
+    char path[] = "/tmp/ludra-sprite-image-XXXXXX";
+    const int fd = mkstemp(path);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(write(fd, image.data(), image.size()), ssize_t(image.size()));
+    close(fd);
+    return path;
+}
+
+Sprite* MakeSprite()
+{
+    return static_cast<Sprite*>(Object::Produce(ClassID_Sprite, 0, kMemBaseObject, kCreateAndRegister));
+}
+
+// Arrays in the resource image are taken from it when their range lies
+// inside it; a range that does not is dropped, whole, with a warning.
+TEST(SpriteResourceImage, ArraysComeFromTheImageWhenTheyLieInsideIt)
+{
+    const std::string path = WriteImageFile();
+    FileSystem::Start();
+    ResourceImage image(path.c_str(), false);
+    FileSystem::Shutdown();
+    ASSERT_EQ(image.GetSize(), 92u);
+    const struct
+    {
+        int32_t vertexCount, vertexOffset, indexCount, indexOffset;
+        bool kept;
+    } cases[] = {
+        {4, 0, 6, 80, true},
+        {4, 20, 6, 80, false},           // vertices pass the end
+        {4, 0, 6, 82, false},            // indices pass the end by two bytes
+        {4, 0, 0x7fffffff, 80, false},   // a count far past the image
+        {4, -4, 6, 80, false},           // a negative offset
+        {0, 0, 0, 0, true},              // nothing to fetch
+    };
+    SetLogEntryHandler(&testlog::Record<false>);
+    for (const auto& c : cases)
+    {
+        testlog::Clear();
+        Sprite* sprite = MakeSprite();
+        bool stillActive = true;
+        transfertest::ReadWith(
+            SpriteStreamWithImageArrays(c.vertexCount, c.vertexOffset, c.indexCount, c.indexOffset),
+            [&](auto& read) {
+                ResourceImageGroup group;
+                group.resourceImages[kResourceImage] = &image;
+                read.GetCachedReader().InitResourceImages(group);
+                read.GetCachedReader().SetActiveResourceImage(kResourceImage);
+                sprite->VirtualRedirectTransfer(read);
+                stillActive = read.GetCachedReader().HasActiveResourceImage();
+                EXPECT_FALSE(read.GetCachedReader().IsOutOfBounds());
+            });
+        sprite->AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_FALSE(stillActive);
+        const SpriteRenderData& rd = sprite->GetRenderDataForPlayMode();
+        const size_t vertices = c.kept ? size_t(c.vertexCount) : 0;
+        EXPECT_EQ(rd.vertices.size(), vertices) << c.vertexOffset << " " << c.indexOffset;
+        EXPECT_EQ(rd.indices.size(), c.kept ? size_t(c.indexCount) : 0u);
+        EXPECT_EQ(testlog::Contains("outside its file's resource image"), !c.kept);
+        if (c.kept && vertices == 4)
+        {
+            EXPECT_EQ(rd.vertices[3].pos, Vector3f(1, 1, 0));
+            EXPECT_EQ(rd.indices[5], 3);
+        }
+        EXPECT_EQ(sprite->GetRect().width, 100.0f);  // the fields after the arrays still read
+        DestroySingleObject(sprite);
+    }
+    SetLogEntryHandler(nullptr);
+    std::remove(path.c_str());
+}
+
+// A texture reload leaves every sprite's UVs stale until its next awake.
+TEST(SpriteReload, ATextureReloadMarksEverySpritesUVsDirty)
+{
+    Sprite* a = MakeSprite();
+    Sprite* b = MakeSprite();
+    a->GetRenderData().uvsDirty = false;
+    b->GetRenderData().uvsDirty = false;
+    Texture::ReloadAll(false, false, false, true);
+    EXPECT_TRUE(a->GetRenderDataForPlayMode().uvsDirty);
+    EXPECT_TRUE(b->GetRenderDataForPlayMode().uvsDirty);
+    DestroySingleObject(a);
+    DestroySingleObject(b);
+}
+}  // namespace
