@@ -17,6 +17,7 @@
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -48,6 +49,7 @@ public:
         RegisterGraphicsClasses();
         RegisterRendererClasses();
         RegisterClass_SceneSettings();
+        RegisterMeshClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();

@@ -200,7 +200,7 @@ ludra_library(ludra_camera
     Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
-  TEST_DEPS ludra_gfxdevice_recording)
+  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
 # The mesh asset (class 43): its copy-on-write data and editing, stored and
 # compressed forms, blend shapes, skinning data, device buffers, the shared
