@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
