@@ -145,12 +145,14 @@ BatchRenderer::~BatchRenderer() = default;
 void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
                         const ChannelAssigns* channels)
 {
+    if (channels == nullptr)
+        return;  // a pass without channel assignments draws nothing
     if (HasPendingProperties())
         PerformFlushMaterialProperties();
-    const bool batchable = renderer->AllowsBatching() && channels != nullptr &&
-                           (channels->GetSourceMap() & (1u << kShaderChannelVertex)) != 0;
-    const bool sameChannels = channels == m_CurrentChannels ||
-                              (channels != nullptr && m_CurrentChannels != nullptr && *channels == *m_CurrentChannels);
+    const bool batchable =
+        renderer->AllowsBatching() && (channels->GetSourceMap() & (1u << kShaderChannelVertex)) != 0;
+    const bool sameChannels =
+        channels == m_CurrentChannels || (m_CurrentChannels != nullptr && *channels == *m_CurrentChannels);
     if (!sameChannels || renderer->GetRendererType() != m_CurrentRendererType || !batchable)
     {
         Flush();
@@ -198,6 +200,8 @@ void BatchRenderer::Flush()
 void BatchRenderer::RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
                                  const ChannelAssigns* channels)
 {
+    if (channels == nullptr)
+        return;
     if (HasPendingProperties())
         PerformFlushMaterialProperties();
     m_Device->SetWorldMatrixAndType(transform.worldMatrix, transform.transformType);

@@ -82,6 +82,7 @@ public:
     explicit BatchRenderer(RenderLoopStats& stats);
     ~BatchRenderer();
 
+    // Null channels (a pass that gave none) draw nothing.
     void Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex, const ChannelAssigns* channels);
     void Flush();
     void RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
