@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "Runtime/Camera/ActiveLights.h"
 #include "Runtime/Camera/Culling/VisibleNode.h"
 #include "Runtime/Camera/Light.h"
@@ -23,12 +25,13 @@ public:
     FakeRenderer() : BaseRenderer(1) {}
     void Render(int, const ChannelAssigns&) override {}
     uint32_t GetLayer() const override { return layer; }
-    int GetMaterialCount() const override { return 0; }
-    PPtr<Material> GetMaterial(int) const override { return PPtr<Material>(); }
+    int GetMaterialCount() const override { return static_cast<int>(materials.size()); }
+    PPtr<Material> GetMaterial(int index) const override { return materials[index]; }
     void UpdateTransformInfo() override {}
     void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
 
     uint32_t layer = 0;
+    std::vector<PPtr<Material>> materials;
 };
 
 // Answers of the lightmap settings a test chooses.

@@ -4,6 +4,9 @@
 #include <random>
 #include <utility>
 
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Tests/LightCullingTestSupport.h"
 
 using lighttest::FakeLightmapSettings;
@@ -39,6 +42,13 @@ struct PerObjectResult
 class PerObjectLightsTest : public LightingTest
 {
 protected:
+    // Shaders and materials go before the device they were made on.
+    void TearDown() override
+    {
+        LightingTest::TearDown();
+        if (installedDevice != nullptr)
+            DestroyRealGfxDevice();
+    }
     PerObjectResult Run(int renderingPath = 1)
     {
         dynamic_array<CulledLight> culled;
@@ -70,6 +80,7 @@ protected:
 
     dynamic_array<VisibleNode> nodes;
     ActiveLights active;
+    RecordingGfxDevice* installedDevice = nullptr;
 };
 
 TEST_F(PerObjectLightsTest, NoActiveLightsGiveEmptyListsAndLeaveTheFlags)
@@ -210,6 +221,50 @@ TEST_F(PerObjectLightsTest, SameListsWhateverTheWorkerCount)
         for (int node = 0; node < 3000; ++node)
             ASSERT_EQ(results[r].LightsOf(node), results[0].LightsOf(node)) << r << " " << node;
     }
+}
+
+// The light pre-pass path: this build's shaders carry no deferred-shading
+// passes, so the pre-pass kind shows the rule.
+TEST_F(PerObjectLightsTest, DeferredPathsListLightsOnlyForWhatTheForwardPassDraws)
+{
+    installedDevice = InstallRecordingGfxDevice();
+    // Passes without programs need fixed-function support to stay in the shader.
+    gGraphicsCaps.hasFixedFunction = true;
+    Shader::InitializeClass();
+    Ludra::Material::InitializeClass();
+    auto makeMaterial = [&](const char* text, int queue) {
+        Shader* shader = Produce<Shader>();
+        shader->Reset();
+        EXPECT_TRUE(shader->SetScript(text));
+        m_Objects.push_back(shader);
+        Ludra::Material* material = Ludra::Material::CreateMaterial(*shader, 0);
+        material->SetCustomRenderQueue(queue);
+        m_Objects.push_back(material);
+        return material;
+    };
+    const char kPrePass[] = "Shader \"D\" { SubShader { Pass { Tags { \"LightMode\" = \"PrePassBase\" } } } }";
+    const char kForwardOnly[] = "Shader \"F\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } } } }";
+    FakeRenderer opaque;
+    opaque.materials.push_back(makeMaterial(kPrePass, 2000));
+    FakeRenderer transparent;
+    transparent.materials.push_back(makeMaterial(kPrePass, 3000));
+    FakeRenderer forwardOnly;
+    forwardOnly.materials.push_back(makeMaterial(kForwardOnly, 2000));
+    AddNode(opaque, Vector3f(0, 0, 0));
+    AddNode(transparent, Vector3f(0, 0, 0));
+    AddNode(forwardOnly, Vector3f(0, 0, 0));
+    nodes[0].hasOffscreenLights = true;
+    Light& sun = MakeLight(Light::kDirectional, Vector3f(0, 0, 0));
+    AddActive(sun);
+
+    const PerObjectResult prePass = Run(2);
+    EXPECT_TRUE(prePass.IndicesOf(0).empty());
+    EXPECT_FALSE(nodes[0].hasOffscreenLights);
+    EXPECT_EQ(prePass.IndicesOf(1), std::vector<uint32_t>{0});
+    EXPECT_EQ(prePass.IndicesOf(2), std::vector<uint32_t>{0});
+    // The forward path lists lights for everything.
+    const PerObjectResult forward = Run(1);
+    EXPECT_EQ(forward.IndicesOf(0), std::vector<uint32_t>{0});
 }
 
 TEST_F(PerObjectLightsTest, ShadowRangeByPlaneOrBySphere)
