@@ -64,6 +64,7 @@ void Sprite::AwakeFromLoad(AwakeFromLoadMode mode)
 void Sprite::MainThreadCleanup()
 {
     WaitOnRenderThreadUse();
+    m_IntermediateUsers.NotifyAndClear(kImNotifyAssetDeleted);
     Super::MainThreadCleanup();
 }
 

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Graphics/Mesh/IntermediateUsers.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
@@ -57,8 +58,10 @@ public:
     Sprite(MemLabelId label, ObjectCreationMode mode) : NamedObject(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
-    // Waits until the device no longer reads the arrays of a batched draw.
+    // Waits until the device no longer reads the arrays of a batched draw and
+    // tells the one-frame requests drawing the sprite that it went away.
     void MainThreadCleanup() override;
+    IntermediateUsers& GetIntermediateUsers() { return m_IntermediateUsers; }
 
     // A batched draw reads the arrays on the device's side until `fence`.
     void RecordRenderThreadUse(uint32_t fence)
@@ -92,6 +95,7 @@ public:
     static const ObjectTransferRedirects<Sprite> kTransferRedirects;
 
 private:
+    IntermediateUsers m_IntermediateUsers;
     Rectf m_Rect = Rectf(0, 0, 0, 0);
     Vector2f m_Offset = Vector2f(0, 0);
     Vector4f m_Border = Vector4f(0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Sprite.h"
 #include "Tests/RendererTestSupport.h"
 
 using namespace rendertest;
@@ -166,6 +167,26 @@ TEST_F(IntermediateRendererTest, RequestsOfOneMaterialDrawInOneBatch)
     // Both triangles go in one draw, the second moved up by 5.
     ASSERT_EQ(1u, device->GetDraws().size());
     EXPECT_EQ(6u, device->GetDraws()[0].indices.size());
+}
+
+// Stands for a request drawing a sprite.
+struct SpriteUser final : IntermediateAssetUser
+{
+    int deleted = 0;
+    IntermediateUsers::Node node{this};
+    void OnAssetDeleted() override { ++deleted; }
+};
+
+TEST(IntermediateRendererSprite, ASpriteThatGoesTellsItsUsersOnceAndLetsThemGo)
+{
+    Sprite* sprite = MakeObject<Sprite>();
+    SpriteUser first, second;
+    sprite->GetIntermediateUsers().AddUser(first.node);
+    sprite->GetIntermediateUsers().AddUser(second.node);
+    DestroySingleObject(sprite);
+    EXPECT_EQ(1, first.deleted);
+    EXPECT_EQ(1, second.deleted);
+    EXPECT_FALSE(first.node.IsInList() || second.node.IsInList());
 }
 
 TEST(IntermediateRendererScene, TheScenesRequestsGoWhenItsListIsCleared)
