@@ -9,6 +9,9 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Shaders/Material.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 namespace lightingdescription
@@ -154,6 +157,77 @@ bool SetCameraOrthographic(Object& object, const std::string& value)
     return true;
 }
 
+bool SetCameraClearFlags(Object& object, const std::string& value)
+{
+    int flags;
+    if (!ReadInt(value, Camera::kSkybox, Camera::kDontClear, flags))
+        return false;
+    static_cast<Camera&>(object).SetClearFlags(uint32_t(flags));
+    return true;
+}
+
+bool SetCameraBackgroundColor(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 4, f))
+        return false;
+    static_cast<Camera&>(object).SetBackgroundColor(ColorAt(f, 0));
+    return true;
+}
+
+bool SetTransformPosition(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 3, f))
+        return false;
+    static_cast<Transform&>(object).SetLocalPositionOnCompareWithoutNotification(Vector3f(f[0], f[1], f[2]));
+    return true;
+}
+
+// A unit quaternion (x y z w); anything else would skew what it turns.
+bool SetTransformRotation(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 4, f))
+        return false;
+    const float length = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2] + f[3] * f[3]);
+    if (std::fabs(length - 1.0f) > 1e-3f)
+        return false;
+    static_cast<Transform&>(object).SetLocalRotationOnCompareWithoutNotification(Quaternionf(f[0] / length, f[1] / length, f[2] / length,
+                                                                 f[3] / length));
+    return true;
+}
+
+// "<property> r g b a": a colour the material keeps with its saved values.
+bool SetMaterialColor(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    std::string name;
+    in >> name;
+    std::string rest;
+    std::getline(in, rest);
+    std::vector<float> f;
+    if (name.empty() || !ReadFloats(rest, 4, f))
+        return false;
+    static_cast<Ludra::Material&>(object).GetSavedProperties().m_Colors[Vendra::FastPropertyName(name.c_str())] =
+        ColorAt(f, 0);
+    return true;
+}
+
+bool SetMaterialFloat(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    std::string name;
+    in >> name;
+    std::string rest;
+    std::getline(in, rest);
+    float v;
+    if (name.empty() || !ReadFloat(rest, v))
+        return false;
+    static_cast<Ludra::Material&>(object).GetSavedProperties().m_Floats[Vendra::FastPropertyName(name.c_str())] = v;
+    return true;
+}
+
 bool SetLightType(Object& object, const std::string& value)
 {
     int type;
@@ -214,6 +288,12 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionFieldSetter("Camera", "depth", &SetCameraDepth);
     SetDescriptionFieldSetter("Camera", "fieldOfView", &SetCameraFieldOfView);
     SetDescriptionFieldSetter("Camera", "orthographic", &SetCameraOrthographic);
+    SetDescriptionFieldSetter("Camera", "clearFlags", &SetCameraClearFlags);
+    SetDescriptionFieldSetter("Camera", "backgroundColor", &SetCameraBackgroundColor);
+    SetDescriptionFieldSetter("Transform", "position", &SetTransformPosition);
+    SetDescriptionFieldSetter("Transform", "rotation", &SetTransformRotation);
+    SetDescriptionFieldSetter("Material", "color", &SetMaterialColor);
+    SetDescriptionFieldSetter("Material", "float", &SetMaterialFloat);
     SetDescriptionFieldSetter("Light", "type", &SetLightType);
     SetDescriptionFieldSetter("Light", "color", &SetLightColor);
     SetDescriptionFieldSetter("Light", "intensity", &SetLightIntensity);

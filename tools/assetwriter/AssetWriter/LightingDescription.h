@@ -9,8 +9,12 @@
 //     set ambientColors r g b a r g b a r g b a   sky, equator, ground
 //   object <id> QualitySettings
 //     set currentQuality <index>
-//   object <id> Camera / Light: set depth, fieldOfView, orthographic; set type,
-//     color, intensity, range, spotAngle
+//   object <id> Camera / Light: set depth, fieldOfView, orthographic,
+//     clearFlags 1..4 (skybox, solid colour, depth, nothing), backgroundColor
+//     r g b a; set type, color, intensity, range, spotAngle
+//   object <id> Transform: set position x y z; set rotation x y z w (a unit
+//     quaternion)
+//   object <id> Material: set color <property> r g b a; set float <property> v
 #pragma once
 
 void RegisterLightingDescriptionSetters();

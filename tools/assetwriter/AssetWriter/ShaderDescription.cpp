@@ -6,6 +6,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/SampleShaders.h"
 
 namespace
 {
@@ -117,6 +118,16 @@ bool SetBuiltin(Object& object, const std::string& value)
     return true;
 }
 
+bool SetSample(Object& object, const std::string& value)
+{
+    const char* text = GetSampleShaderText(value.c_str());
+    if (text == nullptr)
+        return false;
+    static_cast<Shader&>(object).SetScriptDontDirty(text);
+    static_cast<Shader&>(object).TextAsset::SetName(("Sample " + value).c_str());
+    return true;
+}
+
 bool SetText(Object& object, const std::string& value)
 {
     static_cast<Shader&>(object).SetScriptDontDirty(value);
@@ -155,6 +166,7 @@ void RegisterShaderDescriptionSetters()
 {
     SetDescriptionFieldSetter("Shader", "builtin", &SetBuiltin);
     SetDescriptionFieldSetter("Shader", "text", &SetText);
+    SetDescriptionFieldSetter("Shader", "sample", &SetSample);
     SetDescriptionFieldSetter("Material", "name", &SetMaterialName);
     SetDescriptionReferenceSetter("Material", "shader", &SetMaterialShader);
 }

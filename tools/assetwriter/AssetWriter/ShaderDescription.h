@@ -4,6 +4,7 @@
 //   object 17 Shader
 //   set builtin Internal-ErrorShader.shader   the text of a built-in shader, and its name
 //   set text Shader "X" { ... }               a text on one line
+//   set sample Lit                            one of the sample data's shaders (SampleShaders.h)
 // and materials:
 //   object 10754 Material
 //   set name Sprites-Default

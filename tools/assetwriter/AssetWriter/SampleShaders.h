@@ -1,0 +1,12 @@
+// The sample data's own shaders, which descriptions name with
+//   object <id> Shader
+//   set sample Lit
+// "Lit" ("Ludra/Sample Lit"): one forward-base pass, per-vertex diffuse
+// light from the main directional light,
+//   rgb = _Color.rgb * _LightColor0.rgb * max(0, dot(N, L)),  a = _Color.a,
+// with N the world normal and L = _WorldSpaceLightPos0.xyz (towards the
+// light), in both OpenGL ES dialects; both faces are drawn.
+#pragma once
+
+// The Vendra text of a sample shader; null when there is none of that name.
+const char* GetSampleShaderText(const char* name);
