@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Culling/IntermediateRenderer.h"
+#include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -139,13 +140,15 @@ void Camera::OnTransformChanged(Object* receiver, int, MessageData&)
 
 Camera::Camera(MemLabelId label, ObjectCreationMode mode)
     : Super(label, mode), m_BackGroundColor(49.0f / 255.0f, 77.0f / 255.0f, 121.0f / 255.0f, 5.0f / 255.0f),
-      m_IntermediateRenderers(new IntermediateRenderers())
+      m_IntermediateRenderers(new IntermediateRenderers()),
+      m_RenderLoop(CreateRenderLoop(*this))
 {
 }
 
 Camera::~Camera()
 {
     CleanupDepthTextures();
+    DeleteRenderLoop(m_RenderLoop);
     delete m_IntermediateRenderers;
 }
 

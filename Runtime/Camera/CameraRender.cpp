@@ -14,6 +14,9 @@
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -22,6 +25,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
@@ -89,12 +93,215 @@ Matrix4x4f CameraRenderScale(float x, float y, float z)
     return m;
 }
 
+int TagIDOf(const char* tag)
+{
+    return tag == nullptr || tag[0] == '\0' ? -1 : Vendra::GetShaderTagID(tag);
+}
+
+
+// The rotations that turn a camera towards each cubemap face; rows of the
+// view matrix's rotation part.
+const float kCubemapFaceRows[6][3][3] = {
+    {{0, 0, -1}, {0, -1, 0}, {-1, 0, 0}}, {{0, 0, 1}, {0, -1, 0}, {1, 0, 0}},
+    {{1, 0, 0}, {0, 0, 1}, {0, -1, 0}},   {{1, 0, 0}, {0, 0, -1}, {0, 1, 0}},
+    {{1, 0, 0}, {0, -1, 0}, {0, 0, -1}},  {{-1, 0, 0}, {0, -1, 0}, {0, 0, 1}},
+};
+
+Matrix4x4f CubemapFaceView(int face, const Vector3f& position)
+{
+    Matrix4x4f rotation = Matrix4x4f::identity;
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            rotation.Get(row, column) = kCubemapFaceRows[face][row][column];
+    Matrix4x4f translation = Matrix4x4f::identity;
+    translation.Get(0, 3) = -position.x;
+    translation.Get(1, 3) = -position.y;
+    translation.Get(2, 3) = -position.z;
+    Matrix4x4f view = rotation;
+    view *= translation;
+    return view;
+}
+// What light culling reads about the camera. Shadows are not drawn yet, so
+// the shadow range is empty (distance 0) and its planes are the camera's.
+void SetupCameraShadowCullData(const Camera& camera, const ShaderReplaceData& replacement,
+                               const SceneCullingParameters& parameters, ShadowCullData& data)
+{
+    data.camera = &camera;
+    data.position = camera.GetPosition();
+    data.actualWorldToClip = camera.GetWorldToClipMatrix();
+    data.cameraWorldToClip = data.actualWorldToClip;
+    data.cameraClipToWorld = CameraRenderInverse(data.actualWorldToClip);
+    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
+    Vector3f forward(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2));
+    const float length = Magnitude(forward);
+    data.viewDir = length > 0.0f ? forward / length : Vector3f(0.0f, 0.0f, 0.0f);
+    const Rectf rect = camera.GetCameraRect(true);
+    data.viewWidth = rect.width;
+    data.viewHeight = rect.height;
+    for (int i = 0; i < ShadowCullData::kLayerCount; ++i)
+        data.layerCullDistances[i] = camera.GetLayerCullDistances()[i];
+    data.layerCullSpherical = camera.GetLayerCullSpherical();
+    data.projectionNear = camera.GetProjectionNear();
+    data.projectionFar = camera.GetProjectionFar();
+    ExtractProjectionPlanes(data.actualWorldToClip, data.cameraCullPlanes);
+    for (int i = 0; i < 6; ++i)
+        data.shadowCullPlanes[i] = data.cameraCullPlanes[i];
+    data.baseFarDistance = data.projectionFar;
+    data.shadowDistance = 0.0f;
+    data.sceneCullParameters = &parameters;
+    data.replacementShader = replacement.replacementShader;
+    data.replacementTagID = replacement.replacementTagID;
+}
 }  // namespace
 
 void SetCameraScriptCallbacks(const CameraScriptCallbacks& callbacks)
 {
     gCameraScriptCallbacks = callbacks;
 }
+
+// --- Culling ---
+
+void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& results)
+{
+    if (m_IsCulling)
+    {
+        ErrorStringObject(kRecursiveCull, GetInstanceID());
+        return;
+    }
+    if (!IsValidToRender())
+        return;
+    if (GetGameObjectPtr() != nullptr)
+    {
+        MessageData data;
+        SendMessageAny(kPreCull, data);
+    }
+    if (gCameraScriptCallbacks.fireOnPreCull != nullptr)
+        gCameraScriptCallbacks.fireOnPreCull(*this);
+    if (!(IsActive() && GetEnabled()) && (parameters.cullFlag & kCullIgnoreActive) == 0)
+        return;
+
+    m_IsCulling = true;
+    // No terrain manager exists to prepare for the culling mask.
+    if (Ludra::Scene* scene = Ludra::GetScenePtr())
+        scene->RecalculateDirtyBounds();
+    PrepareSceneCullingParameters(parameters, CalculateRenderingPath(), results);
+    results.sceneCullParameters.customCull = m_CustomCull;
+    results.sceneCullParameters.customCullUserData = m_CustomCullUserData;
+    if (parameters.explicitShaderReplace.replacementShader != nullptr)
+        results.shaderReplaceData = parameters.explicitShaderReplace;
+    else
+        results.shaderReplaceData = ShaderReplaceData();
+    if (results.sceneCullParameters.cullLights)
+        SetupCameraShadowCullData(*this, results.shaderReplaceData, results.sceneCullParameters,
+                                  results.CreateShadowCullData());
+    CullScene(results.sceneCullParameters, results);
+    results.isCulled = true;
+    m_IsCulling = false;
+}
+
+void Camera::Cull(CullResults& results)
+{
+    CameraCullingParameters parameters;
+    parameters.camera = this;
+    parameters.cullFlag = kCullLighting | (m_OcclusionCulling ? uint32_t(kCullOcclusion) : 0u);
+    CustomCull(parameters, results);
+}
+
+void Camera::StandaloneCull(Shader* replacementShader, const char* replacementTag, CullResults& results)
+{
+    CameraCullingParameters parameters;
+    parameters.camera = this;
+    parameters.cullFlag = kCullIgnoreActive | kCullLighting | (m_OcclusionCulling ? uint32_t(kCullOcclusion) : 0u);
+    if (replacementShader != nullptr)
+    {
+        parameters.explicitShaderReplace.replacementShader = replacementShader;
+        parameters.explicitShaderReplace.replacementTagID = TagIDOf(replacementTag);
+    }
+    CustomCull(parameters, results);
+}
+
+// --- Rendering ---
+
+void Camera::Render(CullResults& results, Vendra::ShaderPassContext& passContext, int flags)
+{
+    if (!IsValidToRender() || !results.isCulled)
+        return;
+    if (m_IsRendering)
+    {
+        WarningStringObject(kRenderingAlready, GetInstanceID());
+        return;
+    }
+    GfxDevice& device = GetGfxDevice();
+    if (!device.IsInsideFrame())
+        device.BeginFrame();
+    m_IsRendering = true;
+
+    const Vector3f position = GetPosition();
+    const float inverseDelta = GetCameraInverseFrameDelta();
+    m_Velocity = Vector3f((position.x - m_LastPosition.x) * inverseDelta, (position.y - m_LastPosition.y) * inverseDelta,
+                          (position.z - m_LastPosition.z) * inverseDelta);
+    m_LastPosition = position;
+
+    GetRenderManager().SetCurrentCamera(this);
+    GlobalCallbacks::Get().cameraWillRender.Invoke(*this);
+    if ((flags & kRenderWithReplacement) == 0)
+    {
+        MessageData data;
+        if (GetGameObjectPtr() != nullptr)
+            SendMessageAny(kPreRender, data);
+        if (gCameraScriptCallbacks.fireOnPreRender != nullptr)
+            gCameraScriptCallbacks.fireOnPreRender(*this);
+    }
+
+    UpdateDepthTextures(results);
+    SetupRender(passContext, flags | kRenderPrepareFilters);
+    DoRender(results, flags);
+    const bool drawsLayers = (flags & kRenderStandalone) != 0 || GetEnabled();
+    if (drawsLayers && results.shaderReplaceData.replacementShader == nullptr)
+        DoRenderPostLayers();
+    // No image filters exist whose after-geometry pass would run here.
+    m_CurrentTargetTexture = GetTargetTexture();
+    m_IsRendering = false;
+    // The GUI layer and the command buffers of the last render event do not
+    // exist yet.
+
+    SyncFenceCullResults(results);
+    if ((flags & kRenderKeepIntermediates) == 0)
+        ClearIntermediateRenderers();
+    CleanupAfterRendering();
+}
+
+void Camera::DoRender(CullResults& results, int flags)
+{
+    if (!IsValidToRender())
+        return;
+    if (m_RenderLoop != nullptr)
+        DoRenderLoop(*m_RenderLoop, results.sceneCullParameters.renderPath, results, nullptr, false);
+    if ((flags & kRenderWithReplacement) == 0)
+    {
+        MessageData data;
+        if (GetGameObjectPtr() != nullptr)
+            SendMessageAny(kPostRender, data);
+        if (gCameraScriptCallbacks.fireOnPostRender != nullptr)
+            gCameraScriptCallbacks.fireOnPostRender(*this);
+    }
+    // No overlay manager exists.
+    GetGfxDevice().SetUserBackfaceMode(false);
+    Shader::HandleShadersWithErrors();
+}
+
+void Camera::DoRenderPostLayers()
+{
+    // Neither flare layers nor behaviours drawing after the camera exist yet.
+}
+
+void Camera::CleanupAfterRendering()
+{
+    if (m_RenderLoop != nullptr)
+        CleanupAfterRenderLoop(*m_RenderLoop);
+    CleanupDepthTextures();
+}
+
 
 void Camera::CleanupDepthTextures()
 {
@@ -185,6 +392,94 @@ void Camera::SetCameraShaderProps()
     SetCameraBuiltinMatrix(device, "ludra_CameraInvProjection", CameraRenderInverse(projection));
 }
 
+// --- Depth textures ---
+
+void Camera::UpdateDepthTextures(CullResults& results)
+{
+    static const int softParticles = keywords::Create("SOFTPARTICLES_ON");
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    context.keywords.Disable(softParticles);
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool softParticlesWanted =
+        !m_Orthographic && quality != nullptr && quality->GetCurrent().softParticles;
+    uint32_t mode = m_DepthTextureMode;
+    const int path = CalculateRenderingPath();
+    if (path == kRenderPathPrePass || path == kRenderPathDeferred)
+    {
+        if (softParticlesWanted)
+            context.keywords.Enable(softParticles);
+        mode = gGraphicsCaps.hasNativeDepthTexture ? (mode & ~1u) : (mode | 1u);
+        mode &= ~2u;
+    }
+    // Shadows are not drawn yet, so no screen-space shadow collection asks
+    // for a depth texture.
+    if (mode == 0 || !gGraphicsCaps.hasRenderToTexture || !IsValidToRender())
+        return;
+    if ((mode & 1u) != 0 && softParticlesWanted)
+        context.keywords.Enable(softParticles);
+    bool rendered = false;
+    if ((mode & 1u) != 0)
+    {
+        RenderDepthTexture(results);
+        rendered = m_DepthTexture != nullptr;
+    }
+    if ((mode & 2u) != 0)
+    {
+        RenderDepthNormalsTexture(results);
+        rendered = rendered || m_DepthNormalsTexture != nullptr;
+    }
+    const GfxDeviceRenderer renderer = GetGfxDevice().GetRenderer();
+    if (rendered && (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x))
+        RenderTexture::SetActive(m_CurrentTargetTexture);
+}
+
+void Camera::RenderDepthTexture(CullResults& results)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    if (pool == nullptr)
+        return;
+    if (m_DepthTexture != nullptr)
+        pool->ReleaseTempBuffer(m_DepthTexture);
+    m_DepthTexture = pool->GetTempBuffer(-1, -1, 2, 1, 0, 1, 1);
+    if (m_DepthTexture == nullptr)
+        return;
+    m_DepthTexture->SetName("Camera DepthTexture");
+    m_DepthTexture->SetFilterMode(kTexFilterNearest);
+    RenderTexture::SetActive(m_DepthTexture);
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(kGfxClearAll, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0);
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    SetupRender(context, 0);
+    RenderSceneDepthPass(results.nodes.begin(), results.nodes.size(), results.shaderReplaceData, false, context);
+    device.SetUserBackfaceMode(false);
+    static const Vendra::FastPropertyName name("_CameraDepthTexture");
+    context.properties->SetTexture(name, m_DepthTexture);
+}
+
+void Camera::RenderDepthNormalsTexture(CullResults& results)
+{
+    Shader* shader = GetScriptMapper() != nullptr ? GetScriptMapper()->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    if (shader == nullptr || !shader->IsSupported() || pool == nullptr)
+        return;
+    if (m_DepthNormalsTexture != nullptr)
+        pool->ReleaseTempBuffer(m_DepthNormalsTexture);
+    m_DepthNormalsTexture = pool->GetTempBuffer(-1, -1, 1, 0, 0, 1, 1);
+    if (m_DepthNormalsTexture == nullptr)
+        return;
+    m_DepthNormalsTexture->SetName("Camera DepthNormalsTexture");
+    m_DepthNormalsTexture->SetFilterMode(kTexFilterNearest);
+    RenderTexture::SetActive(m_DepthNormalsTexture);
+    GfxDevice& device = GetGfxDevice();
+    device.Clear(kGfxClearAll, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    SetupRender(context, 0);
+    RenderSceneShaderReplacement(results.nodes.begin(), results.nodes.size(), shader, "RenderType", context);
+    device.SetUserBackfaceMode(false);
+    static const Vendra::FastPropertyName name("_CameraDepthNormalsTexture");
+    context.properties->SetTexture(name, m_DepthNormalsTexture);
+}
+
 // --- Clearing ---
 
 Rectf Camera::GetRenderRectangle() const
@@ -262,7 +557,11 @@ void Camera::ClearFramebuffer(uint32_t flags, const Rectf& rect)
 
 Ludra::Material* Camera::GetSkyboxMaterial() const
 {
-    // No skybox component exists yet to override the scene's material.
+    if (const Skybox* skybox = QueryComponent<Skybox>(); skybox != nullptr && skybox->GetEnabled())
+    {
+        if (Ludra::Material* own = skybox->GetMaterial())
+            return own;
+    }
     RenderSettings* settings = GetRenderSettingsPtr();
     return settings != nullptr ? settings->GetSkyboxMaterial() : nullptr;
 }
@@ -274,7 +573,7 @@ void Camera::RenderSkybox()
     Ludra::Material* material = GetSkyboxMaterial();
     if (material == nullptr)
         return;
-    // The skybox's own drawing joins here.
+    Skybox::RenderSkybox(material, *this);
 }
 
 // --- Render-texture decisions ---
@@ -340,3 +639,173 @@ void Camera::RestoreRenderState(const CameraRenderOldState& state, Vendra::Shade
     SetClippingPlaneShaderProps(device);
 }
 
+
+void Camera::StandaloneRender(int flags, Shader* replacementShader, const char* replacementTag)
+{
+    RenderManager::UpdateAllRenderers();
+    // No canvas module installs the player loop's canvas hooks yet.
+    GlobalCallbacks::Get().standaloneCameraWillRender.Invoke(*this);
+    Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+    CameraRenderOldState state;
+    const bool keepState = (flags & kRenderKeepDeviceState) != 0;
+    if (!keepState)
+        StoreRenderState(state);
+    GetRenderManager().SetCurrentCamera(this);
+    if (m_ImplicitAspect)
+        ResetAspect();
+
+    CullResults results;
+    StandaloneCull(replacementShader, replacementTag, results);
+    GfxDevice& device = GetGfxDevice();
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+    {
+        device.BeginFrame();
+        if (!device.IsValidState())
+        {
+            device.EndFrame();
+            return;
+        }
+    }
+    int renderFlags = kRenderStandalone | flags;
+    if (replacementShader != nullptr)
+        renderFlags |= kRenderWithReplacement;
+    Render(results, passContext, renderFlags);
+    if (!keepState)
+        RestoreRenderState(state, passContext);
+    if (beganFrame)
+        device.EndFrame();
+}
+
+bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask, CameraCustomCullFunction cullFunction,
+                                       void* userData)
+{
+    Cubemap* cubemap = texture != nullptr && texture->IsDerivedFrom(ClassID_Cubemap) ? static_cast<Cubemap*>(texture)
+                                                                                     : nullptr;
+    RenderTexture* cubeTarget = texture != nullptr && texture->IsDerivedFrom(ClassID_RenderTexture)
+                                    ? static_cast<RenderTexture*>(texture)
+                                    : nullptr;
+    if (cubemap != nullptr)
+    {
+        if (!cubemap->IsReadable())
+        {
+            ErrorStringObject("Unable to render to cubemap, make sure it's marked as'Readable'", GetInstanceID());
+            return false;
+        }
+        if (cubemap->GetDataFormat() != kTexFormatRGB24 && cubemap->GetDataFormat() != kTexFormatARGB32)
+        {
+            ErrorStringObject("Unsupported cubemap format - needs to be ARGB32 or RGB24", GetInstanceID());
+            return false;
+        }
+    }
+    else if (cubeTarget != nullptr)
+    {
+        if (cubeTarget->GetDimension() != kTexDimCUBE)
+        {
+            ErrorStringObject("Render texture must be a cubemap", GetInstanceID());
+            return false;
+        }
+    }
+    else
+    {
+        ErrorStringObject("A valid Cubemap texture or render texture must be provided", GetInstanceID());
+        return false;
+    }
+    if (!gGraphicsCaps.hasRenderToTexture || !gGraphicsCaps.hasRenderToCubemap)
+        return false;
+
+    GfxDevice& device = GetGfxDevice();
+    const bool beganFrame = !device.IsInsideFrame();
+    if (beganFrame)
+    {
+        device.BeginFrame();
+        if (!device.IsValidState())
+        {
+            device.EndFrame();
+            return false;
+        }
+    }
+    RenderManager::UpdateAllRenderers();
+    // A cubemap texture reads each face back from a square temporary
+    // texture; a cube render texture is drawn into face by face directly,
+    // which gives the same pixels without a copy.
+    const int side = cubemap != nullptr ? cubemap->GetDataWidth() : cubeTarget->GetDataWidth();
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    RenderTexture* faceTarget = cubeTarget;
+    if (cubemap != nullptr)
+    {
+        faceTarget = pool != nullptr ? pool->GetTempBuffer(side, side, 2, device.GetDefaultRTFormat(), 0, 0, 1) : nullptr;
+        if (faceTarget == nullptr)
+        {
+            ErrorStringObject("Error while rendering to cubemap - failed to get temporary render texture",
+                              GetInstanceID());
+            if (beganFrame)
+                device.EndFrame();
+            return false;
+        }
+    }
+
+    Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
+    CameraRenderOldState state;
+    StoreRenderState(state);
+    GetRenderManager().SetCurrentCamera(this);
+    const PPtr<RenderTexture> savedTarget = m_TargetTexture;
+    const int savedPath = m_RenderingPath;
+    const float savedFov = m_FieldOfView;
+    const float savedAspect = m_Aspect;
+    const bool savedImplicitAspect = m_ImplicitAspect;
+    m_TargetTexture = faceTarget;
+    m_FieldOfView = 90.0f;
+    m_Aspect = 1.0f;
+    m_ImplicitAspect = false;
+    if (m_RenderingPath > kRenderPathForward)
+        m_RenderingPath = kRenderPathForward;
+    MarkProjectionDirty();
+
+    const Vector3f position = GetPosition();
+    device.SetUserBackfaceMode(true);
+    m_CustomCull = cullFunction;
+    m_CustomCullUserData = userData;
+    for (int i = 0; i < 6; ++i)
+    {
+        if ((faceMask & (1 << i)) == 0)
+            continue;
+        SetWorldToCameraMatrix(CubemapFaceView(i, position));
+        CullResults results;
+        StandaloneCull(nullptr, nullptr, results);
+        if (cubemap != nullptr)
+        {
+            RenderTexture::SetActive(faceTarget);
+            Render(results, passContext, kRenderStandalone | kRenderSetTarget);
+            cubemap->ReadPixels(i, 0, 0, side, side, 0, 0, false, false);
+        }
+        else
+        {
+            EnsureRenderTextureIsCreated(cubeTarget);
+            RenderTexture::SetActive(cubeTarget, 0, i);
+            device.SetViewport(RectInt(0, 0, side, side));
+            Render(results, passContext, kRenderStandalone);
+        }
+    }
+    m_CustomCull = nullptr;
+    m_CustomCullUserData = nullptr;
+
+    ResetWorldToCameraMatrix();
+    m_RenderingPath = savedPath;
+    m_FieldOfView = savedFov;
+    m_Aspect = savedAspect;
+    m_ImplicitAspect = savedImplicitAspect;
+    MarkProjectionDirty();
+    m_TargetTexture = savedTarget;
+    RestoreRenderState(state, passContext);
+    device.SetUserBackfaceMode(false);
+    if (cubemap != nullptr)
+    {
+        pool->ReleaseTempBuffer(faceTarget);
+        cubemap->SetStoredColorSpaceNoDirtyNoApply(kLinearColorSpace);
+        cubemap->Apply(false, false);
+    }
+    if (beganFrame)
+        device.EndFrame();
+    return true;
+}

@@ -3,6 +3,15 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/IntermediateRequests.h"
+#include "Runtime/Camera/Culling/IntermediateRenderer.h"
+#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
@@ -35,9 +44,19 @@ protected:
         SetManagerPtrInContext(ManagerContext::kRenderSettings, m_Settings);
         gColorSpace = 0;
         Texture::SetActiveColorSpaceSource(&ActiveColorSpace);
+        CreateJobSystem(2);
+        if (Ludra::GetScenePtr() == nullptr)
+        {
+            Ludra::CreateScene();
+            m_MadeScene = true;
+        }
     }
     void TearDown() override
     {
+        SetCameraScriptCallbacks(CameraScriptCallbacks());
+        if (m_MadeScene)
+            Ludra::DestroyScene();
+        DestroyJobSystem();
         Texture::SetActiveColorSpaceSource(nullptr);
         SetManagerPtrInContext(ManagerContext::kRenderSettings, nullptr);
         CameraTest::TearDown();
@@ -60,7 +79,35 @@ protected:
 
     std::unique_ptr<RecordingGfxDevice> m_Device;
     RenderSettings* m_Settings = nullptr;
+    bool m_MadeScene = false;
 };
+
+int CountLogged(const std::string& part)
+{
+    int n = 0;
+    for (const std::string& line : testlog::Lines())
+        n += line.find(part) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+Camera* gNested = nullptr;
+int gNestedCalls = 0;
+
+void CullAgain(const CullingOutput&, const RendererCullData*)
+{
+    ++gNestedCalls;
+    CullResults inner;
+    gNested->Cull(inner);
+    EXPECT_FALSE(inner.isCulled);
+}
+
+void RenderAgain(Camera& camera)
+{
+    ++gNestedCalls;
+    CullResults inner;
+    inner.isCulled = true;
+    camera.Render(inner, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+}
 
 TEST_F(CameraRenderTest, ClearFlagsChooseTheBuffers)
 {
@@ -203,5 +250,94 @@ TEST_F(CameraRenderTest, SetupRenderSetsTheViewport)
     camera.SetupRender(Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
     EXPECT_EQ(m_Device->GetViewport(), RectInt(0, 0, 100, 100));
     EXPECT_EQ(GetRenderManager().GetCurrentViewPort(), RectInt(0, 0, 100, 100));
+}
+// Culling the camera from inside its own culling (here from the culling
+// output's callbacks) is refused; the first cull goes on to the end.
+TEST_F(CameraRenderTest, CullingInsideItsOwnCullIsRefused)
+{
+    Camera& camera = MakeCamera();
+    gNested = &camera;
+    gNestedCalls = 0;
+    GlobalCallbacks::Get().cullingOutputReady.Register(&CullAgain);
+    CullResults results;
+    camera.Cull(results);
+    GlobalCallbacks::Get().cullingOutputReady.Unregister(&CullAgain);
+    EXPECT_EQ(gNestedCalls, 1);
+    EXPECT_TRUE(results.isCulled);
+    EXPECT_FALSE(camera.IsCulling());
+    EXPECT_EQ(CountLogged("Recursive culling with the same camera is not possible."), 1);
+}
+
+// Rendering the camera from its own pre-render callback warns and draws
+// nothing more: one clear, one frame.
+TEST_F(CameraRenderTest, RenderingFromItsOwnPreRenderWarnsAndRendersOnce)
+{
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(Camera::kSolidColor);
+    gNestedCalls = 0;
+    CameraScriptCallbacks callbacks;
+    callbacks.fireOnPreRender = &RenderAgain;
+    SetCameraScriptCallbacks(callbacks);
+    CullResults results;
+    camera.Cull(results);
+    camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    EXPECT_EQ(gNestedCalls, 1);
+    EXPECT_EQ(CountLogged("Attempting to render from a camera that is currently rendering. Create a copy of the "
+                             "camera (Camera.CopyFrom) if you wish to do this."),
+              1);
+    EXPECT_EQ(Clears().size(), 1u);
+    EXPECT_FALSE(camera.IsCurrentlyRendering());
+}
+
+// A one-frame request made for a camera is gone once that camera rendered;
+// one for every camera stays for the rest of the frame.
+TEST_F(CameraRenderTest, TheCamerasOneFrameRequestsGoAfterItsRender)
+{
+    Camera& camera = MakeCamera();
+    AddMeshIntermediateRenderer(Matrix4x4f::identity, nullptr, PPtr<Ludra::Material>(), 0, 0, false, 0, &camera);
+    AddMeshIntermediateRenderer(Matrix4x4f::identity, nullptr, PPtr<Ludra::Material>(), 0, 0, false, 0, nullptr);
+    ASSERT_EQ(camera.GetIntermediateRenderers().size(), 1u);
+    const size_t sceneRequests = Ludra::GetScene().GetIntermediateRenderers().size();
+    CullResults results;
+    camera.Cull(results);
+    camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    EXPECT_EQ(camera.GetIntermediateRenderers().size(), 0u);
+    EXPECT_EQ(Ludra::GetScene().GetIntermediateRenderers().size(), sceneRequests);
+    Ludra::GetScene().ClearIntermediateRenderers();
+}
+
+// What a script may not render into; the camera is left as it was.
+TEST_F(CameraRenderTest, CubemapRenderingRefusesWhatCannotBeRenderedInto)
+{
+    Camera& camera = MakeCamera();
+    auto* unreadable = Produce<Cubemap>();
+    unreadable->InitTexture(8, 8, kTexFormatRGBA32, 0, 6);
+    unreadable->SetIsReadable(false);
+    auto* wrongFormat = Produce<Cubemap>();
+    wrongFormat->InitTexture(8, 8, kTexFormatAlpha8, 0, 6);
+    auto* flat = Produce<RenderTexture>();
+    flat->SetWidth(8);
+    flat->SetHeight(8);
+    for (Object* o : std::initializer_list<Object*>{unreadable, wrongFormat, flat})
+        m_Objects.push_back(o);
+    struct Case
+    {
+        Texture* texture;
+        const char* message;
+    } cases[] = {
+        {unreadable, "Unable to render to cubemap, make sure it's marked as'Readable'"},
+        {wrongFormat, "Unsupported cubemap format - needs to be ARGB32 or RGB24"},
+        {flat, "Render texture must be a cubemap"},
+        {nullptr, "A valid Cubemap texture or render texture must be provided"},
+    };
+    const float fov = camera.GetFov();
+    for (const Case& c : cases)
+    {
+        testlog::Clear();
+        EXPECT_FALSE(camera.StandaloneRenderToCubemap(c.texture, 63)) << c.message;
+        EXPECT_EQ(CountLogged(c.message), 1) << c.message;
+        EXPECT_EQ(camera.GetFov(), fov);
+        EXPECT_EQ(camera.GetTargetTexture(), nullptr);
+    }
 }
 }  // namespace

@@ -4,13 +4,33 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 
 namespace
 {
 RenderManager* gRenderManager = nullptr;
+RenderManager::DisplayActiveQuery gDisplayActive = nullptr;
+
+bool IsDisplayActive(uint32_t display)
+{
+    return display == 0 || (gDisplayActive != nullptr && gDisplayActive(int(display)));
+}
+
+// One camera culled and rendered into the shared pass context; its results
+// (and their jobs) are gone before the next camera starts.
+void CullAndRender(Camera& camera)
+{
+    CullResults results;
+    if (camera.GetEnabled())
+        camera.Cull(results);
+    if (camera.GetEnabled())
+        camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+}
 
 void EraseCamera(RenderManager::CameraContainer& list, const PPtr<Camera>& camera)
 {
@@ -72,6 +92,58 @@ void RenderManager::UpdateAllRenderers()
 {
     // No particle module exists whose pending work would come first.
     Renderer::UpdateAllRenderersInternal();
+}
+
+void RenderManager::SetDisplayActiveQuery(DisplayActiveQuery query)
+{
+    gDisplayActive = query;
+}
+
+void RenderManager::RenderOffscreenCameras()
+{
+    m_InsideRenderOrCull = true;
+    const RectInt savedViewport = m_CurrentViewPort;
+    // The list may not change while it is walked (changes wait), but a copy
+    // keeps the walk safe whatever a camera's callbacks do.
+    const CameraContainer cameras = m_OffScreenCameras;
+    for (const PPtr<Camera>& reference : cameras)
+    {
+        Camera* camera = reference;
+        m_CurrentCamera = camera;
+        if (camera != nullptr)
+            CullAndRender(*camera);
+    }
+    // No reflection probes exist to update between the passes.
+    m_CurrentViewPort = savedViewport;
+    m_InsideRenderOrCull = false;
+    AddRemoveCamerasDelayed();
+    // Renderers removed while the off-screen cameras culled leave the scene
+    // now, not only after the on-screen pass.
+    if (Ludra::Scene* scene = Ludra::GetScenePtr())
+        scene->ApplyPendingRemovals();
+}
+
+void RenderManager::RenderCameras(int)
+{
+    m_InsideRenderOrCull = true;
+    const CameraContainer cameras = m_Cameras;
+    for (const PPtr<Camera>& reference : cameras)
+    {
+        Camera* camera = reference;
+        if (camera != nullptr && !IsDisplayActive(camera->GetTargetDisplay()))
+            continue;
+        Ludra::Scene* scene = Ludra::GetScenePtr();
+        if (scene != nullptr)
+            scene->BeginCameraRender();
+        m_CurrentCamera = camera;
+        // Stereo displays do not exist here, so every camera renders once.
+        if (camera != nullptr)
+            CullAndRender(*camera);
+        if (scene != nullptr)
+            scene->EndCameraRender();
+    }
+    m_InsideRenderOrCull = false;
+    AddRemoveCamerasDelayed();
 }
 
 void RenderManager::AddCamera(Camera* camera)

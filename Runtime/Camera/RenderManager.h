@@ -27,6 +27,16 @@ public:
     // before rendering, after loads and before a camera renders on demand.
     static void UpdateAllRenderers();
 
+    // The frame's two camera passes: every off-screen camera by depth, then
+    // every on-screen one, each culled and rendered before the next.
+    void RenderOffscreenCameras();
+    void RenderCameras(int displayIndex = 0);
+    // Whether secondary display n (1 and up) is active; installed by the
+    // shell. Unset, only the main display is, and cameras of other
+    // displays are skipped.
+    using DisplayActiveQuery = bool (*)(int display);
+    static void SetDisplayActiveQuery(DisplayActiveQuery query);
+
     void AddCamera(Camera* camera);
     void RemoveCamera(Camera* camera);
     void AddRemoveCamerasDelayed();

@@ -207,14 +207,18 @@ void InstallShaderAssetServices()
 }
 
 // The scene's renderers: invisibility notices for the frame drawn before,
-// the update-list walk before rendering, and the one-frame renderers cleared
-// after it.
+// the update-list walk before rendering, the cameras' two passes, and the
+// one-frame renderers cleared after them.
 void InstallRendererSteps()
 {
     RegisterPlayerLoopStep(PlayerLoopPhase::kVisibility, PlayerLoopStep::notifyInvisible,
                            [] { Ludra::GetScene().NotifyInvisible(); });
     RegisterPlayerLoopStep(PlayerLoopPhase::kRendererUpdate, PlayerLoopStep::updateAllRenderers,
                            &RenderManager::UpdateAllRenderers);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kRenderCameras, PlayerLoopStep::renderOffscreenCameras,
+                           [] { GetRenderManager().RenderOffscreenCameras(); });
+    RegisterPlayerLoopStep(PlayerLoopPhase::kRenderCameras, PlayerLoopStep::renderCameras,
+                           [] { GetRenderManager().RenderCameras(0); });
     RegisterPlayerLoopStep(PlayerLoopPhase::kAfterRendering, PlayerLoopStep::clearIntermediateRenderers,
                            [] {
                                if (Ludra::Scene* scene = Ludra::GetScenePtr())
