@@ -290,6 +290,21 @@ TEST_F(LightingTest, LocalLightRecordsCarryRectanglesPlanesAndShadowRange)
     EXPECT_EQ(moved.intensityFade, 1.0f);
 }
 
+TEST_F(LightingTest, ALightCoveringNoPixelIsDroppedNotMovedNearTheView)
+{
+    const ShadowCullData data = lighttest::MakeShadowCullData();
+    Light& tiny = MakeLight(Light::kPoint, Vector3f(0, 0, 50), 0.0002f);
+    Rectf rect;
+    ASSERT_TRUE(CalculateLightScreenBounds(data, tiny, Matrix4x4f().SetTranslate(Vector3f(0, 0, 50)), rect));
+    EXPECT_GT(rect.width, 0.0f);
+    EXPECT_LE(rect.width, 0.00001f);
+    Light* lights[] = {&tiny};
+    ActiveLights active;
+    AddAllAsVisible(data, lights, 1, active);
+    EXPECT_TRUE(active.lights.empty());
+    EXPECT_EQ(active.GetLocalLightCount(), 0);
+}
+
 TEST_F(LightingTest, ShadowSphereDecidesTheShadowRangeOfLocalLights)
 {
     ShadowCullData data = lighttest::MakeShadowCullData(50.0f);

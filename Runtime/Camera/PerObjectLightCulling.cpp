@@ -26,7 +26,7 @@ constexpr int kDeferredShadingPath = 3;
 struct PerObjectLightCullJobData
 {
     explicit PerObjectLightCullJobData(int nodeCount)
-        : needsLights(kMemTempJobAlloc), offsetsBuffer(kMemTempJobAlloc)
+        : needsLights(kMemTempJobAlloc), spotWorldToClip(kMemTempJobAlloc), offsetsBuffer(kMemTempJobAlloc)
     {
         needsLights.resize_initialized(static_cast<uint32_t>((nodeCount + 31) / 32), 0u);
         offsetsBuffer.resize_uninitialized(static_cast<uint32_t>(nodeCount));
@@ -37,6 +37,8 @@ struct PerObjectLightCullJobData
     bool NeedsLights(int node) const { return (needsLights[node / 32] & (1u << (node % 32))) != 0; }
 
     dynamic_array<uint32_t> needsLights;
+    // Per active light; set for spot lights only.
+    dynamic_array<Matrix4x4f> spotWorldToClip;
     VisibleNode* nodes = nullptr;
     int nodeCount = 0;
     const ActiveLights* active = nullptr;
@@ -78,11 +80,9 @@ bool NodeIsDrawnForward(const VisibleNode& node, int renderingPath)
     return false;
 }
 
-bool SpotLightTouchesNode(const ActiveLight& active, const VisibleNode& node)
+// The spot light's clip space in front of its cone, from world space.
+Matrix4x4f SpotLightWorldToClip(const Light& light)
 {
-    if (!IntersectAABBAABB(node.worldAABB, active.bounds))
-        return false;
-    const Light& light = *active.light;
     const float range = light.GetRange();
     Matrix4x4f toLightClip;
     toLightClip.SetPerspectiveCotan(light.GetCotanHalfSpotAngle(), std::max(0.0001f, range * 0.00001f), range);
@@ -90,9 +90,18 @@ bool SpotLightTouchesNode(const ActiveLight& active, const VisibleNode& node)
     flipZ.SetScale(Vector3f(1.0f, 1.0f, -1.0f));
     toLightClip *= flipZ;
     toLightClip *= light.GetWorldToLocalMatrix();
-    toLightClip *= node.worldMatrix;
+    return toLightClip;
+}
+
+bool SpotLightTouchesNode(const ActiveLight& active, const Matrix4x4f& worldToLightClip, const VisibleNode& node)
+{
+    if (!IntersectAABBAABB(node.worldAABB, active.bounds))
+        return false;
+    // The cone brought into the node's local space, against its local box.
+    Matrix4x4f localToLightClip = worldToLightClip;
+    localToLightClip *= node.worldMatrix;
     Plane planes[6];
-    ExtractProjectionPlanes(toLightClip, planes);
+    ExtractProjectionPlanes(localToLightClip, planes);
     return IntersectAABBFrustumFull(node.localAABB, planes);
 }
 
@@ -143,7 +152,7 @@ void CullLightsOfNode(const PerObjectLightCullJobData& data, VisibleNode& node, 
                 continue;
             bool accepted = true;
             if (light.lightType == Light::kSpot)
-                accepted = SpotLightTouchesNode(light, node);
+                accepted = SpotLightTouchesNode(light, data.spotWorldToClip[i], node);
             else if (light.lightType == Light::kPoint)
                 accepted = PointLightTouchesNode(light, node);
             if (!accepted)
@@ -245,6 +254,12 @@ void CullAllPerObjectLights(JobFence& fence, int renderingPath, dynamic_array<Vi
     data->probesBaked = AreLightProbesBaked();
     data->culled = &culled;
     data->offsets = &offsets;
+    data->spotWorldToClip.resize_uninitialized(static_cast<uint32_t>(lightCount));
+    for (int i = 0; i < lightCount; ++i)
+    {
+        if (active.lights[i].lightType == Light::kSpot)
+            data->spotWorldToClip[i] = SpotLightWorldToClip(*active.lights[i].light);
+    }
     // Materials and shaders are resolved here, on the main thread.
     for (int i = 0; i < n; ++i)
     {
