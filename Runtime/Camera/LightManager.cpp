@@ -215,7 +215,8 @@ const ActiveLight* ChooseMainLightOfTheView(const ActiveLights& active, uint32_t
 struct ForwardSelection
 {
     ForwardLightsBlock header;
-    dynamic_array<const ActiveLight*> addLights{kMemTempAlloc};
+    // Additive lights go straight into the block's slots in the buffer.
+    const ActiveLight** addLights = nullptr;
     const ActiveLight* vertexLights[kMaxForwardVertexLights + 1] = {};
     int cut = -1;
 };
@@ -244,8 +245,7 @@ void SelectForwardLights(ForwardSelection& out, const CulledLight* candidates, i
                                         : mode == 0 && block.addLightCount < params.pixelLightCount && !noAddPass;
         if (perPixel)
         {
-            out.addLights.push_back(&light);
-            ++block.addLightCount;
+            out.addLights[block.addLightCount++] = &light;
             if (block.addLightCount == params.pixelLightCount && mode != 1)
                 out.cut = i;
             continue;
@@ -333,6 +333,11 @@ size_t LightManager::FindForwardLightsForObject(ForwardLightsBuffer& buffer, con
         return offset;
     }
 
+    // Room for every candidate as an additive light plus the vertex lights;
+    // trimmed to what was chosen at the end.
+    const size_t offset =
+        AppendBlockStorage(buffer, sizeof(ForwardLightsBlock) + (n + kMaxForwardVertexLights) * sizeof(void*));
+    selection.addLights = LightSlots(buffer, offset, sizeof(ForwardLightsBlock));
     block.mainLight = ChooseMainLightOfTheView(active, layerBit, probeSkipsMixed);
     if (!probeLit)
         block.sh = params.ambientSH;
@@ -347,14 +352,11 @@ size_t LightManager::FindForwardLightsForObject(ForwardLightsBuffer& buffer, con
             block.sh += probe;
     }
 
-    const int total = block.addLightCount + block.vertexLightCount;
-    const size_t offset = AppendBlockStorage(buffer, sizeof(ForwardLightsBlock) + total * sizeof(void*));
     *reinterpret_cast<ForwardLightsBlock*>(buffer.begin() + offset) = block;
-    const ActiveLight** slots = LightSlots(buffer, offset, sizeof(ForwardLightsBlock));
-    for (int i = 0; i < block.addLightCount; ++i)
-        slots[i] = selection.addLights[i];
     for (int i = 0; i < block.vertexLightCount; ++i)
-        slots[block.addLightCount + i] = selection.vertexLights[i];
+        selection.addLights[block.addLightCount + i] = selection.vertexLights[i];
+    const int total = block.addLightCount + block.vertexLightCount;
+    buffer.resize_uninitialized(static_cast<uint32_t>(offset + sizeof(ForwardLightsBlock) + total * sizeof(void*)));
     return offset;
 }
 
