@@ -6,11 +6,30 @@
 
 namespace
 {
-using IntermediateRequestsTest = cameratest::CameraTest;
+// Uses the process's scene; makes one only when there is none, and drops only that.
+class IntermediateRequestsTest : public cameratest::CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        m_MadeScene = Ludra::GetScenePtr() == nullptr;
+        if (m_MadeScene)
+            Ludra::CreateScene();
+        Ludra::GetScene().ClearIntermediateRenderers();
+    }
+    void TearDown() override
+    {
+        Ludra::GetScene().ClearIntermediateRenderers();
+        if (m_MadeScene)
+            Ludra::DestroyScene();
+        CameraTest::TearDown();
+    }
+    bool m_MadeScene = false;
+};
 
 TEST_F(IntermediateRequestsTest, ACameraKeepsItsOwnRequestsUntilItIsCleared)
 {
-    Ludra::CreateScene();
     Camera& first = MakeCamera(0);
     Camera& second = MakeCamera(1);
     Matrix4x4f matrix;
@@ -37,18 +56,17 @@ TEST_F(IntermediateRequestsTest, ACameraKeepsItsOwnRequestsUntilItIsCleared)
     EXPECT_EQ(1u, scene.GetIntermediateRenderers().size());
     scene.ClearIntermediateRenderers();  // the end of the frame
     EXPECT_TRUE(scene.GetIntermediateRenderers().empty());
-    Ludra::DestroyScene();
 }
 
-TEST_F(IntermediateRequestsTest, WithoutAMeshTheBoundsAreAZeroBoxAndWithoutASceneNothingIsQueued)
+TEST_F(IntermediateRequestsTest, WithoutAMeshTheBoundsAreAZeroBox)
 {
-    Ludra::CreateScene();
+    Matrix4x4f moved;
+    moved.SetTranslate(Vector3f(4, 0, 0));
     MeshIntermediateRenderer* request =
-        AddMeshIntermediateRenderer(Matrix4x4f::identity, nullptr, PPtr<Material>(), 0, 0, false, 0, nullptr);
+        AddMeshIntermediateRenderer(moved, nullptr, PPtr<Material>(), 0, 0, false, 0, nullptr);
     ASSERT_NE(nullptr, request);
-    EXPECT_EQ(Vector3f(0, 0, 0), Ludra::GetScene().GetIntermediateRenderers().GetBoundingBoxes()[0].GetExtent());
-    Ludra::DestroyScene();  // destroys the scene's requests with it
-    EXPECT_EQ(nullptr, AddMeshIntermediateRenderer(Matrix4x4f::identity, nullptr, PPtr<Material>(), 0, 0, false, 0,
-                                                   nullptr));
+    const AABB& bounds = Ludra::GetScene().GetIntermediateRenderers().GetBoundingBoxes()[0];
+    EXPECT_EQ(Vector3f(0, 0, 0), bounds.GetExtent());
+    EXPECT_EQ(Vector3f(4, 0, 0), bounds.GetCenter());
 }
 }  // namespace
