@@ -3,12 +3,16 @@
 // renderables fall.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <utility>
+
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Tests/RenderLoopTestSupport.h"
 
@@ -69,6 +73,7 @@ protected:
         active.lightRenderMode = 1;
         active.cullingMask = 0xFFFFFFFFu;
         active.range = 100.0f;
+        active.screenRect = Rectf(0.25f, 0.25f, 0.5f, 0.5f);
     }
     void DrawOpaque()
     {
@@ -77,6 +82,14 @@ protected:
         DoForwardShaderRenderLoop(loop->context, loop->opaqueObjects, true, false, results.activeLights, false, false);
     }
 
+    // Cull results complete their fences when they go, so the job system
+    // is made before them and outlives them.
+    struct JobSystemScope
+    {
+        JobSystemScope() { CreateJobSystem(1); }
+        ~JobSystemScope() { DestroyJobSystem(); }
+    };
+    JobSystemScope m_Jobs;
     Camera* camera = nullptr;
     RenderLoop* loop = nullptr;
     CullResults results;
@@ -95,8 +108,21 @@ TEST_F(ForwardLoopTest, BasePassesBatchAndAdditivePassesDrawOneByOne)
     AddImportantPointLight();
     GiveEveryNodeAllLights();
     BuildRecords();
+    loop->context.cameraRenderRect = Rectf(0, 0, 64, 64);
+    device->ClearLog();
     DrawOpaque();
     EXPECT_EQ(log, (std::vector<std::string>{"a batch", "a", "b"}));
+    // Each additive draw of the point light is cut to the light's part of the screen.
+    // (Rows are flipped to the back buffer's, whose height the test leaves unknown.)
+    std::vector<std::pair<int, int>> columns;
+    for (const RecordedCall& call : device->GetCalls())
+    {
+        int x = 0, y = 0, width = 0, height = 0;
+        if (call.name == "SetScissorRect" && std::sscanf(call.detail.c_str(), "%d %d %d %d", &x, &y, &width, &height) == 4)
+            columns.emplace_back(x, width);
+    }
+    EXPECT_EQ(columns, (std::vector<std::pair<int, int>>{{16, 32}, {16, 32}}));
+    EXPECT_FALSE(device->IsScissorEnabled());
 
     // Without additional lights the additive pass is not drawn at all.
     log.clear();

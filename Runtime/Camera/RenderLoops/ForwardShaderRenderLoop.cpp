@@ -4,6 +4,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/Camera/Shadows.h"
@@ -114,7 +116,9 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
     const uint8_t dual = LightmapsAreDual() ? kForwardLightsDualLightmaps : 0;
 
     CullResults& results = *m_Context.cullResults;
-    CompleteFenceInternal(results.perObjectLightsFence);
+    // Cull results made without per-object light culling have no job to wait for.
+    if (results.perObjectLightsFence.group != nullptr)
+        CompleteFenceInternal(results.perObjectLightsFence);
     const bool hasPerObjectLists = results.perObjectLightOffsets.size() > results.nodes.size();
 
     for (size_t i = 0; i < count; ++i)
@@ -239,9 +243,15 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             {
                 const float fade = j == lights.addLightCount - 1 ? lights.lastAddLightFade : 1.0f;
                 LightManager::SetupForwardAddLight(*add[j]->light, fade);
+                // A local light only reaches its part of the screen.
+                const bool local = add[j]->lightType != Light::kDirectional;
+                if (local)
+                    SetLightScissorRect(add[j]->screenRect, m_Context.cameraRenderRect, false, device);
                 if (const ChannelAssigns* addChannels =
                         o.material->SetPassWithShader(state.passIndex, o.shader, passContext, sub))
                     batch.RenderSingle(&renderer, node, o.subsetIndex, addChannels);
+                if (local)
+                    ClearScissorRect(scissorWasOn, scissor, device);
             }
             channels = nullptr;
             continue;
@@ -273,10 +283,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     }
     batch.Flush();
     SetNoShadowsKeywords(passContext);
-    if (scissorWasOn)
-        device.SetScissorRect(scissor);
-    else
-        device.DisableScissor();
+    ClearScissorRect(scissorWasOn, scissor, device);
 
     if (!m_Context.skipCameraRenderables)
         renderables.Finish(m_Context.firstQueue, m_Context.endQueue, results, passContext);

@@ -64,7 +64,9 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     const bool rgbm = UseRGBMLightmapPasses();
 
     CullResults& results = *context.cullResults;
-    CompleteFenceInternal(results.perObjectLightsFence);
+    // Cull results made without per-object light culling have no job to wait for.
+    if (results.perObjectLightsFence.group != nullptr)
+        CompleteFenceInternal(results.perObjectLightsFence);
     const bool hasPerObjectLists = results.perObjectLightOffsets.size() > results.nodes.size();
 
     for (size_t i = 0; i < count; ++i)
