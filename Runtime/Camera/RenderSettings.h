@@ -113,6 +113,7 @@ public:
     int32_t GetReflectionBounces() const { return m_ReflectionBounces; }
     void SetReflectionBounces(int32_t bounces) { m_ReflectionBounces = bounces; }
     float GetReflectionIntensity() const { return m_ReflectionIntensity; }
+    void SetReflectionIntensity(float intensity) { m_ReflectionIntensity = intensity; }
     int32_t GetDefaultReflectionResolution() const { return m_DefaultReflectionResolution; }
     const SphericalHarmonicsL2& GetFinalAmbientProbe() const { return m_FinalAmbientProbe; }
     SphericalHarmonicsL2& GetAmbientProbeForEditing() { return m_AmbientProbe.value; }

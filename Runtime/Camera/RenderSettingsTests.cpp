@@ -154,8 +154,43 @@ TEST_F(RenderSettingsTest, StoredLayoutAndOlderForms)
     }
 }
 
+int LinearSpace()
+{
+    return 1;
+}
+
 TEST_F(RenderSettingsTest, OlderIntensitiesGoThroughTheGammaCurve)
 {
+    struct Case
+    {
+        bool linear;
+        int32_t mode;
+        float ambient;
+    };
+    // Below version 6 a linear project's ambient intensity was stored linear,
+    // except for the trilight mode; the reflection intensity always was.
+    const Case cases[] = {{true, RenderSettings::kAmbientFlat, 0.7354f},
+                          {true, RenderSettings::kAmbientSkybox, 0.7354f},
+                          {true, RenderSettings::kAmbientTrilight, 0.5f},
+                          {false, RenderSettings::kAmbientFlat, 0.5f}};
+    for (const Case& c : cases)
+    {
+        Texture::SetActiveColorSpaceSource(c.linear ? &LinearSpace : nullptr);
+        RenderSettings& source = Make();
+        source.SetAmbientMode(c.mode);
+        source.SetAmbientIntensity(0.5f);
+        source.SetReflectionIntensity(0.5f);
+        RenderSettings& old = Make();
+        cameratest::SafeReadThroughTree(source, old, [](TypeTree& t) { t.GetNodeMutable(t.Root()).m_Version = 5; });
+        EXPECT_NEAR(old.GetAmbientIntensity(), c.ambient, 1e-4f) << c.linear << "/" << c.mode;
+        EXPECT_NEAR(old.GetReflectionIntensity(), 0.7354f, 1e-4f) << c.linear << "/" << c.mode;
+        // The current version is read as stored.
+        RenderSettings& current = Make();
+        cameratest::SafeReadThroughTree(source, current, [](TypeTree&) {});
+        EXPECT_EQ(current.GetAmbientIntensity(), 0.5f);
+    }
+    Texture::SetActiveColorSpaceSource(nullptr);
+
     RenderSettings& source = Make();
     source.SetAmbientMode(RenderSettings::kAmbientFlat);
     source.SetAmbientIntensity(0.5f);

@@ -41,6 +41,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
@@ -52,6 +53,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -1420,7 +1422,9 @@ std::string FogLevelData(const char* byteOrder)
            "object 12 MeshFilter\n"
            "ref mesh 8\n"
            "object 13 MeshRenderer\n"
-           "ref material 9\n";
+           "ref material 9\n"
+           // The scene's settings without occlusion data.
+           "object 14 SceneSettings\n";
 }
 
 int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
@@ -1468,6 +1472,8 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
             Check(node.GetData()->GetType() == 1 && node.GetData()->GetIntensity() == 0.5f);
         }
         Check(lights == 1);
+        // The scene settings are the level's: no occlusion data, no static renderers.
+        Check(GetSceneSettingsPtr() != nullptr && GetSceneSettingsPtr()->GetUmbraTome() == nullptr);
 
         // After a frame's walk the renderer's game object has the mesh's box
         // and its one material.
@@ -1486,6 +1492,9 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
             if (renderer.IsInScene())
                 Check(Ludra::GetScene().GetRendererAABB(renderer.GetSceneHandle()) == box);
         }
+        Ludra::GetScene().BeginCameraRender();
+        Check(Ludra::GetScene().GetStaticObjectCount() == 0 && Ludra::GetScene().GetNodeCount() == 1);
+        Ludra::GetScene().EndCameraRender();
     }
     Check(PlayerCleanup(true));
     DestroyRealGfxDevice();
