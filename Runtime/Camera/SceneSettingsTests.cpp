@@ -178,6 +178,20 @@ TEST_F(SceneSettingsTest, UnloadingDropsTheMappingBeforeTheTomeIsFreed)
     EXPECT_EQ(Ludra::GetScene().GetUmbraTome(), nullptr);
 }
 
+TEST_F(SceneSettingsTest, StoredBytesAreBoundedByTheObject)
+{
+    SetIUmbra(&module);
+    SceneSettings& scene = MakeSettings();
+    // A count of 1000 bytes with three behind it.
+    const std::vector<uint8_t> bytes = {0xE8, 0x03, 0x00, 0x00, 1, 2, 3};
+    transfertest::ReadVirtual(scene, bytes);
+    EXPECT_EQ(module.loads, 0);
+    EXPECT_EQ(scene.GetUmbraTome(), nullptr);
+    EXPECT_TRUE(scene.GetPVSObjectsArray().empty());
+    ASSERT_FALSE(testlog::Lines().empty());
+    EXPECT_NE(testlog::Lines()[0].find("a count of 1000 does not fit"), std::string::npos);
+}
+
 TEST_F(SceneSettingsTest, StoredLayout)
 {
     SceneSettings& scene = MakeSettings();
