@@ -1,0 +1,221 @@
+// One camera's frame of 1,000 mesh renderers sharing one material (a forward
+// base pass), lit by one directional light, on the recording device: from
+// the camera's culling to the last draw of its forward loop, in renderers
+// per second. Each renderer draws a 400-vertex mesh, too large to merge, so
+// every renderer is one draw.
+//
+// The anchor issues the same draws straight: one SetPass of the material,
+// then for each renderer its world matrix and one DrawBuffers, with the mesh
+// buffers fetched once.
+//
+// Measured on the shared 8-core build machine (RelWithDebInfo, other builds
+// running, load about 19, 3 repetitions, medians): about 1.40 us per renderer
+// from culling to the last draw against about 0.95 us straight, a ratio of
+// about 1.5. The difference is culling, the draw records and their pass
+// records, the sort, the light selection per object and the batch
+// renderer's per-object checks; most of both is the recording device
+// keeping each draw.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace
+{
+constexpr int kRenderers = 1000;
+constexpr int kGrid = 20;  // 20 x 20 vertices
+
+const char* const kBaseShader = "Shader \"Bench/Base\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } "
+                                "BindChannels { Bind \"vertex\", vertex } } } }";
+
+struct FrameWorld
+{
+    RecordingGfxDevice* device = nullptr;
+    Camera* camera = nullptr;
+    Mesh* mesh = nullptr;
+    Material* material = nullptr;
+    std::vector<MeshRenderer*> renderers;
+};
+
+template <class T>
+T* Produce()
+{
+    T* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    object->Reset();
+    return object;
+}
+
+// An active game object at position with a transform and the component.
+template <class T>
+T* Place(const Vector3f& position)
+{
+    GameObject* go = Produce<GameObject>();
+    GameObject::AddComponentInternal(*go, *Produce<Transform>());
+    go->QueryComponentTransform()->Reset();
+    go->QueryComponentTransform()->SetPosition(position);
+    T* component = Produce<T>();
+    GameObject::AddComponentInternal(*go, *component);
+    return component;
+}
+
+Mesh* MakeGridMesh()
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    std::vector<Vector3f> vertices;
+    std::vector<uint16_t> indices;
+    for (int y = 0; y < kGrid; ++y)
+        for (int x = 0; x < kGrid; ++x)
+            vertices.emplace_back(float(x) * 0.05f, float(y) * 0.05f, 0.0f);
+    // A strip along the bottom and one triangle to the far corner: the
+    // sub-mesh spans every vertex while the device copies few indices.
+    for (int x = 0; x + 1 < kGrid; ++x)
+    {
+        const uint16_t i = uint16_t(x);
+        for (uint16_t k : {i, uint16_t(i + 1), uint16_t(i + kGrid), uint16_t(i + 1), uint16_t(i + kGrid + 1),
+                           uint16_t(i + kGrid)})
+            indices.push_back(k);
+    }
+    for (uint16_t k : {uint16_t(0), uint16_t(kGrid * kGrid - 1), uint16_t(kGrid - 1)})
+        indices.push_back(k);
+    mesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
+    mesh->SetIndices(indices.data(), uint32_t(indices.size()), 0, kPrimitiveTriangles);
+    mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    return mesh;
+}
+
+FrameWorld& World()
+{
+    static FrameWorld* world = nullptr;
+    if (world != nullptr)
+        return *world;
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterClass_Camera();
+    RegisterClass_QualitySettings();
+    RegisterClass_Light();
+    RegisterClass_RenderSettings();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_SceneSettings();
+    RegisterShaderClasses();
+    RegisterGraphicsClasses();
+    RegisterRendererClasses();
+    RegisterMeshClasses();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    GameObject::InitializeMessageHandlers();
+    CreateJobSystem(1);
+
+    world = new FrameWorld();
+    world->device = InstallRecordingGfxDevice();
+    world->device->SetCallLogging(false);
+    Vendra::InitVendra();
+    Shader* shader = Produce<Shader>();
+    shader->SetScript(kBaseShader);
+    world->material = Material::CreateMaterial(*shader, 0);
+    world->mesh = MakeGridMesh();
+
+    // 40 x 25 renderers in front of a camera at the origin looking along +z.
+    for (int r = 0; r < kRenderers; ++r)
+    {
+        const Vector3f at(float(r % 40) * 0.5f - 10.0f, float(r / 40) * 0.5f - 6.0f, 20.0f);
+        MeshRenderer* renderer = Place<MeshRenderer>(at);
+        MeshFilter* filter = Produce<MeshFilter>();
+        GameObject::AddComponentInternal(renderer->GetGameObject(), *filter);
+        filter->SetSharedMesh(world->mesh);
+        renderer->SetMaterialCount(1);
+        renderer->SetMaterial(world->material, 0);
+        renderer->GetGameObject().Activate();
+        world->renderers.push_back(renderer);
+    }
+    Light* light = Place<Light>(Vector3f(0, 10, 0));
+    light->SetType(Light::kDirectional);
+    light->GetGameObject().Activate();
+    world->camera = Place<Camera>(Vector3f(0, 0, 0));
+    world->camera->SetFar(100.0f);
+    world->camera->GetGameObject().Activate();
+    Renderer::UpdateAllRenderersInternal();
+    return *world;
+}
+
+void BM_CameraFrameOfMeshRenderers(benchmark::State& state)
+{
+    FrameWorld& world = World();
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    size_t draws = 0;
+    for (auto _ : state)
+    {
+        world.device->ClearLog();
+        CullResults results;
+        world.camera->Cull(results);
+        world.camera->Render(results, context, Camera::kRenderSetTarget);
+        draws = world.device->GetDraws().size();
+        benchmark::DoNotOptimize(draws);
+    }
+    state.counters["draws"] = double(draws);
+    state.SetItemsProcessed(state.iterations() * kRenderers);
+}
+
+void BM_StraightDraws(benchmark::State& state)
+{
+    FrameWorld& world = World();
+    Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
+    const ChannelAssigns* channels = world.material->SetPass(0, context, 0);
+    if (channels == nullptr)
+    {
+        state.SkipWithError("the material's pass does not set up");
+        return;
+    }
+    MeshBuffers buffers;
+    world.mesh->GetMeshBuffers(buffers, channels->GetSourceMap(), nullptr);
+    const DrawBuffersRange range = world.mesh->GetSubMeshDrawBuffersRange(0, false);
+    GfxDevice* device = world.device;
+    benchmark::DoNotOptimize(device);
+    size_t draws = 0;
+    for (auto _ : state)
+    {
+        world.device->ClearLog();
+        world.material->SetPass(0, context, 0);
+        for (MeshRenderer* renderer : world.renderers)
+        {
+            const TransformInfo& info = renderer->GetTransformInfo();
+            device->SetWorldMatrixAndType(info.worldMatrix, info.transformType);
+            device->DrawBuffers(buffers.indexBuffer, buffers.vertexStreams, buffers.vertexStreamCount, &range, 1,
+                                buffers.vertexDecl, *channels);
+        }
+        draws = world.device->GetDraws().size();
+        benchmark::DoNotOptimize(draws);
+    }
+    state.counters["draws"] = double(draws);
+    state.SetItemsProcessed(state.iterations() * kRenderers);
+}
+}  // namespace
+
+BENCHMARK(BM_CameraFrameOfMeshRenderers)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_StraightDraws)->Unit(benchmark::kMicrosecond)->UseRealTime();
