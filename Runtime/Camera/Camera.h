@@ -215,6 +215,8 @@ public:
     // camera, far at baseFarDistance + farPlane along the view.
     void CalculateFrustumPlanes(Plane planes[6], const Matrix4x4f& worldToClip, float farPlane,
                                 float& baseFarDistance, bool exactNearFar) const;
+    // The quality level's shadow distance, at most the far plane (0 without quality settings).
+    float CalculateShadowDistance() const;
 
     // --- One-frame requests only this camera sees ---
     IntermediateRenderers& GetIntermediateRenderers() { return *m_IntermediateRenderers; }

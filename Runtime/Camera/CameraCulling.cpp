@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 
 void Camera::SetLayerCullDistances(const float distances[32])
 {
@@ -62,4 +63,11 @@ void Camera::CalculateCustomCullingParameters(CullingParameters& parameters, con
     parameters.cullingMask = GetCullingMask();
     parameters.worldToClipMatrix = GetWorldToClipMatrix();
     parameters.position = position;
+}
+
+float Camera::CalculateShadowDistance() const
+{
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const float distance = quality != nullptr ? quality->GetShadowDistanceForRendering() : 0.0f;
+    return distance < GetFar() ? distance : GetFar();
 }

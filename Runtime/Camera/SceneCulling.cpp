@@ -10,10 +10,16 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/Culling/IntermediateRenderer.h"
 #include "Runtime/Camera/Culling/RendererCulling.h"
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapSettingsInterface.h"
+#include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Jobs/JobSystem.h"
 
@@ -29,9 +35,13 @@ void PrepareSceneCullingParameters(const CameraCullingParameters& cameraParamete
                                scene.GetStaticObjectCount()};
     lists[kDynamicRenderers] = {scene.GetDynamicBoundingBoxes(), scene.GetDynamicSceneNodes(),
                                 scene.GetDynamicObjectCount()};
-    // No one-frame renderers and no terrain trees reach culling yet.
-    lists[kSceneIntermediate] = RendererCullData();
-    lists[kCameraIntermediate] = RendererCullData();
+    const IntermediateRenderers& sceneRequests = scene.GetIntermediateRenderers();
+    lists[kSceneIntermediate] = {sceneRequests.GetBoundingBoxes(), sceneRequests.GetSceneNodes(),
+                                 static_cast<int32_t>(sceneRequests.size())};
+    const IntermediateRenderers& cameraRequests = cameraParameters.camera->GetIntermediateRenderers();
+    lists[kCameraIntermediate] = {cameraRequests.GetBoundingBoxes(), cameraRequests.GetSceneNodes(),
+                                  static_cast<int32_t>(cameraRequests.size())};
+    // No terrain module contributes trees yet.
     results.treeSceneNodes.clear();
     results.treeBoundingBoxes.clear();
     lists[kTreeRenderers] = RendererCullData();
@@ -44,8 +54,8 @@ void PrepareSceneCullingParameters(const CameraCullingParameters& cameraParamete
     parameters.umbraTome = tome;
     parameters.umbraGateState = scene.GetGateState();
     parameters.cullLights = (cameraParameters.cullFlag & kCullLighting) != 0;
-    // Without lightmap settings there are no dual lightmaps in forward.
-    parameters.excludeLightmappedShadowCasters = renderPath == Camera::kRenderPathForward;
+    parameters.excludeLightmappedShadowCasters =
+        renderPath == Camera::kRenderPathForward && !UseDualLightmapsInForward();
     parameters.renderPath = renderPath;
     results.cullingOutput.useOcclusionCulling = tome != nullptr;
     PrepareLODCullingData(results, false);
@@ -227,6 +237,8 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
     results.rendererWillRenderCallbacks.clear();
     CullSceneJobs(results.sceneCullingFence, results.outputReadyFence, parameters, results.cullingOutput);
     PrepareSceneNodesJobData* nodeJobs = SchedulePrepareSceneNodes(results, parameters);
+    if (parameters.cullLights)
+        CullLights(parameters, results);
 
     CompleteFenceInternal(results.outputReadyFence);
     GlobalCallbacks::Get().cullingOutputReady.Invoke(results.cullingOutput, parameters.renderers);
@@ -235,4 +247,54 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
     // A renderer a message moves is drawn where it now is, culled where it was.
     InvokeOnWillRenderObject(results.rendererWillRenderCallbacks);
     FinishSceneNodes(nodeJobs, !results.rendererWillRenderCallbacks.empty());
+    if (parameters.cullLights)
+        CullAllPerObjectLights(results.perObjectLightsFence, parameters.renderPath, results.nodes,
+                               results.activeLights, results.culledLights, results.perObjectLightOffsets);
+}
+
+void CullLights(const SceneCullingParameters& parameters, CullResults& results)
+{
+    for (ShadowedLight& shadowed : results.shadowedLights)
+        DestroyCullingOutput(shadowed.visibleCasters);
+    results.shadowedLights.clear();
+    ActiveLights& active = results.activeLights;
+    active.lights.clear();
+    active.numDirLights = active.numOnscreenSpotLights = active.numOnscreenPointLights = 0;
+    active.numOffscreenSpotLights = active.numOffscreenPointLights = 0;
+    active.hasMainLight = active.hasDirShadowLights = false;
+    const size_t lightCount = GetLightManager().GetLightCount();
+    if (lightCount == 0 || results.shadowCullData == nullptr)
+        return;
+    const ShadowCullData& shadowCullData = *results.shadowCullData;
+
+    dynamic_array<Light*> dirLights(kMemTempAlloc), localLights(kMemTempAlloc);
+    dynamic_array<uint8_t> shadowFlags(kMemTempAlloc);
+    results.lightCullSpheres.clear();
+    results.lightCullSpheres.reserve(lightCount);
+    FindActiveLights(shadowCullData, dirLights, localLights, results.lightCullSpheres, shadowFlags);
+
+    AddDirectionalLights(dirLights.data(), static_cast<int>(dirLights.size()), active);
+    FindShadowCastingLights(active, results.shadowedLights, 0, active.numDirLights);
+
+    const int sphereCount = static_cast<int>(results.lightCullSpheres.size());
+    IndexList visible, nearView;
+    InitIndexList(visible, sphereCount);
+    InitIndexList(nearView, sphereCount);
+    dynamic_array<float> fades(kMemTempAlloc);
+    JobFence lightsFence;
+    CullLocalLights(lightsFence, JobFence(), parameters, results.lightCullSpheres, visible, nearView, fades);
+    // The directional lights' casters would be culled here by the shadow code.
+    CompleteFenceInternal(lightsFence);
+    AddActiveLocalLights(shadowCullData, localLights.data(), results.lightCullSpheres, visible, nearView, fades,
+                         active);
+    DestroyIndexList(visible);
+    DestroyIndexList(nearView);
+
+    const QualitySettings* quality = GetQualitySettingsPtr();
+    const bool shadowsEnabled = quality != nullptr && quality->GetCurrent().shadows != 0;
+    if (shadowsEnabled && parameters.renderPath != Camera::kRenderPathVertex)
+    {
+        const int begin = active.numDirLights;
+        FindShadowCastingLights(active, results.shadowedLights, begin, begin + active.GetLocalLightCount());
+    }
 }

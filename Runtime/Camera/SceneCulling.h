@@ -22,3 +22,8 @@ void PrepareLODCullingData(CullResults& results, bool skipTerrain);
 // messages are done; per-object light culling may still run behind the
 // results' per-object lights fence.
 void CullScene(SceneCullingParameters& parameters, CullResults& results);
+
+// The active lights of the view and the lights that cast shadows into it
+// (main thread, while the renderer jobs run). Needs the results' shadow cull
+// data; without it, or without lights, the active lights stay empty.
+void CullLights(const SceneCullingParameters& parameters, CullResults& results);

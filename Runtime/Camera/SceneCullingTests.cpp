@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <mutex>
+#include <algorithm>
 #include <random>
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
@@ -129,7 +130,9 @@ protected:
         return camera;
     }
     // Culls the placed list with the camera's view.
-    void Cull(Camera& camera, Placed& placed, CullResults& results, const LODDataArray* lod = nullptr)
+    // With lights, the forward path's active lights and per-object lists too.
+    void Cull(Camera& camera, Placed& placed, CullResults& results, const LODDataArray* lod = nullptr,
+              bool lights = false)
     {
         SceneCullingParameters& parameters = results.sceneCullParameters;
         placed.Fill(parameters);
@@ -137,7 +140,15 @@ protected:
         camera.CalculateCullingParameters(parameters);
         parameters.cullingOutput = &results.cullingOutput;
         parameters.lodDataArray = lod;
+        if (lights)
+        {
+            parameters.cullLights = true;
+            parameters.renderPath = Camera::kRenderPathForward;
+            SetupShadowCullData(camera, camera.GetPosition(), ShaderReplaceData(), &parameters,
+                                results.CreateShadowCullData());
+        }
         CullScene(parameters, results);
+        CompleteFenceInternal(results.perObjectLightsFence);
     }
     int m_Workers = -1;
 };
@@ -240,6 +251,31 @@ bool SameNode(const VisibleNode& a, const VisibleNode& b)
            a.hasOffscreenLights == b.hasOffscreenLights;
 }
 
+bool SameActiveLight(const ActiveLight& a, const ActiveLight& b)
+{
+    return a.light == b.light && a.isVisible == b.isVisible && a.isOffscreen == b.isOffscreen &&
+           std::memcmp(&a.intensityFade, &b.intensityFade, sizeof(float)) == 0 &&
+           std::memcmp(&a.screenRect, &b.screenRect, sizeof(Rectf)) == 0 &&
+           std::memcmp(&a.bounds, &b.bounds, sizeof(AABB)) == 0 && a.intersectsNear == b.intersectsNear &&
+           a.intersectsFar == b.intersectsFar && a.sourceIndex == b.sourceIndex;
+}
+
+// Each node's lights by importance, equal importances in index order (the
+// per-object sort is not stable).
+std::vector<std::pair<float, uint32_t>> NodeLights(const CullResults& results)
+{
+    std::vector<std::pair<float, uint32_t>> out;
+    for (size_t node = 0; node + 1 < results.perObjectLightOffsets.size(); ++node)
+    {
+        const size_t first = out.size();
+        for (uint32_t i = results.perObjectLightOffsets[node]; i < results.perObjectLightOffsets[node + 1]; ++i)
+            out.emplace_back(-results.culledLights[i].score, results.culledLights[i].activeLightIndex);
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        out.emplace_back(0.0f, 0xFFFFFFFFu);  // node separator
+    }
+    return out;
+}
+
 TEST_F(SceneCullingTest, ResultsDoNotDependOnTheWorkerCount)
 {
     Placed placed(5000);
@@ -255,9 +291,23 @@ TEST_F(SceneCullingTest, ResultsDoNotDependOnTheWorkerCount)
     const uint8_t masks[] = {0xFF, 0x02};
     const float fades[] = {0.0f, 0.25f};
     const LODDataArray lod = {masks, fades, 2};
+    // 64 lights: 4 directional, then spot and point lights in and around the view.
+    std::uniform_real_distribution<float> range(3.0f, 25.0f);
+    for (int i = 0; i < 64; ++i)
+    {
+        Light& light = MakeComponent<Light>();
+        light.SetType(i < 4 ? Light::kDirectional : (i % 2 == 0 ? Light::kSpot : Light::kPoint));
+        light.SetRange(range(random));
+        light.SetIntensity(0.2f + static_cast<float>(i % 7) * 0.1f);
+        light.GetGameObject().QueryComponentTransform()->SetPosition(
+            Vector3f(across(random), across(random), depth(random)));
+    }
 
     std::vector<int32_t> firstIndices;
     std::vector<VisibleNode> firstNodes;
+    std::vector<ActiveLight> firstLights;
+    std::vector<uint32_t> firstOffsets;
+    std::vector<std::pair<float, uint32_t>> firstNodeLights;
     for (int workers : {0, 2, 7})
     {
         UseWorkers(workers);
@@ -268,19 +318,32 @@ TEST_F(SceneCullingTest, ResultsDoNotDependOnTheWorkerCount)
         camera.SetCullingMask(0xFFFFFFFFu & ~(1u << 6));
         CullResults results;
         results.sceneCullParameters.customCull = &KeepEven;
-        Cull(camera, placed, results, &lod);
+        Cull(camera, placed, results, &lod, true);
         const std::vector<int32_t> indices = VisibleIndices(results);
         std::vector<VisibleNode> nodes(results.nodes.begin(), results.nodes.end());
+        std::vector<ActiveLight> lights(results.activeLights.lights.begin(), results.activeLights.lights.end());
+        std::vector<uint32_t> offsets(results.perObjectLightOffsets.begin(), results.perObjectLightOffsets.end());
         ASSERT_EQ(nodes.size(), indices.size());
         if (workers == 0)
         {
             ASSERT_GT(indices.size(), 100u);
             ASSERT_LT(indices.size(), 2500u);
+            ASSERT_GT(lights.size(), 10u);
+            ASSERT_EQ(offsets.size(), nodes.size() + 1);
+            ASSERT_GT(results.culledLights.size(), nodes.size());
             firstIndices = indices;
             firstNodes = nodes;
+            firstLights = lights;
+            firstOffsets = offsets;
+            firstNodeLights = NodeLights(results);
             continue;
         }
         EXPECT_EQ(indices, firstIndices) << workers << " workers";
+        ASSERT_EQ(lights.size(), firstLights.size()) << workers << " workers";
+        for (size_t i = 0; i < lights.size(); ++i)
+            EXPECT_TRUE(SameActiveLight(lights[i], firstLights[i])) << workers << " workers, light " << i;
+        EXPECT_EQ(offsets, firstOffsets) << workers << " workers";
+        EXPECT_TRUE(NodeLights(results) == firstNodeLights) << workers << " workers";
         ASSERT_EQ(nodes.size(), firstNodes.size());
         for (size_t i = 0; i < nodes.size(); ++i)
             ASSERT_TRUE(SameNode(nodes[i], firstNodes[i])) << workers << " workers, node " << i;

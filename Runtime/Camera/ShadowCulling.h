@@ -12,7 +12,9 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
 
+class Camera;
 struct ActiveLights;
+struct ShaderReplaceData;
 
 // One shadow-casting light of a camera render.
 struct ShadowedLight
@@ -41,6 +43,16 @@ struct ShadowCullContext
     Plane spotFrustum[6];
     Matrix4x4f spotLightMatrix = Matrix4x4f::identity;
 };
+
+// Fills the camera's shadow culling record for one culling pass.
+void SetupShadowCullData(const Camera& camera, const Vector3f& viewPosition, const ShaderReplaceData& replacement,
+                         const SceneCullingParameters* sceneCullParameters, ShadowCullData& out);
+// How far along the view the spherical shadow range's centre sits, as a
+// fraction of the shadow distance.
+float CalculateShadowSphereOffset(const Camera& camera);
+// The spherical shadow range of the stable fit; false (outputs untouched)
+// for the close fit or without quality settings.
+bool CalculateSphericalShadowRange(const Camera& camera, Vector3f& center, float& radius);
 
 // Each keeps, in place and in order, the indices whose renderers pass, and sets the new size.
 void CullDirectionalShadows(IndexList& list, const SceneNode* nodes, const AABB* bounds,
