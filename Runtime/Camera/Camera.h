@@ -155,6 +155,8 @@ public:
     uint32_t GetTargetDisplay() const { return m_TargetDisplay; }
     void SetTargetDisplay(uint32_t display) { m_TargetDisplay = display; }
     int GetSortMode() const { return m_SortMode; }
+    // 0 by projection, 1 squared distance, 2 view depth (transparent objects).
+    void SetSortMode(int mode) { m_SortMode = mode; }
     uint32_t GetDepthTextureMode() const { return m_DepthTextureMode; }
     void SetDepthTextureMode(uint32_t mode) { m_DepthTextureMode = mode; }
     const float* GetLayerCullDistances() const { return m_LayerCullDistances; }

@@ -232,3 +232,35 @@ TEST_F(ForwardLoopTest, AFrameDrawsEachCameraRenderableOnce)
     manager.RemoveCameraRenderable(&halo);
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ForwardLoopTest, TheFrameSortsByViewDepthWhenOrthographicAndBySquaredDistanceOtherwise)
+{
+    Shader* shader = MakeShader("Shader \"Plain\" { SubShader { Pass { } } }");
+    auto& r = MakeRenderer("r", {MakeMaterial(shader, 3000)});
+    AddNode(r, Vector3f(0, 3, 4));
+    for (VisibleNode& node : nodes)
+        results.nodes.push_back(node);
+    const Matrix4x4f& view = camera->GetWorldToCameraMatrix();
+    const float z = view.Get(2, 1) * 3.0f + view.Get(2, 2) * 4.0f + view.Get(2, 3);
+    const Vector3f at = camera->GetPosition();
+    const float squared = at.x * at.x + (3.0f - at.y) * (3.0f - at.y) + (4.0f - at.z) * (4.0f - at.z);
+    struct Case
+    {
+        bool orthographic;
+        int sortMode;
+        float expected;
+    } cases[] = {{true, 0, z}, {false, 0, -squared}, {true, 1, -squared}, {false, 2, z}};
+    for (const Case& c : cases)
+    {
+        camera->SetOrthographic(c.orthographic);
+        camera->SetSortMode(c.sortMode);
+        DoRenderLoop(*loop, 1, results, nullptr, false);
+        ASSERT_EQ(loop->transparentObjects.size(), 1u);
+        EXPECT_FLOAT_EQ(loop->transparentObjects[0].sortDistance, c.expected)
+            << "orthographic " << c.orthographic << " sort mode " << c.sortMode;
+        EXPECT_FLOAT_EQ(loop->transparentObjects[0].viewDepth, -z);
+    }
+}
+}  // namespace

@@ -79,3 +79,26 @@ TEST(ReplacementSortKey, PacksSubShaderBatchDepthAndMaterial)
     EXPECT_LT(CalculateReplacementSortKey(0, 0, 1.0f, 0), CalculateReplacementSortKey(0, 0, 4.0f, 0));
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ReplacementLoopTest, WithoutDynamicBatchingTheDepthPassDrawsEqualStatesOneByOne)
+{
+    Material* material = MakeMaterial(MakeShader(kCasterText));
+    auto& a = MakeRenderer("a", {material});
+    auto& b = MakeRenderer("b", {material});
+    a.batching = b.batching = true;
+    AddNode(a, Vector3f(0, 0, 1));
+    AddNode(b, Vector3f(0, 0, 1));
+    RenderSceneDepthPass(nodes.data(), nodes.size(), ShaderReplaceData(), false, context);
+    EXPECT_EQ(log, std::vector<std::string>{"a batch"});
+    log.clear();
+    RenderSceneDepthPass(nodes.data(), nodes.size(), ShaderReplaceData(), true, context);
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    // Statically batched objects stay together.
+    log.clear();
+    a.staticBatch = b.staticBatch = 1;
+    RenderSceneDepthPass(nodes.data(), nodes.size(), ShaderReplaceData(), true, context);
+    EXPECT_EQ(log, std::vector<std::string>{"a batch"});
+}
+}  // namespace
