@@ -1,9 +1,13 @@
 #include "Runtime/Camera/LightCulling.h"
 
+#include <algorithm>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Camera/Culling/SceneNode.h"
+#include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Geometry/Intersection.h"
 #include "Tests/LightCullingTestSupport.h"
@@ -340,5 +344,99 @@ TEST_F(LightingTest, ScissorRectangleScalesIntoTheViewport)
     ClearScissorRect(false, RectInt(), *device);
     EXPECT_FALSE(device->IsScissorEnabled());
     DestroyRealGfxDevice();
+}
+}  // namespace
+
+namespace
+{
+struct LightPipelineResult
+{
+    std::vector<ActiveLight> active;
+    std::vector<uint32_t> offsets;
+    // Per node, (light index, importance) ordered by index.
+    std::vector<std::vector<std::pair<uint32_t, float>>> lists;
+};
+
+bool SameActiveLight(const ActiveLight& a, const ActiveLight& b)
+{
+    return a.light == b.light && a.isVisible == b.isVisible && a.isOffscreen == b.isOffscreen &&
+           a.insideShadowRange == b.insideShadowRange && a.intersectsNear == b.intersectsNear &&
+           a.intersectsFar == b.intersectsFar && a.screenRect == b.screenRect && a.bounds == b.bounds &&
+           a.intensityFade == b.intensityFade && a.sourceIndex == b.sourceIndex;
+}
+
+TEST_F(LightingTest, ActiveLightsAndPerObjectListsDoNotDependOnTheWorkerCount)
+{
+    std::mt19937 random(23);
+    std::uniform_real_distribution<float> across(-40.0f, 40.0f), depth(-10.0f, 110.0f), range(2.0f, 15.0f);
+    for (int i = 0; i < 64; ++i)
+    {
+        const int type = i < 4 ? Light::kDirectional : i < 24 ? Light::kSpot : Light::kPoint;
+        Light& light = MakeLight(type, Vector3f(across(random), across(random), depth(random)), range(random));
+        light.SetRenderMode(i % 7 == 0 ? 1 : 0);
+    }
+    const ShadowCullData data = lighttest::MakeShadowCullData(60.0f);
+    CullingParameters params;
+    std::copy(data.cameraCullPlanes, data.cameraCullPlanes + 6, params.cullingPlanes);
+    params.cullingPlaneCount = 6;
+    std::vector<lighttest::FakeRenderer> renderers(4);
+    dynamic_array<VisibleNode> nodes;
+    for (int i = 0; i < 5000; ++i)
+        nodes.push_back(MakeNode(renderers[i % 4], Vector3f(across(random), across(random), depth(random)), 1.0f));
+
+    std::vector<LightPipelineResult> results;
+    for (int cores : {1, 3, 8})
+    {
+        DestroyJobSystem();
+        CreateJobSystem(cores);
+        dynamic_array<Light*> dir;
+        dynamic_array<Light*> local;
+        dynamic_array<Vector4f> spheres;
+        dynamic_array<uint8_t> shadowFlags;
+        FindActiveLights(data, dir, local, spheres, shadowFlags);
+        ActiveLights active;
+        AddDirectionalLights(dir.begin(), static_cast<int>(dir.size()), active);
+        IndexList visible;
+        IndexList nearView;
+        InitIndexList(visible, static_cast<int>(spheres.size()));
+        InitIndexList(nearView, static_cast<int>(spheres.size()));
+        dynamic_array<float> fades;
+        JobFence fence;
+        CullLocalLights(fence, JobFence(), params, spheres, visible, nearView, fades);
+        CompleteFenceInternal(fence);
+        AddActiveLocalLights(data, local.begin(), spheres, visible, nearView, fades, active);
+        DestroyIndexList(visible);
+        DestroyIndexList(nearView);
+
+        dynamic_array<CulledLight> culled;
+        dynamic_array<uint32_t> offsets;
+        JobFence perObject;
+        CullAllPerObjectLights(perObject, 1, nodes, active, culled, offsets);
+        CompleteFenceInternal(perObject);
+
+        LightPipelineResult result;
+        result.active.assign(active.lights.begin(), active.lights.end());
+        result.offsets.assign(offsets.begin(), offsets.end());
+        for (int n = 0; n < 5000; ++n)
+        {
+            std::vector<std::pair<uint32_t, float>> list;
+            for (uint32_t k = offsets[n]; k < offsets[n + 1]; ++k)
+                list.emplace_back(culled[k].activeLightIndex, culled[k].score);
+            std::sort(list.begin(), list.end());
+            result.lists.push_back(list);
+        }
+        results.push_back(std::move(result));
+    }
+    const LightPipelineResult& first = results[0];
+    ASSERT_GT(first.active.size(), 20u);
+    EXPECT_GT(first.offsets.back(), 5000u);
+    for (size_t r = 1; r < results.size(); ++r)
+    {
+        ASSERT_EQ(results[r].active.size(), first.active.size());
+        for (size_t i = 0; i < first.active.size(); ++i)
+            EXPECT_TRUE(SameActiveLight(results[r].active[i], first.active[i])) << r << " light " << i;
+        EXPECT_EQ(results[r].offsets, first.offsets);
+        EXPECT_EQ(results[r].lists, first.lists);
+    }
 }
 }  // namespace
