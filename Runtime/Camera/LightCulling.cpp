@@ -243,9 +243,13 @@ void AddVisibleLocalLightsOfType(const LocalLightSetup& base, int type, Light* c
         setup.localToWorld = LightLocalToWorldNoScale(light);
         if (!CalculateLightScreenBounds(*base.shadowCullData, light, setup.localToWorld, setup.rect))
         {
-            // Nothing of it in front of the near plane: keep it as a near-view light.
-            fades[nearView.size] = 1.0f;
-            nearView.indices[nearView.size++] = i;
+            // Nothing of it in front of the near plane: keep it as a near-view
+            // light (the list has room for every light; a shorter one drops it).
+            if (nearView.size < nearView.reservedSize && nearView.size < static_cast<int>(fades.size()))
+            {
+                fades[nearView.size] = 1.0f;
+                nearView.indices[nearView.size++] = i;
+            }
             continue;
         }
         if (setup.rect.width <= kDegenerateRectSize || setup.rect.height <= kDegenerateRectSize)
@@ -411,6 +415,12 @@ void CullLocalLights(JobFence& fence, const JobFence& dependsOn, const CullingPa
     nearView.size = 0;
     if (count == 0)
         return;
+    // Each block writes its lights' slots in place, so both lists need room for all.
+    if (visible.reservedSize < count || nearView.reservedSize < count)
+    {
+        ErrorString("Light culling index lists are smaller than the light count");
+        return;
+    }
     fades.resize_uninitialized(static_cast<uint32_t>(count));
     void* memory = malloc_internal(sizeof(LocalLightCullJobData), 16, kMemTempJobAlloc, 0, "", 0);
     auto* data = new (memory) LocalLightCullJobData;

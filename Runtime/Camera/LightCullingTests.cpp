@@ -105,6 +105,25 @@ TEST_F(LightingTest, NoLocalLightsScheduleNoJob)
     EXPECT_TRUE(active.lights.empty());
 }
 
+TEST_F(LightingTest, IndexListsTooShortForTheLightsAreRefused)
+{
+    dynamic_array<Vector4f> spheres;
+    for (int i = 0; i < 3; ++i)
+        spheres.push_back(Vector4f(0.0f, 0.0f, 0.0f, 1.0f));
+    IndexList visible;
+    IndexList nearView;
+    InitIndexList(visible, 1);
+    InitIndexList(nearView, 3);
+    dynamic_array<float> fades;
+    JobFence fence;
+    CullLocalLights(fence, JobFence(), BoxView(), spheres, visible, nearView, fades);
+    EXPECT_EQ(fence.group, nullptr);
+    EXPECT_EQ(visible.size, 0);
+    EXPECT_TRUE(testlog::Contains("Light culling index lists are smaller than the light count"));
+    DestroyIndexList(visible);
+    DestroyIndexList(nearView);
+}
+
 class LocalLightWorkersTest : public LightingTest, public ::testing::WithParamInterface<int>
 {
 protected:
