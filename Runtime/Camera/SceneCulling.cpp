@@ -104,20 +104,6 @@ float SceneNodeLODFade(const SceneNode& node, const SceneCullingParameters& para
     return LODGroupManager::CalculateLODFade(node.lodGroupIndex, node.lodMask, lod.masks, lod.fades);
 }
 
-// Runs once the culling output is final: where each list starts among the nodes.
-void SizeSceneNodesJob(void* userData)
-{
-    PrepareSceneNodesJobData& data = *static_cast<PrepareSceneNodesJobData*>(userData);
-    int32_t total = 0;
-    for (int list = 0; list < kVisibleListCount; ++list)
-    {
-        data.listStart[list] = total;
-        total += data.results->cullingOutput.visible[list].size;
-    }
-    data.listStart[kVisibleListCount] = total;
-    data.results->nodes.resize_uninitialized(static_cast<size_t>(total));
-}
-
 // The transform data is copied here from renderers nothing changes while
 // jobs run; the main thread refreshes what the will-render messages moved.
 void PrepareSceneNodesJob(void* userData, unsigned chunk)
@@ -157,12 +143,22 @@ void JoinSceneNodeCallbacksJob(void* userData)
             callbacks.push_back(renderer);
 }
 
+// Once the culling output is final and its callbacks have run: where each
+// list starts among the nodes, then the chunks on the workers.
 PrepareSceneNodesJobData* SchedulePrepareSceneNodes(CullResults& results, const SceneCullingParameters& parameters)
 {
     void* memory = malloc_internal(sizeof(PrepareSceneNodesJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
     PrepareSceneNodesJobData* data = new (memory) PrepareSceneNodesJobData();
     data->results = &results;
     data->parameters = &parameters;
+    int32_t total = 0;
+    for (int list = 0; list < kVisibleListCount; ++list)
+    {
+        data->listStart[list] = total;
+        total += results.cullingOutput.visible[list].size;
+    }
+    data->listStart[kVisibleListCount] = total;
+    results.nodes.resize_uninitialized(static_cast<size_t>(total));
     const int workers = GetJobQueueThreadCount();
     data->chunkCount = workers > 0 ? std::min(2 * workers + 2, kMaximumBlockRangeCount) : 1;
     for (int chunk = 0; chunk < data->chunkCount; ++chunk)
@@ -170,11 +166,9 @@ PrepareSceneNodesJobData* SchedulePrepareSceneNodes(CullResults& results, const 
         data->callbacks[chunk].set_memory_label(kMemTempJobAlloc);
         data->dirtyNodes[chunk].set_memory_label(kMemTempJobAlloc);
     }
-    JobFence sized;
-    ScheduleJobDependsInternal(sized, SizeSceneNodesJob, data, results.outputReadyFence);
-    ScheduleJobForEachDependsInternal(results.nodesReadyFence, PrepareSceneNodesJob, data, data->chunkCount, sized,
-                                      JoinSceneNodeCallbacksJob);
-    ClearFenceWithoutSync(sized);
+    if (total > 0)
+        ScheduleJobForEachInternal(results.nodesReadyFence, PrepareSceneNodesJob, data, data->chunkCount,
+                                   JoinSceneNodeCallbacksJob);
     return data;
 }
 
@@ -236,12 +230,14 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
     results.nodes.clear();
     results.rendererWillRenderCallbacks.clear();
     CullSceneJobs(results.sceneCullingFence, results.outputReadyFence, parameters, results.cullingOutput);
-    PrepareSceneNodesJobData* nodeJobs = SchedulePrepareSceneNodes(results, parameters);
     if (parameters.cullLights)
         CullLights(parameters, results);
 
     CompleteFenceInternal(results.outputReadyFence);
     GlobalCallbacks::Get().cullingOutputReady.Invoke(results.cullingOutput, parameters.renderers);
+    // Built after the callbacks, which may run script code: a renderer they
+    // moved is seen dirty and refreshed below.
+    PrepareSceneNodesJobData* nodeJobs = SchedulePrepareSceneNodes(results, parameters);
     CompleteFenceInternal(results.nodesReadyFence);
 
     // A renderer a message moves is drawn where it now is, culled where it was.

@@ -21,10 +21,11 @@ bool IsNodeVisibleFast(const SceneNode& node, const SceneCullingParameters& para
 {
     if ((parameters.cullingMask & (1u << (node.layer & 31u))) == 0 || node.renderer == nullptr || node.pendingRemoval)
         return false;
-    if (node.lodMask == 0)
+    if (node.lodMask == 0 || parameters.lodDataArray == nullptr)
         return true;
+    // A group the view's LOD data does not cover yet draws every level.
     const LODDataArray& lod = parameters.lodDataArray[node.lodDataSet];
-    return (lod.masks[node.lodGroupIndex] & node.lodMask) != 0;
+    return node.lodGroupIndex >= lod.count || (lod.masks[node.lodGroupIndex] & node.lodMask) != 0;
 }
 
 bool IsNodeVisibleSlow(const SceneNode& node, const AABB& bounds, const CullingParameters& parameters)
