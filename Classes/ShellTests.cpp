@@ -25,6 +25,7 @@
 #include "Platform/UIKit/Touches.h"
 #include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
@@ -239,6 +240,7 @@ void CheckHeadlessStart(ShellProcess& process)
     for (const std::string& e : controller.events)
         std::fprintf(stderr, "  %s\n", e.c_str());
     Check(gDisplayLists == std::vector<int> {1}, "one display list of one screen");
+    Check(GetDisplayQueries().displayCount != nullptr && GetConnectedDisplayCount() == 1, "the cameras see that screen");
     Check(_ludraAppReady, "ready");
     Check(SplashScreen::Instance() == nullptr, "splash hidden");
     Check(controller.window()->RootViewController() == controller.rootViewController(), "game root installed");
