@@ -1,0 +1,146 @@
+// The frame's two camera passes on the OpenGL ES device over Mesa: an
+// off-screen camera clears its render texture, and an on-screen camera
+// draws a quad textured with it, so the off-screen picture shows through.
+#include <gtest/gtest.h>
+
+#include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Tests/CameraTestSupport.h"
+#include "Tests/GLESTestSupport.h"
+
+namespace
+{
+// _MainTex unlit over the quad, in both dialects.
+const char* const kShowTextureShader =
+    "Shader \"Test/ShowTexture\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } SubShader { Pass { "
+    "Cull Off Program \"vp\" {\n"
+    "SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
+    "uniform mat4 glstate_matrix_mvp;\nvarying highp vec2 uv;\n"
+    "void main() { uv = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+    "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying highp vec2 uv;\n"
+    "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n#endif\n\" }\n"
+    "SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin vec4 _glesVertex;\n"
+    "in vec4 _glesMultiTexCoord0;\nuniform mat4 glstate_matrix_mvp;\nout highp vec2 uv;\n"
+    "void main() { uv = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
+    "#ifdef FRAGMENT\n#version 300 es\nuniform sampler2D _MainTex;\nin highp vec2 uv;\nout lowp vec4 color;\n"
+    "void main() { color = texture(_MainTex, uv); }\n#endif\n\" } } } } }";
+
+class CameraPassesGLESTest : public cameratest::CameraTest
+{
+protected:
+    void OffscreenPictureShowsThrough(int version)
+    {
+        MesaGLES mesa {version};
+        ASSERT_TRUE(mesa.ok);
+        GfxDevice* device = version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice();
+        ASSERT_NE(device, nullptr);
+        InstallGfxDevice(device);
+        Vendra::InitVendra();
+        CreateJobSystem(1);
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
+        {
+            // The "screen": the device's back buffer is a texture the test reads.
+            RenderTexture* screen = MakeRenderTexture();
+            screen->SetWidth(64);
+            screen->SetHeight(64);
+            screen->SetDepthFormat(2);
+            ASSERT_TRUE(screen->Create());
+            device->SetBackBufferColorSurface(screen->GetColorSurface());
+            device->SetBackBufferDepthSurface(screen->GetDepthSurface());
+
+            RenderTexture* picture = MakeRenderTexture();
+            picture->SetWidth(16);
+            picture->SetHeight(16);
+            picture->SetDepthFormat(2);
+            ASSERT_TRUE(picture->Create());
+
+            Shader* shader = Produce<Shader>();
+            m_Objects.push_back(shader);
+            ASSERT_TRUE(shader->SetScript(kShowTextureShader));
+            Material* material = Material::CreateMaterial(*shader, 0);
+            m_Objects.push_back(material);
+            material->SetTexture(Vendra::FastPropertyName("_MainTex"), picture);
+
+            Mesh* mesh = Produce<Mesh>();
+            m_Objects.push_back(mesh);
+            const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+            const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+            mesh->SetVertices(corners, 4);
+            mesh->SetUv(0, uvs, 4);
+            const uint16_t triangles[6] = {0, 1, 3, 0, 3, 2};
+            ASSERT_TRUE(mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles));
+            MeshRenderer& renderer = MakeComponent<MeshRenderer>(false);
+            GameObject& quad = renderer.GetGameObject();
+            MeshFilter* filter = Produce<MeshFilter>();
+            GameObject::AddComponentInternal(quad, *filter);
+            filter->SetSharedMesh(mesh);
+            renderer.SetMaterialCount(1);
+            renderer.SetMaterial(material, 0);
+            quad.Activate();
+
+            // The off-screen camera sees nothing and clears to its colour;
+            // the on-screen one looks at the quad, which covers its middle half.
+            Camera& offscreen = MakeCamera(-1.0f);
+            offscreen.SetTargetTexture(picture);
+            offscreen.SetCullingMask(0);
+            offscreen.SetClearFlags(Camera::kSolidColor);
+            offscreen.SetBackgroundColor(ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f));
+            Camera& onscreen = MakeCamera(0.0f);
+            onscreen.GetGameObject().QueryComponentTransform()->SetPosition(Vector3f(0, 0, -5));
+            onscreen.SetOrthographic(true);
+            onscreen.SetOrthographicSize(2.0f);
+            onscreen.SetClearFlags(Camera::kSolidColor);
+            onscreen.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 1.0f, 1.0f));
+            ASSERT_EQ(GetRenderManager().GetOffscreenCameras().size(), 1u);
+            ASSERT_EQ(GetRenderManager().GetOnscreenCameras().size(), 1u);
+
+            RenderManager::UpdateAllRenderers();
+            GetRenderManager().RenderOffscreenCameras();
+            GetRenderManager().RenderCameras(0);
+
+            RenderTexture::SetActive(screen);
+            auto pixel = [&](int x, int y) {
+                uint8_t rgba[4] = {};
+                device->CaptureScreenshot(x, y, 1, 1, rgba);
+                return std::vector<int> {rgba[0], rgba[1], rgba[2]};
+            };
+            for (const auto& p : {std::pair{32, 32}, std::pair{17, 17}, std::pair{46, 46}})
+                EXPECT_EQ(pixel(p.first, p.second), (std::vector<int> {255, 128, 0})) << p.first << "," << p.second;
+            for (const auto& p : {std::pair{2, 2}, std::pair{61, 61}})
+                EXPECT_EQ(pixel(p.first, p.second), (std::vector<int> {0, 0, 255})) << p.first << "," << p.second;
+
+            RenderTexture::SetActive(nullptr);
+            device->SetBackBufferColorSurface(nullptr);
+            device->SetBackBufferDepthSurface(nullptr);
+            picture->Release();
+            screen->Release();
+        }
+        DestroyJobSystem();
+        for (GameObject* go : m_Made)
+            DestroyObjectHighLevel(go);
+        m_Made.clear();
+        for (Object* o : m_Objects)
+            DestroySingleObject(o);
+        m_Objects.clear();
+        DestroyMeshVertexFormatManager();
+        DestroyRealGfxDevice();
+    }
+};
+
+TEST_F(CameraPassesGLESTest, ES2OffscreenCamerasPictureShowsThroughTheOnscreenCamera)
+{
+    OffscreenPictureShowsThrough(2);
+}
+TEST_F(CameraPassesGLESTest, ES3OffscreenCamerasPictureShowsThroughTheOnscreenCamera)
+{
+    OffscreenPictureShowsThrough(3);
+}
+}  // namespace
