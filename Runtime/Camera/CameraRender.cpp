@@ -16,6 +16,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"
+#include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -121,37 +122,6 @@ Matrix4x4f CubemapFaceView(int face, const Vector3f& position)
     view *= translation;
     return view;
 }
-// What light culling reads about the camera. Shadows are not drawn yet, so
-// the shadow range is empty (distance 0) and its planes are the camera's.
-void SetupCameraShadowCullData(const Camera& camera, const ShaderReplaceData& replacement,
-                               const SceneCullingParameters& parameters, ShadowCullData& data)
-{
-    data.camera = &camera;
-    data.position = camera.GetPosition();
-    data.actualWorldToClip = camera.GetWorldToClipMatrix();
-    data.cameraWorldToClip = data.actualWorldToClip;
-    data.cameraClipToWorld = CameraRenderInverse(data.actualWorldToClip);
-    const Matrix4x4f cameraToWorld = camera.GetCameraToWorldMatrix();
-    Vector3f forward(-cameraToWorld.Get(0, 2), -cameraToWorld.Get(1, 2), -cameraToWorld.Get(2, 2));
-    const float length = Magnitude(forward);
-    data.viewDir = length > 0.0f ? forward / length : Vector3f(0.0f, 0.0f, 0.0f);
-    const Rectf rect = camera.GetCameraRect(true);
-    data.viewWidth = rect.width;
-    data.viewHeight = rect.height;
-    for (int i = 0; i < ShadowCullData::kLayerCount; ++i)
-        data.layerCullDistances[i] = camera.GetLayerCullDistances()[i];
-    data.layerCullSpherical = camera.GetLayerCullSpherical();
-    data.projectionNear = camera.GetProjectionNear();
-    data.projectionFar = camera.GetProjectionFar();
-    ExtractProjectionPlanes(data.actualWorldToClip, data.cameraCullPlanes);
-    for (int i = 0; i < 6; ++i)
-        data.shadowCullPlanes[i] = data.cameraCullPlanes[i];
-    data.baseFarDistance = data.projectionFar;
-    data.shadowDistance = 0.0f;
-    data.sceneCullParameters = &parameters;
-    data.replacementShader = replacement.replacementShader;
-    data.replacementTagID = replacement.replacementTagID;
-}
 }  // namespace
 
 void SetCameraScriptCallbacks(const CameraScriptCallbacks& callbacks)
@@ -192,8 +162,8 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     else
         results.shaderReplaceData = ShaderReplaceData();
     if (results.sceneCullParameters.cullLights)
-        SetupCameraShadowCullData(*this, results.shaderReplaceData, results.sceneCullParameters,
-                                  results.CreateShadowCullData());
+        SetupShadowCullData(*this, GetPosition(), results.shaderReplaceData, &results.sceneCullParameters,
+                            results.CreateShadowCullData());
     CullScene(results.sceneCullParameters, results);
     results.isCulled = true;
     m_IsCulling = false;
