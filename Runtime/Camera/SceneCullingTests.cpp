@@ -517,4 +517,28 @@ TEST_F(SceneCullingTest, ShadowCastingLightsAreLinkedAndKeepTheirLinksWhenTheArr
     for (int i : {2, 3, 4})
         EXPECT_EQ(active.lights[i].shadowedLight, nullptr) << i;
 }
+TEST_F(SceneCullingTest, ShadowCullDataCarriesTheViewItsPlanesAndItsLayerDistances)
+{
+    Camera& camera = ViewCamera();
+    camera.GetGameObject().QueryComponentTransform()->SetPosition(Vector3f(0, 0, 5));
+    float distances[32] = {};
+    distances[9] = 12.0f;
+    camera.SetLayerCullDistances(distances);
+    camera.SetLayerCullSpherical(true);
+    SceneCullingParameters parameters;
+    ShadowCullData data;
+    SetupShadowCullData(camera, camera.GetPosition(), ShaderReplaceData(), &parameters, data);
+    EXPECT_EQ(data.camera, &camera);
+    EXPECT_TRUE(CompareApproximately(data.viewDir, Vector3f(0, 0, 1)));
+    EXPECT_EQ(data.projectionFar, 100.0f);
+    EXPECT_EQ(data.layerCullDistances[9], 12.0f);
+    EXPECT_TRUE(data.layerCullSpherical);
+    EXPECT_EQ(data.sceneCullParameters, &parameters);
+    // The camera planes end at the far plane, 100 in front of the camera.
+    const Plane& far = data.cameraCullPlanes[5];
+    EXPECT_GT(far.GetDistanceToPoint(Vector3f(0, 0, 104.9f)), 0.0f);
+    EXPECT_LT(far.GetDistanceToPoint(Vector3f(0, 0, 105.1f)), 0.0f);
+    EXPECT_NEAR(data.shadowCullPlanes[5].distance - data.baseFarDistance, data.shadowDistance, 1e-4f);
+    EXPECT_LE(data.shadowDistance, camera.GetFar());
+}
 }  // namespace
