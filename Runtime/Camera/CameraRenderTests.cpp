@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Graphics/Cubemap.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -99,6 +101,21 @@ void CullAgain(const CullingOutput&, const RendererCullData*)
     CullResults inner;
     gNested->Cull(inner);
     EXPECT_FALSE(inner.isCulled);
+}
+
+GameObject* gDoomed = nullptr;
+
+// A renderer destroyed while the scene defers removals, as it does while a
+// camera's culling sends its messages.
+void DestroyWhileRemovalsWait(const CullingOutput&, const RendererCullData*)
+{
+    if (gDoomed == nullptr)
+        return;
+    Ludra::Scene& scene = Ludra::GetScene();
+    scene.SetPreventAddRemoveRenderer(true);
+    DestroyObjectHighLevel(gDoomed);
+    gDoomed = nullptr;
+    scene.SetPreventAddRemoveRenderer(false);
 }
 
 void RenderAgain(Camera& camera)
@@ -304,6 +321,54 @@ TEST_F(CameraRenderTest, TheCamerasOneFrameRequestsGoAfterItsRender)
     EXPECT_EQ(camera.GetIntermediateRenderers().size(), 0u);
     EXPECT_EQ(Ludra::GetScene().GetIntermediateRenderers().size(), sceneRequests);
     Ludra::GetScene().ClearIntermediateRenderers();
+}
+
+// On demand the camera renders even when disabled, and the device's
+// viewport, matrices and current camera are as they were afterwards.
+TEST_F(CameraRenderTest, StandaloneRenderPutsTheDeviceStateBack)
+{
+    Camera& current = MakeCamera();
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetEnabled(false);
+    GetRenderManager().SetCurrentCamera(&current);
+    m_Device->SetViewport(RectInt(1, 2, 3, 4));
+    Matrix4x4f projection;
+    projection.SetOrtho(-1.0f, 1.0f, -1.0f, 1.0f, 0.1f, 10.0f);
+    m_Device->SetProjectionMatrix(projection);
+    Matrix4x4f view;
+    view.SetTranslate(Vector3f(4.0f, 5.0f, 6.0f));
+    m_Device->SetViewMatrix(view);
+    m_Device->ClearLog();
+
+    camera.StandaloneRender(0, nullptr, nullptr);
+    EXPECT_EQ(Clears().size(), 1u);
+    EXPECT_EQ(GetRenderManager().GetCurrentCameraPtr(), &current);
+    // The current camera set itself up again, then the saved values came back.
+    EXPECT_EQ(m_Device->GetViewport(), RectInt(1, 2, 3, 4));
+    EXPECT_TRUE(CompareApproximately(m_Device->GetProjectionMatrix(), projection));
+    EXPECT_TRUE(CompareApproximately(m_Device->GetViewMatrix(), view));
+}
+
+// Removals an off-screen camera's culling deferred are done when the
+// off-screen pass ends, not left for the on-screen cameras (there may be none).
+TEST_F(CameraRenderTest, RemovalsDeferredByOffscreenCamerasAreDoneAfterTheirPass)
+{
+    RenderTexture* target = MakeRenderTexture();
+    target->SetWidth(16);
+    target->SetHeight(16);
+    Camera& camera = MakeCamera();
+    camera.SetTargetTexture(target);
+    MeshRenderer& renderer = MakeComponent<MeshRenderer>();
+    RenderManager::UpdateAllRenderers();
+    ASSERT_TRUE(renderer.IsInScene());
+    gDoomed = &renderer.GetGameObject();
+    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), gDoomed));
+    GlobalCallbacks::Get().cullingOutputReady.Register(&DestroyWhileRemovalsWait);
+    GetRenderManager().RenderOffscreenCameras();
+    GlobalCallbacks::Get().cullingOutputReady.Unregister(&DestroyWhileRemovalsWait);
+    EXPECT_EQ(gDoomed, nullptr);
+    EXPECT_FALSE(Ludra::GetScene().HasPendingRemovals());
 }
 
 // What a script may not render into; the camera is left as it was.
