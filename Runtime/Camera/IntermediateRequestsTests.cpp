@@ -1,7 +1,13 @@
 #include "Runtime/Camera/IntermediateRequests.h"
 
 #include "Runtime/Camera/Culling/IntermediateRenderer.h"
+#include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Tests/CameraTestSupport.h"
 
 namespace
@@ -68,5 +74,47 @@ TEST_F(IntermediateRequestsTest, WithoutAMeshTheBoundsAreAZeroBox)
     const AABB& bounds = Ludra::GetScene().GetIntermediateRenderers().GetBoundingBoxes()[0];
     EXPECT_EQ(Vector3f(0, 0, 0), bounds.GetExtent());
     EXPECT_EQ(Vector3f(4, 0, 0), bounds.GetCenter());
+}
+// The camera's culling sees a request by the bounds it was queued with, also
+// once its mesh is gone; it then draws nothing.
+TEST_F(IntermediateRequestsTest, ARequestWhoseMeshWentIsStillCulledByItsBoundsAndDrawsNothing)
+{
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    CreateJobSystem(2);
+    Camera& camera = MakeCamera();
+    Mesh* mesh = Produce<Mesh>();
+    const Vector3f corners[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh->SetVertices(corners, 3);
+    mesh->SetSubMeshCount(1, false);
+    const uint16_t triangle[3] = {0, 1, 2};
+    mesh->SetIndices(triangle, 3, 0, kPrimitiveTriangles);
+    mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    Matrix4x4f ahead, behind;
+    ahead.SetTranslate(Vector3f(0, 0, 5));
+    behind.SetTranslate(Vector3f(0, 0, -5));
+    MeshIntermediateRenderer* seen =
+        AddMeshIntermediateRenderer(ahead, mesh, PPtr<Material>(), 0, 1, true, 0, &camera);
+    AddMeshIntermediateRenderer(behind, mesh, PPtr<Material>(), 0, 1, true, 0, &camera);
+    DestroySingleObject(mesh);
+
+    {
+        CullResults results;  // waits for its jobs when it goes: before the job system
+        camera.Cull(results);
+        const IndexList& visible = results.cullingOutput.visible[kCameraIntermediate];
+        EXPECT_EQ(1, visible.size);
+        if (visible.size == 1)
+        {
+            EXPECT_EQ(seen, camera.GetIntermediateRenderers().GetRenderer(size_t(visible.indices[0])));
+        }
+        ChannelAssigns channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        device->ClearLog();
+        seen->Render(0, channels);
+        EXPECT_TRUE(device->GetDraws().empty());
+    }
+    camera.ClearIntermediateRenderers();
+    DestroyJobSystem();
+    DestroyMeshVertexFormatManager();
+    DestroyRealGfxDevice();
 }
 }  // namespace
