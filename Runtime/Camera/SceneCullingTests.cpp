@@ -541,4 +541,33 @@ TEST_F(SceneCullingTest, ShadowCullDataCarriesTheViewItsPlanesAndItsLayerDistanc
     EXPECT_NEAR(data.shadowCullPlanes[5].distance - data.baseFarDistance, data.shadowDistance, 1e-4f);
     EXPECT_LE(data.shadowDistance, camera.GetFar());
 }
+TEST_F(SceneCullingTest, WithoutOcclusionDataTheStaticListIsCulledByPlanesAndItsNodesComeFirst)
+{
+    UseWorkers(2);
+    Camera& camera = ViewCamera();
+    Placed placed(600);
+    for (int i = 0; i < 600; ++i)
+        placed.Place(i, Vector3f(0, 0, i % 3 == 0 ? -10.0f : 10.0f + static_cast<float>(i % 40)));
+    CullResults results;
+    SceneCullingParameters& parameters = results.sceneCullParameters;
+    placed.Fill(parameters);
+    parameters.renderers[kStaticRenderers] = parameters.renderers[kDynamicRenderers];
+    parameters.renderers[kSceneIntermediate] = {placed.bounds.data(), placed.nodes.data(), 7};
+    results.Init(nullptr, parameters.renderers);
+    camera.CalculateCullingParameters(parameters);
+    parameters.cullingOutput = &results.cullingOutput;
+    CullScene(parameters, results);
+
+    const std::vector<int32_t> dynamic = VisibleIndices(results);
+    ASSERT_EQ(dynamic.size(), 400u);
+    EXPECT_EQ(VisibleIndices(results, kStaticRenderers), dynamic);
+    EXPECT_EQ(VisibleIndices(results, kSceneIntermediate), (std::vector<int32_t> {1, 2, 4, 5}));
+    ASSERT_EQ(results.nodes.size(), 804u);
+    for (size_t i = 0; i < 400; ++i)
+    {
+        ASSERT_EQ(results.nodes[i].renderer, &placed.renderers[dynamic[i]]) << i;
+        ASSERT_EQ(results.nodes[400 + i].renderer, &placed.renderers[dynamic[i]]) << i;
+    }
+    EXPECT_EQ(results.nodes[803].renderer, &placed.renderers[5]);
+}
 }  // namespace
