@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/SpriteOutline.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -119,6 +120,14 @@ Vector4f Sprite::GetInnerUVs() const
     const float sy = m_RD.textureRect.y - m_RD.textureRectOffset.y;
     return Vector4f((sx + m_Border.x) * iw, (sy + m_Border.y) * ih, (sx + m_Rect.width - m_Border.z) * iw,
                     (sy + m_Rect.height - m_Border.w) * ih);
+}
+
+void Sprite::GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection,
+                             std::vector<dynamic_array<Vector2f>>& outlines, int extrude)
+{
+    const uint32_t extrusion = extrude < 0 ? m_Extrude : uint32_t(extrude);
+    GenerateSpriteOutline(m_RD.texture, m_PixelsToUnits, m_Rect, m_Offset, detail, alphaTolerance, holeDetection,
+                          extrusion, 1, &outlines, nullptr, nullptr);
 }
 
 Vector4f Sprite::GetPadding() const

@@ -7,6 +7,7 @@
 
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Graphics/Mesh/IntermediateUsers.h"
 #include "Runtime/Math/Rect.h"
@@ -81,6 +82,10 @@ public:
     Vector4f GetOuterUVs() const;
     Vector4f GetInnerUVs() const;
     Vector4f GetPadding() const;
+    // Alpha outlines in sprite-local units; a negative extrusion takes the
+    // sprite's own. The vector holds dynamic_arrays of Vector2f.
+    void GenerateOutline(float detail, uint8_t alphaTolerance, bool holeDetection,
+                         std::vector<dynamic_array<Vector2f>>& outlines, int extrude);
     bool IsRectanglePacked() const { return (m_RD.settingsRaw & 3) != 1; }
 
     const Rectf& GetRect() const { return m_Rect; }
@@ -89,6 +94,8 @@ public:
     void SetBorder(const Vector4f& border) { m_Border = border; }
     float GetPixelsToUnits() const { return m_PixelsToUnits; }
     void SetPixelsToUnits(float pixelsToUnits) { m_PixelsToUnits = pixelsToUnits; }
+    uint32_t GetExtrude() const { return m_Extrude; }
+    void SetExtrude(uint32_t extrude) { m_Extrude = extrude; }
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -7,6 +7,7 @@
 #include "Runtime/File/SerializationCaching/CachedWriter.h"
 #include "Runtime/File/SerializationCaching/FileCacherRead.h"
 #include "Runtime/File/SerializationCaching/MemoryCacherReadBlocks.h"
+#include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Tests/FileSystemTestFixture.h"
 
 namespace
@@ -153,6 +154,42 @@ TEST_F(CachedReaderTest, SkipAlignAndResourceImages)
     EXPECT_EQ(reader.GetPosition(), 8u);
     EXPECT_EQ(reader.FetchResourceImageData(0, 4), nullptr);
     EXPECT_EQ(filetest::CountLogged("Resource image for 'counting' couldn't be loaded!"), 1);
+    reader.End();
+}
+
+// Offsets into a resource image come from files: only ranges inside it are
+// handed out.
+TEST_F(FileSystemTest, ResourceImageRangesStayInsideTheImage)
+{
+    WriteText("data.res", std::string(100, 'x'));
+    ResourceImage image(P("data.res").c_str(), false);
+    ASSERT_EQ(image.GetSize(), 100u);
+    ResourceImageGroup group;
+    group.resourceImages[kResourceImage] = &image;
+    CountingCacher cacher(kBlock);
+    CachedReader reader;
+    reader.InitRead(cacher, 0, kBlock);
+    reader.InitResourceImages(group);
+    EXPECT_FALSE(reader.HasActiveResourceImage());
+    reader.SetActiveResourceImage(kResourceImage);
+    EXPECT_TRUE(reader.HasActiveResourceImage());
+    const struct
+    {
+        size_t offset, size;
+        bool inside;
+    } cases[] = {{0, 100, true}, {99, 1, true}, {100, 0, true}, {100, 1, false}, {1, 100, false},
+                 {101, 0, false}, {SIZE_MAX, 2, false}, {2, SIZE_MAX, false}};
+    for (const auto& c : cases)
+    {
+        uint8_t* data = reader.FetchResourceImageData(c.offset, c.size);
+        EXPECT_EQ(data != nullptr, c.inside) << c.offset << " " << c.size;
+        if (data != nullptr)
+        {
+            EXPECT_EQ(data, image.GetData() + c.offset);
+        }
+    }
+    reader.SetActiveResourceImage(-1);
+    EXPECT_FALSE(reader.HasActiveResourceImage());
     reader.End();
 }
 

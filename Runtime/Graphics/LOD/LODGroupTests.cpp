@@ -3,6 +3,7 @@
 #include "Runtime/Camera/Culling/CullingParameters.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Tests/RendererTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 using namespace rendertest;
 
@@ -159,5 +160,37 @@ TEST_F(LODGroupTest, FadeOfACrossFadingPair)
     const uint8_t single[2] = {0xFF, 0b0010};
     const float half[2] = {0.0f, 0.5f};
     EXPECT_FLOAT_EQ(LODGroupManager::CalculateLODFade(1, 0b0010, single, half), -0.499f);
+}
+}  // namespace
+
+namespace
+{
+// A stored group of nine levels reads as its first eight; the fields after
+// the levels still read.
+TEST_F(LODGroupTest, StoredLevelsBeyondEightAreCut)
+{
+    LODGroup* source = MakeObject<LODGroup>();
+    LODGroup::LOD level;
+    level.screenRelativeHeight = 0.5f;
+    source->SetLODs(&level, 1);
+    source->SetEnabled(false);
+    const std::vector<uint8_t> one = transfertest::WriteVirtual(*source);
+    // Component (a 12-byte reference), reference point, size, then the levels:
+    // a count and 16 bytes each.
+    constexpr size_t kCount = 12 + 12 + 4;
+    ASSERT_EQ(one.size(), kCount + 4 + 16 + 4);
+    std::vector<uint8_t> nine(one.begin(), one.begin() + kCount);
+    const int32_t count = 9;
+    nine.insert(nine.end(), reinterpret_cast<const uint8_t*>(&count), reinterpret_cast<const uint8_t*>(&count) + 4);
+    for (int i = 0; i < 9; ++i)
+        nine.insert(nine.end(), one.begin() + kCount + 4, one.begin() + kCount + 20);
+    nine.insert(nine.end(), one.begin() + kCount + 20, one.end());
+    LODGroup* read = MakeObject<LODGroup>();
+    transfertest::ReadVirtual(*read, nine);
+    EXPECT_EQ(read->GetLODCount(), 8);
+    EXPECT_EQ(read->GetLOD(7).screenRelativeHeight, 0.5f);
+    EXPECT_FALSE(read->GetEnabled());
+    DestroySingleObject(source);
+    DestroySingleObject(read);
 }
 }  // namespace

@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Renderer/Renderer.h"
 
+#include "Runtime/BaseClasses/TagManager.h"
 #include "Tests/RendererTestSupport.h"
 
 using namespace rendertest;
@@ -143,6 +144,20 @@ TEST_F(RendererTest, SortingKeyPacksLayerValueAndOrder)
     EXPECT_EQ(r.GetSortingKey(), 0x80007FFFu);
     r.SetSortingOrder(5);
     EXPECT_EQ(r.GetSortingKey(), 0x80008005u);
+
+    // The layer's value is its place relative to the default layer; an
+    // identifier the tag manager does not know reads as the default's 0.
+    TagManager* tags = MakeObject<TagManager>();
+    SetManagerPtrInContext(ManagerContext::kTagManager, tags);
+    tags->ReadSortingLayers({{"Back", 77}, {"Default", 0}, {"Front", 99}});
+    for (const auto& [id, value] : {std::pair<int32_t, int>{99, 1}, {77, -1}, {12345, 0}})
+    {
+        r.SetSortingLayerID(id);
+        r.AwakeFromLoad(kDidLoadFromDisk);
+        EXPECT_EQ(r.GetSortingLayer(), value) << id;
+    }
+    SetManagerPtrInContext(ManagerContext::kTagManager, nullptr);
+    DestroySingleObject(tags);
 }
 
 TEST_F(RendererTest, RelinkedDuringTheWalkWaitsForTheNextWalk)
