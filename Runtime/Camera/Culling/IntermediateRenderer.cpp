@@ -98,7 +98,10 @@ void CleanupIntermediateRendererPools()
 
 // --- IntermediateRenderer ---
 
-IntermediateRenderer::IntermediateRenderer() : BaseRenderer(kRendererIntermediate), m_UsersNode(this) {}
+IntermediateRenderer::IntermediateRenderer() : BaseRenderer(kRendererIntermediate), m_UsersNode(this)
+{
+    m_Properties.ComputeHash();  // an empty block carries the zero hash
+}
 
 IntermediateRenderer::~IntermediateRenderer()
 {

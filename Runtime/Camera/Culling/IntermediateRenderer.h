@@ -80,6 +80,7 @@ public:
     void RenderSubMesh(int subMeshIndex, const ChannelAssigns& channels);
 
     // --- Instances drawn together ---
+    using BaseRenderer::GetPropertyBlock;
     bool GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out) override;
     void ReleaseMeshBuffers(BatchMeshBuffers& buffers) override;
     const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData& instance) override;

@@ -106,6 +106,8 @@ TEST_F(IntermediateRendererTest, OneMaterialWhateverTheIndexAndAVisibleFixedTran
     EXPECT_EQ(0, request->GetShadowCastingMode());
     EXPECT_FALSE(request->GetReceiveShadows());
     EXPECT_EQ(kRendererIntermediate, request->GetRendererType());
+    EXPECT_EQ(MaterialPropertyBlock::s_ZeroHash, request->GetProperties().GetHash());
+    EXPECT_EQ(nullptr, request->GetPropertyBlock());
     EXPECT_FLOAT_EQ(10.5f, list.GetBoundingBoxes()[0].GetCenter().x);
 }
 
