@@ -140,8 +140,13 @@ Vector4f Sprite::GetPadding() const
 template <class TransferFunction>
 void SpriteRenderVertex::Transfer(TransferFunction& transfer)
 {
+    transfer.SetVersion(2);
     transfer.Transfer(pos, "pos", 0x200000);
+    // Version 1 stored the UV too; awaking computes it again from uvTransform.
+    if (transfer.IsOldVersion(1))
+        transfer.Transfer(uv, "uv");
 }
+template void SpriteRenderVertex::Transfer(SafeBinaryRead&);
 
 namespace
 {

@@ -13,6 +13,9 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Tests/LogCapture.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace
@@ -140,5 +143,36 @@ TEST(SpriteReload, ATextureReloadMarksEverySpritesUVsDirty)
     EXPECT_TRUE(b->GetRenderDataForPlayMode().uvsDirty);
     DestroySingleObject(a);
     DestroySingleObject(b);
+}
+}  // namespace
+
+namespace
+{
+// The older vertex layout, which stored the texture coordinate beside the position.
+struct StoredVertexVersion1
+{
+    Vector3f pos = Vector3f(1, 2, 0);
+    Vector2f uv = Vector2f(0.25f, 0.75f);
+    static const char* GetTypeString() { return "SpriteVertex"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.SetVersion(1);
+        transfer.Transfer(pos, "pos");
+        transfer.Transfer(uv, "uv");
+    }
+};
+
+TEST(SpriteVertex, AVersion1VertexReadsItsStoredUV)
+{
+    StoredVertexVersion1 old;
+    TypeTree tree;
+    GenerateTypeTree(old, tree, 0);
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(old, bytes);
+    SpriteRenderVertex now {Vector3f(0, 0, 0), Vector2f(0, 0)};
+    SafeReadObjectFromVector(now, tree, bytes);
+    EXPECT_EQ(now.pos, Vector3f(1, 2, 0));
+    EXPECT_EQ(now.uv, Vector2f(0.25f, 0.75f));
 }
 }  // namespace
