@@ -258,6 +258,24 @@ TEST_F(CameraRenderTest, ShaderGlobalsDescribeTheCamera)
     EXPECT_TRUE(CompareApproximately(m_Device->GetViewMatrix(), camera.GetWorldToCameraMatrix()));
 }
 
+// A viewport outside the target or without width culls and renders nothing.
+TEST_F(CameraRenderTest, AnEmptyViewportRendersNothing)
+{
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(Camera::kSolidColor);
+    for (const Rectf& viewport : {Rectf(1.0f, 0.0f, 1.0f, 1.0f), Rectf(0.0f, 0.0f, 0.00001f, 1.0f),
+                                  Rectf(0.0f, -1.0f, 1.0f, 1.0f)})
+    {
+        m_Device->ClearLog();
+        camera.SetNormalizedViewportRect(viewport);
+        CullResults results;
+        camera.Cull(results);
+        camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+        EXPECT_FALSE(results.isCulled) << viewport.x << " " << viewport.width;
+        EXPECT_TRUE(Clears().empty()) << viewport.x << " " << viewport.width;
+    }
+}
+
 // With the target set, the viewport is the camera's rectangle of the window
 // (clamped), or of its render texture.
 TEST_F(CameraRenderTest, SetupRenderSetsTheViewport)
