@@ -171,6 +171,27 @@ TEST_F(IntermediateRendererTest, RequestsOfOneMaterialDrawInOneBatch)
     EXPECT_EQ(6u, device->GetDraws()[0].indices.size());
 }
 
+// The run-time clean-up may come while a list still holds requests (a scene
+// destroyed later): their memory stays good until they go, and a request
+// made afterwards gets a fresh pool.
+TEST(IntermediateRendererPools, CleanupWithLiveRequestsWaitsForTheLastOne)
+{
+    IntermediateRenderers list;
+    auto* early = new MeshIntermediateRenderer();
+    early->Initialize(Matrix4x4f::identity, nullptr, AABB::zero, PPtr<Material>(), 4, 1, true, 0);
+    list.Add(early);
+    list.Add(new MeshIntermediateRendererWithDistanceSortingOrder(3));
+    CleanupIntermediateRendererPools();
+    EXPECT_EQ(4u, list.GetRenderer(0)->GetLayer());
+    list.Clear(0);
+    auto* late = new MeshIntermediateRenderer();
+    late->Initialize(Matrix4x4f::identity, nullptr, AABB::zero, PPtr<Material>(), 2, 1, true, 0);
+    list.Add(late);
+    EXPECT_EQ(2u, list.GetRenderer(0)->GetLayer());
+    list.Clear(0);
+    InitializeIntermediateRendererPools();
+}
+
 // Stands for a request drawing a sprite.
 struct SpriteUser final : IntermediateAssetUser
 {
