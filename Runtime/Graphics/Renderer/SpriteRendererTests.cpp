@@ -9,6 +9,10 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -200,5 +204,38 @@ TEST_F(SpriteTest, BatchesHoldAtMost2048Indices)
             EXPECT_EQ(call.detail, fence);
         }
     }
+}
+// The sprite's texture and its texel size go into the renderer's property
+// block; setting the same sprite again touches nothing, and clearing the
+// sprite draws nothing but keeps the last texture's values.
+TEST_F(SpriteTest, TheSpritesTextureReachesThePropertyBlock)
+{
+    Texture2D* texture = MakeObject<Texture2D>();
+    texture->Reset();
+    ASSERT_TRUE(texture->InitTexture(8, 4, kTexFormatRGBA32, 0, 1));
+    Sprite& sprite = MakeSprite();
+    sprite.GetRenderData().texture = texture;
+    SpriteRenderer& r = MakeSpriteRenderer();
+    r.SetSprite(&sprite);
+    const Vendra::FastPropertyName texelSize("_MainTex_TexelSize");
+    ASSERT_NE(r.GetPropertyBlock(), nullptr);
+    const float* texel = r.GetPropertyBlock()->FindVector(texelSize);
+    ASSERT_NE(texel, nullptr);
+    EXPECT_EQ(Vector4f(texel[0], texel[1], texel[2], texel[3]), Vector4f(0.125f, 0.25f, 8, 4));
+    EXPECT_NE(r.GetPropertyBlock()->Find(Vendra::FastPropertyName("_MainTex"), 1, 1, 1), nullptr);
+
+    r.GetPropertyBlockRememberToUpdateHash().ReplacePropertyVector(texelSize, Vector4f(9, 9, 9, 9));
+    r.SetSprite(&sprite);
+    EXPECT_EQ(r.GetPropertyBlock()->FindVector(texelSize)[0], 9.0f);
+    r.GetPropertyBlockRememberToUpdateHash().ReplacePropertyVector(texelSize, Vector4f(0.125f, 0.25f, 8, 4));
+
+    r.SetSprite(PPtr<Sprite>());
+    EXPECT_EQ(r.GetPropertyBlock()->FindVector(texelSize)[2], 8.0f);
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    device->ClearLog();
+    r.Render(0, channels);
+    EXPECT_TRUE(device->GetDraws().empty());
+    DestroySingleObject(texture);
 }
 }  // namespace
