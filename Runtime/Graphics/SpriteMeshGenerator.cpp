@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <queue>
 
@@ -811,7 +812,7 @@ void ProcessVertices(std::vector<SpriteMeshGenerator::vertex>& v)
     while (i + 2 < v.size())
     {
         if (IsStraightLine(v[i].p, v[i + 1].p, v[i + 2].p))
-            v.erase(v.begin() + ptrdiff_t(i + 1));
+            v.erase(v.begin() + std::ptrdiff_t(i + 1));
         else
             ++i;
     }
