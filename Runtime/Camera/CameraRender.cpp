@@ -10,6 +10,7 @@
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/ImageFilters.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ReplacementRenderLoop.h"
 #include "Runtime/Camera/RenderManager.h"
@@ -162,8 +163,14 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     else
         results.shaderReplaceData = ShaderReplaceData();
     if (results.sceneCullParameters.cullLights)
+    {
+        ShadowCullData& shadowData = results.CreateShadowCullData();
         SetupShadowCullData(*this, GetPosition(), results.shaderReplaceData, &results.sceneCullParameters,
-                            results.CreateShadowCullData());
+                            shadowData);
+        const CullingOutput& output = results.cullingOutput;
+        if (output.useOcclusionCulling && output.occlusionVisibility != nullptr)
+            shadowData.cameraVisibility = &output;
+    }
     CullScene(results.sceneCullParameters, results);
     results.isCulled = true;
     m_IsCulling = false;
@@ -555,8 +562,7 @@ bool Camera::CalculateNeedsToRenderIntoRT() const
         return true;
     if (gGraphicsCaps.hasMultiSample && GetCameraQualityAntiAliasing() > 1)
         return false;
-    // No image filters exist that would need the picture in a texture.
-    return false;
+    return m_RenderLoop != nullptr && GetRenderLoopImageFilters(*m_RenderLoop).HasAnyFilters();
 }
 
 int Camera::CalculateAntiAliasingForRT() const
