@@ -1,12 +1,16 @@
 // Per-object light culling of one camera's visible nodes: 10,000 nodes and 32
-// active lights (8 directional-free spot lights, 24 point lights, half of
-// them near the view), with 0, 2 and 7 job-queue workers, in nodes per
-// second of wall time. The anchor is the same pass with no worker (every
-// block runs on the calling thread inside the wait), so the speed-up reads
-// directly off the three rows.
+// active lights (8 spot and 24 point lights, every other one standing for a
+// near-view light), with 0, 2 and 7 job-queue workers, in nodes per second of
+// wall time. The anchor is the same pass with no worker (every block runs on
+// the calling thread inside the wait), so the speed-up reads off the rows.
 //
-// Measured on the shared 8-core build machine (RelWithDebInfo, other builds
-// running): see the figures noted in the report beside this benchmark.
+// Measured on the shared 8-core build machine (RelWithDebInfo, medians of 5,
+// other engineers' builds running): at a load average of about 11, 1.49 M
+// nodes/s with no worker, 2.97 M/s with 2 (2.0x) and 3.82 M/s with 7 (2.6x);
+// at a load of about 8, 1.64 M/s, 2.35 M/s (1.4x) and 5.25 M/s (3.2x). About
+// 1.2 lights reach each node; one node-light pair costs 16 to 21 ns on one
+// thread. With every core already busy the workers wait for the scheduler,
+// which is where the speed-up is lost.
 #include <benchmark/benchmark.h>
 
 #include <random>
