@@ -1,14 +1,18 @@
-// The frame's two camera passes on the OpenGL ES device over Mesa: an
+// Cameras on the OpenGL ES device over Mesa: the frame's two passes (an
 // off-screen camera clears its render texture, and an on-screen camera
-// draws a quad textured with it, so the off-screen picture shows through.
+// draws a quad textured with it, so the off-screen picture shows through),
+// and rendering into a cubemap.
 #include <gtest/gtest.h>
 
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
@@ -134,6 +138,57 @@ protected:
         DestroyRealGfxDevice();
     }
 };
+
+// Rendering into a cubemap draws each face the mask names and reads it back
+// into that face; the others keep what they held.
+TEST_F(CameraPassesGLESTest, ES3CubemapRenderingFillsTheMaskedFaces)
+{
+    MesaGLES mesa {3};
+    ASSERT_TRUE(mesa.ok);
+    GfxDevice* device = CreateGLES30GfxDevice();
+    ASSERT_NE(device, nullptr);
+    InstallGfxDevice(device);
+    Vendra::InitVendra();
+    CreateJobSystem(1);
+    RenderBufferManager::InitRenderBufferManager();
+    {
+        auto* cubemap = Produce<Cubemap>();
+        m_Objects.push_back(cubemap);
+        ASSERT_TRUE(cubemap->InitTexture(16, 16, kTexFormatARGB32, 0, 6));
+        Camera& camera = MakeCamera();
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(0.25f, 0.5f, 0.75f, 1.0f));
+        const float fov = camera.GetFov();
+        ColorRGBA32 before[1];
+        ASSERT_TRUE(cubemap->GetPixels(8, 8, 1, 1, 0, before, 1));
+        ASSERT_TRUE(camera.StandaloneRenderToCubemap(cubemap, 0b000101));
+        EXPECT_EQ(camera.GetFov(), fov);
+        EXPECT_EQ(camera.GetTargetTexture(), nullptr);
+        for (int face = 0; face < 3; ++face)
+        {
+            ColorRGBA32 texel[1];
+            ASSERT_TRUE(cubemap->GetPixels(8, 8, 1, 1, 0, texel, face));
+            if (face == 1)
+            {
+                EXPECT_EQ(texel[0], before[0]);
+                continue;
+            }
+            EXPECT_NEAR(texel[0].r, 64, 1) << face;
+            EXPECT_NEAR(texel[0].g, 128, 1) << face;
+            EXPECT_NEAR(texel[0].b, 191, 1) << face;
+        }
+    }
+    GetRenderBufferManager().Cleanup();
+    DestroyJobSystem();
+    for (GameObject* go : m_Made)
+        DestroyObjectHighLevel(go);
+    m_Made.clear();
+    for (Object* o : m_Objects)
+        DestroySingleObject(o);
+    m_Objects.clear();
+    DestroyMeshVertexFormatManager();
+    DestroyRealGfxDevice();
+}
 
 TEST_F(CameraPassesGLESTest, ES2OffscreenCamerasPictureShowsThroughTheOnscreenCamera)
 {
