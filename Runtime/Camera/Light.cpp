@@ -370,11 +370,13 @@ void Light::SetLightKeyword() const
 
 void Light::SetPropsToVendra(float multiplier) const
 {
-    if (GfxDevice* device = GetUncheckedGfxDevice())
+    GfxDevice* device = GetUncheckedGfxDevice();
+    const int colorParam = FindLightColorParam();
+    if (device != nullptr && colorParam >= 0)
     {
         const ColorRGBAf& c = m_FinalColor;
         device->GetBuiltinParamValues().SetVectorParam(
-            FindLightColorParam(), Vector4f(c.r * multiplier, c.g * multiplier, c.b * multiplier, c.a * multiplier));
+            colorParam, Vector4f(c.r * multiplier, c.g * multiplier, c.b * multiplier, c.a * multiplier));
     }
     if (m_AttenuationTexture == 0)
         return;

@@ -277,3 +277,38 @@ TEST_F(ForwardLightsTest, TheLightListByTypeAndLayer)
     EXPECT_TRUE(GetLightManager().GetLights(Light::kDirectional, 0).empty());
 }
 }  // namespace
+
+namespace
+{
+TEST_F(ForwardLightsTest, AdditivePassesAndVertexLightsWriteTheLightsValues)
+{
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    Light& point = MakeLight(Light::kPoint, Vector3f(1, 2, 3));
+    point.SetColor(ColorRGBAf(0.5f, 0.25f, 1.0f, 1.0f));
+    LightManager::SetupForwardAddLight(point, 0.5f);
+    int position = -1;
+    int color = -1;
+    ASSERT_TRUE(IsVectorBuiltinParam("_WorldSpaceLightPos0", &position));
+    ASSERT_TRUE(IsVectorBuiltinParam("_LightColor0", &color));
+    const BuiltinShaderParamValues& values = device->GetBuiltinParamValues();
+    EXPECT_EQ(values.GetVectorParam(position).x, 1.0f);
+    EXPECT_EQ(values.GetVectorParam(position).z, 3.0f);
+    EXPECT_EQ(values.GetVectorParam(position).w, 1.0f);
+    EXPECT_FLOAT_EQ(values.GetVectorParam(color).x, point.GetFinalColor().r * 0.5f);
+    const ShaderKeywordSet& keywords = Vendra::GetSharedPassContext().keywords;
+    EXPECT_TRUE(keywords.IsEnabled(kKeywordPoint));
+    EXPECT_FALSE(keywords.IsEnabled(kKeywordDirectional));
+
+    // Fixed-function lights: one slot per light at its fade, the rest switched off.
+    AddPointLights({0.9f, 0.8f});
+    active.lights[0].intensityFade = 0.25f;
+    const ActiveLight* lights[] = {Entry(0), Entry(1)};
+    LightManager::SetupVertexLights(2, lights);
+    EXPECT_EQ(device->CountCalls("SetLight"), 2u);
+    ASSERT_EQ(device->CountCalls("DisableLights"), 1u);
+    EXPECT_EQ(device->GetCalls().back().name, "DisableLights");
+    EXPECT_EQ(device->GetCalls().back().detail, "2");
+    EXPECT_FLOAT_EQ(values.GetVectorParam(kShaderVecLightColor0).x, lights[0]->light->GetFinalColor().r * 0.25f);
+    DestroyRealGfxDevice();
+}
+}  // namespace
