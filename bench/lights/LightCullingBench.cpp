@@ -5,10 +5,10 @@
 // the calling thread inside the wait), so the speed-up reads off the rows.
 //
 // Measured on the shared 8-core build machine (RelWithDebInfo, medians of 5,
-// other engineers' builds running): at a load average of about 11, 1.49 M
-// nodes/s with no worker, 2.97 M/s with 2 (2.0x) and 3.82 M/s with 7 (2.6x);
-// at a load of about 8, 1.64 M/s, 2.35 M/s (1.4x) and 5.25 M/s (3.2x). About
-// 1.2 lights reach each node; one node-light pair costs 16 to 21 ns on one
+// other engineers' builds running): at a load average of about 6, 1.87 M
+// nodes/s with no worker, 3.71 M/s with 2 (2.0x) and 6.74 M/s with 7 (3.6x);
+// at a load of about 11, 1.49, 2.97 (2.0x) and 3.82 M/s (2.6x). About 1.2
+// lights reach each node; one node-light pair costs 16 to 21 ns on one
 // thread. With every core already busy the workers wait for the scheduler,
 // which is where the speed-up is lost.
 #include <benchmark/benchmark.h>
