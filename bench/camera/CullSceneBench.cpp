@@ -9,13 +9,12 @@
 // test alone, without the node tests, the ranges, the combine, the visible
 // nodes and the transform copies that CullScene adds.
 //
-// Measured on the shared 8-core build machine (RelWithDebInfo, load average
-// about 10 from other builds; medians of 9 runs; about 28,000 renderers
-// visible): 0 workers 2.86 ms (35 M renderers/s), 2 workers 1.35 ms
-// (74 M/s, 2.1x), 7 workers 1.18 ms (85 M/s, 2.4x); the anchor 1.38 ms
-// (72 M/s). With 7 workers the main thread still spends a fifth of the time
-// waking workers and waiting; at load 20 the 7-worker run fell below the
-// 2-worker one, since the machine then has no core to spare for them.
+// Measured on the shared 8-core build machine (RelWithDebInfo, medians of 9
+// runs, about 28,000 renderers visible). Quiet (load average about 1):
+// 0 workers 2.99 ms (33 M renderers/s), 2 workers 1.36 ms (74 M/s, 2.2x),
+// 7 workers 0.82 ms (122 M/s, 3.7x); the anchor 1.56 ms (64 M/s). Under
+// other builds (load about 10) 7 workers gave 2.4x, and at load 20 less than
+// 2 workers, since the machine then has no core to spare for them.
 #include <benchmark/benchmark.h>
 
 #include <random>
