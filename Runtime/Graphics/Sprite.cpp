@@ -215,11 +215,12 @@ template <class TransferFunction>
 void SpriteRenderData::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(texture, "texture");
+    // The streamed reader, told the arrays lie in the file's resource image,
+    // finds their counts and offsets in the stream instead.
     bool fromImage = false;
     if constexpr (IsStreamedRead<TransferFunction>::value)
-        fromImage = transfer.GetCachedReader().HasActiveResourceImage();
-    if constexpr (IsStreamedRead<TransferFunction>::value)
     {
+        fromImage = transfer.GetCachedReader().HasActiveResourceImage();
         if (fromImage)
             ReadSpriteArraysFromResourceImage(transfer, *this);
     }
