@@ -1,10 +1,62 @@
-// The interface the animation module publishes; the core only stores and returns it.
+// The interface the animation module publishes; the core only stores and
+// returns it. Components whose properties clips animate in their own way
+// register a binding for their class and a custom binding type.
 #pragma once
+
+#include <cstdint>
+#include <string>
+
+class Object;
+
+namespace LudraEngine
+{
+namespace Animation
+{
+// What a curve's attribute resolved to.
+struct GenericBinding
+{
+    uint32_t attribute = 0;
+};
+
+// A curve bound to the component it animates.
+struct BoundCurve
+{
+    int32_t boundIndex = 0;
+    Object* targetObject = nullptr;
+};
+
+// The bound type that marks custom bindings.
+inline constexpr int32_t kBindCustom = 100002;
+}  // namespace Animation
+}  // namespace LudraEngine
+
+class IAnimationBinding
+{
+public:
+    virtual ~IAnimationBinding() = default;
+    virtual float GetFloatValue(const LudraEngine::Animation::BoundCurve& curve) const = 0;
+    virtual void SetFloatValue(const LudraEngine::Animation::BoundCurve& curve, float value) const = 0;
+    virtual void SetPPtrValue(const LudraEngine::Animation::BoundCurve& curve, int32_t instanceID) const = 0;
+    virtual int32_t GetPPtrValue(const LudraEngine::Animation::BoundCurve& curve) const = 0;
+    // True when the attribute names something this binding animates.
+    virtual bool GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
+                                 LudraEngine::Animation::GenericBinding& out) const = 0;
+    // The class of the objects a reference curve assigns (0 for values).
+    virtual int32_t BindValue(Object& target, const LudraEngine::Animation::GenericBinding& binding) const = 0;
+    virtual std::string SerializedPropertyPathToCurveAttribute(Object&, const char*) const { return std::string(); }
+    virtual std::string CurveAttributeToSerializedPath(Object&, const LudraEngine::Animation::GenericBinding&) const
+    {
+        return std::string();
+    }
+};
 
 class IAnimation
 {
 public:
     virtual ~IAnimation() = default;
+    // Routes the curves of that component class and custom type to the
+    // binding; a null binding removes the route.
+    virtual void RegisterIAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) = 0;
 };
 
 IAnimation* GetIAnimation();

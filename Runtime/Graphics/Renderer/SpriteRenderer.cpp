@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 
 #include <cstring>
+#include <string>
+#include <utility>
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GfxDevice/BatchRendering.h"
@@ -12,6 +14,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
@@ -20,6 +23,57 @@
 
 namespace
 {
+// Clips swap a sprite renderer's sprite frame by frame through "m_Sprite";
+// nothing else of it is animated this way.
+class SpriteRendererAnimationBinding final : public IAnimationBinding
+{
+public:
+    float GetFloatValue(const LudraEngine::Animation::BoundCurve&) const override { return 0; }
+    void SetFloatValue(const LudraEngine::Animation::BoundCurve&, float) const override {}
+    void SetPPtrValue(const LudraEngine::Animation::BoundCurve& curve, int32_t instanceID) const override
+    {
+        static_cast<SpriteRenderer*>(curve.targetObject)->SetSprite(PPtr<Sprite>::FromInstanceID(instanceID));
+    }
+    int32_t GetPPtrValue(const LudraEngine::Animation::BoundCurve& curve) const override
+    {
+        return static_cast<SpriteRenderer*>(curve.targetObject)->GetSprite().GetInstanceID();
+    }
+    bool GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
+                         LudraEngine::Animation::GenericBinding& out) const override
+    {
+        if (attribute != "m_Sprite" || !isObjectReferenceCurve)
+            return false;
+        out.attribute = 0;
+        return true;
+    }
+    int32_t BindValue(Object&, const LudraEngine::Animation::GenericBinding&) const override
+    {
+        return ClassID_Sprite;
+    }
+};
+
+constexpr int32_t kSpriteRendererBindingType = 23;
+SpriteRendererAnimationBinding* gSpriteRendererBinding = nullptr;
+
+void InitializeSpriteRendererAnimationBindingInterface()
+{
+    IAnimation* animation = GetIAnimation();
+    if (animation == nullptr || gSpriteRendererBinding != nullptr)
+        return;
+    gSpriteRendererBinding = NewWithLabel<SpriteRendererAnimationBinding>(kMemAnimation);
+    animation->RegisterIAnimationBinding(ClassID_SpriteRenderer, kSpriteRendererBindingType, gSpriteRendererBinding);
+}
+
+void CleanupSpriteRendererAnimationBindingInterface()
+{
+    if (gSpriteRendererBinding == nullptr)
+        return;
+    // The module must not keep routing curves to a freed binding.
+    if (IAnimation* animation = GetIAnimation())
+        animation->RegisterIAnimationBinding(ClassID_SpriteRenderer, kSpriteRendererBindingType, nullptr);
+    DeleteWithLabel(std::exchange(gSpriteRendererBinding, nullptr), kMemAnimation);
+}
+
 // By instance: a material unloaded since is no dangling pointer.
 PPtr<Material> gDefaultSpriteMaterial;
 
@@ -253,10 +307,12 @@ void SpriteRenderer::LoadDefaultSpriteMaterial()
 void SpriteRenderer::InitializeClass()
 {
     GlobalCallbacks::Get().initializedEngineGraphics.Register(&SpriteRenderer::LoadDefaultSpriteMaterial);
+    InitializeSpriteRendererAnimationBindingInterface();
 }
 
 void SpriteRenderer::CleanupClass()
 {
+    CleanupSpriteRendererAnimationBindingInterface();
     GlobalCallbacks::Get().initializedEngineGraphics.Unregister(&SpriteRenderer::LoadDefaultSpriteMaterial);
     gDefaultSpriteMaterial = PPtr<Material>();
 }

@@ -17,7 +17,7 @@ public:
     using Super = Renderer;
     static void RegisterClass() { RegisterObjectClass<SpriteRenderer>("SpriteRenderer", false); }
     // Once graphics have started, the default material comes from the
-    // built-in resources.
+    // built-in resources; with an animation module, clips may swap the sprite.
     static void InitializeClass();
     static void CleanupClass();
 

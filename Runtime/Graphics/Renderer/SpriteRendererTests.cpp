@@ -10,6 +10,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
@@ -237,5 +238,58 @@ TEST_F(SpriteTest, TheSpritesTextureReachesThePropertyBlock)
     r.Render(0, channels);
     EXPECT_TRUE(device->GetDraws().empty());
     DestroySingleObject(texture);
+}
+class RecordingAnimation final : public IAnimation
+{
+public:
+    void RegisterIAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
+    {
+        routes.push_back({classID, customType, binding});
+    }
+    struct Route
+    {
+        int32_t classID;
+        int32_t customType;
+        IAnimationBinding* binding;
+    };
+    std::vector<Route> routes;
+};
+
+// With an animation module, the class start-up routes curves of custom type
+// 23 to a binding that swaps the sprite through "m_Sprite" reference curves
+// only; the clean-up takes the route away.
+TEST_F(SpriteTest, ClipsSwapTheSpriteThroughItsAnimationBinding)
+{
+    RecordingAnimation animation;
+    SetIAnimation(&animation);
+    SpriteRenderer::InitializeClass();
+    ASSERT_EQ(animation.routes.size(), 1u);
+    EXPECT_EQ(animation.routes[0].classID, SpriteRenderer::kClassID);
+    EXPECT_EQ(animation.routes[0].customType, 23);
+    const IAnimationBinding& binding = *animation.routes[0].binding;
+
+    LudraEngine::Animation::GenericBinding generic;
+    generic.attribute = 7;
+    EXPECT_TRUE(binding.GenerateBinding("m_Sprite", true, generic));
+    EXPECT_EQ(generic.attribute, 0u);
+    EXPECT_FALSE(binding.GenerateBinding("m_Sprite", false, generic));
+    EXPECT_FALSE(binding.GenerateBinding("m_Color", true, generic));
+
+    SpriteRenderer& r = MakeSpriteRenderer();
+    Sprite& sprite = MakeSprite();
+    LudraEngine::Animation::BoundCurve curve;
+    curve.targetObject = &r;
+    EXPECT_EQ(binding.BindValue(r, generic), ClassID_Sprite);
+    binding.SetPPtrValue(curve, sprite.GetInstanceID());
+    EXPECT_EQ(r.GetSprite().GetInstanceID(), sprite.GetInstanceID());
+    EXPECT_EQ(binding.GetPPtrValue(curve), sprite.GetInstanceID());
+    EXPECT_EQ(binding.GetFloatValue(curve), 0.0f);
+
+    SpriteRenderer::CleanupClass();
+    ASSERT_EQ(animation.routes.size(), 2u);
+    EXPECT_EQ(animation.routes[1].binding, nullptr);
+    SetIAnimation(nullptr);
+    SpriteRenderer::InitializeClass();
+    EXPECT_EQ(animation.routes.size(), 2u);  // no module, no binding
 }
 }  // namespace
