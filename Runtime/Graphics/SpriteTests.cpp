@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -23,17 +24,20 @@ namespace
 // The streamed form of a sprite named "s" whose two arrays are counts and
 // offsets into the resource image.
 std::vector<uint8_t> SpriteStreamWithImageArrays(int32_t vertexCount, int32_t vertexOffset, int32_t indexCount,
-                                                 int32_t indexOffset)
+                                                 int32_t indexOffset, bool bigEndian = false)
 {
     std::vector<uint8_t> bytes;
     auto put = [&](const void* p, size_t n) {
         const uint8_t* b = static_cast<const uint8_t*>(p);
+        const size_t at = bytes.size();
         bytes.insert(bytes.end(), b, b + n);
+        if (bigEndian && n == 4)
+            std::reverse(bytes.begin() + ptrdiff_t(at), bytes.end());
     };
     auto i32 = [&](int32_t v) { put(&v, 4); };
     auto f32 = [&](float v) { put(&v, 4); };
     i32(1);
-    put("s\0\0\0", 4);                       // m_Name, aligned
+    bytes.insert(bytes.end(), {'s', 0, 0, 0});  // m_Name, aligned
     for (float v : {0.f, 0.f, 100.f, 50.f})  // m_Rect
         f32(v);
     f32(0), f32(0);                          // m_Offset
@@ -51,7 +55,7 @@ std::vector<uint8_t> SpriteStreamWithImageArrays(int32_t vertexCount, int32_t ve
 }
 
 // Four vertices (80 bytes) and then six indices (12 bytes).
-std::string WriteImageFile()
+std::string WriteImageFile(bool bigEndian = false)
 {
     std::vector<uint8_t> image;
     const SpriteRenderVertex vertices[4] = {
@@ -61,6 +65,13 @@ std::string WriteImageFile()
                  reinterpret_cast<const uint8_t*>(vertices) + sizeof(vertices));
     image.insert(image.end(), reinterpret_cast<const uint8_t*>(indices),
                  reinterpret_cast<const uint8_t*>(indices) + sizeof(indices));
+    if (bigEndian)
+    {
+        for (size_t i = 0; i < 80; i += 4)
+            std::reverse(image.begin() + ptrdiff_t(i), image.begin() + ptrdiff_t(i + 4));
+        for (size_t i = 80; i < image.size(); i += 2)
+            std::swap(image[i], image[i + 1]);
+    }
     char path[] = "/tmp/ludra-sprite-image-XXXXXX";
     const int fd = mkstemp(path);
     EXPECT_GE(fd, 0);
@@ -128,6 +139,38 @@ TEST(SpriteResourceImage, ArraysComeFromTheImageWhenTheyLieInsideIt)
         DestroySingleObject(sprite);
     }
     SetLogEntryHandler(nullptr);
+    std::remove(path.c_str());
+}
+
+// A big-endian file's image holds its records in that order too.
+TEST(SpriteResourceImage, TheSwappingReaderSwapsTheImagesRecords)
+{
+    const std::string path = WriteImageFile(true);
+    FileSystem::Start();
+    ResourceImage image(path.c_str(), false);
+    FileSystem::Shutdown();
+    Sprite* sprite = MakeSprite();
+    const std::vector<uint8_t> stream = SpriteStreamWithImageArrays(4, 0, 6, 80, true);
+    dynamic_array<uint8_t> data;
+    data.assign(stream.data(), stream.data() + stream.size());
+    MemoryCacheReader cacher(data);
+    StreamedBinaryRead<true> read;
+    CachedReader& reader = read.Init(0);
+    reader.InitRead(cacher, 0, data.size());
+    ResourceImageGroup group;
+    group.resourceImages[kResourceImage] = &image;
+    reader.InitResourceImages(group);
+    reader.SetActiveResourceImage(kResourceImage);
+    sprite->VirtualRedirectTransfer(read);
+    reader.End();
+    const SpriteRenderData& rd = sprite->GetRenderDataForPlayMode();
+    ASSERT_EQ(rd.vertices.size(), 4u);
+    ASSERT_EQ(rd.indices.size(), 6u);
+    EXPECT_EQ(rd.vertices[3].pos, Vector3f(1, 1, 0));
+    EXPECT_EQ(rd.vertices[2].uv, Vector2f(0, 1));
+    EXPECT_EQ(rd.indices[5], 3);
+    EXPECT_EQ(sprite->GetRect().height, 50.0f);
+    DestroySingleObject(sprite);
     std::remove(path.c_str());
 }
 
