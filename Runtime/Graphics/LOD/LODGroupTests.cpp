@@ -106,6 +106,22 @@ TEST_F(LODGroupTest, ARendererInTwoLevelsCarriesBothBits)
     EXPECT_EQ(Node(r).lodMask, 3u);
 }
 
+// A level may name a renderer that is gone: it is skipped.
+TEST_F(LODGroupTest, ARendererThatDoesNotResolveIsSkipped)
+{
+    BoxRenderer& kept = InScene("kept");
+    BoxRenderer& gone = MakeRenderer();
+    const int32_t goneID = gone.GetInstanceID();
+    DestroyRenderer(gone);
+    LODGroup& group = Group("group", {0.5f});
+    LODGroup::LOD level = group.GetLOD(0);
+    level.renderers = {{PPtr<Renderer>::FromInstanceID(goneID)}, {PPtr<Renderer>(&kept)}};
+    group.SetLODs(&level, 1);
+    EXPECT_EQ(group.GetCachedRendererCount(), 1);
+    EXPECT_EQ(Node(kept).lodMask, 1u);
+    EXPECT_EQ(kept.GetLODGroup(), &group);
+}
+
 TEST_F(LODGroupTest, RemovingARecordMovesTheLastAndRewritesItsNodes)
 {
     LODGroupManager& manager = GetLODGroupManager();
