@@ -251,8 +251,13 @@ bool SpriteMeshGenerator::mask::tst(int x, int y) const
 
 void SpriteMeshGenerator::mask::inv(int x, int y)
 {
-    if (x >= 0 && y >= 0 && x < width && y < height)
-        m_Bits.set(uint32_t(x + y * width), !m_Bits.test(uint32_t(x + y * width)));
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
+    const uint32_t bit = uint32_t(x + y * width);
+    const bool set = !m_Bits.test(bit);
+    m_Bits.set(bit, set);
+    if (set)
+        m_FirstWord = std::min(m_FirstWord, bit >> 5);
 }
 
 void SpriteMeshGenerator::mask::rst(int x, int y)
@@ -261,13 +266,14 @@ void SpriteMeshGenerator::mask::rst(int x, int y)
         m_Bits.reset(uint32_t(x + y * width));
 }
 
-bool SpriteMeshGenerator::mask::first(int& x, int& y) const
+bool SpriteMeshGenerator::mask::first(int& x, int& y)
 {
     const uint32_t* words = m_Bits.blocks();
-    for (uint32_t k = 0; k < m_Bits.num_blocks(); ++k)
+    for (uint32_t k = m_FirstWord; k < m_Bits.num_blocks(); ++k)
     {
         if (words[k] == 0)
             continue;
+        m_FirstWord = k;
         const uint32_t index = k * 32 + uint32_t(__builtin_ctz(words[k]));
         if (index >= m_Bits.size())
             return false;

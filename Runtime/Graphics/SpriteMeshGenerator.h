@@ -37,12 +37,15 @@ public:
         void inv(int x, int y);
         void rst(int x, int y);
         // The set corner of the lowest bit index; false when none is set.
-        bool first(int& x, int& y) const;
+        bool first(int& x, int& y);
         int width = 0;
         int height = 0;
 
     private:
         dynamic_bitset m_Bits;
+        // No set bit lies in a word below this one: tracing takes contours
+        // from the lowest bit up, so each search goes on from the last.
+        uint32_t m_FirstWord = 0;
     };
 
     class path
