@@ -234,7 +234,12 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
         CullLights(parameters, results);
 
     CompleteFenceInternal(results.outputReadyFence);
+    // The callbacks send "OnBecameVisible": a renderer destroyed there would
+    // leave a visible index pointing at freed memory.
+    const bool disabledBefore = GetDisableImmediateDestruction();
+    SetDisableImmediateDestruction(true);
     GlobalCallbacks::Get().cullingOutputReady.Invoke(results.cullingOutput, parameters.renderers);
+    SetDisableImmediateDestruction(disabledBefore);
     // Built after the callbacks, which may run script code: a renderer they
     // moved is seen dirty and refreshed below.
     PrepareSceneNodesJobData* nodeJobs = SchedulePrepareSceneNodes(results, parameters);

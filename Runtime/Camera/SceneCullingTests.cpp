@@ -68,7 +68,8 @@ struct Placed
 };
 
 // Moves its game object 5 units along x when told the renderer will render;
-// optionally tries to destroy its game object there.
+// optionally tries to destroy its game object there, or when told the
+// renderer became visible.
 class WillRenderMover : public Ludra::Component
 {
 public:
@@ -78,6 +79,13 @@ public:
     static void InitializeClass()
     {
         GameObject::RegisterMessageHandler(kClassID, kOnWillRenderObject, &OnWillRenderObject, 0);
+        GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &OnBecameVisible, 0);
+    }
+    static void OnBecameVisible(Object* receiver, int, MessageData&)
+    {
+        WillRenderMover& self = *static_cast<WillRenderMover*>(receiver);
+        if (self.destroyWhenVisible)
+            DestroyObjectHighLevel(self.GetGameObjectPtr());
     }
     static void OnWillRenderObject(Object* receiver, int, MessageData&)
     {
@@ -94,6 +102,7 @@ public:
     uint32_t CalculateSupportedMessages() override { return 16; }
     int calls = 0;
     bool destroyGameObject = false;
+    bool destroyWhenVisible = false;
 };
 const bool gMoverRegistered = (RegisterInitializeClassCallback(WillRenderMover::kClassID, &WillRenderMover::RegisterClass,
                                                                &WillRenderMover::InitializeClass, nullptr, nullptr),
@@ -392,8 +401,17 @@ TEST_F(SceneCullingTest, VisibleNodesCopyTheTransformDataInListOrder)
 TEST_F(SceneCullingTest, ARendererMovedByOnWillRenderObjectCarriesItsNewTransform)
 {
     ASSERT_TRUE(gMoverRegistered);
-    for (bool destroyInside : {false, true})
+    // The game object is destroyed, or not, in "OnWillRenderObject" or in
+    // "OnBecameVisible" (sent once the culling output is final).
+    enum Destroy
     {
+        kKeep,
+        kDestroyInWillRender,
+        kDestroyWhenVisible,
+    };
+    for (Destroy destroy : {kKeep, kDestroyInWillRender, kDestroyWhenVisible})
+    {
+        const bool destroyInside = destroy != kKeep;
         UseWorkers(2);
         testlog::Clear();
         Camera& camera = ViewCamera();
@@ -402,7 +420,8 @@ TEST_F(SceneCullingTest, ARendererMovedByOnWillRenderObjectCarriesItsNewTransfor
         go->QueryComponentTransform()->Reset();
         go->QueryComponentTransform()->SetPosition(Vector3f(0, 0, 10));
         WillRenderMover* mover = Produce<WillRenderMover>();
-        mover->destroyGameObject = destroyInside;
+        mover->destroyGameObject = destroy == kDestroyInWillRender;
+        mover->destroyWhenVisible = destroy == kDestroyWhenVisible;
         GameObject::AddComponentInternal(*go, *mover);
         MeshRenderer* renderer = Produce<MeshRenderer>();
         GameObject::AddComponentInternal(*go, *renderer);
@@ -414,21 +433,23 @@ TEST_F(SceneCullingTest, ARendererMovedByOnWillRenderObjectCarriesItsNewTransfor
         request.camera = &camera;
         CullResults results;
         PrepareSceneCullingParameters(request, Camera::kRenderPathForward, results);
+        const int32_t id = go->GetInstanceID();
         CullScene(results.sceneCullParameters, results);
+        // Destroying at once is refused while the nodes point at renderers.
+        ASSERT_EQ(Object::IDToPointer(id), go) << destroy;
         EXPECT_EQ(mover->calls, 1);
         ASSERT_EQ(results.nodes.size(), 1u);
         EXPECT_EQ(results.nodes[0].renderer, static_cast<BaseRenderer*>(renderer));
         // Culled where it was, drawn where the callback put it.
         EXPECT_EQ(results.nodes[0].worldMatrix.Get(0, 3), 5.0f);
         EXPECT_EQ(results.nodes[0].worldMatrix.Get(2, 3), 10.0f);
-        // Destroying at once is refused while the nodes point at renderers.
         EXPECT_FALSE(GetDisableImmediateDestruction());
         EXPECT_FALSE(Ludra::GetScene().IsPreventAddRemoveRenderer());
-        EXPECT_EQ(Object::IDToPointer(go->GetInstanceID()), go);
         bool refused = false;
         for (const std::string& line : testlog::Lines())
             refused |= line.find("Destroying GameObjects immediately is not permitted") != std::string::npos;
-        EXPECT_EQ(refused, destroyInside);
+        EXPECT_EQ(refused, destroyInside) << destroy;
+        mover->destroyWhenVisible = false;
         DestroyObjectHighLevel(go);
     }
 }
