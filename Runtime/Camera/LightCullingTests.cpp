@@ -37,26 +37,41 @@ struct LocalCullResult
     std::vector<float> fades;
 };
 
+// The visible and near-view lists of one CullLocalLights run, completed.
+struct CulledLocalLights
+{
+    CulledLocalLights(const dynamic_array<Vector4f>& spheres, const CullingParameters& params)
+    {
+        InitIndexList(visible, static_cast<int>(spheres.size()));
+        InitIndexList(nearView, static_cast<int>(spheres.size()));
+        CullLocalLights(fence, JobFence(), params, spheres, visible, nearView, fades);
+        if (fence.group != nullptr)
+            CompleteFenceInternal(fence);
+    }
+    ~CulledLocalLights()
+    {
+        DestroyIndexList(visible);
+        DestroyIndexList(nearView);
+    }
+    CulledLocalLights(const CulledLocalLights&) = delete;
+    CulledLocalLights& operator=(const CulledLocalLights&) = delete;
+
+    IndexList visible;
+    IndexList nearView;
+    dynamic_array<float> fades;
+    JobFence fence;  // as scheduled
+};
+
 LocalCullResult RunCullLocalLights(const dynamic_array<Vector4f>& spheres, const CullingParameters& params,
                                    JobFence* observedFence = nullptr)
 {
-    IndexList visible;
-    IndexList nearView;
-    InitIndexList(visible, static_cast<int>(spheres.size()));
-    InitIndexList(nearView, static_cast<int>(spheres.size()));
-    dynamic_array<float> fades;
-    JobFence fence;
-    CullLocalLights(fence, JobFence(), params, spheres, visible, nearView, fades);
+    CulledLocalLights lists(spheres, params);
     if (observedFence != nullptr)
-        *observedFence = fence;
-    if (fence.group != nullptr)
-        CompleteFenceInternal(fence);
+        *observedFence = lists.fence;
     LocalCullResult result;
-    result.visible.assign(visible.indices, visible.indices + visible.size);
-    result.nearView.assign(nearView.indices, nearView.indices + nearView.size);
-    result.fades.assign(fades.begin(), fades.begin() + nearView.size);
-    DestroyIndexList(visible);
-    DestroyIndexList(nearView);
+    result.visible.assign(lists.visible.indices, lists.visible.indices + lists.visible.size);
+    result.nearView.assign(lists.nearView.indices, lists.nearView.indices + lists.nearView.size);
+    result.fades.assign(lists.fades.begin(), lists.fades.begin() + lists.nearView.size);
     return result;
 }
 
@@ -415,17 +430,10 @@ TEST_F(LightingTest, ActiveLightsAndPerObjectListsDoNotDependOnTheWorkerCount)
         FindActiveLights(data, dir, local, spheres, shadowFlags);
         ActiveLights active;
         AddDirectionalLights(dir.begin(), static_cast<int>(dir.size()), active);
-        IndexList visible;
-        IndexList nearView;
-        InitIndexList(visible, static_cast<int>(spheres.size()));
-        InitIndexList(nearView, static_cast<int>(spheres.size()));
-        dynamic_array<float> fades;
-        JobFence fence;
-        CullLocalLights(fence, JobFence(), params, spheres, visible, nearView, fades);
-        CompleteFenceInternal(fence);
-        AddActiveLocalLights(data, local.begin(), spheres, visible, nearView, fades, active);
-        DestroyIndexList(visible);
-        DestroyIndexList(nearView);
+        {
+            CulledLocalLights lists(spheres, params);
+            AddActiveLocalLights(data, local.begin(), spheres, lists.visible, lists.nearView, lists.fades, active);
+        }
 
         dynamic_array<CulledLight> culled;
         dynamic_array<uint32_t> offsets;

@@ -71,17 +71,6 @@ MeshIntermediateRenderer& RequestOf(const BatchInstanceData& instance)
     return static_cast<MeshIntermediateRenderer&>(*static_cast<IntermediateRenderer*>(instance.renderer));
 }
 
-// The vertex copy the batcher reads until it releases the instance's buffers.
-struct IntermediateBatchData
-{
-    VertexBufferData vertexData;
-};
-
-uint32_t ClampedSubMesh(const Mesh& mesh, int32_t index)
-{
-    const uint32_t last = mesh.GetSubMeshCount() - 1;
-    return uint32_t(index) > last ? last : uint32_t(index);
-}
 }  // namespace
 
 void InitializeIntermediateRendererPools()
@@ -175,66 +164,9 @@ void MeshIntermediateRenderer::RenderMultiple(const void* batchData, const Chann
     RenderMultipleMeshes(GetGfxDevice(), *static_cast<const RenderMultipleMeshData*>(batchData), channels, *this);
 }
 
-bool MeshIntermediateRenderer::GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels,
-                                              BatchMeshBuffers& out)
+Mesh* MeshIntermediateRenderer::GetBatchMesh(const BatchInstanceData& instance) const
 {
-    Mesh* mesh = RequestOf(instance).m_Mesh;
-    out = BatchMeshBuffers();
-    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
-        return false;
-    MeshBuffers buffers;
-    if (!mesh->GetMeshBuffers(buffers, channels, nullptr))
-        return false;
-    const uint32_t index = ClampedSubMesh(*mesh, instance.subMeshIndex);
-    const SubMesh& subMesh = mesh->GetSubMesh(index);
-    out.mesh = mesh;
-    out.indexBuffer = buffers.indexBuffer;
-    for (int s = 0; s < buffers.vertexStreamCount; ++s)
-        out.streams[s] = buffers.vertexStreams[s];
-    out.streamCount = buffers.vertexStreamCount;
-    out.availableChannels = mesh->GetAvailableChannels();
-    out.topology = static_cast<GfxPrimitiveType>(subMesh.topology);
-    out.firstVertex = subMesh.firstVertex;
-    out.vertexCount = subMesh.vertexCount;
-    out.indices = mesh->GetSubMeshBuffer16(index);
-    out.indexCount = out.indices != nullptr ? subMesh.indexCount : 0;
-    if (mesh->IsReadable())
-    {
-        auto* data = NewWithLabel<IntermediateBatchData>(kMemTempAlloc);
-        mesh->GetVertexBufferData(data->vertexData);
-        out.vertexData = &data->vertexData;
-        out.sharedData = data;
-    }
-    return true;
-}
-
-void MeshIntermediateRenderer::ReleaseMeshBuffers(BatchMeshBuffers& buffers)
-{
-    DeleteWithLabel(static_cast<IntermediateBatchData*>(buffers.sharedData), kMemTempAlloc);
-    buffers.sharedData = nullptr;
-    buffers.vertexData = nullptr;
-}
-
-const MaterialPropertyBlock* MeshIntermediateRenderer::GetPropertyBlock(const BatchInstanceData& instance)
-{
-    return RequestOf(instance).m_CustomProperties;
-}
-
-bool MeshIntermediateRenderer::GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& buffers,
-                                                   bool tessellated, DrawBuffersRange& out)
-{
-    const Mesh* mesh = static_cast<const Mesh*>(buffers.mesh);
-    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
-        return false;
-    out = mesh->GetSubMeshDrawBuffersRange(int32_t(ClampedSubMesh(*mesh, instance.subMeshIndex)), tessellated);
-    return out.indexCount != 0;
-}
-
-void MeshIntermediateRenderer::DrawMeshBuffersRaw(GfxDevice&, const BatchMeshBuffers& buffers,
-                                                  const BatchInstanceData& instance, const ChannelAssigns& channels)
-{
-    if (Mesh* mesh = const_cast<Mesh*>(static_cast<const Mesh*>(buffers.mesh)))
-        DrawUtil::DrawMeshRaw(channels, *mesh, instance.subMeshIndex);
+    return RequestOf(instance).m_Mesh;
 }
 
 // --- MeshIntermediateRendererWithDistanceSortingOrder ---

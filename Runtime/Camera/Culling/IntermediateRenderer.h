@@ -15,8 +15,8 @@
 #include "Runtime/Camera/Culling/BaseRenderer.h"
 #include "Runtime/Camera/Culling/SceneNode.h"
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/GfxDevice/BatchRendering.h"
 #include "Runtime/Graphics/Mesh/IntermediateUsers.h"
+#include "Runtime/Graphics/Renderer/MeshBatchSource.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 
 class Mesh;
@@ -56,7 +56,7 @@ protected:
     int32_t m_Layer = 0;
 };
 
-class MeshIntermediateRenderer : public IntermediateRenderer, public BatchInstanceSource
+class MeshIntermediateRenderer : public IntermediateRenderer, public MeshBatchSource
 {
 public:
     MeshIntermediateRenderer() = default;
@@ -79,17 +79,13 @@ public:
     void OnAssetDeleted() override { m_Mesh = nullptr; }
     void RenderSubMesh(int subMeshIndex, const ChannelAssigns& channels);
 
-    // --- Instances drawn together ---
     using BaseRenderer::GetPropertyBlock;
-    bool GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out) override;
-    void ReleaseMeshBuffers(BatchMeshBuffers& buffers) override;
-    const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData& instance) override;
-    bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,
-                             DrawBuffersRange& out) override;
-    void DrawMeshBuffersRaw(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData& instance,
-                            const ChannelAssigns& channels) override;
+    using MeshBatchSource::GetPropertyBlock;
 
 protected:
+    // Instances drawn together: the request's mesh.
+    Mesh* GetBatchMesh(const BatchInstanceData& instance) const override;
+
     Mesh* m_Mesh = nullptr;
     int32_t m_SubMeshIndex = 0;
 };

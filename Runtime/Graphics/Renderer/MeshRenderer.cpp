@@ -8,13 +8,6 @@
 
 namespace
 {
-// Each instance's mesh buffers hold the sub-mesh's vertex data copy here
-// until the batcher releases them.
-struct MeshRendererBatchData
-{
-    VertexBufferData vertexData;
-};
-
 void MeshRendererMeshChanged(Object* receiver, int, MessageData&)
 {
     static_cast<MeshRenderer*>(receiver)->MeshChanged();
@@ -140,74 +133,14 @@ uint32_t MeshRenderer::GetMeshIDSmall() const
     return m_CachedMesh != nullptr ? static_cast<uint32_t>(m_CachedMesh->GetMeshID()) : 0;
 }
 
-bool MeshRenderer::GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out)
+Mesh* MeshRenderer::GetBatchMesh(const BatchInstanceData& instance) const
 {
-    MeshRenderer& renderer = InstanceRenderer(instance);
-    Mesh* mesh = renderer.m_CachedMesh;
-    out = BatchMeshBuffers();
-    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
-        return false;
-    MeshBuffers buffers;
-    Mesh* additional = renderer.GetAdditionalVertexStreams();
-    if (!mesh->GetMeshBuffers(buffers, channels, additional))
-        return false;
-    const uint32_t last = mesh->GetSubMeshCount() - 1;
-    const uint32_t index = static_cast<uint32_t>(instance.subMeshIndex) > last ? last : instance.subMeshIndex;
-    const SubMesh& subMesh = mesh->GetSubMesh(index);
-    out.mesh = mesh;
-    out.staticBatchIndex = renderer.GetStaticBatchIndex();
-    out.hasAdditionalStreams = additional != nullptr;
-    out.indexBuffer = buffers.indexBuffer;
-    for (int s = 0; s < buffers.vertexStreamCount; ++s)
-        out.streams[s] = buffers.vertexStreams[s];
-    out.streamCount = buffers.vertexStreamCount;
-    out.availableChannels = mesh->GetAvailableChannels();
-    out.topology = static_cast<GfxPrimitiveType>(subMesh.topology);
-    out.firstVertex = subMesh.firstVertex;
-    out.vertexCount = subMesh.vertexCount;
-    out.indices = mesh->GetSubMeshBuffer16(index);
-    out.indexCount = out.indices != nullptr ? subMesh.indexCount : 0;
-    // Only a readable mesh keeps the vertices the CPU batcher copies.
-    if (mesh->IsReadable())
-    {
-        auto* data = NewWithLabel<MeshRendererBatchData>(kMemTempAlloc);
-        mesh->GetVertexBufferData(data->vertexData);
-        out.vertexData = &data->vertexData;
-        out.sharedData = data;
-    }
-    return true;
+    return InstanceRenderer(instance).m_CachedMesh;
 }
 
-void MeshRenderer::ReleaseMeshBuffers(BatchMeshBuffers& buffers)
+Mesh* MeshRenderer::GetBatchAdditionalStreams(const BatchInstanceData& instance) const
 {
-    DeleteWithLabel(static_cast<MeshRendererBatchData*>(buffers.sharedData), kMemTempAlloc);
-    buffers.sharedData = nullptr;
-    buffers.vertexData = nullptr;
-}
-
-const MaterialPropertyBlock* MeshRenderer::GetPropertyBlock(const BatchInstanceData& instance)
-{
-    return InstanceRenderer(instance).m_CustomProperties;
-}
-
-bool MeshRenderer::GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& buffers,
-                                       bool tessellated, DrawBuffersRange& out)
-{
-    const Mesh* mesh = static_cast<const Mesh*>(buffers.mesh);
-    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
-        return false;
-    const uint32_t last = mesh->GetSubMeshCount() - 1;
-    const uint32_t index = static_cast<uint32_t>(instance.subMeshIndex) > last ? last : instance.subMeshIndex;
-    out = mesh->GetSubMeshDrawBuffersRange(static_cast<int32_t>(index), tessellated);
-    return out.indexCount != 0;
-}
-
-void MeshRenderer::DrawMeshBuffersRaw(GfxDevice&, const BatchMeshBuffers& buffers, const BatchInstanceData& instance,
-                                      const ChannelAssigns& channels)
-{
-    Mesh* mesh = const_cast<Mesh*>(static_cast<const Mesh*>(buffers.mesh));
-    if (mesh != nullptr)
-        DrawUtil::DrawMeshRaw(channels, *mesh, instance.subMeshIndex, InstanceRenderer(instance).GetAdditionalVertexStreams());
+    return InstanceRenderer(instance).GetAdditionalVertexStreams();
 }
 
 void MeshRenderer::InitializeClass()

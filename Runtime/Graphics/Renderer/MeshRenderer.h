@@ -4,12 +4,12 @@
 
 #include <cstdint>
 
-#include "Runtime/GfxDevice/BatchRendering.h"
+#include "Runtime/Graphics/Renderer/MeshBatchSource.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 
 class Mesh;
 
-class MeshRenderer : public Renderer, public BatchInstanceSource
+class MeshRenderer : public Renderer, public MeshBatchSource
 {
 public:
     static constexpr int32_t kClassID = ClassID_MeshRenderer;
@@ -43,18 +43,14 @@ public:
     void MeshWasDeleted() { m_CachedMesh = nullptr; }
     void MeshChanged();
 
-    // --- Instances drawn together (the device's batching reads them here) ---
-    bool GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out) override;
-    void ReleaseMeshBuffers(BatchMeshBuffers& buffers) override;
-    const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData& instance) override;
-    bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,
-                             DrawBuffersRange& out) override;
-    void DrawMeshBuffersRaw(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData& instance,
-                            const ChannelAssigns& channels) override;
-
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
     static const ObjectTransferRedirects<MeshRenderer> kTransferRedirects;
+
+protected:
+    // Instances drawn together: their cached mesh and additional streams.
+    Mesh* GetBatchMesh(const BatchInstanceData& instance) const override;
+    Mesh* GetBatchAdditionalStreams(const BatchInstanceData& instance) const override;
 
 private:
     ListNode<Object> m_MeshNode;

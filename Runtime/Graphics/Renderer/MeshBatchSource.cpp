@@ -1,0 +1,88 @@
+#include "Runtime/Graphics/Renderer/MeshBatchSource.h"
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+
+namespace
+{
+// The vertex copy the batcher reads until it releases the instance's buffers.
+struct MeshBatchVertexCopy
+{
+    VertexBufferData vertexData;
+};
+
+uint32_t LastSubMeshAtMost(const Mesh& mesh, int32_t index)
+{
+    const uint32_t last = mesh.GetSubMeshCount() - 1;
+    return static_cast<uint32_t>(index) > last ? last : static_cast<uint32_t>(index);
+}
+}  // namespace
+
+bool MeshBatchSource::GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels,
+                                     BatchMeshBuffers& out)
+{
+    Mesh* mesh = GetBatchMesh(instance);
+    out = BatchMeshBuffers();
+    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
+        return false;
+    MeshBuffers buffers;
+    Mesh* additional = GetBatchAdditionalStreams(instance);
+    if (!mesh->GetMeshBuffers(buffers, channels, additional))
+        return false;
+    const uint32_t index = LastSubMeshAtMost(*mesh, instance.subMeshIndex);
+    const SubMesh& subMesh = mesh->GetSubMesh(index);
+    out.mesh = mesh;
+    out.staticBatchIndex = instance.renderer->GetStaticBatchIndex();
+    out.hasAdditionalStreams = additional != nullptr;
+    out.indexBuffer = buffers.indexBuffer;
+    for (int s = 0; s < buffers.vertexStreamCount; ++s)
+        out.streams[s] = buffers.vertexStreams[s];
+    out.streamCount = buffers.vertexStreamCount;
+    out.availableChannels = mesh->GetAvailableChannels();
+    out.topology = static_cast<GfxPrimitiveType>(subMesh.topology);
+    out.firstVertex = subMesh.firstVertex;
+    out.vertexCount = subMesh.vertexCount;
+    out.indices = mesh->GetSubMeshBuffer16(index);
+    out.indexCount = out.indices != nullptr ? subMesh.indexCount : 0;
+    // Only a readable mesh keeps the vertices the CPU batcher copies.
+    if (mesh->IsReadable())
+    {
+        auto* data = NewWithLabel<MeshBatchVertexCopy>(kMemTempAlloc);
+        mesh->GetVertexBufferData(data->vertexData);
+        out.vertexData = &data->vertexData;
+        out.sharedData = data;
+    }
+    return true;
+}
+
+void MeshBatchSource::ReleaseMeshBuffers(BatchMeshBuffers& buffers)
+{
+    DeleteWithLabel(static_cast<MeshBatchVertexCopy*>(buffers.sharedData), kMemTempAlloc);
+    buffers.sharedData = nullptr;
+    buffers.vertexData = nullptr;
+}
+
+const MaterialPropertyBlock* MeshBatchSource::GetPropertyBlock(const BatchInstanceData& instance)
+{
+    return instance.renderer->GetPropertyBlock();
+}
+
+bool MeshBatchSource::GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& buffers,
+                                          bool tessellated, DrawBuffersRange& out)
+{
+    const Mesh* mesh = static_cast<const Mesh*>(buffers.mesh);
+    if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
+        return false;
+    out = mesh->GetSubMeshDrawBuffersRange(static_cast<int32_t>(LastSubMeshAtMost(*mesh, instance.subMeshIndex)),
+                                           tessellated);
+    return out.indexCount != 0;
+}
+
+void MeshBatchSource::DrawMeshBuffersRaw(GfxDevice&, const BatchMeshBuffers& buffers,
+                                         const BatchInstanceData& instance, const ChannelAssigns& channels)
+{
+    if (Mesh* mesh = const_cast<Mesh*>(static_cast<const Mesh*>(buffers.mesh)))
+        DrawUtil::DrawMeshRaw(channels, *mesh, instance.subMeshIndex, GetBatchAdditionalStreams(instance));
+}
