@@ -173,14 +173,7 @@ template <class Test>
 void CompactCasters(IndexList& list, const SceneNode* nodes, const AABB* bounds, const ShadowCullContext& context,
                     Test test)
 {
-    int kept = 0;
-    for (int i = 0; i < list.size; ++i)
-    {
-        const int index = list.indices[i];
-        if (test(nodes[index], bounds[index], context))
-            list.indices[kept++] = index;
-    }
-    list.size = kept;
+    CompactIndexList(list, [&](int32_t index) { return test(nodes[index], bounds[index], context); });
 }
 }  // namespace
 

@@ -48,14 +48,7 @@ bool IsNodeVisibleSlow(const SceneNode& node, const AABB& bounds, const CullingP
 void ProcessIndexListIsNodeVisibleInOut(const SceneCullingParameters& parameters, const SceneNode* nodes,
                                         const AABB* bounds, IndexList& list)
 {
-    int kept = 0;
-    for (int i = 0; i < list.size; ++i)
-    {
-        const int index = list.indices[i];
-        if (IsNodeVisible(nodes[index], bounds[index], parameters))
-            list.indices[kept++] = index;
-    }
-    list.size = kept;
+    CompactIndexList(list, [&](int32_t index) { return IsNodeVisible(nodes[index], bounds[index], parameters); });
 }
 
 namespace

@@ -32,6 +32,20 @@ struct IndexList
 void InitIndexList(IndexList& list, int capacity);
 void DestroyIndexList(IndexList& list);
 
+// Keeps, in place and in order, the indices keep(index) accepts, and sets the new size.
+template <class Keep>
+void CompactIndexList(IndexList& list, Keep keep)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < list.size; ++i)
+    {
+        const int32_t index = list.indices[i];
+        if (keep(index))
+            list.indices[kept++] = index;
+    }
+    list.size = kept;
+}
+
 // The renderer lists culling always handles, in this order.
 enum CullingListIndex : int32_t
 {
