@@ -44,9 +44,11 @@ struct CulledLocalLights
     {
         InitIndexList(visible, static_cast<int>(spheres.size()));
         InitIndexList(nearView, static_cast<int>(spheres.size()));
-        CullLocalLights(fence, JobFence(), params, spheres, visible, nearView, fades);
-        if (fence.group != nullptr)
-            CompleteFenceInternal(fence);
+        JobFence pending;
+        CullLocalLights(pending, JobFence(), params, spheres, visible, nearView, fades);
+        scheduled = pending.group != nullptr;
+        if (scheduled)
+            CompleteFenceInternal(pending);
     }
     ~CulledLocalLights()
     {
@@ -59,15 +61,15 @@ struct CulledLocalLights
     IndexList visible;
     IndexList nearView;
     dynamic_array<float> fades;
-    JobFence fence;  // as scheduled
+    bool scheduled = false;  // jobs were scheduled
 };
 
 LocalCullResult RunCullLocalLights(const dynamic_array<Vector4f>& spheres, const CullingParameters& params,
-                                   JobFence* observedFence = nullptr)
+                                   bool* scheduled = nullptr)
 {
     CulledLocalLights lists(spheres, params);
-    if (observedFence != nullptr)
-        *observedFence = lists.fence;
+    if (scheduled != nullptr)
+        *scheduled = lists.scheduled;
     LocalCullResult result;
     result.visible.assign(lists.visible.indices, lists.visible.indices + lists.visible.size);
     result.nearView.assign(lists.nearView.indices, lists.nearView.indices + lists.nearView.size);
@@ -103,9 +105,9 @@ TEST_F(LightingTest, LocalLightsNearTheViewFadeOverOneRadius)
 TEST_F(LightingTest, NoLocalLightsScheduleNoJob)
 {
     dynamic_array<Vector4f> spheres;
-    JobFence fence;
-    const LocalCullResult result = RunCullLocalLights(spheres, BoxView(), &fence);
-    EXPECT_EQ(fence.group, nullptr);
+    bool scheduled = true;
+    const LocalCullResult result = RunCullLocalLights(spheres, BoxView(), &scheduled);
+    EXPECT_FALSE(scheduled);
     EXPECT_TRUE(result.visible.empty());
     EXPECT_TRUE(result.nearView.empty());
 
