@@ -262,8 +262,9 @@ void Camera::DoRender(CullResults& results, int flags)
         if (gCameraScriptCallbacks.fireOnPostRender != nullptr)
             gCameraScriptCallbacks.fireOnPostRender(*this);
     }
-    // No overlay manager exists.
-    GetGfxDevice().SetUserBackfaceMode(false);
+    // No overlay manager exists. The last mirrored object's flip goes; a
+    // caller's culling inversion (cubemap faces) stays.
+    GetGfxDevice().SetBackfaceMode(false);
     Shader::HandleShadersWithErrors();
 }
 
@@ -428,7 +429,7 @@ void Camera::RenderDepthTexture(CullResults& results)
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     SetupRender(context, 0);
     RenderSceneDepthPass(results.nodes.begin(), results.nodes.size(), results.shaderReplaceData, false, context);
-    device.SetUserBackfaceMode(false);
+    device.SetBackfaceMode(false);
     static const Vendra::FastPropertyName name("_CameraDepthTexture");
     context.properties->SetTexture(name, m_DepthTexture);
 }
@@ -452,7 +453,7 @@ void Camera::RenderDepthNormalsTexture(CullResults& results)
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     SetupRender(context, 0);
     RenderSceneShaderReplacement(results.nodes.begin(), results.nodes.size(), shader, "RenderType", context);
-    device.SetUserBackfaceMode(false);
+    device.SetBackfaceMode(false);
     static const Vendra::FastPropertyName name("_CameraDepthNormalsTexture");
     context.properties->SetTexture(name, m_DepthNormalsTexture);
 }

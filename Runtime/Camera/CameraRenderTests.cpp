@@ -389,6 +389,38 @@ TEST_F(CameraRenderTest, RemovalsDeferredByOffscreenCamerasAreDoneAfterTheirPass
     EXPECT_FALSE(Ludra::GetScene().HasPendingRemovals());
 }
 
+// A render ends with the per-object flip of mirrored objects off and leaves
+// the culling inversion a caller asked for alone; cubemap rendering keeps
+// its inversion on for every face it draws.
+TEST_F(CameraRenderTest, RenderingSwitchesTheObjectFlipOffAndKeepsTheInvertedCulling)
+{
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(Camera::kSolidColor);
+    m_Device->SetUserBackfaceMode(true);
+    m_Device->SetBackfaceMode(true);
+    CullResults results;
+    camera.Cull(results);
+    camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    EXPECT_FALSE(m_Device->GetBackfaceMode());
+    EXPECT_EQ(m_Device->CountCalls("SetUserBackfaceMode"), 1u);  // the test's own
+    m_Device->SetUserBackfaceMode(false);
+
+    gGraphicsCaps.hasRenderToTexture = true;
+    gGraphicsCaps.hasRenderToCubemap = true;
+    RenderTexture* cube = MakeRenderTexture();
+    cube->SetDimension(kTexDimCUBE);
+    cube->SetWidth(16);
+    cube->SetHeight(16);
+    m_Device->ClearLog();
+    ASSERT_TRUE(camera.StandaloneRenderToCubemap(cube, 0b101));
+    std::vector<std::string> sequence;
+    for (const RecordedCall& call : m_Device->GetCalls())
+        if (call.name == "Clear" || call.name == "SetUserBackfaceMode")
+            sequence.push_back(call.name + " " + call.detail.substr(0, 1));
+    const std::vector<std::string> expected = {"SetUserBackfaceMode 1", "Clear 7", "Clear 7", "SetUserBackfaceMode 0"};
+    EXPECT_EQ(sequence, expected);
+}
+
 // What a script may not render into; the camera is left as it was.
 TEST_F(CameraRenderTest, CubemapRenderingRefusesWhatCannotBeRenderedInto)
 {
