@@ -101,6 +101,35 @@ int TagIDOf(const char* tag)
 }
 
 
+// One of the camera's screen-size depth textures in slot, whose previous
+// texture goes back to the pool first: named, point-sampled, bound and
+// cleared to clearColor, depth 1. False when the pool gives none.
+bool TakeCameraTexture(RenderTexture*& slot, int depthFormat, int colorFormat, const char* name,
+                       const ColorRGBAf& clearColor)
+{
+    RenderBufferManager* pool = GetRenderBufferManagerPtr();
+    if (pool == nullptr)
+        return false;
+    if (slot != nullptr)
+        pool->ReleaseTempBuffer(slot);
+    slot = pool->GetTempBuffer(-1, -1, depthFormat, colorFormat, 0, 1, 1);
+    if (slot == nullptr)
+        return false;
+    slot->SetName(name);
+    slot->SetFilterMode(kTexFilterNearest);
+    RenderTexture::SetActive(slot);
+    GetGfxDevice().Clear(kGfxClearAll, clearColor, 1.0f, 0);
+    return true;
+}
+
+// After a depth texture's pass: the last mirrored object's flip goes, and the
+// texture becomes the global one the shaders read.
+void PublishCameraTexture(const Vendra::FastPropertyName& name, RenderTexture* texture)
+{
+    GetGfxDevice().SetBackfaceMode(false);
+    Vendra::GetSharedPassContext().properties->SetTexture(name, texture);
+}
+
 // The rotations that turn a camera towards each cubemap face; rows of the
 // view matrix's rotation part.
 const float kCubemapFaceRows[6][3][3] = {
@@ -413,49 +442,28 @@ void Camera::UpdateDepthTextures(CullResults& results)
 
 void Camera::RenderDepthTexture(CullResults& results)
 {
-    RenderBufferManager* pool = GetRenderBufferManagerPtr();
-    if (pool == nullptr)
+    if (!TakeCameraTexture(m_DepthTexture, 2, 1, "Camera DepthTexture", ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f)))
         return;
-    if (m_DepthTexture != nullptr)
-        pool->ReleaseTempBuffer(m_DepthTexture);
-    m_DepthTexture = pool->GetTempBuffer(-1, -1, 2, 1, 0, 1, 1);
-    if (m_DepthTexture == nullptr)
-        return;
-    m_DepthTexture->SetName("Camera DepthTexture");
-    m_DepthTexture->SetFilterMode(kTexFilterNearest);
-    RenderTexture::SetActive(m_DepthTexture);
-    GfxDevice& device = GetGfxDevice();
-    device.Clear(kGfxClearAll, ColorRGBAf(1.0f, 1.0f, 1.0f, 1.0f), 1.0f, 0);
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     SetupRender(context, 0);
     RenderSceneDepthPass(results.nodes.begin(), results.nodes.size(), results.shaderReplaceData, false, context);
-    device.SetBackfaceMode(false);
     static const Vendra::FastPropertyName name("_CameraDepthTexture");
-    context.properties->SetTexture(name, m_DepthTexture);
+    PublishCameraTexture(name, m_DepthTexture);
 }
 
 void Camera::RenderDepthNormalsTexture(CullResults& results)
 {
     Shader* shader = GetScriptMapper() != nullptr ? GetScriptMapper()->FindShader("Hidden/Camera-DepthNormalTexture") : nullptr;
-    RenderBufferManager* pool = GetRenderBufferManagerPtr();
-    if (shader == nullptr || !shader->IsSupported() || pool == nullptr)
+    if (shader == nullptr || !shader->IsSupported())
         return;
-    if (m_DepthNormalsTexture != nullptr)
-        pool->ReleaseTempBuffer(m_DepthNormalsTexture);
-    m_DepthNormalsTexture = pool->GetTempBuffer(-1, -1, 1, 0, 0, 1, 1);
-    if (m_DepthNormalsTexture == nullptr)
+    if (!TakeCameraTexture(m_DepthNormalsTexture, 1, 0, "Camera DepthNormalsTexture",
+                           ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f)))
         return;
-    m_DepthNormalsTexture->SetName("Camera DepthNormalsTexture");
-    m_DepthNormalsTexture->SetFilterMode(kTexFilterNearest);
-    RenderTexture::SetActive(m_DepthNormalsTexture);
-    GfxDevice& device = GetGfxDevice();
-    device.Clear(kGfxClearAll, ColorRGBAf(0.5f, 0.5f, 1.0f, 1.0f), 1.0f, 0);
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     SetupRender(context, 0);
     RenderSceneShaderReplacement(results.nodes.begin(), results.nodes.size(), shader, "RenderType", context);
-    device.SetBackfaceMode(false);
     static const Vendra::FastPropertyName name("_CameraDepthNormalsTexture");
-    context.properties->SetTexture(name, m_DepthNormalsTexture);
+    PublishCameraTexture(name, m_DepthNormalsTexture);
 }
 
 // --- Clearing ---

@@ -19,6 +19,7 @@
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Tests/CameraTestSupport.h"
 
@@ -419,6 +420,32 @@ TEST_F(CameraRenderTest, RenderingSwitchesTheObjectFlipOffAndKeepsTheInvertedCul
             sequence.push_back(call.name + " " + call.detail.substr(0, 1));
     const std::vector<std::string> expected = {"SetUserBackfaceMode 1", "Clear 7", "Clear 7", "SetUserBackfaceMode 0"};
     EXPECT_EQ(sequence, expected);
+}
+
+// A camera asking for its depth texture draws one before its frame, cleared
+// to white, for the shaders to read, and gives it back after the render.
+TEST_F(CameraRenderTest, TheDepthTextureIsDrawnFirstAndGoesBackAfterTheRender)
+{
+    gGraphicsCaps.hasRenderToTexture = true;
+    RenderBufferManager::InitRenderBufferManager();
+    Camera& camera = MakeCamera();
+    camera.SetClearFlags(Camera::kSolidColor);
+    camera.SetBackgroundColor(ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f));
+    camera.SetDepthTextureMode(1);
+    CullResults results;
+    camera.Cull(results);
+    camera.Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+    const std::vector<std::string> clears = Clears();
+    ASSERT_EQ(clears.size(), 2u);
+    EXPECT_EQ(clears[0].substr(0, 10), "7 1 1 1 1 ");
+    EXPECT_EQ(clears[1].substr(0, 10), "7 0 0 0 1 ");
+    EXPECT_EQ(Vendra::GetSharedPassContext().properties->GetTexEnvsMap().count(
+                  Vendra::FastPropertyName("_CameraDepthTexture")),
+              1u);
+    EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
+    EXPECT_EQ(GetRenderBufferManager().GetFreeCount(), 1u);
+    GetRenderBufferManager().Cleanup();
+    RenderBufferManager::CleanupRenderBufferManager();
 }
 
 // What a script may not render into; the camera is left as it was.

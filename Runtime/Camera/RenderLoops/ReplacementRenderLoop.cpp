@@ -44,6 +44,20 @@ Matrix4x4f CurrentViewMatrix()
     return camera != nullptr ? camera->GetWorldToCameraMatrix() : GetGfxDevice().GetViewMatrix();
 }
 
+void AppendReplacementEntry(ReplacementEntries& entries, int subShader, int staticBatchIndex, float depth, Material* material,
+                 VisibleNode& node, Shader* shader, int materialIndex, uint32_t sortingKey, int distanceSortPriority)
+{
+    RODataReplacement& e = entries.push_back_construct();
+    e.sortKey = CalculateReplacementSortKey(subShader, staticBatchIndex, depth, material->GetInstanceID());
+    e.subShaderIndex = subShader;
+    e.material = material;
+    e.visibleNode = &node;
+    e.shader = shader;
+    e.materialIndex = materialIndex;
+    e.sortingKey = sortingKey;
+    e.distanceSortPriority = uint16_t(distanceSortPriority);
+}
+
 void AddReplacementObject(ReplacementEntries& entries, Material* material, Shader* replacement, int tag,
                           VisibleNode& node, float depth, int materialIndex, int staticBatchIndex,
                           uint32_t sortingKey, int distanceSortPriority)
@@ -55,15 +69,8 @@ void AddReplacementObject(ReplacementEntries& entries, Material* material, Shade
     const int subShader = CalculateSubShaderIndexToUse(*material->GetShader(), replacement, tag);
     if (subShader < 0)
         return;
-    RODataReplacement& e = entries.push_back_construct();
-    e.sortKey = CalculateReplacementSortKey(subShader, staticBatchIndex, depth, material->GetInstanceID());
-    e.subShaderIndex = subShader;
-    e.material = material;
-    e.visibleNode = &node;
-    e.shader = replacement;
-    e.materialIndex = materialIndex;
-    e.sortingKey = sortingKey;
-    e.distanceSortPriority = uint16_t(distanceSortPriority);
+    AppendReplacementEntry(entries, subShader, staticBatchIndex, depth, material, node, replacement, materialIndex, sortingKey,
+                distanceSortPriority);
 }
 
 void AddDepthPassObject(ReplacementEntries& entries, Material* material, const ShaderReplaceData& data,
@@ -81,14 +88,7 @@ void AddDepthPassObject(ReplacementEntries& entries, Material* material, const S
     int casterPass = 0;
     if (shader->GetShadowCasterPassToUse(subShader, casterPass) == nullptr)
         return;
-    RODataReplacement& e = entries.push_back_construct();
-    e.sortKey = CalculateReplacementSortKey(subShader, staticBatchIndex, depth, material->GetInstanceID());
-    e.subShaderIndex = subShader;
-    e.material = material;
-    e.visibleNode = &node;
-    e.shader = shader;
-    e.materialIndex = materialIndex;
-    e.sortingKey = sortingKey;
+    AppendReplacementEntry(entries, subShader, staticBatchIndex, depth, material, node, shader, materialIndex, sortingKey, 0);
 }
 
 void PerformRenderingReplacement(ReplacementEntries& entries, Vendra::ShaderPassContext& context)
