@@ -16,18 +16,21 @@
 #include "Runtime/Camera/Skybox.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Tests/CameraClassesSupport.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TransferTestSupport.h"
 
@@ -36,27 +39,7 @@ namespace cameratest
 class Environment : public ::testing::Environment
 {
 public:
-    void SetUp() override
-    {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterClass_Camera();
-        RegisterClass_QualitySettings();
-        RegisterClass_Light();
-        RegisterClass_RenderSettings();
-        RegisterClass_GraphicsSettings();
-        RegisterClass_Skybox();
-        RegisterShaderClasses();
-        RegisterGraphicsClasses();
-        RegisterRendererClasses();
-        RegisterClass_SceneSettings();
-        RegisterMeshClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        GameObject::InitializeMessageIdentifiers();
-        Object::CallInitializeClass();
-        Object::CallPostInitializeClass();
-        GameObject::InitializeMessageHandlers();
-    }
+    void SetUp() override { StartCameraClasses(); }
 };
 
 // Writes source, then reads it into target with the safe reader along
@@ -154,5 +137,28 @@ protected:
     std::vector<GameObject*> m_Made;
     std::vector<Object*> m_Objects;
     GraphicsCaps m_Caps;
+};
+
+// A camera test on the recording device, with the shader and material
+// classes started for shaders made from text.
+class RecordingDeviceTest : public CameraTest
+{
+protected:
+    void SetUp() override
+    {
+        CameraTest::SetUp();
+        device = InstallRecordingGfxDevice();
+        Shader::InitializeClass();
+        Ludra::Material::InitializeClass();
+    }
+    void TearDown() override
+    {
+        CameraTest::TearDown();
+        ReleaseDeviceResources();
+        DestroyRealGfxDevice();
+    }
+    // What a test made on the device and must give back before it goes.
+    virtual void ReleaseDeviceResources() {}
+    RecordingGfxDevice* device = nullptr;
 };
 }  // namespace cameratest

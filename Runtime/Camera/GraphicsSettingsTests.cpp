@@ -9,21 +9,9 @@ namespace
 const char kOnePass[] = "Shader \"Custom/One\" { SubShader { Pass { } } }";
 const char kTwoPasses[] = "Shader \"Custom/Two\" { SubShader { Pass { } Pass { } } }";
 
-class GraphicsSettingsTest : public cameratest::CameraTest
+class GraphicsSettingsTest : public cameratest::RecordingDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        CameraTest::SetUp();
-        device = InstallRecordingGfxDevice();
-        Shader::InitializeClass();
-        Ludra::Material::InitializeClass();
-    }
-    void TearDown() override
-    {
-        CameraTest::TearDown();
-        DestroyRealGfxDevice();
-    }
     Shader* MakeShader(const char* text)
     {
         Shader* shader = Produce<Shader>();
@@ -32,7 +20,6 @@ protected:
         m_Objects.push_back(shader);
         return shader;
     }
-    RecordingGfxDevice* device = nullptr;
 };
 
 TEST_F(GraphicsSettingsTest, CustomDeferredShaderNeedsTwoPassesAndKeepsOneMaterial)

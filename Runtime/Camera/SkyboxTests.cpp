@@ -10,22 +10,13 @@
 
 namespace
 {
-class SkyboxTest : public cameratest::CameraTest
+class SkyboxTest : public cameratest::RecordingDeviceTest
 {
 protected:
-    void SetUp() override
-    {
-        CameraTest::SetUp();
-        device = InstallRecordingGfxDevice();
-        Shader::InitializeClass();
-        Ludra::Material::InitializeClass();
-    }
-    void TearDown() override
+    void ReleaseDeviceResources() override
     {
         SkyboxGenerator::ReleaseSkyboxVertexBuffers();
-        CameraTest::TearDown();
         DestroyMeshVertexFormatManager();
-        DestroyRealGfxDevice();
     }
     Ludra::Material* MakeMaterial(const std::string& passes)
     {
@@ -47,7 +38,6 @@ protected:
                 out.emplace_back(range.firstVertex, range.vertexCount);
         return out;
     }
-    RecordingGfxDevice* device = nullptr;
 };
 
 TEST_F(SkyboxTest, TheComponentStoresItsMaterialAfterTheBehaviourFields)

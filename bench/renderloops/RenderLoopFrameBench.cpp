@@ -19,21 +19,14 @@
 
 #include <vector>
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
-#include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
-#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
-#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
-#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -43,7 +36,7 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Tests/CameraClassesSupport.h"
 
 namespace
 {
@@ -113,23 +106,7 @@ FrameWorld& World()
     static FrameWorld* world = nullptr;
     if (world != nullptr)
         return *world;
-    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    RegisterClass_Camera();
-    RegisterClass_QualitySettings();
-    RegisterClass_Light();
-    RegisterClass_RenderSettings();
-    RegisterClass_GraphicsSettings();
-    RegisterClass_SceneSettings();
-    RegisterShaderClasses();
-    RegisterGraphicsClasses();
-    RegisterRendererClasses();
-    RegisterMeshClasses();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    GameObject::InitializeMessageIdentifiers();
-    Object::CallInitializeClass();
-    Object::CallPostInitializeClass();
-    GameObject::InitializeMessageHandlers();
+    cameratest::StartCameraClasses();
     CreateJobSystem(1);
 
     world = new FrameWorld();

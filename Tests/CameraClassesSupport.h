@@ -1,0 +1,45 @@
+// The class start-up the camera tests and benchmarks share: the run-time
+// initialisers, then the camera, light, settings, shader, graphics, renderer
+// and mesh classes, their class initialisation and the message tables.
+#pragma once
+
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/GraphicsSettings.h"
+#include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Camera/SceneSettings.h"
+#include "Runtime/Camera/Skybox.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+
+namespace cameratest
+{
+// Once per program.
+inline void StartCameraClasses()
+{
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterClass_Camera();
+    RegisterClass_QualitySettings();
+    RegisterClass_Light();
+    RegisterClass_RenderSettings();
+    RegisterClass_GraphicsSettings();
+    RegisterClass_Skybox();
+    RegisterShaderClasses();
+    RegisterGraphicsClasses();
+    RegisterRendererClasses();
+    RegisterClass_SceneSettings();
+    RegisterMeshClasses();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    Object::CallInitializeClass();
+    Object::CallPostInitializeClass();
+    GameObject::InitializeMessageHandlers();
+}
+}  // namespace cameratest
