@@ -4,51 +4,21 @@
 // and rendering into a cubemap.
 #include <gtest/gtest.h>
 
-#include "Platform/EAGL/EAGLContext.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Cubemap.h"
-#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
-#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
-#include "Runtime/Graphics/Renderer/MeshFilter.h"
-#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Jobs/JobSystem.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/GLESTestSupport.h"
+#include "Tests/CameraGLESTestSupport.h"
 
 namespace
 {
-// _MainTex unlit over the quad, in both dialects.
-const char* const kShowTextureShader =
-    "Shader \"Test/ShowTexture\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } SubShader { Pass { "
-    "Cull Off Program \"vp\" {\n"
-    "SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
-    "uniform mat4 glstate_matrix_mvp;\nvarying highp vec2 uv;\n"
-    "void main() { uv = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-    "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying highp vec2 uv;\n"
-    "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n#endif\n\" }\n"
-    "SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin vec4 _glesVertex;\n"
-    "in vec4 _glesMultiTexCoord0;\nuniform mat4 glstate_matrix_mvp;\nout highp vec2 uv;\n"
-    "void main() { uv = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-    "#ifdef FRAGMENT\n#version 300 es\nuniform sampler2D _MainTex;\nin highp vec2 uv;\nout lowp vec4 color;\n"
-    "void main() { color = texture(_MainTex, uv); }\n#endif\n\" } } } } }";
-
-class CameraPassesGLESTest : public cameratest::CameraTest
+class CameraPassesGLESTest : public cameratest::GLESCameraTest
 {
 protected:
     void OffscreenPictureShowsThrough(int version)
     {
-        MesaGLES mesa {version};
-        ASSERT_TRUE(mesa.ok);
-        GfxDevice* device = version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice();
+        GfxDevice* device = StartDevice(version);
         ASSERT_NE(device, nullptr);
-        InstallGfxDevice(device);
-        Vendra::InitVendra();
-        CreateJobSystem(1);
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
         {
             // The "screen": the device's back buffer is a texture the test reads.
@@ -66,29 +36,9 @@ protected:
             picture->SetDepthFormat(2);
             ASSERT_TRUE(picture->Create());
 
-            Shader* shader = Produce<Shader>();
-            m_Objects.push_back(shader);
-            ASSERT_TRUE(shader->SetScript(kShowTextureShader));
-            Material* material = Material::CreateMaterial(*shader, 0);
-            m_Objects.push_back(material);
-            material->SetTexture(Vendra::FastPropertyName("_MainTex"), picture);
-
-            Mesh* mesh = Produce<Mesh>();
-            m_Objects.push_back(mesh);
-            const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
-            const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-            mesh->SetVertices(corners, 4);
-            mesh->SetUv(0, uvs, 4);
-            const uint16_t triangles[6] = {0, 1, 3, 0, 3, 2};
-            ASSERT_TRUE(mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles));
-            MeshRenderer& renderer = MakeComponent<MeshRenderer>(false);
-            GameObject& quad = renderer.GetGameObject();
-            MeshFilter* filter = Produce<MeshFilter>();
-            GameObject::AddComponentInternal(quad, *filter);
-            filter->SetSharedMesh(mesh);
-            renderer.SetMaterialCount(1);
-            renderer.SetMaterial(material, 0);
-            quad.Activate();
+            Ludra::Material* material = MakeShowTextureMaterial(picture);
+            ASSERT_NE(material, nullptr);
+            MakeQuad(material);
 
             // The off-screen camera sees nothing and clears to its colour;
             // the on-screen one looks at the quad, which covers its middle half.
@@ -127,15 +77,6 @@ protected:
             picture->Release();
             screen->Release();
         }
-        DestroyJobSystem();
-        for (GameObject* go : m_Made)
-            DestroyObjectHighLevel(go);
-        m_Made.clear();
-        for (Object* o : m_Objects)
-            DestroySingleObject(o);
-        m_Objects.clear();
-        DestroyMeshVertexFormatManager();
-        DestroyRealGfxDevice();
     }
 };
 
@@ -143,13 +84,7 @@ protected:
 // into that face; the others keep what they held.
 TEST_F(CameraPassesGLESTest, ES3CubemapRenderingFillsTheMaskedFaces)
 {
-    MesaGLES mesa {3};
-    ASSERT_TRUE(mesa.ok);
-    GfxDevice* device = CreateGLES30GfxDevice();
-    ASSERT_NE(device, nullptr);
-    InstallGfxDevice(device);
-    Vendra::InitVendra();
-    CreateJobSystem(1);
+    ASSERT_NE(StartDevice(3), nullptr);
     RenderBufferManager::InitRenderBufferManager();
     {
         auto* cubemap = Produce<Cubemap>();
@@ -179,15 +114,6 @@ TEST_F(CameraPassesGLESTest, ES3CubemapRenderingFillsTheMaskedFaces)
         }
     }
     GetRenderBufferManager().Cleanup();
-    DestroyJobSystem();
-    for (GameObject* go : m_Made)
-        DestroyObjectHighLevel(go);
-    m_Made.clear();
-    for (Object* o : m_Objects)
-        DestroySingleObject(o);
-    m_Objects.clear();
-    DestroyMeshVertexFormatManager();
-    DestroyRealGfxDevice();
 }
 
 TEST_F(CameraPassesGLESTest, ES2OffscreenCamerasPictureShowsThroughTheOnscreenCamera)

@@ -3,67 +3,28 @@
 // camera shows each texel in its own 32x32 quarter.
 #include <gtest/gtest.h>
 
-#include <memory>
-#include <string>
-
-#include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/SceneCulling.h"
-#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
-#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
-#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
-#include "Runtime/Graphics/Renderer/MeshFilter.h"
-#include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
-#include "Runtime/Jobs/JobSystem.h"
-#include "Runtime/Shaders/Material.h"
-#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
-#include "Tests/CameraTestSupport.h"
-#include "Tests/GLESTestSupport.h"
+#include "Tests/CameraGLESTestSupport.h"
 
 namespace
 {
-// One pass in both dialects that shows _MainTex unlit: the forward path takes
-// it as its ALWAYS pass, the vertex-lit path too.
-const char* const kTexelShader =
-    "Shader \"Test/Texel\" { Properties { _MainTex (\"Texture\", 2D) = \"white\" {} } SubShader { Pass { "
-    "Cull Off ZWrite Off Program \"vp\" {\n"
-    "SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\nattribute vec4 _glesVertex;\nattribute vec4 _glesMultiTexCoord0;\n"
-    "uniform mat4 glstate_matrix_mvp;\nvarying highp vec2 uv;\n"
-    "void main() { uv = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-    "#ifdef FRAGMENT\nuniform sampler2D _MainTex;\nvarying highp vec2 uv;\n"
-    "void main() { gl_FragColor = texture2D(_MainTex, uv); }\n#endif\n\" }\n"
-    "SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\nin vec4 _glesVertex;\n"
-    "in vec4 _glesMultiTexCoord0;\nuniform mat4 glstate_matrix_mvp;\nout highp vec2 uv;\n"
-    "void main() { uv = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n#endif\n"
-    "#ifdef FRAGMENT\n#version 300 es\nuniform sampler2D _MainTex;\nin highp vec2 uv;\nout lowp vec4 color;\n"
-    "void main() { color = texture(_MainTex, uv); }\n#endif\n\" } } } } }";
-
 // Bottom row first, as textures store them.
 const ColorRGBA32 kTexels[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 0, 255}};
 
-class RenderLoopGLESTest : public cameratest::CameraTest
+class RenderLoopGLESTest : public cameratest::GLESCameraTest
 {
 protected:
     void DrawsEachTexelInItsQuarter(int version, int renderingPath)
     {
-        MesaGLES mesa {version};
-        ASSERT_TRUE(mesa.ok);
-        GfxDevice* device = version == 3 ? CreateGLES30GfxDevice() : CreateGLES20GfxDevice();
+        GfxDevice* device = StartDevice(version);
         ASSERT_NE(device, nullptr);
-        InstallGfxDevice(device);
-        Vendra::InitVendra();
-        CreateJobSystem(1);
         {
-            Shader* shader = Produce<Shader>();
-            m_Objects.push_back(shader);
-            ASSERT_TRUE(shader->SetScript(kTexelShader));
-            ASSERT_TRUE(shader->IsSupported());
-
             Texture2D* texture = Produce<Texture2D>();
             m_Objects.push_back(texture);
             ASSERT_TRUE(texture->InitTexture(2, 2, kTexFormatRGBA32, 0, 1));
@@ -71,27 +32,9 @@ protected:
             texture->SetFilterMode(0);
             texture->SetWrapMode(1);
             texture->UpdateImageData();
-            Material* material = Material::CreateMaterial(*shader, 0);
-            m_Objects.push_back(material);
-            material->SetTexture(Vendra::FastPropertyName("_MainTex"), texture);
-
-            Mesh* mesh = Produce<Mesh>();
-            m_Objects.push_back(mesh);
-            const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
-            const Vector2f uvs[4] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-            mesh->SetVertices(corners, 4);
-            mesh->SetUv(0, uvs, 4);
-            const uint16_t triangles[6] = {0, 1, 3, 0, 3, 2};
-            ASSERT_TRUE(mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles));
-
-            MeshRenderer& renderer = MakeComponent<MeshRenderer>(false);
-            GameObject& quad = renderer.GetGameObject();
-            MeshFilter* filter = Produce<MeshFilter>();
-            GameObject::AddComponentInternal(quad, *filter);
-            filter->SetSharedMesh(mesh);
-            renderer.SetMaterialCount(1);
-            renderer.SetMaterial(material, 0);
-            quad.Activate();
+            Ludra::Material* material = MakeShowTextureMaterial(texture);
+            ASSERT_NE(material, nullptr);
+            MakeQuad(material);
 
             RenderTexture* target = MakeRenderTexture();
             target->SetWidth(64);
@@ -140,15 +83,6 @@ protected:
             RenderTexture::SetActive(nullptr);
             target->Release();
         }
-        DestroyJobSystem();
-        for (GameObject* go : m_Made)
-            DestroyObjectHighLevel(go);
-        m_Made.clear();
-        for (Object* o : m_Objects)
-            DestroySingleObject(o);
-        m_Objects.clear();
-        DestroyMeshVertexFormatManager();
-        DestroyRealGfxDevice();
     }
 };
 
