@@ -130,6 +130,22 @@ void PublishCameraTexture(const Vendra::FastPropertyName& name, RenderTexture* t
     Vendra::GetSharedPassContext().properties->SetTexture(name, texture);
 }
 
+// On-demand rendering begins a device frame when none is running; a device
+// in an invalid state ends it again at once. False when there is nothing to
+// render into.
+bool BeginFrameUnlessInside(GfxDevice& device, bool& beganFrame)
+{
+    beganFrame = !device.IsInsideFrame();
+    if (!beganFrame)
+        return true;
+    device.BeginFrame();
+    if (device.IsValidState())
+        return true;
+    device.EndFrame();
+    beganFrame = false;
+    return false;
+}
+
 // The rotations that turn a camera towards each cubemap face; rows of the
 // view matrix's rotation part.
 const float kCubemapFaceRows[6][3][3] = {
@@ -642,16 +658,9 @@ void Camera::StandaloneRender(int flags, Shader* replacementShader, const char* 
     CullResults results;
     StandaloneCull(replacementShader, replacementTag, results);
     GfxDevice& device = GetGfxDevice();
-    const bool beganFrame = !device.IsInsideFrame();
-    if (beganFrame)
-    {
-        device.BeginFrame();
-        if (!device.IsValidState())
-        {
-            device.EndFrame();
-            return;
-        }
-    }
+    bool beganFrame = false;
+    if (!BeginFrameUnlessInside(device, beganFrame))
+        return;
     int renderFlags = kRenderStandalone | flags;
     if (replacementShader != nullptr)
         renderFlags |= kRenderWithReplacement;
@@ -700,16 +709,9 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask, CameraCus
         return false;
 
     GfxDevice& device = GetGfxDevice();
-    const bool beganFrame = !device.IsInsideFrame();
-    if (beganFrame)
-    {
-        device.BeginFrame();
-        if (!device.IsValidState())
-        {
-            device.EndFrame();
-            return false;
-        }
-    }
+    bool beganFrame = false;
+    if (!BeginFrameUnlessInside(device, beganFrame))
+        return false;
     RenderManager::UpdateAllRenderers();
     // A cubemap texture reads each face back from a square temporary
     // texture; a cube render texture is drawn into face by face directly,

@@ -74,82 +74,23 @@ void AppendForwardPasses(int objectIndex, const Vendra::SubShader& sub, uint32_t
         return IsForwardPassSuitable(currentOptions, GetPassRenderOptions(pass), pass.GetLightMode(), lightmapped,
                                      rgbm, vertexLitSubShader, hasAdditionalLights);
     };
-    const int passCount = sub.GetPassCount();
-    int suitableCount = 0;
-    for (int p = 0; p < passCount && suitableCount < 2; ++p)
-        suitableCount += suitable(*sub.GetPass(p)) ? 1 : 0;
-    const uint32_t multi = suitableCount > 1 ? kPassMultiBit : 0u;
-    uint32_t first = kPassFirstBit;
-    for (int p = 0; p < passCount; ++p)
-    {
-        const Vendra::Pass& pass = *sub.GetPass(p);
-        if (!suitable(pass))
-            continue;
-        RenderPassData data;
-        data.objectIndex = objectIndex;
-        data.passData = uint32_t(p) | (uint32_t(pass.GetLightMode()) << 8) | multi | first;
-        passes.push_back(data);
-        first = 0;
-    }
+    AppendSuitablePasses(objectIndex, sub, suitable, kPassFirstBit, kPassMultiBit, true, passes);
 }
 
 namespace
 {
-template <bool kOpaque>
-struct ForwardPassSorter
+// The forward loop orders by the whole lightmap word, later static batches
+// first, and by shader before material.
+struct ForwardPassKeys
 {
-    const RenderObjectData* objects;
-
-    bool operator()(const RenderPassData& pa, const RenderPassData& pb) const
-    {
-        const RenderObjectData& a = objects[pa.objectIndex];
-        const RenderObjectData& b = objects[pb.objectIndex];
-        if (a.sortingKey != b.sortingKey)
-            return a.sortingKey < b.sortingKey;
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        if constexpr (!kOpaque)
-        {
-            if (a.sortDistance != b.sortDistance)
-                return a.sortDistance < b.sortDistance;
-            if (a.distanceSortPriority != b.distanceSortPriority)
-                return uint16_t(a.distanceSortPriority) < uint16_t(b.distanceSortPriority);
-            if (a.materialIndex != b.materialIndex)
-                return uint16_t(a.materialIndex) < uint16_t(b.materialIndex);
-        }
-        const uint32_t firstA = pa.passData & kPassFirstBit, firstB = pb.passData & kPassFirstBit;
-        if (firstA != firstB)
-            return firstA > firstB;
-        const uint32_t coarseA = CoarseSortDistance(a.sortDistance), coarseB = CoarseSortDistance(b.sortDistance);
-        if (coarseA != coarseB)
-            return coarseA < coarseB;
-        if (a.lightmapIndices != b.lightmapIndices)
-            return a.lightmapIndices < b.lightmapIndices;
-        if (a.staticBatchIndex != b.staticBatchIndex)
-            return a.staticBatchIndex > b.staticBatchIndex;
-        if (a.shader != b.shader)
-            return GetShaderInstanceID(a) < GetShaderInstanceID(b);
-        if (a.material != b.material)
-            return GetMaterialInstanceID(a) < GetMaterialInstanceID(b);
-        const int passA = PassIndexOf(pa.passData), passB = PassIndexOf(pb.passData);
-        if (passA != passB)
-            return passA < passB;
-        if constexpr (kOpaque)
-        {
-            if (a.sortDistance != b.sortDistance)
-                return a.sortDistance > b.sortDistance;
-            if (a.distanceSortPriority != b.distanceSortPriority)
-                return uint16_t(a.distanceSortPriority) > uint16_t(b.distanceSortPriority);
-        }
-        return pa.objectIndex < pb.objectIndex;
-    }
+    static constexpr uint32_t kFirstBit = kPassFirstBit;
+    static constexpr bool kStaticBatchDescending = true;
+    static constexpr bool kShaderBeforeMaterial = true;
+    static uint32_t Lightmap(const RenderObjectData& o) { return o.lightmapIndices; }
 };
 }  // namespace
 
 void SortForwardPasses(const RenderObjectDataContainer& objects, dynamic_array<RenderPassData>& passes, bool opaque)
 {
-    if (opaque)
-        std::sort(passes.begin(), passes.end(), ForwardPassSorter<true>{objects.data()});
-    else
-        std::sort(passes.begin(), passes.end(), ForwardPassSorter<false>{objects.data()});
+    SortLoopPasses<ForwardPassKeys>(objects, passes, opaque);
 }
