@@ -10,15 +10,12 @@
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
-#include "Runtime/Camera/RenderLoops/CameraRenderables.h"
+#include "Runtime/Camera/RenderLoops/LoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
-#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Culling/BaseRenderer.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/Camera/RenderLoops/RenderLoopStats.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
@@ -116,10 +113,7 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
     const uint8_t dual = LightmapsAreDual() ? kForwardLightsDualLightmaps : 0;
 
     CullResults& results = *m_Context.cullResults;
-    // Cull results made without per-object light culling have no job to wait for.
-    if (results.perObjectLightsFence.group != nullptr)
-        CompleteFenceInternal(results.perObjectLightsFence);
-    const bool hasPerObjectLists = results.perObjectLightOffsets.size() > results.nodes.size();
+    const bool hasPerObjectLists = WaitForPerObjectLights(results);
 
     for (size_t i = 0; i < count; ++i)
     {
@@ -167,31 +161,19 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
 {
     GfxDevice& device = GetGfxDevice();
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
-    Camera& camera = *m_Context.camera;
     // Shadow maps come with the shadow code; until then nothing receives them.
     SetNoShadowsKeywords(passContext);
     const bool scissorWasOn = device.IsScissorEnabled();
     const RectT<int> scissor = device.GetScissorRect();
 
-    device.SetViewMatrix(m_Context.worldToCamera);
-    device.SetSRGBWrite(srgbWrite);
-    if (clearFirst)
-        camera.ClearNoSkybox(false);
-    else
-        device.IgnoreNextUnresolveOnCurrentRenderTarget();
-    if (RenderSettings* settings = GetRenderSettingsPtr())
-        settings->SetupAmbient();
-
-    const CullResults& results = *m_Context.cullResults;
-    CameraRenderablesWalk renderables(GetRenderManager().GetRenderables(), m_Context.firstQueue);
-    RenderLoopStats stats;
-    BatchRenderer batch(stats);
+    BeginLoopPasses(m_Context, srgbWrite, clearFirst, true);
+    LoopDrawing drawing(m_Context);
+    BatchRenderer& batch = drawing.GetBatch();
     SHConstantCache shCache(batch);
     // Until reflection probes exist every object samples the default one,
     // which the cache sends once here.
     ReflectionProbeCache reflections(batch);
     LightmapSTCache lightmapST(batch);
-    int lastQueue = m_Context.firstQueue;
     ForwardShaderRenderState current;
     const ChannelAssigns* channels = nullptr;
 
@@ -200,13 +182,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         const RenderObjectData& o = m_Objects[pass.objectIndex];
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
-        if (o.queue > lastQueue)
-        {
-            batch.Flush();
-            if (!m_Context.skipCameraRenderables)
-                renderables.DrawUpTo(o.queue, results, passContext);
-            lastQueue = o.queue;
-        }
+        drawing.EnterQueue(o.queue);
         const ForwardLightsBlock& lights = BlockOf(pass.objectIndex);
         ForwardShaderRenderState state;
         state.basic.Init(o);
@@ -216,18 +192,10 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         state.receiveShadows = 0;
         const bool noBatch = o.staticBatchIndex == 0 && (disableDynamicBatching || (pass.passData & kPassMultiBit) != 0);
 
-        bool stateChanged = false;
-        if (state.passType == Vendra::kLightModeForwardAdd || !StatesEqual(state, current))
-        {
-            batch.Flush();
+        const bool stateChanged = state.passType == Vendra::kLightModeForwardAdd || !StatesEqual(state, current);
+        drawing.PrepareState(stateChanged, noBatch, o);
+        if (stateChanged)
             current = state;
-            SetupLODFade(device, passContext, node.lodFade);
-            stateChanged = true;
-        }
-        else if (noBatch || Shader::ShaderDisablesBatching(o.shader, node.lodFade))
-        {
-            batch.Flush();
-        }
 
         lightmapST.Apply(renderer, o.staticBatchIndex);
         if (state.passType == Vendra::kLightModeForwardBase)
@@ -285,8 +253,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     SetNoShadowsKeywords(passContext);
     ClearScissorRect(scissorWasOn, scissor, device);
 
-    if (!m_Context.skipCameraRenderables)
-        renderables.Finish(m_Context.firstQueue, m_Context.endQueue, results, passContext);
+    drawing.FinishRenderables();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(m_Context.worldToCamera);
 }

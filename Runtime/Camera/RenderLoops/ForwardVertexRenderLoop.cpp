@@ -6,16 +6,12 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
-#include "Runtime/Camera/RenderLoops/CameraRenderables.h"
+#include "Runtime/Camera/RenderLoops/LoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
-#include "Runtime/Camera/RenderManager.h"
-#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Culling/BaseRenderer.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
-#include "Runtime/Camera/RenderLoops/RenderLoopStats.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -64,10 +60,7 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     const bool rgbm = UseRGBMLightmapPasses();
 
     CullResults& results = *context.cullResults;
-    // Cull results made without per-object light culling have no job to wait for.
-    if (results.perObjectLightsFence.group != nullptr)
-        CompleteFenceInternal(results.perObjectLightsFence);
-    const bool hasPerObjectLists = results.perObjectLightOffsets.size() > results.nodes.size();
+    const bool hasPerObjectLists = WaitForPerObjectLights(results);
 
     for (size_t i = 0; i < count; ++i)
     {
@@ -98,18 +91,10 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
 
     GfxDevice& device = GetGfxDevice();
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
-    device.SetViewMatrix(context.worldToCamera);
-    device.SetSRGBWrite(srgbWrite);
-    if (clearFirst)
-        context.camera->ClearNoSkybox(false);
-    if (RenderSettings* settings = GetRenderSettingsPtr())
-        settings->SetupAmbient();
-
-    CameraRenderablesWalk renderables(GetRenderManager().GetRenderables(), context.firstQueue);
-    RenderLoopStats stats;
-    BatchRenderer batch(stats);
+    BeginLoopPasses(context, srgbWrite, clearFirst, false);
+    LoopDrawing drawing(context);
+    BatchRenderer& batch = drawing.GetBatch();
     LightmapSTCache lightmapST(batch);
-    int lastQueue = context.firstQueue;
     ForwardVertexRenderState current;
     const ChannelAssigns* channels = nullptr;
     for (const RPDataVLit& pass : passes)
@@ -117,30 +102,16 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
         const RenderObjectData& o = objects[pass.objectIndex];
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
-        if (o.queue > lastQueue)
-        {
-            batch.Flush();
-            if (!context.skipCameraRenderables)
-                renderables.DrawUpTo(o.queue, results, passContext);
-            lastQueue = o.queue;
-        }
+        drawing.EnterQueue(o.queue);
         ForwardVertexRenderState state;
         state.basic.Init(o);
         state.passIndex = int(pass.passData & 0xFFu);
         state.lights = &GetVertexLightsBlock(lightBuffer, objectLights[pass.objectIndex]);
         const bool noBatch = o.staticBatchIndex == 0 && (pass.passData & kVLitPassMultiBit) != 0;
-        bool stateChanged = false;
-        if (!VertexStatesEqual(state, current))
-        {
-            batch.Flush();
+        const bool stateChanged = !VertexStatesEqual(state, current);
+        drawing.PrepareState(stateChanged, noBatch, o);
+        if (stateChanged)
             current = state;
-            SetupLODFade(device, passContext, node.lodFade);
-            stateChanged = true;
-        }
-        else if (noBatch || Shader::ShaderDisablesBatching(o.shader, node.lodFade))
-        {
-            batch.Flush();
-        }
         device.SetWorldMatrix(Matrix4x4f::identity);
         lightmapST.Apply(renderer, o.staticBatchIndex);
         LightmapSTCache::ApplyFixedFunction(renderer, device, o.staticBatchIndex);
@@ -155,6 +126,5 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     batch.Flush();
     device.SetSRGBWrite(false);
     device.SetViewMatrix(context.worldToCamera);
-    if (!context.skipCameraRenderables)
-        renderables.Finish(context.firstQueue, context.endQueue, results, passContext);
+    drawing.FinishRenderables();
 }

@@ -103,6 +103,10 @@ int CalculateRenderQueue(const Material& material, const Shader* replacement, in
 // always, 1 never, otherwise when it is orthographic.
 bool CalculateSortByViewDepth(int sortMode, bool orthographic);
 
+// Waits for the per-object light lists of results when their job runs;
+// whether results have per-object lists at all.
+bool WaitForPerObjectLights(CullResults& results);
+
 // The culled lights of node's per-object list (none without per-object lists).
 void PerObjectLightsOf(const CullResults& results, const VisibleNode& node, const CulledLight*& lights, int& count);
 

@@ -7,6 +7,7 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Camera/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
@@ -132,6 +133,14 @@ RenderTexture* GetRenderLoopTempBuffer(RenderLoop* loop, int type)
     if (loop == nullptr || type < 0 || type >= kRenderLoopTempBufferCount)
         return nullptr;
     return loop->tempBuffers[type];
+}
+
+bool WaitForPerObjectLights(CullResults& results)
+{
+    // Cull results made without per-object light culling have no job to wait for.
+    if (results.perObjectLightsFence.group != nullptr)
+        CompleteFenceInternal(results.perObjectLightsFence);
+    return results.perObjectLightOffsets.size() > results.nodes.size();
 }
 
 void PerObjectLightsOf(const CullResults& results, const VisibleNode& node, const CulledLight*& lights, int& count)
