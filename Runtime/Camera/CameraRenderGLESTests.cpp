@@ -4,6 +4,8 @@
 // and rendering into a cubemap.
 #include <gtest/gtest.h>
 
+#include "Platform/EAGL/EAGLContext.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/TextureFormat.h"

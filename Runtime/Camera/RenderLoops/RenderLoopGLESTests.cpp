@@ -3,10 +3,12 @@
 // camera shows each texel in its own 32x32 quarter.
 #include <gtest/gtest.h>
 
+#include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
 #include "Runtime/Camera/SceneCulling.h"
+#include "Runtime/GfxDevice/opengles/GfxDeviceGLES.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
