@@ -28,6 +28,9 @@ struct MesaGLES
         // A test of program binaries turns Mesa's cache on (into a folder of its
         // own) before this runs: Mesa offers binary formats only with it.
         setenv("MESA_SHADER_CACHE_DISABLE", "1", 0);
+        // Mesa reads the version override once per process, at its first
+        // context: after an ES2 case no ES3 context can be made in the same
+        // process, whether or not the variable is cleared again.
         if (version == 2)
             setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
         if (removedExtensions != nullptr)
