@@ -69,8 +69,14 @@ struct ActiveLights
     {
         return numOnscreenSpotLights + numOnscreenPointLights + numOffscreenSpotLights + numOffscreenPointLights;
     }
-    // Empties the array and every count; the storage is kept.
-    void Reset();
+    // Empties the array and every count and flag; the storage is kept.
+    void Reset()
+    {
+        lights.clear();
+        hasMainLight = hasDirShadowLights = false;
+        numDirLights = numOnscreenSpotLights = numOnscreenPointLights = 0;
+        numOffscreenSpotLights = numOffscreenPointLights = 0;
+    }
 };
 
 // One light of one object's list: its active light and its importance.

@@ -46,11 +46,7 @@ void CullResults::Init(const Umbra::Tome* /*tome*/, const RendererCullData* list
 {
     DestroyCullingOutput(cullingOutput);
     CreateCullingOutput(lists, cullingOutput);
-    ActiveLights& lights = activeLights;
-    lights.lights.clear();
-    lights.hasMainLight = lights.hasDirShadowLights = false;
-    lights.numDirLights = lights.numOnscreenSpotLights = lights.numOnscreenPointLights = 0;
-    lights.numOffscreenSpotLights = lights.numOffscreenPointLights = 0;
+    activeLights.Reset();
 }
 
 ShadowCullData& CullResults::CreateShadowCullData()

@@ -259,10 +259,7 @@ void CullLights(const SceneCullingParameters& parameters, CullResults& results)
         DestroyCullingOutput(shadowed.visibleCasters);
     results.shadowedLights.clear();
     ActiveLights& active = results.activeLights;
-    active.lights.clear();
-    active.numDirLights = active.numOnscreenSpotLights = active.numOnscreenPointLights = 0;
-    active.numOffscreenSpotLights = active.numOffscreenPointLights = 0;
-    active.hasMainLight = active.hasDirShadowLights = false;
+    active.Reset();
     const size_t lightCount = GetLightManager().GetLightCount();
     if (lightCount == 0 || results.shadowCullData == nullptr)
         return;
