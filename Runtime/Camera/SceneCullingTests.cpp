@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <random>
 
+#include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Camera/CameraCullingParameters.h"
 #include "Runtime/Camera/CullResults.h"
@@ -141,7 +142,7 @@ protected:
     // Culls the placed list with the camera's view.
     // With lights, the forward path's active lights and per-object lists too.
     void Cull(Camera& camera, Placed& placed, CullResults& results, const LODDataArray* lod = nullptr,
-              bool lights = false)
+              bool lights = false, int renderPath = Camera::kRenderPathForward)
     {
         SceneCullingParameters& parameters = results.sceneCullParameters;
         placed.Fill(parameters);
@@ -152,7 +153,7 @@ protected:
         if (lights)
         {
             parameters.cullLights = true;
-            parameters.renderPath = Camera::kRenderPathForward;
+            parameters.renderPath = renderPath;
             SetupShadowCullData(camera, camera.GetPosition(), ShaderReplaceData(), &parameters,
                                 results.CreateShadowCullData());
         }
@@ -538,6 +539,68 @@ TEST_F(SceneCullingTest, ShadowCastingLightsAreLinkedAndKeepTheirLinksWhenTheArr
     for (int i : {2, 3, 4})
         EXPECT_EQ(active.lights[i].shadowedLight, nullptr) << i;
 }
+TEST_F(SceneCullingTest, LocalLightsCastShadowsOnlyWithQualityShadowsOutsideTheVertexLitPath)
+{
+    UseWorkers(0);
+    QualitySettings* quality = Produce<QualitySettings>();
+    quality->Reset();
+    // The close fit: the shadow range ends at a plane, 50 units out.
+    QualitySetting& level = quality->GetQualitySettingsForEditing()[size_t(quality->GetCurrentIndex())];
+    level.shadowProjection = 0;
+    level.shadowDistance = 50.0f;
+    SetManagerPtrInContext(ManagerContext::kQualitySettings, quality);
+    struct Uninstall
+    {
+        QualitySettings* quality;
+        ~Uninstall()
+        {
+            SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+            DestroySingleObject(quality);
+        }
+    } uninstall{quality};
+
+    Light& sun = MakeComponent<Light>();
+    sun.SetType(Light::kDirectional);
+    sun.GetShadowsForEditing().m_Type = 1;
+    Light* points[2];
+    for (Light*& point : points)
+    {
+        point = &MakeComponent<Light>();
+        point->SetType(Light::kPoint);
+        point->SetRange(2.0f);
+        point->GetGameObject().QueryComponentTransform()->SetPosition(Vector3f(0, 0, 10));
+    }
+    points[1]->GetShadowsForEditing().m_Type = 1;
+
+    const struct
+    {
+        int shadows;
+        int renderPath;
+        bool localShadows;
+    } cases[] = {{1, Camera::kRenderPathForward, true},
+                 {1, Camera::kRenderPathVertex, false},
+                 {0, Camera::kRenderPathForward, false}};
+    for (const auto& c : cases)
+    {
+        level.shadows = c.shadows;
+        Camera& camera = ViewCamera();
+        Placed placed(1);
+        placed.Place(0, Vector3f(0, 0, 10));
+        CullResults results;
+        Cull(camera, placed, results, nullptr, true, c.renderPath);
+        const ActiveLights& active = results.activeLights;
+        ASSERT_EQ(active.lights.size(), 3u);
+        ASSERT_EQ(results.shadowedLights.size(), c.localShadows ? 2u : 1u) << c.renderPath << " " << c.shadows;
+        EXPECT_EQ(active.lights[results.shadowedLights[0].lightIndex].light, &sun);
+        for (const ShadowedLight& shadowed : results.shadowedLights)
+            EXPECT_EQ(active.lights[shadowed.lightIndex].shadowedLight, &shadowed);
+        if (c.localShadows)
+        {
+            EXPECT_EQ(active.lights[results.shadowedLights[1].lightIndex].light, points[1]);
+        }
+    }
+}
+
 TEST_F(SceneCullingTest, ShadowCullDataCarriesTheViewItsPlanesAndItsLayerDistances)
 {
     Camera& camera = ViewCamera();
