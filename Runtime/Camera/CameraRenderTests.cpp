@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -104,18 +103,19 @@ void CullAgain(const CullingOutput&, const RendererCullData*)
     EXPECT_FALSE(inner.isCulled);
 }
 
-GameObject* gDoomed = nullptr;
+GameObject* gLeaving = nullptr;
 
-// A renderer destroyed while the scene defers removals, as it does while a
-// camera's culling sends its messages.
-void DestroyWhileRemovalsWait(const CullingOutput&, const RendererCullData*)
+// A renderer that leaves the scene while the scene defers removals, as it
+// does while a camera's culling sends its messages. (Destroying it there is
+// refused outright.)
+void DeactivateWhileRemovalsWait(const CullingOutput&, const RendererCullData*)
 {
-    if (gDoomed == nullptr)
+    if (gLeaving == nullptr)
         return;
     Ludra::Scene& scene = Ludra::GetScene();
     scene.SetPreventAddRemoveRenderer(true);
-    DestroyObjectHighLevel(gDoomed);
-    gDoomed = nullptr;
+    gLeaving->Deactivate(kNormalDeactivate);
+    gLeaving = nullptr;
     scene.SetPreventAddRemoveRenderer(false);
 }
 
@@ -381,12 +381,12 @@ TEST_F(CameraRenderTest, RemovalsDeferredByOffscreenCamerasAreDoneAfterTheirPass
     MeshRenderer& renderer = MakeComponent<MeshRenderer>();
     RenderManager::UpdateAllRenderers();
     ASSERT_TRUE(renderer.IsInScene());
-    gDoomed = &renderer.GetGameObject();
-    m_Made.erase(std::find(m_Made.begin(), m_Made.end(), gDoomed));
-    GlobalCallbacks::Get().cullingOutputReady.Register(&DestroyWhileRemovalsWait);
+    gLeaving = &renderer.GetGameObject();
+    GlobalCallbacks::Get().cullingOutputReady.Register(&DeactivateWhileRemovalsWait);
     GetRenderManager().RenderOffscreenCameras();
-    GlobalCallbacks::Get().cullingOutputReady.Unregister(&DestroyWhileRemovalsWait);
-    EXPECT_EQ(gDoomed, nullptr);
+    GlobalCallbacks::Get().cullingOutputReady.Unregister(&DeactivateWhileRemovalsWait);
+    EXPECT_EQ(gLeaving, nullptr);
+    EXPECT_FALSE(renderer.IsInScene());
     EXPECT_FALSE(Ludra::GetScene().HasPendingRemovals());
 }
 

@@ -81,7 +81,7 @@ public:
     }
 
     void Collect(bool opaque, const ActiveLights& lights);
-    void PerformRendering(bool disableDynamicBatching, bool srgbWrite, bool clearFirst);
+    void PerformRendering(bool disableDynamicBatching, bool linearLighting, bool clearFirst);
 
 private:
     const ForwardLightsBlock& BlockOf(int objectIndex) const
@@ -157,7 +157,7 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
     SortForwardPasses(m_Objects, m_Passes, opaque);
 }
 
-void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool srgbWrite, bool clearFirst)
+void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool linearLighting, bool clearFirst)
 {
     GfxDevice& device = GetGfxDevice();
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
@@ -166,7 +166,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     const bool scissorWasOn = device.IsScissorEnabled();
     const RectT<int> scissor = device.GetScissorRect();
 
-    BeginLoopPasses(m_Context, srgbWrite, clearFirst, true);
+    BeginLoopPasses(m_Context, linearLighting, clearFirst, true);
     LoopDrawing drawing(m_Context);
     BatchRenderer& batch = drawing.GetBatch();
     SHConstantCache shCache(batch);
@@ -265,7 +265,5 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
 {
     ForwardShaderRenderLoop loop(context, objects);
     loop.Collect(opaque, lights);
-    RenderTexture* target = context.camera->GetCurrentTargetTexture();
-    const bool srgbWrite = linearLighting && (target == nullptr || target->GetSRGBReadWrite());
-    loop.PerformRendering(disableDynamicBatching, srgbWrite, clearFirst);
+    loop.PerformRendering(disableDynamicBatching, linearLighting, clearFirst);
 }

@@ -86,12 +86,9 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     }
     SortVertexLitPasses(objects, passes, opaque);
 
-    RenderTexture* target = context.camera->GetCurrentTargetTexture();
-    const bool srgbWrite = linearLighting && (target == nullptr || target->GetSRGBReadWrite());
-
     GfxDevice& device = GetGfxDevice();
     Vendra::ShaderPassContext& passContext = Vendra::GetSharedPassContext();
-    BeginLoopPasses(context, srgbWrite, clearFirst, false);
+    BeginLoopPasses(context, linearLighting, clearFirst, false);
     LoopDrawing drawing(context);
     BatchRenderer& batch = drawing.GetBatch();
     LightmapSTCache lightmapST(batch);

@@ -6,15 +6,17 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/Culling/VisibleNode.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 
-void BeginLoopPasses(const RenderLoopContext& context, bool srgbWrite, bool clearFirst,
+void BeginLoopPasses(const RenderLoopContext& context, bool linearLighting, bool clearFirst,
                      bool ignoreUnresolveWithoutClear)
 {
     GfxDevice& device = GetGfxDevice();
     device.SetViewMatrix(context.worldToCamera);
-    device.SetSRGBWrite(srgbWrite);
+    const RenderTexture* target = context.camera->GetCurrentTargetTexture();
+    device.SetSRGBWrite(linearLighting && (target == nullptr || target->GetSRGBReadWrite()));
     if (clearFirst)
         context.camera->ClearNoSkybox(false);
     else if (ignoreUnresolveWithoutClear)

@@ -15,11 +15,11 @@ namespace Vendra
 struct ShaderPassContext;
 }
 
-// The camera's view and the sRGB write on the device, the camera's target
-// cleared without its skybox when clearFirst (else, with
-// ignoreUnresolveWithoutClear, the device keeps the target's content), then
-// the ambient light.
-void BeginLoopPasses(const RenderLoopContext& context, bool srgbWrite, bool clearFirst,
+// The camera's view on the device, sRGB writes with linear lighting into the
+// screen or an sRGB target, the camera's target cleared without its skybox
+// when clearFirst (else, with ignoreUnresolveWithoutClear, the device keeps
+// the target's content), then the ambient light.
+void BeginLoopPasses(const RenderLoopContext& context, bool linearLighting, bool clearFirst,
                      bool ignoreUnresolveWithoutClear);
 
 class LoopDrawing
