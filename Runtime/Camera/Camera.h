@@ -345,6 +345,9 @@ private:
     // What this render draws into, and the depth textures of this frame
     // (temporary textures, released after the render).
     RenderTexture* m_CurrentTargetTexture = nullptr;
+    // The face of a cube target texture the target is bound with while the
+    // camera renders into a cube render texture; -1 otherwise.
+    int m_CurrentTargetFace = -1;
     RenderTexture* m_DepthTexture = nullptr;
     RenderTexture* m_DepthNormalsTexture = nullptr;
     // The scene culling's custom test while a cubemap is rendered.

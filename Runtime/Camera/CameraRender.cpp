@@ -361,7 +361,7 @@ void Camera::SetupRender(Vendra::ShaderPassContext& passContext, int flags)
     {
         // Secondary displays have no device of their own here.
         RenderTexture* target = EnsureRenderTextureIsCreated(m_CurrentTargetTexture);
-        RenderTexture::SetActive(target);
+        RenderTexture::SetActive(target, 0, m_CurrentTargetFace);
         if (m_TargetDisplay == 0)
         {
             RectInt viewport = RectfToRectInt(target == nullptr ? GetCameraRect(false) : GetRenderRectangle());
@@ -453,7 +453,7 @@ void Camera::UpdateDepthTextures(CullResults& results)
     }
     const GfxDeviceRenderer renderer = GetGfxDevice().GetRenderer();
     if (rendered && (renderer == kGfxRendererOpenGLES20 || renderer == kGfxRendererOpenGLES3x))
-        RenderTexture::SetActive(m_CurrentTargetTexture);
+        RenderTexture::SetActive(m_CurrentTargetTexture, 0, m_CurrentTargetFace);
 }
 
 void Camera::RenderDepthTexture(CullResults& results)
@@ -714,8 +714,9 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask, CameraCus
         return false;
     RenderManager::UpdateAllRenderers();
     // A cubemap texture reads each face back from a square temporary
-    // texture; a cube render texture is drawn into face by face directly,
-    // which gives the same pixels without a copy.
+    // texture; a cube render texture is drawn into face by face directly
+    // (the camera binds the face as its target), which gives the same pixels
+    // without a copy.
     const int side = cubemap != nullptr ? cubemap->GetDataWidth() : cubeTarget->GetDataWidth();
     RenderBufferManager* pool = GetRenderBufferManagerPtr();
     RenderTexture* faceTarget = cubeTarget;
@@ -768,10 +769,9 @@ bool Camera::StandaloneRenderToCubemap(Texture* texture, int faceMask, CameraCus
         }
         else
         {
-            EnsureRenderTextureIsCreated(cubeTarget);
-            RenderTexture::SetActive(cubeTarget, 0, i);
-            device.SetViewport(RectInt(0, 0, side, side));
-            Render(results, passContext, kRenderStandalone);
+            m_CurrentTargetFace = i;
+            Render(results, passContext, kRenderStandalone | kRenderSetTarget);
+            m_CurrentTargetFace = -1;
         }
     }
     m_CustomCull = nullptr;

@@ -118,6 +118,45 @@ TEST_F(CameraPassesGLESTest, ES3CubemapRenderingFillsTheMaskedFaces)
     GetRenderBufferManager().Cleanup();
 }
 
+// A cube render texture is drawn face by face, each face into itself, also
+// when the camera renders its depth texture first.
+TEST_F(CameraPassesGLESTest, ES3CubeRenderTextureFacesAreDrawnIntoThemselvesAfterTheDepthTexture)
+{
+    GfxDevice* device = StartDevice(3);
+    ASSERT_NE(device, nullptr);
+    RenderBufferManager::InitRenderBufferManager();
+    {
+        RenderTexture* cube = MakeRenderTexture();
+        cube->SetDimension(kTexDimCUBE);
+        cube->SetWidth(16);
+        cube->SetHeight(16);
+        cube->SetDepthFormat(2);
+        ASSERT_TRUE(cube->Create());
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(cube, 0, face);
+            device->Clear(kGfxClearAll, ColorRGBAf(0.0f, 0.0f, 0.0f, 1.0f), 1.0f, 0);
+        }
+        Camera& camera = MakeCamera();
+        camera.SetClearFlags(Camera::kSolidColor);
+        camera.SetBackgroundColor(ColorRGBAf(1.0f, 0.5f, 0.0f, 1.0f));
+        camera.SetDepthTextureMode(1);
+        ASSERT_TRUE(camera.StandaloneRenderToCubemap(cube, 0b000110));
+        for (int face = 0; face < 6; ++face)
+        {
+            RenderTexture::SetActive(cube, 0, face);
+            uint8_t rgba[4] = {};
+            device->CaptureScreenshot(8, 8, 1, 1, rgba);
+            const bool drawn = face == 1 || face == 2;
+            EXPECT_EQ(rgba[0], drawn ? 255 : 0) << face;
+            EXPECT_EQ(rgba[1], drawn ? 128 : 0) << face;
+        }
+        RenderTexture::SetActive(nullptr);
+        cube->Release();
+    }
+    GetRenderBufferManager().Cleanup();
+}
+
 TEST_F(CameraPassesGLESTest, ES2OffscreenCamerasPictureShowsThroughTheOnscreenCamera)
 {
     OffscreenPictureShowsThrough(2);
