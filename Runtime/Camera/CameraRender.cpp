@@ -53,6 +53,19 @@ const char* const kRenderingAlready =
     "Attempting to render from a camera that is currently rendering. Create a copy of the camera "
     "(Camera.CopyFrom) if you wish to do this.";
 
+// One of the camera's messages to its game object, then the script
+// runtime's callback of the same name when it is installed.
+void SendCameraMessage(Camera& camera, const MessageIdentifier& message, void (*scriptCallback)(Camera&))
+{
+    if (camera.GetGameObjectPtr() != nullptr)
+    {
+        MessageData data;
+        camera.SendMessageAny(message, data);
+    }
+    if (scriptCallback != nullptr)
+        scriptCallback(camera);
+}
+
 void SetCameraBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
 {
     const int index = FindBuiltinVectorParam(name);
@@ -186,13 +199,7 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
     }
     if (!IsValidToRender())
         return;
-    if (GetGameObjectPtr() != nullptr)
-    {
-        MessageData data;
-        SendMessageAny(kPreCull, data);
-    }
-    if (gCameraScriptCallbacks.fireOnPreCull != nullptr)
-        gCameraScriptCallbacks.fireOnPreCull(*this);
+    SendCameraMessage(*this, kPreCull, gCameraScriptCallbacks.fireOnPreCull);
     if (!(IsActive() && GetEnabled()) && (parameters.cullFlag & kCullIgnoreActive) == 0)
         return;
 
@@ -267,13 +274,7 @@ void Camera::Render(CullResults& results, Vendra::ShaderPassContext& passContext
     GetRenderManager().SetCurrentCamera(this);
     GlobalCallbacks::Get().cameraWillRender.Invoke(*this);
     if ((flags & kRenderWithReplacement) == 0)
-    {
-        MessageData data;
-        if (GetGameObjectPtr() != nullptr)
-            SendMessageAny(kPreRender, data);
-        if (gCameraScriptCallbacks.fireOnPreRender != nullptr)
-            gCameraScriptCallbacks.fireOnPreRender(*this);
-    }
+        SendCameraMessage(*this, kPreRender, gCameraScriptCallbacks.fireOnPreRender);
 
     UpdateDepthTextures(results);
     SetupRender(passContext, flags | kRenderPrepareFilters);
@@ -300,13 +301,7 @@ void Camera::DoRender(CullResults& results, int flags)
     if (m_RenderLoop != nullptr)
         DoRenderLoop(*m_RenderLoop, results.sceneCullParameters.renderPath, results, nullptr, false);
     if ((flags & kRenderWithReplacement) == 0)
-    {
-        MessageData data;
-        if (GetGameObjectPtr() != nullptr)
-            SendMessageAny(kPostRender, data);
-        if (gCameraScriptCallbacks.fireOnPostRender != nullptr)
-            gCameraScriptCallbacks.fireOnPostRender(*this);
-    }
+        SendCameraMessage(*this, kPostRender, gCameraScriptCallbacks.fireOnPostRender);
     // No overlay manager exists. The last mirrored object's flip goes; a
     // caller's culling inversion (cubemap faces) stays.
     GetGfxDevice().SetBackfaceMode(false);
