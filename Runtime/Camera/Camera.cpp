@@ -5,6 +5,7 @@
 #include "PlatformDependent/CommonApple/DisplayQueries.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Camera/CameraGrabPass.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Culling/IntermediateRenderer.h"
 #include "Runtime/Camera/RenderLoops/RenderLoop.h"
@@ -114,6 +115,7 @@ void Camera::InitializeClass()
 {
     RenderTexture::SetWindowRectSource(&RenderManagerWindowRect);
     RenderBufferManager::SetCameraViewportSource(&CurrentCameraViewport);
+    InstallCameraGrabPassServices();
     GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &Camera::OnTransformChanged,
                                        kMessageParameterInt);
     RegisterAllowNameConversion("Camera", "is ortho graphic", "orthographic");
@@ -123,6 +125,7 @@ void Camera::CleanupClass()
 {
     RenderTexture::SetWindowRectSource(nullptr);
     RenderBufferManager::SetCameraViewportSource(nullptr);
+    RemoveCameraGrabPassServices();
 }
 
 void RegisterClass_Camera()

@@ -187,6 +187,8 @@ public:
     bool IsValidToRender() const;
     int CalculateRenderingPath() const;
     bool CalculateUsingHDR() const;
+    // Whether the render under way (or the last one) is in HDR.
+    bool GetUsingHDR() const { return m_UsingHDR; }
     void DisplayHDRWarnings() const;
     bool IsCurrentlyRendering() const { return m_IsRendering; }
     bool GetRenderImmediateObjects() const { return false; }

@@ -11,6 +11,7 @@ namespace
 constexpr int kHideAndDontSave = 61;
 RenderBufferManager* gManager = nullptr;
 RenderBufferManager::CameraViewportSource gCameraViewport = nullptr;
+RenderBufferManager::ClearedAllListener gClearedAll = nullptr;
 
 bool PoolSideIsPowerOfTwo(int v)
 {
@@ -53,6 +54,11 @@ RenderBufferManager* GetRenderBufferManagerPtr()
 void RenderBufferManager::SetCameraViewportSource(CameraViewportSource source)
 {
     gCameraViewport = source;
+}
+
+void RenderBufferManager::SetClearedAllListener(ClearedAllListener listener)
+{
+    gClearedAll = listener;
 }
 
 RenderTexture* RenderBufferManager::GetTempBuffer(int width, int height, int depthFormat, int colorFormat,
@@ -166,4 +172,6 @@ void RenderBufferManager::Cleanup()
             DestroySingleObject(object);
     m_Free.clear();
     m_Taken.clear();
+    if (gClearedAll != nullptr)
+        gClearedAll();
 }

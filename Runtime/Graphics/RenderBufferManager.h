@@ -44,6 +44,10 @@ public:
     // cameras install it; without one there is no current camera.
     using CameraViewportSource = bool (*)(RectT<int>& viewport);
     static void SetCameraViewportSource(CameraViewportSource source);
+    // Told after Cleanup destroyed every pooled texture, so that holders of
+    // lent textures (the grab passes) forget them; the cameras install it.
+    using ClearedAllListener = void (*)();
+    static void SetClearedAllListener(ClearedAllListener listener);
 
 private:
     std::list<std::pair<int32_t, PPtr<RenderTexture>>> m_Free;
