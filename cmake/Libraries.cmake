@@ -165,7 +165,7 @@ ludra_library(ludra_graphics
   FOLDERS
     Runtime/Graphics
   DEPS ludra_core ludra_math ludra_baseclasses ludra_prophecy ludra_gfxdevice ludra_graphics_caps Squish::Squish
-       ludra_platform_common ludra_serialize ludra_mesh
+       ludra_platform_common ludra_serialize ludra_mesh ludra_persistent
   TEST_DEPS ludra_gfxdevice_recording ludra_files)
 
 # Shaders: interned property names and tags, property sheets and the pass

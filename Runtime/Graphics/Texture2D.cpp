@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/TextureDecompression.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureSizing.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Threads/Mutex.h"
 #include "Runtime/Threads/Thread.h"
@@ -191,10 +192,24 @@ void Texture2D::UploadToGfxDevice()
 {
     if (m_IsUnreloadable)
         return;
-    // Reloading a non-readable texture from its file belongs to the
-    // persistent manager, which this layer does not reach yet.
     if (m_TexData != nullptr)
+    {
         UploadTexture(true);
+        return;
+    }
+    if (m_IsReadable)
+        return;
+    // A non-readable texture dropped its pixels at its upload: its file has
+    // them. The file's sampler settings give way to the current ones.
+    PersistentManager* persistent = GetPersistentManagerPtr();
+    if (persistent == nullptr)
+        return;
+    const TextureSettings settings = m_TextureSettings;
+    if (persistent->ReloadFromDisk(this))
+    {
+        m_TextureSettings = settings;
+        ApplySettings();
+    }
 }
 
 void Texture2D::CreateScaledAndPaddedData(SharedTextureData*& scaled, SharedTextureData*& padded)

@@ -25,6 +25,7 @@
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Camera/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -198,9 +199,11 @@ void InstallShaderAssetServices()
                            &Shader::HandleShadersWithErrors);
     RegisterPlayerLoopStep(PlayerLoopPhase::kEarlyFrame, PlayerLoopStep::garbageCollectRenderBuffers,
                            &CollectRenderBuffers);
-    // A device that reloads its resources parses the shaders again and drops
-    // every render texture's surfaces (made again on their next use).
+    // A device that reloads its resources uploads every texture again (their
+    // shader slots kept), parses the shaders again and drops every render
+    // texture's surfaces (made again on their next use).
     GfxResourceReloaders reloaders;
+    reloaders.reloadAllTextures = [] { Texture::ReloadAll(true, true, false, true); };
     reloaders.reloadAllShaders = &Shader::ReloadAllShaders;
     reloaders.releaseAllRenderTextures = &RenderTexture::ReleaseAll;
     SetGfxResourceReloaders(reloaders);

@@ -1376,6 +1376,101 @@ TEST_F(PlayerEngineTest, ATextureWrittenInEitherByteOrderReadsBackToEqualPixels)
 
 namespace
 {
+// How often each texture identifier was uploaded, by the device's log.
+std::map<TextureID, int> UploadsByTexture(const RecordingGfxDevice& device)
+{
+    std::map<TextureID, int> uploads;
+    for (const RecordedCall& call : device.GetCalls())
+    {
+        unsigned id = 0;
+        if ((call.name == "UploadTexture2D" || call.name == "UploadTextureCube") &&
+            std::sscanf(call.detail.c_str(), "%u", &id) == 1)
+            ++uploads[TextureID(id)];
+    }
+    return uploads;
+}
+
+int RunADeviceReloadUploadsEveryLoadedTextureOnce(const std::string& folder)
+{
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    Check(StartEngine(folder));
+    {
+        // A readable texture and a non-readable one, which drops its pixels
+        // once uploaded, stored in one file and loaded from it.
+        std::vector<uint8_t> pixels[2];
+        SerializedFileWriter writer;
+        std::vector<Texture2D*> written;
+        for (int i = 0; i < 2; ++i)
+        {
+            auto* t = static_cast<Texture2D*>(Object::Produce(ClassID_Texture2D, 0, kMemBaseObject, kCreateAndRegister));
+            t->Reset();
+            Check(t->InitTexture(4, 4, kTexFormatRGBA32, 0, 1));
+            ImageReference image;
+            Check(t->GetWriteImageReference(image, 0, 0));
+            pixels[i].assign(size_t(t->GetTextureData()->GetImageSize()), uint8_t(0x40 * (i + 1)));
+            std::memcpy(image.GetImageData(), pixels[i].data(), pixels[i].size());
+            t->SetIsReadable(i == 0);
+            writer.AddObject(i + 1, *t);
+            written.push_back(t);
+        }
+        Check(writer.WriteToFile((folder + "/reload.assets").c_str(), SerializedFileWriteOptions()));
+        for (Texture2D* t : written)
+            DestroySingleObject(t);
+        Texture2D* loaded[2] = {};
+        for (int i = 0; i < 2; ++i)
+            loaded[i] = dynamic_cast<Texture2D*>(ReadObjectFromPersistentManager(
+                GetPersistentManager().GetInstanceIDFromPathAndFileID("reload.assets", i + 1)));
+        Check(loaded[0] != nullptr && loaded[1] != nullptr);
+        if (loaded[0] != nullptr && loaded[1] != nullptr)
+        {
+            Check(loaded[1]->GetTextureData() == nullptr);
+            // A sampler setting changed since the load outlives the reload.
+            loaded[1]->SetFilterMode(kTexFilterNearest);
+
+            std::vector<int32_t> textures;
+            Object::FindAllDerivedObjects(ClassID_Texture, &textures, false);
+            std::vector<TextureID> onDevice;
+            for (int32_t id : textures)
+                if (auto* t = dynamic_cast<Texture*>(Object::IDToPointer(id));
+                    t != nullptr && device->FindTexture(t->GetTextureID()) != nullptr)
+                    onDevice.push_back(t->GetTextureID());
+            Check(onDevice.size() > 2);  // the built-in textures too
+
+            testlog::Clear();
+            device->ClearLog();
+            device->ReloadResources();
+            const std::map<TextureID, int> uploads = UploadsByTexture(*device);
+            for (TextureID id : onDevice)
+            {
+                const auto it = uploads.find(id);
+                Check(it != uploads.end() && it->second == 1);
+            }
+            for (int i = 0; i < 2; ++i)
+            {
+                const RecordedTexture* uploaded = device->FindTexture(loaded[i]->GetTextureID());
+                Check(uploaded != nullptr && uploaded->bytes == pixels[i]);
+            }
+            Check(loaded[1]->GetTextureData() == nullptr);
+            Check(loaded[1]->GetSettings().m_FilterMode == kTexFilterNearest);
+            for (const std::string& line : Logged())
+                std::fprintf(stderr, "logged: %s", line.c_str());
+            Check(Logged().empty());
+        }
+    }
+    Check(PlayerCleanup(true));
+    DestroyRealGfxDevice();
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, ADeviceReloadUploadsEveryLoadedTextureOnce)
+{
+    EXPECT_EXIT(std::exit(RunADeviceReloadUploadsEveryLoadedTextureOnce(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
 // A level whose render settings set exponential squared fog and a flat sky.
 std::string FogLevelData(const char* byteOrder)
 {
