@@ -17,6 +17,7 @@
 #include <cstring>
 #include <source_location>
 #include <sstream>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
