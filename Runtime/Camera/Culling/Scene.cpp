@@ -119,7 +119,13 @@ void Scene::RemoveNode(SceneHandle handle)
         m_Visibility[handle] = m_Visibility[last];
         if (m_Nodes[handle].dirtyBounds)
             m_DirtyAABBList.push_back(handle);
-        if (m_Nodes[handle].renderer != nullptr)
+        if (m_Nodes[handle].pendingRemoval)
+        {
+            // Its renderer has left the scene already (and may be destroyed):
+            // only the deferred removal follows the node to its new slot.
+            std::replace(m_PendingRemoval.begin(), m_PendingRemoval.end(), last, handle);
+        }
+        else if (m_Nodes[handle].renderer != nullptr)
             AsRenderer(*m_Nodes[handle].renderer).NotifySceneHandleChange(handle);
     }
     m_Nodes.pop_back();
@@ -207,12 +213,19 @@ void Scene::BeginCameraRender()
 
 void Scene::SwapNodes(SceneHandle a, SceneHandle b)
 {
+    for (int32_t& pending : m_PendingRemoval)
+    {
+        if (pending == a && m_Nodes[a].pendingRemoval)
+            pending = b;
+        else if (pending == b && m_Nodes[b].pendingRemoval)
+            pending = a;
+    }
     std::swap(m_Nodes[a], m_Nodes[b]);
     std::swap(m_Bounds[a], m_Bounds[b]);
     std::swap(m_Visibility[a], m_Visibility[b]);
     for (SceneHandle h : {a, b})
     {
-        if (m_Nodes[h].renderer != nullptr)
+        if (m_Nodes[h].renderer != nullptr && !m_Nodes[h].pendingRemoval)
             AsRenderer(*m_Nodes[h].renderer).NotifySceneHandleChange(h);
         if (m_Nodes[h].dirtyBounds)
             m_DirtyAABBList.push_back(h);

@@ -123,6 +123,29 @@ TEST_F(SceneTest, PendingNodesGetNoNotifications)
     EXPECT_EQ(scene.GetNodeCount(), handle);
 }
 
+TEST_F(SceneTest, ANodeWaitingForRemovalMovedByAnotherRemovalIsStillRemoved)
+{
+    // r[2] leaves while removals are deferred; r[3] is destroyed meanwhile.
+    // Removals after the callbacks (during the render) move their nodes: the
+    // deferred removals must follow them, and their renderers stay out.
+    std::vector<BoxRenderer*> r = Add(4);
+    const int base = r[0]->GetSceneHandle();
+    scene.SetPreventAddRemoveRenderer(true);
+    r[2]->SetEnabled(false);
+    made.pop_back();
+    DestroyRenderer(*r[3]);
+    scene.SetPreventAddRemoveRenderer(false);
+    r[0]->SetEnabled(false);  // the last node (r[3]'s) moves into base
+    r[1]->SetEnabled(false);  // now r[2]'s node moves into base + 1
+    EXPECT_EQ(r[2]->GetSceneHandle(), -1);
+    scene.EndCameraRender();
+    EXPECT_EQ(scene.GetNodeCount(), base);
+    r[2]->SetEnabled(true);
+    Renderer::UpdateAllRenderersInternal();
+    ASSERT_EQ(r[2]->GetSceneHandle(), base);
+    EXPECT_EQ(scene.GetRendererNode(base).renderer, static_cast<BaseRenderer*>(r[2]));
+}
+
 TEST_F(SceneTest, InvalidHandleIsRefusedWithAnError)
 {
     const int count = scene.GetNodeCount();
