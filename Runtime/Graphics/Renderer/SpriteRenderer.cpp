@@ -77,24 +77,39 @@ void CleanupSpriteRendererAnimationBindingInterface()
 // By instance: a material unloaded since is no dangling pointer.
 PPtr<Material> gDefaultSpriteMaterial;
 
-// Position, colour and the first texture coordinate.
+// Position, colour and the first texture coordinate always; a normal and a
+// tangent when the pass's shader reads them (lit sprites).
 constexpr ShaderChannelMask kSpriteChannels =
     (1u << kShaderChannelVertex) | (1u << kShaderChannelColor) | (1u << kShaderChannelTexCoord0);
+constexpr ShaderChannelMask kSpriteOptionalChannels = (1u << kShaderChannelNormal) | (1u << kShaderChannelTangent);
+
+ShaderChannelMask CalculateSpriteChannelMask(const ChannelAssigns& channels)
+{
+    return kSpriteChannels | (channels.GetSourceMap() & kSpriteOptionalChannels);
+}
 
 SpriteRenderer& InstanceSpriteRenderer(const BatchInstanceData& instance)
 {
     return static_cast<SpriteRenderer&>(*instance.renderer);
 }
 
-// The sprite's vertices with the tint, in the layout of the channels, into a chunk.
-void WriteSpriteVertices(uint8_t* out, uint32_t stride, const uint32_t* offsets, const SpriteRenderData& data,
-                         const ColorRGBA32& color)
+// The sprite's vertices with the tint, in the layout of the channels, into a
+// chunk. They are written untransformed, so the normal is the identity's -z
+// and the tangent its x axis with w = -1.
+void WriteSpriteVertices(uint8_t* out, uint32_t stride, ShaderChannelMask mask, const uint32_t* offsets,
+                         const SpriteRenderData& data, const ColorRGBA32& color)
 {
+    constexpr float kNormal[3] = {0.0f, 0.0f, -1.0f};
+    constexpr float kTangent[4] = {1.0f, 0.0f, 0.0f, -1.0f};
     for (const SpriteRenderVertex& v : data.vertices)
     {
         std::memcpy(out + offsets[kShaderChannelVertex], &v.pos, sizeof(v.pos));
+        if ((mask & (1u << kShaderChannelNormal)) != 0)
+            std::memcpy(out + offsets[kShaderChannelNormal], kNormal, sizeof(kNormal));
         std::memcpy(out + offsets[kShaderChannelColor], &color, sizeof(color));
         std::memcpy(out + offsets[kShaderChannelTexCoord0], &v.uv, sizeof(v.uv));
+        if ((mask & (1u << kShaderChannelTangent)) != 0)
+            std::memcpy(out + offsets[kShaderChannelTangent], kTangent, sizeof(kTangent));
         out += stride;
     }
 }
@@ -202,20 +217,21 @@ void SpriteRenderer::Render(int, const ChannelAssigns& channels)
     if (!GetGeometrySize(indexCount, vertexCount))
         return;
     const SpriteRenderData& data = static_cast<const Sprite*>(m_Sprite)->GetRenderDataForPlayMode();
+    const ShaderChannelMask mask = CalculateSpriteChannelMask(channels);
     uint32_t offsets[kShaderChannelCount] = {};
-    const uint32_t stride = CalculateVertexSize(kSpriteChannels, VertexLayouts::kVertexChannelsDefault, offsets);
+    const uint32_t stride = CalculateVertexSize(mask, VertexLayouts::kVertexChannelsDefault, offsets);
     GfxDevice& device = GetGfxDevice();
     DynamicVBO& vbo = device.GetDynamicVBO();
     void* vertices = nullptr;
     void* indices = nullptr;
     if (!vbo.GetChunk(stride, vertexCount, indexCount, kPrimitiveTriangles, &vertices, &indices))
         return;
-    WriteSpriteVertices(static_cast<uint8_t*>(vertices), stride, offsets, data, ToColorRGBA32(GetDrawColor()));
+    WriteSpriteVertices(static_cast<uint8_t*>(vertices), stride, mask, offsets, data, ToColorRGBA32(GetDrawColor()));
     std::memcpy(indices, data.indices.data(), indexCount * sizeof(uint16_t));
     vbo.ReleaseChunk(vertexCount, indexCount);
     if (m_CustomProperties != nullptr)
         device.SetMaterialProperties(*m_CustomProperties);
-    DefaultMeshVertexFormat format(kSpriteChannels);
+    DefaultMeshVertexFormat format(mask);
     vbo.DrawChunk(channels, format.GetVertexFormat()->GetVertexDeclaration(channels.GetSourceMap(), nullptr));
 }
 
@@ -264,11 +280,12 @@ void SpriteRenderer::RenderBatch(const BatchInstanceData* instances, uint32_t co
     GfxDevice& device = GetGfxDevice();
     if (const MaterialPropertyBlock* block = InstanceSpriteRenderer(instances[0]).GetPropertyBlock())
         device.SetMaterialProperties(*block);
-    const uint32_t stride = CalculateVertexSize(kSpriteChannels, VertexLayouts::kVertexChannelsDefault);
-    DefaultMeshVertexFormat format(kSpriteChannels);
+    const ShaderChannelMask mask = CalculateSpriteChannelMask(channels);
+    const uint32_t stride = CalculateVertexSize(mask, VertexLayouts::kVertexChannelsDefault);
+    DefaultMeshVertexFormat format(mask);
     VertexDeclaration* declaration = format.GetVertexFormat()->GetVertexDeclaration(channels.GetSourceMap(), nullptr);
     const uint32_t fence = device.GetNextCPUFence();
-    device.BeginDynamicBatching(channels, kSpriteChannels, stride, declaration, vertexCount, indexCount,
+    device.BeginDynamicBatching(channels, mask, stride, declaration, vertexCount, indexCount,
                                 kPrimitiveTriangles);
     for (uint32_t i = 0; i < count; ++i)
     {

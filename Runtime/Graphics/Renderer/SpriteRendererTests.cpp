@@ -1,5 +1,6 @@
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 
+#include <cstring>
 #include <string>
 
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -161,6 +162,43 @@ TEST_F(SpriteTest, ALinearTintReachesTheVerticesLinear)
     r.Render(0, channels);
     ASSERT_EQ(device->GetDraws().size(), 1u);
     EXPECT_EQ(device->GetDraws()[0].ranges[0].indexCount, 6u);
+}
+
+// A pass whose shader reads normals and tangents (a lit sprite) gets them,
+// drawn singly or batched: the normal faces -z, the tangent is +x with w -1.
+TEST_F(SpriteTest, AShaderReadingNormalsAndTangentsGetsThem)
+{
+    SpriteRenderer& r = MakeSpriteRenderer();
+    r.SetSprite(&MakeSprite());
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    channels.Bind(kShaderChannelNormal, kVertexCompNormal);
+    channels.Bind(kShaderChannelTangent, kVertexCompTexCoord1);
+    device->ClearLog();
+    r.Render(0, channels);
+    BatchInstanceData instance;
+    instance.renderer = &r;
+    RenderMultipleMeshData batch;
+    batch.instances = &instance;
+    batch.count = 1;
+    r.RenderMultiple(&batch, channels);
+    const std::vector<RecordedDraw>& draws = device->GetDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    for (const RecordedDraw& draw : draws)
+    {
+        // Position 12, normal 12, colour 4, uv 8, tangent 16.
+        ASSERT_EQ(draw.streams[0].stride, 52u);
+        const std::vector<uint8_t>& bytes = RecordingGfxDevice::GetBufferBytes(draw.streams[0].buffer);
+        const size_t first = size_t(draw.ranges[0].baseVertex + draw.ranges[0].firstVertex) * 52;
+        ASSERT_GE(bytes.size(), first + 52);
+        float normal[3];
+        std::memcpy(normal, bytes.data() + first + 12, sizeof(normal));
+        EXPECT_EQ(normal[2], -1.0f);
+        EXPECT_EQ(normal[0], 0.0f);
+        float tangentW = 0;
+        std::memcpy(&tangentW, bytes.data() + first + 48, sizeof(tangentW));
+        EXPECT_EQ(tangentW, -1.0f);
+    }
 }
 
 TEST_F(SpriteTest, BatchesHoldAtMost2048Indices)
