@@ -43,17 +43,6 @@ bool AllFinite(std::initializer_list<float> values)
 }
 }  // namespace
 
-float StoredLinearToGammaSpace(float value)
-{
-    if (value <= 0.0f)
-        return 0.0f;
-    if (value <= 0.0031308f)
-        return 12.92f * value;
-    if (value < 1.0f)
-        return 1.055f * std::pow(value, std::bit_cast<float>(0x3ED55476u)) - 0.055f;
-    return std::pow(value, std::bit_cast<float>(0x3EE8BA2Fu));
-}
-
 void SetDefaultSpotCookieSource(DefaultSpotCookieSource source)
 {
     gDefaultSpotCookie = source;
@@ -106,7 +95,7 @@ void Light::Transfer(TransferFunction& transfer)
     {
         m_Intensity *= 2.0f;
         if (Texture::GetActiveColorSpace() == 1)
-            m_Intensity = StoredLinearToGammaSpace(m_Intensity);
+            m_Intensity = LinearToGammaSpace(m_Intensity);
     }
 }
 const ObjectTransferRedirects<Light> Light::kTransferRedirects;

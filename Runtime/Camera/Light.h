@@ -180,10 +180,6 @@ private:
     GfxVertexLight m_CachedGfxLight;
 };
 
-// The gamma curve stored lighting values are converted with (exponents
-// 0.41666 and the float nearest 1/2.2).
-float StoredLinearToGammaSpace(float value);
-
 // The render settings' default spot cookie, installed by them.
 using DefaultSpotCookieSource = Texture* (*)();
 void SetDefaultSpotCookieSource(DefaultSpotCookieSource source);

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/LightCulling.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -16,6 +17,8 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -60,6 +63,12 @@ void SetBuiltinVector(const char* name, const Vector4f& value)
     const int index = FindBuiltinVectorParam(name);
     if (device != nullptr && index >= 0)
         device->GetBuiltinParamValues().SetVectorParam(index, value);
+}
+
+void SetGlobalTexture(const Vendra::FastPropertyName& name, Texture* texture)
+{
+    if (texture != nullptr)
+        Vendra::GetSharedPassContext().properties->SetTexture(name, texture);
 }
 
 Texture* DefaultSpotCookieOfTheScene()
@@ -140,8 +149,8 @@ void RenderSettings::Transfer(TransferFunction& transfer)
     if (transfer.IsVersionSmallerOrEqual(5))
     {
         if (m_AmbientMode != kAmbientTrilight && LinearColorSpace())
-            m_AmbientIntensity = StoredLinearToGammaSpace(m_AmbientIntensity);
-        m_ReflectionIntensity = StoredLinearToGammaSpace(m_ReflectionIntensity);
+            m_AmbientIntensity = LinearToGammaSpace(m_AmbientIntensity);
+        m_ReflectionIntensity = LinearToGammaSpace(m_ReflectionIntensity);
     }
 }
 const ObjectTransferRedirects<RenderSettings> RenderSettings::kTransferRedirects;
@@ -263,8 +272,13 @@ void RenderSettings::CheckConsistency()
 void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
-    UpdateFinalAmbientProbe();
+    // Spot lights' falloff along their range.
+    static const Vendra::FastPropertyName attenuationName("_LightTextureB0");
+    SetGlobalTexture(attenuationName, builtintex::GetAttenuationTexture());
+    if (static_cast<Texture2D*>(m_SpotCookie) == nullptr)
+        UpdateFinalAmbientProbe();
     ApplyFogParams();
+    ApplyHaloTexture();
     SetupAmbient();
     if (GfxDevice* device = GetUncheckedGfxDevice())
         device->DisableLights(0);
@@ -379,6 +393,13 @@ Texture2D* RenderSettings::GetDefaultSpotCookie() const
     return m_SpotCookie;
 }
 
+void RenderSettings::ApplyHaloTexture() const
+{
+    static const Vendra::FastPropertyName haloName("_HaloFalloff");
+    Texture2D* halo = m_HaloTexture;
+    SetGlobalTexture(haloName, halo != nullptr ? halo : builtintex::GetHaloTexture());
+}
+
 void RenderSettings::ApplyLightChanges(int kind) const
 {
     // Halos and flares have no managers yet: only the attenuation changes.
@@ -403,6 +424,13 @@ RenderSettings* GetRenderSettingsPtr()
 Ludra::Material* RenderSettings::GetSkyboxMaterial() const
 {
     return m_SkyboxMaterial;
+}
+
+Light* RenderSettings::GetSun() const
+{
+    if (Light* sun = m_Sun)
+        return sun;
+    return FindBrightestDirectionalLight(false);
 }
 
 void RenderSettings::SetSkyboxMaterial(Ludra::Material* material)

@@ -74,6 +74,8 @@ public:
     ColorRGBAf GetFlatAmbientColor() const;
     ColorRGBAf GetFFAmbientDeviceColor() const;
     Texture2D* GetDefaultSpotCookie() const;
+    // The halo falloff texture shaders read: the scene's own or the built-in one.
+    void ApplyHaloTexture() const;
     void ApplyLightChanges(int kind) const;
 
     bool GetUseFog() const { return m_Fog; }
@@ -117,7 +119,8 @@ public:
     int32_t GetDefaultReflectionResolution() const { return m_DefaultReflectionResolution; }
     const SphericalHarmonicsL2& GetFinalAmbientProbe() const { return m_FinalAmbientProbe; }
     SphericalHarmonicsL2& GetAmbientProbeForEditing() { return m_AmbientProbe.value; }
-    PPtr<Light> GetSun() const { return m_Sun; }
+    // The designated sun, else the brightest directional light.
+    Light* GetSun() const;
     void SetSun(PPtr<Light> sun) { m_Sun = sun; }
 
 private:

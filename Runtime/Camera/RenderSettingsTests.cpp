@@ -6,7 +6,10 @@
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Tests/CameraTestSupport.h"
 
@@ -198,10 +201,47 @@ TEST_F(RenderSettingsTest, OlderIntensitiesGoThroughTheGammaCurve)
     cameratest::SafeReadThroughTree(source, old, [](TypeTree& t) { t.GetNodeMutable(t.Root()).m_Version = 5; });
     // The reflection intensity converts in every colour space; 1 stays 1.
     EXPECT_FLOAT_EQ(old.GetReflectionIntensity(), 1.0f);
-    EXPECT_EQ(StoredLinearToGammaSpace(0.0f), 0.0f);
-    EXPECT_NEAR(StoredLinearToGammaSpace(0.5f), 0.7354f, 1e-4f);
-    EXPECT_FLOAT_EQ(StoredLinearToGammaSpace(2.0f), std::pow(2.0f, 0.45454547f));
+    EXPECT_EQ(LinearToGammaSpace(0.0f), 0.0f);
+    EXPECT_NEAR(LinearToGammaSpace(0.5f), 0.7354f, 1e-4f);
+    EXPECT_FLOAT_EQ(LinearToGammaSpace(2.0f), std::pow(2.0f, 0.45454547f));
 }
+Texture* SheetTexture(const char* name)
+{
+    const Vendra::PropertySheet::TexEnvs& textures = Vendra::GetSharedPassContext().properties->GetTexEnvsMap();
+    const auto found = textures.find(Vendra::FastPropertyName(name));
+    return found != textures.end() && found->second.env != nullptr ? found->second.env->GetTexture() : nullptr;
+}
+
+TEST_F(RenderSettingsTest, AwakeGivesShadersTheSpotFalloffAndHaloTextures)
+{
+    gGraphicsCaps.maxTextureSize = 4096;
+    builtintex::GenerateBuiltinTextures(&Light::AttenuateNormalized);
+    ASSERT_NE(builtintex::GetHaloTexture(), nullptr);
+    Make().AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(SheetTexture("_LightTextureB0"), builtintex::GetAttenuationTexture());
+    EXPECT_EQ(SheetTexture("_HaloFalloff"), builtintex::GetHaloTexture());
+    builtintex::CleanupBuiltinTextures();
+}
+
+TEST_F(RenderSettingsTest, WithoutADesignatedSunTheBrightestDirectionalLightIsTheSun)
+{
+    RenderSettings& settings = Make();
+    EXPECT_EQ(settings.GetSun(), nullptr);
+    Light& point = MakeComponent<Light>();
+    point.SetIntensity(8.0f);
+    Light& dim = MakeComponent<Light>();
+    dim.SetType(Light::kDirectional);
+    dim.SetIntensity(0.5f);
+    Light& bright = MakeComponent<Light>();
+    bright.SetType(Light::kDirectional);
+    bright.SetIntensity(2.0f);
+    bright.Precalc();
+    dim.Precalc();
+    EXPECT_EQ(settings.GetSun(), &bright);
+    settings.SetSun(PPtr<Light>(&dim));
+    EXPECT_EQ(settings.GetSun(), &dim);
+}
+
 TEST_F(RenderSettingsTest, PostInitializationUploadsTheBuiltinsWithTheLightsCurve)
 {
     // The environment started without a device and made none.
