@@ -31,16 +31,6 @@ bool IsFinite(float value)
     return std::isfinite(value);
 }
 
-Vector4f MultiplyCameraVector4(const Matrix4x4f& m, const Vector4f& v)
-{
-    Vector4f r;
-    r.x = m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z + m.Get(0, 3) * v.w;
-    r.y = m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z + m.Get(1, 3) * v.w;
-    r.z = m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z + m.Get(2, 3) * v.w;
-    r.w = m.Get(3, 0) * v.x + m.Get(3, 1) * v.y + m.Get(3, 2) * v.z + m.Get(3, 3) * v.w;
-    return r;
-}
-
 Matrix4x4f Inverse(const Matrix4x4f& m)
 {
     Matrix4x4f out;
@@ -670,9 +660,9 @@ Vector3f Camera::ViewportToCameraPoint(const Vector3f& p) const
 {
     const Matrix4x4f inverseProjection = Inverse(GetProjectionMatrix());
     // The clip depth of the distance p.z in front of the camera.
-    const Vector4f atDepth = MultiplyCameraVector4(GetProjectionMatrix(), Vector4f(0.0f, 0.0f, -p.z, 1.0f));
+    const Vector4f atDepth = MultiplyVector4(GetProjectionMatrix(), Vector4f(0.0f, 0.0f, -p.z, 1.0f));
     const float depth = std::fabs(atDepth.w) > 0.0000001f ? atDepth.z / atDepth.w : 0.0f;
-    const Vector4f v = MultiplyCameraVector4(inverseProjection, Vector4f(2.0f * p.x - 1.0f, 2.0f * p.y - 1.0f, depth, 1.0f));
+    const Vector4f v = MultiplyVector4(inverseProjection, Vector4f(2.0f * p.x - 1.0f, 2.0f * p.y - 1.0f, depth, 1.0f));
     if (std::fabs(v.w) <= 0.0000001f)
         return Vector3f(0.0f, 0.0f, p.z);
     return Vector3f(v.x / v.w, v.y / v.w, p.z);

@@ -75,6 +75,14 @@ TEST_F(CameraTest, StoredFormKeepsItsOrderAndValues)
     EXPECT_EQ(other.GetDepth(), 3.0f);
     EXPECT_TRUE(other.GetOrthographic());
     EXPECT_EQ(other.GetCullingMask(), 0x55u);
+
+    // Older files name the projection switch "is ortho graphic".
+    Camera& renamed = MakeCamera();
+    cameratest::SafeReadThroughTree(camera, renamed, [](TypeTree& t) {
+        t.AssignNameString(cameratest::FindChild(t, "orthographic"), "is ortho graphic");
+    });
+    EXPECT_TRUE(renamed.GetOrthographic());
+    EXPECT_EQ(renamed.GetDepth(), 3.0f);
 }
 
 TEST_F(CameraTest, ConsistencyRepairsPathNearFarAndNonFiniteValues)

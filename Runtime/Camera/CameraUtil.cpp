@@ -10,16 +10,6 @@
 
 namespace
 {
-Vector4f MultiplyVector4(const Matrix4x4f& m, const Vector4f& v)
-{
-    Vector4f r;
-    r.x = m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z + m.Get(0, 3) * v.w;
-    r.y = m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z + m.Get(1, 3) * v.w;
-    r.z = m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z + m.Get(2, 3) * v.w;
-    r.w = m.Get(3, 0) * v.x + m.Get(3, 1) * v.y + m.Get(3, 2) * v.z + m.Get(3, 3) * v.w;
-    return r;
-}
-
 int RoundToInt(float value)
 {
     float v = value + 0.5f;
@@ -46,6 +36,16 @@ bool DeviceNeedsNoFlip(const GfxDevice& device)
 }
 
 }  // namespace
+
+Vector4f MultiplyVector4(const Matrix4x4f& m, const Vector4f& v)
+{
+    Vector4f r;
+    r.x = m.Get(0, 0) * v.x + m.Get(0, 1) * v.y + m.Get(0, 2) * v.z + m.Get(0, 3) * v.w;
+    r.y = m.Get(1, 0) * v.x + m.Get(1, 1) * v.y + m.Get(1, 2) * v.z + m.Get(1, 3) * v.w;
+    r.z = m.Get(2, 0) * v.x + m.Get(2, 1) * v.y + m.Get(2, 2) * v.z + m.Get(2, 3) * v.w;
+    r.w = m.Get(3, 0) * v.x + m.Get(3, 1) * v.y + m.Get(3, 2) * v.z + m.Get(3, 3) * v.w;
+    return r;
+}
 
 int FindBuiltinVectorParam(const char* name)
 {

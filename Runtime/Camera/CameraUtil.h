@@ -9,6 +9,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 
 class GfxDevice;
 
@@ -26,6 +27,8 @@ void LoadFullScreenOrthoMatrix(float nearPlane, float farPlane, bool noTexelOffs
 // Viewport and pixel projection over the render manager's window rectangle.
 void SetupPixelCorrectCoordinates(GfxDevice& device);
 
+// m × v with the homogeneous w, no divide.
+Vector4f MultiplyVector4(const Matrix4x4f& m, const Vector4f& v);
 bool CameraProject(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& worldToClip,
                    const RectInt& viewport, Vector3f& out);
 bool CameraUnProject(const Vector3f& p, const Matrix4x4f& cameraToWorld, const Matrix4x4f& clipToWorld,
