@@ -19,11 +19,13 @@
 class LODGroup;
 
 // The derived kind of a renderer; the batcher only joins draws of one kind.
+// The values are fixed per kind (one-frame renderers are 10, particles 5,
+// trails 6, lines 7, billboards 9), so no two kinds may share one.
 enum RendererType : uint8_t
 {
     kRendererUnknown = 0,
     kRendererMesh = 1,
-    kRendererSprite = 2,
+    kRendererSprite = 4,
 };
 
 class Renderer : public Component, public BaseRenderer

@@ -122,6 +122,7 @@ Object* FakeBuiltin(int32_t classID, const char* name)
 TEST_F(SpriteTest, ANewRendererIsWhiteWithoutShadowsWithTheDefaultMaterial)
 {
     SpriteRenderer& plain = MakeSpriteRenderer();
+    EXPECT_EQ(plain.GetRendererType(), 4);
     EXPECT_EQ(plain.GetColor().r, 1.0f);
     EXPECT_EQ(plain.GetColor().a, 1.0f);
     EXPECT_EQ(plain.GetShadowCastingMode(), 0);
