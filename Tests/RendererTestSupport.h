@@ -28,6 +28,14 @@ inline std::vector<std::string>& Messages()
     return messages;
 }
 
+// What a script does when its game object is told "OnBecameInvisible"; null: nothing.
+using InvisibleActionFunction = void (*)(GameObject&);
+inline InvisibleActionFunction& InvisibleAction()
+{
+    static InvisibleActionFunction action = nullptr;
+    return action;
+}
+
 class BoxRenderer : public Renderer
 {
 public:
@@ -64,9 +72,11 @@ public:
         GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &OnMessage, 0);
         GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &OnMessage, 0);
     }
-    static void OnMessage(Object*, int messageID, MessageData&)
+    static void OnMessage(Object* receiver, int messageID, MessageData&)
     {
         Messages().push_back(GameObject::GetMessageHandler().MessageIDToName(messageID));
+        if (messageID == kBecameInvisible.messageID && InvisibleAction() != nullptr)
+            InvisibleAction()(static_cast<VisibilityListener*>(receiver)->GetGameObject());
     }
     VisibilityListener(MemLabelId label, ObjectCreationMode mode) : Ludra::Component(label, mode) {}
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }

@@ -19,6 +19,8 @@ namespace
 constexpr uint8_t kSeenThisFrame = 1;
 constexpr uint8_t kSeenLastFrame = 2;
 constexpr uint8_t kBecameVisibleSent = 4;
+// Only while NotifyInvisible runs: the node is still to be told.
+constexpr uint8_t kBecameInvisiblePending = 8;
 
 Scene* gScene = nullptr;
 SceneOcclusionDataSource gOcclusionDataSource = nullptr;
@@ -192,13 +194,29 @@ void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const Rend
 
 void Scene::NotifyInvisible()
 {
-    for (int handle = 0; handle < GetNodeCount(); ++handle)
+    // The nodes to tell are marked first: a renderer's message may remove
+    // nodes, and the last node then moves into the hole, perhaps one the walk
+    // has passed. The mark moves with its node; the walk starts again until
+    // no marked node is left.
+    for (uint8_t& visibility : m_Visibility)
+        if (visibility == kSeenLastFrame)
+            visibility |= kBecameInvisiblePending;
+    for (bool again = true; again;)
     {
-        const SceneNode& node = m_Nodes[handle];
-        if (m_Visibility[handle] == kSeenLastFrame && node.renderer != nullptr && !node.pendingRemoval)
+        again = false;
+        for (int handle = 0; handle < GetNodeCount(); ++handle)
+        {
+            if ((m_Visibility[handle] & kBecameInvisiblePending) == 0)
+                continue;
+            m_Visibility[handle] &= ~kBecameInvisiblePending;
+            const SceneNode& node = m_Nodes[handle];
+            if (node.renderer == nullptr || node.pendingRemoval)
+                continue;
+            const int count = GetNodeCount();
             node.renderer->RendererBecameInvisible();
+            again = again || GetNodeCount() != count;
+        }
     }
-    // The renderer's message may have removed nodes: walk the bytes left.
     for (uint8_t& visibility : m_Visibility)
         visibility = (visibility & kSeenThisFrame) != 0 ? kSeenLastFrame : 0;
 }

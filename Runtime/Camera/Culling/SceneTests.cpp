@@ -100,6 +100,25 @@ TEST_F(SceneTest, SeenByTwoCamerasOnceVisibleThenOnceInvisibleTheFrameAfter)
     EXPECT_FALSE(r[0]->IsVisibleInScene());
 }
 
+TEST_F(SceneTest, EveryRendererHearsItLeftTheScreenWhenEachLeavesTheSceneThere)
+{
+    // Scripts that switch their object off in "OnBecameInvisible" remove the
+    // node at once; the last node moves into its slot and is told as well.
+    std::vector<BoxRenderer*> r = Add(3);
+    See({r[0], r[1], r[2]});
+    scene.NotifyInvisible();
+    Messages().clear();
+    InvisibleAction() = [](GameObject& go) { go.QueryComponent<Renderer>()->SetEnabled(false); };
+    scene.NotifyInvisible();
+    InvisibleAction() = nullptr;
+    EXPECT_EQ(Messages(), std::vector<std::string>(3, "OnBecameInvisible"));
+    for (const BoxRenderer* renderer : r)
+    {
+        EXPECT_FALSE(renderer->IsVisibleInScene());
+        EXPECT_FALSE(renderer->IsInScene());
+    }
+}
+
 TEST_F(SceneTest, PendingNodesGetNoNotifications)
 {
     std::vector<BoxRenderer*> r = Add(1);
