@@ -14,6 +14,7 @@
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/Math/FloatConversion.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
@@ -25,11 +26,6 @@ CameraEnvironment gCameraEnvironment;
 
 // The default HDR render-texture format (half floats per channel).
 constexpr int kDefaultHDRRenderTextureFormat = 2;
-
-bool IsFinite(float value)
-{
-    return std::isfinite(value);
-}
 
 Matrix4x4f Inverse(const Matrix4x4f& m)
 {
