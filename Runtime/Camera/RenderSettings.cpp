@@ -17,6 +17,7 @@
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Shaders/Material.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/FastPropertyName.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
@@ -69,6 +70,13 @@ void SetGlobalTexture(const Vendra::FastPropertyName& name, Texture* texture)
 {
     if (texture != nullptr)
         Vendra::GetSharedPassContext().properties->SetTexture(name, texture);
+}
+
+// Spot lights without a cookie of their own fall off softly towards the cone's
+// edge; none when the built-in resources lack the texture.
+Texture2D* BuiltinSpotCookie()
+{
+    return dynamic_pptr_cast<Texture2D*>(GetBuiltinResourceObject(ClassID_Texture2D, "Soft.psd"));
 }
 
 Texture* DefaultSpotCookieOfTheScene()
@@ -211,6 +219,7 @@ void RenderSettings::Reset()
     m_HaloStrength = 0.5f;
     m_FlareStrength = 1.0f;
     m_FlareFadeSpeed = 3.0f;
+    m_SpotCookie = BuiltinSpotCookie();
     m_DefaultReflectionMode = 0;
     m_DefaultReflectionResolution = 128;
     m_ReflectionBounces = 1;
@@ -276,7 +285,8 @@ void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode)
     static const Vendra::FastPropertyName attenuationName("_LightTextureB0");
     SetGlobalTexture(attenuationName, builtintex::GetAttenuationTexture());
     if (static_cast<Texture2D*>(m_SpotCookie) == nullptr)
-        UpdateFinalAmbientProbe();
+        m_SpotCookie = BuiltinSpotCookie();
+    UpdateFinalAmbientProbe();
     ApplyFogParams();
     ApplyHaloTexture();
     SetupAmbient();

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
@@ -7,6 +9,7 @@
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
+#include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
@@ -220,6 +223,63 @@ TEST_F(RenderSettingsTest, AwakeGivesShadersTheSpotFalloffAndHaloTextures)
     Make().AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_EQ(SheetTexture("_LightTextureB0"), builtintex::GetAttenuationTexture());
     EXPECT_EQ(SheetTexture("_HaloFalloff"), builtintex::GetHaloTexture());
+    builtintex::CleanupBuiltinTextures();
+}
+
+Texture2D* gSoftCookie = nullptr;
+Object* SoftCookieResource(int32_t classID, const char* name)
+{
+    return classID == ClassID_Texture2D && std::string(name) == "Soft.psd" ? gSoftCookie : nullptr;
+}
+
+// The default spot cookie is the built-in "Soft.psd": new settings take it, a
+// stored cookie is kept, and one that no longer resolves is replaced on awake;
+// without that resource there is none. The halo falloff stays the generated
+// halo texture.
+TEST_F(RenderSettingsTest, WithoutACookieOfTheirOwnSpotLightsGetTheBuiltinSoftTexture)
+{
+    gGraphicsCaps.maxTextureSize = 4096;
+    builtintex::GenerateBuiltinTextures(&Light::AttenuateNormalized);
+    ShaderAssetServices services;
+    services.getBuiltinResource = &SoftCookieResource;
+    SetShaderAssetServices(services);
+    auto makeTexture = [this] {
+        auto* texture = Produce<Texture2D>();
+        m_Objects.push_back(texture);
+        return texture;
+    };
+    auto noEdit = [](TypeTree&) {};
+    Texture2D* stored = makeTexture();
+    Texture2D* soft = makeTexture();
+
+    gSoftCookie = stored;
+    RenderSettings& source = Make();
+    EXPECT_EQ(source.GetDefaultSpotCookie(), stored);
+
+    gSoftCookie = soft;
+    RenderSettings& kept = Make();
+    cameratest::SafeReadThroughTree(source, kept, noEdit);
+    kept.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(kept.GetDefaultSpotCookie(), stored);
+
+    // The stored cookie's object is gone.
+    m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), stored));
+    DestroySingleObject(stored);
+    RenderSettings& replaced = Make();
+    cameratest::SafeReadThroughTree(source, replaced, noEdit);
+    EXPECT_EQ(replaced.GetDefaultSpotCookie(), nullptr);
+    replaced.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(replaced.GetDefaultSpotCookie(), soft);
+    EXPECT_EQ(SheetTexture("_HaloFalloff"), builtintex::GetHaloTexture());
+
+    gSoftCookie = nullptr;
+    RenderSettings& bare = Make();
+    EXPECT_EQ(bare.GetDefaultSpotCookie(), nullptr);
+    cameratest::SafeReadThroughTree(source, bare, noEdit);
+    bare.AwakeFromLoad(kDidLoadFromDisk);
+    EXPECT_EQ(bare.GetDefaultSpotCookie(), nullptr);
+
+    SetShaderAssetServices(ShaderAssetServices());
     builtintex::CleanupBuiltinTextures();
 }
 

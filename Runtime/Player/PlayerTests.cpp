@@ -1537,6 +1537,19 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
             Check(settings->GetFogDensity() == 0.02f);
             Check(settings->GetAmbientMode() == RenderSettings::kAmbientFlat);
             Check(settings->GetAmbientSkyColor().g == 0.3f);
+            // The level names no spot cookie: spot lights get the built-in soft
+            // falloff, bright in the middle and nothing at the border.
+            const Texture2D* cookie = settings->GetDefaultSpotCookie();
+            Check(cookie != nullptr && std::string(cookie->GetName()) == "Soft");
+            if (cookie != nullptr)
+            {
+                Check(cookie->GetDataWidth() == cookie->GetDataHeight() && cookie->GetDataFormat() == kTexFormatAlpha8);
+                std::vector<ColorRGBA32> texels(size_t(cookie->GetDataWidth() * cookie->GetDataHeight()));
+                Check(cookie->GetPixels32(0, texels.data(), int(texels.size())));
+                const int w = cookie->GetDataWidth();
+                Check(texels[size_t(w / 2 * w + w / 2)].a > 250 && texels[0].a == 0 && texels[size_t(w / 2)].a == 0);
+                Check(texels[size_t(w / 2 * w + w / 4)].a > 0 && texels[size_t(w / 2 * w + w / 4)].a < 250);
+            }
         }
         Check(Vendra::g_GlobalFogMode == RenderSettings::kFogExp2);
         Check(Vendra::GetSharedPassContext().keywords.IsEnabled(keywords::Create("FOG_EXP2")));

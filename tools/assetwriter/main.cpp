@@ -28,6 +28,7 @@
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/AssetWriter/SpriteDescription.h"
+#include "tools/assetwriter/AssetWriter/TextureDescription.h"
 #include "tools/assetwriter/Content/ContentDescription.h"
 
 namespace
@@ -89,6 +90,7 @@ int main(int argc, char** argv)
     RegisterLightingDescriptionSetters();
     RegisterShaderDescriptionSetters();
     RegisterSpriteDescriptionSetters();
+    RegisterTextureDescriptionSetters();
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
     if (content)
     {

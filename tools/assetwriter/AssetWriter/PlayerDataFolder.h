@@ -26,6 +26,7 @@
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/AssetWriter/SpriteDescription.h"
+#include "tools/assetwriter/AssetWriter/TextureDescription.h"
 
 namespace playerdata
 {
@@ -77,7 +78,8 @@ inline void RegisterPlayerDescriptionSetters()
 }
 
 // The engine's built-in resource file with the shaders the player loads at
-// graphics start-up and the sprite renderers' default material.
+// graphics start-up, the render settings' default spot cookie and the sprite
+// renderers' default material.
 inline std::string BuiltinResourcesData()
 {
     return "file ludra default resources\n"
@@ -85,6 +87,8 @@ inline std::string BuiltinResourcesData()
            "set builtin Internal-ErrorShader.shader\n"
            "object 68 Shader\n"
            "set builtin Internal-Clear.shader\n"
+           "object 10001 Texture2D\n"
+           "set builtin Soft.psd\n"
            "object 10753 Shader\n"
            "set builtin Sprites-Default.shader\n"
            "object 10754 Material\n"
@@ -163,6 +167,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         RegisterLightingDescriptionSetters();
         RegisterMeshDescriptionSetters();
         RegisterSpriteDescriptionSetters();
+        RegisterTextureDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);

@@ -1,0 +1,57 @@
+#include "tools/assetwriter/AssetWriter/TextureDescription.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Graphics/TextureFormat.h"
+#include "Runtime/Graphics/TextureSettings.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+
+namespace
+{
+constexpr int kSoftSize = 32;
+
+// Full in the middle, falling smoothly to nothing at the midpoints of the
+// border texels, so that a clamped lookup outside the cone reads zero.
+bool MakeSoftFalloff(Texture2D& texture)
+{
+    if (!texture.InitTexture(kSoftSize, kSoftSize, kTexFormatAlpha8, Texture2D::kMipmapMask, 1))
+        return false;
+    uint8_t* texels = texture.GetWritableImageData(0);
+    if (texels == nullptr)
+        return false;
+    const float centre = 0.5f * float(kSoftSize - 1);
+    for (int y = 0; y < kSoftSize; ++y)
+        for (int x = 0; x < kSoftSize; ++x)
+        {
+            const float dx = (float(x) - centre) / centre;
+            const float dy = (float(y) - centre) / centre;
+            const float fall = std::max(0.0f, 1.0f - (dx * dx + dy * dy));
+            texels[y * kSoftSize + x] = uint8_t(std::lround(255.0f * fall * fall));
+        }
+    texture.RebuildMipMap();
+    texture.GetSettingsForLoad().m_WrapMode = kTexWrapClamp;
+    return true;
+}
+
+bool SetBuiltinTexture(Object& object, const std::string& value)
+{
+    return MakeBuiltinTexture(static_cast<Texture2D&>(object), value.c_str());
+}
+}  // namespace
+
+bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName)
+{
+    if (std::strcmp(resourceName, "Soft.psd") != 0 || !MakeSoftFalloff(texture))
+        return false;
+    texture.SetName("Soft");
+    return true;
+}
+
+void RegisterTextureDescriptionSetters()
+{
+    SetDescriptionFieldSetter("Texture2D", "builtin", &SetBuiltinTexture);
+}

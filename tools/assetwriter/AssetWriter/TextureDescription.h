@@ -1,0 +1,15 @@
+// Textures in data descriptions: the engine's own built-in textures that the
+// built-in resource file holds.
+//
+//   object 10001 Texture2D
+//   set builtin Soft.psd      the soft round falloff that spot lights without
+//                             a cookie of their own are drawn with
+#pragma once
+
+class Texture2D;
+
+// Fills the texture with the built-in texture of that resource name and names
+// it; false when there is none of that name.
+bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName);
+
+void RegisterTextureDescriptionSetters();
