@@ -1549,6 +1549,8 @@ int RunALevelsRenderSettingsSetTheFogAndAmbient(const std::string& folder)
                 const int w = cookie->GetDataWidth();
                 Check(texels[size_t(w / 2 * w + w / 2)].a > 250 && texels[0].a == 0 && texels[size_t(w / 2)].a == 0);
                 Check(texels[size_t(w / 2 * w + w / 4)].a > 0 && texels[size_t(w / 2 * w + w / 4)].a < 250);
+                // Clamped, so that lookups outside the cone read the clear border; mips for distant spots.
+                Check(cookie->GetSettings().m_WrapMode == kTexWrapClamp && cookie->CountDataMipmaps() == 6);
             }
         }
         Check(Vendra::g_GlobalFogMode == RenderSettings::kFogExp2);
@@ -1621,6 +1623,39 @@ TEST(PlayerLightingTest, ALevelsRenderSettingsSetTheFogAndAmbientInBothByteOrder
         EXPECT_EXIT(std::exit(RunALevelsRenderSettingsSetTheFogAndAmbient(folder)), ::testing::ExitedWithCode(0), "")
             << order;
     }
+}
+
+namespace
+{
+// Built-in resources without "Soft.psd": every request for it is logged as
+// missing, and spot lights without a cookie of their own get none.
+int RunALevelWithoutTheSoftTextureHasNoDefaultCookie(const std::string& folder)
+{
+    InstallRecordingGfxDevice();
+    Check(StartEngine(folder));
+    {
+        LoadLevel0();
+        RenderSettings* settings = GetRenderSettingsPtr();
+        Check(settings != nullptr && settings->GetDefaultSpotCookie() == nullptr);
+        Check(CountLogged("The resource Soft.psd could not be loaded from the resource file!") >= 1);
+    }
+    Check(PlayerCleanup(true));
+    DestroyRealGfxDevice();
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerLightingTest, ALevelWithoutTheBuiltinSoftTextureHasNoDefaultSpotCookie)
+{
+    std::string data = FogLevelData("little");
+    const std::string soft = "object 10001 Texture2D\nset builtin Soft.psd\n";
+    const size_t at = data.find(soft);
+    ASSERT_NE(at, std::string::npos);
+    data.erase(at, soft.size());
+    const std::string folder = WriteTestData(data.c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunALevelWithoutTheSoftTextureHasNoDefaultCookie(folder)), ::testing::ExitedWithCode(0), "");
 }
 
 namespace
