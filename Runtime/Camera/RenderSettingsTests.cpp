@@ -255,12 +255,18 @@ TEST_F(RenderSettingsTest, WithoutACookieOfTheirOwnSpotLightsGetTheBuiltinSoftTe
     gSoftCookie = stored;
     RenderSettings& source = Make();
     EXPECT_EQ(source.GetDefaultSpotCookie(), stored);
+    source.SetAmbientMode(RenderSettings::kAmbientFlat);
+    source.SetAmbientColors(ColorRGBAf(0.5f, 0.25f, 0.125f, 1.0f), ColorRGBAf(), ColorRGBAf());
+    source.UpdateFinalAmbientProbe();
 
     gSoftCookie = soft;
     RenderSettings& kept = Make();
     cameratest::SafeReadThroughTree(source, kept, noEdit);
     kept.AwakeFromLoad(kDidLoadFromDisk);
     EXPECT_EQ(kept.GetDefaultSpotCookie(), stored);
+    // Settings with a cookie of their own still work out their ambient probe.
+    EXPECT_FLOAT_EQ(kept.GetFinalAmbientProbe().sh[0], source.GetFinalAmbientProbe().sh[0]);
+    EXPECT_NE(kept.GetFinalAmbientProbe().sh[0], Make().GetFinalAmbientProbe().sh[0]);
 
     // The stored cookie's object is gone.
     m_Objects.erase(std::find(m_Objects.begin(), m_Objects.end(), stored));
