@@ -80,6 +80,30 @@ protected:
         DestroyRealGfxDevice();
     }
 
+    // A 64 x 64 render texture with depth as the device's back buffer, so the
+    // test can read what on-screen cameras drew; null when it can't be made.
+    RenderTexture* MakeScreen(GfxDevice& device)
+    {
+        RenderTexture* screen = MakeRenderTexture();
+        screen->SetWidth(64);
+        screen->SetHeight(64);
+        screen->SetDepthFormat(2);
+        if (!screen->Create())
+            return nullptr;
+        device.SetBackBufferColorSurface(screen->GetColorSurface());
+        device.SetBackBufferDepthSurface(screen->GetDepthSurface());
+        return screen;
+    }
+
+    // The device's back buffer back to none, then the screen's surfaces go.
+    static void ReleaseScreen(GfxDevice& device, RenderTexture& screen)
+    {
+        RenderTexture::SetActive(nullptr);
+        device.SetBackBufferColorSurface(nullptr);
+        device.SetBackBufferDepthSurface(nullptr);
+        screen.Release();
+    }
+
     // A material that shows texture through kShowTextureShader; null when
     // the shader does not load or the device cannot run it.
     Ludra::Material* MakeShowTextureMaterial(Texture* texture)

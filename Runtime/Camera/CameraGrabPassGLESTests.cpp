@@ -49,13 +49,8 @@ protected:
         RenderBufferManager::InitRenderBufferManager();
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
         {
-            RenderTexture* screen = MakeRenderTexture();
-            screen->SetWidth(64);
-            screen->SetHeight(64);
-            screen->SetDepthFormat(2);
-            ASSERT_TRUE(screen->Create());
-            device->SetBackBufferColorSurface(screen->GetColorSurface());
-            device->SetBackBufferDepthSurface(screen->GetDepthSurface());
+            RenderTexture* screen = MakeScreen(*device);
+            ASSERT_NE(screen, nullptr);
 
             Shader* shader = Produce<Shader>();
             m_Objects.push_back(shader);
@@ -86,10 +81,7 @@ protected:
             // The frame gave its grab back to the pool.
             EXPECT_EQ(GetRenderBufferManager().GetTakenCount(), 0u);
 
-            RenderTexture::SetActive(nullptr);
-            device->SetBackBufferColorSurface(nullptr);
-            device->SetBackBufferDepthSurface(nullptr);
-            screen->Release();
+            ReleaseScreen(*device, *screen);
         }
         GetRenderBufferManager().Cleanup();
         RenderBufferManager::CleanupRenderBufferManager();

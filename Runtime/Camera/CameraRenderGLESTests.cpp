@@ -23,14 +23,8 @@ protected:
         ASSERT_NE(device, nullptr);
         GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 64.0f, 64.0f));
         {
-            // The "screen": the device's back buffer is a texture the test reads.
-            RenderTexture* screen = MakeRenderTexture();
-            screen->SetWidth(64);
-            screen->SetHeight(64);
-            screen->SetDepthFormat(2);
-            ASSERT_TRUE(screen->Create());
-            device->SetBackBufferColorSurface(screen->GetColorSurface());
-            device->SetBackBufferDepthSurface(screen->GetDepthSurface());
+            RenderTexture* screen = MakeScreen(*device);
+            ASSERT_NE(screen, nullptr);
 
             RenderTexture* picture = MakeRenderTexture();
             picture->SetWidth(16);
@@ -73,11 +67,8 @@ protected:
             for (const auto& p : {std::pair{2, 2}, std::pair{61, 61}})
                 EXPECT_EQ(pixel(p.first, p.second), (std::vector<int> {0, 0, 255})) << p.first << "," << p.second;
 
-            RenderTexture::SetActive(nullptr);
-            device->SetBackBufferColorSurface(nullptr);
-            device->SetBackBufferDepthSurface(nullptr);
             picture->Release();
-            screen->Release();
+            ReleaseScreen(*device, *screen);
         }
     }
 };
