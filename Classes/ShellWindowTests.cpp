@@ -29,6 +29,15 @@ namespace
 {
 const std::string kWindowData = playerdata::MinimalPlayerData();
 
+// The player makes and drops windows of its own while it starts (the
+// library probing the display), so a window the tree walk just listed can be
+// gone when it is asked for its name: Xlib's default handler would end the
+// test on that BadWindow. The calls report the failure by their results.
+int IgnoreVanishedWindows(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 // The top-level window with this name, or 0.
 Window FindWindow(Display* display, Window parent, const char* name, int depth = 0)
 {
@@ -118,6 +127,7 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
 
     Display* display = XOpenDisplay(displayName);
     ASSERT_NE(display, nullptr);
+    XSetErrorHandler(&IgnoreVanishedWindows);
     Window window = 0;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline)
