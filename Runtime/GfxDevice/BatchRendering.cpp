@@ -403,7 +403,8 @@ void GfxDevice::DynamicBatchSprite(const Matrix4x4f& matrix, const SpriteVertex*
             std::memcpy(out + layout[kShaderChannelTexCoord0].offset, vertices[v].uv, 8);
         if (hasTangent)
         {
-            const float t[4] = {-1.0f, 0.0f, 0.0f, -1.0f};
+            // The same constant basis as a sprite drawn alone: x with w = -1.
+            const float t[4] = {1.0f, 0.0f, 0.0f, -1.0f};
             std::memcpy(out + layout[kShaderChannelTangent].offset, t, 16);
         }
     }

@@ -196,9 +196,12 @@ TEST_F(SpriteTest, AShaderReadingNormalsAndTangentsGetsThem)
         std::memcpy(normal, bytes.data() + first + 12, sizeof(normal));
         EXPECT_EQ(normal[2], -1.0f);
         EXPECT_EQ(normal[0], 0.0f);
-        float tangentW = 0;
-        std::memcpy(&tangentW, bytes.data() + first + 48, sizeof(tangentW));
-        EXPECT_EQ(tangentW, -1.0f);
+        // Drawn alone or batched, the sprite has one tangent basis.
+        float tangent[4];
+        std::memcpy(tangent, bytes.data() + first + 36, sizeof(tangent));
+        EXPECT_EQ(tangent[0], 1.0f);
+        EXPECT_EQ(tangent[1], 0.0f);
+        EXPECT_EQ(tangent[3], -1.0f);
     }
 }
 
