@@ -261,3 +261,25 @@ const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLe
         ++end;
     return path + end;
 }
+
+bool HasParentPathComponent(std::string_view path)
+{
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        size_t stop = path.find_first_of("/\\", start);
+        if (stop == std::string_view::npos)
+            stop = path.size();
+        if (path.substr(start, stop - start) == "..")
+            return true;
+        start = stop + 1;
+    }
+    return false;
+}
+
+bool IsContainedRelativePath(std::string_view path)
+{
+    if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string_view::npos)
+        return false;
+    return !HasParentPathComponent(path);
+}

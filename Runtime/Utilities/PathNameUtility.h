@@ -53,3 +53,11 @@ LudraStr FlattenRelativePathAndRemoveMountpoint(std::string_view path, bool rela
 // Skips prefix (at the start only, or up to the end of its first occurrence),
 // then any '/' after it. Without a match the path itself is returned.
 const char* SkipPathPrefix(const char* path, const char* prefix, size_t prefixLength, bool atStart);
+
+// True when a component between '/' or '\' separators is "..".
+bool HasParentPathComponent(std::string_view path);
+
+// True when path, read inside some folder, cannot leave it or name another
+// device: not empty, not absolute ('/' or '\' first), no ':' (drive or
+// scheme) and no ".." component.
+bool IsContainedRelativePath(std::string_view path);

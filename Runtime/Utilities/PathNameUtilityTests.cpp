@@ -135,3 +135,24 @@ TEST(PathNameUtilityTest, SkipPathPrefix)
     EXPECT_STREQ(SkipPathPrefix("as", "assets", 6, true), "as");
     EXPECT_STREQ(SkipPathPrefix("assets", "assets", 6, true), "");
 }
+
+TEST(PathNameUtilityTest, ContainedRelativePaths)
+{
+    struct Case
+    {
+        const char* path;
+        bool parent;
+        bool contained;
+    };
+    const Case cases[] = {
+        {"a/b.txt", false, true},        {"a\\b", false, true},      {"a..b/..c", false, true},
+        {"..", true, false},             {"a/../b", true, false},    {"a\\..\\b", true, false},
+        {"a/..", true, false},           {"/a", false, false},       {"\\a", false, false},
+        {"C:a", false, false},           {"mem:/x", false, false},   {"", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(HasParentPathComponent(c.path), c.parent) << c.path;
+        EXPECT_EQ(IsContainedRelativePath(c.path), c.contained) << c.path;
+    }
+}

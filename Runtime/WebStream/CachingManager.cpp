@@ -14,6 +14,7 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Utilities/GUID.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 
 namespace fs = std::filesystem;
 
@@ -24,23 +25,6 @@ constexpr const char* kLockFileName = "__lock";
 constexpr const char* kCacheRootName = "LudraCache";
 // An information file is a few lines; a longer one is not ours.
 constexpr std::uintmax_t kMaxInfoFileSize = 1u << 20;
-
-bool CacheNameStaysInside(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t stop = name.find_first_of("/\\", start);
-        if (stop == std::string::npos)
-            stop = name.size();
-        if (name.compare(start, stop - start, "..") == 0)
-            return false;
-        start = stop + 1;
-    }
-    return true;
-}
 
 bool WriteWholeFile(const std::string& path, const std::string& text)
 {
@@ -420,7 +404,7 @@ bool CachingManager::ReadInfoFile(const std::string& folder, int32_t* time, std:
     names->clear();
     for (size_t i = 3; i < lines.size() && long(names->size()) < count; ++i)
     {
-        if (!CacheNameStaysInside(lines[i]))
+        if (!IsContainedRelativePath(lines[i]))
             return false;
         names->push_back(lines[i]);
     }

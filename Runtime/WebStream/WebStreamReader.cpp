@@ -74,24 +74,6 @@ constexpr size_t kLzmaHeaderSize = 13;
 constexpr size_t kDecodeStep = 0x40000;
 // Smallest directory entry: an empty name's NUL, offset and size.
 constexpr uint32_t kMinimumEntrySize = 9;
-
-// An entry name becomes a path in the stream's folder: it may not leave it.
-bool IsContainedName(const std::string& name)
-{
-    if (name.empty() || name[0] == '/' || name[0] == '\\' || name.find(':') != std::string::npos)
-        return false;
-    size_t start = 0;
-    while (start <= name.size())
-    {
-        size_t stop = name.find_first_of("/\\", start);
-        if (stop == std::string::npos)
-            stop = name.size();
-        if (name.compare(start, stop - start, "..") == 0)
-            return false;
-        start = stop + 1;
-    }
-    return true;
-}
 }  // namespace
 
 WebStreamReader::WebStreamReader(uint32_t expectedCRC, uint32_t payloadLimit)
@@ -345,7 +327,7 @@ bool WebStreamReader::ParseDirectory(bool& complete)
             m_Entries.clear();
             return true;
         }
-        if (!IsContainedName(name))
+        if (!IsContainedRelativePath(name))
             return false;
         WebStreamEntry entry;
         entry.name = FlattenRelativePathAndRemoveMountpoint(name, true).c_str();

@@ -16,6 +16,7 @@
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/File/SerializationCaching/ResourceImage.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/Utilities/Word.h"
 
 struct DestroyedFileIDs
@@ -37,20 +38,8 @@ bool IsResolvableExternalPath(const LudraStr& path)
     std::string_view rest(path.data(), path.size());
     constexpr std::string_view kArchivePrefix = "archive:/";
     if (rest.substr(0, kArchivePrefix.size()) == kArchivePrefix)
-        rest.remove_prefix(kArchivePrefix.size());
-    else if (!rest.empty() && (rest[0] == '/' || rest[0] == '\\' || rest.find(':') != std::string_view::npos))
-        return false;
-    size_t start = 0;
-    while (start <= rest.size())
-    {
-        size_t end = rest.find_first_of("/\\", start);
-        if (end == std::string_view::npos)
-            end = rest.size();
-        if (rest.substr(start, end - start) == "..")
-            return false;
-        start = end + 1;
-    }
-    return true;
+        return !HasParentPathComponent(rest.substr(kArchivePrefix.size()));
+    return rest.empty() || IsContainedRelativePath(rest);
 }
 
 bool IsBuiltinResourcesPath(const LudraStr& path)
