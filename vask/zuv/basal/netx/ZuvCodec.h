@@ -38,7 +38,9 @@ class DataPackage : public System::Object
 public:
     void Ctor();
     // Takes bytes of [array, array + count) from offset on, never beyond this
-    // frame, and returns how many it took.
+    // frame, and returns how many it took. A frame whose head names an empty
+    // body is complete with its head: it does not wait for a later segment,
+    // whose bytes belong to the next frame.
     int32_t Fill(vask::core::ByteArray* bytes, int32_t offset, int32_t count);
     void ProcessHead();
     bool IsFillOK() const { return state == static_cast<int32_t>(FillState::BODY_OK); }

@@ -153,12 +153,24 @@ Kelto::Enumerator ZuvServer::Authorize(SimpleCResult* result)
 
 void ZuvServer::InvalidateCredential()
 {
-    for (int32_t i = 0; i < sendedQueue->get_Count(); ++i)
+    // Written requests queue again through SendRequest, so whatever queueing
+    // does (the reconnecting view) happens for them too. A request queued
+    // since under the same identifier and priority supersedes the written one
+    // (a fixed login identifier sent again): it stays, the old one is dropped.
+    Kelto::Ref<System::Collections::Generic::List<ZuvRequest*>> written = sendedQueue;
+    sendedQueue = Kelto::New<System::Collections::Generic::List<ZuvRequest*>>();
+    for (int32_t i = 0; i < written->get_Count(); ++i)
     {
-        ZuvRequest* request = sendedQueue->get_Item(i);
-        sendQueue->set_Item(SortKey(request), request);
+        ZuvRequest* request = written->get_Item(i);
+        if (sendQueue->ContainsKey(SortKey(request)))
+        {
+            ServerLog()->Warn(Text("Request " + std::to_string(request->get_ID()) +
+                                   " was queued again under its identifier: the unanswered one is dropped"),
+                              nullptr);
+            continue;
+        }
+        SendRequest(request);
     }
-    sendedQueue->Clear();
     credential = nullptr;
 }
 

@@ -387,6 +387,23 @@ TEST(ZuvServer, TheOldestWrittenRequestTimesOutAtTenSecondsAndGoesOutAgainAfterR
     EXPECT_EQ(f.c.server->sendQueue->GetByIndex(1)->get_ID(), second);
 }
 
+TEST(ZuvServer, ARequestQueuedAgainUnderAWrittenOnesIdentifierSupersedesItOnDisconnection)
+{
+    Fixture f;
+    Kelto::Ref<ZuvRequest> written = f.c.server->CreateRequest(0, 100105, nullptr, Callback("old"), false, RequestPriority::HIGH, 40);
+    f.c.server->sendedQueue->Add(written.Get());
+    Kelto::Ref<ZuvRequest> again = f.c.server->CreateRequest(0, 100105, nullptr, Callback("new"), false, RequestPriority::HIGH, 40);
+    f.c.server->SendRequest(again.Get());
+    Kelto::Ref<ZuvRequest> other = f.c.server->CreateRequest(0, 100102, nullptr, nullptr, false, RequestPriority::NORMAL, 41);
+    f.c.server->sendedQueue->Add(other.Get());
+
+    f.c.server->InvalidateCredential();
+    EXPECT_EQ(f.Written(), 0);
+    ASSERT_EQ(f.c.server->sendQueue->get_Count(), 2);
+    EXPECT_EQ(f.c.server->sendQueue->GetByIndex(0), again.Get());  // the newer one keeps its place
+    EXPECT_EQ(f.c.server->sendQueue->GetByIndex(1), other.Get());
+}
+
 TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenTheCallback)
 {
     Fixture f;
