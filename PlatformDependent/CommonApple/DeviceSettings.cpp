@@ -242,7 +242,7 @@ std::string VendorIdentifierLocked()
     const std::string made = NewUuidText();
     if (!path.empty() && MakeFolders(library))
     {
-        const std::string temporary = path + ".tmp";
+        const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
         if (std::FILE* out = std::fopen(temporary.c_str(), "wb"))
         {
             const bool written = std::fprintf(out, "%s\n", made.c_str()) > 0;

@@ -411,7 +411,8 @@ bool Sync()
         text += '\n';
     }
     const std::string& path = store.loadedPath;
-    const std::string temporary = path + ".tmp";
+    // Named per process: two players sharing one preferences file never write into one temporary file.
+    const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
     if (!MakeParentFolders(path))
     {
         PlatformSystemLog("PlayerPrefs: cannot make the folder of %s (%s)\n", path.c_str(), std::strerror(errno));

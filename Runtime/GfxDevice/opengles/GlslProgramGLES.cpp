@@ -1,9 +1,11 @@
 #include "Runtime/GfxDevice/opengles/GlslProgramGLES.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "PlatformDependent/CommonApple/StringHelpers.h"
@@ -115,7 +117,8 @@ std::vector<uint8_t> ReadBoundedFile(const std::string& path)
 // Writes under a temporary name and renames, so a reader never sees half a file.
 void WriteCacheFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {
-    const std::string temporary = path + ".tmp";
+    // Named per process: players sharing the cache folder may store the same program at once.
+    const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr)
         return;
