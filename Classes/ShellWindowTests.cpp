@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include <SDL2/SDL.h>
+#include <X11/Xutil.h>
+#include <png.h>
 
 #include "Platform/UIKit/Host.h"
 #include "Platform/UIKit/Touches.h"
@@ -119,7 +122,7 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
         close(output[0]);
         close(output[1]);
         setenv("LUDRA_DATA_ROOT", rootPattern, 1);
-        execl(player, player, "--data", data.c_str(), "--frames", "100000000", "--gfx-device", "recording",
+        execl(player, player, "--data", data.c_str(), "--frames", "100000000",
               static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -171,6 +174,167 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     // The first frame comes with the game view; more mean the display link ran
     // (how many depends on the machine's load).
     EXPECT_GE(std::atol(text.c_str() + ran + 4), 2) << text;
+}
+
+// --- What the window shows ---
+
+namespace
+{
+struct Rgb
+{
+    std::vector<uint8_t> pixels;  // rows top first, 3 bytes a pixel
+    int width = 0;
+    int height = 0;
+};
+
+Rgb ReadPng(const std::string& path)
+{
+    Rgb read;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+        return read;
+    image.format = PNG_FORMAT_RGB;
+    read.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (png_image_finish_read(&image, nullptr, read.pixels.data(), 0, nullptr) == 0)
+        return Rgb();
+    read.width = int(image.width);
+    read.height = int(image.height);
+    return read;
+}
+
+// The window's contents as the X server holds them (Xvfb composites
+// nothing, so this is what a screenshot of the window shows).
+Rgb GrabWindow(Display* display, Window window)
+{
+    Rgb grabbed;
+    XWindowAttributes attributes {};
+    if (XGetWindowAttributes(display, window, &attributes) == 0)
+        return grabbed;
+    XImage* image = XGetImage(display, window, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                              ZPixmap);
+    if (image == nullptr)
+        return grabbed;
+    auto channel = [](unsigned long pixel, unsigned long mask) {
+        if (mask == 0)
+            return uint8_t(0);
+        int shift = 0;
+        while (((mask >> shift) & 1) == 0)
+            ++shift;
+        const unsigned long top = mask >> shift;
+        return uint8_t(((pixel & mask) >> shift) * 255 / top);
+    };
+    grabbed.width = attributes.width;
+    grabbed.height = attributes.height;
+    grabbed.pixels.reserve(size_t(grabbed.width) * size_t(grabbed.height) * 3);
+    for (int y = 0; y < grabbed.height; ++y)
+    {
+        for (int x = 0; x < grabbed.width; ++x)
+        {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            grabbed.pixels.push_back(channel(pixel, image->red_mask));
+            grabbed.pixels.push_back(channel(pixel, image->green_mask));
+            grabbed.pixels.push_back(channel(pixel, image->blue_mask));
+        }
+    }
+    XDestroyImage(image);
+    return grabbed;
+}
+
+int RunQuietly(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str());
+}
+}  // namespace
+
+// Under a display the player draws through its own OpenGL ES context on Mesa
+// and shows each frame in its window: the window holds the picture the
+// headless player writes of the same (still) scene.
+TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
+{
+    const char* player = std::getenv("LUDRA_HEADLESS");
+    const char* writer = std::getenv("LUDRA_ASSETWRITER");
+    const char* description = std::getenv("LUDRA_SAMPLE_DESCRIPTION");
+    const char* displayName = std::getenv("DISPLAY");
+    if (player == nullptr || writer == nullptr || description == nullptr || displayName == nullptr)
+        GTEST_SKIP() << "needs DISPLAY, LUDRA_HEADLESS, LUDRA_ASSETWRITER and LUDRA_SAMPLE_DESCRIPTION "
+                        "(the ctest ShellWindowUnderXvfb sets them)";
+    char folderPattern[] = "/tmp/ludra-window-frame-XXXXXX";
+    ASSERT_NE(mkdtemp(folderPattern), nullptr);
+    const std::string folder = folderPattern;
+    const std::string data = folder + "/Data";
+    ASSERT_EQ(RunQuietly("mkdir -p '" + data + "' && '" + writer + "' '" + description + "' '" + data + "'"), 0);
+    const std::string png = folder + "/headless.png";
+    ASSERT_EQ(RunQuietly("env -u DISPLAY -u WAYLAND_DISPLAY LUDRA_DATA_ROOT='" + folder + "/headless-root' '" + player +
+                         "' --data '" + data + "' --frames 3 --headless --frame-png '" + png + "'"),
+              0);
+    const Rgb headless = ReadPng(png);
+    ASSERT_GT(headless.width, 0) << "no headless frame in " << png;
+
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    std::fflush(nullptr);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        dup2(output[1], STDOUT_FILENO);
+        dup2(output[1], STDERR_FILENO);
+        close(output[0]);
+        close(output[1]);
+        setenv("LUDRA_DATA_ROOT", (folder + "/window-root").c_str(), 1);
+        execl(player, player, "--data", data.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    Display* display = XOpenDisplay(displayName);
+    ASSERT_NE(display, nullptr);
+    XSetErrorHandler(&IgnoreVanishedWindows);
+    std::string text;
+    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline && text.find("Initialize engine version") == std::string::npos)
+    {
+        char buffer[4096];
+        const ssize_t got = read(output[0], buffer, sizeof(buffer));
+        if (got > 0)
+            text.append(buffer, size_t(got));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    Window window = FindWindow(display, DefaultRootWindow(display), "Ludra");
+    // Frames run and reach the window; the scene does not change between them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    Rgb shown;
+    if (window != 0 && IsMapped(display, window))
+        shown = GrabWindow(display, window);
+    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) & ~O_NONBLOCK);
+    if (window != 0)
+        SendClose(display, window);
+    else
+        kill(child, SIGTERM);
+    text += ReadAll(output[0]);
+    close(output[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    XCloseDisplay(display);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
+    EXPECT_NE(text.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << text;
+    ASSERT_NE(window, 0u) << "the window did not appear\n" << text;
+    ASSERT_EQ(shown.width, headless.width) << text;
+    ASSERT_EQ(shown.height, headless.height) << text;
+    // The same picture within rounding: a few levels per channel, and no
+    // more than a handful of pixels off by more than that.
+    size_t off = 0;
+    int worst = 0;
+    for (size_t i = 0; i < shown.pixels.size(); ++i)
+    {
+        const int difference = std::abs(int(shown.pixels[i]) - int(headless.pixels[i]));
+        worst = std::max(worst, difference);
+        off += difference > 3 ? 1 : 0;
+    }
+    EXPECT_LE(off, shown.pixels.size() / 1000) << "worst channel difference " << worst;
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 // --- The window's input ---

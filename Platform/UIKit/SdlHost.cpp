@@ -79,6 +79,11 @@ bool SdlHost::Open(const char* title)
     // touches and no touches of the mouse.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The window shows frames through SDL's software renderer on the window's
+    // own framebuffer. With framebuffer acceleration SDL would back that
+    // framebuffer with a desktop OpenGL context of its own and leave it current
+    // on the main thread, where the engine's OpenGL ES calls would then land.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0)
         return false;
     m_State->videoOpen = true;
