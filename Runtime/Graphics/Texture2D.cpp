@@ -74,10 +74,10 @@ void Texture2D::SetDataSize(int width, int height)
 {
     m_DataWidth = width;
     m_DataHeight = height;
-    // Compressed formats never need power-of-two sizes on our back ends.
     const int format = GetDataFormat();
-    m_GLWidth = GetNextAllowedTextureSize(width, m_MipMap, format, gGraphicsCaps.npot, false);
-    m_GLHeight = GetNextAllowedTextureSize(height, m_MipMap, format, gGraphicsCaps.npot, false);
+    const bool compressedNeedsPOT = gGraphicsCaps.padCompressedTextures;
+    m_GLWidth = GetNextAllowedTextureSize(width, m_MipMap, format, gGraphicsCaps.npot, compressedNeedsPOT);
+    m_GLHeight = GetNextAllowedTextureSize(height, m_MipMap, format, gGraphicsCaps.npot, compressedNeedsPOT);
     m_TexelSizeX = m_GLWidth > 0 ? 1.0f / static_cast<float>(m_GLWidth) : 1.0f;
     m_TexelSizeY = m_GLHeight > 0 ? 1.0f / static_cast<float>(m_GLHeight) : 1.0f;
     m_PowerOfTwo = IsPow2(width) && IsPow2(height);
@@ -166,7 +166,7 @@ TextureID Texture2D::GetUnscaledTextureID() const
 
 bool Texture2D::IsNPOTAllowed() const
 {
-    return IsNPOTTextureAllowed(m_MipMap, gGraphicsCaps.npot);
+    return IsNPOTTextureAllowed(m_MipMap, gGraphicsCaps.npot, GetDataFormat(), gGraphicsCaps.padCompressedTextures);
 }
 
 void Texture2D::ApplySettings()
@@ -779,10 +779,14 @@ void Texture2D::Transfer(TransferFunction& transfer)
                 refusal = "Texture2D image data does not fit a texture";
             else if (blockSize > static_cast<int64_t>(imageSize) * imageCount + GetBytesForOnePixel(format))
                 refusal = "Texture2D image data is longer than its images";
+            // The block's length is bounded by the bytes the reader holds, so a
+            // block that covers every image also bounds the store made for them.
+            else if (blockSize < static_cast<int64_t>(imageSize) * imageCount)
+                refusal = "Texture2D image data is shorter than its images";
         }
         if (refusal != nullptr)
         {
-            ErrorStringObject(refusal, GetInstanceID());
+            ErrorStringObject(std::string(refusal) + " (texture '" + GetName() + "')", GetInstanceID());
             transfer.TransferTypelessData(blockSize, nullptr);
             SetDataSize(0, 0);
             return;

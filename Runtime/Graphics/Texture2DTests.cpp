@@ -272,12 +272,38 @@ TEST_F(Texture2DTest, StoredFormsThatDoNotFitAreRefused)
         EXPECT_TRUE(testlog::Contains(c.text)) << c.text;
         EXPECT_EQ(t->GetDataWidth(), 0);
     }
-    // A shorter block is read as far as it goes; the rest keeps 205.
-    Texture2D* t = Make();
-    Read<false>(*t, StoredTexture(false, 2, 1, kTexFormatRGBA32, 8, std::vector<uint8_t>(4, 7), 4));
-    ASSERT_NE(t->GetTextureData(), nullptr);
-    EXPECT_EQ(t->GetTextureData()->GetData()[3], 7);
-    EXPECT_EQ(t->GetTextureData()->GetData()[4], 205);
+    // Every refusal names the texture.
+    EXPECT_TRUE(testlog::Contains("(texture 't')"));
+}
+
+// A block that does not cover its images is refused before the store is made:
+// 2047 images of 512 x 512 RGBA32 with an empty block would otherwise ask for
+// 2 GiB.
+TEST_F(Texture2DTest, AStoreIsMadeOnlyForABlockThatCoversItsImages)
+{
+    struct Case
+    {
+        int width, height, imageSize, imageCount;
+        uint32_t block;
+    };
+    const Case cases[] = {
+        {2, 1, 8, 1, 4},
+        {2, 1, 8, 2, 8},
+        {512, 512, 512 * 512 * 4, 2047, 0},
+    };
+    for (const Case& c : cases)
+    {
+        testlog::Clear();
+        Texture2D* t = Make();
+        std::vector<uint8_t> bytes =
+            StoredTexture(false, c.width, c.height, kTexFormatRGBA32, c.imageSize, std::vector<uint8_t>(c.block, 7), c.block);
+        // The image count sits after the name (8 bytes), five fields and four flag bytes.
+        const uint32_t count = static_cast<uint32_t>(c.imageCount);
+        std::memcpy(bytes.data() + 8 + 16 + 4, &count, 4);
+        Read<false>(*t, bytes);
+        EXPECT_EQ(t->GetTextureData(), nullptr) << c.imageCount;
+        EXPECT_TRUE(testlog::Contains("Texture2D image data is shorter than its images (texture 't')")) << c.imageCount;
+    }
 }
 
 TEST_F(Texture2DTest, SharedStoresAreCopiedBeforeAChange)

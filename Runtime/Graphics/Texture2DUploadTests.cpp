@@ -136,6 +136,38 @@ TEST_F(UploadTest, RestrictedNonPowerOfTwoSupport)
     EXPECT_EQ(device->FindTexture(plain->GetTextureID())->width, 100);
 }
 
+// A device whose compressed textures need power-of-two sizes gets them in
+// such sizes unless its support is full; other formats keep theirs.
+TEST_F(UploadTest, CompressedTexturesOnADeviceThatWantsPowerOfTwoSizes)
+{
+    struct Case
+    {
+        int npot, format;
+        bool flag;
+        int glWidth;
+        bool npotAllowed, copies;
+    };
+    const Case cases[] = {
+        {1, kTexFormatDXT1, true, 16, false, true},
+        {1, kTexFormatDXT1, false, 12, true, false},
+        {2, kTexFormatDXT1, true, 12, true, false},
+        {1, kTexFormatRGBA32, true, 12, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        gGraphicsCaps.npot = c.npot;
+        gGraphicsCaps.padCompressedTextures = c.flag;
+        Texture2D* t = Make(12, 12, c.format, false);
+        EXPECT_EQ(t->GetGLWidth(), c.glWidth) << c.npot << " " << c.format << " " << c.flag;
+        EXPECT_EQ(t->IsNPOTAllowed(), c.npotAllowed) << c.npot << " " << c.format << " " << c.flag;
+        t->UploadTexture(false);
+        EXPECT_EQ(t->IsUnscaledUploaded(), c.copies) << c.npot << " " << c.format << " " << c.flag;
+        const RecordedTexture* uploaded = device->FindTexture(t->GetTextureID());
+        ASSERT_NE(uploaded, nullptr);
+        EXPECT_EQ(uploaded->width, c.glWidth);
+    }
+}
+
 TEST_F(UploadTest, ThirtyByThirtyDXT1GetsScaledAndPaddedCopies)
 {
     Texture2D* t = Make(30, 30, kTexFormatDXT1, false);

@@ -23,6 +23,13 @@ bool IsNPOTTextureAllowed(bool hasMipMaps, int npotSupport)
     return hasMipMaps ? npotSupport == kNPOTFull : npotSupport >= kNPOTRestricted;
 }
 
+bool IsNPOTTextureAllowed(bool hasMipMaps, int npotSupport, int format, bool compressedNeedsPOT)
+{
+    if (compressedNeedsPOT && npotSupport < kNPOTFull && IsAnyCompressedTextureFormat(format))
+        return false;
+    return IsNPOTTextureAllowed(hasMipMaps, npotSupport);
+}
+
 int GetNextAllowedTextureSize(int size, bool hasMipMaps, int format, int npotSupport, bool compressedNeedsPOT)
 {
     const int multiple = GetTextureSizeAllowedMultiple(format);

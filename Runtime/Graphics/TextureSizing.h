@@ -15,6 +15,9 @@ enum NPOTSupport : int32_t
 };
 
 bool IsNPOTTextureAllowed(bool hasMipMaps, int npotSupport);
+// The same for a texture of that format on a device that may want compressed
+// textures in power-of-two sizes whenever its support is not full.
+bool IsNPOTTextureAllowed(bool hasMipMaps, int npotSupport, int format, bool compressedNeedsPOT);
 // Rounded up to the format's multiple, then to a power of two unless the
 // device takes the size as it is.
 int GetNextAllowedTextureSize(int size, bool hasMipMaps, int format, int npotSupport, bool compressedNeedsPOT);

@@ -9,10 +9,9 @@
 //             detail (255: automatic), the rest the pixels' alpha
 //   the rest: the stored form
 // After a read the texture is written back, so every accepted size is used.
-// The readers allocate what the fields declare up to their 2 GB limit (a
-// short block is read as far as it goes), so longer runs want
-// -rss_limit_mb=4096 -malloc_limit_mb=4096; the committed corpus keeps to
-// inputs that allocate little.
+// The readers make a store only for a stored block that covers it, and the
+// block's length is bounded by the input, so no input allocates much more
+// than its own size.
 #include <cstdint>
 #include <cstring>
 #include <type_traits>

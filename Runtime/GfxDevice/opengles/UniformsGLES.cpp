@@ -136,7 +136,8 @@ void UpperMatrix3(const float in[16], float out[9])
 
 void UniformCacheGLES::Create(int maxLocation)
 {
-    m_Slots.assign(size_t(maxLocation < 0 ? 0 : maxLocation + 1) * 4, 0xFFFFFFFFu);
+    m_Slots.clear();
+    m_Slots.resize_initialized(size_t(maxLocation < 0 ? 0 : maxLocation + 1) * 4, 0xFFFFFFFFu);
 }
 
 void UniformCacheGLES::Create(const GpuProgramParameters& params)
@@ -150,7 +151,7 @@ void UniformCacheGLES::Create(const GpuProgramParameters& params)
 
 void UniformCacheGLES::Destroy()
 {
-    std::vector<uint32_t>().swap(m_Slots);
+    m_Slots.clear();
 }
 
 bool UniformCacheGLES::CachedUniform(int location, int count, const float* values, bool integer)

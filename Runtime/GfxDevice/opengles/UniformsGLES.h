@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Containers/dynamic_array.h"
+
 class BuiltinShaderParamValues;
 class ConstantBuffersGLES;
 class GpuProgramParameters;
@@ -31,9 +33,11 @@ public:
     // truncated to integers. A location outside the cache (or count out of
     // range) is refused: false, nothing sent.
     bool CachedUniform(int location, int count, const float* values, bool integer);
+    // The slots are shader memory.
+    MemLabelId GetMemoryLabel() const { return m_Slots.get_memory_label(); }
 
 private:
-    std::vector<uint32_t> m_Slots;
+    dynamic_array<uint32_t> m_Slots{kMemShader};
 };
 
 namespace gles

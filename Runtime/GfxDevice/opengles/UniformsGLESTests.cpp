@@ -69,6 +69,7 @@ TEST(UniformCacheGLES, SendsOnlyValuesThatDifferBitForBit)
     RecordedUniforms recorded;
     UniformCacheGLES cache;
     cache.Create(3);
+    EXPECT_EQ(cache.GetMemoryLabel(), kMemShader);
     const float a[4] = {1, 2, 3, 4};
     EXPECT_TRUE(cache.CachedUniform(2, 4, a, false));
     EXPECT_TRUE(cache.CachedUniform(2, 4, a, false));

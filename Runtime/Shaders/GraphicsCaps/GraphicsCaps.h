@@ -127,6 +127,8 @@ struct GraphicsCaps
     bool has3DTexture = false;
     int32_t npot = 0;
     int32_t npotRT = 0;
+    // Compressed textures need power-of-two sizes unless npot is full; no
+    // back end sets it yet.
     bool padCompressedTextures = false;
     bool hasSRGBReadWrite = false;
     bool hasNativePartialClear = true;
