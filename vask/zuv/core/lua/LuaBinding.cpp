@@ -233,6 +233,8 @@ int AddLibBody(lua_State* L)
 {
     auto* r = static_cast<LibRecord*>(lua_touserdata(L, 1));
     luaL_requiref(L, r->name, r->open, r->global ? 1 : 0);
+    if (lua_istable(L, -1))
+        ShareLibrary(L, -1);
     return 0;
 }
 
@@ -499,12 +501,18 @@ struct LoadRecord
 int LoadBody(lua_State* L)
 {
     auto* r = static_cast<LoadRecord*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    PushRuleEnvironment(L);  // 1
     if (luaL_loadbufferx(L, r->source, r->length, r->name, "t") != LUA_OK)
         return lua_error(L);
+    lua_pushvalue(L, 1);
+    lua_setupvalue(L, 2, 1);
     lua_call(L, 0, 0);
-    lua_getglobal(L, r->name);
+    lua_getfield(L, 1, r->name);
     if (!lua_istable(L, -1))
         return luaL_error(L, "the source leaves no table named %s", r->name);
+    lua_pushvalue(L, -1);
+    PublishClass(L, r->name);
     r->ref = luaL_ref(L, LUA_REGISTRYINDEX);
     return 0;
 }

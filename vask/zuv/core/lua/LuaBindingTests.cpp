@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
 
 #include <string>
 #include <vector>
@@ -329,4 +332,203 @@ TEST_F(LuaBindingTest, TheSandboxReachesNoMachineAndCapsEveryCall)
     EXPECT_LE(luaimpl::MemoryInUse(), limits.memoryBytes);
     EXPECT_EQ(rules->CallFunc<int32_t>(S("one"), nullptr), 1);  // still usable
     limits = saved;
+}
+
+namespace
+{
+// Runs `code` (a chunk returning values) and shows its results, "error" when it fails.
+const char* const kShowResults =
+    "local code = ...\n"
+    "local function show(ok, ...)\n"
+    "  if not ok then return 'error' end\n"
+    "  local t = {}\n"
+    "  for i = 1, select('#', ...) do local v = select(i, ...) t[i] = type(v) .. ':' .. tostring(v) end\n"
+    "  return table.concat(t, ',')\n"
+    "end\n"
+    "return show(pcall(load(code)))\n";
+
+std::string ShowInPlainLua(const std::string& code)
+{
+    lua_State* L = luaL_newstate();
+    luaL_requiref(L, "_G", luaopen_base, 1);
+    luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
+    luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
+    lua_settop(L, 0);
+    std::string shown = "(the reference failed)";
+    if (luaL_loadstring(L, kShowResults) == LUA_OK)
+    {
+        lua_pushstring(L, code.c_str());
+        if (lua_pcall(L, 1, 1, 0) == LUA_OK && lua_isstring(L, -1))
+            shown = lua_tostring(L, -1);
+    }
+    lua_close(L);
+    return shown;
+}
+}  // namespace
+
+TEST_F(LuaBindingTest, BoundedPatternFunctionsAnswerAsTheLibrarysOwn)
+{
+    LuaObject* rules = Rules("Patterns", std::string("function Patterns:show(...)\n") + kShowResults + "end\n");
+    const char* const cases[] = {
+        "return string.find('hello world', 'o w')",
+        "return string.find('hello', 'l+')",
+        "return string.find('hello', '(l)(l)')",
+        "return string.find('hello', '()ll()')",
+        "return string.find('hello', 'l', -2)",
+        "return string.find('hello', '', 10)",
+        "return string.find('hello', '', 6)",
+        "return string.find('hello', '', -10)",
+        "return string.find('hello', '^h'), string.find('hello', '^e')",
+        "return string.find('a.b', '.', 1, true), string.find('a+b', '+', 1, true)",
+        "return string.find('abcabc', 'ca', 1, true), string.find('abc', 'abcd', 1, true)",
+        "return string.find('abc', '[a-b]+'), string.find('abc', '[^a]+')",
+        "return string.find('x]y', '[]]'), string.find('a-b', '[a%-]+'), string.find('a^b', '[%^b]+')",
+        "return string.match('THE (quick) fox', '%((%a+)%)')",
+        "return string.match('  trim me  ', '^%s*(.-)%s*$')",
+        "return string.match('key = value', '(%w+)%s*=%s*(%w+)')",
+        "return string.find('f(a(b)c)d', '%b()'), string.find('f(a(b', '%b()')",
+        "return string.find('THE quick', '%f[%a]%a+', 4), string.match('hello world', '%f[%w]%w+$')",
+        "return string.find('hello hello', '(h%a+) %1'), string.find('ab ba', '(a)(b) %2%1')",
+        "return string.find('abc', 'b*'), string.find('aaa', 'a-b'), string.find('aaab', 'a-b')",
+        "return string.match('12.5e3', '^[+-]?%d+%.?%d*[eE]?%d*$'), string.match('1x', '^%d+$')",
+        "return string.find('\\0a\\0', '%z'), string.find('a\\0b', '\\0', 1, true), string.find('a\\0b', '[\\0]')",
+        "return string.match('2024-01-02', '(%d+)-(%d+)-(%d+)')",
+        "return string.match('hello', '.-l'), string.match('hello', '(h)(e)(l)(l)(o)'), string.match('hello', '()')",
+        "return string.match('$100', '%$(%d+)'), string.match('a$b', 'a$b'), string.match('ab', 'b$')",
+        "return string.match('abc', '^(a)', 2), string.match('hello', 'l', -1), string.match('hello', 'l?l?o')",
+        "return string.match('a,b;c', '%p'), string.match('A1b2', '%u%d%l%d'), string.match('tab\\there', '%c')",
+        "return string.match('xyz09AF', '%x+'), string.match('G!', '%X%W'), string.match(' \\n', '%S'), "
+        "string.match('abc', '%g+'), string.match('ab12', '%D+%A')",
+        "return string.match('[[x]]', '%[(%b[])%]'), string.match('a.b', 'a.b'), string.match('a.b', 'a%.b')",
+        "return ('hello'):find('l'), ('hello'):match('(h)(.)'), ('a-b'):gsub('-', '+')",
+        "return string.gsub('hello world', 'o', '0')",
+        "return string.gsub('hello world', '(%w+)', '<%1>')",
+        "return string.gsub('hello', '', '-')",
+        "return string.gsub('abc', '%w', '%0%0'), string.gsub('abc', 'b', '%%')",
+        "return string.gsub('abc', '%w', {a = '1', b = false, c = 7})",
+        "return string.gsub('abc', '%w', function(c) return c:upper() end)",
+        "return string.gsub('abc', '%w', function(c) if c == 'b' then return nil end return 'x' end)",
+        "return string.gsub('hello world', 'o', '0', 1), string.gsub('hello', 'l', 'L', 0)",
+        "return string.gsub('hello', 'l', 'L', -1)",
+        "return string.gsub('abc', '^a', 'X'), string.gsub('aaa', '^a', 'X'), string.gsub('abc', '()', '%1')",
+        "return string.gsub('abc', 'b', 5), string.gsub('hello', '.-', 'x'), string.gsub('abc', 'a*', '-')",
+        "return string.gsub('one two  three', '%s+', ' '), string.gsub(123, '2', 'x')",
+        "return string.gsub('abc', '(a)(b)', '%2%1'), string.gsub('a b', '(%w+) (%w+)', '%2 %1')",
+        "local t = {} for w in string.gmatch('one two three', '%a+') do t[#t + 1] = w end return table.concat(t, '|')",
+        "local t = {} for k, v in string.gmatch('k=v, a=b', '(%w+)=(%w+)') do t[#t + 1] = k .. v end "
+        "return table.concat(t, '|')",
+        "local t = {} for w in string.gmatch('abc', '') do t[#t + 1] = '<' .. w .. '>' end return table.concat(t)",
+        "local t = {} for w in string.gmatch('abc', '%a*') do t[#t + 1] = '<' .. w .. '>' end return table.concat(t)",
+        "local t = {} for w in string.gmatch('^a^b', '^%a') do t[#t + 1] = w end return table.concat(t, '|')",
+        "local t = {} for p in string.gmatch('a1b2', '()%d') do t[#t + 1] = p end return table.concat(t, '|')",
+        "local f = string.gmatch('ab', '.') return f(), f(), f(), f()",
+        // Malformed patterns and replacements fail as the library's do.
+        "return string.find('abc', '%')",
+        "return string.find('abc', '[a')",
+        "return string.find('abc', '(a')",
+        "return string.find('abc', 'a)')",
+        "return string.find('abc', '%1')",
+        "return string.find('abc', '%f')",
+        "return string.find('x', '%bx')",
+        "return string.gsub('abc', 'b', '%2')",
+        "return string.gsub('abc', 'b', '%x')",
+        "return string.gsub('abc', 'b', true)",
+        "return string.gsub('abc', 'b', function() return {} end)",
+        "return string.find({}, 'a')",
+    };
+    for (const char* code : cases)
+        EXPECT_EQ(rules->CallFunc<System::String*>(S("show"), Args({S(code)}))->ToUTF8(), ShowInPlainLua(code)) << code;
+}
+
+TEST_F(LuaBindingTest, NoRuleCodeOutlastsItsBudget)
+{
+    LuaObject* rules = Rules("Probes", "function Probes:run(code) return load(code)() end\n"
+                                       "function Probes:one() return 1 end\n");
+    const struct
+    {
+        const char* code;
+        const char* message;
+    } probes[] = {
+        {"while true do pcall(function() while true do end end) end", luaimpl::kBudgetMessage},
+        {"while true do xpcall(function() while true do end end, function(e) return e end) end", luaimpl::kBudgetMessage},
+        {"while true do xpcall(function() while true do end end, function() while true do end end) end",
+         luaimpl::kBudgetMessage},
+        {"while true do pcall(pcall, pcall, error) end", luaimpl::kBudgetMessage},
+        {"return string.find(string.rep('a', 100), '.-.-.-.-b')", luaimpl::kBudgetMessage},
+        {"return pcall(string.find, string.rep('a', 200), '.-.-.-.-b')", luaimpl::kBudgetMessage},
+        {"return ('a'):rep(200):match('(.-)(.-)(.-)(.-)b')", luaimpl::kBudgetMessage},
+        {"return string.gsub(string.rep('a', 100), '.-.-.-.-b', '')", luaimpl::kBudgetMessage},
+        {"for w in string.gmatch(string.rep('a', 100), '.-.-.-.-b') do end", luaimpl::kBudgetMessage},
+        {"local s = string.rep('a', 1000000) local n = string.rep('a', 1000) .. 'b' "
+         "for i = 1, 1000000 do s:find(n, 1, true) end",
+         luaimpl::kBudgetMessage},
+        {"setmetatable({}, {__gc = function() while true do end end})", "__gc"},
+        {"local t = setmetatable({}, {__gc = false})", "__gc"},
+    };
+    luaimpl::Limits& limits = luaimpl::CurrentLimits();
+    const luaimpl::Limits saved = limits;
+    limits.instructions = 2000000;
+    for (const auto& probe : probes)
+    {
+        const size_t before = errors.size();
+        EXPECT_EQ(RaisedClass([&] { rules->CallFunc(S("run"), Args({S(probe.code)})); }), "LuaException") << probe.code;
+        ASSERT_EQ(errors.size(), before + 1) << probe.code;
+        EXPECT_NE(errors.back().find(probe.message), std::string::npos) << probe.code << ": " << errors.back();
+        EXPECT_EQ(rules->CallFunc<int32_t>(S("one"), nullptr), 1);  // the next entry has its whole budget
+    }
+    // A metatable given __gc after the fact marks nothing for finalisation.
+    rules->CallFunc(S("run"), Args({S("local mt = {} setmetatable({}, mt) mt.__gc = function() while true do end end")}));
+    lua_gc(luaimpl::State(), LUA_GCCOLLECT, 0);
+    limits = saved;
+}
+
+TEST_F(LuaBindingTest, TheMemoryCountStaysExactThroughLoadsAndCollections)
+{
+    LuaObject* rules = Rules("Loader", "function Loader:many(n) for i = 1, n do load('return ' .. i) end end\n");
+    lua_State* L = luaimpl::State();
+    const auto luaCount = [L] { return size_t(lua_gc(L, LUA_GCCOUNT, 0)) * 1024 + size_t(lua_gc(L, LUA_GCCOUNTB, 0)); };
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    const size_t before = luaimpl::MemoryInUse();
+    EXPECT_EQ(before, luaCount());
+    rules->CallFunc(S("many"), Args({Kelto::Box(int32_t{20000})}));
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    EXPECT_EQ(luaimpl::MemoryInUse(), luaCount());
+    EXPECT_LT(luaimpl::MemoryInUse(), before + 64 * 1024);
+}
+
+TEST_F(LuaBindingTest, NoRuleChangesWhatTheNextOneSees)
+{
+    const struct
+    {
+        const char* poison;
+        const char* check;
+    } cases[] = {
+        {"getmetatable('').__index.upper = function() return 'poisoned' end",
+         "return ('a'):upper() == 'A' and string.upper('a') == 'A'"},
+        {"tostring = function() return 'poisoned' end", "return tostring(1) == '1'"},
+        {"string.upper = nil; string.rep = nil", "return string.upper('a') == 'A' and ('a'):rep(2) == 'aa'"},
+        {"rawset(string, 'len', nil) rawset(_G, 'pairs', nil)", "return string.len('ab') == 2 and pairs ~= nil"},
+        {"table.insert = nil math.floor = function() return 0 end", "return table.insert ~= nil and math.floor(2.5) == 2"},
+        {"load('print = nil  ipairs = nil')()", "return print ~= nil and ipairs ~= nil"},
+        {"setmetatable(_G, {__index = function() return 'poisoned' end})", "return undefinedName == nil"},
+        {"collectgarbage('stop')", "return collectgarbage == nil"},
+        {"vask.import = nil", "return vask.import ~= nil"},
+    };
+    int n = 0;
+    for (const auto& c : cases)
+    {
+        const std::string id = std::to_string(n++);
+        LuaObject* poison = Rules("Poison" + id, "function Poison" + id + ":run() " + c.poison + " end\n");
+        try
+        {
+            poison->CallFunc(S("run"), nullptr);
+        }
+        catch (const Kelto::ScriptThrow&)
+        {
+            // Refused outright is as good.
+        }
+        LuaObject* check = Rules("Check" + id, "function Check" + id + ":run() " + c.check + " end\n");
+        EXPECT_TRUE(check->CallFunc<bool>(S("run"), nullptr)) << c.poison;
+        EXPECT_EQ(lua_gc(luaimpl::State(), LUA_GCISRUNNING, 0), 1) << c.poison;
+    }
 }

@@ -12,6 +12,7 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/core/lua/LuaPatterns.h"
 
 namespace vask::core::luaimpl
 {
@@ -26,7 +27,14 @@ struct Interpreter
     size_t used = 0;
     int64_t steps = 0;
     int depth = 0;  // entries from the host under way
+    // Past the budget: from then on every instruction of the entry raises,
+    // so that no protected call inside it can swallow the error for long.
+    bool exhausted = false;
 };
+
+// Registry keys (their addresses) of the binding's own tables.
+const char kLibrariesKey = 0;  // the shared library tables, each copied per rule
+const char kClassesKey = 0;    // the rule classes by name, which every rule sees
 
 Interpreter& Get()
 {
@@ -46,7 +54,12 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) noexcept
         return nullptr;
     }
     if (block != nullptr && newSize <= held)
-        return block;  // shrinking never fails; the block keeps its size
+    {
+        // Shrinking never fails: the block keeps its room, but the count
+        // follows Lua's, which frees it later under its new size.
+        in->used -= held - newSize;
+        return block;
+    }
     if (in->used - held + newSize > in->limits.memoryBytes)
         return nullptr;  // Lua raises its memory error
     void* grown;
@@ -74,18 +87,108 @@ int Panic(lua_State* L)
     std::abort();
 }
 
+void CountHook(lua_State* L, lua_Debug*);
+
+[[noreturn]] void RaiseBudget(lua_State* L)
+{
+    Interpreter& in = Get();
+    if (!in.exhausted)
+    {
+        in.exhausted = true;
+        lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+    }
+    luaL_error(L, "%s", kBudgetMessage);
+    std::abort();  // luaL_error does not return
+}
+
 void CountHook(lua_State* L, lua_Debug*)
 {
     Interpreter& in = Get();
     if (in.depth == 0)
         return;  // not inside an entry of the binding
+    if (in.exhausted)
+        RaiseBudget(L);
     in.steps += kHookEvery;
     if (in.steps > in.limits.instructions)
-        luaL_error(L, "%s", kBudgetMessage);
+        RaiseBudget(L);
+}
+
+// pcall and xpcall for rules: as the library's, except that the budget error
+// is raised on rather than returned.
+int FinishProtected(lua_State* L, int status)
+{
+    if (Get().exhausted)
+    {
+        lua_pushstring(L, kBudgetMessage);
+        return lua_error(L);
+    }
+    lua_pushboolean(L, status == LUA_OK ? 1 : 0);
+    lua_replace(L, 1);
+    return lua_gettop(L);
+}
+
+int RulePcall(lua_State* L)
+{
+    luaL_checkany(L, 1);
+    lua_pushnil(L);
+    lua_insert(L, 1);  // the place of the status
+    return FinishProtected(L, lua_pcall(L, lua_gettop(L) - 2, LUA_MULTRET, 0));
+}
+
+// The message handler of a rule's xpcall. A budget error raised from the
+// count hook reaches the handler while hooks are off, so the rule's handler
+// is not run for it.
+int RuleMessageHandler(lua_State* L)
+{
+    if (Get().exhausted)
+    {
+        lua_pushstring(L, kBudgetMessage);
+        return 1;
+    }
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    return 1;
+}
+
+int RuleXpcall(lua_State* L)
+{
+    const int n = lua_gettop(L);
+    luaL_argcheck(L, n >= 2, 2, "value expected");
+    lua_pushvalue(L, 2);
+    lua_pushcclosure(L, &RuleMessageHandler, 1);
+    lua_replace(L, 2);
+    lua_pushvalue(L, 1);
+    lua_copy(L, 2, 1);
+    lua_replace(L, 2);  // the handler first, then the function and its arguments
+    return FinishProtected(L, lua_pcall(L, n - 2, LUA_MULTRET, 1));
+}
+
+// setmetatable for rules: Lua 5.2 runs finalisers with hooks off, outside any
+// budget, so a metatable with __gc is refused.
+int RuleSetmetatable(lua_State* L)
+{
+    luaL_checktype(L, 1, LUA_TTABLE);
+    const int type = lua_type(L, 2);
+    luaL_argcheck(L, type == LUA_TNIL || type == LUA_TTABLE, 2, "nil or table expected");
+    if (type == LUA_TTABLE)
+    {
+        lua_pushliteral(L, "__gc");
+        lua_rawget(L, 2);
+        if (!lua_isnil(L, -1))
+            return luaL_error(L, "metatables with __gc are not available to rules");
+        lua_pop(L, 1);
+    }
+    if (luaL_getmetafield(L, 1, "__metatable"))
+        return luaL_error(L, "cannot change a protected metatable");
+    lua_settop(L, 2);
+    lua_setmetatable(L, 1);
+    return 1;
 }
 
 // load() of text chunks only: a string chunk, its name, any mode (ignored:
-// always "t"), and an optional environment.
+// always "t"), and an optional environment, by default the caller's (the
+// closure's upvalue).
 int TextLoad(lua_State* L)
 {
     size_t length = 0;
@@ -103,12 +206,54 @@ int TextLoad(lua_State* L)
         lua_insert(L, -2);
         return 2;
     }
-    if (!lua_isnone(L, 4))
-    {
+    if (lua_isnone(L, 4))
+        lua_pushvalue(L, lua_upvalueindex(1));
+    else
         lua_pushvalue(L, 4);
-        if (lua_setupvalue(L, -2, 1) == nullptr)
-            lua_pop(L, 1);
+    if (lua_setupvalue(L, -2, 1) == nullptr)
+        lua_pop(L, 1);
+    return 1;
+}
+
+// __index of a rule's environment: what the shared globals hold (a library
+// table as the rule's own copy), else a loaded class; kept in the environment.
+int EnvironmentIndex(lua_State* L)
+{
+    lua_settop(L, 2);
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushvalue(L, 2);
+    lua_rawget(L, 3);  // 4: the shared value
+    if (lua_isnil(L, 4))
+    {
+        lua_rawgetp(L, LUA_REGISTRYINDEX, &kClassesKey);
+        lua_pushvalue(L, 2);
+        lua_rawget(L, -2);
+        if (lua_isnil(L, -1))
+            return 1;
+        lua_replace(L, 4);
     }
+    else if (lua_istable(L, 4))
+    {
+        lua_rawgetp(L, LUA_REGISTRYINDEX, &kLibrariesKey);
+        lua_pushvalue(L, 4);
+        lua_rawget(L, -2);
+        if (lua_toboolean(L, -1))
+        {
+            lua_newtable(L);
+            lua_pushnil(L);
+            while (lua_next(L, 4) != 0)
+            {
+                lua_pushvalue(L, -2);
+                lua_insert(L, -2);
+                lua_rawset(L, -4);
+            }
+            lua_replace(L, 4);
+        }
+    }
+    lua_settop(L, 4);
+    lua_pushvalue(L, 2);
+    lua_pushvalue(L, 4);
+    lua_rawset(L, 1);
     return 1;
 }
 
@@ -118,14 +263,38 @@ int OpenSandbox(lua_State* L)
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+    lua_newtable(L);
+    for (int i = 2; i <= 4; ++i)
+    {
+        lua_pushvalue(L, i);
+        lua_pushboolean(L, 1);
+        lua_rawset(L, -3);
+    }
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kLibrariesKey);
+    lua_newtable(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kClassesKey);
+    // Method calls on strings reach the library table itself: bounded
+    // patterns there too, and the metatable out of the rules' reach.
+    lua_pushvalue(L, 2);
+    InstallBoundedPatterns(L);
     lua_settop(L, 0);
-    for (const char* name : {"dofile", "loadfile"})
+    lua_pushliteral(L, "");
+    lua_getmetatable(L, -1);
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    lua_settop(L, 0);
+    // The shared globals: rules read them through their environments only.
+    for (const char* name : {"dofile", "loadfile", "loadstring", "load", "collectgarbage"})
     {
         lua_pushnil(L);
         lua_setglobal(L, name);
     }
-    lua_pushcfunction(L, &TextLoad);
-    lua_setglobal(L, "load");
+    lua_pushcfunction(L, &RulePcall);
+    lua_setglobal(L, "pcall");
+    lua_pushcfunction(L, &RuleXpcall);
+    lua_setglobal(L, "xpcall");
+    lua_pushcfunction(L, &RuleSetmetatable);
+    lua_setglobal(L, "setmetatable");
     return 0;
 }
 }  // namespace
@@ -175,10 +344,79 @@ int CountedPcall(lua_State* L, int arguments, int results, int handler)
 {
     Interpreter& in = Get();
     if (in.depth++ == 0)
+    {
         in.steps = 0;
+        if (in.exhausted)
+        {
+            in.exhausted = false;
+            lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
+        }
+    }
     const int status = lua_pcall(L, arguments, results, handler);
     --in.depth;
     return status;
+}
+
+void ChargeSteps(lua_State* L, int steps)
+{
+    Interpreter& in = Get();
+    if (in.depth == 0)
+        return;
+    in.steps += steps;
+    if (in.exhausted || in.steps > in.limits.instructions)
+        RaiseBudget(L);
+}
+
+void PushRuleEnvironment(lua_State* L)
+{
+    lua_createtable(L, 0, 8);
+    lua_pushvalue(L, -1);
+    lua_setfield(L, -2, "_G");
+    for (const char* name : {"load", "loadstring"})
+    {
+        lua_pushvalue(L, -1);
+        lua_pushcclosure(L, &TextLoad, 1);
+        lua_setfield(L, -2, name);
+    }
+    lua_createtable(L, 0, 2);
+    lua_pushcfunction(L, &EnvironmentIndex);
+    lua_setfield(L, -2, "__index");
+    lua_pushboolean(L, 0);
+    lua_setfield(L, -2, "__metatable");
+    lua_setmetatable(L, -2);
+}
+
+void ShareLibrary(lua_State* L, int index)
+{
+    index = lua_absindex(L, index);
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kLibrariesKey);
+    lua_pushvalue(L, index);
+    lua_pushboolean(L, 1);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
+void PublishClass(lua_State* L, const char* name)
+{
+    lua_rawgetp(L, LUA_REGISTRYINDEX, &kClassesKey);
+    lua_insert(L, -2);
+    lua_setfield(L, -2, name);
+    lua_pop(L, 1);
+}
+
+int RegistryReferences()
+{
+    lua_State* L = State();
+    int count = 0;
+    lua_pushnil(L);
+    while (lua_next(L, LUA_REGISTRYINDEX) != 0)
+    {
+        // Freed reference slots hold the number of the next free one.
+        if (lua_type(L, -2) == LUA_TNUMBER && lua_type(L, -1) != LUA_TNUMBER)
+            ++count;
+        lua_pop(L, 1);
+    }
+    return count;
 }
 
 void TopMessage(lua_State* L, char* buffer, size_t size)

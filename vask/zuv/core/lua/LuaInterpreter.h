@@ -1,6 +1,10 @@
 // The one Lua 5.2 interpreter of the process, sandboxed for rule code: only
-// the base (without dofile and loadfile, its load taking text chunks only),
-// string, table and math libraries. Its memory comes from the collector's
+// the base (without dofile, loadfile and collectgarbage, its load taking text
+// chunks only, setmetatable refusing __gc), string (its pattern functions
+// bounded by the budget), table and math libraries. Each rule source runs in
+// an environment of its own: its globals over the shared functions, its own
+// copies of the library tables, the loaded classes; the string metatable is
+// protected. Its memory comes from the collector's
 // heap as uncollectable, scanned blocks, so host objects that Lua holds stay
 // alive; the memory is capped and every entry has an instruction budget.
 //
@@ -40,7 +44,23 @@ int RunProtected(int (*entry)(lua_State*), void* record, int results, int* base)
 
 // lua_pcall as an entry of the binding: the instruction budget counts from
 // the outermost one.
+// The budget error once exhausted cannot be caught: every further
+// instruction of the entry, and every rule pcall returning, raises it again.
 int CountedPcall(lua_State* L, int arguments, int results, int handler);
+
+// Work done by a host function, in instructions, charged to the entry's
+// budget; raises the budget error past it.
+void ChargeSteps(lua_State* L, int steps);
+
+// Pushes a new environment for one rule source.
+void PushRuleEnvironment(lua_State* L);
+// The library table at index is copied into each environment that reads it.
+void ShareLibrary(lua_State* L, int index);
+// Pops the class table at the top, which every environment then sees as `name`.
+void PublishClass(lua_State* L, const char* name);
+
+// Registry slots holding a reference.
+int RegistryReferences();
 
 // The message at the top of the stack as text (strings and numbers; any
 // other value gives a fixed text), into a buffer the caller owns.
