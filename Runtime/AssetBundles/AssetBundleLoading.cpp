@@ -15,6 +15,7 @@
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/AssetBundleFileSystem/AssetBundleFileSystem.h"
 #include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
@@ -24,12 +25,13 @@ namespace
 {
 constexpr uint32_t kBundleFileTransferFlags = 256;
 
+// The name is often the download's URL: its query stays out of the text.
 std::string WithName(const char* format, const std::string& name)
 {
     std::string text = format;
     const size_t at = text.find("%s");
     if (at != std::string::npos)
-        text.replace(at, 2, name);
+        text.replace(at, 2, URLForMessages(name));
     return text;
 }
 

@@ -1,5 +1,7 @@
 #include "Runtime/Utilities/PathNameUtility.h"
 
+#include <algorithm>
+
 void ConvertSeparatorsToLudra(char* text)
 {
     for (; *text != '\0'; ++text)
@@ -282,4 +284,25 @@ bool IsContainedRelativePath(std::string_view path)
     if (path.empty() || path[0] == '/' || path[0] == '\\' || path.find(':') != std::string_view::npos)
         return false;
     return !HasParentPathComponent(path);
+}
+
+std::string URLForMessages(std::string_view url)
+{
+    const size_t scheme = url.find("://");
+    std::string out;
+    size_t pathStart = 0;
+    if (scheme != std::string_view::npos)
+    {
+        const size_t authorityStart = scheme + 3;
+        pathStart = std::min(url.find_first_of("/?#", authorityStart), url.size());
+        std::string_view authority = url.substr(authorityStart, pathStart - authorityStart);
+        const size_t at = authority.rfind('@');
+        if (at != std::string_view::npos)
+            authority = authority.substr(at + 1);
+        out = url.substr(0, authorityStart);
+        out += authority;
+    }
+    const size_t pathEnd = std::min(url.find_first_of("?#", pathStart), url.size());
+    out += url.substr(pathStart, pathEnd - pathStart);
+    return out;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -61,3 +62,7 @@ bool HasParentPathComponent(std::string_view path);
 // device: not empty, not absolute ('/' or '\' first), no ':' (drive or
 // scheme) and no ".." component.
 bool IsContainedRelativePath(std::string_view path);
+
+// A URL as messages and logs may show it: scheme, host and path, without the
+// user name, password, query and fragment (tokens travel there).
+std::string URLForMessages(std::string_view url);

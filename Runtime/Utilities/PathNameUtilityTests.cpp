@@ -156,3 +156,21 @@ TEST(PathNameUtilityTest, ContainedRelativePaths)
         EXPECT_EQ(IsContainedRelativePath(c.path), c.contained) << c.path;
     }
 }
+
+TEST(PathNameUtilityTest, URLsForMessagesKeepHostAndPathOnly)
+{
+    const struct
+    {
+        const char* url;
+        const char* shown;
+    } cases[] = {
+        {"https://cdn.example:8443/a/b.bundle?access_token=s3cret#x", "https://cdn.example:8443/a/b.bundle"},
+        {"http://user:pw@host/p", "http://host/p"},
+        {"http://host?token=1", "http://host"},
+        {"http://host/a@b?c", "http://host/a@b"},
+        {"file:///data/app/a.bundle", "file:///data/app/a.bundle"},
+        {"/plain/path?q", "/plain/path"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(URLForMessages(c.url), c.shown) << c.url;
+}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/WebStream/LudraWebStreamHeader.h"
 
@@ -54,7 +55,7 @@ bool WWW::IsDone()
 const char* WWW::GetError()
 {
     if (m_Error.empty() && m_WebStream != nullptr && m_WebStream->IsFailed())
-        m_Error = m_WebStream->GetError() + " URL: " + GetUrl();
+        m_Error = m_WebStream->GetError() + " URL: " + URLForMessages(GetUrl());
     return m_Error.empty() ? nullptr : m_Error.c_str();
 }
 

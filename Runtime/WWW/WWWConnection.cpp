@@ -1,15 +1,21 @@
 #include "Runtime/WWW/WWWConnection.h"
 
 #include <curl/curl.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <stdlib.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/PathNameUtility.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
 #include "Runtime/WWW/WWW.h"
 #include "Runtime/WebStream/LudraWebStream.h"
@@ -20,7 +26,8 @@ namespace
 constexpr size_t kMaxReservedBody = 8u << 20;
 constexpr size_t kFileChunk = 64 * 1024;
 constexpr size_t kFileChunksPerUpdate = 16;
-constexpr long kMaxRedirects = 10;
+constexpr int kMaxRedirects = 10;
+size_t gBodyLimit = kDefaultWWWBodyLimit;
 
 struct ReasonPhrase
 {
@@ -55,6 +62,16 @@ bool StartsWithText(const std::string& text, const char* prefix)
     return text.compare(0, std::strlen(prefix), prefix) == 0;
 }
 
+std::string BodyLimitError()
+{
+    return "The download is larger than the limit of " + std::to_string(gBodyLimit) + " bytes.";
+}
+
+bool IsRedirectStatus(long status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
 class WWWConnection;
 std::vector<WWWConnection*> gWWWConnections;
 CURLM* gWWWMulti = nullptr;
@@ -64,14 +81,14 @@ class WWWConnection final : public WWW
 public:
     WWWConnection(const std::string& url, const void* postData, size_t postLength, const HeaderMap& headers,
                   bool cached, const Hash128& versionHash, uint32_t expectedCRC)
-        : WWW(cached, versionHash, expectedCRC), m_URL(url), m_StartTime(SecondsNow())
+        : WWW(cached, versionHash, expectedCRC), m_URL(url), m_CallerHeaders(headers), m_StartTime(SecondsNow())
     {
         if (postData != nullptr)
             m_Post.assign(static_cast<const uint8_t*>(postData), static_cast<const uint8_t*>(postData) + postLength);
         if (StartsWithText(url, "file://"))
             StartFile(url.substr(7));
         else if (StartsWithText(url, "http://") || StartsWithText(url, "https://"))
-            StartHTTP(headers);
+            StartHTTP();
         else
             Finish("Unsupported URL: only http, https and file downloads are made.");
         if (!m_Done)
@@ -137,7 +154,9 @@ private:
     }
 
     void StartFile(const std::string& path);
-    void StartHTTP(const HeaderMap& headers);
+    void StartHTTP();
+    void SetRequestHeaders();
+    void FollowRedirect(long status, const std::string& location);
     void StopCurl();
     void Finish(const std::string& error);
     void Received(const uint8_t* bytes, size_t length);
@@ -147,6 +166,7 @@ private:
     static int ProgressCallback(void* self, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded);
 
     std::string m_URL;
+    HeaderMap m_CallerHeaders;
     std::vector<uint8_t> m_Post;
     std::vector<uint8_t> m_Data;
     std::vector<std::string> m_HeaderLines;
@@ -159,8 +179,10 @@ private:
     double m_ETA = 0;
     float m_UploadProgress = 0;
     uint32_t m_EstimatedSize = 0;
+    int m_Redirects = 0;
     bool m_Done = false;
     bool m_ResponseReceived = false;
+    bool m_Redirecting = false;
     bool m_Paused = false;
     bool m_ShouldAbort = false;
 };
@@ -177,6 +199,14 @@ void WWWConnection::Finish(const std::string& error)
 
 void WWWConnection::Received(const uint8_t* bytes, size_t length)
 {
+    if (length > gBodyLimit - std::min(gBodyLimit, m_Data.size()))
+    {
+        std::vector<uint8_t>().swap(m_Data);
+        if (m_TransferError.empty())
+            m_TransferError = BodyLimitError();
+        m_ShouldAbort = true;
+        return;
+    }
     m_Data.insert(m_Data.end(), bytes, bytes + length);
     m_ETA = CalculateEta(m_Data.size(), GetEstimatedDownloadSize(), m_StartTime, SecondsNow());
     FeedLudraWebStream(false);
@@ -191,20 +221,33 @@ void WWWConnection::StartFile(const std::string& path)
     const bool inside = !folder.empty() && realpath(path.c_str(), real) != nullptr &&
                         realpath(folder.c_str(), root) != nullptr &&
                         std::strncmp(real, root, std::strlen(root)) == 0 && real[std::strlen(root)] == '/';
-    if (!inside || (m_File = std::fopen(real, "rb")) == nullptr)
+    // Without O_NONBLOCK a FIFO would hold the main thread in open() until a
+    // writer came; only regular files are read.
+    const int fd = inside ? open(real, O_RDONLY | O_NONBLOCK | O_CLOEXEC) : -1;
+    struct stat info{};
+    const bool regular = fd >= 0 && fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && info.st_size > 0 && uint64_t(info.st_size) > gBodyLimit)
     {
-        Finish("Couldn't open file " + path);
+        close(fd);
+        Finish(BodyLimitError());
+        return;
+    }
+    if (regular)
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!regular || (m_File = fdopen(fd, "rb")) == nullptr)
+    {
+        if (fd >= 0)
+            close(fd);
+        Finish("Couldn't open file " + URLForMessages(path));
         return;
     }
     m_ResponseReceived = true;
-    std::fseek(m_File, 0, SEEK_END);
-    const long size = std::ftell(m_File);
-    std::fseek(m_File, 0, SEEK_SET);
-    m_EstimatedSize = size > 0 ? uint32_t(std::min<long>(size, UINT32_MAX)) : 0;
+    const int64_t size = int64_t(info.st_size);
+    m_EstimatedSize = size > 0 ? uint32_t(std::min<int64_t>(size, UINT32_MAX)) : 0;
     m_Data.reserve(std::min<size_t>(m_EstimatedSize, kMaxReservedBody));
 }
 
-void WWWConnection::StartHTTP(const HeaderMap& headers)
+void WWWConnection::StartHTTP()
 {
     std::string user, password;
     const std::string url = RemoveCredentialsFromURL(m_URL, user, password);
@@ -216,12 +259,9 @@ void WWWConnection::StartHTTP(const HeaderMap& headers)
     m_Curl = curl_easy_init();
     curl_easy_setopt(m_Curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(m_Curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    // Credentials never follow a redirect to plain http or to another host
-    // (libcurl keeps them for the first host unless told otherwise).
-    const bool secure = StartsWithText(url, "https://");
-    curl_easy_setopt(m_Curl, CURLOPT_REDIR_PROTOCOLS_STR, (!user.empty() && secure) ? "https" : "http,https");
-    curl_easy_setopt(m_Curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(m_Curl, CURLOPT_MAXREDIRS, kMaxRedirects);
+    // Redirects are followed here, not by libcurl, which would send the
+    // caller's headers on to any host.
+    curl_easy_setopt(m_Curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(m_Curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(m_Curl, CURLOPT_SSL_VERIFYHOST, 2L);
     curl_easy_setopt(m_Curl, CURLOPT_NOSIGNAL, 1L);
@@ -232,9 +272,7 @@ void WWWConnection::StartHTTP(const HeaderMap& headers)
         curl_easy_setopt(m_Curl, CURLOPT_PASSWORD, password.c_str());
         curl_easy_setopt(m_Curl, CURLOPT_HTTPAUTH, long(CURLAUTH_ANY));
     }
-    for (const auto& [name, value] : headers)
-        m_Headers = curl_slist_append(m_Headers, (name + ": " + value).c_str());
-    curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
+    SetRequestHeaders();
     if (!m_Post.empty())
     {
         curl_easy_setopt(m_Curl, CURLOPT_POST, 1L);
@@ -249,6 +287,64 @@ void WWWConnection::StartHTTP(const HeaderMap& headers)
     curl_easy_setopt(m_Curl, CURLOPT_XFERINFODATA, this);
     curl_easy_setopt(m_Curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(m_Curl, CURLOPT_PRIVATE, this);
+    curl_multi_add_handle(gWWWMulti, m_Curl);
+}
+
+void WWWConnection::SetRequestHeaders()
+{
+    curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, nullptr);
+    if (m_Headers != nullptr)
+        curl_slist_free_all(m_Headers);
+    m_Headers = nullptr;
+    for (const auto& [name, value] : m_CallerHeaders)
+        m_Headers = curl_slist_append(m_Headers, (name + ": " + value).c_str());
+    curl_easy_setopt(m_Curl, CURLOPT_HTTPHEADER, m_Headers);
+}
+
+void WWWConnection::FollowRedirect(long status, const std::string& location)
+{
+    std::string user, password;
+    // A login in the Location is not taken: only the caller's own counts.
+    const std::string target = RemoveCredentialsFromURL(location, user, password);
+    const RedirectRule rule = CheckRedirect(m_URL, target);
+    if (++m_Redirects > kMaxRedirects)
+    {
+        Finish("Too many redirects.");
+        StopCurl();
+        return;
+    }
+    if (rule == kRedirectRefused)
+    {
+        Finish("Redirect refused: " + URLForMessages(target));
+        StopCurl();
+        return;
+    }
+    curl_multi_remove_handle(gWWWMulti, m_Curl);
+    if (rule == kRedirectToOtherHost)
+    {
+        // Another host gets none of what the caller meant for the first.
+        HeaderMap kept;
+        const auto version = m_CallerHeaders.find(LudraLiterals::kVersionHeader);
+        if (version != m_CallerHeaders.end())
+            kept.insert(*version);
+        m_CallerHeaders = kept;
+        m_User.clear();
+        m_Password.clear();
+        curl_easy_setopt(m_Curl, CURLOPT_USERNAME, nullptr);
+        curl_easy_setopt(m_Curl, CURLOPT_PASSWORD, nullptr);
+        curl_easy_setopt(m_Curl, CURLOPT_HTTPAUTH, long(CURLAUTH_BASIC));
+    }
+    SetRequestHeaders();
+    // 303 always, and 301 and 302 after a POST, go on as a GET (as browsers do).
+    if (!m_Post.empty() && (status == 301 || status == 302 || status == 303))
+    {
+        m_Post.clear();
+        curl_easy_setopt(m_Curl, CURLOPT_HTTPGET, 1L);
+    }
+    m_URL = target;
+    curl_easy_setopt(m_Curl, CURLOPT_URL, m_URL.c_str());
+    m_HeaderLines.clear();
+    m_Redirecting = false;
     curl_multi_add_handle(gWWWMulti, m_Curl);
 }
 
@@ -270,25 +366,16 @@ void WWWConnection::StopCurl()
 void WWWConnection::BuildResponseHeaders(long status)
 {
     m_ResponseReceived = true;
-    std::string text;
-    text.reserve(1024);
-    char line[64];
-    std::snprintf(line, sizeof line, "Status: HTTP/1.1 %d %s\n", int(status), GetHTTPReasonPhrase(int(status)));
-    text += line;
-    for (const std::string& header : m_HeaderLines)
-    {
-        const size_t colon = header.find(':');
-        if (colon == std::string::npos)
-            continue;
-        size_t value = colon + 1;
-        while (value < header.size() && header[value] == ' ')
-            ++value;
-        text += header.substr(0, colon) + ": " + header.substr(value) + "\n";
-    }
-    m_ResponseHeaders = text;
+    m_ResponseHeaders = FormatResponseHeaders(int(status), m_HeaderLines);
     curl_off_t length = -1;
     curl_easy_getinfo(m_Curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-    m_EstimatedSize = length > 0 ? uint32_t(uint64_t(length)) : 0;
+    if (length > 0 && uint64_t(length) > gBodyLimit)
+    {
+        m_TransferError = BodyLimitError();
+        m_Done = true;
+        return;
+    }
+    m_EstimatedSize = length > 0 ? uint32_t(std::min<uint64_t>(uint64_t(length), UINT32_MAX)) : 0;
     m_Data.reserve(std::min<size_t>(m_EstimatedSize, kMaxReservedBody));
     if (status < 200 || status > 299)
     {
@@ -319,10 +406,21 @@ size_t WWWConnection::WriteCallback(char* bytes, size_t size, size_t count, void
     WWWConnection& www = *static_cast<WWWConnection*>(self);
     if (www.m_ShouldAbort || www.m_Done)
         return 0;
+    if (www.m_Redirecting)
+        return size * count;  // a redirect's own body is not kept
     if (!www.m_ResponseReceived)
     {
         long status = 0;
         curl_easy_getinfo(www.m_Curl, CURLINFO_RESPONSE_CODE, &status);
+        // libcurl resolves the Location only once the transfer is done;
+        // until then its header line tells.
+        const bool located = std::any_of(www.m_HeaderLines.begin(), www.m_HeaderLines.end(),
+                                         [](const std::string& line) { return strncasecmp(line.c_str(), "location:", 9) == 0; });
+        if (IsRedirectStatus(status) && located)
+        {
+            www.m_Redirecting = true;
+            return size * count;
+        }
         www.BuildResponseHeaders(status);
         if (www.m_Done)
             return 0;  // a status error ends the transfer; its body is not kept
@@ -333,7 +431,7 @@ size_t WWWConnection::WriteCallback(char* bytes, size_t size, size_t count, void
         return CURL_WRITEFUNC_PAUSE;
     }
     www.Received(reinterpret_cast<const uint8_t*>(bytes), size * count);
-    return size * count;
+    return www.m_ShouldAbort ? 0 : size * count;
 }
 
 int WWWConnection::ProgressCallback(void* self, curl_off_t, curl_off_t, curl_off_t uploadTotal, curl_off_t uploaded)
@@ -350,6 +448,13 @@ void WWWConnection::OnCurlDone(CURLcode result)
     {
         long status = 0;
         curl_easy_getinfo(m_Curl, CURLINFO_RESPONSE_CODE, &status);
+        char* location = nullptr;
+        curl_easy_getinfo(m_Curl, CURLINFO_REDIRECT_URL, &location);
+        if (IsRedirectStatus(status) && location != nullptr)
+        {
+            FollowRedirect(status, location);
+            return;
+        }
         BuildResponseHeaders(status);
     }
     std::string error;
@@ -380,6 +485,13 @@ bool WWWConnection::Update()
             const size_t got = std::fread(chunk, 1, sizeof chunk, m_File);
             if (got > 0)
                 Received(chunk, got);
+            if (m_ShouldAbort)
+            {
+                std::fclose(m_File);
+                m_File = nullptr;
+                Finish(std::string());
+                return true;
+            }
             if (got < sizeof chunk)
             {
                 const bool failed = std::ferror(m_File) != 0;
@@ -483,4 +595,74 @@ std::string RemoveCredentialsFromURL(const std::string& url, std::string& user, 
     // The query and fragment stay: the request is the same one without the login.
     return url.substr(0, authorityStart) + authority.substr(at + 1) +
            (authorityEnd == std::string::npos ? std::string() : url.substr(authorityEnd));
+}
+
+void SetWWWBodyLimit(size_t bytes)
+{
+    gBodyLimit = bytes;
+}
+
+size_t GetWWWBodyLimit()
+{
+    return gBodyLimit;
+}
+
+namespace
+{
+struct URLParts
+{
+    std::string scheme, host, port;
+};
+
+bool ParseURLParts(const std::string& url, URLParts& parts)
+{
+    CURLU* handle = curl_url();
+    bool ok = handle != nullptr && curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    const CURLUPart names[] = {CURLUPART_SCHEME, CURLUPART_HOST, CURLUPART_PORT};
+    std::string* fields[] = {&parts.scheme, &parts.host, &parts.port};
+    for (int i = 0; ok && i < 3; ++i)
+    {
+        char* text = nullptr;
+        ok = curl_url_get(handle, names[i], &text, names[i] == CURLUPART_PORT ? CURLU_DEFAULT_PORT : 0) == CURLUE_OK;
+        if (ok)
+            *fields[i] = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(handle);
+    return ok;
+}
+}  // namespace
+
+RedirectRule CheckRedirect(const std::string& from, const std::string& to)
+{
+    URLParts a, b;
+    if (!ParseURLParts(from, a) || !ParseURLParts(to, b))
+        return kRedirectRefused;
+    if ((b.scheme != "http" && b.scheme != "https") || (a.scheme == "https" && b.scheme != "https"))
+        return kRedirectRefused;
+    return strcasecmp(a.host.c_str(), b.host.c_str()) == 0 && a.port == b.port ? kRedirectToSameHost
+                                                                                : kRedirectToOtherHost;
+}
+
+std::string FormatResponseHeaders(int status, const std::vector<std::string>& lines)
+{
+    std::string text;
+    text.reserve(1024);
+    char line[64];
+    std::snprintf(line, sizeof line, "Status: HTTP/1.1 %d %s\n", status, GetHTTPReasonPhrase(status));
+    text += line;
+    for (const std::string& header : lines)
+    {
+        const size_t colon = header.find(':');
+        if (colon == std::string::npos)
+            continue;
+        size_t value = colon + 1;
+        while (value < header.size() && header[value] == ' ')
+            ++value;
+        text.append(header, 0, colon);
+        text += ": ";
+        text.append(header, value);
+        text += '\n';
+    }
+    return text;
 }

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "Runtime/Literals/LiteralRegistry.h"
@@ -360,13 +365,140 @@ TEST_F(WWWTest, AFailedStreamsErrorNamesTheURLAndStaysTheSame)
         reply.body = body;
         return reply;
     });
-    WWW* www = Get(server.URL("/short"));
+    // A token in the query stays out of the text.
+    WWW* www = Get(server.URL("/short?access_token=s3cret"));
     Pump(*www);
     ASSERT_NE(www->GetError(), nullptr);
     const std::string error = www->GetError();
     EXPECT_EQ(error, "Bad file length. URL: " + server.URL("/short"));
     EXPECT_EQ(std::string(www->GetError()), error);
     www->Release();
+}
+
+TEST_F(WWWTest, TheCallersHeadersReachOnlyTheFirstHostOfARedirect)
+{
+    HttpTestServer other([](const Request& request) {
+        Reply reply;
+        reply.body = request.path;
+        return reply;
+    });
+    // "localhost" is another host name for the same address, on another port.
+    const std::string away = "http://localhost:" + std::to_string(other.Port()) + "/landing";
+    HttpTestServer first([&](const Request& request) {
+        Reply reply;
+        if (request.path == "/away" || request.path == "/here")
+        {
+            reply.status = request.path == "/away" ? 302 : 307;
+            reply.headers = {{"Location", request.path == "/away" ? away : "/landing"}};
+            reply.body = "moved";
+        }
+        else
+            reply.body = request.path;
+        return reply;
+    });
+    const WWW::HeaderMap headers = {{"X-Session-Token", "t0ken"}, {"Authorization", "Bearer b"}};
+    for (const char* path : {"/away", "/here"})
+    {
+        WWW* www = Get(first.URL(path), headers);
+        Pump(*www);
+        EXPECT_EQ(www->GetError(), nullptr) << path << ": " << std::string(www->GetError() ? www->GetError() : "");
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(www->GetData()), www->GetSize()), "/landing") << path;
+        www->Release();
+    }
+    const std::vector<Request> firstRequests = first.Requests();
+    ASSERT_EQ(firstRequests.size(), 3u);
+    for (const Request& request : firstRequests)
+    {
+        EXPECT_EQ(request.headers.count("x-session-token"), 1u) << request.path;
+        EXPECT_EQ(request.headers.count("authorization"), 1u) << request.path;
+    }
+    const std::vector<Request> otherRequests = other.Requests();
+    ASSERT_EQ(otherRequests.size(), 1u);
+    EXPECT_EQ(otherRequests[0].headers.count("x-session-token"), 0u);
+    EXPECT_EQ(otherRequests[0].headers.count("authorization"), 0u);
+    EXPECT_EQ(otherRequests[0].headers.at("x-ludra-version"), LudraLiterals::kEngineReleaseVersion);
+}
+
+TEST(WWWHelpers, RedirectsStayOnHttpAndHttpsAndNeverLeaveHttps)
+{
+    const struct
+    {
+        const char* from;
+        const char* to;
+        RedirectRule rule;
+    } cases[] = {
+        {"https://a.example/x", "http://a.example/x", kRedirectRefused},
+        {"https://a.example/x", "https://a.example/y?z", kRedirectToSameHost},
+        {"https://a.example/x", "https://A.EXAMPLE:443/y", kRedirectToSameHost},
+        {"http://a.example/x", "https://a.example/x", kRedirectToOtherHost},
+        {"http://a.example/x", "http://a.example:81/x", kRedirectToOtherHost},
+        {"http://a.example/x", "http://b.example/x", kRedirectToOtherHost},
+        {"http://a.example/x", "ftp://a.example/x", kRedirectRefused},
+        {"http://a.example/x", "file:///etc/passwd", kRedirectRefused},
+        {"http://a.example/x", "not a url", kRedirectRefused},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CheckRedirect(c.from, c.to), c.rule) << c.from << " -> " << c.to;
+}
+
+TEST_F(WWWTest, AFileURLNamingAFIFOFailsAtOnce)
+{
+    const std::string app = GetFileSystem().GetApplicationFolder().c_str();
+    std::filesystem::create_directories(app + "/Data");
+    const std::string fifo = app + "/Data/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(app + "/Data/folder");
+    for (const std::string& path : {fifo, app + "/Data/folder"})
+    {
+        // Made on its own thread so that a blocking open fails the test
+        // instead of hanging it.
+        std::future<WWW*> made = std::async(std::launch::async, [&] { return Get("file://" + path); });
+        if (made.wait_for(std::chrono::seconds(10)) != std::future_status::ready)
+        {
+            ADD_FAILURE() << "WWW::Create blocked on " << path;
+            close(open(fifo.c_str(), O_RDWR));  // lets the blocked open return
+        }
+        WWW* www = made.get();
+        Pump(*www);
+        ASSERT_NE(www->GetError(), nullptr) << path;
+        EXPECT_EQ(std::string(www->GetError()), "Couldn't open file " + path);
+        www->Release();
+    }
+}
+
+TEST_F(WWWTest, BodiesAboveTheLimitAreRefused)
+{
+    EXPECT_EQ(GetWWWBodyLimit(), 256u << 20);
+    const std::string body(5000, 'b');
+    HttpTestServer server([&](const Request& request) {
+        Reply reply;
+        reply.body = request.path == "/small" ? std::string(1000, 's') : body;
+        reply.chunked = request.path == "/chunked";
+        reply.sendLength = request.path != "/unsized";
+        reply.piece = 700;
+        return reply;
+    });
+    const std::string app = GetFileSystem().GetApplicationFolder().c_str();
+    std::filesystem::create_directories(app + "/Data");
+    std::ofstream(app + "/Data/big.bin", std::ios::binary) << body;
+    SetWWWBodyLimit(4096);
+    const std::string refused = "The download is larger than the limit of 4096 bytes.";
+    for (const std::string& url : {server.URL("/sized"), server.URL("/chunked"), server.URL("/unsized"),
+                                   "file://" + app + "/Data/big.bin"})
+    {
+        WWW* www = Get(url);
+        Pump(*www);
+        ASSERT_NE(www->GetError(), nullptr) << url;
+        EXPECT_EQ(std::string(www->GetError()), refused) << url;
+        EXPECT_EQ(www->GetSize(), 0u) << url;
+        www->Release();
+    }
+    WWW* www = Get(server.URL("/small"));
+    Pump(*www);
+    EXPECT_EQ(www->GetError(), nullptr);
+    EXPECT_EQ(www->GetSize(), 1000u);
+    www->Release();
+    SetWWWBodyLimit(kDefaultWWWBodyLimit);
 }
 
 TEST(WWWHelpers, CredentialsLeaveTheURLAndReasonPhrasesComeFromOurTable)

@@ -193,7 +193,7 @@ bool FileStream::MoveFilesToCachePath()
         SetError("Couldn't move cache data into place.");
         return false;
     }
-    printf_console("%s cached to %s\n", m_CacheURL.c_str(), m_CacheFolder.c_str());
+    printf_console("%s cached to %s\n", URLForMessages(m_CacheURL).c_str(), m_CacheFolder.c_str());
     cache.AddToCache(m_CacheFolder, uint32_t(m_BytesWritten));
     Mutex::AutoLock lock(m_EntryLock);
     m_Folder.clear();
