@@ -20,13 +20,18 @@ ludra_install_packages() {
   fi
 }
 
-# ludra_build <build-dir> [cmake args...]
-ludra_build() {
+# ludra_configure <build-dir> [cmake args...]: configures once.
+ludra_configure() {
   local dir="$1"; shift
   if [ ! -f "$dir/build.ninja" ]; then
     cmake -S "$ROOT" -B "$dir" -G Ninja -DLUDRA_WERROR=ON "$@"
   fi
-  cmake --build "$dir" -j "$(nproc)"
+}
+
+# ludra_build <build-dir> [cmake args...]: configures once and builds everything.
+ludra_build() {
+  ludra_configure "$@"
+  cmake --build "$1" -j "$(nproc)"
 }
 
 # ludra_seconds_since <start from date +%s%N>: elapsed time as "1m23.4s".
