@@ -174,7 +174,7 @@ std::string PlayerLoadSettingsAndInput(const char* path)
     return std::string();
 }
 
-std::string PlayerLoadGlobalManagers(const char* path)
+std::string PlayerLoadGlobalManagers(const char* path, std::vector<int32_t>* madeFromCode)
 {
     GlobalManagerMap managers;
     ExtractGlobalManagers(path, managers);
@@ -191,6 +191,8 @@ std::string PlayerLoadGlobalManagers(const char* path)
         {
             manager = CreateManagerFromCode(classID);
             printf_console("Loading manager failed, creating from code %d\n", classID);
+            if (madeFromCode != nullptr)
+                madeFromCode->push_back(classID);
         }
         gContext.m_Managers[slot] = manager;
     }
@@ -233,8 +235,9 @@ std::string ResetManagerContextFromLoaded()
     return error;
 }
 
-void LoadManagersFromLoadedObjects()
+std::vector<int32_t> LoadManagersFromLoadedObjects()
 {
+    std::vector<int32_t> doubled;
     std::vector<Object*> loaded;
     LoadedGameManagers(loaded);
     std::map<int32_t, std::vector<Object*>> byClass;
@@ -255,10 +258,15 @@ void LoadManagersFromLoadedObjects()
             continue;
         }
         if (it->second.size() > 1)
+        {
             ErrorString(std::string("Multiple managers are loaded of type: ") + kSlotClassNames[slot]);
+            for (Object* manager : it->second)
+                doubled.push_back(manager->GetInstanceID());
+        }
         // The one with the lowest instance identifier is kept.
         gContext.m_Managers[slot] = it->second.front();
     }
+    return doubled;
 }
 
 void CollectLevelGameManagers(std::vector<int32_t>& out, bool onlyWrittenForBuild)

@@ -61,12 +61,15 @@ bool IsManagerContextAvailable(int slot);
 using GlobalManagerMap = std::vector<std::pair<int32_t, int32_t>>;
 
 std::string PlayerLoadSettingsAndInput(const char* path);
-std::string PlayerLoadGlobalManagers(const char* path);
+// Managers the file lacks are made from code; their class identifiers go
+// into madeFromCode when given.
+std::string PlayerLoadGlobalManagers(const char* path, std::vector<int32_t>* madeFromCode = nullptr);
 void ExtractGlobalManagers(const char* path, GlobalManagerMap& out);
 Object* LoadManager(const GlobalManagerMap& managers, int32_t classID);
 std::string ResetManagerContextFromLoaded();
 // Fills every slot from the loaded managers after a level load; the awake
-// of the load queue's managers runs before this.
-void LoadManagersFromLoadedObjects();
+// of the load queue's managers runs before this. Returns every manager of a
+// kind that was loaded more than once (the kept one first).
+std::vector<int32_t> LoadManagersFromLoadedObjects();
 void CollectLevelGameManagers(std::vector<int32_t>& out, bool onlyWrittenForBuild);
 void DestroyLevelManagers();

@@ -35,6 +35,36 @@
 
 namespace
 {
+// Main thread only: awakes run there.
+std::string gFileBeingAwoken;
+}  // namespace
+
+std::string GetFileBeingAwoken()
+{
+    return gFileBeingAwoken;
+}
+
+void LoadManagersRecordingDuplicates(const char* loadingPath)
+{
+    PersistentManager& persistent = GetPersistentManager();
+    const std::vector<int32_t> doubled = LoadManagersFromLoadedObjects();
+    bool named = false;
+    for (int32_t instanceID : doubled)
+    {
+        const LudraStr path = persistent.GetAbsolutePathOfObject(instanceID);
+        if (path.empty())
+            continue;
+        const Object* manager = Object::IDToPointer(instanceID);
+        RecordDataFileFailure(path.c_str(), std::string("holds one of several ") +
+                                                (manager != nullptr ? manager->GetClassName() : "game") + " managers");
+        named = true;
+    }
+    if (!doubled.empty() && !named)
+        RecordDataFileFailure(persistent.RemapToAbsolutePath(loadingPath).c_str(), "brings several managers of a kind");
+}
+
+namespace
+{
 LevelLoading gLevelLoading;
 LateBoundLevelFunction gLateBoundLevel = nullptr;
 std::atomic<LevelPreloadCollector> gLevelPreloadCollector {nullptr};
@@ -56,7 +86,9 @@ bool IsSceneGameObject(Object& object)
 void CompleteAwakeSequence(const char* path, AwakeFromLoadQueue& queue, int mode)
 {
     GlobalCallbacks::Get().sceneLoadedBeforeAwake.Invoke(path, queue, mode);
+    gFileBeingAwoken = path;
     queue.PersistentManagerAwakeFromLoad();
+    gFileBeingAwoken.clear();
     GlobalCallbacks::Get().sceneLoadedAfterAwake.Invoke(path, queue, mode);
 }
 
@@ -88,7 +120,7 @@ void CleanupAfterLoad()
 void CompletePreloadManagerLoadLevel(const std::string& path, AwakeFromLoadQueue& queue)
 {
     queue.RegisterObjectInstanceIDs();
-    LoadManagersFromLoadedObjects();
+    LoadManagersRecordingDuplicates(path.c_str());
     CompleteAwakeSequence(path.c_str(), queue, 0);
     CleanupAfterLoad();
 }
@@ -97,7 +129,7 @@ void CompletePreloadMainData(AwakeFromLoadQueue& queue)
 {
     DestroyLevelManagers();
     queue.RegisterObjectInstanceIDs();
-    LoadManagersFromLoadedObjects();
+    LoadManagersRecordingDuplicates(kMainData);
     CompleteAwakeSequence(kMainData, queue, 2);
     if (Object* physics = GetManagerPtrFromContext(ManagerContext::kPhysicsManager))
         physics->AwakeFromLoad(kDefaultAwakeFromLoad);

@@ -64,6 +64,14 @@ private:
 bool GetLevelAndAssetPath(const std::string& levelName, int levelIndex, std::string& levelPath,
                           std::string& assetPath, int& loadLevelIndex);
 void DontDestroyOnLoad(Object& object);
+// Fills the manager slots from the loaded managers; a file that brought a
+// second manager of a kind counts as a failed load of the data folder (the
+// manager's own file, or the one being loaded when a scene's objects no
+// longer name theirs).
+void LoadManagersRecordingDuplicates(const char* loadingPath);
+// The file (as the load names it) whose objects are awaking, or empty: a
+// scene's objects no longer name their file once its load completed.
+std::string GetFileBeingAwoken();
 int PlayerGetLoadedLevel();
 std::string PlayerGetLoadedLevelName();
 void UnloadGameScene();

@@ -12,6 +12,7 @@
 #include "Runtime/BaseClasses/ObjectDefines.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/File/FileVFS.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Camera/Camera.h"
@@ -255,10 +256,20 @@ bool PlayerInitEngineNoGraphics(const std::string& dataFolder, const std::string
         printf_console("PlayerInitEngineNoGraphics: InitializeEngine failed\n");
         return false;
     }
+    Shader::SetErrorReporter([](int32_t instanceID, const std::string& name) {
+        PersistentManager& persistent = GetPersistentManager();
+        LudraStr path = persistent.GetAbsolutePathOfObject(instanceID);
+        if (path.empty() && !GetFileBeingAwoken().empty())
+            path = persistent.RemapToAbsolutePath(GetFileBeingAwoken().c_str());
+        if (!path.empty())
+            RecordDataFileFailure(path.c_str(), "its shader " + name + " does not compile");
+    });
     const std::string error = PlayerLoadSettingsAndInput(kMainData);
     if (!error.empty())
     {
         printf_console("PlayerInitEngineNoGraphics settings: %s\n", error.c_str());
+        RecordDataFileFailure(GetPersistentManager().RemapToAbsolutePath(kMainData).c_str(),
+                              "lacks the settings the player starts with");
         return false;
     }
     GlobalCallbacks::Get().initializedPreloadedPlugins.Invoke();
@@ -320,10 +331,15 @@ bool PlayerInitEngineGraphics(bool batchMode)
         printf_console("PlayerInitEngineGraphics: GPU not supported; %s\n", gpu.c_str());
         return false;
     }
-    const std::string error = PlayerLoadGlobalManagers(kMainData);
+    std::vector<int32_t> madeFromCode;
+    const std::string error = PlayerLoadGlobalManagers(kMainData, &madeFromCode);
+    const LudraStr mainData = GetPersistentManager().RemapToAbsolutePath(kMainData);
+    for (int32_t classID : madeFromCode)
+        RecordDataFileFailure(mainData.c_str(), std::string("has no ") + Object::ClassIDToString(classID) + " manager");
     if (!error.empty())
     {
         printf_console("PlayerInitEngineGraphics: %s\n", error.c_str());
+        RecordDataFileFailure(mainData.c_str(), "its managers do not load");
         return false;
     }
     Vendra::UpdateGlobalShaderProperties(-1.0f);
@@ -332,7 +348,7 @@ bool PlayerInitEngineGraphics(bool batchMode)
 
 void PlayerLoadFirstLevel()
 {
-    LoadManagersFromLoadedObjects();
+    LoadManagersRecordingDuplicates(kMainData);
     GetLevelLoading().ResetLoadLevel(0);
     if (TimeManager* time = GetTimeManagerPtr())
         time->ResetTime(true);

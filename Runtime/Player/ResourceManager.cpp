@@ -5,6 +5,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/File/DataFileFailures.h"
 #include "Runtime/Player/PlayerTransfer.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -230,5 +231,8 @@ Object* BuiltinResourceManager::GetResource(int32_t classID, const char* name)
     if (object != nullptr && object->IsDerivedFrom(classID))
         return object;
     ErrorString(std::string("The resource ") + name + " could not be loaded from the resource file!");
+    if (PersistentManager* persistent = GetPersistentManagerPtr())
+        RecordDataFileFailure(persistent->RemapToAbsolutePath(m_ResourcePath.c_str()).c_str(),
+                              std::string("has no resource ") + name);
     return nullptr;
 }

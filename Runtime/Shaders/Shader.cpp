@@ -82,10 +82,14 @@ Vendra::FoundShader LookupForConversion(const std::string& name, Vendra::ShaderD
     return Vendra::FoundShader{shader != nullptr, shader != nullptr ? shader->GetIntShader() : nullptr};
 }
 
+Shader::ErrorReporter gErrorReporter = nullptr;
+
 void LogParseErrors(const ShaderErrors& errors, const std::string& name, int32_t instanceID)
 {
+    bool failed = false;
     for (const ShaderErrors::ShaderError& e : errors.GetErrors())
     {
+        failed = failed || !e.warning;
         const std::string text = std::string(e.warning ? "Shader warning in '" : "Shader error in '") + name +
                                  "': " + e.message + " at line " + std::to_string(e.line);
         if (e.warning)
@@ -93,6 +97,8 @@ void LogParseErrors(const ShaderErrors& errors, const std::string& name, int32_t
         else
             ErrorStringObject(text, instanceID);
     }
+    if (failed && gErrorReporter != nullptr)
+        gErrorReporter(instanceID, name);
 }
 }  // namespace
 
@@ -320,6 +326,11 @@ Shader* Shader::GetScreenClearShader()
 int Shader::GetGlobalMaximumShaderLOD()
 {
     return Vendra::g_GlobalMaximumShaderLOD;
+}
+
+void Shader::SetErrorReporter(ErrorReporter reporter)
+{
+    gErrorReporter = reporter;
 }
 
 void Shader::MarkShaderHasErrors(const Shader* shader)

@@ -88,6 +88,11 @@ public:
     static Shader* GetScreenClearShader();
     static int GetGlobalMaximumShaderLOD();
 
+    // Told of a shader whose text has errors (warnings aside), once a
+    // parse; the player counts it as a failed load of the shader's file.
+    using ErrorReporter = void (*)(int32_t instanceID, const std::string& shaderName);
+    static void SetErrorReporter(ErrorReporter reporter);
+
     // Filled while drawing, handled once a frame.
     static void MarkShaderHasErrors(const Shader* shader);
     static void MarkShaderStateNotSupported(const Shader* shader);

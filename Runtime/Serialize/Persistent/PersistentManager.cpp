@@ -293,6 +293,19 @@ std::string PersistentManager::UnavailableObjectText(const SerializedObjectIdent
            (loaded ? "the file has no such object" : "the file cannot be loaded") + ")";
 }
 
+// A file that was read but lacks an object another file refers to is as
+// broken as one that cannot be read (that one has said so already).
+void PersistentManager::RecordMissingObject(const SerializedObjectIdentifier& identifier)
+{
+    const bool loaded = identifier.serializedFileIndex >= 0 && size_t(identifier.serializedFileIndex) < m_Streams.size() &&
+                        m_Streams[size_t(identifier.serializedFileIndex)].stream != nullptr;
+    if (!loaded)
+        return;
+    const LudraStr path = PathIDToPathNameInternal(identifier.serializedFileIndex);
+    RecordDataFileFailure(RemapToAbsolutePath(path.c_str()).c_str(),
+                          "has no object " + std::to_string(identifier.localIdentifierInFile) + " that is referred to");
+}
+
 SerializedFile* PersistentManager::GetSerializedFileInternalIfObjectAvailable(int32_t serializedFileIndex, int64_t fileID)
 {
     if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_Streams.size())
@@ -326,6 +339,19 @@ bool PersistentManager::InstanceIDToSerializedObjectIdentifier(int32_t instanceI
 {
     Mutex::AutoLock lock(m_Mutex);
     return m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, out);
+}
+
+LudraStr PersistentManager::GetAbsolutePathOfObject(int32_t instanceID)
+{
+    LudraStr path;
+    {
+        Mutex::AutoLock lock(m_Mutex);
+        SerializedObjectIdentifier identifier;
+        if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+            return LudraStr();
+        path = PathIDToPathNameInternal(identifier.serializedFileIndex);
+    }
+    return path.empty() ? path : RemapToAbsolutePath(path.c_str());
 }
 
 int32_t PersistentManager::GetInstanceIDFromPathAndFileID(const char* path, int64_t fileID)
@@ -561,6 +587,8 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(int3
                        std::to_string(local.localSerializedFileIndex) + ", which \"" +
                        PathIDToPathNameInternal(nameSpace).c_str() + "\" does not list";
             });
+            RecordDataFileFailure(RemapToAbsolutePath(PathIDToPathNameInternal(nameSpace).c_str()).c_str(),
+                                  "refers to an external file it does not list");
             return;
         }
         global = it->second;
@@ -759,6 +787,7 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     if (file == nullptr)
     {
         WarnUnresolvedReference([&] { return UnavailableObjectText(identifier); });
+        RecordMissingObject(identifier);
         return nullptr;
     }
     Object* object = CreateThreadActivationQueueEntry(identifier.serializedFileIndex, *file,
@@ -917,6 +946,8 @@ int PersistentManager::LoadFileCompletelyThreaded(const char* path, int64_t* fil
             {
                 ErrorString(std::string("The scene file \"") + path +
                             "\" holds local identifiers too large to number its objects");
+                RecordDataFileFailure(RemapToAbsolutePath(path).c_str(),
+                                      "holds local identifiers too large to number its objects");
                 return 1;
             }
             const int64_t first = m_Remapper.GetPreallocatedFirst();

@@ -140,6 +140,8 @@ public:
 
     // --- Lookups ---
     bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& out);
+    // The file an object is stored in, as it is opened; empty for objects of no file.
+    LudraStr GetAbsolutePathOfObject(int32_t instanceID);
     int32_t GetClassIDFromPathAndFileID(const char* path, int64_t fileID);
     int32_t GetSerializedClassID(int32_t instanceID);
     void GetAllFileIDs(const char* path, dynamic_array<int64_t>& out);
@@ -210,6 +212,7 @@ private:
     SerializedFile* GetSerializedFileInternalIfObjectAvailable(int32_t serializedFileIndex, int64_t fileID);
     // Why the object cannot be read, for the warning about a reference to it.
     std::string UnavailableObjectText(const SerializedObjectIdentifier& identifier);
+    void RecordMissingObject(const SerializedObjectIdentifier& identifier);
     void PostLoadStreamNameSpace(StreamNameSpace& nameSpace, int32_t serializedFileIndex);
     void CloseStream(int32_t serializedFileIndex, bool forgetDestroyed);
     Object* CreateThreadActivationQueueEntry(int32_t serializedFileIndex, SerializedFile& file, int64_t fileID,
