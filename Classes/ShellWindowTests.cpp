@@ -97,6 +97,77 @@ std::string ReadAll(int fd)
         text.append(buffer, size_t(got));
     return text;
 }
+
+// The player started on a data folder in a window of its own, its output
+// read through a pipe; it runs until its window is closed.
+class WindowedPlayer
+{
+public:
+    // False when the process could not be started.
+    bool Start(const char* player, const std::string& data, const std::string& root)
+    {
+        int output[2];
+        if (pipe(output) != 0)
+            return false;
+        std::fflush(nullptr);
+        m_Child = fork();
+        if (m_Child < 0)
+            return false;
+        if (m_Child == 0)
+        {
+            dup2(output[1], STDOUT_FILENO);
+            dup2(output[1], STDERR_FILENO);
+            close(output[0]);
+            close(output[1]);
+            setenv("LUDRA_DATA_ROOT", root.c_str(), 1);
+            execl(player, player, "--data", data.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(output[1]);
+        m_Output = output[0];
+        fcntl(m_Output, F_SETFL, fcntl(m_Output, F_GETFL) | O_NONBLOCK);
+        return true;
+    }
+
+    // Reads until the engine has started or the deadline passes.
+    void WaitForTheEngine(std::chrono::steady_clock::time_point deadline)
+    {
+        while (std::chrono::steady_clock::now() < deadline &&
+               m_Text.find("Initialize engine version") == std::string::npos)
+        {
+            char buffer[4096];
+            const ssize_t got = read(m_Output, buffer, sizeof(buffer));
+            if (got > 0)
+                m_Text.append(buffer, size_t(got));
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Closes the window as a user would (or ends the process when there is
+    // none) and returns the exit status; the whole output is then in Text().
+    int CloseAndWait(Display* display, Window window)
+    {
+        fcntl(m_Output, F_SETFL, fcntl(m_Output, F_GETFL) & ~O_NONBLOCK);
+        if (window != 0)
+            SendClose(display, window);
+        else
+            kill(m_Child, SIGTERM);
+        m_Text += ReadAll(m_Output);
+        close(m_Output);
+        int status = 0;
+        if (waitpid(m_Child, &status, 0) != m_Child)
+            return -1;
+        return status;
+    }
+
+    const std::string& Text() const { return m_Text; }
+
+private:
+    pid_t m_Child = -1;
+    int m_Output = -1;
+    std::string m_Text;
+};
 }  // namespace
 
 TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
@@ -109,24 +180,8 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     ASSERT_FALSE(data.empty());
     char rootPattern[] = "/tmp/ludra-window-root-XXXXXX";
     ASSERT_NE(mkdtemp(rootPattern), nullptr);
-
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        dup2(output[1], STDOUT_FILENO);
-        dup2(output[1], STDERR_FILENO);
-        close(output[0]);
-        close(output[1]);
-        setenv("LUDRA_DATA_ROOT", rootPattern, 1);
-        execl(player, player, "--data", data.c_str(), "--frames", "100000000",
-              static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
+    WindowedPlayer running;
+    ASSERT_TRUE(running.Start(player, data, rootPattern));
 
     Display* display = XOpenDisplay(displayName);
     ASSERT_NE(display, nullptr);
@@ -144,27 +199,10 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     EXPECT_NE(window, 0u) << "the window did not appear";
     // Once the engine has started, let frames run, then close the window as
     // a user would.
-    std::string text;
-    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
-    while (std::chrono::steady_clock::now() < deadline && text.find("Initialize engine version") == std::string::npos)
-    {
-        char buffer[4096];
-        const ssize_t got = read(output[0], buffer, sizeof(buffer));
-        if (got > 0)
-            text.append(buffer, size_t(got));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    running.WaitForTheEngine(deadline);
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) & ~O_NONBLOCK);
-    if (window != 0)
-        SendClose(display, window);
-    else
-        kill(child, SIGTERM);
-    text += ReadAll(output[0]);
-    close(output[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = running.CloseAndWait(display, window);
+    const std::string& text = running.Text();
     XCloseDisplay(display);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
     EXPECT_NE(text.find("-> applicationDidBecomeActive()"), std::string::npos) << text;
@@ -271,52 +309,20 @@ TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
     const Rgb headless = ReadPng(png);
     ASSERT_GT(headless.width, 0) << "no headless frame in " << png;
 
-    int output[2];
-    ASSERT_EQ(pipe(output), 0);
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
-    {
-        dup2(output[1], STDOUT_FILENO);
-        dup2(output[1], STDERR_FILENO);
-        close(output[0]);
-        close(output[1]);
-        setenv("LUDRA_DATA_ROOT", (folder + "/window-root").c_str(), 1);
-        execl(player, player, "--data", data.c_str(), "--frames", "100000000", static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(output[1]);
+    WindowedPlayer running;
+    ASSERT_TRUE(running.Start(player, data, folder + "/window-root"));
     Display* display = XOpenDisplay(displayName);
     ASSERT_NE(display, nullptr);
     XSetErrorHandler(&IgnoreVanishedWindows);
-    std::string text;
-    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) | O_NONBLOCK);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (std::chrono::steady_clock::now() < deadline && text.find("Initialize engine version") == std::string::npos)
-    {
-        char buffer[4096];
-        const ssize_t got = read(output[0], buffer, sizeof(buffer));
-        if (got > 0)
-            text.append(buffer, size_t(got));
-        else
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    running.WaitForTheEngine(std::chrono::steady_clock::now() + std::chrono::seconds(60));
     Window window = FindWindow(display, DefaultRootWindow(display), "Ludra");
     // Frames run and reach the window; the scene does not change between them.
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     Rgb shown;
     if (window != 0 && IsMapped(display, window))
         shown = GrabWindow(display, window);
-    fcntl(output[0], F_SETFL, fcntl(output[0], F_GETFL) & ~O_NONBLOCK);
-    if (window != 0)
-        SendClose(display, window);
-    else
-        kill(child, SIGTERM);
-    text += ReadAll(output[0]);
-    close(output[0]);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = running.CloseAndWait(display, window);
+    const std::string& text = running.Text();
     XCloseDisplay(display);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << text;
     EXPECT_NE(text.find("Creating OpenGL ES 3.0 graphics device"), std::string::npos) << text;
