@@ -3,3 +3,9 @@
 #pragma once
 
 void DeclareLudraEngineAssembly();
+
+namespace LudraEngine
+{
+// The assembly of the classes of this namespace that KELTO_DEFINE defines.
+inline constexpr const char* kKeltoAssembly = "LudraEngine.dll";
+}  // namespace LudraEngine

@@ -5,7 +5,8 @@
 # builds CompileCost.cpp against the tree (this one by default) with the
 # libraries' flags and precompiled standard headers, and prints the cost of
 # the includes alone and what a plain class and a class with a List<T>
-# member add to it.
+# member add to it; then the whole cost of ProbeCost.cpp, a game-like pair of
+# classes, as script classes against the same classes in plain C++.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 tree="$(cd "${1:-$here/../..}" && pwd)"
@@ -17,8 +18,13 @@ flags=(-O2 -g1 -DNDEBUG -std=c++20 -Wall -Wextra -Werror "-I$tree")
 echo '#include "Runtime/Core/StandardHeaders.h"' >"$work/StandardHeaders.h"
 c++ -x c++-header "${flags[@]}" "$work/StandardHeaders.h" -o "$work/StandardHeaders.h.gch"
 count() {
+  countFile "$probe" "$@"
+}
+countFile() {
+  local file="$1"
+  shift
   valgrind --tool=cachegrind --cache-sim=no --trace-children=yes --cachegrind-out-file="$work/cg.%p" \
-    c++ "${flags[@]}" -Winvalid-pch -include "$work/StandardHeaders.h" "$@" -c "$probe" -o /dev/null \
+    c++ "${flags[@]}" -Winvalid-pch -include "$work/StandardHeaders.h" "$@" -c "$file" -o /dev/null \
     2>"$work/log" || { cat "$work/log"; exit 1; }
   local total=0 n
   for f in "$work"/cg.*; do
@@ -35,3 +41,10 @@ list=$(count -DWITH_LIST -DWITH_CLASS "$@")
 echo "includes alone: ${base}M instructions"
 echo "a class with 5 fields and 5 methods: +$((plain - base))M"
 echo "the same with a List<T> member: +$((list - listBase))M"
+probeFile="$here/ProbeCost.cpp"
+plainProbe=$(countFile "$probeFile" "$@")
+scriptProbe=$(countFile "$probeFile" -DSCRIPT "$@") || scriptProbe=0  # a tree without the declare-once form
+oldProbe=$(countFile "$probeFile" -DOLD_FORM "$@")
+echo "game-like probe in plain C++: ${plainProbe}M"
+echo "the same as script classes: ${scriptProbe}M ($(awk "BEGIN {printf \"%.2f\", $scriptProbe / $plainProbe}")x)"
+echo "the same listed in definition blocks: ${oldProbe}M ($(awk "BEGIN {printf \"%.2f\", $oldProbe / $plainProbe}")x)"

@@ -386,6 +386,11 @@ ScriptField* AddField(ScriptClass* klass, const char* name, TypeGetter type, uin
 ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, TypeGetter returnType,
                         MethodInvoker invoker, const TypeGetter* parameters, const void* nativeEntry,
                         const char* nativeClassName);
+// DefineClassSlow with the namespace and name of the C++ class whose mangled
+// name is given: vask::zuv::Squad is "Squad" in "vask.zuv" (anonymous
+// namespaces are left out).
+ScriptClass* DefineClassNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
+                                   DefineFunction define);
 void SetParent(ScriptClass* klass, ScriptClass* parent);
 void AddGenericArgument(ScriptClass* klass, ScriptClass* argument);
 void SetPrimitive(ScriptClass* klass, TypeCode code);
@@ -465,16 +470,10 @@ private:
     ScriptProperty* m_Property;
 };
 
-// A number without a declared member: its entry enters nothing.
+// A number without a declared member.
 struct NoMember
 {
     static constexpr bool kKeltoEnd = true;
-    static constexpr const char* kName = nullptr;
-    static constexpr NoMember* kPlace = nullptr;
-    template <class B>
-    static void Apply(B&&)
-    {
-    }
 };
 
 // The place of a declared compile-time constant: its type only.
@@ -487,6 +486,7 @@ template <class T>
 class ClassBuilder
 {
 public:
+    using Declaring = T;
     explicit ClassBuilder(ScriptClass* klass) : m_Class(klass) {}
 
     template <class F>
@@ -524,7 +524,6 @@ public:
     {
         return LiteralField<F>(name);
     }
-    int Declared(const char*, NoMember*) { return 0; }
 
     template <auto Fn>
     ScriptMethod* Method(const char* name)
@@ -542,7 +541,13 @@ public:
     template <class I>
     ClassBuilder& Implements()
     {
-        m_Class->interfaces.push_back(ClassOf<I>());
+        return Implements(ClassOf<I>());
+    }
+    // The same where the builder is a template parameter (KELTO_CLASS_OPTIONS):
+    // .Implements(Kelto::ClassOf<IDamageable>()).
+    ClassBuilder& Implements(ScriptClass* interfaceClass)
+    {
+        m_Class->interfaces.push_back(interfaceClass);
         return *this;
     }
     template <class A>
@@ -613,6 +618,9 @@ struct MemberTypeOf<T*>
 };
 template <class T>
 using MemberType = typename MemberTypeOf<typename MacroType<T>::type>::type;
+// The class of the builder `c` in a definition block.
+template <class B>
+using BuilderClass = typename std::remove_cvref_t<B>::Declaring;
 
 // What every declared member's entry shares: options to apply to its field
 // builder, none unless the member gives some (its own Apply hides this one).
@@ -624,34 +632,113 @@ struct MemberEntry
     {
     }
 };
+// The entry of a declared method, property or class option: it enters
+// itself (Enter(builder)), since the member it names is declared after it.
+struct EnteringEntry
+{
+    static constexpr bool kKeltoEnd = false;
+    static constexpr bool kKeltoEnters = true;
+};
 
-// Entries are numbered by __COUNTER__ from the KELTO_CLASS line, so another
-// use of the counter in the class body leaves a gap in the numbers: the
-// search finds a member up to kMemberGap numbers after the one before it
-// (so up to kMemberGap - 1 other uses in a row between two members).
-inline constexpr int kMemberGap = 4;
-template <class T, int I = 1, int Last = 0>
+// Members are numbered in declaration order without the preprocessor's
+// counter: each declares an overload KeltoMemberCount(MemberRank<N>) for its
+// number N, and the next one asks which overload a MemberRank<kMaxMembers>
+// picks, which is the one of the highest number so far (each rank derives
+// from the one below it, and the nearest base wins). Nothing else in the
+// class body can shift the numbers.
+inline constexpr int kMaxMembers = 256;
+template <int N>
+struct MemberRank : MemberRank<N - 1>
+{
+};
+template <>
+struct MemberRank<0>
+{
+};
+template <int N>
+struct MemberNumber
+{
+    static_assert(N <= kMaxMembers, "a script class declares more members than Kelto::kMaxMembers");
+    static constexpr int value = N;
+};
+
+// The number of declared members of a class numbered by the counter (clang):
+// the members run up to the first number without one, and none may follow
+// within kMemberGap numbers of it.
+inline constexpr int kMemberGap = 16;
+template <class T, int I = 1>
 consteval int LastDeclaredMember()
 {
-    if constexpr (I - Last > kMemberGap)
-        return Last;
-    else if constexpr (T::template KeltoMemberAt<I, void>::kKeltoEnd)
-        return LastDeclaredMember<T, I + 1, Last>();
+    if constexpr (T::template KeltoMemberAt<I, void>::kKeltoEnd)
+        return I - 1;
     else
-        return LastDeclaredMember<T, I + 1, I>();
+        return LastDeclaredMember<T, I + 1>();
+}
+template <class T, int Last, int... I>
+consteval bool NoMemberAfter(std::integer_sequence<int, I...>)
+{
+    return (true && ... && T::template KeltoMemberAt<Last + 2 + I, void>::kKeltoEnd);
+}
+template <class T>
+consteval int DeclaredMemberCount()
+{
+    if constexpr (requires { T::KeltoMemberTotal(); })
+        return T::KeltoMemberTotal();
+    else
+    {
+        constexpr int last = LastDeclaredMember<T>();
+        static_assert(NoMemberAfter<T, last>(std::make_integer_sequence<int, kMemberGap>{}),
+                      "another use of __COUNTER__ between a class's script members: move it out of the class body");
+        return last;
+    }
 }
 
-// Enters the declared members in one function: each member is data (its
-// name and its place), and only members with options add a function, which
-// keeps the optimiser's work per class near that of a hand-written list. A
-// number without a member (a gap) enters nothing.
+template <class T, class E>
+void EnterDeclared(ClassBuilder<T>& c)
+{
+    if constexpr (requires { E::kKeltoEnters; })
+        E::Enter(c);
+    else
+        E::Apply(c.Declared(E::kName, E::template Place<T>()));
+}
+
+// Enters the declared members in one function: a field is data (its name
+// and its place), and only members with options add a function, which keeps
+// the optimiser's work per class near that of a hand-written list.
 template <class T, int... I>
 void AddDeclaredMembers(ClassBuilder<T>& c, std::integer_sequence<int, I...>)
 {
-    (T::template KeltoMemberAt<I + 1, void>::Apply(
-         c.Declared(T::template KeltoMemberAt<I + 1, void>::kName, T::template KeltoMemberAt<I + 1, void>::kPlace)),
-     ...);
+    (EnterDeclared<T, typename T::template KeltoMemberAt<I + 1, void>>(c), ...);
 }
+
+// Picks one of several overloads by its parameters: a member function (const
+// or not) or a static one, whatever it returns.
+template <class Signature>
+struct Overload;
+template <class Ignored, class... A>
+struct Overload<Ignored(A...)>
+{
+    template <class R, class C>
+    static constexpr auto Of(R (C::*fn)(A...))
+    {
+        return fn;
+    }
+    template <class R, class C>
+    static constexpr auto Of(R (C::*fn)(A...) const)
+    {
+        return fn;
+    }
+    template <class R>
+    static constexpr auto Of(R (*fn)(A...))
+    {
+        return fn;
+    }
+};
+
+// The class a KELTO_CLASS line (of either form) belongs to: a class that
+// lacks its own line gets its parent's.
+template <class T>
+using DeclaredSelf = std::remove_cv_t<std::remove_pointer_t<decltype(std::declval<const T&>().KeltoSelf())>>;
 
 // The declared parent of a class must be its C++ parent: the registry's
 // chain and the C++ layout are then one and the same.
@@ -679,7 +766,7 @@ void DefineFromDeclaration(ScriptClass* k)
 {
     if constexpr (std::is_base_of_v<System::Object, T>)
     {
-        static_assert(std::is_same_v<typename T::Self, T>, "the class lacks its KELTO_CLASS line");
+        static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_CLASS line");
         ObjectShape shape{};
         if constexpr (!std::is_same_v<typename T::Super, void>)
         {
@@ -707,8 +794,8 @@ void DefineFromDeclaration(ScriptClass* k)
         SetParent(k, FindClass(GetCorlib(), "System", "ValueType"));
     }
     ClassBuilder<T> builder(k);
-    if constexpr (requires { T::kKeltoFirstMember; })
-        AddDeclaredMembers(builder, std::make_integer_sequence<int, LastDeclaredMember<T>()>{});
+    if constexpr (requires { T::kKeltoMemberList; })
+        AddDeclaredMembers(builder, std::make_integer_sequence<int, DeclaredMemberCount<T>()>{});
     T::KeltoDeclare(builder);
     // The script constructor, as scripting_object_invoke_default_constructor finds it.
     if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
@@ -726,54 +813,149 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* name
         return k;
     return DefineClassSlow(slot, assembly, nameSpace, name, &DefineFromDeclaration<T>);
 }
+// The same with the script namespace and name taken from the C++ name.
+template <class T>
+ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
+{
+    ScriptClass* k = slot.klass.load(std::memory_order_acquire);
+    if (k != nullptr && k->complete.load(std::memory_order_acquire))
+        return k;
+    return DefineClassNamedAfter(slot, assembly, typeid(T).name(), &DefineFromDeclaration<T>);
+}
 }  // namespace Kelto
 
-// The start of a class's declared members: each KELTO_MEMBER after it
-// specialises KeltoMemberAt for its number, counted from here. A nested
-// class template keeps the lookup of member N to one match per declared
-// member, and nothing of it is instantiated outside the class's definition.
-#define KELTO_MEMBER_LIST_()                                 \
-    static constexpr int kKeltoFirstMember = __COUNTER__;    \
-    template <int KeltoIndex_, class KeltoUnused_>           \
-    struct KeltoMemberAt : ::Kelto::NoMember                 \
-    {                                                        \
-    };
+// The assembly a class defined with KELTO_DEFINE belongs to, found from its
+// C++ namespace outwards: the game's, unless a namespace declares its own
+// (System: the core library; LudraEngine: "LudraEngine.dll").
+inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 
-// In the body of a script class deriving from `Base_` (System::Object at the root).
-#define KELTO_CLASS(Self_, Base_)                                  \
-public:                                                            \
-    using Self = Self_;                                            \
-    using Super = Base_;                                           \
-    static ::Kelto::ScriptClass* KeltoStaticClass();               \
-    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);     \
+// The start of a class's declared members: each member macro after it
+// specialises KeltoMemberAt for its number (see MemberRank). A nested class
+// template keeps the lookup of member N to one match per declared member,
+// and nothing of it is instantiated outside the class's definition.
+#if defined(__clang__)
+// clang takes the count in a class template for a dependent expression once
+// a member's type depends on a template parameter, so there the members are
+// numbered by the preprocessor's counter from the class line, and the
+// definition refuses a class body in which another use of the counter left
+// a gap (see LastDeclaredMember).
+#define KELTO_MEMBER_LIST_()                                       \
+    static constexpr bool kKeltoMemberList = true;                 \
+    static constexpr int kKeltoFirstMember = __COUNTER__;          \
+    template <int KeltoIndex_, class KeltoUnused_>                 \
+    struct KeltoMemberAt : ::Kelto::NoMember                       \
+    {                                                              \
+    };
+#define KELTO_NEXT_MEMBER_ (__COUNTER__ - kKeltoFirstMember)
+#define KELTO_COUNT_MEMBER_()
+#else
+#define KELTO_MEMBER_LIST_()                                                                     \
+    static constexpr bool kKeltoMemberList = true;                                               \
+    template <int KeltoIndex_, class KeltoUnused_>                                               \
+    struct KeltoMemberAt : ::Kelto::NoMember                                                     \
+    {                                                                                            \
+    };                                                                                           \
+    static ::Kelto::MemberNumber<0> KeltoMemberCount(::Kelto::MemberRank<0>);                    \
+    static constexpr int KeltoMemberTotal()                                                      \
+    {                                                                                            \
+        return decltype(KeltoMemberCount(::Kelto::MemberRank<::Kelto::kMaxMembers>{}))::value;  \
+    }
+
+// The number of the next member, and the overload that takes it.
+#define KELTO_NEXT_MEMBER_ (decltype(KeltoMemberCount(::Kelto::MemberRank<::Kelto::kMaxMembers>{}))::value + 1)
+#define KELTO_COUNT_MEMBER_() \
+    static ::Kelto::MemberNumber<KELTO_NEXT_MEMBER_> KeltoMemberCount(::Kelto::MemberRank<KELTO_NEXT_MEMBER_>);
+#endif
+
+// What every form of the class line declares.
+#define KELTO_CLASS_COMMON_()                                        \
+    auto KeltoSelf() const -> decltype(this);                        \
+    static ::Kelto::ScriptClass* KeltoStaticClass();                 \
+    template <class KeltoBuilder_>                                   \
+    static void KeltoDeclare(KeltoBuilder_& c);                      \
     KELTO_MEMBER_LIST_()
+
+// In the body of a script class deriving from `Base_` (System::Object at the
+// root); KELTO_DEFINE(Type) in one .cpp defines it:
+//   class Squad : public System::Object
+//   {
+//       KELTO_SCRIPT_CLASS(System::Object)
+//   public:
+//       KELTO_MEMBER(List<Unit*>*, members);
+//       KELTO_METHOD_DECL(void, Heal, (Unit* target, int32_t amount));
+//   };
+#define KELTO_SCRIPT_CLASS(Base_) \
+public:                           \
+    using Super = Base_;          \
+    KELTO_CLASS_COMMON_()
 
 // In the body of a script value type (a trivially copyable struct).
-#define KELTO_VALUETYPE(Self_)                                     \
-public:                                                            \
-    using Self = Self_;                                            \
-    static ::Kelto::ScriptClass* KeltoStaticClass();               \
-    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);     \
-    KELTO_MEMBER_LIST_()
+#define KELTO_SCRIPT_VALUE() \
+public:                      \
+    KELTO_CLASS_COMMON_()
 
 // In the body of a script interface (an abstract class with pure virtual members).
-#define KELTO_INTERFACE(Self_)                         \
-public:                                                \
-    using Self = Self_;                                \
-    static constexpr bool kKeltoInterface = true;      \
-    static ::Kelto::ScriptClass* KeltoStaticClass();   \
-    static void KeltoDeclare(::Kelto::ClassBuilder<Self_>& c);
+#define KELTO_SCRIPT_INTERFACE()                  \
+public:                                           \
+    static constexpr bool kKeltoInterface = true; \
+    KELTO_CLASS_COMMON_()
+
+// The older forms, which name the class (definitions: KELTO_DEFINE_CLASS).
+#define KELTO_CLASS(Self_, Base_) \
+public:                           \
+    using Self = Self_;           \
+    using Super = Base_;          \
+    KELTO_CLASS_COMMON_()
+#define KELTO_VALUETYPE(Self_) \
+public:                        \
+    using Self = Self_;        \
+    KELTO_CLASS_COMMON_()
+#define KELTO_INTERFACE(Self_)                    \
+public:                                           \
+    using Self = Self_;                           \
+    static constexpr bool kKeltoInterface = true; \
+    KELTO_CLASS_COMMON_()
 
 // Objects of a class that says this get Finalize() called by the collector.
 #define KELTO_FINALIZER() static constexpr bool kKeltoFinalizer = true;
 
-// In one .cpp file: names the class and opens its member list.
+// In one .cpp file: defines the class declared with KELTO_SCRIPT_CLASS (or
+// a value type, an interface). Its script namespace and name are its C++
+// ones (vask::zuv::Squad is "vask.zuv" "Squad"); its assembly is the
+// kKeltoAssembly of its C++ namespace (the game's unless one says otherwise).
+#define KELTO_DEFINE(Type_)                                              \
+    template <>                                                          \
+    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>&)              \
+    {                                                                    \
+    }                                                                    \
+    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                      \
+    {                                                                    \
+        static ::Kelto::ClassSlot slot;                                  \
+        return ::Kelto::EnsureClass<Type_>(slot, kKeltoAssembly);        \
+    }
+// The same for a class whose script namespace or name is not its C++ one.
+#define KELTO_DEFINE_NAMED(Type_, Namespace_, Name_)                                   \
+    template <>                                                                        \
+    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>&)                            \
+    {                                                                                  \
+    }                                                                                  \
+    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                    \
+    {                                                                                  \
+        static ::Kelto::ClassSlot slot;                                                \
+        return ::Kelto::EnsureClass<Type_>(slot, kKeltoAssembly, Namespace_, Name_);   \
+    }
+
+// The older definition: names the class and opens a block of members
+// (KELTO_FIELD, KELTO_METHOD, ... below) entered after the declared ones.
 #define KELTO_DEFINE_CLASS(Type_, Assembly_, Namespace_, Name_)                  \
+    template <>                                                                  \
+    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>& c);                   \
     ::Kelto::ScriptClass* Type_::KeltoStaticClass()                              \
     {                                                                            \
         static ::Kelto::ClassSlot slot;                                          \
         return ::Kelto::EnsureClass<Type_>(slot, Assembly_, Namespace_, Name_);  \
     }                                                                            \
+    template <>                                                                  \
     void Type_::KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Type_>& c)
 
 // For class templates (generic classes): names the class inside its body and
@@ -782,6 +964,7 @@ public:                                                \
 public:                                                                                       \
     using Self = Self_;                                                                       \
     using Super = Base_;                                                                      \
+    auto KeltoSelf() const -> decltype(this);                                                 \
     KELTO_MEMBER_LIST_()                                                                      \
     static ::Kelto::ScriptClass* KeltoStaticClass()                                           \
     {                                                                                         \
@@ -790,18 +973,36 @@ public:                                                                         
     }                                                                                         \
     static void KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Self_>& c)
 
-// The record entry of one declared member, numbered by its place in the
-// class: how to enter it (Enter_, an expression over the builder `c`) and
-// the options applied to what that gives.
-#define KELTO_MEMBER_ENTRY_(Name_, Place_, ...)                                       \
-    template <class KeltoUnused_>                                                     \
-    struct KeltoMemberAt<__COUNTER__ - kKeltoFirstMember, KeltoUnused_>               \
-        : ::Kelto::MemberEntry                                                        \
-    {                                                                                 \
-        static constexpr const char* kName = #Name_;                                  \
-        static constexpr auto kPlace = Place_;                                        \
+// The record entry of one declared field, numbered by its place in the
+// class: its name, its place (Place_, over the class KeltoSelf_) and the
+// options applied to its field builder.
+#define KELTO_MEMBER_ENTRY_(Name_, Place_, ...)                                                        \
+    template <class KeltoUnused_>                                                                      \
+    struct KeltoMemberAt<KELTO_NEXT_MEMBER_, KeltoUnused_> : ::Kelto::MemberEntry                      \
+    {                                                                                                  \
+        static constexpr const char* kName = #Name_;                                                   \
+        template <class KeltoSelf_>                                                                    \
+        static constexpr auto Place()                                                                  \
+        {                                                                                              \
+            return Place_;                                                                             \
+        }                                                                                              \
         __VA_OPT__(template <class KeltoField_> static void Apply(KeltoField_&& f) { f __VA_ARGS__; }) \
-    };
+    };                                                                                                 \
+    KELTO_COUNT_MEMBER_()
+
+// The entry of a member that enters itself: Enter_ is a statement over the
+// class builder `c` of the class KeltoSelf_.
+#define KELTO_ENTERING_ENTRY_(...)                                               \
+    template <class KeltoUnused_>                                                \
+    struct KeltoMemberAt<KELTO_NEXT_MEMBER_, KeltoUnused_> : ::Kelto::EnteringEntry \
+    {                                                                            \
+        template <class KeltoSelf_>                                              \
+        static void Enter([[maybe_unused]] ::Kelto::ClassBuilder<KeltoSelf_>& c) \
+        {                                                                        \
+            __VA_ARGS__;                                                         \
+        }                                                                        \
+    };                                                                           \
+    KELTO_COUNT_MEMBER_()
 
 // In the class body: declares a field and enters it in the class record, in
 // declaration order, before the definition block's members. The optional
@@ -810,32 +1011,86 @@ public:                                                                         
 //   KELTO_MEMBER(List<Actor*>*, targets, .Attribute(ProtoExField(2)));
 // A pointer to a script class is declared as Kelto::Ref to it.
 #define KELTO_MEMBER(Type_, Name_, ...)               \
-    ::Kelto::MemberType<void(Type_)> Name_;           \
-    KELTO_MEMBER_ENTRY_(Name_, &Self::Name_, __VA_ARGS__)
+    KELTO_MEMBER_ENTRY_(Name_, &KeltoSelf_::Name_, __VA_ARGS__) \
+    ::Kelto::MemberType<void(Type_)> Name_
 
 // The same for a static field (one per process, a root of the collector).
-#define KELTO_STATIC_MEMBER(Type_, Name_, ...)        \
-    static inline ::Kelto::MemberType<void(Type_)> Name_{}; \
-    KELTO_MEMBER_ENTRY_(Name_, &Self::Name_, __VA_ARGS__)
+#define KELTO_STATIC_MEMBER(Type_, Name_, ...)                  \
+    KELTO_MEMBER_ENTRY_(Name_, &KeltoSelf_::Name_, __VA_ARGS__) \
+    static inline ::Kelto::MemberType<void(Type_)> Name_ {}
 
 // A compile-time constant listed among the fields (private unless flagged
 // otherwise), with no storage in the objects:
 //   KELTO_LITERAL(int32_t, DefaultCapacity, 4);
-#define KELTO_LITERAL(Type_, Name_, Value_, ...)      \
-    static constexpr Type_ Name_ = Value_;            \
-    KELTO_MEMBER_ENTRY_(Name_, ::Kelto::Literal<Type_>{}, __VA_ARGS__)
+#define KELTO_LITERAL(Type_, Name_, Value_, ...)                            \
+    KELTO_MEMBER_ENTRY_(Name_, ::Kelto::Literal<Type_>{}, __VA_ARGS__)      \
+    static constexpr Type_ Name_ = Value_
 
-// In a member list: one line per member.
-#define KELTO_FIELD(Name_) c.Field(#Name_, &Self::Name_)
-#define KELTO_STATIC_FIELD(Name_) c.StaticField(#Name_, &Self::Name_)
-#define KELTO_METHOD(Name_) c.template Method<&Self::Name_>(#Name_)
+// In the class body: declares a method and enters it, in declaration order.
+// What follows is the rest of the declaration: `;`, a body, `const`,
+// `override`, `= 0`. Specifiers go with the result (`static int32_t`,
+// `virtual void`); a result type with a comma needs an alias.
+//   KELTO_METHOD_DECL(void, Heal, (Unit* target, int32_t amount));
+//   KELTO_METHOD_DECL(int32_t, Count, ()) const { return count; }
+#define KELTO_METHOD_DECL(Ret_, Name_, Params_)                                  \
+    KELTO_ENTERING_ENTRY_(c.template Method<&KeltoSelf_::Name_>(#Name_))        \
+    Ret_ Name_ Params_
+// One of several overloads of a name, picked by its parameters (which then
+// take no default arguments).
+#define KELTO_OVERLOAD_DECL(Ret_, Name_, Params_)                                                          \
+    KELTO_ENTERING_ENTRY_(c.template Method<::Kelto::Overload<void Params_>::Of(&KeltoSelf_::Name_)>(#Name_)) \
+    Ret_ Name_ Params_
+
+// In the class body: an accessor pair get_Name/set_Name and the property
+// over them, entered together. The getter's rest comes first (a body, or
+// `const` and a body, or `;` for one defined out of line), then the
+// setter's, whose parameter is `value`:
+//   KELTO_PROPERTY_DECL(int32_t, Level, const { return level; }, { level = value; })
+// KELTO_PROPERTY_GET_DECL has a getter only.
+#define KELTO_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                       \
+    KELTO_ENTERING_ENTRY_(::Kelto::ScriptMethod* getter =                                     \
+                              c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
+                          c.Property(#Name_, getter,                                          \
+                                     c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_))) \
+    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                      \
+    void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
+#define KELTO_PROPERTY_GET_DECL(Type_, Name_, ...)                                                      \
+    KELTO_ENTERING_ENTRY_(c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
+                                     nullptr))                                                          \
+    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
+
+// The static forms.
+#define KELTO_STATIC_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                \
+    KELTO_ENTERING_ENTRY_(::Kelto::ScriptMethod* getter =                                     \
+                              c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
+                          c.Property(#Name_, getter,                                          \
+                                     c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_))) \
+    static typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_               \
+    static void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
+#define KELTO_STATIC_PROPERTY_GET_DECL(Type_, Name_, ...)                                               \
+    KELTO_ENTERING_ENTRY_(c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
+                                     nullptr))                                                          \
+    static typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
+
+// In the class body: options of the class itself, applied to its
+// ClassBuilder where they stand among the members:
+//   KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<IDamageable>()).Attribute(ProtoExContract(1201)))
+#define KELTO_CLASS_OPTIONS(...) KELTO_ENTERING_ENTRY_(c __VA_ARGS__)
+
+// In a definition block of the older form: one line per member.
+#define KELTO_SELF_ ::Kelto::BuilderClass<decltype(c)>
+#define KELTO_FIELD(Name_) c.Field(#Name_, &KELTO_SELF_::Name_)
+#define KELTO_STATIC_FIELD(Name_) c.StaticField(#Name_, &KELTO_SELF_::Name_)
+#define KELTO_METHOD(Name_) c.template Method<&KELTO_SELF_::Name_>(#Name_)
 #define KELTO_METHOD_OVERLOAD(Name_, Signature_) \
-    c.template Method<static_cast<Signature_>(&Self::Name_)>(#Name_)
-#define KELTO_STATIC_METHOD(Name_) c.template Method<&Self::Name_>(#Name_)
+    c.template Method<static_cast<Signature_>(&KELTO_SELF_::Name_)>(#Name_)
+#define KELTO_STATIC_METHOD(Name_) c.template Method<&KELTO_SELF_::Name_>(#Name_)
 // An accessor pair get_Name/set_Name (registers both methods too); _GET for a getter only.
-#define KELTO_PROPERTY(Name_) \
-    c.Property(#Name_, c.template Method<&Self::get_##Name_>("get_" #Name_), c.template Method<&Self::set_##Name_>("set_" #Name_))
-#define KELTO_PROPERTY_GET(Name_) c.Property(#Name_, c.template Method<&Self::get_##Name_>("get_" #Name_), nullptr)
+#define KELTO_PROPERTY(Name_)                                                                 \
+    c.Property(#Name_, c.template Method<&KELTO_SELF_::get_##Name_>("get_" #Name_),           \
+               c.template Method<&KELTO_SELF_::set_##Name_>("set_" #Name_))
+#define KELTO_PROPERTY_GET(Name_) \
+    c.Property(#Name_, c.template Method<&KELTO_SELF_::get_##Name_>("get_" #Name_), nullptr)
 
 // Script enums: KELTO_ENUM(E) beside the enum (same namespace), KELTO_DEFINE_ENUM in one .cpp.
 #define KELTO_ENUM(Enum_) ::Kelto::ScriptClass* KeltoClassOf(Enum_*);

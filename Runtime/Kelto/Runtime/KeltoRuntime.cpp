@@ -7,8 +7,10 @@
 
 #include <cstdio>
 #include <ctime>
+#include <cstdlib>
 #include <cstring>
 #include <atomic>
+#include <cxxabi.h>
 #include <deque>
 #include <map>
 #include <set>
@@ -572,6 +574,30 @@ ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* 
         r.classesByName.emplace(ClassKey(k->image, nameSpace, name), k);
     k->complete.store(true, std::memory_order_release);
     return k;
+}
+
+ScriptClass* DefineClassNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
+                                   DefineFunction define)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
+    MetaString nameSpace, name;
+    const char* cursor = status == 0 && demangled != nullptr ? demangled : mangledName;
+    // "a::b::C": every part but the last, dotted, is the namespace.
+    while (const char* separator = std::strstr(cursor, "::"))
+    {
+        MetaString part(cursor, separator);
+        if (part != "(anonymous namespace)")
+        {
+            if (!nameSpace.empty())
+                nameSpace += '.';
+            nameSpace += part;
+        }
+        cursor = separator + 2;
+    }
+    name = cursor;
+    std::free(demangled);
+    return DefineClassSlow(slot, assembly, nameSpace.c_str(), name.c_str(), define);
 }
 
 ScriptClass* GetArrayClass(ScriptClass* element)

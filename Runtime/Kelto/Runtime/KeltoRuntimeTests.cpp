@@ -40,8 +40,8 @@ KELTO_DEFINE_CLASS(HalfDeclared, Kelto::kGameAssembly, "Tests", "HalfDeclared")
 
 namespace
 {
-// Another user of __COUNTER__ between declared members leaves gaps in their
-// numbers; every member is still entered, in order.
+// Another user of __COUNTER__ between declared members leaves their numbers
+// alone; every member is entered, in order.
 class Gapped : public System::Object
 {
     KELTO_CLASS(Gapped, System::Object)

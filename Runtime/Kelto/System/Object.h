@@ -13,13 +13,18 @@ namespace System
 class String;
 class Type;
 
+// The assembly of the classes of this namespace that KELTO_DEFINE defines.
+inline constexpr const char* kKeltoAssembly = Kelto::kCoreAssembly;
+
 class Object
 {
 public:
     using Self = Object;
     using Super = void;
+    auto KeltoSelf() const -> decltype(this);
     static Kelto::ScriptClass* KeltoStaticClass();
-    static void KeltoDeclare(Kelto::ClassBuilder<Object>& c);
+    template <class KeltoBuilder_>
+    static void KeltoDeclare(KeltoBuilder_& c);
 
     Kelto::ScriptClass* GetKeltoClass() const { return m_KeltoClass; }
     virtual String* ToString();
@@ -210,7 +215,7 @@ namespace Kelto
 template <class T, class... A>
 T* New(A&&... args)
 {
-    static_assert(std::is_same_v<typename T::Self, T>, "the class lacks its KELTO_CLASS line");
+    static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_CLASS line");
     T* object = static_cast<T*>(AllocateObject(ClassOf<T>()));
     if constexpr (requires { object->Ctor(std::forward<A>(args)...); })
         object->Ctor(std::forward<A>(args)...);
