@@ -280,7 +280,7 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.2)
 ludra_library(zuv_lua
   FOLDERS
     vask/zuv/core/lua
-  DEPS ludra_kelto ludra_engine_api ludra_literals PkgConfig::LUA)
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_scripting PkgConfig::LUA)
 
 # The game server's tag-based binary message format (vask.core).
 ludra_library(vask_core

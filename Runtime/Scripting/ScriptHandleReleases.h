@@ -10,6 +10,7 @@ enum class ScriptHandleKind : int
 {
     kCoroutine = 0,
     kAsyncOperation,
+    kLuaReference,  // a registry slot of the Lua rules' interpreter, the record its number
     kCount
 };
 

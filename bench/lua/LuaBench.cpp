@@ -1,12 +1,13 @@
 // The binding's call of a small Lua formula against the bare interpreter
-// call it stands on. Both call the same Lua function as a method of the same
-// instance by name with the same two numbers and read one integer: the
-// anchor looks the method up (lua_getfield), pushes the instance and the
-// numbers, runs lua_pcall and reads the result; the binding adds its message
-// handler, the checks that keep every step that could raise inside
-// protection, the host-value conversions with their range checks and the
-// instruction budget's bookkeeping. Target: the binding within twice the
-// anchor.
+// call it stands on. The anchor (BM_BareCachedPcallInt32) is the fastest
+// bare form of the same call: the function already looked up and kept in
+// the registry, as the binding keeps it per table and name; it pushes the
+// function, the instance and the two numbers, runs lua_pcall and reads the
+// integer. The binding adds the lookup of its kept function, the host-value
+// conversions with their range checks, the checks that keep every step that
+// could raise inside protection and the instruction budget's bookkeeping.
+// Target: the binding within 1.5 times the anchor and 100 ns. A bare call
+// that looks the method up every time (lua_getfield) is shown beside them.
 #include <benchmark/benchmark.h>
 
 #include <lauxlib.h>
@@ -55,9 +56,8 @@ void BM_BindingCallFuncInt32(benchmark::State& state)
 }
 BENCHMARK(BM_BindingCallFuncInt32);
 
-// The anchor: the same call through the bare interpreter, in its fast form
-// for a call by name: the instance from the registry, the method by name
-// (lua_getfield, through the instance's metatable as the binding finds it),
+// The same call looking the method up by name every time: the instance from
+// the registry, the method (lua_getfield, through the instance's metatable),
 // the instance and the numbers, lua_pcall, the integer, the stack reset.
 void BM_BarePcallInt32(benchmark::State& state)
 {
@@ -83,4 +83,34 @@ void BM_BarePcallInt32(benchmark::State& state)
         state.SkipWithError("wrong result");
 }
 BENCHMARK(BM_BarePcallInt32);
+
+// The anchor: the function looked up once and kept in the registry.
+void BM_BareCachedPcallInt32(benchmark::State& state)
+{
+    LuaObject* rules = Formula();
+    lua_State* L = luaimpl::State();
+    const int self = rules->GetRef();
+    lua_rawgeti(L, LUA_REGISTRYINDEX, self);
+    lua_getfield(L, -1, "formula");
+    const int function = luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_pop(L, 1);
+    int64_t sum = 0;
+    for (auto _ : state)
+    {
+        const int top = lua_gettop(L);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+        lua_rawgeti(L, LUA_REGISTRYINDEX, self);
+        lua_pushnumber(L, 20);
+        lua_pushnumber(L, 2);
+        if (lua_pcall(L, 3, 1, 0) != LUA_OK)
+            state.SkipWithError("the call failed");
+        sum += lua_tointeger(L, -1);
+        lua_settop(L, top);
+        benchmark::DoNotOptimize(sum);
+    }
+    if (sum != 42 * static_cast<int64_t>(state.iterations()))
+        state.SkipWithError("wrong result");
+    luaL_unref(L, LUA_REGISTRYINDEX, function);
+}
+BENCHMARK(BM_BareCachedPcallInt32);
 }  // namespace

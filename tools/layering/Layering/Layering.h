@@ -52,7 +52,8 @@ struct GameRules
     std::set<std::string> engineLibraries = {"ludra_kelto", "ludra_engine_api"};
     // Single headers of other engine libraries that game code may include
     // (and whose library it may therefore name).
-    std::set<std::string> engineHeaders = {"Runtime/Literals/LiteralRegistry.h"};
+    std::set<std::string> engineHeaders = {"Runtime/Literals/LiteralRegistry.h",
+                                           "Runtime/Scripting/ScriptHandleReleases.h"};
     // Engine libraries that game code's tests (TEST_DEPS, *Tests.cpp files)
     // may use to run game code on the engine's own behaviours and frames; game
     // code itself never does.

@@ -8,6 +8,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/LuaInterpreter.h"
 
 namespace vask::core
 {
@@ -139,11 +140,14 @@ LuaMethod* LuaMethod::Bind(C* target)
     }(Fn, Kelto::NotNull(target));
 }
 
-// A Lua table or function that host code keeps: its registry reference.
+// A Lua table or function that host code keeps: its registry reference,
+// given back once the collector finalises the handle.
 class LuaHandle : public System::Object
 {
     KELTO_CLASS(LuaHandle, System::Object)
+    KELTO_FINALIZER()
 public:
+    void Finalize() override { luaimpl::ReleaseLater(ref); }
     KELTO_MEMBER(int32_t, ref);
 };
 

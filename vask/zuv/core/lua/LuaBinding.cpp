@@ -91,6 +91,8 @@ void Luas::PushValue(lua_State* L, System::Object* value)
     {
         if (auto* table = dynamic_cast<LuaTable*>(value))
             lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
+        else if (k == Kelto::ClassOf<LuaHandle>())
+            lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<LuaHandle*>(value)->ref);
         else
             lua_pushlightuserdata(L, value);
     }
@@ -333,7 +335,8 @@ bool PushesQuietly(System::Object* value)
 // table, arguments that push without allocating. Answers false (the stack as
 // it was) when the call needs the general path; otherwise the status of the
 // call, whose result or message is left above `base`.
-bool QuickCall(lua_State* L, int32_t ref, int32_t nameRef, LuaTable::Args* args, int results, int base, int* status)
+bool QuickCall(lua_State* L, int32_t ref, int32_t nameRef, LuaTable::Args* args, int results, int base, int* status,
+               int32_t cacheRef)
 {
     const int32_t count = args != nullptr ? args->m_Length : 0;
     if (!lua_checkstack(L, count + 8))
@@ -376,6 +379,12 @@ bool QuickCall(lua_State* L, int32_t ref, int32_t nameRef, LuaTable::Args* args,
         lua_settop(L, base);
         return false;
     }
+    if (cacheRef != LUA_NOREF)
+    {
+        // The slot exists already: writing it cannot allocate.
+        lua_pushvalue(L, -1);
+        lua_rawseti(L, LUA_REGISTRYINDEX, cacheRef);
+    }
     lua_pushvalue(L, table);
     for (int32_t i = 0; i < count; ++i)
         Luas::PushValue(L, args->Elements()[i]);
@@ -384,9 +393,173 @@ bool QuickCall(lua_State* L, int32_t ref, int32_t nameRef, LuaTable::Args* args,
 }
 }  // namespace
 
-LuaRead LuaTable::Call(System::String* methodName, Args* args, bool hasReturn, bool wantText)
+// ---- The per-table cache of looked-up functions -------------------------------------
+namespace
+{
+constexpr int32_t kCachedCalls = 4;
+// Bumped whenever the binding assigns a field or loads a class: every cached
+// function is looked up again after it.
+int32_t gCallEpoch = 1;
+
+int MakeSlotsBody(lua_State* L)
+{
+    auto* slots = static_cast<int32_t*>(lua_touserdata(L, 1));
+    for (int32_t i = 0; i < kCachedCalls; ++i)
+    {
+        lua_pushboolean(L, 0);
+        slots[i] = luaL_ref(L, LUA_REGISTRYINDEX);
+    }
+    return 0;
+}
+
+// Pushes the arguments of the cached call when none needs converting
+// (strings, host objects readable from Lua); false otherwise, the stack to be reset.
+bool PushArgumentsQuietly(lua_State* L, LuaTable::Args* args)
+{
+    static Kelto::ScriptClass* const kInt32 = Kelto::ClassOf<int32_t>();
+    static Kelto::ScriptClass* const kDouble = Kelto::ClassOf<double>();
+    static Kelto::ScriptClass* const kString = Kelto::ClassOf<System::String>();
+    const int32_t count = args != nullptr ? args->m_Length : 0;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        System::Object* value = args->Elements()[i];
+        if (value == nullptr)
+        {
+            lua_pushnil(L);
+            continue;
+        }
+        Kelto::ScriptClass* k = value->GetKeltoClass();
+        if (k == kInt32)
+            lua_pushnumber(L, *Kelto::Unbox<int32_t>(value));
+        else if (k == kDouble)
+            lua_pushnumber(L, *Kelto::Unbox<double>(value));
+        else if (k->isValueType)
+            Luas::PushValue(L, value);  // numbers and bools: nothing to allocate
+        else if (k == kString)
+            return false;
+        else if (auto* table = dynamic_cast<LuaTable*>(value))
+            lua_rawgeti(L, LUA_REGISTRYINDEX, table->GetRef());
+        else if (k == Kelto::ClassOf<LuaHandle>())
+            lua_rawgeti(L, LUA_REGISTRYINDEX, static_cast<LuaHandle*>(value)->ref);
+        else if (dynamic_cast<LuaAccessible*>(value) != nullptr)
+            return false;
+        else
+            lua_pushlightuserdata(L, value);
+    }
+    return true;
+}
+}  // namespace
+
+void LuaTable::ForgetCachedCalls()
+{
+    ++gCallEpoch;
+}
+
+int32_t LuaTable::CachedSlot(System::String* methodName)
+{
+    if (cachedNames == nullptr)
+        return -1;
+    for (int32_t i = 0; i < kCachedCalls; ++i)
+        if (cachedNames->Elements()[i] == methodName && cachedCalls->Elements()[2 * i + 1] == gCallEpoch)
+            return i;
+    return -1;
+}
+
+int32_t LuaTable::SlotToFill(System::String* methodName)
+{
+    if (cachedNames == nullptr)
+    {
+        int32_t slots[kCachedCalls];
+        int base = 0;
+        RunOrRaise(&GuardedFunction<MakeSlotsBody>, slots, 0, "", &base);
+        lua_settop(State(), base);
+        cachedNames = Kelto::Array<System::Object*>::New(kCachedCalls);
+        cachedCalls = Kelto::Array<int32_t>::New(2 * kCachedCalls);
+        for (int32_t i = 0; i < kCachedCalls; ++i)
+            cachedCalls->Elements()[2 * i] = slots[i];
+    }
+    int32_t slot = 0;
+    for (; slot < kCachedCalls; ++slot)
+        if (cachedNames->Elements()[slot] == methodName)
+            break;
+    if (slot == kCachedCalls)
+    {
+        slot = nextCached;
+        nextCached = (nextCached + 1) % kCachedCalls;
+    }
+    cachedNames->Elements()[slot] = nullptr;  // until the lookup succeeds
+    return slot;
+}
+
+void LuaTable::ReleaseCachedCalls(bool now)
+{
+    if (cachedCalls == nullptr)
+        return;
+    for (int32_t i = 0; i < kCachedCalls; ++i)
+    {
+        int32_t& ref = cachedCalls->Elements()[2 * i];
+        if (now)
+            Release(ref);
+        else
+            ReleaseLater(ref);
+        ref = LUA_NOREF;
+    }
+    cachedNames = nullptr;
+    cachedCalls = nullptr;
+}
+
+namespace
+{
+// The message the traceback handler would have made of the error object at
+// the top, made after the call.
+void AddTraceback(lua_State* L)
+{
+    lua_pushcfunction(L, &Traceback);
+    lua_insert(L, -2);
+    if (lua_pcall(L, 1, 1, 0) != LUA_OK)
+    {
+        lua_pop(L, 1);
+        lua_pushliteral(L, "(error object is not a string)");
+    }
+}
+}  // namespace
+
+LuaRead LuaTable::Call(System::String* methodName, Args* args, bool hasReturn, bool wantText, bool numberOnly)
 {
     Kelto::NotNull(methodName);
+    lua_State* L = State();
+    const int results = hasReturn ? 1 : 0;
+    const int base = lua_gettop(L);
+    int status = LUA_OK;
+    const int32_t cached = CachedSlot(methodName);
+    if (cached >= 0)
+    {
+        // The host's level of the stack always has LUA_MINSTACK free slots.
+        const int32_t count = args != nullptr ? args->m_Length : 0;
+        if (count + 2 <= LUA_MINSTACK || lua_checkstack(L, count + 2))
+        {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, cachedCalls->Elements()[2 * cached]);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, GetRef());
+            if (PushArgumentsQuietly(L, args))
+            {
+                status = CountedPcall(L, count + 1, results, 0);
+                if (status == LUA_OK && numberOnly)
+                {
+                    // The result as a number is all a numeric request reads.
+                    LuaRead result;
+                    int isNumber = 0;
+                    result.number = lua_tonumberx(L, -1, &isNumber);
+                    result.isNumber = isNumber != 0;
+                    lua_settop(L, base);
+                    return result;
+                }
+                if (status != LUA_OK)
+                    AddTraceback(L);
+                return Finish(status, base, hasReturn, wantText);
+            }
+            lua_settop(L, base);
+        }
+    }
     if (args != nullptr)
         for (int32_t i = 0; i < args->m_Length; ++i)
         {
@@ -396,30 +569,37 @@ LuaRead LuaTable::Call(System::String* methodName, Args* args, bool hasReturn, b
             if (auto* accessible = dynamic_cast<LuaAccessible*>(arg))
                 args->Elements()[i] = Kelto::NotNull(accessible->GetLuaProxy())->get_LuaPObject();
         }
-    lua_State* L = State();
     if (gIndexRef == LUA_NOREF)
         gIndexRef = Intern("__index");
-    const int results = hasReturn ? 1 : 0;
-    const int base = lua_gettop(L);
-    int status = LUA_OK;
-    if (QuickCall(L, GetRef(), NameRef(methodName), args, results, base, &status))
+    const int32_t nameRef = NameRef(methodName);
+    const int32_t slot = SlotToFill(methodName);
+    const int32_t cacheRef = cachedCalls->Elements()[2 * slot];
+    if (QuickCall(L, GetRef(), nameRef, args, results, base, &status, cacheRef))
     {
-        if (status != LUA_OK)
-        {
-            char message[2048];
-            TopMessage(L, message, sizeof(message));
-            lua_settop(L, base);
-            System::String* line = System::String::FromUTF8(message);
-            Log(2, line);
-            Kelto::Throw(Kelto::New<LuaException>(line));
-        }
+        cachedNames->Elements()[slot] = methodName;
+        cachedCalls->Elements()[2 * slot + 1] = gCallEpoch;
+        return Finish(status, base, hasReturn, wantText);
     }
-    else
     {
         const std::string method = methodName->ToUTF8();
         CallRecord record{GetRef(), method.c_str(), args, results};
         int entryBase = 0;
         RunOrRaise(&GuardedFunction<CallBody>, &record, record.results, "", &entryBase, true);
+    }
+    return Finish(LUA_OK, base, hasReturn, wantText);
+}
+
+LuaRead LuaTable::Finish(int status, int base, bool hasReturn, bool wantText)
+{
+    lua_State* L = State();
+    if (status != LUA_OK)
+    {
+        char message[2048];
+        TopMessage(L, message, sizeof(message));
+        lua_settop(L, base);
+        System::String* line = System::String::FromUTF8(message);
+        Log(2, line);
+        Kelto::Throw(Kelto::New<LuaException>(line));
     }
     LuaRead result;
     if (hasReturn)
@@ -450,6 +630,7 @@ void LuaTable::SetField(System::String* fieldName, System::Object* value)
     const std::string field = Kelto::NotNull(fieldName)->ToUTF8();
     FieldRecord record{GetRef(), field.c_str(), value};
     int base = 0;
+    ForgetCachedCalls();  // the field may hold a function this or another table's calls found
     RunOrRaise(&GuardedFunction<SetFieldBody>, &record, 0, "Writing a Lua field failed: ", &base);
     lua_settop(State(), base);
 }
@@ -581,6 +762,7 @@ LuaClass* LuaClass::LoadClass(System::String* name)
     LoadRecord record{nameText.c_str(), text.data(), text.size(), LUA_NOREF};
     int base = 0;
     const std::string what = "The Lua class " + nameText + " failed to load: ";
+    ForgetCachedCalls();  // a class table is one more place a lookup may reach
     RunOrRaise(&GuardedFunction<LoadBody>, &record, 0, what.c_str(), &base);
     lua_settop(State(), base);
     lc->classRef = record.ref;
@@ -589,6 +771,19 @@ LuaClass* LuaClass::LoadClass(System::String* name)
 }
 
 // ---- LuaObject ---------------------------------------------------------------------
+void LuaObject::Finalize()
+{
+    ReleaseLater(objRef);
+    objRef = LUA_NOREF;
+    ReleaseCachedCalls(false);
+}
+
+void LuaObject::Dispose()
+{
+    Release(objRef);
+    ReleaseCachedCalls(true);
+}
+
 LuaObject* LuaObject::NewObject(LuaClass* lc)
 {
     LuaObject* object = Kelto::New<LuaObject>();

@@ -37,7 +37,8 @@ class Luas : public System::Object
     KELTO_CLASS(Luas, System::Object)
 public:
     // Pushes one host value (boxed numbers and bools, strings, null, wrapped
-    // tables as themselves, any other object as a light user datum).
+    // tables and kept handles as themselves, any other object as a light user
+    // datum).
     static void PushValue(lua_State* lua, System::Object* value);
     // Text is made only when asked for (strings, and numbers as text).
     static LuaRead Read(lua_State* lua, int index, bool wantText);
@@ -73,11 +74,16 @@ public:
     // Calls the function as a method of the wrapped table. Arguments that
     // are LuaAccessible are replaced in `args` by their proxies' Lua objects.
     // A failed call is logged as an error and raised as a LuaException.
+    // The function found is kept per table and name (the name's identity),
+    // and looked up again once the binding has assigned any field or loaded
+    // a class; a function Lua code assigns in place of a kept one is seen
+    // after ForgetCachedCalls.
     void CallFunc(System::String* methodName, Args* args);
     template <class T>
     T CallFunc(System::String* methodName, Args* args)
     {
-        return Luas::As<T>(Call(methodName, args, true, std::is_same_v<T, System::String*>));
+        return Luas::As<T>(Call(methodName, args, true, std::is_same_v<T, System::String*>,
+                                std::is_arithmetic_v<T> && !std::is_same_v<T, bool>));
     }
     template <class T>
     T GetField(System::String* fieldName)
@@ -89,6 +95,8 @@ public:
     int32_t LoadThisRef();
     void Dispose() override;
 
+    // Every table's kept functions are looked up again on their next call.
+    static void ForgetCachedCalls();
     // The interpreter's stack height (for checks that calls leave it as found).
     static int32_t StackHeight();
     // Where the binding's log lines go: the engine's log unless a sink is set
@@ -99,8 +107,18 @@ public:
 
     KELTO_STATIC_MEMBER(LogSink*, logSink);
 
+    // The names of the kept functions and, per name, the registry slot
+    // holding the function and the lookup's epoch.
+    KELTO_MEMBER(Kelto::Array<System::Object*>*, cachedNames);
+    KELTO_MEMBER(Kelto::Array<int32_t>*, cachedCalls);
+    KELTO_MEMBER(int32_t, nextCached);
+
 protected:
-    LuaRead Call(System::String* methodName, Args* args, bool hasReturn, bool wantText);
+    LuaRead Call(System::String* methodName, Args* args, bool hasReturn, bool wantText, bool numberOnly = false);
+    LuaRead Finish(int status, int base, bool hasReturn, bool wantText);
+    int32_t CachedSlot(System::String* methodName);
+    int32_t SlotToFill(System::String* methodName);
+    void ReleaseCachedCalls(bool now);
     LuaRead ReadField(System::String* fieldName, bool wantText);
     void Release(int32_t& ref);
 };
@@ -131,15 +149,18 @@ public:
     KELTO_MEMBER(int32_t, classRef);
 };
 
+// Its reference is given back on Dispose, or once the collector finalises it.
 class LuaObject : public LuaTable
 {
     KELTO_CLASS(LuaObject, LuaTable)
+    KELTO_FINALIZER()
 public:
+    void Finalize() override;
     // A new instance: the class's constructor called with the class table.
     static LuaObject* NewObject(LuaClass* lc);
     LuaClass* get_Clazz() { return clazz; }
     int32_t GetRef() override { return objRef; }
-    void Dispose() override { Release(objRef); }
+    void Dispose() override;
 
     KELTO_MEMBER(LuaClass*, clazz);
     KELTO_MEMBER(int32_t, objRef);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"
@@ -531,4 +532,57 @@ TEST_F(LuaBindingTest, NoRuleChangesWhatTheNextOneSees)
         EXPECT_TRUE(check->CallFunc<bool>(S("run"), nullptr)) << c.poison;
         EXPECT_EQ(lua_gc(luaimpl::State(), LUA_GCISRUNNING, 0), 1) << c.poison;
     }
+}
+
+TEST_F(LuaBindingTest, TablesTheHostDropsGiveTheirRegistrySlotsBackAtTheFramesEnd)
+{
+    LuaObject* rules = Rules("Keeper", "function Keeper:fill(l, n) for i = 1, n do " + V(L::kLuaListAdd) +
+                                           "(l, {i}) end end\n");
+    auto* kept = Kelto::New<System::Collections::Generic::List<System::Object*>>();
+    Kelto::Handle<System::Object> keep(kept);
+    Kelto::Collect();
+    Scripting::RunQueuedScriptHandleReleases();
+    const int before = luaimpl::RegistryReferences();
+    [&] {
+        rules->CallFunc(S("fill"), Args({kept, Kelto::Box(int32_t{5000})}));
+        for (int i = 0; i < 5000; ++i)
+            LuaObject::NewObject(rules->get_Clazz());
+    }();
+    ASSERT_EQ(kept->get_Count(), 5000);
+    EXPECT_GE(luaimpl::RegistryReferences(), before + 10000);
+    kept->Clear();
+    Kelto::Collect();
+    Kelto::Collect();
+    // The frame's end step: the releases run on the main thread.
+    Scripting::RunQueuedScriptHandleReleases();
+    EXPECT_NEAR(luaimpl::RegistryReferences(), before, 16);
+}
+
+TEST_F(LuaBindingTest, ACallFindsTheFunctionAssignedSinceTheLastOne)
+{
+    LuaObject* rules = Rules("Switching", "function Switching:value() return 1 end\n"
+                                          "function Switching:swap() self.value = function() return 4 end end\n");
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("value"), nullptr), 1);
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("value"), nullptr), 1);  // the kept function
+    // Assigned by the host, on the instance or on its class.
+    LuaObject* maker = Rules("Maker", "function Maker:keep(l) " + V(L::kLuaListAdd) + "(l, function() return 3 end) end\n");
+    auto* list = Kelto::New<System::Collections::Generic::List<System::Object*>>();
+    maker->CallFunc(S("keep"), Args({list}));
+    ASSERT_NE(dynamic_cast<LuaHandle*>(list->get_Item(0)), nullptr);
+    rules->SetField(S("value"), list->get_Item(0));
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("value"), nullptr), 3);
+    rules->get_Clazz()->SetField(S("value"), nullptr);
+    rules->SetField(S("value"), nullptr);
+    EXPECT_EQ(RaisedClass([&] { rules->CallFunc<int32_t>(S("value"), nullptr); }), "LuaException");
+    // Assigned by Lua code: seen once the kept functions are forgotten.
+    rules->CallFunc(S("swap"), nullptr);
+    LuaTable::ForgetCachedCalls();
+    EXPECT_EQ(rules->CallFunc<int32_t>(S("value"), nullptr), 4);
+    // A table argument and a handle reach Lua as themselves on the kept path too.
+    LuaObject* echo = Rules("Echo", "function Echo:same(a, b) return a == b end\n"
+                                    "function Echo:call(f) return f() end\n");
+    EXPECT_TRUE(echo->CallFunc<bool>(S("same"), Args({rules, rules})));
+    EXPECT_TRUE(echo->CallFunc<bool>(S("same"), Args({rules, rules})));
+    EXPECT_EQ(echo->CallFunc<int32_t>(S("call"), Args({list->get_Item(0)})), 3);
+    EXPECT_EQ(echo->CallFunc<int32_t>(S("call"), Args({list->get_Item(0)})), 3);
 }

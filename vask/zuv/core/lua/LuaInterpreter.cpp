@@ -12,6 +12,7 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "vask/zuv/core/lua/LuaPatterns.h"
 
 namespace vask::core::luaimpl
@@ -308,6 +309,10 @@ lua_State* State()
     if (L == nullptr)
         Kelto::Raise<System::OutOfMemoryException>("The Lua interpreter could not be created");
     lua_atpanic(L, &Panic);
+    Scripting::SetScriptHandleRelease(Scripting::ScriptHandleKind::kLuaReference, [](void* record) {
+        // Freeing a reference only writes an existing registry slot; it cannot raise.
+        luaL_unref(Get().L, LUA_REGISTRYINDEX, static_cast<int>(reinterpret_cast<intptr_t>(record)));
+    });
     lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
     lua_pushcfunction(L, &OpenSandbox);
     if (lua_pcall(L, 0, 0, 0) != LUA_OK)
@@ -365,6 +370,13 @@ void ChargeSteps(lua_State* L, int steps)
     in.steps += steps;
     if (in.exhausted || in.steps > in.limits.instructions)
         RaiseBudget(L);
+}
+
+void ReleaseLater(int32_t ref)
+{
+    if (ref > 0)
+        Scripting::QueueScriptHandleRelease(Scripting::ScriptHandleKind::kLuaReference,
+                                            reinterpret_cast<void*>(static_cast<intptr_t>(ref)));
 }
 
 void PushRuleEnvironment(lua_State* L)

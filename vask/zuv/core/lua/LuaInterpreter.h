@@ -59,6 +59,10 @@ void ShareLibrary(lua_State* L, int index);
 // Pops the class table at the top, which every environment then sees as `name`.
 void PublishClass(lua_State* L, const char* name);
 
+// From a finaliser, on any thread: the reference is given back on the main
+// thread at the frame's end (the script handles' release step).
+void ReleaseLater(int32_t ref);
+
 // Registry slots holding a reference.
 int RegistryReferences();
 
