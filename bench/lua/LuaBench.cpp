@@ -56,36 +56,12 @@ void BM_BindingCallFuncInt32(benchmark::State& state)
 }
 BENCHMARK(BM_BindingCallFuncInt32);
 
-// The same call looking the method up by name every time: the instance from
-// the registry, the method (lua_getfield, through the instance's metatable),
-// the instance and the numbers, lua_pcall, the integer, the stack reset.
-void BM_BarePcallInt32(benchmark::State& state)
-{
-    LuaObject* rules = Formula();
-    lua_State* L = luaimpl::State();
-    const int self = rules->GetRef();
-    int64_t sum = 0;
-    for (auto _ : state)
-    {
-        const int top = lua_gettop(L);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, self);
-        lua_getfield(L, -1, "formula");
-        lua_pushvalue(L, -2);
-        lua_pushnumber(L, 20);
-        lua_pushnumber(L, 2);
-        if (lua_pcall(L, 3, 1, 0) != LUA_OK)
-            state.SkipWithError("the call failed");
-        sum += lua_tointeger(L, -1);
-        lua_settop(L, top);
-        benchmark::DoNotOptimize(sum);
-    }
-    if (sum != 42 * static_cast<int64_t>(state.iterations()))
-        state.SkipWithError("wrong result");
-}
-BENCHMARK(BM_BarePcallInt32);
-
-// The anchor: the function looked up once and kept in the registry.
-void BM_BareCachedPcallInt32(benchmark::State& state)
+// The bare calls: with `kept`, the anchor, the function looked up once and
+// kept in the registry; without, the same call looking the method up by name
+// every time (the instance from the registry, lua_getfield through its
+// metatable). Then the instance and the numbers, lua_pcall, the integer, the
+// stack reset.
+void BareCalls(benchmark::State& state, bool kept)
 {
     LuaObject* rules = Formula();
     lua_State* L = luaimpl::State();
@@ -98,8 +74,17 @@ void BM_BareCachedPcallInt32(benchmark::State& state)
     for (auto _ : state)
     {
         const int top = lua_gettop(L);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, function);
-        lua_rawgeti(L, LUA_REGISTRYINDEX, self);
+        if (kept)
+        {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, function);
+            lua_rawgeti(L, LUA_REGISTRYINDEX, self);
+        }
+        else
+        {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, self);
+            lua_getfield(L, -1, "formula");
+            lua_pushvalue(L, -2);
+        }
         lua_pushnumber(L, 20);
         lua_pushnumber(L, 2);
         if (lua_pcall(L, 3, 1, 0) != LUA_OK)
@@ -111,6 +96,18 @@ void BM_BareCachedPcallInt32(benchmark::State& state)
     if (sum != 42 * static_cast<int64_t>(state.iterations()))
         state.SkipWithError("wrong result");
     luaL_unref(L, LUA_REGISTRYINDEX, function);
+}
+
+void BM_BarePcallInt32(benchmark::State& state)
+{
+    BareCalls(state, false);
+}
+BENCHMARK(BM_BarePcallInt32);
+
+// The anchor.
+void BM_BareCachedPcallInt32(benchmark::State& state)
+{
+    BareCalls(state, true);
 }
 BENCHMARK(BM_BareCachedPcallInt32);
 }  // namespace

@@ -1,15 +1,20 @@
 // Feeds arbitrary bytes to the readers of the configuration prefab's data:
 // the first byte chooses the packed table list (unpacked by the store's
-// Init), the packed Lua list (unpacked and registered; nothing is run), or a
-// JSON table read into a map; the rest is the input. Raises of the readers'
-// own kinds are the expected answer to damaged data.
+// Init), the packed Lua list (unpacked and registered, then each source
+// loaded as a rule class, an instance made and its `run` called, under a
+// small instruction budget and memory cap), or a JSON table read into a map;
+// the rest is the input. Raises of the readers' own kinds are the expected
+// answer to damaged data.
 #include <cstdint>
 #include <cstring>
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/core/lua/LuaInterpreter.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 #include "vask/zuv/util/JsonUtil.h"
 
@@ -19,6 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
         Kelto::Initialize();
         vask::core::LuaTable::SetLogSink(vask::core::LuaTable::LogSink::FromLambda([](int32_t, System::String*) {}));
+        vask::core::luaimpl::State();
+        vask::core::luaimpl::Limits& limits = vask::core::luaimpl::CurrentLimits();
+        limits.instructions = 200000;
+        limits.memoryBytes = vask::core::luaimpl::MemoryInUse() + (size_t(16) << 20);
         return true;
     }();
     (void)started;
@@ -48,7 +57,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     catch (const Kelto::ScriptThrow&)
     {
     }
-    // Registered sources are never loaded here; they must not pile up.
-    vask::core::LuaClass::luaSrcMap = nullptr;
+    if (mode == 1 && vask::core::LuaClass::luaSrcMap != nullptr)
+    {
+        auto* names = Kelto::New<System::Collections::Generic::List<System::String*>>();
+        vask::core::LuaClass::luaSrcMap->ForEach([names](System::String* name, System::String*) { names->Add(name); });
+        for (int32_t i = 0; i < names->get_Count(); ++i)
+        {
+            try
+            {
+                vask::core::LuaObject* rule = vask::core::LuaObject::NewObject(vask::core::LuaClass::LoadClass(names->get_Item(i)));
+                rule->CallFunc(Kelto::Str("run"), nullptr);
+            }
+            catch (const Kelto::ScriptThrow&)
+            {
+            }
+        }
+    }
+    // Each input starts from no classes and no sources, the Lua values the
+    // host kept for the last one given back as a frame's end does.
+    vask::core::LuaClass::UnloadAll();
+    Kelto::RunPendingFinalizers();
+    Scripting::RunQueuedScriptHandleReleases();
     return 0;
 }

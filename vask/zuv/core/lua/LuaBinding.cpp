@@ -744,6 +744,30 @@ LuaClass* LuaClass::GetClass(System::String* name)
     return Classes()->get_Item(Kelto::NotNull(name));
 }
 
+namespace
+{
+int ForgetClassesBody(lua_State* L)
+{
+    ForgetClasses(L);
+    return 0;
+}
+}  // namespace
+
+void LuaClass::UnloadAll()
+{
+    if (luaClassMap != nullptr)
+    {
+        luaClassMap->ForEach([](System::String*, LuaClass* loaded) { loaded->Dispose(); });
+        luaClassMap->Clear();
+    }
+    if (luaSrcMap != nullptr)
+        luaSrcMap->Clear();
+    ForgetCachedCalls();
+    int base = 0;
+    RunOrRaise(&GuardedFunction<ForgetClassesBody>, nullptr, 0, "", &base);
+    lua_settop(State(), base);
+}
+
 LuaClass* LuaClass::LoadClass(System::String* name)
 {
     LuaClass* loaded = nullptr;

@@ -138,6 +138,9 @@ public:
     static bool HasClass(System::String* name);
     // KeyNotFoundException unless loaded.
     static LuaClass* GetClass(System::String* name);
+    // Forgets every loaded class and registered source: each class's table
+    // goes once no instance or other Lua value holds it.
+    static void UnloadAll();
     int32_t LoadClassRef() { return LoadThisRef(); }
     System::String* get_ClassName() { return className; }
     int32_t GetRef() override { return classRef; }

@@ -328,6 +328,7 @@ TEST_F(LuaBindingTest, TheSandboxReachesNoMachineAndCapsEveryCall)
     limits.memoryBytes = luaimpl::MemoryInUse() + (size_t(8) << 20);
     EXPECT_EQ(RaisedClass([&] { rules->CallFunc(S("spin"), nullptr); }), "LuaException");
     EXPECT_NE(errors.back().find(luaimpl::kBudgetMessage), std::string::npos) << errors.back();
+    limits.instructions = saved.instructions;  // the cap, not the budget
     EXPECT_EQ(RaisedClass([&] { rules->CallFunc(S("hog"), nullptr); }), "LuaException");
     EXPECT_NE(errors.back().find("memory"), std::string::npos) << errors.back();
     EXPECT_LE(luaimpl::MemoryInUse(), limits.memoryBytes);
@@ -463,12 +464,17 @@ TEST_F(LuaBindingTest, NoRuleCodeOutlastsItsBudget)
         {"local s = string.rep('a', 1000000) local n = string.rep('a', 1000) .. 'b' "
          "for i = 1, 1000000 do s:find(n, 1, true) end",
          luaimpl::kBudgetMessage},
+        // Library functions whose work grows with their input are charged for it.
+        {"for i = 1, 1000000 do local x = ('a'):rep(1000000) end", luaimpl::kBudgetMessage},
+        {"local t = {} for i = 1, 20000 do t[i] = i end for i = 1, 1000000 do table.insert(t, 1, i) table.remove(t, 1) end",
+         luaimpl::kBudgetMessage},
+        {"local t = {} for i = 1, 20000 do t[i] = -i end for i = 1, 1000000 do table.sort(t) end", luaimpl::kBudgetMessage},
         {"setmetatable({}, {__gc = function() while true do end end})", "__gc"},
         {"local t = setmetatable({}, {__gc = false})", "__gc"},
     };
     luaimpl::Limits& limits = luaimpl::CurrentLimits();
     const luaimpl::Limits saved = limits;
-    limits.instructions = 2000000;
+    limits.instructions = 500000;
     for (const auto& probe : probes)
     {
         const size_t before = errors.size();
@@ -585,4 +591,23 @@ TEST_F(LuaBindingTest, ACallFindsTheFunctionAssignedSinceTheLastOne)
     EXPECT_TRUE(echo->CallFunc<bool>(S("same"), Args({rules, rules})));
     EXPECT_EQ(echo->CallFunc<int32_t>(S("call"), Args({list->get_Item(0)})), 3);
     EXPECT_EQ(echo->CallFunc<int32_t>(S("call"), Args({list->get_Item(0)})), 3);
+}
+
+TEST_F(LuaBindingTest, UnloadingForgetsEveryClassAndSource)
+{
+    LuaClass::UnloadAll();
+    LuaClass::AddSrc(S("Before"), S(ClassSource("Before", "function Before:v() return 1 end\n")));
+    LuaClass::AddSrc(S("Pending"), S("Pending = {}"));
+    LuaObject* before = LuaObject::NewObject(LuaClass::LoadClass(S("Before")));
+    LuaClass::UnloadAll();
+    EXPECT_FALSE(LuaClass::HasClass(S("Before")));
+    EXPECT_EQ(RaisedClass([] { LuaClass::LoadClass(S("Pending")); }), "ArgumentException");
+    EXPECT_EQ(before->CallFunc<int32_t>(S("v"), nullptr), 1);  // an instance keeps its class
+    LuaObject* after = Rules("After", "function After:sees() return Before ~= nil end\n");
+    EXPECT_FALSE(after->CallFunc<bool>(S("sees"), nullptr));
+    LuaObject* again = Rules("Before", "function Before:v() return 2 end\n");
+    EXPECT_EQ(again->CallFunc<int32_t>(S("v"), nullptr), 2);
+    // The proxy class the fixture registers once comes back for the tests after this one.
+    const std::string proxy = L::kLuaProxyClass;
+    LuaClass::AddSrc(S(proxy), S(ClassSource(proxy, "function " + proxy + ":" + L::kLuaProxyInit + "(p) self.p = p end\n")));
 }

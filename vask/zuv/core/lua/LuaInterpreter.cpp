@@ -4,10 +4,12 @@
 #include <lua.h>
 #include <lualib.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -20,6 +22,8 @@ namespace vask::core::luaimpl
 namespace
 {
 constexpr int kHookEvery = 1000;  // instructions between two looks at the budget
+constexpr size_t kBytesPerStep = 4;  // memory made that costs as much as an instruction
+constexpr int kProtectedCallSteps = 16;  // what a rule's pcall or xpcall costs beyond its instructions
 
 struct Interpreter
 {
@@ -43,6 +47,8 @@ Interpreter& Get()
     return interpreter;
 }
 
+void CountHook(lua_State* L, lua_Debug*);
+
 // Lua's allocator over the collector's uncollectable, scanned blocks.
 void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) noexcept
 {
@@ -63,6 +69,21 @@ void* Allocate(void* ud, void* block, size_t oldSize, size_t newSize) noexcept
     }
     if (in->used - held + newSize > in->limits.memoryBytes)
         return nullptr;  // Lua raises its memory error
+    if (in->depth > 0 && !in->exhausted)
+    {
+        // Memory made costs an entry's budget too (a large block can cost the
+        // collector far more than the instructions that asked for it); past
+        // the budget Lua's memory error is raised, and the budget error after it.
+        in->steps += static_cast<int64_t>(newSize / kBytesPerStep);
+        if (in->steps > in->limits.instructions)
+        {
+            // Lua retries once after a full collection, which this lets
+            // through; the next instruction raises the budget error.
+            in->exhausted = true;
+            lua_sethook(in->L, &CountHook, LUA_MASKCOUNT, 1);
+            return nullptr;
+        }
+    }
     void* grown;
     try
     {
@@ -88,16 +109,12 @@ int Panic(lua_State* L)
     std::abort();
 }
 
-void CountHook(lua_State* L, lua_Debug*);
-
 [[noreturn]] void RaiseBudget(lua_State* L)
 {
     Interpreter& in = Get();
-    if (!in.exhausted)
-    {
-        in.exhausted = true;
+    in.exhausted = true;
+    if (lua_gethookcount(L) != 1)
         lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
-    }
     luaL_error(L, "%s", kBudgetMessage);
     std::abort();  // luaL_error does not return
 }
@@ -118,6 +135,7 @@ void CountHook(lua_State* L, lua_Debug*)
 // is raised on rather than returned.
 int FinishProtected(lua_State* L, int status)
 {
+    ChargeSteps(L, kProtectedCallSteps);
     if (Get().exhausted)
     {
         lua_pushstring(L, kBudgetMessage);
@@ -258,6 +276,47 @@ int EnvironmentIndex(lua_State* L)
     return 1;
 }
 
+// What a table function's work costs in instructions, charged after it
+// ran: the length of the table it was given (times its logarithm for
+// sorting). What any function makes is charged by the allocator.
+enum class Cost : int
+{
+    Length = 1,
+    Sorting = 2,
+};
+
+int ChargedCall(lua_State* L)
+{
+    const auto cost = static_cast<Cost>(lua_tointeger(L, lua_upvalueindex(2)));
+    const size_t length = lua_type(L, 1) == LUA_TTABLE ? lua_rawlen(L, 1) : 0;
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    const int results = lua_gettop(L);
+    const double steps =
+        1 + static_cast<double>(length) / 2 * (cost == Cost::Sorting ? std::log2(static_cast<double>(length) + 1) : 1);
+    ChargeSteps(L, steps < 1e9 ? static_cast<int>(steps) : 1000000000);
+    return results;
+}
+
+// Wraps the library functions whose work grows with their input, in the
+// library table at the top of the stack.
+void ChargeLibrary(lua_State* L, std::initializer_list<const char*> names, Cost cost)
+{
+    for (const char* name : names)
+    {
+        lua_getfield(L, -1, name);
+        if (!lua_iscfunction(L, -1))
+        {
+            lua_pop(L, 1);
+            continue;
+        }
+        lua_pushinteger(L, static_cast<lua_Integer>(cost));
+        lua_pushcclosure(L, &ChargedCall, 2);
+        lua_setfield(L, -2, name);
+    }
+}
+
 int OpenSandbox(lua_State* L)
 {
     luaL_requiref(L, "_G", luaopen_base, 1);
@@ -278,6 +337,9 @@ int OpenSandbox(lua_State* L)
     // patterns there too, and the metatable out of the rules' reach.
     lua_pushvalue(L, 2);
     InstallBoundedPatterns(L);
+    lua_pushvalue(L, 3);
+    ChargeLibrary(L, {"insert", "remove", "unpack"}, Cost::Length);
+    ChargeLibrary(L, {"sort"}, Cost::Sorting);
     lua_settop(L, 0);
     lua_pushliteral(L, "");
     lua_getmetatable(L, -1);
@@ -357,7 +419,15 @@ int CountedPcall(lua_State* L, int arguments, int results, int handler)
             lua_sethook(L, &CountHook, LUA_MASKCOUNT, kHookEvery);
         }
     }
-    const int status = lua_pcall(L, arguments, results, handler);
+    int status = lua_pcall(L, arguments, results, handler);
+    if (status != LUA_OK && in.exhausted)
+    {
+        // Whatever error ended the entry (the memory error of a refused
+        // block among them), the budget did.
+        lua_pushstring(L, kBudgetMessage);
+        lua_replace(L, -2);
+        status = LUA_ERRRUN;
+    }
     --in.depth;
     return status;
 }
@@ -414,6 +484,12 @@ void PublishClass(lua_State* L, const char* name)
     lua_insert(L, -2);
     lua_setfield(L, -2, name);
     lua_pop(L, 1);
+}
+
+void ForgetClasses(lua_State* L)
+{
+    lua_newtable(L);
+    lua_rawsetp(L, LUA_REGISTRYINDEX, &kClassesKey);
 }
 
 int RegistryReferences()

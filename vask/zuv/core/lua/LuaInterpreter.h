@@ -58,6 +58,8 @@ void PushRuleEnvironment(lua_State* L);
 void ShareLibrary(lua_State* L, int index);
 // Pops the class table at the top, which every environment then sees as `name`.
 void PublishClass(lua_State* L, const char* name);
+// The loaded classes are no longer seen by rules that have not read them yet.
+void ForgetClasses(lua_State* L);
 
 // From a finaliser, on any thread: the reference is given back on the main
 // thread at the frame's end (the script handles' release step).

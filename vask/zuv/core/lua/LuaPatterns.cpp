@@ -420,7 +420,7 @@ const char* FindPlain(lua_State* L, const char* haystack, size_t lh, const char*
         return haystack;
     if (ln > lh)
         return nullptr;
-    const int cost = 1 + static_cast<int>(ln / 64);
+    const int cost = 1 + static_cast<int>(ln / 16);
     int steps = 0;
     const char* last = haystack + (lh - ln);
     for (const char* at = haystack; at <= last; ++at)
