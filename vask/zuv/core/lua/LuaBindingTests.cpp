@@ -469,6 +469,7 @@ TEST_F(LuaBindingTest, NoRuleCodeOutlastsItsBudget)
         {"local t = {} for i = 1, 20000 do t[i] = i end for i = 1, 1000000 do table.insert(t, 1, i) table.remove(t, 1) end",
          luaimpl::kBudgetMessage},
         {"local t = {} for i = 1, 20000 do t[i] = -i end for i = 1, 1000000 do table.sort(t) end", luaimpl::kBudgetMessage},
+        {"for i = 1, 1000000 do table.unpack({}, 1, 100000) unpack({}, 1, 100000) end", luaimpl::kBudgetMessage},
         {"setmetatable({}, {__gc = function() while true do end end})", "__gc"},
         {"local t = setmetatable({}, {__gc = false})", "__gc"},
     };

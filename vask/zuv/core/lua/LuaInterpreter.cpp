@@ -288,11 +288,13 @@ enum class Cost : int
 int ChargedCall(lua_State* L)
 {
     const auto cost = static_cast<Cost>(lua_tointeger(L, lua_upvalueindex(2)));
-    const size_t length = lua_type(L, 1) == LUA_TTABLE ? lua_rawlen(L, 1) : 0;
+    size_t length = lua_type(L, 1) == LUA_TTABLE ? lua_rawlen(L, 1) : 0;
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     const int results = lua_gettop(L);
+    if (static_cast<size_t>(results) > length)
+        length = static_cast<size_t>(results);  // unpack of a range past the table
     const double steps =
         1 + static_cast<double>(length) / 2 * (cost == Cost::Sorting ? std::log2(static_cast<double>(length) + 1) : 1);
     ChargeSteps(L, steps < 1e9 ? static_cast<int>(steps) : 1000000000);
@@ -340,6 +342,8 @@ int OpenSandbox(lua_State* L)
     lua_pushvalue(L, 3);
     ChargeLibrary(L, {"insert", "remove", "unpack"}, Cost::Length);
     ChargeLibrary(L, {"sort"}, Cost::Sorting);
+    lua_getfield(L, -1, "unpack");
+    lua_setglobal(L, "unpack");  // the base library's copy, kept for older rules
     lua_settop(L, 0);
     lua_pushliteral(L, "");
     lua_getmetatable(L, -1);
