@@ -2,7 +2,7 @@
 
 #include "LudraEngine/ValueHash.h"
 #include "LudraEngine/Vector4.h"
-#include "Runtime/Graphics/Mesh/BoneInfluence.h"
+#include "Runtime/Mesh/BoneInfluence.h"
 
 namespace LudraEngine
 {

@@ -21,8 +21,8 @@
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/Graphics/RectTransform/RectTransform.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 

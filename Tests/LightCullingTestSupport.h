@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Runtime/Camera/ActiveLights.h"
-#include "Runtime/Camera/Culling/VisibleNode.h"
+#include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/Camera/ShadowCullData.h"

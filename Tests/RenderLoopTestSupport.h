@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Camera/Culling/VisibleNode.h"
+#include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"

@@ -12,7 +12,7 @@
 #include "vask/zuv/basal/netx/ZuvCodec.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/core/AppContext.h"
-#include "vask/zuv/server/Services.h"
+#include "vask/zuv/basal/server/Services.h"
 
 namespace vask::zuv::testing
 {

@@ -102,14 +102,14 @@ ludra_library(ludra_tristripper
 # floating-point contraction: the kernels must equal their formulas to the bit.
 ludra_library(ludra_mesh
   FOLDERS
-    Runtime/Graphics/Mesh
+    Runtime/Mesh
   DEPS ludra_core ludra_math ludra_tristripper
   COPTS -ffp-contract=off -fno-fast-math)
 
 # The graphics capability record, filled by the device's back end.
 ludra_library(ludra_graphics_caps
   FOLDERS
-    Runtime/Shaders/GraphicsCaps
+    Runtime/GraphicsCaps
   DEPS ludra_core)
 
 # The graphics device interface and what its back ends share: built-in shader
@@ -137,8 +137,6 @@ ludra_library(ludra_baseclasses
   FOLDERS
     Runtime/BaseClasses
     Runtime/GameCode
-    Runtime/Graphics/Transform
-    Runtime/Graphics/RectTransform
   DEPS ludra_core ludra_math ludra_serialize)
 
 find_package(PkgConfig REQUIRED)
@@ -217,7 +215,7 @@ ludra_library(ludra_mesh_asset
 # mesh renderer, LOD groups and their manager, the sprite renderer.
 ludra_library(ludra_renderers
   FOLDERS
-    Runtime/Camera/Culling
+    Runtime/Culling
     Runtime/Graphics/Renderer
     Runtime/Graphics/LOD
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh ludra_mesh_asset ludra_gfxdevice
@@ -357,7 +355,6 @@ ludra_library(zuv_fiber
 ludra_library(zuv_server
   FOLDERS
     vask/zuv/basal/server
-    vask/zuv/server
   DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
   TEST_DEPS vask_core)
 

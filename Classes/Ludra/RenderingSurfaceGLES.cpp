@@ -13,7 +13,7 @@
 #include "Platform/UIKit/UIKit.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPointsGLES.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
-#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 
 #define GLES_CHK(expr)                       \
     do                                       \

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace Ludra

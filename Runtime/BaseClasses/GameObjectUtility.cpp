@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/BaseClasses/ComponentRequirement.h"
 #include "Runtime/Utilities/LogAssert.h"
 

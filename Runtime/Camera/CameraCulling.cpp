@@ -3,7 +3,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
-#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 
 void Camera::SetLayerCullDistances(const float distances[32])

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "Runtime/Camera/ActiveLights.h"
-#include "Runtime/Camera/Culling/CullingParameters.h"
-#include "Runtime/Camera/Culling/VisibleNode.h"
+#include "Runtime/Culling/CullingParameters.h"
+#include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Camera/ShaderReplaceData.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Containers/dynamic_array.h"

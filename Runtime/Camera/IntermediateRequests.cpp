@@ -1,8 +1,8 @@
 #include "Runtime/Camera/IntermediateRequests.h"
 
 #include "Runtime/Camera/Camera.h"
-#include "Runtime/Camera/Culling/IntermediateRenderer.h"
-#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Culling/IntermediateRenderer.h"
+#include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 
 MeshIntermediateRenderer* AddMeshIntermediateRenderer(const Matrix4x4f& matrix, Mesh* mesh, const AABB& bounds,

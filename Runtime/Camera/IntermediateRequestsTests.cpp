@@ -1,8 +1,8 @@
 #include "Runtime/Camera/IntermediateRequests.h"
 
-#include "Runtime/Camera/Culling/IntermediateRenderer.h"
+#include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Camera/CullResults.h"
-#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Culling/Scene.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"

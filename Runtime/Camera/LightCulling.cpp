@@ -7,8 +7,8 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CameraUtil.h"
-#include "Runtime/Camera/Culling/CullingParameters.h"
-#include "Runtime/Camera/Culling/SceneNode.h"
+#include "Runtime/Culling/CullingParameters.h"
+#include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/ShadowCullData.h"

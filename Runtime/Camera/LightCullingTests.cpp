@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Camera/Culling/CullingParameters.h"
-#include "Runtime/Camera/Culling/SceneNode.h"
+#include "Runtime/Culling/CullingParameters.h"
+#include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Geometry/Intersection.h"

@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "Runtime/Camera/ActiveLights.h"
-#include "Runtime/Camera/Culling/VisibleNode.h"
+#include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 
-#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Culling/BaseRenderer.h"
 
 namespace
 {

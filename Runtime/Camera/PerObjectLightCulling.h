@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/ActiveLights.h"
-#include "Runtime/Camera/Culling/VisibleNode.h"
+#include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Jobs/JobTypes.h"
 

@@ -6,7 +6,7 @@
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
-#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Interfaces/IUmbra.h"
 #include "Tests/CameraTestSupport.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Camera/ShadowCullData.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/Plane.h"

@@ -4,7 +4,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/BaseClasses/ComponentRequirement.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -8,7 +8,7 @@
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/DynamicVBO.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
-#include "Runtime/Graphics/Mesh/TransformVertices.h"
+#include "Runtime/Mesh/TransformVertices.h"
 #include "Runtime/Math/Matrix3x3.h"
 
 namespace

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
-#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 class BaseRenderer;

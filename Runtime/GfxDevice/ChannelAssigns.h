@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 
 enum VertexComponent : int32_t
 {

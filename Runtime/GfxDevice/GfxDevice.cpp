@@ -14,7 +14,7 @@
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/Math/Matrix3x3.h"
-#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 #include "Runtime/Utilities/LogAssert.h"

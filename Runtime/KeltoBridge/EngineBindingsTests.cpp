@@ -9,7 +9,7 @@
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Player/LevelLoading.h"
 #include "Runtime/Player/PlayerLoop.h"
-#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;

@@ -5,7 +5,7 @@
 
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"

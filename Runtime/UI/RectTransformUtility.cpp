@@ -5,7 +5,7 @@
 
 #include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Geometry/Ray.h"
-#include "Runtime/Graphics/RectTransform/RectTransform.h"
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 namespace UI

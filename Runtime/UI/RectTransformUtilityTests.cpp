@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "Runtime/Geometry/Ray.h"
-#include "Runtime/Graphics/RectTransform/RectTransform.h"
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/UI/RectTransformUtility.h"
 #include "Tests/BaseClassesTestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 // The anchor's classes have external linkage and two implementations, and

@@ -23,7 +23,7 @@
 #include "Runtime/Camera/PerObjectLightCulling.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

@@ -25,7 +25,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
-#include "Runtime/Graphics/Mesh/VertexKernels.h"
+#include "Runtime/Mesh/VertexKernels.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector2.h"

@@ -16,9 +16,9 @@
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include "Runtime/Camera/RenderLoops/LoopDrawing.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
-#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/RenderTexture.h"

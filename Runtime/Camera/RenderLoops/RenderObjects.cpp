@@ -5,7 +5,7 @@
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
-#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Graphics/RenderTexture.h"

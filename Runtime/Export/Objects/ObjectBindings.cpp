@@ -16,7 +16,7 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/GameCode/DestroyObject.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/ComponentSearch.h"

@@ -4,7 +4,7 @@
 // written in place.
 #include "Runtime/Export/Objects/ObjectBindings.h"
 
-#include "Runtime/Graphics/RectTransform/RectTransform.h"
+#include "Runtime/BaseClasses/RectTransform/RectTransform.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Math/Rect.h"
 #include "Runtime/Math/Vector2.h"

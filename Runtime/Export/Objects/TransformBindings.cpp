@@ -4,7 +4,7 @@
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Scripting/KeltoManager.h"
 
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Math/Matrix3x3.h"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
 #include "Runtime/File/SerializationCaching/BlockMemoryCacheWriter.h"
 #include "Runtime/File/SerializationCaching/CachedReader.h"

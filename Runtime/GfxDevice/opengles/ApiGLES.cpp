@@ -9,7 +9,7 @@
 
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
-#include "Runtime/Shaders/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 
 CoreFuncGLES gCoreFuncGLES;
 ExtFuncGLES gExtFuncGLES;

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
-#include "Runtime/Camera/Culling/Scene.h"
+#include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace

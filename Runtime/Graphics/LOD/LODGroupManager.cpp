@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "Runtime/BaseClasses/ObjectDefines.h"
-#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 

@@ -1,6 +1,6 @@
 #include "Runtime/Graphics/LOD/LODGroup.h"
 
-#include "Runtime/Camera/Culling/CullingParameters.h"
+#include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Tests/RendererTestSupport.h"
 #include "Tests/TransferTestSupport.h"

@@ -1,7 +1,7 @@
 #include "Runtime/Graphics/Renderer/MeshBatchSource.h"
 
 #include "Runtime/Allocator/MemoryManager.h"
-#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Camera/Culling/BaseRenderer.h"
+#include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Containers/dynamic_array.h"
 

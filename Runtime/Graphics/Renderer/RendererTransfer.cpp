@@ -1,7 +1,7 @@
 // Stored layout of a renderer, after the component's fields.
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 

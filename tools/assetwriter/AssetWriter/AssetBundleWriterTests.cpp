@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "Runtime/BaseClasses/GameObject.h"
-#include "Runtime/Graphics/Transform/Transform.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Graphics/Mesh/PackedBitVector.h"
+#include "Runtime/Mesh/PackedBitVector.h"
 
 class Mesh;
 

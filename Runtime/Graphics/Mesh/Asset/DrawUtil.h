@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Math/Matrix4x4.h"
 
 class ChannelAssigns;

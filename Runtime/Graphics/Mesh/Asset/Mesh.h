@@ -20,9 +20,9 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/Mesh/Asset/BlendShapes.h"
-#include "Runtime/Graphics/Mesh/BoneInfluence.h"
-#include "Runtime/Graphics/Mesh/IntermediateUsers.h"
-#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Mesh/BoneInfluence.h"
+#include "Runtime/Mesh/IntermediateUsers.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Threads/ThreadSharedObject.h"
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "Runtime/Graphics/Mesh/VertexData.h"
+#include "Runtime/Mesh/VertexData.h"
 
 class VertexDeclaration;
 struct MeshBuffers;

@@ -5,7 +5,7 @@
 #include "vask/dto/DBPairListDTO.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/server/Services.h"
+#include "vask/zuv/basal/server/Services.h"
 
 namespace vask::zuv::basal
 {

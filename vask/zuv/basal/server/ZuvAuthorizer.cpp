@@ -3,7 +3,7 @@
 #include "vask/dto/LoginDTO.h"
 #include "vask/zuv/ZuvClock.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
-#include "vask/zuv/server/Services.h"
+#include "vask/zuv/basal/server/Services.h"
 
 namespace vask::zuv::basal
 {

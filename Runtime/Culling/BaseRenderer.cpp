@@ -1,0 +1,43 @@
+#include "Runtime/Culling/BaseRenderer.h"
+
+#include <string>
+
+#include "Runtime/Utilities/LogAssert.h"
+
+BaseRenderer::BaseRenderer(uint8_t rendererType) : m_RendererType(rendererType)
+{
+    for (int i = 0; i < kLightmapTypeCount; ++i)
+    {
+        m_LightmapST[i] = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+        m_LightmapIndex[i] = kNoLightmapIndex;
+    }
+}
+
+const AABB& BaseRenderer::GetWorldAABB()
+{
+    if (m_TransformDirty || m_BoundsDirty)
+    {
+        UpdateTransformInfo();
+        ClearDirtyFlags();
+    }
+    return m_TransformInfo.worldAABB;
+}
+
+int BaseRenderer::GetLightmapIndexInt(LightmapType type) const
+{
+    const uint16_t index = m_LightmapIndex[type];
+    return index == kNoLightmapIndex ? -1 : index;
+}
+
+void BaseRenderer::SetLightmapIndexIntNoDirty(int index, LightmapType type)
+{
+    if (index == -1)
+        m_LightmapIndex[type] = kNoLightmapIndex;
+    else if (index >= 0 && index <= kNoLightmapIndex)
+        m_LightmapIndex[type] = static_cast<uint16_t>(index);
+    else
+    {
+        m_LightmapIndex[type] = kNoLightmapIndex;
+        ErrorString("Lightmap index must be less than " + std::to_string(kNoLightmapIndex));
+    }
+}

@@ -1,0 +1,147 @@
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+
+#include <cstring>
+#include <unistd.h>
+
+GraphicsCaps gGraphicsCaps;
+
+namespace
+{
+int SystemPhysicalMemoryMB()
+{
+    const long pages = sysconf(_SC_PHYS_PAGES);
+    const long pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages <= 0 || pageSize <= 0)
+        return 0;
+    return int((int64_t(pages) * pageSize) / (1024 * 1024));
+}
+
+GraphicsExtensionsSource gExtensionsSource = nullptr;
+PhysicalMemorySource gPhysicalMemorySource = &SystemPhysicalMemoryMB;
+// Held for the process once read, as the context's list does not change.
+const char* gExtensions = nullptr;
+
+constexpr int kRenderTextureFormatDepth = 1;
+constexpr int kRenderTextureFormatDefault = 7;
+constexpr int kRenderTextureFormatDefaultHDR = 9;
+}  // namespace
+
+GraphicsCaps::GraphicsCaps()
+{
+    for (int i = 0; i < kTextureFormatCount; ++i)
+        supportsTextureFormat[i] = i <= 21;
+    for (int i = 0; i < kRenderTextureFormatCount; ++i)
+        supportsRenderTextureFormat[i] = false;
+    supportsRenderTextureFormat[kRenderTextureFormatDefault] = true;
+    supportsRenderTextureFormat[kRenderTextureFormatDefaultHDR] = true;
+}
+
+void SetGraphicsExtensionsSource(GraphicsExtensionsSource source)
+{
+    gExtensionsSource = source;
+    gExtensions = nullptr;
+}
+
+void SetPhysicalMemorySource(PhysicalMemorySource source)
+{
+    gPhysicalMemorySource = source != nullptr ? source : &SystemPhysicalMemoryMB;
+}
+
+bool FindGLExtension(const char* extensions, const char* name)
+{
+    if (name == nullptr || *name == '\0' || std::strchr(name, ' ') != nullptr || extensions == nullptr)
+        return false;
+    const size_t length = std::strlen(name);
+    const char* at = extensions;
+    while ((at = std::strstr(at, name)) != nullptr)
+    {
+        const bool starts = at == extensions || at[-1] == ' ';
+        const char end = at[length];
+        if (starts && (end == ' ' || end == '\0'))
+            return true;
+        at += length;
+    }
+    return false;
+}
+
+bool QueryExtension(const char* name)
+{
+    if (gExtensions == nullptr && gExtensionsSource != nullptr)
+        gExtensions = gExtensionsSource();
+    if (gExtensions == nullptr)
+        return false;
+    return FindGLExtension(gExtensions, name);
+}
+
+void GraphicsCaps::InitGLES20()
+{
+    gles.featureLevel = 200;
+    gles.maxUniformBlockSize = 0;
+    hasMipLevelBias = QueryExtension("GL_EXT_texture_lod_bias");
+    hasMipMaxLevel = QueryExtension("GL_APPLE_texture_max_level");
+    hasBlendSrcColor = true;
+    hasSeparateAlphaBlend = true;
+    hasBlendSub = true;
+    hasBlendMinMax = QueryExtension("GL_EXT_blend_minmax");
+    hasAutoMipMapGeneration = true;
+    npot = (QueryExtension("GL_OES_texture_npot") || QueryExtension("GL_ARB_texture_non_power_of_two")) ? 2 : 1;
+    npotRT = npot;
+    hasRenderToTexture = true;
+    hasRenderToCubemap = true;
+    useShadowRenderingFlag = false;
+    useForwardLoopFlag = false;
+    hasStencilPackedDepth = QueryExtension("GL_OES_packed_depth_stencil");
+    hasStencilInDepthTexture = hasStencilPackedDepth;
+    if (gles.isAdrenoGpu)
+        hasStencilInDepthTexture = hasStencilInDepthTexture && QueryExtension("GL_OES_depth_texture_cube_map");
+    hasTwoSidedStencil = hasStencilPackedDepth;
+    useDepthTextureAsRenderDepth = hasStencilInDepthTexture ? hasNativeDepthTexture : false;
+    hasHalfFloatVertices = QueryExtension("GL_OES_vertex_half_float");
+    hasMeshVertexFormatFlag = true;
+    needsToSwizzleVertexColors = false;
+    hasTextureFormatFeature = true;
+    hasSRGBReadWrite = QueryExtension("GL_EXT_sRGB") && QueryExtension("GL_NV_sRGB_formats");
+    disableSoftShadows = true;
+    gles.hasHalfFloatLinearFiltering = QueryExtension("GL_OES_texture_half_float_linear");
+    hasTiledGPU = false;
+}
+
+void GraphicsCaps::InitGLES30()
+{
+    gles.featureLevel = 300;
+    gles.hasHalfFloatLinearFiltering = true;
+    hasGPUSkinning = true;
+    hasMipLevelBias = true;
+    hasMipMaxLevel = true;
+    hasAutoMipMapGeneration = true;
+    hasBlendSrcColor = true;
+    hasSeparateAlphaBlend = true;
+    hasBlendSub = true;
+    hasBlendMinMax = true;
+    npot = 2;
+    npotRT = 2;
+    hasRenderToTexture = true;
+    hasRenderToCubemap = true;
+    useShadowRenderingFlag = false;
+    useForwardLoopFlag = false;
+    hasStencilInDepthTexture = true;
+    hasTwoSidedStencil = true;
+    useDepthTextureAsRenderDepth = true;
+    hasStencilPackedDepth = true;
+    hasHalfFloatVertices = true;
+    needsToSwizzleVertexColors = false;
+    hasSRGBReadWrite = false;
+    disableSoftShadows = false;
+    hasTiledGPU = false;
+    if (gles.isAdrenoGpu)
+        gles.useBonePalette = false;
+}
+
+void GraphicsCaps::SharedCapsPostInitialize()
+{
+    const int memoryMB = gPhysicalMemorySource();
+    hasDerivedFeature = shaderCaps >= 30 && hasRenderToTexture &&
+                        supportsRenderTextureFormat[kRenderTextureFormatDepth] && hasStencilInDepthTexture &&
+                        hasTwoSidedStencil && (memoryMB >= 450 || memoryMB == 0);
+    hasPassBuildFlag = false;
+}
