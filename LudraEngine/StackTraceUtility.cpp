@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
+#include "Runtime/Kelto/Runtime/KeltoTraceText.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
 
 namespace LudraEngine

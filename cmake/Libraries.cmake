@@ -194,7 +194,6 @@ ludra_library(ludra_builtin_textures
 ludra_library(ludra_camera
   FOLDERS
     Runtime/Camera
-    Runtime/Camera/RenderLoops
     Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
@@ -231,7 +230,9 @@ pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 ludra_library(ludra_kelto
   FOLDERS
     Runtime/Kelto
-  DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW OpenSSL::Crypto)
+  DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW OpenSSL::Crypto
+  INTERNAL
+    Runtime/Kelto/Runtime/KeltoStackTrace.h)
 
 # The engine's road into the script runtime: the scripting backend, wrappers,
 # raised exceptions, the assembly manager and the internal-call registration.
@@ -250,6 +251,11 @@ ludra_library(ludra_engine_api
     LudraEngine
   DEPS ludra_core ludra_literals ludra_kelto ludra_scripting ludra_math ludra_mesh
   TEST_DEPS ludra_platform_common
+  INTERNAL
+    LudraEngine/InternalCall.h
+    LudraEngine/ValueHash.h
+    LudraEngine/AttributeHelperEngine.h
+    LudraEngine/SetupCoroutine.h
   COPTS -ffp-contract=off -fno-fast-math
   NO_SANITIZER_TESTS)
 

@@ -8,13 +8,16 @@
 # whatever the order of the declarations.
 #
 # ludra_library(<name> FOLDERS <dirs...> [DEPS <libs...>] [TEST_DEPS <libs...>]
-#               [COPTS <flags...>] [NO_SANITIZER_TESTS])
+#               [INTERNAL <paths...>] [COPTS <flags...>] [NO_SANITIZER_TESTS])
 #   Owns every source file whose nearest declared folder is one of <dirs>
 #   (relative to the top of the tree). A library of headers alone is an
 #   interface target. Files ending in "Tests.cpp" form the
 #   library's one GoogleTest executable, <name>_tests. NO_SANITIZER_TESTS
 #   leaves the tests out of a LUDRA_SANITIZE build (for code that the
 #   sanitizers cannot run, such as a conservative garbage collector).
+#   INTERNAL names headers and folders (from the top of the tree) that only
+#   the library and its tests include; so is every folder named Internal in
+#   its folders. Everything else it owns is its public face.
 #
 # ludra_tool(<name> (FOLDERS <dirs...> | SOURCES <files...>) DEPS <libs...>
 #            [COPTS <flags...>] [LINK_OPTIONS <flags...>] [DISABLED])
@@ -108,7 +111,7 @@ set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform PlatformDependen
 function(_ludra_record kind name)
   set_property(GLOBAL APPEND PROPERTY LUDRA_TARGETS "${name}")
   set_property(GLOBAL PROPERTY LUDRA_KIND_${name} "${kind}")
-  foreach(key IN ITEMS FOLDERS SOURCES DEPS TEST_DEPS COPTS LINK_OPTIONS)
+  foreach(key IN ITEMS FOLDERS SOURCES DEPS TEST_DEPS INTERNAL COPTS LINK_OPTIONS)
     set_property(GLOBAL PROPERTY LUDRA_${key}_${name} "${ARG_${key}}")
   endforeach()
   set_property(GLOBAL PROPERTY LUDRA_FLAGS_${name} "${ARG_NO_SANITIZER_TESTS};${ARG_DISABLED}")
@@ -118,10 +121,15 @@ function(_ludra_record kind name)
     endif()
     set_property(GLOBAL APPEND PROPERTY LUDRA_CLAIMS "${d}=${name}")
   endforeach()
+  foreach(p IN LISTS ARG_INTERNAL)
+    if(NOT EXISTS "${PROJECT_SOURCE_DIR}/${p}")
+      message(FATAL_ERROR "${name}: internal ${p} does not exist")
+    endif()
+  endforeach()
 endfunction()
 
 function(ludra_library name)
-  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS" "" "FOLDERS;DEPS;TEST_DEPS;COPTS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS" "" "FOLDERS;DEPS;TEST_DEPS;INTERNAL;COPTS" ${ARGN})
   if(NOT ARG_FOLDERS)
     message(FATAL_ERROR "library ${name} names no folder")
   endif()
@@ -135,6 +143,7 @@ function(ludra_tool name)
   cmake_parse_arguments(ARG "DISABLED" "" "FOLDERS;SOURCES;DEPS;COPTS;LINK_OPTIONS" ${ARGN})
   set(ARG_NO_SANITIZER_TESTS FALSE)
   set(ARG_TEST_DEPS)
+  set(ARG_INTERNAL)
   set(sources)
   foreach(s IN LISTS ARG_SOURCES)
     file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/${s}")
@@ -328,7 +337,8 @@ endfunction()
 # the same way: one shared by those without extra options (built by
 # ludra_library_pch), an own one for the others.
 function(_ludra_library_pch target copts)
-  if(NOT LUDRA_PCH)
+  get_property(first GLOBAL PROPERTY LUDRA_BUILD_FIRST)
+  if(NOT LUDRA_PCH OR target IN_LIST first)
     return()
   endif()
   if(copts)
@@ -374,6 +384,10 @@ function(ludra_finalize)
     foreach(d IN LISTS test_deps)
       string(APPEND manifest "testdep ${name} ${d}\n")
     endforeach()
+    get_property(internal GLOBAL PROPERTY LUDRA_INTERNAL_${name})
+    foreach(p IN LISTS internal)
+      string(APPEND manifest "internal ${name} ${p}\n")
+    endforeach()
     get_property(generated GLOBAL PROPERTY LUDRA_GENERATED_FILES_${name})
     get_property(parser_files GLOBAL PROPERTY LUDRA_PARSER_FILES_${name})
     list(APPEND generated ${parser_files})
@@ -381,12 +395,28 @@ function(ludra_finalize)
       string(APPEND manifest "generated ${name} ${g}\n")
     endforeach()
   endforeach()
+  set(checked)
   foreach(pair IN LISTS owners)
     string(REPLACE "=" ";" parts "${pair}")
     list(GET parts 0 f)
     list(GET parts 1 owner)
     string(APPEND manifest "file ${owner} ${f}\n")
     list(APPEND files_of_${owner} "${f}")
+    list(APPEND checked "${PROJECT_SOURCE_DIR}/${f}")
+  endforeach()
+  # The benchmarks and the test-support headers are checked whether or not
+  # this build compiles them: they may include any library's public headers.
+  _ludra_open_files(bench_files "bench/*")
+  _ludra_open_files(support_files "Tests/*")
+  string(APPEND manifest "target ludra_benchmarks bench\n")
+  foreach(f IN LISTS bench_files)
+    string(APPEND manifest "file ludra_benchmarks ${f}\n")
+    list(APPEND checked "${PROJECT_SOURCE_DIR}/${f}")
+  endforeach()
+  string(APPEND manifest "target ludra_test_support support\n")
+  foreach(f IN LISTS support_files)
+    string(APPEND manifest "file ludra_test_support ${f}\n")
+    list(APPEND checked "${PROJECT_SOURCE_DIR}/${f}")
   endforeach()
   file(WRITE "${CMAKE_BINARY_DIR}/libraries.manifest.tmp" "${manifest}")
   file(COPY_FILE "${CMAKE_BINARY_DIR}/libraries.manifest.tmp" "${CMAKE_BINARY_DIR}/libraries.manifest" ONLY_IF_DIFFERENT)
@@ -409,4 +439,64 @@ function(ludra_finalize)
     endif()
   endforeach()
   add_custom_target(ludra_libraries DEPENDS ${libraries})
+
+  _ludra_layering_step("${targets}" "${checked}")
+endfunction()
+
+# The benchmarks' sources and the test-support headers (one level under
+# Tests/, not its fixtures), relative to the top of the tree.
+function(_ludra_open_files out pattern)
+  set(patterns)
+  foreach(ext IN ITEMS cpp cc c h hpp inl)
+    list(APPEND patterns "${PROJECT_SOURCE_DIR}/${pattern}.${ext}")
+  endforeach()
+  if(pattern MATCHES "^bench")
+    file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" ${patterns})
+  else()
+    file(GLOB files CONFIGURE_DEPENDS RELATIVE "${PROJECT_SOURCE_DIR}" ${patterns})
+  endif()
+  list(SORT files)
+  set(${out} "${files}" PARENT_SCOPE)
+endfunction()
+
+# The layering check as a step of the build: every target but the checker's
+# own waits for it, so a refused include fails ninja with the checker's
+# message. It runs again when a checked file or the manifest changes, reading
+# only the files that changed (its include cache). The READMEs are checked by
+# the ctest LayeringCheck only.
+function(_ludra_layering_step targets checked)
+  if(NOT TARGET layering_check)
+    return()
+  endif()
+  set(stamp "${CMAKE_BINARY_DIR}/layering.stamp")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND layering_check "${PROJECT_SOURCE_DIR}" "${CMAKE_BINARY_DIR}/libraries.manifest"
+            --stamp "${stamp}" --cache "${CMAKE_BINARY_DIR}/layering.cache"
+    DEPENDS layering_check "${CMAKE_BINARY_DIR}/libraries.manifest" ${checked}
+    COMMENT "Checking the includes against the layering"
+    VERBATIM)
+  add_custom_target(ludra_layering_check ALL DEPENDS "${stamp}")
+
+  get_property(first GLOBAL PROPERTY LUDRA_BUILD_FIRST)
+  set(gated)
+  foreach(name IN LISTS targets)
+    list(APPEND gated ${name} ${name}_tests)
+  endforeach()
+  get_property(top_dirs DIRECTORY "${PROJECT_SOURCE_DIR}" PROPERTY SUBDIRECTORIES)
+  set(bench_dirs)
+  if("${PROJECT_SOURCE_DIR}/bench" IN_LIST top_dirs)
+    get_property(bench_dirs DIRECTORY "${PROJECT_SOURCE_DIR}/bench" PROPERTY SUBDIRECTORIES)
+  endif()
+  foreach(dir IN LISTS bench_dirs)
+    get_property(bench_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND gated ${bench_targets})
+  endforeach()
+  foreach(t IN LISTS gated)
+    if(TARGET ${t} AND NOT t IN_LIST first)
+      get_target_property(type ${t} TYPE)
+      if(NOT type STREQUAL "INTERFACE_LIBRARY")
+        add_dependencies(${t} ludra_layering_check)
+      endif()
+    endif()
+  endforeach()
 endfunction()

@@ -1,16 +1,73 @@
-// layering_check <source-root> <libraries.manifest>: fails when an include or
-// a declared dependency breaks the layering (tools/layering/Layering/Layering.h).
+// layering_check <source-root> <libraries.manifest> [options]: fails when an
+// include or a declared dependency breaks the layering, or a library's README
+// does not match its declaration (tools/layering/Layering/Layering.h).
+//   --stamp <file>   the build's check step: prints only the problems (the
+//                    READMEs left to the ctest), and on success writes
+//                    <file>, the step's output
+//   --cache <file>   keeps the includes of unchanged files between runs
+//   --table          prints the libraries table of docs/architecture.md
+//   --check-table <doc>
+//                    fails when the table in <doc> is not the one --table
+//                    prints (scripts/libraries-table writes it)
 #include <fstream>
 #include <iostream>
+#include <sstream>
 
 #include "tools/layering/Layering/Layering.h"
 
+namespace
+{
+// The table sits between these two lines of the document.
+const char* const kTableBegin = "<!-- The libraries table: scripts/libraries-table writes it from the manifest and the READMEs. -->";
+const char* const kTableEnd = "<!-- End of the libraries table. -->";
+
+int CheckTable(const std::string& table, const std::string& doc)
+{
+    std::ifstream in(doc);
+    std::stringstream text;
+    text << in.rdbuf();
+    const std::string s = text.str();
+    size_t begin = s.find(kTableBegin);
+    size_t end = s.find(kTableEnd);
+    if (!in || begin == std::string::npos || end == std::string::npos || end < begin)
+    {
+        std::cerr << "layering: " << doc << " has no libraries table between \"" << kTableBegin << "\" and \""
+                  << kTableEnd << "\"\n";
+        return 1;
+    }
+    begin = s.find('\n', begin) + 1;
+    if (s.substr(begin, end - begin) != table)
+    {
+        std::cerr << "layering: the libraries table in " << doc
+                  << " is out of date; run scripts/libraries-table to write it again\n";
+        return 1;
+    }
+    return 0;
+}
+}  // namespace
+
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc < 3)
     {
-        std::cerr << "usage: layering_check <source-root> <libraries.manifest>\n";
+        std::cerr << "usage: layering_check <source-root> <libraries.manifest> [--stamp <file>] [--cache <file>] "
+                     "[--table | --check-table <doc>]\n";
         return 2;
+    }
+    std::string stamp, cachePath, checkTable;
+    bool table = false;
+    for (int i = 3; i < argc; ++i)
+    {
+        std::string a = argv[i];
+        if ((a == "--stamp" || a == "--cache" || a == "--check-table") && i + 1 < argc)
+            (a == "--stamp" ? stamp : a == "--cache" ? cachePath : checkTable) = argv[++i];
+        else if (a == "--table")
+            table = true;
+        else
+        {
+            std::cerr << "layering: unknown argument " << a << "\n";
+            return 2;
+        }
     }
     std::ifstream in(argv[2]);
     if (!in)
@@ -26,10 +83,50 @@ int main(int argc, char** argv)
             std::cerr << "layering: " << e << "\n";
         return 2;
     }
-    layering::Report report = layering::Check(manifest, argv[1]);
+    if (table || !checkTable.empty())
+    {
+        std::string t = layering::LibrariesTable(manifest, argv[1]);
+        if (table)
+        {
+            std::cout << kTableBegin << "\n" << t << kTableEnd << "\n";
+            return 0;
+        }
+        return CheckTable(t, checkTable);
+    }
+
+    layering::IncludeCache cache;
+    if (!cachePath.empty())
+    {
+        // Cached scans hold only while the scanner is the same build.
+        std::error_code ec;
+        auto built = std::filesystem::last_write_time("/proc/self/exe", ec);
+        cache.Load(cachePath, std::to_string(ec ? 0 : built.time_since_epoch().count()));
+    }
+    layering::Report report = layering::Check(manifest, argv[1], layering::GameRules(), cachePath.empty() ? nullptr : &cache);
+    // The READMEs are the ctest's to check: a build does not wait on prose.
+    if (stamp.empty())
+    {
+        std::vector<layering::Problem> readmes = layering::CheckReadmes(manifest, argv[1]);
+        report.problems.insert(report.problems.end(), readmes.begin(), readmes.end());
+    }
+    if (!cachePath.empty() && !cache.Save(cachePath))
+        std::cerr << "layering: cannot write " << cachePath << "\n";
     for (const layering::Problem& p : report.problems)
         std::cout << layering::Format(p) << "\n";
+    if (!stamp.empty())
+    {
+        if (!report.problems.empty())
+        {
+            std::cout << "layering: " << report.problems.size()
+                      << " problems (tools/layering checks the includes against cmake/Libraries.cmake)\n";
+            return 1;
+        }
+        std::ofstream touch(stamp, std::ios::trunc);
+        touch << "checked\n";
+        return touch ? 0 : 2;
+    }
     std::cout << "layering: " << report.files << " files, " << report.includes << " includes, "
-              << manifest.targets.size() << " targets: " << report.problems.size() << " problems\n";
+              << manifest.targets.size() << " targets, " << report.nestedFolders
+              << " folders inside another target's folder: " << report.problems.size() << " problems\n";
     return report.problems.empty() ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/Runtime/KeltoTraceText.h"
 
 namespace Kelto
 {
@@ -37,17 +38,6 @@ int CaptureNativeStack(void** addresses, int capacity, int skip);
 // (the debug-information session is shared under a lock).
 MetaVector<ScriptStackFrame> ResolveScriptFrames(void* const* addresses, int count);
 
-// The runtime's raw trace text, one line per script frame:
-//   "  at Ns.Class:Method(Int32, String) [0x1f] in: path/File.cpp:12"
-// (no " in: " part without line information), lines joined by '\n'. Paths
-// are shown from the top of the source tree when they lie inside it.
-// These pieces are the markers the trace cleaner looks for.
-inline constexpr const char* kRawFramePrefix = "at ";
-inline constexpr const char* kRawAddressOpener = " [0x";
-inline constexpr const char* kRawAddressCloser = "]";
-inline constexpr const char* kRawInFileMarker = " in: ";
+// The runtime's raw trace text (KeltoTraceText.h), one line per script frame.
 MetaString FormatRawStackTrace(const MetaVector<ScriptStackFrame>& frames);
-// The script-visible name of a parameter's type: the class name, with '&'
-// for a by-reference parameter.
-MetaString ParameterTypeName(const ScriptType* type);
 }  // namespace Kelto

@@ -48,6 +48,18 @@ bool IsTestFile(const Target& owner, const std::string& path)
     return owner.kind == "library" && EndsWith(path, "Tests.cpp");
 }
 
+// The benchmarks and the test-support headers declare no dependencies: they
+// may use the public headers of every library, and the test-only headers.
+bool IsOpenKind(const Target& target)
+{
+    return target.kind == "bench" || target.kind == "support";
+}
+
+bool IsUnder(const std::string& path, const std::string& folder)
+{
+    return StartsWith(path, folder + "/");
+}
+
 // Whether a dependency or include names one of the outside libraries game code
 // may use: any "::"- or "/"-separated part of the name starts with one of them.
 bool IsGameOutsideLibrary(const GameRules& rules, const std::string& name)
@@ -217,13 +229,17 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
             w.push_back(word);
         if (w.empty() || w[0][0] == '#')
             continue;
-        if (w[0] == "target" && w.size() == 3 && (w[2] == "library" || w[2] == "tool"))
+        if (w[0] == "target" && w.size() == 3 &&
+            (w[2] == "library" || w[2] == "tool" || w[2] == "bench" || w[2] == "support"))
         {
             Target& t = manifest.targets[w[1]];
+            if (t.name.empty())
+                manifest.order.push_back(w[1]);
             t.name = w[1];
             t.kind = w[2];
         }
-        else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "file" || w[0] == "generated") &&
+        else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "internal" || w[0] == "file" ||
+                  w[0] == "generated") &&
                  w.size() == 3)
             later.push_back({number, w});
         else
@@ -244,6 +260,8 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
             t.deps.push_back(w[2]);
         else if (w[0] == "testdep")
             t.testDeps.push_back(w[2]);
+        else if (w[0] == "internal")
+            t.internals.push_back(w[2]);
         else if (w[0] == "generated")
         {
             if (!manifest.generated.emplace(w[2], w[1]).second)
@@ -352,6 +370,102 @@ bool IsStandardHeader(const std::string& name)
     return headers.count(name) != 0;
 }
 
+bool IsInternal(const Target& owner, const std::string& file)
+{
+    for (const std::string& i : owner.internals)
+        if (file == i || IsUnder(file, i))
+            return true;
+    for (const std::string& folder : owner.folders)
+        if (IsUnder(file, folder))
+        {
+            std::string rest = file.substr(folder.size());  // "/..."
+            if (rest.find("/Internal/") != std::string::npos)
+                return true;
+        }
+    return false;
+}
+
+void IncludeCache::Load(const fs::path& path, const std::string& version)
+{
+    m_Entries.clear();
+    m_Version = version;
+    std::ifstream in(path);
+    std::string line;
+    if (!std::getline(in, line) || line != "V " + version)
+        return;
+    Entry* entry = nullptr;
+    while (std::getline(in, line))
+    {
+        // "F <size> <mtime> <path>" opens a file's entry, "I <line> <angled> <path>" is one of its includes.
+        std::istringstream words(line);
+        std::string tag;
+        words >> tag;
+        if (tag == "F")
+        {
+            Entry e;
+            std::string key;
+            entry = nullptr;
+            if (!(words >> e.size >> e.mtime))
+                continue;
+            std::getline(words >> std::ws, key);
+            if (!key.empty())
+                entry = &(m_Entries[key] = e);
+        }
+        else if (tag == "I" && entry)
+        {
+            Include inc;
+            int angled = 0;
+            words >> inc.line >> angled;
+            std::getline(words >> std::ws, inc.path);
+            inc.angled = angled != 0;
+            entry->includes.push_back(inc);
+        }
+    }
+}
+
+bool IncludeCache::Save(const fs::path& path) const
+{
+    fs::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary);
+        out << "V " << m_Version << "\n";
+        for (const auto& [key, e] : m_Entries)
+        {
+            out << "F " << e.size << " " << e.mtime << " " << key << "\n";
+            for (const Include& inc : e.includes)
+                out << "I " << inc.line << " " << (inc.angled ? 1 : 0) << " " << inc.path << "\n";
+        }
+        if (!out)
+            return false;
+    }
+    std::error_code ec;
+    fs::rename(temporary, path, ec);
+    return !ec;
+}
+
+const std::vector<Include>* IncludeCache::Includes(const fs::path& path, const std::string& key)
+{
+    std::error_code ec;
+    uintmax_t size = fs::file_size(path, ec);
+    if (ec)
+        return nullptr;
+    long long mtime = static_cast<long long>(fs::last_write_time(path, ec).time_since_epoch().count());
+    if (ec)
+        return nullptr;
+    auto it = m_Entries.find(key);
+    if (it != m_Entries.end() && it->second.size == size && it->second.mtime == mtime)
+        return &it->second.includes;
+    std::ifstream in(path);
+    if (!in)
+        return nullptr;
+    Entry& e = m_Entries[key];
+    e.size = size;
+    e.mtime = mtime;
+    e.includes = ScanIncludes(in);
+    return &e.includes;
+}
+
 // A library of the developer tools (every folder under tools/) builds game
 // content, as the tools themselves may: it is no engine library.
 bool IsToolLibrary(const Target& target)
@@ -364,7 +478,7 @@ bool IsToolLibrary(const Target& target)
     return true;
 }
 
-Report Check(const Manifest& manifest, const fs::path& root, const GameRules& rules)
+Report Check(const Manifest& manifest, const fs::path& root, const GameRules& rules, IncludeCache* cache)
 {
     Report report;
     auto problem = [&](const std::string& file, int line, const std::string& text) {
@@ -419,16 +533,25 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
     for (const auto& [file, ownerName] : manifest.owners)
     {
         const Target& owner = manifest.targets.at(ownerName);
-        const bool test = IsTestFile(owner, file);
+        const bool open = IsOpenKind(owner);
+        const bool test = IsTestFile(owner, file) || open;
         const bool isGame = game.count(ownerName) != 0;
-        std::ifstream in(root / file);
-        if (!in)
+        std::vector<Include> scanned;
+        const std::vector<Include>* includes = nullptr;
+        if (cache)
+            includes = cache->Includes(root / file, file);
+        else if (std::ifstream in(root / file); in)
+        {
+            scanned = ScanIncludes(in);
+            includes = &scanned;
+        }
+        if (!includes)
         {
             problem(file, 0, "cannot be read (configure again if it was removed)");
             continue;
         }
         ++report.files;
-        for (const Include& inc : ScanIncludes(in))
+        for (const Include& inc : *includes)
         {
             ++report.includes;
             if (inc.path.empty())
@@ -471,6 +594,14 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             const std::string& other = ownerOf->second;
             if (other == ownerName)
                 continue;
+            if (IsInternal(manifest.targets.at(other), target))
+            {
+                problem(file, inc.line, ownerName + " includes " + target + ", an internal header of " + other +
+                                            "; only " + other + " and its tests include it");
+                continue;
+            }
+            if (open)
+                continue;
             (test ? usedByTests[ownerName] : used[ownerName]).insert(other);
             if (isGame && !game.count(other) && !rules.engineLibraries.count(other) && !rules.engineHeaders.count(target) &&
                 !(test && rules.testHostLibraries.count(other)))
@@ -499,7 +630,187 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
         problem("", 0, "cycle in the declared DEPS: " + cycle);
     for (const std::string& cycle : Cycles(used))
         problem("", 0, "cycle in the includes: " + cycle);
+
+    // Folders nest as the layers do: a folder inside another target's folder
+    // belongs to a library below it, or beside it, never to one it uses.
+    auto uses = [&](const std::string& from, const std::string& to) {
+        std::set<std::string> seen = {from};
+        std::vector<std::string> queue = {from};
+        for (size_t i = 0; i < queue.size(); ++i)
+            for (const std::string& d : declared[queue[i]])
+            {
+                if (d == to)
+                    return true;
+                if (seen.insert(d).second)
+                    queue.push_back(d);
+            }
+        return false;
+    };
+    for (const auto& [inner, it] : manifest.targets)
+        for (const std::string& folder : it.folders)
+            for (const auto& [outer, ot] : manifest.targets)
+                for (const std::string& around : ot.folders)
+                    if (inner != outer && IsUnder(folder, around))
+                    {
+                        ++report.nestedFolders;
+                        if (uses(outer, inner))
+                            problem("", 0, "the folder " + folder + " of " + inner + " lies inside the folder " +
+                                               around + " of " + outer + ", which uses " + inner +
+                                               "; a library's folder lies beside or below the folders of the "
+                                               "libraries it uses");
+                    }
     return report;
+}
+
+namespace
+{
+std::string Trim(const std::string& s)
+{
+    size_t b = s.find_first_not_of(" \t\r");
+    size_t e = s.find_last_not_of(" \t\r");
+    return b == std::string::npos ? "" : s.substr(b, e - b + 1);
+}
+
+// "a, `b`, c" -> {a, b, c}; "none" -> {}.
+std::vector<std::string> NameList(const std::string& text)
+{
+    std::vector<std::string> names;
+    std::string clean;
+    for (char c : text)
+        if (c != '`')
+            clean += c;
+    std::istringstream in(clean);
+    for (std::string name; std::getline(in, name, ',');)
+        if (std::string t = Trim(name); !t.empty() && t != "none" && t != "none.")
+            names.push_back(t);
+    return names;
+}
+
+bool SameNames(std::vector<std::string> a, std::vector<std::string> b)
+{
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return a == b;
+}
+
+std::string Quoted(const std::vector<std::string>& names)
+{
+    std::string out;
+    for (const std::string& n : names)
+        out += (out.empty() ? "`" : ", `") + n + "`";
+    return out.empty() ? "none" : out;
+}
+
+bool HasReadme(const Target& t)
+{
+    return (t.kind == "library" || t.kind == "tool") && !t.folders.empty();
+}
+
+Readme ReadReadmeAt(const fs::path& path)
+{
+    std::ifstream in(path);
+    if (!in)
+        return Readme();
+    return ReadReadme(in);
+}
+}  // namespace
+
+Readme ReadReadme(std::istream& in)
+{
+    Readme r;
+    r.found = true;
+    bool inPurpose = false;
+    bool purposeDone = false;
+    for (std::string line; std::getline(in, line);)
+    {
+        std::string t = Trim(line);
+        // A "Key: ..." line may be an item of a list.
+        std::string item = StartsWith(t, "- ") ? Trim(t.substr(2)) : t;
+        if (r.heading.empty() && StartsWith(t, "# "))
+        {
+            r.heading = Trim(t.substr(2));
+            continue;
+        }
+        if (StartsWith(item, "Uses:"))
+        {
+            r.hasUses = true;
+            r.uses = NameList(item.substr(5));
+        }
+        else if (StartsWith(item, "Internal:"))
+        {
+            r.hasInternal = true;
+            r.internal = NameList(item.substr(9));
+        }
+        if (purposeDone || r.heading.empty())
+            continue;
+        if (item != t)
+        {
+            purposeDone = inPurpose;  // a list ends the first paragraph
+            continue;
+        }
+        if (t.empty())
+        {
+            purposeDone = inPurpose;
+            continue;
+        }
+        r.purpose += (inPurpose ? " " : "") + t;
+        inPurpose = true;
+    }
+    return r;
+}
+
+std::vector<Problem> CheckReadmes(const Manifest& manifest, const fs::path& root)
+{
+    std::vector<Problem> problems;
+    for (const std::string& name : manifest.order)
+    {
+        const Target& t = manifest.targets.at(name);
+        if (!HasReadme(t))
+            continue;
+        for (size_t i = 0; i < t.folders.size(); ++i)
+        {
+            const std::string file = t.folders[i] + "/README.md";
+            Readme r = ReadReadmeAt(root / file);
+            if (!r.found)
+            {
+                problems.push_back({"", 0, name + " has no " + file + " (what it offers, its public headers, the "
+                                                  "libraries it uses)"});
+                continue;
+            }
+            if (r.heading != name)
+                problems.push_back({file, 1, "a README of " + name + " is headed \"# " + name + "\""});
+            if (i > 0)
+                continue;
+            if (r.purpose.empty())
+                problems.push_back({file, 1, "says nothing of what " + name + " offers"});
+            if (!r.hasUses || !SameNames(r.uses, t.deps))
+                problems.push_back({file, 1, "its \"Uses:\" line must list " + name + "'s DEPS: " + Quoted(t.deps)});
+            if (!r.hasInternal || !SameNames(r.internal, t.internals))
+                problems.push_back({file, 1, "its \"Internal:\" line must list " + name +
+                                                 "'s declared internal headers: " + Quoted(t.internals)});
+        }
+    }
+    return problems;
+}
+
+std::string LibrariesTable(const Manifest& manifest, const fs::path& root)
+{
+    std::string out = "| Library | Folders | Uses | What it offers |\n|---|---|---|---|\n";
+    for (const std::string& name : manifest.order)
+    {
+        const Target& t = manifest.targets.at(name);
+        if (!HasReadme(t))
+            continue;
+        std::vector<std::string> ours;
+        for (const std::string& d : t.deps)
+            if (manifest.targets.count(d))
+                ours.push_back(d);
+        std::string purpose = ReadReadmeAt(root / (t.folders[0] + "/README.md")).purpose;
+        for (size_t p = purpose.find('|'); p != std::string::npos; p = purpose.find('|', p + 2))
+            purpose.replace(p, 1, "\\|");
+        out += "| `" + name + "` | " + Quoted(t.folders) + " | " + Quoted(ours) + " | " + purpose + " |\n";
+    }
+    return out;
 }
 
 std::string Format(const Problem& problem)

@@ -2,6 +2,7 @@
 // from the manifest that configure writes and from the includes in the tree.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <istream>
 #include <map>
@@ -15,8 +16,15 @@ namespace layering
 struct Target
 {
     std::string name;
-    std::string kind;  // "library" or "tool"
+    // "library" or "tool"; "bench" for the benchmarks and "support" for the
+    // test-support headers under Tests/, which may use any library's public
+    // headers and name no dependencies.
+    std::string kind;
     std::vector<std::string> folders;
+    // Files and folders (paths from the top of the tree) that only the target
+    // itself and its tests include; a folder named Internal inside one of its
+    // folders is internal too.
+    std::vector<std::string> internals;
     std::vector<std::string> deps;      // as declared: targets and outside libraries (Imath::Imath)
     std::vector<std::string> testDeps;  // what its *Tests.cpp files may use besides
 };
@@ -24,13 +32,14 @@ struct Target
 struct Manifest
 {
     std::map<std::string, Target> targets;
+    std::vector<std::string> order;  // target names as declared
     std::map<std::string, std::string> owners;  // file path (from the top of the tree) -> target
     // Files a build-time tool writes for a target, by the path they are
     // included with (from the build's generated folder) -> target.
     std::map<std::string, std::string> generated;
 };
 
-// Reads `target`, `folder`, `dep`, `testdep`, `file` and `generated` lines; an unknown or
+// Reads `target`, `folder`, `dep`, `testdep`, `internal`, `file` and `generated` lines; an unknown or
 // malformed line, or a line naming an undeclared target, is an error.
 bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string>& errors);
 
@@ -43,6 +52,33 @@ struct Include
 
 // The #include lines of a source text, outside comments.
 std::vector<Include> ScanIncludes(std::istream& in);
+
+// Whether `file`, owned by `owner`, is one of its internal headers.
+bool IsInternal(const Target& owner, const std::string& file);
+
+// The includes of the files the check read last time, kept between runs of
+// the build's check step so that only files whose size or modification time
+// changed are read again.
+class IncludeCache
+{
+public:
+    // A missing or unreadable cache file, or one written under another
+    // `version` (the checking tool's own build), is an empty cache.
+    void Load(const std::filesystem::path& path, const std::string& version);
+    bool Save(const std::filesystem::path& path) const;
+    // The includes of the file at `path`, read again when it changed.
+    const std::vector<Include>* Includes(const std::filesystem::path& path, const std::string& key);
+
+private:
+    struct Entry
+    {
+        uintmax_t size = 0;
+        long long mtime = 0;
+        std::vector<Include> includes;
+    };
+    std::map<std::string, Entry> m_Entries;
+    std::string m_Version;
+};
 
 // What game code (targets owning files under vask/) may use besides other game
 // libraries and the C++ standard library.
@@ -75,10 +111,39 @@ struct Report
     std::vector<Problem> problems;
     int files = 0;
     int includes = 0;
+    int nestedFolders = 0;  // folders of a target inside another target's folder
 };
 
-// Checks every owned file under `root` against the manifest.
-Report Check(const Manifest& manifest, const std::filesystem::path& root, const GameRules& rules = GameRules());
+// Checks every owned file under `root` against the manifest, and that no
+// library's folder lies inside the folder of a library that uses it.
+Report Check(const Manifest& manifest, const std::filesystem::path& root, const GameRules& rules = GameRules(),
+             IncludeCache* cache = nullptr);
+
+// What a library's README.md (in each of its folders) says: its heading
+// "# <name>", the first line of its first paragraph (the library's purpose)
+// and its "Uses:" and "Internal:" lines.
+struct Readme
+{
+    bool found = false;
+    std::string heading;
+    std::string purpose;
+    bool hasUses = false;
+    std::vector<std::string> uses;
+    bool hasInternal = false;
+    std::vector<std::string> internal;
+};
+Readme ReadReadme(std::istream& in);
+
+// Every folder of a target that owns folders has a README.md headed with the
+// target's name; the one in its first folder gives its purpose and "Uses:" and
+// "Internal:" lines that list exactly its DEPS and its declared internal
+// headers ("none" for an empty list).
+std::vector<Problem> CheckReadmes(const Manifest& manifest, const std::filesystem::path& root);
+
+// The table of libraries docs/architecture.md shows: one row per target that
+// owns folders, in the manifest's order of declaration, with its folders,
+// the libraries of ours it uses and its README's purpose.
+std::string LibrariesTable(const Manifest& manifest, const std::filesystem::path& root);
 
 // "file:line: text", or the text alone for a problem of the graph.
 std::string Format(const Problem& problem);

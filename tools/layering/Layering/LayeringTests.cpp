@@ -52,8 +52,10 @@ protected:
         static const std::vector<std::pair<std::string, std::string>> folders = {
             {"Runtime/Core/", "core"}, {"Runtime/Files/", "files"}, {"Runtime/Kelto/", "kelto"},
             {"vask/basal/", "basal"}, {"vask/game/", "game"}, {"tools/view/", "view"}};
+        if (path.size() > 3 && path.compare(path.size() - 3, 3, ".md") == 0)
+            return;  // not a source file: configure lists none
         for (const auto& [folder, owner] : folders)
-            if (path.rfind(folder, 0) == 0)
+            if (path.rfind(folder, 0) == 0 && files.find(" " + path + "\n") == std::string::npos)
                 files += "file " + owner + " " + path + "\n";
     }
 
@@ -295,4 +297,147 @@ TEST(LayeringManifest, MalformedLinesAndUnknownTargetsAreErrors)
     EXPECT_EQ(errors[0], "manifest line 5: cannot read \"bogus line\"");
     EXPECT_EQ(errors[1], "manifest line 3: b is not a declared target");
     EXPECT_EQ(errors[2], "manifest line 4: x.cpp has two owners");
+}
+
+TEST_F(LayeringFixture, InternalHeadersStayInsideTheirLibrary)
+{
+    // A listed header and a folder named Internal; the library itself and its
+    // tests include them, nobody else does, not even a library that names it
+    // or a benchmark.
+    manifest += "internal kelto Runtime/Kelto/StackTrace.h\n"
+                "target benchmarks bench\ntarget support support\n";
+    Write("Runtime/Kelto/StackTrace.h", "#pragma once\n");
+    Write("Runtime/Core/Internal/Queue.h", "#pragma once\n");
+    Write("Runtime/Kelto/Object.cpp", "#include \"Runtime/Kelto/StackTrace.h\"\n");
+    Write("Runtime/Kelto/ObjectTests.cpp", "#include \"Runtime/Kelto/StackTrace.h\"\n");
+    Write("Runtime/Core/Log.cpp", "#include \"Runtime/Core/Internal/Queue.h\"\n#include \"Internal/Queue.h\"\n");
+    Write("vask/game/Trace.cpp", "#include \"Runtime/Kelto/StackTrace.h\"\n#include \"Runtime/Kelto/Object.h\"\n");
+    Write("vask/basal/BytesTests.cpp", "#include \"Runtime/Core/Internal/Queue.h\"\n");
+    Write("Runtime/Files/File.cpp", "#include \"Runtime/Core/Internal/Queue.h\"\n");
+    Write("bench/files/FileBench.cpp", "#include \"Runtime/Files/File.h\"\n#include \"vask/game/Message.h\"\n"
+                                       "#include \"Tests/Support.h\"\n#include <benchmark/benchmark.h>\n"
+                                       "#include \"Runtime/Kelto/StackTrace.h\"\n");
+    files += "file benchmarks bench/files/FileBench.cpp\nfile support Tests/Support.h\n";
+    EXPECT_EQ(All(Problems()),
+              "Runtime/Files/File.cpp:1: files includes Runtime/Core/Internal/Queue.h, an internal header of core; "
+              "only core and its tests include it\n"
+              "bench/files/FileBench.cpp:5: benchmarks includes Runtime/Kelto/StackTrace.h, an internal header of "
+              "kelto; only kelto and its tests include it\n"
+              "vask/basal/BytesTests.cpp:1: basal includes Runtime/Core/Internal/Queue.h, an internal header of core; "
+              "only core and its tests include it\n"
+              "vask/game/Trace.cpp:1: game includes Runtime/Kelto/StackTrace.h, an internal header of kelto; only "
+              "kelto and its tests include it\n");
+}
+
+TEST_F(LayeringFixture, FoldersNestAsTheLayersDo)
+{
+    // A library above another may sit inside its folder (kelto's serializer
+    // inside kelto); one that the outer library uses, even through others,
+    // may not.
+    manifest += "target serializer library\nfolder serializer Runtime/Kelto/Serializer\ndep serializer kelto\n"
+                "target queue library\nfolder queue Runtime/Files/Queue\ndep core queue\n";
+    // Written past Write(), which would give them to the outer libraries.
+    for (const auto& [path, text] : {std::pair{"Runtime/Kelto/Serializer/Fields.cpp", "#include \"Runtime/Kelto/Object.h\"\n"},
+                                     std::pair{"Runtime/Files/Queue/Queue.h", "#pragma once\n"}})
+    {
+        fs::create_directories((root / path).parent_path());
+        std::ofstream(root / path) << text;
+    }
+    Write("Runtime/Core/Log.cpp", "#include \"Runtime/Files/Queue/Queue.h\"\n");
+    files += "file serializer Runtime/Kelto/Serializer/Fields.cpp\nfile queue Runtime/Files/Queue/Queue.h\n";
+    Manifest m;
+    std::vector<std::string> errors;
+    std::istringstream in(manifest + files);
+    ASSERT_TRUE(ParseManifest(in, m, errors));
+    Report r = Check(m, root, FixtureRules());
+    ASSERT_EQ(r.problems.size(), 1u) << Format(r.problems[0]);
+    EXPECT_EQ(Format(r.problems[0]),
+              "the folder Runtime/Files/Queue of queue lies inside the folder Runtime/Files of files, which uses "
+              "queue; a library's folder lies beside or below the folders of the libraries it uses");
+    EXPECT_EQ(r.nestedFolders, 2);
+}
+
+TEST_F(LayeringFixture, EachLibraryFolderHasAReadmeThatMatchesItsDeclaration)
+{
+    manifest += "internal kelto Runtime/Kelto/StackTrace.h\nfolder files Runtime/FileSystem\n";
+    auto readmes = [&] {
+        Manifest m;
+        std::vector<std::string> errors;
+        std::istringstream in(manifest + files);
+        EXPECT_TRUE(ParseManifest(in, m, errors));
+        std::string out;
+        for (const Problem& p : CheckReadmes(m, root))
+            out += Format(p) + "\n";
+        return out;
+    };
+    const std::string core = "# core\n\nLogging and locks.\n\n- Uses: `Threads::Threads`\n- Internal: none\n";
+    Write("Runtime/Core/README.md", core);
+    Write("Runtime/Files/README.md", "# files\n\nFiles, over\nthe core.\n\n- Internal: none\n- Uses: core\n");
+    Write("Runtime/FileSystem/README.md", "# files\n\nPart of files.\n");
+    Write("Runtime/Kelto/README.md", "# kelto\n\nThe runtime.\n\nUses: `core`\nInternal: `Runtime/Kelto/StackTrace.h`\n");
+    Write("vask/basal/README.md", "# basal\n\nBytes.\n\n- Uses: kelto\n- Internal: none\n");
+    Write("vask/game/README.md", "# game\n\nThe game.\n\n- Uses: kelto, basal\n- Internal: none\n");
+    EXPECT_EQ(readmes(), "");
+
+    fs::remove(root / "Runtime/FileSystem/README.md");
+    Write("Runtime/Core/README.md", "# core\n\n- Uses: none\n- Internal: none\n");
+    Write("vask/basal/README.md", "# basal library\n\nBytes.\n\n- Uses: kelto, core\n");
+    EXPECT_EQ(readmes(),
+              "Runtime/Core/README.md:1: says nothing of what core offers\n"
+              "Runtime/Core/README.md:1: its \"Uses:\" line must list core's DEPS: `Threads::Threads`\n"
+              "files has no Runtime/FileSystem/README.md (what it offers, its public headers, the libraries it uses)\n"
+              "vask/basal/README.md:1: a README of basal is headed \"# basal\"\n"
+              "vask/basal/README.md:1: its \"Uses:\" line must list basal's DEPS: `kelto`\n"
+              "vask/basal/README.md:1: its \"Internal:\" line must list basal's declared internal headers: none\n");
+
+    // The table of libraries: declared order, our own dependencies, the purpose paragraph.
+    Write("Runtime/Core/README.md", core);
+    Manifest m;
+    std::vector<std::string> errors;
+    std::istringstream in(manifest + files);
+    ASSERT_TRUE(ParseManifest(in, m, errors));
+    const std::string table = LibrariesTable(m, root);
+    EXPECT_EQ(table.substr(0, table.find("| `kelto`")),
+              "| Library | Folders | Uses | What it offers |\n|---|---|---|---|\n"
+              "| `core` | `Runtime/Core` | none | Logging and locks. |\n"
+              "| `files` | `Runtime/Files`, `Runtime/FileSystem` | `core` | Files, over the core. |\n");
+}
+
+TEST_F(LayeringFixture, TheCacheReadsAgainOnlyFilesThatChanged)
+{
+    Write("Runtime/Files/File.cpp", "#include \"Runtime/Files/File.h\"\n");
+    const fs::path cachePath = root / "layering.cache";
+    auto problems = [&](const std::string& version) {
+        Manifest m;
+        std::vector<std::string> errors;
+        std::istringstream in(manifest + files);
+        EXPECT_TRUE(ParseManifest(in, m, errors));
+        IncludeCache cache;
+        cache.Load(cachePath, version);
+        Report r = Check(m, root, FixtureRules(), &cache);
+        EXPECT_TRUE(cache.Save(cachePath));
+        std::vector<std::string> out;
+        for (const Problem& p : r.problems)
+            out.push_back(Format(p));
+        return All(out);
+    };
+    EXPECT_EQ(problems("1"), "");
+    // A file that changed is read again, with its new size and time.
+    Write("Runtime/Files/File.cpp", "#include \"Runtime/Files/File.h\"\n#include \"Runtime/Kelto/Object.h\"\n");
+    EXPECT_EQ(problems("1"), "Runtime/Files/File.cpp:2: files includes Runtime/Kelto/Object.h of kelto, which its DEPS "
+                             "does not name\n");
+    // An unchanged file keeps its cached includes: a doctored cache entry shows it.
+    std::ifstream in(cachePath);
+    std::stringstream text;
+    text << in.rdbuf();
+    in.close();
+    std::string s = text.str();
+    const std::string from = "I 2 0 Runtime/Kelto/Object.h";
+    ASSERT_NE(s.find(from), std::string::npos) << s;
+    s.replace(s.find(from), from.size(), "I 2 0 Runtime/Core/Log.h");
+    std::ofstream(cachePath) << s;
+    EXPECT_EQ(problems("1"), "");
+    // A cache written by another build of the checker is not used.
+    std::ofstream(cachePath) << s;
+    EXPECT_NE(problems("2"), "");
 }
