@@ -310,7 +310,8 @@ TEST_F(LuaBindingTest, TheSandboxReachesNoMachineAndCapsEveryCall)
     LuaObject* rules = Rules(
         "Sandbox",
         "function Sandbox:reach(name) return _G[name] ~= nil end\n"
-        "function Sandbox:binary() local ok, err = load(string.dump(function() return 1 end)) return ok == nil end\n"
+        "function Sandbox:binary() local f = string.dump(function() return 1 end) "
+        "return load(f) == nil and loadstring(f) == nil end\n"
         "function Sandbox:text() return load('return 5')() end\n"
         "function Sandbox:spin() while true do end end\n"
         "function Sandbox:hog() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 4096) .. i end end\n"
