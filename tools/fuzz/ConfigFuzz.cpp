@@ -2,9 +2,10 @@
 // the first byte chooses the packed table list (unpacked by the store's
 // Init), the packed Lua list (unpacked and registered, then each source
 // loaded as a rule class, an instance made and its `run` called, under a
-// small instruction budget and memory cap), or a JSON table read into a map;
-// the rest is the input. Raises of the readers' own kinds are the expected
-// answer to damaged data.
+// small instruction budget and memory cap), or a JSON table, read into a map
+// and mapped from its bytes into rows of every member kind; the rest is the
+// input. Raises of the readers' own kinds are the expected answer to damaged
+// data.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -17,6 +18,32 @@
 #include "vask/zuv/core/lua/LuaInterpreter.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 #include "vask/zuv/util/JsonUtil.h"
+
+namespace configfuzz
+{
+class Row : public System::Object
+{
+    KELTO_CLASS(Row, System::Object)
+public:
+    int32_t get_Level() { return level; }
+    void set_Level(int32_t value) { level = value; }
+    KELTO_MEMBER(int32_t, id);
+    KELTO_MEMBER(int64_t, big);
+    KELTO_MEMBER(uint8_t, small);
+    KELTO_MEMBER(double, ratio);
+    KELTO_MEMBER(bool, rare);
+    KELTO_MEMBER(System::String*, name);
+    KELTO_MEMBER(System::Object*, any);
+    KELTO_MEMBER(Row*, child);
+    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, ids);
+    KELTO_MEMBER(System::Collections::Generic::List<Row*>*, ModelList);
+    KELTO_MEMBER(int32_t, level, .Flags(Kelto::kFieldPrivate));
+};
+}  // namespace configfuzz
+KELTO_DEFINE_CLASS(configfuzz::Row, ::Kelto::kGameAssembly, "Fuzz", "Row")
+{
+    KELTO_PROPERTY(Level);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -38,16 +65,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     --size;
     try
     {
-        if (mode == 2)
-        {
-            vask::zuv::util::JsonUtil::ToMap(
-                System::String::FromUTF8(std::string_view(reinterpret_cast<const char*>(data), size)));
-            return 0;
-        }
-        auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();
         auto* bytes = vask::core::ByteArray::New(static_cast<int32_t>(size));
         if (size > 0)
             std::memcpy(bytes->Elements(), data, size);
+        if (mode == 2)
+        {
+            try
+            {
+                vask::zuv::util::JsonUtil::ToMap(
+                    System::String::FromUTF8(std::string_view(reinterpret_cast<const char*>(data), size)));
+            }
+            catch (const Kelto::ScriptThrow&)
+            {
+            }
+            vask::zuv::util::JsonUtil::ToObject<configfuzz::Row>(bytes);
+            return 0;
+        }
+        auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();
         if (mode == 0)
             store->configData = bytes;
         else

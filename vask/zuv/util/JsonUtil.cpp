@@ -7,7 +7,12 @@
 #include <rapidjson/writer.h>
 
 #include <climits>
+#include <cstring>
+#include <deque>
+#include <exception>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
@@ -188,151 +193,688 @@ const Kelto::ScriptMethod* FindMethod(Kelto::ScriptClass* k, const char* name, i
     Kelto::Raise<System::ArgumentException>(std::string("A JSON ") + what + " does not fit " + k->name.c_str());
 }
 
-// A new object of the class with its script constructor run.
-System::Object* NewInstance(Kelto::ScriptClass* k)
-{
-    if (k->construct == nullptr || k->isValueType)
-        Misfit("object", k);
-    System::Object* object = Kelto::AllocateObject(k);
-    if (const Kelto::ScriptMethod* ctor = FindMethod(k, ".ctor", 0))
-        ctor->invoker(object, nullptr);
-    return object;
-}
-
 bool IsList(Kelto::ScriptClass* k)
 {
     return k->isGeneric && std::string(k->name.c_str()) == "List`1" && k->genericArguments.size() == 1;
 }
 
-System::Object* Number(System::Object* box, Kelto::ScriptClass* want)
+// What a member holds, for storing a value without going through a box.
+enum class Store : uint8_t
 {
-    Kelto::ScriptClass* have = box->GetKeltoClass();
-    double value;
-    if (have == Kelto::ClassOf<int32_t>())
-        value = *Kelto::Unbox<int32_t>(box);
-    else if (have == Kelto::ClassOf<int64_t>())
-        value = static_cast<double>(*Kelto::Unbox<int64_t>(box));
-    else if (have == Kelto::ClassOf<double>())
-        value = *Kelto::Unbox<double>(box);
-    else
-        Misfit("value", want);
-    if (want == Kelto::ClassOf<double>())
-        return Kelto::Box(value);
-    if (want == Kelto::ClassOf<float>())
-        return Kelto::Box(static_cast<float>(value));
-    if (want == Kelto::ClassOf<int64_t>() && have != Kelto::ClassOf<double>())
-        return have == Kelto::ClassOf<int64_t>() ? box : Kelto::Box(static_cast<int64_t>(*Kelto::Unbox<int32_t>(box)));
-    if (have == Kelto::ClassOf<double>() && value != static_cast<double>(static_cast<int64_t>(value)))
+    I32,
+    I64,
+    U32,
+    I16,
+    U16,
+    I8,
+    U8,
+    F32,
+    F64,
+    Bool,
+    Text,
+    Any,    // System.Object: the value boxed as read
+    Other,  // any other class
+};
+
+Store StoreOf(Kelto::ScriptClass* k)
+{
+    using Kelto::ClassOf;
+    if (k == ClassOf<int32_t>())
+        return Store::I32;
+    if (k == ClassOf<int64_t>())
+        return Store::I64;
+    if (k == ClassOf<uint32_t>())
+        return Store::U32;
+    if (k == ClassOf<int16_t>())
+        return Store::I16;
+    if (k == ClassOf<uint16_t>())
+        return Store::U16;
+    if (k == ClassOf<int8_t>())
+        return Store::I8;
+    if (k == ClassOf<uint8_t>())
+        return Store::U8;
+    if (k == ClassOf<float>())
+        return Store::F32;
+    if (k == ClassOf<double>())
+        return Store::F64;
+    if (k == ClassOf<bool>())
+        return Store::Bool;
+    if (k == ClassOf<System::String>())
+        return Store::Text;
+    if (k == ClassOf<System::Object>())
+        return Store::Any;
+    return Store::Other;
+}
+
+// A scalar as the reader gives it: JSON integers are 32-bit while they fit,
+// then 64-bit, then doubles.
+struct Scalar
+{
+    enum Kind : uint8_t
+    {
+        Null,
+        Bool,
+        Text,
+        I32,
+        I64,
+        F64,
+    } kind;
+    int64_t i = 0;
+    double d = 0;
+    System::String* text = nullptr;
+};
+
+// A number converted for a member of class `want` (its store `to`): written
+// to `out` as that primitive. Raises as a member of that class would refuse
+// it.
+void ConvertNumber(const Scalar& v, Kelto::ScriptClass* want, Store to, void* out)
+{
+    const double value = v.kind == Scalar::F64 ? v.d : static_cast<double>(v.i);
+    auto put = [out](auto x) { std::memcpy(out, &x, sizeof x); };
+    if (to == Store::F64)
+        return put(value);
+    if (to == Store::F32)
+        return put(static_cast<float>(value));
+    if (to == Store::I64 && v.kind != Scalar::F64)
+        return put(v.i);
+    // A double past the 64-bit integers counts as a fraction (what its
+    // conversion to one made of it on this machine), without converting it.
+    const bool within = value >= -9223372036854775808.0 && value < 9223372036854775808.0;
+    if (v.kind == Scalar::F64 && (!within || value != static_cast<double>(static_cast<int64_t>(value))))
         Misfit("fraction", want);
     auto fits = [&](double lo, double hi) {
         if (value < lo || value > hi)
             Misfit("number out of range", want);
     };
-    if (want == Kelto::ClassOf<int32_t>())
-        return fits(INT32_MIN, INT32_MAX), Kelto::Box(static_cast<int32_t>(value));
-    if (want == Kelto::ClassOf<int64_t>())
-        return Kelto::Box(static_cast<int64_t>(value));
-    if (want == Kelto::ClassOf<uint32_t>())
-        return fits(0, UINT32_MAX), Kelto::Box(static_cast<uint32_t>(value));
-    if (want == Kelto::ClassOf<int16_t>())
-        return fits(INT16_MIN, INT16_MAX), Kelto::Box(static_cast<int16_t>(value));
-    if (want == Kelto::ClassOf<uint16_t>())
-        return fits(0, UINT16_MAX), Kelto::Box(static_cast<uint16_t>(value));
-    if (want == Kelto::ClassOf<int8_t>())
-        return fits(INT8_MIN, INT8_MAX), Kelto::Box(static_cast<int8_t>(value));
-    if (want == Kelto::ClassOf<uint8_t>())
-        return fits(0, UINT8_MAX), Kelto::Box(static_cast<uint8_t>(value));
-    Misfit("number", want);
-}
-
-void SkipValue(const Tokens& t, size_t& at)
-{
-    int32_t depth = 0;
-    do
+    switch (to)
     {
-        const TokenKind k = t.kinds[at++];
-        if (k == TokenKind::ObjectStart || k == TokenKind::ArrayStart)
-            ++depth;
-        else if (k == TokenKind::ObjectEnd || k == TokenKind::ArrayEnd)
-            --depth;
-    } while (depth > 0 && at < t.kinds.size());
-}
-
-System::Object* ReadInto(const Tokens& t, size_t& at, Kelto::ScriptClass* want);
-
-System::Object* ReadObject(const Tokens& t, size_t& at, Kelto::ScriptClass* k)
-{
-    System::Object* object = NewInstance(k);
-    while (at < t.kinds.size())
-    {
-        const size_t i = at++;
-        if (t.kinds[i] == TokenKind::ObjectEnd)
-            return object;
-        const std::string name = static_cast<System::String*>(t.values->get_Item(static_cast<int32_t>(i)))->ToUTF8();
-        if (const Kelto::ScriptField* field = FindField(k, name))
-            Kelto::SetFieldValue(object, field, ReadInto(t, at, field->type->klass));
-        else if (const Kelto::ScriptProperty* property = FindProperty(k, name, true))
-            Kelto::SetPropertyValue(object, property, ReadInto(t, at, property->type->klass));
-        else
-            SkipValue(t, at);
+        case Store::I32:
+            return fits(INT32_MIN, INT32_MAX), put(static_cast<int32_t>(value));
+        case Store::I64:
+            return put(static_cast<int64_t>(value));
+        case Store::U32:
+            return fits(0, UINT32_MAX), put(static_cast<uint32_t>(value));
+        case Store::I16:
+            return fits(INT16_MIN, INT16_MAX), put(static_cast<int16_t>(value));
+        case Store::U16:
+            return fits(0, UINT16_MAX), put(static_cast<uint16_t>(value));
+        case Store::I8:
+            return fits(INT8_MIN, INT8_MAX), put(static_cast<int8_t>(value));
+        case Store::U8:
+            return fits(0, UINT8_MAX), put(static_cast<uint8_t>(value));
+        default:
+            Misfit("number", want);
     }
-    return object;
 }
 
-System::Object* ReadList(const Tokens& t, size_t& at, Kelto::ScriptClass* k)
+bool IsNumberStore(Store s)
 {
-    System::Object* list = NewInstance(k);
-    const Kelto::ScriptMethod* add = FindMethod(k, "Add", 1);
-    if (add == nullptr)
-        Misfit("array", k);
-    Kelto::ScriptClass* element = k->genericArguments[0];
-    while (at < t.kinds.size() && t.kinds[at] != TokenKind::ArrayEnd)
+    return s <= Store::F64;
+}
+
+// Names and texts of tables are short: compared in place, eight bytes at a
+// time, rather than through a library call.
+bool SameBytes(const char* a, const char* b, size_t n)
+{
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
     {
-        System::Object* value = ReadInto(t, at, element);
-        if (element->isValueType && value == nullptr)
-            Misfit("null", element);
-        void* arg = element->isValueType ? static_cast<void*>(reinterpret_cast<char*>(value) + Kelto::kBoxOffset)
-                                         : static_cast<void*>(value);
-        add->invoker(list, &arg);
+        uint64_t x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            return false;
     }
-    ++at;  // the array's end
-    return list;
+    for (; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
-System::Object* ReadInto(const Tokens& t, size_t& at, Kelto::ScriptClass* want)
+bool SameName(const std::string& name, std::string_view text)
 {
-    if (at >= t.kinds.size())
-        Kelto::Raise<System::FormatException>("The JSON text ends early");
-    const size_t i = at++;
-    switch (t.kinds[i])
+    return name.size() == text.size() && SameBytes(name.data(), text.data(), text.size());
+}
+
+// A member of a row class the mapping writes: a public instance field (found
+// first, up the class chain) or else a settable property.
+struct Member
+{
+    const Kelto::ScriptField* field = nullptr;
+    const Kelto::ScriptProperty* property = nullptr;
+    Kelto::ScriptClass* type = nullptr;
+    Store store = Store::Other;
+};
+
+// What the mapping needs of one class, found once per text.
+struct Plan
+{
+    Kelto::ScriptClass* klass = nullptr;
+    Store store = Store::Other;
+    bool constructorFound = false;
+    const Kelto::ScriptMethod* constructor = nullptr;
+    bool adderFound = false;
+    const Kelto::ScriptMethod* add = nullptr;
+    // Member names as met in the text, with their member (-1: none). Rows
+    // repeat their names in one order, so the next name is tried first.
+    std::vector<std::pair<std::string, int32_t>> names;
+    // A deque: frames keep pointers to members while nested objects of the
+    // same class add more.
+    std::deque<Member> members;
+    size_t nextName = 0;
+
+    const Member* Find(std::string_view name)
     {
-        case TokenKind::Null:
+        if (nextName < names.size() && SameName(names[nextName].first, name))
+            return Take(nextName);
+        for (size_t i = 0; i < names.size(); ++i)
+            if (SameName(names[i].first, name))
+                return Take(i);
+        int32_t index = -1;
+        Member m;
+        const std::string key(name);
+        if ((m.field = FindField(klass, key)) != nullptr)
+            m.type = m.field->type->klass;
+        else if ((m.property = FindProperty(klass, key, true)) != nullptr)
+            m.type = m.property->type->klass;
+        if (m.type != nullptr)
+        {
+            // Stored directly only where the field holds the primitive itself.
+            m.store = StoreOf(m.type);
+            index = static_cast<int32_t>(members.size());
+            members.push_back(m);
+        }
+        names.emplace_back(key, index);
+        return Take(names.size() - 1);
+    }
+
+private:
+    const Member* Take(size_t i)
+    {
+        nextName = i + 1;
+        return names[i].second < 0 ? nullptr : &members[static_cast<size_t>(names[i].second)];
+    }
+};
+
+// Maps a JSON text into an object of a class as the reader reads it: each
+// object met becomes a new object of its member's class, each array a list,
+// each value is stored into its member. Unknown members are skipped. The
+// first refusal is kept and the rest of the text only read, so that a text
+// that turns out malformed gives its format error rather than the refusal.
+// The objects under construction are held in a script array (the collector
+// does not see this class's memory), the texts made in a script list.
+class Mapper : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mapper>
+{
+public:
+    explicit Mapper(Kelto::ScriptClass* root)
+        : m_Held(Kelto::Array<System::Object*>::New(JsonUtil::kMaxDepth + 2)),
+          m_Texts(Kelto::New<System::Collections::Generic::List<System::String*>>())
+    {
+        m_Root = PlanOf(root);
+    }
+
+    // The mapped object, or what the mapping raised.
+    System::Object* Result()
+    {
+        if (m_Refusal)
+            std::rethrow_exception(m_Refusal);
+        return (*m_Held)[0];
+    }
+
+    bool Null() { return Value(Scalar{Scalar::Null}); }
+    bool Bool(bool b) { return Value(Scalar{Scalar::Bool, b ? 1 : 0}); }
+    bool Int(int i) { return Value(Scalar{Scalar::I32, i}); }
+    bool Uint(unsigned u) { return Value(Scalar{u <= INT32_MAX ? Scalar::I32 : Scalar::I64, int64_t{u}}); }
+    bool Int64(int64_t i) { return Value(Scalar{Scalar::I64, i}); }
+    bool Uint64(uint64_t u)
+    {
+        return Value(u <= INT64_MAX ? Scalar{Scalar::I64, static_cast<int64_t>(u)}
+                                    : Scalar{Scalar::F64, 0, static_cast<double>(u)});
+    }
+    bool Double(double d) { return Value(Scalar{Scalar::F64, 0, d}); }
+    bool String(const char* s, rapidjson::SizeType length, bool)
+    {
+        if (Skipping())
+            return true;
+        return Guard([&] {
+            Scalar v{Scalar::Text};
+            v.text = Text(std::string_view(s, length));
+            Deliver(v);
+        });
+    }
+    bool Key(const char* s, rapidjson::SizeType length, bool)
+    {
+        if (Skipping())
+            return true;
+        Frame& f = m_Frames.back();
+        f.member = f.plan->Find(std::string_view(s, length));
+        return true;
+    }
+    bool StartObject() { return Start(false); }
+    bool EndObject(rapidjson::SizeType) { return End(); }
+    bool StartArray() { return Start(true); }
+    bool EndArray(rapidjson::SizeType) { return End(); }
+
+private:
+    struct Frame
+    {
+        Plan* plan;            // the object's or the list's class
+        const Member* member;  // objects: where the next value goes (null: skipped)
+        bool list;
+    };
+
+    Plan* PlanOf(Kelto::ScriptClass* k)
+    {
+        for (auto& plan : m_Plans)
+            if (plan->klass == k)
+                return plan.get();
+        m_Plans.push_back(std::make_unique<Plan>());
+        m_Plans.back()->klass = k;
+        m_Plans.back()->store = StoreOf(k);
+        return m_Plans.back().get();
+    }
+
+    template <class F>
+    bool Guard(F&& f)
+    {
+        try
+        {
+            f();
+        }
+        catch (...)
+        {
+            m_Refusal = std::current_exception();
+        }
+        return true;
+    }
+
+    // Inside a skipped value, or past a refusal: the text is only read.
+    bool Skipping() const { return m_Skip > 0 || m_Refusal; }
+
+    // One string per distinct text: an open-addressed table of hashes and
+    // places in m_Texts. A slot holds the text's first bytes, so that most
+    // lookups read one cache line of the table; the rest of longer texts is
+    // kept together beside it (the first of each may be megabytes back in
+    // the parse buffer).
+    static constexpr size_t kHeadBytes = 20;
+    struct TextSlot
+    {
+        uint32_t hash = 0;
+        int32_t index = -1;
+        uint32_t length = 0;
+        char head[kHeadBytes] = {};
+    };
+
+    static uint32_t Hash(std::string_view bytes)
+    {
+        uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
+        size_t i = 0;
+        for (; i + 8 <= bytes.size(); i += 8)
+        {
+            uint64_t word;
+            std::memcpy(&word, bytes.data() + i, 8);
+            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+            h ^= h >> 32;
+        }
+        uint64_t tail = 0;
+        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return static_cast<uint32_t>(h >> 32);
+    }
+
+    bool Holds(const TextSlot& slot, std::string_view bytes) const
+    {
+        if (slot.length != bytes.size())
+            return false;
+        const size_t head = bytes.size() < kHeadBytes ? bytes.size() : kHeadBytes;
+        if (!SameBytes(slot.head, bytes.data(), head))
+            return false;
+        if (bytes.size() <= kHeadBytes)
+            return true;
+        const uint32_t offset = m_TextTails[static_cast<size_t>(slot.index)];
+        return SameBytes(m_TextBytes.data() + offset, bytes.data() + kHeadBytes, bytes.size() - kHeadBytes);
+    }
+
+    System::String* Text(std::string_view bytes)
+    {
+        if (m_TextTails.size() * 2 >= m_TextSlots.size())
+            GrowTexts();
+        const uint32_t hash = Hash(bytes);
+        const size_t mask = m_TextSlots.size() - 1;
+        for (size_t at = hash & mask;; at = (at + 1) & mask)
+        {
+            TextSlot& slot = m_TextSlots[at];
+            if (slot.index < 0)
+            {
+                System::String* text = System::String::FromUTF8(bytes);
+                slot.hash = hash;
+                slot.index = static_cast<int32_t>(m_TextTails.size());
+                slot.length = static_cast<uint32_t>(bytes.size());
+                std::memcpy(slot.head, bytes.data(), bytes.size() < kHeadBytes ? bytes.size() : kHeadBytes);
+                m_TextTails.push_back(static_cast<uint32_t>(m_TextBytes.size()));
+                if (bytes.size() > kHeadBytes)
+                    m_TextBytes.append(bytes.substr(kHeadBytes));
+                m_Texts->Add(text);
+                return text;
+            }
+            if (slot.hash == hash && Holds(slot, bytes))
+                return m_Texts->get_Item(slot.index);
+        }
+    }
+
+    void GrowTexts()
+    {
+        std::vector<TextSlot> old(m_TextSlots.empty() ? 1024 : m_TextSlots.size() * 2);
+        old.swap(m_TextSlots);
+        const size_t mask = m_TextSlots.size() - 1;
+        for (const TextSlot& slot : old)
+            if (slot.index >= 0)
+            {
+                size_t at = slot.hash & mask;
+                while (m_TextSlots[at].index >= 0)
+                    at = (at + 1) & mask;
+                m_TextSlots[at] = slot;
+            }
+    }
+
+    // The class the next value is read as; null when it is skipped.
+    Kelto::ScriptClass* Want() const
+    {
+        if (m_Frames.empty())
+            return m_Done ? nullptr : m_Root->klass;
+        const Frame& f = m_Frames.back();
+        if (f.list)
+            return f.plan->klass->genericArguments[0];
+        return f.member != nullptr ? f.member->type : nullptr;
+    }
+
+    System::Object* Boxed(const Scalar& v, Kelto::ScriptClass* want)
+    {
+        if (v.kind == Scalar::Null)
+        {
             if (want->isValueType)
                 Misfit("null", want);
             return nullptr;
-        case TokenKind::ObjectStart:
-            return ReadObject(t, at, want);
-        case TokenKind::ArrayStart:
-            if (!IsList(want))
-                Misfit("array", want);
-            return ReadList(t, at, want);
-        case TokenKind::Value:
-        {
-            System::Object* v = t.values->get_Item(static_cast<int32_t>(i));
-            Kelto::ScriptClass* have = v->GetKeltoClass();
-            if (have == Kelto::ClassOf<System::String>() || have == Kelto::ClassOf<bool>())
-            {
-                if (want != have && want != Kelto::ClassOf<System::Object>())
-                    Misfit("value", want);
-                return v;
-            }
-            if (want == Kelto::ClassOf<System::Object>())
-                return v;
-            return Number(v, want);
         }
-        default:
-            Kelto::Raise<System::FormatException>("The JSON text is malformed");
+        if (v.kind == Scalar::Text || v.kind == Scalar::Bool)
+        {
+            Kelto::ScriptClass* have = v.kind == Scalar::Text ? Kelto::ClassOf<System::String>() : Kelto::ClassOf<bool>();
+            if (want != have && want != Kelto::ClassOf<System::Object>())
+                Misfit("value", want);
+            return v.kind == Scalar::Text ? static_cast<System::Object*>(v.text) : Kelto::Box(v.i != 0);
+        }
+        const Store to = StoreOf(want);
+        if (to == Store::Any)
+            return v.kind == Scalar::I32   ? Kelto::Box(static_cast<int32_t>(v.i))
+                   : v.kind == Scalar::I64 ? Kelto::Box(v.i)
+                                           : Kelto::Box(v.d);
+        alignas(8) char raw[8];
+        ConvertNumber(v, want, to, raw);
+        return Kelto::BoxValue(want, raw);
     }
+
+    bool Value(const Scalar& v)
+    {
+        if (Skipping())
+            return true;
+        return Guard([&] { Deliver(v); });
+    }
+
+    void Deliver(const Scalar& v)
+    {
+        Kelto::ScriptClass* want = Want();
+        if (want == nullptr)
+            return;
+        if (!m_Frames.empty())
+        {
+            Frame& f = m_Frames.back();
+            System::Object* owner = (*m_Held)[static_cast<int32_t>(m_Frames.size())];
+            const Member* m = f.list ? nullptr : f.member;
+            // Numbers and booleans go straight into a field of their own type.
+            if (m != nullptr && m->field != nullptr && owner != nullptr)
+            {
+                char* at = reinterpret_cast<char*>(owner) + m->field->offset;
+                if (IsNumberStore(m->store) && (v.kind == Scalar::I32 || v.kind == Scalar::I64 || v.kind == Scalar::F64))
+                    return ConvertNumber(v, want, m->store, at);
+                if (m->store == Store::Bool && v.kind == Scalar::Bool)
+                {
+                    *reinterpret_cast<bool*>(at) = v.i != 0;
+                    return;
+                }
+                // A string field is a reference to a string: the store of
+                // any script reference.
+                if (m->store == Store::Text && (v.kind == Scalar::Text || v.kind == Scalar::Null))
+                {
+                    *reinterpret_cast<Kelto::Ref<System::String>*>(at) = v.text;
+                    return;
+                }
+            }
+            if (f.list && want->isValueType && IsNumberStore(StoreOf(want)) &&
+                (v.kind == Scalar::I32 || v.kind == Scalar::I64 || v.kind == Scalar::F64))
+            {
+                alignas(8) char raw[8];
+                ConvertNumber(v, want, StoreOf(want), raw);
+                void* arg = raw;
+                f.plan->add->invoker(owner, &arg);
+                return;
+            }
+        }
+        Put(Boxed(v, want));
+    }
+
+    // A finished value into where it belongs.
+    void Put(System::Object* value)
+    {
+        if (m_Frames.empty())
+        {
+            (*m_Held)[0] = value;
+            m_Done = true;
+            return;
+        }
+        Frame& f = m_Frames.back();
+        System::Object* owner = (*m_Held)[static_cast<int32_t>(m_Frames.size())];
+        if (f.list)
+        {
+            Kelto::ScriptClass* element = f.plan->klass->genericArguments[0];
+            if (element->isValueType && value == nullptr)
+                Misfit("null", element);
+            void* arg = element->isValueType ? static_cast<void*>(reinterpret_cast<char*>(value) + Kelto::kBoxOffset)
+                                             : static_cast<void*>(value);
+            f.plan->add->invoker(owner, &arg);
+        }
+        else if (f.member->field != nullptr)
+            Kelto::SetFieldValue(owner, f.member->field, value);
+        else
+            Kelto::SetPropertyValue(owner, f.member->property, value);
+    }
+
+    System::Object* NewObject(Plan* plan)
+    {
+        Kelto::ScriptClass* k = plan->klass;
+        if (k->construct == nullptr || k->isValueType)
+            Misfit("object", k);
+        System::Object* object = Kelto::AllocateObject(k);
+        if (!plan->constructorFound)
+        {
+            plan->constructor = FindMethod(k, ".ctor", 0);
+            plan->constructorFound = true;
+        }
+        if (plan->constructor != nullptr)
+            plan->constructor->invoker(object, nullptr);
+        return object;
+    }
+
+    bool Start(bool array)
+    {
+        if (++m_Depth > JsonUtil::kMaxDepth)
+            return false;
+        if (Skipping())
+        {
+            if (m_Skip > 0)
+                ++m_Skip;
+            return true;
+        }
+        Kelto::ScriptClass* want = Want();
+        if (want == nullptr)
+        {
+            m_Skip = 1;
+            return true;
+        }
+        return Guard([&] {
+            if (array && !IsList(want))
+                Misfit("array", want);
+            Plan* plan = PlanOf(want);
+            System::Object* object = NewObject(plan);
+            if (array && !plan->adderFound)
+            {
+                plan->add = FindMethod(want, "Add", 1);
+                plan->adderFound = true;
+            }
+            if (array && plan->add == nullptr)
+                Misfit("array", want);
+            m_Frames.push_back(Frame{plan, nullptr, array});
+            (*m_Held)[static_cast<int32_t>(m_Frames.size())] = object;
+        });
+    }
+
+    bool End()
+    {
+        --m_Depth;
+        if (m_Skip > 0)
+        {
+            --m_Skip;
+            return true;
+        }
+        if (m_Refusal)
+            return true;
+        return Guard([&] {
+            const int32_t slot = static_cast<int32_t>(m_Frames.size());
+            System::Object* object = (*m_Held)[slot];
+            (*m_Held)[slot] = nullptr;
+            m_Frames.pop_back();
+            Put(object);
+        });
+    }
+
+    Kelto::Array<System::Object*>* m_Held;  // [0] the result, [n] the object of frame n
+    System::Collections::Generic::List<System::String*>* m_Texts;
+    std::vector<TextSlot> m_TextSlots;
+    std::vector<uint32_t> m_TextTails;  // where each text's bytes past its head are in m_TextBytes
+    std::string m_TextBytes;
+    std::vector<std::unique_ptr<Plan>> m_Plans;
+    std::vector<Frame> m_Frames;
+    Plan* m_Root = nullptr;
+    std::exception_ptr m_Refusal;
+    int32_t m_Depth = 0;
+    int32_t m_Skip = 0;
+    bool m_Done = false;
+};
+
+// Whether the bytes are valid UTF-8 without a NUL: then decoding them into a
+// string and back gives the same bytes. ASCII, the common case, is checked
+// eight bytes at a time.
+bool PlainUTF8(std::string_view text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    constexpr uint64_t kLow = 0x0101010101010101ull;
+    constexpr uint64_t kHigh = 0x8080808080808080ull;
+    size_t i = 0;
+    while (i < n)
+    {
+        if (i + 8 <= n)
+        {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            // No byte with its top bit set and none zero.
+            if (((word | ((word - kLow) & ~word)) & kHigh) == 0)
+            {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned char b0 = p[i];
+        if (b0 == 0)
+            return false;
+        if (b0 < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        int extra;
+        uint32_t cp;
+        uint32_t min;
+        if ((b0 & 0xE0) == 0xC0)
+            extra = 1, cp = b0 & 0x1Fu, min = 0x80;
+        else if ((b0 & 0xF0) == 0xE0)
+            extra = 2, cp = b0 & 0x0Fu, min = 0x800;
+        else if ((b0 & 0xF8) == 0xF0)
+            extra = 3, cp = b0 & 0x07u, min = 0x10000;
+        else
+            return false;
+        if (i + static_cast<size_t>(extra) >= n)
+            return false;
+        for (int k = 1; k <= extra; ++k)
+        {
+            if ((p[i + static_cast<size_t>(k)] & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (p[i + static_cast<size_t>(k)] & 0x3Fu);
+        }
+        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return true;
+}
+
+[[noreturn]] void RaiseMalformed(const rapidjson::ParseResult& ok)
+{
+    Kelto::Raise<System::FormatException>(std::string("The JSON text is malformed: ") +
+                                          rapidjson::GetParseError_En(ok.Code()) + " at " +
+                                          std::to_string(ok.Offset()));
+}
+
+// Answers in the order of the checks: the text's length, its nesting, its
+// form, then the mapping. For the texts the quick road leaves: those it
+// found malformed, nested too deep or not valid UTF-8, and texts with a NUL.
+System::Object* MapInOrder(Kelto::ScriptClass* klass, const std::string& text)
+{
+    if (text.size() > static_cast<size_t>(JsonUtil::kMaxBytes))
+        Kelto::Raise<System::ArgumentException>("The JSON text is too long");
+    if (!NestingWithin(text, JsonUtil::kMaxDepth))
+        Kelto::Raise<System::ArgumentException>("The JSON text nests too deep");
+    std::string buffer = text;
+    {
+        rapidjson::InsituStringStream stream(buffer.data());
+        rapidjson::BaseReaderHandler<> nothing;
+        const rapidjson::ParseResult ok = rapidjson::Reader().Parse<rapidjson::kParseInsituFlag>(stream, nothing);
+        if (!ok)
+            RaiseMalformed(ok);
+    }
+    Mapper mapper(Kelto::NotNull(klass));
+    buffer = text;
+    rapidjson::InsituStringStream stream(buffer.data());
+    rapidjson::Reader().Parse<rapidjson::kParseInsituFlag>(stream, mapper);
+    return mapper.Result();
+}
+
+// `decoded` turns the bytes into the text as a string gives it back (their
+// UTF-8 with each invalid sequence replaced); for a well-formed text of
+// valid UTF-8 that is the bytes themselves, which are mapped straight.
+template <class Decode>
+System::Object* MapUTF8(Kelto::ScriptClass* klass, std::string_view bytes, Decode&& decoded)
+{
+    if (klass != nullptr && bytes.size() <= static_cast<size_t>(JsonUtil::kMaxBytes) && PlainUTF8(bytes))
+    {
+        std::unique_ptr<char[]> buffer(new char[bytes.size() + 1]);
+        std::memcpy(buffer.get(), bytes.data(), bytes.size());
+        buffer[bytes.size()] = '\0';
+        Mapper mapper(klass);
+        rapidjson::InsituStringStream stream(buffer.get());
+        if (rapidjson::Reader().Parse<rapidjson::kParseInsituFlag>(stream, mapper))
+            return mapper.Result();
+    }
+    return MapInOrder(klass, decoded());
 }
 
 Tokens Tokenize(System::String* json)
@@ -448,12 +990,15 @@ JsonUtil::Map* JsonUtil::ToMap(System::String* json)
 
 System::Object* JsonUtil::ToObject(Kelto::ScriptClass* klass, System::String* json)
 {
-    Tokens tokens = Tokenize(json);
-    size_t at = 0;
-    if (tokens.kinds.empty())
-        return nullptr;
-    System::Object* result = ReadInto(tokens, at, Kelto::NotNull(klass));
-    return result;
+    const std::string text = Kelto::NotNull(json)->ToUTF8();
+    return MapUTF8(klass, text, [&] { return text; });
+}
+
+System::Object* JsonUtil::ToObject(Kelto::ScriptClass* klass, Kelto::Array<uint8_t>* utf8)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(Kelto::NotNull(utf8)->Elements()),
+                                 static_cast<size_t>(utf8->m_Length));
+    return MapUTF8(klass, bytes, [&] { return System::String::FromUTF8(bytes)->ToUTF8(); });
 }
 
 System::String* JsonUtil::ToJson(System::Object* obj)

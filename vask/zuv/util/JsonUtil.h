@@ -30,10 +30,18 @@ public:
     // lacks are skipped. A value that does not fit its member raises
     // ArgumentException; malformed JSON FormatException; the same bounds as ToMap.
     static System::Object* ToObject(Kelto::ScriptClass* klass, System::String* json);
+    // The same from the text's UTF-8 bytes (a configuration table as stored),
+    // with the same answers as for the string those bytes decode to.
+    static System::Object* ToObject(Kelto::ScriptClass* klass, Kelto::Array<uint8_t>* utf8);
     template <class T>
     static T* ToObject(System::String* json)
     {
         return Kelto::Cast<T>(ToObject(Kelto::ClassOf<T>(), json));
+    }
+    template <class T>
+    static T* ToObject(Kelto::Array<uint8_t>* utf8)
+    {
+        return Kelto::Cast<T>(ToObject(Kelto::ClassOf<T>(), utf8));
     }
     // The object's public fields and readable properties as JSON (lists as
     // arrays, null as null).

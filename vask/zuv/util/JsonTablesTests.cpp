@@ -1,0 +1,245 @@
+// Configuration tables mapped into rows: the configuration prefab's tables
+// (tools/assetwriter/test-content/config), the same scaled to about 5 MB, and
+// texts at the edges of what the mapping accepts, each through both entry
+// points (the table's UTF-8 bytes and a string). Every outcome, the mapped
+// object as JSON or the exception's class and message, must stay what it was
+// when tables went through a string and a token list: the golden file
+// Tests/fixtures/config/mapped-tables.txt was written by that mapping.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Tests/ConfigTableRows.h"
+#include "vask/zuv/util/JsonUtil.h"
+
+using vask::zuv::util::JsonUtil;
+
+namespace JsonTablesTests
+{
+// Every kind of member a row may have.
+class Wide : public System::Object
+{
+    KELTO_CLASS(Wide, System::Object)
+public:
+    void Ctor() { i32 = -1; }
+    int32_t get_Prop() { return prop; }
+    void set_Prop(int32_t value) { prop = value * 2; }
+    KELTO_MEMBER(int32_t, i32);
+    KELTO_MEMBER(int64_t, i64);
+    KELTO_MEMBER(uint32_t, u32);
+    KELTO_MEMBER(int16_t, i16);
+    KELTO_MEMBER(uint16_t, u16);
+    KELTO_MEMBER(int8_t, i8);
+    KELTO_MEMBER(uint8_t, u8);
+    KELTO_MEMBER(float, f32);
+    KELTO_MEMBER(double, f64);
+    KELTO_MEMBER(bool, flag);
+    KELTO_MEMBER(System::String*, text);
+    KELTO_MEMBER(System::Object*, any);
+    KELTO_MEMBER(Wide*, child);
+    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, ints);
+    KELTO_MEMBER(System::Collections::Generic::List<System::String*>*, texts);
+    KELTO_MEMBER(System::Collections::Generic::List<Wide*>*, rows);
+    KELTO_MEMBER(int32_t, prop, .Flags(Kelto::kFieldPrivate));
+};
+// A member the mapping has no number for.
+class Unsigned64 : public System::Object
+{
+    KELTO_CLASS(Unsigned64, System::Object)
+public:
+    KELTO_MEMBER(uint64_t, u64);
+};
+}  // namespace JsonTablesTests
+KELTO_DEFINE_CLASS(JsonTablesTests::Wide, ::Kelto::kGameAssembly, "Tests", "Wide")
+{
+    KELTO_PROPERTY(Prop);
+}
+KELTO_DEFINE_CLASS(JsonTablesTests::Unsigned64, ::Kelto::kGameAssembly, "Tests", "Unsigned64") {}
+
+namespace
+{
+using namespace std::string_literals;
+using JsonTablesTests::Wide;
+using Kelto::ScriptClass;
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Outcome(ScriptClass* klass, const std::string& text, bool asBytes)
+{
+    try
+    {
+        System::Object* mapped = nullptr;
+        if (asBytes)
+        {
+            auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
+            if (!text.empty())
+                std::memcpy(bytes->Elements(), text.data(), text.size());
+            mapped = JsonUtil::ToObject(klass, bytes);
+        }
+        else
+            mapped = JsonUtil::ToObject(klass, System::String::FromUTF8(text));
+        return JsonUtil::ToJson(mapped)->ToUTF8();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        System::String* message = e.Get()->get_Message();
+        return std::string("raised ") + e.Get()->GetKeltoClass()->name.c_str() + ": " +
+               (message != nullptr ? message->ToUTF8() : "");
+    }
+}
+
+// A long outcome is kept as its length and hash.
+std::string Kept(const std::string& outcome)
+{
+    if (outcome.size() <= 600)
+        return outcome;
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : outcome)
+        hash = (hash ^ c) * 1099511628211ull;
+    return std::to_string(outcome.size()) + " bytes, hash " + std::to_string(hash);
+}
+
+struct Case
+{
+    const char* name;
+    ScriptClass* klass;
+    std::string text;
+};
+
+std::vector<Case> Cases()
+{
+    const std::string config = std::string(LUDRA_SOURCE_ROOT) + "/tools/assetwriter/test-content/config/";
+    const std::string goods = ReadFile(config + "GoodsModel.json");
+    const std::string properties = ReadFile(config + "ZuvProperties.json");
+    ScriptClass* goodsTable = Kelto::ClassOf<configrows::GoodsTable>();
+    ScriptClass* propertyTable = Kelto::ClassOf<configrows::PropertyTable>();
+    ScriptClass* wide = Kelto::ClassOf<Wide>();
+    std::string deep;
+    for (int i = 0; i < 63; ++i)
+        deep += "{\"child\":";
+    deep += "{}" + std::string(63, '}');
+    std::string tooDeep = "[" + deep.substr(0, deep.size() - 1) + "]";
+    return {
+        {"goods", goodsTable, goods},
+        {"properties", propertyTable, properties},
+        {"goods as properties", propertyTable, goods},
+        {"goods scaled", goodsTable, configrows::ScaledTable(goods, 5 << 20)},
+        {"properties scaled", propertyTable, configrows::ScaledTable(properties, 1 << 20)},
+        {"empty text", goodsTable, ""},
+        {"spaces", goodsTable, "  \n"},
+        {"null", goodsTable, "null"},
+        {"empty object", goodsTable, "{}"},
+        {"empty list", goodsTable, R"({"ModelList": []})"},
+        {"list of null", goodsTable, R"({"ModelList": [null, {"ItemID": 1}]})"},
+        {"array at the top", goodsTable, R"([1, 2])"},
+        {"number at the top", goodsTable, "5"},
+        {"trailing text", goodsTable, R"({"ModelList": []} x)"},
+        {"truncated", goodsTable, R"({"ModelList": [{"ItemID": 1)"},
+        {"nul inside", goodsTable, "{\"ModelList\": []}\0[[[["s},
+        {"nul in a string", wide, "{\"text\": \"a\\u0000b\"}"},
+        {"nul in a key", wide, "{\"i32\\u0000x\": 5}"},
+        {"invalid utf-8 in a string", wide, "{\"text\": \"a\xC3\x28z\"}"},
+        {"invalid utf-8 outside", wide, "{\"i32\": 1, \xFF}"},
+        {"encoded surrogate", wide, "{\"text\": \"\xED\xA0\x80\"}"},
+        {"escaped pair", wide, R"({"text": "\ud83d\ude00 \u00e9 \n\""})"},
+        {"lone surrogate escape", wide, R"({"text": "\ud83d"})"},
+        {"four-byte text", wide, "{\"text\": \"\xF0\x9F\x98\x80\"}"},
+        {"64 deep", wide, deep},
+        {"65 deep", wide, tooDeep},
+        {"deep then malformed", wide, "{\"i32\" 1, \"x\": " + tooDeep + "}"},
+        {"brackets in a string", wide, "{\"text\": \"" + std::string(100, '[') + "\"}"},
+        {"all numbers", wide,
+         R"({"i32": -2147483648, "i64": 9223372036854775807, "u32": 4294967295, "i16": -32768, "u16": 65535,
+             "i8": -128, "u8": 255, "f32": 0.1, "f64": 1e300, "flag": true, "text": "t", "any": 5})"},
+        {"integers as floats", wide, R"({"f32": 3, "f64": 5000000000, "i32": 7.0, "i64": 1e3})"},
+        {"uint64 past int64", wide, R"({"f64": 18446744073709551615, "any": 18446744073709551615})"},
+        {"any kinds", wide, R"({"any": "s", "text": "t", "child": {"any": true}})"},
+        {"any object", wide, R"({"any": {"i32": 1}})"},
+        {"any 64-bit", wide, R"({"any": 3000000000})"},
+        {"any double", wide, R"({"any": 2.5})"},
+        {"int32 range", wide, R"({"i32": 2147483648})"},
+        {"uint32 negative", wide, R"({"u32": -1})"},
+        {"int16 range", wide, R"({"i16": 40000})"},
+        {"uint16 range", wide, R"({"u16": -1})"},
+        {"int8 range", wide, R"({"i8": 128})"},
+        {"uint8 range", wide, R"({"u8": 256})"},
+        {"fraction", wide, R"({"i64": 2.5})"},
+        {"huge fraction", wide, R"({"i32": 1e300})"},
+        {"uint64 member", Kelto::ClassOf<JsonTablesTests::Unsigned64>(), R"({"u64": 1})"},
+        {"text into a number", wide, R"({"i32": "1"})"},
+        {"number into a text", wide, R"({"text": 1})"},
+        {"bool into a number", wide, R"({"i32": true})"},
+        {"number into a bool", wide, R"({"flag": 1})"},
+        {"null into a number", wide, R"({"i32": null})"},
+        {"null into a text", wide, R"({"text": null, "child": null, "rows": null})"},
+        {"array into a text", wide, R"({"text": [1]})"},
+        {"object into a number", wide, R"({"i32": {}})"},
+        {"object into a text", wide, R"({"text": {}})"},
+        {"object into a list", wide, R"({"ints": {}})"},
+        {"lists", wide, R"({"ints": [1, 2, 3], "texts": ["a", null, "a"], "rows": [{"i32": 4}, {}]})"},
+        {"null in an int list", wide, R"({"ints": [1, null]})"},
+        {"text in an int list", wide, R"({"ints": ["1"]})"},
+        {"nested lists", wide, R"({"ints": [[1]]})"},
+        {"rows of the same class with members of their own", wide,
+         R"({"rows": [{"i64": 1, "u32": 2, "i16": 3, "u16": 4, "i8": 5, "u8": 6, "f32": 1, "f64": 2, "flag": true,
+                       "text": "t", "any": null, "child": {"i32": 8, "Prop": 4}}], "i32": 9, "Prop": 1})"},
+        {"property", wide, R"({"Prop": 21, "prop": 5})"},
+        {"property misfit", wide, R"({"Prop": "x"})"},
+        {"key twice", wide, R"({"i32": 1, "i32": 2})"},
+        {"unknown members", wide, R"({"x": {"y": [1, {"z": null}]}, "i32": 3, "w": [], "v": "s"})"},
+        {"case of a name", wide, R"({"I32": 3})"},
+        {"misfit then malformed", wide, R"({"i32": "x", "i64": })"},
+        {"misfit then well formed", wide, R"({"text": 1, "i32": "x"})"},
+        {"misfit in a list then more", wide, R"({"rows": [{"i8": 1000}, {"i8": "x"}], "i32": 5})"},
+        {"row of a list at the top", Kelto::ClassOf<System::Collections::Generic::List<Wide*>>(),
+         R"([{"i32": 1}, {"i32": 2}])"},
+        {"text at the top", Kelto::ClassOf<System::String>(), R"("top")"},
+        {"int at the top", Kelto::ClassOf<int32_t>(), "7"},
+        {"object at the top as int", Kelto::ClassOf<int32_t>(), "{}"},
+        {"plain object", Kelto::ClassOf<System::Object>(), R"({"a": 1})"},
+        {"no class", nullptr, R"({"a": 1})"},
+        {"no class malformed", nullptr, R"({"a" 1})"},
+    };
+}
+
+TEST(JsonTablesTest, MappedTablesMatchTheGoldenOutcomes)
+{
+    std::ostringstream actual;
+    for (const Case& c : Cases())
+        for (bool asBytes : {true, false})
+            actual << c.name << (asBytes ? " (bytes)" : " (text)") << "\t"
+                   << Kept(Outcome(c.klass, c.text, asBytes)) << "\n";
+    const std::string golden = ReadFile(std::string(LUDRA_TEST_FIXTURES) + "/config/mapped-tables.txt");
+    if (actual.str() != golden)
+    {
+        const std::string written = ::testing::TempDir() + "mapped-tables.txt";
+        std::ofstream(written, std::ios::binary) << actual.str();
+        ADD_FAILURE() << "The mapped tables differ from the golden file; these outcomes are in " << written;
+    }
+}
+
+// Texts shared by many rows are made once per table.
+TEST(JsonTablesTest, RepeatedTextsOfATableShareOneString)
+{
+    const std::string text =
+        R"({"ModelList": [{"ItemID": 1, "Name": "key"}, {"ItemID": 2, "Name": "key"}, {"ItemID": 3, "Name": "lock"}]})";
+    auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
+    std::memcpy(bytes->Elements(), text.data(), text.size());
+    auto* table = JsonUtil::ToObject<configrows::GoodsTable>(bytes);
+    ASSERT_EQ(table->ModelList->get_Count(), 3);
+    EXPECT_EQ(table->ModelList->get_Item(0)->Name.Get(), table->ModelList->get_Item(1)->Name.Get());
+    EXPECT_EQ(table->ModelList->get_Item(2)->Name->ToUTF8(), "lock");
+    EXPECT_EQ(table->ModelList->get_Item(2)->ItemID, 3);
+}
+}  // namespace
