@@ -15,6 +15,7 @@
 #include "PlatformDependent/CommonApple/SystemLog.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StartupPhases.h"
 
 const char* AppControllerClassName = "LudraAppController";
 bool _ludraAppReady = false;
@@ -95,6 +96,7 @@ bool LudraAppController::DidFinishLaunchingWithOptions(const NotificationInfo& o
         DidReceiveRemoteNotification({{"payload", options.at("remoteNotification")}});
     LudraInitApplicationNoGraphics(LudraApplicationDir());
     selectRenderingAPI();
+    MarkStartupPhase("rendering interface");
     LudraRenderingView::InitializeForAPI(renderingAPI());
     UIScreen* screen = UIScreen::MainScreen();
     _window = std::make_unique<UIWindow>(screen != nullptr ? screen->bounds : CGRect());
@@ -104,6 +106,7 @@ bool LudraAppController::DidFinishLaunchingWithOptions(const NotificationInfo& o
     _mainDisplay->createWithWindow(_window.get(), _ludraView.get());
     createUI();
     preStartLudra();
+    MarkStartupPhase("window, views and splash");
     return true;
 }
 
@@ -146,6 +149,7 @@ void LudraAppController::ApplicationDidBecomeActive()
 void LudraAppController::startLudra()
 {
     PLATFORM_ASSERT(!_ludraAppReady, "[LudraAppController startLudra:] called after Ludra has been initialized");
+    MarkStartupPhase("until the start is run");
     LudraInitApplicationGraphics();
     DisplayManager::Instance().updateDisplayListInLudra();
     LudraLoadApplication();

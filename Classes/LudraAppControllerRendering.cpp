@@ -61,6 +61,11 @@ bool LudraAppController::IsMetalSupported()
 
 bool LudraAppController::IsGlesSupported(int version)
 {
+    // The front's own device (the recording one) draws nothing through
+    // OpenGL ES: the interface is taken as offered, with no data context, so
+    // that no driver is loaded (probing loads Mesa, most of a start).
+    if (LudraHasGfxDeviceFactory())
+        return true;
     delete _eaglDataContext;
     _eaglDataContext = EAGLContext::Create(version).release();
     return _eaglDataContext != nullptr;

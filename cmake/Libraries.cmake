@@ -441,11 +441,13 @@ ludra_library(ludra_assetbundles
 
 # Downloads: the engine's download object and its hand-off to web streams,
 # and the platform download (http and https over libcurl, application files).
+# libcurl is not linked: CurlLibrary.cpp opens it at the first download, so
+# that a start never loads it (its headers are needed, hence the package).
 find_package(CURL REQUIRED)
 ludra_library(ludra_www
   FOLDERS
     Runtime/WWW
-  DEPS ludra_core ludra_literals ludra_files ludra_webstream CURL::libcurl
+  DEPS ludra_core ludra_literals ludra_files ludra_webstream
   TEST_DEPS ludra_assetwriter)
 
 # The script-field serializer: compiled command queues that transfer the
@@ -500,11 +502,13 @@ ludra_library(ludra_iphone_player
 # Our stand-in for the application framework: geometry, the application,
 # screens, windows, views and view controllers, notifications, the main
 # queue, the display link; hosts that run it headless or in an SDL2 window.
+# SDL2 is not linked: SdlLibrary.cpp opens it at the first SDL call, so that
+# a headless start never loads it (its headers are needed, hence the package).
 find_package(SDL2 REQUIRED)
 ludra_library(ludra_uikit
   FOLDERS
     Platform/UIKit
-  DEPS ludra_platform_common SDL2::SDL2)
+  DEPS ludra_core ludra_platform_common)
 
 # Our stand-in for the platform's OpenGL ES context: EGL with Mesa, surfaceless.
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)

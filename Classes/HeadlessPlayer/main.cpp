@@ -5,14 +5,15 @@
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
-//                  [--frame-png <file>]
+//                  [--frame-png <file>] [--verbose]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
 // device that draws nothing and logs its calls, for runs that need no GL.
 // Without a device the start fails. Script behaviours run: the script
 // runtime starts with the engine. With --frame-png, a headless run writes
 // the main screen's last presented frame to that file as a PNG when it
-// ends, and prints its name.
+// ends, and prints its name. With --verbose it prints the start's phases
+// and their times at the first frame.
 #include <stdlib.h>
 
 #include <chrono>
@@ -37,6 +38,7 @@
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/StartupPhases.h"
 
 namespace
 {
@@ -61,6 +63,7 @@ public:
         }
         LudraAppController::repaint();
         ++gFrames;
+        EndStartupPhases("first frame");
     }
 };
 
@@ -166,7 +169,7 @@ void ExitAfterSummary(int status)
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>]\n",
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--verbose]\n",
                  program);
     return 2;
 }
@@ -174,6 +177,7 @@ int Usage(const char* program)
 
 int main(int argc, char** argv)
 {
+    MarkStartupPhase("entry");
     std::string data;
     std::string device;
     long frames = 300;
@@ -191,6 +195,8 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--headless") == 0)
             headless = true;
+        else if (std::strcmp(argv[i], "--verbose") == 0)
+            SetStartupPhasesVerbose(true);
         else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
             gFramePNG = argv[++i];
         else if (std::strcmp(argv[i], "--device") == 0 && i + 1 < argc)
@@ -263,6 +269,7 @@ int main(int argc, char** argv)
     // the time main returns).
     static FrontController* controller = new FrontController();
     std::vector<const char*> arguments(argv, argv + argc);
+    MarkStartupPhase("front: options, device, host");
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &PrintReadably);
     PrintSummary();
     const bool complete = ReportDataFileFailures(gData);

@@ -22,6 +22,7 @@
 #include "Runtime/Utilities/Argv.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/PathNameUtility.h"
+#include "Runtime/Utilities/StartupPhases.h"
 
 namespace
 {
@@ -62,6 +63,11 @@ void LudraSetGfxDeviceFactory(GfxDevice* (*factory)())
     gGfxDeviceFactory = factory;
 }
 
+bool LudraHasGfxDeviceFactory()
+{
+    return gGfxDeviceFactory != nullptr;
+}
+
 void LudraInstallShellCallbacks(const LudraShellCallbacks& callbacks)
 {
     gShell = callbacks;
@@ -97,6 +103,7 @@ void LudraSetLogEntryHandler(bool (*handler)(LogType type, const char* format, v
 void LudraParseCommandLine(int argc, const char** argv)
 {
     RuntimeInitialize();
+    MarkStartupPhase("runtime");
     SetupArgv(argc, argv);
     RegisterPlayerLoopStep(PlayerLoopPhase::kPlatformEvents, PlayerLoopStep::deliverPlatformEvents,
                            &iphone::DeliverPlatformEvents);
@@ -114,9 +121,11 @@ void LudraInitApplicationNoGraphics(const char* applicationBundlePath)
     {
         if (!scripts.initialize(AppendPathName(data, "Managed").c_str()))
             StartupFailed("script runtime initialization failed");
+        MarkStartupPhase("script runtime");
     }
     if (!PlayerInitEngineNoGraphics(data, bundle))
         StartupFailed("engine intialization failed");
+    MarkStartupPhase("engine without graphics");
     PlayerSettings& settings = GetPlayerSettings();
     bool allowed[4];
     for (int i = 0; i < 4; ++i)
@@ -146,6 +155,7 @@ void LudraInitApplicationGraphics()
         if (!created)
             StartupFailed("gfx device intialization failed");
     }
+    MarkStartupPhase("graphics device");
     // Making the device's context asks the shell for the main screen's
     // rendering set-up.
     if (gShell.initMainScreenRendering != nullptr)
@@ -159,11 +169,13 @@ void LudraInitApplicationGraphics()
     if (!PlayerInitEngineGraphics(false))
         StartupFailed("gfx intialization failed");
     InputInit();
+    MarkStartupPhase("engine graphics and input");
 }
 
 void LudraLoadApplication()
 {
     PlayerLoadFirstLevel();
+    MarkStartupPhase("first level");
 }
 
 void LudraCleanup()

@@ -39,6 +39,7 @@ void LudraSetLogEntryHandler(bool (*handler)(LogType type, const char* format, v
 // uses it instead of the selected rendering interface.
 class GfxDevice;
 void LudraSetGfxDeviceFactory(GfxDevice* (*factory)());
+bool LudraHasGfxDeviceFactory();
 
 // Start-up and shutdown.
 void LudraParseCommandLine(int argc, const char** argv);

@@ -62,7 +62,10 @@ Mutex gCreateObjectMutex;
 int32_t gLowestInstanceID = -10;
 bool gDisableImmediateDestruction = false;
 
-constexpr size_t kInitialObjectMapSize = 131072;
+// Room for a start's objects; the map grows as more are made. A map sized for
+// the largest scene up front costs a start its clearing and page faults, and
+// every walk over all objects (FindObjectsOfType) its empty buckets.
+constexpr size_t kInitialObjectMapSize = 4096;
 
 // The main thread looks objects up without taking the creation lock while
 // another thread may be inserting. A hash-map insert can rehash and free the

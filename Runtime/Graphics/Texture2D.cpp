@@ -131,7 +131,8 @@ void Texture2D::AwakeFromLoadThreaded()
         Mutex::AutoLock lock(gPendingMutex);
         gPending.push_back(this);
     }
-    Thread::Sleep(0.001);
+    // No pause after the hand-over: the main thread integrates the list when
+    // it next looks, and a sleep here only held up the load (and a start).
 }
 
 void Texture2D::IntegrateLoadedImmediately()

@@ -60,6 +60,7 @@ void* PreloadManager::Run(void* self)
         manager.ProcessSingleOperation();
     }
     manager.m_ThreadActive.store(false);
+    manager.m_ProgressSemaphore.Signal();
     return nullptr;
 }
 
@@ -88,6 +89,7 @@ void PreloadManager::ProcessSingleOperation()
     operation->Perform();
     const bool parallel = operation->GetAllowParallelExecution();
     operation->SetStatus(PreloadManagerOperation::kPerformed);
+    m_ProgressSemaphore.Signal();
     if (!parallel)
         m_IntegrationSemaphore.WaitForSignal();
 }
@@ -160,8 +162,15 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
     while (IsLoadingOrQueued())
     {
         UpdatePreloadingSingleStep(false);
-        Thread::Sleep(0.010);
-        Thread::Sleep(0.001);
+        // An operation the loading thread has performed integrates on at
+        // once; otherwise the wait ends when the thread performs the next
+        // one, at the latest after the 11 ms a turn of this loop once slept
+        // (also the pace while a performed operation may not activate yet).
+        PreloadManagerOperation* next = PeekIntegrateQueue();
+        const bool integrating = next != nullptr && next->GetStatus() == PreloadManagerOperation::kPerformed &&
+                                 next->GetAllowSceneActivation();
+        if (!integrating)
+            m_ProgressSemaphore.WaitForSignal(0.011);
     }
     SetThreadPriority(remembered);
 }

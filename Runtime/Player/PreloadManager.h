@@ -37,6 +37,9 @@ private:
     Thread m_Thread;
     Semaphore m_WorkSemaphore;
     Semaphore m_IntegrationSemaphore;
+    // Signalled by the loading thread when an operation is performed and when
+    // its loop ends: what a wait for all operations waits for.
+    Semaphore m_ProgressSemaphore;
     Mutex m_QueueMutex;
     std::vector<PreloadManagerOperation*> m_LoadQueue;
     std::vector<PreloadManagerOperation*> m_IntegrateQueue;

@@ -1,5 +1,7 @@
 #include "Runtime/Threads/Semaphore.h"
 
+#include <time.h>
+
 #include <cerrno>
 
 void PlatformSemaphore::Create()
@@ -21,6 +23,29 @@ void PlatformSemaphore::WaitForSignal()
     // A signal handler interrupting the wait is not a wake-up.
     while (sem_wait(&m_Semaphore) != 0 && errno == EINTR)
     {
+    }
+}
+
+bool PlatformSemaphore::WaitForSignal(double seconds)
+{
+    // Against the monotonic clock: a change of the wall clock neither ends
+    // nor stretches the wait.
+    timespec until{};
+    clock_gettime(CLOCK_MONOTONIC, &until);
+    const double whole = seconds > 0 ? seconds : 0;
+    until.tv_sec += time_t(whole);
+    until.tv_nsec += long((whole - double(time_t(whole))) * 1e9);
+    if (until.tv_nsec >= 1000000000L)
+    {
+        until.tv_sec += 1;
+        until.tv_nsec -= 1000000000L;
+    }
+    for (;;)
+    {
+        if (sem_clockwait(&m_Semaphore, CLOCK_MONOTONIC, &until) == 0)
+            return true;
+        if (errno != EINTR)
+            return false;
     }
 }
 

@@ -14,6 +14,8 @@ public:
     void Create();
     void Destroy();
     void WaitForSignal();
+    // Waits at most `seconds`; false when no signal came in that time.
+    bool WaitForSignal(double seconds);
     void Signal();
     // Releases the semaphore and creates a fresh one with count 0.
     void Reset();
@@ -32,6 +34,7 @@ public:
     Semaphore& operator=(const Semaphore&) = delete;
 
     void WaitForSignal() { m_Platform.WaitForSignal(); }
+    bool WaitForSignal(double seconds) { return m_Platform.WaitForSignal(seconds); }
     void Signal() { m_Platform.Signal(); }
     void Reset() { m_Platform.Reset(); }
 
