@@ -316,11 +316,37 @@ TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
     XSetErrorHandler(&IgnoreVanishedWindows);
     running.WaitForTheEngine(std::chrono::steady_clock::now() + std::chrono::seconds(60));
     Window window = FindWindow(display, DefaultRootWindow(display), "Ludra");
-    // Frames run and reach the window; the scene does not change between them.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // Frames reach the window once the engine has drawn one; on a busy
+    // machine that can take a while, so the window is grabbed until it holds
+    // the headless picture (the scene does not change between frames) or the
+    // deadline passes.
     Rgb shown;
-    if (window != 0 && IsMapped(display, window))
+    size_t off = 0;
+    int worst = 0;
+    const auto grabDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+        if (window == 0)
+            window = FindWindow(display, DefaultRootWindow(display), "Ludra");
+        if (window == 0 || !IsMapped(display, window))
+            continue;
         shown = GrabWindow(display, window);
+        if (shown.width != headless.width || shown.height != headless.height)
+            continue;
+        // The same picture within rounding: a few levels per channel, and no
+        // more than a handful of pixels off by more than that.
+        off = 0;
+        worst = 0;
+        for (size_t i = 0; i < shown.pixels.size(); ++i)
+        {
+            const int difference = std::abs(int(shown.pixels[i]) - int(headless.pixels[i]));
+            worst = std::max(worst, difference);
+            off += difference > 3 ? 1 : 0;
+        }
+        if (off <= shown.pixels.size() / 1000)
+            break;
+    } while (std::chrono::steady_clock::now() < grabDeadline);
     const int status = running.CloseAndWait(display, window);
     const std::string& text = running.Text();
     XCloseDisplay(display);
@@ -329,16 +355,6 @@ TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
     ASSERT_NE(window, 0u) << "the window did not appear\n" << text;
     ASSERT_EQ(shown.width, headless.width) << text;
     ASSERT_EQ(shown.height, headless.height) << text;
-    // The same picture within rounding: a few levels per channel, and no
-    // more than a handful of pixels off by more than that.
-    size_t off = 0;
-    int worst = 0;
-    for (size_t i = 0; i < shown.pixels.size(); ++i)
-    {
-        const int difference = std::abs(int(shown.pixels[i]) - int(headless.pixels[i]));
-        worst = std::max(worst, difference);
-        off += difference > 3 ? 1 : 0;
-    }
     EXPECT_LE(off, shown.pixels.size() / 1000) << "worst channel difference " << worst;
     std::system(("rm -rf '" + folder + "'").c_str());
 }
