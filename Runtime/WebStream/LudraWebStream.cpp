@@ -395,6 +395,11 @@ void LudraWebStream::UpdateProgress()
     const uint64_t processed = stream->GetProcessedBytes();
     while (complete < int(levels.size()) && levels[size_t(complete)].second <= processed)
         ++complete;
+    // The disk-cache kinds write into the temporary folder and move the item
+    // into the cache only at the end: until then no level is complete.
+    const int type = stream->GetType();
+    if (!finished && (type == FileStream::kCompressedDiskCache || type == FileStream::kUncompressedDiskCache))
+        complete = before;
     if (complete != before)
     {
         if (m_PublishCompletedFiles.load())

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
+#include "Runtime/WebStream/CachingManager.h"
 #include "Runtime/WebStream/FileStream.h"
 #include "Tests/FileSystemTestFixture.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
@@ -228,6 +230,64 @@ TEST_F(LudraWebStreamTest, ReadinessFollowsTheLevelTable)
         EXPECT_TRUE(stream->IsFinished());
         stream->Release();
     }
+}
+
+// Bytes that do not compress, so that compressed streams fill buffers too.
+std::vector<uint8_t> NoiseBytes(size_t size, uint32_t seed)
+{
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes)
+    {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        b = uint8_t(seed >> 24);
+    }
+    return bytes;
+}
+
+// Without an expected CRC the ready flag alone makes a stream finished, and
+// a disk-cache stream's files move from the temporary folder into the cache
+// only when decompression finishes: its levels complete then, not before.
+TEST_F(LudraWebStreamTest, DiskCacheStreamsCompleteTheirLevelsOnceTheItemIsInTheCache)
+{
+    const std::vector<WebStreamFile> files = {{"CAB-disk", NoiseBytes(100000, 1)}, {"CAB-disk.resS", NoiseBytes(300000, 2)}};
+    Hash128 version;
+    version.bytes[0] = 4;
+    for (const bool compressed : {false, true})
+    {
+        SCOPED_TRACE(compressed ? "compressed" : "stored");
+        const WebStreamResult archive = WriteStream(files, compressed, {1, 1});
+        Cache& cache = GetCachingManager().GetCurrentCache();
+        cache.WaitUntilReady();
+        LudraWebStream* stream =
+            new LudraWebStream(std::string("http://127.0.0.1/") + (compressed ? "c" : "s") + ".bundle", version, 0);
+        stream->Retain();
+        // Three full buffers hold the first level's bytes.
+        FeedInRuns(*stream, archive.bytes, 1024, 0, archive.bytes.size() - 1000, false);
+        WaitFor([&] { return stream->GetBuffersDecompressed() == 3; });
+        UpdateAllLudraWebStreams();
+        ASSERT_NE(stream->GetFileStream(), nullptr);
+        EXPECT_EQ(stream->GetFileStream()->GetType(),
+                  compressed ? FileStream::kCompressedDiskCache : FileStream::kUncompressedDiskCache);
+        EXPECT_GE(stream->GetFileStream()->GetProcessedBytes(), archive.bytes.size() / 2);
+        EXPECT_EQ(stream->GetLevelsComplete(), 0);
+        EXPECT_FALSE(stream->IsReady());
+        EXPECT_FALSE(stream->IsFinished());
+
+        FeedInRuns(*stream, archive.bytes, 1024, archive.bytes.size() - 1000, archive.bytes.size(), true);
+        stream->WaitForThreadDecompression();
+        EXPECT_EQ(stream->GetLevelsComplete(), 2);
+        EXPECT_TRUE(stream->IsFinished());
+        const std::string item = cache.GetFolder(Cache::URLToPath(compressed ? "c.bundle" : "s.bundle", version), false);
+        for (const FileStream::Data& entry : stream->GetFileStream()->GetEntries())
+        {
+            EXPECT_EQ(entry.path, item + "/" + entry.name);
+            EXPECT_TRUE(std::filesystem::exists(entry.path)) << entry.path;
+        }
+        stream->Release();
+    }
+    GetCachingManager().Reset();
 }
 
 TEST_F(LudraWebStreamTest, ReleasingWhileDecodingStopsTheThreadAndFreesEveryBuffer)
