@@ -3,16 +3,32 @@
 #include <EGL/egl.h>
 #include <dlfcn.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Threads/Mutex.h"
+#include "Runtime/Utilities/LogAssert.h"
 
 CoreFuncGLES gCoreFuncGLES;
 ExtFuncGLES gExtFuncGLES;
+
+namespace
+{
+// Debug and sanitizer builds check every call of the tables for a GL error.
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kCheckErrors = true;
+#else
+constexpr bool kCheckErrors = false;
+#endif
+}  // namespace
 
 void* GetGLExtProcAddress(const char* name)
 {
@@ -122,6 +138,8 @@ void InitApi(GfxDeviceRenderer renderer, GraphicsCaps& caps, const DriverGLES& d
     internal::InitCapsVersionFlags(renderer, caps);
     internal::InitTextureFormatSupport(renderer, caps);
     internal::InitCoreApiOverride(core, caps.gles.maxAttributes);
+    if (kCheckErrors)
+        internal::InstallErrorChecks(core, ext);
 }
 
 namespace internal
@@ -397,4 +415,153 @@ void GLES_InvalidateApiOverride()
     // Neither enabled nor disabled: the next call of either kind reaches the driver.
     if (gOverride.enabled != nullptr)
         std::memset(gOverride.enabled, 2, size_t(gOverride.attributeCount));
+}
+
+// --- Error checks ---
+
+namespace
+{
+struct ErrorCheckState
+{
+    CoreFuncGLES core;  // what the checked entries forward to
+    ExtFuncGLES ext;
+    decltype(&::glGetError) getError = nullptr;
+    Mutex mutex;
+    std::vector<std::pair<void*, GLenum>> reported;  // call site and error, each logged once
+};
+ErrorCheckState gChecks;
+
+constexpr const char* kCoreNames[] = {
+#define GLES_SLOT_NAME(name) #name,
+    GLES_CORE20_FUNCS(GLES_SLOT_NAME) "glMapBuffer", GLES_CORE30_FUNCS(GLES_SLOT_NAME)
+#undef GLES_SLOT_NAME
+};
+static_assert(sizeof(kCoreNames) / sizeof(kCoreNames[0]) == 130, "a name for every core slot");
+constexpr const char* kExtNames[] = {
+    "glPushGroupMarkerEXT",  "glPopGroupMarkerEXT",    "glLabelObjectEXT",
+    "glGetObjectLabelEXT",   "glFramebufferTexture2DMultisample", "glResolveMultisampleFramebufferAPPLE",
+    "glAlphaFuncQCOM",       "glDebugMessageControl",  "glDebugMessageCallback",
+    "glQueryCounter",        "glGetQueryObjectui64v",
+};
+static_assert(sizeof(kExtNames) / sizeof(kExtNames[0]) == 11, "a name for every extension slot");
+
+const char* ErrorName(GLenum error)
+{
+    switch (error)
+    {
+        case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+        case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+        case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+        case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+        case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+        default: return "unknown error";
+    }
+}
+
+// The slot a member of a table stands at.
+template <class Table, class Member>
+size_t SlotIndex(Member Table::* slot)
+{
+    static const Table table;
+    return size_t(reinterpret_cast<const char*>(&(table.*slot)) - reinterpret_cast<const char*>(&table)) /
+           sizeof(void*);
+}
+
+// The driver keeps a flag per error kind: all of them are read, so that the
+// next call's check sees only its own.
+void CheckAfter(const char* name, void* site)
+{
+    for (int i = 0; i < 8; ++i)
+    {
+        const GLenum error = gChecks.getError();
+        if (error == GL_NO_ERROR)
+            return;
+        Mutex::AutoLock lock(gChecks.mutex);
+        const std::pair<void*, GLenum> key(site, error);
+        bool seen = false;
+        for (const auto& reported : gChecks.reported)
+            seen = seen || reported == key;
+        if (seen)
+            continue;
+        gChecks.reported.push_back(key);
+        char text[192];
+        std::snprintf(text, sizeof text, "OpenGL ES error %s (0x%04X) after %s, called from %p", ErrorName(error),
+                      unsigned(error), name, site);
+        ErrorString(text);
+    }
+}
+
+template <auto kSlot, class Function>
+struct Checked;
+template <class Table, class R, class... A, R (*Table::*kSlot)(A...)>
+struct Checked<kSlot, R (*)(A...)>
+{
+    static Table& Forward()
+    {
+        if constexpr (std::is_same_v<Table, CoreFuncGLES>)
+            return gChecks.core;
+        else
+            return gChecks.ext;
+    }
+    static const char* Name()
+    {
+        if constexpr (std::is_same_v<Table, CoreFuncGLES>)
+            return kCoreNames[SlotIndex(kSlot)];
+        else
+            return kExtNames[SlotIndex(kSlot)];
+    }
+    static R GL_APIENTRY Call(A... args)
+    {
+        void* site = __builtin_return_address(0);
+        if constexpr (std::is_void_v<R>)
+        {
+            (Forward().*kSlot)(args...);
+            CheckAfter(Name(), site);
+        }
+        else
+        {
+            R result = (Forward().*kSlot)(args...);
+            CheckAfter(Name(), site);
+            return result;
+        }
+    }
+};
+
+template <auto kSlot, class Table>
+void Check(Table& table)
+{
+    using Function = std::remove_reference_t<decltype(table.*kSlot)>;
+    Function& slot = table.*kSlot;
+    Table& forward = Checked<kSlot, Function>::Forward();
+    if (slot == &Checked<kSlot, Function>::Call)
+        return;
+    forward.*kSlot = slot;
+    if (slot != nullptr)
+        slot = &Checked<kSlot, Function>::Call;
+}
+}  // namespace
+
+void gles::internal::InstallErrorChecks(CoreFuncGLES& core, ExtFuncGLES& ext)
+{
+    if (core.glGetError == nullptr)
+        return;
+    gChecks.getError = core.glGetError;
+#define GLES_CHECK_SLOT(name) Check<&CoreFuncGLES::name>(core);
+    GLES_CORE20_FUNCS(GLES_CHECK_SLOT)
+    Check<&CoreFuncGLES::glMapBuffer>(core);
+    GLES_CORE30_FUNCS(GLES_CHECK_SLOT)
+#undef GLES_CHECK_SLOT
+    // Asking for the error is itself never checked.
+    core.glGetError = gChecks.getError;
+    Check<&ExtFuncGLES::glPushGroupMarkerEXT>(ext);
+    Check<&ExtFuncGLES::glPopGroupMarkerEXT>(ext);
+    Check<&ExtFuncGLES::glLabelObjectEXT>(ext);
+    Check<&ExtFuncGLES::glGetObjectLabelEXT>(ext);
+    Check<&ExtFuncGLES::glFramebufferTexture2DMultisample>(ext);
+    Check<&ExtFuncGLES::glResolveMultisampleFramebufferAPPLE>(ext);
+    Check<&ExtFuncGLES::glAlphaFuncQCOM>(ext);
+    Check<&ExtFuncGLES::glDebugMessageControl>(ext);
+    Check<&ExtFuncGLES::glDebugMessageCallback>(ext);
+    Check<&ExtFuncGLES::glQueryCounter>(ext);
+    Check<&ExtFuncGLES::glGetQueryObjectui64v>(ext);
 }

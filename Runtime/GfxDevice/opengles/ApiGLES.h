@@ -108,6 +108,10 @@ void InitApiGLES3(GraphicsCaps& caps, CoreFuncGLES& core, ExtFuncGLES& ext, cons
 // Replaces the six cached entries of the table by their caching forms, for
 // attributes 0 to attributeCount - 1.
 void InitCoreApiOverride(CoreFuncGLES& core, int attributeCount);
+// Makes every entry of both tables (glGetError's aside) ask glGetError after
+// the call and log the call, its error and the call site, once per call site
+// and error. InitApi does it in debug and sanitizer builds.
+void InstallErrorChecks(CoreFuncGLES& core, ExtFuncGLES& ext);
 }  // namespace internal
 }  // namespace gles
 

@@ -4,11 +4,13 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/opengles/CapsGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Tests/GLESTestSupport.h"
+#include "Tests/LogCapture.h"
 
 namespace
 {
@@ -121,6 +123,50 @@ TEST(ApiOverrideGLES, MissingEntriesStayMissing)
     gles::internal::InitCoreApiOverride(core, 16);
     EXPECT_NE(core.glBindBuffer, &FakeBindBuffer);
     EXPECT_EQ(core.glBindVertexArray, nullptr);
+}
+
+// A driver whose calls raise the error their argument names.
+GLenum gPendingError = GL_NO_ERROR;
+void GL_APIENTRY RaisingEnable(GLenum error) { gPendingError = error; }
+GLuint GL_APIENTRY RaisingCreateShader(GLenum error)
+{
+    gPendingError = error;
+    return 7;
+}
+GLenum GL_APIENTRY TakeError() { return std::exchange(gPendingError, GLenum(GL_NO_ERROR)); }
+
+int LoggedLinesWith(const std::string& part)
+{
+    int count = 0;
+    for (const std::string& line : testlog::Lines())
+        count += line.find(part) != std::string::npos ? 1 : 0;
+    return count;
+}
+
+TEST(ErrorChecksGLES, EachCallSiteLogsEachErrorOnce)
+{
+    testlog::Clear();
+    SetLogEntryHandler(&testlog::Record<false>);
+    CoreFuncGLES core;
+    ExtFuncGLES ext;
+    core.glEnable = &RaisingEnable;
+    core.glCreateShader = &RaisingCreateShader;
+    core.glGetError = &TakeError;
+    gles::internal::InstallErrorChecks(core, ext);
+    gles::internal::InstallErrorChecks(core, ext);  // a second time changes nothing
+    EXPECT_EQ(core.glGetError, &TakeError);
+    EXPECT_EQ(ext.glQueryCounter, nullptr);
+    for (int i = 0; i < 3; ++i)
+        core.glEnable(GL_INVALID_ENUM);
+    EXPECT_EQ(LoggedLinesWith("OpenGL ES error GL_INVALID_ENUM (0x0500) after glEnable, called from"), 1);
+    core.glEnable(GL_INVALID_ENUM);  // another call site
+    core.glEnable(GL_INVALID_VALUE);
+    core.glEnable(GL_NO_ERROR);
+    EXPECT_EQ(LoggedLinesWith("after glEnable"), 3);
+    EXPECT_EQ(core.glCreateShader(GL_OUT_OF_MEMORY), 7u);
+    EXPECT_TRUE(testlog::Contains("OpenGL ES error GL_OUT_OF_MEMORY (0x0505) after glCreateShader"));
+    EXPECT_EQ(gPendingError, GLenum(GL_NO_ERROR));
+    SetLogEntryHandler(nullptr);
 }
 
 TEST(CapsGLES, VersionStrings)
