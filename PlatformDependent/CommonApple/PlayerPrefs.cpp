@@ -134,24 +134,38 @@ bool ParseLine(const char* begin, const char* end, std::string& key, Value& valu
     if (value.kind == 's')
         return Unescape(rest.data(), rest.data() + rest.size(), value.text) &&
                value.text.size() <= PlayerPrefs::kMaxStringBytes;
-    if (rest.empty() || rest.size() > 16)
-        return false;
-    char* parsedEnd = nullptr;
-    errno = 0;
+    // Exactly what the writer writes: "-" and decimal digits for an integer,
+    // eight hex digits for a float; no blanks, "+" or "0x".
     if (value.kind == 'i')
     {
-        const long long parsed = std::strtoll(rest.c_str(), &parsedEnd, 10);
-        if (errno != 0 || *parsedEnd != '\0' || parsed < INT32_MIN || parsed > INT32_MAX)
+        const bool negative = !rest.empty() && rest[0] == '-';
+        const size_t digits = rest.size() - (negative ? 1 : 0);
+        if (digits == 0 || digits > 10)
+            return false;
+        int64_t parsed = 0;
+        for (size_t i = negative ? 1 : 0; i < rest.size(); ++i)
+        {
+            if (rest[i] < '0' || rest[i] > '9')
+                return false;
+            parsed = parsed * 10 + (rest[i] - '0');
+        }
+        if (negative)
+            parsed = -parsed;
+        if (parsed < INT32_MIN || parsed > INT32_MAX)
             return false;
         value.integer = int32_t(parsed);
         return true;
     }
     if (rest.size() != 8)
         return false;
-    const unsigned long bits = std::strtoul(rest.c_str(), &parsedEnd, 16);
-    if (errno != 0 || *parsedEnd != '\0')
-        return false;
-    const uint32_t word = uint32_t(bits);
+    uint32_t word = 0;
+    for (char c : rest)
+    {
+        const int digit = HexDigit(c);
+        if (digit < 0)
+            return false;
+        word = word << 4 | uint32_t(digit);
+    }
     std::memcpy(&value.real, &word, 4);
     return true;
 }

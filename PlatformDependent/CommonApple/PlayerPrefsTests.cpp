@@ -208,20 +208,30 @@ TEST_F(PlayerPrefsTest, MalformedEntriesAreSkippedWithAWarning)
         "s bad%2escape%zz value\n"
         "i\n"
         "s text hello%20world\n"
-        "f one 3f800000\n");
+        "f one 3f800000\n"
+        // Only the writer's own forms: no blanks, signs or "0x".
+        "i spaced  5\n"
+        "i plus +5\n"
+        "i hex 0x10\n"
+        "f hexfloat 0x3f8000\n"
+        "f signed -3f80000\n"
+        "f blank  3f80000\n"
+        "i negative -2147483648\n");
     Restart();
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(PlayerPrefs::GetInt("good"), 5);
     const std::string warnings = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(PlayerPrefs::GetString("text"), "hello world");
     EXPECT_EQ(PlayerPrefs::GetFloat("one"), 1.0f);
-    for (const char* key : {"big", "short", "unknown"})
+    EXPECT_EQ(PlayerPrefs::GetInt("negative"), INT32_MIN);
+    for (const char* key : {"big", "short", "unknown", "spaced", "plus", "hex", "hexfloat", "signed", "blank"})
         EXPECT_FALSE(PlayerPrefs::HasKey(key)) << key;
     size_t count = 0;
     for (size_t at = warnings.find("malformed entry skipped"); at != std::string::npos;
          at = warnings.find("malformed entry skipped", at + 1))
         ++count;
-    EXPECT_EQ(count, 5u) << warnings;
+    EXPECT_EQ(count, 8u) << warnings;  // at most eight lines are named
+    EXPECT_NE(warnings.find("11 malformed entries skipped in all"), std::string::npos) << warnings;
 }
 
 TEST_F(PlayerPrefsTest, AFileThatCannotBeReadIsNeverOverwritten)
