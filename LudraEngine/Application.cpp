@@ -83,16 +83,4 @@ KELTO_DEFINE_CLASS(LudraEngine::Application, "LudraEngine.dll", "LudraEngine", "
 {
     c.StaticField("s_LogCallbackHandler", &Self::s_LogCallbackHandler, Kelto::kFieldPrivate);
     c.StaticField("s_LogCallbackHandlerThreaded", &Self::s_LogCallbackHandlerThreaded, Kelto::kFieldPrivate);
-    KELTO_STATIC_METHOD(CallLogCallback);
-    KELTO_STATIC_METHOD(Quit);
-    KELTO_STATIC_METHOD(get_loadedLevel);
-    KELTO_METHOD_OVERLOAD(LoadLevel, void (*)(int32_t));
-    KELTO_METHOD_OVERLOAD(LoadLevel, void (*)(System::String*));
-    KELTO_STATIC_METHOD(LoadLevelAsync);
-    KELTO_STATIC_METHOD(get_isPlaying);
-    KELTO_STATIC_METHOD(get_isEditor);
-    KELTO_STATIC_METHOD(get_platform);
-    KELTO_STATIC_METHOD(get_streamingAssetsPath);
-    KELTO_STATIC_METHOD(get_persistentDataPath);
-    KELTO_STATIC_METHOD(set_targetFrameRate);
 }

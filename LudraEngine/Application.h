@@ -22,33 +22,33 @@ public:
     // Calls the main-thread handler when told this is the main thread, then
     // the threaded handler on any thread. Nothing assigns the handlers yet:
     // the engine's log path does not call this (the bridge only requires it).
-    static void CallLogCallback(System::String* logString, System::String* stackTrace, LogType type,
-                                bool invokedOnMainThread);
+    KELTO_METHOD_DECL(static void, CallLogCallback, (System::String* logString, System::String* stackTrace, LogType type,
+                                bool invokedOnMainThread));
 
     // Asks the player to end the run at the end of the frame.
-    static void Quit();
+    KELTO_METHOD_DECL(static void, Quit, ());
     // The index of the last loaded level.
-    static int32_t get_loadedLevel();
+    KELTO_METHOD_DECL(static int32_t, get_loadedLevel, ());
     // Starts replacing the scene with the level of that build index or name,
     // done within the next frame; nothing waits for it here.
-    static void LoadLevel(int32_t index);
-    static void LoadLevel(System::String* name);
-    static bool get_isPlaying();
-    static bool get_isEditor();
+    KELTO_STATIC_OVERLOAD_DECL(void, LoadLevel, (int32_t index));
+    KELTO_STATIC_OVERLOAD_DECL(void, LoadLevel, (System::String* name));
+    KELTO_METHOD_DECL(static bool, get_isPlaying, ());
+    KELTO_METHOD_DECL(static bool, get_isEditor, ());
     // A RuntimePlatform value: IPhonePlayer (8) in this system.
-    static int32_t get_platform();
+    KELTO_METHOD_DECL(static int32_t, get_platform, ());
     // The data folder's "Raw" folder.
-    static System::String* get_streamingAssetsPath();
+    KELTO_METHOD_DECL(static System::String*, get_streamingAssetsPath, ());
     // Made when missing; "" when the platform has none or it cannot be made.
-    static System::String* get_persistentDataPath();
+    KELTO_METHOD_DECL(static System::String*, get_persistentDataPath, ());
     // Stored by the player and told to the shell.
-    static void set_targetFrameRate(int32_t value);
+    KELTO_METHOD_DECL(static void, set_targetFrameRate, (int32_t value));
 
 private:
     // The level by name, or by index for a null name; null when it cannot
     // be resolved (the player logs why).
-    static AsyncOperation* LoadLevelAsync(System::String* levelName, int32_t index, bool additive,
-                                          bool mustCompleteNextFrame);
+    KELTO_METHOD_DECL(static AsyncOperation*, LoadLevelAsync, (System::String* levelName, int32_t index, bool additive,
+                                          bool mustCompleteNextFrame));
 
 public:
     // Script statics: roots of the collector.

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/AssetBundle.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -86,25 +87,8 @@ void AssetBundleCreateRequest::DisableCompatibilityChecks()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::AssetBundleCreateRequest, "LudraEngine.dll", "LudraEngine", "AssetBundleCreateRequest")
-{
-    KELTO_METHOD(get_assetBundle);
-    KELTO_METHOD(DisableCompatibilityChecks);
-}
+KELTO_DEFINE(LudraEngine::AssetBundleCreateRequest)
 
-KELTO_DEFINE_CLASS(LudraEngine::AssetBundleRequest, "LudraEngine.dll", "LudraEngine", "AssetBundleRequest")
-{
-    KELTO_METHOD(get_asset);
-    KELTO_METHOD(get_allAssets);
-}
+KELTO_DEFINE(LudraEngine::AssetBundleRequest)
 
-KELTO_DEFINE_CLASS(LudraEngine::AssetBundle, "LudraEngine.dll", "LudraEngine", "AssetBundle")
-{
-    KELTO_METHOD_OVERLOAD(LoadAsset, LudraEngine::Object* (LudraEngine::AssetBundle::*)(System::String*, System::Type*));
-    KELTO_METHOD(LoadAssetAsync);
-    KELTO_METHOD_OVERLOAD(LoadAllAssets, Kelto::Array<LudraEngine::Object*>* (LudraEngine::AssetBundle::*)(System::Type*));
-    KELTO_METHOD(Unload);
-    KELTO_METHOD(LoadAsset_Internal);
-    KELTO_METHOD(LoadAssetAsync_Internal);
-    KELTO_METHOD(LoadAssetWithSubAssets_Internal);
-}
+KELTO_DEFINE(LudraEngine::AssetBundle)

@@ -144,9 +144,6 @@ KELTO_DEFINE_CLASS(LudraEngine::AttributeHelperEngine, "LudraEngine.dll", "Ludra
                   Kelto::kFieldPrivate);
     c.StaticField("_executeInEditModeArray", &AttributeHelperEngine::_executeInEditModeArray, Kelto::kFieldPrivate);
     c.StaticField("_requireComponentArray", &AttributeHelperEngine::_requireComponentArray, Kelto::kFieldPrivate);
-    KELTO_STATIC_METHOD(GetRequiredComponents);
-    KELTO_STATIC_METHOD(GetParentTypeDisallowingMultipleInclusion);
-    KELTO_STATIC_METHOD(CheckIsEditorScript);
 }
 
 KELTO_DEFINE_CLASS(LudraEngineInternal::GenericStack, "LudraEngine.dll", "LudraEngineInternal", "GenericStack") {}

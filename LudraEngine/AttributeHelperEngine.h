@@ -16,10 +16,10 @@ public:
     // Null when nothing in the walk requires a component; a class directly
     // under KeltoBehaviour with exactly one RequireComponent gets that
     // attribute's three types, nulls included.
-    static Kelto::Array<System::Type*>* GetRequiredComponents(System::Type* klass);
+    KELTO_METHOD_DECL(static Kelto::Array<System::Type*>*, GetRequiredComponents, (System::Type* klass));
     // The class nearest KeltoBehaviour that carries DisallowMultipleComponent.
-    static System::Type* GetParentTypeDisallowingMultipleInclusion(System::Type* type);
-    static bool CheckIsEditorScript(System::Type* klass);
+    KELTO_METHOD_DECL(static System::Type*, GetParentTypeDisallowingMultipleInclusion, (System::Type* type));
+    KELTO_METHOD_DECL(static bool, CheckIsEditorScript, (System::Type* klass));
 
     // Empty arrays made when the class is declared; nothing reads them.
     static Kelto::Array<DisallowMultipleComponent*>* _disallowMultipleComponentArray;

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Attributes.h"
 
 namespace LudraEngine::Internal
@@ -35,7 +36,7 @@ void TypeInferenceRuleAttribute::Ctor(TypeInferenceRules rule)
 #define LUDRA_DEFINE_ATTRIBUTE(Type_, Namespace_, Name_) \
     KELTO_DEFINE_CLASS(Type_, "LudraEngine.dll", Namespace_, Name_) {}
 
-KELTO_DEFINE_CLASS(LudraEngine::RequireComponent, "LudraEngine.dll", "LudraEngine", "RequireComponent") {}
+KELTO_DEFINE(LudraEngine::RequireComponent)
 LUDRA_DEFINE_ATTRIBUTE(LudraEngine::DisallowMultipleComponent, "LudraEngine", "DisallowMultipleComponent")
 LUDRA_DEFINE_ATTRIBUTE(LudraEngine::ExecuteInEditMode, "LudraEngine", "ExecuteInEditMode")
 LUDRA_DEFINE_ATTRIBUTE(LudraEngine::HideInInspector, "LudraEngine", "HideInInspector")
@@ -56,21 +57,10 @@ LUDRA_DEFINE_ATTRIBUTE(LudraEngine::TextAreaAttribute, "LudraEngine", "TextAreaA
 LUDRA_DEFINE_ATTRIBUTE(LudraEngine::RuntimeStructAlignmentAttribute, "LudraEngine", "RuntimeStructAlignmentAttribute")
 LUDRA_DEFINE_ATTRIBUTE(LudraEngine::Internal::ExcludeFromDocsAttribute, "LudraEngine.Internal", "ExcludeFromDocsAttribute")
 
-KELTO_DEFINE_CLASS(LudraEngine::Serialization::FormerlySerializedAsAttribute, "LudraEngine.dll",
-                   "LudraEngine.Serialization", "FormerlySerializedAsAttribute")
-{
-    KELTO_METHOD(get_oldName);
-}
-KELTO_DEFINE_CLASS(LudraEngine::Internal::DefaultValueAttribute, "LudraEngine.dll", "LudraEngine.Internal",
-                   "DefaultValueAttribute")
-{
-    KELTO_METHOD(get_Value);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-}
+KELTO_DEFINE(LudraEngine::Serialization::FormerlySerializedAsAttribute)
+KELTO_DEFINE(LudraEngine::Internal::DefaultValueAttribute)
 KELTO_DEFINE_CLASS(LudraEngineInternal::TypeInferenceRuleAttribute, "LudraEngine.dll", "LudraEngineInternal",
                    "TypeInferenceRuleAttribute")
 {
-    KELTO_METHOD(ToString);
 }
 #undef LUDRA_DEFINE_ATTRIBUTE

@@ -10,7 +10,7 @@ namespace LudraEngine
 {
 class RequireComponent : public System::Attribute
 {
-    KELTO_CLASS(RequireComponent, System::Attribute)
+    KELTO_SCRIPT_CLASS(System::Attribute)
 public:
     void Ctor(System::Type* requiredComponent) { m_Type0 = requiredComponent; }
     KELTO_MEMBER(System::Type*, m_Type0);
@@ -121,10 +121,10 @@ namespace Serialization
 {
 class FormerlySerializedAsAttribute : public System::Attribute
 {
-    KELTO_CLASS(FormerlySerializedAsAttribute, System::Attribute)
+    KELTO_SCRIPT_CLASS(System::Attribute)
 public:
     void Ctor(System::String* oldName) { m_oldName = oldName; }
-    System::String* get_oldName() { return m_oldName; }
+    KELTO_METHOD_DECL(System::String*, get_oldName, ()) { return m_oldName; }
     KELTO_MEMBER(System::String*, m_oldName, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace Serialization
@@ -133,12 +133,12 @@ namespace Internal
 {
 class DefaultValueAttribute : public System::Attribute
 {
-    KELTO_CLASS(DefaultValueAttribute, System::Attribute)
+    KELTO_SCRIPT_CLASS(System::Attribute)
 public:
     void Ctor(System::String* value) { DefaultValue = value; }
-    System::Object* get_Value() { return DefaultValue; }
-    bool Equals(System::Object* obj) override;
-    int32_t GetHashCode() override;
+    KELTO_METHOD_DECL(System::Object*, get_Value, ()) { return DefaultValue; }
+    KELTO_METHOD_DECL(bool, Equals, (System::Object* obj)) override;
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) override;
     KELTO_MEMBER(System::Object*, DefaultValue, .Flags(Kelto::kFieldPrivate));
 };
 
@@ -165,7 +165,7 @@ public:
     // Keeps the enumerator's name.
     void Ctor(TypeInferenceRules rule);
     void Ctor(System::String* rule) { _rule = rule; }
-    System::String* ToString() override { return _rule; }
+    KELTO_METHOD_DECL(System::String*, ToString, ()) override { return _rule; }
     KELTO_MEMBER(System::String*, _rule, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace LudraEngineInternal

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/BoneWeight.h"
 
 #include "LudraEngine/ValueHash.h"
@@ -48,26 +49,4 @@ int32_t BoneWeight::GetHashCode() const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::BoneWeight, "LudraEngine.dll", "LudraEngine", "BoneWeight")
-{
-    KELTO_FIELD(m_Weight0).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Weight1).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Weight2).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Weight3).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_BoneIndex0).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_BoneIndex1).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_BoneIndex2).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_BoneIndex3).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY(weight0);
-    KELTO_PROPERTY(weight1);
-    KELTO_PROPERTY(weight2);
-    KELTO_PROPERTY(weight3);
-    KELTO_PROPERTY(boneIndex0);
-    KELTO_PROPERTY(boneIndex1);
-    KELTO_PROPERTY(boneIndex2);
-    KELTO_PROPERTY(boneIndex3);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-}
+KELTO_DEFINE(LudraEngine::BoneWeight)

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Bounds.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -166,41 +167,4 @@ Vector3 Bounds::INTERNAL_CALL_Internal_GetClosestPoint(Bounds& bounds, Vector3& 
 
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Bounds, "LudraEngine.dll", "LudraEngine", "Bounds")
-{
-    using B = LudraEngine::Bounds;
-    using LudraEngine::Ray;
-    using LudraEngine::Vector3;
-    KELTO_FIELD(m_Center).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Extents).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY(center);
-    KELTO_PROPERTY(extents);
-    KELTO_PROPERTY(size);
-    KELTO_PROPERTY(min);
-    KELTO_PROPERTY(max);
-    KELTO_METHOD(SetMinMax);
-    KELTO_METHOD_OVERLOAD(Encapsulate, void (B::*)(Vector3));
-    KELTO_METHOD_OVERLOAD(Encapsulate, void (B::*)(B));
-    KELTO_METHOD_OVERLOAD(Expand, void (B::*)(float));
-    KELTO_METHOD_OVERLOAD(Expand, void (B::*)(Vector3));
-    KELTO_METHOD(Intersects);
-    KELTO_METHOD(Contains);
-    KELTO_METHOD(SqrDistance);
-    KELTO_METHOD_OVERLOAD(IntersectRay, bool (B::*)(Ray) const);
-    KELTO_METHOD_OVERLOAD(IntersectRay, bool (B::*)(Ray, float&) const);
-    KELTO_METHOD(ClosestPoint);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD_OVERLOAD(ToString, System::String* (B::*)() const);
-    KELTO_METHOD_OVERLOAD(ToString, System::String* (B::*)(System::String*) const);
-    KELTO_STATIC_METHOD(Internal_Contains);
-    KELTO_STATIC_METHOD(Internal_SqrDistance);
-    KELTO_STATIC_METHOD(Internal_IntersectRay);
-    KELTO_STATIC_METHOD(Internal_GetClosestPoint);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_Contains);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_SqrDistance);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_IntersectRay);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_GetClosestPoint);
-}
+KELTO_DEFINE(LudraEngine::Bounds)

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Color.h"
 
 #include <cmath>
@@ -99,43 +100,6 @@ System::String* Color32::ToString() const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Color, "LudraEngine.dll", "LudraEngine", "Color")
-{
-    using C = LudraEngine::Color;
-    KELTO_FIELD(r);
-    KELTO_FIELD(g);
-    KELTO_FIELD(b);
-    KELTO_FIELD(a);
-    KELTO_STATIC_METHOD(get_white);
-    KELTO_STATIC_METHOD(get_black);
-    KELTO_STATIC_METHOD(get_red);
-    KELTO_STATIC_METHOD(get_green);
-    KELTO_STATIC_METHOD(get_blue);
-    KELTO_STATIC_METHOD(get_yellow);
-    KELTO_STATIC_METHOD(get_cyan);
-    KELTO_STATIC_METHOD(get_grey);
-    KELTO_STATIC_METHOD(Lerp);
-    KELTO_STATIC_METHOD(op_Addition);
-    KELTO_STATIC_METHOD(op_Subtraction);
-    KELTO_METHOD_OVERLOAD(op_Multiply, C (*)(C, C));
-    KELTO_METHOD_OVERLOAD(op_Multiply, C (*)(C, float));
-    KELTO_STATIC_METHOD(op_Division);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_STATIC_METHOD(op_Implicit);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(LudraEngine::Color)
 
-KELTO_DEFINE_CLASS(LudraEngine::Color32, "LudraEngine.dll", "LudraEngine", "Color32")
-{
-    using C = LudraEngine::Color32;
-    using LudraEngine::Color;
-    KELTO_FIELD(r);
-    KELTO_FIELD(g);
-    KELTO_FIELD(b);
-    KELTO_FIELD(a);
-    KELTO_METHOD_OVERLOAD(op_Implicit, C (*)(Color));
-    KELTO_METHOD_OVERLOAD(op_Implicit, Color (*)(C));
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(LudraEngine::Color32)

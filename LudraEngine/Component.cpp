@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Component.h"
 
 #include "LudraEngine/Debug.h"
@@ -553,88 +554,13 @@ namespace LudraEngine
 KELTO_DEFINE_ENUM(SendMessageOptions, "LudraEngine.dll", "LudraEngine", "SendMessageOptions")
 }
 
-KELTO_DEFINE_CLASS(LudraEngine::Component, "LudraEngine.dll", "LudraEngine", "Component")
-{
-    using System::Type;
-    using LudraEngine::Component;
-    using LudraEngine::SendMessageOptions;
-    KELTO_METHOD(Ctor);
-    KELTO_PROPERTY_GET(transform);
-    KELTO_PROPERTY_GET(gameObject);
-    KELTO_METHOD_OVERLOAD(GetComponent, Component* (Component::*)(Type*));
-    KELTO_METHOD_OVERLOAD(GetComponentInChildren, Component* (Component::*)(Type*));
-    KELTO_METHOD_OVERLOAD(GetComponentInParent, Component* (Component::*)(Type*));
-    KELTO_METHOD_OVERLOAD(GetComponents, void (Component::*)(Type*, System::Object*));
-    KELTO_PROPERTY(tag);
-    KELTO_METHOD_OVERLOAD(SendMessage, void (Component::*)(System::String*, System::Object*, SendMessageOptions));
-    KELTO_METHOD_OVERLOAD(SendMessage, void (Component::*)(System::String*));
-    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (Component::*)(System::String*, System::Object*, SendMessageOptions));
-    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (Component::*)(System::String*));
-    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (Component::*)(System::String*, SendMessageOptions));
-    KELTO_METHOD(GetComponentFastPath);
-    KELTO_METHOD(GetComponentsForListInternal);
-}
+KELTO_DEFINE(LudraEngine::Component)
 
-KELTO_DEFINE_CLASS(LudraEngine::Behaviour, "LudraEngine.dll", "LudraEngine", "Behaviour")
-{
-    KELTO_METHOD(Ctor);
-    KELTO_PROPERTY(enabled);
-    KELTO_PROPERTY_GET(isActiveAndEnabled);
-}
+KELTO_DEFINE(LudraEngine::Behaviour)
 
-KELTO_DEFINE_CLASS(LudraEngine::KeltoBehaviour, "LudraEngine.dll", "LudraEngine", "KeltoBehaviour")
-{
-    using System::Collections::IEnumerator;
-    using LudraEngine::Coroutine;
-    using LudraEngine::KeltoBehaviour;
-    KELTO_METHOD(Ctor);
-    KELTO_METHOD(Invoke);
-    KELTO_METHOD(StartCoroutine_Auto);
-    KELTO_METHOD_OVERLOAD(StartCoroutine, Coroutine* (KeltoBehaviour::*)(IEnumerator*));
-    KELTO_METHOD_OVERLOAD(StartCoroutine, Coroutine* (KeltoBehaviour::*)(System::String*, System::Object*));
-    KELTO_METHOD_OVERLOAD(StartCoroutine, Coroutine* (KeltoBehaviour::*)(System::String*));
-    KELTO_METHOD_OVERLOAD(StopCoroutine, void (KeltoBehaviour::*)(System::String*));
-    KELTO_METHOD_OVERLOAD(StopCoroutine, void (KeltoBehaviour::*)(IEnumerator*));
-    KELTO_METHOD_OVERLOAD(StopCoroutine, void (KeltoBehaviour::*)(Coroutine*));
-    KELTO_METHOD(StopAllCoroutines);
-    KELTO_METHOD(StopCoroutineViaEnumerator_Auto);
-    KELTO_METHOD(StopCoroutine_Auto);
-}
+KELTO_DEFINE(LudraEngine::KeltoBehaviour)
 
-KELTO_DEFINE_CLASS(LudraEngine::GameObject, "LudraEngine.dll", "LudraEngine", "GameObject")
-{
-    using System::Type;
-    using LudraEngine::Component;
-    using LudraEngine::GameObject;
-    using LudraEngine::SendMessageOptions;
-    KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)(System::String*));
-    KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)());
-    KELTO_METHOD_OVERLOAD(Ctor, void (GameObject::*)(System::String*, Kelto::Array<Type*>*));
-    KELTO_METHOD_OVERLOAD(AddComponent, Component* (GameObject::*)(Type*));
-    KELTO_METHOD_OVERLOAD(GetComponent, Component* (GameObject::*)(Type*));
-    KELTO_METHOD_OVERLOAD(GetComponentInChildren, Component* (GameObject::*)(Type*));
-    KELTO_METHOD_OVERLOAD(GetComponentInParent, Component* (GameObject::*)(Type*));
-    KELTO_PROPERTY_GET(transform);
-    KELTO_PROPERTY(layer);
-    KELTO_PROPERTY(active);
-    KELTO_METHOD(SetActive);
-    KELTO_PROPERTY_GET(activeSelf);
-    KELTO_PROPERTY_GET(activeInHierarchy);
-    KELTO_PROPERTY(tag);
-    KELTO_STATIC_METHOD(Find);
-    KELTO_STATIC_METHOD(Internal_CreateGameObject);
-    KELTO_METHOD(Internal_AddComponentWithType);
-    KELTO_METHOD(GetComponentFastPath);
-    KELTO_METHOD(GetComponentsInternal);
-    KELTO_METHOD_OVERLOAD(SendMessageUpwards,
-                          void (GameObject::*)(System::String*, System::Object*, SendMessageOptions));
-    KELTO_METHOD_OVERLOAD(SendMessageUpwards, void (GameObject::*)(System::String*, SendMessageOptions));
-    KELTO_METHOD_OVERLOAD(SendMessage, void (GameObject::*)(System::String*, System::Object*, SendMessageOptions));
-    KELTO_METHOD_OVERLOAD(SendMessage, void (GameObject::*)(System::String*, SendMessageOptions));
-    KELTO_METHOD_OVERLOAD(BroadcastMessage,
-                          void (GameObject::*)(System::String*, System::Object*, SendMessageOptions));
-    KELTO_METHOD_OVERLOAD(BroadcastMessage, void (GameObject::*)(System::String*));
-}
+KELTO_DEFINE(LudraEngine::GameObject)
 
 namespace LudraEngine
 {
@@ -644,74 +570,6 @@ KELTO_DEFINE_ENUM(Space, "LudraEngine.dll", "LudraEngine", "Space")
 KELTO_DEFINE_CLASS(LudraEngine::Transform::Enumerator, "LudraEngine.dll", "LudraEngine", "Transform/Enumerator")
 {
     c.Implements<System::Collections::IEnumerator>().Sealed();
-    KELTO_METHOD(Ctor);
-    KELTO_METHOD(MoveNext);
-    KELTO_METHOD(get_Current);
-    KELTO_METHOD(Reset);
 }
 
-KELTO_DEFINE_CLASS(LudraEngine::Transform, "LudraEngine.dll", "LudraEngine", "Transform")
-{
-    c.Implements<System::Collections::IEnumerable>();
-    KELTO_METHOD(GetEnumerator);
-    using LudraEngine::Quaternion;
-    using LudraEngine::Space;
-    using LudraEngine::Transform;
-    using LudraEngine::Vector3;
-    KELTO_PROPERTY(position);
-    KELTO_PROPERTY(localPosition);
-    KELTO_METHOD(set_localEulerAngles);
-    KELTO_PROPERTY_GET(eulerAngles);
-    KELTO_PROPERTY_GET(up);
-    KELTO_PROPERTY_GET(forward);
-    KELTO_PROPERTY(rotation);
-    KELTO_PROPERTY(localRotation);
-    KELTO_PROPERTY(localScale);
-    KELTO_PROPERTY_GET(lossyScale);
-    KELTO_PROPERTY_GET(worldToLocalMatrix);
-    KELTO_PROPERTY_GET(localToWorldMatrix);
-    KELTO_PROPERTY(parent);
-    KELTO_METHOD_OVERLOAD(SetParent, void (Transform::*)(Transform*));
-    KELTO_METHOD_OVERLOAD(SetParent, void (Transform::*)(Transform*, bool));
-    KELTO_METHOD_OVERLOAD(Translate, void (Transform::*)(Vector3, Space));
-    KELTO_METHOD_OVERLOAD(Translate, void (Transform::*)(Vector3));
-    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(Vector3, Space));
-    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(Vector3));
-    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(float, float, float, Space));
-    KELTO_METHOD_OVERLOAD(Rotate, void (Transform::*)(float, float, float));
-    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Transform*, Vector3));
-    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Transform*));
-    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Vector3, Vector3));
-    KELTO_METHOD_OVERLOAD(LookAt, void (Transform::*)(Vector3));
-    KELTO_METHOD(TransformDirection);
-    KELTO_METHOD(InverseTransformDirection);
-    KELTO_METHOD_OVERLOAD(TransformPoint, Vector3 (Transform::*)(Vector3));
-    KELTO_METHOD_OVERLOAD(TransformPoint, Vector3 (Transform::*)(float, float, float));
-    KELTO_METHOD(InverseTransformPoint);
-    KELTO_PROPERTY_GET(childCount);
-    KELTO_METHOD(GetChild);
-    KELTO_METHOD(DetachChildren);
-    KELTO_METHOD(SetAsFirstSibling);
-    KELTO_PROPERTY(hasChanged);
-    KELTO_METHOD(get_parentInternal);
-    KELTO_METHOD(set_parentInternal);
-    KELTO_METHOD(INTERNAL_get_position);
-    KELTO_METHOD(INTERNAL_set_position);
-    KELTO_METHOD(INTERNAL_get_localPosition);
-    KELTO_METHOD(INTERNAL_set_localPosition);
-    KELTO_METHOD(INTERNAL_set_localEulerAngles);
-    KELTO_METHOD(INTERNAL_get_rotation);
-    KELTO_METHOD(INTERNAL_set_rotation);
-    KELTO_METHOD(INTERNAL_get_localRotation);
-    KELTO_METHOD(INTERNAL_set_localRotation);
-    KELTO_METHOD(INTERNAL_get_localScale);
-    KELTO_METHOD(INTERNAL_set_localScale);
-    KELTO_METHOD(INTERNAL_get_lossyScale);
-    KELTO_METHOD(INTERNAL_get_worldToLocalMatrix);
-    KELTO_METHOD(INTERNAL_get_localToWorldMatrix);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_TransformDirection);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_InverseTransformDirection);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_TransformPoint);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_InverseTransformPoint);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_LookAt);
-}
+KELTO_DEFINE(LudraEngine::Transform)

@@ -23,30 +23,30 @@ KELTO_ENUM(SendMessageOptions)
 
 class Component : public Object
 {
-    KELTO_CLASS(Component, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
-    void Ctor() { Object::Ctor(); }
+    KELTO_METHOD_DECL(void, Ctor, ()) { Object::Ctor(); }
 
     // Raises LudraException when the component is on no game object.
-    Transform* get_transform();
-    GameObject* get_gameObject();
-    Component* GetComponent(System::Type* type);
+    KELTO_PROPERTY_GET_DECL(Transform*, transform, ;)
+    KELTO_PROPERTY_GET_DECL(GameObject*, gameObject, ;)
+    KELTO_OVERLOAD_DECL(Component*, GetComponent, (System::Type* type));
     template <class T>
     T* GetComponent();
-    Component* GetComponentInChildren(System::Type* t);
+    KELTO_OVERLOAD_DECL(Component*, GetComponentInChildren, (System::Type* t));
     template <class T>
     T* GetComponentInChildren()
     {
         return Kelto::Cast<T>(GetComponentInChildren(TypeOfClass<T>()));
     }
-    Component* GetComponentInParent(System::Type* t);
+    KELTO_OVERLOAD_DECL(Component*, GetComponentInParent, (System::Type* t));
     template <class T>
     T* GetComponentInParent()
     {
         return Kelto::Cast<T>(GetComponentInParent(TypeOfClass<T>()));
     }
     // Into a List of the type; the list's element array is reused.
-    void GetComponents(System::Type* type, System::Object* results) { GetComponentsForListInternal(type, results); }
+    KELTO_OVERLOAD_DECL(void, GetComponents, (System::Type* type, System::Object* results)) { GetComponentsForListInternal(type, results); }
     template <class T>
     void GetComponents(System::Collections::Generic::List<T*>* results)
     {
@@ -68,22 +68,21 @@ public:
     }
     template <class T>
     void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* result);
-    System::String* get_tag();
-    void set_tag(System::String* value);
+    KELTO_PROPERTY_DECL(System::String*, tag, ;, ;)
 
     // Messages by name to the script behaviours of the game object (and, for
     // the broadcast, of its descendants); the options change nothing.
-    void SendMessage(System::String* methodName, System::Object* value, SendMessageOptions options);
-    void SendMessage(System::String* methodName)
+    KELTO_OVERLOAD_DECL(void, SendMessage, (System::String* methodName, System::Object* value, SendMessageOptions options));
+    KELTO_OVERLOAD_DECL(void, SendMessage, (System::String* methodName))
     {
         SendMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
     }
-    void BroadcastMessage(System::String* methodName, System::Object* parameter, SendMessageOptions options);
-    void BroadcastMessage(System::String* methodName)
+    KELTO_OVERLOAD_DECL(void, BroadcastMessage, (System::String* methodName, System::Object* parameter, SendMessageOptions options));
+    KELTO_OVERLOAD_DECL(void, BroadcastMessage, (System::String* methodName))
     {
         BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
     }
-    void BroadcastMessage(System::String* methodName, SendMessageOptions options)
+    KELTO_OVERLOAD_DECL(void, BroadcastMessage, (System::String* methodName, SendMessageOptions options))
     {
         BroadcastMessage(methodName, nullptr, options);
     }
@@ -91,8 +90,8 @@ public:
 private:
     // Writes the component (or null) into the slot one pointer before the
     // address given: the caller's result, without an intermediate array.
-    void GetComponentFastPath(System::Type* type, void* oneFurtherThanResultValue);
-    void GetComponentsForListInternal(System::Type* searchType, System::Object* resultList);
+    KELTO_METHOD_DECL(void, GetComponentFastPath, (System::Type* type, void* oneFurtherThanResultValue));
+    KELTO_METHOD_DECL(void, GetComponentsForListInternal, (System::Type* searchType, System::Object* resultList));
     GameObject* GameObjectOrRaise();
 };
 
@@ -117,33 +116,32 @@ T* Component::GetComponent()
 
 class Behaviour : public Component
 {
-    KELTO_CLASS(Behaviour, Component)
+    KELTO_SCRIPT_CLASS(Component)
 public:
-    void Ctor() { Component::Ctor(); }
-    bool get_enabled();
-    void set_enabled(bool value);
+    KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
+    KELTO_PROPERTY_DECL(bool, enabled, ;, ;)
     // False for an enabled behaviour on an inactive game object.
-    bool get_isActiveAndEnabled();
+    KELTO_PROPERTY_GET_DECL(bool, isActiveAndEnabled, ;)
 };
 
 // The base of every game behaviour: the engine calls its messages by name.
 class KeltoBehaviour : public Behaviour
 {
-    KELTO_CLASS(KeltoBehaviour, Behaviour)
+    KELTO_SCRIPT_CLASS(Behaviour)
 public:
-    void Ctor() { Behaviour::Ctor(); }
-    void Invoke(System::String* methodName, float time);
-    Coroutine* StartCoroutine_Auto(System::Collections::IEnumerator* routine);
-    Coroutine* StartCoroutine(System::Collections::IEnumerator* routine) { return StartCoroutine_Auto(routine); }
-    Coroutine* StartCoroutine(System::String* methodName, System::Object* value);
-    Coroutine* StartCoroutine(System::String* methodName) { return StartCoroutine(methodName, nullptr); }
-    void StopCoroutine(System::String* methodName);
-    void StopCoroutine(System::Collections::IEnumerator* routine) { StopCoroutineViaEnumerator_Auto(routine); }
-    void StopCoroutine(Coroutine* routine) { StopCoroutine_Auto(routine); }
-    void StopAllCoroutines();
+    KELTO_METHOD_DECL(void, Ctor, ()) { Behaviour::Ctor(); }
+    KELTO_METHOD_DECL(void, Invoke, (System::String* methodName, float time));
+    KELTO_METHOD_DECL(Coroutine*, StartCoroutine_Auto, (System::Collections::IEnumerator* routine));
+    KELTO_OVERLOAD_DECL(Coroutine*, StartCoroutine, (System::Collections::IEnumerator* routine)) { return StartCoroutine_Auto(routine); }
+    KELTO_OVERLOAD_DECL(Coroutine*, StartCoroutine, (System::String* methodName, System::Object* value));
+    KELTO_OVERLOAD_DECL(Coroutine*, StartCoroutine, (System::String* methodName)) { return StartCoroutine(methodName, nullptr); }
+    KELTO_OVERLOAD_DECL(void, StopCoroutine, (System::String* methodName));
+    KELTO_OVERLOAD_DECL(void, StopCoroutine, (System::Collections::IEnumerator* routine)) { StopCoroutineViaEnumerator_Auto(routine); }
+    KELTO_OVERLOAD_DECL(void, StopCoroutine, (Coroutine* routine)) { StopCoroutine_Auto(routine); }
+    KELTO_METHOD_DECL(void, StopAllCoroutines, ());
 
 private:
-    void StopCoroutineViaEnumerator_Auto(System::Collections::IEnumerator* routine);
-    void StopCoroutine_Auto(Coroutine* routine);
+    KELTO_METHOD_DECL(void, StopCoroutineViaEnumerator_Auto, (System::Collections::IEnumerator* routine));
+    KELTO_METHOD_DECL(void, StopCoroutine_Auto, (Coroutine* routine));
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Debug.h"
 
 #include "LudraEngine/Color.h"
@@ -70,18 +71,4 @@ void Debug::Internal_LogException(System::Exception* exception, LudraEngine::Obj
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Debug, "LudraEngine.dll", "LudraEngine", "Debug")
-{
-    using LudraEngine::Object;
-    KELTO_METHOD_OVERLOAD(Log, void (*)(System::Object*));
-    KELTO_METHOD_OVERLOAD(LogError, void (*)(System::Object*));
-    KELTO_METHOD_OVERLOAD(LogError, void (*)(System::Object*, Object*));
-    KELTO_METHOD_OVERLOAD(LogWarning, void (*)(System::Object*));
-    KELTO_METHOD_OVERLOAD(LogWarning, void (*)(System::Object*, Object*));
-    KELTO_METHOD_OVERLOAD(LogException, void (*)(System::Exception*));
-    KELTO_METHOD_OVERLOAD(LogException, void (*)(System::Exception*, Object*));
-    KELTO_STATIC_METHOD(DrawLine);
-    KELTO_STATIC_METHOD(Internal_Log);
-    KELTO_STATIC_METHOD(Internal_LogException);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_DrawLine);
-}
+KELTO_DEFINE(LudraEngine::Debug)

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Display.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -172,46 +173,8 @@ int32_t Display::RelativeMouseAtImpl(int32_t x, int32_t y, int32_t& rx, int32_t&
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Resolution, "LudraEngine.dll", "LudraEngine", "Resolution")
-{
-    KELTO_FIELD(m_Width).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Height).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_RefreshRate).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY(width);
-    KELTO_PROPERTY(height);
-    KELTO_PROPERTY(refreshRate);
-}
+KELTO_DEFINE(LudraEngine::Resolution)
 
-KELTO_DEFINE_CLASS(LudraEngine::RenderBuffer, "LudraEngine.dll", "LudraEngine", "RenderBuffer")
-{
-    KELTO_FIELD(m_RenderTextureInstanceID).Flags(0x3);
-    KELTO_FIELD(m_BufferPtr).Flags(0x3);
-}
+KELTO_DEFINE(LudraEngine::RenderBuffer)
 
-KELTO_DEFINE_CLASS(LudraEngine::Display, "LudraEngine.dll", "LudraEngine", "Display")
-{
-    KELTO_METHOD_OVERLOAD(Ctor, void (Self::*)(void*));
-    KELTO_PROPERTY_GET(main);
-    KELTO_STATIC_METHOD(add_onDisplaysUpdated);
-    KELTO_STATIC_METHOD(remove_onDisplaysUpdated);
-    KELTO_PROPERTY_GET(systemWidth);
-    KELTO_PROPERTY_GET(systemHeight);
-    KELTO_PROPERTY_GET(renderingWidth);
-    KELTO_PROPERTY_GET(renderingHeight);
-    KELTO_PROPERTY_GET(colorBuffer);
-    KELTO_PROPERTY_GET(depthBuffer);
-    KELTO_METHOD_OVERLOAD(Activate, void (Self::*)());
-    KELTO_METHOD_OVERLOAD(Activate, void (Self::*)(int32_t, int32_t, int32_t));
-    KELTO_METHOD(SetParams);
-    KELTO_METHOD(SetRenderingResolution);
-    KELTO_STATIC_METHOD(RelativeMouseAt);
-    KELTO_STATIC_METHOD(RecreateDisplayList);
-    KELTO_STATIC_METHOD(FireDisplaysUpdated);
-    KELTO_STATIC_METHOD(GetSystemExtImpl);
-    KELTO_STATIC_METHOD(GetRenderingExtImpl);
-    KELTO_STATIC_METHOD(GetRenderingBuffersImpl);
-    KELTO_STATIC_METHOD(ActivateDisplayImpl);
-    KELTO_STATIC_METHOD(SetParamsImpl);
-    KELTO_STATIC_METHOD(SetRenderingResolutionImpl);
-    KELTO_STATIC_METHOD(RelativeMouseAtImpl);
-}
+KELTO_DEFINE(LudraEngine::Display)

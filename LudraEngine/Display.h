@@ -12,32 +12,29 @@ namespace LudraEngine
 // makes or takes one.
 struct Resolution
 {
-    KELTO_VALUETYPE(Resolution)
+    KELTO_SCRIPT_VALUE()
 public:
-    int32_t m_Width;
-    int32_t m_Height;
-    int32_t m_RefreshRate;
+    KELTO_MEMBER(int32_t, m_Width, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, m_Height, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, m_RefreshRate, .Flags(Kelto::kFieldPrivate));
 
-    int32_t get_width() const { return m_Width; }
-    void set_width(int32_t value) { m_Width = value; }
-    int32_t get_height() const { return m_Height; }
-    void set_height(int32_t value) { m_Height = value; }
-    int32_t get_refreshRate() const { return m_RefreshRate; }
-    void set_refreshRate(int32_t value) { m_RefreshRate = value; }
+    KELTO_PROPERTY_DECL(int32_t, width, const { return m_Width; }, { m_Width = value; })
+    KELTO_PROPERTY_DECL(int32_t, height, const { return m_Height; }, { m_Height = value; })
+    KELTO_PROPERTY_DECL(int32_t, refreshRate, const { return m_RefreshRate; }, { m_RefreshRate = value; })
 };
 
 // A render texture's instance identifier and a native buffer.
 struct RenderBuffer
 {
-    KELTO_VALUETYPE(RenderBuffer)
+    KELTO_SCRIPT_VALUE()
 public:
-    int32_t m_RenderTextureInstanceID;
-    void* m_BufferPtr;
+    KELTO_MEMBER(int32_t, m_RenderTextureInstanceID, .Flags(0x3));
+    KELTO_MEMBER(void*, m_BufferPtr, .Flags(0x3));
 };
 
 class Display : public System::Object
 {
-    KELTO_CLASS(Display, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using DisplaysUpdatedDelegate = Kelto::Delegate<void()>;
 
@@ -48,42 +45,42 @@ public:
     KELTO_STATIC_MEMBER(DisplaysUpdatedDelegate*, onDisplaysUpdated, .Flags(Kelto::kFieldPrivate));
 
     void Ctor() { nativeDisplay = nullptr; }
-    void Ctor(void* display) { nativeDisplay = display; }
+    KELTO_OVERLOAD_DECL(void, Ctor, (void* display)) { nativeDisplay = display; }
     // Before any rebuild: the placeholder with handle 0.
-    static Display* get_main();
-    static void add_onDisplaysUpdated(DisplaysUpdatedDelegate* value);
-    static void remove_onDisplaysUpdated(DisplaysUpdatedDelegate* value);
+    KELTO_STATIC_PROPERTY_GET_DECL(Display*, main, ;)
+    KELTO_METHOD_DECL(static void, add_onDisplaysUpdated, (DisplaysUpdatedDelegate* value));
+    KELTO_METHOD_DECL(static void, remove_onDisplaysUpdated, (DisplaysUpdatedDelegate* value));
 
-    int32_t get_systemWidth();
-    int32_t get_systemHeight();
+    KELTO_PROPERTY_GET_DECL(int32_t, systemWidth, ;)
+    KELTO_PROPERTY_GET_DECL(int32_t, systemHeight, ;)
     // The same native query as the system size on this platform.
-    int32_t get_renderingWidth();
-    int32_t get_renderingHeight();
-    RenderBuffer get_colorBuffer();
-    RenderBuffer get_depthBuffer();
+    KELTO_PROPERTY_GET_DECL(int32_t, renderingWidth, ;)
+    KELTO_PROPERTY_GET_DECL(int32_t, renderingHeight, ;)
+    KELTO_PROPERTY_GET_DECL(RenderBuffer, colorBuffer, ;)
+    KELTO_PROPERTY_GET_DECL(RenderBuffer, depthBuffer, ;)
     // Width 0, height 0, refresh rate 60.
-    void Activate();
-    void Activate(int32_t width, int32_t height, int32_t refreshRate);
-    void SetParams(int32_t width, int32_t height, int32_t x, int32_t y);
-    void SetRenderingResolution(int32_t w, int32_t h);
+    KELTO_OVERLOAD_DECL(void, Activate, ());
+    KELTO_OVERLOAD_DECL(void, Activate, (int32_t width, int32_t height, int32_t refreshRate));
+    KELTO_METHOD_DECL(void, SetParams, (int32_t width, int32_t height, int32_t x, int32_t y));
+    KELTO_METHOD_DECL(void, SetRenderingResolution, (int32_t w, int32_t h));
     // (x, y, display index); (0, 0, 0) on this platform.
-    static Vector3 RelativeMouseAt(Vector3 inputMouseCoordinates);
+    KELTO_METHOD_DECL(static Vector3, RelativeMouseAt, (Vector3 inputMouseCoordinates));
 
     // Called by the engine: a new list of the given handles, its first the
     // main display (an empty list raises after the list was replaced); then
     // the subscribers are told once.
-    static void RecreateDisplayList(Kelto::Array<void*>* nativeDisplay);
-    static void FireDisplaysUpdated();
+    KELTO_METHOD_DECL(static void, RecreateDisplayList, (Kelto::Array<void*>* nativeDisplay));
+    KELTO_METHOD_DECL(static void, FireDisplaysUpdated, ());
 
 private:
     // The static initialiser's placeholder list, made on first use.
     static void EnsureDisplayList();
-    static void GetSystemExtImpl(void* nativeDisplay, int32_t& w, int32_t& h);
-    static void GetRenderingExtImpl(void* nativeDisplay, int32_t& w, int32_t& h);
-    static void GetRenderingBuffersImpl(void* nativeDisplay, RenderBuffer& color, RenderBuffer& depth);
-    static void ActivateDisplayImpl(void* nativeDisplay, int32_t width, int32_t height, int32_t refreshRate);
-    static void SetParamsImpl(void* nativeDisplay, int32_t width, int32_t height, int32_t x, int32_t y);
-    static void SetRenderingResolutionImpl(void* nativeDisplay, int32_t w, int32_t h);
-    static int32_t RelativeMouseAtImpl(int32_t x, int32_t y, int32_t& rx, int32_t& ry);
+    KELTO_METHOD_DECL(static void, GetSystemExtImpl, (void* nativeDisplay, int32_t& w, int32_t& h));
+    KELTO_METHOD_DECL(static void, GetRenderingExtImpl, (void* nativeDisplay, int32_t& w, int32_t& h));
+    KELTO_METHOD_DECL(static void, GetRenderingBuffersImpl, (void* nativeDisplay, RenderBuffer& color, RenderBuffer& depth));
+    KELTO_METHOD_DECL(static void, ActivateDisplayImpl, (void* nativeDisplay, int32_t width, int32_t height, int32_t refreshRate));
+    KELTO_METHOD_DECL(static void, SetParamsImpl, (void* nativeDisplay, int32_t width, int32_t height, int32_t x, int32_t y));
+    KELTO_METHOD_DECL(static void, SetRenderingResolutionImpl, (void* nativeDisplay, int32_t w, int32_t h));
+    KELTO_METHOD_DECL(static int32_t, RelativeMouseAtImpl, (int32_t x, int32_t y, int32_t& rx, int32_t& ry));
 };
 }  // namespace LudraEngine

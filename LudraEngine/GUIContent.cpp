@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/GUIContent.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -46,16 +47,6 @@ void GUIUtility::set_systemCopyBuffer(System::String* value)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::GUIContent, "LudraEngine.dll", "LudraEngine", "GUIContent")
-{
-    KELTO_METHOD_OVERLOAD(Ctor, void (Self::*)(System::String*));
-    KELTO_PROPERTY(text);
-    KELTO_PROPERTY(image);
-    KELTO_PROPERTY(tooltip);
-    KELTO_PROPERTY_GET(none);
-}
+KELTO_DEFINE(LudraEngine::GUIContent)
 
-KELTO_DEFINE_CLASS(LudraEngine::GUIUtility, "LudraEngine.dll", "LudraEngine", "GUIUtility")
-{
-    KELTO_PROPERTY(systemCopyBuffer);
-}
+KELTO_DEFINE(LudraEngine::GUIUtility)

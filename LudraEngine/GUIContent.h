@@ -8,7 +8,7 @@ namespace LudraEngine
 {
 class GUIContent : public System::Object
 {
-    KELTO_CLASS(GUIContent, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(System::String*, m_Text, .Flags(Kelto::kFieldPrivate));
     // The image is held as the engine object it is (a texture).
@@ -18,25 +18,21 @@ public:
 
     // An empty text and tooltip.
     void Ctor();
-    void Ctor(System::String* text);
-    System::String* get_text() { return m_Text; }
+    KELTO_OVERLOAD_DECL(void, Ctor, (System::String* text));
+    KELTO_PROPERTY_DECL(System::String*, text, { return m_Text; }, ;)
     // Null reads back as "".
-    void set_text(System::String* value);
-    Object* get_image() { return m_Image; }
-    void set_image(Object* value) { m_Image = value; }
-    System::String* get_tooltip() { return m_Tooltip; }
-    void set_tooltip(System::String* value);
+    KELTO_PROPERTY_DECL(Object*, image, { return m_Image; }, { m_Image = value; })
+    KELTO_PROPERTY_DECL(System::String*, tooltip, { return m_Tooltip; }, ;)
     // A content with text "", made once.
-    static GUIContent* get_none();
+    KELTO_STATIC_PROPERTY_GET_DECL(GUIContent*, none, ;)
 };
 
 // The GUI's utilities; so far the clipboard text.
 class GUIUtility : public System::Object
 {
-    KELTO_CLASS(GUIUtility, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The process's copy buffer ("" until set).
-    static System::String* get_systemCopyBuffer();
-    static void set_systemCopyBuffer(System::String* value);
+    KELTO_STATIC_PROPERTY_DECL(System::String*, systemCopyBuffer, ;, ;)
 };
 }  // namespace LudraEngine

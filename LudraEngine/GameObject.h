@@ -8,31 +8,31 @@ namespace LudraEngine
 {
 class GameObject : public Object
 {
-    KELTO_CLASS(GameObject, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
-    void Ctor(System::String* name);
-    void Ctor() { Ctor(static_cast<System::String*>(nullptr)); }
+    KELTO_OVERLOAD_DECL(void, Ctor, (System::String* name));
+    KELTO_OVERLOAD_DECL(void, Ctor, ()) { Ctor(static_cast<System::String*>(nullptr)); }
     // Types that cannot be added are left out (and logged).
-    void Ctor(System::String* name, Kelto::Array<System::Type*>* components);
+    KELTO_OVERLOAD_DECL(void, Ctor, (System::String* name, Kelto::Array<System::Type*>* components));
 
-    Component* AddComponent(System::Type* componentType) { return Internal_AddComponentWithType(componentType); }
+    KELTO_OVERLOAD_DECL(Component*, AddComponent, (System::Type* componentType)) { return Internal_AddComponentWithType(componentType); }
     template <class T>
     T* AddComponent()
     {
         return dynamic_cast<T*>(AddComponent(TypeOfClass<T>()));
     }
-    Component* GetComponent(System::Type* type);
+    KELTO_OVERLOAD_DECL(Component*, GetComponent, (System::Type* type));
     template <class T>
     T* GetComponent();
     // Depth first from this object; inactive objects contribute nothing.
-    Component* GetComponentInChildren(System::Type* type);
+    KELTO_OVERLOAD_DECL(Component*, GetComponentInChildren, (System::Type* type));
     template <class T>
     T* GetComponentInChildren()
     {
         return Kelto::Cast<T>(GetComponentInChildren(TypeOfClass<T>()));
     }
     // This object, then its ancestors; inactive ones are walked past.
-    Component* GetComponentInParent(System::Type* type);
+    KELTO_OVERLOAD_DECL(Component*, GetComponentInParent, (System::Type* type));
     template <class T>
     T* GetComponentInParent()
     {
@@ -72,30 +72,27 @@ public:
                               static_cast<System::Object*>(results));
     }
 
-    Transform* get_transform();
-    int32_t get_layer();
-    void set_layer(int32_t value);
-    bool get_active();
-    void set_active(bool value);
-    void SetActive(bool value);
-    bool get_activeSelf();
-    bool get_activeInHierarchy();
-    System::String* get_tag();
-    void set_tag(System::String* value);
+    KELTO_PROPERTY_GET_DECL(Transform*, transform, ;)
+    KELTO_PROPERTY_DECL(int32_t, layer, ;, ;)
+    KELTO_PROPERTY_DECL(bool, active, ;, ;)
+    KELTO_METHOD_DECL(void, SetActive, (bool value));
+    KELTO_PROPERTY_GET_DECL(bool, activeSelf, ;)
+    KELTO_PROPERTY_GET_DECL(bool, activeInHierarchy, ;)
+    KELTO_PROPERTY_DECL(System::String*, tag, ;, ;)
 
-    static GameObject* Find(System::String* name);
+    KELTO_METHOD_DECL(static GameObject*, Find, (System::String* name));
 
     // Messages by name to the script behaviours of this game object, of its
     // ancestors too (upwards) or of its descendants (broadcast).
-    void SendMessageUpwards(System::String* methodName, System::Object* value, SendMessageOptions options);
-    void SendMessageUpwards(System::String* methodName, SendMessageOptions options)
+    KELTO_OVERLOAD_DECL(void, SendMessageUpwards, (System::String* methodName, System::Object* value, SendMessageOptions options));
+    KELTO_OVERLOAD_DECL(void, SendMessageUpwards, (System::String* methodName, SendMessageOptions options))
     {
         SendMessageUpwards(methodName, nullptr, options);
     }
-    void SendMessage(System::String* methodName, System::Object* value, SendMessageOptions options);
-    void SendMessage(System::String* methodName, SendMessageOptions options) { SendMessage(methodName, nullptr, options); }
-    void BroadcastMessage(System::String* methodName, System::Object* parameter, SendMessageOptions options);
-    void BroadcastMessage(System::String* methodName)
+    KELTO_OVERLOAD_DECL(void, SendMessage, (System::String* methodName, System::Object* value, SendMessageOptions options));
+    KELTO_OVERLOAD_DECL(void, SendMessage, (System::String* methodName, SendMessageOptions options)) { SendMessage(methodName, nullptr, options); }
+    KELTO_OVERLOAD_DECL(void, BroadcastMessage, (System::String* methodName, System::Object* parameter, SendMessageOptions options));
+    KELTO_OVERLOAD_DECL(void, BroadcastMessage, (System::String* methodName))
     {
         BroadcastMessage(methodName, nullptr, SendMessageOptions::RequireReceiver);
     }
@@ -107,11 +104,11 @@ private:
     {
         return reinterpret_cast<Kelto::Array<T*>*>(found);
     }
-    System::Object* GetComponentsInternal(System::Type* type, bool useSearchTypeAsArrayReturnType, bool recursive,
-                                          bool includeInactive, bool reverse, System::Object* resultList);
-    static void Internal_CreateGameObject(GameObject* mono, System::String* name);
-    Component* Internal_AddComponentWithType(System::Type* componentType);
-    void GetComponentFastPath(System::Type* type, void* oneFurtherThanResultValue);
+    KELTO_METHOD_DECL(System::Object*, GetComponentsInternal, (System::Type* type, bool useSearchTypeAsArrayReturnType, bool recursive,
+                                          bool includeInactive, bool reverse, System::Object* resultList));
+    KELTO_METHOD_DECL(static void, Internal_CreateGameObject, (GameObject* mono, System::String* name));
+    KELTO_METHOD_DECL(Component*, Internal_AddComponentWithType, (System::Type* componentType));
+    KELTO_METHOD_DECL(void, GetComponentFastPath, (System::Type* type, void* oneFurtherThanResultValue));
 };
 
 template <class T>

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Gradient.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -30,19 +31,6 @@ void Gradient::Finalize()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::GradientColorKey, "LudraEngine.dll", "LudraEngine", "GradientColorKey")
-{
-    KELTO_FIELD(color);
-    KELTO_FIELD(time);
-}
-KELTO_DEFINE_CLASS(LudraEngine::GradientAlphaKey, "LudraEngine.dll", "LudraEngine", "GradientAlphaKey")
-{
-    KELTO_FIELD(alpha);
-    KELTO_FIELD(time);
-}
-KELTO_DEFINE_CLASS(LudraEngine::Gradient, "LudraEngine.dll", "LudraEngine", "Gradient")
-{
-    KELTO_METHOD(Init);
-    KELTO_METHOD(Cleanup);
-    KELTO_METHOD(Finalize);
-}
+KELTO_DEFINE(LudraEngine::GradientColorKey)
+KELTO_DEFINE(LudraEngine::GradientAlphaKey)
+KELTO_DEFINE(LudraEngine::Gradient)

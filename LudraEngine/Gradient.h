@@ -8,10 +8,10 @@ namespace LudraEngine
 {
 struct GradientColorKey
 {
-    KELTO_VALUETYPE(GradientColorKey)
+    KELTO_SCRIPT_VALUE()
 public:
-    Color color;
-    float time;
+    KELTO_MEMBER(Color, color);
+    KELTO_MEMBER(float, time);
 
     GradientColorKey() = default;
     constexpr GradientColorKey(Color col, float inTime) : color(col), time(inTime) {}
@@ -19,10 +19,10 @@ public:
 
 struct GradientAlphaKey
 {
-    KELTO_VALUETYPE(GradientAlphaKey)
+    KELTO_SCRIPT_VALUE()
 public:
-    float alpha;
-    float time;
+    KELTO_MEMBER(float, alpha);
+    KELTO_MEMBER(float, time);
 
     GradientAlphaKey() = default;
     constexpr GradientAlphaKey(float inAlpha, float inTime) : alpha(inAlpha), time(inTime) {}
@@ -30,17 +30,17 @@ public:
 
 class Gradient : public System::Object
 {
-    KELTO_CLASS(Gradient, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
 public:
     void Ctor() { Init(); }
-    void Finalize() override;
+    KELTO_METHOD_DECL(void, Finalize, ()) override;
 
     // The native gradient; a script reference would not be scanned here.
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
 private:
-    void Init();
-    void Cleanup();
+    KELTO_METHOD_DECL(void, Init, ());
+    KELTO_METHOD_DECL(void, Cleanup, ());
 };
 }  // namespace LudraEngine

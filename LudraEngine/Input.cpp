@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Input.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -109,43 +110,9 @@ KELTO_DEFINE_ENUM(IMECompositionMode, "LudraEngine.dll", "LudraEngine", "IMEComp
 KELTO_DEFINE_CLASS(LudraEngine::Touch, "LudraEngine.dll", "LudraEngine", "Touch")
 {
     KELTO_FIELD(m_FingerId).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Position).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_RawPosition).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_PositionDelta).Flags(Kelto::kFieldPrivate);
     KELTO_FIELD(m_TimeDelta).Flags(Kelto::kFieldPrivate);
     KELTO_FIELD(m_TapCount).Flags(Kelto::kFieldPrivate);
     KELTO_FIELD(m_Phase).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY_GET(fingerId);
-    KELTO_PROPERTY_GET(position);
-    KELTO_PROPERTY_GET(tapCount);
-    KELTO_PROPERTY_GET(phase);
 }
 
-KELTO_DEFINE_CLASS(LudraEngine::Input, "LudraEngine.dll", "LudraEngine", "Input")
-{
-    KELTO_STATIC_METHOD(GetKey);
-    KELTO_STATIC_METHOD(GetKeyDown);
-    KELTO_STATIC_METHOD(GetKeyUp);
-    KELTO_STATIC_METHOD(GetKeyInt);
-    KELTO_STATIC_METHOD(GetKeyDownInt);
-    KELTO_STATIC_METHOD(GetKeyUpInt);
-    KELTO_STATIC_METHOD(GetMouseButton);
-    KELTO_STATIC_METHOD(GetMouseButtonDown);
-    KELTO_STATIC_METHOD(GetMouseButtonUp);
-    KELTO_STATIC_METHOD(GetAxis);
-    KELTO_STATIC_METHOD(GetAxisRaw);
-    KELTO_STATIC_METHOD(GetButtonDown);
-    KELTO_STATIC_METHOD(GetButtonUp);
-    KELTO_STATIC_METHOD(get_anyKeyDown);
-    KELTO_STATIC_METHOD(get_mousePosition);
-    KELTO_STATIC_METHOD(get_mouseScrollDelta);
-    KELTO_STATIC_METHOD(get_mousePresent);
-    KELTO_STATIC_METHOD(get_touchSupported);
-    KELTO_STATIC_METHOD(get_touchCount);
-    KELTO_STATIC_METHOD(GetTouch);
-    KELTO_STATIC_METHOD(get_inputString);
-    KELTO_STATIC_METHOD(get_compositionString);
-    KELTO_STATIC_METHOD(set_imeCompositionMode);
-    KELTO_STATIC_METHOD(set_compositionCursorPos);
-    KELTO_STATIC_METHOD(INTERNAL_set_compositionCursorPos);
-}
+KELTO_DEFINE(LudraEngine::Input)

@@ -40,19 +40,12 @@
 #include "LudraEngine/InternalCall.h"
 #include "LudraEngine/TrackedReference.h"
 
-KELTO_DEFINE_CLASS(LudraEngine::YieldInstruction, "LudraEngine.dll", "LudraEngine", "YieldInstruction") {}
-KELTO_DEFINE_CLASS(LudraEngine::WaitForSeconds, "LudraEngine.dll", "LudraEngine", "WaitForSeconds") {}
-KELTO_DEFINE_CLASS(LudraEngine::WaitForFixedUpdate, "LudraEngine.dll", "LudraEngine", "WaitForFixedUpdate") {}
-KELTO_DEFINE_CLASS(LudraEngine::WaitForEndOfFrame, "LudraEngine.dll", "LudraEngine", "WaitForEndOfFrame") {}
-KELTO_DEFINE_CLASS(LudraEngine::Coroutine, "LudraEngine.dll", "LudraEngine", "Coroutine")
-{
-    KELTO_METHOD(ReleaseCoroutine);
-}
-KELTO_DEFINE_CLASS(LudraEngine::AsyncOperation, "LudraEngine.dll", "LudraEngine", "AsyncOperation")
-{
-    KELTO_PROPERTY_GET(isDone);
-    KELTO_METHOD(InternalDestroy);
-}
+KELTO_DEFINE(LudraEngine::YieldInstruction)
+KELTO_DEFINE(LudraEngine::WaitForSeconds)
+KELTO_DEFINE(LudraEngine::WaitForFixedUpdate)
+KELTO_DEFINE(LudraEngine::WaitForEndOfFrame)
+KELTO_DEFINE(LudraEngine::Coroutine)
+KELTO_DEFINE(LudraEngine::AsyncOperation)
 
 namespace LudraEngine
 {

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/LudraException.h"
 
 namespace LudraEngine
@@ -19,7 +20,4 @@ void LudraException::Ctor(System::String* message, System::Exception* innerExcep
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::LudraException, "LudraEngine.dll", "LudraEngine", "LudraException")
-{
-    c.Serializable();
-}
+KELTO_DEFINE(LudraEngine::LudraException)

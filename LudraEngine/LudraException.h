@@ -7,7 +7,8 @@ namespace LudraEngine
 {
 class LudraException : public System::Exception
 {
-    KELTO_CLASS(LudraException, System::Exception)
+    KELTO_SCRIPT_CLASS(System::Exception)
+    KELTO_CLASS_OPTIONS(.Serializable())
 public:
     static constexpr int32_t kHResult = -2147467261;  // 0x80004003
     void Ctor();

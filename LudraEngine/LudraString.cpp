@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/LudraString.h"
 
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
@@ -20,7 +21,4 @@ System::String* LudraString::FormatFloats(const char* literal, const float* valu
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::LudraString, "LudraEngine.dll", "LudraEngine", "LudraString")
-{
-    KELTO_STATIC_METHOD(Format);
-}
+KELTO_DEFINE(LudraEngine::LudraString)

@@ -7,10 +7,10 @@ namespace LudraEngine
 {
 class LudraString : public System::Object
 {
-    KELTO_CLASS(LudraString, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // FormatException for a malformed placeholder (Kelto::FormatComposite).
-    static System::String* Format(System::String* fmt, Kelto::Array<System::Object*>* args);
+    KELTO_METHOD_DECL(static System::String*, Format, (System::String* fmt, Kelto::Array<System::Object*>* args));
 
     // For the value types' text forms: the floats boxed, in order.
     static System::String* FormatFloats(const char* literal, const float* values, int32_t count);

@@ -225,39 +225,4 @@ KELTO_DEFINE_CLASS(LudraEngine::MathfInternal, "LudraEngine.dll", "LudraEngine",
 KELTO_DEFINE_CLASS(LudraEngine::Mathf, "LudraEngine.dll", "LudraEngine", "Mathf")
 {
     KELTO_STATIC_FIELD(Epsilon);
-    KELTO_STATIC_METHOD(Sin);
-    KELTO_STATIC_METHOD(Cos);
-    KELTO_STATIC_METHOD(Tan);
-    KELTO_STATIC_METHOD(Acos);
-    KELTO_STATIC_METHOD(Atan2);
-    KELTO_STATIC_METHOD(Pow);
-    KELTO_METHOD_OVERLOAD(Log, float (*)(float));
-    KELTO_METHOD_OVERLOAD(Log, float (*)(float, float));
-    KELTO_STATIC_METHOD(Sqrt);
-    KELTO_METHOD_OVERLOAD(Abs, float (*)(float));
-    KELTO_METHOD_OVERLOAD(Abs, int32_t (*)(int32_t));
-    KELTO_METHOD_OVERLOAD(Min, float (*)(float, float));
-    KELTO_METHOD_OVERLOAD(Min, int32_t (*)(int32_t, int32_t));
-    KELTO_METHOD_OVERLOAD(Min, float (*)(Kelto::Array<float>*));
-    KELTO_METHOD_OVERLOAD(Max, float (*)(float, float));
-    KELTO_METHOD_OVERLOAD(Max, int32_t (*)(int32_t, int32_t));
-    KELTO_METHOD_OVERLOAD(Max, float (*)(Kelto::Array<float>*));
-    KELTO_STATIC_METHOD(Floor);
-    KELTO_STATIC_METHOD(Round);
-    KELTO_STATIC_METHOD(FloorToInt);
-    KELTO_STATIC_METHOD(CeilToInt);
-    KELTO_STATIC_METHOD(RoundToInt);
-    KELTO_STATIC_METHOD(Sign);
-    KELTO_METHOD_OVERLOAD(Clamp, float (*)(float, float, float));
-    KELTO_METHOD_OVERLOAD(Clamp, int32_t (*)(int32_t, int32_t, int32_t));
-    KELTO_STATIC_METHOD(Clamp01);
-    KELTO_STATIC_METHOD(Lerp);
-    KELTO_STATIC_METHOD(LerpAngle);
-    KELTO_STATIC_METHOD(Repeat);
-    KELTO_STATIC_METHOD(InverseLerp);
-    KELTO_STATIC_METHOD(SmoothStep);
-    KELTO_METHOD_OVERLOAD(SmoothDamp, float (*)(float, float, float&, float));
-    KELTO_METHOD_OVERLOAD(SmoothDamp, float (*)(float, float, float&, float, float, float));
-    KELTO_STATIC_METHOD(Approximately);
-    KELTO_STATIC_METHOD(GammaToLinearSpace);
 }

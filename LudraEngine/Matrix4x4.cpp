@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Matrix4x4.h"
 
 #include <bit>
@@ -236,61 +237,4 @@ Matrix4x4 Matrix4x4::INTERNAL_CALL_TRS(Vector3& pos, Quaternion& q, Vector3& s)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Matrix4x4, "LudraEngine.dll", "LudraEngine", "Matrix4x4")
-{
-    using M = LudraEngine::Matrix4x4;
-    using LudraEngine::Vector3;
-    using LudraEngine::Vector4;
-    KELTO_FIELD(m00);
-    KELTO_FIELD(m10);
-    KELTO_FIELD(m20);
-    KELTO_FIELD(m30);
-    KELTO_FIELD(m01);
-    KELTO_FIELD(m11);
-    KELTO_FIELD(m21);
-    KELTO_FIELD(m31);
-    KELTO_FIELD(m02);
-    KELTO_FIELD(m12);
-    KELTO_FIELD(m22);
-    KELTO_FIELD(m32);
-    KELTO_FIELD(m03);
-    KELTO_FIELD(m13);
-    KELTO_FIELD(m23);
-    KELTO_FIELD(m33);
-    KELTO_METHOD_OVERLOAD(get_Item, float (M::*)(int32_t) const);
-    KELTO_METHOD_OVERLOAD(set_Item, void (M::*)(int32_t, float));
-    KELTO_METHOD_OVERLOAD(get_Item, float (M::*)(int32_t, int32_t) const);
-    KELTO_METHOD_OVERLOAD(set_Item, void (M::*)(int32_t, int32_t, float));
-    KELTO_METHOD(GetColumn);
-    KELTO_METHOD(GetRow);
-    KELTO_METHOD(SetColumn);
-    KELTO_METHOD(SetRow);
-    KELTO_STATIC_METHOD(get_zero);
-    KELTO_STATIC_METHOD(get_identity);
-    KELTO_STATIC_METHOD(Scale);
-    KELTO_METHOD_OVERLOAD(op_Multiply, M (*)(M, M));
-    KELTO_METHOD_OVERLOAD(op_Multiply, Vector4 (*)(M, Vector4));
-    KELTO_METHOD(MultiplyPoint);
-    KELTO_METHOD(MultiplyPoint3x4);
-    KELTO_METHOD(MultiplyVector);
-    KELTO_METHOD(SetTRS);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(get_inverse);
-    KELTO_METHOD(get_transpose);
-    KELTO_METHOD_OVERLOAD(ToString, System::String* (M::*)() const);
-    KELTO_METHOD_OVERLOAD(ToString, System::String* (M::*)(System::String*) const);
-    KELTO_STATIC_METHOD(Inverse);
-    KELTO_STATIC_METHOD(Transpose);
-    KELTO_STATIC_METHOD(Invert);
-    KELTO_METHOD(get_isIdentity);
-    KELTO_STATIC_METHOD(TRS);
-    KELTO_STATIC_METHOD(Ortho);
-    KELTO_STATIC_METHOD(Perspective);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Inverse);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Transpose);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Invert);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_TRS);
-}
+KELTO_DEFINE(LudraEngine::Matrix4x4)

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Object.h"
 
 #include <string>
@@ -122,37 +123,4 @@ namespace LudraEngine
 KELTO_DEFINE_ENUM(HideFlags, "LudraEngine.dll", "LudraEngine", "HideFlags")
 }
 
-KELTO_DEFINE_CLASS(LudraEngine::Object, "LudraEngine.dll", "LudraEngine", "Object")
-{
-    using LudraEngine::Object;
-    using LudraEngine::Quaternion;
-    using LudraEngine::Vector3;
-    KELTO_METHOD_OVERLOAD(Ctor, void (Object::*)());
-    KELTO_METHOD(GetInstanceID);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(ToString);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_STATIC_METHOD(op_Implicit);
-    KELTO_STATIC_METHOD(CompareBaseObjects);
-    KELTO_STATIC_METHOD(IsNativeObjectAlive);
-    KELTO_METHOD(GetCachedPtr);
-    KELTO_PROPERTY(name);
-    KELTO_PROPERTY(hideFlags);
-    KELTO_METHOD_OVERLOAD(Instantiate, Object* (*)(Object*, Vector3, Quaternion));
-    KELTO_METHOD_OVERLOAD(Instantiate, Object* (*)(Object*));
-    KELTO_STATIC_METHOD(CheckNullArgument);
-    KELTO_STATIC_METHOD(Internal_CloneSingle);
-    KELTO_STATIC_METHOD(Internal_InstantiateSingle);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_InstantiateSingle);
-    KELTO_METHOD_OVERLOAD(Destroy, void (*)(Object*, float));
-    KELTO_METHOD_OVERLOAD(Destroy, void (*)(Object*));
-    KELTO_METHOD_OVERLOAD(DestroyObject, void (*)(Object*, float));
-    KELTO_METHOD_OVERLOAD(DestroyObject, void (*)(Object*));
-    KELTO_METHOD_OVERLOAD(DestroyImmediate, void (*)(Object*, bool));
-    KELTO_METHOD_OVERLOAD(DestroyImmediate, void (*)(Object*));
-    KELTO_STATIC_METHOD(DontDestroyOnLoad);
-    KELTO_METHOD_OVERLOAD(FindObjectsOfType, System::Array* (*)(System::Type*));
-    KELTO_STATIC_METHOD(FindObjectOfType);
-}
+KELTO_DEFINE(LudraEngine::Object)

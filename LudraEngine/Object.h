@@ -28,42 +28,40 @@ KELTO_ENUM(HideFlags)
 
 class Object : public System::Object
 {
-    KELTO_CLASS(Object, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, m_InstanceID, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     KELTO_MEMBER(void*, m_CachedPtr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
     // Binding is the bridge's job: both fields stay zero.
-    void Ctor() {}
+    KELTO_OVERLOAD_DECL(void, Ctor, ()) {}
 
-    int32_t GetInstanceID() { return m_InstanceID; }
-    int32_t GetHashCode() override { return m_InstanceID; }
-    bool Equals(System::Object* other) override;
-    System::String* ToString() override;
-    static bool op_Equality(Object* x, Object* y) { return CompareBaseObjects(x, y); }
-    static bool op_Inequality(Object* x, Object* y) { return !CompareBaseObjects(x, y); }
-    static bool op_Implicit(Object* exists) { return exists != nullptr && IsNativeObjectAlive(exists); }
+    KELTO_METHOD_DECL(int32_t, GetInstanceID, ()) { return m_InstanceID; }
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) override { return m_InstanceID; }
+    KELTO_METHOD_DECL(bool, Equals, (System::Object* other)) override;
+    KELTO_METHOD_DECL(System::String*, ToString, ()) override;
+    KELTO_METHOD_DECL(static bool, op_Equality, (Object* x, Object* y)) { return CompareBaseObjects(x, y); }
+    KELTO_METHOD_DECL(static bool, op_Inequality, (Object* x, Object* y)) { return !CompareBaseObjects(x, y); }
+    KELTO_METHOD_DECL(static bool, op_Implicit, (Object* exists)) { return exists != nullptr && IsNativeObjectAlive(exists); }
 
-    System::String* get_name();
-    void set_name(System::String* value);
-    HideFlags get_hideFlags();
-    void set_hideFlags(HideFlags value);
+    KELTO_PROPERTY_DECL(System::String*, name, ;, ;)
+    KELTO_PROPERTY_DECL(HideFlags, hideFlags, ;, ;)
 
-    static Object* Instantiate(Object* original, Vector3 position, Quaternion rotation);
-    static Object* Instantiate(Object* original);
+    KELTO_STATIC_OVERLOAD_DECL(Object*, Instantiate, (Object* original, Vector3 position, Quaternion rotation));
+    KELTO_STATIC_OVERLOAD_DECL(Object*, Instantiate, (Object* original));
     template <class T>
     static T* Instantiate(T* original);
 
-    static void Destroy(Object* obj, float t);
-    static void Destroy(Object* obj) { Destroy(obj, 0.0f); }
-    static void DestroyObject(Object* obj, float t);
-    static void DestroyObject(Object* obj) { DestroyObject(obj, 0.0f); }
-    static void DestroyImmediate(Object* obj, bool allowDestroyingAssets);
-    static void DestroyImmediate(Object* obj) { DestroyImmediate(obj, false); }
-    static void DontDestroyOnLoad(Object* target);
+    KELTO_STATIC_OVERLOAD_DECL(void, Destroy, (Object* obj, float t));
+    KELTO_STATIC_OVERLOAD_DECL(void, Destroy, (Object* obj)) { Destroy(obj, 0.0f); }
+    KELTO_STATIC_OVERLOAD_DECL(void, DestroyObject, (Object* obj, float t));
+    KELTO_STATIC_OVERLOAD_DECL(void, DestroyObject, (Object* obj)) { DestroyObject(obj, 0.0f); }
+    KELTO_STATIC_OVERLOAD_DECL(void, DestroyImmediate, (Object* obj, bool allowDestroyingAssets));
+    KELTO_STATIC_OVERLOAD_DECL(void, DestroyImmediate, (Object* obj)) { DestroyImmediate(obj, false); }
+    KELTO_METHOD_DECL(static void, DontDestroyOnLoad, (Object* target));
 
-    static System::Array* FindObjectsOfType(System::Type* type);
-    static Object* FindObjectOfType(System::Type* type);
+    KELTO_STATIC_OVERLOAD_DECL(System::Array*, FindObjectsOfType, (System::Type* type));
+    KELTO_METHOD_DECL(static Object*, FindObjectOfType, (System::Type* type));
     template <class T>
     static Kelto::Array<T*>* FindObjectsOfType();
 
@@ -71,13 +69,13 @@ public:
     static constexpr const char* kInstantiateNullText = "The Object you want to instantiate is null.";
 
 private:
-    static bool CompareBaseObjects(Object* lhs, Object* rhs);
-    static bool IsNativeObjectAlive(Object* o) { return o->m_CachedPtr != nullptr; }
-    void* GetCachedPtr() { return m_CachedPtr; }
-    static void CheckNullArgument(System::Object* arg, System::String* message);
-    static Object* Internal_CloneSingle(Object* data);
-    static Object* Internal_InstantiateSingle(Object* data, Vector3 pos, Quaternion rot);
-    static Object* INTERNAL_CALL_Internal_InstantiateSingle(Object* data, Vector3& pos, Quaternion& rot);
+    KELTO_METHOD_DECL(static bool, CompareBaseObjects, (Object* lhs, Object* rhs));
+    KELTO_METHOD_DECL(static bool, IsNativeObjectAlive, (Object* o)) { return o->m_CachedPtr != nullptr; }
+    KELTO_METHOD_DECL(void*, GetCachedPtr, ()) { return m_CachedPtr; }
+    KELTO_METHOD_DECL(static void, CheckNullArgument, (System::Object* arg, System::String* message));
+    KELTO_METHOD_DECL(static Object*, Internal_CloneSingle, (Object* data));
+    KELTO_METHOD_DECL(static Object*, Internal_InstantiateSingle, (Object* data, Vector3 pos, Quaternion rot));
+    KELTO_METHOD_DECL(static Object*, INTERNAL_CALL_Internal_InstantiateSingle, (Object* data, Vector3& pos, Quaternion& rot));
 };
 
 // The type object of a script class (what typeof gives).

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Plane.h"
 
 #include "LudraEngine/Mathf.h"
@@ -27,11 +28,4 @@ bool Plane::Raycast(Ray ray, float& enter) const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Plane, "LudraEngine.dll", "LudraEngine", "Plane")
-{
-    KELTO_FIELD(m_Normal).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Distance).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY_GET(normal);
-    KELTO_PROPERTY_GET(distance);
-    KELTO_METHOD(Raycast);
-}
+KELTO_DEFINE(LudraEngine::Plane)

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/PlayerPrefs.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -79,22 +80,6 @@ void PlayerPrefs::DeleteKey(System::String* key)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::PlayerPrefsException, "LudraEngine.dll", "LudraEngine", "PlayerPrefsException")
-{
-    c.Serializable();
-}
+KELTO_DEFINE(LudraEngine::PlayerPrefsException)
 
-KELTO_DEFINE_CLASS(LudraEngine::PlayerPrefs, "LudraEngine.dll", "LudraEngine", "PlayerPrefs")
-{
-    KELTO_STATIC_METHOD(SetInt);
-    KELTO_STATIC_METHOD(SetFloat);
-    KELTO_STATIC_METHOD(SetString);
-    KELTO_METHOD_OVERLOAD(GetInt, int32_t (*)(System::String*, int32_t));
-    KELTO_METHOD_OVERLOAD(GetInt, int32_t (*)(System::String*));
-    KELTO_METHOD_OVERLOAD(GetFloat, float (*)(System::String*, float));
-    KELTO_METHOD_OVERLOAD(GetFloat, float (*)(System::String*));
-    KELTO_METHOD_OVERLOAD(GetString, System::String* (*)(System::String*, System::String*));
-    KELTO_METHOD_OVERLOAD(GetString, System::String* (*)(System::String*));
-    KELTO_STATIC_METHOD(HasKey);
-    KELTO_STATIC_METHOD(DeleteKey);
-}
+KELTO_DEFINE(LudraEngine::PlayerPrefs)

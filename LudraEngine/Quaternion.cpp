@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Quaternion.h"
 
 
@@ -161,39 +162,4 @@ System::String* Quaternion::ToString() const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Quaternion, "LudraEngine.dll", "LudraEngine", "Quaternion")
-{
-    using Q = LudraEngine::Quaternion;
-    using LudraEngine::Vector3;
-    KELTO_FIELD(x);
-    KELTO_FIELD(y);
-    KELTO_FIELD(z);
-    KELTO_FIELD(w);
-    KELTO_METHOD(get_Item);
-    KELTO_METHOD(set_Item);
-    KELTO_STATIC_METHOD(get_identity);
-    KELTO_STATIC_METHOD(Dot);
-    KELTO_METHOD_OVERLOAD(op_Multiply, Q (*)(Q, Q));
-    KELTO_METHOD_OVERLOAD(op_Multiply, Vector3 (*)(Q, Vector3));
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_PROPERTY(eulerAngles);
-    KELTO_METHOD_OVERLOAD(Euler, Q (*)(float, float, float));
-    KELTO_METHOD_OVERLOAD(Euler, Q (*)(Vector3));
-    KELTO_METHOD(ToAngleAxis);
-    KELTO_METHOD_OVERLOAD(LookRotation, Q (*)(Vector3));
-    KELTO_METHOD_OVERLOAD(LookRotation, Q (*)(Vector3, Vector3));
-    KELTO_STATIC_METHOD(Slerp);
-    KELTO_STATIC_METHOD(Inverse);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(ToString);
-    KELTO_STATIC_METHOD(Internal_ToEulerRad);
-    KELTO_STATIC_METHOD(Internal_FromEulerRad);
-    KELTO_STATIC_METHOD(Internal_ToAxisAngleRad);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_LookRotation);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Slerp);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Inverse);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_ToEulerRad);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_FromEulerRad);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_Internal_ToAxisAngleRad);
-}
+KELTO_DEFINE(LudraEngine::Quaternion)

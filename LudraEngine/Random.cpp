@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Random.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -25,9 +26,4 @@ Vector3 Random::get_insideUnitSphere()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Random, "LudraEngine.dll", "LudraEngine", "Random")
-{
-    KELTO_METHOD_OVERLOAD(Range, float (*)(float, float));
-    KELTO_METHOD_OVERLOAD(Range, int32_t (*)(int32_t, int32_t));
-    KELTO_STATIC_METHOD(get_insideUnitSphere);
-}
+KELTO_DEFINE(LudraEngine::Random)

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Ray.h"
 
 #include "LudraEngine/LudraString.h"
@@ -18,12 +19,4 @@ System::String* Ray::ToString() const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Ray, "LudraEngine.dll", "LudraEngine", "Ray")
-{
-    KELTO_FIELD(m_Origin).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Direction).Flags(Kelto::kFieldPrivate);
-    KELTO_PROPERTY_GET(origin);
-    KELTO_PROPERTY_GET(direction);
-    KELTO_METHOD(GetPoint);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(LudraEngine::Ray)

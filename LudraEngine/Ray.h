@@ -8,17 +8,17 @@ namespace LudraEngine
 {
 struct Ray
 {
-    KELTO_VALUETYPE(Ray)
+    KELTO_SCRIPT_VALUE()
 public:
-    Vector3 m_Origin;
-    Vector3 m_Direction;
+    KELTO_MEMBER(Vector3, m_Origin, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Vector3, m_Direction, .Flags(Kelto::kFieldPrivate));
 
     Ray() = default;
     // The direction is normalised (to zero when shorter than 1e-05).
     Ray(Vector3 origin, Vector3 direction);
-    Vector3 get_origin() const { return m_Origin; }
-    Vector3 get_direction() const { return m_Direction; }
-    Vector3 GetPoint(float distance) const;
-    System::String* ToString() const;
+    KELTO_PROPERTY_GET_DECL(Vector3, origin, const { return m_Origin; })
+    KELTO_PROPERTY_GET_DECL(Vector3, direction, const { return m_Direction; })
+    KELTO_METHOD_DECL(Vector3, GetPoint, (float distance)) const;
+    KELTO_METHOD_DECL(System::String*, ToString, ()) const;
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Rect.h"
 
 #include "LudraEngine/LudraString.h"
@@ -59,30 +60,4 @@ System::String* Rect::ToString() const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Rect, "LudraEngine.dll", "LudraEngine", "Rect")
-{
-    using R = LudraEngine::Rect;
-    KELTO_FIELD(m_XMin).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_YMin).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Width).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Height).Flags(Kelto::kFieldPrivate);
-    KELTO_STATIC_METHOD(MinMaxRect);
-    KELTO_PROPERTY(x);
-    KELTO_PROPERTY(y);
-    KELTO_PROPERTY(width);
-    KELTO_PROPERTY(height);
-    KELTO_PROPERTY(xMin);
-    KELTO_PROPERTY(yMin);
-    KELTO_PROPERTY(xMax);
-    KELTO_PROPERTY(yMax);
-    KELTO_PROPERTY_GET(position);
-    KELTO_PROPERTY_GET(size);
-    KELTO_PROPERTY_GET(center);
-    KELTO_METHOD_OVERLOAD(Contains, bool (R::*)(LudraEngine::Vector2) const);
-    KELTO_METHOD_OVERLOAD(Contains, bool (R::*)(LudraEngine::Vector3) const);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(LudraEngine::Rect)

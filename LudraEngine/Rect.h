@@ -9,45 +9,40 @@ namespace LudraEngine
 {
 struct Rect
 {
-    KELTO_VALUETYPE(Rect)
+    KELTO_SCRIPT_VALUE()
 public:
-    float m_XMin, m_YMin, m_Width, m_Height;
+    KELTO_MEMBER(float, m_XMin, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(float, m_YMin, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(float, m_Width, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(float, m_Height, .Flags(Kelto::kFieldPrivate));
 
     Rect() = default;
     constexpr Rect(float left, float top, float width, float height)
         : m_XMin(left), m_YMin(top), m_Width(width), m_Height(height)
     {
     }
-    static Rect MinMaxRect(float left, float top, float right, float bottom);
+    KELTO_METHOD_DECL(static Rect, MinMaxRect, (float left, float top, float right, float bottom));
 
-    float get_x() const { return m_XMin; }
-    void set_x(float value) { m_XMin = value; }
-    float get_y() const { return m_YMin; }
-    void set_y(float value) { m_YMin = value; }
-    float get_width() const { return m_Width; }
-    void set_width(float value) { m_Width = value; }
-    float get_height() const { return m_Height; }
-    void set_height(float value) { m_Height = value; }
-    float get_xMin() const { return m_XMin; }
-    float get_yMin() const { return m_YMin; }
-    float get_xMax() const { return m_XMin + m_Width; }
-    float get_yMax() const { return m_YMin + m_Height; }
+    KELTO_PROPERTY_DECL(float, x, const { return m_XMin; }, { m_XMin = value; })
+    KELTO_PROPERTY_DECL(float, y, const { return m_YMin; }, { m_YMin = value; })
+    KELTO_PROPERTY_DECL(float, width, const { return m_Width; }, { m_Width = value; })
+    KELTO_PROPERTY_DECL(float, height, const { return m_Height; }, { m_Height = value; })
+    KELTO_PROPERTY_DECL(float, xMin, const { return m_XMin; }, ;)
+    KELTO_PROPERTY_DECL(float, yMin, const { return m_YMin; }, ;)
+    KELTO_PROPERTY_DECL(float, xMax, const { return m_XMin + m_Width; }, { m_Width = value - m_XMin; })
+    KELTO_PROPERTY_DECL(float, yMax, const { return m_YMin + m_Height; }, { m_Height = value - m_YMin; })
     // Moves the minimum edge, keeping the maximum.
-    void set_xMin(float value);
-    void set_yMin(float value);
-    void set_xMax(float value) { m_Width = value - m_XMin; }
-    void set_yMax(float value) { m_Height = value - m_YMin; }
-    Vector2 get_position() const { return {m_XMin, m_YMin}; }
-    Vector2 get_size() const { return {m_Width, m_Height}; }
-    Vector2 get_center() const { return {m_XMin + m_Width * 0.5f, m_YMin + m_Height * 0.5f}; }
-    bool Contains(Vector2 point) const;
-    bool Contains(Vector3 point) const;
+    KELTO_PROPERTY_GET_DECL(Vector2, position, const { return {m_XMin, m_YMin}; })
+    KELTO_PROPERTY_GET_DECL(Vector2, size, const { return {m_Width, m_Height}; })
+    KELTO_PROPERTY_GET_DECL(Vector2, center, const { return {m_XMin + m_Width * 0.5f, m_YMin + m_Height * 0.5f}; })
+    KELTO_OVERLOAD_DECL(bool, Contains, (Vector2 point)) const;
+    KELTO_OVERLOAD_DECL(bool, Contains, (Vector3 point)) const;
 
     // Exact: all four fields equal as floats.
-    static bool op_Equality(Rect lhs, Rect rhs);
-    static bool op_Inequality(Rect lhs, Rect rhs);
-    bool Equals(System::Object* other) const;
-    int32_t GetHashCode() const;
-    System::String* ToString() const;
+    KELTO_METHOD_DECL(static bool, op_Equality, (Rect lhs, Rect rhs));
+    KELTO_METHOD_DECL(static bool, op_Inequality, (Rect lhs, Rect rhs));
+    KELTO_METHOD_DECL(bool, Equals, (System::Object* other)) const;
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) const;
+    KELTO_METHOD_DECL(System::String*, ToString, ()) const;
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/RectTransform.h"
 
 #include "LudraEngine/Debug.h"
@@ -221,39 +222,6 @@ KELTO_DEFINE_ENUM(RectTransform::Edge, "LudraEngine.dll", "LudraEngine", "RectTr
 KELTO_DEFINE_ENUM(RectTransform::Axis, "LudraEngine.dll", "LudraEngine", "RectTransform/Axis")
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::RectTransform, "LudraEngine.dll", "LudraEngine", "RectTransform")
-{
-    using LudraEngine::RectTransform;
-    KELTO_STATIC_METHOD(add_reapplyDrivenProperties);
-    KELTO_STATIC_METHOD(remove_reapplyDrivenProperties);
-    KELTO_PROPERTY_GET(rect);
-    KELTO_PROPERTY(anchorMin);
-    KELTO_PROPERTY(anchorMax);
-    KELTO_PROPERTY(anchoredPosition);
-    KELTO_PROPERTY(sizeDelta);
-    KELTO_PROPERTY(pivot);
-    KELTO_METHOD(GetLocalCorners);
-    KELTO_METHOD(GetWorldCorners);
-    KELTO_METHOD(SetInsetAndSizeFromParentEdge);
-    KELTO_METHOD(SetSizeWithCurrentAnchors);
-    KELTO_METHOD(GetParentSize);
-    KELTO_STATIC_METHOD(SendReapplyDrivenProperties);
-    KELTO_METHOD(INTERNAL_get_rect);
-    KELTO_METHOD(INTERNAL_get_anchorMin);
-    KELTO_METHOD(INTERNAL_set_anchorMin);
-    KELTO_METHOD(INTERNAL_get_anchorMax);
-    KELTO_METHOD(INTERNAL_set_anchorMax);
-    KELTO_METHOD(INTERNAL_get_anchoredPosition);
-    KELTO_METHOD(INTERNAL_set_anchoredPosition);
-    KELTO_METHOD(INTERNAL_get_sizeDelta);
-    KELTO_METHOD(INTERNAL_set_sizeDelta);
-    KELTO_METHOD(INTERNAL_get_pivot);
-    KELTO_METHOD(INTERNAL_set_pivot);
-}
+KELTO_DEFINE(LudraEngine::RectTransform)
 
-KELTO_DEFINE_CLASS(LudraEngine::DrivenRectTransformTracker, "LudraEngine.dll", "LudraEngine",
-                   "DrivenRectTransformTracker")
-{
-    KELTO_METHOD(Add);
-    KELTO_METHOD(Clear);
-}
+KELTO_DEFINE(LudraEngine::DrivenRectTransformTracker)

@@ -18,7 +18,7 @@ KELTO_ENUM(DrivenTransformProperties)
 
 class RectTransform : public Transform
 {
-    KELTO_CLASS(RectTransform, Transform)
+    KELTO_SCRIPT_CLASS(Transform)
 public:
     enum class Edge : int32_t
     {
@@ -36,44 +36,39 @@ public:
 
     // Null while nobody listens.
     KELTO_STATIC_MEMBER(ReapplyDrivenProperties*, reapplyDrivenProperties, .Flags(Kelto::kFieldPrivate));
-    static void add_reapplyDrivenProperties(ReapplyDrivenProperties* value);
-    static void remove_reapplyDrivenProperties(ReapplyDrivenProperties* value);
+    KELTO_METHOD_DECL(static void, add_reapplyDrivenProperties, (ReapplyDrivenProperties* value));
+    KELTO_METHOD_DECL(static void, remove_reapplyDrivenProperties, (ReapplyDrivenProperties* value));
 
-    Rect get_rect();
-    Vector2 get_anchorMin();
-    void set_anchorMin(Vector2 value);
-    Vector2 get_anchorMax();
-    void set_anchorMax(Vector2 value);
-    Vector2 get_anchoredPosition();
-    void set_anchoredPosition(Vector2 value);
-    Vector2 get_sizeDelta();
-    void set_sizeDelta(Vector2 value);
-    Vector2 get_pivot();
-    void set_pivot(Vector2 value);
+    KELTO_PROPERTY_GET_DECL(Rect, rect, ;)
+    KELTO_PROPERTY_DECL(Vector2, anchorMin, ;, ;)
+    KELTO_PROPERTY_DECL(Vector2, anchorMax, ;, ;)
+    KELTO_PROPERTY_DECL(Vector2, anchoredPosition, ;, ;)
+    KELTO_PROPERTY_DECL(Vector2, sizeDelta, ;, ;)
+    KELTO_PROPERTY_DECL(Vector2, pivot, ;, ;)
 
     // Bottom-left, top-left, top-right, bottom-right into the first four
     // elements; a null or shorter array is logged and left alone.
-    void GetLocalCorners(Kelto::Array<Vector3>* fourCornersArray);
-    void GetWorldCorners(Kelto::Array<Vector3>* fourCornersArray);
-    void SetInsetAndSizeFromParentEdge(Edge edge, float inset, float size);
-    void SetSizeWithCurrentAnchors(Axis axis, float size);
+    KELTO_METHOD_DECL(void, GetLocalCorners, (Kelto::Array<Vector3>* fourCornersArray));
+    KELTO_METHOD_DECL(void, GetWorldCorners, (Kelto::Array<Vector3>* fourCornersArray));
+    KELTO_METHOD_DECL(void, SetInsetAndSizeFromParentEdge, (Edge edge, float inset, float size));
+    KELTO_METHOD_DECL(void, SetSizeWithCurrentAnchors, (Axis axis, float size));
 
 private:
-    Vector2 GetParentSize();
+    KELTO_METHOD_DECL(Vector2, GetParentSize, ());
     // Called by the engine when a driven rectangle must be computed again.
-    static void SendReapplyDrivenProperties(RectTransform* driven);
+    KELTO_METHOD_DECL(static void, SendReapplyDrivenProperties, (RectTransform* driven));
 
-    void INTERNAL_get_rect(Rect& value);
-    void INTERNAL_get_anchorMin(Vector2& value);
-    void INTERNAL_set_anchorMin(Vector2& value);
-    void INTERNAL_get_anchorMax(Vector2& value);
-    void INTERNAL_set_anchorMax(Vector2& value);
-    void INTERNAL_get_anchoredPosition(Vector2& value);
-    void INTERNAL_set_anchoredPosition(Vector2& value);
-    void INTERNAL_get_sizeDelta(Vector2& value);
-    void INTERNAL_set_sizeDelta(Vector2& value);
-    void INTERNAL_get_pivot(Vector2& value);
-    void INTERNAL_set_pivot(Vector2& value);
+    KELTO_METHOD_DECL(void, INTERNAL_get_rect, (Rect& value));
+    KELTO_METHOD_DECL(void, INTERNAL_get_anchorMin, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_anchorMin, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_get_anchorMax, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_anchorMax, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_get_anchoredPosition, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_anchoredPosition, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_get_sizeDelta, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_sizeDelta, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_get_pivot, (Vector2& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_pivot, (Vector2& value));
 };
 KELTO_ENUM(RectTransform::Edge)
 KELTO_ENUM(RectTransform::Axis)
@@ -82,9 +77,9 @@ KELTO_ENUM(RectTransform::Axis)
 // the records serve only an editor, so both members do nothing.
 struct DrivenRectTransformTracker
 {
-    KELTO_VALUETYPE(DrivenRectTransformTracker)
+    KELTO_SCRIPT_VALUE()
 public:
-    void Add(Object* driver, RectTransform* rectTransform, DrivenTransformProperties drivenProperties);
-    void Clear();
+    KELTO_METHOD_DECL(void, Add, (Object* driver, RectTransform* rectTransform, DrivenTransformProperties drivenProperties));
+    KELTO_METHOD_DECL(void, Clear, ());
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Screen.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -81,29 +82,8 @@ int32_t SystemInfo::get_deviceType()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Screen, "LudraEngine.dll", "LudraEngine", "Screen")
-{
-    KELTO_STATIC_METHOD(get_width);
-    KELTO_STATIC_METHOD(get_height);
-    KELTO_STATIC_METHOD(get_dpi);
-}
+KELTO_DEFINE(LudraEngine::Screen)
 
-KELTO_DEFINE_CLASS(LudraEngine::Cursor, "LudraEngine.dll", "LudraEngine", "Cursor")
-{
-    KELTO_STATIC_METHOD(set_visible);
-    KELTO_STATIC_METHOD(set_lockState);
-}
+KELTO_DEFINE(LudraEngine::Cursor)
 
-KELTO_DEFINE_CLASS(LudraEngine::SystemInfo, "LudraEngine.dll", "LudraEngine", "SystemInfo")
-{
-    KELTO_STATIC_METHOD(get_operatingSystem);
-    KELTO_STATIC_METHOD(get_processorType);
-    KELTO_STATIC_METHOD(get_processorCount);
-    KELTO_STATIC_METHOD(get_systemMemorySize);
-    KELTO_STATIC_METHOD(get_graphicsDeviceVersion);
-    KELTO_STATIC_METHOD(get_graphicsShaderLevel);
-    KELTO_STATIC_METHOD(get_deviceUniqueIdentifier);
-    KELTO_STATIC_METHOD(get_deviceName);
-    KELTO_STATIC_METHOD(get_deviceModel);
-    KELTO_STATIC_METHOD(get_deviceType);
-}
+KELTO_DEFINE(LudraEngine::SystemInfo)

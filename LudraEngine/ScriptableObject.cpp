@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/ScriptableObject.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -24,12 +25,4 @@ ScriptableObject* ScriptableObject::CreateInstanceFromType(System::Type* type)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::ScriptableObject, "LudraEngine.dll", "LudraEngine", "ScriptableObject")
-{
-    using LudraEngine::ScriptableObject;
-    KELTO_METHOD(Ctor);
-    KELTO_METHOD_OVERLOAD(CreateInstance, ScriptableObject* (*)(System::String*));
-    KELTO_METHOD_OVERLOAD(CreateInstance, ScriptableObject* (*)(System::Type*));
-    KELTO_STATIC_METHOD(Internal_CreateScriptableObject);
-    KELTO_STATIC_METHOD(CreateInstanceFromType);
-}
+KELTO_DEFINE(LudraEngine::ScriptableObject)

@@ -8,18 +8,18 @@ namespace LudraEngine
 {
 class ScriptableObject : public Object
 {
-    KELTO_CLASS(ScriptableObject, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     // Made with new rather than CreateInstance: the engine object is made
     // here, with a warning.
-    void Ctor()
+    KELTO_METHOD_DECL(void, Ctor, ())
     {
         Object::Ctor();
         Internal_CreateScriptableObject(this);
     }
     // Null (with the error logged) for a name without a scriptable-object script.
-    static ScriptableObject* CreateInstance(System::String* className);
-    static ScriptableObject* CreateInstance(System::Type* type) { return CreateInstanceFromType(type); }
+    KELTO_STATIC_OVERLOAD_DECL(ScriptableObject*, CreateInstance, (System::String* className));
+    KELTO_STATIC_OVERLOAD_DECL(ScriptableObject*, CreateInstance, (System::Type* type)) { return CreateInstanceFromType(type); }
     template <class T>
     static T* CreateInstance()
     {
@@ -27,7 +27,7 @@ public:
     }
 
 private:
-    static void Internal_CreateScriptableObject(ScriptableObject* self);
-    static ScriptableObject* CreateInstanceFromType(System::Type* type);
+    KELTO_METHOD_DECL(static void, Internal_CreateScriptableObject, (ScriptableObject* self));
+    KELTO_METHOD_DECL(static ScriptableObject*, CreateInstanceFromType, (System::Type* type));
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/SetupCoroutine.h"
 
 #include <string>
@@ -95,7 +96,4 @@ System::Object* SetupCoroutine::InvokeMember(System::Object* behaviour, System::
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::SetupCoroutine, "LudraEngine.dll", "LudraEngine", "SetupCoroutine")
-{
-    KELTO_STATIC_METHOD(InvokeMember);
-}
+KELTO_DEFINE(LudraEngine::SetupCoroutine)

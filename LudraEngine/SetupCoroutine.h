@@ -8,12 +8,12 @@ namespace LudraEngine
 {
 class SetupCoroutine : public System::Object
 {
-    KELTO_CLASS(SetupCoroutine, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Calls the instance method of that name with the argument converted to
     // its one parameter's type (a number read from a string, a string from
     // any object's text); raises ArgumentException when no such method or
     // conversion exists.
-    static System::Object* InvokeMember(System::Object* behaviour, System::String* name, System::Object* argument);
+    KELTO_METHOD_DECL(static System::Object*, InvokeMember, (System::Object* behaviour, System::String* name, System::Object* argument));
 };
 }  // namespace LudraEngine

@@ -255,11 +255,4 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
 KELTO_DEFINE_CLASS(LudraEngine::StackTraceUtility, "LudraEngine.dll", "LudraEngine", "StackTraceUtility")
 {
     c.StaticField("projectFolder", &LudraEngine::StackTraceUtility::projectFolder, Kelto::kFieldPrivate);
-    KELTO_STATIC_METHOD(SetProjectFolder);
-    KELTO_STATIC_METHOD(ExtractStackTrace);
-    KELTO_STATIC_METHOD(ExtractFormattedStackTrace);
-    KELTO_STATIC_METHOD(ExtractStringFromException);
-    KELTO_STATIC_METHOD(ExtractStringFromExceptionInternal);
-    KELTO_STATIC_METHOD(IsSystemStacktraceType);
-    KELTO_STATIC_METHOD(PostprocessStacktrace);
 }

@@ -16,18 +16,18 @@ class StackTraceUtility : public System::Object
 {
     KELTO_CLASS(StackTraceUtility, System::Object)
 public:
-    static void SetProjectFolder(System::String* folder);
+    KELTO_METHOD_DECL(static void, SetProjectFolder, (System::String* folder));
     // The current script stack without this method's frame, with files and lines.
-    static System::String* ExtractStackTrace();
+    KELTO_METHOD_DECL(static System::String*, ExtractStackTrace, ());
     // One line per frame: "Ns.Class:Method(Type, Type) (at file:line)".
-    static System::String* ExtractFormattedStackTrace(System::Diagnostics::StackTrace* stackTrace);
-    static System::String* ExtractStringFromException(System::Object* exception);
+    KELTO_METHOD_DECL(static System::String*, ExtractFormattedStackTrace, (System::Diagnostics::StackTrace* stackTrace));
+    KELTO_METHOD_DECL(static System::String*, ExtractStringFromException, (System::Object* exception));
     // `message`: the innermost exception's "Type: message"; `stackTrace`: the
     // chain's traces (innermost first) followed by the current stack.
-    static void ExtractStringFromExceptionInternal(System::Object* exceptiono, System::String*& message,
-                                                   System::String*& stackTrace);
-    static bool IsSystemStacktraceType(System::String* name);
-    static System::String* PostprocessStacktrace(System::String* oldString, bool stripEngineInternalInformation);
+    KELTO_METHOD_DECL(static void, ExtractStringFromExceptionInternal, (System::Object* exceptiono, System::String*& message,
+                                                   System::String*& stackTrace));
+    KELTO_METHOD_DECL(static bool, IsSystemStacktraceType, (System::String* name));
+    KELTO_METHOD_DECL(static System::String*, PostprocessStacktrace, (System::String* oldString, bool stripEngineInternalInformation));
 
     // A script static: its storage is a root of the collector.
     static System::String* projectFolder;

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/TextAsset.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -17,9 +18,4 @@ Kelto::Array<uint8_t>* TextAsset::get_bytes()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::TextAsset, "LudraEngine.dll", "LudraEngine", "TextAsset")
-{
-    KELTO_METHOD(get_text);
-    KELTO_METHOD(get_bytes);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(LudraEngine::TextAsset)

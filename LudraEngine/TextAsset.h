@@ -9,12 +9,12 @@ namespace LudraEngine
 {
 class TextAsset : public Object
 {
-    KELTO_CLASS(TextAsset, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     // A new string decoded as UTF-8 from the content up to its first zero byte.
-    System::String* get_text();
+    KELTO_METHOD_DECL(System::String*, get_text, ());
     // A new array of the whole content, zero bytes included.
-    Kelto::Array<uint8_t>* get_bytes();
-    System::String* ToString() override { return get_text(); }
+    KELTO_METHOD_DECL(Kelto::Array<uint8_t>*, get_bytes, ());
+    KELTO_METHOD_DECL(System::String*, ToString, ()) override { return get_text(); }
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/TextEditor.h"
 
 #include <algorithm>
@@ -119,16 +120,4 @@ System::String* TextEditor::ReplaceNewlinesWithSpaces(System::String* value)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::TextEditor, "LudraEngine.dll", "LudraEngine", "TextEditor")
-{
-    KELTO_METHOD(ClearCursorPos);
-    KELTO_METHOD(OnFocus);
-    KELTO_METHOD(OnLostFocus);
-    KELTO_METHOD(SelectAll);
-    KELTO_METHOD(DeleteSelection);
-    KELTO_METHOD(ReplaceSelection);
-    KELTO_METHOD(SaveBackup);
-    KELTO_METHOD(Copy);
-    KELTO_METHOD(Paste);
-    KELTO_STATIC_METHOD(ReplaceNewlinesWithSpaces);
-}
+KELTO_DEFINE(LudraEngine::TextEditor)

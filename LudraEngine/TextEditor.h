@@ -16,7 +16,7 @@ class TouchScreenKeyboard;
 
 class TextEditor : public System::Object
 {
-    KELTO_CLASS(TextEditor, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(TouchScreenKeyboard*, keyboardOnScreen);
     KELTO_MEMBER(int32_t, pos);
@@ -40,18 +40,18 @@ public:
     KELTO_MEMBER(int32_t, oldSelectPos, .Flags(Kelto::kFieldPrivate));
 
     void Ctor();
-    void ClearCursorPos();
-    void OnFocus();
-    void OnLostFocus();
-    void SelectAll();
+    KELTO_METHOD_DECL(void, ClearCursorPos, ());
+    KELTO_METHOD_DECL(void, OnFocus, ());
+    KELTO_METHOD_DECL(void, OnLostFocus, ());
+    KELTO_METHOD_DECL(void, SelectAll, ());
     // False when nothing is selected.
-    bool DeleteSelection();
-    void ReplaceSelection(System::String* replace);
-    void SaveBackup();
-    void Copy();
+    KELTO_METHOD_DECL(bool, DeleteSelection, ());
+    KELTO_METHOD_DECL(void, ReplaceSelection, (System::String* replace));
+    KELTO_METHOD_DECL(void, SaveBackup, ());
+    KELTO_METHOD_DECL(void, Copy, ());
     // False (and nothing changes) when the clipboard is empty.
-    bool Paste();
-    static System::String* ReplaceNewlinesWithSpaces(System::String* value);
+    KELTO_METHOD_DECL(bool, Paste, ());
+    KELTO_METHOD_DECL(static System::String*, ReplaceNewlinesWithSpaces, (System::String* value));
 
 private:
     int32_t TextLength();

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Time.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -51,15 +52,4 @@ float Time::get_realtimeSinceStartup()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Time, "LudraEngine.dll", "LudraEngine", "Time")
-{
-    KELTO_STATIC_METHOD(get_time);
-    KELTO_STATIC_METHOD(get_deltaTime);
-    KELTO_STATIC_METHOD(get_unscaledTime);
-    KELTO_STATIC_METHOD(get_unscaledDeltaTime);
-    KELTO_STATIC_METHOD(get_fixedDeltaTime);
-    KELTO_STATIC_METHOD(get_timeScale);
-    KELTO_STATIC_METHOD(set_timeScale);
-    KELTO_STATIC_METHOD(get_frameCount);
-    KELTO_STATIC_METHOD(get_realtimeSinceStartup);
-}
+KELTO_DEFINE(LudraEngine::Time)

@@ -8,19 +8,19 @@ namespace LudraEngine
 {
 class Time : public System::Object
 {
-    KELTO_CLASS(Time, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Seconds of the current frame (the fixed step's inside the fixed loop), scaled.
-    static float get_time();
-    static float get_deltaTime();
-    static float get_unscaledTime();
-    static float get_unscaledDeltaTime();
-    static float get_fixedDeltaTime();
-    static float get_timeScale();
+    KELTO_METHOD_DECL(static float, get_time, ());
+    KELTO_METHOD_DECL(static float, get_deltaTime, ());
+    KELTO_METHOD_DECL(static float, get_unscaledTime, ());
+    KELTO_METHOD_DECL(static float, get_unscaledDeltaTime, ());
+    KELTO_METHOD_DECL(static float, get_fixedDeltaTime, ());
+    KELTO_METHOD_DECL(static float, get_timeScale, ());
     // Outside 0 to 100 the engine logs an error and keeps the old scale.
-    static void set_timeScale(float value);
-    static int32_t get_frameCount();
+    KELTO_METHOD_DECL(static void, set_timeScale, (float value));
+    KELTO_METHOD_DECL(static int32_t, get_frameCount, ());
     // Read at the moment of the call: moves within a frame.
-    static float get_realtimeSinceStartup();
+    KELTO_METHOD_DECL(static float, get_realtimeSinceStartup, ());
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/TouchScreenKeyboard.h"
 
 #include "LudraEngine/Application.h"
@@ -132,29 +133,6 @@ bool TouchScreenKeyboard::get_wasCanceled()
 KELTO_DEFINE_ENUM(TouchScreenKeyboardType, "LudraEngine.dll", "LudraEngine", "TouchScreenKeyboardType")
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::TouchScreenKeyboard_InternalConstructorHelperArguments, "LudraEngine.dll",
-                   "LudraEngine", "TouchScreenKeyboard_InternalConstructorHelperArguments")
-{
-    KELTO_FIELD(keyboardType);
-    KELTO_FIELD(autocorrection);
-    KELTO_FIELD(multiline);
-    KELTO_FIELD(secure);
-    KELTO_FIELD(alert);
-}
+KELTO_DEFINE(LudraEngine::TouchScreenKeyboard_InternalConstructorHelperArguments)
 
-KELTO_DEFINE_CLASS(LudraEngine::TouchScreenKeyboard, "LudraEngine.dll", "LudraEngine", "TouchScreenKeyboard")
-{
-    KELTO_METHOD_OVERLOAD(Open, TouchScreenKeyboard* (*)(System::String*, TouchScreenKeyboardType, bool, bool, bool,
-                                                         bool, System::String*));
-    KELTO_METHOD_OVERLOAD(Open, TouchScreenKeyboard* (*)(System::String*, TouchScreenKeyboardType, bool, bool, bool));
-    KELTO_METHOD_OVERLOAD(Open, TouchScreenKeyboard* (*)(System::String*, TouchScreenKeyboardType, bool, bool));
-    KELTO_METHOD(Destroy);
-    KELTO_METHOD(Finalize);
-    KELTO_PROPERTY_GET(isSupported);
-    KELTO_PROPERTY(text);
-    KELTO_STATIC_METHOD(set_hideInput);
-    KELTO_PROPERTY(active);
-    KELTO_PROPERTY_GET(done);
-    KELTO_PROPERTY_GET(wasCanceled);
-    KELTO_METHOD(TouchScreenKeyboard_InternalConstructorHelper);
-}
+KELTO_DEFINE(LudraEngine::TouchScreenKeyboard)

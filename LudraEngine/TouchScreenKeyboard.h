@@ -22,18 +22,18 @@ KELTO_ENUM(TouchScreenKeyboardType)
 // The settings handed to the native request, flags as 0 or 1.
 struct TouchScreenKeyboard_InternalConstructorHelperArguments
 {
-    KELTO_VALUETYPE(TouchScreenKeyboard_InternalConstructorHelperArguments)
+    KELTO_SCRIPT_VALUE()
 public:
-    uint32_t keyboardType;
-    uint32_t autocorrection;
-    uint32_t multiline;
-    uint32_t secure;
-    uint32_t alert;
+    KELTO_MEMBER(uint32_t, keyboardType);
+    KELTO_MEMBER(uint32_t, autocorrection);
+    KELTO_MEMBER(uint32_t, multiline);
+    KELTO_MEMBER(uint32_t, secure);
+    KELTO_MEMBER(uint32_t, alert);
 };
 
 class TouchScreenKeyboard : public System::Object
 {
-    KELTO_CLASS(TouchScreenKeyboard, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
 public:
     // The native request, owned: made by the constructor, freed by Destroy.
@@ -41,28 +41,26 @@ public:
 
     void Ctor(System::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection, bool multiline,
               bool secure, bool alert, System::String* textPlaceholder);
-    static TouchScreenKeyboard* Open(System::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
-                                     bool multiline, bool secure, bool alert, System::String* textPlaceholder);
-    static TouchScreenKeyboard* Open(System::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
-                                     bool multiline, bool secure);
-    static TouchScreenKeyboard* Open(System::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
-                                     bool multiline);
+    KELTO_STATIC_OVERLOAD_DECL(TouchScreenKeyboard*, Open, (System::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                     bool multiline, bool secure, bool alert, System::String* textPlaceholder));
+    KELTO_STATIC_OVERLOAD_DECL(TouchScreenKeyboard*, Open, (System::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                     bool multiline, bool secure));
+    KELTO_STATIC_OVERLOAD_DECL(TouchScreenKeyboard*, Open, (System::String* text, TouchScreenKeyboardType keyboardType, bool autocorrection,
+                                     bool multiline));
     // Frees the request; the keyboard stays as it is.
-    void Destroy();
-    void Finalize() override;
+    KELTO_METHOD_DECL(void, Destroy, ());
+    KELTO_METHOD_DECL(void, Finalize, ()) override;
     // True on the handheld platforms that have an on-screen keyboard.
-    static bool get_isSupported();
+    KELTO_STATIC_PROPERTY_GET_DECL(bool, isSupported, ;)
     // "" and nothing without a native request.
-    System::String* get_text();
-    void set_text(System::String* value);
-    static void set_hideInput(bool value);
-    bool get_active();
-    void set_active(bool value);
-    bool get_done();
-    bool get_wasCanceled();
+    KELTO_PROPERTY_DECL(System::String*, text, ;, ;)
+    KELTO_METHOD_DECL(static void, set_hideInput, (bool value));
+    KELTO_PROPERTY_DECL(bool, active, ;, ;)
+    KELTO_PROPERTY_GET_DECL(bool, done, ;)
+    KELTO_PROPERTY_GET_DECL(bool, wasCanceled, ;)
 
 private:
-    void TouchScreenKeyboard_InternalConstructorHelper(TouchScreenKeyboard_InternalConstructorHelperArguments& arguments,
-                                                       System::String* text, System::String* textPlaceholder);
+    KELTO_METHOD_DECL(void, TouchScreenKeyboard_InternalConstructorHelper, (TouchScreenKeyboard_InternalConstructorHelperArguments& arguments,
+                                                       System::String* text, System::String* textPlaceholder));
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/TrackedReference.h"
 
 #include <cstdint>
@@ -28,11 +29,4 @@ int32_t TrackedReference::GetHashCode()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::TrackedReference, "LudraEngine.dll", "LudraEngine", "TrackedReference")
-{
-    using LudraEngine::TrackedReference;
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-}
+KELTO_DEFINE(LudraEngine::TrackedReference)

@@ -8,14 +8,14 @@ namespace LudraEngine
 {
 class TrackedReference : public System::Object
 {
-    KELTO_CLASS(TrackedReference, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
 
     // A null reference equals one whose record is gone.
-    static bool op_Equality(TrackedReference* x, TrackedReference* y);
-    static bool op_Inequality(TrackedReference* x, TrackedReference* y) { return !op_Equality(x, y); }
-    bool Equals(System::Object* o) override;
-    int32_t GetHashCode() override;
+    KELTO_METHOD_DECL(static bool, op_Equality, (TrackedReference* x, TrackedReference* y));
+    KELTO_METHOD_DECL(static bool, op_Inequality, (TrackedReference* x, TrackedReference* y)) { return !op_Equality(x, y); }
+    KELTO_METHOD_DECL(bool, Equals, (System::Object* o)) override;
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) override;
 };
 }  // namespace LudraEngine

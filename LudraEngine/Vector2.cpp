@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Vector2.h"
 
 #include <cmath>
@@ -140,38 +141,4 @@ System::String* Vector2::ToString() const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Vector2, "LudraEngine.dll", "LudraEngine", "Vector2")
-{
-    using V = LudraEngine::Vector2;
-    using LudraEngine::Vector3;
-    KELTO_FIELD(x);
-    KELTO_FIELD(y);
-    KELTO_METHOD(get_Item);
-    KELTO_METHOD(set_Item);
-    KELTO_STATIC_METHOD(get_zero);
-    KELTO_STATIC_METHOD(get_one);
-    KELTO_STATIC_METHOD(get_up);
-    KELTO_STATIC_METHOD(get_right);
-    KELTO_METHOD(get_magnitude);
-    KELTO_METHOD(get_sqrMagnitude);
-    KELTO_STATIC_METHOD(SqrMagnitude);
-    KELTO_METHOD(Normalize);
-    KELTO_METHOD(get_normalized);
-    KELTO_STATIC_METHOD(Dot);
-    KELTO_STATIC_METHOD(Angle);
-    KELTO_STATIC_METHOD(Lerp);
-    KELTO_STATIC_METHOD(Scale);
-    KELTO_STATIC_METHOD(op_Addition);
-    KELTO_STATIC_METHOD(op_Subtraction);
-    KELTO_STATIC_METHOD(op_UnaryNegation);
-    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(V, float));
-    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(float, V));
-    KELTO_STATIC_METHOD(op_Division);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD_OVERLOAD(op_Implicit, V (*)(Vector3));
-    KELTO_METHOD_OVERLOAD(op_Implicit, Vector3 (*)(V));
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(LudraEngine::Vector2)

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Vector3.h"
 
 
@@ -170,49 +171,4 @@ System::String* Vector3::ToString(System::String* format) const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Vector3, "LudraEngine.dll", "LudraEngine", "Vector3")
-{
-    using V = LudraEngine::Vector3;
-    KELTO_FIELD(x);
-    KELTO_FIELD(y);
-    KELTO_FIELD(z);
-    KELTO_METHOD(Set);
-    KELTO_METHOD(get_Item);
-    KELTO_METHOD(set_Item);
-    KELTO_STATIC_METHOD(get_zero);
-    KELTO_STATIC_METHOD(get_one);
-    KELTO_STATIC_METHOD(get_forward);
-    KELTO_STATIC_METHOD(get_back);
-    KELTO_STATIC_METHOD(get_up);
-    KELTO_STATIC_METHOD(get_down);
-    KELTO_STATIC_METHOD(get_right);
-    KELTO_STATIC_METHOD(get_left);
-    KELTO_METHOD(get_magnitude);
-    KELTO_STATIC_METHOD(Magnitude);
-    KELTO_METHOD(get_sqrMagnitude);
-    KELTO_STATIC_METHOD(SqrMagnitude);
-    KELTO_METHOD_OVERLOAD(Normalize, V (*)(V));
-    KELTO_METHOD_OVERLOAD(Normalize, void (V::*)());
-    KELTO_METHOD(get_normalized);
-    KELTO_STATIC_METHOD(Dot);
-    KELTO_STATIC_METHOD(Cross);
-    KELTO_STATIC_METHOD(Distance);
-    KELTO_STATIC_METHOD(ClampMagnitude);
-    KELTO_STATIC_METHOD(Lerp);
-    KELTO_METHOD_OVERLOAD(Scale, V (*)(V, V));
-    KELTO_METHOD_OVERLOAD(Scale, void (V::*)(V));
-    KELTO_STATIC_METHOD(Min);
-    KELTO_STATIC_METHOD(Max);
-    KELTO_STATIC_METHOD(op_Addition);
-    KELTO_STATIC_METHOD(op_Subtraction);
-    KELTO_STATIC_METHOD(op_UnaryNegation);
-    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(V, float));
-    KELTO_METHOD_OVERLOAD(op_Multiply, V (*)(float, V));
-    KELTO_STATIC_METHOD(op_Division);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD_OVERLOAD(ToString, System::String* (V::*)() const);
-    KELTO_METHOD_OVERLOAD(ToString, System::String* (V::*)(System::String*) const);
-}
+KELTO_DEFINE(LudraEngine::Vector3)

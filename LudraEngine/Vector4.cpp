@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Vector4.h"
 
 #include <cmath>
@@ -103,31 +104,4 @@ System::String* Vector4::ToString() const
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Vector4, "LudraEngine.dll", "LudraEngine", "Vector4")
-{
-    using V = LudraEngine::Vector4;
-    using LudraEngine::Vector2;
-    using LudraEngine::Vector3;
-    KELTO_FIELD(x);
-    KELTO_FIELD(y);
-    KELTO_FIELD(z);
-    KELTO_FIELD(w);
-    KELTO_METHOD(get_Item);
-    KELTO_METHOD(set_Item);
-    KELTO_STATIC_METHOD(get_zero);
-    KELTO_METHOD(get_magnitude);
-    KELTO_METHOD(get_sqrMagnitude);
-    KELTO_STATIC_METHOD(SqrMagnitude);
-    KELTO_STATIC_METHOD(Dot);
-    KELTO_STATIC_METHOD(op_Addition);
-    KELTO_STATIC_METHOD(op_Subtraction);
-    KELTO_STATIC_METHOD(op_Multiply);
-    KELTO_STATIC_METHOD(op_Division);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD_OVERLOAD(op_Implicit, Vector3 (*)(V));
-    KELTO_METHOD_OVERLOAD(op_Implicit, V (*)(Vector2));
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(LudraEngine::Vector4)

@@ -10,34 +10,37 @@ struct Vector3;
 
 struct Vector4
 {
-    KELTO_VALUETYPE(Vector4)
+    KELTO_SCRIPT_VALUE()
 public:
-    float x, y, z, w;
+    KELTO_MEMBER(float, x);
+    KELTO_MEMBER(float, y);
+    KELTO_MEMBER(float, z);
+    KELTO_MEMBER(float, w);
 
     Vector4() = default;
     constexpr Vector4(float inX, float inY, float inZ, float inW) : x(inX), y(inY), z(inZ), w(inW) {}
 
     // Raise IndexOutOfRangeException outside 0..3.
-    float get_Item(int32_t index) const;
-    void set_Item(int32_t index, float value);
-    static Vector4 get_zero() { return {0.0f, 0.0f, 0.0f, 0.0f}; }
-    float get_magnitude() const;
-    float get_sqrMagnitude() const;
-    static float SqrMagnitude(Vector4 a);
-    static float Dot(Vector4 a, Vector4 b);
+    KELTO_METHOD_DECL(float, get_Item, (int32_t index)) const;
+    KELTO_METHOD_DECL(void, set_Item, (int32_t index, float value));
+    KELTO_METHOD_DECL(static Vector4, get_zero, ()) { return {0.0f, 0.0f, 0.0f, 0.0f}; }
+    KELTO_METHOD_DECL(float, get_magnitude, ()) const;
+    KELTO_METHOD_DECL(float, get_sqrMagnitude, ()) const;
+    KELTO_METHOD_DECL(static float, SqrMagnitude, (Vector4 a));
+    KELTO_METHOD_DECL(static float, Dot, (Vector4 a, Vector4 b));
 
-    static Vector4 op_Addition(Vector4 a, Vector4 b);
-    static Vector4 op_Subtraction(Vector4 a, Vector4 b);
-    static Vector4 op_Multiply(Vector4 a, float d);
-    static Vector4 op_Division(Vector4 a, float d);
-    static bool op_Equality(Vector4 lhs, Vector4 rhs);
-    static bool op_Inequality(Vector4 lhs, Vector4 rhs);
-    static Vector3 op_Implicit(Vector4 v);
-    static Vector4 op_Implicit(Vector2 v);
+    KELTO_METHOD_DECL(static Vector4, op_Addition, (Vector4 a, Vector4 b));
+    KELTO_METHOD_DECL(static Vector4, op_Subtraction, (Vector4 a, Vector4 b));
+    KELTO_METHOD_DECL(static Vector4, op_Multiply, (Vector4 a, float d));
+    KELTO_METHOD_DECL(static Vector4, op_Division, (Vector4 a, float d));
+    KELTO_METHOD_DECL(static bool, op_Equality, (Vector4 lhs, Vector4 rhs));
+    KELTO_METHOD_DECL(static bool, op_Inequality, (Vector4 lhs, Vector4 rhs));
+    KELTO_STATIC_OVERLOAD_DECL(Vector3, op_Implicit, (Vector4 v));
+    KELTO_STATIC_OVERLOAD_DECL(Vector4, op_Implicit, (Vector2 v));
 
-    bool Equals(System::Object* other) const;
-    int32_t GetHashCode() const;
-    System::String* ToString() const;
+    KELTO_METHOD_DECL(bool, Equals, (System::Object* other)) const;
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) const;
+    KELTO_METHOD_DECL(System::String*, ToString, ()) const;
 };
 
 inline Vector4 operator+(Vector4 a, Vector4 b) { return Vector4::op_Addition(a, b); }

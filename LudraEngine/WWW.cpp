@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/WWW.h"
 
 #include <string>
@@ -266,13 +267,7 @@ AssetBundle* WWW::get_assetBundle()
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::WWWTranscoder, "LudraEngine.dll", "LudraEngine", "WWWTranscoder")
-{
-    KELTO_STATIC_METHOD(URLEncode);
-    KELTO_STATIC_METHOD(Encode);
-    KELTO_STATIC_METHOD(Byte2Hex);
-    KELTO_STATIC_METHOD(ByteArrayContains);
-}
+KELTO_DEFINE(LudraEngine::WWWTranscoder)
 
 namespace LudraEngine
 {
@@ -292,25 +287,6 @@ CacheIndex CacheIndexFromNative(const CacheIndexRecord& record)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::CacheIndex, "LudraEngine.dll", "LudraEngine", "CacheIndex")
-{
-    KELTO_FIELD(name);
-    KELTO_FIELD(bytesUsed);
-    KELTO_FIELD(expires);
-}
+KELTO_DEFINE(LudraEngine::CacheIndex)
 
-KELTO_DEFINE_CLASS(LudraEngine::WWW, "LudraEngine.dll", "LudraEngine", "WWW")
-{
-    KELTO_METHOD(Dispose);
-    KELTO_METHOD(get_isDone);
-    KELTO_METHOD(get_error);
-    KELTO_METHOD(get_bytes);
-    KELTO_METHOD(get_bytesDownloaded);
-    KELTO_METHOD(get_responseHeadersString);
-    KELTO_METHOD(get_responseHeaders);
-    KELTO_METHOD(get_text);
-    KELTO_METHOD(get_assetBundle);
-    KELTO_STATIC_METHOD(ParseHTTPHeaderString);
-    KELTO_METHOD_OVERLOAD(EscapeURL, System::String* (*)(System::String*));
-    KELTO_METHOD_OVERLOAD(EscapeURL, System::String* (*)(System::String*, System::Text::Encoding*));
-}
+KELTO_DEFINE(LudraEngine::WWW)

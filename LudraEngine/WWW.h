@@ -16,11 +16,11 @@ class AssetBundle;
 // One download-cache item as scripts see it.
 struct CacheIndex
 {
-    KELTO_VALUETYPE(CacheIndex)
+    KELTO_SCRIPT_VALUE()
 public:
-    System::String* name;
-    int32_t bytesUsed;
-    int32_t expires;
+    KELTO_MEMBER(System::String*, name);
+    KELTO_MEMBER(int32_t, bytesUsed);
+    KELTO_MEMBER(int32_t, expires);
 };
 
 // The item as native code takes it: the name as UTF-8 (null for a null name).
@@ -36,20 +36,20 @@ CacheIndex CacheIndexFromNative(const CacheIndexRecord& record);
 
 class WWWTranscoder : public System::Object
 {
-    KELTO_CLASS(WWWTranscoder, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    static System::String* URLEncode(System::String* toEncode, System::Text::Encoding* e);
-    static Kelto::Array<uint8_t>* Encode(Kelto::Array<uint8_t>* input, uint8_t escapeChar, uint8_t space,
-                                         Kelto::Array<uint8_t>* forbidden, bool uppercase);
-    static Kelto::Array<uint8_t>* Byte2Hex(uint8_t b, Kelto::Array<uint8_t>* hexChars);
-    static bool ByteArrayContains(Kelto::Array<uint8_t>* array, uint8_t b);
+    KELTO_METHOD_DECL(static System::String*, URLEncode, (System::String* toEncode, System::Text::Encoding* e));
+    KELTO_METHOD_DECL(static Kelto::Array<uint8_t>*, Encode, (Kelto::Array<uint8_t>* input, uint8_t escapeChar, uint8_t space,
+                                         Kelto::Array<uint8_t>* forbidden, bool uppercase));
+    KELTO_METHOD_DECL(static Kelto::Array<uint8_t>*, Byte2Hex, (uint8_t b, Kelto::Array<uint8_t>* hexChars));
+    KELTO_METHOD_DECL(static bool, ByteArrayContains, (Kelto::Array<uint8_t>* array, uint8_t b));
 
     static Kelto::Array<uint8_t>* AsciiBytes(const char* text);
 };
 
 class WWW : public System::Object
 {
-    KELTO_CLASS(WWW, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
 public:
     using HeaderDictionary = System::Collections::Generic::Dictionary<System::String*, System::String*>;
@@ -66,24 +66,24 @@ public:
     {
         InitWWW(url, postData, FlattenedHeadersFrom(headers));
     }
-    void Dispose() { DestroyWWW(true); }
+    KELTO_METHOD_DECL(void, Dispose, ()) { DestroyWWW(true); }
     void Finalize() override { DestroyWWW(false); }
 
-    bool get_isDone();
-    System::String* get_error();
-    Kelto::Array<uint8_t>* get_bytes();
-    int32_t get_bytesDownloaded();
-    System::String* get_responseHeadersString();
-    HeaderDictionary* get_responseHeaders();
-    System::String* get_text();
+    KELTO_METHOD_DECL(bool, get_isDone, ());
+    KELTO_METHOD_DECL(System::String*, get_error, ());
+    KELTO_METHOD_DECL(Kelto::Array<uint8_t>*, get_bytes, ());
+    KELTO_METHOD_DECL(int32_t, get_bytesDownloaded, ());
+    KELTO_METHOD_DECL(System::String*, get_responseHeadersString, ());
+    KELTO_METHOD_DECL(HeaderDictionary*, get_responseHeaders, ());
+    KELTO_METHOD_DECL(System::String*, get_text, ());
     System::Text::Encoding* GetTextEncoder();
-    AssetBundle* get_assetBundle();
+    KELTO_METHOD_DECL(AssetBundle*, get_assetBundle, ());
     static System::Text::Encoding* get_DefaultEncoding() { return System::Text::Encoding::get_UTF8(); }
 
-    static HeaderDictionary* ParseHTTPHeaderString(System::String* input);
+    KELTO_METHOD_DECL(static HeaderDictionary*, ParseHTTPHeaderString, (System::String* input));
     static Kelto::Array<System::String*>* FlattenedHeadersFrom(HeaderDictionary* headers);
-    static System::String* EscapeURL(System::String* s);
-    static System::String* EscapeURL(System::String* s, System::Text::Encoding* e);
+    KELTO_STATIC_OVERLOAD_DECL(System::String*, EscapeURL, (System::String* s));
+    KELTO_STATIC_OVERLOAD_DECL(System::String*, EscapeURL, (System::String* s, System::Text::Encoding* e));
 
     void InitWWW(System::String* url, Kelto::Array<uint8_t>* postData, Kelto::Array<System::String*>* iHeaders);
     void DestroyWWW(bool cancel);

@@ -8,12 +8,12 @@ namespace LudraEngine
 {
 class YieldInstruction : public System::Object
 {
-    KELTO_CLASS(YieldInstruction, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 };
 
 class WaitForSeconds : public YieldInstruction
 {
-    KELTO_CLASS(WaitForSeconds, YieldInstruction)
+    KELTO_SCRIPT_CLASS(YieldInstruction)
 public:
     KELTO_MEMBER(float, m_Seconds, .Flags(Kelto::kFieldPrivate));
     void Ctor(float seconds) { m_Seconds = seconds; }
@@ -21,19 +21,19 @@ public:
 
 class WaitForFixedUpdate : public YieldInstruction
 {
-    KELTO_CLASS(WaitForFixedUpdate, YieldInstruction)
+    KELTO_SCRIPT_CLASS(YieldInstruction)
 };
 
 class WaitForEndOfFrame : public YieldInstruction
 {
-    KELTO_CLASS(WaitForEndOfFrame, YieldInstruction)
+    KELTO_SCRIPT_CLASS(YieldInstruction)
 };
 
 // The handle of a running coroutine; m_Ptr is the engine's record of it.
 // Its finaliser hands the record back to the engine on the main thread.
 class Coroutine : public YieldInstruction
 {
-    KELTO_CLASS(Coroutine, YieldInstruction)
+    KELTO_SCRIPT_CLASS(YieldInstruction)
     KELTO_FINALIZER()
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
@@ -41,22 +41,22 @@ public:
     void Finalize() override;
 
 private:
-    void ReleaseCoroutine();
+    KELTO_METHOD_DECL(void, ReleaseCoroutine, ());
 };
 
 // An engine operation that finishes later; m_Ptr is the engine's operation.
 // Holds one reference to the operation, dropped on the main thread after finalisation.
 class AsyncOperation : public YieldInstruction
 {
-    KELTO_CLASS(AsyncOperation, YieldInstruction)
+    KELTO_SCRIPT_CLASS(YieldInstruction)
     KELTO_FINALIZER()
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
     // The operation's own answer; a null m_Ptr raises NullReferenceException "GetRef".
-    bool get_isDone();
+    KELTO_PROPERTY_GET_DECL(bool, isDone, ;)
     void Finalize() override;
 
 private:
-    void InternalDestroy();
+    KELTO_METHOD_DECL(void, InternalDestroy, ());
 };
 }  // namespace LudraEngine

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -134,32 +135,4 @@ void SphericalHarmonicsL2::INTERNAL_CALL_AddDirectionalLightInternal(Vector3& di
 }
 }  // namespace LudraEngine::Rendering
 
-KELTO_DEFINE_CLASS(LudraEngine::Rendering::SphericalHarmonicsL2, "LudraEngine.dll", "LudraEngine.Rendering",
-                   "SphericalHarmonicsL2")
-{
-    using SH = LudraEngine::Rendering::SphericalHarmonicsL2;
-    KELTO_FIELD(shr0); KELTO_FIELD(shr1); KELTO_FIELD(shr2); KELTO_FIELD(shr3); KELTO_FIELD(shr4);
-    KELTO_FIELD(shr5); KELTO_FIELD(shr6); KELTO_FIELD(shr7); KELTO_FIELD(shr8);
-    KELTO_FIELD(shg0); KELTO_FIELD(shg1); KELTO_FIELD(shg2); KELTO_FIELD(shg3); KELTO_FIELD(shg4);
-    KELTO_FIELD(shg5); KELTO_FIELD(shg6); KELTO_FIELD(shg7); KELTO_FIELD(shg8);
-    KELTO_FIELD(shb0); KELTO_FIELD(shb1); KELTO_FIELD(shb2); KELTO_FIELD(shb3); KELTO_FIELD(shb4);
-    KELTO_FIELD(shb5); KELTO_FIELD(shb6); KELTO_FIELD(shb7); KELTO_FIELD(shb8);
-    KELTO_METHOD(Clear);
-    KELTO_METHOD(AddAmbientLight);
-    KELTO_METHOD(AddDirectionalLight);
-    KELTO_METHOD(get_Item);
-    KELTO_METHOD(set_Item);
-    KELTO_METHOD_OVERLOAD(op_Multiply, SH (*)(SH, float));
-    KELTO_METHOD_OVERLOAD(op_Multiply, SH (*)(float, SH));
-    KELTO_STATIC_METHOD(op_Addition);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_STATIC_METHOD(ClearInternal);
-    KELTO_STATIC_METHOD(AddAmbientLightInternal);
-    KELTO_STATIC_METHOD(AddDirectionalLightInternal);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_ClearInternal);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_AddAmbientLightInternal);
-    KELTO_STATIC_METHOD(INTERNAL_CALL_AddDirectionalLightInternal);
-}
+KELTO_DEFINE(LudraEngine::Rendering::SphericalHarmonicsL2)

@@ -449,14 +449,14 @@ uint32_t MessageMapping::Generation()
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExContractAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExContractAttribute") {}
+KELTO_DEFINE(vask::core::ProtoExContractAttribute)
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExFieldAttribute, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldAttribute") {}
+KELTO_DEFINE(vask::core::ProtoExFieldAttribute)
 
-KELTO_DEFINE_CLASS(vask::core::FieldAccessor, ::Kelto::kGameAssembly, "vask.core", "FieldAccessor") {}
+KELTO_DEFINE(vask::core::FieldAccessor)
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExFieldDesc, ::Kelto::kGameAssembly, "vask.core", "ProtoExFieldDesc") {}
+KELTO_DEFINE(vask::core::ProtoExFieldDesc)
 
-KELTO_DEFINE_CLASS(vask::core::TypeCreater, ::Kelto::kGameAssembly, "vask.core", "MessageMapping/TypeCreater") {}
+KELTO_DEFINE_NAMED(vask::core::TypeCreater, "vask.core", "MessageMapping/TypeCreater")
 
-KELTO_DEFINE_CLASS(vask::core::MessageInfo, ::Kelto::kGameAssembly, "vask.core", "MessageInfo") {}
+KELTO_DEFINE(vask::core::MessageInfo)

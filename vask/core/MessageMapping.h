@@ -25,7 +25,7 @@ namespace vask::core
 {
 class ProtoExContractAttribute : public System::Object
 {
-    KELTO_CLASS(ProtoExContractAttribute, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor(int32_t contractID) { protoExID = ProtoExID::Create(contractID); }
     ProtoExID* get_ProtoExID() { return protoExID; }
@@ -34,7 +34,7 @@ public:
 
 class ProtoExFieldAttribute : public System::Object
 {
-    KELTO_CLASS(ProtoExFieldAttribute, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // ArgumentException for a field identifier of 0 or less.
     void Ctor(int32_t fieldID);
@@ -59,7 +59,7 @@ ProtoExContractAttribute* ProtoExContract(int32_t contractID);
 // Access to one member on an instance: a data member or an accessor pair.
 class FieldAccessor : public System::Object
 {
-    KELTO_CLASS(FieldAccessor, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static FieldAccessor* Create();
     static FieldAccessor* Create(Kelto::ScriptField* field);
@@ -80,7 +80,7 @@ class MessageInfo;
 // How one member, one list element type or one value is encoded.
 class ProtoExFieldDesc : public System::Object
 {
-    KELTO_CLASS(ProtoExFieldDesc, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static ProtoExFieldDesc* Create(Kelto::Ref<FieldAccessor> accessor, Kelto::ScriptClass* fieldType, int32_t fieldID,
                                     FieldFormat format, bool isUnpacked, bool explicitType, bool explicitTypeElement);
@@ -129,7 +129,7 @@ bool IsListType(const Kelto::ScriptClass* type);
 
 class TypeCreater : public System::Object
 {
-    KELTO_CLASS(TypeCreater, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static TypeCreater* Create(Kelto::ScriptClass* type);
     // A new instance as the class's no-argument constructor leaves it.
@@ -139,7 +139,7 @@ public:
 
 class MessageInfo : public System::Object
 {
-    KELTO_CLASS(MessageInfo, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static MessageInfo* Create(Kelto::Ref<ProtoExID> protoExID, Kelto::Ref<ProtoExFieldDesc> messageDesc,
                                Kelto::Ref<TypeCreater> creater);

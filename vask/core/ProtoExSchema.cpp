@@ -1510,26 +1510,26 @@ ProtoExSchema* ProtoExSchemaFactory::Produce(ProtoExTag* tag, ProtoExFieldDesc* 
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExSchema, ::Kelto::kGameAssembly, "vask.core", "ProtoExSchema") {}
-KELTO_DEFINE_CLASS(vask::core::IntSchemaBase, ::Kelto::kGameAssembly, "vask.core", "IntSchemaBase") {}
-KELTO_DEFINE_CLASS(vask::core::LongSchemaBase, ::Kelto::kGameAssembly, "vask.core", "LongSchemaBase") {}
-KELTO_DEFINE_CLASS(vask::core::BooleanSchema, ::Kelto::kGameAssembly, "vask.core", "BooleanSchema") {}
-KELTO_DEFINE_CLASS(vask::core::ByteSchema, ::Kelto::kGameAssembly, "vask.core", "ByteSchema") {}
-KELTO_DEFINE_CLASS(vask::core::CharSchema, ::Kelto::kGameAssembly, "vask.core", "CharSchema") {}
-KELTO_DEFINE_CLASS(vask::core::ShortSchema, ::Kelto::kGameAssembly, "vask.core", "ShortSchema") {}
-KELTO_DEFINE_CLASS(vask::core::IntSchema, ::Kelto::kGameAssembly, "vask.core", "IntSchema") {}
-KELTO_DEFINE_CLASS(vask::core::FloatSchema, ::Kelto::kGameAssembly, "vask.core", "FloatSchema") {}
-KELTO_DEFINE_CLASS(vask::core::LongSchema, ::Kelto::kGameAssembly, "vask.core", "LongSchema") {}
-KELTO_DEFINE_CLASS(vask::core::DoubleSchema, ::Kelto::kGameAssembly, "vask.core", "DoubleSchema") {}
-KELTO_DEFINE_CLASS(vask::core::StringSchema, ::Kelto::kGameAssembly, "vask.core", "StringSchema") {}
-KELTO_DEFINE_CLASS(vask::core::BytesSchema, ::Kelto::kGameAssembly, "vask.core", "BytesSchema") {}
-KELTO_DEFINE_CLASS(vask::core::MapSchema, ::Kelto::kGameAssembly, "vask.core", "MapSchema") {}
-KELTO_DEFINE_CLASS(vask::core::ProtoExSchemaFactory, ::Kelto::kGameAssembly, "vask.core", "ProtoExSchemaFactory") {}
+KELTO_DEFINE(vask::core::ProtoExSchema)
+KELTO_DEFINE(vask::core::IntSchemaBase)
+KELTO_DEFINE(vask::core::LongSchemaBase)
+KELTO_DEFINE(vask::core::BooleanSchema)
+KELTO_DEFINE(vask::core::ByteSchema)
+KELTO_DEFINE(vask::core::CharSchema)
+KELTO_DEFINE(vask::core::ShortSchema)
+KELTO_DEFINE(vask::core::IntSchema)
+KELTO_DEFINE(vask::core::FloatSchema)
+KELTO_DEFINE(vask::core::LongSchema)
+KELTO_DEFINE(vask::core::DoubleSchema)
+KELTO_DEFINE(vask::core::StringSchema)
+KELTO_DEFINE(vask::core::BytesSchema)
+KELTO_DEFINE(vask::core::MapSchema)
+KELTO_DEFINE(vask::core::ProtoExSchemaFactory)
 
-KELTO_DEFINE_CLASS(vask::core::MessageSchema, ::Kelto::kGameAssembly, "vask.core", "MessageSchema") {}
+KELTO_DEFINE(vask::core::MessageSchema)
 
-KELTO_DEFINE_CLASS(vask::core::RepeatedSchema, ::Kelto::kGameAssembly, "vask.core", "RepeatedSchema") {}
+KELTO_DEFINE(vask::core::RepeatedSchema)
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExMemberPlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMemberPlan") {}
+KELTO_DEFINE(vask::core::ProtoExMemberPlan)
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExMessagePlan, ::Kelto::kGameAssembly, "vask.core", "ProtoExMessagePlan") {}
+KELTO_DEFINE(vask::core::ProtoExMessagePlan)

@@ -17,7 +17,7 @@ inline constexpr int32_t kMaxNestingDepth = 64;
 
 class ProtoExSchema : public System::Object
 {
-    KELTO_CLASS(ProtoExSchema, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     virtual int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
                               int32_t index) = 0;
@@ -26,7 +26,7 @@ public:
 
 class IntSchemaBase : public ProtoExSchema
 {
-    KELTO_CLASS(IntSchemaBase, ProtoExSchema)
+    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
                       int32_t index) override;
@@ -37,7 +37,7 @@ public:
 
 class LongSchemaBase : public ProtoExSchema
 {
-    KELTO_CLASS(LongSchemaBase, ProtoExSchema)
+    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
                       int32_t index) override;
@@ -49,7 +49,7 @@ public:
 
 class BooleanSchema : public IntSchemaBase
 {
-    KELTO_CLASS(BooleanSchema, IntSchemaBase)
+    KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static BooleanSchema* INS();
     int32_t ToInt(System::Object* value) override;
@@ -57,7 +57,7 @@ public:
 };
 class ByteSchema : public IntSchemaBase
 {
-    KELTO_CLASS(ByteSchema, IntSchemaBase)
+    KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static ByteSchema* INS();
     int32_t ToInt(System::Object* value) override;
@@ -65,7 +65,7 @@ public:
 };
 class CharSchema : public IntSchemaBase
 {
-    KELTO_CLASS(CharSchema, IntSchemaBase)
+    KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static CharSchema* INS();
     int32_t ToInt(System::Object* value) override;
@@ -73,7 +73,7 @@ public:
 };
 class ShortSchema : public IntSchemaBase
 {
-    KELTO_CLASS(ShortSchema, IntSchemaBase)
+    KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static ShortSchema* INS();
     int32_t ToInt(System::Object* value) override;
@@ -81,7 +81,7 @@ public:
 };
 class IntSchema : public IntSchemaBase
 {
-    KELTO_CLASS(IntSchema, IntSchemaBase)
+    KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static IntSchema* INS();
     int32_t ToInt(System::Object* value) override;
@@ -89,7 +89,7 @@ public:
 };
 class FloatSchema : public IntSchemaBase
 {
-    KELTO_CLASS(FloatSchema, IntSchemaBase)
+    KELTO_SCRIPT_CLASS(IntSchemaBase)
 public:
     static FloatSchema* INS();
     int32_t ToInt(System::Object* value) override;
@@ -97,7 +97,7 @@ public:
 };
 class LongSchema : public LongSchemaBase
 {
-    KELTO_CLASS(LongSchema, LongSchemaBase)
+    KELTO_SCRIPT_CLASS(LongSchemaBase)
 public:
     static LongSchema* INS();
     int64_t ToLong(System::Object* value) override;
@@ -105,7 +105,7 @@ public:
 };
 class DoubleSchema : public LongSchemaBase
 {
-    KELTO_CLASS(DoubleSchema, LongSchemaBase)
+    KELTO_SCRIPT_CLASS(LongSchemaBase)
 public:
     static DoubleSchema* INS();
     int64_t ToLong(System::Object* value) override;
@@ -114,7 +114,7 @@ public:
 
 class StringSchema : public ProtoExSchema
 {
-    KELTO_CLASS(StringSchema, ProtoExSchema)
+    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     static StringSchema* INS();
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
@@ -124,7 +124,7 @@ public:
 
 class BytesSchema : public ProtoExSchema
 {
-    KELTO_CLASS(BytesSchema, ProtoExSchema)
+    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     static BytesSchema* INS();
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
@@ -135,7 +135,7 @@ public:
 // Maps are not implemented; the factory never hands one out.
 class MapSchema : public ProtoExSchema
 {
-    KELTO_CLASS(MapSchema, ProtoExSchema)
+    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
                       int32_t index) override;
@@ -146,7 +146,7 @@ public:
 // as bytes, sub-schemas, field offsets), kept until MessageMapping changes.
 class ProtoExMemberPlan : public System::Object
 {
-    KELTO_CLASS(ProtoExMemberPlan, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(ProtoExFieldDesc*, desc);
     KELTO_MEMBER(ProtoExSchema*, schema);         // the schema of the member's kind; null when the factory refuses it
@@ -168,7 +168,7 @@ public:
 
 class ProtoExMessagePlan : public System::Object
 {
-    KELTO_CLASS(ProtoExMessagePlan, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(Kelto::Array<ProtoExMemberPlan*>*, members);  // in write order
     KELTO_MEMBER(Kelto::Array<int32_t>*, byFieldID);           // field identifier → member index + 1; 0 for none
@@ -183,7 +183,7 @@ public:
 
 class MessageSchema : public ProtoExSchema
 {
-    KELTO_CLASS(MessageSchema, ProtoExSchema)
+    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     static MessageSchema* Create(MessageInfo* info);
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
@@ -200,7 +200,7 @@ public:
 
 class RepeatedSchema : public ProtoExSchema
 {
-    KELTO_CLASS(RepeatedSchema, ProtoExSchema)
+    KELTO_SCRIPT_CLASS(ProtoExSchema)
 public:
     static RepeatedSchema* Create(ProtoExFieldDesc* repeatedDesc, ProtoExFieldDesc* itemDesc);
     int32_t Serialize(ProtoExTag* tag, System::Object* value, BytesList* data, ByteArray* buffer,
@@ -217,7 +217,7 @@ public:
 
 class ProtoExSchemaFactory : public System::Object
 {
-    KELTO_CLASS(ProtoExSchemaFactory, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static ProtoExSchemaFactory* INS();
     ProtoExSchema* Produce(ProtoExTag* tag, ProtoExFieldDesc* fieldDesc);

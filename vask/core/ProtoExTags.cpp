@@ -276,8 +276,8 @@ int32_t ProtoExHelper::ReadExTag(ByteArray* source, int32_t index, int32_t& prot
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExID, ::Kelto::kGameAssembly, "vask.core", "ProtoExID") {}
+KELTO_DEFINE(vask::core::ProtoExID)
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExTag") {}
+KELTO_DEFINE(vask::core::ProtoExTag)
 
-KELTO_DEFINE_CLASS(vask::core::ProtoExRepTag, ::Kelto::kGameAssembly, "vask.core", "ProtoExRepTag") {}
+KELTO_DEFINE(vask::core::ProtoExRepTag)

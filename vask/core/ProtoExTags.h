@@ -41,7 +41,7 @@ KELTO_ENUM(RawProtoExID)
 // class's contract identifier. Equality is by id and raw.
 class ProtoExID : public System::Object
 {
-    KELTO_CLASS(ProtoExID, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(bool, hasSize);
@@ -79,7 +79,7 @@ public:
 // and the right value (format and field identifier).
 class ProtoExTag : public System::Object
 {
-    KELTO_CLASS(ProtoExTag, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(ProtoExID*, id);
     KELTO_MEMBER(bool, explicitType);
@@ -100,7 +100,7 @@ public:
 // The list tag written at the start of every list value.
 class ProtoExRepTag : public System::Object
 {
-    KELTO_CLASS(ProtoExRepTag, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(ProtoExID*, protoExID);
     KELTO_MEMBER(bool, packed);

@@ -15,4 +15,4 @@ System::Object* ContractTag(int32_t contractID)
 }
 }  // namespace dto
 
-KELTO_DEFINE_CLASS(dto::DTO, ::Kelto::kGameAssembly, "dto", "DTO") {}
+KELTO_DEFINE(dto::DTO)

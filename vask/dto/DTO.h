@@ -12,7 +12,7 @@ namespace dto
 // Abstract: no data members; each class answers its contract identifier.
 class DTO : public System::Object
 {
-    KELTO_CLASS(DTO, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     virtual int32_t get_DTO_ID() = 0;
 };

@@ -205,44 +205,10 @@ namespace vask::zuv
 KELTO_DEFINE_ENUM(LogLevel, ::Kelto::kGameAssembly, "vask.zuv", "LogLevel")
 }
 
-KELTO_DEFINE_CLASS(vask::zuv::LogLevels, ::Kelto::kGameAssembly, "vask.zuv", "LogLevels")
-{
-    KELTO_STATIC_METHOD(GetShortName);
-    KELTO_STATIC_METHOD(IsEnableTo);
-}
-KELTO_DEFINE_CLASS(vask::zuv::LogTarget, ::Kelto::kGameAssembly, "vask.zuv", "LogTarget") {}
-KELTO_DEFINE_CLASS(vask::zuv::Logger, ::Kelto::kGameAssembly, "vask.zuv", "Logger") {}
-KELTO_DEFINE_CLASS(vask::zuv::InnerLogger, ::Kelto::kGameAssembly, "vask.zuv", "InnerLogger")
-{
-    c.Implements<vask::zuv::Logger>();
-    KELTO_METHOD(get_Name);
-    KELTO_METHOD(get_Level);
-    KELTO_METHOD(set_Level);
-    KELTO_METHOD(Debug);
-    KELTO_METHOD(Info);
-    KELTO_METHOD(Warn);
-    KELTO_METHOD(Error);
-    KELTO_METHOD(Fatal);
-    KELTO_METHOD(get_DebugEnabled);
-    KELTO_METHOD(get_InfoEnabled);
-    KELTO_METHOD(get_WarnEnabled);
-    KELTO_METHOD(get_ErrorEnabled);
-    KELTO_METHOD(get_FatalEnabled);
-}
-KELTO_DEFINE_CLASS(vask::zuv::Rule, ::Kelto::kGameAssembly, "vask.zuv", "Rule") {}
-KELTO_DEFINE_CLASS(vask::zuv::LogContext, ::Kelto::kGameAssembly, "vask.zuv", "LogContext")
-{
-    KELTO_METHOD_OVERLOAD(GetLogger, Kelto::Ref<vask::zuv::InnerLogger> (*)(System::Object*));
-    KELTO_METHOD_OVERLOAD(GetLogger, Kelto::Ref<vask::zuv::InnerLogger> (*)());
-    KELTO_STATIC_METHOD(set_DefaultLevel);
-    KELTO_STATIC_METHOD(set_DefaultLogTarget);
-    KELTO_STATIC_METHOD(AddRule);
-    KELTO_STATIC_METHOD(Refresh);
-    KELTO_STATIC_METHOD(GetLevelByName);
-}
-KELTO_DEFINE_CLASS(vask::zuv::LudraLogTarget, ::Kelto::kGameAssembly, "vask.zuv", "LudraLogTarget")
-{
-    c.Implements<vask::zuv::LogTarget>();
-    KELTO_METHOD(Log);
-    KELTO_STATIC_METHOD(FormatLine);
-}
+KELTO_DEFINE(vask::zuv::LogLevels)
+KELTO_DEFINE(vask::zuv::LogTarget)
+KELTO_DEFINE(vask::zuv::Logger)
+KELTO_DEFINE(vask::zuv::InnerLogger)
+KELTO_DEFINE(vask::zuv::Rule)
+KELTO_DEFINE(vask::zuv::LogContext)
+KELTO_DEFINE(vask::zuv::LudraLogTarget)

@@ -15,18 +15,18 @@ namespace vask::zuv
 {
 class LogLevels : public System::Object
 {
-    KELTO_CLASS(LogLevels, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // ArgumentException for a level outside DEBUG to NONE.
-    static System::String* GetShortName(LogLevel level);
+    KELTO_METHOD_DECL(static System::String*, GetShortName, (LogLevel level));
     // True when a passes b: a >= b.
-    static bool IsEnableTo(LogLevel a, LogLevel b) { return a >= b; }
+    KELTO_METHOD_DECL(static bool, IsEnableTo, (LogLevel a, LogLevel b)) { return a >= b; }
 };
 
 // Where messages go. Implementations derive from System::Object.
 class LogTarget
 {
-    KELTO_INTERFACE(LogTarget)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual void Log(System::String* name, LogLevel level, int64_t timeStamp, System::Object* message,
                      Kelto::Array<System::Object*>* args) = 0;
@@ -37,7 +37,7 @@ protected:
 
 class Logger
 {
-    KELTO_INTERFACE(Logger)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual System::String* get_Name() = 0;
     virtual LogLevel get_Level() = 0;
@@ -61,26 +61,27 @@ protected:
 
 class InnerLogger : public System::Object, public Logger
 {
-    KELTO_CLASS(InnerLogger, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::Logger>()))
 public:
     // target: a LogTarget, or none (messages then go nowhere).
     void Ctor(System::String* loggerName, LogLevel loggerLevel, System::Object* target);
 
-    System::String* get_Name() override { return name; }
-    LogLevel get_Level() override { return level; }
-    void set_Level(LogLevel value) override;
+    KELTO_METHOD_DECL(System::String*, get_Name, ()) override { return name; }
+    KELTO_METHOD_DECL(LogLevel, get_Level, ()) override { return level; }
+    KELTO_METHOD_DECL(void, set_Level, (LogLevel value)) override;
     System::Object* get_Target() override { return Target; }
     void set_Target(System::Object* target) override { Target = target; }
-    void Debug(System::Object* message, Kelto::Array<System::Object*>* args) override;
-    void Info(System::Object* message, Kelto::Array<System::Object*>* args) override;
-    void Warn(System::Object* message, Kelto::Array<System::Object*>* args) override;
-    void Error(System::Object* message, Kelto::Array<System::Object*>* args) override;
-    void Fatal(System::Object* message, Kelto::Array<System::Object*>* args) override;
-    bool get_DebugEnabled() override { return debugEnabled; }
-    bool get_InfoEnabled() override { return infoEnabled; }
-    bool get_WarnEnabled() override { return warnEnabled; }
-    bool get_ErrorEnabled() override { return errorEnabled; }
-    bool get_FatalEnabled() override { return fatalEnabled; }
+    KELTO_METHOD_DECL(void, Debug, (System::Object* message, Kelto::Array<System::Object*>* args)) override;
+    KELTO_METHOD_DECL(void, Info, (System::Object* message, Kelto::Array<System::Object*>* args)) override;
+    KELTO_METHOD_DECL(void, Warn, (System::Object* message, Kelto::Array<System::Object*>* args)) override;
+    KELTO_METHOD_DECL(void, Error, (System::Object* message, Kelto::Array<System::Object*>* args)) override;
+    KELTO_METHOD_DECL(void, Fatal, (System::Object* message, Kelto::Array<System::Object*>* args)) override;
+    KELTO_METHOD_DECL(bool, get_DebugEnabled, ()) override { return debugEnabled; }
+    KELTO_METHOD_DECL(bool, get_InfoEnabled, ()) override { return infoEnabled; }
+    KELTO_METHOD_DECL(bool, get_WarnEnabled, ()) override { return warnEnabled; }
+    KELTO_METHOD_DECL(bool, get_ErrorEnabled, ()) override { return errorEnabled; }
+    KELTO_METHOD_DECL(bool, get_FatalEnabled, ()) override { return fatalEnabled; }
 
     KELTO_MEMBER(System::String*, name);
     KELTO_MEMBER(LogLevel, level);
@@ -98,7 +99,7 @@ private:
 
 class Rule : public System::Object
 {
-    KELTO_CLASS(Rule, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor(System::String* prefix, LogLevel ruleLevel);
 
@@ -109,18 +110,18 @@ public:
 
 class LogContext : public System::Object
 {
-    KELTO_CLASS(LogContext, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The key is the object when it is a string, else its text form; one
     // logger per key, made on the first request.
-    static Kelto::Ref<InnerLogger> GetLogger(System::Object* name);
-    static Kelto::Ref<InnerLogger> GetLogger();
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Ref<InnerLogger>, GetLogger, (System::Object* name));
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Ref<InnerLogger>, GetLogger, ());
     // Existing loggers keep their level and target until Refresh.
-    static void set_DefaultLevel(LogLevel level) { defaultLevel = level; }
-    static void set_DefaultLogTarget(System::Object* target) { defaultTarget = target; }
-    static void AddRule(System::String* prefix, LogLevel level);
-    static void Refresh();
-    static LogLevel GetLevelByName(System::String* name);
+    KELTO_METHOD_DECL(static void, set_DefaultLevel, (LogLevel level)) { defaultLevel = level; }
+    KELTO_METHOD_DECL(static void, set_DefaultLogTarget, (System::Object* target)) { defaultTarget = target; }
+    KELTO_METHOD_DECL(static void, AddRule, (System::String* prefix, LogLevel level));
+    KELTO_METHOD_DECL(static void, Refresh, ());
+    KELTO_METHOD_DECL(static LogLevel, GetLevelByName, (System::String* name));
     // Back to no loggers, no rules, DEBUG and the engine log: for tests.
     static void Reset();
 
@@ -137,12 +138,13 @@ private:
 // messages to its error log, warnings to its warning log, the rest plain.
 class LudraLogTarget : public System::Object, public LogTarget
 {
-    KELTO_CLASS(LudraLogTarget, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::LogTarget>()))
 public:
-    void Log(System::String* name, LogLevel level, int64_t timeStamp, System::Object* message,
-             Kelto::Array<System::Object*>* args) override;
+    KELTO_METHOD_DECL(void, Log, (System::String* name, LogLevel level, int64_t timeStamp, System::Object* message,
+             Kelto::Array<System::Object*>* args)) override;
     // The line Log writes; FormatException when the placeholders do not fit.
-    static System::String* FormatLine(System::String* name, LogLevel level, System::Object* message,
-                                      Kelto::Array<System::Object*>* args);
+    KELTO_METHOD_DECL(static System::String*, FormatLine, (System::String* name, LogLevel level, System::Object* message,
+                                      Kelto::Array<System::Object*>* args));
 };
 }  // namespace vask::zuv

@@ -35,10 +35,4 @@ int64_t ZuvClock::GetServerTime()
 }
 }  // namespace vask::zuv
 
-KELTO_DEFINE_CLASS(vask::zuv::ZuvClock, ::Kelto::kGameAssembly, "vask.zuv", "ZuvClock")
-{
-    KELTO_STATIC_METHOD(get_ServerStartTime);
-    KELTO_STATIC_METHOD(set_ServerStartTime);
-    KELTO_STATIC_METHOD(GetServerTime);
-    KELTO_STATIC_METHOD(GetLocalTime);
-}
+KELTO_DEFINE(vask::zuv::ZuvClock)

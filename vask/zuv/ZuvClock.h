@@ -11,15 +11,15 @@ namespace vask::zuv
 {
 class ZuvClock : public System::Object
 {
-    KELTO_CLASS(ZuvClock, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using RealTimeSource = Kelto::Delegate<float()>;
 
-    static int64_t get_ServerStartTime() { return serverStartTime; }
+    KELTO_METHOD_DECL(static int64_t, get_ServerStartTime, ()) { return serverStartTime; }
     // Also records the engine's real time of this moment.
-    static void set_ServerStartTime(int64_t value);
+    KELTO_METHOD_DECL(static void, set_ServerStartTime, (int64_t value));
     // Milliseconds since 1970-01-01 00:00 UTC, in steps of 1000.
-    static int64_t GetServerTime();
+    KELTO_METHOD_DECL(static int64_t, GetServerTime, ());
 
     // Where the real time comes from: Time.realtimeSinceStartup unless a
     // test drives a clock of its own (none restores the engine's).
@@ -28,7 +28,7 @@ public:
     // The client's own clock: seconds of unscaled engine time
     // (Time.unscaledTime), which the connection stamps its requests, attempts
     // and received data with. Tests drive it like the real time.
-    static float GetLocalTime();
+    KELTO_METHOD_DECL(static float, GetLocalTime, ());
     static void SetLocalTimeSource(RealTimeSource* source) { localTimeSource = source; }
 
     KELTO_STATIC_MEMBER(int64_t, serverStartTime);

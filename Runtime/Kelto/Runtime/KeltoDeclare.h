@@ -590,7 +590,7 @@ private:
 };
 
 // ---- Members declared once -------------------------------------------------
-// KELTO_MEMBER declares a field and, beside it, an entry (KeltoMemberAt<N>)
+// KELTO_MEMBER declares a field and, beside it, an entry (KeltoEntryOf<N>)
 // that enters it in the class record; the entries are numbered in
 // declaration order from the class's KELTO_CLASS line, so the definition
 // finds them one after another.
@@ -658,26 +658,34 @@ struct MemberRank<0>
 template <int N>
 struct MemberNumber
 {
-    static_assert(N <= kMaxMembers, "a script class declares more members than Kelto::kMaxMembers");
     static constexpr int value = N;
 };
+// Where a class has more members than the count reaches.
+template <int N>
+struct CountedMember
+{
+    static_assert(N <= kMaxMembers, "a script class declares more members than Kelto::kMaxMembers");
+    static constexpr bool kCounted = true;
+};
 
-// The number of declared members of a class numbered by the counter (clang):
-// the members run up to the first number without one, and none may follow
-// within kMemberGap numbers of it.
-inline constexpr int kMemberGap = 16;
-template <class T, int I = 1>
+// The members of a class numbered by the counter (clang): up to the last one
+// before kMemberGap numbers without any (a nested script class's members
+// take numbers too), and none may follow within kMemberGap numbers more.
+inline constexpr int kMemberGap = 64;
+template <class T, int I = 1, int Last = 0>
 consteval int LastDeclaredMember()
 {
-    if constexpr (T::template KeltoMemberAt<I, void>::kKeltoEnd)
-        return I - 1;
+    if constexpr (I - Last > kMemberGap)
+        return Last;
+    else if constexpr (decltype(T::template KeltoEntryOf<I>())::kKeltoEnd)
+        return LastDeclaredMember<T, I + 1, Last>();
     else
-        return LastDeclaredMember<T, I + 1>();
+        return LastDeclaredMember<T, I + 1, I>();
 }
 template <class T, int Last, int... I>
 consteval bool NoMemberAfter(std::integer_sequence<int, I...>)
 {
-    return (true && ... && T::template KeltoMemberAt<Last + 2 + I, void>::kKeltoEnd);
+    return (true && ... && decltype(T::template KeltoEntryOf<Last + kMemberGap + 1 + I>())::kKeltoEnd);
 }
 template <class T>
 consteval int DeclaredMemberCount()
@@ -696,7 +704,9 @@ consteval int DeclaredMemberCount()
 template <class T, class E>
 void EnterDeclared(ClassBuilder<T>& c)
 {
-    if constexpr (requires { E::kKeltoEnters; })
+    if constexpr (E::kKeltoEnd)
+        return;  // a number another use of the counter took (clang)
+    else if constexpr (requires { E::kKeltoEnters; })
         E::Enter(c);
     else
         E::Apply(c.Declared(E::kName, E::template Place<T>()));
@@ -708,31 +718,24 @@ void EnterDeclared(ClassBuilder<T>& c)
 template <class T, int... I>
 void AddDeclaredMembers(ClassBuilder<T>& c, std::integer_sequence<int, I...>)
 {
-    (EnterDeclared<T, typename T::template KeltoMemberAt<I + 1, void>>(c), ...);
+    (EnterDeclared<T, decltype(T::template KeltoEntryOf<I + 1>())>(c), ...);
 }
 
-// Picks one of several overloads by its parameters: a member function (const
-// or not) or a static one, whatever it returns.
+// Picks one of several overloads of a member of C by its type: a member
+// function (const or not) or a static one. The candidates are plain
+// functions, so an overload set that holds function templates works too.
 template <class Signature>
 struct Overload;
-template <class Ignored, class... A>
-struct Overload<Ignored(A...)>
+template <class R, class... A>
+struct Overload<R(A...)>
 {
-    template <class R, class C>
-    static constexpr auto Of(R (C::*fn)(A...))
+    template <class C>
+    struct In
     {
-        return fn;
-    }
-    template <class R, class C>
-    static constexpr auto Of(R (C::*fn)(A...) const)
-    {
-        return fn;
-    }
-    template <class R>
-    static constexpr auto Of(R (*fn)(A...))
-    {
-        return fn;
-    }
+        static constexpr auto Of(R (C::*fn)(A...)) { return fn; }
+        static constexpr auto Of(R (C::*fn)(A...) const) { return fn; }
+        static constexpr auto Of(R (*fn)(A...)) { return fn; }
+    };
 };
 
 // The class a KELTO_CLASS line (of either form) belongs to: a class that
@@ -830,31 +833,39 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
 inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 
 // The start of a class's declared members: each member macro after it
-// specialises KeltoMemberAt for its number (see MemberRank). A nested class
-// template keeps the lookup of member N to one match per declared member,
-// and nothing of it is instantiated outside the class's definition.
+// declares the entry of its number (see MemberRank); nothing of an entry is
+// instantiated outside the class's definition.
+// Member N's entry is a nested class of the class, named by the overload
+// KeltoEntryAt(MemberNumber<N>) it declares (any access: the entries stand
+// among the members); KeltoEntryOf<N>() looks it up from inside the class,
+// where every overload is seen, and gives NoMember for a number without one.
+#define KELTO_ENTRY_LOOKUP_()                                                     \
+    template <int KeltoIndex_>                                                    \
+    static ::Kelto::NoMember KeltoEntryAt(::Kelto::MemberNumber<KeltoIndex_>);    \
+    template <int KeltoIndex_>                                                    \
+    static constexpr auto KeltoEntryOf()                                          \
+    {                                                                             \
+        return decltype(KeltoEntryAt(::Kelto::MemberNumber<KeltoIndex_>{})){};    \
+    }
+#define KELTO_CAT2_(A_, B_) A_##B_
+#define KELTO_CAT_(A_, B_) KELTO_CAT2_(A_, B_)
+
 #if defined(__clang__)
 // clang takes the count in a class template for a dependent expression once
 // a member's type depends on a template parameter, so there the members are
 // numbered by the preprocessor's counter from the class line, and the
 // definition refuses a class body in which another use of the counter left
 // a gap (see LastDeclaredMember).
-#define KELTO_MEMBER_LIST_()                                       \
-    static constexpr bool kKeltoMemberList = true;                 \
-    static constexpr int kKeltoFirstMember = __COUNTER__;          \
-    template <int KeltoIndex_, class KeltoUnused_>                 \
-    struct KeltoMemberAt : ::Kelto::NoMember                       \
-    {                                                              \
-    };
+#define KELTO_MEMBER_LIST_()                              \
+    static constexpr bool kKeltoMemberList = true;        \
+    static constexpr int kKeltoFirstMember = __COUNTER__; \
+    KELTO_ENTRY_LOOKUP_()
 #define KELTO_NEXT_MEMBER_ (__COUNTER__ - kKeltoFirstMember)
 #define KELTO_COUNT_MEMBER_()
 #else
 #define KELTO_MEMBER_LIST_()                                                                     \
     static constexpr bool kKeltoMemberList = true;                                               \
-    template <int KeltoIndex_, class KeltoUnused_>                                               \
-    struct KeltoMemberAt : ::Kelto::NoMember                                                     \
-    {                                                                                            \
-    };                                                                                           \
+    KELTO_ENTRY_LOOKUP_()                                                                        \
     static ::Kelto::MemberNumber<0> KeltoMemberCount(::Kelto::MemberRank<0>);                    \
     static constexpr int KeltoMemberTotal()                                                      \
     {                                                                                            \
@@ -863,8 +874,9 @@ inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 
 // The number of the next member, and the overload that takes it.
 #define KELTO_NEXT_MEMBER_ (decltype(KeltoMemberCount(::Kelto::MemberRank<::Kelto::kMaxMembers>{}))::value + 1)
-#define KELTO_COUNT_MEMBER_() \
-    static ::Kelto::MemberNumber<KELTO_NEXT_MEMBER_> KeltoMemberCount(::Kelto::MemberRank<KELTO_NEXT_MEMBER_>);
+#define KELTO_COUNT_MEMBER_()                                                                         \
+    static ::Kelto::MemberNumber<KELTO_NEXT_MEMBER_> KeltoMemberCount(::Kelto::MemberRank<KELTO_NEXT_MEMBER_>); \
+    static_assert(::Kelto::CountedMember<KELTO_NEXT_MEMBER_ - 1>::kCounted);
 #endif
 
 // What every form of the class line declares.
@@ -977,8 +989,7 @@ public:                                                                         
 // class: its name, its place (Place_, over the class KeltoSelf_) and the
 // options applied to its field builder.
 #define KELTO_MEMBER_ENTRY_(Name_, Place_, ...)                                                        \
-    template <class KeltoUnused_>                                                                      \
-    struct KeltoMemberAt<KELTO_NEXT_MEMBER_, KeltoUnused_> : ::Kelto::MemberEntry                      \
+    struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::MemberEntry                          \
     {                                                                                                  \
         static constexpr const char* kName = #Name_;                                                   \
         template <class KeltoSelf_>                                                                    \
@@ -988,13 +999,13 @@ public:                                                                         
         }                                                                                              \
         __VA_OPT__(template <class KeltoField_> static void Apply(KeltoField_&& f) { f __VA_ARGS__; }) \
     };                                                                                                 \
+    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(::Kelto::MemberNumber<KELTO_NEXT_MEMBER_>); \
     KELTO_COUNT_MEMBER_()
 
-// The entry of a member that enters itself: Enter_ is a statement over the
-// class builder `c` of the class KeltoSelf_.
-#define KELTO_ENTERING_ENTRY_(...)                                               \
-    template <class KeltoUnused_>                                                \
-    struct KeltoMemberAt<KELTO_NEXT_MEMBER_, KeltoUnused_> : ::Kelto::EnteringEntry \
+// The entry of a member that enters itself: the statement is over the class
+// builder `c` of the class KeltoSelf_.
+#define KELTO_ENTERING_ENTRY_(Name_, ...)                                        \
+    struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::EnteringEntry  \
     {                                                                            \
         template <class KeltoSelf_>                                              \
         static void Enter([[maybe_unused]] ::Kelto::ClassBuilder<KeltoSelf_>& c) \
@@ -1002,6 +1013,7 @@ public:                                                                         
             __VA_ARGS__;                                                         \
         }                                                                        \
     };                                                                           \
+    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(::Kelto::MemberNumber<KELTO_NEXT_MEMBER_>); \
     KELTO_COUNT_MEMBER_()
 
 // In the class body: declares a field and enters it in the class record, in
@@ -1033,13 +1045,17 @@ public:                                                                         
 //   KELTO_METHOD_DECL(void, Heal, (Unit* target, int32_t amount));
 //   KELTO_METHOD_DECL(int32_t, Count, ()) const { return count; }
 #define KELTO_METHOD_DECL(Ret_, Name_, Params_)                                  \
-    KELTO_ENTERING_ENTRY_(c.template Method<&KeltoSelf_::Name_>(#Name_))        \
+    KELTO_ENTERING_ENTRY_(Name_, c.template Method<&KeltoSelf_::Name_>(#Name_))        \
     Ret_ Name_ Params_
-// One of several overloads of a name, picked by its parameters (which then
-// take no default arguments).
-#define KELTO_OVERLOAD_DECL(Ret_, Name_, Params_)                                                          \
-    KELTO_ENTERING_ENTRY_(c.template Method<::Kelto::Overload<void Params_>::Of(&KeltoSelf_::Name_)>(#Name_)) \
-    Ret_ Name_ Params_
+// One of several overloads of a name, picked by its type: the result is a
+// type alone (KELTO_STATIC_OVERLOAD_DECL for a static one) and the
+// parameters take no default arguments.
+#define KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_)                                                     \
+    KELTO_ENTERING_ENTRY_(                                                                              \
+        Name_, c.template Method<::Kelto::Overload<Ret_ Params_>::template In<KeltoSelf_>::Of(&KeltoSelf_::Name_)>(#Name_))
+#define KELTO_OVERLOAD_DECL(Ret_, Name_, Params_) KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) Ret_ Name_ Params_
+#define KELTO_STATIC_OVERLOAD_DECL(Ret_, Name_, Params_) \
+    KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) static Ret_ Name_ Params_
 
 // In the class body: an accessor pair get_Name/set_Name and the property
 // over them, entered together. The getter's rest comes first (a body, or
@@ -1048,34 +1064,34 @@ public:                                                                         
 //   KELTO_PROPERTY_DECL(int32_t, Level, const { return level; }, { level = value; })
 // KELTO_PROPERTY_GET_DECL has a getter only.
 #define KELTO_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                       \
-    KELTO_ENTERING_ENTRY_(::Kelto::ScriptMethod* getter =                                     \
+    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::ScriptMethod* getter =                                     \
                               c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
                           c.Property(#Name_, getter,                                          \
                                      c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_))) \
     typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                      \
     void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
 #define KELTO_PROPERTY_GET_DECL(Type_, Name_, ...)                                                      \
-    KELTO_ENTERING_ENTRY_(c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
+    KELTO_ENTERING_ENTRY_(Name_, c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
                                      nullptr))                                                          \
     typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
 
 // The static forms.
 #define KELTO_STATIC_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                \
-    KELTO_ENTERING_ENTRY_(::Kelto::ScriptMethod* getter =                                     \
+    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::ScriptMethod* getter =                                     \
                               c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
                           c.Property(#Name_, getter,                                          \
                                      c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_))) \
     static typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_               \
     static void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
 #define KELTO_STATIC_PROPERTY_GET_DECL(Type_, Name_, ...)                                               \
-    KELTO_ENTERING_ENTRY_(c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
+    KELTO_ENTERING_ENTRY_(Name_, c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
                                      nullptr))                                                          \
     static typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
 
 // In the class body: options of the class itself, applied to its
 // ClassBuilder where they stand among the members:
 //   KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<IDamageable>()).Attribute(ProtoExContract(1201)))
-#define KELTO_CLASS_OPTIONS(...) KELTO_ENTERING_ENTRY_(c __VA_ARGS__)
+#define KELTO_CLASS_OPTIONS(...) KELTO_ENTERING_ENTRY_(Options, c __VA_ARGS__)
 
 // In a definition block of the older form: one line per member.
 #define KELTO_SELF_ ::Kelto::BuilderClass<decltype(c)>

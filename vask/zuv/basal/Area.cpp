@@ -81,29 +81,4 @@ System::String* Area::ToString()
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::Area, ::Kelto::kGameAssembly, "vask.zuv.basal", "Area")
-{
-    using A = vask::zuv::basal::Area;
-    using vask::zuv::basal::Position;
-    KELTO_METHOD_OVERLOAD(Create, A* (*)(Position, Position));
-    KELTO_METHOD_OVERLOAD(Create, A* (*)(int32_t, int32_t, int32_t, int32_t));
-    KELTO_METHOD(get_TopLeft);
-    KELTO_METHOD(get_BottomRight);
-    KELTO_METHOD(get_Size);
-    KELTO_METHOD(get_Top);
-    KELTO_METHOD(get_Left);
-    KELTO_METHOD(get_Bottom);
-    KELTO_METHOD(get_Right);
-    KELTO_METHOD(get_Width);
-    KELTO_METHOD(get_Height);
-    KELTO_METHOD(IsEmpty);
-    KELTO_METHOD_OVERLOAD(AddSize, void (A::*)(int32_t, int32_t));
-    KELTO_METHOD_OVERLOAD(SubSize, void (A::*)(int32_t, int32_t));
-    KELTO_METHOD_OVERLOAD(Offset, void (A::*)(int32_t, int32_t));
-    KELTO_METHOD(Contains);
-    KELTO_METHOD(GetPositions);
-    KELTO_METHOD(Dispose);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(vask::zuv::basal::Area)

@@ -9,7 +9,7 @@ namespace vask::zuv::basal
 {
 class AsyncState
 {
-    KELTO_INTERFACE(AsyncState)
+    KELTO_SCRIPT_INTERFACE()
 public:
     // Ends the call and completes the result: succeeded with the value, or
     // failed when the delegate raised (the raise goes on to the pool, which logs it).

@@ -16,13 +16,4 @@ void Attr::Dispose()
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::Attr, ::Kelto::kGameAssembly, "vask.zuv.basal", "Attr")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD_OVERLOAD(Get, System::Object* (vask::zuv::basal::Attr::*)(System::String*, System::Object*));
-    KELTO_METHOD(Has);
-    KELTO_METHOD(Set);
-    KELTO_METHOD(get_Item);
-    KELTO_METHOD(set_Item);
-    KELTO_METHOD(Dispose);
-}
+KELTO_DEFINE(vask::zuv::basal::Attr)

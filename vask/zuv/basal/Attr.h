@@ -8,13 +8,14 @@ namespace vask::zuv::basal
 {
 class Attr : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(Attr, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using Map = System::Collections::Generic::Dictionary<System::String*, System::Object*>;
 
     void Ctor() { map = Kelto::New<Map>(); }
     // The value under name, or def when name is absent.
-    System::Object* Get(System::String* name, System::Object* def);
+    KELTO_OVERLOAD_DECL(System::Object*, Get, (System::String* name, System::Object* def));
     // The value as T (InvalidCastException for another type), def when absent.
     template <class T>
     T Get(System::String* name, T def)
@@ -38,15 +39,15 @@ public:
             return *Kelto::Unbox<T>(value);
         }
     }
-    bool Has(System::String* name) { return map->ContainsKey(name); }
-    void Set(System::String* name, System::Object* value) { map->set_Item(name, value); }
+    KELTO_METHOD_DECL(bool, Has, (System::String* name)) { return map->ContainsKey(name); }
+    KELTO_METHOD_DECL(void, Set, (System::String* name, System::Object* value)) { map->set_Item(name, value); }
     // The bag's own item read gives none for an absent name; the map's
     // (get_Map()->get_Item) raises KeyNotFoundException.
-    System::Object* get_Item(System::String* name) { return Get(name, static_cast<System::Object*>(nullptr)); }
-    void set_Item(System::String* name, System::Object* value) { Set(name, value); }
+    KELTO_METHOD_DECL(System::Object*, get_Item, (System::String* name)) { return Get(name, static_cast<System::Object*>(nullptr)); }
+    KELTO_METHOD_DECL(void, set_Item, (System::String* name, System::Object* value)) { Set(name, value); }
     Kelto::Ref<Map> get_Map() { return map; }
     // Clears and drops the map: the bag is unusable afterwards.
-    void Dispose() override;
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     KELTO_MEMBER(Map*, map);
 };

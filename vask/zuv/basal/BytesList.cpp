@@ -80,10 +80,4 @@ ByteArray* BytesList::ToByteArray()
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::BytesList, ::Kelto::kGameAssembly, "vask.core", "BytesList")
-{
-    KELTO_METHOD(Add);
-    KELTO_METHOD(AddAll);
-    KELTO_METHOD(get_ByteCount);
-    KELTO_METHOD(ToByteArray);
-}
+KELTO_DEFINE(vask::core::BytesList)

@@ -13,17 +13,17 @@ namespace vask::core
 {
 class BytesList : public System::Object
 {
-    KELTO_CLASS(BytesList, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor() {}
     // ArgumentNullException for no array, ArgumentOutOfRangeException when the
     // range does not lie inside it.
-    void Add(ByteArray* array, int32_t offset, int32_t count);
-    void AddAll(Kelto::Ref<BytesList> other);
-    int32_t get_ByteCount() const { return _byteCount; }
+    KELTO_METHOD_DECL(void, Add, (ByteArray* array, int32_t offset, int32_t count));
+    KELTO_METHOD_DECL(void, AddAll, (Kelto::Ref<BytesList> other));
+    KELTO_METHOD_DECL(int32_t, get_ByteCount, ()) const { return _byteCount; }
     int32_t get_Count() const { return _size; }
     ArraySegment GetSegment(int32_t index);
-    ByteArray* ToByteArray();
+    KELTO_METHOD_DECL(ByteArray*, ToByteArray, ());
 
 private:
     void Append(ByteArray* array, int32_t offset, int32_t count);

@@ -8,7 +8,7 @@ namespace vask::zuv::basal
 {
 class CResult
 {
-    KELTO_INTERFACE(CResult)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual bool get_IsSucceed() = 0;
     virtual bool get_IsError() = 0;
@@ -30,20 +30,22 @@ public:
 
 class SimpleCResult : public System::Object, public CResult, public System::IDisposable
 {
-    KELTO_CLASS(SimpleCResult, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::CResult>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     void Ctor() {}
     void Ctor(System::Object* initial) { result = initial; }
-    void SetSucceed() { CResultFlags::Store(succeed); }
-    void SetError() { CResultFlags::Store(error); }
-    void SetResult(System::Object* value) { result = value; }
-    System::Object* get_Result() { return result; }
+    KELTO_METHOD_DECL(void, SetSucceed, ()) { CResultFlags::Store(succeed); }
+    KELTO_METHOD_DECL(void, SetError, ()) { CResultFlags::Store(error); }
+    KELTO_METHOD_DECL(void, SetResult, (System::Object* value)) { result = value; }
+    KELTO_METHOD_DECL(System::Object*, get_Result, ()) { return result; }
     bool get_IsSucceed() override { return CResultFlags::Load(succeed); }
     bool get_IsError() override { return CResultFlags::Load(error); }
     bool get_IsFinished() override { return get_IsSucceed() || get_IsError(); }
     System::Object* get_ResultObject() override { return result; }
     // Clears the value; the flags stay.
-    void Dispose() override { result = nullptr; }
+    KELTO_METHOD_DECL(void, Dispose, ()) override { result = nullptr; }
 
     KELTO_MEMBER(System::Object*, result);
     KELTO_MEMBER(bool, succeed);

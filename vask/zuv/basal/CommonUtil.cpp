@@ -93,23 +93,11 @@ System::AsyncCallback* CommonUtil::Completion()
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::CResult, ::Kelto::kGameAssembly, "vask.zuv.basal", "CResult") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::SimpleCResult, ::Kelto::kGameAssembly, "vask.zuv.basal", "SimpleCResult")
-{
-    c.Implements<vask::zuv::basal::CResult>();
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(SetSucceed);
-    KELTO_METHOD(SetError);
-    KELTO_METHOD(SetResult);
-    KELTO_METHOD(get_Result);
-    KELTO_METHOD(Dispose);
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::CommonUtil, ::Kelto::kGameAssembly, "vask.zuv.basal", "CommonUtil")
-{
-    KELTO_STATIC_METHOD(AsyncCallback);
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::AsyncState, ::Kelto::kGameAssembly, "vask.zuv.basal", "AsyncState") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::Service, ::Kelto::kGameAssembly, "vask.zuv.basal", "Service") {}
+KELTO_DEFINE(vask::zuv::basal::CResult)
+KELTO_DEFINE(vask::zuv::basal::SimpleCResult)
+KELTO_DEFINE(vask::zuv::basal::CommonUtil)
+KELTO_DEFINE(vask::zuv::basal::AsyncState)
+KELTO_DEFINE(vask::zuv::basal::Service)
 
 System::DateTime vask::zuv::basal::Times::get_FROM_19700101()
 {
@@ -117,8 +105,4 @@ System::DateTime vask::zuv::basal::Times::get_FROM_19700101()
         System::DateTime::Create(1970, 1, 1, 0, 0, 0, 0, System::DateTimeKind::Utc).ToLocalTime();
     return epoch;
 }
-KELTO_DEFINE_CLASS(vask::zuv::basal::Times, ::Kelto::kGameAssembly, "vask.zuv.basal", "Times")
-{
-    KELTO_STATIC_METHOD(get_FROM_19700101);
-    KELTO_STATIC_METHOD(GetTime);
-}
+KELTO_DEFINE(vask::zuv::basal::Times)

@@ -14,7 +14,7 @@ namespace vask::zuv::basal
 {
 class CommonUtil : public System::Object
 {
-    KELTO_CLASS(CommonUtil, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Starts d(params...) on the pool (the delegate's begin-call with
     // AsyncCallback) and returns its unfinished result.
@@ -39,7 +39,7 @@ public:
 
     // The completion routine of every form, on the pool thread: the call's
     // state ends it.
-    static void AsyncCallback(System::IAsyncResult* asyncResult);
+    KELTO_METHOD_DECL(static void, AsyncCallback, (System::IAsyncResult* asyncResult));
 
     static bool IsNullOrEmpty(System::String* str) { return str == nullptr || str->get_Length() == 0; }
 

@@ -51,11 +51,4 @@ int32_t JRandom::NextInt(int32_t min, int32_t max)
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::JRandom, ::Kelto::kGameAssembly, "vask.zuv.basal", "JRandom")
-{
-    using R = vask::zuv::basal::JRandom;
-    KELTO_METHOD(SetSeed);
-    KELTO_METHOD(Next);
-    KELTO_METHOD_OVERLOAD(NextInt, int32_t (R::*)(int32_t));
-    KELTO_METHOD_OVERLOAD(NextInt, int32_t (R::*)(int32_t, int32_t));
-}
+KELTO_DEFINE(vask::zuv::basal::JRandom)

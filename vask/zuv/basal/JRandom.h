@@ -10,19 +10,19 @@ namespace vask::zuv::basal
 {
 class JRandom : public System::Object
 {
-    KELTO_CLASS(JRandom, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Seeds from the clock: the milliseconds since the Unix epoch.
     void Ctor();
     void Ctor(int64_t seed) { SetSeed(seed); }
 
-    void SetSeed(int64_t seed);
+    KELTO_METHOD_DECL(void, SetSeed, (int64_t seed));
     // One step, then the top `bits` (1 to 48) bits of the state.
-    int64_t Next(int32_t bits);
+    KELTO_METHOD_DECL(int64_t, Next, (int32_t bits));
     // 0 to n - 1, every value equally likely; ArgumentException for n <= 0.
-    int32_t NextInt(int32_t n);
+    KELTO_OVERLOAD_DECL(int32_t, NextInt, (int32_t n));
     // min to max - 1; the difference wraps in 32 bits, as the callers expect.
-    int32_t NextInt(int32_t min, int32_t max);
+    KELTO_OVERLOAD_DECL(int32_t, NextInt, (int32_t min, int32_t max));
 
     KELTO_LITERAL(int64_t, Multiplier, 0x5DEECE66DLL);
     KELTO_LITERAL(int64_t, Addend, 0xBLL);

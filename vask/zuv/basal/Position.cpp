@@ -73,42 +73,4 @@ System::String* Position::ToString() const
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::Position, ::Kelto::kGameAssembly, "vask.zuv.basal", "Position")
-{
-    using P = vask::zuv::basal::Position;
-    KELTO_FIELD(col);
-    KELTO_FIELD(row);
-    KELTO_METHOD(get_Col);
-    KELTO_METHOD(get_Row);
-    KELTO_STATIC_METHOD(Get);
-    KELTO_STATIC_METHOD(get_ZERO);
-    KELTO_STATIC_METHOD(get_ONE);
-    KELTO_STATIC_METHOD(get_M_ONE);
-    KELTO_STATIC_METHOD(get_TWO);
-    KELTO_STATIC_METHOD(get_M_TWO);
-    KELTO_METHOD_OVERLOAD(Add, P (P::*)(int32_t, int32_t) const);
-    KELTO_METHOD_OVERLOAD(Add, P (P::*)(P) const);
-    KELTO_METHOD_OVERLOAD(Sub, P (P::*)(int32_t, int32_t) const);
-    KELTO_METHOD_OVERLOAD(Sub, P (P::*)(P) const);
-    KELTO_METHOD_OVERLOAD(op_Addition, P (*)(P, P));
-    KELTO_METHOD_OVERLOAD(op_Addition, P (*)(P, int32_t));
-    KELTO_METHOD_OVERLOAD(op_Subtraction, P (*)(P, P));
-    KELTO_METHOD_OVERLOAD(op_Subtraction, P (*)(P, int32_t));
-    KELTO_METHOD_OVERLOAD(op_Multiply, P (*)(P, P));
-    KELTO_METHOD_OVERLOAD(op_Multiply, P (*)(P, int32_t));
-    KELTO_METHOD_OVERLOAD(op_Division, P (*)(P, P));
-    KELTO_METHOD_OVERLOAD(op_Division, P (*)(P, int32_t));
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-    KELTO_STATIC_METHOD(op_LessThan);
-    KELTO_STATIC_METHOD(op_GreaterThan);
-    KELTO_STATIC_METHOD(op_LessThanOrEqual);
-    KELTO_STATIC_METHOD(op_GreaterThanOrEqual);
-    KELTO_STATIC_METHOD(Left);
-    KELTO_STATIC_METHOD(Right);
-    KELTO_STATIC_METHOD(Top);
-    KELTO_STATIC_METHOD(Bottom);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(vask::zuv::basal::Position)

@@ -155,17 +155,4 @@ System::String* Properties::ToString()
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::Properties, ::Kelto::kGameAssembly, "vask.zuv.basal", "Properties")
-{
-    KELTO_METHOD(SetPropertiesText);
-    KELTO_METHOD(HasKey);
-    KELTO_METHOD(SetText);
-    KELTO_METHOD(GetText);
-    KELTO_METHOD(GetInt);
-    KELTO_METHOD(GetLong);
-    KELTO_METHOD(GetFloat);
-    KELTO_METHOD(GetDouble);
-    KELTO_METHOD(GetBool);
-    KELTO_METHOD(get_Keys);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(vask::zuv::basal::Properties)

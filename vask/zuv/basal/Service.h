@@ -8,6 +8,6 @@ namespace vask::zuv::basal
 {
 class Service : public vask::core::AbstractElement
 {
-    KELTO_CLASS(Service, vask::core::AbstractElement)
+    KELTO_SCRIPT_CLASS(vask::core::AbstractElement)
 };
 }  // namespace vask::zuv::basal

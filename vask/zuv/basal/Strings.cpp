@@ -32,8 +32,4 @@ System::String* Strings::FormatByList(System::String* self, System::Collections:
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::Strings, ::Kelto::kGameAssembly, "vask.zuv.basal", "Strings")
-{
-    KELTO_STATIC_METHOD(Replace);
-    KELTO_STATIC_METHOD(FormatByList);
-}
+KELTO_DEFINE(vask::zuv::basal::Strings)

@@ -8,16 +8,16 @@ namespace vask::zuv::basal
 {
 class Strings : public System::Object
 {
-    KELTO_CLASS(Strings, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Each key replaced by its value's text, keys in the map's order, each
     // replacement applied to the result of the one before.
-    static System::String* Replace(System::String* self,
-                                   System::Collections::Generic::Dictionary<System::String*, System::Object*>* params);
+    KELTO_METHOD_DECL(static System::String*, Replace, (System::String* self,
+                                   System::Collections::Generic::Dictionary<System::String*, System::Object*>* params));
     // Composite formatting with 1 to 10 arguments; with none or more than ten
     // the text comes back unchanged. FormatException for a bad placeholder.
-    static System::String* FormatByList(System::String* self,
-                                        System::Collections::Generic::List<System::Object*>* param);
+    KELTO_METHOD_DECL(static System::String*, FormatByList, (System::String* self,
+                                        System::Collections::Generic::List<System::Object*>* param));
 
     KELTO_LITERAL(int32_t, MaxFormatArguments, 10);
 };

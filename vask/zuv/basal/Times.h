@@ -7,13 +7,13 @@ namespace vask::zuv::basal
 {
 class Times : public System::Object
 {
-    KELTO_CLASS(Times, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // 1970-01-01 00:00 UTC as a local date and time, made at the first use.
-    static System::DateTime get_FROM_19700101();
+    KELTO_METHOD_DECL(static System::DateTime, get_FROM_19700101, ());
     // The Unix time in milliseconds of a local date and time (truncated
     // toward zero), with the zone's offset in force at dt, summer time
     // included; a UTC dt is taken as it is.
-    static int64_t GetTime(System::DateTime dt) { return dt.ToUnixTimeMilliseconds(); }
+    KELTO_METHOD_DECL(static int64_t, GetTime, (System::DateTime dt)) { return dt.ToUnixTimeMilliseconds(); }
 };
 }  // namespace vask::zuv::basal

@@ -89,15 +89,5 @@ XEnum* XEnum::ForName(System::String* name, System::Type* t)
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::XEnumData, ::Kelto::kGameAssembly, "vask.zuv.basal", "XEnumData")
-{
-    KELTO_METHOD(Add);
-    KELTO_METHOD(GetValues);
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::XEnum, ::Kelto::kGameAssembly, "vask.zuv.basal", "XEnum")
-{
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD_OVERLOAD(ForID, vask::zuv::basal::XEnum* (*)(System::Type*, int32_t));
-    KELTO_METHOD_OVERLOAD(ForName, vask::zuv::basal::XEnum* (*)(System::String*, System::Type*));
-}
+KELTO_DEFINE(vask::zuv::basal::XEnumData)
+KELTO_DEFINE(vask::zuv::basal::XEnum)

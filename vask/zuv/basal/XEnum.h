@@ -17,15 +17,15 @@ class XEnum;
 // The registry of one enumeration class.
 class XEnumData : public System::Object
 {
-    KELTO_CLASS(XEnumData, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor();
     // A duplicate id or name raises ArgumentException before either map changes.
-    void Add(int32_t id, System::String* name, XEnum* value);
+    KELTO_METHOD_DECL(void, Add, (int32_t id, System::String* name, XEnum* value));
     bool Get(int32_t id, XEnum*& value);
     bool Get(System::String* name, XEnum*& value);
     // The values in ascending id order.
-    Kelto::Ref<System::Collections::Generic::List<XEnum*>> GetValues();
+    KELTO_METHOD_DECL(Kelto::Ref<System::Collections::Generic::List<XEnum*>>, GetValues, ());
 
     KELTO_MEMBER((System::Collections::Generic::SortedList<int32_t, XEnum*>*), id_enum_map);
     KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, XEnum*>*), name_enum_map);
@@ -33,17 +33,17 @@ public:
 
 class XEnum : public System::Object
 {
-    KELTO_CLASS(XEnum, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     virtual int32_t GetID() = 0;
     virtual System::String* GetName() = 0;
     // Equal when both are enumeration objects with equal ids; the hash is the id.
-    bool Equals(System::Object* other) override;
-    int32_t GetHashCode() override { return GetID(); }
+    KELTO_METHOD_DECL(bool, Equals, (System::Object* other)) override;
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) override { return GetID(); }
 
     // ArgumentException naming the class and the missing id or name.
-    static XEnum* ForID(System::Type* t, int32_t id);
-    static XEnum* ForName(System::String* name, System::Type* t);
+    KELTO_STATIC_OVERLOAD_DECL(XEnum*, ForID, (System::Type* t, int32_t id));
+    KELTO_STATIC_OVERLOAD_DECL(XEnum*, ForName, (System::String* name, System::Type* t));
     template <class T>
     static T* ForID(int32_t id)
     {

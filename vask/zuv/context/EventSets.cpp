@@ -102,27 +102,15 @@ KELTO_DEFINE_ENUM(MenuType, ::Kelto::kGameAssembly, "vask.zuv", "MenuType")
 
 using namespace vask::zuv;
 
-KELTO_DEFINE_CLASS(VaskSDKEvents, ::Kelto::kGameAssembly, "vask.zuv", "VaskSDKEvents") {}
-KELTO_DEFINE_CLASS(SceneChangeArgs, ::Kelto::kGameAssembly, "vask.zuv", "SceneChangeArgs") {}
-KELTO_DEFINE_CLASS(SceneChangedArgs, ::Kelto::kGameAssembly, "vask.zuv", "SceneChangedArgs") {}
-KELTO_DEFINE_CLASS(SceneEvents, ::Kelto::kGameAssembly, "vask.zuv", "SceneEvents") {}
-KELTO_DEFINE_CLASS(SceneEventsEx, ::Kelto::kGameAssembly, "vask.zuv", "SceneEventsEx")
-{
-    KELTO_STATIC_METHOD(GetSceneEvents);
-}
-KELTO_DEFINE_CLASS(MenuEventArgs, ::Kelto::kGameAssembly, "vask.zuv", "MenuEventArgs") {}
-KELTO_DEFINE_CLASS(MenuEvents, ::Kelto::kGameAssembly, "vask.zuv", "MenuEvents") {}
-KELTO_DEFINE_CLASS(MenuEventsEx, ::Kelto::kGameAssembly, "vask.zuv", "MenuEventsEx")
-{
-    KELTO_STATIC_METHOD(GetMenuEvents);
-}
-KELTO_DEFINE_CLASS(MenuTypes, ::Kelto::kGameAssembly, "vask.zuv", "MenuTypes")
-{
-    KELTO_STATIC_METHOD(GetName);
-}
-KELTO_DEFINE_CLASS(TipBoxArgs, ::Kelto::kGameAssembly, "vask.zuv", "TipBoxArgs") {}
-KELTO_DEFINE_CLASS(MainEvents, ::Kelto::kGameAssembly, "vask.zuv", "MainEvents") {}
-KELTO_DEFINE_CLASS(MainEventsEx, ::Kelto::kGameAssembly, "vask.zuv", "MainEventsEx")
-{
-    KELTO_STATIC_METHOD(GetMainEvents);
-}
+KELTO_DEFINE_NAMED(VaskSDKEvents, "vask.zuv", "VaskSDKEvents")
+KELTO_DEFINE_NAMED(SceneChangeArgs, "vask.zuv", "SceneChangeArgs")
+KELTO_DEFINE_NAMED(SceneChangedArgs, "vask.zuv", "SceneChangedArgs")
+KELTO_DEFINE_NAMED(SceneEvents, "vask.zuv", "SceneEvents")
+KELTO_DEFINE_NAMED(SceneEventsEx, "vask.zuv", "SceneEventsEx")
+KELTO_DEFINE_NAMED(MenuEventArgs, "vask.zuv", "MenuEventArgs")
+KELTO_DEFINE_NAMED(MenuEvents, "vask.zuv", "MenuEvents")
+KELTO_DEFINE_NAMED(MenuEventsEx, "vask.zuv", "MenuEventsEx")
+KELTO_DEFINE_NAMED(MenuTypes, "vask.zuv", "MenuTypes")
+KELTO_DEFINE_NAMED(TipBoxArgs, "vask.zuv", "TipBoxArgs")
+KELTO_DEFINE_NAMED(MainEvents, "vask.zuv", "MainEvents")
+KELTO_DEFINE_NAMED(MainEventsEx, "vask.zuv", "MainEventsEx")

@@ -17,7 +17,7 @@ using StringEvent = vask::core::Event<System::String*, System::Object*>;
 
 class VaskSDKEvents : public System::Object
 {
-    KELTO_CLASS(VaskSDKEvents, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor();
     static VaskSDKEvents* get_Instance();
@@ -29,7 +29,7 @@ public:
 
 class SceneChangeArgs : public vask::core::EventArgs
 {
-    KELTO_CLASS(SceneChangeArgs, vask::core::EventArgs)
+    KELTO_SCRIPT_CLASS(vask::core::EventArgs)
 public:
     static SceneChangeArgs* Create(System::String* name);
     KELTO_MEMBER(System::String*, SceneName);
@@ -37,7 +37,7 @@ public:
 
 class SceneChangedArgs : public vask::core::EventArgs
 {
-    KELTO_CLASS(SceneChangedArgs, vask::core::EventArgs)
+    KELTO_SCRIPT_CLASS(vask::core::EventArgs)
 public:
     static SceneChangedArgs* Create(System::String* name);
     KELTO_MEMBER(System::String*, SceneName);
@@ -45,7 +45,7 @@ public:
 
 class SceneEvents : public System::Object
 {
-    KELTO_CLASS(SceneEvents, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using ChangeEvent = vask::core::Event<SceneChangeArgs*>;
     using ChangedEvent = vask::core::Event<SceneChangedArgs*>;
@@ -57,10 +57,10 @@ public:
 
 class SceneEventsEx : public System::Object
 {
-    KELTO_CLASS(SceneEventsEx, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The one set, whatever container is passed.
-    static SceneEvents* GetSceneEvents(System::Object* context);
+    KELTO_METHOD_DECL(static SceneEvents*, GetSceneEvents, (System::Object* context));
 };
 
 enum class MenuType : int32_t
@@ -72,7 +72,7 @@ KELTO_ENUM(MenuType)
 
 class MenuEventArgs : public vask::core::EventArgs
 {
-    KELTO_CLASS(MenuEventArgs, vask::core::EventArgs)
+    KELTO_SCRIPT_CLASS(vask::core::EventArgs)
 public:
     static MenuEventArgs* Create(MenuType type);
     KELTO_MEMBER(MenuType, Type);
@@ -80,7 +80,7 @@ public:
 
 class MenuEvents : public System::Object
 {
-    KELTO_CLASS(MenuEvents, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using ClickEvent = vask::core::Event<MenuEventArgs*, System::Object*>;
     using HideEvent = vask::core::Event<vask::core::EventArgs*, System::Object*>;
@@ -92,22 +92,22 @@ public:
 
 class MenuEventsEx : public System::Object
 {
-    KELTO_CLASS(MenuEventsEx, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    static MenuEvents* GetMenuEvents(System::Object* context);
+    KELTO_METHOD_DECL(static MenuEvents*, GetMenuEvents, (System::Object* context));
 };
 
 class MenuTypes : public System::Object
 {
-    KELTO_CLASS(MenuTypes, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The type's display name; ArgumentException for a type without one.
-    static System::String* GetName(MenuType type);
+    KELTO_METHOD_DECL(static System::String*, GetName, (MenuType type));
 };
 
 class TipBoxArgs : public vask::core::EventArgs
 {
-    KELTO_CLASS(TipBoxArgs, vask::core::EventArgs)
+    KELTO_SCRIPT_CLASS(vask::core::EventArgs)
 public:
     static TipBoxArgs* Create(System::String* tip, float time);
     KELTO_MEMBER(System::String*, Tip);
@@ -118,7 +118,7 @@ public:
 // classes.
 class MainEvents : public System::Object
 {
-    KELTO_CLASS(MainEvents, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using RequestEvent = vask::core::Event<vask::core::EventArgs*, System::Object*>;
     using TipBoxEvent = vask::core::Event<TipBoxArgs*, System::Object*>;
@@ -132,8 +132,8 @@ public:
 
 class MainEventsEx : public System::Object
 {
-    KELTO_CLASS(MainEventsEx, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    static MainEvents* GetMainEvents(System::Object* context);
+    KELTO_METHOD_DECL(static MainEvents*, GetMainEvents, (System::Object* context));
 };
 }  // namespace vask::zuv

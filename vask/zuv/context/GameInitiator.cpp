@@ -94,13 +94,5 @@ Kelto::Enumerator GameInitiator::DoInit()
 
 using namespace vask::zuv;
 
-KELTO_DEFINE_CLASS(SystemConfig, ::Kelto::kGameAssembly, "vask.zuv", "SystemConfig") {}
-KELTO_DEFINE_CLASS(GameInitiator, ::Kelto::kGameAssembly, "vask.zuv", "GameInitiator")
-{
-    KELTO_STATIC_METHOD(Init);
-    KELTO_METHOD(Awake);
-    KELTO_METHOD(Start);
-    KELTO_METHOD(Update);
-    KELTO_METHOD(OnDestroy);
-    KELTO_METHOD(DoInit);
-}
+KELTO_DEFINE_NAMED(SystemConfig, "vask.zuv", "SystemConfig")
+KELTO_DEFINE_NAMED(GameInitiator, "vask.zuv", "GameInitiator")

@@ -13,24 +13,24 @@ namespace vask::zuv
 // manager, audio manager); its phases are filled by its own code.
 class SystemConfig : public basal::Config
 {
-    KELTO_CLASS(SystemConfig, basal::Config)
+    KELTO_SCRIPT_CLASS(basal::Config)
 };
 
 class GameInitiator : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(GameInitiator, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     using Callback = Kelto::Delegate<void()>;
 
     // Once: while inited, a later call does nothing and drops its callback.
-    static void Init(Callback* callback);
+    KELTO_METHOD_DECL(static void, Init, (Callback* callback));
 
-    void Awake();
-    void Start();
+    KELTO_METHOD_DECL(void, Awake, ());
+    KELTO_METHOD_DECL(void, Start, ());
     // The back key: onRequestBack of the main events once per press.
-    void Update();
-    void OnDestroy();
-    Kelto::Enumerator DoInit();
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, OnDestroy, ());
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoInit, ());
 
     KELTO_STATIC_MEMBER(bool, inited);
     KELTO_STATIC_MEMBER(Callback*, initedCallback);

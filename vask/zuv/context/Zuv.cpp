@@ -223,33 +223,6 @@ basal::ZuvServer* Zuv::get_Server()
 
 using namespace vask::zuv;
 
-KELTO_DEFINE_CLASS(ZuvEvents, ::Kelto::kGameAssembly, "vask.zuv", "ZuvEvents")
-{
-    KELTO_METHOD(get_Server);
-    KELTO_METHOD(get_VaskSDK);
-}
-KELTO_DEFINE_CLASS(DomainManager, ::Kelto::kGameAssembly, "vask.zuv", "DomainManager")
-{
-    KELTO_METHOD(RegisterDomain);
-}
-KELTO_DEFINE_CLASS(Zuv, ::Kelto::kGameAssembly, "vask.zuv", "Zuv")
-{
-    KELTO_STATIC_METHOD(Init);
-    KELTO_STATIC_METHOD(SetupLudraRoot);
-    KELTO_STATIC_METHOD(Dispose);
-    KELTO_STATIC_METHOD(StopFiber);
-    KELTO_STATIC_METHOD(PauseFiber);
-    KELTO_STATIC_METHOD(ResumeFiber);
-    KELTO_STATIC_METHOD(AddService);
-    KELTO_STATIC_METHOD(AddEventHandler);
-    KELTO_STATIC_METHOD(AddElement);
-    KELTO_STATIC_METHOD(RegisterDomain);
-    KELTO_STATIC_METHOD(AppendConfig);
-    KELTO_STATIC_METHOD(UpdateContext);
-    KELTO_STATIC_METHOD(GetConfigText);
-    KELTO_STATIC_METHOD(GetPValue);
-    KELTO_STATIC_METHOD(FullGC);
-    KELTO_STATIC_METHOD(get_TimeScale);
-    KELTO_STATIC_METHOD(set_TimeScale);
-    KELTO_STATIC_METHOD(ResetTimeScale);
-}
+KELTO_DEFINE_NAMED(ZuvEvents, "vask.zuv", "ZuvEvents")
+KELTO_DEFINE_NAMED(DomainManager, "vask.zuv", "DomainManager")
+KELTO_DEFINE_NAMED(Zuv, "vask.zuv", "Zuv")

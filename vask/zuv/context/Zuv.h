@@ -36,21 +36,21 @@ class VaskSDKEvents;
 // views, the battle stage, story scenes and the guide join with their senders.
 class ZuvEvents : public System::Object
 {
-    KELTO_CLASS(ZuvEvents, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    basal::ServerEvents* get_Server();
-    VaskSDKEvents* get_VaskSDK();
+    KELTO_METHOD_DECL(basal::ServerEvents*, get_Server, ());
+    KELTO_METHOD_DECL(VaskSDKEvents*, get_VaskSDK, ());
 };
 
 // The element that keeps the domains by key (usually the owner's type).
 class DomainManager : public vask::core::AbstractElement
 {
-    KELTO_CLASS(DomainManager, vask::core::AbstractElement)
+    KELTO_SCRIPT_CLASS(vask::core::AbstractElement)
 public:
     using DomainMap = System::Collections::Generic::Dictionary<System::Object*, System::Object*>;
     void Ctor() { domainMap = Kelto::New<DomainMap>(); }
     // False, and nothing changes, when the key is taken.
-    bool RegisterDomain(System::Object* key, System::Object* domain);
+    KELTO_METHOD_DECL(bool, RegisterDomain, (System::Object* key, System::Object* domain));
     // The domain as T, or none; another type raises InvalidCastException.
     template <class T>
     T* GetDomain(System::Object* key)
@@ -65,16 +65,16 @@ public:
 
 class Zuv : public System::Object
 {
-    KELTO_CLASS(Zuv, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using TimeScaleSink = Kelto::Delegate<void(float)>;
 
     // Builds the context: a new container (holding a DomainManager), events
     // and the start values of the settings.
-    static void Init();
+    KELTO_METHOD_DECL(static void, Init, ());
     // Roots the fiber manager on the behaviour and starts the element-update fiber.
-    static void SetupLudraRoot(LudraEngine::KeltoBehaviour* root);
-    static void Dispose();
+    KELTO_METHOD_DECL(static void, SetupLudraRoot, (LudraEngine::KeltoBehaviour* root));
+    KELTO_METHOD_DECL(static void, Dispose, ());
 
     static uint32_t RunFiber(System::Collections::IEnumerator* coroutine, float delay = 0);
     static uint32_t RunFiber(basal::Fiber::Func* func, float delay = 0);
@@ -93,9 +93,9 @@ public:
     {
         return Fibers()->RunFiber(func, p1, p2, p3, delay);
     }
-    static bool StopFiber(uint32_t id) { return Fibers()->StopFiber(id); }
-    static bool PauseFiber(uint32_t id) { return Fibers()->PauseFiber(id); }
-    static bool ResumeFiber(uint32_t id) { return Fibers()->ResumeFiber(id); }
+    KELTO_METHOD_DECL(static bool, StopFiber, (uint32_t id)) { return Fibers()->StopFiber(id); }
+    KELTO_METHOD_DECL(static bool, PauseFiber, (uint32_t id)) { return Fibers()->PauseFiber(id); }
+    KELTO_METHOD_DECL(static bool, ResumeFiber, (uint32_t id)) { return Fibers()->ResumeFiber(id); }
 
     // The type object that keys elements and domains found by type.
     template <class T>
@@ -119,17 +119,17 @@ public:
         return GetElement<T>();
     }
     // Under the element's own run-time type.
-    static void AddService(basal::Service* service);
-    static void AddEventHandler(vask::core::AbstractElement* handler);
+    KELTO_METHOD_DECL(static void, AddService, (basal::Service* service));
+    KELTO_METHOD_DECL(static void, AddEventHandler, (vask::core::AbstractElement* handler));
     // A taken key leaves the container unchanged.
-    static void AddElement(System::Object* key, System::Object* element);
+    KELTO_METHOD_DECL(static void, AddElement, (System::Object* key, System::Object* element));
     static System::Object* RemoveElement(System::Object* key);
     template <class T>
     static T* RemoveElement(System::Object* key)
     {
         return Container()->RemoveElement<T>(key);
     }
-    static bool RegisterDomain(System::Object* key, System::Object* domain);
+    KELTO_METHOD_DECL(static bool, RegisterDomain, (System::Object* key, System::Object* domain));
     template <class T>
     static T* GetDomain(System::Object* key)
     {
@@ -143,23 +143,23 @@ public:
     }
 
     // A coroutine that runs the configuration's phases to their end.
-    static Kelto::Enumerator AppendConfig(basal::Config* config);
+    KELTO_METHOD_DECL(static Kelto::Enumerator, AppendConfig, (basal::Config* config));
     // Updates the container on every second frame.
-    static Kelto::Enumerator UpdateContext();
+    KELTO_METHOD_DECL(static Kelto::Enumerator, UpdateContext, ());
 
     // The store's table text, or none.
-    static System::String* GetConfigText(System::String* name);
+    KELTO_METHOD_DECL(static System::String*, GetConfigText, (System::String* name));
     // A segment over the whole table; ArgumentException for a name the store lacks.
     static vask::core::ArraySegment GetConfigBytes(System::String* name);
     // The tunable values; empty when the store has no properties text.
-    static basal::Properties* GetPValue();
+    KELTO_METHOD_DECL(static basal::Properties*, GetPValue, ());
     // Collects the script heap.
-    static void FullGC();
+    KELTO_METHOD_DECL(static void, FullGC, ());
 
-    static float get_TimeScale() { return timeScale; }
+    KELTO_METHOD_DECL(static float, get_TimeScale, ()) { return timeScale; }
     // 0 and below become 0.1; the stored value again changes nothing.
-    static void set_TimeScale(float value);
-    static void ResetTimeScale() { set_TimeScale(1.0f); }
+    KELTO_METHOD_DECL(static void, set_TimeScale, (float value));
+    KELTO_METHOD_DECL(static void, ResetTimeScale, ()) { set_TimeScale(1.0f); }
     // Where a new time scale goes: the engine's unless a test sets its own.
     static void SetTimeScaleSink(TimeScaleSink* sink) { timeScaleSink = sink; }
 

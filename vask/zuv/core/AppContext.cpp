@@ -81,28 +81,8 @@ void AppContextImpl::ForeachElement(Visitor* visit)
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::Element, ::Kelto::kGameAssembly, "vask.core", "Element") {}
-KELTO_DEFINE_CLASS(vask::core::AppContext, ::Kelto::kGameAssembly, "vask.core", "AppContext") {}
-KELTO_DEFINE_CLASS(vask::core::ElementNode, ::Kelto::kGameAssembly, "vask.core", "ElementNode") {}
-KELTO_DEFINE_CLASS(vask::core::AppContextImpl, ::Kelto::kGameAssembly, "vask.core", "AppContextImpl")
-{
-    c.Implements<vask::core::AppContext>();
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(AddElement);
-    KELTO_METHOD_OVERLOAD(RemoveElement, System::Object* (vask::core::AppContextImpl::*)(System::Object*));
-    KELTO_METHOD(GetElementObject);
-    KELTO_METHOD(Update);
-    KELTO_METHOD(Dispose);
-    KELTO_METHOD(ForeachElement);
-}
-KELTO_DEFINE_CLASS(vask::core::AbstractElement, ::Kelto::kGameAssembly, "vask.core", "AbstractElement")
-{
-    c.Implements<vask::core::Element>();
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(get_Name);
-    KELTO_METHOD(get_Context);
-    KELTO_METHOD(Update);
-    KELTO_METHOD(Dispose);
-    KELTO_METHOD(AfterAdded);
-    KELTO_METHOD(AfterRemoved);
-}
+KELTO_DEFINE(vask::core::Element)
+KELTO_DEFINE(vask::core::AppContext)
+KELTO_DEFINE(vask::core::ElementNode)
+KELTO_DEFINE(vask::core::AppContextImpl)
+KELTO_DEFINE(vask::core::AbstractElement)

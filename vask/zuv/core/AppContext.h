@@ -13,7 +13,7 @@ class AppContext;
 
 class Element
 {
-    KELTO_INTERFACE(Element)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual System::String* get_Name() = 0;
     virtual System::Object* get_Context() = 0;  // an AppContext, or none
@@ -28,7 +28,7 @@ protected:
 
 class AppContext
 {
-    KELTO_INTERFACE(AppContext)
+    KELTO_SCRIPT_INTERFACE()
 public:
     // element: an Element. False, and nothing else, when the key is taken.
     virtual bool AddElement(System::Object* key, System::Object* element) = 0;
@@ -71,7 +71,7 @@ private:
 // that stands on it ends there.
 class ElementNode : public System::Object
 {
-    KELTO_CLASS(ElementNode, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(System::Object*, element);
     KELTO_MEMBER(ElementNode*, previous);
@@ -80,22 +80,24 @@ public:
 
 class AppContextImpl : public System::Object, public AppContext, public System::IDisposable
 {
-    KELTO_CLASS(AppContextImpl, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::core::AppContext>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using Visitor = Kelto::Delegate<void(System::Object*)>;
 
     void Ctor();
-    bool AddElement(System::Object* key, System::Object* element) override;
-    System::Object* RemoveElement(System::Object* key) override;
-    System::Object* GetElementObject(System::Object* key) override;
+    KELTO_METHOD_DECL(bool, AddElement, (System::Object* key, System::Object* element)) override;
+    KELTO_OVERLOAD_DECL(System::Object*, RemoveElement, (System::Object* key)) override;
+    KELTO_METHOD_DECL(System::Object*, GetElementObject, (System::Object* key)) override;
     using AppContext::GetElement;
     using AppContext::RemoveElement;
     // Every element in the order added; one added during the walk is visited
     // in it, and a walk whose current element was removed ends there.
-    void Update() override;
+    KELTO_METHOD_DECL(void, Update, ()) override;
     // Every element's Dispose, once; no OnRemoved, the map and list stay.
-    void Dispose() override;
-    void ForeachElement(Visitor* visit);
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
+    KELTO_METHOD_DECL(void, ForeachElement, (Visitor* visit));
 
     KELTO_MEMBER(ElementNode*, first);
     KELTO_MEMBER(ElementNode*, last);
@@ -110,10 +112,12 @@ private:
 // and then call AfterAdded and AfterRemoved.
 class AbstractElement : public System::Object, public Element, public System::IDisposable
 {
-    KELTO_CLASS(AbstractElement, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::core::Element>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
-    System::String* get_Name() override { return Name; }
-    System::Object* get_Context() override { return context; }
+    KELTO_METHOD_DECL(System::String*, get_Name, ()) override { return Name; }
+    KELTO_METHOD_DECL(System::Object*, get_Context, ()) override { return context; }
     void OnAdded(System::Object* added) final
     {
         context = added;
@@ -124,10 +128,10 @@ public:
         context = nullptr;
         AfterRemoved();
     }
-    void Update() override {}
-    void Dispose() override {}
-    virtual void AfterAdded() {}
-    virtual void AfterRemoved() {}
+    KELTO_METHOD_DECL(void, Update, ()) override {}
+    KELTO_METHOD_DECL(void, Dispose, ()) override {}
+    KELTO_METHOD_DECL(virtual void, AfterAdded, ()) {}
+    KELTO_METHOD_DECL(virtual void, AfterRemoved, ()) {}
 
     KELTO_MEMBER(System::Object*, context);  // an AppContext
     KELTO_MEMBER(System::String*, Name);

@@ -13,7 +13,7 @@ namespace vask::core
 // The base event argument: no fields.
 class EventArgs : public System::Object
 {
-    KELTO_CLASS(EventArgs, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 };
 
 template <class TArgs, class TSender>
@@ -52,12 +52,12 @@ public:
 // Every event ever made, so that shutting down can empty them all at once.
 class EventKeeper : public System::Object
 {
-    KELTO_CLASS(EventKeeper, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // item: an IDisposable.
-    static void Add(System::Object* item);
+    KELTO_METHOD_DECL(static void, Add, (System::Object* item));
     // Disposes every event in creation order; they stay registered and usable.
-    static void DisposeAll();
+    KELTO_METHOD_DECL(static void, DisposeAll, ());
 
     KELTO_STATIC_MEMBER(System::Collections::Generic::List<System::Object*>*, eventList);
 };

@@ -19,9 +19,5 @@ void EventKeeper::DisposeAll()
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::EventArgs, ::Kelto::kGameAssembly, "vask.core", "EventArgs") {}
-KELTO_DEFINE_CLASS(vask::core::EventKeeper, ::Kelto::kGameAssembly, "vask.core", "EventKeeper")
-{
-    KELTO_STATIC_METHOD(Add);
-    KELTO_STATIC_METHOD(DisposeAll);
-}
+KELTO_DEFINE(vask::core::EventArgs)
+KELTO_DEFINE(vask::core::EventKeeper)

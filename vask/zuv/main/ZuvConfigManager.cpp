@@ -163,16 +163,5 @@ void ZuvConfigManager::SetLuaAssets(Kelto::Array<LudraEngine::TextAsset*>* asset
 
 using namespace vask::zuv::main;
 
-KELTO_DEFINE_CLASS(ConfigManager, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "ConfigManager") {}
-KELTO_DEFINE_CLASS(ZuvConfigManager, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace,
-                   LudraLiterals::kConfigManagerClass)
-{
-    c.Implements<ConfigManager>();
-    KELTO_METHOD(Init);
-    KELTO_METHOD(GetConfigText);
-    KELTO_METHOD(GetConfigBytes);
-    KELTO_METHOD(SetConfigAssets);
-    KELTO_METHOD(SetLuaAssets);
-    KELTO_METHOD(PackConfigs);
-    KELTO_METHOD(PackLuaSources);
-}
+KELTO_DEFINE_NAMED(ConfigManager, LudraLiterals::kConfigManagerNamespace, "ConfigManager")
+KELTO_DEFINE_NAMED(ZuvConfigManager, LudraLiterals::kConfigManagerNamespace, LudraLiterals::kConfigManagerClass)

@@ -17,7 +17,7 @@ using vask::core::ByteArray;
 
 class ConfigManager
 {
-    KELTO_INTERFACE(ConfigManager)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual vask::zuv::basal::CResult* Init() = 0;
     virtual System::String* GetConfigText(System::String* name) = 0;
@@ -29,7 +29,8 @@ protected:
 
 class ZuvConfigManager : public LudraEngine::KeltoBehaviour, public ConfigManager
 {
-    KELTO_CLASS(ZuvConfigManager, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<ConfigManager>()))
 public:
     using TableMap = System::Collections::Generic::Dictionary<System::String*, ByteArray*>;
 
@@ -39,20 +40,20 @@ public:
     // Unpacks both lists and returns a finished, succeeded result. Truncated
     // or damaged data raises IndexOutOfRange or Argument(OutOfRange)
     // exceptions; the tables read before the fault stay.
-    vask::zuv::basal::CResult* Init() override;
+    KELTO_METHOD_DECL(vask::zuv::basal::CResult*, Init, ()) override;
     // The table's bytes as UTF-8 text (an empty table is ""), or null.
-    System::String* GetConfigText(System::String* name) override;
+    KELTO_METHOD_DECL(System::String*, GetConfigText, (System::String* name)) override;
     // The stored array itself, or null.
-    ByteArray* GetConfigBytes(System::String* name) override;
+    KELTO_METHOD_DECL(ByteArray*, GetConfigBytes, (System::String* name)) override;
 
     // Authoring: packs text assets by their names, in order: tables as their
     // bytes, Lua sources as their text in UTF-8. A list past kPackLimit raises
     // ArgumentOutOfRangeException and stores nothing.
-    void SetConfigAssets(Kelto::Array<LudraEngine::TextAsset*>* assets);
-    void SetLuaAssets(Kelto::Array<LudraEngine::TextAsset*>* assets);
+    KELTO_METHOD_DECL(void, SetConfigAssets, (Kelto::Array<LudraEngine::TextAsset*>* assets));
+    KELTO_METHOD_DECL(void, SetLuaAssets, (Kelto::Array<LudraEngine::TextAsset*>* assets));
     // The same from names and contents, for what is not an engine asset.
-    void PackConfigs(Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents);
-    void PackLuaSources(Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources);
+    KELTO_METHOD_DECL(void, PackConfigs, (Kelto::Array<System::String*>* names, Kelto::Array<ByteArray*>* contents));
+    KELTO_METHOD_DECL(void, PackLuaSources, (Kelto::Array<System::String*>* names, Kelto::Array<System::String*>* sources));
 
     KELTO_MEMBER(int32_t, configNum);
     KELTO_MEMBER(int32_t, luaNum);

@@ -63,4 +63,4 @@ std::vector<int64_t> Enums::ParseList(Kelto::ScriptClass* klass, System::String*
 }
 }  // namespace vask::zuv::util
 
-KELTO_DEFINE_CLASS(vask::zuv::util::Enums, ::Kelto::kGameAssembly, "vask.zuv.util", "Enums") {}
+KELTO_DEFINE(vask::zuv::util::Enums)

@@ -16,7 +16,7 @@ namespace vask::zuv::util
 {
 class Enums : public System::Object
 {
-    KELTO_CLASS(Enums, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The member's name; a value no member has gives its decimal number.
     template <class T>

@@ -1010,7 +1010,4 @@ System::String* JsonUtil::ToJson(System::Object* obj)
 }
 }  // namespace vask::zuv::util
 
-KELTO_DEFINE_CLASS(vask::zuv::util::JsonUtil, ::Kelto::kGameAssembly, "vask.zuv.util", "JsonUtil")
-{
-    KELTO_STATIC_METHOD(ToMap);
-}
+KELTO_DEFINE(vask::zuv::util::JsonUtil)

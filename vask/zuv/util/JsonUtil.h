@@ -8,7 +8,7 @@ namespace vask::zuv::util
 {
 class JsonUtil : public System::Object
 {
-    KELTO_CLASS(JsonUtil, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using Map = System::Collections::Generic::Dictionary<System::String*, System::Object*>;
 
@@ -22,7 +22,7 @@ public:
     // map); a key twice raises ArgumentException. A text that is no object
     // gives an empty map; malformed JSON raises FormatException, a text past
     // kMaxBytes or nested past kMaxDepth ArgumentException.
-    static Map* ToMap(System::String* json);
+    KELTO_METHOD_DECL(static Map*, ToMap, (System::String* json));
 
     // A JSON object read into a new object of the class: members set by
     // exact name into its public fields and settable properties (numbers,

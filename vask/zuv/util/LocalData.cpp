@@ -11,7 +11,8 @@ namespace
 {
 class PlayerPrefsStore : public System::Object, public LocalStore
 {
-    KELTO_CLASS(PlayerPrefsStore, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<LocalStore>()))
 public:
     bool HasKey(System::String* key) override { return LudraEngine::PlayerPrefs::HasKey(key); }
     System::String* GetString(System::String* key) override { return LudraEngine::PlayerPrefs::GetString(key); }
@@ -87,18 +88,8 @@ System::String* SecurityUtil::MD5(Kelto::Array<uint8_t>* bytes)
 
 using namespace vask::zuv::util;
 
-KELTO_DEFINE_CLASS(LocalDataKey, ::Kelto::kGameAssembly, "vask.zuv.util", "LocalDataKey") {}
-KELTO_DEFINE_CLASS(LocalStore, ::Kelto::kGameAssembly, "vask.zuv.util", "LocalStore") {}
-KELTO_DEFINE_CLASS(PlayerPrefsStore, ::Kelto::kGameAssembly, "vask.zuv.util", "PlayerPrefsStore")
-{
-    c.Implements<LocalStore>();
-}
-KELTO_DEFINE_CLASS(LocalData, ::Kelto::kGameAssembly, "vask.zuv.util", "LocalData")
-{
-    KELTO_METHOD(GetString);
-    KELTO_METHOD(SetString);
-}
-KELTO_DEFINE_CLASS(SecurityUtil, ::Kelto::kGameAssembly, "vask.zuv.util", "SecurityUtil")
-{
-    KELTO_STATIC_METHOD(MD5);
-}
+KELTO_DEFINE_NAMED(LocalDataKey, "vask.zuv.util", "LocalDataKey")
+KELTO_DEFINE_NAMED(LocalStore, "vask.zuv.util", "LocalStore")
+KELTO_DEFINE_NAMED(PlayerPrefsStore, "vask.zuv.util", "PlayerPrefsStore")
+KELTO_DEFINE_NAMED(LocalData, "vask.zuv.util", "LocalData")
+KELTO_DEFINE_NAMED(SecurityUtil, "vask.zuv.util", "SecurityUtil")

@@ -10,7 +10,7 @@ namespace vask::zuv::util
 {
 class LocalDataKey : public System::Object
 {
-    KELTO_CLASS(LocalDataKey, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static constexpr const char* IS_MUTE_MUSIC = "IsMuteMusicAudio";
     static constexpr const char* IS_MUTE_AUDIO = "IsMuteUIEffectAudio";
@@ -26,7 +26,7 @@ public:
 // gives a store of its own.
 class LocalStore
 {
-    KELTO_INTERFACE(LocalStore)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual bool HasKey(System::String* key) = 0;
     virtual System::String* GetString(System::String* key) = 0;
@@ -38,17 +38,17 @@ protected:
 
 class LocalData : public System::Object
 {
-    KELTO_CLASS(LocalData, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using ValueMap = System::Collections::Generic::Dictionary<System::String*, System::String*>;
 
     // Loads the player's values; a key of the index without its entry loads as "".
     void Ctor(System::String* id, LocalStore* store = nullptr);
     static LocalData* Create(System::String* id) { return Kelto::New<LocalData>(id); }
-    System::String* GetString(System::String* key, System::String* defValue);
+    KELTO_METHOD_DECL(System::String*, GetString, (System::String* key, System::String* defValue));
     // Stores the value and writes every entry of the player and the index;
     // a key with "," (the index's separator) raises ArgumentException.
-    void SetString(System::String* key, System::String* value);
+    KELTO_METHOD_DECL(void, SetString, (System::String* key, System::String* value));
 
     KELTO_MEMBER(System::String*, openID);
     KELTO_MEMBER(ValueMap*, valueMap);
@@ -60,9 +60,9 @@ private:
 
 class SecurityUtil : public System::Object
 {
-    KELTO_CLASS(SecurityUtil, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // 32 lowercase hexadecimal digits.
-    static System::String* MD5(Kelto::Array<uint8_t>* bytes);
+    KELTO_METHOD_DECL(static System::String*, MD5, (Kelto::Array<uint8_t>* bytes));
 };
 }  // namespace vask::zuv::util

@@ -120,26 +120,7 @@ namespace vask::zuv::basal
 {
 KELTO_DEFINE_ENUM(CatcherState, ::Kelto::kGameAssembly, "vask.zuv.basal", "CatcherState")
 }
-KELTO_DEFINE_CLASS(vask::zuv::basal::Catcher, ::Kelto::kGameAssembly, "vask.zuv.basal", "Catcher")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(Catch);
-    KELTO_METHOD(Cancel);
-    KELTO_METHOD(Dispose);
-    KELTO_METHOD(get_AutoDispose);
-    KELTO_METHOD(set_AutoDispose);
-    KELTO_METHOD(get_State);
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::ServiceCatcher, ::Kelto::kGameAssembly, "vask.zuv.basal", "ServiceCatcher")
-{
-    KELTO_METHOD(Callback);
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::CatcherORGroup, ::Kelto::kGameAssembly, "vask.zuv.basal", "CatcherORGroup")
-{
-    KELTO_METHOD(get_TriggeredCatcher);
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::Catchers, ::Kelto::kGameAssembly, "vask.zuv.basal", "Catchers")
-{
-    KELTO_STATIC_METHOD(ForService);
-    KELTO_STATIC_METHOD(ForCatchersOR);
-}
+KELTO_DEFINE(vask::zuv::basal::Catcher)
+KELTO_DEFINE(vask::zuv::basal::ServiceCatcher)
+KELTO_DEFINE(vask::zuv::basal::CatcherORGroup)
+KELTO_DEFINE(vask::zuv::basal::Catchers)

@@ -21,20 +21,21 @@ KELTO_ENUM(CatcherState)
 
 class Catcher : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(Catcher, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using Callback = Kelto::Delegate<void(Catcher*)>;
 
     void Ctor() { AutoDispose = true; }
     // Starts the catcher once; a second start raises ObjectDisposedException.
-    void Catch(Callback* onReport);
+    KELTO_METHOD_DECL(void, Catch, (Callback* onReport));
     // Stops a waiting catcher and reports; nothing in any other state.
-    void Cancel();
-    void Dispose() override { callback = nullptr; }
+    KELTO_METHOD_DECL(void, Cancel, ());
+    KELTO_METHOD_DECL(void, Dispose, ()) override { callback = nullptr; }
 
-    bool get_AutoDispose() { return AutoDispose; }
-    void set_AutoDispose(bool value) { AutoDispose = value; }
-    CatcherState get_State() { return State; }
+    KELTO_METHOD_DECL(bool, get_AutoDispose, ()) { return AutoDispose; }
+    KELTO_METHOD_DECL(void, set_AutoDispose, (bool value)) { AutoDispose = value; }
+    KELTO_METHOD_DECL(CatcherState, get_State, ()) { return State; }
 
     KELTO_MEMBER(Callback*, callback);
     KELTO_MEMBER(bool, AutoDispose);
@@ -53,12 +54,12 @@ private:
 // Waits for the response to one request: its Callback goes to the service stub.
 class ServiceCatcher : public Catcher
 {
-    KELTO_CLASS(ServiceCatcher, Catcher)
+    KELTO_SCRIPT_CLASS(Catcher)
 public:
     using ResponseHandler = Kelto::Delegate<void(ZuvResponse*)>;
 
     // The response is kept and handed to Handler even after a cancel.
-    void Callback(ZuvResponse* response);
+    KELTO_METHOD_DECL(void, Callback, (ZuvResponse* response));
     Kelto::Delegate<void(ZuvResponse*)>* get_ResponseCallback();
     void Dispose() override;
 
@@ -135,11 +136,11 @@ private:
 // Reports when the first of its catchers does, and cancels the others.
 class CatcherORGroup : public Catcher
 {
-    KELTO_CLASS(CatcherORGroup, Catcher)
+    KELTO_SCRIPT_CLASS(Catcher)
 public:
     // The group owns its catchers: they lose AutoDispose.
     void Ctor(Kelto::Array<Catcher*>* catchers);
-    Catcher* get_TriggeredCatcher() { return triggeredCatcher; }
+    KELTO_METHOD_DECL(Catcher*, get_TriggeredCatcher, ()) { return triggeredCatcher; }
     void Dispose() override;
 
     KELTO_MEMBER(Kelto::Array<Catcher*>*, subCatchers);
@@ -157,14 +158,14 @@ private:
 // The factories.
 class Catchers : public System::Object
 {
-    KELTO_CLASS(Catchers, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     template <class TArgs, class TSender>
     static EventCatcher<TArgs, TSender>* ForEvent(vask::core::Event<TArgs, TSender>* event)
     {
         return Kelto::New<EventCatcher<TArgs, TSender>>(event);
     }
-    static ServiceCatcher* ForService();
-    static CatcherORGroup* ForCatchersOR(Kelto::Array<Catcher*>* catchers);
+    KELTO_METHOD_DECL(static ServiceCatcher*, ForService, ());
+    KELTO_METHOD_DECL(static CatcherORGroup*, ForCatchersOR, (Kelto::Array<Catcher*>* catchers));
 };
 }  // namespace vask::zuv::basal

@@ -84,18 +84,4 @@ Kelto::Enumerator Config::DoConfig()
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::Config, ::Kelto::kGameAssembly, "vask.zuv.basal", "Config")
-{
-    KELTO_METHOD(ConfigEventHandler);
-    KELTO_METHOD(ConfigEventHandlerAsync);
-    KELTO_METHOD(ConfigDomain);
-    KELTO_METHOD(ConfigDomainAsync);
-    KELTO_METHOD(ConfigSOHandler);
-    KELTO_METHOD(ConfigSOHandlerAsync);
-    KELTO_METHOD(ConfigOther);
-    KELTO_METHOD(ConfigOtherAsync);
-    KELTO_METHOD(ConfigView);
-    KELTO_METHOD(ConfigViewAsync);
-    KELTO_METHOD(DoConfig);
-    KELTO_STATIC_METHOD(get_TimeLog);
-}
+KELTO_DEFINE(vask::zuv::basal::Config)

@@ -13,27 +13,27 @@ namespace vask::zuv::basal
 {
 class Config : public System::Object
 {
-    KELTO_CLASS(Config, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using Steps = System::Collections::IEnumerator;
     using TimeLogMap = System::Collections::Generic::Dictionary<System::String*, int64_t>;
 
-    virtual void ConfigEventHandler() {}
-    virtual Steps* ConfigEventHandlerAsync() { return nullptr; }
-    virtual void ConfigDomain() {}
-    virtual Steps* ConfigDomainAsync() { return nullptr; }
-    virtual void ConfigSOHandler() {}
-    virtual Steps* ConfigSOHandlerAsync() { return nullptr; }
-    virtual void ConfigOther() {}
-    virtual Steps* ConfigOtherAsync() { return nullptr; }
-    virtual void ConfigView() {}
-    virtual Steps* ConfigViewAsync() { return nullptr; }
+    KELTO_METHOD_DECL(virtual void, ConfigEventHandler, ()) {}
+    KELTO_METHOD_DECL(virtual Steps*, ConfigEventHandlerAsync, ()) { return nullptr; }
+    KELTO_METHOD_DECL(virtual void, ConfigDomain, ()) {}
+    KELTO_METHOD_DECL(virtual Steps*, ConfigDomainAsync, ()) { return nullptr; }
+    KELTO_METHOD_DECL(virtual void, ConfigSOHandler, ()) {}
+    KELTO_METHOD_DECL(virtual Steps*, ConfigSOHandlerAsync, ()) { return nullptr; }
+    KELTO_METHOD_DECL(virtual void, ConfigOther, ()) {}
+    KELTO_METHOD_DECL(virtual Steps*, ConfigOtherAsync, ()) { return nullptr; }
+    KELTO_METHOD_DECL(virtual void, ConfigView, ()) {}
+    KELTO_METHOD_DECL(virtual Steps*, ConfigViewAsync, ()) { return nullptr; }
 
     // Runs the phases in order; run as a fiber or yielded from one. A
     // deferred form of none costs one frame, a sequence the frames it runs.
-    Kelto::Enumerator DoConfig();
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoConfig, ());
     // The whole milliseconds of each configuration class's last run.
-    static TimeLogMap* get_TimeLog();
+    KELTO_METHOD_DECL(static TimeLogMap*, get_TimeLog, ());
 
     KELTO_STATIC_MEMBER(TimeLogMap*, timeLog);
 

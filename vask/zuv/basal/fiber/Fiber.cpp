@@ -136,36 +136,9 @@ FiberReturn* FiberReturn::Create(System::Object* obj)
 
 using namespace vask::zuv::basal;
 
-KELTO_DEFINE_CLASS(Fiber, ::Kelto::kGameAssembly, "vask.zuv.basal", "Fiber")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_STATIC_METHOD(ForEnumerator);
-    KELTO_STATIC_METHOD(ForCResult);
-    KELTO_METHOD(get__Enumerator);
-    KELTO_METHOD(MoveNext);
-    KELTO_METHOD(get_Current);
-    KELTO_METHOD(SetReturn);
-    KELTO_METHOD(AddJoin);
-    KELTO_METHOD(IsJoinOK);
-    KELTO_METHOD(PauseJoins);
-    KELTO_METHOD(ResumeJoins);
-    KELTO_METHOD(StopJoins);
-    KELTO_METHOD(get_HasNextFiber);
-    KELTO_METHOD(Dispose);
-}
-KELTO_DEFINE_CLASS(EnumeratorFiber, ::Kelto::kGameAssembly, "vask.zuv.basal", "EnumeratorFiber") {}
-KELTO_DEFINE_CLASS(CResultFiber, ::Kelto::kGameAssembly, "vask.zuv.basal", "CResultFiber") {}
-KELTO_DEFINE_CLASS(FuncNPFiber, ::Kelto::kGameAssembly, "vask.zuv.basal", "FuncNPFiber") {}
-KELTO_DEFINE_CLASS(FiberJoin, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberJoin")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(SetDelay);
-    KELTO_METHOD(get_Fiber);
-    KELTO_METHOD(get_Delay);
-    KELTO_METHOD(Dispose);
-}
-KELTO_DEFINE_CLASS(FiberReturn, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberReturn")
-{
-    KELTO_STATIC_METHOD(Create);
-    KELTO_METHOD(get_ReturnObj);
-}
+KELTO_DEFINE_NAMED(Fiber, "vask.zuv.basal", "Fiber")
+KELTO_DEFINE_NAMED(EnumeratorFiber, "vask.zuv.basal", "EnumeratorFiber")
+KELTO_DEFINE_NAMED(CResultFiber, "vask.zuv.basal", "CResultFiber")
+KELTO_DEFINE_NAMED(FuncNPFiber, "vask.zuv.basal", "FuncNPFiber")
+KELTO_DEFINE_NAMED(FiberJoin, "vask.zuv.basal", "FiberJoin")
+KELTO_DEFINE_NAMED(FiberReturn, "vask.zuv.basal", "FiberReturn")

@@ -21,7 +21,8 @@ class FiberReturn;
 
 class Fiber : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(Fiber, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using Func = Kelto::Delegate<StepSequence*()>;
     template <class T1>
@@ -31,8 +32,8 @@ public:
     template <class T1, class T2, class T3>
     using Func3 = Kelto::Delegate<StepSequence*(T1, T2, T3)>;
 
-    static Fiber* ForEnumerator(StepSequence* enumerator);
-    static Fiber* ForCResult(CResult* cResult);
+    KELTO_METHOD_DECL(static Fiber*, ForEnumerator, (StepSequence* enumerator));
+    KELTO_METHOD_DECL(static Fiber*, ForCResult, (CResult* cResult));
     static Fiber* ForFunc(Func* func);
     template <class T1>
     static Fiber* ForFunc(Func1<T1>* func, T1 param1);
@@ -42,27 +43,27 @@ public:
     static Fiber* ForFunc(Func3<T1, T2, T3>* func, T1 param1, T2 param2, T3 param3);
 
     // The subclass's sequence, made once and kept.
-    StepSequence* get__Enumerator();
-    bool MoveNext() { return get__Enumerator()->MoveNext(); }
-    System::Object* get_Current() { return get__Enumerator()->get_Current(); }
+    KELTO_METHOD_DECL(StepSequence*, get__Enumerator, ());
+    KELTO_METHOD_DECL(bool, MoveNext, ()) { return get__Enumerator()->MoveNext(); }
+    KELTO_METHOD_DECL(System::Object*, get_Current, ()) { return get__Enumerator()->get_Current(); }
 
     // Keeps the return's value weakly, replacing an earlier one.
-    void SetReturn(FiberReturn* returnValue);
+    KELTO_METHOD_DECL(void, SetReturn, (FiberReturn* returnValue));
     // The return value as T when one was set and is still alive; otherwise
     // defValue and false. Readable after the fiber has been disposed.
     template <class T>
     bool TakeReturn(T& result, T defValue);
 
     // Starts the join's fiber as a driver of its own and records its identifier.
-    void AddJoin(FiberJoin* join, FiberManager* manager);
+    KELTO_METHOD_DECL(void, AddJoin, (FiberJoin* join, FiberManager* manager));
     // True when no fiber this one joined is still running.
-    bool IsJoinOK(FiberManager* manager);
-    void PauseJoins(FiberManager* manager);
-    void ResumeJoins(FiberManager* manager);
-    void StopJoins(FiberManager* manager);
+    KELTO_METHOD_DECL(bool, IsJoinOK, (FiberManager* manager));
+    KELTO_METHOD_DECL(void, PauseJoins, (FiberManager* manager));
+    KELTO_METHOD_DECL(void, ResumeJoins, (FiberManager* manager));
+    KELTO_METHOD_DECL(void, StopJoins, (FiberManager* manager));
 
-    bool get_HasNextFiber() { return NextFiber != nullptr; }
-    void Dispose() override;
+    KELTO_METHOD_DECL(bool, get_HasNextFiber, ()) { return NextFiber != nullptr; }
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     KELTO_MEMBER(StepSequence*, ietor);
     KELTO_MEMBER(System::Collections::Generic::List<uint32_t>*, joinList);
@@ -80,7 +81,7 @@ private:
 
 class EnumeratorFiber : public Fiber
 {
-    KELTO_CLASS(EnumeratorFiber, Fiber)
+    KELTO_SCRIPT_CLASS(Fiber)
 public:
     void Ctor(StepSequence* steps) { enumerator = steps; }
     void Dispose() override;
@@ -94,7 +95,7 @@ protected:
 // step costs one frame, then the fiber ends whatever the result says.
 class CResultFiber : public Fiber
 {
-    KELTO_CLASS(CResultFiber, Fiber)
+    KELTO_SCRIPT_CLASS(Fiber)
 public:
     void Ctor(CResult* result) { cResult = result; }
     void Dispose() override;
@@ -109,7 +110,7 @@ private:
 
 class FuncNPFiber : public Fiber
 {
-    KELTO_CLASS(FuncNPFiber, Fiber)
+    KELTO_SCRIPT_CLASS(Fiber)
 public:
     void Ctor(Func* f) { func = f; }
     void Dispose() override;
@@ -234,7 +235,8 @@ protected:
 // A step's request to run another fiber beside the current one.
 class FiberJoin : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(FiberJoin, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     static FiberJoin* Create(Fiber* fiber);
     static FiberJoin* Create(StepSequence* enumerator) { return Create(Fiber::ForEnumerator(enumerator)); }
@@ -256,14 +258,14 @@ public:
         return Create(Fiber::ForFunc(func, p1, p2, p3));
     }
     // Seconds before the joined fiber's first step; returns this join.
-    FiberJoin* SetDelay(float seconds)
+    KELTO_METHOD_DECL(FiberJoin*, SetDelay, (float seconds))
     {
         delay = seconds;
         return this;
     }
-    Fiber* get_Fiber() { return fiber; }
-    float get_Delay() { return delay; }
-    void Dispose() override { fiber = nullptr; }
+    KELTO_METHOD_DECL(Fiber*, get_Fiber, ()) { return fiber; }
+    KELTO_METHOD_DECL(float, get_Delay, ()) { return delay; }
+    KELTO_METHOD_DECL(void, Dispose, ()) override { fiber = nullptr; }
 
     KELTO_MEMBER(Fiber*, fiber);
     KELTO_MEMBER(float, delay);
@@ -272,10 +274,10 @@ public:
 // A value a step hands to the fiber below it.
 class FiberReturn : public System::Object
 {
-    KELTO_CLASS(FiberReturn, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    static FiberReturn* Create(System::Object* obj);
-    System::Object* get_ReturnObj() { return returnObj; }
+    KELTO_METHOD_DECL(static FiberReturn*, Create, (System::Object* obj));
+    KELTO_METHOD_DECL(System::Object*, get_ReturnObj, ()) { return returnObj; }
     KELTO_MEMBER(System::Object*, returnObj);
 };
 

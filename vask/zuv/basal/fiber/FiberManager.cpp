@@ -341,24 +341,7 @@ KELTO_DEFINE_ENUM(FiberState, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberSt
 }
 KELTO_DEFINE_CLASS(FiberManager, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberManager")
 {
-    c.Implements<System::IDisposable>();
-    KELTO_STATIC_METHOD(Create);
     KELTO_METHOD_OVERLOAD(RunFiber, uint32_t (FiberManager::*)(Fiber*, float));
     KELTO_METHOD_OVERLOAD(RunFiber, uint32_t (FiberManager::*)(StepSequence*, float));
-    KELTO_METHOD(StopFiber);
-    KELTO_METHOD(PauseFiber);
-    KELTO_METHOD(ResumeFiber);
-    KELTO_METHOD(IsFiberRunning);
-    KELTO_METHOD(Dispose);
 }
-KELTO_DEFINE_CLASS(FiberDriver, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberDriver")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(Run);
-    KELTO_METHOD(Pause);
-    KELTO_METHOD(Resume);
-    KELTO_METHOD(Stop);
-    KELTO_METHOD(Dispose);
-    KELTO_METHOD(get_ID);
-    KELTO_METHOD(DoRun);
-}
+KELTO_DEFINE_NAMED(FiberDriver, "vask.zuv.basal", "FiberDriver")

@@ -27,10 +27,11 @@ KELTO_ENUM(FiberState)
 class FiberManager : public System::Object, public System::IDisposable
 {
     KELTO_CLASS(FiberManager, System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using DriverMap = System::Collections::Generic::Dictionary<uint32_t, FiberDriver*>;
 
-    static FiberManager* Create(LudraEngine::KeltoBehaviour* nativeDriver);
+    KELTO_METHOD_DECL(static FiberManager*, Create, (LudraEngine::KeltoBehaviour* nativeDriver));
 
     // The driver's identifier, or 0 when the host is not active and enabled.
     // A fiber that ends without waiting has completed when this returns.
@@ -53,13 +54,13 @@ public:
         return RunFiber(Fiber::ForFunc(func, p1, p2, p3), delay);
     }
 
-    bool StopFiber(uint32_t id);
-    bool PauseFiber(uint32_t id);
-    bool ResumeFiber(uint32_t id);
-    bool IsFiberRunning(uint32_t id);
+    KELTO_METHOD_DECL(bool, StopFiber, (uint32_t id));
+    KELTO_METHOD_DECL(bool, PauseFiber, (uint32_t id));
+    KELTO_METHOD_DECL(bool, ResumeFiber, (uint32_t id));
+    KELTO_METHOD_DECL(bool, IsFiberRunning, (uint32_t id));
     int32_t get_RunningCount() { return runningDriverMap->get_Count(); }
     // Stops every running driver; the map ends empty.
-    void Dispose() override;
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     KELTO_MEMBER(LudraEngine::KeltoBehaviour*, nativeDriver);
     KELTO_MEMBER(DriverMap*, runningDriverMap);
@@ -72,19 +73,20 @@ private:
 // One fiber stack run as one engine coroutine.
 class FiberDriver : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(FiberDriver, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using Callback = Kelto::Delegate<void(FiberDriver*)>;
 
     static FiberDriver* Create(FiberManager* manager, LudraEngine::KeltoBehaviour* nativeDriver, Fiber* fiber,
                                float delay);
     // Raises InvalidOperationException unless the driver has never run.
-    void Run(Callback* onEnd);
-    void Pause();
-    void Resume();
-    void Stop();
-    void Dispose() override;
-    uint32_t get_ID() { return id; }
+    KELTO_METHOD_DECL(void, Run, (Callback* onEnd));
+    KELTO_METHOD_DECL(void, Pause, ());
+    KELTO_METHOD_DECL(void, Resume, ());
+    KELTO_METHOD_DECL(void, Stop, ());
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
+    KELTO_METHOD_DECL(uint32_t, get_ID, ()) { return id; }
     FiberState get_State() { return state; }
 
     KELTO_STATIC_MEMBER(uint32_t, lastID);
@@ -107,7 +109,7 @@ public:
     KELTO_MEMBER(bool, resumePending);
 
 private:
-    Kelto::Enumerator DoRun();
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoRun, ());
     void StartRoutine();
     bool Superseded(int32_t routine) { return disposed || state == FiberState::STOPED || routine != routineCount; }
     void Push(Fiber* top);

@@ -148,31 +148,8 @@ void ZuvCoroutineExecutor::Dispose()
 
 using namespace vask::zuv::basal;
 
-KELTO_DEFINE_CLASS(CoroutineEx, ::Kelto::kGameAssembly, "vask.zuv.basal", "CoroutineEx") {}
-KELTO_DEFINE_CLASS(CoroutineExecutor, ::Kelto::kGameAssembly, "vask.zuv.basal", "CoroutineExecutor") {}
-KELTO_DEFINE_CLASS(InnerCoroutineEx, ::Kelto::kGameAssembly, "vask.zuv.basal", "InnerCoroutineEx")
-{
-    c.Implements<CoroutineEx>();
-    KELTO_METHOD(Execute);
-}
-KELTO_DEFINE_CLASS(ExecutingInfo, ::Kelto::kGameAssembly, "vask.zuv.basal", "ExecutingInfo")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(Dispose);
-}
-KELTO_DEFINE_CLASS(ZuvCoroutineExecutor, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvCoroutineExecutor")
-{
-    c.Implements<CoroutineExecutor>();
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD_OVERLOAD(Start, int32_t (ZuvCoroutineExecutor::*)(CoroutineEx*));
-    KELTO_METHOD_OVERLOAD(Start, int32_t (ZuvCoroutineExecutor::*)(System::Collections::IEnumerator*));
-    KELTO_METHOD(Stop);
-    KELTO_METHOD(StopAll);
-    KELTO_METHOD(Count);
-    KELTO_METHOD(Executings);
-    KELTO_METHOD(Get);
-    KELTO_METHOD(Has);
-    KELTO_METHOD(EndCoroutineEx);
-    KELTO_METHOD(Dispose);
-    KELTO_METHOD(Wrap);
-}
+KELTO_DEFINE_NAMED(CoroutineEx, "vask.zuv.basal", "CoroutineEx")
+KELTO_DEFINE_NAMED(CoroutineExecutor, "vask.zuv.basal", "CoroutineExecutor")
+KELTO_DEFINE_NAMED(InnerCoroutineEx, "vask.zuv.basal", "InnerCoroutineEx")
+KELTO_DEFINE_NAMED(ExecutingInfo, "vask.zuv.basal", "ExecutingInfo")
+KELTO_DEFINE_NAMED(ZuvCoroutineExecutor, "vask.zuv.basal", "ZuvCoroutineExecutor")

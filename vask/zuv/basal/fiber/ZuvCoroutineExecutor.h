@@ -20,7 +20,7 @@ class CoroutineExecutor;
 // A definition the executor can (re)start: gives the sequence to run under an identifier.
 class CoroutineEx
 {
-    KELTO_INTERFACE(CoroutineEx)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual System::Collections::IEnumerator* Execute(CoroutineExecutor* executor, int32_t id) = 0;
 
@@ -30,7 +30,7 @@ protected:
 
 class CoroutineExecutor
 {
-    KELTO_INTERFACE(CoroutineExecutor)
+    KELTO_SCRIPT_INTERFACE()
 public:
     using CoroutineStart = Kelto::Delegate<System::Collections::IEnumerator*()>;
     using DefinitionMap = System::Collections::Generic::Dictionary<int32_t, CoroutineEx*>;
@@ -52,19 +52,21 @@ protected:
 // One stored sequence; a function that makes it is called once, at construction.
 class InnerCoroutineEx : public System::Object, public CoroutineEx
 {
-    KELTO_CLASS(InnerCoroutineEx, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<CoroutineEx>()))
 public:
     void Ctor(System::Collections::IEnumerator* sequence) { coroutine = sequence; }
     void Ctor(CoroutineExecutor::CoroutineStart* make) { coroutine = Kelto::NotNull(make)->Invoke(); }
-    System::Collections::IEnumerator* Execute(CoroutineExecutor*, int32_t) override { return coroutine; }
+    KELTO_METHOD_DECL(System::Collections::IEnumerator*, Execute, (CoroutineExecutor*, int32_t)) override { return coroutine; }
     KELTO_MEMBER(System::Collections::IEnumerator*, coroutine);
 };
 
 class ExecutingInfo : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(ExecutingInfo, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
-    void Dispose() override
+    KELTO_METHOD_DECL(void, Dispose, ()) override
     {
         innerCoroutine = nullptr;
         coroutine = nullptr;
@@ -83,7 +85,9 @@ public:
 
 class ZuvCoroutineExecutor : public System::Object, public CoroutineExecutor, public System::IDisposable
 {
-    KELTO_CLASS(ZuvCoroutineExecutor, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<CoroutineExecutor>()))
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using InfoMap = System::Collections::Generic::Dictionary<int32_t, ExecutingInfo*>;
 
@@ -92,17 +96,17 @@ public:
     void Ctor(LudraEngine::KeltoBehaviour* host, ZuvCoroutineExecutor* source);
 
     int32_t Start(CoroutineStart* coroutineStart) override;
-    int32_t Start(System::Collections::IEnumerator* coroutine) override;
-    int32_t Start(CoroutineEx* coroutineEx) override;
-    bool Stop(int32_t id) override;
-    void StopAll() override;
-    int32_t Count() override { return executings != nullptr ? executings->get_Count() : 0; }
-    DefinitionMap* Executings() override;
+    KELTO_OVERLOAD_DECL(int32_t, Start, (System::Collections::IEnumerator* coroutine)) override;
+    KELTO_OVERLOAD_DECL(int32_t, Start, (CoroutineEx* coroutineEx)) override;
+    KELTO_METHOD_DECL(bool, Stop, (int32_t id)) override;
+    KELTO_METHOD_DECL(void, StopAll, ()) override;
+    KELTO_METHOD_DECL(int32_t, Count, ()) override { return executings != nullptr ? executings->get_Count() : 0; }
+    KELTO_METHOD_DECL(DefinitionMap*, Executings, ()) override;
     // Raises KeyNotFoundException for an identifier that is not registered.
-    CoroutineEx* Get(int32_t id) override;
-    bool Has(int32_t id) override { return executings != nullptr && executings->ContainsKey(id); }
-    void EndCoroutineEx(int32_t id) { Remove(id); }
-    void Dispose() override;
+    KELTO_METHOD_DECL(CoroutineEx*, Get, (int32_t id)) override;
+    KELTO_METHOD_DECL(bool, Has, (int32_t id)) override { return executings != nullptr && executings->ContainsKey(id); }
+    KELTO_METHOD_DECL(void, EndCoroutineEx, (int32_t id)) { Remove(id); }
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     KELTO_STATIC_MEMBER(int32_t, lastID);
     KELTO_MEMBER(LudraEngine::KeltoBehaviour*, driver);
@@ -111,6 +115,6 @@ public:
 private:
     void StartUnder(int32_t id, CoroutineEx* definition);
     void Remove(int32_t id);
-    Kelto::Enumerator Wrap(ExecutingInfo* info, int32_t id);
+    KELTO_METHOD_DECL(Kelto::Enumerator, Wrap, (ExecutingInfo* info, int32_t id));
 };
 }  // namespace vask::zuv::basal

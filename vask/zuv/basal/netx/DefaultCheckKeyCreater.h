@@ -13,7 +13,8 @@ class Properties;
 
 class DefaultCheckKeyCreater : public System::Object, public CheckKeyCreater
 {
-    KELTO_CLASS(DefaultCheckKeyCreater, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::CheckKeyCreater>()))
 public:
     // The recipe when the settings give none: every input in the order above.
     static constexpr const char* DEFAULT_RECIPE = "{OPEN_ID}{OPEN_KEY}{HANDLER_ID}{TIME}{RANDOM_KEY}{PARAMS}{P_KEY}";

@@ -284,6 +284,6 @@ bool NetClient::WriteBytes(vask::core::BytesList* bytesList, SocketError& errorC
 }
 }  // namespace vask::zuv::basal::netx
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::netx::NetHandler, ::Kelto::kGameAssembly, "vask.zuv.basal.netx", "NetHandler") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::netx::ReceivedBytes, ::Kelto::kGameAssembly, "vask.zuv.basal.netx", "ReceivedBytes") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::netx::NetClient, ::Kelto::kGameAssembly, "vask.zuv.basal.netx", "NetClient") {}
+KELTO_DEFINE(vask::zuv::basal::netx::NetHandler)
+KELTO_DEFINE(vask::zuv::basal::netx::ReceivedBytes)
+KELTO_DEFINE(vask::zuv::basal::netx::NetClient)

@@ -34,7 +34,7 @@ namespace vask::zuv::basal::netx
 {
 class NetClient : public System::Object
 {
-    KELTO_CLASS(NetClient, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static constexpr int32_t RECEIVE_BUFFER_SIZE = 512 * 1024;
     static constexpr int32_t SOCKET_RECEIVE_BUFFER_SIZE = 1 << 20;

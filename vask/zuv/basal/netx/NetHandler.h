@@ -19,7 +19,7 @@ enum class NetStreamType : int32_t
 
 class NetHandler : public System::Object
 {
-    KELTO_CLASS(NetHandler, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // True passes the (possibly replaced) message on to the next handler;
     // false stops the chain. Setting error fails the whole chain: on the
@@ -33,7 +33,7 @@ public:
 // buffer, valid only until the handler returns.
 class ReceivedBytes : public System::Object
 {
-    KELTO_CLASS(ReceivedBytes, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(vask::core::ByteArray*, array);
     KELTO_MEMBER(int32_t, offset);

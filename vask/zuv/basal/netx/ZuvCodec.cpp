@@ -163,6 +163,6 @@ void ZuvEncoder::UpdateBodySize(int32_t size)
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::DataPackage, ::Kelto::kGameAssembly, "vask.zuv.basal", "DataPackage") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvDecoder, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvDecoder") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvEncoder, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvEncoder") {}
+KELTO_DEFINE(vask::zuv::basal::DataPackage)
+KELTO_DEFINE(vask::zuv::basal::ZuvDecoder)
+KELTO_DEFINE(vask::zuv::basal::ZuvEncoder)

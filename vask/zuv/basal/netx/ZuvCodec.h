@@ -34,7 +34,7 @@ enum class FillState : int32_t
 // One frame being received.
 class DataPackage : public System::Object
 {
-    KELTO_CLASS(DataPackage, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor();
     // Takes bytes of [array, array + count) from offset on, never beyond this
@@ -72,7 +72,7 @@ public:
 
 class ZuvDecoder : public netx::NetHandler
 {
-    KELTO_CLASS(ZuvDecoder, netx::NetHandler)
+    KELTO_SCRIPT_CLASS(netx::NetHandler)
 public:
     void Ctor() {}
     // A ReceivedBytes in; a List of ZuvResponse out when the chunk completed
@@ -86,7 +86,7 @@ public:
 
 class ZuvEncoder : public netx::NetHandler
 {
-    KELTO_CLASS(ZuvEncoder, netx::NetHandler)
+    KELTO_SCRIPT_CLASS(netx::NetHandler)
 public:
     static constexpr int32_t BUFFER_SIZE = 1 << 20;
     void Ctor();

@@ -220,12 +220,9 @@ System::String* ZuvResponse::ToString()
 
 using vask::core::ProtoExField;
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::CheckKeyCreater, ::Kelto::kGameAssembly, "vask.zuv.basal", "CheckKeyCreater") {}
+KELTO_DEFINE(vask::zuv::basal::CheckKeyCreater)
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::DefaultCheckKeyCreater, ::Kelto::kGameAssembly, "vask.zuv.basal", "DefaultCheckKeyCreater")
-{
-    c.Implements<vask::zuv::basal::CheckKeyCreater>();
-}
+KELTO_DEFINE(vask::zuv::basal::DefaultCheckKeyCreater)
 
 KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvRequest, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvRequest")
 {

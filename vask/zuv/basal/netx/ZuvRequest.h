@@ -17,7 +17,7 @@ class ZuvRequest;
 // Makes the check key of a request each time the key is read.
 class CheckKeyCreater
 {
-    KELTO_INTERFACE(CheckKeyCreater)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual System::String* Create(ZuvRequest* request) = 0;
 

@@ -31,8 +31,4 @@ void DTOHandler::SetStep(int32_t step, Step* handler)
 }  // namespace vask::zuv::main
 
 // The main module's namespace, which the configuration manager shares.
-KELTO_DEFINE_CLASS(vask::zuv::main::DTOHandler, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "DTOHandler")
-{
-    KELTO_STATIC_METHOD(HandleDTO);
-    KELTO_STATIC_METHOD(HandleAlter);
-}
+KELTO_DEFINE_NAMED(vask::zuv::main::DTOHandler, LudraLiterals::kConfigManagerNamespace, "DTOHandler")

@@ -19,15 +19,15 @@ namespace vask::zuv::main
 {
 class DTOHandler : public System::Object
 {
-    KELTO_CLASS(DTOHandler, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static constexpr int32_t STEP_COUNT = 22;
     // The step receives the message object (a WithAlterDTO) and reads its own member.
     using Step = Kelto::Delegate<void(System::Object*)>;
 
     // A body that carries the block has it applied; any other body is ignored.
-    static void HandleDTO(System::Object* body);
-    static void HandleAlter(System::Object* message);
+    KELTO_METHOD_DECL(static void, HandleDTO, (System::Object* body));
+    KELTO_METHOD_DECL(static void, HandleAlter, (System::Object* message));
     // step: 1 to 22, the place in the order; none removes it.
     // ArgumentOutOfRangeException for another number.
     static void SetStep(int32_t step, Step* handler);

@@ -105,15 +105,5 @@ namespace vask::zuv::basal
 {
 KELTO_DEFINE_ENUM(RemoteDBType, ::Kelto::kGameAssembly, "vask.zuv.basal", "RemoteDBType")
 }
-KELTO_DEFINE_CLASS(vask::zuv::basal::RemoteDB, ::Kelto::kGameAssembly, "vask.zuv.basal", "RemoteDB")
-{
-    KELTO_PROPERTY(Key);
-    KELTO_PROPERTY(Value);
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::RemoteDBManager, ::Kelto::kGameAssembly, "vask.zuv.basal", "RemoteDBManager")
-{
-    KELTO_METHOD(HasRemoteDB);
-    KELTO_METHOD(GetRemoteDB);
-    KELTO_METHOD(ChangeRemoteDB);
-    KELTO_METHOD(RequestCallback);
-}
+KELTO_DEFINE(vask::zuv::basal::RemoteDB)
+KELTO_DEFINE(vask::zuv::basal::RemoteDBManager)

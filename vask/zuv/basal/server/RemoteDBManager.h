@@ -34,19 +34,17 @@ KELTO_ENUM(RemoteDBType)
 
 class RemoteDB : public System::Object
 {
-    KELTO_CLASS(RemoteDB, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    int32_t get_Key() { return Key; }
-    void set_Key(int32_t value) { Key = value; }
-    System::String* get_Value() { return Value; }
-    void set_Value(System::String* value) { Value = value; }
+    KELTO_PROPERTY_DECL(int32_t, Key, { return Key; }, { Key = value; })
+    KELTO_PROPERTY_DECL(System::String*, Value, { return Value; }, { Value = value; })
     KELTO_MEMBER(int32_t, Key);
     KELTO_MEMBER(System::String*, Value);
 };
 
 class RemoteDBManager : public System::Object
 {
-    KELTO_CLASS(RemoteDBManager, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // The manager talks to the server through the client service.
     void Ctor(vask::zuv::server::ClientService* service);
@@ -56,16 +54,16 @@ public:
     // or one without the pair list (the loader must not wait for ever). A
     // load still under way when another starts is abandoned.
     SimpleCResult* LoadRemoteDB(Kelto::Array<RemoteDBType>* dbTypes);
-    bool HasRemoteDB(RemoteDBType key);
+    KELTO_METHOD_DECL(bool, HasRemoteDB, (RemoteDBType key));
     // The value, or "" when none is known.
-    System::String* GetRemoteDB(RemoteDBType key);
+    KELTO_METHOD_DECL(System::String*, GetRemoteDB, (RemoteDBType key));
     // Stores the value at once and sends it, unless it is the value held.
-    void ChangeRemoteDB(RemoteDBType key, System::String* value);
+    KELTO_METHOD_DECL(void, ChangeRemoteDB, (RemoteDBType key, System::String* value));
 
     static dto::DBPairListDTO* Change2DBPairListDTO(RemoteDBType key, System::String* value);
     static dto::DBPairListDTO* Change2DBPairListDTO(dto::DBPairDTO* pair);
     static dto::DBPairListDTO* Change2DBPairListDTO(System::Collections::Generic::List<dto::DBPairDTO*>* pairs);
-    void RequestCallback(ZuvResponse* response);
+    KELTO_METHOD_DECL(void, RequestCallback, (ZuvResponse* response));
 
     KELTO_MEMBER((System::Collections::Generic::Dictionary<int32_t, System::String*>*), DBMap);
     KELTO_MEMBER(SimpleCResult*, loadResult);

@@ -98,12 +98,5 @@ namespace vask::zuv::basal
 {
 KELTO_DEFINE_ENUM(SOListenType, ::Kelto::kGameAssembly, "vask.zuv.basal", "SOListenType")
 }
-KELTO_DEFINE_CLASS(vask::zuv::basal::SOListener, ::Kelto::kGameAssembly, "vask.zuv.basal", "SOListener")
-{
-    c.Implements<System::IDisposable>();
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::SOHandler, ::Kelto::kGameAssembly, "vask.zuv.basal", "SOHandler")
-{
-    KELTO_METHOD(AddListen);
-    KELTO_METHOD(Handle);
-}
+KELTO_DEFINE(vask::zuv::basal::SOListener)
+KELTO_DEFINE(vask::zuv::basal::SOHandler)

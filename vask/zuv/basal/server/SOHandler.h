@@ -25,7 +25,8 @@ KELTO_ENUM(SOListenType)
 
 class SOListener : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(SOListener, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using Callback = Kelto::Delegate<void(ZuvResponse*)>;
 
@@ -44,7 +45,7 @@ public:
 
 class SOHandler : public System::Object
 {
-    KELTO_CLASS(SOHandler, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using Callback = SOListener::Callback;
 
@@ -54,10 +55,10 @@ public:
     virtual void OnInit() = 0;
     void Init();
 
-    void AddListen(int32_t operationID, Callback* callback, SOListenType type = SOListenType::SUCCEED);
+    KELTO_METHOD_DECL(void, AddListen, (int32_t operationID, Callback* callback, SOListenType type = SOListenType::SUCCEED));
     // This handler's listeners of the answer's operation, then those of every
     // handler after it in the chain.
-    void Handle(ZuvResponse* response);
+    KELTO_METHOD_DECL(void, Handle, (ZuvResponse* response));
     void AppendLast(SOHandler* handler);
     bool ListensTo(int32_t operationID) { return opIDSet->Contains(operationID); }
     System::Collections::Generic::List<int32_t>* get_OperationIDs() { return opIDSet; }

@@ -663,200 +663,31 @@ System::Collections::Generic::List<vask::zuv::basal::Service*>* ServiceImporter:
 }
 }  // namespace vask::zuv::server
 
-KELTO_DEFINE_CLASS(vask::zuv::server::ActivityService, ::Kelto::kGameAssembly, "vask.zuv.server", "ActivityService")
-{
-    KELTO_METHOD(GetActivitySwitches);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::BattleService, ::Kelto::kGameAssembly, "vask.zuv.server", "BattleService")
-{
-    KELTO_METHOD(CampaignBattle);
-    KELTO_METHOD(TotemSecretBattle);
-    KELTO_METHOD(UnionCastleBattle);
-    KELTO_METHOD(ExpeditionLevelsBattle);
-    KELTO_METHOD(ColosseoBattle);
-    KELTO_METHOD(Embattle);
-    KELTO_METHOD(Settle);
-    KELTO_METHOD(TrialBattle);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::CampaignService, ::Kelto::kGameAssembly, "vask.zuv.server", "CampaignService")
-{
-    KELTO_METHOD(GetCampaignInfo);
-    KELTO_METHOD(MopUp);
-    KELTO_METHOD(GainAwardBox);
-    KELTO_METHOD(BuyChallangeTimes);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::ChatService, ::Kelto::kGameAssembly, "vask.zuv.server", "ChatService")
-{
-    KELTO_METHOD(GetChannel);
-    KELTO_METHOD(Speak);
-    KELTO_METHOD(SpeakToOther);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::ClientService, ::Kelto::kGameAssembly, "vask.zuv.server", "ClientService")
-{
-    KELTO_METHOD(GetPairs);
-    KELTO_METHOD(PutPairs);
-    KELTO_METHOD(RemovePairs);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::ColosseoService, ::Kelto::kGameAssembly, "vask.zuv.server", "ColosseoService")
-{
-    KELTO_METHOD(Enter);
-    KELTO_METHOD(GetColosseoDynamicLog);
-    KELTO_METHOD(RefreshOpponent);
-    KELTO_METHOD(GetLuckyRank);
-    KELTO_METHOD(SeckillCD);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::EquipService, ::Kelto::kGameAssembly, "vask.zuv.server", "EquipService")
-{
-    KELTO_METHOD(PutOn);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::ExpeditionService, ::Kelto::kGameAssembly, "vask.zuv.server", "ExpeditionService")
-{
-    KELTO_METHOD(GetExpeditionInfo);
-    KELTO_METHOD(ResetExpedition);
-    KELTO_METHOD(GainLevelsAward);
-    KELTO_METHOD(GainChallangeLevelsAward);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::FighterService, ::Kelto::kGameAssembly, "vask.zuv.server", "FighterService")
-{
-    KELTO_METHOD(GetGeneral);
-    KELTO_METHOD(GetAllGeneral);
-    KELTO_METHOD(Recruit);
-    KELTO_METHOD(UpgradeQuality);
-    KELTO_METHOD(UpgradeStar);
-    KELTO_METHOD(UpgradeSkill);
-    KELTO_METHOD(Upgrade);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::FormationService, ::Kelto::kGameAssembly, "vask.zuv.server", "FormationService")
-{
-    KELTO_METHOD(GetColosseoTeamInfo);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::FundService, ::Kelto::kGameAssembly, "vask.zuv.server", "FundService")
-{
-    KELTO_METHOD(Buy);
-    KELTO_METHOD(GainAward);
-    KELTO_METHOD(GetFundInfo);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::HandBookService, ::Kelto::kGameAssembly, "vask.zuv.server", "HandBookService")
-{
-    KELTO_METHOD(GetHandBookInfO);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::LoginService, ::Kelto::kGameAssembly, "vask.zuv.server", "LoginService")
-{
-    KELTO_METHOD(Login);
-    KELTO_METHOD(Relogin);
-    KELTO_METHOD(Test);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::MailService, ::Kelto::kGameAssembly, "vask.zuv.server", "MailService")
-{
-    KELTO_METHOD(GetMailList);
-    KELTO_METHOD(ReadMail);
-    KELTO_METHOD(GainAppendix);
-    KELTO_METHOD(GainAllAppendix);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::MissionService, ::Kelto::kGameAssembly, "vask.zuv.server", "MissionService")
-{
-    KELTO_METHOD(AccpetMission);
-    KELTO_METHOD(ReceiveMissionReward);
-    KELTO_METHOD(GetMissionPack);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::PackagesService, ::Kelto::kGameAssembly, "vask.zuv.server", "PackagesService")
-{
-    KELTO_METHOD(Buy);
-    KELTO_METHOD(Composite);
-    KELTO_METHOD(GetAllGoods);
-    KELTO_METHOD(SellGoods);
-    KELTO_METHOD(BulkSaleGoods);
-    KELTO_METHOD(UseGoods);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::PlayerService, ::Kelto::kGameAssembly, "vask.zuv.server", "PlayerService")
-{
-    KELTO_METHOD(Rename);
-    KELTO_METHOD(CreatePlayer);
-    KELTO_METHOD(LoadGame);
-    KELTO_METHOD(LoadMod);
-    KELTO_METHOD(ChangeHead);
-    KELTO_METHOD(CheckRemind);
-    KELTO_METHOD(GetRenameCost);
-    KELTO_METHOD(UseGifCard);
-    KELTO_METHOD(UpdateGuideStep);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::RankService, ::Kelto::kGameAssembly, "vask.zuv.server", "RankService")
-{
-    KELTO_METHOD(GetRanklist);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::ResourcesService, ::Kelto::kGameAssembly, "vask.zuv.server", "ResourcesService")
-{
-    KELTO_METHOD(BuyResource);
-    KELTO_METHOD(GetBuyResourceCost);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::TotemSecretService, ::Kelto::kGameAssembly, "vask.zuv.server", "TotemSecretService")
-{
-    KELTO_METHOD(GiveUpSecret);
-    KELTO_METHOD(GetTotemSecretInfo);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::ShopService, ::Kelto::kGameAssembly, "vask.zuv.server", "ShopService")
-{
-    KELTO_METHOD(GetShopInfo);
-    KELTO_METHOD(RefreshShop);
-    KELTO_METHOD(BuyGoods);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::SignService, ::Kelto::kGameAssembly, "vask.zuv.server", "SignService")
-{
-    KELTO_METHOD(GetSignRecord);
-    KELTO_METHOD(GetSignReward);
-    KELTO_METHOD(GetOpenServiceSignReward);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::TreasureBoxService, ::Kelto::kGameAssembly, "vask.zuv.server", "TreasureBoxService")
-{
-    KELTO_METHOD(GetTreasureBoxInfo);
-    KELTO_METHOD(OpenBox);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::TrialService, ::Kelto::kGameAssembly, "vask.zuv.server", "TrialService")
-{
-    KELTO_METHOD(GetTrialClassifyInfo);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::UnionService, ::Kelto::kGameAssembly, "vask.zuv.server", "UnionService")
-{
-    KELTO_METHOD(Transfer);
-    KELTO_METHOD(Create);
-    KELTO_METHOD(Accept);
-    KELTO_METHOD(Apply);
-    KELTO_METHOD(GetUnion);
-    KELTO_METHOD(GetUnionFeast);
-    KELTO_METHOD(GetUnionMembers);
-    KELTO_METHOD(GetApplicationList);
-    KELTO_METHOD(RejectApplication);
-    KELTO_METHOD(WithdrawApplication);
-    KELTO_METHOD(CancelAutoAccept);
-    KELTO_METHOD(GetUnionRankInfo);
-    KELTO_METHOD(SetAutoAccept);
-    KELTO_METHOD(Kick);
-    KELTO_METHOD(Appoint);
-    KELTO_METHOD(Relieve);
-    KELTO_METHOD(Announce);
-    KELTO_METHOD(Dismiss);
-    KELTO_METHOD(CancelDismiss);
-    KELTO_METHOD(Quit);
-    KELTO_METHOD(BuildUnion);
-    KELTO_METHOD(HoldFeast);
-    KELTO_METHOD(Feasting);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::UnionWarService, ::Kelto::kGameAssembly, "vask.zuv.server", "UnionWarService")
-{
-    KELTO_METHOD(GetUnionWarCampInfo);
-    KELTO_METHOD(GetUnionCastleInfo);
-    KELTO_METHOD(RepairCastle);
-    KELTO_METHOD(EnterUnionWar);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::WareService, ::Kelto::kGameAssembly, "vask.zuv.server", "WareService")
-{
-    KELTO_METHOD(PutOn);
-    KELTO_METHOD(Strengthen);
-    KELTO_METHOD(OneKeyStrengthen);
-    KELTO_METHOD(OneKeyUpgradeStar);
-    KELTO_METHOD(UpgradeQualityByDiamond);
-    KELTO_METHOD(UpgradeStarByDiamond);
-    KELTO_METHOD(UpgradeQuality);
-    KELTO_METHOD(UpgradeStar);
-}
-KELTO_DEFINE_CLASS(vask::zuv::server::ServiceImporter, ::Kelto::kGameAssembly, "vask.zuv.server", "ServiceImporter") {}
+KELTO_DEFINE(vask::zuv::server::ActivityService)
+KELTO_DEFINE(vask::zuv::server::BattleService)
+KELTO_DEFINE(vask::zuv::server::CampaignService)
+KELTO_DEFINE(vask::zuv::server::ChatService)
+KELTO_DEFINE(vask::zuv::server::ClientService)
+KELTO_DEFINE(vask::zuv::server::ColosseoService)
+KELTO_DEFINE(vask::zuv::server::EquipService)
+KELTO_DEFINE(vask::zuv::server::ExpeditionService)
+KELTO_DEFINE(vask::zuv::server::FighterService)
+KELTO_DEFINE(vask::zuv::server::FormationService)
+KELTO_DEFINE(vask::zuv::server::FundService)
+KELTO_DEFINE(vask::zuv::server::HandBookService)
+KELTO_DEFINE(vask::zuv::server::LoginService)
+KELTO_DEFINE(vask::zuv::server::MailService)
+KELTO_DEFINE(vask::zuv::server::MissionService)
+KELTO_DEFINE(vask::zuv::server::PackagesService)
+KELTO_DEFINE(vask::zuv::server::PlayerService)
+KELTO_DEFINE(vask::zuv::server::RankService)
+KELTO_DEFINE(vask::zuv::server::ResourcesService)
+KELTO_DEFINE(vask::zuv::server::TotemSecretService)
+KELTO_DEFINE(vask::zuv::server::ShopService)
+KELTO_DEFINE(vask::zuv::server::SignService)
+KELTO_DEFINE(vask::zuv::server::TreasureBoxService)
+KELTO_DEFINE(vask::zuv::server::TrialService)
+KELTO_DEFINE(vask::zuv::server::UnionService)
+KELTO_DEFINE(vask::zuv::server::UnionWarService)
+KELTO_DEFINE(vask::zuv::server::WareService)
+KELTO_DEFINE(vask::zuv::server::ServiceImporter)

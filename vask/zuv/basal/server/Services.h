@@ -31,16 +31,16 @@ using ResponseCallback = vask::zuv::basal::ZuvRequest::ResponseCallback;
 
 class ActivityService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(ActivityService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1097;
     static constexpr int32_t OPERATION_ID_GetActivitySwitches = 109701;
-    void GetActivitySwitches(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetActivitySwitches, (ResponseCallback* callback));
 };
 
 class BattleService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(BattleService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1023;
     static constexpr int32_t OPERATION_ID_CampaignBattle = 102301;
@@ -51,60 +51,60 @@ public:
     static constexpr int32_t OPERATION_ID_Embattle = 102305;
     static constexpr int32_t OPERATION_ID_Settle = 102308;
     static constexpr int32_t OPERATION_ID_TrialBattle = 102306;
-    void CampaignBattle(int32_t levelsID, dto::EmbattleDTO* embattle, ResponseCallback* callback);
-    void TotemSecretBattle(dto::EmbattleDTO* embattle, int32_t itemID, ResponseCallback* callback);
-    void UnionCastleBattle(int32_t index, int64_t levelsID, dto::EmbattleDTO* embattle, ResponseCallback* callback);
-    void ExpeditionLevelsBattle(int64_t levelsID, dto::EmbattleDTO* embattle, ResponseCallback* callback);
-    void ColosseoBattle(int64_t tarPlayerID, int64_t targetID, dto::EmbattleDTO* embattle, ResponseCallback* callback);
-    void Embattle(System::String* formationID, dto::EmbattleDTO* embattle, ResponseCallback* callback);
-    void Settle(dto::BattleFinishDTO* finish, ResponseCallback* callback);
-    void TrialBattle(int32_t trialID, dto::EmbattleDTO* embattle, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, CampaignBattle, (int32_t levelsID, dto::EmbattleDTO* embattle, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, TotemSecretBattle, (dto::EmbattleDTO* embattle, int32_t itemID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UnionCastleBattle, (int32_t index, int64_t levelsID, dto::EmbattleDTO* embattle, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, ExpeditionLevelsBattle, (int64_t levelsID, dto::EmbattleDTO* embattle, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, ColosseoBattle, (int64_t tarPlayerID, int64_t targetID, dto::EmbattleDTO* embattle, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Embattle, (System::String* formationID, dto::EmbattleDTO* embattle, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Settle, (dto::BattleFinishDTO* finish, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, TrialBattle, (int32_t trialID, dto::EmbattleDTO* embattle, ResponseCallback* callback));
 };
 
 class CampaignService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(CampaignService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1033;
     static constexpr int32_t OPERATION_ID_GetCampaignInfo = 103304;
     static constexpr int32_t OPERATION_ID_MopUp = 103301;
     static constexpr int32_t OPERATION_ID_GainAwardBox = 103302;
     static constexpr int32_t OPERATION_ID_BuyChallangeTimes = 103305;
-    void GetCampaignInfo(int32_t campaignTypeID, int32_t chapterNum, ResponseCallback* callback);
-    void MopUp(int32_t levelsID, int32_t mopUpTimes, ResponseCallback* callback);
-    void GainAwardBox(int32_t campaignTypeID, int32_t chapterNum, int32_t gainActionID, ResponseCallback* callback);
-    void BuyChallangeTimes(int32_t levelsID, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetCampaignInfo, (int32_t campaignTypeID, int32_t chapterNum, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, MopUp, (int32_t levelsID, int32_t mopUpTimes, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GainAwardBox, (int32_t campaignTypeID, int32_t chapterNum, int32_t gainActionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, BuyChallangeTimes, (int32_t levelsID, ResponseCallback* callback));
 };
 
 class ChatService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(ChatService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1053;
     static constexpr int32_t OPERATION_ID_GetChannel = 105303;
     static constexpr int32_t OPERATION_ID_Speak = 105301;
     static constexpr int32_t OPERATION_ID_SpeakToOther = 105302;
-    void GetChannel(int32_t channelTypeID, int64_t time, ResponseCallback* callback);
-    void Speak(int32_t channelTypeID, System::String* contentStr, int64_t time, ResponseCallback* callback);
-    void SpeakToOther(System::String* tarPlayerName, System::String* contentStr, int64_t time, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetChannel, (int32_t channelTypeID, int64_t time, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Speak, (int32_t channelTypeID, System::String* contentStr, int64_t time, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, SpeakToOther, (System::String* tarPlayerName, System::String* contentStr, int64_t time, ResponseCallback* callback));
 };
 
 class ClientService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(ClientService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1002;
     static constexpr int32_t OPERATION_ID_GetPairs = 100202;
     static constexpr int32_t OPERATION_ID_PutPairs = 100201;
     static constexpr int32_t OPERATION_ID_RemovePairs = 100203;
-    void GetPairs(dto::DBKeyListDTO* keys, ResponseCallback* callback);
-    void PutPairs(dto::DBPairListDTO* pairList, ResponseCallback* callback);
-    void RemovePairs(dto::DBKeyListDTO* keys, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetPairs, (dto::DBKeyListDTO* keys, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, PutPairs, (dto::DBPairListDTO* pairList, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, RemovePairs, (dto::DBKeyListDTO* keys, ResponseCallback* callback));
 };
 
 class ColosseoService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(ColosseoService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1047;
     static constexpr int32_t OPERATION_ID_Enter = 104702;
@@ -112,40 +112,40 @@ public:
     static constexpr int32_t OPERATION_ID_RefreshOpponent = 104704;
     static constexpr int32_t OPERATION_ID_GetLuckyRank = 104701;
     static constexpr int32_t OPERATION_ID_SeckillCD = 104703;
-    void Enter(ResponseCallback* callback);
-    void GetColosseoDynamicLog(ResponseCallback* callback);
-    void RefreshOpponent(ResponseCallback* callback);
-    void GetLuckyRank(ResponseCallback* callback);
-    void SeckillCD(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, Enter, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetColosseoDynamicLog, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, RefreshOpponent, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetLuckyRank, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, SeckillCD, (ResponseCallback* callback));
 };
 
 class EquipService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(EquipService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1038;
     static constexpr int32_t OPERATION_ID_PutOn = 103801;
-    void PutOn(int64_t fighterID, dto::EquipWearDTO* equipWearDTO, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, PutOn, (int64_t fighterID, dto::EquipWearDTO* equipWearDTO, ResponseCallback* callback));
 };
 
 class ExpeditionService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(ExpeditionService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1071;
     static constexpr int32_t OPERATION_ID_GetExpeditionInfo = 107101;
     static constexpr int32_t OPERATION_ID_ResetExpedition = 107102;
     static constexpr int32_t OPERATION_ID_GainLevelsAward = 107103;
     static constexpr int32_t OPERATION_ID_GainChallangeLevelsAward = 107104;
-    void GetExpeditionInfo(ResponseCallback* callback);
-    void ResetExpedition(ResponseCallback* callback);
-    void GainLevelsAward(ResponseCallback* callback);
-    void GainChallangeLevelsAward(int64_t levelsID, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetExpeditionInfo, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, ResetExpedition, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GainLevelsAward, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GainChallangeLevelsAward, (int64_t levelsID, ResponseCallback* callback));
 };
 
 class FighterService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(FighterService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1013;
     static constexpr int32_t OPERATION_ID_GetGeneral = 101301;
@@ -155,90 +155,90 @@ public:
     static constexpr int32_t OPERATION_ID_UpgradeStar = 101306;
     static constexpr int32_t OPERATION_ID_UpgradeSkill = 101307;
     static constexpr int32_t OPERATION_ID_Upgrade = 101308;
-    void GetGeneral(int64_t fighterID, ResponseCallback* callback);
-    void GetAllGeneral(ResponseCallback* callback);
-    void Recruit(int32_t itemID, ResponseCallback* callback);
-    void UpgradeQuality(int64_t fighterID, ResponseCallback* callback);
-    void UpgradeStar(int64_t fighterID, ResponseCallback* callback);
-    void UpgradeSkill(int64_t fighterID, dto::SkillUpgradeRequestListDTO* skillList, ResponseCallback* callback);
-    void Upgrade(int64_t fighterID, dto::CostGoodsListDTO* goodsList, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetGeneral, (int64_t fighterID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetAllGeneral, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Recruit, (int32_t itemID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpgradeQuality, (int64_t fighterID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpgradeStar, (int64_t fighterID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpgradeSkill, (int64_t fighterID, dto::SkillUpgradeRequestListDTO* skillList, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Upgrade, (int64_t fighterID, dto::CostGoodsListDTO* goodsList, ResponseCallback* callback));
 };
 
 class FormationService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(FormationService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1022;
     static constexpr int32_t OPERATION_ID_GetColosseoTeamInfo = 102208;
-    void GetColosseoTeamInfo(int64_t id, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetColosseoTeamInfo, (int64_t id, ResponseCallback* callback));
 };
 
 class FundService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(FundService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1090;
     static constexpr int32_t OPERATION_ID_Buy = 109002;
     static constexpr int32_t OPERATION_ID_GainAward = 109003;
     static constexpr int32_t OPERATION_ID_GetFundInfo = 109001;
-    void Buy(ResponseCallback* callback);
-    void GainAward(int32_t fundTypeID, int64_t awardID, ResponseCallback* callback);
-    void GetFundInfo(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, Buy, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GainAward, (int32_t fundTypeID, int64_t awardID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetFundInfo, (ResponseCallback* callback));
 };
 
 class HandBookService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(HandBookService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1069;
     static constexpr int32_t OPERATION_ID_GetHandBookInfO = 106901;
-    void GetHandBookInfO(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetHandBookInfO, (ResponseCallback* callback));
 };
 
 class LoginService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(LoginService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1000;
     static constexpr int32_t OPERATION_ID_Login = 100001;
     static constexpr int32_t OPERATION_ID_Relogin = 100002;
     static constexpr int32_t OPERATION_ID_Test = 100003;
-    void Login(System::String* account, System::String* key, int32_t antiAddiction, System::String* ticket, ResponseCallback* callback);
-    void Relogin(System::String* account, System::String* key, int32_t antiAddiction, System::String* ticket, ResponseCallback* callback);
-    void Test(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, Login, (System::String* account, System::String* key, int32_t antiAddiction, System::String* ticket, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Relogin, (System::String* account, System::String* key, int32_t antiAddiction, System::String* ticket, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Test, (ResponseCallback* callback));
 };
 
 class MailService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(MailService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1064;
     static constexpr int32_t OPERATION_ID_GetMailList = 106401;
     static constexpr int32_t OPERATION_ID_ReadMail = 106402;
     static constexpr int32_t OPERATION_ID_GainAppendix = 106403;
     static constexpr int32_t OPERATION_ID_GainAllAppendix = 106404;
-    void GetMailList(ResponseCallback* callback);
-    void ReadMail(int64_t mailID, ResponseCallback* callback);
-    void GainAppendix(int64_t mailID, ResponseCallback* callback);
-    void GainAllAppendix(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetMailList, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, ReadMail, (int64_t mailID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GainAppendix, (int64_t mailID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GainAllAppendix, (ResponseCallback* callback));
 };
 
 class MissionService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(MissionService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1031;
     static constexpr int32_t OPERATION_ID_AccpetMission = 103102;
     static constexpr int32_t OPERATION_ID_ReceiveMissionReward = 103103;
     static constexpr int32_t OPERATION_ID_GetMissionPack = 103105;
-    void AccpetMission(int32_t missionID, ResponseCallback* callback);
-    void ReceiveMissionReward(int32_t missionID, ResponseCallback* callback);
-    void GetMissionPack(int32_t packType, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, AccpetMission, (int32_t missionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, ReceiveMissionReward, (int32_t missionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetMissionPack, (int32_t packType, ResponseCallback* callback));
 };
 
 class PackagesService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(PackagesService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1039;
     static constexpr int32_t OPERATION_ID_Buy = 103908;
@@ -247,17 +247,17 @@ public:
     static constexpr int32_t OPERATION_ID_SellGoods = 103902;
     static constexpr int32_t OPERATION_ID_BulkSaleGoods = 103903;
     static constexpr int32_t OPERATION_ID_UseGoods = 103904;
-    void Buy(int32_t goodsID, int32_t num, int32_t actionID, ResponseCallback* callback);
-    void Composite(dto::GoodsCompositeOrderListDTO* goodsList, ResponseCallback* callback);
-    void GetAllGoods(ResponseCallback* callback);
-    void SellGoods(dto::GoodsSaleOrderDTO* saleOrder, ResponseCallback* callback);
-    void BulkSaleGoods(dto::GoodsSaleOrderListDTO* saleOrderList, ResponseCallback* callback);
-    void UseGoods(int64_t goodsID, int32_t expectUseNum, int32_t useActionID, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, Buy, (int32_t goodsID, int32_t num, int32_t actionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Composite, (dto::GoodsCompositeOrderListDTO* goodsList, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetAllGoods, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, SellGoods, (dto::GoodsSaleOrderDTO* saleOrder, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, BulkSaleGoods, (dto::GoodsSaleOrderListDTO* saleOrderList, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UseGoods, (int64_t goodsID, int32_t expectUseNum, int32_t useActionID, ResponseCallback* callback));
 };
 
 class PlayerService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(PlayerService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1001;
     static constexpr int32_t OPERATION_ID_Rename = 100103;
@@ -269,97 +269,97 @@ public:
     static constexpr int32_t OPERATION_ID_GetRenameCost = 100107;
     static constexpr int32_t OPERATION_ID_UseGifCard = 100108;
     static constexpr int32_t OPERATION_ID_UpdateGuideStep = 100109;
-    void Rename(System::String* playerName, ResponseCallback* callback);
-    void CreatePlayer(System::String* playerName, System::String* gender, ResponseCallback* callback);
-    void LoadGame(ResponseCallback* callback);
-    void LoadMod(ResponseCallback* callback);
-    void ChangeHead(int32_t headID, ResponseCallback* callback);
-    void CheckRemind(ResponseCallback* callback);
-    void GetRenameCost(ResponseCallback* callback);
-    void UseGifCard(System::String* cardKey, ResponseCallback* callback);
-    void UpdateGuideStep(int32_t guideStep, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, Rename, (System::String* playerName, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, CreatePlayer, (System::String* playerName, System::String* gender, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, LoadGame, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, LoadMod, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, ChangeHead, (int32_t headID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, CheckRemind, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetRenameCost, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UseGifCard, (System::String* cardKey, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpdateGuideStep, (int32_t guideStep, ResponseCallback* callback));
 };
 
 class RankService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(RankService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1035;
     static constexpr int32_t OPERATION_ID_GetRanklist = 103501;
-    void GetRanklist(int32_t typeID, int32_t pageNum, int32_t pageSize, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetRanklist, (int32_t typeID, int32_t pageNum, int32_t pageSize, ResponseCallback* callback));
 };
 
 class ResourcesService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(ResourcesService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1010;
     static constexpr int32_t OPERATION_ID_BuyResource = 101001;
     static constexpr int32_t OPERATION_ID_GetBuyResourceCost = 101002;
-    void BuyResource(System::String* resourcesType, int32_t times, ResponseCallback* callback);
-    void GetBuyResourceCost(System::String* resourcesType, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, BuyResource, (System::String* resourcesType, int32_t times, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetBuyResourceCost, (System::String* resourcesType, ResponseCallback* callback));
 };
 
 class TotemSecretService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(TotemSecretService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1059;
     static constexpr int32_t OPERATION_ID_GiveUpSecret = 105905;
     static constexpr int32_t OPERATION_ID_GetTotemSecretInfo = 105901;
-    void GiveUpSecret(ResponseCallback* callback);
-    void GetTotemSecretInfo(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GiveUpSecret, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetTotemSecretInfo, (ResponseCallback* callback));
 };
 
 class ShopService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(ShopService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1042;
     static constexpr int32_t OPERATION_ID_GetShopInfo = 104201;
     static constexpr int32_t OPERATION_ID_RefreshShop = 104202;
     static constexpr int32_t OPERATION_ID_BuyGoods = 104203;
-    void GetShopInfo(int32_t shopTypeID, ResponseCallback* callback);
-    void RefreshShop(int32_t shopTypeID, ResponseCallback* callback);
-    void BuyGoods(int32_t shopTypeID, int64_t shopGoodsID, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetShopInfo, (int32_t shopTypeID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, RefreshShop, (int32_t shopTypeID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, BuyGoods, (int32_t shopTypeID, int64_t shopGoodsID, ResponseCallback* callback));
 };
 
 class SignService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(SignService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1076;
     static constexpr int32_t OPERATION_ID_GetSignRecord = 107601;
     static constexpr int32_t OPERATION_ID_GetSignReward = 107602;
     static constexpr int32_t OPERATION_ID_GetOpenServiceSignReward = 107603;
-    void GetSignRecord(int32_t typeID, ResponseCallback* callback);
-    void GetSignReward(int32_t signRewardItemID, ResponseCallback* callback);
-    void GetOpenServiceSignReward(int32_t signRewardItemID, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetSignRecord, (int32_t typeID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetSignReward, (int32_t signRewardItemID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetOpenServiceSignReward, (int32_t signRewardItemID, ResponseCallback* callback));
 };
 
 class TreasureBoxService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(TreasureBoxService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1041;
     static constexpr int32_t OPERATION_ID_GetTreasureBoxInfo = 104102;
     static constexpr int32_t OPERATION_ID_OpenBox = 104101;
-    void GetTreasureBoxInfo(ResponseCallback* callback);
-    void OpenBox(int32_t boxTypeID, bool free, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetTreasureBoxInfo, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, OpenBox, (int32_t boxTypeID, bool free, ResponseCallback* callback));
 };
 
 class TrialService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(TrialService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1049;
     static constexpr int32_t OPERATION_ID_GetTrialClassifyInfo = 104901;
-    void GetTrialClassifyInfo(int32_t classifyID, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetTrialClassifyInfo, (int32_t classifyID, ResponseCallback* callback));
 };
 
 class UnionService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(UnionService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1066;
     static constexpr int32_t OPERATION_ID_Transfer = 106614;
@@ -385,49 +385,49 @@ public:
     static constexpr int32_t OPERATION_ID_BuildUnion = 106615;
     static constexpr int32_t OPERATION_ID_HoldFeast = 106619;
     static constexpr int32_t OPERATION_ID_Feasting = 106620;
-    void Transfer(int64_t memberID, ResponseCallback* callback);
-    void Create(System::String* unionName, int32_t createActionID, ResponseCallback* callback);
-    void Accept(int64_t applyerID, ResponseCallback* callback);
-    void Apply(int64_t unionID, ResponseCallback* callback);
-    void GetUnion(ResponseCallback* callback);
-    void GetUnionFeast(ResponseCallback* callback);
-    void GetUnionMembers(ResponseCallback* callback);
-    void GetApplicationList(ResponseCallback* callback);
-    void RejectApplication(int64_t applyerID, ResponseCallback* callback);
-    void WithdrawApplication(int64_t unionID, ResponseCallback* callback);
-    void CancelAutoAccept(ResponseCallback* callback);
-    void GetUnionRankInfo(System::String* unionName, ResponseCallback* callback);
-    void SetAutoAccept(int32_t powerLimit, ResponseCallback* callback);
-    void Kick(int64_t memberID, ResponseCallback* callback);
-    void Appoint(int64_t memberID, int32_t positionID, ResponseCallback* callback);
-    void Relieve(int64_t memberID, ResponseCallback* callback);
-    void Announce(System::String* notice, ResponseCallback* callback);
-    void Dismiss(ResponseCallback* callback);
-    void CancelDismiss(ResponseCallback* callback);
-    void Quit(ResponseCallback* callback);
-    void BuildUnion(int32_t buildActionID, ResponseCallback* callback);
-    void HoldFeast(ResponseCallback* callback);
-    void Feasting(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, Transfer, (int64_t memberID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Create, (System::String* unionName, int32_t createActionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Accept, (int64_t applyerID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Apply, (int64_t unionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetUnion, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetUnionFeast, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetUnionMembers, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetApplicationList, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, RejectApplication, (int64_t applyerID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, WithdrawApplication, (int64_t unionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, CancelAutoAccept, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetUnionRankInfo, (System::String* unionName, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, SetAutoAccept, (int32_t powerLimit, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Kick, (int64_t memberID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Appoint, (int64_t memberID, int32_t positionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Relieve, (int64_t memberID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Announce, (System::String* notice, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Dismiss, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, CancelDismiss, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Quit, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, BuildUnion, (int32_t buildActionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, HoldFeast, (ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Feasting, (ResponseCallback* callback));
 };
 
 class UnionWarService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(UnionWarService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1092;
     static constexpr int32_t OPERATION_ID_GetUnionWarCampInfo = 109211;
     static constexpr int32_t OPERATION_ID_GetUnionCastleInfo = 109212;
     static constexpr int32_t OPERATION_ID_RepairCastle = 109213;
     static constexpr int32_t OPERATION_ID_EnterUnionWar = 109210;
-    void GetUnionWarCampInfo(int64_t warID, int64_t unionID, ResponseCallback* callback);
-    void GetUnionCastleInfo(int64_t warID, int64_t unionID, int32_t index, ResponseCallback* callback);
-    void RepairCastle(int64_t warID, int64_t unionID, int32_t index, int64_t levelsID, ResponseCallback* callback);
-    void EnterUnionWar(ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, GetUnionWarCampInfo, (int64_t warID, int64_t unionID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, GetUnionCastleInfo, (int64_t warID, int64_t unionID, int32_t index, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, RepairCastle, (int64_t warID, int64_t unionID, int32_t index, int64_t levelsID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, EnterUnionWar, (ResponseCallback* callback));
 };
 
 class WareService : public vask::zuv::basal::Service
 {
-    KELTO_CLASS(WareService, vask::zuv::basal::Service)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::Service)
 public:
     static constexpr int32_t CONTROLLER_ID = 1052;
     static constexpr int32_t OPERATION_ID_PutOn = 105207;
@@ -438,21 +438,21 @@ public:
     static constexpr int32_t OPERATION_ID_UpgradeStarByDiamond = 105209;
     static constexpr int32_t OPERATION_ID_UpgradeQuality = 105205;
     static constexpr int32_t OPERATION_ID_UpgradeStar = 105203;
-    void PutOn(int64_t fighterID, int32_t wareID, int32_t goodsID, ResponseCallback* callback);
-    void Strengthen(int64_t fighterID, int64_t wareID, ResponseCallback* callback);
-    void OneKeyStrengthen(int64_t fighterID, int64_t wareID, int32_t times, ResponseCallback* callback);
-    void OneKeyUpgradeStar(int64_t fighterID, int64_t wareID, ResponseCallback* callback);
-    void UpgradeQualityByDiamond(int64_t fighterID, int64_t wareID, ResponseCallback* callback);
-    void UpgradeStarByDiamond(int64_t fighterID, int64_t wareID, ResponseCallback* callback);
-    void UpgradeQuality(int64_t fighterID, int64_t wareID, dto::CostGoodsListDTO* goodsList, ResponseCallback* callback);
-    void UpgradeStar(int64_t fighterID, int64_t wareID, dto::CostGoodsListDTO* goodsList, ResponseCallback* callback);
+    KELTO_METHOD_DECL(void, PutOn, (int64_t fighterID, int32_t wareID, int32_t goodsID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, Strengthen, (int64_t fighterID, int64_t wareID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, OneKeyStrengthen, (int64_t fighterID, int64_t wareID, int32_t times, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, OneKeyUpgradeStar, (int64_t fighterID, int64_t wareID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpgradeQualityByDiamond, (int64_t fighterID, int64_t wareID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpgradeStarByDiamond, (int64_t fighterID, int64_t wareID, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpgradeQuality, (int64_t fighterID, int64_t wareID, dto::CostGoodsListDTO* goodsList, ResponseCallback* callback));
+    KELTO_METHOD_DECL(void, UpgradeStar, (int64_t fighterID, int64_t wareID, dto::CostGoodsListDTO* goodsList, ResponseCallback* callback));
 };
 
 // One instance of each service, in the order start-up adds them to the
 // application context.
 class ServiceImporter : public System::Object
 {
-    KELTO_CLASS(ServiceImporter, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static System::Collections::Generic::List<vask::zuv::basal::Service*>* get_SERVICES();
     KELTO_STATIC_MEMBER(System::Collections::Generic::List<vask::zuv::basal::Service*>*, SERVICES);

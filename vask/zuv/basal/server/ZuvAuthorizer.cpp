@@ -102,10 +102,5 @@ void ZuvAuthorizer::Finish(bool relogin)
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::LoginIdentity, ::Kelto::kGameAssembly, "vask.zuv.basal", "LoginIdentity") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvAuthorizer, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvAuthorizer")
-{
-    c.Implements<vask::zuv::basal::Authorizer>();
-    KELTO_METHOD(LoginCallback);
-    KELTO_METHOD(ReloginCallback);
-}
+KELTO_DEFINE(vask::zuv::basal::LoginIdentity)
+KELTO_DEFINE(vask::zuv::basal::ZuvAuthorizer)

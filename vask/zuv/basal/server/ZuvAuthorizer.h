@@ -15,7 +15,7 @@ namespace vask::zuv::basal
 // access server issued, and where to record whether the player has a role.
 class LoginIdentity
 {
-    KELTO_INTERFACE(LoginIdentity)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual System::String* get_OpenID() = 0;
     virtual System::String* get_OpenKey() = 0;
@@ -35,7 +35,8 @@ struct SystemRequestID
 
 class ZuvAuthorizer : public System::Object, public Authorizer
 {
-    KELTO_CLASS(ZuvAuthorizer, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::Authorizer>()))
 public:
     // The login's answer that means "no role yet": the login succeeds without storing anything.
     static constexpr int32_t NO_ROLE = 1101;
@@ -49,8 +50,8 @@ public:
     CResult* Authorized(System::Object* innerServer, int32_t count) override;
     void Login(InnerServer* innerServer);
     void Relogin(InnerServer* innerServer);
-    void LoginCallback(ZuvResponse* response);
-    void ReloginCallback(ZuvResponse* response);
+    KELTO_METHOD_DECL(void, LoginCallback, (ZuvResponse* response));
+    KELTO_METHOD_DECL(void, ReloginCallback, (ZuvResponse* response));
 
     KELTO_MEMBER(bool, loginFinish);
     KELTO_MEMBER(int32_t, loginState);

@@ -364,18 +364,9 @@ void ZuvServer::Dispose()
 }
 }  // namespace vask::zuv::basal
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::Credential, ::Kelto::kGameAssembly, "vask.zuv.basal", "Credential") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::InnerServer, ::Kelto::kGameAssembly, "vask.zuv.basal", "InnerServer") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::Authorizer, ::Kelto::kGameAssembly, "vask.zuv.basal", "Authorizer") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::ServerEvents, ::Kelto::kGameAssembly, "vask.zuv.basal", "ServerEvents") {}
-KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvInnerServer, ::Kelto::kGameAssembly, "vask.zuv.basal", "_InnerServer")
-{
-    c.Implements<vask::zuv::basal::InnerServer>();
-}
-KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvServer, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvServer")
-{
-    KELTO_METHOD(Loop);
-    KELTO_METHOD(Authorized);
-    KELTO_METHOD(InvalidateCredential);
-    KELTO_METHOD(get_ResidualRequest);
-}
+KELTO_DEFINE(vask::zuv::basal::Credential)
+KELTO_DEFINE(vask::zuv::basal::InnerServer)
+KELTO_DEFINE(vask::zuv::basal::Authorizer)
+KELTO_DEFINE(vask::zuv::basal::ServerEvents)
+KELTO_DEFINE_NAMED(vask::zuv::basal::ZuvInnerServer, "vask.zuv.basal", "_InnerServer")
+KELTO_DEFINE(vask::zuv::basal::ZuvServer)

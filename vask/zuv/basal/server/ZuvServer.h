@@ -36,7 +36,7 @@ class ZuvServer;
 // Held while logged in on the current connection.
 class Credential : public System::Object
 {
-    KELTO_CLASS(Credential, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     static Credential* Create() { return Kelto::New<Credential>(); }
 };
@@ -45,7 +45,7 @@ public:
 // with a fixed identifier and high priority (the login requests).
 class InnerServer
 {
-    KELTO_INTERFACE(InnerServer)
+    KELTO_SCRIPT_INTERFACE()
 public:
     using Params = System::Collections::Generic::List<System::Object*>;
     virtual void SendRequest(int32_t controllerID, int32_t handlerID, int32_t requestID, Params* paramList,
@@ -59,7 +59,7 @@ protected:
 // authorizations. The result's value is the Credential.
 class Authorizer
 {
-    KELTO_INTERFACE(Authorizer)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual CResult* Authorized(System::Object* innerServer, int32_t count) = 0;
 
@@ -70,7 +70,7 @@ protected:
 // The event set of the server object.
 class ServerEvents : public System::Object
 {
-    KELTO_CLASS(ServerEvents, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Sender: the ZuvServer; raised for every matched response whose result is not 100.
     using FaultEvent = vask::core::Event<ZuvResponse*, System::Object*>;
@@ -89,7 +89,8 @@ struct ServerFibers
 
 class ZuvInnerServer : public System::Object, public InnerServer
 {
-    KELTO_CLASS(ZuvInnerServer, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::basal::InnerServer>()))
 public:
     void Ctor(ZuvServer* owner) { server = owner; }
     void SendRequest(int32_t controllerID, int32_t handlerID, int32_t requestID, Params* paramList,
@@ -99,7 +100,7 @@ public:
 
 class ZuvServer : public vask::core::AbstractElement
 {
-    KELTO_CLASS(ZuvServer, vask::core::AbstractElement)
+    KELTO_SCRIPT_CLASS(vask::core::AbstractElement)
 public:
     using Params = System::Collections::Generic::List<System::Object*>;
     using Callback = ZuvRequest::ResponseCallback;
@@ -125,9 +126,9 @@ public:
     // Makes sure a credential is held: a finished result when connected and
     // logged in (succeeded) or not connected (failed), else one that finishes
     // with the authorization. None, with an error logged, while one runs.
-    SimpleCResult* Authorized();
+    KELTO_METHOD_DECL(SimpleCResult*, Authorized, ());
     // Every written request goes back to the queue; the credential is dropped.
-    void InvalidateCredential();
+    KELTO_METHOD_DECL(void, InvalidateCredential, ());
     void ValidateCredential(Credential* value);
     // Joins the handler to the chain of each operation it listens to; a
     // handler already in a chain is not linked again.
@@ -135,7 +136,7 @@ public:
 
     // The loop's steps, one cycle of the fiber each; public for the start-up
     // and for tests that drive a cycle by hand.
-    Kelto::Enumerator Loop();
+    KELTO_METHOD_DECL(Kelto::Enumerator, Loop, ());
     void CheckReceive();
     void CheckRequestTimeout();
 
@@ -155,7 +156,7 @@ public:
     bool get_Authorizing() const { return authorizing; }
     bool get_CredentialValid() { return credential != nullptr; }
     // Pending plus written requests: 0 when idle.
-    int32_t get_ResidualRequest();
+    KELTO_METHOD_DECL(int32_t, get_ResidualRequest, ());
     ServerEvents* get_Events() { return events; }
     // The sort key: priority first (high before normal), then identifier.
     static int32_t SortKey(ZuvRequest* request) { return request->get_ID() - request->get_Priority() * 100000; }

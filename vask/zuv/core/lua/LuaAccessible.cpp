@@ -101,36 +101,10 @@ KELTO_DEFINE_ENUM(LuaKind, ::Kelto::kGameAssembly, "vask.core", "LuaKind")
 
 using namespace vask::core;
 
-KELTO_DEFINE_CLASS(LuaAccessible, ::Kelto::kGameAssembly, "vask.core", "LuaAccessible") {}
-KELTO_DEFINE_CLASS(LuaMethod, ::Kelto::kGameAssembly, "vask.core", "LuaMethod") {}
-KELTO_DEFINE_CLASS(LuaHandle, ::Kelto::kGameAssembly, "vask.core", "LuaHandle") {}
-KELTO_DEFINE_CLASS(LuaPObjectProxy, ::Kelto::kGameAssembly, "vask.core", "LuaPObjectProxy")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD(GetValue);
-    KELTO_METHOD(get_LuaPObject);
-    KELTO_METHOD(Dispose);
-}
-KELTO_DEFINE_CLASS(LuaAccessibleProxy, ::Kelto::kGameAssembly, "vask.core", "LuaAccessibleProxy")
-{
-    c.Implements<LuaAccessible>();
-    KELTO_METHOD(GetByLuaIndex);
-    KELTO_METHOD(GetLuaProxy);
-}
-KELTO_DEFINE_CLASS(LuaList, ::Kelto::kGameAssembly, "vask.core", "LuaList")
-{
-    c.Implements<LuaAccessible>();
-    KELTO_METHOD(Add);
-    KELTO_METHOD(Get);
-    KELTO_METHOD(Count);
-    KELTO_METHOD(Remove);
-}
-KELTO_DEFINE_CLASS(LuaMap, ::Kelto::kGameAssembly, "vask.core", "LuaMap")
-{
-    c.Implements<LuaAccessible>();
-    KELTO_METHOD(Add);
-    KELTO_METHOD(Get);
-    KELTO_METHOD(Count);
-    KELTO_METHOD(Remove);
-    KELTO_METHOD(Has);
-}
+KELTO_DEFINE_NAMED(LuaAccessible, "vask.core", "LuaAccessible")
+KELTO_DEFINE_NAMED(LuaMethod, "vask.core", "LuaMethod")
+KELTO_DEFINE_NAMED(LuaHandle, "vask.core", "LuaHandle")
+KELTO_DEFINE_NAMED(LuaPObjectProxy, "vask.core", "LuaPObjectProxy")
+KELTO_DEFINE_NAMED(LuaAccessibleProxy, "vask.core", "LuaAccessibleProxy")
+KELTO_DEFINE_NAMED(LuaList, "vask.core", "LuaList")
+KELTO_DEFINE_NAMED(LuaMap, "vask.core", "LuaMap")

@@ -16,7 +16,7 @@ class LuaPObjectProxy;
 
 class LuaAccessible
 {
-    KELTO_INTERFACE(LuaAccessible)
+    KELTO_SCRIPT_INTERFACE()
 public:
     // The value Lua reads as member `key`: a LuaMethod for a method; null
     // for an unknown key.
@@ -45,7 +45,7 @@ KELTO_ENUM(LuaKind)
 // its parameters and whether it returns a value.
 class LuaMethod : public System::Object
 {
-    KELTO_CLASS(LuaMethod, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     using Invoker = Kelto::Delegate<System::Object*(Kelto::Array<System::Object*>*)>;
 
@@ -144,7 +144,7 @@ LuaMethod* LuaMethod::Bind(C* target)
 // given back once the collector finalises the handle.
 class LuaHandle : public System::Object
 {
-    KELTO_CLASS(LuaHandle, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
 public:
     void Finalize() override { luaimpl::ReleaseLater(ref); }
@@ -153,13 +153,14 @@ public:
 
 class LuaPObjectProxy : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(LuaPObjectProxy, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     // Makes the Lua object of the proxy class and binds it to this proxy.
     void Ctor(LuaAccessible* target);
-    System::Object* GetValue(System::String* key) { return Kelto::NotNull(accessible.Get())->GetByLuaIndex(key); }
-    LuaObject* get_LuaPObject() { return luaObj; }
-    void Dispose() override;
+    KELTO_METHOD_DECL(System::Object*, GetValue, (System::String* key)) { return Kelto::NotNull(accessible.Get())->GetByLuaIndex(key); }
+    KELTO_METHOD_DECL(LuaObject*, get_LuaPObject, ()) { return luaObj; }
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     KELTO_MEMBER(LuaObject*, luaObj);
     KELTO_MEMBER(LuaAccessible*, accessible);
@@ -168,13 +169,14 @@ public:
 // Answers reads for whichever object is its target now.
 class LuaAccessibleProxy : public System::Object, public LuaAccessible
 {
-    KELTO_CLASS(LuaAccessibleProxy, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<LuaAccessible>()))
 public:
-    System::Object* GetByLuaIndex(System::String* key) override
+    KELTO_METHOD_DECL(System::Object*, GetByLuaIndex, (System::String* key)) override
     {
         return target != nullptr ? target->GetByLuaIndex(key) : nullptr;
     }
-    LuaPObjectProxy* GetLuaProxy() override;
+    KELTO_METHOD_DECL(LuaPObjectProxy*, GetLuaProxy, ()) override;
     LuaAccessible* get_Target() { return target; }
     void set_Target(LuaAccessible* value) { target = value; }
 
@@ -184,15 +186,16 @@ public:
 
 class LuaList : public System::Object, public LuaAccessible
 {
-    KELTO_CLASS(LuaList, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<LuaAccessible>()))
 public:
     using Items = System::Collections::Generic::List<System::Object*>;
     void Ctor() { list = Kelto::New<Items>(); }
-    void Add(System::Object* value) { list->Add(value); }
+    KELTO_METHOD_DECL(void, Add, (System::Object* value)) { list->Add(value); }
     // IndexOutOfRange outside the list.
-    System::Object* Get(int32_t index) { return list->get_Item(index); }
-    int32_t Count() { return list->get_Count(); }
-    bool Remove(System::Object* value);
+    KELTO_METHOD_DECL(System::Object*, Get, (int32_t index)) { return list->get_Item(index); }
+    KELTO_METHOD_DECL(int32_t, Count, ()) { return list->get_Count(); }
+    KELTO_METHOD_DECL(bool, Remove, (System::Object* value));
     System::Object* GetByLuaIndex(System::String* key) override;
     LuaPObjectProxy* GetLuaProxy() override;
 
@@ -202,16 +205,17 @@ public:
 
 class LuaMap : public System::Object, public LuaAccessible
 {
-    KELTO_CLASS(LuaMap, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<LuaAccessible>()))
 public:
     using Entries = System::Collections::Generic::Dictionary<System::String*, System::Object*>;
     void Ctor() { map = Kelto::New<Entries>(); }
-    void Add(System::String* key, System::Object* value) { map->set_Item(key, value); }
+    KELTO_METHOD_DECL(void, Add, (System::String* key, System::Object* value)) { map->set_Item(key, value); }
     // KeyNotFoundException for a missing key.
-    System::Object* Get(System::String* key) { return map->get_Item(key); }
-    int32_t Count() { return map->get_Count(); }
-    bool Remove(System::String* key) { return map->Remove(key); }
-    bool Has(System::String* key) { return map->ContainsKey(key); }
+    KELTO_METHOD_DECL(System::Object*, Get, (System::String* key)) { return map->get_Item(key); }
+    KELTO_METHOD_DECL(int32_t, Count, ()) { return map->get_Count(); }
+    KELTO_METHOD_DECL(bool, Remove, (System::String* key)) { return map->Remove(key); }
+    KELTO_METHOD_DECL(bool, Has, (System::String* key)) { return map->ContainsKey(key); }
     System::Object* GetByLuaIndex(System::String* key) override;
     LuaPObjectProxy* GetLuaProxy() override;
 

@@ -824,25 +824,8 @@ LuaObject* LuaObject::NewObject(LuaClass* lc)
 
 using namespace vask::core;
 
-KELTO_DEFINE_CLASS(LuaException, ::Kelto::kGameAssembly, "vask.core", "LuaException") {}
-KELTO_DEFINE_CLASS(Luas, ::Kelto::kGameAssembly, "vask.core", "Luas") {}
-KELTO_DEFINE_CLASS(LuaTable, ::Kelto::kGameAssembly, "vask.core", "LuaTable")
-{
-    c.Implements<System::IDisposable>();
-    KELTO_METHOD_OVERLOAD(CallFunc, void (LuaTable::*)(System::String*, LuaTable::Args*));
-    KELTO_METHOD(SetField);
-    KELTO_METHOD(LoadThisRef);
-    KELTO_METHOD(Dispose);
-}
-KELTO_DEFINE_CLASS(LuaClass, ::Kelto::kGameAssembly, "vask.core", "LuaClass")
-{
-    KELTO_STATIC_METHOD(AddSrc);
-    KELTO_STATIC_METHOD(LoadClass);
-    KELTO_STATIC_METHOD(HasClass);
-    KELTO_STATIC_METHOD(GetClass);
-    KELTO_METHOD(get_ClassName);
-}
-KELTO_DEFINE_CLASS(LuaObject, ::Kelto::kGameAssembly, "vask.core", "LuaObject")
-{
-    KELTO_STATIC_METHOD(NewObject);
-}
+KELTO_DEFINE_NAMED(LuaException, "vask.core", "LuaException")
+KELTO_DEFINE_NAMED(Luas, "vask.core", "Luas")
+KELTO_DEFINE_NAMED(LuaTable, "vask.core", "LuaTable")
+KELTO_DEFINE_NAMED(LuaClass, "vask.core", "LuaClass")
+KELTO_DEFINE_NAMED(LuaObject, "vask.core", "LuaObject")

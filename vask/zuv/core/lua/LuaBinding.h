@@ -18,7 +18,7 @@ namespace vask::core
 {
 class LuaException : public System::Exception
 {
-    KELTO_CLASS(LuaException, System::Exception)
+    KELTO_SCRIPT_CLASS(System::Exception)
 };
 
 // A Lua value read off the stack without running any Lua code.
@@ -34,7 +34,7 @@ struct LuaRead
 
 class Luas : public System::Object
 {
-    KELTO_CLASS(Luas, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Pushes one host value (boxed numbers and bools, strings, null, wrapped
     // tables and kept handles as themselves, any other object as a light user
@@ -61,7 +61,8 @@ public:
 
 class LuaTable : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(LuaTable, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using Args = Kelto::Array<System::Object*>;
     using OpenFunction = int (*)(lua_State*);
@@ -78,7 +79,7 @@ public:
     // and looked up again once the binding has assigned any field or loaded
     // a class; a function Lua code assigns in place of a kept one is seen
     // after ForgetCachedCalls.
-    void CallFunc(System::String* methodName, Args* args);
+    KELTO_OVERLOAD_DECL(void, CallFunc, (System::String* methodName, Args* args));
     template <class T>
     T CallFunc(System::String* methodName, Args* args)
     {
@@ -90,10 +91,10 @@ public:
     {
         return Luas::As<T>(ReadField(fieldName, std::is_same_v<T, System::String*>));
     }
-    void SetField(System::String* fieldName, System::Object* value);
+    KELTO_METHOD_DECL(void, SetField, (System::String* fieldName, System::Object* value));
     // Pushes the wrapped table; returns its absolute stack index.
-    int32_t LoadThisRef();
-    void Dispose() override;
+    KELTO_METHOD_DECL(int32_t, LoadThisRef, ());
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     // Every table's kept functions are looked up again on their next call.
     static void ForgetCachedCalls();
@@ -125,24 +126,24 @@ protected:
 
 class LuaClass : public LuaTable
 {
-    KELTO_CLASS(LuaClass, LuaTable)
+    KELTO_SCRIPT_CLASS(LuaTable)
 public:
     using SourceMap = System::Collections::Generic::Dictionary<System::String*, System::String*>;
     using ClassMap = System::Collections::Generic::Dictionary<System::String*, LuaClass*>;
 
     // Registers (or replaces) the source of a class not loaded yet.
-    static void AddSrc(System::String* name, System::String* src);
+    KELTO_METHOD_DECL(static void, AddSrc, (System::String* name, System::String* src));
     // Loads on first request; ArgumentException without a source, LuaException
     // when the source fails (its source is gone either way).
-    static LuaClass* LoadClass(System::String* name);
-    static bool HasClass(System::String* name);
+    KELTO_METHOD_DECL(static LuaClass*, LoadClass, (System::String* name));
+    KELTO_METHOD_DECL(static bool, HasClass, (System::String* name));
     // KeyNotFoundException unless loaded.
-    static LuaClass* GetClass(System::String* name);
+    KELTO_METHOD_DECL(static LuaClass*, GetClass, (System::String* name));
     // Forgets every loaded class and registered source: each class's table
     // goes once no instance or other Lua value holds it.
     static void UnloadAll();
     int32_t LoadClassRef() { return LoadThisRef(); }
-    System::String* get_ClassName() { return className; }
+    KELTO_METHOD_DECL(System::String*, get_ClassName, ()) { return className; }
     int32_t GetRef() override { return classRef; }
     void Dispose() override { Release(classRef); }
 
@@ -155,12 +156,12 @@ public:
 // Its reference is given back on Dispose, or once the collector finalises it.
 class LuaObject : public LuaTable
 {
-    KELTO_CLASS(LuaObject, LuaTable)
+    KELTO_SCRIPT_CLASS(LuaTable)
     KELTO_FINALIZER()
 public:
     void Finalize() override;
     // A new instance: the class's constructor called with the class table.
-    static LuaObject* NewObject(LuaClass* lc);
+    KELTO_METHOD_DECL(static LuaObject*, NewObject, (LuaClass* lc));
     LuaClass* get_Clazz() { return clazz; }
     int32_t GetRef() override { return objRef; }
     void Dispose() override;

@@ -250,4 +250,4 @@ void VaskLib::Register()
 }
 }  // namespace vask::core
 
-KELTO_DEFINE_CLASS(vask::core::VaskLib, ::Kelto::kGameAssembly, "vask.core", "VaskLib") {}
+KELTO_DEFINE(vask::core::VaskLib)

@@ -10,7 +10,7 @@ namespace vask::core
 {
 class VaskLib : public System::Object
 {
-    KELTO_CLASS(VaskLib, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // Leaves the library table (its thirteen functions) on the stack.
     static int OpenLib(lua_State* lua);
