@@ -1,5 +1,15 @@
 // Update passes over many behaviours against a loop of real indirect calls,
 // transform work on large and deep hierarchies, and copying a hierarchy.
+//
+// The behaviour pass's anchor is BM_IndirectCalls10k/vector: one indirect
+// call per object through a vector of pointers to objects laid out as a
+// scene's behaviours are, in the manager's order. That is the fastest plain
+// form of "call Update on these scattered objects": the loads of the next
+// pointers are independent, so the processor overlaps them, as the manager's
+// packed array lets it. The form with the objects' own links
+// (BM_IndirectCalls10k/linked) is reported beside it: there each call waits on
+// the previous object's load, so against it the manager's layout shows as a
+// gain of its own rather than as dispatch cost.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -133,10 +143,12 @@ BENCHMARK(BM_BehaviourUpdate10kIn5Orders)->ArgName("onePerGameObject")->Arg(0)->
 // Anchor: one real indirect call per object over 10k objects, each taking a
 // behaviour's size from the behaviours' allocator right after a real game
 // object with its transform is made, so the objects lie as far apart as the
-// behaviours of a scene; they are walked through their own links in the order
-// the behaviour manager walks its five lists (every fifth object).
+// behaviours of a scene; they are visited in the order the behaviour manager
+// walks its five lists (every fifth object). Arg 0: through a vector of
+// pointers (the fair anchor); 1: through the objects' own links.
 void BM_IndirectCalls10k(benchmark::State& state)
 {
+    const bool linked = state.range(0) != 0;
     StartEngine();
     static_assert(sizeof(BenchBehaviour) >= sizeof(BenchPlainA) && sizeof(BenchPlainA) == sizeof(BenchPlainB));
     std::vector<GameObject*> spacers;
@@ -152,21 +164,36 @@ void BM_IndirectCalls10k(benchmark::State& state)
     }
     BenchPlain* head = nullptr;
     BenchPlain** link = &head;
+    std::vector<BenchPlain*> ordered;
     for (int order = 0; order < 5; ++order)
         for (int i = order; i < kCount; i += 5)
         {
             *link = objects[size_t(i)];
             link = &objects[size_t(i)]->next;
+            ordered.push_back(objects[size_t(i)]);
         }
-    for (auto _ : state)
-    {
-        for (BenchPlain* object = head; object != nullptr;)
+    if (linked)
+        for (auto _ : state)
         {
-            benchmark::DoNotOptimize(object);
-            object->Update();
-            object = object->next;
+            for (BenchPlain* object = head; object != nullptr;)
+            {
+                benchmark::DoNotOptimize(object);
+                object->Update();
+                object = object->next;
+            }
         }
-    }
+    else
+        for (auto _ : state)
+        {
+            BenchPlain* const* at = ordered.data();
+            benchmark::DoNotOptimize(at);
+            for (size_t i = 0, n = ordered.size(); i < n; ++i)
+            {
+                BenchPlain* object = at[i];
+                benchmark::DoNotOptimize(object);
+                object->Update();
+            }
+        }
     state.SetItemsProcessed(state.iterations() * kCount);
     for (BenchPlain* p : objects)
     {
@@ -176,7 +203,7 @@ void BM_IndirectCalls10k(benchmark::State& state)
     for (GameObject* go : spacers)
         DestroyObjectHighLevel(go);
 }
-BENCHMARK(BM_IndirectCalls10k);
+BENCHMARK(BM_IndirectCalls10k)->ArgName("linked")->Arg(0)->Arg(1);
 
 void BM_SetLocalPositionOnRootOf10kTree(benchmark::State& state)
 {

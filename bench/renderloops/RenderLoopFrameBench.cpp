@@ -1,20 +1,17 @@
 // One camera's frame of 1,000 mesh renderers sharing one material (a forward
-// base pass), lit by one directional light, on the recording device: from
-// the camera's culling to the last draw of its forward loop, in renderers
-// per second. Each renderer draws a 400-vertex mesh, too large to merge, so
-// every renderer is one draw.
+// base pass), lit by one directional light: from the camera's culling to the
+// last draw of its forward loop, in renderers per second. Each renderer draws
+// a 400-vertex mesh, too large to merge, so every renderer is one draw.
 //
-// The anchor issues the same draws straight: one SetPass of the material,
-// then for each renderer its world matrix and one DrawBuffers, with the mesh
-// buffers fetched once.
-//
-// Measured on the shared 8-core build machine (RelWithDebInfo, other builds
-// running, load about 19, 3 repetitions, medians): about 1.40 us per renderer
-// from culling to the last draw against about 0.95 us straight, a ratio of
-// about 1.5. The difference is culling, the draw records and their pass
-// records, the sort, the light selection per object and the batch
-// renderer's per-object checks; most of both is the recording device
-// keeping each draw.
+// The anchor (BM_StraightDraws) issues the same draws straight: one SetPass of
+// the material, then for each renderer its world matrix and one DrawBuffers,
+// with the mesh buffers fetched once. Both run on the recording device with
+// draw keeping off (sink:1), a counting sink that does no work per draw, so
+// the ratio is the loop's own overhead per renderer (culling, the draw and
+// pass records, the sort, the light selection per object and the batch
+// renderer's per-object checks) against the bare cost of issuing a draw.
+// With draw keeping on (sink:0) most of both is the device copying each draw
+// into its log, which dilutes the ratio; that form is kept for comparison.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -141,9 +138,17 @@ FrameWorld& World()
     return *world;
 }
 
+// Arg 1: the counting sink; 0: draws kept in the device's log.
+void UseSink(FrameWorld& world, const benchmark::State& state)
+{
+    world.device->SetDrawKeeping(state.range(0) == 0);
+    world.device->ClearLog();
+}
+
 void BM_CameraFrameOfMeshRenderers(benchmark::State& state)
 {
     FrameWorld& world = World();
+    UseSink(world, state);
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     size_t draws = 0;
     for (auto _ : state)
@@ -152,7 +157,7 @@ void BM_CameraFrameOfMeshRenderers(benchmark::State& state)
         CullResults results;
         world.camera->Cull(results);
         world.camera->Render(results, context, Camera::kRenderSetTarget);
-        draws = world.device->GetDraws().size();
+        draws = world.device->GetDrawCount();
         benchmark::DoNotOptimize(draws);
     }
     state.counters["draws"] = double(draws);
@@ -162,6 +167,7 @@ void BM_CameraFrameOfMeshRenderers(benchmark::State& state)
 void BM_StraightDraws(benchmark::State& state)
 {
     FrameWorld& world = World();
+    UseSink(world, state);
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     const ChannelAssigns* channels = world.material->SetPass(0, context, 0);
     if (channels == nullptr)
@@ -186,7 +192,7 @@ void BM_StraightDraws(benchmark::State& state)
             device->DrawBuffers(buffers.indexBuffer, buffers.vertexStreams, buffers.vertexStreamCount, &range, 1,
                                 buffers.vertexDecl, *channels);
         }
-        draws = world.device->GetDraws().size();
+        draws = world.device->GetDrawCount();
         benchmark::DoNotOptimize(draws);
     }
     state.counters["draws"] = double(draws);
@@ -194,5 +200,5 @@ void BM_StraightDraws(benchmark::State& state)
 }
 }  // namespace
 
-BENCHMARK(BM_CameraFrameOfMeshRenderers)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_StraightDraws)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_CameraFrameOfMeshRenderers)->ArgName("sink")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_StraightDraws)->ArgName("sink")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();

@@ -4,6 +4,7 @@
 // outside them yields zeros and one error.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,6 +53,20 @@ public:
         std::memcpy(&value, m_CacheStart, sizeof(T));
         m_CacheStart += sizeof(T);
     }
+
+    // The bytes from the position on that lie in the locked block and in the
+    // object, readable as plain memory; Advance passes over what was read.
+    const uint8_t* GetReadableRange(size_t& bytes) const
+    {
+        const size_t position = GetPosition();
+        bytes = 0;
+        if (m_OutOfBoundsRead || m_CacheStart < m_CacheBlockBegin || m_CacheStart > m_CacheEnd ||
+            position < m_MinimumPosition || position >= m_MaximumPosition)
+            return m_CacheStart;
+        bytes = std::min(static_cast<size_t>(m_CacheEnd - m_CacheStart), m_MaximumPosition - position);
+        return m_CacheStart;
+    }
+    void Advance(size_t bytes) { m_CacheStart += bytes; }
 
     void UpdateReadCache(void* destination, size_t size);
     void Skip(size_t count);

@@ -129,6 +129,7 @@ void RecordingGfxDevice::ClearLog()
 {
     m_Calls.clear();
     m_Draws.clear();
+    m_DrawCount = 0;
 }
 
 const RecordedTexture* RecordingGfxDevice::FindTexture(TextureID texture) const
@@ -482,6 +483,9 @@ void RecordingGfxDevice::DrawBuffers(IndexBuffer* indices, const VertexStreamSou
                                      const DrawBuffersRange* ranges, int rangeCount, VertexDeclaration* declaration,
                                      const ChannelAssigns& channels)
 {
+    ++m_DrawCount;
+    if (!m_KeepDraws)
+        return;
     BeforeDrawCall(false);
     RecordedDraw draw;
     draw.indexBuffer = indices;

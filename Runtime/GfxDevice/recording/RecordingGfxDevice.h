@@ -60,8 +60,13 @@ public:
     const std::vector<RecordedDraw>& GetDraws() const { return m_Draws; }
     size_t CountCalls(const char* name) const;
     void ClearLog();
-    // Whether every call is logged by name (draws are always kept).
+    // Whether every call is logged by name (draws are kept unless draw keeping is off).
     void SetCallLogging(bool enabled) { m_LogCalls = enabled; }
+    // Off: a draw is only counted, so the device costs nothing per draw
+    // (benchmarks of the loops that issue draws measure the loop alone).
+    void SetDrawKeeping(bool enabled) { m_KeepDraws = enabled; }
+    // Draws since the last ClearLog, kept or not.
+    size_t GetDrawCount() const { return m_DrawCount; }
     const RecordedTexture* FindTexture(TextureID texture) const;
     // The bytes a buffer holds, for tests.
     static const std::vector<uint8_t>& GetBufferBytes(const IndexBuffer* buffer);
@@ -202,6 +207,8 @@ private:
     std::vector<RecordedCall> m_Calls;
     std::vector<RecordedDraw> m_Draws;
     bool m_LogCalls = true;
+    bool m_KeepDraws = true;
+    size_t m_DrawCount = 0;
     PresentCallback m_PresentCallback = nullptr;
     void* m_PresentSurface = nullptr;
     int m_PresentedFrames = 0;

@@ -433,3 +433,18 @@ TEST(RecordingDeviceValues, BuiltinParametersReadTheDeviceStore)
     SetGfxDevice(nullptr);
     SetShaderPropertyServices(ShaderPropertyServices());
 }
+
+TEST_F(RecordingDeviceTest, WithoutDrawKeepingDrawsAreOnlyCounted)
+{
+    ChannelAssigns channels;
+    DrawBuffersRange range;
+    range.vertexCount = 3;
+    device.DrawBuffers(nullptr, nullptr, 0, &range, 1, nullptr, channels);
+    device.SetDrawKeeping(false);
+    device.DrawBuffers(nullptr, nullptr, 0, &range, 1, nullptr, channels);
+    device.DrawBuffers(nullptr, nullptr, 0, &range, 1, nullptr, channels);
+    EXPECT_EQ(device.GetDraws().size(), 1u);
+    EXPECT_EQ(device.GetDrawCount(), 3u);
+    device.ClearLog();
+    EXPECT_EQ(device.GetDrawCount(), 0u);
+}

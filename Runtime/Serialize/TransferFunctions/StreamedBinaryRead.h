@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "Runtime/File/SerializationCaching/CachedReader.h"
 #include "Runtime/Serialize/SerializeTraits.h"
@@ -12,6 +14,110 @@
 // bytes the object has left; moves the reader to the object's end so that
 // later fields read as zeros through the reader's own bounds check.
 bool RefuseStreamedCount(CachedReader& reader, int64_t count, size_t minimumBytesEach);
+
+// Reads the elements of an array from bytes that lie in memory, the position
+// held in the reader itself (a local of the array's loop, so it stays in a
+// register) rather than in the cached reader. It serves element types whose
+// Transfer reads basic values only; anything else (an array, alignment,
+// typeless data) marks it unfit, and the element is read again the usual way.
+// Each value is compared with the end of the range: a Transfer may branch on
+// what it read, so an element's size is not known ahead of its reading.
+template <bool kSwap>
+class StreamedRangeRead : public TransferBase
+{
+public:
+    static constexpr bool kIsReading = true;
+    static constexpr bool kSwapsStream = kSwap;
+    StreamedRangeRead(const uint8_t* at, const uint8_t* end, uint32_t flags, void* userData, MemLabelId label)
+        : m_At(at), m_End(end), m_MemLabel(label)
+    {
+        m_Flags = flags;
+        m_UserData = userData;
+    }
+    bool IsReading() const { return true; }
+    bool IsReadingPPtr() const { return true; }
+    MemLabelId GetMemoryLabel() const { return m_MemLabel; }
+
+    template <class T>
+    void Transfer(T& data, const char*, uint32_t = 0)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+    template <class T>
+    void TransferWithTypeString(T& data, const char*, const char*, uint32_t = 0)
+    {
+        SerializeTraits<T>::Transfer(data, *this);
+    }
+    template <class T>
+    void TransferBasicData(T& data)
+    {
+        constexpr size_t kSize = std::is_same_v<T, bool> ? 1 : sizeof(T);
+        if (static_cast<size_t>(m_End - m_At) < kSize) [[unlikely]]
+        {
+            // Zeros, as the cached reader gives past an object's end: the
+            // rest of the Transfer runs on values it could have read.
+            if (m_Stop == kReading)
+                m_Stop = kOutOfRange;
+            m_At = m_End;
+            data = T();
+            return;
+        }
+        if constexpr (std::is_same_v<T, bool>)
+            data = *m_At != 0;
+        else
+        {
+            T value;
+            std::memcpy(&value, m_At, sizeof(T));
+            if constexpr (kSwap)
+                SwapEndianBytes(value);
+            data = value;
+        }
+        m_At += kSize;
+    }
+    void ReadDirect(void*, size_t) { Unfit(); }
+    void Align() { Unfit(); }
+    void TransferTypeless(uint32_t* byteCount, const char*, uint32_t = 0)
+    {
+        *byteCount = 0;
+        Unfit();
+    }
+    void TransferTypelessData(uint32_t, void*, uint32_t = 0) { Unfit(); }
+    template <class Container>
+    void TransferSTLStyleArray(Container&, uint32_t = 0)
+    {
+        Unfit();
+    }
+    template <class Container>
+    void TransferSTLStyleMap(Container&, uint32_t = 0)
+    {
+        Unfit();
+    }
+
+    enum Stop
+    {
+        kReading,
+        kOutOfRange,  // the range ended inside an element
+        kUnfit,       // the element reads more than basic values
+    };
+    Stop GetStop() const { return m_Stop; }
+    const uint8_t* GetPosition() const { return m_At; }
+    void Rewind(const uint8_t* at)
+    {
+        m_At = at;
+    }
+
+private:
+    void Unfit()
+    {
+        m_Stop = kUnfit;
+        m_At = m_End;
+    }
+
+    const uint8_t* m_At;
+    const uint8_t* m_End;
+    MemLabelId m_MemLabel;
+    Stop m_Stop = kReading;
+};
 
 template <bool kSwap>
 class StreamedBinaryRead : public TransferBase
@@ -133,10 +239,29 @@ public:
         else if constexpr (kCanOverwrite)
         {
             Element* elements = &*data.begin();
-            for (size_t i = 0; i < existing; ++i)
-                ElementTraits::Transfer(elements[i], *this);
             const Element initial = Element();
-            for (size_t i = existing; i < kept; ++i)
+            size_t i = 0;
+            if constexpr (!ElementTraits::kIsBasicType)
+            {
+                // As many elements as lie in the block read from memory, then
+                // one the usual way (across the block's end), and so on; an
+                // element type that reads more than basic values goes the
+                // usual way from its first element on.
+                while (i < kept)
+                {
+                    bool unfit = false;
+                    i += ReadElementsInRange(elements + i, existing > i ? existing - i : 0, kept - i, initial, unfit);
+                    if (unfit || i == kept)
+                        break;
+                    if (i >= existing)
+                        elements[i] = initial;
+                    ElementTraits::Transfer(elements[i], *this);
+                    ++i;
+                }
+            }
+            for (; i < existing; ++i)
+                ElementTraits::Transfer(elements[i], *this);
+            for (; i < kept; ++i)
             {
                 elements[i] = initial;
                 ElementTraits::Transfer(elements[i], *this);
@@ -155,6 +280,39 @@ public:
     void TransferSTLStyleMap(Container& data, uint32_t = 0);
 
 private:
+    // Reads elements from the bytes of the locked block that lie in the
+    // object: elements at and past `existing` are set to `initial` first.
+    // Returns the elements read whole; stops at the first element that does
+    // not lie whole in the range (unfit stays false: the caller reads it the
+    // usual way), or that reads more than basic values (unfit).
+    template <class Element>
+    size_t ReadElementsInRange(Element* elements, size_t existing, size_t count, const Element& initial, bool& unfit)
+    {
+        size_t bytes = 0;
+        const uint8_t* begin = m_Cache.GetReadableRange(bytes);
+        if (bytes == 0)
+            return 0;
+        StreamedRangeRead<kSwap> range(begin, begin + bytes, m_Flags, m_UserData, m_MemLabel);
+        size_t i = 0;
+        for (; i < count; ++i)
+        {
+            const uint8_t* start = range.GetPosition();
+            if (i >= existing)
+                elements[i] = initial;
+            SerializeTraits<Element>::Transfer(elements[i], range);
+            if (range.GetStop() != StreamedRangeRead<kSwap>::kReading) [[unlikely]]
+            {
+                unfit = range.GetStop() == StreamedRangeRead<kSwap>::kUnfit;
+                if (i >= existing)
+                    elements[i] = initial;
+                range.Rewind(start);
+                break;
+            }
+        }
+        m_Cache.Advance(size_t(range.GetPosition() - begin));
+        return i;
+    }
+
     // Stored elements that the container has no room for.
     template <class Element>
     void SkipElements(size_t count)

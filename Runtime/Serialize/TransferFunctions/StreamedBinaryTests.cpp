@@ -1,8 +1,10 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <vector>
 
 #include "Runtime/Containers/LudraStr.h"
+#include "Runtime/File/SerializationCaching/MemoryCacherReadBlocks.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
@@ -409,4 +411,123 @@ TEST_F(StreamedBinary, FixedCapacityArraysStoreTheirCapacityAndReadersKeepWhatFi
         EXPECT_EQ(partly.after, -4.0f) << swapped;
     }
     EXPECT_TRUE(CapturedLog().empty());
+}
+
+namespace streamtest
+{
+// Not plain data: transferred field by field, 13 stream bytes each.
+struct Key
+{
+    float time = 0;
+    int32_t flags = 0;
+    bool on = false;
+    int32_t last = 0;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(time, "time");
+        transfer.Transfer(flags, "flags");
+        transfer.Transfer(on, "on");
+        transfer.Transfer(last, "last");
+    }
+};
+
+// A field whose presence depends on a value read before it.
+struct Optional
+{
+    int32_t present = 0;
+    int32_t value = 0;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(present, "present");
+        if (present != 0)
+            transfer.Transfer(value, "value");
+    }
+};
+// Aligns inside the element: not read from memory.
+struct Padded
+{
+    bool on = false;
+    int32_t value = 0;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(on, "on");
+        transfer.Align();
+        transfer.Transfer(value, "value");
+    }
+};
+}  // namespace streamtest
+
+// Arrays of small structs are read from memory while their elements lie in
+// the locked block; elements that cross a block's end, that read more than
+// basic values, or that vary in size read as they always did.
+TEST_F(StreamedBinary, ArraysOfSmallStructsReadTheSameAcrossBlocksAndWhenCut)
+{
+    Single<dynamic_array<Key>> keys;
+    for (int i = 0; i < 40; ++i)
+        keys.value.push_back(Key{float(i) * 0.5f, i * 3, i % 3 == 0, -i});
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(keys, bytes);
+    ASSERT_EQ(bytes.size(), 4u + 40u * 13u);
+    auto same = [&](const Single<dynamic_array<Key>>& back, size_t whole) {
+        for (size_t i = 0; i < whole && i < back.value.size(); ++i)
+        {
+            const Key& a = back.value[i];
+            const Key& b = keys.value[i];
+            EXPECT_TRUE(a.time == b.time && a.flags == b.flags && a.on == b.on && a.last == b.last) << i;
+        }
+    };
+    // Blocks of 64 bytes: most elements lie in one, some cross.
+    for (bool reused : {false, true})
+    {
+        std::vector<uint8_t*> blocks;
+        for (size_t at = 0; at < bytes.size(); at += 64)
+            blocks.push_back(bytes.data() + at);
+        MemoryCacherReadBlocks cacher(blocks.data(), bytes.size(), 64);
+        Single<dynamic_array<Key>> back;
+        if (reused)
+            back.value.resize_initialized(7, Key{9, 9, true, 9});
+        StreamedBinaryRead<false> stream;
+        CachedReader& reader = stream.Init(0);
+        reader.InitRead(cacher, 0, bytes.size());
+        back.Transfer(stream);
+        EXPECT_EQ(reader.End(), bytes.size());
+        ASSERT_EQ(back.value.size(), 40u);
+        same(back, 40);
+    }
+    // Cut inside the 3rd element: two whole ones, then the reader's error.
+    dynamic_array<uint8_t> cut;
+    cut.resize_initialized(4 + 2 * 13 + 6, 0);
+    std::memcpy(cut.data(), bytes.data(), cut.size());
+    const int32_t three = 3;
+    std::memcpy(cut.data(), &three, 4);
+    Single<dynamic_array<Key>> back;
+    CapturedLog().clear();
+    ReadWith<false>(back, cut);
+    ASSERT_EQ(back.value.size(), 3u);
+    same(back, 2);
+    EXPECT_TRUE(LogContains("out of bounds"));
+
+    Single<dynamic_array<Optional>> optional;
+    for (int i = 0; i < 6; ++i)
+        optional.value.push_back(Optional{i % 2, 100 + i});
+    WriteObjectToVector(optional, bytes);
+    Single<dynamic_array<Optional>> optionalBack;
+    ReadWith<false>(optionalBack, bytes);
+    ASSERT_EQ(optionalBack.value.size(), 6u);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(optionalBack.value[size_t(i)].value, i % 2 ? 100 + i : 0) << i;
+
+    Single<dynamic_array<Padded>> padded;
+    for (int i = 0; i < 5; ++i)
+        padded.value.push_back(Padded{i % 2 == 0, 7 * i});
+    WriteObjectToVector(padded, bytes);
+    ASSERT_EQ(bytes.size(), 4u + 5u * 8u);
+    Single<dynamic_array<Padded>> paddedBack;
+    ReadObjectFromVector(paddedBack, bytes);
+    ASSERT_EQ(paddedBack.value.size(), 5u);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_TRUE(paddedBack.value[size_t(i)].on == (i % 2 == 0) && paddedBack.value[size_t(i)].value == 7 * i) << i;
 }
