@@ -320,15 +320,19 @@ math(EXPR _dto_last "${_dto_chunks} - 1")
 foreach(k RANGE ${_dto_last})
   list(APPEND _dto_files "vask/dto/DTOClasses${k}.cpp")
 endforeach()
+list(APPEND _dto_files vask/dto/DTOCodecs.h vask/dto/DTOCodecs.cpp vask/dto/LoginAnswer.proto)
 ludra_library(vask_dto
   FOLDERS
     vask/dto
   DEPS ludra_kelto ludra_engine_api vask_core)
 # The class files hold only the registration of the classes, which runs once
 # at start-up: the optimiser would spend half their compile time on it.
+# The codecs (one file, every class's encoder and decoder) run for every
+# message: they keep the build's optimisation, outside the batches as well.
 ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.txt
   FILES ${_dto_files} ARGS ${_dto_chunks}
-  COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>")
+  COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>"
+  OPTIMISED vask/dto/DTOCodecs.cpp)
 
 # The connection to the game server (vask.zuv.basal and its netx part): the
 # envelopes, the socket client and the frame codec.

@@ -6,9 +6,14 @@
 // the 147 classes (the two envelopes and the catalogue) with the message
 // mapping.
 //
-// Anchors and fairness: memcpy of the encoded size is the floor of any codec
-// on these bytes, in the same run (the battlefield figure of bench_protocol
-// is the format's own reference on a smaller message). The message is built
+// Anchors and fairness: protobuf's C++ codec on a schema of the same members,
+// types and field numbers (LoginAnswer.proto, written by dto_generator),
+// holding the same content (copied member by member, so every list has the
+// same size), in its fast forms: the size computed, then
+// SerializeWithCachedSizesToArray into a reused buffer; decoding into a
+// message on a reused arena. memcpy of the encoded size is the floor of any
+// codec on these bytes. Ours runs through the generated codecs and, as the
+// reference, through the interpreter alone, all in the same run. The message is built
 // once outside the timed loop; every iteration encodes or decodes all of it
 // into fresh objects, which the loop keeps alive through DoNotOptimize, so
 // nothing can be skipped. Registration is timed whole (the mapping is cleared
@@ -56,6 +61,10 @@
 #include "vask/dto/WareDTO.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+
+#if BENCH_WITH_PROTOBUF
+#include "LoginAnswer.pb.h"
+#endif
 
 using namespace vask::core;
 using System::Collections::Generic::List;
@@ -235,8 +244,10 @@ int32_t EncodedSize()
     return ProtoEx::Serialize(MakeGame(), ByteArray::New(kBufferSize), 0, data);
 }
 
+// Arg 1: by the interpreter alone (the reference); 0: through the generated codecs.
 void BM_GameDTOEncode(benchmark::State& state)
 {
+    const bool interpreted = state.range(0) != 0;
     Setup();
     dto::GameDTO* message = MakeGame();
     ByteArray* buffer = ByteArray::New(kBufferSize);
@@ -244,16 +255,18 @@ void BM_GameDTOEncode(benchmark::State& state)
     for (auto _ : state)
     {
         BytesList* data = nullptr;
-        bytes += ProtoEx::Serialize(message, buffer, 0, data);
+        bytes += interpreted ? ProtoEx::SerializeInterpreted(message, buffer, 0, data)
+                             : ProtoEx::Serialize(message, buffer, 0, data);
         benchmark::DoNotOptimize(data);
     }
     state.SetBytesProcessed(bytes);
     state.counters["size"] = static_cast<double>(EncodedSize());
 }
-BENCHMARK(BM_GameDTOEncode);
+BENCHMARK(BM_GameDTOEncode)->ArgName("interpreted")->Arg(0)->Arg(1);
 
 void BM_GameDTODecode(benchmark::State& state)
 {
+    const bool interpreted = state.range(0) != 0;
     Setup();
     BytesList* data = nullptr;
     ProtoEx::Serialize(MakeGame(), ByteArray::New(kBufferSize), 0, data);
@@ -261,13 +274,126 @@ void BM_GameDTODecode(benchmark::State& state)
     int64_t bytes = 0;
     for (auto _ : state)
     {
-        dto::GameDTO* result = nullptr;
-        bytes += ProtoEx::Deserialize<dto::GameDTO>(input, 0, result);
+        System::Object* result = nullptr;
+        bytes += interpreted ? ProtoEx::DeserializeInterpreted(input, 0, result) : ProtoEx::Deserialize(input, 0, result);
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(bytes);
 }
-BENCHMARK(BM_GameDTODecode);
+BENCHMARK(BM_GameDTODecode)->ArgName("interpreted")->Arg(0)->Arg(1);
+
+#if BENCH_WITH_PROTOBUF
+// The message's content into the protobuf message of its class: every
+// declared own member by its field number.
+void CopyToProtobuf(System::Object* o, google::protobuf::Message* m)
+{
+    const google::protobuf::Descriptor* d = m->GetDescriptor();
+    const google::protobuf::Reflection* r = m->GetReflection();
+    for (Kelto::ScriptClass* k = o->GetKeltoClass(); k != nullptr; k = k->parent)
+        for (Kelto::ScriptField* f : k->fields)
+        {
+            auto* a = static_cast<ProtoExFieldAttribute*>(
+                Kelto::FindAttributeObject(f->attributeObjects, ProtoExFieldAttribute::KeltoStaticClass()));
+            if (a == nullptr)
+                continue;
+            const google::protobuf::FieldDescriptor* fd = d->FindFieldByNumber(a->FieldID);
+            if (fd == nullptr)  // the block's members: the schema leaves them out, the answer has none
+                continue;
+            const char* p = reinterpret_cast<const char*>(o) + f->offset;
+            using C = google::protobuf::FieldDescriptor;
+            if (!fd->is_repeated())
+            {
+                switch (fd->cpp_type())
+                {
+                    case C::CPPTYPE_INT32: r->SetInt32(m, fd, *reinterpret_cast<const int32_t*>(p)); break;
+                    case C::CPPTYPE_INT64: r->SetInt64(m, fd, *reinterpret_cast<const int64_t*>(p)); break;
+                    case C::CPPTYPE_BOOL: r->SetBool(m, fd, *reinterpret_cast<const bool*>(p)); break;
+                    case C::CPPTYPE_DOUBLE: r->SetDouble(m, fd, *reinterpret_cast<const double*>(p)); break;
+                    case C::CPPTYPE_STRING:
+                        if (auto* s = *reinterpret_cast<System::String* const*>(p))
+                            r->SetString(m, fd, s->ToUTF8());
+                        break;
+                    case C::CPPTYPE_MESSAGE:
+                        if (auto* v = *reinterpret_cast<System::Object* const*>(p))
+                            CopyToProtobuf(v, r->MutableMessage(m, fd));
+                        break;
+                    default: break;
+                }
+                continue;
+            }
+            auto* list = *reinterpret_cast<System::Object* const*>(p);
+            if (list == nullptr)
+                continue;
+            Kelto::ScriptClass* lk = list->GetKeltoClass();
+            int32_t count = 0;
+            const char* items = nullptr;
+            for (Kelto::ScriptField* lf : lk->fields)
+            {
+                const char* at = reinterpret_cast<const char*>(list) + lf->offset;
+                if (lf->name == "_size")
+                    count = *reinterpret_cast<const int32_t*>(at);
+                else if (lf->name == "_items")
+                    items = *reinterpret_cast<const char* const*>(at);
+            }
+            if (items != nullptr)
+                items += Kelto::kArrayDataOffset;
+            for (int32_t i = 0; i < count; ++i)
+                switch (fd->cpp_type())
+                {
+                    case C::CPPTYPE_INT32: r->AddInt32(m, fd, reinterpret_cast<const int32_t*>(items)[i]); break;
+                    case C::CPPTYPE_INT64: r->AddInt64(m, fd, reinterpret_cast<const int64_t*>(items)[i]); break;
+                    case C::CPPTYPE_MESSAGE:
+                        CopyToProtobuf(reinterpret_cast<System::Object* const*>(items)[i], r->AddMessage(m, fd));
+                        break;
+                    default: break;
+                }
+        }
+}
+
+dtoproto::GameDTO MakeProtobufGame()
+{
+    Setup();
+    dtoproto::GameDTO g;
+    CopyToProtobuf(MakeGame(), &g);
+    return g;
+}
+
+void BM_ProtobufEncode(benchmark::State& state)
+{
+    dtoproto::GameDTO message = MakeProtobufGame();
+    std::vector<uint8_t> buffer(kBufferSize);
+    int64_t bytes = 0;
+    for (auto _ : state)
+    {
+        size_t size = message.ByteSizeLong();
+        message.SerializeWithCachedSizesToArray(buffer.data());
+        bytes += static_cast<int64_t>(size);
+        benchmark::DoNotOptimize(buffer.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(bytes);
+    state.counters["size"] = static_cast<double>(message.ByteSizeLong());
+}
+BENCHMARK(BM_ProtobufEncode);
+
+void BM_ProtobufDecodeArena(benchmark::State& state)
+{
+    std::string input = MakeProtobufGame().SerializeAsString();
+    google::protobuf::ArenaOptions options;
+    options.start_block_size = 1 << 20;
+    google::protobuf::Arena arena(options);
+    for (auto _ : state)
+    {
+        auto* result = google::protobuf::Arena::CreateMessage<dtoproto::GameDTO>(&arena);
+        bool ok = result->ParseFromArray(input.data(), static_cast<int>(input.size()));
+        benchmark::DoNotOptimize(ok);
+        benchmark::DoNotOptimize(result);
+        arena.Reset();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+}
+BENCHMARK(BM_ProtobufDecodeArena);
+#endif
 
 void BM_Memcpy(benchmark::State& state)
 {

@@ -2,11 +2,15 @@
 // decoder. The first two bytes choose the class (the first byte's upper seven
 // bits and the second byte: an index in registration order, modulo 145), the
 // rest is the body that follows the class's tag and a length; an odd first
-// byte decodes the rest as it stands instead. What decodes is encoded again
-// and decoded once more. Corpus: Tests/fuzz/dto (seeds written by
+// byte decodes the rest as it stands instead. Each input is decoded by the
+// classes' generated codecs and by the interpreter alone: both must raise an
+// exception of the same class, or take the same bytes into objects that the
+// interpreter writes alike. What decodes is encoded again and decoded once
+// more. Corpus: Tests/fuzz/dto (seeds written by
 // DTOMessagesTest.DISABLED_WriteFuzzSeeds).
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
@@ -34,6 +38,22 @@ std::vector<uint8_t> Head(Kelto::ScriptClass* k)
     ProtoExTag* tag = nullptr;
     int32_t n = ProtoExHelper::ReadExTag(a, 0, tag);
     return std::vector<uint8_t>(a->Elements(), a->Elements() + n);
+}
+// The interpreter's bytes of a decoded message, or its exception's class.
+std::vector<uint8_t> Interpreted(System::Object* message)
+{
+    try
+    {
+        BytesList* data = nullptr;
+        ProtoEx::SerializeInterpreted(message, ByteArray::New(1 << 18), 0, data);
+        ByteArray* a = data->ToByteArray();
+        return std::vector<uint8_t>(a->Elements(), a->Elements() + a->m_Length);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        const std::string name = e.Get()->GetKeltoClass()->name.c_str();
+        return std::vector<uint8_t>(name.begin(), name.end());
+    }
 }
 }  // namespace
 
@@ -75,16 +95,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::memcpy(input->Elements(), bytes.data(), bytes.size());
     }
     System::Object* decoded = nullptr;
+    System::Object* interpreted = nullptr;
+    Kelto::ScriptClass* raised = nullptr;
+    Kelto::ScriptClass* raisedInterpreted = nullptr;
+    int32_t taken = -1;
+    int32_t takenInterpreted = -1;
     try
     {
-        ProtoEx::Deserialize(input, 0, decoded);
+        taken = ProtoEx::Deserialize(input, 0, decoded);
     }
-    catch (const Kelto::ScriptThrow&)
+    catch (const Kelto::ScriptThrow& e)
     {
+        raised = e.Get()->GetKeltoClass();
+    }
+    try
+    {
+        takenInterpreted = ProtoEx::DeserializeInterpreted(input, 0, interpreted);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        raisedInterpreted = e.Get()->GetKeltoClass();
+    }
+    if (raised != raisedInterpreted || taken != takenInterpreted)
+        __builtin_trap();
+    if (decoded == nullptr || interpreted == nullptr)
+    {
+        if (decoded != interpreted)
+            __builtin_trap();
         return 0;
     }
-    if (decoded == nullptr)
-        return 0;
+    if (Interpreted(decoded) != Interpreted(interpreted))
+        __builtin_trap();
     try
     {
         BytesList* encoded = nullptr;

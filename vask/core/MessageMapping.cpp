@@ -35,9 +35,11 @@ ProtoExFieldAttribute* ProtoExField(int32_t fieldID, FieldOptions options)
     return a;
 }
 
-ProtoExContractAttribute* ProtoExContract(int32_t contractID)
+ProtoExContractAttribute* ProtoExContract(int32_t contractID, const ProtoExCodec* codec)
 {
-    return Kelto::New<ProtoExContractAttribute>(contractID);
+    ProtoExContractAttribute* a = Kelto::New<ProtoExContractAttribute>(contractID);
+    a->codec = codec;
+    return a;
 }
 
 // ---- FieldAccessor -----------------------------------------------------------------------
@@ -363,10 +365,10 @@ void ForEachDeclaredProperty(Kelto::ScriptClass* type, Visit&& visit)
 void MessageMapping::RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> protoExID)
 {
     Kelto::NotNull(type);
+    auto* contract = static_cast<ProtoExContractAttribute*>(
+        Kelto::FindAttributeObject(type->attributeObjects, ProtoExContractAttribute::KeltoStaticClass()));
     if (protoExID == nullptr)
     {
-        auto* contract = static_cast<ProtoExContractAttribute*>(
-            Kelto::FindAttributeObject(type->attributeObjects, ProtoExContractAttribute::KeltoStaticClass()));
         if (contract == nullptr)
             Kelto::Raise<System::ArgumentException>(std::string("The class carries no contract declaration: ") +
                                                     type->name.c_str());
@@ -383,6 +385,7 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> 
     ProtoExFieldDesc* messageDesc =
         ProtoExFieldDesc::Create(FieldAccessor::Create(), type, 0, FieldFormat::DEFAULT, false, true, true);
     Kelto::Ref<MessageInfo> info = MessageInfo::Create(protoExID, messageDesc, TypeCreater::Create(type));
+    info->codec = contract != nullptr ? contract->codec : nullptr;
     ForEachDeclaredField(type, [&](Kelto::ScriptField* f, Kelto::Ref<ProtoExFieldAttribute> a) {
         info->AddFieldDesc(ProtoExFieldDesc::Create(f, a));
     });

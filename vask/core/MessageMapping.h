@@ -23,6 +23,8 @@
 
 namespace vask::core
 {
+struct ProtoExCodec;
+
 class ProtoExContractAttribute : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -30,6 +32,7 @@ public:
     void Ctor(int32_t contractID) { protoExID = ProtoExID::Create(contractID); }
     ProtoExID* get_ProtoExID() { return protoExID; }
     KELTO_MEMBER(ProtoExID*, protoExID);
+    const ProtoExCodec* codec = nullptr;  // generated for the class (vask/core/ProtoExCodec.h), if it has one
 };
 
 class ProtoExFieldAttribute : public System::Object
@@ -54,7 +57,7 @@ struct FieldOptions
     bool explicitTypeElement = true;
 };
 ProtoExFieldAttribute* ProtoExField(int32_t fieldID, FieldOptions options = {});
-ProtoExContractAttribute* ProtoExContract(int32_t contractID);
+ProtoExContractAttribute* ProtoExContract(int32_t contractID, const ProtoExCodec* codec = nullptr);
 
 // Access to one member on an instance: a data member or an accessor pair.
 class FieldAccessor : public System::Object
@@ -153,6 +156,7 @@ public:
     KELTO_MEMBER(TypeCreater*, creater);
     KELTO_MEMBER(ProtoExFieldDesc*, messageDesc);
     KELTO_MEMBER(System::Collections::Generic::List<ProtoExFieldDesc*>*, fieldDescList);
+    const ProtoExCodec* codec = nullptr;  // from the class's contract declaration
 };
 
 // Registered classes by message kind and by class. Safe from any thread: one

@@ -47,6 +47,18 @@ int32_t ProtoEx::InnerSerialize(System::Object* message, MessageInfo* info, Byte
     return n + schema->Serialize(tag, message, data, buffer, index + n);
 }
 
+int32_t ProtoEx::SerializeInterpreted(System::Object* message, ByteArray* buffer, int32_t index, BytesList*& data)
+{
+    ProtoExInterpretedScope interpreted;
+    return Serialize(message, buffer, index, data);
+}
+
+int32_t ProtoEx::DeserializeInterpreted(ByteArray* data, int32_t index, System::Object*& result)
+{
+    ProtoExInterpretedScope interpreted;
+    return Deserialize(data, index, result);
+}
+
 int32_t ProtoEx::Deserialize(ByteArray* data, int32_t index, System::Object*& result)
 {
     return DeserializeAs(System::Object::KeltoStaticClass(), data, index, nullptr, result);

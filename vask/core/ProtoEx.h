@@ -35,6 +35,10 @@ public:
     }
     static int32_t InnerSerialize(System::Object* message, MessageInfo* info, ByteArray* buffer, int32_t index,
                                   BytesList*& data);
+    // As Serialize and Deserialize, by the interpreter alone: the reference
+    // that the classes' generated codecs are held to.
+    static int32_t SerializeInterpreted(System::Object* message, ByteArray* buffer, int32_t index, BytesList*& data);
+    static int32_t DeserializeInterpreted(ByteArray* data, int32_t index, System::Object*& result);
 
     // Decodes into a new object, or into `target` when given. The top-level
     // kind must be registered (NotSupportedException otherwise); a decoded

@@ -1,5 +1,7 @@
 #include "vask/core/ProtoExSchema.h"
 
+#include "vask/core/ProtoExCodec.h"
+
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -22,6 +24,8 @@ namespace
 // count: a decoder follows a peer's input, an encoder may meet an object graph
 // that contains itself.
 thread_local int32_t t_Depth = 0;
+// Above 0 while messages go by the interpreter alone (ProtoExInterpretedScope).
+thread_local int32_t t_Interpreted = 0;
 
 class DepthGuard
 {
@@ -243,23 +247,11 @@ int32_t WriteNumber(FieldFormat format, T x, BytesList* data, ByteArray* buffer,
 }
 
 // ProtoHelper::ReadVariant of a 32-bit value, with the one- and two-byte
-// forms read inline when the input is long enough for any varint.
+// forms of the plain one read inline when the input is long enough for any varint.
 inline int32_t ReadInt32(ByteArray* data, int32_t index, bool zigzag, int32_t& x)
 {
-    if (data != nullptr && index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10)
-    {
-        const uint8_t* p = data->Elements() + index;
-        uint32_t word;
-        int32_t n;
-        if (p[0] < 0x80)
-            word = p[0], n = 1;
-        else if (p[1] < 0x80)
-            word = (p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7), n = 2;
-        else
-            return ProtoHelper::ReadVariant(data, index, zigzag, x);
-        x = zigzag ? ProtoHelper::Zag(word) : static_cast<int32_t>(word);
-        return n;
-    }
+    if (data != nullptr && !zigzag)
+        return codec::ReadI32(data, index, x);
     return ProtoHelper::ReadVariant(data, index, zigzag, x);
 }
 
@@ -519,29 +511,7 @@ MemberAccess TypedAccess(int32_t rawKind, Kelto::ScriptClass* k)
     }
 }
 
-inline int32_t PutVarint32(uint32_t v, uint8_t* out)
-{
-    // Numbers under 16384, most of them, in straight-line code.
-    if (v < 0x80)
-    {
-        out[0] = static_cast<uint8_t>(v);
-        return 1;
-    }
-    if (v < 0x4000)
-    {
-        out[0] = static_cast<uint8_t>(v | 0x80);
-        out[1] = static_cast<uint8_t>(v >> 7);
-        return 2;
-    }
-    int32_t n = 0;
-    while (v >= 0x80)
-    {
-        out[n++] = static_cast<uint8_t>(v | 0x80);
-        v >>= 7;
-    }
-    out[n++] = static_cast<uint8_t>(v);
-    return n;
-}
+using codec::PutVarint32;
 
 // The schema the factory would hand out for the tag, or null when it would
 // refuse: the refusal is then raised where it always was, at the member.
@@ -623,18 +593,7 @@ int32_t WriteTyped(int32_t access, FieldFormat format, const char* at, ByteArray
             int32_t x = Load<int32_t>(at);
             // ProtoHelper::WriteVariant inline: the word is the value sign-extended to 32 bits.
             if (format == FieldFormat::DEFAULT && HasRoom(buffer, index, 5))
-            {
-                uint32_t v = static_cast<uint32_t>(x);
-                uint8_t* out = buffer->Elements() + index;
-                int32_t n = 0;
-                while (v >= 0x80)
-                {
-                    out[n++] = static_cast<uint8_t>(v | 0x80);
-                    v >>= 7;
-                }
-                out[n++] = static_cast<uint8_t>(v);
-                return n;
-            }
+                return PutVarint32(static_cast<uint32_t>(x), buffer->Elements() + index);
             return WriteNumber<int32_t>(format, x, buffer, index);
         }
         case kAccessI64: return WriteNumber<int64_t>(format, Load<int64_t>(at), buffer, index);
@@ -853,12 +812,113 @@ MessageSchema* MessageSchema::Create(MessageInfo* info)
 {
     MessageSchema* s = Kelto::New<MessageSchema>();
     s->creater = info->creater;
+    s->codec = info->codec;
     s->fieldDescMap = Kelto::New<Dictionary<int32_t, ProtoExFieldDesc*>>();
     if (info->fieldDescList != nullptr)
         for (ProtoExFieldDesc* d : *info->fieldDescList)
             s->fieldDescMap->set_Item(d->fieldID, d);  // a repeated identifier keeps the first one's place
     return s;
 }
+
+namespace
+{
+// One member at p, its tag and its value, by the general rules (any kind,
+// tag form or member); returns the bytes it took, raising as the body's
+// reader always did.
+int32_t DecodeMemberAt(MessageSchema* schema, ProtoExMessagePlan* messagePlan, System::Object* value, ByteArray* data,
+                       int32_t p, int32_t left)
+{
+    ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
+    int32_t known = messagePlan->byFieldID ? messagePlan->byFieldID->m_Length : 0;
+    char* base = reinterpret_cast<char*>(value);
+    const int32_t start = p;
+    int32_t tagLeft = 0;
+    int32_t tagRight = 0;
+    int32_t n = ReadInt32(data, p, false, tagLeft);
+    n += ReadInt32(data, p + n, false, tagRight);
+    CheckInBody(n, left);
+    left -= n;
+    p += n;
+    int32_t fieldID = tagRight >> 2;
+    ProtoExMemberPlan* m = nullptr;
+    ProtoExFieldDesc* d = nullptr;
+    if (messagePlan->byFieldID == nullptr)
+        schema->fieldDescMap->TryGetValue(fieldID, d);
+    else if (fieldID > 0 && fieldID < known)
+        if (int32_t at = messagePlan->byFieldID->Elements()[fieldID])
+        {
+            m = messagePlan->members->Elements()[at - 1];
+            d = m->desc;
+        }
+    int32_t step = -1;
+    // The common cases, read without a tag object or a box: a value of the
+    // member's own kind into a data member of the class that kind boxes as.
+    if (m != nullptr && m->field != nullptr)
+    {
+        auto wireFormat = static_cast<FieldFormat>(tagRight & 3);
+        uint32_t wireKind = static_cast<uint32_t>(tagLeft) >> 2;
+        bool rawWire = (tagLeft & 1) == 0;
+        if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && IsTyped(m->access))
+        {
+            if (left >= 10)  // no number takes more: the read cannot leave the body
+                step = ReadTyped(m->access, wireFormat, data, p, base + m->field->offset);
+            else
+            {
+                // Near the body's end the value is checked against it before it is stored.
+                alignas(8) char slot[8] = {};
+                step = ReadTyped(m->access, wireFormat, data, p, slot);
+                CheckInBody(step, left);
+                std::memcpy(base + m->field->offset, slot, TypedSize(m->access));
+            }
+        }
+        else if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && m->access == kAccessRef &&
+                 m->schema != nullptr &&
+                 (wireKind == static_cast<uint32_t>(RawProtoExID::STRING) ||
+                  wireKind == static_cast<uint32_t>(RawProtoExID::BYTES) ||
+                  wireKind == static_cast<uint32_t>(RawProtoExID::REPEATED)))
+        {
+            System::Object* v = nullptr;
+            step = m->schema->Deserialize(m->tagObject, data, p, v);
+            CheckInBody(step, left);
+            Kelto::SetFieldValue(value, m->field, v);
+        }
+        else if ((tagLeft & 3) == 1 && m->rawKind == kKindMessage && m->access == kAccessRef &&
+                 m->schema != nullptr && !m->desc->explicitType)
+        {
+            // No type written: the member's declared class decides.
+            System::Object* v = nullptr;
+            step = m->schema->Deserialize(m->tagObject, data, p, v);
+            CheckInBody(step, left);
+            Kelto::SetFieldValue(value, m->field, v);
+        }
+    }
+    if (step < 0)
+    {
+        ProtoExTag* t = ProtoExTag::Create(tagLeft, tagRight);
+        if (d != nullptr)
+        {
+            System::Object* v = nullptr;
+            step = factory->Produce(t, d)->Deserialize(t, data, p, v);
+            CheckInBody(step, left);
+            d->SetValue(value, v);
+        }
+        else if (!t->id->raw || t->id->hasSize)
+        {
+            int32_t size = 0;
+            int32_t z = ProtoHelper::ReadVariant(data, p, false, size);
+            CheckLength(data, p + z, size);
+            step = z + size;
+        }
+        else
+        {
+            System::Object* dropped = nullptr;
+            step = factory->Produce(t, nullptr)->Deserialize(t, data, p, dropped);
+        }
+        CheckInBody(step, left);
+    }
+    return p - start + step;
+}
+}  // namespace
 
 int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, System::Object*& value)
 {
@@ -869,13 +929,14 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
         // Members are stored at this class's field offsets: into an object of
         // another class they would overwrite whatever lies there.
         WrongType(std::string(creater->type->name).c_str());
+    if (codec != nullptr && t_Interpreted == 0)
+        return codec->decode(data, index, EndOf(data), value, t_Depth);
     int32_t left = 0;
     int32_t p = index + ReadInt32(data, index, false, left);
     if (left < 1)
         return p - index;
     CheckLength(data, p, left);
     BodyGuard body(data, p, left);
-    ProtoExSchemaFactory* factory = ProtoExSchemaFactory::INS();
     ProtoExMessagePlan* messagePlan = GetPlan();
     int32_t known = messagePlan->byFieldID ? messagePlan->byFieldID->m_Length : 0;
     char* base = reinterpret_cast<char*>(value);
@@ -915,92 +976,9 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
                     }
                 }
         }
-        int32_t tagLeft = 0;
-        int32_t tagRight = 0;
-        int32_t n = ReadInt32(data, p, false, tagLeft);
-        n += ReadInt32(data, p + n, false, tagRight);
-        CheckInBody(n, left);
-        left -= n;
-        p += n;
-        int32_t fieldID = tagRight >> 2;
-        ProtoExMemberPlan* m = nullptr;
-        ProtoExFieldDesc* d = nullptr;
-        if (messagePlan->byFieldID == nullptr)
-            fieldDescMap->TryGetValue(fieldID, d);
-        else if (fieldID > 0 && fieldID < known)
-            if (int32_t at = messagePlan->byFieldID->Elements()[fieldID])
-            {
-                m = messagePlan->members->Elements()[at - 1];
-                d = m->desc;
-            }
-        int32_t step = -1;
-        // The common cases, read without a tag object or a box: a value of the
-        // member's own kind into a data member of the class that kind boxes as.
-        if (m != nullptr && m->field != nullptr)
-        {
-            auto wireFormat = static_cast<FieldFormat>(tagRight & 3);
-            uint32_t wireKind = static_cast<uint32_t>(tagLeft) >> 2;
-            bool rawWire = (tagLeft & 1) == 0;
-            if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && IsTyped(m->access))
-            {
-                if (left >= 10)  // no number takes more: the read cannot leave the body
-                    step = ReadTyped(m->access, wireFormat, data, p, base + m->field->offset);
-                else
-                {
-                    // Near the body's end the value is checked against it before it is stored.
-                    alignas(8) char slot[8] = {};
-                    step = ReadTyped(m->access, wireFormat, data, p, slot);
-                    CheckInBody(step, left);
-                    std::memcpy(base + m->field->offset, slot, TypedSize(m->access));
-                }
-            }
-            else if (rawWire && static_cast<int32_t>(wireKind) == m->rawKind && m->access == kAccessRef &&
-                     m->schema != nullptr &&
-                     (wireKind == static_cast<uint32_t>(RawProtoExID::STRING) ||
-                      wireKind == static_cast<uint32_t>(RawProtoExID::BYTES) ||
-                      wireKind == static_cast<uint32_t>(RawProtoExID::REPEATED)))
-            {
-                System::Object* v = nullptr;
-                step = m->schema->Deserialize(m->tagObject, data, p, v);
-                CheckInBody(step, left);
-                Kelto::SetFieldValue(value, m->field, v);
-            }
-            else if ((tagLeft & 3) == 1 && m->rawKind == kKindMessage && m->access == kAccessRef &&
-                     m->schema != nullptr && !m->desc->explicitType)
-            {
-                // No type written: the member's declared class decides.
-                System::Object* v = nullptr;
-                step = m->schema->Deserialize(m->tagObject, data, p, v);
-                CheckInBody(step, left);
-                Kelto::SetFieldValue(value, m->field, v);
-            }
-        }
-        if (step < 0)
-        {
-            ProtoExTag* t = ProtoExTag::Create(tagLeft, tagRight);
-            if (d != nullptr)
-            {
-                System::Object* v = nullptr;
-                step = factory->Produce(t, d)->Deserialize(t, data, p, v);
-                CheckInBody(step, left);
-                d->SetValue(value, v);
-            }
-            else if (!t->id->raw || t->id->hasSize)
-            {
-                int32_t size = 0;
-                int32_t z = ProtoHelper::ReadVariant(data, p, false, size);
-                CheckLength(data, p + z, size);
-                step = z + size;
-            }
-            else
-            {
-                System::Object* dropped = nullptr;
-                step = factory->Produce(t, nullptr)->Deserialize(t, data, p, dropped);
-            }
-            CheckInBody(step, left);
-        }
-        left -= step;
-        p += step;
+        int32_t taken = DecodeMemberAt(this, messagePlan, value, data, p, left);
+        left -= taken;
+        p += taken;
         if (left < 1)
             return p - index;
     }
@@ -1268,6 +1246,8 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* b
     if (schema->creater != nullptr && schema->creater->type != value->GetKeltoClass() &&
         !Kelto::IsAssignable(schema->creater->type, value->GetKeltoClass()))
         WrongType(std::string(schema->creater->type->name).c_str());
+    if (schema->codec != nullptr && t_Interpreted == 0)
+        return schema->codec->encode(value, buffer, index, t_Depth);
     ProtoExMessagePlan* plan = schema->GetPlan();
     BytesList* scratch = nullptr;
     const int32_t reserve = ReserveLength(buffer, index, plan->lastBodyLength);
@@ -1438,6 +1418,103 @@ int32_t RepeatedSchema::Serialize(ProtoExTag*, System::Object* value, BytesList*
     data->Add(buffer, index, n);
     return n;
 }
+
+// ---- What generated codecs call ---------------------------------------------------------
+ProtoExInterpretedScope::ProtoExInterpretedScope()
+{
+    ++t_Interpreted;
+}
+
+ProtoExInterpretedScope::~ProtoExInterpretedScope()
+{
+    --t_Interpreted;
+}
+
+namespace codec
+{
+void TooDeep()
+{
+    Kelto::Raise<System::ArgumentException>("Messages and lists nest deeper than " + std::to_string(kMaxNestingDepth) +
+                                            " levels");
+}
+
+void CheckNesting(int32_t depth)
+{
+    if (depth > kMaxNestingDepth)
+        TooDeep();
+}
+
+void Overrun()
+{
+    CheckInBody(1, 0);
+    __builtin_unreachable();
+}
+
+void EmptyElement()
+{
+    Kelto::Raise<System::ArgumentException>("A packed list element takes no bytes");
+}
+
+void LengthOverrun()
+{
+    Kelto::Raise<System::ArgumentOutOfRangeException>("Length prefix runs past the end of the input");
+}
+
+int32_t ReserveLength(ByteArray* buffer, int32_t index, const uint32_t& lastBodyLength)
+{
+    return vask::core::ReserveLength(buffer, index, lastBodyLength);
+}
+
+int32_t CloseLength(ByteArray* buffer, int32_t index, int32_t reserve, int32_t end, uint32_t& lastBodyLength)
+{
+    return vask::core::CloseLength(buffer, index, reserve, end, lastBodyLength);
+}
+
+int32_t WriteText(System::String* text, ByteArray* buffer, int32_t index)
+{
+    return vask::core::WriteText(text, buffer, index);
+}
+
+int32_t PutTagChecked(ByteArray* buffer, int32_t index, const char* tag, int32_t length)
+{
+    // Both halves fit or neither is written, as with ProtoExHelper::WriteExTag.
+    ProtoHelper::VerifySpace(length, buffer, index);
+    std::memcpy(buffer->Elements() + index, tag, static_cast<size_t>(length));
+    return index + length;
+}
+
+int32_t PutI32Checked(ByteArray* buffer, int32_t index, const char* tag, int32_t length, int32_t value)
+{
+    int32_t p = PutTagChecked(buffer, index, tag, length);
+    return p + ProtoHelper::WriteVariant(value, buffer, p);
+}
+
+int32_t PutI64Checked(ByteArray* buffer, int32_t index, const char* tag, int32_t length, int64_t value)
+{
+    int32_t p = PutTagChecked(buffer, index, tag, length);
+    return p + ProtoHelper::WriteVariant(value, buffer, p);
+}
+
+int32_t DecodeMember(Kelto::ScriptClass* klass, System::Object* message, ByteArray* data, int32_t p, int32_t left,
+                     int32_t bodyStart, int64_t bodyEnd, int32_t depth)
+{
+    MessageInfo* info = MessageMapping::GetInfo(klass);
+    if (info == nullptr)
+        Kelto::Raise<System::ArgumentException>(std::string("The message's class is not registered: ") +
+                                                klass->name.c_str());
+    auto* schema = static_cast<MessageSchema*>(
+        ProtoExSchemaFactory::INS()->Produce(ProtoExTag::Create(info->protoExID, true, FieldFormat::DEFAULT, 0), nullptr));
+    const int32_t outerDepth = t_Depth;
+    t_Depth = depth;
+    struct Restore
+    {
+        int32_t depth;
+        ~Restore() { t_Depth = depth; }
+    } restore{outerDepth};
+    BodyGuard body(data, bodyStart, static_cast<int32_t>(bodyEnd - bodyStart));
+    return DecodeMemberAt(schema, schema->GetPlan(), message, data, p, left);
+}
+}  // namespace codec
 
 // ---- Factory -----------------------------------------------------------------------------
 namespace

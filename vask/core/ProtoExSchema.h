@@ -196,6 +196,7 @@ public:
     KELTO_MEMBER((System::Collections::Generic::Dictionary<int32_t, ProtoExFieldDesc*>*), fieldDescMap);
     KELTO_MEMBER(TypeCreater*, creater);
     KELTO_MEMBER(ProtoExMessagePlan*, plan);  // published whole; replaced when the mapping changes
+    const ProtoExCodec* codec = nullptr;        // the class's generated encoder and decoder, if any
 };
 
 class RepeatedSchema : public ProtoExSchema
@@ -213,6 +214,18 @@ public:
     KELTO_MEMBER(ProtoExFieldDesc*, repeatedDesc);
     KELTO_MEMBER(ProtoExFieldDesc*, itemDesc);
     KELTO_MEMBER(ProtoExMemberPlan*, itemPlan);  // published whole; replaced when the mapping changes
+};
+
+// While one lives, this thread encodes and decodes by the interpreter alone,
+// leaving the classes' generated codecs aside (the reference they are tested
+// against).
+class ProtoExInterpretedScope
+{
+public:
+    ProtoExInterpretedScope();
+    ~ProtoExInterpretedScope();
+    ProtoExInterpretedScope(const ProtoExInterpretedScope&) = delete;
+    ProtoExInterpretedScope& operator=(const ProtoExInterpretedScope&) = delete;
 };
 
 class ProtoExSchemaFactory : public System::Object

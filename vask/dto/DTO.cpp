@@ -9,9 +9,9 @@ System::Object* FieldTag(int32_t fieldID)
     return vask::core::ProtoExField(fieldID);
 }
 
-System::Object* ContractTag(int32_t contractID)
+System::Object* ContractTag(int32_t contractID, const vask::core::ProtoExCodec* codec)
 {
-    return vask::core::ProtoExContract(contractID);
+    return vask::core::ProtoExContract(contractID, codec);
 }
 }  // namespace dto
 

@@ -7,6 +7,11 @@
 
 #include "Runtime/Kelto/System/Object.h"
 
+namespace vask::core
+{
+struct ProtoExCodec;
+}
+
 namespace dto
 {
 // Abstract: no data members; each class answers its contract identifier.
@@ -22,5 +27,6 @@ public:
 // attribute objects; making them here keeps the format's headers out of the
 // 145 message headers.
 System::Object* FieldTag(int32_t fieldID);
-System::Object* ContractTag(int32_t contractID);
+// The contract names the class's generated codec too.
+System::Object* ContractTag(int32_t contractID, const vask::core::ProtoExCodec* codec = nullptr);
 }  // namespace dto

@@ -113,6 +113,14 @@ Bytes Encode(System::Object* message)
     return Bytes(a->Elements(), a->Elements() + a->m_Length);
 }
 
+Bytes EncodeInterpreted(System::Object* message)
+{
+    BytesList* data = nullptr;
+    ProtoEx::SerializeInterpreted(message, ByteArray::New(1 << 20), 0, data);
+    ByteArray* a = data->ToByteArray();
+    return Bytes(a->Elements(), a->Elements() + a->m_Length);
+}
+
 System::Object* Decode(const Bytes& bytes)
 {
     System::Object* result = nullptr;
@@ -247,6 +255,28 @@ TEST_F(DTOMessagesTest, EveryClassRoundTripsWithEveryMemberSet)
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(Difference(message, back), "");
         EXPECT_EQ(Encode(back), bytes);
+    }
+}
+
+// The generated codecs write the interpreter's bytes for every class, with
+// every member set (nested classes, lists and the block included), and read
+// them into objects equal to the interpreter's.
+TEST_F(DTOMessagesTest, GeneratedCodecsMatchTheInterpreterForEveryClass)
+{
+    int32_t seed = 7;
+    for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
+    {
+        SCOPED_TRACE(k->name.c_str());
+        ASSERT_NE(MessageMapping::GetInfo(k)->codec, nullptr);
+        System::Object* message = NewMessage(k);
+        Fill(message, 1, seed += 1000);
+        Bytes bytes = EncodeInterpreted(message);
+        ASSERT_EQ(Encode(message), bytes);
+        System::Object* generated = Decode(bytes);
+        System::Object* interpreted = nullptr;
+        ASSERT_EQ(ProtoEx::DeserializeInterpreted(ArrayOf(bytes), 0, interpreted), static_cast<int32_t>(bytes.size()));
+        EXPECT_EQ(Difference(generated, interpreted), "");
+        EXPECT_EQ(EncodeInterpreted(generated), bytes);
     }
 }
 
