@@ -288,6 +288,9 @@ TEST_F(LudraWebStreamTest, DiskCacheStreamsCompleteTheirLevelsOnceTheItemIsInThe
         stream->Release();
     }
     GetCachingManager().Reset();
+    // The reset reads the new cache's index on a thread of its own: joined
+    // here, so that no test leaves it running.
+    GetCachingManager().GetCurrentCache().WaitUntilReady();
 }
 
 TEST_F(LudraWebStreamTest, ReleasingWhileDecodingStopsTheThreadAndFreesEveryBuffer)
