@@ -232,7 +232,8 @@ ludra_library(ludra_kelto
     Runtime/Kelto
   DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW OpenSSL::Crypto
   INTERNAL
-    Runtime/Kelto/Runtime/KeltoStackTrace.h)
+    Runtime/Kelto/Runtime/KeltoStackTrace.h
+  SCRIPT_CODE)
 
 # The engine's road into the script runtime: the scripting backend, wrappers,
 # raised exceptions, the assembly manager and the internal-call registration.
@@ -257,7 +258,8 @@ ludra_library(ludra_engine_api
     LudraEngine/AttributeHelperEngine.h
     LudraEngine/SetupCoroutine.h
   COPTS -ffp-contract=off -fno-fast-math
-  NO_SANITIZER_TESTS)
+  NO_SANITIZER_TESTS
+  SCRIPT_CODE)
 
 # The kernel's generic classes (vask.core): so far events.
 ludra_library(zuv_core

@@ -8,7 +8,7 @@
 # whatever the order of the declarations.
 #
 # ludra_library(<name> FOLDERS <dirs...> [DEPS <libs...>] [TEST_DEPS <libs...>]
-#               [INTERNAL <paths...>] [COPTS <flags...>] [NO_SANITIZER_TESTS])
+#               [INTERNAL <paths...>] [COPTS <flags...>] [NO_SANITIZER_TESTS] [SCRIPT_CODE])
 #   Owns every source file whose nearest declared folder is one of <dirs>
 #   (relative to the top of the tree). A library of headers alone is an
 #   interface target. Files ending in "Tests.cpp" form the
@@ -18,6 +18,11 @@
 #   INTERNAL names headers and folders (from the top of the tree) that only
 #   the library and its tests include; so is every folder named Internal in
 #   its folders. Everything else it owns is its public face.
+#   SCRIPT_CODE compiles the library as script code (LUDRA_SCRIPT_COPTS); a
+#   library whose folders all lie under one of LUDRA_GAME_ROOTS is game code,
+#   which is script code too, and the layering check holds it to the game's
+#   rules. Test files always compile as script code: they declare the script
+#   classes they test.
 #
 # ludra_tool(<name> (FOLDERS <dirs...> | SOURCES <files...>) DEPS <libs...>
 #            [COPTS <flags...>] [LINK_OPTIONS <flags...>] [DISABLED])
@@ -108,13 +113,46 @@ set(LUDRA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 # Folders whose every source file must belong to a target.
 set(LUDRA_OWNED_ROOTS Runtime LudraEngine vask Classes Platform PlatformDependent tools)
 
+# Folders of game code (a game's libraries are declared under one of them).
+set(LUDRA_GAME_ROOTS vask)
+
+# Script code: a load or a store through a null reference faults in the low
+# pages the runtime reserves, and its fault handler raises
+# NullReferenceException there (Runtime/Kelto/Runtime/KeltoFaults.h). The
+# faulting instruction must be able to throw, and the compiler must keep the
+# null tests it would drop after a dereference. The sanitizers' own null check
+# would stop the process before the fault.
+set(LUDRA_SCRIPT_COPTS -fnon-call-exceptions -fno-delete-null-pointer-checks)
+if(LUDRA_SANITIZE OR LUDRA_FUZZ)
+  list(APPEND LUDRA_SCRIPT_COPTS -fno-sanitize=null)
+endif()
+
 function(_ludra_record kind name)
   set_property(GLOBAL APPEND PROPERTY LUDRA_TARGETS "${name}")
   set_property(GLOBAL PROPERTY LUDRA_KIND_${name} "${kind}")
   foreach(key IN ITEMS FOLDERS SOURCES DEPS TEST_DEPS INTERNAL COPTS LINK_OPTIONS)
     set_property(GLOBAL PROPERTY LUDRA_${key}_${name} "${ARG_${key}}")
   endforeach()
-  set_property(GLOBAL PROPERTY LUDRA_FLAGS_${name} "${ARG_NO_SANITIZER_TESTS};${ARG_DISABLED}")
+  set(game FALSE)
+  if(kind STREQUAL "library")
+    set(game TRUE)
+    foreach(d IN LISTS ARG_FOLDERS)
+      set(under FALSE)
+      foreach(root IN LISTS LUDRA_GAME_ROOTS)
+        if(d STREQUAL root OR d MATCHES "^${root}/")
+          set(under TRUE)
+        endif()
+      endforeach()
+      if(NOT under)
+        set(game FALSE)
+      endif()
+    endforeach()
+  endif()
+  set(script FALSE)
+  if(game OR ARG_SCRIPT_CODE)
+    set(script TRUE)
+  endif()
+  set_property(GLOBAL PROPERTY LUDRA_FLAGS_${name} "${ARG_NO_SANITIZER_TESTS};${ARG_DISABLED};${script};${game}")
   foreach(d IN LISTS ARG_FOLDERS)
     if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/${d}")
       message(FATAL_ERROR "${name}: folder ${d} does not exist")
@@ -129,7 +167,7 @@ function(_ludra_record kind name)
 endfunction()
 
 function(ludra_library name)
-  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS" "" "FOLDERS;DEPS;TEST_DEPS;INTERNAL;COPTS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS;SCRIPT_CODE" "" "FOLDERS;DEPS;TEST_DEPS;INTERNAL;COPTS" ${ARGN})
   if(NOT ARG_FOLDERS)
     message(FATAL_ERROR "library ${name} names no folder")
   endif()
@@ -142,6 +180,7 @@ endfunction()
 function(ludra_tool name)
   cmake_parse_arguments(ARG "DISABLED" "" "FOLDERS;SOURCES;DEPS;COPTS;LINK_OPTIONS" ${ARGN})
   set(ARG_NO_SANITIZER_TESTS FALSE)
+  set(ARG_SCRIPT_CODE FALSE)
   set(ARG_TEST_DEPS)
   set(ARG_INTERNAL)
   set(sources)
@@ -203,8 +242,15 @@ function(_ludra_make_target name files)
   get_property(flags GLOBAL PROPERTY LUDRA_FLAGS_${name})
   list(GET flags 0 no_sanitizer_tests)
   list(GET flags 1 disabled)
+  list(GET flags 2 script)
   if(disabled)
     return()
+  endif()
+  # The options of the library's own precompiled header: its COPTS, and
+  # whether it is script code.
+  set(pch_copts "${copts}")
+  if(script)
+    list(APPEND copts ${LUDRA_SCRIPT_COPTS})
   endif()
   set(sources)
   set(tests)
@@ -291,7 +337,7 @@ function(_ludra_make_target name files)
       target_include_directories(${name} PUBLIC "${LUDRA_GENERATED_DIR}")
     endif()
     target_compile_options(${name} PRIVATE ${LUDRA_WARNINGS} ${copts})
-    _ludra_library_pch(${name} "${copts}")
+    _ludra_library_pch(${name} "${pch_copts}" ${script})
     if(LUDRA_UNITY)
       # In a batch every source file is an included file, so the warning
       # about a type using a file-local type would fire on every file-local
@@ -311,8 +357,8 @@ function(_ludra_make_target name files)
   endif()
   if(tests)
     add_executable(${name}_tests ${tests})
-    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${copts} ${LUDRA_TEST_COPTS})
-    _ludra_test_pch(${name}_tests "${copts}")
+    target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${pch_copts} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
+    _ludra_test_pch(${name}_tests "${pch_copts}")
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   endif()
@@ -336,7 +382,7 @@ function(_ludra_test_pch target copts)
     file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the tests is built from here.\n")
     add_library(ludra_test_pch OBJECT "${stub}")
     target_include_directories(ludra_test_pch PRIVATE "${PROJECT_SOURCE_DIR}")
-    target_compile_options(ludra_test_pch PRIVATE ${LUDRA_WARNINGS} ${LUDRA_TEST_COPTS})
+    target_compile_options(ludra_test_pch PRIVATE ${LUDRA_WARNINGS} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
     target_link_libraries(ludra_test_pch PRIVATE GTest::gtest)
     target_precompile_headers(ludra_test_pch PRIVATE <Tests/TestPrecompiled.h>)
   endif()
@@ -345,8 +391,9 @@ endfunction()
 
 # The libraries precompile the standard headers of Runtime/Core/StandardHeaders.h
 # the same way: one shared by those without extra options (built by
-# ludra_library_pch), an own one for the others.
-function(_ludra_library_pch target copts)
+# ludra_library_pch), one shared by the script code without extra options
+# (ludra_script_library_pch), an own one for the others.
+function(_ludra_library_pch target copts script)
   get_property(first GLOBAL PROPERTY LUDRA_BUILD_FIRST)
   if(NOT LUDRA_PCH OR target IN_LIST first)
     return()
@@ -355,15 +402,21 @@ function(_ludra_library_pch target copts)
     target_precompile_headers(${target} PRIVATE <Runtime/Core/StandardHeaders.h>)
     return()
   endif()
-  if(NOT TARGET ludra_library_pch)
-    set(stub "${CMAKE_BINARY_DIR}/ludra_library_pch.cpp")
-    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the libraries is built from here.\n")
-    add_library(ludra_library_pch OBJECT "${stub}")
-    target_include_directories(ludra_library_pch PRIVATE "${PROJECT_SOURCE_DIR}")
-    target_compile_options(ludra_library_pch PRIVATE ${LUDRA_WARNINGS})
-    target_precompile_headers(ludra_library_pch PRIVATE <Runtime/Core/StandardHeaders.h>)
+  set(shared ludra_library_pch)
+  set(shared_copts)
+  if(script)
+    set(shared ludra_script_library_pch)
+    set(shared_copts ${LUDRA_SCRIPT_COPTS})
   endif()
-  target_precompile_headers(${target} REUSE_FROM ludra_library_pch)
+  if(NOT TARGET ${shared})
+    set(stub "${CMAKE_BINARY_DIR}/${shared}.cpp")
+    file(CONFIGURE OUTPUT "${stub}" CONTENT "// Only the precompiled header of the libraries is built from here.\n")
+    add_library(${shared} OBJECT "${stub}")
+    target_include_directories(${shared} PRIVATE "${PROJECT_SOURCE_DIR}")
+    target_compile_options(${shared} PRIVATE ${LUDRA_WARNINGS} ${shared_copts})
+    target_precompile_headers(${shared} PRIVATE <Runtime/Core/StandardHeaders.h>)
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${shared})
 endfunction()
 
 function(ludra_finalize)
@@ -385,6 +438,11 @@ function(ludra_finalize)
     get_property(test_deps GLOBAL PROPERTY LUDRA_TEST_DEPS_${name})
     get_property(folders GLOBAL PROPERTY LUDRA_FOLDERS_${name})
     string(APPEND manifest "target ${name} ${kind}\n")
+    get_property(flags GLOBAL PROPERTY LUDRA_FLAGS_${name})
+    list(GET flags 3 game)
+    if(game)
+      string(APPEND manifest "game ${name}\n")
+    endif()
     foreach(d IN LISTS folders)
       string(APPEND manifest "folder ${name} ${d}\n")
     endforeach()

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
-#include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -1194,7 +1193,7 @@ void GatherPieces(BytesList* pieces, ByteArray* buffer, int32_t p, int32_t n)
     }
     if (!inPlace || at != p + n)
     {
-        std::vector<uint8_t> gathered;
+        Kelto::MetaVector<uint8_t> gathered;
         gathered.reserve(static_cast<size_t>(pieces->_byteCount));
         for (int32_t i = 0; i < pieces->_size; ++i)
         {

@@ -1,10 +1,9 @@
 #include "vask/dto/DTORegistration.h"
 
 #include <string>
-#include <unordered_map>
-#include <vector>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
 
@@ -12,13 +11,13 @@ namespace dto
 {
 namespace
 {
-// Class records are registry data, not script objects, so plain containers
-// may hold them. Created on first use, never cleared.
+// Class records are registry data, not script objects, so the runtime's
+// containers may hold them. Created on first use, never cleared.
 struct Registry
 {
-    std::unordered_map<int32_t, Kelto::ScriptClass*> idTypeMap;
-    std::unordered_map<Kelto::ScriptClass*, int32_t> typeIDMap;
-    std::vector<Kelto::ScriptClass*> order;  // typeIDMap's keys in registration order
+    Kelto::TracedMap<int32_t, Kelto::ScriptClass*> idTypeMap;
+    Kelto::TracedMap<Kelto::ScriptClass*, int32_t> typeIDMap;
+    Kelto::MetaVector<Kelto::ScriptClass*> order;  // typeIDMap's keys in registration order
 };
 
 Registry& TheRegistry()

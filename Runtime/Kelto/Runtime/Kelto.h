@@ -186,6 +186,7 @@ class ScriptThrow : public std::exception
 public:
     explicit ScriptThrow(System::Exception* exception);
     System::Exception* Get() const;
+    // "<class>: <message>", as the exception was when it was thrown.
     const char* what() const noexcept override;
 
     template <class E>
@@ -193,6 +194,7 @@ public:
 
 private:
     Handle<System::Exception> m_Exception;
+    MetaString m_What;
 };
 
 [[noreturn]] void Throw(System::Exception* exception);

@@ -21,6 +21,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoDeclare.h"
+#include "Runtime/Kelto/Runtime/KeltoFaults.h"
 #include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Kelto/System/Collections/Generic/Enumeration.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -185,6 +186,9 @@ void Initialize()
         GC_set_time_limit_tv({kDefaultSliceMicroseconds / 1000, (kDefaultSliceMicroseconds % 1000) * 1000});
         GC_set_max_prior_attempts(8);
     }
+    // After the collector's own fault handler (its incremental mode's), which
+    // it passes the faults it does not own to.
+    InstallNullReferenceFaults();
     // The frame's share of the collection, given at the end of every frame.
     GetMemoryManager().SetFrameCollector(&CollectFrameSlice);
     // Start with room for a level's scripts, so start-up does not collect
@@ -436,7 +440,25 @@ void FreeTraced(void* memory) noexcept
 }
 
 // ---- Exceptions ----------------------------------------------------------------------
-ScriptThrow::ScriptThrow(System::Exception* exception) : m_Exception(exception) {}
+ScriptThrow::ScriptThrow(System::Exception* exception) : m_Exception(exception)
+{
+    if (exception == nullptr)
+        return;
+    m_What = exception->GetKeltoClass()->name;
+    System::String* message = nullptr;
+    try
+    {
+        message = exception->get_Message();
+    }
+    catch (...)
+    {
+    }
+    if (!System::String::IsNullOrEmpty(message))
+    {
+        m_What += ": ";
+        m_What += message->ToUTF8().c_str();
+    }
+}
 
 System::Exception* ScriptThrow::Get() const
 {
@@ -445,7 +467,7 @@ System::Exception* ScriptThrow::Get() const
 
 const char* ScriptThrow::what() const noexcept
 {
-    return "script exception";
+    return m_What.empty() ? "script exception" : m_What.c_str();
 }
 
 void Throw(System::Exception* exception)

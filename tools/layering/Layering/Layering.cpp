@@ -4,6 +4,7 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 namespace layering
@@ -238,6 +239,8 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
             t.name = w[1];
             t.kind = w[2];
         }
+        else if (w[0] == "game" && w.size() == 2)
+            later.push_back({number, w});
         else if ((w[0] == "folder" || w[0] == "dep" || w[0] == "testdep" || w[0] == "internal" || w[0] == "file" ||
                   w[0] == "generated") &&
                  w.size() == 3)
@@ -254,7 +257,9 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
             continue;
         }
         Target& t = it->second;
-        if (w[0] == "folder")
+        if (w[0] == "game")
+            manifest.game.insert(w[1]);
+        else if (w[0] == "folder")
             t.folders.push_back(w[2]);
         else if (w[0] == "dep")
             t.deps.push_back(w[2]);
@@ -273,6 +278,73 @@ bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string
     return errors.empty();
 }
 
+namespace
+{
+// The text of a line outside /* */ comments (`inComment` carries an open one
+// over lines), up to a // comment. Quoted text stays whole, so that "//" or
+// "/*" inside it stays text, or is blanked when `blankQuoted`.
+std::string CodeOfLine(const std::string& line, bool& inComment, bool blankQuoted)
+{
+    std::string code;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        if (inComment)
+        {
+            if (line.compare(i, 2, "*/") == 0)
+            {
+                inComment = false;
+                ++i;
+            }
+            continue;
+        }
+        if (line.compare(i, 2, "/*") == 0)
+        {
+            inComment = true;
+            ++i;
+            code += ' ';
+            continue;
+        }
+        if (line.compare(i, 2, "//") == 0)
+            break;
+        if (line[i] == '\'' && IsDigitSeparator(line, i))
+        {
+            code += line[i];
+            continue;
+        }
+        if (line[i] == '"' || line[i] == '\'')
+        {
+            char quote = line[i];
+            size_t end = i + 1;
+            while (end < line.size() && line[end] != quote)
+                end += line[end] == '\\' ? 2 : 1;
+            code += blankQuoted ? std::string(1, quote) + std::string(1, quote) : line.substr(i, end - i + 1);
+            i = end;
+            continue;
+        }
+        code += line[i];
+    }
+    return code;
+}
+}  // namespace
+
+std::vector<int> ScanArrayNews(std::istream& in)
+{
+    // "new", an optional placement, a type (names, scopes, template
+    // arguments, pointers), then the bound.
+    static const std::regex arrayNew(R"((^|[^A-Za-z0-9_])new(\s*\([^()]*\)\s*|\s+)[A-Za-z_][A-Za-z0-9_:<>, ]*[\s*&]*\[)");
+    std::vector<int> lines;
+    std::string line;
+    int number = 0;
+    bool inComment = false;
+    while (std::getline(in, line))
+    {
+        ++number;
+        if (std::regex_search(CodeOfLine(line, inComment, true), arrayNew))
+            lines.push_back(number);
+    }
+    return lines;
+}
+
 std::vector<Include> ScanIncludes(std::istream& in)
 {
     std::vector<Include> includes;
@@ -282,46 +354,7 @@ std::vector<Include> ScanIncludes(std::istream& in)
     while (std::getline(in, line))
     {
         ++number;
-        // The text of the line outside /* */ comments, up to a // comment.
-        std::string code;
-        for (size_t i = 0; i < line.size(); ++i)
-        {
-            if (inComment)
-            {
-                if (line.compare(i, 2, "*/") == 0)
-                {
-                    inComment = false;
-                    ++i;
-                }
-                continue;
-            }
-            if (line.compare(i, 2, "/*") == 0)
-            {
-                inComment = true;
-                ++i;
-                code += ' ';
-                continue;
-            }
-            if (line.compare(i, 2, "//") == 0)
-                break;
-            if (line[i] == '\'' && IsDigitSeparator(line, i))
-            {
-                code += line[i];
-                continue;
-            }
-            if (line[i] == '"' || line[i] == '\'')
-            {
-                // Keep quoted text whole so that "//" or "/*" inside stays text.
-                char quote = line[i];
-                size_t end = i + 1;
-                while (end < line.size() && line[end] != quote)
-                    end += line[end] == '\\' ? 2 : 1;
-                code += line.substr(i, end - i + 1);
-                i = end;
-                continue;
-            }
-            code += line[i];
-        }
+        std::string code = CodeOfLine(line, inComment, false);
         size_t p = code.find_first_not_of(" \t");
         if (p == std::string::npos || code[p] != '#')
             continue;
@@ -485,8 +518,8 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
         report.problems.push_back({file, line, text});
     };
 
-    // Game code: the targets owning a folder or a file under vask/.
-    std::set<std::string> game;
+    // Game code: the targets declared so, and those owning a folder or a file under vask/.
+    std::set<std::string> game = manifest.game;
     for (const auto& [name, t] : manifest.targets)
         for (const std::string& f : t.folders)
             if (StartsWith(f + "/", "vask/"))
@@ -551,6 +584,15 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
             continue;
         }
         ++report.files;
+        const bool containerRule = isGame && !test && !rules.standardContainerDebts.count(file);
+        if (containerRule)
+        {
+            // Game files are read again for this: the include cache keeps includes only.
+            std::ifstream in(root / file);
+            for (int line : ScanArrayNews(in))
+                problem(file, line, ownerName + " has an array new; game code keeps its elements in the runtime's "
+                                                "arrays and collections (Kelto::Array, List), which the collector sees");
+        }
         for (const Include& inc : *includes)
         {
             ++report.includes;
@@ -574,6 +616,10 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
                 }
                 else if (isGame && !IsStandardHeader(inc.path) && !IsGameOutsideLibrary(rules, inc.path))
                     problem(file, inc.line, ownerName + " includes " + spelled + "; " + gameAllowance);
+                else if (containerRule && inc.angled && rules.refusedStandardHeaders.count(inc.path))
+                    problem(file, inc.line, ownerName + " includes " + spelled +
+                                                ", whose types can hold script objects where the collector does not "
+                                                "look; game code uses the runtime's collections and traced containers");
                 continue;
             }
             if (StartsWith(target, "Tests/"))

@@ -37,9 +37,11 @@ struct Manifest
     // Files a build-time tool writes for a target, by the path they are
     // included with (from the build's generated folder) -> target.
     std::map<std::string, std::string> generated;
+    // Targets declared as game code (their folders lie under a game root).
+    std::set<std::string> game;
 };
 
-// Reads `target`, `folder`, `dep`, `testdep`, `internal`, `file` and `generated` lines; an unknown or
+// Reads `target`, `game`, `folder`, `dep`, `testdep`, `internal`, `file` and `generated` lines; an unknown or
 // malformed line, or a line naming an undeclared target, is an error.
 bool ParseManifest(std::istream& in, Manifest& manifest, std::vector<std::string>& errors);
 
@@ -80,6 +82,10 @@ private:
     std::string m_Version;
 };
 
+// The lines of a source text with an array new ("new T[n]", "new T*[n]"),
+// outside comments and quoted text.
+std::vector<int> ScanArrayNews(std::istream& in);
+
 // What game code (targets owning files under vask/) may use besides other game
 // libraries and the C++ standard library.
 struct GameRules
@@ -97,6 +103,16 @@ struct GameRules
     // Outside libraries: a declared dependency or an <...> include whose name
     // starts with one of these (case ignored) is allowed.
     std::vector<std::string> outsideLibraries = {"lua", "lauxlib", "lualib", "rapidjson"};
+    // Standard headers whose containers, wrappers and owners can hold a
+    // script pointer where the collector does not look; game code (outside
+    // its *Tests.cpp files) uses the runtime's collections and traced
+    // containers instead, and never an array new.
+    std::set<std::string> refusedStandardHeaders = {"vector", "map",      "unordered_map", "set",    "deque",
+                                                    "list",   "array",    "tuple",         "optional", "variant",
+                                                    "memory", "functional", "any"};
+    // Game files written before that rule and not yet moved to the runtime's
+    // collections (each a debt, listed in docs/kelto-runtime.md).
+    std::set<std::string> standardContainerDebts = {"vask/zuv/util/JsonUtil.cpp"};
 };
 
 struct Problem

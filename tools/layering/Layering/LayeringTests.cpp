@@ -261,6 +261,31 @@ TEST_F(LayeringFixture, GeneratedFilesBelongToTheLibraryThatGeneratesThem)
     EXPECT_FALSE(ParseManifest(in, m, errors));
 }
 
+TEST_F(LayeringFixture, GameCodeIncludesNoStandardContainerAndHasNoArrayNew)
+{
+    // A library declared game code outside vask/ is held to the same rule;
+    // game tests may use the standard containers for their expectations.
+    manifest += "target arena library\nfolder arena games/arena\ndep arena kelto\ngame arena\n";
+    files += "file arena games/arena/Arena.cpp\n";
+    Write("games/arena/Arena.cpp", "#include <functional>\n#include <string>\n#include \"Runtime/Kelto/Object.h\"\n");
+    Write("vask/game/Roster.cpp",
+          "#include <vector>\n#include <cstdint>\n#include \"Runtime/Kelto/Object.h\"\n"
+          "int* a = new int[4];\n"
+          "auto** b = new (memory) Unit*[n];\n"
+          "int c = newValues[2]; // new int[2]\n"
+          "const char* d = \"new int[3]\"; void* operator new[](size_t);\n"
+          "Unit* e = new Unit(values[0]);\n");
+    Write("vask/game/RosterTests.cpp", "#include <gtest/gtest.h>\n#include <vector>\n#include \"vask/game/Message.h\"\n"
+                                       "int* f = new int[4];\n");
+    const std::string why = ", whose types can hold script objects where the collector does not look; game code uses "
+                            "the runtime's collections and traced containers\n";
+    const std::string arrayNew = " has an array new; game code keeps its elements in the runtime's arrays and "
+                                 "collections (Kelto::Array, List), which the collector sees\n";
+    EXPECT_EQ(All(Problems()), "games/arena/Arena.cpp:1: arena includes <functional>" + why +
+                                   "vask/game/Roster.cpp:4: game" + arrayNew + "vask/game/Roster.cpp:5: game" + arrayNew +
+                                   "vask/game/Roster.cpp:1: game includes <vector>" + why);
+}
+
 TEST(LayeringScan, IncludesOutsideCommentsAndStringsAreRead)
 {
     std::istringstream in("#include \"a.h\" // \"b.h\"\n"

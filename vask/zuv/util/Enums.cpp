@@ -42,10 +42,10 @@ int64_t Enums::Parse(Kelto::ScriptClass* klass, System::String* name, ValueRange
     return ParseMember(klass, Kelto::NotNull(name)->ToUTF8(), range.min, range.max);
 }
 
-std::vector<int64_t> Enums::ParseList(Kelto::ScriptClass* klass, System::String* names, System::String* separator,
+Kelto::MetaVector<int64_t> Enums::ParseList(Kelto::ScriptClass* klass, System::String* names, System::String* separator,
                                       ValueRange range)
 {
-    std::vector<int64_t> values;
+    Kelto::MetaVector<int64_t> values;
     if (names == nullptr)
         return values;
     const std::string text = names->ToUTF8();

@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <limits>
 #include <type_traits>
-#include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -36,7 +35,7 @@ public:
     template <class T>
     static Kelto::Array<T>* ToEnums(System::String* names, System::String* separator = nullptr)
     {
-        const std::vector<int64_t> values = ParseList(Kelto::ClassOf<T>(), names, separator, Range<T>());
+        const Kelto::MetaVector<int64_t> values = ParseList(Kelto::ClassOf<T>(), names, separator, Range<T>());
         auto* result = Kelto::Array<T>::New(int32_t(values.size()));
         for (size_t i = 0; i < values.size(); ++i)
             (*result)[int32_t(i)] = static_cast<T>(static_cast<std::underlying_type_t<T>>(values[i]));
@@ -46,7 +45,7 @@ public:
     template <class T>
     static Kelto::Array<T>* GetValues()
     {
-        const std::vector<Kelto::EnumMember> members = Kelto::GetEnumMembers(Kelto::ClassOf<T>());
+        const auto members = Kelto::GetEnumMembers(Kelto::ClassOf<T>());
         auto* result = Kelto::Array<T>::New(int32_t(members.size()));
         for (size_t i = 0; i < members.size(); ++i)
             (*result)[int32_t(i)] = static_cast<T>(static_cast<std::underlying_type_t<T>>(members[i].value));
@@ -73,7 +72,7 @@ private:
     }
     static System::String* NameOf(Kelto::ScriptClass* klass, int64_t value);
     static int64_t Parse(Kelto::ScriptClass* klass, System::String* name, ValueRange range);
-    static std::vector<int64_t> ParseList(Kelto::ScriptClass* klass, System::String* names, System::String* separator,
+    static Kelto::MetaVector<int64_t> ParseList(Kelto::ScriptClass* klass, System::String* names, System::String* separator,
                                           ValueRange range);
 };
 }  // namespace vask::zuv::util

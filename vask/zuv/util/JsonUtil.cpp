@@ -37,7 +37,7 @@ enum class TokenKind
 // The token stream, kept on the collected heap: kinds beside their values.
 struct Tokens
 {
-    std::vector<TokenKind> kinds;
+    Kelto::MetaVector<TokenKind> kinds;
     System::Collections::Generic::List<System::Object*>* values;
 };
 

@@ -282,8 +282,12 @@ struct NameSlot
     Kelto::Handle<System::String> name;
     int32_t ref = LUA_NOREF;
 };
+struct NameSlots
+{
+    NameSlot slots[64];
+};
 // Never destroyed: the handles must not be freed after the runtime at exit.
-NameSlot* const gNames = new NameSlot[64];
+NameSlots& gNames = *new NameSlots;
 int32_t gIndexRef = LUA_NOREF;  // "__index"
 
 struct NameRecord
@@ -312,7 +316,7 @@ int32_t Intern(const std::string& text)
 
 int32_t NameRef(System::String* name)
 {
-    NameSlot& slot = gNames[(reinterpret_cast<uintptr_t>(name) >> 4) % 64];
+    NameSlot& slot = gNames.slots[(reinterpret_cast<uintptr_t>(name) >> 4) % 64];
     if (slot.name.Get() == name && slot.ref != LUA_NOREF)
         return slot.ref;
     if (slot.ref != LUA_NOREF)

@@ -1,0 +1,232 @@
+// A null reference read through anywhere in script code raises
+// NullReferenceException at the fault, again and again in one process; other
+// faults still end the process with their signal.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "Runtime/Kelto/Runtime/KeltoFaults.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Object.h"
+
+namespace
+{
+using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::List;
+
+class FaultUnit : public System::Object
+{
+    KELTO_CLASS(FaultUnit, System::Object)
+public:
+    KELTO_MEMBER(int32_t, hp);
+    virtual int32_t Power() { return hp * 2; }
+    int32_t Health() { return hp; }
+};
+
+class FaultSquad : public System::Object
+{
+    KELTO_CLASS(FaultSquad, System::Object)
+public:
+    KELTO_MEMBER(FaultUnit*, leader);
+    KELTO_MEMBER(List<FaultUnit*>*, members);
+    KELTO_MEMBER((Dictionary<int32_t, FaultUnit*>*), byId);
+
+    void Ctor()
+    {
+        members = Kelto::New<List<FaultUnit*>>();
+        members->Add(Kelto::New<FaultUnit>());
+        members->Add(nullptr);
+        byId = Kelto::New<Dictionary<int32_t, FaultUnit*>>();
+        byId->Add(1, nullptr);
+    }
+    static void Heal(FaultUnit* target, int32_t amount) { target->hp += amount; }
+    FaultUnit* Find(int32_t id)
+    {
+        for (FaultUnit* u : *members)
+            if (u != nullptr && u->hp == id)
+                return u;
+        return nullptr;
+    }
+    int32_t SumMembers()
+    {
+        int32_t total = 0;
+        for (FaultUnit* u : *members)
+            total += u->hp;
+        return total;
+    }
+};
+}  // namespace
+
+KELTO_DEFINE_CLASS(FaultUnit, Kelto::kGameAssembly, "Tests.Faults", "FaultUnit")
+{
+    KELTO_METHOD(Power);
+    KELTO_METHOD(Health);
+}
+KELTO_DEFINE_CLASS(FaultSquad, Kelto::kGameAssembly, "Tests.Faults", "FaultSquad")
+{
+    KELTO_STATIC_METHOD(Heal);
+    KELTO_METHOD(Find);
+    KELTO_METHOD(SumMembers);
+}
+
+namespace
+{
+class KeltoFaultsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Kelto::Initialize();
+        squad = Kelto::Handle<FaultSquad>(Kelto::New<FaultSquad>());
+    }
+    Kelto::Handle<FaultSquad> squad;
+};
+
+struct NullCase
+{
+    const char* name;
+    void (*run)(FaultSquad* squad);
+    const char* method;  // the script method the trace names at the top, if any
+};
+
+const NullCase kNullCases[] = {
+    // A field of a script object is a Ref: its -> raises without a fault.
+    {"field", [](FaultSquad* s) { s->leader->hp = 1; }, nullptr},
+    {"field of a null object",
+     [](FaultSquad* s) {
+         FaultSquad* none = s->Find(99) == nullptr ? nullptr : s;
+         none->members = nullptr;
+     },
+     nullptr},
+    {"parameter", [](FaultSquad*) { FaultSquad::Heal(nullptr, 5); }, "Heal"},
+    {"local",
+     [](FaultSquad* s) {
+         FaultUnit* u = s->members->get_Item(1);
+         u->hp = 3;
+     },
+     nullptr},
+    {"list element", [](FaultSquad* s) { s->SumMembers(); }, "SumMembers"},
+    {"dictionary value", [](FaultSquad* s) { s->byId->get_Item(1)->hp += 1; }, nullptr},
+    {"return value", [](FaultSquad* s) { s->Find(7)->hp += 1; }, nullptr},
+    {"virtual call", [](FaultSquad* s) { s->members->get_Item(1)->Power(); }, nullptr},
+    {"this", [](FaultSquad* s) { s->members->get_Item(1)->Health(); }, "Health"},
+};
+
+TEST_F(KeltoFaultsTest, EveryNullDereferenceRaisesNullReferenceException)
+{
+    // Twice over: a raise from the fault handler leaves the thread ready for the next.
+    for (int round = 0; round < 2; ++round)
+        for (const NullCase& c : kNullCases)
+        {
+            SCOPED_TRACE(c.name);
+            std::string what;
+            System::Exception* raised = nullptr;
+            try
+            {
+                c.run(squad.Get());
+            }
+            catch (const Kelto::ScriptThrow& e)
+            {
+                what = e.what();
+                raised = e.Get();
+            }
+            ASSERT_NE(raised, nullptr);
+            EXPECT_EQ(what, "NullReferenceException: Object reference not set to an instance of an object");
+            if (c.method != nullptr)
+            {
+                Kelto::Ref<System::String> trace = raised->get_StackTrace();
+                ASSERT_NE(trace.Get(), nullptr);
+                std::string text = trace->ToUTF8();
+                EXPECT_EQ(text.find(std::string("  at Tests.Faults.")), 0u) << text;
+                EXPECT_NE(text.find(std::string(":") + c.method + "("), std::string::npos) << text;
+            }
+        }
+    // The squad is untouched by the faults that left it half way.
+    EXPECT_EQ(squad->members->get_Count(), 2);
+}
+
+TEST_F(KeltoFaultsTest, ScriptExceptionsNameTheirClassAndMessage)
+{
+    try
+    {
+        Kelto::Raise<System::ArgumentException>("no such unit");
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        EXPECT_STREQ(e.what(), "ArgumentException: no such unit");
+    }
+    try
+    {
+        Kelto::Throw(Kelto::New<System::InvalidOperationException>());
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        EXPECT_STREQ(e.what(), "InvalidOperationException: Exception of type 'System.InvalidOperationException' was thrown.");
+    }
+}
+
+using KeltoFaultsDeathTest = KeltoFaultsTest;
+
+TEST_F(KeltoFaultsDeathTest, FaultsThatAreNoNullReferenceKeepTheirSignal)
+{
+    // A wild pointer; and a null one on a thread the runtime does not know.
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer's own handler, installed before, gets the fault and reports it.
+    EXPECT_DEATH(*reinterpret_cast<volatile int*>(0x12345678) = 1, "SEGV on unknown address");
+#else
+    EXPECT_EXIT(*reinterpret_cast<volatile int*>(0x12345678) = 1, ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EXIT(
+        {
+            std::thread t([s = squad.Get()] {
+                FaultUnit* none = s->Find(99);
+                none->hp = 1;
+            });
+            t.join();
+        },
+        ::testing::KilledBySignal(SIGSEGV), "");
+#endif
+}
+
+TEST(KeltoFaultsIncrementalDeathTest, TheIncrementalCollectorWorksBesideTheHandler)
+{
+    // The collector's mode is chosen before it starts, so this runs in a
+    // process of its own; its write faults pass through the handler.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+            Kelto::Initialize();
+            bool ok = Kelto::GetCollectionMode() == Kelto::CollectionMode::kIncremental;
+            Kelto::Handle<FaultSquad> kept(Kelto::New<FaultSquad>());
+            for (int i = 0; i < 20000 && ok; ++i)
+            {
+                // Old objects written after a collection: the write barrier's faults.
+                FaultUnit* u = Kelto::New<FaultUnit>();
+                u->hp = i;
+                kept->members->Add(u);
+                if (i % 1000 == 0)
+                {
+                    Kelto::CollectSlice(500);
+                    try
+                    {
+                        kept->SumMembers();
+                        ok = false;
+                    }
+                    catch (const Kelto::ScriptThrow& e)
+                    {
+                        ok = ok && std::string(e.what()).rfind("NullReferenceException", 0) == 0;
+                    }
+                }
+            }
+            Kelto::Collect();
+            ok = ok && kept->members->get_Count() == 20002 && kept->members->get_Item(20001)->hp == 19999;
+            std::exit(ok ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+}  // namespace
