@@ -31,6 +31,7 @@
 
 #include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoTracedMemory.h"
 
 namespace Kelto
 {
@@ -38,79 +39,7 @@ template <class T>
 class ClassBuilder;
 
 // ---- Mapping C++ types to script classes -------------------------------------
-template <class T>
-concept HasScriptClass = requires { T::KeltoStaticClass(); };
-
-template <class T>
-struct IsRef : std::false_type
-{
-};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type
-{
-};
-
-template <class T>
-concept ScriptPointer = (std::is_pointer_v<T> && HasScriptClass<std::remove_cv_t<std::remove_pointer_t<T>>>) ||
-                        IsRef<T>::value;
-
-// What engine memory may hold only through the traced containers
-// (KeltoContainers.h) or handles: script pointers and references, and pairs of
-// them (map entries).
-template <class T>
-struct NeedsTracedMemory : std::bool_constant<ScriptPointer<std::remove_cv_t<T>>>
-{
-};
-template <class A, class B>
-struct NeedsTracedMemory<std::pair<A, B>> : std::bool_constant<NeedsTracedMemory<A>::value || NeedsTracedMemory<B>::value>
-{
-};
 }  // namespace Kelto
-
-// The standard containers of script pointers do not compile: the default
-// allocator and the engine's allocator put them in memory the collector does
-// not scan, so their objects would be freed and reused under them.
-template <class T>
-    requires Kelto::NeedsTracedMemory<T>::value
-struct stl_allocator_refuses<T> : std::true_type
-{
-};
-
-namespace std
-{
-template <class T>
-    requires ::Kelto::NeedsTracedMemory<T*>::value
-class allocator<T*>
-{
-    static_assert(!::Kelto::NeedsTracedMemory<T*>::value,
-                  "a standard container of script pointers: the collector does not scan its memory; use "
-                  "Kelto::TracedVector, Kelto::TracedMap or Kelto::Handle");
-
-public:
-    using value_type = T*;
-};
-template <class T>
-class allocator<::Kelto::Ref<T>>
-{
-    static_assert(!::Kelto::NeedsTracedMemory<::Kelto::Ref<T>>::value,
-                  "a standard container of script references: the collector does not scan its memory; use "
-                  "Kelto::TracedVector, Kelto::TracedMap or Kelto::Handle");
-
-public:
-    using value_type = ::Kelto::Ref<T>;
-};
-template <class A, class B>
-    requires ::Kelto::NeedsTracedMemory<std::pair<A, B>>::value
-class allocator<std::pair<A, B>>
-{
-    static_assert(!::Kelto::NeedsTracedMemory<std::pair<A, B>>::value,
-                  "a standard map of script pointers: the collector does not scan its memory; use "
-                  "Kelto::TracedMap or Kelto::Handle");
-
-public:
-    using value_type = std::pair<A, B>;
-};
-}  // namespace std
 
 namespace Kelto
 {

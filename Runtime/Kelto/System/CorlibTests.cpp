@@ -47,6 +47,42 @@ KELTO_DEFINE_CLASS(Counter, "CorlibTests.dll", "Tests", "Counter") {}
 
 namespace
 {
+TEST_F(CorlibTest, StringsCompareByTheirText)
+{
+    // Two strings built apart, as script code holds them.
+    EXPECT_TRUE(Str("knight") == Str("knight"));
+    EXPECT_FALSE(Str("knight") != Str("knight"));
+    EXPECT_TRUE(Str("knight") != Str("archer"));
+    String* raw = String::FromUTF8("knight");
+    Kelto::Ref<String> none;
+    struct Case
+    {
+        String* a;
+        String* b;
+        bool equal;
+    };
+    const Case cases[] = {{raw, Str("knight"), true}, {raw, Str("knigh"), false}, {raw, nullptr, false},
+                          {nullptr, nullptr, true},   {Str(""), String::Empty(), true}};
+    Kelto::ScriptClass* stringClass = Kelto::ClassOf<String>();
+    Kelto::ScriptMethod* equality = Kelto::FindOwnMethodBySignature(stringClass, "op_Equality(System.String,System.String)");
+    Kelto::ScriptMethod* inequality = Kelto::FindOwnMethodBySignature(stringClass, "op_Inequality(System.String,System.String)");
+    ASSERT_NE(equality, nullptr);
+    ASSERT_NE(inequality, nullptr);
+    for (const Case& c : cases)
+    {
+        Kelto::Ref<String> a = c.a;
+        EXPECT_EQ(a == c.b, c.equal) << (c.a ? c.a->ToUTF8() : "null");
+        EXPECT_EQ(c.b == a, c.equal);
+        EXPECT_EQ(a == Kelto::Ref<String>(c.b), c.equal);
+        EXPECT_EQ(String::Equals(c.a, c.b), c.equal);
+        EXPECT_EQ(String::op_Equality(c.a, c.b), c.equal);
+        EXPECT_NE(String::op_Inequality(c.a, c.b), c.equal);
+    }
+    EXPECT_TRUE(none == nullptr);
+    // A raw pointer comparison stays identity.
+    EXPECT_FALSE(raw == static_cast<String*>(Str("knight")));
+}
+
 TEST_F(CorlibTest, ListsGrowKeepOrderAndCheckIndices)
 {
     auto* list = Kelto::New<List<String*>>();

@@ -92,6 +92,8 @@ public:
     int32_t GetHashCode() override;
 
     static bool Equals(String* a, String* b);
+    static bool op_Equality(String* a, String* b) { return Equals(a, b); }
+    static bool op_Inequality(String* a, String* b) { return !Equals(a, b); }
     static bool IsNullOrEmpty(String* s) { return s == nullptr || s->m_Length == 0; }
     static String* Concat(String* a, String* b);
     String* Substring(int32_t start, int32_t length);
@@ -113,6 +115,18 @@ public:
     KELTO_MEMBER(int32_t, m_Length, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(char16_t, m_FirstChar, .Flags(Kelto::kFieldPrivate));  // the text continues past the end of the declared object
 };
+
+// Script strings compare by their text, as the script rule has it: `==`
+// between two strings held by Ref (KELTO_MEMBER fields, Kelto::Str), or a Ref
+// and a pointer, is String::Equals. Identity is `a.Get() == b.Get()`.
+inline bool operator==(Kelto::Ref<String> a, Kelto::Ref<String> b)
+{
+    return String::Equals(a.Get(), b.Get());
+}
+inline bool operator==(Kelto::Ref<String> a, String* b)
+{
+    return String::Equals(a.Get(), b);
+}
 
 class Array : public Object
 {
@@ -146,6 +160,9 @@ public:
     // in the runtime's raw form (Runtime/KeltoStackTrace.h); null for an
     // exception that was never raised.
     String* get_StackTrace();
+    // The file and line of the innermost script frame with line information
+    // where the exception was raised; false when there is none.
+    bool FindPlaceOfRaise(Kelto::MetaString& file, int32_t& line);
     String* ToString() override;
     // The error code a subclass gives its exceptions (0 unless it sets one).
     int32_t get_HResult() const { return _HResult; }
@@ -224,7 +241,8 @@ T* New(A&&... args)
     return object;
 }
 
-inline System::String* Str(std::string_view utf8)
+// A script string held as script code holds it, so that `==` compares text.
+inline Ref<System::String> Str(std::string_view utf8)
 {
     return System::String::FromUTF8(utf8);
 }

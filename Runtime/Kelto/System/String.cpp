@@ -22,6 +22,8 @@ KELTO_DEFINE_CLASS(String, ::Kelto::kCoreAssembly, "System", "String")
     KELTO_METHOD(ToUpperInvariant);
     KELTO_METHOD(Concat);
     KELTO_METHOD(IsNullOrEmpty);
+    KELTO_STATIC_METHOD(op_Equality);
+    KELTO_STATIC_METHOD(op_Inequality);
 }
 
 String* String::Allocate(int32_t length)

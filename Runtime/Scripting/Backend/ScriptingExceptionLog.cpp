@@ -36,6 +36,19 @@ std::string PlainExceptionText(ScriptingException* exception)
     return message;
 }
 
+// Where the exception was raised, or the log's "no location".
+void PlaceOfRaise(ScriptingException* exception, std::string& file, int32_t& line)
+{
+    Kelto::MetaString where;
+    if (exception->FindPlaceOfRaise(where, line))
+        file = where.c_str();
+    else
+    {
+        file = kNoSourceLocation;
+        line = -1;
+    }
+}
+
 std::atomic<bool> gProjectFolderSet{false};
 }  // namespace
 
@@ -79,9 +92,19 @@ StackTraceInfo scripting_stack_trace_info_for(ScriptingException* exception)
     ScriptingMethod extract = StackTraceUtilityMethod("ExtractStringFromExceptionInternal");
     if (extract.IsNull())
     {
+        // Without the engine's trace cleaner the runtime's own trace is shown.
         info.condition = PlainExceptionText(exception);
-        info.file = kNoSourceLocation;
-        info.line = -1;
+        System::String* trace = nullptr;
+        try
+        {
+            trace = exception->get_StackTrace();
+        }
+        catch (...)
+        {
+        }
+        info.stacktrace = trace != nullptr ? trace->ToUTF8() : std::string();
+        info.strippedStacktrace = info.stacktrace;
+        PlaceOfRaise(exception, info.file, info.line);
         return info;
     }
     ScriptingString* message = nullptr;
@@ -98,8 +121,7 @@ StackTraceInfo scripting_stack_trace_info_for(ScriptingException* exception)
     info.condition = scripting_cpp_string_for(message);
     info.stacktrace = scripting_cpp_string_for(trace);
     PostprocessStacktrace(info.stacktrace.c_str(), info.strippedStacktrace);
-    info.file = kNoSourceLocation;
-    info.line = -1;
+    PlaceOfRaise(exception, info.file, info.line);
     return info;
 }
 

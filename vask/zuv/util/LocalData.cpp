@@ -39,7 +39,7 @@ void LocalData::Ctor(System::String* id, LocalStore* store)
         const std::u16string_view part = all.substr(start, comma == std::u16string_view::npos ? all.npos : comma - start);
         System::String* key = System::String::FromUTF16(part.data(), static_cast<int32_t>(part.size()));
         System::String* value = storage->HasKey(Prefixed(key)) ? storage->GetString(Prefixed(key)) : nullptr;
-        valueMap->set_Item(key, value != nullptr ? value : Kelto::Str(""));
+        valueMap->set_Item(key, value != nullptr ? value : System::String::Empty());
         if (comma == std::u16string_view::npos)
             break;
         start = comma + 1;
@@ -65,7 +65,7 @@ void LocalData::SetString(System::String* key, System::String* value)
     std::string index;
     bool first = true;
     valueMap->ForEach([&](System::String* k, System::String* v) {
-        storage->SetString(Prefixed(k), v != nullptr ? v : Kelto::Str(""));
+        storage->SetString(Prefixed(k), v != nullptr ? v : System::String::Empty());
         index += (first ? "" : ",") + k->ToUTF8();
         first = false;
     });

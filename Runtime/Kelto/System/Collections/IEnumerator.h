@@ -88,6 +88,11 @@ public:
             current = value ? ToObject(value) : nullptr;
             return {};
         }
+        template <class T>
+        std::suspend_always yield_value(Ref<T> value) noexcept
+        {
+            return yield_value(value.Get());
+        }
         void return_void() noexcept { current = nullptr; }
         void unhandled_exception() noexcept { error = std::current_exception(); }
     };

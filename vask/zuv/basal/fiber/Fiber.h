@@ -35,12 +35,15 @@ public:
     KELTO_METHOD_DECL(static Fiber*, ForEnumerator, (StepSequence* enumerator));
     KELTO_METHOD_DECL(static Fiber*, ForCResult, (CResult* cResult));
     static Fiber* ForFunc(Func* func);
+    // The parameters' types come from the delegate alone, so that a script
+    // reference (Kelto::Ref, Kelto::Str) passes for its pointer.
     template <class T1>
-    static Fiber* ForFunc(Func1<T1>* func, T1 param1);
+    static Fiber* ForFunc(Func1<T1>* func, std::type_identity_t<T1> param1);
     template <class T1, class T2>
-    static Fiber* ForFunc(Func2<T1, T2>* func, T1 param1, T2 param2);
+    static Fiber* ForFunc(Func2<T1, T2>* func, std::type_identity_t<T1> param1, std::type_identity_t<T2> param2);
     template <class T1, class T2, class T3>
-    static Fiber* ForFunc(Func3<T1, T2, T3>* func, T1 param1, T2 param2, T3 param3);
+    static Fiber* ForFunc(Func3<T1, T2, T3>* func, std::type_identity_t<T1> param1, std::type_identity_t<T2> param2,
+                          std::type_identity_t<T3> param3);
 
     // The subclass's sequence, made once and kept.
     KELTO_METHOD_DECL(StepSequence*, get__Enumerator, ());
@@ -282,17 +285,18 @@ public:
 };
 
 template <class T1>
-Fiber* Fiber::ForFunc(Func1<T1>* func, T1 param1)
+Fiber* Fiber::ForFunc(Func1<T1>* func, std::type_identity_t<T1> param1)
 {
     return Kelto::New<Func1PFiber<T1>>(func, param1);
 }
 template <class T1, class T2>
-Fiber* Fiber::ForFunc(Func2<T1, T2>* func, T1 param1, T2 param2)
+Fiber* Fiber::ForFunc(Func2<T1, T2>* func, std::type_identity_t<T1> param1, std::type_identity_t<T2> param2)
 {
     return Kelto::New<Func2PFiber<T1, T2>>(func, param1, param2);
 }
 template <class T1, class T2, class T3>
-Fiber* Fiber::ForFunc(Func3<T1, T2, T3>* func, T1 param1, T2 param2, T3 param3)
+Fiber* Fiber::ForFunc(Func3<T1, T2, T3>* func, std::type_identity_t<T1> param1, std::type_identity_t<T2> param2,
+                      std::type_identity_t<T3> param3)
 {
     return Kelto::New<Func3PFiber<T1, T2, T3>>(func, param1, param2, param3);
 }
