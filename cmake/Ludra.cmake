@@ -121,10 +121,12 @@ set(LUDRA_GAME_ROOTS vask)
 # NullReferenceException there (Runtime/Kelto/Runtime/KeltoFaults.h). The
 # faulting instruction must be able to throw, and the compiler must keep the
 # null tests it would drop after a dereference. The sanitizers' own null check
-# would stop the process before the fault.
+# would stop the process before the fault, and their dynamic-type check reads
+# the object's vtable at the call site, so a member call through null would
+# fault in the caller rather than in the script method the trace must name.
 set(LUDRA_SCRIPT_COPTS -fnon-call-exceptions -fno-delete-null-pointer-checks)
 if(LUDRA_SANITIZE OR LUDRA_FUZZ)
-  list(APPEND LUDRA_SCRIPT_COPTS -fno-sanitize=null)
+  list(APPEND LUDRA_SCRIPT_COPTS -fno-sanitize=null,vptr)
 endif()
 
 function(_ludra_record kind name)
