@@ -512,6 +512,13 @@ public:
         m_Class->flags |= kClassSerializable;
         return *this;
     }
+    // What the collector scans past the declared fields (a closure's captures,
+    // a coroutine's frame).
+    ClassBuilder& TraceExtra(ExtraTraceFunction trace)
+    {
+        m_Class->traceExtra = trace;
+        return *this;
+    }
     ScriptClass* Class() const { return m_Class; }
 
 private:
@@ -886,6 +893,18 @@ public:                                           \
         return ::Kelto::EnsureClass<Type_>(slot, kKeltoAssembly, Namespace_, Name_);   \
     }
 
+// The same for a class of an assembly other than its namespace's.
+#define KELTO_DEFINE_IN(Type_, Assembly_, Namespace_, Name_)                            \
+    template <>                                                                        \
+    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>&)                            \
+    {                                                                                  \
+    }                                                                                  \
+    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                    \
+    {                                                                                  \
+        static ::Kelto::ClassSlot slot;                                                \
+        return ::Kelto::EnsureClass<Type_>(slot, Assembly_, Namespace_, Name_);        \
+    }
+
 // The older definition: names the class and opens a block of members
 // (KELTO_FIELD, KELTO_METHOD, ... below) entered after the declared ones.
 #define KELTO_DEFINE_CLASS(Type_, Assembly_, Namespace_, Name_)                  \
@@ -985,6 +1004,8 @@ public:                                                                         
 #define KELTO_OVERLOAD_DECL(Ret_, Name_, Params_) KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) Ret_ Name_ Params_
 #define KELTO_STATIC_OVERLOAD_DECL(Ret_, Name_, Params_) \
     KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) static Ret_ Name_ Params_
+#define KELTO_VIRTUAL_OVERLOAD_DECL(Ret_, Name_, Params_) \
+    KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) virtual Ret_ Name_ Params_
 
 // In the class body: an accessor pair get_Name/set_Name and the property
 // over them, entered together. The getter's rest comes first (a body, or

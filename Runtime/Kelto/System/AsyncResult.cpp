@@ -24,11 +24,5 @@ void AsyncResult::End()
 }
 }  // namespace System
 
-KELTO_DEFINE_CLASS(System::IAsyncResult, ::Kelto::kCoreAssembly, "System", "IAsyncResult") {}
-KELTO_DEFINE_CLASS(System::AsyncResult, ::Kelto::kCoreAssembly, "System.Runtime.Remoting.Messaging", "AsyncResult")
-{
-    c.Implements<System::IAsyncResult>().Sealed();
-    KELTO_METHOD(get_IsCompleted);
-    KELTO_METHOD(get_AsyncState);
-    KELTO_METHOD(get_CompletedSynchronously);
-}
+KELTO_DEFINE(System::IAsyncResult)
+KELTO_DEFINE_NAMED(System::AsyncResult, "System.Runtime.Remoting.Messaging", "AsyncResult")

@@ -16,7 +16,7 @@ namespace System
 // stays true), with everything the call stored visible to the reader.
 class IAsyncResult
 {
-    KELTO_INTERFACE(IAsyncResult)
+    KELTO_SCRIPT_INTERFACE()
 public:
     virtual bool get_IsCompleted() = 0;
     virtual Object* get_AsyncState() = 0;
@@ -31,11 +31,12 @@ using AsyncCallback = Kelto::Delegate<void(IAsyncResult*)>;
 // The handle of one asynchronous delegate call.
 class AsyncResult : public Object, public IAsyncResult
 {
-    KELTO_CLASS(AsyncResult, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<System::IAsyncResult>()).Sealed())
 public:
-    bool get_IsCompleted() override { return __atomic_load_n(&m_Completed, __ATOMIC_SEQ_CST); }
-    Object* get_AsyncState() override { return m_AsyncState; }
-    bool get_CompletedSynchronously() override { return false; }
+    KELTO_METHOD_DECL(bool, get_IsCompleted, ()) override { return __atomic_load_n(&m_Completed, __ATOMIC_SEQ_CST); }
+    KELTO_METHOD_DECL(Object*, get_AsyncState, ()) override { return m_AsyncState; }
+    KELTO_METHOD_DECL(bool, get_CompletedSynchronously, ()) override { return false; }
 
     KELTO_MEMBER(Object*, m_AsyncState, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Object*, m_ReturnValue, .Flags(Kelto::kFieldPrivate));  // boxed for value results

@@ -1,3 +1,3 @@
 #include "Runtime/Kelto/System/Attribute.h"
 
-KELTO_DEFINE_CLASS(System::Attribute, ::Kelto::kCoreAssembly, "System", "Attribute") {}
+KELTO_DEFINE(System::Attribute)

@@ -8,6 +8,6 @@ namespace System
 {
 class Attribute : public Object
 {
-    KELTO_CLASS(Attribute, Object)
+    KELTO_SCRIPT_CLASS(Object)
 };
 }  // namespace System

@@ -142,15 +142,7 @@ void DeclareCorlib()
 
 namespace System
 {
-KELTO_DEFINE_CLASS(Object, ::Kelto::kCoreAssembly, "System", "Object")
-{
-    c.Serializable();
-    KELTO_METHOD(ToString);
-    KELTO_METHOD(Equals);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD(GetType);
-    KELTO_METHOD(Finalize);
-}
+KELTO_DEFINE(Object)
 
 String* Object::ToString()
 {
@@ -176,21 +168,11 @@ Type* Object::GetType()
     return TypeOfClass(GetKeltoClass());
 }
 
-KELTO_DEFINE_CLASS(ValueType, ::Kelto::kCoreAssembly, "System", "ValueType")
-{
-    c.Serializable();
-}
+KELTO_DEFINE(ValueType)
 
-KELTO_DEFINE_CLASS(Enum, ::Kelto::kCoreAssembly, "System", "Enum")
-{
-    c.Serializable();
-}
+KELTO_DEFINE(Enum)
 
-KELTO_DEFINE_CLASS(Type, ::Kelto::kCoreAssembly, "System", "Type")
-{
-    KELTO_METHOD(get_Name);
-    KELTO_METHOD(get_FullName);
-}
+KELTO_DEFINE(Type)
 
 String* Type::get_Name()
 {
@@ -229,20 +211,9 @@ Type* TypeOfClass(Kelto::ScriptClass* klass)
     return static_cast<Type*>(Kelto::GetHandleTarget(handle));
 }
 
-KELTO_DEFINE_CLASS(Array, ::Kelto::kCoreAssembly, "System", "Array")
-{
-    c.Serializable();
-    KELTO_METHOD(get_Length);
-}
+KELTO_DEFINE(Array)
 
-KELTO_DEFINE_CLASS(Exception, ::Kelto::kCoreAssembly, "System", "Exception")
-{
-    c.Serializable();
-    KELTO_METHOD(get_Message);
-    KELTO_METHOD(get_InnerException);
-    KELTO_METHOD(get_StackTrace);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(Exception)
 
 String* Exception::get_Message()
 {
@@ -294,45 +265,42 @@ String* Exception::ToString()
     return String::FromUTF8(text);
 }
 
-#define KELTO_DEFINE_EXCEPTION(Name_, Namespace_) \
-    KELTO_DEFINE_CLASS(Name_, ::Kelto::kCoreAssembly, Namespace_, #Name_) { c.Serializable(); }
-KELTO_DEFINE_EXCEPTION(SystemException, "System")
-KELTO_DEFINE_EXCEPTION(ArgumentException, "System")
-KELTO_DEFINE_EXCEPTION(ArgumentNullException, "System")
-KELTO_DEFINE_EXCEPTION(ArgumentOutOfRangeException, "System")
-KELTO_DEFINE_EXCEPTION(NullReferenceException, "System")
-KELTO_DEFINE_EXCEPTION(IndexOutOfRangeException, "System")
-KELTO_DEFINE_EXCEPTION(InvalidCastException, "System")
-KELTO_DEFINE_EXCEPTION(InvalidOperationException, "System")
-KELTO_DEFINE_EXCEPTION(ObjectDisposedException, "System")
-KELTO_DEFINE_EXCEPTION(ArithmeticException, "System")
-KELTO_DEFINE_EXCEPTION(OverflowException, "System")
-KELTO_DEFINE_EXCEPTION(DivideByZeroException, "System")
-KELTO_DEFINE_EXCEPTION(NotSupportedException, "System")
-KELTO_DEFINE_EXCEPTION(NotImplementedException, "System")
-KELTO_DEFINE_EXCEPTION(FormatException, "System")
-KELTO_DEFINE_EXCEPTION(OutOfMemoryException, "System")
+KELTO_DEFINE(SystemException)
+KELTO_DEFINE(ArgumentException)
+KELTO_DEFINE(ArgumentNullException)
+KELTO_DEFINE(ArgumentOutOfRangeException)
+KELTO_DEFINE(NullReferenceException)
+KELTO_DEFINE(IndexOutOfRangeException)
+KELTO_DEFINE(InvalidCastException)
+KELTO_DEFINE(InvalidOperationException)
+KELTO_DEFINE(ObjectDisposedException)
+KELTO_DEFINE(ArithmeticException)
+KELTO_DEFINE(OverflowException)
+KELTO_DEFINE(DivideByZeroException)
+KELTO_DEFINE(NotSupportedException)
+KELTO_DEFINE(NotImplementedException)
+KELTO_DEFINE(FormatException)
+KELTO_DEFINE(OutOfMemoryException)
 namespace Collections::Generic
 {
-KELTO_DEFINE_EXCEPTION(KeyNotFoundException, "System.Collections.Generic")
+KELTO_DEFINE(KeyNotFoundException)
 }
 namespace Security
 {
-KELTO_DEFINE_EXCEPTION(SecurityException, "System.Security")
+KELTO_DEFINE(SecurityException)
 }
 namespace IO
 {
-KELTO_DEFINE_EXCEPTION(IOException, "System.IO")
-KELTO_DEFINE_EXCEPTION(EndOfStreamException, "System.IO")
+KELTO_DEFINE(IOException)
+KELTO_DEFINE(EndOfStreamException)
 }
 namespace Threading
 {
-KELTO_DEFINE_EXCEPTION(ThreadStateException, "System.Threading")
-KELTO_DEFINE_EXCEPTION(SynchronizationLockException, "System.Threading")
+KELTO_DEFINE(ThreadStateException)
+KELTO_DEFINE(SynchronizationLockException)
 }
 namespace Net::Sockets
 {
-KELTO_DEFINE_EXCEPTION(SocketException, "System.Net.Sockets")
+KELTO_DEFINE(SocketException)
 }
-#undef KELTO_DEFINE_EXCEPTION
 }  // namespace System

@@ -180,23 +180,5 @@ int32_t DateTime::get_Millisecond() const
 KELTO_DEFINE_ENUM(DateTimeKind, ::Kelto::kCoreAssembly, "System", "DateTimeKind")
 }  // namespace System
 
-KELTO_DEFINE_CLASS(System::TimeSpan, ::Kelto::kCoreAssembly, "System", "TimeSpan")
-{
-    KELTO_METHOD(get_Ticks);
-    KELTO_METHOD(get_TotalMilliseconds);
-}
-KELTO_DEFINE_CLASS(System::DateTime, ::Kelto::kCoreAssembly, "System", "DateTime")
-{
-    KELTO_STATIC_METHOD(get_Now);
-    KELTO_STATIC_METHOD(get_UtcNow);
-    KELTO_METHOD(ToUniversalTime);
-    KELTO_METHOD(ToLocalTime);
-    KELTO_METHOD(get_Ticks);
-    KELTO_METHOD(get_Year);
-    KELTO_METHOD(get_Month);
-    KELTO_METHOD(get_Day);
-    KELTO_METHOD(get_Hour);
-    KELTO_METHOD(get_Minute);
-    KELTO_METHOD(get_Second);
-    KELTO_METHOD(get_Millisecond);
-}
+KELTO_DEFINE(System::TimeSpan)
+KELTO_DEFINE(System::DateTime)

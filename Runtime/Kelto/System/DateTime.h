@@ -20,19 +20,19 @@ KELTO_ENUM(DateTimeKind)
 
 struct TimeSpan
 {
-    KELTO_VALUETYPE(TimeSpan)
+    KELTO_SCRIPT_VALUE()
 public:
     int64_t m_Ticks;
 
     static constexpr int64_t kTicksPerMillisecond = 10000;
-    int64_t get_Ticks() const { return m_Ticks; }
+    KELTO_METHOD_DECL(int64_t, get_Ticks, ()) const { return m_Ticks; }
     // Whole and fractional milliseconds.
-    double get_TotalMilliseconds() const { return static_cast<double>(m_Ticks) / kTicksPerMillisecond; }
+    KELTO_METHOD_DECL(double, get_TotalMilliseconds, ()) const { return static_cast<double>(m_Ticks) / kTicksPerMillisecond; }
 };
 
 struct DateTime
 {
-    KELTO_VALUETYPE(DateTime)
+    KELTO_SCRIPT_VALUE()
 public:
     int64_t m_Ticks;
     DateTimeKind m_Kind;
@@ -44,12 +44,12 @@ public:
     // Raises ArgumentOutOfRangeException for a date or time outside the calendar.
     static DateTime Create(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute, int32_t second,
                            int32_t millisecond, DateTimeKind kind);
-    static DateTime get_Now();
-    static DateTime get_UtcNow();
+    KELTO_METHOD_DECL(static DateTime, get_Now, ());
+    KELTO_METHOD_DECL(static DateTime, get_UtcNow, ());
 
     // A local or unspecified time is taken as local, a UTC one as it is.
-    DateTime ToUniversalTime() const;
-    DateTime ToLocalTime() const;
+    KELTO_METHOD_DECL(DateTime, ToUniversalTime, ()) const;
+    KELTO_METHOD_DECL(DateTime, ToLocalTime, ()) const;
     // Milliseconds since 1970-01-01 00:00 UTC of this instant, truncated toward zero.
     int64_t ToUnixTimeMilliseconds() const;
     static DateTime FromUnixTimeMilliseconds(int64_t milliseconds, DateTimeKind kind);
@@ -57,14 +57,14 @@ public:
     DateTime AddMilliseconds(double milliseconds) const;
     TimeSpan Subtract(DateTime other) const { return {m_Ticks - other.m_Ticks}; }
 
-    int64_t get_Ticks() const { return m_Ticks; }
+    KELTO_METHOD_DECL(int64_t, get_Ticks, ()) const { return m_Ticks; }
     DateTimeKind get_Kind() const { return m_Kind; }
-    int32_t get_Year() const;
-    int32_t get_Month() const;
-    int32_t get_Day() const;
-    int32_t get_Hour() const;
-    int32_t get_Minute() const;
-    int32_t get_Second() const;
-    int32_t get_Millisecond() const;
+    KELTO_METHOD_DECL(int32_t, get_Year, ()) const;
+    KELTO_METHOD_DECL(int32_t, get_Month, ()) const;
+    KELTO_METHOD_DECL(int32_t, get_Day, ()) const;
+    KELTO_METHOD_DECL(int32_t, get_Hour, ()) const;
+    KELTO_METHOD_DECL(int32_t, get_Minute, ()) const;
+    KELTO_METHOD_DECL(int32_t, get_Second, ()) const;
+    KELTO_METHOD_DECL(int32_t, get_Millisecond, ()) const;
 };
 }  // namespace System

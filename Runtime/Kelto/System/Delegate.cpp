@@ -4,9 +4,9 @@
 
 namespace System
 {
-KELTO_DEFINE_CLASS(Delegate, ::Kelto::kCoreAssembly, "System", "Delegate") {}
+KELTO_DEFINE(Delegate)
 
-KELTO_DEFINE_CLASS(MulticastDelegate, ::Kelto::kCoreAssembly, "System", "MulticastDelegate") {}
+KELTO_DEFINE(MulticastDelegate)
 }  // namespace System
 
 namespace Kelto
@@ -15,15 +15,13 @@ namespace
 {
 class Closure : public System::Object
 {
-    KELTO_CLASS(Closure, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    // What a lambda captured is past the declared object: scan it as it is.
+    KELTO_CLASS_OPTIONS(.TraceExtra([](System::Object* object, Tracer& tracer) { TraceConservatively(object, tracer); }))
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Closure, ::Kelto::kCoreAssembly, "System.Runtime.CompilerServices", "Closure")
-{
-    // What a lambda captured is past the declared object: scan it as it is.
-    c.Class()->traceExtra = [](System::Object* object, Tracer& tracer) { TraceConservatively(object, tracer); };
-}
+KELTO_DEFINE_IN(Closure, ::Kelto::kCoreAssembly, "System.Runtime.CompilerServices", "Closure")
 
 System::Object* AllocateClosure(size_t size)
 {

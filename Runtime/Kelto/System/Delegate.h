@@ -15,7 +15,7 @@ namespace System
 {
 class Delegate : public Object
 {
-    KELTO_CLASS(Delegate, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     KELTO_MEMBER(Object*, m_target, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Object*, m_closure, .Flags(Kelto::kFieldPrivate));  // lambda storage, or null
@@ -25,7 +25,7 @@ public:
 
 class MulticastDelegate : public Delegate
 {
-    KELTO_CLASS(MulticastDelegate, Delegate)
+    KELTO_SCRIPT_CLASS(Delegate)
 public:
     KELTO_MEMBER(Kelto::Array<Delegate*>*, m_invocationList, .Flags(Kelto::kFieldPrivate));  // null for a single delegate
 };

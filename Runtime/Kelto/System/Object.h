@@ -25,15 +25,17 @@ public:
     static Kelto::ScriptClass* KeltoStaticClass();
     template <class KeltoBuilder_>
     static void KeltoDeclare(KeltoBuilder_& c);
+    KELTO_MEMBER_LIST_()
+    KELTO_CLASS_OPTIONS(.Serializable())
 
     Kelto::ScriptClass* GetKeltoClass() const { return m_KeltoClass; }
-    virtual String* ToString();
-    virtual bool Equals(Object* other);
-    virtual int32_t GetHashCode();
+    KELTO_METHOD_DECL(virtual String*, ToString, ());
+    KELTO_METHOD_DECL(virtual bool, Equals, (Object* other));
+    KELTO_METHOD_DECL(virtual int32_t, GetHashCode, ());
     // Runs after a collection, on the thread that called Kelto::Collect or
     // Kelto::RunPendingFinalizers (classes with KELTO_FINALIZER only).
-    virtual void Finalize() {}
-    Type* GetType();
+    KELTO_METHOD_DECL(virtual void, Finalize, ()) {}
+    KELTO_METHOD_DECL(Type*, GetType, ());
 
     // Script objects are made only by the runtime (Kelto::New and the backend):
     // never by new on the engine heap, where the collector would not see them.
@@ -51,62 +53,65 @@ static_assert(sizeof(Object) == Kelto::kObjectHeaderSize);
 
 class ValueType : public Object
 {
-    KELTO_CLASS(ValueType, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
 };
 
 class Enum : public ValueType
 {
-    KELTO_CLASS(Enum, ValueType)
+    KELTO_SCRIPT_CLASS(ValueType)
+    KELTO_CLASS_OPTIONS(.Serializable())
 };
 
 // The type object of a class (what typeof gives).
 class Type : public Object
 {
-    KELTO_CLASS(Type, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     Kelto::ScriptClass* m_Class;
-    String* get_Name();
-    String* get_FullName();
+    KELTO_METHOD_DECL(String*, get_Name, ());
+    KELTO_METHOD_DECL(String*, get_FullName, ());
     String* ToString() override;
 };
 
 // Text as UTF-16 code units, immutable.
 class String : public Object
 {
-    KELTO_CLASS(String, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Sealed().Serializable())
 public:
     static String* FromUTF8(std::string_view text);
     static String* FromUTF16(const char16_t* units, int32_t length);
     static String* Allocate(int32_t length);
     static String* Empty();
 
-    int32_t get_Length() const { return m_Length; }
+    KELTO_METHOD_DECL(int32_t, get_Length, ()) const { return m_Length; }
     const char16_t* Chars() const { return &m_FirstChar; }
     char16_t* MutableChars() { return &m_FirstChar; }
-    char16_t get_Chars(int32_t index);
+    KELTO_METHOD_DECL(char16_t, get_Chars, (int32_t index));
     std::string ToUTF8() const;
     std::u16string_view View() const { return {Chars(), static_cast<size_t>(m_Length)}; }
 
-    String* ToString() override { return this; }
+    KELTO_METHOD_DECL(String*, ToString, ()) override { return this; }
     bool Equals(Object* other) override;
-    int32_t GetHashCode() override;
+    KELTO_METHOD_DECL(int32_t, GetHashCode, ()) override;
 
     static bool Equals(String* a, String* b);
-    static bool op_Equality(String* a, String* b) { return Equals(a, b); }
-    static bool op_Inequality(String* a, String* b) { return !Equals(a, b); }
-    static bool IsNullOrEmpty(String* s) { return s == nullptr || s->m_Length == 0; }
-    static String* Concat(String* a, String* b);
-    String* Substring(int32_t start, int32_t length);
+    KELTO_METHOD_DECL(static bool, op_Equality, (String* a, String* b)) { return Equals(a, b); }
+    KELTO_METHOD_DECL(static bool, op_Inequality, (String* a, String* b)) { return !Equals(a, b); }
+    KELTO_METHOD_DECL(static bool, IsNullOrEmpty, (String* s)) { return s == nullptr || s->m_Length == 0; }
+    KELTO_METHOD_DECL(static String*, Concat, (String* a, String* b));
+    KELTO_OVERLOAD_DECL(String*, Substring, (int32_t start, int32_t length));
     String* Substring(int32_t start) { return Substring(start, m_Length - start); }
     int32_t IndexOf(char16_t c);
-    int32_t IndexOf(String* value);
+    KELTO_OVERLOAD_DECL(int32_t, IndexOf, (String* value));
     bool StartsWith(String* value);
     bool EndsWith(String* value);
     bool Contains(String* value) { return IndexOf(value) >= 0; }
-    String* Replace(String* oldValue, String* newValue);
-    String* Trim();
-    String* ToLowerInvariant();
-    String* ToUpperInvariant();
+    KELTO_METHOD_DECL(String*, Replace, (String* oldValue, String* newValue));
+    KELTO_METHOD_DECL(String*, Trim, ());
+    KELTO_METHOD_DECL(String*, ToLowerInvariant, ());
+    KELTO_METHOD_DECL(String*, ToUpperInvariant, ());
     static int32_t CompareOrdinal(String* a, String* b);
 
     // Where the characters start: after the header and the length.
@@ -130,9 +135,10 @@ inline bool operator==(Kelto::Ref<String> a, String* b)
 
 class Array : public Object
 {
-    KELTO_CLASS(Array, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
 public:
-    int32_t get_Length() const { return m_Length; }
+    KELTO_METHOD_DECL(int32_t, get_Length, ()) const { return m_Length; }
     unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + Kelto::kArrayDataOffset; }
     Kelto::ScriptClass* ElementClass() const { return GetKeltoClass()->elementClass; }
 
@@ -144,7 +150,8 @@ static_assert(sizeof(Array) == Kelto::kArrayDataOffset);
 // ---- Exceptions ------------------------------------------------------------------
 class Exception : public Object
 {
-    KELTO_CLASS(Exception, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
 public:
     void Ctor() {}
     void Ctor(String* message) { _message = message; }
@@ -154,16 +161,16 @@ public:
         _message = message;
         _innerException = inner;
     }
-    virtual String* get_Message();
-    Exception* get_InnerException() { return _innerException; }
+    KELTO_METHOD_DECL(virtual String*, get_Message, ());
+    KELTO_METHOD_DECL(Exception*, get_InnerException, ()) { return _innerException; }
     // The script frames between the raise and the runtime, innermost first,
     // in the runtime's raw form (Runtime/KeltoStackTrace.h); null for an
     // exception that was never raised.
-    String* get_StackTrace();
+    KELTO_METHOD_DECL(String*, get_StackTrace, ());
     // The file and line of the innermost script frame with line information
     // where the exception was raised; false when there is none.
     bool FindPlaceOfRaise(Kelto::MetaString& file, int32_t& line);
-    String* ToString() override;
+    KELTO_METHOD_DECL(String*, ToString, ()) override;
     // The error code a subclass gives its exceptions (0 unless it sets one).
     int32_t get_HResult() const { return _HResult; }
     void set_HResult(int32_t value) { _HResult = value; }
@@ -181,7 +188,8 @@ public:
 #define KELTO_DECLARE_EXCEPTION(Name_, Base_) \
     class Name_ : public Base_                \
     {                                         \
-        KELTO_CLASS(Name_, Base_)             \
+        KELTO_SCRIPT_CLASS(Base_)             \
+        KELTO_CLASS_OPTIONS(.Serializable())  \
     };
 
 namespace System

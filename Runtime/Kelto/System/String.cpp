@@ -7,24 +7,7 @@
 
 namespace System
 {
-KELTO_DEFINE_CLASS(String, ::Kelto::kCoreAssembly, "System", "String")
-{
-    c.Sealed().Serializable();
-    KELTO_METHOD(get_Length);
-    KELTO_METHOD(get_Chars);
-    KELTO_METHOD(ToString);
-    KELTO_METHOD(GetHashCode);
-    KELTO_METHOD_OVERLOAD(IndexOf, int32_t (String::*)(String*));
-    KELTO_METHOD_OVERLOAD(Substring, String* (String::*)(int32_t, int32_t));
-    KELTO_METHOD(Replace);
-    KELTO_METHOD(Trim);
-    KELTO_METHOD(ToLowerInvariant);
-    KELTO_METHOD(ToUpperInvariant);
-    KELTO_METHOD(Concat);
-    KELTO_METHOD(IsNullOrEmpty);
-    KELTO_STATIC_METHOD(op_Equality);
-    KELTO_STATIC_METHOD(op_Inequality);
-}
+KELTO_DEFINE(String)
 
 String* String::Allocate(int32_t length)
 {

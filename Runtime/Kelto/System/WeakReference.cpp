@@ -42,9 +42,4 @@ void WeakReference::set_Target(Object* target)
 
 }  // namespace System
 
-KELTO_DEFINE_CLASS(System::WeakReference, ::Kelto::kCoreAssembly, "System", "WeakReference")
-{
-    KELTO_METHOD(get_Target);
-    KELTO_METHOD(set_Target);
-    KELTO_METHOD(get_IsAlive);
-}
+KELTO_DEFINE(System::WeakReference)

@@ -11,14 +11,14 @@ namespace System
 {
 class WeakReference : public Object
 {
-    KELTO_CLASS(WeakReference, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     void Ctor(Object* target) { set_Target(target); }
     // Null once the target has been collected, or when none was given.
-    Object* get_Target();
+    KELTO_METHOD_DECL(Object*, get_Target, ());
     // Replaces the target; null empties the reference.
-    void set_Target(Object* target);
-    bool get_IsAlive() { return get_Target() != nullptr; }
+    KELTO_METHOD_DECL(void, set_Target, (Object* target));
+    KELTO_METHOD_DECL(bool, get_IsAlive, ()) { return get_Target() != nullptr; }
 
 private:
     // The target's address, complemented so that scanning this object does not

@@ -2,22 +2,11 @@
 
 namespace System
 {
-KELTO_DEFINE_CLASS(IDisposable, ::Kelto::kCoreAssembly, "System", "IDisposable")
-{
-    KELTO_METHOD(Dispose);
-}
+KELTO_DEFINE(IDisposable)
 namespace Collections
 {
-KELTO_DEFINE_CLASS(IEnumerator, ::Kelto::kCoreAssembly, "System.Collections", "IEnumerator")
-{
-    KELTO_METHOD(MoveNext);
-    KELTO_METHOD(get_Current);
-    KELTO_METHOD(Reset);
-}
-KELTO_DEFINE_CLASS(IEnumerable, ::Kelto::kCoreAssembly, "System.Collections", "IEnumerable")
-{
-    KELTO_METHOD(GetEnumerator);
-}
+KELTO_DEFINE(IEnumerator)
+KELTO_DEFINE(IEnumerable)
 }  // namespace Collections
 }  // namespace System
 
@@ -50,18 +39,13 @@ System::Object* Enumerator::GetEnumeratorObject() const
     return m_Enumerator;
 }
 
-KELTO_DEFINE_CLASS(CoroutineEnumerator, ::Kelto::kCoreAssembly, "System.Runtime.CompilerServices", "CoroutineEnumerator")
+KELTO_DEFINE_IN(CoroutineEnumerator, ::Kelto::kCoreAssembly, "System.Runtime.CompilerServices", "CoroutineEnumerator")
+
+void CoroutineEnumerator::TraceFrame(System::Object* object, Tracer& tracer)
 {
-    c.Implements<System::Collections::IEnumerator>().Implements<System::IDisposable>().Sealed();
-    KELTO_METHOD(MoveNext);
-    KELTO_METHOD(get_Current);
-    KELTO_METHOD(Reset);
-    KELTO_METHOD(Dispose);
-    c.Class()->traceExtra = [](System::Object* object, Tracer& tracer) {
-        auto* e = static_cast<CoroutineEnumerator*>(object);
-        if (e->m_Frame != nullptr)
-            TraceConservatively(e->m_Frame, tracer);
-    };
+    auto* e = static_cast<CoroutineEnumerator*>(object);
+    if (e->m_Frame != nullptr)
+        TraceConservatively(e->m_Frame, tracer);
 }
 
 bool CoroutineEnumerator::MoveNext()

@@ -22,9 +22,9 @@ namespace System
 {
 class IDisposable
 {
-    KELTO_INTERFACE(IDisposable)
+    KELTO_SCRIPT_INTERFACE()
 public:
-    virtual void Dispose() = 0;
+    KELTO_METHOD_DECL(virtual void, Dispose, ()) = 0;
 
 protected:
     ~IDisposable() = default;
@@ -34,11 +34,11 @@ namespace Collections
 {
 class IEnumerator
 {
-    KELTO_INTERFACE(IEnumerator)
+    KELTO_SCRIPT_INTERFACE()
 public:
-    virtual bool MoveNext() = 0;
-    virtual Object* get_Current() = 0;
-    virtual void Reset() = 0;
+    KELTO_METHOD_DECL(virtual bool, MoveNext, ()) = 0;
+    KELTO_METHOD_DECL(virtual Object*, get_Current, ()) = 0;
+    KELTO_METHOD_DECL(virtual void, Reset, ()) = 0;
 
 protected:
     ~IEnumerator() = default;
@@ -46,9 +46,9 @@ protected:
 
 class IEnumerable
 {
-    KELTO_INTERFACE(IEnumerable)
+    KELTO_SCRIPT_INTERFACE()
 public:
-    virtual IEnumerator* GetEnumerator() = 0;
+    KELTO_METHOD_DECL(virtual IEnumerator*, GetEnumerator, ()) = 0;
 
 protected:
     ~IEnumerable() = default;
@@ -113,14 +113,20 @@ class CoroutineEnumerator : public System::Object,
                             public System::Collections::IEnumerator,
                             public System::IDisposable
 {
-    KELTO_CLASS(CoroutineEnumerator, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
+    KELTO_CLASS_OPTIONS(.Implements(ClassOf<System::Collections::IEnumerator>())
+                            .Implements(ClassOf<System::IDisposable>())
+                            .Sealed()
+                            .TraceExtra(&TraceFrame))
 public:
-    bool MoveNext() override;
-    System::Object* get_Current() override;
-    void Reset() override;
-    void Dispose() override;
+    KELTO_METHOD_DECL(bool, MoveNext, ()) override;
+    KELTO_METHOD_DECL(System::Object*, get_Current, ()) override;
+    KELTO_METHOD_DECL(void, Reset, ()) override;
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
     void Finalize() override;
+    // The frame is collected memory the collector scans as it is.
+    static void TraceFrame(System::Object* object, Tracer& tracer);
 
     void* m_Frame;  // the coroutine frame (collected memory)
     bool m_Finished;

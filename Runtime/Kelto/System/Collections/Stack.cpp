@@ -48,12 +48,4 @@ void Stack::Clear()
 }
 }  // namespace System::Collections
 
-KELTO_DEFINE_CLASS(System::Collections::Stack, ::Kelto::kCoreAssembly, "System.Collections", "Stack")
-{
-    c.Serializable();
-    KELTO_METHOD(get_Count);
-    KELTO_METHOD(Push);
-    KELTO_METHOD(Pop);
-    KELTO_METHOD(Peek);
-    KELTO_METHOD(Clear);
-}
+KELTO_DEFINE(System::Collections::Stack)

@@ -8,15 +8,16 @@ namespace System::Collections
 {
 class Stack : public Object
 {
-    KELTO_CLASS(Stack, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
 public:
     void Ctor() {}
-    int32_t get_Count() const { return _size; }
-    void Push(Object* obj);
+    KELTO_METHOD_DECL(int32_t, get_Count, ()) const { return _size; }
+    KELTO_METHOD_DECL(void, Push, (Object* obj));
     // InvalidOperationException on an empty stack.
-    Object* Pop();
-    Object* Peek();
-    void Clear();
+    KELTO_METHOD_DECL(Object*, Pop, ());
+    KELTO_METHOD_DECL(Object*, Peek, ());
+    KELTO_METHOD_DECL(void, Clear, ());
 
     KELTO_MEMBER(Kelto::Array<Object*>*, _array, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, _size, .Flags(Kelto::kFieldPrivate));

@@ -62,14 +62,6 @@ StackFrame* StackTrace::GetFrame(int32_t index)
 }
 }  // namespace System::Diagnostics
 
-KELTO_DEFINE_CLASS(System::Diagnostics::StackFrame, ::Kelto::kCoreAssembly, "System.Diagnostics", "StackFrame")
-{
-    KELTO_METHOD(GetFileName);
-    KELTO_METHOD(GetFileLineNumber);
-}
+KELTO_DEFINE(System::Diagnostics::StackFrame)
 
-KELTO_DEFINE_CLASS(System::Diagnostics::StackTrace, ::Kelto::kCoreAssembly, "System.Diagnostics", "StackTrace")
-{
-    KELTO_METHOD(get_FrameCount);
-    KELTO_METHOD(GetFrame);
-}
+KELTO_DEFINE(System::Diagnostics::StackTrace)

@@ -8,13 +8,13 @@ namespace System::Diagnostics
 {
 class StackFrame : public Object
 {
-    KELTO_CLASS(StackFrame, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     // The registry's record of the frame's method; never null.
     const Kelto::ScriptMethod* GetMethod() const { return static_cast<const Kelto::ScriptMethod*>(m_Method); }
     // Null when the code has no line information.
-    String* GetFileName() { return m_FileName; }
-    int32_t GetFileLineNumber() const { return m_Line; }
+    KELTO_METHOD_DECL(String*, GetFileName, ()) { return m_FileName; }
+    KELTO_METHOD_DECL(int32_t, GetFileLineNumber, ()) const { return m_Line; }
 
     // A registry record, not a script object: native memory that lives for
     // the process, so the collector has nothing to keep alive here.
@@ -25,7 +25,7 @@ public:
 
 class StackTrace : public Object
 {
-    KELTO_CLASS(StackTrace, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     // The calling thread's script frames, leaving out the innermost
     // `skipFrames` of them; without `needFileInfo` frames carry no file.
@@ -34,9 +34,9 @@ public:
     // The frames recorded when the exception was raised (none when it never was).
     void Ctor(Exception* exception, bool needFileInfo);
 
-    int32_t get_FrameCount() const;
+    KELTO_METHOD_DECL(int32_t, get_FrameCount, ()) const;
     // Null outside 0 .. FrameCount - 1.
-    StackFrame* GetFrame(int32_t index);
+    KELTO_METHOD_DECL(StackFrame*, GetFrame, (int32_t index));
 
     KELTO_MEMBER(Kelto::Array<StackFrame*>*, m_Frames, .Flags(Kelto::kFieldPrivate));
 };

@@ -7,19 +7,7 @@
 
 namespace System::IO
 {
-KELTO_DEFINE_CLASS(Stream, ::Kelto::kCoreAssembly, "System.IO", "Stream")
-{
-    c.Implements<IDisposable>();
-    KELTO_METHOD(Read);
-    KELTO_METHOD(Write);
-    KELTO_METHOD(Seek);
-    KELTO_METHOD(get_Length);
-    KELTO_METHOD(get_Position);
-    KELTO_METHOD(set_Position);
-    KELTO_METHOD(Flush);
-    KELTO_METHOD(Close);
-    KELTO_METHOD(Dispose);
-}
+KELTO_DEFINE(Stream)
 
 int64_t Stream::Seek(int64_t, int32_t)
 {
@@ -78,10 +66,7 @@ void Stream::CheckBuffer(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t 
         Kelto::Raise<ArgumentException>("Offset and length were out of bounds for the array.");
 }
 
-KELTO_DEFINE_CLASS(MemoryStream, ::Kelto::kCoreAssembly, "System.IO", "MemoryStream")
-{
-    KELTO_METHOD(ToArray);
-}
+KELTO_DEFINE(MemoryStream)
 
 void MemoryStream::Ctor(Kelto::Array<uint8_t>* buffer)
 {

@@ -14,23 +14,24 @@ enum SeekOrigin : int32_t
 
 class Stream : public Object, public IDisposable
 {
-    KELTO_CLASS(Stream, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<IDisposable>()))
 public:
-    virtual int32_t Read(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) = 0;
-    virtual void Write(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) = 0;
-    virtual int64_t Seek(int64_t offset, int32_t origin);
-    virtual int64_t get_Length();
-    virtual int64_t get_Position();
-    virtual void set_Position(int64_t position);
+    KELTO_METHOD_DECL(virtual int32_t, Read, (Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count)) = 0;
+    KELTO_METHOD_DECL(virtual void, Write, (Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count)) = 0;
+    KELTO_METHOD_DECL(virtual int64_t, Seek, (int64_t offset, int32_t origin));
+    KELTO_METHOD_DECL(virtual int64_t, get_Length, ());
+    KELTO_METHOD_DECL(virtual int64_t, get_Position, ());
+    KELTO_METHOD_DECL(virtual void, set_Position, (int64_t position));
     virtual bool get_CanRead() { return true; }
     virtual bool get_CanWrite() { return true; }
     virtual bool get_CanSeek() { return false; }
-    virtual void Flush() {}
+    KELTO_METHOD_DECL(virtual void, Flush, ()) {}
     // -1 at the end of the stream.
     int32_t ReadByte();
     void WriteByte(uint8_t value);
-    void Close() { Dispose(); }
-    void Dispose() override;
+    KELTO_METHOD_DECL(void, Close, ()) { Dispose(); }
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
 
 protected:
     // Releases what the stream holds; called once.
@@ -44,7 +45,7 @@ public:
 
 class MemoryStream : public Stream
 {
-    KELTO_CLASS(MemoryStream, Stream)
+    KELTO_SCRIPT_CLASS(Stream)
 public:
     void Ctor() {}
     void Ctor(Kelto::Array<uint8_t>* buffer);
@@ -56,7 +57,7 @@ public:
     int64_t get_Position() override;
     void set_Position(int64_t position) override;
     bool get_CanSeek() override { return !m_Disposed; }
-    Kelto::Array<uint8_t>* ToArray();
+    KELTO_METHOD_DECL(Kelto::Array<uint8_t>*, ToArray, ());
 
     KELTO_MEMBER(Kelto::Array<uint8_t>*, _buffer, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, _length, .Flags(Kelto::kFieldPrivate));

@@ -12,20 +12,7 @@
 
 namespace System::Text
 {
-KELTO_DEFINE_CLASS(StringBuilder, ::Kelto::kCoreAssembly, "System.Text", "StringBuilder")
-{
-    c.Sealed();
-    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(Kelto::Ref<String>));
-    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(char16_t));
-    KELTO_METHOD_OVERLOAD(Append, StringBuilder* (StringBuilder::*)(int32_t));
-    KELTO_METHOD_OVERLOAD(AppendLine, StringBuilder* (StringBuilder::*)(Kelto::Ref<String>));
-    KELTO_METHOD(Insert);
-    KELTO_METHOD(Remove);
-    KELTO_METHOD(Clear);
-    KELTO_METHOD(get_Length);
-    KELTO_METHOD(set_Length);
-    KELTO_METHOD(ToString);
-}
+KELTO_DEFINE(StringBuilder)
 
 void StringBuilder::Ctor(int32_t capacity)
 {
@@ -159,15 +146,10 @@ String* StringBuilder::ToString()
     return String::FromUTF16(m_Chars ? m_Chars->Elements() : nullptr, m_Length);
 }
 
-KELTO_DEFINE_CLASS(Encoding, ::Kelto::kCoreAssembly, "System.Text", "Encoding")
-{
-    KELTO_METHOD(get_UTF8);
-    KELTO_METHOD(GetBytes);
-    KELTO_METHOD_OVERLOAD(GetString, String* (Encoding::*)(Kelto::Array<uint8_t>*));
-}
+KELTO_DEFINE(Encoding)
 
-KELTO_DEFINE_CLASS(UTF8Encoding, ::Kelto::kCoreAssembly, "System.Text", "UTF8Encoding") {}
-KELTO_DEFINE_CLASS(IconvEncoding, ::Kelto::kCoreAssembly, "System.Text", "IconvEncoding") {}
+KELTO_DEFINE(UTF8Encoding)
+KELTO_DEFINE(IconvEncoding)
 
 namespace
 {

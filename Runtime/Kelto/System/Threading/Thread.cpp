@@ -49,15 +49,7 @@ void DeleteNative(T* p)
 std::atomic<int32_t> g_NextThreadId{2};
 }  // namespace
 
-KELTO_DEFINE_CLASS(Thread, ::Kelto::kCoreAssembly, "System.Threading", "Thread")
-{
-    c.Sealed();
-    KELTO_METHOD(Start);
-    KELTO_METHOD(Join);
-    KELTO_METHOD(get_IsAlive);
-    KELTO_METHOD(get_ManagedThreadId);
-    KELTO_STATIC_METHOD(Sleep);
-}
+KELTO_DEFINE(Thread)
 
 void Thread::Ctor(ThreadStart* start)
 {

@@ -8,16 +8,17 @@ namespace System::Threading
 {
 class Thread : public Object
 {
-    KELTO_CLASS(Thread, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Sealed())
     KELTO_FINALIZER()
 public:
     using ThreadStart = Kelto::Delegate<void()>;
     void Ctor(ThreadStart* start);
-    void Start();
-    void Join();
-    bool get_IsAlive();
-    int32_t get_ManagedThreadId() const { return m_Id; }
-    static void Sleep(int32_t milliseconds);
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(void, Join, ());
+    KELTO_METHOD_DECL(bool, get_IsAlive, ());
+    KELTO_METHOD_DECL(int32_t, get_ManagedThreadId, ()) const { return m_Id; }
+    KELTO_METHOD_DECL(static void, Sleep, (int32_t milliseconds));
     void Finalize() override;
 
     KELTO_MEMBER(ThreadStart*, m_Start, .Flags(Kelto::kFieldPrivate));

@@ -61,11 +61,7 @@ int AwaitConnect(int fd, int32_t timeoutMs)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(Socket, ::Kelto::kCoreAssembly, "System.Net.Sockets", "Socket")
-{
-    KELTO_METHOD(Close);
-    KELTO_METHOD(get_Connected);
-}
+KELTO_DEFINE(Socket)
 
 void Socket::Ctor()
 {

@@ -41,7 +41,7 @@ struct SendSegment
 
 class Socket : public Object
 {
-    KELTO_CLASS(Socket, Object)
+    KELTO_SCRIPT_CLASS(Object)
     KELTO_FINALIZER()
 public:
     // An IPv4 TCP stream socket; SocketException when none can be made.
@@ -69,11 +69,11 @@ public:
     // returns. Failures are reported, not raised.
     SocketError Shutdown(SocketShutdown how);
     // Closes the descriptor; later calls fail with NotConnected.
-    void Close();
+    KELTO_METHOD_DECL(void, Close, ());
 
     // True between a successful Connect and Close, and while the last read
     // or write found the connection alive.
-    bool get_Connected() const { return m_Connected.load(); }
+    KELTO_METHOD_DECL(bool, get_Connected, ()) const { return m_Connected.load(); }
 
     void Finalize() override { Close(); }
 

@@ -26,7 +26,7 @@ void CheckPort(int32_t port)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(NetworkStream, ::Kelto::kCoreAssembly, "System.Net.Sockets", "NetworkStream") {}
+KELTO_DEFINE(NetworkStream)
 
 int32_t NetworkStream::Read(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count)
 {
@@ -58,14 +58,7 @@ void NetworkStream::Write(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t
     }
 }
 
-KELTO_DEFINE_CLASS(TcpClient, ::Kelto::kCoreAssembly, "System.Net.Sockets", "TcpClient")
-{
-    c.Implements<IDisposable>();
-    KELTO_METHOD(Connect);
-    KELTO_METHOD(GetStream);
-    KELTO_METHOD(get_Connected);
-    KELTO_METHOD(Close);
-}
+KELTO_DEFINE(TcpClient)
 
 void TcpClient::Ctor(Kelto::Ref<String> host, int32_t port)
 {
@@ -138,13 +131,7 @@ void TcpClient::Dispose()
     m_Socket = -1;
 }
 
-KELTO_DEFINE_CLASS(TcpListener, ::Kelto::kCoreAssembly, "System.Net.Sockets", "TcpListener")
-{
-    KELTO_METHOD(Start);
-    KELTO_METHOD(AcceptTcpClient);
-    KELTO_METHOD(Stop);
-    KELTO_METHOD(get_LocalPort);
-}
+KELTO_DEFINE(TcpListener)
 
 void TcpListener::Ctor(Kelto::Ref<String> address, int32_t port)
 {

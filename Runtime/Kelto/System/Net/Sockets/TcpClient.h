@@ -7,7 +7,7 @@ namespace System::Net::Sockets
 {
 class NetworkStream : public IO::Stream
 {
-    KELTO_CLASS(NetworkStream, IO::Stream)
+    KELTO_SCRIPT_CLASS(IO::Stream)
 public:
     int32_t Read(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) override;
     void Write(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count) override;
@@ -17,15 +17,16 @@ public:
 
 class TcpClient : public Object, public IDisposable
 {
-    KELTO_CLASS(TcpClient, Object)
+    KELTO_SCRIPT_CLASS(Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<IDisposable>()))
     KELTO_FINALIZER()
 public:
     void Ctor() { m_Socket = -1; }
     void Ctor(Kelto::Ref<String> host, int32_t port);
-    void Connect(Kelto::Ref<String> host, int32_t port);
-    NetworkStream* GetStream();
-    bool get_Connected() const { return m_Socket >= 0; }
-    void Close() { Dispose(); }
+    KELTO_METHOD_DECL(void, Connect, (Kelto::Ref<String> host, int32_t port));
+    KELTO_METHOD_DECL(NetworkStream*, GetStream, ());
+    KELTO_METHOD_DECL(bool, get_Connected, ()) const { return m_Socket >= 0; }
+    KELTO_METHOD_DECL(void, Close, ()) { Dispose(); }
     void Dispose() override;
     void Finalize() override { Dispose(); }
 
@@ -35,15 +36,15 @@ public:
 
 class TcpListener : public Object
 {
-    KELTO_CLASS(TcpListener, Object)
+    KELTO_SCRIPT_CLASS(Object)
     KELTO_FINALIZER()
 public:
     // Listens on the numeric address ("127.0.0.1"); port 0 picks a free one.
     void Ctor(Kelto::Ref<String> address, int32_t port);
-    void Start();
-    TcpClient* AcceptTcpClient();
-    void Stop();
-    int32_t get_LocalPort() const { return m_Port; }
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(TcpClient*, AcceptTcpClient, ());
+    KELTO_METHOD_DECL(void, Stop, ());
+    KELTO_METHOD_DECL(int32_t, get_LocalPort, ()) const { return m_Port; }
     void Finalize() override { Stop(); }
 
     KELTO_MEMBER(String*, m_Address);

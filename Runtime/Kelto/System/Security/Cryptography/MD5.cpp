@@ -4,11 +4,7 @@
 
 namespace System::Security::Cryptography
 {
-KELTO_DEFINE_CLASS(MD5, ::Kelto::kCoreAssembly, "System.Security.Cryptography", "MD5")
-{
-    KELTO_STATIC_METHOD(Create);
-    KELTO_METHOD_OVERLOAD(ComputeHash, Kelto::Array<uint8_t>* (MD5::*)(Kelto::Array<uint8_t>*));
-}
+KELTO_DEFINE(MD5)
 
 Kelto::Array<uint8_t>* MD5::ComputeHash(Kelto::Array<uint8_t>* buffer)
 {

@@ -7,10 +7,10 @@ namespace System::Security::Cryptography
 {
 class MD5 : public Object
 {
-    KELTO_CLASS(MD5, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
-    static MD5* Create() { return Kelto::New<MD5>(); }
-    Kelto::Array<uint8_t>* ComputeHash(Kelto::Array<uint8_t>* buffer);
+    KELTO_METHOD_DECL(static MD5*, Create, ()) { return Kelto::New<MD5>(); }
+    KELTO_OVERLOAD_DECL(Kelto::Array<uint8_t>*, ComputeHash, (Kelto::Array<uint8_t>* buffer));
     Kelto::Array<uint8_t>* ComputeHash(Kelto::Array<uint8_t>* buffer, int32_t offset, int32_t count);
 };
 }  // namespace System::Security::Cryptography
