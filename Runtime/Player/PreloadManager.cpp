@@ -162,6 +162,10 @@ void PreloadManager::WaitForAllAsyncOperationsToComplete()
     while (IsLoadingOrQueued())
     {
         UpdatePreloadingSingleStep(false);
+        // The step may have integrated the last operation: waiting then
+        // would only sleep out the bound.
+        if (!IsLoadingOrQueued())
+            break;
         // An operation the loading thread has performed integrates on at
         // once; otherwise the wait ends when the thread performs the next
         // one, at the latest after the 11 ms a turn of this loop once slept
