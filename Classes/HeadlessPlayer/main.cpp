@@ -262,6 +262,8 @@ int main(int argc, char** argv)
         host = &window;
     else
         gFrameStore = virtualClock;
+    // Only the last frame's file reads the stored frames.
+    virtualClock->keepFrames = !gFramePNG.empty();
     host->shouldStop = [frames] { return gFrames >= frames; };
 
     // The controller lives as long as the process: it is never destroyed

@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -159,15 +160,18 @@ bool EAGLContext::PresentRenderbuffer()
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, GLuint(bound));
     const int width = layer->width;
     const int height = layer->height;
-    std::vector<uint8_t> bottomUp(size_t(width) * height * 4);
+    // Read into the frame itself and turn it upright in place: a second
+    // frame-sized buffer would cost its pages and a copy on every present.
+    layer->frame.resize(size_t(width) * height * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, layer->frame.data());
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     glDeleteFramebuffers(1, &reader);
-    layer->frame.resize(bottomUp.size());
     const size_t row = size_t(width) * 4;
-    for (int y = 0; y < height; ++y)
-        std::memcpy(layer->frame.data() + size_t(y) * row, bottomUp.data() + size_t(height - 1 - y) * row, row);
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom)
+        std::swap_ranges(layer->frame.begin() + std::ptrdiff_t(size_t(top) * row),
+                         layer->frame.begin() + std::ptrdiff_t(size_t(top + 1) * row),
+                         layer->frame.begin() + std::ptrdiff_t(size_t(bottom) * row));
     layer->frameWidth = width;
     layer->frameHeight = height;
     ++layer->presents;

@@ -115,7 +115,7 @@ int HeadlessHost::Run(UIApplicationDelegate& delegate)
 
 void HeadlessHost::StoreFrame(const void* screen, const uint8_t* rgba, int width, int height)
 {
-    if (rgba == nullptr || width <= 0 || height <= 0)
+    if (!keepFrames || rgba == nullptr || width <= 0 || height <= 0)
         return;
     Frame& frame = m_Frames[screen];
     frame.rgba.assign(rgba, rgba + size_t(width) * size_t(height) * 4);

@@ -73,7 +73,10 @@ public:
     void Present() override { ++presents; }
     void StoreFrame(const void* screen, const uint8_t* rgba, int width, int height) override;
 
-    // The frame store: what each screen presented last.
+    // The frame store: what each screen presented last. A front that never
+    // reads it turns it off and saves a frame-sized copy (and, the first
+    // time, its fresh pages) on every present.
+    bool keepFrames = true;
     struct Frame
     {
         std::vector<uint8_t> rgba;

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "PlatformDependent/CommonApple/StringHelpers.h"
 #include "Runtime/File/ApplicationSpecificPersistentDataPath.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
@@ -16,6 +15,7 @@
 #include "Runtime/GfxDevice/opengles/DeviceStateGLES.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/MurmurHash2A.h"
 
 namespace
 {
@@ -52,9 +52,12 @@ constexpr AttributeRow kAttributes[] = {
     {"_glesMultiTexCoord7", 10, "TexCoord7", kVertexCompTexCoord7},
 };
 
-// Cache file: magic, renderer, version, digest, then the driver's format
-// word and binary. Strings are a 32-bit length and their bytes.
-constexpr char kCacheMagic[8] = {'L', 'D', 'G', 'L', 'B', 'I', 'N', '1'};
+// Cache file: magic, renderer, version, the vertex and the fragment text,
+// then the driver's format word and binary. Strings are a 32-bit length and
+// their bytes. The texts make a file answer only for its own program, so the
+// name needs no cryptographic digest (whose library's first use costs a
+// start milliseconds): two programs whose names agree only miss.
+constexpr char kCacheMagic[8] = {'L', 'D', 'G', 'L', 'B', 'I', 'N', '2'};
 constexpr uint32_t kMaxHeaderString = 4096;
 
 void AppendU32(std::vector<uint8_t>& out, uint32_t value)
@@ -63,11 +66,10 @@ void AppendU32(std::vector<uint8_t>& out, uint32_t value)
     out.insert(out.end(), bytes, bytes + 4);
 }
 
-void AppendString(std::vector<uint8_t>& out, const char* text)
+void AppendString(std::vector<uint8_t>& out, const std::string& text)
 {
-    const size_t length = text != nullptr ? std::strlen(text) : 0;
-    AppendU32(out, uint32_t(length));
-    out.insert(out.end(), text, text + length);
+    AppendU32(out, uint32_t(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
 }
 
 std::string DriverString(GLenum name)
@@ -76,20 +78,13 @@ std::string DriverString(GLenum name)
     return text != nullptr ? reinterpret_cast<const char*>(text) : "";
 }
 
-void Digest(const std::string& vertex, const std::string& fragment, unsigned char digest[16])
-{
-    std::string key = vertex;
-    key.push_back('\0');
-    key += fragment;
-    ComputeMD5Hash(reinterpret_cast<const unsigned char*>(key.data()), key.size(), digest);
-}
-
-std::vector<uint8_t> CacheHeader(const unsigned char digest[16])
+std::vector<uint8_t> CacheHeader(const std::string& vertex, const std::string& fragment)
 {
     std::vector<uint8_t> header(kCacheMagic, kCacheMagic + sizeof(kCacheMagic));
-    AppendString(header, DriverString(GL_RENDERER).c_str());
-    AppendString(header, DriverString(GL_VERSION).c_str());
-    header.insert(header.end(), digest, digest + 16);
+    AppendString(header, DriverString(GL_RENDERER));
+    AppendString(header, DriverString(GL_VERSION));
+    AppendString(header, vertex);
+    AppendString(header, fragment);
     return header;
 }
 
@@ -271,14 +266,19 @@ const std::string& GetShaderCachePathGLES()
 
 std::string ShaderCacheFileName(const std::string& vertex, const std::string& fragment)
 {
-    unsigned char digest[16];
-    Digest(vertex, fragment, digest);
+    std::string key = vertex;
+    key.push_back('\0');
+    key += fragment;
+    // Four words of the hash under different seeds: 128 bits, so that
+    // programs seldom share a file.
     static const char kHex[] = "0123456789abcdef";
+    static constexpr uint32_t kSeeds[4] = {0x9747B28Cu, 0x5BD1E995u, 0x01000193u, 0x85EBCA6Bu};
     std::string name;
-    for (unsigned char byte : digest)
+    for (uint32_t seed : kSeeds)
     {
-        name.push_back(kHex[byte >> 4]);
-        name.push_back(kHex[byte & 15]);
+        const uint32_t word = MurmurHash2A(key.data(), key.size(), seed);
+        for (int shift = 28; shift >= 0; shift -= 4)
+            name.push_back(kHex[(word >> shift) & 15]);
     }
     return name;
 }
@@ -380,9 +380,7 @@ bool GlslGpuProgramGLES::CompileProgram(const std::string& vertex, const std::st
     std::vector<uint8_t> header;
     if (!cacheDirectory.empty())
     {
-        unsigned char digest[16];
-        Digest(vertex, fragment, digest);
-        header = CacheHeader(digest);
+        header = CacheHeader(vertex, fragment);
         cachePath = cacheDirectory + gles::ShaderCacheFileName(vertex, fragment);
         ChannelAssigns cachedChannels;
         if (gles::BindGlslAttributes(m_Program, vertex, &cachedChannels) &&

@@ -93,8 +93,8 @@ bool BindGlslAttributes(uint32_t program, const std::string& vertex, ChannelAssi
 bool InitBinaryShadersSupportGLES(const std::string& directory = std::string());
 // The cache folder, ending in '/'; empty when the cache is off.
 const std::string& GetShaderCachePathGLES();
-// The file a program's binary is kept in: 32 hex digits of the MD5 of
-// vertex text, NUL, fragment text.
+// The file a program's binary is kept in: 32 hex digits, a 128-bit hash
+// of vertex text, NUL, fragment text (the file itself holds both texts).
 std::string ShaderCacheFileName(const std::string& vertex, const std::string& fragment);
 // Cache files larger than this are not read.
 inline constexpr size_t kMaxShaderCacheFileSize = 16u << 20;

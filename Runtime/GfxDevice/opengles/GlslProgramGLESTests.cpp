@@ -194,15 +194,27 @@ TEST(GlslProgramGLES, ForeignOrDamagedCacheFilesAreRecompiledAndRewritten)
     }
     ASSERT_EQ(folder.Files().size(), 1u);
     const std::string file = folder.path + folder.Files()[0];
-    std::vector<char> good;
-    {
-        std::ifstream in(file, std::ios::binary);
-        good.assign(std::istreambuf_iterator<char>(in), {});
-    }
+    const auto read = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> good = read(file);
     ASSERT_GT(good.size(), 20u);
+    // A sound file of another program, as if the two names agreed.
+    std::string other = kProgramText;
+    other.replace(other.find("0.0, 1.0"), 8, "1.0, 0.0");
+    {
+        CreateGpuProgramOutput output;
+        GlslGpuProgramGLES otherProgram(other, output);
+        ASSERT_TRUE(otherProgram.IsSupported());
+    }
+    ASSERT_EQ(folder.Files().size(), 2u);
+    const std::string otherFile = folder.path + (folder.Files()[0] == file.substr(folder.path.size())
+                                                     ? folder.Files()[1] : folder.Files()[0]);
+    std::vector<std::vector<char>> damaged {read(otherFile)};
+    std::filesystem::remove(otherFile);
     // Another renderer's name in the header (first byte of the renderer), a
     // cut file, and a binary whose bytes are garbage.
-    std::vector<std::vector<char>> damaged;
     std::vector<char> otherRenderer = good;
     otherRenderer[12] = otherRenderer[12] == 'x' ? 'y' : 'x';
     damaged.push_back(otherRenderer);
