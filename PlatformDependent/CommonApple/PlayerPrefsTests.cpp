@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -124,7 +125,48 @@ TEST_F(PlayerPrefsTest, ValuesSurviveARestartExactly)
     EXPECT_FALSE(PlayerPrefs::HasKey("max"));
     EXPECT_TRUE(PlayerPrefs::HasKey("min"));
     // No temporary file is left beside the store.
-    EXPECT_FALSE(std::filesystem::exists(PrefsFile() + ".tmp"));
+    for (const auto& entry : std::filesystem::directory_iterator(m_Root + "/Library/Preferences"))
+        EXPECT_EQ(entry.path().filename(), "PlayerPrefs");
+}
+
+// Two players sharing one preferences file (as the player tests did, side by
+// side): each write is whole, none is lost to the other's temporary file.
+TEST_F(PlayerPrefsTest, TwoProcessesWritingAtOnceEachWriteWholeFiles)
+{
+    const int rounds = 200;
+    const std::string mine(2000, 'p'), theirs(2000, 'c');
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    const std::string& value = child == 0 ? theirs : mine;
+    if (child == 0)
+        close(ready[1]);
+    else
+        close(ready[0]);
+    // Both start together: the child waits until the parent closes its end.
+    char byte;
+    if (child == 0)
+        (void)read(ready[0], &byte, 1);
+    else
+        close(ready[1]);
+    int failed = 0;
+    for (int i = 0; i < rounds; ++i)
+    {
+        PlayerPrefs::SetString("round", value + std::to_string(i));
+        if (!PlayerPrefs::Sync())
+            ++failed;
+    }
+    if (child == 0)
+        _exit(failed == 0 ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(failed, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the other process's writes failed";
+    Restart();
+    const std::string last = PlayerPrefs::GetString("round");
+    EXPECT_TRUE(last == mine + std::to_string(rounds - 1) || last == theirs + std::to_string(rounds - 1))
+        << last.substr(0, 40) << "... (" << last.size() << " bytes)";
 }
 
 TEST_F(PlayerPrefsTest, ASyncWithoutChangesWritesNothing)
