@@ -5,6 +5,10 @@
 // once into its own array, which is the floor of its work.
 #include <benchmark/benchmark.h>
 
+// As the mapping reads: with RapidJSON's vector scans.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/reader.h>
 
 #include <cstring>
@@ -107,9 +111,9 @@ BENCHMARK(BM_Memcpy5MiB)->Unit(benchmark::kMillisecond);
 // builder's test content) scaled to about 5 MB: the store's Init over the
 // packed tables, then each table's bytes mapped into its rows. The anchor,
 // BM_RapidJsonParsePrefab5MB, is RapidJSON's parse alone of the same texts in
-// its fastest form (in situ, into a handler that keeps nothing, each text
-// copied first as in situ parsing needs); the mapping must stay within 1.5x
-// of it.
+// its fastest form (in situ with its SSE2 scans, into a handler that keeps
+// nothing, each text copied first as in situ parsing needs); the mapping must
+// stay within 1.5x of it.
 namespace
 {
 struct PrefabTables
@@ -180,8 +184,9 @@ void BM_RapidJsonParsePrefab5MB(benchmark::State& state)
     {
         for (const std::string& text : tables.texts)
         {
+            // NUL-terminated and padded for the vector scans' aligned blocks.
             buffer.assign(text.begin(), text.end());
-            buffer.push_back('\0');
+            buffer.insert(buffer.end(), 17, '\0');
             rapidjson::InsituStringStream stream(buffer.data());
             rapidjson::BaseReaderHandler<> nothing;
             benchmark::DoNotOptimize(rapidjson::Reader().Parse<rapidjson::kParseInsituFlag>(stream, nothing).Code());

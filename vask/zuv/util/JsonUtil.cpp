@@ -1,5 +1,9 @@
 #include "vask/zuv/util/JsonUtil.h"
 
+// RapidJSON's vector scans of strings and blanks: SSE2 is in every x86-64.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
 #include <rapidjson/stream.h>
@@ -338,11 +342,14 @@ bool SameName(const std::string& name, std::string_view text)
 
 // A member of a row class the mapping writes: a public instance field (found
 // first, up the class chain) or else a settable property.
+struct Plan;
 struct Member
 {
     const Kelto::ScriptField* field = nullptr;
     const Kelto::ScriptProperty* property = nullptr;
     Kelto::ScriptClass* type = nullptr;
+    Plan* plan = nullptr;  // the plan of `type`, once an object or array was met for it
+    uint32_t offset = 0;   // of the field in its object
     Store store = Store::Other;
 };
 
@@ -350,49 +357,50 @@ struct Member
 struct Plan
 {
     Kelto::ScriptClass* klass = nullptr;
+    Plan* element = nullptr;  // lists: the plan of their element class, once met
     Store store = Store::Other;
     bool constructorFound = false;
     const Kelto::ScriptMethod* constructor = nullptr;
     bool adderFound = false;
     const Kelto::ScriptMethod* add = nullptr;
-    // Member names as met in the text, with their member (-1: none). Rows
+    // Member names as met in the text, with their member (null: none). Rows
     // repeat their names in one order, so the next name is tried first.
-    std::vector<std::pair<std::string, int32_t>> names;
-    // A deque: frames keep pointers to members while nested objects of the
-    // same class add more.
+    std::vector<std::pair<std::string, Member*>> names;
+    // A deque: frames and names keep pointers to members while nested
+    // objects of the same class add more.
     std::deque<Member> members;
     size_t nextName = 0;
 
-    const Member* Find(std::string_view name)
+    Member* Find(std::string_view name)
     {
         if (nextName < names.size() && SameName(names[nextName].first, name))
-            return Take(nextName);
+            return names[nextName++].second;
         for (size_t i = 0; i < names.size(); ++i)
             if (SameName(names[i].first, name))
-                return Take(i);
-        int32_t index = -1;
+            {
+                nextName = i + 1;
+                return names[i].second;
+            }
+        Member* found = nullptr;
         Member m;
         const std::string key(name);
         if ((m.field = FindField(klass, key)) != nullptr)
+        {
             m.type = m.field->type->klass;
+            m.offset = m.field->offset;
+        }
         else if ((m.property = FindProperty(klass, key, true)) != nullptr)
             m.type = m.property->type->klass;
         if (m.type != nullptr)
         {
             // Stored directly only where the field holds the primitive itself.
             m.store = StoreOf(m.type);
-            index = static_cast<int32_t>(members.size());
             members.push_back(m);
+            found = &members.back();
         }
-        names.emplace_back(key, index);
-        return Take(names.size() - 1);
-    }
-
-private:
-    const Member* Take(size_t i)
-    {
-        nextName = i + 1;
-        return names[i].second < 0 ? nullptr : &members[static_cast<size_t>(names[i].second)];
+        names.emplace_back(key, found);
+        nextName = names.size();
+        return found;
     }
 };
 
@@ -458,8 +466,8 @@ public:
 private:
     struct Frame
     {
-        Plan* plan;            // the object's or the list's class
-        const Member* member;  // objects: where the next value goes (null: skipped)
+        Plan* plan;      // the object's or the list's class
+        Member* member;  // objects: where the next value goes (null: skipped)
         bool list;
     };
 
@@ -491,20 +499,11 @@ private:
     // Inside a skipped value, or past a refusal: the text is only read.
     bool Skipping() const { return m_Skip > 0 || m_Refusal; }
 
-    // One string per distinct text: an open-addressed table of hashes and
-    // places in m_Texts. A slot holds the text's first bytes, so that most
-    // lookups read one cache line of the table; the rest of longer texts is
-    // kept together beside it (the first of each may be megabytes back in
-    // the parse buffer).
-    static constexpr size_t kHeadBytes = 20;
-    struct TextSlot
-    {
-        uint32_t hash = 0;
-        int32_t index = -1;
-        uint32_t length = 0;
-        char head[kHeadBytes] = {};
-    };
-
+    // One string per distinct text. The table of slots is small (a hash and
+    // a place, eight bytes) so that it stays in the cache while megabytes of
+    // text stream past; each place is a record in m_TextBytes (the length,
+    // the string's index in m_Texts, then the bytes), so a hit reads one
+    // slot and one record.
     static uint32_t Hash(std::string_view bytes)
     {
         uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
@@ -522,59 +521,71 @@ private:
         return static_cast<uint32_t>(h >> 32);
     }
 
-    bool Holds(const TextSlot& slot, std::string_view bytes) const
+    struct TextRecord
     {
-        if (slot.length != bytes.size())
-            return false;
-        const size_t head = bytes.size() < kHeadBytes ? bytes.size() : kHeadBytes;
-        if (!SameBytes(slot.head, bytes.data(), head))
-            return false;
-        if (bytes.size() <= kHeadBytes)
-            return true;
-        const uint32_t offset = m_TextTails[static_cast<size_t>(slot.index)];
-        return SameBytes(m_TextBytes.data() + offset, bytes.data() + kHeadBytes, bytes.size() - kHeadBytes);
-    }
+        uint32_t length;
+        int32_t index;
+    };
 
     System::String* Text(std::string_view bytes)
     {
-        if (m_TextTails.size() * 2 >= m_TextSlots.size())
+        if (static_cast<size_t>(m_TextCount) * 2 >= m_TextSlots.size())
             GrowTexts();
         const uint32_t hash = Hash(bytes);
         const size_t mask = m_TextSlots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask)
         {
-            TextSlot& slot = m_TextSlots[at];
-            if (slot.index < 0)
+            const uint64_t slot = m_TextSlots[at];
+            if (slot == 0)
             {
                 System::String* text = System::String::FromUTF8(bytes);
-                slot.hash = hash;
-                slot.index = static_cast<int32_t>(m_TextTails.size());
-                slot.length = static_cast<uint32_t>(bytes.size());
-                std::memcpy(slot.head, bytes.data(), bytes.size() < kHeadBytes ? bytes.size() : kHeadBytes);
-                m_TextTails.push_back(static_cast<uint32_t>(m_TextBytes.size()));
-                if (bytes.size() > kHeadBytes)
-                    m_TextBytes.append(bytes.substr(kHeadBytes));
+                const size_t place = m_TextBytes.size();
+                const TextRecord record{static_cast<uint32_t>(bytes.size()), m_TextCount};
+                m_TextBytes.append(reinterpret_cast<const char*>(&record), sizeof record);
+                m_TextBytes.append(bytes);
+                m_TextBytes.append((8 - bytes.size() % 8) % 8, '\0');
+                m_TextSlots[at] = (uint64_t{hash} << 32) | (place + 1);
                 m_Texts->Add(text);
+                ++m_TextCount;
                 return text;
             }
-            if (slot.hash == hash && Holds(slot, bytes))
-                return m_Texts->get_Item(slot.index);
+            if (static_cast<uint32_t>(slot >> 32) == hash)
+            {
+                const char* at8 = m_TextBytes.data() + (static_cast<uint32_t>(slot) - 1);
+                TextRecord record;
+                std::memcpy(&record, at8, sizeof record);
+                if (record.length == bytes.size() && SameBytes(at8 + sizeof record, bytes.data(), bytes.size()))
+                    return m_Texts->get_Item(record.index);
+            }
         }
     }
 
     void GrowTexts()
     {
-        std::vector<TextSlot> old(m_TextSlots.empty() ? 1024 : m_TextSlots.size() * 2);
+        std::vector<uint64_t> old(m_TextSlots.empty() ? 4096 : m_TextSlots.size() * 2);
         old.swap(m_TextSlots);
         const size_t mask = m_TextSlots.size() - 1;
-        for (const TextSlot& slot : old)
-            if (slot.index >= 0)
+        for (const uint64_t slot : old)
+            if (slot != 0)
             {
-                size_t at = slot.hash & mask;
-                while (m_TextSlots[at].index >= 0)
+                size_t at = static_cast<uint32_t>(slot >> 32) & mask;
+                while (m_TextSlots[at] != 0)
                     at = (at + 1) & mask;
                 m_TextSlots[at] = slot;
             }
+    }
+
+    // The plan of `want`, the class the next value is read as: kept where
+    // the value goes (the member, the list), so each row finds it at once.
+    Plan* WantPlan(Kelto::ScriptClass* want)
+    {
+        if (m_Frames.empty())
+            return m_Root;
+        Frame& f = m_Frames.back();
+        Plan*& kept = f.list ? f.plan->element : f.member->plan;
+        if (kept == nullptr)
+            kept = PlanOf(want);
+        return kept;
     }
 
     // The class the next value is read as; null when it is skipped.
@@ -633,7 +644,7 @@ private:
             // Numbers and booleans go straight into a field of their own type.
             if (m != nullptr && m->field != nullptr && owner != nullptr)
             {
-                char* at = reinterpret_cast<char*>(owner) + m->field->offset;
+                char* at = reinterpret_cast<char*>(owner) + m->offset;
                 if (IsNumberStore(m->store) && (v.kind == Scalar::I32 || v.kind == Scalar::I64 || v.kind == Scalar::F64))
                     return ConvertNumber(v, want, m->store, at);
                 if (m->store == Store::Bool && v.kind == Scalar::Bool)
@@ -723,7 +734,7 @@ private:
         return Guard([&] {
             if (array && !IsList(want))
                 Misfit("array", want);
-            Plan* plan = PlanOf(want);
+            Plan* plan = WantPlan(want);
             System::Object* object = NewObject(plan);
             if (array && !plan->adderFound)
             {
@@ -758,9 +769,9 @@ private:
 
     Kelto::Array<System::Object*>* m_Held;  // [0] the result, [n] the object of frame n
     System::Collections::Generic::List<System::String*>* m_Texts;
-    std::vector<TextSlot> m_TextSlots;
-    std::vector<uint32_t> m_TextTails;  // where each text's bytes past its head are in m_TextBytes
+    std::vector<uint64_t> m_TextSlots;  // (hash << 32) | (place of the record + 1); 0: free
     std::string m_TextBytes;
+    int32_t m_TextCount = 0;
     std::vector<std::unique_ptr<Plan>> m_Plans;
     std::vector<Frame> m_Frames;
     Plan* m_Root = nullptr;
@@ -770,10 +781,30 @@ private:
     bool m_Done = false;
 };
 
-// Whether the bytes are valid UTF-8 without a NUL: then decoding them into a
-// string and back gives the same bytes. ASCII, the common case, is checked
-// eight bytes at a time.
-bool PlainUTF8(std::string_view text)
+// A text copied for RapidJSON's in-situ reader: NUL-terminated and padded,
+// since its vector scans read whole aligned 16-byte blocks, past the end.
+class InsituBuffer
+{
+public:
+    static constexpr size_t kPadding = 16;
+    explicit InsituBuffer(size_t length) : m_Bytes(new char[length + 1 + kPadding])
+    {
+        std::memset(m_Bytes.get() + length, 0, 1 + kPadding);
+    }
+    explicit InsituBuffer(std::string_view text) : InsituBuffer(text.size())
+    {
+        std::memcpy(m_Bytes.get(), text.data(), text.size());
+    }
+    char* Get() const { return m_Bytes.get(); }
+
+private:
+    std::unique_ptr<char[]> m_Bytes;
+};
+
+// Copies the bytes to `to` and tells whether they are valid UTF-8 without a
+// NUL: then decoding them into a string and back gives the same bytes. ASCII,
+// the common case, is checked and copied eight bytes at a time.
+bool CopyPlainUTF8(std::string_view text, char* to)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const size_t n = text.size();
@@ -786,6 +817,7 @@ bool PlainUTF8(std::string_view text)
         {
             uint64_t word;
             std::memcpy(&word, p + i, 8);
+            std::memcpy(to + i, &word, 8);
             // No byte with its top bit set and none zero.
             if (((word | ((word - kLow) & ~word)) & kHigh) == 0)
             {
@@ -794,6 +826,7 @@ bool PlainUTF8(std::string_view text)
             }
         }
         const unsigned char b0 = p[i];
+        to[i] = static_cast<char>(b0);
         if (b0 == 0)
             return false;
         if (b0 < 0x80)
@@ -816,9 +849,11 @@ bool PlainUTF8(std::string_view text)
             return false;
         for (int k = 1; k <= extra; ++k)
         {
-            if ((p[i + static_cast<size_t>(k)] & 0xC0) != 0x80)
+            const unsigned char b = p[i + static_cast<size_t>(k)];
+            to[i + static_cast<size_t>(k)] = static_cast<char>(b);
+            if ((b & 0xC0) != 0x80)
                 return false;
-            cp = (cp << 6) | (p[i + static_cast<size_t>(k)] & 0x3Fu);
+            cp = (cp << 6) | (b & 0x3Fu);
         }
         if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return false;
@@ -843,17 +878,17 @@ System::Object* MapInOrder(Kelto::ScriptClass* klass, const std::string& text)
         Kelto::Raise<System::ArgumentException>("The JSON text is too long");
     if (!NestingWithin(text, JsonUtil::kMaxDepth))
         Kelto::Raise<System::ArgumentException>("The JSON text nests too deep");
-    std::string buffer = text;
     {
-        rapidjson::InsituStringStream stream(buffer.data());
+        InsituBuffer buffer(text);
+        rapidjson::InsituStringStream stream(buffer.Get());
         rapidjson::BaseReaderHandler<> nothing;
         const rapidjson::ParseResult ok = rapidjson::Reader().Parse<rapidjson::kParseInsituFlag>(stream, nothing);
         if (!ok)
             RaiseMalformed(ok);
     }
     Mapper mapper(Kelto::NotNull(klass));
-    buffer = text;
-    rapidjson::InsituStringStream stream(buffer.data());
+    InsituBuffer buffer(text);
+    rapidjson::InsituStringStream stream(buffer.Get());
     rapidjson::Reader().Parse<rapidjson::kParseInsituFlag>(stream, mapper);
     return mapper.Result();
 }
@@ -864,13 +899,13 @@ System::Object* MapInOrder(Kelto::ScriptClass* klass, const std::string& text)
 template <class Decode>
 System::Object* MapUTF8(Kelto::ScriptClass* klass, std::string_view bytes, Decode&& decoded)
 {
-    if (klass != nullptr && bytes.size() <= static_cast<size_t>(JsonUtil::kMaxBytes) && PlainUTF8(bytes))
+    if (klass != nullptr && bytes.size() <= static_cast<size_t>(JsonUtil::kMaxBytes))
     {
-        std::unique_ptr<char[]> buffer(new char[bytes.size() + 1]);
-        std::memcpy(buffer.get(), bytes.data(), bytes.size());
-        buffer[bytes.size()] = '\0';
+        InsituBuffer buffer(bytes.size());
+        if (!CopyPlainUTF8(bytes, buffer.Get()))
+            return MapInOrder(klass, decoded());
         Mapper mapper(klass);
-        rapidjson::InsituStringStream stream(buffer.get());
+        rapidjson::InsituStringStream stream(buffer.Get());
         if (rapidjson::Reader().Parse<rapidjson::kParseInsituFlag>(stream, mapper))
             return mapper.Result();
     }
@@ -888,8 +923,8 @@ Tokens Tokenize(System::String* json)
     tokens.values = Kelto::New<System::Collections::Generic::List<System::Object*>>();
     TokenHandler handler(tokens);
     rapidjson::Reader reader;
-    std::string buffer = text;
-    rapidjson::InsituStringStream stream(buffer.data());
+    InsituBuffer buffer(text);
+    rapidjson::InsituStringStream stream(buffer.Get());
     const rapidjson::ParseResult ok = reader.Parse<rapidjson::kParseInsituFlag>(stream, handler);
     if (!ok)
         Kelto::Raise<System::FormatException>(std::string("The JSON text is malformed: ") +
