@@ -4,8 +4,9 @@
 // loaded as a rule class, an instance made and its `run` called, under a
 // small instruction budget and memory cap), or a JSON table, read into a map
 // and mapped from its bytes into rows of every member kind; the rest is the
-// input. Raises of the readers' own kinds are the expected answer to damaged
-// data.
+// input; the JSON table's mapping must answer alike through the quick reader
+// and through RapidJSON's. Raises of the readers' own kinds are the expected
+// answer to damaged data.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -39,6 +40,24 @@ public:
     KELTO_MEMBER(System::Collections::Generic::List<Row*>*, ModelList);
     KELTO_MEMBER(int32_t, level, .Flags(Kelto::kFieldPrivate));
 };
+
+// The mapped row as JSON, or the class and message of what the mapping raised.
+std::string Outcome(Kelto::Array<uint8_t>* bytes, bool quick)
+{
+    try
+    {
+        Kelto::ScriptClass* row = Kelto::ClassOf<Row>();
+        return vask::zuv::util::JsonUtil::ToJson(quick ? vask::zuv::util::JsonUtil::ToObject(row, bytes)
+                                                       : vask::zuv::util::JsonUtil::ToObjectThroughRapidJson(row, bytes))
+            ->ToUTF8();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        System::String* message = e.Get()->get_Message();
+        return std::string("raised ") + e.Get()->GetKeltoClass()->name.c_str() + ": " +
+               (message != nullptr ? message->ToUTF8() : "");
+    }
+}
 }  // namespace configfuzz
 KELTO_DEFINE_CLASS(configfuzz::Row, ::Kelto::kGameAssembly, "Fuzz", "Row")
 {
@@ -78,7 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             catch (const Kelto::ScriptThrow&)
             {
             }
-            vask::zuv::util::JsonUtil::ToObject<configfuzz::Row>(bytes);
+            // The quick reader and RapidJSON's must give the same answer.
+            const std::string quick = configfuzz::Outcome(bytes, true);
+            if (quick != configfuzz::Outcome(bytes, false))
+                __builtin_trap();
             return 0;
         }
         auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();

@@ -75,17 +75,25 @@ std::string ReadFile(const std::string& path)
     return text.str();
 }
 
-std::string Outcome(ScriptClass* klass, const std::string& text, bool asBytes)
+enum class Entry
+{
+    Bytes,
+    Text,
+    BytesThroughRapidJson,
+};
+
+std::string Outcome(ScriptClass* klass, const std::string& text, Entry entry)
 {
     try
     {
         System::Object* mapped = nullptr;
-        if (asBytes)
+        if (entry != Entry::Text)
         {
             auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
             if (!text.empty())
                 std::memcpy(bytes->Elements(), text.data(), text.size());
-            mapped = JsonUtil::ToObject(klass, bytes);
+            mapped = entry == Entry::Bytes ? JsonUtil::ToObject(klass, bytes)
+                                           : JsonUtil::ToObjectThroughRapidJson(klass, bytes);
         }
         else
             mapped = JsonUtil::ToObject(klass, System::String::FromUTF8(text));
@@ -219,7 +227,7 @@ TEST(JsonTablesTest, MappedTablesMatchTheGoldenOutcomes)
     for (const Case& c : Cases())
         for (bool asBytes : {true, false})
             actual << c.name << (asBytes ? " (bytes)" : " (text)") << "\t"
-                   << Kept(Outcome(c.klass, c.text, asBytes)) << "\n";
+                   << Kept(Outcome(c.klass, c.text, asBytes ? Entry::Bytes : Entry::Text)) << "\n";
     const std::string golden = ReadFile(std::string(LUDRA_TEST_FIXTURES) + "/config/mapped-tables.txt");
     if (actual.str() != golden)
     {
@@ -227,6 +235,41 @@ TEST(JsonTablesTest, MappedTablesMatchTheGoldenOutcomes)
         std::ofstream(written, std::ios::binary) << actual.str();
         ADD_FAILURE() << "The mapped tables differ from the golden file; these outcomes are in " << written;
     }
+}
+
+// The quick reader gives up on what it does not know, so both readers must
+// agree on every text, also beyond the golden cases: escapes, numbers RapidJSON
+// reads for it, blanks, and texts it gives up on at their very end.
+TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
+{
+    std::vector<Case> cases = Cases();
+    ScriptClass* wide = Kelto::ClassOf<Wide>();
+    for (const char* text : {
+             R"({"text": "a\tb\/c\u00e9\u20ac\ud83d\ude00\"\\\b\f\n\r", "texts": ["\u0041", "x\u"]})",
+             R"({"text": "\udc00"})",
+             R"({"text": "\ud83d\u0041"})",
+             R"({"text": "bad \x escape"})",
+             " \t\r\n{ \"i32\" : 1 , \"f64\" : -0.5e-3 , \"any\" : 1E2 } \n",
+             R"({"i64": 123456789012345678, "f64": 1234567890123456789, "any": -1234567890123456789012})",
+             R"({"i32": -0, "u32": 4294967295, "i64": 4294967296, "any": -2147483649})",
+             R"({"f64": 1.7976931348623157e309})",
+             R"({"f64": 01})",
+             R"({"f64": 1.})",
+             R"({"f64": 1e5e5})",
+             R"({"f64": -})",
+             R"({"flag": tru})",
+             R"({"flag": true} )",
+             R"({"rows": [{"i32": 1}, {"i32": 2},]})",
+             R"({"text": "ends)",
+             "{\"text\": \"\xC3\"}",
+             "{\"text\": \"\xE2\x82\xAC \xF4\x90\x80\x80\"}",
+             "{\"text\": \"\xC0\xAF\"}",
+             "{\"text\": \"tab\tinside\"}",
+         })
+        cases.push_back({"extra", wide, text});
+    for (const Case& c : cases)
+        EXPECT_EQ(Outcome(c.klass, c.text, Entry::Bytes), Outcome(c.klass, c.text, Entry::BytesThroughRapidJson))
+            << c.name << ": " << c.text.substr(0, 200);
 }
 
 // Texts shared by many rows are made once per table.

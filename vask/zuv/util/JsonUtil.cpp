@@ -317,19 +317,33 @@ bool IsNumberStore(Store s)
 }
 
 // Names and texts of tables are short: compared in place, eight bytes at a
-// time, rather than through a library call.
+// time (the last ones overlapping), rather than through a library call.
 bool SameBytes(const char* a, const char* b, size_t n)
 {
-    size_t i = 0;
-    for (; i + 8 <= n; i += 8)
+    if (n >= 8)
     {
         uint64_t x, y;
-        std::memcpy(&x, a + i, 8);
-        std::memcpy(&y, b + i, 8);
-        if (x != y)
-            return false;
+        for (size_t i = 0; i + 8 < n; i += 8)
+        {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
     }
-    for (; i < n; ++i)
+    if (n >= 4)
+    {
+        uint32_t x1, y1, x2, y2;
+        std::memcpy(&x1, a, 4);
+        std::memcpy(&y1, b, 4);
+        std::memcpy(&x2, a + n - 4, 4);
+        std::memcpy(&y2, b + n - 4, 4);
+        return x1 == y1 && x2 == y2;
+    }
+    for (size_t i = 0; i < n; ++i)
         if (a[i] != b[i])
             return false;
     return true;
@@ -507,17 +521,33 @@ private:
     static uint32_t Hash(std::string_view bytes)
     {
         uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
-        size_t i = 0;
-        for (; i + 8 <= bytes.size(); i += 8)
+        for (size_t i = 0; i + 8 < bytes.size(); i += 8)
         {
             uint64_t word;
             std::memcpy(&word, bytes.data() + i, 8);
             h = (h ^ word) * 0xFF51AFD7ED558CCDull;
             h ^= h >> 32;
         }
+        // The last bytes (overlapping the words before, or each of a short
+        // text's): their length is in the hash already.
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        const size_t n = bytes.size();
         uint64_t tail = 0;
-        std::memcpy(&tail, bytes.data() + i, bytes.size() - i);
+        if (n >= 8)
+            std::memcpy(&tail, p + n - 8, 8);
+        else if (n >= 4)
+        {
+            uint32_t first, last;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&last, p + n - 4, 4);
+            tail = first | uint64_t{last} << 32;
+        }
+        else if (n > 0)
+            tail = p[0] | uint64_t{p[n / 2]} << 8 | uint64_t{p[n - 1]} << 16;
+        // Mixed so that every byte reaches the low bits the table uses.
         h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        h ^= h >> 33;
+        h *= 0xFF51AFD7ED558CCDull;
         return static_cast<uint32_t>(h >> 32);
     }
 
@@ -862,6 +892,434 @@ bool CopyPlainUTF8(std::string_view text, char* to)
     return true;
 }
 
+// The length of the UTF-8 sequence at `p` (at most `left` bytes there), or 0
+// when it is not a valid one: overlong, a surrogate, past U+10FFFF, cut.
+size_t UTF8SequenceLength(const unsigned char* p, size_t left)
+{
+    const unsigned char b0 = p[0];
+    size_t extra;
+    uint32_t cp;
+    uint32_t min;
+    if ((b0 & 0xE0) == 0xC0)
+        extra = 1, cp = b0 & 0x1Fu, min = 0x80;
+    else if ((b0 & 0xF0) == 0xE0)
+        extra = 2, cp = b0 & 0x0Fu, min = 0x800;
+    else if ((b0 & 0xF8) == 0xF0)
+        extra = 3, cp = b0 & 0x07u, min = 0x10000;
+    else
+        return 0;
+    if (extra >= left)
+        return 0;
+    for (size_t k = 1; k <= extra; ++k)
+    {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3Fu);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
+// Reads a JSON text straight from its bytes and gives the handler the events
+// RapidJSON's reader gives for it, in the same order, with the same values,
+// for the texts it knows: blanks, objects, arrays, literals, strings of
+// valid UTF-8 with their escapes (a pair of escaped surrogates as one
+// character), integers of up to 18 digits, and other numbers read by
+// RapidJSON itself. It gives up (false) on anything else: a malformed text,
+// a NUL or a byte that is not UTF-8, a lone escaped surrogate, or a handler
+// that stops; the caller then reads the text with RapidJSON, which answers
+// those. Strings are scanned eight bytes at a time and need no copy of the
+// text unless they hold an escape.
+template <class Handler>
+class QuickReader
+{
+public:
+    QuickReader(std::string_view text, Handler& handler)
+        : m_At(text.data()), m_End(text.data() + text.size()), m_Handler(handler)
+    {
+    }
+
+    bool Read()
+    {
+        SkipBlanks();
+        if (!Value(0))
+            return false;
+        SkipBlanks();
+        return m_At == m_End;
+    }
+
+private:
+    // Deeper than the mapping's own limit, which stops it first; this only
+    // bounds the reader's stack for any handler.
+    static constexpr int kDepthLimit = 256;
+    static constexpr uint64_t kLow = 0x0101010101010101ull;
+    static constexpr uint64_t kHigh = 0x8080808080808080ull;
+
+    void SkipBlanks()
+    {
+        while (m_At < m_End && (*m_At == ' ' || *m_At == '\n' || *m_At == '\r' || *m_At == '\t'))
+            ++m_At;
+    }
+
+    bool Value(int depth)
+    {
+        if (m_At == m_End)
+            return false;
+        switch (*m_At)
+        {
+            case '{':
+                return Object(depth);
+            case '[':
+                return Array(depth);
+            case '"':
+            {
+                std::string_view text;
+                return String(text) && m_Handler.String(text.data(), Size(text), false);
+            }
+            case 't':
+                return Literal("true") && m_Handler.Bool(true);
+            case 'f':
+                return Literal("false") && m_Handler.Bool(false);
+            case 'n':
+                return Literal("null") && m_Handler.Null();
+            default:
+                return Number();
+        }
+    }
+
+    static rapidjson::SizeType Size(std::string_view text) { return static_cast<rapidjson::SizeType>(text.size()); }
+
+    bool Literal(std::string_view word)
+    {
+        if (static_cast<size_t>(m_End - m_At) < word.size() || std::memcmp(m_At, word.data(), word.size()) != 0)
+            return false;
+        m_At += word.size();
+        return true;
+    }
+
+    bool Object(int depth)
+    {
+        if (depth >= kDepthLimit || !m_Handler.StartObject())
+            return false;
+        ++m_At;
+        SkipBlanks();
+        rapidjson::SizeType members = 0;
+        if (m_At < m_End && *m_At == '}')
+        {
+            ++m_At;
+            return m_Handler.EndObject(0);
+        }
+        for (;;)
+        {
+            std::string_view key;
+            if (m_At == m_End || *m_At != '"' || !String(key) || !m_Handler.Key(key.data(), Size(key), false))
+                return false;
+            SkipBlanks();
+            if (m_At == m_End || *m_At != ':')
+                return false;
+            ++m_At;
+            SkipBlanks();
+            if (!Value(depth + 1))
+                return false;
+            SkipBlanks();
+            ++members;
+            if (m_At == m_End)
+                return false;
+            if (*m_At == ',')
+            {
+                ++m_At;
+                SkipBlanks();
+                continue;
+            }
+            if (*m_At != '}')
+                return false;
+            ++m_At;
+            return m_Handler.EndObject(members);
+        }
+    }
+
+    bool Array(int depth)
+    {
+        if (depth >= kDepthLimit || !m_Handler.StartArray())
+            return false;
+        ++m_At;
+        SkipBlanks();
+        rapidjson::SizeType elements = 0;
+        if (m_At < m_End && *m_At == ']')
+        {
+            ++m_At;
+            return m_Handler.EndArray(0);
+        }
+        for (;;)
+        {
+            if (!Value(depth + 1))
+                return false;
+            SkipBlanks();
+            ++elements;
+            if (m_At == m_End)
+                return false;
+            if (*m_At == ',')
+            {
+                ++m_At;
+                SkipBlanks();
+                continue;
+            }
+            if (*m_At != ']')
+                return false;
+            ++m_At;
+            return m_Handler.EndArray(elements);
+        }
+    }
+
+    // The bytes of a string without its quotes: in the text, or in m_Scratch
+    // once an escape is met.
+    bool String(std::string_view& text)
+    {
+        const char* start = ++m_At;
+        for (;;)
+        {
+            // Runs of ordinary bytes: none a quote, a backslash, below 0x20
+            // or past ASCII. The lowest byte a test flags is always a true one.
+            while (m_End - m_At >= 8)
+            {
+                uint64_t w;
+                std::memcpy(&w, m_At, 8);
+                const uint64_t quote = w ^ (kLow * '"');
+                const uint64_t slash = w ^ (kLow * '\\');
+                const uint64_t special = (((quote - kLow) & ~quote) | ((slash - kLow) & ~slash) |
+                                          ((w - kLow * 0x20) & ~w) | w) &
+                                         kHigh;
+                if (special == 0)
+                {
+                    m_At += 8;
+                    continue;
+                }
+                m_At += static_cast<size_t>(__builtin_ctzll(special)) / 8;
+                break;
+            }
+            if (m_At == m_End)
+                return false;
+            const auto c = static_cast<unsigned char>(*m_At);
+            if (c == '"')
+            {
+                text = std::string_view(start, static_cast<size_t>(m_At - start));
+                ++m_At;
+                return true;
+            }
+            if (c == '\\')
+                return Escaped(start, text);
+            if (c < 0x20)
+                return false;
+            if (c < 0x80)
+            {
+                ++m_At;
+                continue;
+            }
+            const size_t n = UTF8SequenceLength(reinterpret_cast<const unsigned char*>(m_At),
+                                                static_cast<size_t>(m_End - m_At));
+            if (n == 0)
+                return false;
+            m_At += n;
+        }
+    }
+
+    // The rest of a string from its first escape on, decoded into m_Scratch.
+    bool Escaped(const char* start, std::string_view& text)
+    {
+        m_Scratch.assign(start, static_cast<size_t>(m_At - start));
+        while (m_At < m_End)
+        {
+            const auto c = static_cast<unsigned char>(*m_At);
+            if (c == '"')
+            {
+                ++m_At;
+                text = m_Scratch;
+                return true;
+            }
+            if (c < 0x20)
+                return false;
+            if (c >= 0x80)
+            {
+                const size_t n = UTF8SequenceLength(reinterpret_cast<const unsigned char*>(m_At),
+                                                    static_cast<size_t>(m_End - m_At));
+                if (n == 0)
+                    return false;
+                m_Scratch.append(m_At, n);
+                m_At += n;
+                continue;
+            }
+            if (c != '\\')
+            {
+                m_Scratch += static_cast<char>(c);
+                ++m_At;
+                continue;
+            }
+            if (++m_At == m_End)
+                return false;
+            const char e = *m_At++;
+            switch (e)
+            {
+                case '"':
+                case '\\':
+                case '/':
+                    m_Scratch += e;
+                    break;
+                case 'b':
+                    m_Scratch += '\b';
+                    break;
+                case 'f':
+                    m_Scratch += '\f';
+                    break;
+                case 'n':
+                    m_Scratch += '\n';
+                    break;
+                case 'r':
+                    m_Scratch += '\r';
+                    break;
+                case 't':
+                    m_Scratch += '\t';
+                    break;
+                case 'u':
+                {
+                    uint32_t cp;
+                    if (!Hex4(cp))
+                        return false;
+                    if (cp >= 0xD800 && cp <= 0xDBFF)
+                    {
+                        uint32_t low;
+                        if (m_End - m_At < 2 || m_At[0] != '\\' || m_At[1] != 'u')
+                            return false;
+                        m_At += 2;
+                        if (!Hex4(low) || low < 0xDC00 || low > 0xDFFF)
+                            return false;
+                        cp = (((cp - 0xD800) << 10) | (low - 0xDC00)) + 0x10000;
+                    }
+                    else if (cp >= 0xDC00 && cp <= 0xDFFF)
+                        return false;
+                    AppendUTF8(cp);
+                    break;
+                }
+                default:
+                    return false;
+            }
+        }
+        return false;
+    }
+
+    bool Hex4(uint32_t& value)
+    {
+        if (m_End - m_At < 4)
+            return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i)
+        {
+            const char h = *m_At++;
+            uint32_t digit;
+            if (h >= '0' && h <= '9')
+                digit = static_cast<uint32_t>(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                digit = static_cast<uint32_t>(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                digit = static_cast<uint32_t>(h - 'A' + 10);
+            else
+                return false;
+            value = value << 4 | digit;
+        }
+        return true;
+    }
+
+    void AppendUTF8(uint32_t cp)
+    {
+        if (cp < 0x80)
+            m_Scratch += static_cast<char>(cp);
+        else if (cp < 0x800)
+        {
+            m_Scratch += static_cast<char>(0xC0 | (cp >> 6));
+            m_Scratch += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else if (cp < 0x10000)
+        {
+            m_Scratch += static_cast<char>(0xE0 | (cp >> 12));
+            m_Scratch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            m_Scratch += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+        else
+        {
+            m_Scratch += static_cast<char>(0xF0 | (cp >> 18));
+            m_Scratch += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            m_Scratch += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            m_Scratch += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+
+    static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+    // Integers of up to 18 digits, given as RapidJSON's reader gives them
+    // (32-bit while they fit, unsigned when not negative); any other number
+    // is read by RapidJSON.
+    bool Number()
+    {
+        const char* p = m_At;
+        const bool minus = *p == '-';
+        if (minus)
+            ++p;
+        if (p == m_End || !IsDigit(*p))
+            return false;
+        uint64_t magnitude = 0;
+        if (*p == '0')
+            ++p;
+        else
+            for (int digits = 0; p < m_End && IsDigit(*p) && digits < 18; ++digits)
+                magnitude = magnitude * 10 + static_cast<uint64_t>(*p++ - '0');
+        if (p < m_End && (IsDigit(*p) || *p == '.' || *p == 'e' || *p == 'E'))
+            return OtherNumber();
+        m_At = p;
+        if (!minus)
+            return magnitude <= UINT32_MAX ? m_Handler.Uint(static_cast<unsigned>(magnitude))
+                                           : m_Handler.Uint64(magnitude);
+        if (magnitude <= 2147483648u)
+            return m_Handler.Int(static_cast<int>(-static_cast<int64_t>(magnitude)));
+        return m_Handler.Int64(-static_cast<int64_t>(magnitude));
+    }
+
+    // RapidJSON's reader given the number alone, its event passed on: the
+    // number must end where the reader's does.
+    bool OtherNumber()
+    {
+        const char* end = m_At;
+        while (end < m_End && (IsDigit(*end) || *end == '-' || *end == '+' || *end == '.' || *end == 'e' || *end == 'E'))
+            ++end;
+        char number[64];
+        const size_t length = static_cast<size_t>(end - m_At);
+        if (length >= sizeof number)
+            return false;
+        std::memcpy(number, m_At, length);
+        number[length] = '\0';
+        struct Forward : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Forward>
+        {
+            Handler& to;
+            explicit Forward(Handler& h) : to(h) {}
+            bool Default() { return false; }
+            bool Int(int i) { return to.Int(i); }
+            bool Uint(unsigned u) { return to.Uint(u); }
+            bool Int64(int64_t i) { return to.Int64(i); }
+            bool Uint64(uint64_t u) { return to.Uint64(u); }
+            bool Double(double d) { return to.Double(d); }
+        } forward(m_Handler);
+        rapidjson::StringStream stream(number);
+        if (!rapidjson::Reader().Parse<rapidjson::kParseStopWhenDoneFlag>(stream, forward) || stream.Tell() != length)
+            return false;
+        m_At = end;
+        return true;
+    }
+
+    const char* m_At;
+    const char* m_End;
+    Handler& m_Handler;
+    std::string m_Scratch;
+};
+
 [[noreturn]] void RaiseMalformed(const rapidjson::ParseResult& ok)
 {
     Kelto::Raise<System::FormatException>(std::string("The JSON text is malformed: ") +
@@ -897,10 +1355,16 @@ System::Object* MapInOrder(Kelto::ScriptClass* klass, const std::string& text)
 // UTF-8 with each invalid sequence replaced); for a well-formed text of
 // valid UTF-8 that is the bytes themselves, which are mapped straight.
 template <class Decode>
-System::Object* MapUTF8(Kelto::ScriptClass* klass, std::string_view bytes, Decode&& decoded)
+System::Object* MapUTF8(Kelto::ScriptClass* klass, std::string_view bytes, Decode&& decoded, bool quick = true)
 {
     if (klass != nullptr && bytes.size() <= static_cast<size_t>(JsonUtil::kMaxBytes))
     {
+        if (quick)
+        {
+            Mapper mapper(klass);
+            if (QuickReader<Mapper>(bytes, mapper).Read())
+                return mapper.Result();
+        }
         InsituBuffer buffer(bytes.size());
         if (!CopyPlainUTF8(bytes, buffer.Get()))
             return MapInOrder(klass, decoded());
@@ -1034,6 +1498,14 @@ System::Object* JsonUtil::ToObject(Kelto::ScriptClass* klass, Kelto::Array<uint8
     const std::string_view bytes(reinterpret_cast<const char*>(Kelto::NotNull(utf8)->Elements()),
                                  static_cast<size_t>(utf8->m_Length));
     return MapUTF8(klass, bytes, [&] { return System::String::FromUTF8(bytes)->ToUTF8(); });
+}
+
+System::Object* JsonUtil::ToObjectThroughRapidJson(Kelto::ScriptClass* klass, Kelto::Array<uint8_t>* utf8)
+{
+    const std::string_view bytes(reinterpret_cast<const char*>(Kelto::NotNull(utf8)->Elements()),
+                                 static_cast<size_t>(utf8->m_Length));
+    return MapUTF8(
+        klass, bytes, [&] { return System::String::FromUTF8(bytes)->ToUTF8(); }, false);
 }
 
 System::String* JsonUtil::ToJson(System::Object* obj)

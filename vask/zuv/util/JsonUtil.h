@@ -33,6 +33,9 @@ public:
     // The same from the text's UTF-8 bytes (a configuration table as stored),
     // with the same answers as for the string those bytes decode to.
     static System::Object* ToObject(Kelto::ScriptClass* klass, Kelto::Array<uint8_t>* utf8);
+    // ToObject read by RapidJSON alone, with the same answers: for tests and
+    // fuzzing that compare it with the quick reader ToObject tries first.
+    static System::Object* ToObjectThroughRapidJson(Kelto::ScriptClass* klass, Kelto::Array<uint8_t>* utf8);
     template <class T>
     static T* ToObject(System::String* json)
     {
