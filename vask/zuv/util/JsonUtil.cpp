@@ -387,6 +387,8 @@ struct Plan
 
     Member* Find(std::string_view name)
     {
+        if (nextName == names.size())
+            nextName = 0;  // the next row's first name
         if (nextName < names.size() && SameName(names[nextName].first, name))
             return names[nextName++].second;
         for (size_t i = 0; i < names.size(); ++i)
@@ -445,8 +447,25 @@ public:
 
     bool Null() { return Value(Scalar{Scalar::Null}); }
     bool Bool(bool b) { return Value(Scalar{Scalar::Bool, b ? 1 : 0}); }
-    bool Int(int i) { return Value(Scalar{Scalar::I32, i}); }
-    bool Uint(unsigned u) { return Value(Scalar{u <= INT32_MAX ? Scalar::I32 : Scalar::I64, int64_t{u}}); }
+    bool Int(int i)
+    {
+        if (int32_t* field = FieldOf<int32_t>(Store::I32))
+        {
+            *field = i;
+            return true;
+        }
+        return Value(Scalar{Scalar::I32, i});
+    }
+    bool Uint(unsigned u)
+    {
+        int32_t* field = u <= INT32_MAX ? FieldOf<int32_t>(Store::I32) : nullptr;
+        if (field != nullptr)
+        {
+            *field = static_cast<int32_t>(u);
+            return true;
+        }
+        return Value(Scalar{u <= INT32_MAX ? Scalar::I32 : Scalar::I64, int64_t{u}});
+    }
     bool Int64(int64_t i) { return Value(Scalar{Scalar::I64, i}); }
     bool Uint64(uint64_t u)
     {
@@ -458,6 +477,12 @@ public:
     {
         if (Skipping())
             return true;
+        // Most texts go into a string field: stored at once. A text for a
+        // member the class lacks is not made at all.
+        if (!m_Frames.empty() && !m_Frames.back().list && m_Frames.back().member == nullptr)
+            return true;
+        if (auto* field = FieldOf<Kelto::Ref<System::String>>(Store::Text))
+            return Guard([&] { *field = Text(std::string_view(s, length)); });
         return Guard([&] {
             Scalar v{Scalar::Text};
             v.text = Text(std::string_view(s, length));
@@ -508,6 +533,20 @@ private:
             m_Refusal = std::current_exception();
         }
         return true;
+    }
+
+    // The field the next value goes to when it is a field of the object
+    // being built that holds `store` itself; null otherwise.
+    template <class T>
+    T* FieldOf(Store store)
+    {
+        if (m_Frames.empty() || Skipping())
+            return nullptr;
+        const Frame& f = m_Frames.back();
+        if (f.list || f.member == nullptr || f.member->store != store || f.member->field == nullptr)
+            return nullptr;
+        System::Object* owner = (*m_Held)[static_cast<int32_t>(m_Frames.size())];
+        return owner != nullptr ? reinterpret_cast<T*>(reinterpret_cast<char*>(owner) + f.member->offset) : nullptr;
     }
 
     // Inside a skipped value, or past a refusal: the text is only read.
