@@ -389,8 +389,21 @@ struct Plan
     {
         if (nextName == names.size())
             nextName = 0;  // the next row's first name
-        if (nextName < names.size() && SameName(names[nextName].first, name))
-            return names[nextName++].second;
+        if (nextName < names.size())
+        {
+            const auto& next = names[nextName];
+            if (next.first.size() == name.size() && SameBytes(next.first.data(), name.data(), name.size()))
+            {
+                ++nextName;
+                return next.second;
+            }
+        }
+        return Search(name);
+    }
+
+private:
+    Member* Search(std::string_view name)
+    {
         for (size_t i = 0; i < names.size(); ++i)
             if (SameName(names[i].first, name))
             {
@@ -997,7 +1010,9 @@ private:
 
     void SkipBlanks()
     {
-        while (m_At < m_End && (*m_At == ' ' || *m_At == '\n' || *m_At == '\r' || *m_At == '\t'))
+        // Tables written by a tool have few blanks: most calls see none.
+        while (m_At < m_End && static_cast<unsigned char>(*m_At) <= ' ' &&
+               (*m_At == ' ' || *m_At == '\n' || *m_At == '\r' || *m_At == '\t'))
             ++m_At;
     }
 
