@@ -22,12 +22,14 @@ ludra_library(ludra_core
 
 # The platform layer under the engine: the device's facts, the application's
 # folders, the information dictionary and the player preferences. Uses
-# nothing of ours (the foundation and the file system call it).
+# nothing of ours (the foundation and the file system call it). libcrypto
+# is not linked: CryptoLibrary.cpp opens it at the first digest, so that a
+# start never loads it (its headers are needed, hence the package).
 find_package(OpenSSL REQUIRED)
 ludra_library(ludra_platform_common
   FOLDERS
     PlatformDependent/CommonApple
-  DEPS Threads::Threads OpenSSL::Crypto)
+  DEPS Threads::Threads ${CMAKE_DL_LIBS})
 
 # Virtual file system, files, asynchronous reads and the cached reader and writer.
 ludra_library(ludra_files
@@ -43,7 +45,7 @@ find_package(LibLZMA REQUIRED)
 ludra_library(ludra_webstream
   FOLDERS
     Runtime/WebStream
-  DEPS ludra_core ludra_literals ludra_files ludra_platform_common LibLZMA::LibLZMA OpenSSL::Crypto
+  DEPS ludra_core ludra_literals ludra_files ludra_platform_common LibLZMA::LibLZMA
   TEST_DEPS ludra_assetwriter)
 
 # Transfer kinds, type trees, the safe reader, the remapper, blobs.
@@ -230,7 +232,7 @@ pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
 ludra_library(ludra_kelto
   FOLDERS
     Runtime/Kelto
-  DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW OpenSSL::Crypto
+  DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW
   INTERNAL
     Runtime/Kelto/Runtime/KeltoStackTrace.h
   SCRIPT_CODE)
