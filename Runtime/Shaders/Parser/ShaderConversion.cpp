@@ -266,6 +266,15 @@ bool AppendUsedPasses(const std::string& text, SubShader& sub, ShaderDependencie
     return !passes.empty();
 }
 
+// A pass drawn under a light mode nothing knows would be drawn as an always
+// lit one: the shader's text is wrong (or its file damaged), so it fails.
+void CheckLightMode(const Pass& pass, ShaderErrors& errors)
+{
+    const int tag = pass.GetTag(shadertag::LightMode());
+    if (tag != -1 && LightModeOfName(GetShaderTagName(tag)) == -1)
+        errors.AddShaderError("Invalid lightMode: " + GetShaderTagName(tag), -1, false, false);
+}
+
 SubShader* CreateFromParsedSubShader(const ParserSubShader& parsed, ShaderDependencies& deps, bool baked,
                                      ShaderErrors& errors, const Shader* owner)
 {
@@ -275,7 +284,10 @@ SubShader* CreateFromParsedSubShader(const ParserSubShader& parsed, ShaderDepend
         if (basePass->kind == ParserBasePass::kPass)
         {
             if (Pass* pass = CreateFromParsedPass(static_cast<const ParserPass&>(*basePass), owner))
+            {
+                CheckLightMode(*pass, errors);
                 sub->AddPass(pass);
+            }
         }
         else if (basePass->kind == ParserBasePass::kUsePass)
         {
@@ -293,6 +305,7 @@ SubShader* CreateFromParsedSubShader(const ParserSubShader& parsed, ShaderDepend
             pass->GetTags() = grab.tags;
             if (!grab.textureName.empty())
                 pass->SetGrabTextureName(FastPropertyName(grab.textureName.c_str()));
+            CheckLightMode(*pass, errors);
             sub->AddPass(pass);
         }
     }

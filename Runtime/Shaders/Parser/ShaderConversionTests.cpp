@@ -266,7 +266,9 @@ TEST_F(ConversionTest, LightModesFromTags)
         auto shader = Convert(OnePass("Tags { \"LightMode\" = \"" + std::string(c.tag) + "\" }"));
         ASSERT_NE(shader, nullptr) << c.tag;
         EXPECT_EQ(shader->GetSubShader(0).GetPass(0)->GetLightMode(), c.mode) << c.tag;
-        EXPECT_EQ(testlog::Contains("Invalid lightMode: " + std::string(c.tag)), c.invalid) << c.tag;
+        // An unknown light mode is the shader's error, so the file holding it counts as failed.
+        EXPECT_EQ(HasError("Invalid lightMode: " + std::string(c.tag)), c.invalid) << c.tag;
+        EXPECT_EQ(errors.HasErrors(), c.invalid) << c.tag;
     }
     auto lit = Convert(OnePass("Lighting On"));
     ASSERT_NE(lit, nullptr);

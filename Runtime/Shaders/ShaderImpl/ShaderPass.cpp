@@ -48,6 +48,14 @@ int RenderPathOfLightMode(int lightMode)
     return lightMode >= 0 && lightMode < kLightModeCount ? kLightModePaths[lightMode] : 5;
 }
 
+int LightModeOfName(const std::string& name)
+{
+    for (int i = 0; i < kLightModeCount; ++i)
+        if (strcasecmp(name.c_str(), kLightModeNames[i]) == 0)
+            return i;
+    return -1;
+}
+
 void SetGrabPassServices(const GrabPassServices& services)
 {
     gGrab = services;
@@ -86,16 +94,10 @@ void Pass::SetupPassOptions()
         m_LightMode = m_State.lighting ? kLightModeVertex : kLightModeAlways;
     else
     {
-        const std::string text = GetShaderTagName(mode);
-        m_LightMode = -1;
-        for (int i = 0; i < kLightModeCount && m_LightMode == -1; ++i)
-            if (strcasecmp(text.c_str(), kLightModeNames[i]) == 0)
-                m_LightMode = i;
+        // An unknown name is the shader's error, reported when its text converts.
+        m_LightMode = LightModeOfName(GetShaderTagName(mode));
         if (m_LightMode == -1)
-        {
-            ErrorString("Invalid lightMode: " + text);
             m_LightMode = kLightModeAlways;
-        }
     }
     const int options = GetTag(shadertag::RequireOptions());
     std::string upper = options == -1 ? std::string() : GetShaderTagName(options);

@@ -43,6 +43,8 @@ enum PassLightMode
 
 // The rendering path a light mode serves (0 vertex-lit ... 4 deferred), 5 for none.
 int RenderPathOfLightMode(int lightMode);
+// The light mode a LightMode tag's text names (case aside), -1 for none.
+int LightModeOfName(const std::string& name);
 
 // One fixed-function texture stage.
 struct TextureStage
