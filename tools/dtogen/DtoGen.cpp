@@ -187,113 +187,101 @@ std::string Varint(unsigned long v)
     return bytes;
 }
 
-// The tag as a string literal and its length.
-std::pair<std::string, size_t> TagLiteral(const Member& m)
-{
-    std::string bytes = std::string(1, static_cast<char>(LeftValue(m.type))) + Varint(static_cast<unsigned long>(m.tag) << 2);
-    std::string lit = "\"";
-    char hex[8];
-    for (unsigned char c : bytes)
-    {
-        std::snprintf(hex, sizeof hex, "\\x%02x", c);
-        lit += hex;
-    }
-    return {lit + "\"", bytes.size()};
-}
-
 std::string ListElement(const std::string& t)
 {
     return t.substr(5, t.size() - 6);
 }
 
-std::string EncodeMember(const Member& m, const std::string& cls)
+// The tag's bytes as one little-endian word (a template argument) and their number.
+std::pair<std::string, size_t> TagWord(const Member& m)
 {
-    auto [tag, n] = TagLiteral(m);
-    const std::string N = std::to_string(n);
-    const std::string get = "v->get_" + m.name + "()";
-    if (m.type == "int32")
-        return "    p = PutI32<" + N + ">(b, p, " + tag + ", " + get + ");\n";
-    if (m.type == "bool")
-        return "    p = PutI32<" + N + ">(b, p, " + tag + ", " + get + " ? 1 : 0);\n";
-    if (m.type == "int64")
-        return "    p = PutI64<" + N + ">(b, p, " + tag + ", " + get + ");\n";
-    if (m.type == "float64")
-        return "    p = PutF64<" + N + ">(b, p, " + tag + ", " + get + ");\n";
-    std::string s = "    if (auto* x = " + get + ")\n    {\n        p = PutTag<" + N + ">(b, p, " + tag + ");\n";
-    if (m.type == "string")
-        s += "        p += WriteText(x, b, p);\n";
-    else if (m.type.rfind("list<", 0) == 0)
-    {
-        std::string e = ListElement(m.type);
-        s += "        static uint32_t last = 0;\n";
-        if (e == "int32")
-            s += "        p += EncodeNumbers(x, b, p, depth + 1, last, 0x11);\n";
-        else if (e == "int64")
-            s += "        p += EncodeNumbers(x, b, p, depth + 1, last, 0x15);\n";
-        else
-            s += "        p += EncodeMessages(x, b, p, depth + 1, last, &Encode_" + e + ");\n";
-    }
-    else
-        s += "        p += Encode_" + m.type + "(x, b, p, depth + 1);\n";
-    (void)cls;
-    return s + "    }\n";
+    std::string bytes = std::string(1, static_cast<char>(LeftValue(m.type))) + Varint(static_cast<unsigned long>(m.tag) << 2);
+    unsigned long word = 0;
+    for (size_t i = 0; i < bytes.size() && i < 4; ++i)
+        word |= static_cast<unsigned long>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "0x%lx", word);
+    return {hex, bytes.size()};
 }
 
-std::string DecodeMember(const Member& m)
+bool IsFixed(const std::string& t)
 {
-    const std::string set = "v->set_" + m.name;
-    const std::string right = std::to_string(static_cast<unsigned long>(m.tag) << 2);
-    const std::string left = std::to_string(LeftValue(m.type));
-    std::string s = "            case " + right + ":\n                if (q[0] == " + left;
-    if (m.type == "int32" || m.type == "bool")
-    {
-        s += ")\n                {\n                    int32_t x = 0;\n"
-             "                    step = tn + ReadI32(d, p + tn, x);\n                    if (step > left)\n"
-             "                        Overrun();\n                    " +
-             set + (m.type == "bool" ? "(x != 0);\n" : "(x);\n") + "                }\n                break;\n";
-        return s;
-    }
-    if (m.type == "int64" || m.type == "float64")
-    {
-        s += ")\n                {\n                    int64_t x = 0;\n"
-             "                    step = tn + ReadI64(d, p + tn, x);\n                    if (step > left)\n"
-             "                        Overrun();\n                    " +
-             set + (m.type == "float64" ? "(ProtoHelper::Long2Double(x));\n" : "(x);\n") +
-             "                }\n                break;\n";
-        return s;
-    }
+    return t == "int32" || t == "bool" || t == "int64" || t == "float64";
+}
+
+// The most a member of fixed size writes: its tag word and a number.
+int FixedRoom(const std::string& t)
+{
+    return t == "int64" || t == "float64" ? 4 + 10 : 4 + 5;
+}
+
+std::string Storage(const Member& m)
+{
+    return "v->__" + m.name + "__";
+}
+
+// One member's line in its class's encoder (`room` is the run of fixed
+// members it opens, 0 inside a run or for a member of another kind).
+std::string EncodeMember(const Member& m, int room)
+{
+    auto [word, n] = TagWord(m);
+    const std::string tagArgs = "<" + word + ", " + std::to_string(n) + ">";
+    const std::string field = Storage(m);
+    std::string s;
+    if (room > 0)
+        s += "    if (!RoomAt(b, p, " + std::to_string(room) + ")) [[unlikely]]\n        return Restart(v, b, index, depth);\n";
+    if (m.type == "int32")
+        return s + "    p = W32" + tagArgs + "(out, p, " + field + ");\n";
+    if (m.type == "bool")
+        return s + "    p = W32" + tagArgs + "(out, p, " + field + " ? 1 : 0);\n";
+    if (m.type == "int64")
+        return s + "    p = W64" + tagArgs + "(out, p, " + field + ");\n";
+    if (m.type == "float64")
+        return s + "    p = W64" + tagArgs + "(out, p, ProtoHelper::Double2Long(" + field + "));\n";
     if (m.type == "string")
-    {
-        s += ")\n                {\n                    System::String* x = nullptr;\n"
-             "                    step = tn + ProtoHelper::ReadString(d, p + tn, x);\n                    if (step > left)\n"
-             "                        Overrun();\n                    " +
-             set + "(x);\n                }\n                break;\n";
-        return s;
-    }
+        return "    p = PutText" + tagArgs + "(" + field + ", b, p);\n";
     if (m.type.rfind("list<", 0) == 0)
     {
         std::string e = ListElement(m.type);
-        std::string listTag = e == "int32" ? "0x11" : e == "int64" ? "0x15" : "0x03";
-        s += " && depth < kMaxDepth)\n                {\n                    int32_t rest = 0;\n"
-             "                    if (int32_t h = PeekList(d, p + tn, bodyEnd, " +
-             listTag + ", rest))\n                    {\n";
+        s = "    if (auto* x = " + field + ".Get())\n    {\n        static uint32_t last = 0;\n";
         if (e == "int32" || e == "int64")
-            s += "                        auto* x = Kelto::New<List<" + std::string(e == "int32" ? "int32_t" : "int64_t") +
-                 ">>();\n                        step = tn + h + DecodeNumbers(d, p + tn + h, rest, x);\n";
+            s += "        p = PutNumbers" + tagArgs + "(x, b, p, depth + 1, last, " + (e == "int32" ? "0x11" : "0x15") + ");\n";
         else
-            s += "                        auto* x = Kelto::New<List<" + e + "*>>();\n"
-                 "                        step = tn + h + DecodeMessages(d, p + tn + h, rest, x, depth + 2, &Decode_" +
-                 e + ");\n";
-        s += "                        if (step > left)\n                            Overrun();\n                        " +
-             set + "(x);\n                    }\n                }\n                break;\n";
-        return s;
+            s += "        p = PutMessages" + tagArgs + "(x, b, p, depth + 1, last, &Encode_" + e + ");\n";
+        return s + "    }\n";
     }
-    s += " && depth < kMaxDepth)\n                {\n                    auto* x = Kelto::New<" + m.type +
-         ">();\n                    step = tn + Decode_" + m.type +
-         "(d, p + tn, bodyEnd, x, depth + 1);\n                    if (step > left)\n"
-         "                        Overrun();\n                    " +
-         set + "(x);\n                }\n                break;\n";
-    return s;
+    return "    p = PutMessage" + tagArgs + "(" + field + ".Get(), b, p, depth + 1, &Encode_" + m.type + ");\n";
+}
+
+// One member's line in its class's decoder: taken when the bytes at p are
+// its tag in the usual form, else left to the next member's line and, at
+// the end, to the interpreter.
+std::string DecodeMember(const Member& m)
+{
+    auto [word, n] = TagWord(m);
+    const std::string tagArgs = "<" + word + ", " + std::to_string(n) + ">";
+    const std::string N = std::to_string(n);
+    const std::string field = Storage(m);
+    std::string s = "    if (Is" + tagArgs + "(in, p, stop)";
+    if (m.type == "int32")
+        return s + ")\n        p = ReadI32At(d, p + " + N + ", stop, " + field + ");\n";
+    if (m.type == "bool")
+        return s + ")\n        p = ReadBoolAt(d, p + " + N + ", stop, " + field + ");\n";
+    if (m.type == "int64")
+        return s + ")\n        p = ReadI64At(d, p + " + N + ", stop, " + field + ");\n";
+    if (m.type == "float64")
+        return s + ")\n        p = ReadF64At(d, p + " + N + ", stop, " + field + ");\n";
+    if (m.type == "string")
+        return s + ")\n        p = ReadTextAt(d, p + " + N + ", stop, " + field + ");\n";
+    s += " && depth < kMaxDepth)\n";
+    if (m.type.rfind("list<", 0) == 0)
+    {
+        std::string e = ListElement(m.type);
+        if (e == "int32" || e == "int64")
+            return s + "        p = ReadNumbersAt(d, p, " + N + ", stop, " + (e == "int32" ? "0x11" : "0x15") + ", " + field + ");\n";
+        return s + "        p = ReadMessagesAt(d, p, " + N + ", stop, depth + 2, &Decode_" + e + ", " + field + ");\n";
+    }
+    return s + "        p = ReadMessageAt(d, p, " + N + ", stop, depth + 1, &Decode_" + m.type + ", " + field + ");\n";
 }
 
 const char* kCodecSupport = R"(namespace
@@ -302,89 +290,201 @@ using namespace vask::core;
 using namespace vask::core::codec;
 using System::Collections::Generic::List;
 
-template <class E>
-int32_t EncodeNumbers(List<E>* list, ByteArray* b, int32_t index, int32_t depth, uint32_t& last, uint8_t listTag)
+// ---- Writing -------------------------------------------------------------------------------
+template <class T>
+int32_t Restart(T* v, ByteArray* b, int32_t index, int32_t depth)
 {
-    CheckNesting(depth);
-    const int32_t reserve = ReserveLength(b, index, last);
-    int32_t p = PutListTag(b, index + reserve, listTag);
-    const int32_t count = list->_size;
-    Kelto::Array<E>* items = list->_items;
-    if (count > 0 && (items == nullptr || items->m_Length < count))
+    return EncodeByInterpreter(T::KeltoStaticClass(), v, b, index, depth);
+}
+
+template <uint32_t Tag, int32_t N>
+int32_t PutText(System::String* x, ByteArray* b, int32_t p)
+{
+    if (x == nullptr)
+        return p;
+    const uint32_t tag = Tag;
+    p = PutTag<N>(b, p, reinterpret_cast<const char*>(&tag));
+    return p + WriteText(x, b, p);
+}
+
+template <uint32_t Tag, int32_t N, class E>
+int32_t PutMessage(E* x, ByteArray* b, int32_t p, int32_t depth, int32_t (*encode)(E*, ByteArray*, int32_t, int32_t))
+{
+    if (x == nullptr)
+        return p;
+    const uint32_t tag = Tag;
+    p = PutTag<N>(b, p, reinterpret_cast<const char*>(&tag));
+    return p + encode(x, b, p, depth);
+}
+
+template <class E>
+void CheckItems(List<E>* list)
+{
+    if (list->_size > 0 && (list->_items.Get() == nullptr || list->_items->m_Length < list->_size))
         Kelto::ThrowIndexOutOfRange();
-    for (int32_t i = 0; i < count; ++i)
+}
+
+template <uint32_t Tag, int32_t N, class E>
+int32_t PutNumbers(List<E>* list, ByteArray* b, int32_t p, int32_t depth, uint32_t& last, uint8_t listTag)
+{
+    const uint32_t tag = Tag;
+    const int32_t index = PutTag<N>(b, p, reinterpret_cast<const char*>(&tag));
+    if (depth > kMaxDepth)
+        TooDeep();
+    const int32_t reserve = ReserveLength(b, index, last);
+    p = PutListTag(b, index + reserve, listTag);
+    CheckItems(list);
+    const int32_t count = list->_size;
+    const E* items = count > 0 ? list->_items->Elements() : nullptr;
+    constexpr int32_t kLongest = sizeof(E) == 4 ? 5 : 10;
+    int32_t i = 0;
+    // Unchecked when all of them fit at their longest.
+    if (static_cast<int64_t>(b->m_Length) - p >= static_cast<int64_t>(count) * kLongest)
     {
-        const E x = items->Elements()[i];
-        if (HasRoom(b, p, 10))
-        {
+        uint8_t* out = b->Elements();
+        for (; i < count; ++i)
             if constexpr (sizeof(E) == 4)
-                p += PutVarint32(static_cast<uint32_t>(x), b->Elements() + p);
+                p += PutVarint32(static_cast<uint32_t>(items[i]), out + p);
             else
-                p += PutVarint64(static_cast<uint64_t>(x), b->Elements() + p);
-        }
-        else
-            p += ProtoHelper::WriteVariant(x, b, p);
+                p += PutVarint64(static_cast<uint64_t>(items[i]), out + p);
     }
-    return CloseLength(b, index, reserve, p, last);
+    for (; i < count; ++i)
+        p += ProtoHelper::WriteVariant(items[i], b, p);
+    return index + CloseBody(b, index, reserve, p, last);
 }
 
-template <class E>
-int32_t EncodeMessages(List<E*>* list, ByteArray* b, int32_t index, int32_t depth, uint32_t& last,
-                       int32_t (*encode)(E*, ByteArray*, int32_t, int32_t))
+template <uint32_t Tag, int32_t N, class E>
+int32_t PutMessages(List<E*>* list, ByteArray* b, int32_t p, int32_t depth, uint32_t& last,
+                    int32_t (*encode)(E*, ByteArray*, int32_t, int32_t))
 {
-    CheckNesting(depth);
+    const uint32_t tag = Tag;
+    const int32_t index = PutTag<N>(b, p, reinterpret_cast<const char*>(&tag));
+    if (depth > kMaxDepth)
+        TooDeep();
     const int32_t reserve = ReserveLength(b, index, last);
-    int32_t p = PutListTag(b, index + reserve, 0x03);
+    p = PutListTag(b, index + reserve, 0x03);
+    CheckItems(list);
     const int32_t count = list->_size;
-    Kelto::Array<E*>* items = list->_items;
-    if (count > 0 && (items == nullptr || items->m_Length < count))
-        Kelto::ThrowIndexOutOfRange();
     for (int32_t i = 0; i < count; ++i)
-        p += encode(Kelto::NotNull(items->Elements()[i]), b, p, depth + 1);
-    return CloseLength(b, index, reserve, p, last);
+        p += encode(Kelto::NotNull(list->_items->Elements()[i]), b, p, depth + 1);
+    return index + CloseBody(b, index, reserve, p, last);
+}
+
+// ---- Reading -------------------------------------------------------------------------------
+inline int32_t ReadBoolAt(ByteArray* d, int32_t at, int64_t stop, bool& field)
+{
+    int32_t x = 0;
+    at = ReadI32At(d, at, stop, x);
+    field = x != 0;
+    return at;
+}
+
+inline int32_t ReadF64At(ByteArray* d, int32_t at, int64_t stop, double& field)
+{
+    int64_t x = 0;
+    at = ReadI64At(d, at, stop, x);
+    field = ProtoHelper::Long2Double(x);
+    return at;
+}
+
+int32_t ReadTextAt(ByteArray* d, int32_t at, int64_t stop, Kelto::Ref<System::String>& field)
+{
+    // The usual text: short, plain ASCII and inside the body, widened here
+    // (ProtoHelper::ReadString gives the same string).
+    const uint8_t* in = d->Elements() + at;
+    if (stop - at >= 1 && in[0] > 0 && in[0] < 0x80 && stop - at - 1 >= in[0])
+    {
+        const int32_t n = in[0];
+        uint8_t any = 0;
+        for (int32_t i = 1; i <= n; ++i)
+            any |= in[i];
+        if (any < 0x80)
+        {
+            System::String* x = System::String::Allocate(n);
+            char16_t* units = x->MutableChars();
+            for (int32_t i = 0; i < n; ++i)
+                units[i] = in[1 + i];
+            units[n] = 0;
+            field = x;
+            return at + 1 + n;
+        }
+    }
+    System::String* x = nullptr;
+    const int32_t n = ProtoHelper::ReadString(d, at, x);
+    if (stop - at < n)
+        Overrun();
+    field = x;
+    return at + n;
 }
 
 template <class E>
-int32_t DecodeNumbers(ByteArray* d, int32_t at, int32_t rest, List<E>* list)
+int32_t ReadMessageAt(ByteArray* d, int32_t p, int32_t tn, int64_t stop, int32_t depth,
+                      int32_t (*decode)(ByteArray*, int32_t, int64_t, E*, int32_t), Kelto::Ref<E>& field)
 {
-    const int32_t start = at;
-    while (rest >= 1)
+    E* x = Kelto::New<E>();
+    const int32_t at = p + tn;
+    const int32_t n = decode(d, at, stop, x, depth);
+    if (stop - at < n)
+        Overrun();
+    field = x;
+    return at + n;
+}
+
+// A list of numbers (at p, its tag tn bytes long) in the usual form, read
+// into a list made as long as the elements; p itself when the form differs.
+template <class E>
+int32_t ReadNumbersAt(ByteArray* d, int32_t p, int32_t tn, int64_t stop, uint8_t listTag, Kelto::Ref<List<E>>& field)
+{
+    int32_t rest = 0;
+    const int32_t h = PeekList(d, p + tn, stop, listTag, rest);
+    if (h == 0)
+        return p;
+    int32_t at = p + tn + h;
+    const int32_t end = at + rest;
+    auto* x = Kelto::New<List<E>>(CountNumbers(d->Elements() + at, rest));
+    while (at < end)
     {
-        E x = 0;
+        E e = 0;
         int32_t j;
         if constexpr (sizeof(E) == 4)
-            j = ReadI32(d, at, x);
+            j = ReadI32(d, at, e);
         else
-            j = ReadI64(d, at, x);
-        if (j > rest)
+            j = ReadI64(d, at, e);
+        if (end - at < j)
             Overrun();
-        list->Add(x);
+        x->Add(e);
         at += j;
-        rest -= j;
     }
-    return at - start;
+    field = x;
+    return at;
 }
 
 template <class E>
-int32_t DecodeMessages(ByteArray* d, int32_t at, int32_t rest, List<E*>* list, int32_t depth,
-                       int32_t (*decode)(ByteArray*, int32_t, int64_t, E*, int32_t))
+int32_t ReadMessagesAt(ByteArray* d, int32_t p, int32_t tn, int64_t stop, int32_t depth,
+                       int32_t (*decode)(ByteArray*, int32_t, int64_t, E*, int32_t), Kelto::Ref<List<E*>>& field)
 {
-    const int32_t start = at;
-    const int64_t end = static_cast<int64_t>(at) + rest;
-    while (rest >= 1)
+    int32_t rest = 0;
+    const int32_t h = PeekList(d, p + tn, stop, 0x03, rest);
+    if (h == 0)
+        return p;
+    int32_t at = p + tn + h;
+    const int32_t end = at + rest;
+    auto* x = Kelto::New<List<E*>>(CountBodies(d->Elements() + at, rest));
+    while (at < end)
     {
-        CheckNesting(depth);
-        E* x = Kelto::New<E>();
-        int32_t j = decode(d, at, end, x, depth);
+        if (depth > kMaxDepth)
+            TooDeep();
+        E* e = Kelto::New<E>();
+        const int32_t j = decode(d, at, end, e, depth);
         if (j <= 0)
             EmptyElement();
-        if (j > rest)
+        if (end - at < j)
             Overrun();
-        list->Add(x);
+        x->Add(e);
         at += j;
-        rest -= j;
     }
-    return at - start;
+    field = x;
+    return at;
 }
 )";
 
@@ -400,50 +500,66 @@ std::string CodecFile(const Catalogue& cat)
              "int32_t Decode_" + c.name + "(ByteArray* d, int32_t index, int64_t end, dto::" + c.name +
              "* v, int32_t depth);\n";
     s += "}  // namespace\n\nnamespace\n{\nusing namespace dto;\n";
-    // The block's members, the same in every class: written by one function
-    // each (they are mostly absent), and read through the interpreter.
+    // The block's members, the same in every class and mostly absent: one
+    // function each writes a member, one template per class looks whether
+    // any is there; they are read through the interpreter.
+    s += "\n";
     for (const Member& m : cat.block)
     {
-        std::string type = CppType(m.type);
-        std::string body = EncodeMember(m, "");
-        body = body.substr(body.find("    {\n") + 6);
-        body = body.substr(0, body.rfind("    }\n"));
-        std::string fixed;
-        for (size_t at = 0; at < body.size();)
+        auto [word, n] = TagWord(m);
+        const std::string tagArgs = "<" + word + ", " + std::to_string(n) + ">";
+        s += "[[gnu::noinline]] int32_t Block" + m.name + "(" + CppType(m.type) +
+             " x, ByteArray* b, int32_t p, int32_t depth)\n{\n";
+        if (m.type.rfind("list<", 0) == 0)
         {
-            size_t end = body.find('\n', at);
-            std::string line = body.substr(at, end - at);
-            fixed += (line.rfind("    ", 0) == 0 ? line.substr(4) : line) + "\n";
-            at = end + 1;
+            std::string e = ListElement(m.type);
+            s += "    static uint32_t last = 0;\n";
+            if (e == "int32" || e == "int64")
+                s += "    return PutNumbers" + tagArgs + "(x, b, p, depth + 1, last, " + (e == "int32" ? "0x11" : "0x15") + ");\n";
+            else
+                s += "    return PutMessages" + tagArgs + "(x, b, p, depth + 1, last, &Encode_" + e + ");\n";
         }
-        s += "\n[[gnu::noinline]] int32_t Block" + m.name + "(" + type + " x, ByteArray* b, int32_t p, int32_t depth)\n{\n" +
-             fixed + "    return p;\n}\n";
+        else
+            s += "    return PutMessage" + tagArgs + "(x, b, p, depth + 1, &Encode_" + m.type + ");\n";
+        s += "}\n\n";
     }
+    s += "template <class T>\nbool AnyBlock(T* v)\n{\n    return (";
+    for (size_t i = 0; i < cat.block.size(); ++i)
+        s += std::string(i ? " |\n            " : "") + "reinterpret_cast<uintptr_t>(" + Storage(cat.block[i]) + ".Get())";
+    s += ") != 0;\n}\n\n";
+    s += "template <class T>\n[[gnu::noinline]] int32_t EncodeBlock(T* v, ByteArray* b, int32_t p, int32_t depth)\n{\n";
+    for (const Member& m : cat.block)
+        s += "    if (auto* x = " + Storage(m) + ".Get())\n        p = Block" + m.name + "(x, b, p, depth);\n";
+    s += "    return p;\n}\n";
     for (const Class& c : cat.classes)
     {
-        std::vector<Member> all = c.members;
         s += "\nint32_t Encode_" + c.name + "(" + c.name + "* v, ByteArray* b, int32_t index, int32_t depth)\n{\n";
-        s += "    CheckNesting(depth);\n    static uint32_t last = 0;\n"
-             "    const int32_t reserve = ReserveLength(b, index, last);\n    int32_t p = index + reserve;\n";
-        for (const Member& m : all)
-            s += EncodeMember(m, c.name);
-        for (const Member& m : cat.block)
-            s += "    if (auto* x = v->get_" + m.name + "())\n        p = Block" + m.name + "(x, b, p, depth);\n";
-        s += "    return CloseLength(b, index, reserve, p, last);\n}\n";
+        bool fixed = false;
+        for (const Member& m : c.members)
+            fixed = fixed || IsFixed(m.type);
+        s += "    static uint32_t last = 0;\n    const int32_t reserve = OpenBody(b, index, depth, last);\n";
+        if (fixed)
+            s += "    uint8_t* const out = b->Elements();\n";
+        s += "    int32_t p = index + reserve;\n";
+        for (size_t i = 0; i < c.members.size(); ++i)
+        {
+            int room = 0;
+            if (IsFixed(c.members[i].type) && (i == 0 || !IsFixed(c.members[i - 1].type)))
+                for (size_t j = i; j < c.members.size() && IsFixed(c.members[j].type); ++j)
+                    room += FixedRoom(c.members[j].type);
+            s += EncodeMember(c.members[i], room);
+        }
+        s += "    if (AnyBlock(v))\n        p = EncodeBlock(v, b, p, depth);\n";
+        s += "    return CloseBody(b, index, reserve, p, last);\n}\n";
         s += "\nint32_t Decode_" + c.name + "(ByteArray* d, int32_t index, int64_t end, " + c.name +
              "* v, int32_t depth)\n{\n";
         s += "    int32_t left = 0;\n    int32_t p = index + ReadI32(d, index, left);\n    if (left < 1)\n"
              "        return p - index;\n    if (end - p < left)\n        LengthOverrun();\n"
-             "    const int32_t bodyStart = p;\n    const int64_t bodyEnd = static_cast<int64_t>(p) + left;\n"
-             "    const uint8_t* in = d->Elements();\n    for (;;)\n    {\n        int32_t step = -1;\n"
-             "        uint32_t right = 0;\n        const uint8_t* q = in + p;\n"
-             "        if (const int32_t tn = PeekTag(q, left, right))\n            switch (right)\n            {\n";
-        for (const Member& m : all)
+             "    const int32_t start = p;\n    const int64_t stop = static_cast<int64_t>(p) + left;\n";
+        s += std::string(c.members.empty() ? "" : "    const uint8_t* in = d->Elements();\n");
+        for (const Member& m : c.members)
             s += DecodeMember(m);
-        s += "                default: break;\n            }\n";
-        s += "        if (step < 0)\n            step = DecodeMember(" + c.name +
-             "::KeltoStaticClass(), v, d, p, left, bodyStart, bodyEnd, depth);\n"
-             "        left -= step;\n        p += step;\n        if (left < 1)\n            return p - index;\n    }\n}\n";
+        s += "    return FinishBody(" + c.name + "::KeltoStaticClass(), v, d, index, p, start, stop, depth);\n}\n";
     }
     s += "}  // namespace\n\nnamespace dto\n{\n";
     for (const Class& c : cat.classes)

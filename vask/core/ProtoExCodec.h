@@ -1,10 +1,10 @@
 // A message class's own encoder and decoder, written by a generator for its
-// members (their offsets, constant tag bytes, the same length prefixes): the
-// message schemas hand a class to them when its contract names one. They
-// write exactly the interpreter's bytes; what they do not take in its usual
-// form (another kind on the wire, a tag of another shape, a value near its
-// body's end that they cannot place) goes back to the interpreter member by
-// member, which stays the reference.
+// members (their storage fields, constant tag bytes, the same length
+// prefixes): the message schemas hand a class to them when its contract
+// names one. They write exactly the interpreter's bytes; what they do not
+// take in its usual form (members out of their order, another kind on the
+// wire, a tag of another shape) goes back to the interpreter, which stays
+// the reference; so does a message whose members no longer fit the buffer.
 //
 // The pieces below are what generated code calls: inline writers and readers
 // of the usual forms, and the interpreter's own checks.
@@ -46,12 +46,8 @@ int32_t WriteText(System::String* text, ByteArray* buffer, int32_t index);
 int32_t PutTagChecked(ByteArray* buffer, int32_t index, const char* tag, int32_t length);
 int32_t PutI32Checked(ByteArray* buffer, int32_t index, const char* tag, int32_t length, int32_t value);
 int32_t PutI64Checked(ByteArray* buffer, int32_t index, const char* tag, int32_t length, int64_t value);
-// A member at p (tag and value) read by the interpreter's rules into
-// `message`, an object of `klass`, in the body [bodyStart, bodyEnd).
-int32_t DecodeMember(Kelto::ScriptClass* klass, System::Object* message, ByteArray* data, int32_t p, int32_t left,
-                     int32_t bodyStart, int64_t bodyEnd, int32_t depth);
 
-inline int32_t PutVarint32(uint32_t v, uint8_t* out)
+[[gnu::always_inline]] inline int32_t PutVarint32(uint32_t v, uint8_t* out)
 {
     // Numbers under 16384, most of them, in straight-line code.
     if (v < 0x80)
@@ -75,7 +71,7 @@ inline int32_t PutVarint32(uint32_t v, uint8_t* out)
     return n;
 }
 
-inline int32_t PutVarint64(uint64_t v, uint8_t* out)
+[[gnu::always_inline]] inline int32_t PutVarint64(uint64_t v, uint8_t* out)
 {
     if (v < 0x80)
     {
@@ -95,6 +91,64 @@ inline int32_t PutVarint64(uint64_t v, uint8_t* out)
 inline bool HasRoom(ByteArray* buffer, int32_t index, int32_t required)
 {
     return static_cast<int64_t>(buffer->m_Length) - index >= required;
+}
+
+// ---- Writing a body ----------------------------------------------------------------------
+// A body's length goes in front of it: its encoder reserves as many bytes as
+// the last body it wrote took (ReserveLength) and closes the prefix at its
+// end, where a body of the same length class never moves. These are the
+// common cases inline.
+inline int32_t OpenBody(ByteArray* buffer, int32_t index, int32_t depth, const uint32_t& lastBodyLength)
+{
+    if (depth > kMaxDepth) [[unlikely]]
+        TooDeep();
+    // Threads may encode the same class at once: the word is read and written whole.
+    const uint32_t last = __atomic_load_n(&lastBodyLength, __ATOMIC_RELAXED);
+    if (last < 0x80 && index >= 0 && static_cast<int64_t>(buffer->m_Length) - index >= 1)
+        return 1;
+    return ReserveLength(buffer, index, lastBodyLength);
+}
+
+inline int32_t CloseBody(ByteArray* buffer, int32_t index, int32_t reserve, int32_t end, uint32_t& lastBodyLength)
+{
+    const int32_t length = end - (index + reserve);
+    if (reserve != 1 || length >= 0x80)
+        return CloseLength(buffer, index, reserve, end, lastBodyLength);
+    buffer->Elements()[index] = static_cast<uint8_t>(length);
+    if (__atomic_load_n(&lastBodyLength, __ATOMIC_RELAXED) != static_cast<uint32_t>(length))
+        __atomic_store_n(&lastBodyLength, static_cast<uint32_t>(length), __ATOMIC_RELAXED);
+    return 1 + length;
+}
+
+// Room for `required` more bytes at p, which lies inside the buffer.
+inline bool RoomAt(ByteArray* buffer, int32_t p, int32_t required)
+{
+    return static_cast<int64_t>(buffer->m_Length) - p >= required;
+}
+
+// A message of class `klass` written again from `index` by the interpreter
+// alone: what an encoder does when the buffer runs short for its next run of
+// members (the interpreter then fails where it always did, or fits).
+[[gnu::cold]] int32_t EncodeByInterpreter(Kelto::ScriptClass* klass, System::Object* message, ByteArray* buffer,
+                                          int32_t index, int32_t depth);
+
+// A tag given as its bytes in one little-endian word (Tag) and their number
+// (N, at most 4), then a number, written where the room was made sure of
+// (4 + 10 bytes).
+template <uint32_t Tag, int32_t N>
+[[gnu::always_inline]] inline int32_t W32(uint8_t* out, int32_t p, int32_t value)
+{
+    const uint32_t tag = Tag;
+    std::memcpy(out + p, &tag, N);
+    return p + N + PutVarint32(static_cast<uint32_t>(value), out + p + N);
+}
+
+template <uint32_t Tag, int32_t N>
+[[gnu::always_inline]] inline int32_t W64(uint8_t* out, int32_t p, int64_t value)
+{
+    const uint32_t tag = Tag;
+    std::memcpy(out + p, &tag, N);
+    return p + N + PutVarint64(static_cast<uint64_t>(value), out + p + N);
 }
 
 // A tag and a number in the plain form; N is the tag's length.
@@ -141,9 +195,49 @@ inline int32_t PutListTag(ByteArray* buffer, int32_t p, uint8_t tag)
 }
 
 // A 32-bit number in the plain form, as the interpreter reads it.
-inline int32_t ReadI32(ByteArray* data, int32_t index, int32_t& x)
+[[gnu::always_inline]] inline int32_t ReadI32(ByteArray* data, int32_t index, int32_t& x)
 {
-    if (index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10)
+    if (index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10) [[likely]]
+    {
+        // Each step keeps the bits read so far and drops the previous byte's
+        // continuation bit; a fifth byte gives its low four bits.
+        const uint8_t* p = data->Elements() + index;
+        uint32_t r = p[0];
+        if (r < 0x80)
+        {
+            x = static_cast<int32_t>(r);
+            return 1;
+        }
+        r = (r & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7);
+        if (p[1] < 0x80)
+        {
+            x = static_cast<int32_t>(r);
+            return 2;
+        }
+        r = (r & 0x3FFFu) | (static_cast<uint32_t>(p[2]) << 14);
+        if (p[2] < 0x80)
+        {
+            x = static_cast<int32_t>(r);
+            return 3;
+        }
+        r = (r & 0x1FFFFFu) | (static_cast<uint32_t>(p[3]) << 21);
+        if (p[3] < 0x80)
+        {
+            x = static_cast<int32_t>(r);
+            return 4;
+        }
+        if (p[4] < 0x80)
+        {
+            x = static_cast<int32_t>((r & 0xFFFFFFFu) | (static_cast<uint32_t>(p[4] & 0x0F) << 28));
+            return 5;
+        }
+    }
+    return ProtoHelper::ReadVariant(data, index, false, x);
+}
+
+[[gnu::always_inline]] inline int32_t ReadI64(ByteArray* data, int32_t index, int64_t& x)
+{
+    if (index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10) [[likely]]
     {
         const uint8_t* p = data->Elements() + index;
         if (p[0] < 0x80)
@@ -151,48 +245,18 @@ inline int32_t ReadI32(ByteArray* data, int32_t index, int32_t& x)
             x = p[0];
             return 1;
         }
-        if (p[1] < 0x80)
+        uint64_t r = p[0] & 0x7Fu;
+        for (int32_t i = 1; i < 9; ++i)
         {
-            x = static_cast<int32_t>((p[0] & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7));
-            return 2;
+            r |= static_cast<uint64_t>(p[i] & 0x7F) << (7 * i);
+            if (p[i] < 0x80)
+            {
+                x = static_cast<int64_t>(r);
+                return i + 1;
+            }
         }
     }
     return ProtoHelper::ReadVariant(data, index, false, x);
-}
-
-inline int32_t ReadI64(ByteArray* data, int32_t index, int64_t& x)
-{
-    if (index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10 && data->Elements()[index] < 0x80)
-    {
-        x = data->Elements()[index];
-        return 1;
-    }
-    return ProtoHelper::ReadVariant(data, index, false, x);
-}
-
-// The tag at q of a member in the usual form, read from the `left` bytes of
-// its body: a one-byte kind and a field value of up to three bytes. Returns
-// the tag's length and its field value, or 0 for another form.
-inline int32_t PeekTag(const uint8_t* q, int32_t left, uint32_t& right)
-{
-    if (left < 2 || q[0] >= 0x80)
-        return 0;
-    if (q[1] < 0x80)
-    {
-        right = q[1];
-        return 2;
-    }
-    if (left < 3)
-        return 0;
-    if (q[2] < 0x80)
-    {
-        right = (q[1] & 0x7Fu) | (static_cast<uint32_t>(q[2]) << 7);
-        return 3;
-    }
-    if (left < 4 || q[3] >= 0x80)
-        return 0;
-    right = (q[1] & 0x7Fu) | ((q[2] & 0x7Fu) << 7) | (static_cast<uint32_t>(q[3]) << 14);
-    return 4;
 }
 
 // The start of a list member's value in the usual form: its length prefix
@@ -207,5 +271,87 @@ inline int32_t PeekList(ByteArray* data, int32_t at, int64_t bodyEnd, uint8_t ta
     rest = length - 1;
     return c + 1;
 }
+// ---- Reading a body ----------------------------------------------------------------------
+// Whether the member at p, inside the body that ends at `stop`, has exactly
+// the tag bytes Tag (N of them): a member of the usual form in its place.
+template <uint32_t Tag, int32_t N>
+[[gnu::always_inline]] inline bool Is(const uint8_t* in, int32_t p, int64_t stop)
+{
+    if (stop - p < N)
+        return false;
+    if constexpr (N == 2)
+        return in[p] == (Tag & 0xFF) && in[p + 1] == ((Tag >> 8) & 0xFF);
+    else if constexpr (N == 3)
+        return in[p] == (Tag & 0xFF) && in[p + 1] == ((Tag >> 8) & 0xFF) && in[p + 2] == ((Tag >> 16) & 0xFF);
+    else
+    {
+        uint32_t word;
+        std::memcpy(&word, in + p, sizeof word);
+        return word == Tag;
+    }
+}
+
+// The number after a tag at `at`, which must end inside the body; returns
+// the position behind it.
+[[gnu::always_inline]] inline int32_t ReadI32At(ByteArray* data, int32_t at, int64_t stop, int32_t& x)
+{
+    const int32_t n = ReadI32(data, at, x);
+    if (stop - at < n) [[unlikely]]
+        Overrun();
+    return at + n;
+}
+
+[[gnu::always_inline]] inline int32_t ReadI64At(ByteArray* data, int32_t at, int64_t stop, int64_t& x)
+{
+    const int32_t n = ReadI64(data, at, x);
+    if (stop - at < n) [[unlikely]]
+        Overrun();
+    return at + n;
+}
+
+// What follows the members a decoder reads in their places: every member
+// from p to the body's end [start, stop) by the interpreter's rules. Returns
+// the bytes of the whole message from `index`.
+int32_t DecodeRest(Kelto::ScriptClass* klass, System::Object* message, ByteArray* data, int32_t index, int32_t p,
+                   int32_t start, int64_t stop, int32_t depth);
+inline int32_t FinishBody(Kelto::ScriptClass* klass, System::Object* message, ByteArray* data, int32_t index,
+                          int32_t p, int32_t start, int64_t stop, int32_t depth)
+{
+    if (p == stop) [[likely]]
+        return p - index;
+    return DecodeRest(klass, message, data, index, p, start, stop, depth);
+}
+
+// How many list elements the `rest` bytes at `at` hold: numbers (each ends in
+// a byte under 0x80) or length-prefixed bodies. A hint for the list's first
+// array only; the elements are read and checked one by one.
+inline int32_t CountNumbers(const uint8_t* at, int32_t rest)
+{
+    int32_t n = 0;
+    for (int32_t i = 0; i < rest; ++i)
+        n += at[i] < 0x80;
+    return n;
+}
+
+inline int32_t CountBodies(const uint8_t* at, int32_t rest)
+{
+    int32_t n = 0;
+    for (int64_t i = 0; i < rest; ++n)
+    {
+        uint64_t length = 0;
+        int32_t k = 0;
+        for (;; ++k)
+        {
+            if (i + k >= rest || k == 5)
+                return n + 1;
+            length |= static_cast<uint64_t>(at[i + k] & 0x7F) << (7 * k);
+            if (at[i + k] < 0x80)
+                break;
+        }
+        i += k + 1 + static_cast<int64_t>(length);
+    }
+    return n;
+}
+
 }  // namespace codec
 }  // namespace vask::core

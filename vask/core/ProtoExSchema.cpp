@@ -1494,24 +1494,53 @@ int32_t PutI64Checked(ByteArray* buffer, int32_t index, const char* tag, int32_t
     return p + ProtoHelper::WriteVariant(value, buffer, p);
 }
 
-int32_t DecodeMember(Kelto::ScriptClass* klass, System::Object* message, ByteArray* data, int32_t p, int32_t left,
-                     int32_t bodyStart, int64_t bodyEnd, int32_t depth)
+namespace
+{
+MessageSchema* SchemaOf(Kelto::ScriptClass* klass)
 {
     MessageInfo* info = MessageMapping::GetInfo(klass);
     if (info == nullptr)
         Kelto::Raise<System::ArgumentException>(std::string("The message's class is not registered: ") +
                                                 klass->name.c_str());
-    auto* schema = static_cast<MessageSchema*>(
-        ProtoExSchemaFactory::INS()->Produce(ProtoExTag::Create(info->protoExID, true, FieldFormat::DEFAULT, 0), nullptr));
-    const int32_t outerDepth = t_Depth;
-    t_Depth = depth;
-    struct Restore
-    {
-        int32_t depth;
-        ~Restore() { t_Depth = depth; }
-    } restore{outerDepth};
-    BodyGuard body(data, bodyStart, static_cast<int32_t>(bodyEnd - bodyStart));
-    return DecodeMemberAt(schema, schema->GetPlan(), message, data, p, left);
+    return static_cast<MessageSchema*>(ProtoExSchemaFactory::INS()->Produce(
+        ProtoExTag::Create(info->protoExID, true, FieldFormat::DEFAULT, 0), nullptr));
+}
+
+// This thread's nesting set to a generated codec's count while the
+// interpreter works for it.
+class DepthScope
+{
+public:
+    explicit DepthScope(int32_t depth) : m_Outer(t_Depth) { t_Depth = depth; }
+    ~DepthScope() { t_Depth = m_Outer; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+
+private:
+    int32_t m_Outer;
+};
+}  // namespace
+
+int32_t DecodeRest(Kelto::ScriptClass* klass, System::Object* message, ByteArray* data, int32_t index, int32_t p,
+                   int32_t start, int64_t stop, int32_t depth)
+{
+    MessageSchema* schema = SchemaOf(klass);
+    ProtoExMessagePlan* plan = schema->GetPlan();
+    DepthScope scope(depth);
+    BodyGuard body(data, start, static_cast<int32_t>(stop - start));
+    while (p < stop)
+        p += DecodeMemberAt(schema, plan, message, data, p, static_cast<int32_t>(stop - p));
+    return p - index;
+}
+
+int32_t EncodeByInterpreter(Kelto::ScriptClass* klass, System::Object* message, ByteArray* buffer, int32_t index,
+                            int32_t depth)
+{
+    MessageSchema* schema = SchemaOf(klass);
+    // EncodeMessage counts the message itself again.
+    DepthScope scope(depth - 1);
+    ProtoExInterpretedScope interpreted;
+    return EncodeMessage(schema, message, buffer, index);
 }
 }  // namespace codec
 
