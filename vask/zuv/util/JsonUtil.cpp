@@ -883,6 +883,35 @@ private:
     std::unique_ptr<char[]> m_Bytes;
 };
 
+// The length of the UTF-8 sequence at `p` (at most `left` bytes there), or 0
+// when it is not a valid one: overlong, a surrogate, past U+10FFFF, cut.
+size_t UTF8SequenceLength(const unsigned char* p, size_t left)
+{
+    const unsigned char b0 = p[0];
+    size_t extra;
+    uint32_t cp;
+    uint32_t min;
+    if ((b0 & 0xE0) == 0xC0)
+        extra = 1, cp = b0 & 0x1Fu, min = 0x80;
+    else if ((b0 & 0xF0) == 0xE0)
+        extra = 2, cp = b0 & 0x0Fu, min = 0x800;
+    else if ((b0 & 0xF8) == 0xF0)
+        extra = 3, cp = b0 & 0x07u, min = 0x10000;
+    else
+        return 0;
+    if (extra >= left)
+        return 0;
+    for (size_t k = 1; k <= extra; ++k)
+    {
+        if ((p[k] & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (p[k] & 0x3Fu);
+    }
+    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return extra + 1;
+}
+
 // Copies the bytes to `to` and tells whether they are valid UTF-8 without a
 // NUL: then decoding them into a string and back gives the same bytes. ASCII,
 // the common case, is checked and copied eight bytes at a time.
@@ -916,62 +945,15 @@ bool CopyPlainUTF8(std::string_view text, char* to)
             ++i;
             continue;
         }
-        int extra;
-        uint32_t cp;
-        uint32_t min;
-        if ((b0 & 0xE0) == 0xC0)
-            extra = 1, cp = b0 & 0x1Fu, min = 0x80;
-        else if ((b0 & 0xF0) == 0xE0)
-            extra = 2, cp = b0 & 0x0Fu, min = 0x800;
-        else if ((b0 & 0xF8) == 0xF0)
-            extra = 3, cp = b0 & 0x07u, min = 0x10000;
-        else
+        const size_t length = UTF8SequenceLength(p + i, n - i);
+        if (length == 0)
             return false;
-        if (i + static_cast<size_t>(extra) >= n)
-            return false;
-        for (int k = 1; k <= extra; ++k)
-        {
-            const unsigned char b = p[i + static_cast<size_t>(k)];
-            to[i + static_cast<size_t>(k)] = static_cast<char>(b);
-            if ((b & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (b & 0x3Fu);
-        }
-        if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += static_cast<size_t>(extra) + 1;
+        std::memcpy(to + i, p + i, length);
+        i += length;
     }
     return true;
 }
 
-// The length of the UTF-8 sequence at `p` (at most `left` bytes there), or 0
-// when it is not a valid one: overlong, a surrogate, past U+10FFFF, cut.
-size_t UTF8SequenceLength(const unsigned char* p, size_t left)
-{
-    const unsigned char b0 = p[0];
-    size_t extra;
-    uint32_t cp;
-    uint32_t min;
-    if ((b0 & 0xE0) == 0xC0)
-        extra = 1, cp = b0 & 0x1Fu, min = 0x80;
-    else if ((b0 & 0xF0) == 0xE0)
-        extra = 2, cp = b0 & 0x0Fu, min = 0x800;
-    else if ((b0 & 0xF8) == 0xF0)
-        extra = 3, cp = b0 & 0x07u, min = 0x10000;
-    else
-        return 0;
-    if (extra >= left)
-        return 0;
-    for (size_t k = 1; k <= extra; ++k)
-    {
-        if ((p[k] & 0xC0) != 0x80)
-            return 0;
-        cp = (cp << 6) | (p[k] & 0x3Fu);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0;
-    return extra + 1;
-}
 
 // Reads a JSON text straight from its bytes and gives the handler the events
 // RapidJSON's reader gives for it, in the same order, with the same values,
@@ -1052,32 +1034,27 @@ private:
         return true;
     }
 
-    bool Object(int depth)
+    // An object's members or an array's elements, each read by `item`,
+    // between the handler's start and end events.
+    template <class Start, class Item, class End>
+    bool Container(int depth, char close, Start&& start, Item&& item, End&& end)
     {
-        if (depth >= kDepthLimit || !m_Handler.StartObject())
+        if (depth >= kDepthLimit || !start())
             return false;
         ++m_At;
         SkipBlanks();
-        rapidjson::SizeType members = 0;
-        if (m_At < m_End && *m_At == '}')
+        rapidjson::SizeType count = 0;
+        if (m_At < m_End && *m_At == close)
         {
             ++m_At;
-            return m_Handler.EndObject(0);
+            return end(count);
         }
         for (;;)
         {
-            std::string_view key;
-            if (m_At == m_End || *m_At != '"' || !String(key) || !m_Handler.Key(key.data(), Size(key), false))
+            if (!item())
                 return false;
             SkipBlanks();
-            if (m_At == m_End || *m_At != ':')
-                return false;
-            ++m_At;
-            SkipBlanks();
-            if (!Value(depth + 1))
-                return false;
-            SkipBlanks();
-            ++members;
+            ++count;
             if (m_At == m_End)
                 return false;
             if (*m_At == ',')
@@ -1086,44 +1063,36 @@ private:
                 SkipBlanks();
                 continue;
             }
-            if (*m_At != '}')
+            if (*m_At != close)
                 return false;
             ++m_At;
-            return m_Handler.EndObject(members);
+            return end(count);
         }
+    }
+
+    bool Object(int depth)
+    {
+        return Container(
+            depth, '}', [&] { return m_Handler.StartObject(); },
+            [&] {
+                std::string_view key;
+                if (m_At == m_End || *m_At != '"' || !String(key) || !m_Handler.Key(key.data(), Size(key), false))
+                    return false;
+                SkipBlanks();
+                if (m_At == m_End || *m_At != ':')
+                    return false;
+                ++m_At;
+                SkipBlanks();
+                return Value(depth + 1);
+            },
+            [&](rapidjson::SizeType members) { return m_Handler.EndObject(members); });
     }
 
     bool Array(int depth)
     {
-        if (depth >= kDepthLimit || !m_Handler.StartArray())
-            return false;
-        ++m_At;
-        SkipBlanks();
-        rapidjson::SizeType elements = 0;
-        if (m_At < m_End && *m_At == ']')
-        {
-            ++m_At;
-            return m_Handler.EndArray(0);
-        }
-        for (;;)
-        {
-            if (!Value(depth + 1))
-                return false;
-            SkipBlanks();
-            ++elements;
-            if (m_At == m_End)
-                return false;
-            if (*m_At == ',')
-            {
-                ++m_At;
-                SkipBlanks();
-                continue;
-            }
-            if (*m_At != ']')
-                return false;
-            ++m_At;
-            return m_Handler.EndArray(elements);
-        }
+        return Container(
+            depth, ']', [&] { return m_Handler.StartArray(); }, [&] { return Value(depth + 1); },
+            [&](rapidjson::SizeType elements) { return m_Handler.EndArray(elements); });
     }
 
     // The bytes of a string without its quotes: in the text, or in m_Scratch
