@@ -166,9 +166,11 @@ void DisplayConnection::present()
         return;
     if (IsGLES(s->api) && s->context != nullptr && LudraGLESSurfacesAvailable())
     {
+        ApplicationHost* host = GetApplicationHost();
+        m_Layer->readBack = host == nullptr || host->KeepsFrames();
         PreparePresentGLES(s);
         PresentGLES(s);
-        if (ApplicationHost* host = GetApplicationHost(); host != nullptr && !m_Layer->frame.empty())
+        if (host != nullptr && m_Layer->readBack && !m_Layer->frame.empty())
             host->StoreFrame(m_Screen, m_Layer->frame.data(), m_Layer->frameWidth, m_Layer->frameHeight);
     }
     if (m_NeedRecreateSurface)

@@ -106,6 +106,25 @@ TEST_F(SurfacesFixture, EqualSizesRenderStraightIntoTheSystemFramebuffer)
     EXPECT_EQ(frame->rgba[3], 255);
 }
 
+TEST_F(SurfacesFixture, AHostThatKeepsNoFramesGetsPresentsWithoutTheirPixels)
+{
+    Build(-1, -1);
+    CAEAGLLayer* layer = main->layer();
+    host.keepFrames = false;
+    DrawFrame(1, 0, 0);
+    EXPECT_EQ(layer->presents, 1);
+    EXPECT_TRUE(layer->frame.empty());
+    EXPECT_EQ(host.GetFrame(UIScreen::MainScreen()), nullptr);
+    // Turned on again, the next present reads this frame back.
+    host.keepFrames = true;
+    DrawFrame(0, 0, 1);
+    EXPECT_EQ(layer->presents, 2);
+    const HeadlessHost::Frame* frame = host.GetFrame(UIScreen::MainScreen());
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->rgba[0], 0);
+    EXPECT_EQ(frame->rgba[2], 255);
+}
+
 TEST_F(SurfacesFixture, TargetOfAnotherSizeIsBlitAndCapturedBeforeTheBlit)
 {
     Build(32, 24);

@@ -151,6 +151,12 @@ bool EAGLContext::PresentRenderbuffer()
     }
     if (layer == nullptr)
         return false;
+    if (!layer->readBack)
+    {
+        glFinish();
+        ++layer->presents;
+        return true;
+    }
     // Read through a framebuffer of its own, leaving the caller's binding.
     GLint previous = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);

@@ -18,6 +18,9 @@ struct CAEAGLLayer
     bool retainedBacking = false;
     bool colorFormatRGBA8 = true;
     std::vector<uint8_t> frame;
+    // Off: a present only finishes the drawing and leaves `frame` as it was
+    // (no one looks at the pixels, so they are not copied out).
+    bool readBack = true;
     int frameWidth = 0;
     int frameHeight = 0;
     int presents = 0;
@@ -48,7 +51,8 @@ public:
     // its size); a null layer takes the storage away.
     bool RenderbufferStorageFromDrawable(CAEAGLLayer* layer);
     // Shows the bound render buffer: its pixels become the frame of the
-    // layer it was given by RenderbufferStorageFromDrawable.
+    // layer it was given by RenderbufferStorageFromDrawable (when the layer
+    // reads back; else the drawing is only finished).
     bool PresentRenderbuffer();
 
 private:

@@ -39,6 +39,9 @@ public:
         (void)width;
         (void)height;
     }
+    // Whether StoreFrame wants the pixels: when not, a present need not
+    // read them out of the drawable.
+    virtual bool KeepsFrames() const { return true; }
     // Shows an RGBA image over the whole window until the next present
     // (the splash screen); null clears it.
     virtual void SetSplashImage(const uint8_t* rgba, int width, int height)
@@ -72,10 +75,11 @@ public:
     int Run(UIApplicationDelegate& delegate) override;
     void Present() override { ++presents; }
     void StoreFrame(const void* screen, const uint8_t* rgba, int width, int height) override;
+    bool KeepsFrames() const override { return keepFrames; }
 
     // The frame store: what each screen presented last. A front that never
-    // reads it turns it off and saves a frame-sized copy (and, the first
-    // time, its fresh pages) on every present.
+    // reads it turns it off: a present then does not read the pixels back
+    // (a frame-sized copy and, the first time, its fresh pages).
     bool keepFrames = true;
     struct Frame
     {
