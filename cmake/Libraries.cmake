@@ -224,8 +224,6 @@ ludra_library(ludra_renderers
   TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
 
 # The script runtime (collected heap, class registry) and its core library.
-# bdwgc scans stacks and data conservatively, which the address sanitizer
-# reports as wild reads: its tests are not built under LUDRA_SANITIZE.
 pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)
 # Script stack traces: symbols and lines of the native stack from the debug information.
 pkg_check_modules(LIBDW REQUIRED IMPORTED_TARGET libdw)
@@ -243,8 +241,7 @@ ludra_library(ludra_scripting
   FOLDERS
     Runtime/Scripting
     Runtime/Export
-  DEPS ludra_core ludra_kelto ludra_math ludra_platform_common
-  NO_SANITIZER_TESTS)
+  DEPS ludra_core ludra_kelto ludra_math ludra_platform_common)
 
 # The script-facing engine classes (LudraEngine.dll): what game code calls.
 # Its value types compute like the engine's math, so it builds with the same
@@ -260,7 +257,6 @@ ludra_library(ludra_engine_api
     LudraEngine/AttributeHelperEngine.h
     LudraEngine/SetupCoroutine.h
   COPTS -ffp-contract=off -fno-fast-math
-  NO_SANITIZER_TESTS
   SCRIPT_CODE)
 
 # The kernel's generic classes (vask.core): so far events.
@@ -360,8 +356,7 @@ ludra_library(zuv_fiber
   FOLDERS
     vask/zuv/basal/fiber
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher vask_zuv
-  TEST_DEPS ludra_object_bindings
-  NO_SANITIZER_TESTS)
+  TEST_DEPS ludra_object_bindings)
 
 # The server connection above the socket client (vask.zuv.basal, and the
 # request services of vask.zuv.server): the server object with its queues,
@@ -378,8 +373,7 @@ ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_fiber zuv_main zuv_server vask_core vask_zuv
-  TEST_DEPS ludra_object_bindings
-  NO_SANITIZER_TESTS)
+  TEST_DEPS ludra_object_bindings)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
@@ -463,8 +457,7 @@ ludra_library(ludra_www
 ludra_library(ludra_kelto_serialization
   FOLDERS
     Runtime/Kelto/SerializationBackend_DirectMemoryAccess
-  DEPS ludra_core ludra_kelto ludra_scripting ludra_serialize ludra_baseclasses ludra_math ludra_imgui
-  NO_SANITIZER_TESTS)
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_serialize ludra_baseclasses ludra_math ludra_imgui)
 
 # The behaviour side of the script bridge: script records and their method
 # caches, the script behaviour's life cycle, calls into scripts with one
@@ -475,8 +468,7 @@ ludra_library(ludra_kelto_bridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
        ludra_platform_common
-  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui
-  NO_SANITIZER_TESTS)
+  TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui)
 
 # The internal calls of the script-facing objects, game objects, components
 # and transforms, and the object searches they need: above the bridge, whose
@@ -486,8 +478,7 @@ ludra_library(ludra_object_bindings
     Runtime/Export/Objects
   DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_baseclasses ludra_cloning ludra_player
        ludra_kelto_bridge
-  TEST_DEPS ludra_engine_api
-  NO_SANITIZER_TESTS)
+  TEST_DEPS ludra_engine_api)
 
 # The internal calls of the script-facing downloads and asset bundles.
 ludra_library(ludra_web_bindings
@@ -496,8 +487,7 @@ ludra_library(ludra_web_bindings
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_assetbundles ludra_www
        ludra_player
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_assetwriter ludra_player ludra_persistent ludra_files
-            ludra_webstream ludra_platform_common ludra_literals
-  NO_SANITIZER_TESTS)
+            ludra_webstream ludra_platform_common ludra_literals)
 
 # The engine's side of the shell: its entry points, the platform events the
 # player loop delivers, the system information it answers.
@@ -563,8 +553,7 @@ ludra_library(ludra_player_scripts
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_engine_api ludra_assetbundles ludra_www
-  TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
-  NO_SANITIZER_TESTS)
+  TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

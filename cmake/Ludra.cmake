@@ -8,13 +8,12 @@
 # whatever the order of the declarations.
 #
 # ludra_library(<name> FOLDERS <dirs...> [DEPS <libs...>] [TEST_DEPS <libs...>]
-#               [INTERNAL <paths...>] [COPTS <flags...>] [NO_SANITIZER_TESTS] [SCRIPT_CODE])
+#               [INTERNAL <paths...>] [COPTS <flags...>] [SCRIPT_CODE])
 #   Owns every source file whose nearest declared folder is one of <dirs>
 #   (relative to the top of the tree). A library of headers alone is an
 #   interface target. Files ending in "Tests.cpp" form the
-#   library's one GoogleTest executable, <name>_tests. NO_SANITIZER_TESTS
-#   leaves the tests out of a LUDRA_SANITIZE build (for code that the
-#   sanitizers cannot run, such as a conservative garbage collector).
+#   library's one GoogleTest executable, <name>_tests, built in every build,
+#   the sanitizer builds included.
 #   INTERNAL names headers and folders (from the top of the tree) that only
 #   the library and its tests include; so is every folder named Internal in
 #   its folders. Everything else it owns is its public face.
@@ -154,7 +153,7 @@ function(_ludra_record kind name)
   if(game OR ARG_SCRIPT_CODE)
     set(script TRUE)
   endif()
-  set_property(GLOBAL PROPERTY LUDRA_FLAGS_${name} "${ARG_NO_SANITIZER_TESTS};${ARG_DISABLED};${script};${game}")
+  set_property(GLOBAL PROPERTY LUDRA_FLAGS_${name} "${ARG_DISABLED};${script};${game}")
   foreach(d IN LISTS ARG_FOLDERS)
     if(NOT IS_DIRECTORY "${PROJECT_SOURCE_DIR}/${d}")
       message(FATAL_ERROR "${name}: folder ${d} does not exist")
@@ -169,7 +168,7 @@ function(_ludra_record kind name)
 endfunction()
 
 function(ludra_library name)
-  cmake_parse_arguments(ARG "NO_SANITIZER_TESTS;SCRIPT_CODE" "" "FOLDERS;DEPS;TEST_DEPS;INTERNAL;COPTS" ${ARGN})
+  cmake_parse_arguments(ARG "SCRIPT_CODE" "" "FOLDERS;DEPS;TEST_DEPS;INTERNAL;COPTS" ${ARGN})
   if(NOT ARG_FOLDERS)
     message(FATAL_ERROR "library ${name} names no folder")
   endif()
@@ -181,7 +180,6 @@ endfunction()
 
 function(ludra_tool name)
   cmake_parse_arguments(ARG "DISABLED" "" "FOLDERS;SOURCES;DEPS;COPTS;LINK_OPTIONS" ${ARGN})
-  set(ARG_NO_SANITIZER_TESTS FALSE)
   set(ARG_SCRIPT_CODE FALSE)
   set(ARG_TEST_DEPS)
   set(ARG_INTERNAL)
@@ -242,9 +240,8 @@ function(_ludra_make_target name files)
   get_property(copts GLOBAL PROPERTY LUDRA_COPTS_${name})
   get_property(link_options GLOBAL PROPERTY LUDRA_LINK_OPTIONS_${name})
   get_property(flags GLOBAL PROPERTY LUDRA_FLAGS_${name})
-  list(GET flags 0 no_sanitizer_tests)
-  list(GET flags 1 disabled)
-  list(GET flags 2 script)
+  list(GET flags 0 disabled)
+  list(GET flags 1 script)
   if(disabled)
     return()
   endif()
@@ -354,9 +351,6 @@ function(_ludra_make_target name files)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}")
     target_link_libraries(${name} INTERFACE ${deps})
   endif()
-  if(tests AND no_sanitizer_tests AND LUDRA_SANITIZE)
-    set(tests)
-  endif()
   if(tests)
     add_executable(${name}_tests ${tests})
     target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${pch_copts} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
@@ -441,7 +435,7 @@ function(ludra_finalize)
     get_property(folders GLOBAL PROPERTY LUDRA_FOLDERS_${name})
     string(APPEND manifest "target ${name} ${kind}\n")
     get_property(flags GLOBAL PROPERTY LUDRA_FLAGS_${name})
-    list(GET flags 3 game)
+    list(GET flags 2 game)
     if(game)
       string(APPEND manifest "game ${name}\n")
     endif()

@@ -458,12 +458,16 @@ int RunScriptableObject()
     host.Refresh(5);
     Check(gEventCount == 2 && First("Settings Awake") == 0 && First("Settings OnEnable") == 1,
           "a scriptable object awakes and is enabled at load, once");
-    // Destroyed in a frame, as a script's Object.Destroy does it.
-    std::vector<int32_t> behaviours;
-    Object::FindAllDerivedObjects(ClassID_KeltoBehaviour, &behaviours, false);
-    Check(behaviours.size() == 1, "one scriptable object");
-    if (behaviours.size() == 1)
-        DestroyObjectHighLevel(Object::IDToPointer(behaviours[0]));
+    // Destroyed in a frame, as a script's Object.Destroy does it. The list
+    // goes before Terminate: the memory manager leaves blocks freed after its
+    // shut-down alone, which the leak checker would report.
+    {
+        std::vector<int32_t> behaviours;
+        Object::FindAllDerivedObjects(ClassID_KeltoBehaviour, &behaviours, false);
+        Check(behaviours.size() == 1, "one scriptable object");
+        if (behaviours.size() == 1)
+            DestroyObjectHighLevel(Object::IDToPointer(behaviours[0]));
+    }
     Check(gEventCount == 4 && First("Settings OnDisable") == 2 && First("Settings OnDestroy") == 3,
           "destroyed, it is disabled, then gets OnDestroy");
     host.Refresh(2);

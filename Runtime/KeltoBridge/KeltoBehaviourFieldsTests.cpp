@@ -592,6 +592,10 @@ TEST_F(ScriptFieldsTest, ABehaviourReadBackHasItsFieldsBeforeAwakeAndKeepsItsIns
     auto* copy = static_cast<KeltoBehaviour*>(
         Object::Produce(ClassID_KeltoBehaviour, 0, kMemBaseObject, kCreateAndRegister));
     m_Objects.push_back(copy->GetInstanceID());
+    // The stored record names go as the owner: go lists the copy, as a loaded
+    // game object lists its components, so that destroying go takes the copy
+    // with it instead of leaving it an owner pointer to freed memory.
+    GameObject::AddComponentInternal(*go, *copy);
     // As a loaded object: read first, then awoken.
     Calls().clear();
     transfertest::Read(*copy, bytes);
