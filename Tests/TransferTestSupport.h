@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
 
@@ -16,14 +16,7 @@ namespace transfertest
 template <class F>
 void ReadWith(const std::vector<uint8_t>& bytes, F&& transfer)
 {
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    StreamedBinaryRead<false> read;
-    CachedReader& reader = read.Init(0);
-    reader.InitRead(cacher, 0, data.size());
-    transfer(read);
-    reader.End();
+    ReadStreamedFromMemory(bytes.data(), bytes.size(), transfer);
 }
 
 // Runs `transfer` with a writer and returns what it wrote.

@@ -8,7 +8,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Player/AssetBundleManifest.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -24,14 +24,7 @@ bool Quiet(LogType, const char*, va_list)
 template <bool kSwap>
 void Read(AssetBundleManifest& manifest, const uint8_t* data, size_t size)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(data, data + size);
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead<kSwap> read;
-    CachedReader& reader = read.Init(0);
-    reader.InitRead(cacher, 0, bytes.size());
-    manifest.Transfer(read);
-    reader.End();
+    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { manifest.Transfer(read); });
 }
 }  // namespace
 

@@ -8,8 +8,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
-#include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -23,14 +22,7 @@ bool Quiet(LogType, const char*, va_list)
 template <bool kSwap>
 void Read(Mesh& mesh, const uint8_t* data, size_t size)
 {
-    dynamic_array<uint8_t> bytes(kMemTempAlloc);
-    bytes.assign(data, data + size);
-    MemoryCacheReader cacher(bytes);
-    StreamedBinaryRead<kSwap> read;
-    CachedReader& reader = read.Init(0);
-    reader.InitRead(cacher, 0, bytes.size());
-    mesh.Transfer(read);
-    reader.End();
+    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) { mesh.Transfer(read); });
 }
 }  // namespace
 

@@ -24,7 +24,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/SpriteMeshGenerator.h"
 #include "Runtime/Graphics/Texture3D.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -46,19 +46,12 @@ void ReadAndWrite(const uint8_t* data, size_t size)
     T* texture = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
     if constexpr (!std::is_same_v<T, Sprite>)
         texture->Reset();
-    {
-        dynamic_array<uint8_t> bytes;
-        bytes.assign(data, data + size);
-        MemoryCacheReader cacher(bytes);
-        StreamedBinaryRead<kSwap> read;
-        CachedReader& reader = read.Init(0);
-        reader.InitRead(cacher, 0, bytes.size());
+    ReadStreamedFromMemory<kSwap>(data, size, [&](auto& read) {
         if constexpr (std::is_same_v<T, Sprite>)
             texture->VirtualRedirectTransfer(read);
         else
             texture->Transfer(read);
-        reader.End();
-    }
+    });
     if constexpr (std::is_same_v<T, Sprite>)
         texture->AwakeFromLoad(kDidLoadFromDisk);
     {

@@ -13,8 +13,8 @@
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
-#include "Runtime/Serialize/TransferFunctions/StreamedBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
@@ -286,14 +286,7 @@ struct MeshParts
 
 void Read(Mesh& mesh, const std::vector<uint8_t>& bytes)
 {
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    StreamedBinaryRead<false> read;
-    CachedReader& reader = read.Init(0);
-    reader.InitRead(cacher, 0, data.size());
-    mesh.Transfer(read);
-    reader.End();
+    ReadStreamedFromMemory(bytes.data(), bytes.size(), [&](auto& read) { mesh.Transfer(read); });
 }
 }  // namespace
 
