@@ -577,12 +577,20 @@ struct EnteringEntry
 };
 
 // Members are numbered in declaration order without the preprocessor's
-// counter: each declares an overload KeltoMemberCount(MemberRank<N>) for its
-// number N, and the next one asks which overload a MemberRank<kMaxMembers>
-// picks, which is the one of the highest number so far (each rank derives
-// from the one below it, and the nearest base wins). Nothing else in the
-// class body can shift the numbers.
+// counter, in blocks of kMemberBlock: each member declares an overload
+// KeltoMemberCount(MemberBlock<N / kMemberBlock>, MemberRank<N % kMemberBlock>)
+// for its number N, and the first of a block also KeltoMemberBlock(BlockRank<B>).
+// The next member asks which KeltoMemberBlock overload a
+// BlockRank<kMaxBlocks> picks (the latest block), then which
+// KeltoMemberCount overload of that block a MemberRank<kMemberBlock> picks:
+// each rank derives from the one below it and the nearest base wins, so that
+// is the highest number so far. Nothing else in the class body can shift the
+// numbers, and the two short chains of bases keep each lookup cheap (one
+// chain as long as the largest class made every class line cost as much as
+// a member function's definition).
 inline constexpr int kMaxMembers = 256;
+inline constexpr int kMemberBlock = 16;
+inline constexpr int kMaxBlocks = kMaxMembers / kMemberBlock + 1;
 template <int N>
 struct MemberRank : MemberRank<N - 1>
 {
@@ -592,10 +600,34 @@ struct MemberRank<0>
 {
 };
 template <int N>
+struct BlockRank : BlockRank<N - 1>
+{
+};
+template <>
+struct BlockRank<0>
+{
+};
+template <int B>
+struct MemberBlock
+{
+};
+template <int N>
 struct MemberNumber
 {
     static constexpr int value = N;
 };
+// What member N declares its KeltoMemberBlock overload over: the rank of its
+// block when it is the block's first, else a type of its own no rank converts to.
+template <int N>
+struct NotFirstOfBlock
+{
+};
+template <int N>
+using BlockStart = std::conditional_t<N % kMemberBlock == 0, BlockRank<N / kMemberBlock>, NotFirstOfBlock<N>>;
+template <int N>
+using RankInBlock = MemberRank<N % kMemberBlock>;
+template <int N>
+using BlockOf = MemberBlock<N / kMemberBlock>;
 // Where a class has more members than the count reaches.
 template <int N>
 struct CountedMember
@@ -796,23 +828,36 @@ inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
     static constexpr bool kKeltoMemberList = true;        \
     static constexpr int kKeltoFirstMember = __COUNTER__; \
     KELTO_ENTRY_LOOKUP_()
-#define KELTO_NEXT_MEMBER_ (__COUNTER__ - kKeltoFirstMember)
-#define KELTO_COUNT_MEMBER_()
+#define KELTO_NUMBER_MEMBER_(Number_)              \
+    enum : int                                     \
+    {                                              \
+        Number_ = __COUNTER__ - kKeltoFirstMember  \
+    };
 #else
-#define KELTO_MEMBER_LIST_()                                                                     \
-    static constexpr bool kKeltoMemberList = true;                                               \
-    KELTO_ENTRY_LOOKUP_()                                                                        \
-    static ::Kelto::MemberNumber<0> KeltoMemberCount(::Kelto::MemberRank<0>);                    \
-    static constexpr int KeltoMemberTotal()                                                      \
-    {                                                                                            \
-        return decltype(KeltoMemberCount(::Kelto::MemberRank<::Kelto::kMaxMembers>{}))::value;  \
+#define KELTO_MEMBER_LIST_()                                                                   \
+    static constexpr bool kKeltoMemberList = true;                                             \
+    KELTO_ENTRY_LOOKUP_()                                                                      \
+    static ::Kelto::MemberNumber<0> KeltoMemberBlock(::Kelto::BlockRank<0>);                   \
+    static ::Kelto::MemberNumber<0> KeltoMemberCount(::Kelto::MemberBlock<0>, ::Kelto::MemberRank<0>); \
+    static constexpr int KeltoMemberTotal()                                                    \
+    {                                                                                          \
+        return KELTO_MEMBERS_SO_FAR_;                                                          \
     }
 
-// The number of the next member, and the overload that takes it.
-#define KELTO_NEXT_MEMBER_ (decltype(KeltoMemberCount(::Kelto::MemberRank<::Kelto::kMaxMembers>{}))::value + 1)
-#define KELTO_COUNT_MEMBER_()                                                                         \
-    static ::Kelto::MemberNumber<KELTO_NEXT_MEMBER_> KeltoMemberCount(::Kelto::MemberRank<KELTO_NEXT_MEMBER_>); \
-    static_assert(::Kelto::CountedMember<KELTO_NEXT_MEMBER_ - 1>::kCounted);
+// The highest member number declared so far (see MemberRank).
+#define KELTO_MEMBERS_SO_FAR_                                                                                    \
+    decltype(KeltoMemberCount(                                                                                   \
+        ::Kelto::MemberBlock<decltype(KeltoMemberBlock(::Kelto::BlockRank<::Kelto::kMaxBlocks>{}))::value>{},  \
+        ::Kelto::MemberRank<::Kelto::kMemberBlock>{}))::value
+// Names the next member's number Number_ and declares the overloads that take it.
+#define KELTO_NUMBER_MEMBER_(Number_)                                                                          \
+    enum : int                                                                                                 \
+    {                                                                                                          \
+        Number_ = KELTO_MEMBERS_SO_FAR_ + 1                                                                    \
+    };                                                                                                         \
+    static ::Kelto::MemberNumber<Number_> KeltoMemberCount(::Kelto::BlockOf<Number_>, ::Kelto::RankInBlock<Number_>); \
+    static ::Kelto::MemberNumber<Number_ / ::Kelto::kMemberBlock> KeltoMemberBlock(::Kelto::BlockStart<Number_>);      \
+    static_assert(::Kelto::CountedMember<Number_>::kCounted);
 #endif
 
 // What every form of the class line declares.
@@ -937,6 +982,7 @@ public:                                                                         
 // class: its name, its place (Place_, over the class KeltoSelf_) and the
 // options applied to its field builder.
 #define KELTO_MEMBER_ENTRY_(Name_, Place_, ...)                                                        \
+    KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))                                  \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::MemberEntry                          \
     {                                                                                                  \
         static constexpr const char* kName = #Name_;                                                   \
@@ -947,12 +993,13 @@ public:                                                                         
         }                                                                                              \
         __VA_OPT__(template <class KeltoField_> static void Apply(KeltoField_&& f) { f __VA_ARGS__; }) \
     };                                                                                                 \
-    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(::Kelto::MemberNumber<KELTO_NEXT_MEMBER_>); \
-    KELTO_COUNT_MEMBER_()
+    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(                        \
+        ::Kelto::MemberNumber<KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__)>);
 
 // The entry of a member that enters itself: the statement is over the class
 // builder `c` of the class KeltoSelf_.
 #define KELTO_ENTERING_ENTRY_(Name_, ...)                                        \
+    KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))            \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::EnteringEntry  \
     {                                                                            \
         template <class KeltoSelf_>                                              \
@@ -961,8 +1008,8 @@ public:                                                                         
             __VA_ARGS__;                                                         \
         }                                                                        \
     };                                                                           \
-    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(::Kelto::MemberNumber<KELTO_NEXT_MEMBER_>); \
-    KELTO_COUNT_MEMBER_()
+    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(                        \
+        ::Kelto::MemberNumber<KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__)>);
 
 // In the class body: declares a field and enters it in the class record, in
 // declaration order, before the definition block's members. The optional

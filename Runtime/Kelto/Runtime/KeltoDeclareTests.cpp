@@ -97,6 +97,31 @@ public:
     KELTO_LITERAL(int32_t, fourth, 4);
 };
 
+// More members than one block of the count holds (Kelto::kMemberBlock).
+class Crowded : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(int32_t, m01);
+    KELTO_MEMBER(int32_t, m02);
+    KELTO_MEMBER(int32_t, m03);
+    KELTO_MEMBER(int32_t, m04);
+    KELTO_MEMBER(int32_t, m05);
+    KELTO_MEMBER(int32_t, m06);
+    KELTO_MEMBER(int32_t, m07);
+    KELTO_MEMBER(int32_t, m08);
+    KELTO_MEMBER(int32_t, m09);
+    KELTO_MEMBER(int32_t, m10);
+    KELTO_MEMBER(int32_t, m11);
+    KELTO_MEMBER(int32_t, m12);
+    KELTO_MEMBER(int32_t, m13);
+    KELTO_MEMBER(int32_t, m14);
+    KELTO_MEMBER(int32_t, m15);
+    KELTO_METHOD_DECL(int32_t, m16, ()) { return m15; }
+    KELTO_MEMBER(int32_t, m17);
+    KELTO_MEMBER(int32_t, m18);
+};
+
 // A value type and an interface in the new form.
 struct Point
 {
@@ -126,6 +151,7 @@ public:
 }  // namespace
 
 KELTO_DEFINE_NAMED(Counted, "Tests", "Counted")
+KELTO_DEFINE_NAMED(Crowded, "Tests", "Crowded")
 KELTO_DEFINE_NAMED(Point, "Tests", "Point")
 KELTO_DEFINE_NAMED(IHealable, "Tests", "IHealable")
 KELTO_DEFINE_NAMED(Medic, "Tests", "Medic")
@@ -213,6 +239,18 @@ TEST_F(KeltoDeclareTest, OtherUsesOfTheCounterLeaveTheMembersInOrder)
     Kelto::SetPropertyValue(nullptr, k->properties[0], Kelto::Box<int32_t>(7));
     EXPECT_EQ(Counted::s_made, 7);
     static_assert(Counted::kOther > 0 && Counted::kMore > 0 && Counted::fourth == 4);
+}
+
+TEST_F(KeltoDeclareTest, MembersPastTheFirstBlockOfTheCountKeepTheirOrder)
+{
+    Kelto::ScriptClass* k = Kelto::ClassOf<Crowded>();
+    std::vector<std::string> names;
+    for (Kelto::ScriptField* f : k->fields)
+        names.push_back(f->name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{"m01", "m02", "m03", "m04", "m05", "m06", "m07", "m08", "m09", "m10",
+                                                "m11", "m12", "m13", "m14", "m15", "m17", "m18"}));
+    EXPECT_EQ(MethodNames(k), (std::vector<std::string>{"m16()"}));
+    static_assert(Kelto::DeclaredMemberCount<Crowded>() == 18);
 }
 
 TEST_F(KeltoDeclareTest, ValueTypesInterfacesAndClassOptionsTakeTheSameForm)
