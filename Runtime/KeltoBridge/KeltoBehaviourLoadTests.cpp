@@ -11,6 +11,7 @@
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"

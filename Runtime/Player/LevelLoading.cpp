@@ -26,6 +26,7 @@
 #include "Runtime/Player/PreloadManager.h"
 #include "Runtime/Profiler/TimeHelper.h"
 #include "Runtime/Serialize/Persistent/AwakeFromLoadQueue.h"
+#include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/File/DataFileFailures.h"
 #include "Runtime/File/FileVFS.h"

@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Utilities/Word.h"
 
 int32_t PathNamePersistentManager::InsertPathNameInternal(const char* path, bool create)

@@ -2,12 +2,19 @@
 
 #include <algorithm>
 #include <atomic>
+#include <deque>
+#include <map>
+#include <utility>
 #include <climits>
 #include <cstring>
 #include <string>
 #include <unordered_set>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Containers/DenseHashMap.h"
+#include "Runtime/Containers/HashFunctions.h"
+#include "Runtime/Serialize/Persistent/LoadProgress.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/BaseClasses/ClassIDs.h"
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/File/DataFileFailures.h"
@@ -22,6 +29,70 @@
 struct DestroyedFileIDs
 {
     std::unordered_set<int64_t, std::hash<int64_t>, std::equal_to<>, stl_allocator<int64_t, kMemSerialization, 16>> ids;
+};
+
+// The identifier tables.
+class Remapper
+{
+public:
+    int32_t GetOrGenerateMemoryID(const SerializedObjectIdentifier& identifier);
+    bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& out) const;
+    void Remove(int32_t instanceID);
+    void RemoveCompletePathID(int32_t serializedFileIndex, dynamic_array<int32_t>& removed);
+    void GetAllLoadedObjectsAtPath(int32_t serializedFileIndex, std::set<int32_t>& out) const;
+    bool IsSetup(int32_t instanceID) const { return m_InstanceIDToSerialized.count(instanceID) != 0; }
+
+    // Scene loads number a file's objects from a fresh range without table
+    // entries. False when the range does not fit in 32-bit identifiers.
+    bool SetupPreallocatedRange(int32_t serializedFileIndex, int64_t highestLocalIdentifier);
+    void ClearPreallocatedRange();
+    int32_t GetPreallocatedFirst() const { return m_PreallocatedFirst; }
+
+    int32_t m_HighestMemoryID = 0;
+
+private:
+    template <class K, class V>
+    using Map = std::map<K, V, std::less<K>, stl_allocator<std::pair<const K, V>, kMemSerialization, 16>>;
+    Map<SerializedObjectIdentifier, int32_t> m_SerializedToInstanceID;
+    Map<int32_t, SerializedObjectIdentifier> m_InstanceIDToSerialized;
+    int32_t m_PreallocatedFirst = 0;
+    int32_t m_PreallocatedLast = 0;
+    int32_t m_PreallocatedFileIndex = -1;
+};
+
+struct StreamNameSpace
+{
+    SerializedFile* stream = nullptr;
+    int64_t highestID = 0;
+    // Local identifiers destroyed from the file, so that they are not loaded
+    // again; made on the first destroy. A hash set: scenes destroy objects by
+    // the hundred thousand, and every load asks about each one.
+    DestroyedFileIDs* destroyedObjects = nullptr;
+};
+
+struct ThreadedAwakeData
+{
+    int32_t instanceID = 0;
+    const TypeTree* oldType = nullptr;
+    Object* object = nullptr;
+    bool oldTypeChanged = false;
+    bool completed = false;
+    bool loadStarted = false;
+};
+
+struct PersistentManager::State
+{
+    using IntMap = std::map<int32_t, int32_t, std::less<int32_t>, stl_allocator<std::pair<const int32_t, int32_t>, kMemSerialization, 16>>;
+    using ActivationQueue = dense_hash_map<int32_t, ThreadedAwakeData, InstanceIDHashFunctor>;
+
+    // Deques: slots are added while references to others are held.
+    std::deque<StreamNameSpace> m_Streams;
+    std::deque<IntMap> m_GlobalToLocalNameSpace;
+    std::deque<IntMap> m_LocalToGlobalNameSpace;
+    Remapper m_Remapper;
+    std::vector<std::pair<LudraStr, LudraStr>> m_PathRemap;
+    std::set<LudraStr> m_MemoryLoadedOrCachedPaths;
+    ActivationQueue m_ThreadedObjectActivationQueue;
 };
 
 namespace
@@ -187,10 +258,11 @@ void Remapper::ClearPreallocatedRange()
 
 // --- PersistentManager ---
 
-PersistentManager::PersistentManager(int options, int cacheCount) : m_CacheCount(cacheCount), m_Options(options)
+PersistentManager::PersistentManager(int options, int cacheCount)
+    : m_State(new State()), m_CacheCount(cacheCount), m_Options(options)
 {
-    m_ThreadedObjectActivationQueue.set_empty_key(-1);
-    m_ThreadedObjectActivationQueue.set_deleted_key(-2);
+    m_State->m_ThreadedObjectActivationQueue.set_empty_key(-1);
+    m_State->m_ThreadedObjectActivationQueue.set_deleted_key(-2);
     SetPersistentManagerInterface(this);
 }
 
@@ -198,17 +270,23 @@ PersistentManager::~PersistentManager()
 {
     if (GetPersistentManagerInterface() == this)
         SetPersistentManagerInterface(nullptr);
-    for (size_t i = 0; i < m_Streams.size(); ++i)
+    for (size_t i = 0; i < m_State->m_Streams.size(); ++i)
         CloseStream(int32_t(i), true);
-    for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+    for (auto& [id, data] : m_State->m_ThreadedObjectActivationQueue)
         FreeUnregisteredObject(data.object);
+    delete m_State;
+}
+
+int32_t PersistentManager::GetHighestMemoryID() const
+{
+    return m_State->m_Remapper.m_HighestMemoryID;
 }
 
 void PersistentManager::AddStream()
 {
-    m_Streams.emplace_back();
-    m_GlobalToLocalNameSpace.emplace_back();
-    m_LocalToGlobalNameSpace.emplace_back();
+    m_State->m_Streams.emplace_back();
+    m_State->m_GlobalToLocalNameSpace.emplace_back();
+    m_State->m_LocalToGlobalNameSpace.emplace_back();
 }
 
 bool PersistentManager::IsDestroyed(const StreamNameSpace& nameSpace, int64_t fileID) const
@@ -220,7 +298,7 @@ bool PersistentManager::IsDestroyed(const StreamNameSpace& nameSpace, int64_t fi
 
 StreamNameSpace& PersistentManager::GetStreamNameSpaceInternal(int32_t serializedFileIndex)
 {
-    StreamNameSpace& nameSpace = m_Streams[size_t(serializedFileIndex)];
+    StreamNameSpace& nameSpace = m_State->m_Streams[size_t(serializedFileIndex)];
     if (nameSpace.stream != nullptr)
         return nameSpace;
     const LudraStr path = PathIDToPathNameInternal(serializedFileIndex);
@@ -276,19 +354,19 @@ void PersistentManager::PostLoadStreamNameSpace(StreamNameSpace& nameSpace, int3
             continue;
         }
         const int32_t global = InsertFileIdentifierInternal(externals[i], true);
-        m_GlobalToLocalNameSpace[size_t(serializedFileIndex)][global] = int32_t(i + 1);
-        m_LocalToGlobalNameSpace[size_t(serializedFileIndex)][int32_t(i + 1)] = global;
+        m_State->m_GlobalToLocalNameSpace[size_t(serializedFileIndex)][global] = int32_t(i + 1);
+        m_State->m_LocalToGlobalNameSpace[size_t(serializedFileIndex)][int32_t(i + 1)] = global;
     }
-    m_GlobalToLocalNameSpace[size_t(serializedFileIndex)][serializedFileIndex] = 0;
-    m_LocalToGlobalNameSpace[size_t(serializedFileIndex)][0] = serializedFileIndex;
+    m_State->m_GlobalToLocalNameSpace[size_t(serializedFileIndex)][serializedFileIndex] = 0;
+    m_State->m_LocalToGlobalNameSpace[size_t(serializedFileIndex)][0] = serializedFileIndex;
 }
 
 std::string PersistentManager::UnavailableObjectText(const SerializedObjectIdentifier& identifier)
 {
     const LudraStr path = PathIDToPathNameInternal(identifier.serializedFileIndex);
     const bool loaded = identifier.serializedFileIndex >= 0 &&
-                        size_t(identifier.serializedFileIndex) < m_Streams.size() &&
-                        m_Streams[size_t(identifier.serializedFileIndex)].stream != nullptr;
+                        size_t(identifier.serializedFileIndex) < m_State->m_Streams.size() &&
+                        m_State->m_Streams[size_t(identifier.serializedFileIndex)].stream != nullptr;
     return "object " + std::to_string(identifier.localIdentifierInFile) + " of \"" + path.c_str() + "\" (" +
            (loaded ? "the file has no such object" : "the file cannot be loaded") + ")";
 }
@@ -297,8 +375,8 @@ std::string PersistentManager::UnavailableObjectText(const SerializedObjectIdent
 // broken as one that cannot be read (that one has said so already).
 void PersistentManager::RecordMissingObject(const SerializedObjectIdentifier& identifier)
 {
-    const bool loaded = identifier.serializedFileIndex >= 0 && size_t(identifier.serializedFileIndex) < m_Streams.size() &&
-                        m_Streams[size_t(identifier.serializedFileIndex)].stream != nullptr;
+    const bool loaded = identifier.serializedFileIndex >= 0 && size_t(identifier.serializedFileIndex) < m_State->m_Streams.size() &&
+                        m_State->m_Streams[size_t(identifier.serializedFileIndex)].stream != nullptr;
     if (!loaded)
         return;
     const LudraStr path = PathIDToPathNameInternal(identifier.serializedFileIndex);
@@ -308,7 +386,7 @@ void PersistentManager::RecordMissingObject(const SerializedObjectIdentifier& id
 
 SerializedFile* PersistentManager::GetSerializedFileInternalIfObjectAvailable(int32_t serializedFileIndex, int64_t fileID)
 {
-    if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_Streams.size())
+    if (serializedFileIndex < 0 || size_t(serializedFileIndex) >= m_State->m_Streams.size())
         return nullptr;
     StreamNameSpace& nameSpace = GetStreamNameSpaceInternal(serializedFileIndex);
     if (nameSpace.stream == nullptr || !nameSpace.stream->IsAvailable(fileID) || IsDestroyed(nameSpace, fileID))
@@ -318,14 +396,14 @@ SerializedFile* PersistentManager::GetSerializedFileInternalIfObjectAvailable(in
 
 void PersistentManager::CloseStream(int32_t serializedFileIndex, bool forgetDestroyed)
 {
-    StreamNameSpace& nameSpace = m_Streams[size_t(serializedFileIndex)];
+    StreamNameSpace& nameSpace = m_State->m_Streams[size_t(serializedFileIndex)];
     if (nameSpace.stream != nullptr)
     {
         nameSpace.stream->Release();
         nameSpace.stream = nullptr;
     }
-    m_GlobalToLocalNameSpace[size_t(serializedFileIndex)].clear();
-    m_LocalToGlobalNameSpace[size_t(serializedFileIndex)].clear();
+    m_State->m_GlobalToLocalNameSpace[size_t(serializedFileIndex)].clear();
+    m_State->m_LocalToGlobalNameSpace[size_t(serializedFileIndex)].clear();
     if (forgetDestroyed && nameSpace.destroyedObjects != nullptr)
     {
         delete nameSpace.destroyedObjects;
@@ -338,7 +416,7 @@ void PersistentManager::CloseStream(int32_t serializedFileIndex, bool forgetDest
 bool PersistentManager::InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& out)
 {
     Mutex::AutoLock lock(m_Mutex);
-    return m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, out);
+    return m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, out);
 }
 
 LudraStr PersistentManager::GetAbsolutePathOfObject(int32_t instanceID)
@@ -347,7 +425,7 @@ LudraStr PersistentManager::GetAbsolutePathOfObject(int32_t instanceID)
     {
         Mutex::AutoLock lock(m_Mutex);
         SerializedObjectIdentifier identifier;
-        if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        if (!m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
             return LudraStr();
         path = PathIDToPathNameInternal(identifier.serializedFileIndex);
     }
@@ -360,7 +438,7 @@ int32_t PersistentManager::GetInstanceIDFromPathAndFileID(const char* path, int6
     SerializedObjectIdentifier identifier;
     identifier.serializedFileIndex = InsertPathNameInternal(path, true);
     identifier.localIdentifierInFile = fileID;
-    return m_Remapper.GetOrGenerateMemoryID(identifier);
+    return m_State->m_Remapper.GetOrGenerateMemoryID(identifier);
 }
 
 int32_t PersistentManager::GetClassIDFromPathAndFileID(const char* path, int64_t fileID)
@@ -375,7 +453,7 @@ int32_t PersistentManager::GetSerializedClassID(int32_t instanceID)
 {
     Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    if (!m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return -1;
     SerializedFile* file =
         GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
@@ -426,20 +504,20 @@ void PersistentManager::GetLoadedInstanceIDsAtPath(const char* path, std::set<in
     Mutex::AutoLock lock(m_Mutex);
     const int32_t index = InsertPathNameInternal(path, false);
     if (index != -1)
-        m_Remapper.GetAllLoadedObjectsAtPath(index, out);
+        m_State->m_Remapper.GetAllLoadedObjectsAtPath(index, out);
 }
 
 bool PersistentManager::IsStreamLoaded(const char* path)
 {
     Mutex::AutoLock lock(m_Mutex);
     const int32_t index = InsertPathNameInternal(path, false);
-    return index != -1 && m_Streams[size_t(index)].stream != nullptr;
+    return index != -1 && m_State->m_Streams[size_t(index)].stream != nullptr;
 }
 
 bool PersistentManager::HasMemoryOrCachedSerializedFile(const char* path)
 {
     Mutex::AutoLock lock(m_MemoryLoadedOrCachedPathsMutex);
-    return m_MemoryLoadedOrCachedPaths.count(LudraStr(path)) != 0;
+    return m_State->m_MemoryLoadedOrCachedPaths.count(LudraStr(path)) != 0;
 }
 
 SerializedFile* PersistentManager::GetSerializedFileInternal(const char* path)
@@ -455,7 +533,7 @@ bool PersistentManager::RemoveObjectsFromPath(const char* path)
     if (index == -1)
         return false;
     dynamic_array<int32_t> removed(kMemTempAlloc);
-    m_Remapper.RemoveCompletePathID(index, removed);
+    m_State->m_Remapper.RemoveCompletePathID(index, removed);
     return true;
 }
 
@@ -463,8 +541,8 @@ void PersistentManager::DoneLoadingManagers()
 {
     {
         Mutex::AutoLock lock(m_Mutex);
-        if (m_Remapper.m_HighestMemoryID < 10000)
-            m_Remapper.m_HighestMemoryID = 10000;
+        if (m_State->m_Remapper.m_HighestMemoryID < 10000)
+            m_State->m_Remapper.m_HighestMemoryID = 10000;
     }
     Object::DoneLoadingManagers();
 }
@@ -476,17 +554,17 @@ void PersistentManager::MakeObjectUnpersistent(int32_t instanceID, int mode)
         return;
     Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
-    if (m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    if (m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
     {
         if (mode == kDestroyFromFile && identifier.serializedFileIndex >= 0 &&
-            size_t(identifier.serializedFileIndex) < m_Streams.size())
+            size_t(identifier.serializedFileIndex) < m_State->m_Streams.size())
         {
             StreamNameSpace& nameSpace = GetStreamNameSpaceInternal(identifier.serializedFileIndex);
             if (nameSpace.destroyedObjects == nullptr)
                 nameSpace.destroyedObjects = new DestroyedFileIDs();
             nameSpace.destroyedObjects->ids.insert(identifier.localIdentifierInFile);
         }
-        m_Remapper.Remove(instanceID);
+        m_State->m_Remapper.Remove(instanceID);
     }
     if (object != nullptr)
         object->SetIsPersistent(false);
@@ -510,24 +588,24 @@ void PersistentManager::SetPathRemap(const char* path, const char* replacement)
     // Set up at start-up, but lookups may run on the loading thread: the
     // table has its own lock.
     Mutex::AutoLock lock(m_PathRemapMutex);
-    auto it = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path, InsensitiveLess());
-    const bool found = it != m_PathRemap.end() && StrICmp(it->first.c_str(), path) == 0;
+    auto it = std::lower_bound(m_State->m_PathRemap.begin(), m_State->m_PathRemap.end(), path, InsensitiveLess());
+    const bool found = it != m_State->m_PathRemap.end() && StrICmp(it->first.c_str(), path) == 0;
     if (replacement == nullptr || replacement[0] == '\0')
     {
         if (found)
-            m_PathRemap.erase(it);
+            m_State->m_PathRemap.erase(it);
         return;
     }
     if (!found)
-        m_PathRemap.insert(it, std::make_pair(LudraStr(path), LudraStr(replacement)));
+        m_State->m_PathRemap.insert(it, std::make_pair(LudraStr(path), LudraStr(replacement)));
 }
 
 LudraStr PersistentManager::RemapToAbsolutePath(const char* path)
 {
     {
         Mutex::AutoLock lock(m_PathRemapMutex);
-        auto it = std::lower_bound(m_PathRemap.begin(), m_PathRemap.end(), path, InsensitiveLess());
-        if (it != m_PathRemap.end() && StrICmp(it->first.c_str(), path) == 0)
+        auto it = std::lower_bound(m_State->m_PathRemap.begin(), m_State->m_PathRemap.end(), path, InsensitiveLess());
+        if (it != m_State->m_PathRemap.end() && StrICmp(it->first.c_str(), path) == 0)
             return it->second;
     }
     return PathToAbsolutePath(path);
@@ -576,9 +654,9 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(int3
     int32_t global = nameSpace;
     if (local.localSerializedFileIndex != 0)
     {
-        if (nameSpace < 0 || size_t(nameSpace) >= m_LocalToGlobalNameSpace.size())
+        if (nameSpace < 0 || size_t(nameSpace) >= m_State->m_LocalToGlobalNameSpace.size())
             return;
-        const IntMap& map = m_LocalToGlobalNameSpace[size_t(nameSpace)];
+        const State::IntMap& map = m_State->m_LocalToGlobalNameSpace[size_t(nameSpace)];
         auto it = map.find(local.localSerializedFileIndex);
         if (it == map.end())
         {
@@ -596,7 +674,7 @@ void PersistentManager::LocalSerializedObjectIdentifierToInstanceIDInternal(int3
     SerializedObjectIdentifier identifier;
     identifier.serializedFileIndex = global;
     identifier.localIdentifierInFile = local.localIdentifierInFile;
-    instanceID = m_Remapper.GetOrGenerateMemoryID(identifier);
+    instanceID = m_State->m_Remapper.GetOrGenerateMemoryID(identifier);
 }
 
 void PersistentManager::InstanceIDToLocalSerializedObjectIdentifierInternal(int32_t instanceID,
@@ -605,12 +683,12 @@ void PersistentManager::InstanceIDToLocalSerializedObjectIdentifierInternal(int3
     out.localSerializedFileIndex = 0;
     out.localIdentifierInFile = 0;
     SerializedObjectIdentifier identifier;
-    if (instanceID == 0 || !m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    if (instanceID == 0 || !m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return;
     const int32_t space = m_ActiveWriteNameSpace;
-    if (space < 0 || size_t(space) >= m_GlobalToLocalNameSpace.size())
+    if (space < 0 || size_t(space) >= m_State->m_GlobalToLocalNameSpace.size())
         return;
-    IntMap& globalToLocal = m_GlobalToLocalNameSpace[size_t(space)];
+    State::IntMap& globalToLocal = m_State->m_GlobalToLocalNameSpace[size_t(space)];
     auto it = globalToLocal.find(identifier.serializedFileIndex);
     int32_t localIndex = 0;
     if (it != globalToLocal.end())
@@ -625,7 +703,7 @@ void PersistentManager::InstanceIDToLocalSerializedObjectIdentifierInternal(int3
         file->AddExternalRef(PathIDToFileIdentifierInternal(identifier.serializedFileIndex));
         localIndex = int32_t(file->GetExternalRefs().size());
         globalToLocal[identifier.serializedFileIndex] = localIndex;
-        m_LocalToGlobalNameSpace[size_t(space)][localIndex] = identifier.serializedFileIndex;
+        m_State->m_LocalToGlobalNameSpace[size_t(space)][localIndex] = identifier.serializedFileIndex;
     }
     out.localSerializedFileIndex = localIndex;
     out.localIdentifierInFile = identifier.localIdentifierInFile;
@@ -653,7 +731,7 @@ bool PersistentManager::LoadFileStream(const char* path, const char* hostPath, u
 {
     Mutex::AutoLock lock(m_Mutex);
     const int32_t index = InsertPathNameInternal(path, true);
-    StreamNameSpace& nameSpace = m_Streams[size_t(index)];
+    StreamNameSpace& nameSpace = m_State->m_Streams[size_t(index)];
     if (nameSpace.stream != nullptr)
     {
         ErrorString("Tryng to load a stream which is already loaded.");
@@ -672,7 +750,7 @@ bool PersistentManager::LoadFileStream(const char* path, const char* hostPath, u
     nameSpace.stream = file;
     PostLoadStreamNameSpace(nameSpace, index);
     Mutex::AutoLock pathsLock(m_MemoryLoadedOrCachedPathsMutex);
-    m_MemoryLoadedOrCachedPaths.insert(LudraStr(path));
+    m_State->m_MemoryLoadedOrCachedPaths.insert(LudraStr(path));
     return true;
 }
 
@@ -684,7 +762,7 @@ bool PersistentManager::UnloadStream(const char* path, bool forgetDestroyed)
         return false;
     CloseStream(index, forgetDestroyed);
     Mutex::AutoLock pathsLock(m_MemoryLoadedOrCachedPathsMutex);
-    m_MemoryLoadedOrCachedPaths.erase(LudraStr(path));
+    m_State->m_MemoryLoadedOrCachedPaths.erase(LudraStr(path));
     return true;
 }
 
@@ -693,9 +771,9 @@ void PersistentManager::UnloadNonDirtyStreams()
     Mutex::AutoLock lock(m_Mutex);
     int closed = 0;
     int left = 0;
-    for (size_t i = 0; i < m_Streams.size(); ++i)
+    for (size_t i = 0; i < m_State->m_Streams.size(); ++i)
     {
-        StreamNameSpace& nameSpace = m_Streams[i];
+        StreamNameSpace& nameSpace = m_State->m_Streams[i];
         if (nameSpace.stream == nullptr)
             continue;
         const bool dirty = nameSpace.destroyedObjects != nullptr && !nameSpace.destroyedObjects->ids.empty();
@@ -740,8 +818,8 @@ Object* PersistentManager::CreateThreadActivationQueueEntry(int32_t serializedFi
                                                             int64_t fileID, int32_t instanceID, bool loadStarted)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (it != m_ThreadedObjectActivationQueue.end())
+    auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it != m_State->m_ThreadedObjectActivationQueue.end())
     {
         if (loadStarted)
             it->second.loadStarted = true;
@@ -754,15 +832,15 @@ Object* PersistentManager::CreateThreadActivationQueueEntry(int32_t serializedFi
     data.instanceID = instanceID;
     data.object = object;
     data.loadStarted = loadStarted;
-    m_ThreadedObjectActivationQueue.insert(std::make_pair(instanceID, data));
+    m_State->m_ThreadedObjectActivationQueue.insert(std::make_pair(instanceID, data));
     return object;
 }
 
 void PersistentManager::PostReadActivationQueue(int32_t instanceID, const TypeTree* oldType, bool didTypeTreeChange)
 {
     Mutex::AutoLock lock(m_IntegrationMutex);
-    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (it == m_ThreadedObjectActivationQueue.end())
+    auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it == m_State->m_ThreadedObjectActivationQueue.end())
         return;
     it->second.object->AwakeFromLoadThreaded();
     it->second.oldType = oldType;
@@ -775,12 +853,12 @@ Object* PersistentManager::ReadObjectThreaded(int32_t instanceID)
     Mutex::AutoLock lock(m_Mutex);
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
-        auto it = m_ThreadedObjectActivationQueue.find(instanceID);
-        if (it != m_ThreadedObjectActivationQueue.end() && it->second.loadStarted)
+        auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+        if (it != m_State->m_ThreadedObjectActivationQueue.end() && it->second.loadStarted)
             return it->second.object;
     }
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    if (!m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
     SerializedFile* file =
         GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
@@ -811,11 +889,11 @@ Object* PersistentManager::PreallocateObjectThreaded(int32_t instanceID)
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     if (Object* live = Object::IDToPointer(instanceID))
         return live;
-    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (it != m_ThreadedObjectActivationQueue.end())
+    auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it != m_State->m_ThreadedObjectActivationQueue.end())
         return it->second.object;
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+    if (!m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
         return nullptr;
     SerializedFile* file =
         GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
@@ -837,7 +915,7 @@ void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
         pending.clear();
         {
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+            for (auto& [id, data] : m_State->m_ThreadedObjectActivationQueue)
             {
                 if (!data.loadStarted)
                     pending.push_back(id);
@@ -852,11 +930,11 @@ void PersistentManager::LoadRemainingPreallocatedObjectsInternal()
             // Its file went away since it was given an address: drop it, or
             // this loop would never end.
             Mutex::AutoLock integrationLock(m_IntegrationMutex);
-            auto it = m_ThreadedObjectActivationQueue.find(id);
-            if (it != m_ThreadedObjectActivationQueue.end() && !it->second.loadStarted)
+            auto it = m_State->m_ThreadedObjectActivationQueue.find(id);
+            if (it != m_State->m_ThreadedObjectActivationQueue.end() && !it->second.loadStarted)
             {
                 Object* object = it->second.object;
-                m_ThreadedObjectActivationQueue.erase(it);
+                m_State->m_ThreadedObjectActivationQueue.erase(it);
                 FreeUnregisteredObject(object);
             }
         }
@@ -877,7 +955,7 @@ void PersistentManager::LoadObjectsThreaded(const int32_t* instanceIDs, int coun
         if (instanceID == 0)
             continue;
         SerializedObjectIdentifier identifier;
-        if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
+        if (!m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(instanceID, identifier))
             continue;
         SerializedFile* file =
             GetSerializedFileInternalIfObjectAvailable(identifier.serializedFileIndex, identifier.localIdentifierInFile);
@@ -942,7 +1020,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const char* path, int64_t* fil
                 }
                 highest = std::max(highest, fileIDs[i]);
             }
-            if (highest < 0 || !m_Remapper.SetupPreallocatedRange(index, highest))
+            if (highest < 0 || !m_State->m_Remapper.SetupPreallocatedRange(index, highest))
             {
                 ErrorString(std::string("The scene file \"") + path +
                             "\" holds local identifiers too large to number its objects");
@@ -950,7 +1028,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const char* path, int64_t* fil
                                       "holds local identifiers too large to number its objects");
                 return 1;
             }
-            const int64_t first = m_Remapper.GetPreallocatedFirst();
+            const int64_t first = m_State->m_Remapper.GetPreallocatedFirst();
             for (int i = 0; i < count; ++i)
                 instanceIDs[i] = int32_t(first + 2 * fileIDs[i]);
         }
@@ -962,7 +1040,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const char* path, int64_t* fil
             SerializedObjectIdentifier identifier;
             identifier.serializedFileIndex = index;
             identifier.localIdentifierInFile = fileIDs[i];
-            instanceIDs[i] = m_Remapper.GetOrGenerateMemoryID(identifier);
+            instanceIDs[i] = m_State->m_Remapper.GetOrGenerateMemoryID(identifier);
         }
         CheckInstanceIDsLoaded(instanceIDs, count);
     }
@@ -993,7 +1071,7 @@ int PersistentManager::LoadFileCompletelyThreaded(const char* path, int64_t* fil
     m_ActiveNameSpace = -1;
     LoadRemainingPreallocatedObjectsInternal();
     if (loadScene)
-        m_Remapper.ClearPreallocatedRange();
+        m_State->m_Remapper.ClearPreallocatedRange();
     return 0;
 }
 
@@ -1002,8 +1080,8 @@ void PersistentManager::CheckInstanceIDsLoaded(int32_t* instanceIDs, int count)
     {
         Mutex::AutoLock integrationLock(m_IntegrationMutex);
         dynamic_array<int32_t> waiting(kMemTempAlloc);
-        waiting.reserve(m_ThreadedObjectActivationQueue.size());
-        for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+        waiting.reserve(m_State->m_ThreadedObjectActivationQueue.size());
+        for (auto& [id, data] : m_State->m_ThreadedObjectActivationQueue)
             waiting.push_back(id);
         std::sort(waiting.begin(), waiting.end());
         for (int i = 0; i < count; ++i)
@@ -1018,35 +1096,35 @@ void PersistentManager::CheckInstanceIDsLoaded(int32_t* instanceIDs, int count)
 Object* PersistentManager::GetFromActivationQueue(int32_t instanceID)
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
-    return it != m_ThreadedObjectActivationQueue.end() ? it->second.object : nullptr;
+    auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+    return it != m_State->m_ThreadedObjectActivationQueue.end() ? it->second.object : nullptr;
 }
 
 Object* PersistentManager::GetPartiallyLoadedObject(int32_t instanceID)
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
-    return it != m_ThreadedObjectActivationQueue.end() && it->second.completed ? it->second.object : nullptr;
+    auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+    return it != m_State->m_ThreadedObjectActivationQueue.end() && it->second.completed ? it->second.object : nullptr;
 }
 
 size_t PersistentManager::GetActivationQueueSize()
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    return m_ThreadedObjectActivationQueue.size();
+    return m_State->m_ThreadedObjectActivationQueue.size();
 }
 
 // --- Integration ---
 
 Object* PersistentManager::IntegrateObjectAndUnlockIntegrationMutexInternal(int32_t instanceID)
 {
-    auto it = m_ThreadedObjectActivationQueue.find(instanceID);
-    if (it == m_ThreadedObjectActivationQueue.end() || !it->second.completed)
+    auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceID);
+    if (it == m_State->m_ThreadedObjectActivationQueue.end() || !it->second.completed)
     {
         m_IntegrationMutex.Unlock();
         return nullptr;
     }
     Object* object = it->second.object;
-    m_ThreadedObjectActivationQueue.erase(it);
+    m_State->m_ThreadedObjectActivationQueue.erase(it);
     Object::RegisterInstanceID(object);
     m_IntegrationMutex.Unlock();
     object->AwakeFromLoad(kLoadedFromFileAwakeFromLoad);
@@ -1076,10 +1154,10 @@ Object* PersistentManager::ReadObject(int32_t instanceID, AwakeFromLoadMode)
 void PersistentManager::ExtractAwakeFromLoadQueue(AwakeFromLoadQueue& queue)
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    queue.Reserve(m_ThreadedObjectActivationQueue.size());
-    for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+    queue.Reserve(m_State->m_ThreadedObjectActivationQueue.size());
+    for (auto& [id, data] : m_State->m_ThreadedObjectActivationQueue)
         queue.Add(*data.object, data.oldType, data.oldTypeChanged);
-    m_ThreadedObjectActivationQueue.clear();
+    m_State->m_ThreadedObjectActivationQueue.clear();
 }
 
 void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, int count, AwakeFromLoadQueue& queue)
@@ -1087,18 +1165,18 @@ void PersistentManager::ExtractAwakeFromLoadQueue(const int32_t* instanceIDs, in
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
     for (int i = 0; i < count; ++i)
     {
-        auto it = m_ThreadedObjectActivationQueue.find(instanceIDs[i]);
-        if (it == m_ThreadedObjectActivationQueue.end())
+        auto it = m_State->m_ThreadedObjectActivationQueue.find(instanceIDs[i]);
+        if (it == m_State->m_ThreadedObjectActivationQueue.end())
             continue;
         queue.Add(*it->second.object, it->second.oldType, it->second.oldTypeChanged);
-        m_ThreadedObjectActivationQueue.erase(it);
+        m_State->m_ThreadedObjectActivationQueue.erase(it);
     }
 }
 
 void PersistentManager::ExtractTimeSliceAwakeFromLoadQueue(dynamic_array<int32_t>& queue)
 {
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    for (auto& [id, data] : m_ThreadedObjectActivationQueue)
+    for (auto& [id, data] : m_State->m_ThreadedObjectActivationQueue)
         queue.push_back(id);
 }
 
@@ -1114,7 +1192,7 @@ void PersistentManager::LoadAndIntegrateAllPreallocatedObjects()
 {
     Mutex::AutoLock lock(m_Mutex);
     Mutex::AutoLock integrationLock(m_IntegrationMutex);
-    while (!m_ThreadedObjectActivationQueue.empty())
+    while (!m_State->m_ThreadedObjectActivationQueue.empty())
     {
         LoadRemainingPreallocatedObjectsInternal();
         IntegrateAllThreadedObjects();
@@ -1125,7 +1203,7 @@ bool PersistentManager::ReloadFromDisk(Object* object)
 {
     Mutex::AutoLock lock(m_Mutex);
     SerializedObjectIdentifier identifier;
-    if (!m_Remapper.InstanceIDToSerializedObjectIdentifier(object->GetInstanceID(), identifier))
+    if (!m_State->m_Remapper.InstanceIDToSerializedObjectIdentifier(object->GetInstanceID(), identifier))
     {
         ErrorString("Trying to reload asset from disk that is not stored on disk");
         return false;

@@ -9,25 +9,24 @@
 // All three locks are recursive.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
-#include <deque>
-#include <map>
 #include <set>
-#include <utility>
 #include <vector>
 
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
-#include "Runtime/Containers/DenseHashMap.h"
-#include "Runtime/Containers/HashFunctions.h"
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Threads/Mutex.h"
 
+// The tables, streams and queues live in the manager's own source: this header
+// reaches every file that loads or names a file, and the maps and the serialized
+// file would bring most of the standard library to each.
 class AwakeFromLoadQueue;
+class SerializedFile;
 class TypeTree;
-struct DestroyedFileIDs;
+struct FileIdentifier;
+struct LoadProgress;
+struct StreamNameSpace;
 
 struct SerializedObjectIdentifier
 {
@@ -46,72 +45,6 @@ enum UnpersistMode
 {
     kDontDestroyFromFile = 0,
     kDestroyFromFile = 1,
-};
-
-// Supplied by the caller of the load operations. The target is read by
-// other threads while the load runs (an operation's progress field), so it is
-// written atomically, and never lowered: the item count may still grow when a
-// whole file joins the load.
-struct LoadProgress
-{
-    std::atomic<float>* progress = nullptr;
-    float totalProgress = 1.0f;  // the share of the whole this load covers
-    float itemCount = 0;
-    float processedItems = 0;
-    void* userData = nullptr;
-    void (*callback)(Object* object, void* userData) = nullptr;
-
-    void ItemProcessed(Object* object);
-    void AdvanceOnly();
-};
-
-// The identifier tables.
-class Remapper
-{
-public:
-    int32_t GetOrGenerateMemoryID(const SerializedObjectIdentifier& identifier);
-    bool InstanceIDToSerializedObjectIdentifier(int32_t instanceID, SerializedObjectIdentifier& out) const;
-    void Remove(int32_t instanceID);
-    void RemoveCompletePathID(int32_t serializedFileIndex, dynamic_array<int32_t>& removed);
-    void GetAllLoadedObjectsAtPath(int32_t serializedFileIndex, std::set<int32_t>& out) const;
-    bool IsSetup(int32_t instanceID) const { return m_InstanceIDToSerialized.count(instanceID) != 0; }
-
-    // Scene loads number a file's objects from a fresh range without table
-    // entries. False when the range does not fit in 32-bit identifiers.
-    bool SetupPreallocatedRange(int32_t serializedFileIndex, int64_t highestLocalIdentifier);
-    void ClearPreallocatedRange();
-    int32_t GetPreallocatedFirst() const { return m_PreallocatedFirst; }
-
-    int32_t m_HighestMemoryID = 0;
-
-private:
-    template <class K, class V>
-    using Map = std::map<K, V, std::less<K>, stl_allocator<std::pair<const K, V>, kMemSerialization, 16>>;
-    Map<SerializedObjectIdentifier, int32_t> m_SerializedToInstanceID;
-    Map<int32_t, SerializedObjectIdentifier> m_InstanceIDToSerialized;
-    int32_t m_PreallocatedFirst = 0;
-    int32_t m_PreallocatedLast = 0;
-    int32_t m_PreallocatedFileIndex = -1;
-};
-
-struct StreamNameSpace
-{
-    SerializedFile* stream = nullptr;
-    int64_t highestID = 0;
-    // Local identifiers destroyed from the file, so that they are not loaded
-    // again; made on the first destroy. A hash set: scenes destroy objects by
-    // the hundred thousand, and every load asks about each one.
-    DestroyedFileIDs* destroyedObjects = nullptr;
-};
-
-struct ThreadedAwakeData
-{
-    int32_t instanceID = 0;
-    const TypeTree* oldType = nullptr;
-    Object* object = nullptr;
-    bool oldTypeChanged = false;
-    bool completed = false;
-    bool loadStarted = false;
 };
 
 class PersistentManager : public PersistentManagerInterface
@@ -150,7 +83,7 @@ public:
     bool HasMemoryOrCachedSerializedFile(const char* path);
     SerializedFile* GetSerializedFileInternal(const char* path);
     bool RemoveObjectsFromPath(const char* path);
-    int32_t GetHighestMemoryID() const { return m_Remapper.m_HighestMemoryID; }
+    int32_t GetHighestMemoryID() const;
 
     // --- Path remaps (start-up) ---
     void SetPathRemap(const char* path, const char* replacement);
@@ -205,8 +138,7 @@ protected:
     void AddStream();
 
 private:
-    using IntMap = std::map<int32_t, int32_t, std::less<int32_t>, stl_allocator<std::pair<const int32_t, int32_t>, kMemSerialization, 16>>;
-    using ActivationQueue = dense_hash_map<int32_t, ThreadedAwakeData, InstanceIDHashFunctor>;
+    struct State;
 
     StreamNameSpace& GetStreamNameSpaceInternal(int32_t serializedFileIndex);
     SerializedFile* GetSerializedFileInternalIfObjectAvailable(int32_t serializedFileIndex, int64_t fileID);
@@ -222,22 +154,16 @@ private:
     void LoadRemainingPreallocatedObjectsInternal();
     bool IsDestroyed(const StreamNameSpace& nameSpace, int64_t fileID) const;
 
-    // Deques: slots are added while references to others are held.
-    std::deque<StreamNameSpace> m_Streams;
-    std::deque<IntMap> m_GlobalToLocalNameSpace;
-    std::deque<IntMap> m_LocalToGlobalNameSpace;
-    Remapper m_Remapper;
-    std::vector<std::pair<LudraStr, LudraStr>> m_PathRemap;
+    // The maps, streams and queues (see the top of this file).
+    State* m_State;
     int m_CacheCount;
     int32_t m_ActiveNameSpace = -1;
     int32_t m_ActiveWriteNameSpace = -1;
     int m_Options;
-    std::set<LudraStr> m_MemoryLoadedOrCachedPaths;
     Mutex m_Mutex;
     Mutex m_IntegrationMutex;
     Mutex m_MemoryLoadedOrCachedPathsMutex;
     Mutex m_PathRemapMutex;
-    ActivationQueue m_ThreadedObjectActivationQueue;
 };
 
 // Installed by the script host: sets a produced behaviour's script (the

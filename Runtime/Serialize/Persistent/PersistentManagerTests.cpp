@@ -1,5 +1,6 @@
 #include "Runtime/Serialize/Persistent/PathNamePersistentManager.h"
 
+#include "Runtime/Serialize/Persistent/LoadProgress.h"
 #include "Tests/PersistentTestSupport.h"
 #include "Runtime/Serialize/TransferUtility.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
