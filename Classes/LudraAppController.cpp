@@ -80,11 +80,17 @@ LudraAppController::~LudraAppController()
         UIApplication::Shared().delegate = nullptr;
     if (_window != nullptr && _window->RootViewController() != nullptr)
         _window->ForgetRootViewController();
+    // The order the members were made in, reversed.
+    for (int slot = 4; slot >= 0; --slot)
+        delete _viewControllerForOrientation[slot];
+    delete _window;
+    delete _displayLink;
+    delete _ludraView;
 }
 
 UIViewController* LudraAppController::cachedViewController(int slot) const
 {
-    return slot >= 0 && slot < 5 ? _viewControllerForOrientation[slot].get() : nullptr;
+    return slot >= 0 && slot < 5 ? _viewControllerForOrientation[slot] : nullptr;
 }
 
 bool LudraAppController::DidFinishLaunchingWithOptions(const NotificationInfo& options)
@@ -99,11 +105,13 @@ bool LudraAppController::DidFinishLaunchingWithOptions(const NotificationInfo& o
     MarkStartupPhase("rendering interface");
     LudraRenderingView::InitializeForAPI(renderingAPI());
     UIScreen* screen = UIScreen::MainScreen();
-    _window = std::make_unique<UIWindow>(screen != nullptr ? screen->bounds : CGRect());
+    delete _window;
+    _window = new UIWindow(screen != nullptr ? screen->bounds : CGRect());
+    delete _ludraView;
     _ludraView = createLudraView();
     DisplayManager::Initialize();
     _mainDisplay = DisplayManager::Instance().mainDisplay();
-    _mainDisplay->createWithWindow(_window.get(), _ludraView.get());
+    _mainDisplay->createWithWindow(_window, _ludraView);
     createUI();
     preStartLudra();
     MarkStartupPhase("window, views and splash");
@@ -121,7 +129,7 @@ void LudraAppController::createUI()
     _window->MakeKeyAndVisible();
     KeyboardDelegate::Initialize();
     UIApplication::SetAnimationsEnabled(false);
-    ShowSplashScreen(_window.get());
+    ShowSplashScreen(_window);
     ShowActivityIndicator(SplashScreen::Instance(),
                           GetMainBundleInfo().GetInt("Ludra_LoadingActivityIndicatorStyle", -1));
 }

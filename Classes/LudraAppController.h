@@ -8,16 +8,19 @@
 
 #include <cstdarg>
 #include <cstdint>
-#include <memory>
-#include <string>
 
-#include "Platform/UIKit/UIKit.h"
-#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Platform/UIKit/UIApplicationDelegate.h"
 
+// Declarations only: nearly every shell file includes this header, and the
+// framework's views, queues and function objects live in Platform/UIKit/UIKit.h.
 enum LogType : int32_t;
+enum GfxDeviceRenderer : int32_t;
 class LudraView;
 class DisplayConnection;
+class DisplayLink;
 class EAGLContext;
+class UIView;
+class UIViewController;
 
 // The rendering-interface code the shell and the engine share.
 enum class LudraRenderingAPI : int
@@ -70,7 +73,8 @@ public:
     unsigned SupportedInterfaceOrientationsForWindow(UIWindow*) override { return 30; }
 
     // Steps a subclass may replace.
-    virtual std::unique_ptr<LudraView> createLudraView();
+    // The controller owns the view it is handed, as it owns the view controllers below.
+    virtual LudraView* createLudraView();
     virtual void createUI();
     virtual void showGameUI();
     virtual void preStartLudra() {}
@@ -107,24 +111,26 @@ public:
     virtual void checkOrientationRequest();
 
     // Properties.
-    UIWindow* window() const { return _window.get(); }
-    LudraView* ludraView() const { return _ludraView.get(); }
+    UIWindow* window() const { return _window; }
+    LudraView* ludraView() const { return _ludraView; }
     UIView* rootView() const { return _rootView; }
     UIViewController* rootViewController() const { return _rootController; }
     DisplayConnection* mainDisplay() const { return _mainDisplay; }
     int interfaceOrientation() const { return _curOrientation; }
-    DisplayLink* displayLink() const { return _displayLink.get(); }
+    DisplayLink* displayLink() const { return _displayLink; }
     // The cached controller of a slot (0 the auto-rotating one, 1 to 4 fixed).
     UIViewController* cachedViewController(int slot) const;
 
 protected:
-    std::unique_ptr<LudraView> _ludraView;
-    std::unique_ptr<DisplayLink> _displayLink;
-    std::unique_ptr<UIWindow> _window;
+    // Owned (deleted with the controller): the view, the display link, the
+    // window and the cached view controllers.
+    LudraView* _ludraView = nullptr;
+    DisplayLink* _displayLink = nullptr;
+    UIWindow* _window = nullptr;
     UIView* _rootView = nullptr;
     UIViewController* _rootController = nullptr;
     DisplayConnection* _mainDisplay = nullptr;
-    std::unique_ptr<UIViewController> _viewControllerForOrientation[5];
+    UIViewController* _viewControllerForOrientation[5] = {};
     int _curOrientation = 0;
 };
 

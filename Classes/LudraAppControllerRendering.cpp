@@ -9,6 +9,7 @@
 #include "Platform/EAGL/EAGLContext.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -127,7 +128,8 @@ void LudraAppController::createDisplayLink()
 {
     const int interval = DisplayLinkIntervalAtCreation(LudraGetTargetFPS());
     PLATFORM_ASSERT(interval >= 1, "animationFrameInterval >= 1");
-    _displayLink = std::make_unique<DisplayLink>([this] { repaintDisplayLink(); });
+    delete _displayLink;
+    _displayLink = new DisplayLink([this] { repaintDisplayLink(); });
     _displayLink->SetFrameInterval(interval);
     _displayLink->AddToRunLoop();
 }

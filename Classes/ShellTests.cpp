@@ -141,11 +141,13 @@ public:
     void BuildViewsWithoutEngine(int api)
     {
         _selectedRenderingAPI = LudraRenderingAPI(api);
-        _window = std::make_unique<UIWindow>(UIScreen::MainScreen()->bounds);
+        delete _window;
+        _window = new UIWindow(UIScreen::MainScreen()->bounds);
+        delete _ludraView;
         _ludraView = createLudraView();
         DisplayManager::Initialize();
         _mainDisplay = DisplayManager::Instance().mainDisplay();
-        _mainDisplay->createWithWindow(_window.get(), _ludraView.get());
+        _mainDisplay->createWithWindow(_window, _ludraView);
         createUI();
     }
 };

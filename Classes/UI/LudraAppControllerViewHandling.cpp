@@ -5,9 +5,9 @@
 #include "Classes/UI/OrientationSupport.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 
-std::unique_ptr<LudraView> LudraAppController::createLudraView()
+LudraView* LudraAppController::createLudraView()
 {
-    return LudraView::initFromMainScreen();
+    return LudraView::initFromMainScreen().release();
 }
 
 UIViewController* LudraAppController::createAutorotatingLudraViewController()
@@ -32,8 +32,8 @@ UIViewController* LudraAppController::createRootViewControllerForOrientation(int
     PLATFORM_ASSERT(orientation != 0, "Bad UIInterfaceOrientation provided");
     PLATFORM_ASSERT(orientation >= 1 && orientation <= 4, "bad UIInterfaceOrientation provided");
     if (_viewControllerForOrientation[orientation] == nullptr)
-        _viewControllerForOrientation[orientation].reset(createLudraViewControllerForOrientation(orientation));
-    return _viewControllerForOrientation[orientation].get();
+        _viewControllerForOrientation[orientation] = createLudraViewControllerForOrientation(orientation);
+    return _viewControllerForOrientation[orientation];
 }
 
 UIViewController* LudraAppController::createRootViewController()
@@ -42,8 +42,8 @@ UIViewController* LudraAppController::createRootViewController()
     if (LudraShouldAutorotate())
     {
         if (_viewControllerForOrientation[0] == nullptr)
-            _viewControllerForOrientation[0].reset(createAutorotatingLudraViewController());
-        controller = _viewControllerForOrientation[0].get();
+            _viewControllerForOrientation[0] = createAutorotatingLudraViewController();
+        controller = _viewControllerForOrientation[0];
     }
     else
     {
@@ -58,7 +58,7 @@ void LudraAppController::willStartWithViewController(UIViewController* controlle
 {
     _ludraView->contentScaleFactor = LudraScreenScaleFactor(UIScreen::MainScreen());
     _ludraView->autoresizingMask = kAutoresizingFlexibleWidth | kAutoresizingFlexibleHeight;
-    _rootView = _ludraView.get();
+    _rootView = _ludraView;
     controller->view = _rootView;
     controller->wantsFullScreenLayout = true;
 }
@@ -101,7 +101,7 @@ void LudraAppController::updateAppOrientation(int orientation)
 
 void LudraAppController::orientInterface(int orientation)
 {
-    if (orientation == _curOrientation && _rootController != _viewControllerForOrientation[0].get())
+    if (orientation == _curOrientation && _rootController != _viewControllerForOrientation[0])
         return;
     if (_ludraAppReady)
         LudraFinishRendering();
@@ -124,7 +124,7 @@ void LudraAppController::checkOrientationRequest()
     {
         orientLudra(LudraRequestedScreenOrientation());
     }
-    else if (_rootController != _viewControllerForOrientation[0].get())
+    else if (_rootController != _viewControllerForOrientation[0])
     {
         transitionToViewController(createRootViewController());
         UIApplication::Shared().AttemptRotationToDeviceOrientation();

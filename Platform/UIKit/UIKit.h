@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/UIApplicationDelegate.h"
+
 // --- Geometry ---
 
 struct CGSize
@@ -60,8 +62,6 @@ public:
     } while (0)
 
 // --- Notifications ---
-
-using NotificationInfo = std::map<std::string, std::string>;
 
 struct Notification
 {
@@ -270,27 +270,6 @@ private:
 
 // --- The application ---
 
-class UIApplicationDelegate
-{
-public:
-    virtual ~UIApplicationDelegate() = default;
-    virtual bool WillFinishLaunchingWithOptions(const NotificationInfo&) { return true; }
-    virtual bool DidFinishLaunchingWithOptions(const NotificationInfo&) { return true; }
-    virtual void ApplicationDidBecomeActive() {}
-    virtual void ApplicationWillResignActive() {}
-    virtual void ApplicationDidEnterBackground() {}
-    virtual void ApplicationWillEnterForeground() {}
-    virtual void ApplicationDidReceiveMemoryWarning() {}
-    virtual void ApplicationWillTerminate() {}
-    virtual bool OpenURL(const std::string* url, const std::string* sourceApplication, const std::string* annotation)
-    {
-        (void)url;
-        (void)sourceApplication;
-        (void)annotation;
-        return true;
-    }
-    virtual unsigned SupportedInterfaceOrientationsForWindow(UIWindow*) { return 30; }
-};
 
 class UIApplication
 {

@@ -17,6 +17,7 @@
 #include "Runtime/Containers/LudraStr.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/File/SerializationCaching/ResourceImage.h"
+#include "Runtime/Serialize/Persistent/SerializedFileFormats.h"
 #include "Runtime/Utilities/GUID.h"
 #include "Runtime/Utilities/Hash128.h"
 
@@ -30,11 +31,7 @@ struct FileIdentifier
     LudraGUID guid{};
 };
 
-// Formats this reader accepts; the build target every file must carry.
 inline constexpr int32_t kSerializedFileHeaderSize = 20;
-inline constexpr int32_t kLowestReadableFormatVersion = 0;
-inline constexpr int32_t kCurrentSerializedFileVersion = 15;
-inline constexpr int32_t kThisPlatformBuildTarget = 9;
 inline constexpr size_t kSerializedFileCacheBlockSize = 7168;
 
 class SerializedFile

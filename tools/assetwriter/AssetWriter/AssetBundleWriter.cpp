@@ -1,6 +1,8 @@
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <set>
 #include <type_traits>
 
@@ -11,6 +13,7 @@
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 
 namespace
@@ -376,11 +379,72 @@ bool WriteAssetBundleObject(const AssetBundleObjectDescription& description, dyn
     return true;
 }
 
+struct BundleFileBuilder::Node
+{
+    int32_t classID = 0;
+    std::string name;
+    // Game objects: their components (transform first); transforms: the
+    // game object, the father and the children; behaviours: the game
+    // object and the script.
+    std::vector<int64_t> components;
+    int64_t gameObject = 0;
+    int64_t father = 0;
+    std::vector<int64_t> children;
+    int64_t script = 0;
+    std::vector<ScriptFieldValue> fields;
+    std::string assembly, nameSpace, className;
+    int scriptIndex = -1;
+    int32_t executionOrder = 0;
+    bool enabled = true;
+    std::shared_ptr<TypeTree> tree;  // engine objects: their tree and bytes
+    std::vector<uint8_t> bytes;
+};
+
+struct BundleFileBuilder::NodeTable : std::map<int64_t, Node>
+{
+};
+
+BundleFileBuilder::BundleFileBuilder() : m_Nodes(new NodeTable()) {}
+
+BundleFileBuilder::BundleFileBuilder(const BundleFileBuilder& other)
+    : m_Nodes(new NodeTable(*other.m_Nodes)), m_Bundle(other.m_Bundle), m_NextID(other.m_NextID),
+      m_Scripts(other.m_Scripts)
+{
+}
+
+BundleFileBuilder& BundleFileBuilder::operator=(const BundleFileBuilder& other)
+{
+    if (this != &other)
+    {
+        *m_Nodes = *other.m_Nodes;
+        m_Bundle = other.m_Bundle;
+        m_NextID = other.m_NextID;
+        m_Scripts = other.m_Scripts;
+    }
+    return *this;
+}
+
+BundleFileBuilder::~BundleFileBuilder()
+{
+    delete m_Nodes;
+}
+
+void BundleFileBuilder::SetExecutionOrder(int64_t script, int32_t order)
+{
+    (*m_Nodes)[script].executionOrder = order;
+}
+
+void BundleFileBuilder::SetEnabled(int64_t behaviour, bool enabled)
+{
+    (*m_Nodes)[behaviour].enabled = enabled;
+}
+
+
 int64_t BundleFileBuilder::AddScript(const std::string& assembly, const std::string& nameSpace,
                                      const std::string& className)
 {
     const int64_t id = Next();
-    Node& node = m_Nodes[id];
+    Node& node = (*m_Nodes)[id];
     node.classID = kScriptClass;
     node.name = className;
     node.assembly = assembly;
@@ -394,26 +458,26 @@ int64_t BundleFileBuilder::AddGameObject(const std::string& name, int64_t parent
 {
     const int64_t id = Next();
     const int64_t transform = Next();
-    Node& object = m_Nodes[id];
+    Node& object = (*m_Nodes)[id];
     object.classID = kGameObjectClass;
     object.name = name;
     object.components.push_back(transform);
-    Node& t = m_Nodes[transform];
+    Node& t = (*m_Nodes)[transform];
     t.classID = kTransformClass;
     t.gameObject = id;
     if (parent != 0)
     {
         const int64_t father = TransformOf(parent);
         t.father = father;
-        m_Nodes[father].children.push_back(transform);
+        (*m_Nodes)[father].children.push_back(transform);
     }
     return id;
 }
 
 int64_t BundleFileBuilder::TransformOf(int64_t gameObject) const
 {
-    auto it = m_Nodes.find(gameObject);
-    if (it == m_Nodes.end() || it->second.classID != kGameObjectClass)
+    auto it = m_Nodes->find(gameObject);
+    if (it == m_Nodes->end() || it->second.classID != kGameObjectClass)
         return 0;
     return it->second.components.front();
 }
@@ -421,19 +485,19 @@ int64_t BundleFileBuilder::TransformOf(int64_t gameObject) const
 int64_t BundleFileBuilder::AddBehaviour(int64_t gameObject, int64_t script, const std::vector<ScriptFieldValue>& fields)
 {
     const int64_t id = Next();
-    Node& node = m_Nodes[id];
+    Node& node = (*m_Nodes)[id];
     node.classID = kBehaviourClass;
     node.gameObject = gameObject;
     node.script = script;
     node.fields = fields;
-    m_Nodes[gameObject].components.push_back(id);
+    (*m_Nodes)[gameObject].components.push_back(id);
     return id;
 }
 
 int64_t BundleFileBuilder::AddScriptableObject(int64_t script, const std::vector<ScriptFieldValue>& fields)
 {
     const int64_t id = Next();
-    Node& node = m_Nodes[id];
+    Node& node = (*m_Nodes)[id];
     node.classID = kBehaviourClass;
     node.script = script;
     node.fields = fields;
@@ -443,7 +507,7 @@ int64_t BundleFileBuilder::AddScriptableObject(int64_t script, const std::vector
 int64_t BundleFileBuilder::AddEngineObject(Object& object)
 {
     const int64_t id = Next();
-    Node& node = m_Nodes[id];
+    Node& node = (*m_Nodes)[id];
     node.classID = object.GetClassID();
     node.tree = std::make_shared<TypeTree>(kMemTypeTree);
     const Object::RTTI* rtti = Object::ClassIDToRTTI(node.classID);
@@ -472,8 +536,8 @@ std::vector<int64_t> BundleFileBuilder::ReachableFrom(int64_t object) const
     {
         const int64_t id = pending.back();
         pending.pop_back();
-        auto it = m_Nodes.find(id);
-        if (id == 0 || it == m_Nodes.end() || !seen.insert(id).second)
+        auto it = m_Nodes->find(id);
+        if (id == 0 || it == m_Nodes->end() || !seen.insert(id).second)
             continue;
         const Node& node = it->second;
         pending.insert(pending.end(), node.components.begin(), node.components.end());
@@ -510,7 +574,7 @@ bool BundleFileBuilder::Build(SerializedFileWriter& writer, bool typeTrees, std:
 
 bool BundleFileBuilder::AddObjectsTo(SerializedFileWriter& writer, std::string& error) const
 {
-    for (const auto& [id, node] : m_Nodes)
+    for (const auto& [id, node] : *m_Nodes)
     {
         if (node.classID != kScriptClass)
             continue;
@@ -519,14 +583,14 @@ bool BundleFileBuilder::AddObjectsTo(SerializedFileWriter& writer, std::string& 
         script.localIdentifierInFile = id;
         writer.AddScriptReference(script);
     }
-    for (const auto& [id, node] : m_Nodes)
+    for (const auto& [id, node] : *m_Nodes)
     {
         TypeTree tree(kMemTypeTree);
         dynamic_array<uint8_t> bytes(kMemTempAlloc);
         if (!ObjectBytes(id, bytes, tree, error))
             return false;
         // Each script class is a type of its own.
-        const int scriptIndex = node.classID == kBehaviourClass ? m_Nodes.at(node.script).scriptIndex : -1;
+        const int scriptIndex = node.classID == kBehaviourClass ? m_Nodes->at(node.script).scriptIndex : -1;
         const int32_t typeID = scriptIndex >= 0 ? -1 - scriptIndex : node.classID;
         if (!writer.HasType(typeID))
             writer.AddType(typeID, &tree);
@@ -537,8 +601,8 @@ bool BundleFileBuilder::AddObjectsTo(SerializedFileWriter& writer, std::string& 
 
 bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, TypeTree& tree, std::string& error) const
 {
-    auto it = m_Nodes.find(id);
-    if (it == m_Nodes.end())
+    auto it = m_Nodes->find(id);
+    if (it == m_Nodes->end())
     {
         error = "no object " + std::to_string(id);
         return false;
@@ -553,7 +617,7 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
             for (int64_t component : node.components)
             {
                 StoredComponentPair pair;
-                pair.first = m_Nodes.at(component).classID;
+                pair.first = m_Nodes->at(component).classID;
                 pair.second.pathID = component;
                 stored.m_Component.push_back(pair);
             }
@@ -583,8 +647,8 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
         }
         case kBehaviourClass:
         {
-            auto script = m_Nodes.find(node.script);
-            if (script == m_Nodes.end() || script->second.classID != kScriptClass)
+            auto script = m_Nodes->find(node.script);
+            if (script == m_Nodes->end() || script->second.classID != kScriptClass)
             {
                 error = "a script behaviour needs a script of the same file";
                 return false;

@@ -9,15 +9,16 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/Containers/dynamic_array.h"
-#include "Runtime/Serialize/TypeTree.h"
-#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriteOptions.h"
+
+// Declarations only: the tests of every loading library include this header.
+class Object;
+class SerializedFileWriter;
+class TypeTree;
 
 // "CAB-" and a stable hash (hex MD5) of the bundle name.
 std::string AssetBundleMainFileName(const std::string& bundleName);
@@ -92,6 +93,11 @@ struct ScriptFieldValue
 class BundleFileBuilder
 {
 public:
+    BundleFileBuilder();
+    BundleFileBuilder(const BundleFileBuilder& other);
+    BundleFileBuilder& operator=(const BundleFileBuilder& other);
+    ~BundleFileBuilder();
+
     // A script record (class 115): assembly file, namespace, class name.
     int64_t AddScript(const std::string& assembly, const std::string& nameSpace, const std::string& className);
     // A game object with its transform, under parent (a game object) or at the root.
@@ -101,8 +107,8 @@ public:
     // A scriptable object: the stored form of a script behaviour on no game object.
     int64_t AddScriptableObject(int64_t script, const std::vector<ScriptFieldValue>& fields);
     // The script record's execution order (0 unless set); a behaviour stored disabled.
-    void SetExecutionOrder(int64_t script, int32_t order) { m_Nodes[script].executionOrder = order; }
-    void SetEnabled(int64_t behaviour, bool enabled) { m_Nodes[behaviour].enabled = enabled; }
+    void SetExecutionOrder(int64_t script, int32_t order);
+    void SetEnabled(int64_t behaviour, bool enabled);
     // An engine object written through its own class's transfer (the bundle
     // manifest, class 290, for one); it must hold no references.
     int64_t AddEngineObject(Object& object);
@@ -123,29 +129,12 @@ public:
     bool Write(dynamic_array<uint8_t>& bytes, const SerializedFileWriteOptions& options, std::string& error) const;
 
 private:
-    struct Node
-    {
-        int32_t classID = 0;
-        std::string name;
-        // Game objects: their components (transform first); transforms: the
-        // game object, the father and the children; behaviours: the game
-        // object and the script.
-        std::vector<int64_t> components;
-        int64_t gameObject = 0;
-        int64_t father = 0;
-        std::vector<int64_t> children;
-        int64_t script = 0;
-        std::vector<ScriptFieldValue> fields;
-        std::string assembly, nameSpace, className;
-        int scriptIndex = -1;
-        int32_t executionOrder = 0;
-        bool enabled = true;
-        std::shared_ptr<TypeTree> tree;  // engine objects: their tree and bytes
-        std::vector<uint8_t> bytes;
-    };
+    // The objects by identifier, in the builder's own source.
+    struct Node;
+    struct NodeTable;
     int64_t Next() { return m_NextID++; }
 
-    std::map<int64_t, Node> m_Nodes;
+    NodeTable* m_Nodes;
     AssetBundleObjectDescription m_Bundle;
     int64_t m_NextID = 2;
     int m_Scripts = 0;

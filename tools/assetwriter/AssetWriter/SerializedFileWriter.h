@@ -21,18 +21,11 @@
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Runtime/Serialize/TypeTree.h"
 #include "Runtime/Utilities/Hash128.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriteOptions.h"
 
 // Swaps the elements of one untyped byte block to the other byte order.
 using TypelessDataSwap = std::function<void(uint8_t* data, size_t size)>;
 
-struct SerializedFileWriteOptions
-{
-    int32_t version = kCurrentSerializedFileVersion;
-    bool bigEndian = false;
-    bool typeTrees = true;
-    LudraStr engineVersion;  // empty: the engine's own
-    int32_t buildTarget = kThisPlatformBuildTarget;
-};
 
 class SerializedFileWriter
 {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Serialize/TypeTree.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 
 namespace
