@@ -262,15 +262,11 @@ std::string DecodeMember(const Member& m)
     const std::string tagArgs = "<" + word + ", " + std::to_string(n) + ">";
     const std::string N = std::to_string(n);
     const std::string field = Storage(m);
+    if (m.type == "int32" || m.type == "bool")
+        return "    p = Take32" + tagArgs + "(d, in, p, stop, " + field + ");\n";
+    if (m.type == "int64" || m.type == "float64")
+        return "    p = Take64" + tagArgs + "(d, in, p, stop, " + field + ");\n";
     std::string s = "    if (Is" + tagArgs + "(in, p, stop)";
-    if (m.type == "int32")
-        return s + ")\n        p = ReadI32At(d, p + " + N + ", stop, " + field + ");\n";
-    if (m.type == "bool")
-        return s + ")\n        p = ReadBoolAt(d, p + " + N + ", stop, " + field + ");\n";
-    if (m.type == "int64")
-        return s + ")\n        p = ReadI64At(d, p + " + N + ", stop, " + field + ");\n";
-    if (m.type == "float64")
-        return s + ")\n        p = ReadF64At(d, p + " + N + ", stop, " + field + ");\n";
     if (m.type == "string")
         return s + ")\n        p = ReadTextAt(d, p + " + N + ", stop, " + field + ");\n";
     s += " && depth < kMaxDepth)\n";
@@ -329,9 +325,7 @@ int32_t PutNumbers(List<E>* list, ByteArray* b, int32_t p, int32_t depth, uint32
 {
     const uint32_t tag = Tag;
     const int32_t index = PutTag<N>(b, p, reinterpret_cast<const char*>(&tag));
-    if (depth > kMaxDepth)
-        TooDeep();
-    const int32_t reserve = ReserveLength(b, index, last);
+    const int32_t reserve = OpenBody(b, index, depth, last);
     p = PutListTag(b, index + reserve, listTag);
     CheckItems(list);
     const int32_t count = list->_size;
@@ -359,9 +353,7 @@ int32_t PutMessages(List<E*>* list, ByteArray* b, int32_t p, int32_t depth, uint
 {
     const uint32_t tag = Tag;
     const int32_t index = PutTag<N>(b, p, reinterpret_cast<const char*>(&tag));
-    if (depth > kMaxDepth)
-        TooDeep();
-    const int32_t reserve = ReserveLength(b, index, last);
+    const int32_t reserve = OpenBody(b, index, depth, last);
     p = PutListTag(b, index + reserve, 0x03);
     CheckItems(list);
     const int32_t count = list->_size;
@@ -371,22 +363,6 @@ int32_t PutMessages(List<E*>* list, ByteArray* b, int32_t p, int32_t depth, uint
 }
 
 // ---- Reading -------------------------------------------------------------------------------
-inline int32_t ReadBoolAt(ByteArray* d, int32_t at, int64_t stop, bool& field)
-{
-    int32_t x = 0;
-    at = ReadI32At(d, at, stop, x);
-    field = x != 0;
-    return at;
-}
-
-inline int32_t ReadF64At(ByteArray* d, int32_t at, int64_t stop, double& field)
-{
-    int64_t x = 0;
-    at = ReadI64At(d, at, stop, x);
-    field = ProtoHelper::Long2Double(x);
-    return at;
-}
-
 int32_t ReadTextAt(ByteArray* d, int32_t at, int64_t stop, Kelto::Ref<System::String>& field)
 {
     // The usual text: short, plain ASCII and inside the body, widened here
@@ -523,7 +499,7 @@ std::string CodecFile(const Catalogue& cat)
             s += "    return PutMessage" + tagArgs + "(x, b, p, depth + 1, &Encode_" + m.type + ");\n";
         s += "}\n\n";
     }
-    s += "template <class T>\nbool AnyBlock(T* v)\n{\n    return (";
+    s += "template <class T>\n[[gnu::always_inline]] inline bool AnyBlock(T* v)\n{\n    return (";
     for (size_t i = 0; i < cat.block.size(); ++i)
         s += std::string(i ? " |\n            " : "") + "reinterpret_cast<uintptr_t>(" + Storage(cat.block[i]) + ".Get())";
     s += ") != 0;\n}\n\n";

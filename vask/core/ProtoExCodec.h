@@ -106,18 +106,23 @@ inline int32_t OpenBody(ByteArray* buffer, int32_t index, int32_t depth, const u
     const uint32_t last = __atomic_load_n(&lastBodyLength, __ATOMIC_RELAXED);
     if (last < 0x80 && index >= 0 && static_cast<int64_t>(buffer->m_Length) - index >= 1)
         return 1;
+    // ReserveLength's rule for a two-byte length: kept when the buffer has
+    // room for twice such a body.
+    if (last < 0x4000 && index >= 0 &&
+        static_cast<int64_t>(buffer->m_Length) - index >= 2 * (static_cast<int64_t>(last) + 2) + 64)
+        return 2;
     return ReserveLength(buffer, index, lastBodyLength);
 }
 
 inline int32_t CloseBody(ByteArray* buffer, int32_t index, int32_t reserve, int32_t end, uint32_t& lastBodyLength)
 {
     const int32_t length = end - (index + reserve);
-    if (reserve != 1 || length >= 0x80)
+    if (length >= 0x4000 || (length < 0x80 ? 1 : 2) != reserve)
         return CloseLength(buffer, index, reserve, end, lastBodyLength);
-    buffer->Elements()[index] = static_cast<uint8_t>(length);
+    PutVarint32(static_cast<uint32_t>(length), buffer->Elements() + index);
     if (__atomic_load_n(&lastBodyLength, __ATOMIC_RELAXED) != static_cast<uint32_t>(length))
         __atomic_store_n(&lastBodyLength, static_cast<uint32_t>(length), __ATOMIC_RELAXED);
-    return 1 + length;
+    return reserve + length;
 }
 
 // Room for `required` more bytes at p, which lies inside the buffer.
@@ -195,67 +200,77 @@ inline int32_t PutListTag(ByteArray* buffer, int32_t p, uint8_t tag)
 }
 
 // A 32-bit number in the plain form, as the interpreter reads it.
+// A number at p, the index-th byte of `data`, with at least ten readable
+// bytes from p: the usual lengths inline, the rest (and the errors) as
+// ProtoHelper::ReadVariant reads them.
+[[gnu::always_inline]] inline int32_t ReadI32Here(ByteArray* data, const uint8_t* p, int32_t index, int32_t& x)
+{
+    // Each step keeps the bits read so far and drops the previous byte's
+    // continuation bit; a fifth byte gives its low four bits.
+    uint32_t r = p[0];
+    if (r < 0x80)
+    {
+        x = static_cast<int32_t>(r);
+        return 1;
+    }
+    r = (r & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7);
+    if (p[1] < 0x80)
+    {
+        x = static_cast<int32_t>(r);
+        return 2;
+    }
+    r = (r & 0x3FFFu) | (static_cast<uint32_t>(p[2]) << 14);
+    if (p[2] < 0x80)
+    {
+        x = static_cast<int32_t>(r);
+        return 3;
+    }
+    r = (r & 0x1FFFFFu) | (static_cast<uint32_t>(p[3]) << 21);
+    if (p[3] < 0x80)
+    {
+        x = static_cast<int32_t>(r);
+        return 4;
+    }
+    if (p[4] < 0x80)
+    {
+        x = static_cast<int32_t>((r & 0xFFFFFFFu) | (static_cast<uint32_t>(p[4] & 0x0F) << 28));
+        return 5;
+    }
+    return ProtoHelper::ReadVariant(data, index, false, x);
+}
+
+[[gnu::always_inline]] inline int32_t ReadI64Here(ByteArray* data, const uint8_t* p, int32_t index, int64_t& x)
+{
+    if (p[0] < 0x80)
+    {
+        x = p[0];
+        return 1;
+    }
+    uint64_t r = p[0] & 0x7Fu;
+    for (int32_t i = 1; i < 9; ++i)
+    {
+        r |= static_cast<uint64_t>(p[i] & 0x7F) << (7 * i);
+        if (p[i] < 0x80)
+        {
+            x = static_cast<int64_t>(r);
+            return i + 1;
+        }
+    }
+    return ProtoHelper::ReadVariant(data, index, false, x);
+}
+
+// A 32-bit number in the plain form, as the interpreter reads it.
 [[gnu::always_inline]] inline int32_t ReadI32(ByteArray* data, int32_t index, int32_t& x)
 {
     if (index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10) [[likely]]
-    {
-        // Each step keeps the bits read so far and drops the previous byte's
-        // continuation bit; a fifth byte gives its low four bits.
-        const uint8_t* p = data->Elements() + index;
-        uint32_t r = p[0];
-        if (r < 0x80)
-        {
-            x = static_cast<int32_t>(r);
-            return 1;
-        }
-        r = (r & 0x7Fu) | (static_cast<uint32_t>(p[1]) << 7);
-        if (p[1] < 0x80)
-        {
-            x = static_cast<int32_t>(r);
-            return 2;
-        }
-        r = (r & 0x3FFFu) | (static_cast<uint32_t>(p[2]) << 14);
-        if (p[2] < 0x80)
-        {
-            x = static_cast<int32_t>(r);
-            return 3;
-        }
-        r = (r & 0x1FFFFFu) | (static_cast<uint32_t>(p[3]) << 21);
-        if (p[3] < 0x80)
-        {
-            x = static_cast<int32_t>(r);
-            return 4;
-        }
-        if (p[4] < 0x80)
-        {
-            x = static_cast<int32_t>((r & 0xFFFFFFFu) | (static_cast<uint32_t>(p[4] & 0x0F) << 28));
-            return 5;
-        }
-    }
+        return ReadI32Here(data, data->Elements() + index, index, x);
     return ProtoHelper::ReadVariant(data, index, false, x);
 }
 
 [[gnu::always_inline]] inline int32_t ReadI64(ByteArray* data, int32_t index, int64_t& x)
 {
     if (index >= 0 && static_cast<int64_t>(data->m_Length) - index >= 10) [[likely]]
-    {
-        const uint8_t* p = data->Elements() + index;
-        if (p[0] < 0x80)
-        {
-            x = p[0];
-            return 1;
-        }
-        uint64_t r = p[0] & 0x7Fu;
-        for (int32_t i = 1; i < 9; ++i)
-        {
-            r |= static_cast<uint64_t>(p[i] & 0x7F) << (7 * i);
-            if (p[i] < 0x80)
-            {
-                x = static_cast<int64_t>(r);
-                return i + 1;
-            }
-        }
-    }
+        return ReadI64Here(data, data->Elements() + index, index, x);
     return ProtoHelper::ReadVariant(data, index, false, x);
 }
 
@@ -275,20 +290,26 @@ inline int32_t PeekList(ByteArray* data, int32_t at, int64_t bodyEnd, uint8_t ta
 // Whether the member at p, inside the body that ends at `stop`, has exactly
 // the tag bytes Tag (N of them): a member of the usual form in its place.
 template <uint32_t Tag, int32_t N>
-[[gnu::always_inline]] inline bool Is(const uint8_t* in, int32_t p, int64_t stop)
+[[gnu::always_inline]] inline bool TagAt(const uint8_t* q)
 {
-    if (stop - p < N)
-        return false;
+    uint16_t two;
+    std::memcpy(&two, q, sizeof two);
     if constexpr (N == 2)
-        return in[p] == (Tag & 0xFF) && in[p + 1] == ((Tag >> 8) & 0xFF);
+        return two == Tag;
     else if constexpr (N == 3)
-        return in[p] == (Tag & 0xFF) && in[p + 1] == ((Tag >> 8) & 0xFF) && in[p + 2] == ((Tag >> 16) & 0xFF);
+        return two == (Tag & 0xFFFF) && q[2] == (Tag >> 16);
     else
     {
-        uint32_t word;
-        std::memcpy(&word, in + p, sizeof word);
-        return word == Tag;
+        uint32_t four;
+        std::memcpy(&four, q, sizeof four);
+        return four == Tag;
     }
+}
+
+template <uint32_t Tag, int32_t N>
+[[gnu::always_inline]] inline bool Is(const uint8_t* in, int32_t p, int64_t stop)
+{
+    return stop - p >= N && TagAt<Tag, N>(in + p);
 }
 
 // The number after a tag at `at`, which must end inside the body; returns
@@ -307,6 +328,73 @@ template <uint32_t Tag, int32_t N>
     if (stop - at < n) [[unlikely]]
         Overrun();
     return at + n;
+}
+
+// ReadI32At and ReadI64At out of line, for a number near its body's end
+// (rare: the common case is read in place).
+int32_t ReadI32Near(ByteArray* data, int32_t at, int64_t stop, int32_t& x);
+int32_t ReadI64Near(ByteArray* data, int32_t at, int64_t stop, int64_t& x);
+
+// A member of a number or a flag at p when its tag is there (else p is
+// returned): where the body holds any tag and number, nothing else needs a
+// check.
+inline void Assign(int32_t& field, int32_t x)
+{
+    field = x;
+}
+inline void Assign(bool& field, int32_t x)
+{
+    field = x != 0;
+}
+inline void Assign(int64_t& field, int64_t x)
+{
+    field = x;
+}
+inline void Assign(double& field, int64_t x)
+{
+    field = ProtoHelper::Long2Double(x);
+}
+
+template <uint32_t Tag, int32_t N, class F>
+[[gnu::always_inline]] inline int32_t Take32(ByteArray* data, const uint8_t* in, int32_t p, int64_t stop, F& field)
+{
+    int32_t x = 0;
+    if (stop - p >= N + 10) [[likely]]
+    {
+        if (!TagAt<Tag, N>(in + p))
+            return p;
+        p += N;
+        p += ReadI32Here(data, in + p, p, x);
+    }
+    else
+    {
+        if (!Is<Tag, N>(in, p, stop))
+            return p;
+        p = ReadI32Near(data, p + N, stop, x);
+    }
+    Assign(field, x);
+    return p;
+}
+
+template <uint32_t Tag, int32_t N, class F>
+[[gnu::always_inline]] inline int32_t Take64(ByteArray* data, const uint8_t* in, int32_t p, int64_t stop, F& field)
+{
+    int64_t x = 0;
+    if (stop - p >= N + 10) [[likely]]
+    {
+        if (!TagAt<Tag, N>(in + p))
+            return p;
+        p += N;
+        p += ReadI64Here(data, in + p, p, x);
+    }
+    else
+    {
+        if (!Is<Tag, N>(in, p, stop))
+            return p;
+        p = ReadI64Near(data, p + N, stop, x);
+    }
+    Assign(field, x);
+    return p;
 }
 
 // What follows the members a decoder reads in their places: every member

@@ -1533,6 +1533,16 @@ int32_t DecodeRest(Kelto::ScriptClass* klass, System::Object* message, ByteArray
     return p - index;
 }
 
+int32_t ReadI32Near(ByteArray* data, int32_t at, int64_t stop, int32_t& x)
+{
+    return ReadI32At(data, at, stop, x);
+}
+
+int32_t ReadI64Near(ByteArray* data, int32_t at, int64_t stop, int64_t& x)
+{
+    return ReadI64At(data, at, stop, x);
+}
+
 int32_t EncodeByInterpreter(Kelto::ScriptClass* klass, System::Object* message, ByteArray* buffer, int32_t index,
                             int32_t depth)
 {
