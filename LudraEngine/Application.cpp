@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Application.h"
 
 #include "LudraEngine/InternalCall.h"
@@ -5,8 +6,6 @@
 
 namespace LudraEngine
 {
-Application::LogCallback* Application::s_LogCallbackHandler = nullptr;
-Application::LogCallback* Application::s_LogCallbackHandlerThreaded = nullptr;
 
 void Application::CallLogCallback(System::String* logString, System::String* stackTrace, LogType type,
                                   bool invokedOnMainThread)
@@ -79,8 +78,4 @@ namespace LudraEngine
 KELTO_DEFINE_ENUM(LogType, "LudraEngine.dll", "LudraEngine", "LogType")
 }
 
-KELTO_DEFINE_CLASS(LudraEngine::Application, "LudraEngine.dll", "LudraEngine", "Application")
-{
-    c.StaticField("s_LogCallbackHandler", &Self::s_LogCallbackHandler, Kelto::kFieldPrivate);
-    c.StaticField("s_LogCallbackHandlerThreaded", &Self::s_LogCallbackHandlerThreaded, Kelto::kFieldPrivate);
-}
+KELTO_DEFINE(LudraEngine::Application)

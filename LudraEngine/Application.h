@@ -14,7 +14,7 @@ namespace LudraEngine
 {
 class Application : public System::Object
 {
-    KELTO_CLASS(Application, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // (condition, stackTrace, type).
     using LogCallback = Kelto::Delegate<void(System::String*, System::String*, LogType)>;
@@ -52,7 +52,7 @@ private:
 
 public:
     // Script statics: roots of the collector.
-    static LogCallback* s_LogCallbackHandler;
-    static LogCallback* s_LogCallbackHandlerThreaded;
+    KELTO_STATIC_MEMBER(LogCallback*, s_LogCallbackHandler, .Flags(Kelto::kFieldPrivate));
+    KELTO_STATIC_MEMBER(LogCallback*, s_LogCallbackHandlerThreaded, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace LudraEngine

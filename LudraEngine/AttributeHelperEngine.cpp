@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/AttributeHelperEngine.h"
 
 #include "LudraEngine/Component.h"
@@ -5,10 +6,6 @@
 
 namespace LudraEngine
 {
-Kelto::Array<DisallowMultipleComponent*>* AttributeHelperEngine::_disallowMultipleComponentArray = nullptr;
-Kelto::Array<ExecuteInEditMode*>* AttributeHelperEngine::_executeInEditModeArray = nullptr;
-Kelto::Array<RequireComponent*>* AttributeHelperEngine::_requireComponentArray = nullptr;
-
 namespace
 {
 // The classes of the walk: from `klass` up its bases, stopping before
@@ -133,17 +130,13 @@ bool AttributeHelperEngine::CheckIsEditorScript(System::Type* klass)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::AttributeHelperEngine, "LudraEngine.dll", "LudraEngine", "AttributeHelperEngine")
+KELTO_DEFINE(LudraEngine::AttributeHelperEngine)
+
+void LudraEngine::AttributeHelperEngine::MakeEmptyArrays()
 {
-    using LudraEngine::AttributeHelperEngine;
-    using namespace LudraEngine;
-    AttributeHelperEngine::_disallowMultipleComponentArray = Kelto::Array<DisallowMultipleComponent*>::New(0);
-    AttributeHelperEngine::_executeInEditModeArray = Kelto::Array<ExecuteInEditMode*>::New(0);
-    AttributeHelperEngine::_requireComponentArray = Kelto::Array<RequireComponent*>::New(0);
-    c.StaticField("_disallowMultipleComponentArray", &AttributeHelperEngine::_disallowMultipleComponentArray,
-                  Kelto::kFieldPrivate);
-    c.StaticField("_executeInEditModeArray", &AttributeHelperEngine::_executeInEditModeArray, Kelto::kFieldPrivate);
-    c.StaticField("_requireComponentArray", &AttributeHelperEngine::_requireComponentArray, Kelto::kFieldPrivate);
+    _disallowMultipleComponentArray = Kelto::Array<DisallowMultipleComponent*>::New(0);
+    _executeInEditModeArray = Kelto::Array<ExecuteInEditMode*>::New(0);
+    _requireComponentArray = Kelto::Array<RequireComponent*>::New(0);
 }
 
-KELTO_DEFINE_CLASS(LudraEngineInternal::GenericStack, "LudraEngine.dll", "LudraEngineInternal", "GenericStack") {}
+KELTO_DEFINE(LudraEngineInternal::GenericStack)

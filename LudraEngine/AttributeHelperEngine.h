@@ -11,7 +11,8 @@ namespace LudraEngine
 {
 class AttributeHelperEngine : public System::Object
 {
-    KELTO_CLASS(AttributeHelperEngine, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Initialize(&MakeEmptyArrays))
 public:
     // Null when nothing in the walk requires a component; a class directly
     // under KeltoBehaviour with exactly one RequireComponent gets that
@@ -22,9 +23,13 @@ public:
     KELTO_METHOD_DECL(static bool, CheckIsEditorScript, (System::Type* klass));
 
     // Empty arrays made when the class is declared; nothing reads them.
-    static Kelto::Array<DisallowMultipleComponent*>* _disallowMultipleComponentArray;
-    static Kelto::Array<ExecuteInEditMode*>* _executeInEditModeArray;
-    static Kelto::Array<RequireComponent*>* _requireComponentArray;
+    KELTO_STATIC_MEMBER(Kelto::Array<DisallowMultipleComponent*>*, _disallowMultipleComponentArray,
+                        .Flags(Kelto::kFieldPrivate));
+    KELTO_STATIC_MEMBER(Kelto::Array<ExecuteInEditMode*>*, _executeInEditModeArray, .Flags(Kelto::kFieldPrivate));
+    KELTO_STATIC_MEMBER(Kelto::Array<RequireComponent*>*, _requireComponentArray, .Flags(Kelto::kFieldPrivate));
+
+private:
+    static void MakeEmptyArrays();
 };
 }  // namespace LudraEngine
 
@@ -33,7 +38,7 @@ namespace LudraEngineInternal
 // The object stack the engine's script side keeps its own state in.
 class GenericStack : public System::Collections::Stack
 {
-    KELTO_CLASS(GenericStack, System::Collections::Stack)
+    KELTO_SCRIPT_CLASS(System::Collections::Stack)
 public:
     void Ctor() { System::Collections::Stack::Ctor(); }
 };

@@ -27,55 +27,38 @@ RequireComponent* Requires(Kelto::ScriptClass* k, Kelto::ScriptClass* second = n
     return r;
 }
 
-#define TEST_BEHAVIOUR(Name_, Base_)   \
-    class Name_ : public Base_         \
-    {                                  \
-        KELTO_CLASS(Name_, Base_)      \
+#define TEST_BEHAVIOUR(Name_, Base_, ...)                      \
+    class Name_ : public Base_                                  \
+    {                                                           \
+        KELTO_SCRIPT_CLASS(Base_)                               \
+        __VA_OPT__(KELTO_CLASS_OPTIONS(__VA_ARGS__))            \
     };
-TEST_BEHAVIOUR(NeedsOne, KeltoBehaviour)
-TEST_BEHAVIOUR(NeedsTwo, KeltoBehaviour)
+TEST_BEHAVIOUR(NeedsOne, KeltoBehaviour, .Attribute(Requires(Kelto::ClassOf<Component>())))
+TEST_BEHAVIOUR(NeedsTwo, KeltoBehaviour,
+               .Attribute(Requires(Kelto::ClassOf<Component>())).Attribute(Requires(Kelto::ClassOf<Behaviour>())))
 TEST_BEHAVIOUR(Level1, KeltoBehaviour)
-TEST_BEHAVIOUR(Level2, Level1)
+TEST_BEHAVIOUR(Level2, Level1,
+               .Attribute(Requires(Kelto::ClassOf<Behaviour>())).Attribute(Kelto::ClassOf<ExecuteInEditMode>()))
 TEST_BEHAVIOUR(Level3, Level2)
-TEST_BEHAVIOUR(ChainA, KeltoBehaviour)
-TEST_BEHAVIOUR(ChainB, ChainA)
+TEST_BEHAVIOUR(ChainA, KeltoBehaviour, .Attribute(Kelto::ClassOf<DisallowMultipleComponent>()))
+TEST_BEHAVIOUR(ChainB, ChainA, .Attribute(Kelto::ClassOf<DisallowMultipleComponent>()))
 TEST_BEHAVIOUR(ChainD, ChainB)
 TEST_BEHAVIOUR(Plain, KeltoBehaviour)
-TEST_BEHAVIOUR(Outsider, System::Object)
+TEST_BEHAVIOUR(Outsider, System::Object,
+               .Attribute(Kelto::ClassOf<ExecuteInEditMode>()).Attribute(Kelto::ClassOf<DisallowMultipleComponent>()))
 #undef TEST_BEHAVIOUR
 }  // namespace
 
-KELTO_DEFINE_CLASS(NeedsOne, Kelto::kGameAssembly, "Tests", "NeedsOne")
-{
-    c.Attribute(Requires(Kelto::ClassOf<Component>()));
-}
-KELTO_DEFINE_CLASS(NeedsTwo, Kelto::kGameAssembly, "Tests", "NeedsTwo")
-{
-    c.Attribute(Requires(Kelto::ClassOf<Component>()));
-    c.Attribute(Requires(Kelto::ClassOf<Behaviour>()));
-}
-KELTO_DEFINE_CLASS(Level1, Kelto::kGameAssembly, "Tests", "Level1") {}
-KELTO_DEFINE_CLASS(Level2, Kelto::kGameAssembly, "Tests", "Level2")
-{
-    c.Attribute(Requires(Kelto::ClassOf<Behaviour>()));
-    c.Attribute<ExecuteInEditMode>();
-}
-KELTO_DEFINE_CLASS(Level3, Kelto::kGameAssembly, "Tests", "Level3") {}
-KELTO_DEFINE_CLASS(ChainA, Kelto::kGameAssembly, "Tests", "ChainA")
-{
-    c.Attribute<DisallowMultipleComponent>();
-}
-KELTO_DEFINE_CLASS(ChainB, Kelto::kGameAssembly, "Tests", "ChainB")
-{
-    c.Attribute<DisallowMultipleComponent>();
-}
-KELTO_DEFINE_CLASS(ChainD, Kelto::kGameAssembly, "Tests", "ChainD") {}
-KELTO_DEFINE_CLASS(Plain, Kelto::kGameAssembly, "Tests", "Plain") {}
-KELTO_DEFINE_CLASS(Outsider, Kelto::kGameAssembly, "Tests", "Outsider")
-{
-    c.Attribute<ExecuteInEditMode>();
-    c.Attribute<DisallowMultipleComponent>();
-}
+KELTO_DEFINE_NAMED(NeedsOne, "Tests", "NeedsOne")
+KELTO_DEFINE_NAMED(NeedsTwo, "Tests", "NeedsTwo")
+KELTO_DEFINE_NAMED(Level1, "Tests", "Level1")
+KELTO_DEFINE_NAMED(Level2, "Tests", "Level2")
+KELTO_DEFINE_NAMED(Level3, "Tests", "Level3")
+KELTO_DEFINE_NAMED(ChainA, "Tests", "ChainA")
+KELTO_DEFINE_NAMED(ChainB, "Tests", "ChainB")
+KELTO_DEFINE_NAMED(ChainD, "Tests", "ChainD")
+KELTO_DEFINE_NAMED(Plain, "Tests", "Plain")
+KELTO_DEFINE_NAMED(Outsider, "Tests", "Outsider")
 
 namespace
 {

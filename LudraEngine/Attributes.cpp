@@ -33,34 +33,27 @@ void TypeInferenceRuleAttribute::Ctor(TypeInferenceRules rule)
 }
 }  // namespace LudraEngineInternal
 
-#define LUDRA_DEFINE_ATTRIBUTE(Type_, Namespace_, Name_) \
-    KELTO_DEFINE_CLASS(Type_, "LudraEngine.dll", Namespace_, Name_) {}
-
 KELTO_DEFINE(LudraEngine::RequireComponent)
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::DisallowMultipleComponent, "LudraEngine", "DisallowMultipleComponent")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::ExecuteInEditMode, "LudraEngine", "ExecuteInEditMode")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::HideInInspector, "LudraEngine", "HideInInspector")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::SerializeField, "LudraEngine", "SerializeField")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::SerializePrivateVariables, "LudraEngine", "SerializePrivateVariables")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::SelectionBaseAttribute, "LudraEngine", "SelectionBaseAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::PropertyAttribute, "LudraEngine", "PropertyAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::WrapperlessIcall, "LudraEngine", "WrapperlessIcall")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::WritableAttribute, "LudraEngine", "WritableAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::AssemblyIsEditorAssembly, "LudraEngine", "AssemblyIsEditorAssembly")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::AddComponentMenu, "LudraEngine", "AddComponentMenu")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::ContextMenu, "LudraEngine", "ContextMenu")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::TooltipAttribute, "LudraEngine", "TooltipAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::SpaceAttribute, "LudraEngine", "SpaceAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::RangeAttribute, "LudraEngine", "RangeAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::MultilineAttribute, "LudraEngine", "MultilineAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::TextAreaAttribute, "LudraEngine", "TextAreaAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::RuntimeStructAlignmentAttribute, "LudraEngine", "RuntimeStructAlignmentAttribute")
-LUDRA_DEFINE_ATTRIBUTE(LudraEngine::Internal::ExcludeFromDocsAttribute, "LudraEngine.Internal", "ExcludeFromDocsAttribute")
+KELTO_DEFINE(LudraEngine::DisallowMultipleComponent)
+KELTO_DEFINE(LudraEngine::ExecuteInEditMode)
+KELTO_DEFINE(LudraEngine::HideInInspector)
+KELTO_DEFINE(LudraEngine::SerializeField)
+KELTO_DEFINE(LudraEngine::SerializePrivateVariables)
+KELTO_DEFINE(LudraEngine::SelectionBaseAttribute)
+KELTO_DEFINE(LudraEngine::PropertyAttribute)
+KELTO_DEFINE(LudraEngine::WrapperlessIcall)
+KELTO_DEFINE(LudraEngine::WritableAttribute)
+KELTO_DEFINE(LudraEngine::AssemblyIsEditorAssembly)
+KELTO_DEFINE(LudraEngine::AddComponentMenu)
+KELTO_DEFINE(LudraEngine::ContextMenu)
+KELTO_DEFINE(LudraEngine::TooltipAttribute)
+KELTO_DEFINE(LudraEngine::SpaceAttribute)
+KELTO_DEFINE(LudraEngine::RangeAttribute)
+KELTO_DEFINE(LudraEngine::MultilineAttribute)
+KELTO_DEFINE(LudraEngine::TextAreaAttribute)
+KELTO_DEFINE(LudraEngine::RuntimeStructAlignmentAttribute)
+KELTO_DEFINE(LudraEngine::Internal::ExcludeFromDocsAttribute)
 
 KELTO_DEFINE(LudraEngine::Serialization::FormerlySerializedAsAttribute)
 KELTO_DEFINE(LudraEngine::Internal::DefaultValueAttribute)
-KELTO_DEFINE_CLASS(LudraEngineInternal::TypeInferenceRuleAttribute, "LudraEngine.dll", "LudraEngineInternal",
-                   "TypeInferenceRuleAttribute")
-{
-}
-#undef LUDRA_DEFINE_ATTRIBUTE
+KELTO_DEFINE(LudraEngineInternal::TypeInferenceRuleAttribute)

@@ -21,7 +21,7 @@ public:
 #define LUDRA_MARKER_ATTRIBUTE(Name_, Base_) \
     class Name_ : public Base_                \
     {                                         \
-        KELTO_CLASS(Name_, Base_)             \
+        KELTO_SCRIPT_CLASS(Base_)             \
     public:                                   \
         void Ctor() {}                        \
     };
@@ -39,7 +39,7 @@ LUDRA_MARKER_ATTRIBUTE(AssemblyIsEditorAssembly, System::Attribute)
 
 class AddComponentMenu : public System::Attribute
 {
-    KELTO_CLASS(AddComponentMenu, System::Attribute)
+    KELTO_SCRIPT_CLASS(System::Attribute)
 public:
     void Ctor(System::String* menuName) { m_AddComponentMenu = menuName; }
     void Ctor(System::String* menuName, int32_t order)
@@ -53,7 +53,7 @@ public:
 
 class ContextMenu : public System::Attribute
 {
-    KELTO_CLASS(ContextMenu, System::Attribute)
+    KELTO_SCRIPT_CLASS(System::Attribute)
 public:
     void Ctor(System::String* name) { m_ItemName = name; }
     KELTO_MEMBER(System::String*, m_ItemName, .Flags(Kelto::kFieldPrivate));
@@ -61,7 +61,7 @@ public:
 
 class TooltipAttribute : public PropertyAttribute
 {
-    KELTO_CLASS(TooltipAttribute, PropertyAttribute)
+    KELTO_SCRIPT_CLASS(PropertyAttribute)
 public:
     void Ctor(System::String* text) { tooltip = text; }
     KELTO_MEMBER(System::String*, tooltip);
@@ -69,7 +69,7 @@ public:
 
 class SpaceAttribute : public PropertyAttribute
 {
-    KELTO_CLASS(SpaceAttribute, PropertyAttribute)
+    KELTO_SCRIPT_CLASS(PropertyAttribute)
 public:
     void Ctor(float inHeight) { height = inHeight; }
     KELTO_MEMBER(float, height);
@@ -77,7 +77,7 @@ public:
 
 class RangeAttribute : public PropertyAttribute
 {
-    KELTO_CLASS(RangeAttribute, PropertyAttribute)
+    KELTO_SCRIPT_CLASS(PropertyAttribute)
 public:
     void Ctor(float inMin, float inMax)
     {
@@ -90,7 +90,7 @@ public:
 
 class MultilineAttribute : public PropertyAttribute
 {
-    KELTO_CLASS(MultilineAttribute, PropertyAttribute)
+    KELTO_SCRIPT_CLASS(PropertyAttribute)
 public:
     void Ctor(int32_t inLines) { lines = inLines; }
     KELTO_MEMBER(int32_t, lines);
@@ -98,7 +98,7 @@ public:
 
 class TextAreaAttribute : public PropertyAttribute
 {
-    KELTO_CLASS(TextAreaAttribute, PropertyAttribute)
+    KELTO_SCRIPT_CLASS(PropertyAttribute)
 public:
     void Ctor(int32_t inMinLines, int32_t inMaxLines)
     {
@@ -111,7 +111,7 @@ public:
 
 class RuntimeStructAlignmentAttribute : public System::Attribute
 {
-    KELTO_CLASS(RuntimeStructAlignmentAttribute, System::Attribute)
+    KELTO_SCRIPT_CLASS(System::Attribute)
 public:
     void Ctor() { Align = 1; }
     KELTO_MEMBER(int32_t, Align);
@@ -160,7 +160,7 @@ KELTO_ENUM(TypeInferenceRules)
 
 class TypeInferenceRuleAttribute : public System::Attribute
 {
-    KELTO_CLASS(TypeInferenceRuleAttribute, System::Attribute)
+    KELTO_SCRIPT_CLASS(System::Attribute)
 public:
     // Keeps the enumerator's name.
     void Ctor(TypeInferenceRules rule);

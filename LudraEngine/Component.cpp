@@ -567,9 +567,6 @@ namespace LudraEngine
 KELTO_DEFINE_ENUM(Space, "LudraEngine.dll", "LudraEngine", "Space")
 }
 
-KELTO_DEFINE_CLASS(LudraEngine::Transform::Enumerator, "LudraEngine.dll", "LudraEngine", "Transform/Enumerator")
-{
-    c.Implements<System::Collections::IEnumerator>().Sealed();
-}
+KELTO_DEFINE_IN(LudraEngine::Transform::Enumerator, "LudraEngine.dll", "LudraEngine", "Transform/Enumerator")
 
 KELTO_DEFINE(LudraEngine::Transform)

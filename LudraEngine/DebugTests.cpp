@@ -151,9 +151,9 @@ void RecordTrace(const std::string&, std::string&, std::string&, int, std::strin
 
 class Logger : public System::Object
 {
-    KELTO_CLASS(Logger, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    __attribute__((noinline)) static void Speak()
+    KELTO_METHOD_DECL(__attribute__((noinline)) static void, Speak, ())
     {
         LudraEngine::Debug::Log(Kelto::Str("hello"));
         asm volatile("");
@@ -161,10 +161,7 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Logger, Kelto::kGameAssembly, "Game", "Logger")
-{
-    KELTO_STATIC_METHOD(Speak);
-}
+KELTO_DEFINE_NAMED(Logger, "Game", "Logger")
 
 namespace
 {

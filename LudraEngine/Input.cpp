@@ -107,12 +107,6 @@ KELTO_DEFINE_ENUM(TouchPhase, "LudraEngine.dll", "LudraEngine", "TouchPhase")
 KELTO_DEFINE_ENUM(IMECompositionMode, "LudraEngine.dll", "LudraEngine", "IMECompositionMode")
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::Touch, "LudraEngine.dll", "LudraEngine", "Touch")
-{
-    KELTO_FIELD(m_FingerId).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_TimeDelta).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_TapCount).Flags(Kelto::kFieldPrivate);
-    KELTO_FIELD(m_Phase).Flags(Kelto::kFieldPrivate);
-}
+KELTO_DEFINE(LudraEngine::Touch)
 
 KELTO_DEFINE(LudraEngine::Input)

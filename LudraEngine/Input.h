@@ -30,15 +30,15 @@ KELTO_ENUM(IMECompositionMode)
 // One touch; the platform's touch record, copied as it is.
 struct Touch
 {
-    KELTO_VALUETYPE(Touch)
+    KELTO_SCRIPT_VALUE()
 public:
-    int32_t m_FingerId = 0;
+    KELTO_MEMBER(int32_t, m_FingerId, .Flags(Kelto::kFieldPrivate)) = 0;
     KELTO_MEMBER(Vector2, m_Position, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Vector2, m_RawPosition, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Vector2, m_PositionDelta, .Flags(Kelto::kFieldPrivate));
-    float m_TimeDelta = 0;
-    int32_t m_TapCount = 0;
-    TouchPhase m_Phase = TouchPhase::Began;
+    KELTO_MEMBER(float, m_TimeDelta, .Flags(Kelto::kFieldPrivate)) = 0;
+    KELTO_MEMBER(int32_t, m_TapCount, .Flags(Kelto::kFieldPrivate)) = 0;
+    KELTO_MEMBER(TouchPhase, m_Phase, .Flags(Kelto::kFieldPrivate)) = TouchPhase::Began;
 
     KELTO_PROPERTY_GET_DECL(int32_t, fingerId, const { return m_FingerId; })
     KELTO_PROPERTY_GET_DECL(Vector2, position, const { return m_Position; })

@@ -9,3 +9,7 @@ namespace LudraEngine
 // The assembly of the classes of this namespace that KELTO_DEFINE defines.
 inline constexpr const char* kKeltoAssembly = "LudraEngine.dll";
 }  // namespace LudraEngine
+namespace LudraEngineInternal
+{
+inline constexpr const char* kKeltoAssembly = "LudraEngine.dll";
+}  // namespace LudraEngineInternal

@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Mathf.h"
 
 #include <cmath>
@@ -215,14 +216,6 @@ float Mathf::GammaToLinearSpace(float value)
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::MathfInternal, "LudraEngine.dll", "LudraEngine", "MathfInternal")
-{
-    KELTO_STATIC_FIELD(FloatMinNormal);
-    KELTO_STATIC_FIELD(FloatMinDenormal);
-    KELTO_STATIC_FIELD(IsFlushToZeroEnabled);
-}
+KELTO_DEFINE(LudraEngine::MathfInternal)
 
-KELTO_DEFINE_CLASS(LudraEngine::Mathf, "LudraEngine.dll", "LudraEngine", "Mathf")
-{
-    KELTO_STATIC_FIELD(Epsilon);
-}
+KELTO_DEFINE(LudraEngine::Mathf)

@@ -8,21 +8,21 @@ namespace LudraEngine
 {
 class MathfInternal : public System::Object
 {
-    KELTO_CLASS(MathfInternal, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    static float FloatMinNormal;
-    static float FloatMinDenormal;
+    KELTO_STATIC_MEMBER_DECL(float, FloatMinNormal);
+    KELTO_STATIC_MEMBER_DECL(float, FloatMinDenormal);
     // Whether the arithmetic flushes subnormals to zero (FloatMinDenormal
     // through a multiplication becomes 0).
-    static bool IsFlushToZeroEnabled;
+    KELTO_STATIC_MEMBER_DECL(bool, IsFlushToZeroEnabled);
 };
 
 class Mathf : public System::Object
 {
-    KELTO_CLASS(Mathf, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     // FloatMinNormal with flush-to-zero arithmetic, else FloatMinDenormal.
-    static float Epsilon;
+    KELTO_STATIC_MEMBER_DECL(float, Epsilon);
 
     KELTO_METHOD_DECL(static float, Sin, (float f));
     KELTO_METHOD_DECL(static float, Cos, (float f));

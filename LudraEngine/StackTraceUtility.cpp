@@ -1,3 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/StackTraceUtility.h"
 
 #include <string>
@@ -9,7 +10,6 @@
 
 namespace LudraEngine
 {
-System::String* StackTraceUtility::projectFolder = nullptr;
 
 namespace
 {
@@ -252,7 +252,4 @@ System::String* StackTraceUtility::PostprocessStacktrace(System::String* oldStri
 }
 }  // namespace LudraEngine
 
-KELTO_DEFINE_CLASS(LudraEngine::StackTraceUtility, "LudraEngine.dll", "LudraEngine", "StackTraceUtility")
-{
-    c.StaticField("projectFolder", &LudraEngine::StackTraceUtility::projectFolder, Kelto::kFieldPrivate);
-}
+KELTO_DEFINE(LudraEngine::StackTraceUtility)

@@ -14,7 +14,7 @@ namespace LudraEngine
 {
 class StackTraceUtility : public System::Object
 {
-    KELTO_CLASS(StackTraceUtility, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_METHOD_DECL(static void, SetProjectFolder, (System::String* folder));
     // The current script stack without this method's frame, with files and lines.
@@ -30,6 +30,6 @@ public:
     KELTO_METHOD_DECL(static System::String*, PostprocessStacktrace, (System::String* oldString, bool stripEngineInternalInformation));
 
     // A script static: its storage is a root of the collector.
-    static System::String* projectFolder;
+    KELTO_STATIC_MEMBER(System::String*, projectFolder, .Flags(Kelto::kFieldPrivate));
 };
 }  // namespace LudraEngine

@@ -12,12 +12,12 @@ namespace
 // a frame of its own, as separately compiled script code would be.
 class Thrower : public System::Object
 {
-    KELTO_CLASS(Thrower, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    __attribute__((noinline)) static void First();
-    __attribute__((noinline)) static void Second(int32_t value);
-    __attribute__((noinline)) static void Third(System::String* text, float scale);
-    __attribute__((noinline)) static System::String* Extract();
+    KELTO_METHOD_DECL(__attribute__((noinline)) static void, First, ());
+    KELTO_METHOD_DECL(__attribute__((noinline)) static void, Second, (int32_t value));
+    KELTO_METHOD_DECL(__attribute__((noinline)) static void, Third, (System::String* text, float scale));
+    KELTO_METHOD_DECL(__attribute__((noinline)) static System::String*, Extract, ());
     static int s_RaiseLine;
 };
 int Thrower::s_RaiseLine = 0;
@@ -44,13 +44,7 @@ System::String* Thrower::Extract()
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(Thrower, Kelto::kGameAssembly, "Game", "Thrower")
-{
-    KELTO_STATIC_METHOD(First);
-    KELTO_STATIC_METHOD(Second);
-    KELTO_STATIC_METHOD(Third);
-    KELTO_STATIC_METHOD(Extract);
-}
+KELTO_DEFINE_NAMED(Thrower, "Game", "Thrower")
 
 namespace
 {

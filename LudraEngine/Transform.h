@@ -23,7 +23,8 @@ public:
     // class can be declared; scripts reach it through GetEnumerator.)
     class Enumerator : public System::Object, public System::Collections::IEnumerator
     {
-        KELTO_CLASS(Enumerator, System::Object)
+        KELTO_SCRIPT_CLASS(System::Object)
+        KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::Collections::IEnumerator>()).Sealed())
     public:
         KELTO_MEMBER(Transform*, outer, .Flags(Kelto::kFieldPrivate));
         KELTO_MEMBER(int32_t, currentIndex, .Flags(Kelto::kFieldPrivate));

@@ -13,7 +13,7 @@ namespace configrows
 {
 class GoodsRow : public System::Object
 {
-    KELTO_CLASS(GoodsRow, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, ItemID);
     KELTO_MEMBER(System::String*, Alias);
@@ -22,20 +22,20 @@ public:
 };
 class GoodsTable : public System::Object
 {
-    KELTO_CLASS(GoodsTable, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(System::Collections::Generic::List<GoodsRow*>*, ModelList);
 };
 class PropertyRow : public System::Object
 {
-    KELTO_CLASS(PropertyRow, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(System::String*, Key);
     KELTO_MEMBER(System::String*, Value);
 };
 class PropertyTable : public System::Object
 {
-    KELTO_CLASS(PropertyTable, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(System::Collections::Generic::List<PropertyRow*>*, ModelList);
 };
@@ -83,7 +83,7 @@ inline std::string ScaledTable(const std::string& table, size_t bytes)
 }
 }  // namespace configrows
 
-KELTO_DEFINE_CLASS(configrows::GoodsRow, ::Kelto::kGameAssembly, "Tests", "GoodsRow") {}
-KELTO_DEFINE_CLASS(configrows::GoodsTable, ::Kelto::kGameAssembly, "Tests", "GoodsTable") {}
-KELTO_DEFINE_CLASS(configrows::PropertyRow, ::Kelto::kGameAssembly, "Tests", "PropertyRow") {}
-KELTO_DEFINE_CLASS(configrows::PropertyTable, ::Kelto::kGameAssembly, "Tests", "PropertyTable") {}
+KELTO_DEFINE_IN(configrows::GoodsRow, ::Kelto::kGameAssembly, "Tests", "GoodsRow")
+KELTO_DEFINE_IN(configrows::GoodsTable, ::Kelto::kGameAssembly, "Tests", "GoodsTable")
+KELTO_DEFINE_IN(configrows::PropertyRow, ::Kelto::kGameAssembly, "Tests", "PropertyRow")
+KELTO_DEFINE_IN(configrows::PropertyTable, ::Kelto::kGameAssembly, "Tests", "PropertyTable")

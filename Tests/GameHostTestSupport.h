@@ -4,7 +4,7 @@
 // of the bridge's tests (behaviour updates, then the delayed calls that
 // resume coroutines). One test file of each executable defines the host
 // class and the classes it opens with the game assembly:
-//   KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
+//   KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 //   void gamehost::DeclareHostClasses() { Kelto::ClassOf<gamehost::Host>(); }
 #pragma once
 
@@ -20,7 +20,7 @@ namespace gamehost
 // A behaviour with nothing of its own, to host coroutines.
 class Host : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Host, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 };
 void DeclareHostClasses();
 }  // namespace gamehost

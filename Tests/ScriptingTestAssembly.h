@@ -11,7 +11,7 @@ namespace LudraEngine
 {
 class Object : public System::Object
 {
-    KELTO_CLASS(Object, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, m_InstanceID, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(void*, m_CachedPtr, .Flags(Kelto::kFieldPrivate));
@@ -19,15 +19,15 @@ public:
 
 class Component : public Object
 {
-    KELTO_CLASS(Component, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     // An internal call resolved once and kept, as every script-facing member does.
-    void Touch();
+    KELTO_METHOD_DECL(void, Touch, ());
 };
 
 struct Vector3
 {
-    KELTO_VALUETYPE(Vector3)
+    KELTO_SCRIPT_VALUE()
 public:
     KELTO_MEMBER(float, x);
     KELTO_MEMBER(float, y);
@@ -36,12 +36,12 @@ public:
 
 class LudraException : public System::Exception
 {
-    KELTO_CLASS(LudraException, System::Exception)
+    KELTO_SCRIPT_CLASS(System::Exception)
 };
 
 class SerializeField : public System::Object
 {
-    KELTO_CLASS(SerializeField, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 };
 }  // namespace LudraEngine
 
@@ -56,9 +56,9 @@ KELTO_ENUM(Mood)
 
 class IDamageable
 {
-    KELTO_INTERFACE(IDamageable)
+    KELTO_SCRIPT_INTERFACE()
 public:
-    virtual void Damage(int32_t amount) = 0;
+    KELTO_METHOD_DECL(virtual void, Damage, (int32_t amount)) = 0;
 
 protected:
     ~IDamageable() = default;
@@ -66,18 +66,19 @@ protected:
 
 class Actor : public LudraEngine::Component
 {
-    KELTO_CLASS(Actor, LudraEngine::Component)
+    KELTO_SCRIPT_CLASS(LudraEngine::Component)
 public:
     KELTO_MEMBER(int32_t, health, .Attribute(Kelto::ClassOf<LudraEngine::SerializeField>()));
     KELTO_MEMBER(float, speed, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, updates);
     KELTO_STATIC_MEMBER(Actor*, s_Last);
-    virtual void Update() { ++updates; }
+    KELTO_METHOD_DECL(virtual void, Update, ()) { ++updates; }
 };
 
 class Enemy : public Actor, public IDamageable
 {
-    KELTO_CLASS(Enemy, Actor)
+    KELTO_SCRIPT_CLASS(Actor)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<IDamageable>()))
 public:
     KELTO_MEMBER(System::Collections::Generic::List<Actor*>*, targets);
     KELTO_MEMBER(System::String*, title, .Flags(Kelto::kFieldPublic | Kelto::kFieldInitOnly));
@@ -86,15 +87,15 @@ public:
     KELTO_MEMBER(LudraEngine::Vector3, position);
     KELTO_MEMBER(Mood, mood);
 
-    void Damage(int32_t amount) override { health -= amount; }
-    void Update() override { updates += 10; }
-    Kelto::Enumerator Blink(int32_t times);
-    void Throwing();
-    int32_t Compute(int32_t a, float b) { return a + static_cast<int32_t>(b * 2); }
-    static int32_t Count() { return 42; }
-    void Rename(System::String*& out) { out = Kelto::Str("renamed"); }
+    KELTO_METHOD_DECL(void, Damage, (int32_t amount)) override { health -= amount; }
+    KELTO_METHOD_DECL(void, Update, ()) override { updates += 10; }
+    KELTO_METHOD_DECL(Kelto::Enumerator, Blink, (int32_t times));
+    KELTO_METHOD_DECL(void, Throwing, ());
+    KELTO_METHOD_DECL(int32_t, Compute, (int32_t a, float b)) { return a + static_cast<int32_t>(b * 2); }
+    KELTO_METHOD_DECL(static int32_t, Count, ()) { return 42; }
+    KELTO_METHOD_DECL(void, Rename, (System::String*& out)) { out = Kelto::Str("renamed"); }
     void Ctor() { level = 7; }
-    LudraEngine::Vector3 Offset(LudraEngine::Vector3 v, Mood m)
+    KELTO_METHOD_DECL(LudraEngine::Vector3, Offset, (LudraEngine::Vector3 v, Mood m))
     {
         return {v.x + position.x, v.y + static_cast<float>(m), v.z};
     }
@@ -103,25 +104,25 @@ public:
 // Overloads of one name, for the method search filters.
 class Filters : public System::Object
 {
-    KELTO_CLASS(Filters, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    static void Pick(int32_t) {}
-    void Pick(float) {}
-    void Pick() {}
+    KELTO_STATIC_OVERLOAD_DECL(void, Pick, (int32_t)) {}
+    KELTO_OVERLOAD_DECL(void, Pick, (float)) {}
+    KELTO_OVERLOAD_DECL(void, Pick, ()) {}
 };
 
 // Carries a native record in m_Ptr.
 class NativeHandle : public System::Object
 {
-    KELTO_CLASS(NativeHandle, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
-    void Use();
+    KELTO_METHOD_DECL(void, Use, ());
 };
 
 class Tracked : public System::Object
 {
-    KELTO_CLASS(Tracked, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
     KELTO_FINALIZER()
 public:
     static std::atomic<int> s_Finalized;

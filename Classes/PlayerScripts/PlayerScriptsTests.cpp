@@ -73,23 +73,23 @@ int First(const char* what)
 
 class LifeCycle : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(LifeCycle, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Awake() { Note("Awake"); }
-    void OnEnable() { Note("OnEnable"); }
-    void Start()
+    KELTO_METHOD_DECL(void, Awake, ()) { Note("Awake"); }
+    KELTO_METHOD_DECL(void, OnEnable, ()) { Note("OnEnable"); }
+    KELTO_METHOD_DECL(void, Start, ())
     {
         Note("Start");
         StartCoroutine(Kelto::Str("Steps"));
         Invoke(Kelto::Str("Later"), 0.25f);
     }
-    void FixedUpdate() { Note("FixedUpdate"); }
-    void Update() { Note("Update"); }
-    void LateUpdate() { Note("LateUpdate"); }
-    void OnDisable() { Note("OnDisable"); }
-    void OnDestroy() { Note("OnDestroy"); }
-    void Later() { Note("Later"); }
-    Kelto::Enumerator Steps()
+    KELTO_METHOD_DECL(void, FixedUpdate, ()) { Note("FixedUpdate"); }
+    KELTO_METHOD_DECL(void, Update, ()) { Note("Update"); }
+    KELTO_METHOD_DECL(void, LateUpdate, ()) { Note("LateUpdate"); }
+    KELTO_METHOD_DECL(void, OnDisable, ()) { Note("OnDisable"); }
+    KELTO_METHOD_DECL(void, OnDestroy, ()) { Note("OnDestroy"); }
+    KELTO_METHOD_DECL(void, Later, ()) { Note("Later"); }
+    KELTO_METHOD_DECL(Kelto::Enumerator, Steps, ())
     {
         Note("Steps begin");
         co_yield nullptr;
@@ -102,116 +102,74 @@ public:
 // Updates in execution order, whatever the order of the scene's file.
 class Early : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Early, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Update() { Note("Early Update"); }
+    KELTO_METHOD_DECL(void, Update, ()) { Note("Early Update"); }
 };
 
 class Late : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Late, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Update() { Note("Late Update"); }
+    KELTO_METHOD_DECL(void, Update, ()) { Note("Late Update"); }
 };
 
 class ThrowingAwake : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(ThrowingAwake, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Awake()
+    KELTO_METHOD_DECL(void, Awake, ())
     {
         Note("Throwing Awake");
         Kelto::Raise<System::InvalidOperationException>("awake failed");
     }
-    void OnEnable() { Note("Throwing OnEnable"); }
-    void Start() { Note("Throwing Start"); }
-    void Update() { Note("Throwing Update"); }
-    void OnDisable() { Note("Throwing OnDisable"); }
+    KELTO_METHOD_DECL(void, OnEnable, ()) { Note("Throwing OnEnable"); }
+    KELTO_METHOD_DECL(void, Start, ()) { Note("Throwing Start"); }
+    KELTO_METHOD_DECL(void, Update, ()) { Note("Throwing Update"); }
+    KELTO_METHOD_DECL(void, OnDisable, ()) { Note("Throwing OnDisable"); }
 };
 
 // Main runs as a start of its own, before Start.
 class MainAndStart : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(MainAndStart, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Main() { Note("MainAndStart Main"); }
-    void Start() { Note("MainAndStart Start"); }
-    void FixedUpdate() { Note("MainAndStart FixedUpdate"); }
+    KELTO_METHOD_DECL(void, Main, ()) { Note("MainAndStart Main"); }
+    KELTO_METHOD_DECL(void, Start, ()) { Note("MainAndStart Start"); }
+    KELTO_METHOD_DECL(void, FixedUpdate, ()) { Note("MainAndStart FixedUpdate"); }
 };
 
 // Stored disabled.
 class Sleeper : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Sleeper, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Awake() { Note("Sleeper Awake"); }
-    void OnEnable() { Note("Sleeper OnEnable"); }
-    void Start() { Note("Sleeper Start"); }
-    void Update() { Note("Sleeper Update"); }
+    KELTO_METHOD_DECL(void, Awake, ()) { Note("Sleeper Awake"); }
+    KELTO_METHOD_DECL(void, OnEnable, ()) { Note("Sleeper OnEnable"); }
+    KELTO_METHOD_DECL(void, Start, ()) { Note("Sleeper Start"); }
+    KELTO_METHOD_DECL(void, Update, ()) { Note("Sleeper Update"); }
 };
 
 // An asset of the shared assets.
 class Settings : public LudraEngine::ScriptableObject
 {
-    KELTO_CLASS(Settings, LudraEngine::ScriptableObject)
+    KELTO_SCRIPT_CLASS(LudraEngine::ScriptableObject)
 public:
-    void Awake() { Note("Settings Awake"); }
-    void OnEnable() { Note("Settings OnEnable"); }
-    void OnDisable() { Note("Settings OnDisable"); }
-    void OnDestroy() { Note("Settings OnDestroy"); }
+    KELTO_METHOD_DECL(void, Awake, ()) { Note("Settings Awake"); }
+    KELTO_METHOD_DECL(void, OnEnable, ()) { Note("Settings OnEnable"); }
+    KELTO_METHOD_DECL(void, OnDisable, ()) { Note("Settings OnDisable"); }
+    KELTO_METHOD_DECL(void, OnDestroy, ()) { Note("Settings OnDestroy"); }
 };
 }  // namespace PlayerScriptsTest
 
-KELTO_DEFINE_CLASS(PlayerScriptsTest::Settings, ::Kelto::kGameAssembly, "Tests", "Settings")
-{
-    KELTO_METHOD(Awake);
-    KELTO_METHOD(OnEnable);
-    KELTO_METHOD(OnDisable);
-    KELTO_METHOD(OnDestroy);
-}
-KELTO_DEFINE_CLASS(PlayerScriptsTest::Early, ::Kelto::kGameAssembly, "Tests", "Early")
-{
-    KELTO_METHOD(Update);
-}
-KELTO_DEFINE_CLASS(PlayerScriptsTest::Late, ::Kelto::kGameAssembly, "Tests", "Late")
-{
-    KELTO_METHOD(Update);
-}
-KELTO_DEFINE_CLASS(PlayerScriptsTest::ThrowingAwake, ::Kelto::kGameAssembly, "Tests", "ThrowingAwake")
-{
-    KELTO_METHOD(Awake);
-    KELTO_METHOD(OnEnable);
-    KELTO_METHOD(Start);
-    KELTO_METHOD(Update);
-    KELTO_METHOD(OnDisable);
-}
-KELTO_DEFINE_CLASS(PlayerScriptsTest::MainAndStart, ::Kelto::kGameAssembly, "Tests", "MainAndStart")
-{
-    KELTO_METHOD(Main);
-    KELTO_METHOD(Start);
-    KELTO_METHOD(FixedUpdate);
-}
-KELTO_DEFINE_CLASS(PlayerScriptsTest::Sleeper, ::Kelto::kGameAssembly, "Tests", "Sleeper")
-{
-    KELTO_METHOD(Awake);
-    KELTO_METHOD(OnEnable);
-    KELTO_METHOD(Start);
-    KELTO_METHOD(Update);
-}
+KELTO_DEFINE_NAMED(PlayerScriptsTest::Settings, "Tests", "Settings")
+KELTO_DEFINE_NAMED(PlayerScriptsTest::Early, "Tests", "Early")
+KELTO_DEFINE_NAMED(PlayerScriptsTest::Late, "Tests", "Late")
+KELTO_DEFINE_NAMED(PlayerScriptsTest::ThrowingAwake, "Tests", "ThrowingAwake")
+KELTO_DEFINE_NAMED(PlayerScriptsTest::MainAndStart, "Tests", "MainAndStart")
+KELTO_DEFINE_NAMED(PlayerScriptsTest::Sleeper, "Tests", "Sleeper")
 
-KELTO_DEFINE_CLASS(PlayerScriptsTest::LifeCycle, ::Kelto::kGameAssembly, "Tests", "LifeCycle")
-{
-    KELTO_METHOD(Awake);
-    KELTO_METHOD(OnEnable);
-    KELTO_METHOD(Start);
-    KELTO_METHOD(FixedUpdate);
-    KELTO_METHOD(Update);
-    KELTO_METHOD(LateUpdate);
-    KELTO_METHOD(OnDisable);
-    KELTO_METHOD(OnDestroy);
-    KELTO_METHOD(Later);
-    KELTO_METHOD(Steps);
-}
+KELTO_DEFINE_NAMED(PlayerScriptsTest::LifeCycle, "Tests", "LifeCycle")
 
 namespace
 {

@@ -26,7 +26,7 @@ namespace FieldTests
 {
 class Layout : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Layout, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(bool, flag);
     KELTO_MEMBER(int32_t, number);
@@ -35,7 +35,7 @@ public:
 
 class Selected : public Layout
 {
-    KELTO_CLASS(Selected, Layout)
+    KELTO_SCRIPT_CLASS(Layout)
 public:
     KELTO_MEMBER(int32_t, hidden, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, kept, .Flags(Kelto::kFieldPrivate).Attribute(Kelto::ClassOf<LudraEngine::SerializeField>()));
@@ -47,7 +47,7 @@ public:
 
 class Values : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Values, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(LudraEngine::Matrix4x4, matrix);
     KELTO_MEMBER(System::String*, text);
@@ -57,7 +57,8 @@ public:
 
 class Point : public System::Object
 {
-    KELTO_CLASS(Point, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
 public:
     KELTO_MEMBER(int32_t, x);
     KELTO_MEMBER(LudraEngine::Vector3, where);
@@ -65,7 +66,7 @@ public:
 
 class Holder : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Holder, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(Point*, point);
     KELTO_MEMBER(Kelto::Array<Point*>*, points);
@@ -75,33 +76,35 @@ public:
 class Ring;
 class Link : public System::Object
 {
-    KELTO_CLASS(Link, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
 public:
     KELTO_MEMBER(Ring*, ring);
     KELTO_MEMBER(int32_t, depthValue);
 };
 class Ring : public System::Object
 {
-    KELTO_CLASS(Ring, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
 public:
     KELTO_MEMBER(Link*, link);
 };
 class Cycle : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Cycle, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(Link*, link);
 };
 
 class Loaded : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Loaded, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(int32_t, number);
     KELTO_MEMBER(System::String*, text);
     KELTO_MEMBER(LudraEngine::KeltoBehaviour*, other);
     KELTO_MEMBER(LudraEngine::Vector3, where);
-    void Awake()
+    KELTO_METHOD_DECL(void, Awake, ())
     {
         bridgetest::Calls().push_back("Awake " + std::to_string(number) + " " +
                                       (text != nullptr ? text->ToUTF8() : std::string("null")));
@@ -111,7 +114,7 @@ public:
 // References one by one and in an array and a list.
 class Targets : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Targets, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(Kelto::Array<LudraEngine::KeltoBehaviour*>*, others);
     KELTO_MEMBER(System::Collections::Generic::List<LudraEngine::KeltoBehaviour*>*, more);
@@ -121,7 +124,7 @@ public:
 // into the current layout.
 class Stored : public System::Object
 {
-    KELTO_CLASS(Stored, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(uint8_t, number);
     KELTO_MEMBER(int8_t, signedNumber);
@@ -131,7 +134,7 @@ public:
 };
 class Current : public System::Object
 {
-    KELTO_CLASS(Current, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, number);
     KELTO_MEMBER(int32_t, signedNumber);
@@ -153,7 +156,7 @@ KELTO_DEFINE_ENUM(Small, ::Kelto::kGameAssembly, "Tests", "FieldSmall")
 
 class Enums : public System::Object
 {
-    KELTO_CLASS(Enums, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(Wide, wide);
     KELTO_MEMBER(Tiny, tiny);
@@ -163,13 +166,13 @@ public:
 
 class AnyRef : public System::Object
 {
-    KELTO_CLASS(AnyRef, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(LudraEngine::KeltoBehaviour*, other);
 };
 class LayoutRef : public System::Object
 {
-    KELTO_CLASS(LayoutRef, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(Layout*, other);
 };
@@ -179,10 +182,10 @@ public:
 // through their first field as those do.
 class WrappedOffset : public System::Object
 {
-    KELTO_CLASS(WrappedOffset, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
-    void Ctor() { m_Ptr = &Store().emplace_back(); }
+    KELTO_METHOD_DECL(void, Ctor, ()) { m_Ptr = &Store().emplace_back(); }
     RectOffset& Value() { return *static_cast<RectOffset*>(m_Ptr); }
     static std::deque<RectOffset>& Store()
     {
@@ -192,12 +195,12 @@ public:
 };
 class WrappedStyle : public System::Object
 {
-    KELTO_CLASS(WrappedStyle, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(void*, m_Ptr, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, afterDeserialize, .Flags(Kelto::kFieldPrivate));
-    void Ctor() { m_Ptr = &Store().emplace_back(); }
-    void InternalOnAfterDeserialize() { ++afterDeserialize; }
+    KELTO_METHOD_DECL(void, Ctor, ()) { m_Ptr = &Store().emplace_back(); }
+    KELTO_METHOD_DECL(void, InternalOnAfterDeserialize, ()) { ++afterDeserialize; }
     GUIStyle& Value() { return *static_cast<GUIStyle*>(m_Ptr); }
     static std::deque<GUIStyle>& Store()
     {
@@ -207,7 +210,7 @@ public:
 };
 class Styled : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Styled, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(WrappedOffset*, offset);
     KELTO_MEMBER(WrappedStyle*, style);
@@ -215,7 +218,7 @@ public:
 };
 class StyledCollections : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(StyledCollections, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(Kelto::Array<WrappedOffset*>*, offsets);
     KELTO_MEMBER(System::Collections::Generic::List<WrappedStyle*>*, styles);
@@ -223,43 +226,33 @@ public:
 // The stored layout of an older Styled, without its style.
 class OffsetOnly : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(OffsetOnly, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(WrappedOffset*, offset);
     KELTO_MEMBER(int32_t, after);
 };
 }  // namespace FieldTests
 
-KELTO_DEFINE_CLASS(FieldTests::Layout, ::Kelto::kGameAssembly, "Tests", "FieldLayout") {}
-KELTO_DEFINE_CLASS(FieldTests::Selected, ::Kelto::kGameAssembly, "Tests", "FieldSelected") {}
-KELTO_DEFINE_CLASS(FieldTests::Values, ::Kelto::kGameAssembly, "Tests", "FieldValues") {}
-KELTO_DEFINE_CLASS(FieldTests::Point, ::Kelto::kGameAssembly, "Tests", "FieldPoint") { c.Serializable(); }
-KELTO_DEFINE_CLASS(FieldTests::Holder, ::Kelto::kGameAssembly, "Tests", "FieldHolder") {}
-KELTO_DEFINE_CLASS(FieldTests::Link, ::Kelto::kGameAssembly, "Tests", "FieldLink") { c.Serializable(); }
-KELTO_DEFINE_CLASS(FieldTests::Ring, ::Kelto::kGameAssembly, "Tests", "FieldRing") { c.Serializable(); }
-KELTO_DEFINE_CLASS(FieldTests::Stored, ::Kelto::kGameAssembly, "Tests", "FieldStored") {}
-KELTO_DEFINE_CLASS(FieldTests::Current, ::Kelto::kGameAssembly, "Tests", "FieldCurrent") {}
-KELTO_DEFINE_CLASS(FieldTests::Enums, ::Kelto::kGameAssembly, "Tests", "FieldEnums") {}
-KELTO_DEFINE_CLASS(FieldTests::AnyRef, ::Kelto::kGameAssembly, "Tests", "FieldAnyRef") {}
-KELTO_DEFINE_CLASS(FieldTests::LayoutRef, ::Kelto::kGameAssembly, "Tests", "FieldLayoutRef") {}
-KELTO_DEFINE_CLASS(FieldTests::Cycle, ::Kelto::kGameAssembly, "Tests", "FieldCycle") {}
-KELTO_DEFINE_CLASS(FieldTests::Loaded, ::Kelto::kGameAssembly, "Tests", "FieldLoaded")
-{
-    KELTO_METHOD(Awake);
-}
-KELTO_DEFINE_CLASS(FieldTests::Targets, ::Kelto::kGameAssembly, "Tests", "FieldTargets") {}
-KELTO_DEFINE_CLASS(FieldTests::WrappedOffset, "LudraEngine.dll", "LudraEngine", "RectOffset")
-{
-    KELTO_METHOD(Ctor);
-}
-KELTO_DEFINE_CLASS(FieldTests::WrappedStyle, "LudraEngine.dll", "LudraEngine", "GUIStyle")
-{
-    KELTO_METHOD(Ctor);
-    KELTO_METHOD(InternalOnAfterDeserialize);
-}
-KELTO_DEFINE_CLASS(FieldTests::Styled, ::Kelto::kGameAssembly, "Tests", "FieldStyled") {}
-KELTO_DEFINE_CLASS(FieldTests::OffsetOnly, ::Kelto::kGameAssembly, "Tests", "FieldOffsetOnly") {}
-KELTO_DEFINE_CLASS(FieldTests::StyledCollections, ::Kelto::kGameAssembly, "Tests", "FieldStyledCollections") {}
+KELTO_DEFINE_NAMED(FieldTests::Layout, "Tests", "FieldLayout")
+KELTO_DEFINE_NAMED(FieldTests::Selected, "Tests", "FieldSelected")
+KELTO_DEFINE_NAMED(FieldTests::Values, "Tests", "FieldValues")
+KELTO_DEFINE_NAMED(FieldTests::Point, "Tests", "FieldPoint")
+KELTO_DEFINE_NAMED(FieldTests::Holder, "Tests", "FieldHolder")
+KELTO_DEFINE_NAMED(FieldTests::Link, "Tests", "FieldLink")
+KELTO_DEFINE_NAMED(FieldTests::Ring, "Tests", "FieldRing")
+KELTO_DEFINE_NAMED(FieldTests::Stored, "Tests", "FieldStored")
+KELTO_DEFINE_NAMED(FieldTests::Current, "Tests", "FieldCurrent")
+KELTO_DEFINE_NAMED(FieldTests::Enums, "Tests", "FieldEnums")
+KELTO_DEFINE_NAMED(FieldTests::AnyRef, "Tests", "FieldAnyRef")
+KELTO_DEFINE_NAMED(FieldTests::LayoutRef, "Tests", "FieldLayoutRef")
+KELTO_DEFINE_NAMED(FieldTests::Cycle, "Tests", "FieldCycle")
+KELTO_DEFINE_NAMED(FieldTests::Loaded, "Tests", "FieldLoaded")
+KELTO_DEFINE_NAMED(FieldTests::Targets, "Tests", "FieldTargets")
+KELTO_DEFINE_IN(FieldTests::WrappedOffset, "LudraEngine.dll", "LudraEngine", "RectOffset")
+KELTO_DEFINE_IN(FieldTests::WrappedStyle, "LudraEngine.dll", "LudraEngine", "GUIStyle")
+KELTO_DEFINE_NAMED(FieldTests::Styled, "Tests", "FieldStyled")
+KELTO_DEFINE_NAMED(FieldTests::OffsetOnly, "Tests", "FieldOffsetOnly")
+KELTO_DEFINE_NAMED(FieldTests::StyledCollections, "Tests", "FieldStyledCollections")
 
 
 namespace

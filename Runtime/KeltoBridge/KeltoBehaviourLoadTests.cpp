@@ -24,14 +24,14 @@ namespace LoadTests
 {
 class Stored : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Stored, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(int32_t, number);
     KELTO_MEMBER(System::String*, text);
     KELTO_MEMBER(float, scale);
     KELTO_MEMBER(bool, flag);
     KELTO_MEMBER(LudraEngine::GameObject*, owner);
-    void Awake()
+    KELTO_METHOD_DECL(void, Awake, ())
     {
         bridgetest::Calls().push_back("Awake " + std::to_string(number) + " " +
                                       (text != nullptr ? text->ToUTF8() : std::string("null")));
@@ -39,10 +39,7 @@ public:
 };
 }  // namespace LoadTests
 
-KELTO_DEFINE_CLASS(LoadTests::Stored, ::Kelto::kGameAssembly, "Tests", "LoadStored")
-{
-    KELTO_METHOD(Awake);
-}
+KELTO_DEFINE_NAMED(LoadTests::Stored, "Tests", "LoadStored")
 
 namespace
 {

@@ -16,18 +16,18 @@ namespace Tests
 {
 class Patient : public System::Object
 {
-    KELTO_CLASS(Patient, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, hp);
     // A plain pointer parameter, as script code writes it most.
-    static void Heal(Patient* target, int32_t amount) { target->hp += amount; }
+    KELTO_METHOD_DECL(static void, Heal, (Patient* target, int32_t amount)) { target->hp += amount; }
 };
 
 class NullFaults : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(NullFaults, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Update()
+    KELTO_METHOD_DECL(void, Update, ())
     {
         Calls().push_back("Update");
         Patient::Heal(nullptr, 1);
@@ -36,9 +36,9 @@ public:
 
 class NullWalker : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(NullWalker, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    Kelto::Enumerator Walk()
+    KELTO_METHOD_DECL(Kelto::Enumerator, Walk, ())
     {
         Calls().push_back("walk");
         co_yield nullptr;
@@ -48,18 +48,9 @@ public:
 };
 }  // namespace Tests
 
-KELTO_DEFINE_CLASS(Tests::Patient, ::Kelto::kGameAssembly, "Tests", "Patient")
-{
-    KELTO_STATIC_METHOD(Heal);
-}
-KELTO_DEFINE_CLASS(Tests::NullFaults, ::Kelto::kGameAssembly, "Tests", "NullFaults")
-{
-    KELTO_METHOD(Update);
-}
-KELTO_DEFINE_CLASS(Tests::NullWalker, ::Kelto::kGameAssembly, "Tests", "NullWalker")
-{
-    KELTO_METHOD(Walk);
-}
+KELTO_DEFINE(Tests::Patient)
+KELTO_DEFINE(Tests::NullFaults)
+KELTO_DEFINE(Tests::NullWalker)
 
 namespace
 {

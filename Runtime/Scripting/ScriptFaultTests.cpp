@@ -22,13 +22,13 @@ using System::Collections::Generic::SortedList;
 
 class Faulty : public System::Object
 {
-    KELTO_CLASS(Faulty, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(Kelto::Ref<Faulty>, other);
     KELTO_MEMBER(int32_t, value);
 
-    void NullMember() { value = other->value; }
-    void StaleHandle()
+    KELTO_METHOD_DECL(void, NullMember, ()) { value = other->value; }
+    KELTO_METHOD_DECL(void, StaleHandle, ())
     {
         uint32_t stale = Kelto::NewHandle(Kelto::New<Faulty>());
         Kelto::FreeHandle(stale);
@@ -37,7 +37,7 @@ public:
         Kelto::Ref<Faulty> target = static_cast<Faulty*>(Kelto::GetHandleTarget(stale));
         value = target->value + later->value;
     }
-    void ListChanged()
+    KELTO_METHOD_DECL(void, ListChanged, ())
     {
         auto* list = Kelto::New<List<int32_t>>();
         for (int32_t i = 0; i < 4; ++i)
@@ -46,7 +46,7 @@ public:
             if (v == 1)
                 list->Add(v);
     }
-    void DictionaryChanged()
+    KELTO_METHOD_DECL(void, DictionaryChanged, ())
     {
         auto* map = Kelto::New<Dictionary<int32_t, int32_t>>();
         map->Add(1, 1);
@@ -54,7 +54,7 @@ public:
         for (Kelto::KeyValue<int32_t, int32_t> entry : *map)
             map->Remove(entry.Key);
     }
-    void QueueChanged()
+    KELTO_METHOD_DECL(void, QueueChanged, ())
     {
         Kelto::Ref<Queue<int32_t>> queue = Kelto::New<Queue<int32_t>>();
         queue->Enqueue(1);
@@ -63,7 +63,7 @@ public:
             if (v == 1)
                 queue->Dequeue();
     }
-    void SortedListChanged()
+    KELTO_METHOD_DECL(void, SortedListChanged, ())
     {
         Kelto::Ref<SortedList<int32_t, int32_t>> sorted = Kelto::New<SortedList<int32_t, int32_t>>();
         sorted->Add(1, 1);
@@ -71,7 +71,7 @@ public:
         for (Kelto::KeyValue<int32_t, int32_t> entry : *sorted)
             sorted->set_Item(entry.Key + 1, 0);
     }
-    void OutOfRange()
+    KELTO_METHOD_DECL(void, OutOfRange, ())
     {
         auto* array = Kelto::Array<int32_t>::New(2);
         value = (*array)[2];
@@ -79,16 +79,7 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Faulty, Kelto::kGameAssembly, "Tests", "Faulty")
-{
-    KELTO_METHOD(NullMember);
-    KELTO_METHOD(StaleHandle);
-    KELTO_METHOD(ListChanged);
-    KELTO_METHOD(DictionaryChanged);
-    KELTO_METHOD(QueueChanged);
-    KELTO_METHOD(SortedListChanged);
-    KELTO_METHOD(OutOfRange);
-}
+KELTO_DEFINE_NAMED(Faulty, "Tests", "Faulty")
 
 namespace
 {

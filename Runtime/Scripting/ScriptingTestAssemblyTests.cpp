@@ -28,12 +28,9 @@ void NativeHandle_CUSTOM_Use(ScriptingObject* self)
 
 namespace LudraEngine
 {
-KELTO_DEFINE_CLASS(Object, "LudraEngine.dll", "LudraEngine", "Object") {}
+KELTO_DEFINE_IN(Object, "LudraEngine.dll", "LudraEngine", "Object")
 
-KELTO_DEFINE_CLASS(Component, "LudraEngine.dll", "LudraEngine", "Component")
-{
-    KELTO_METHOD(Touch);
-}
+KELTO_DEFINE_IN(Component, "LudraEngine.dll", "LudraEngine", "Component")
 
 void Component::Touch()
 {
@@ -42,10 +39,10 @@ void Component::Touch()
     call(this);
 }
 
-KELTO_DEFINE_CLASS(Vector3, "LudraEngine.dll", "LudraEngine", "Vector3") {}
+KELTO_DEFINE_IN(Vector3, "LudraEngine.dll", "LudraEngine", "Vector3")
 
-KELTO_DEFINE_CLASS(LudraException, "LudraEngine.dll", "LudraEngine", "LudraException") {}
-KELTO_DEFINE_CLASS(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeField") {}
+KELTO_DEFINE_IN(LudraException, "LudraEngine.dll", "LudraEngine", "LudraException")
+KELTO_DEFINE_IN(SerializeField, "LudraEngine.dll", "LudraEngine", "SerializeField")
 }  // namespace LudraEngine
 
 namespace Game
@@ -53,28 +50,11 @@ namespace Game
 KELTO_DEFINE_ENUM(Mood, ::Kelto::kGameAssembly, "Game", "Mood")
 std::atomic<int> Tracked::s_Finalized{0};
 
-KELTO_DEFINE_CLASS(IDamageable, ::Kelto::kGameAssembly, "Game", "IDamageable")
-{
-    KELTO_METHOD(Damage);
-}
+KELTO_DEFINE(IDamageable)
 
-KELTO_DEFINE_CLASS(Actor, ::Kelto::kGameAssembly, "Game", "Actor")
-{
-    KELTO_METHOD(Update);
-}
+KELTO_DEFINE(Actor)
 
-KELTO_DEFINE_CLASS(Enemy, ::Kelto::kGameAssembly, "Game", "Enemy")
-{
-    c.Implements<IDamageable>();
-    KELTO_METHOD(Damage);
-    KELTO_METHOD(Offset);
-    KELTO_METHOD(Update);
-    KELTO_METHOD(Blink);
-    KELTO_METHOD(Throwing);
-    KELTO_METHOD(Compute);
-    KELTO_STATIC_METHOD(Count);
-    KELTO_METHOD(Rename);
-}
+KELTO_DEFINE(Enemy)
 
 Kelto::Enumerator Enemy::Blink(int32_t times)
 {
@@ -92,17 +72,9 @@ void Enemy::Throwing()
     Kelto::Raise<System::InvalidOperationException>("thrown on purpose");
 }
 
-KELTO_DEFINE_CLASS(Filters, ::Kelto::kGameAssembly, "Game", "Filters")
-{
-    KELTO_METHOD_OVERLOAD(Pick, void (*)(int32_t));
-    KELTO_METHOD_OVERLOAD(Pick, void (Filters::*)(float));
-    KELTO_METHOD_OVERLOAD(Pick, void (Filters::*)());
-}
+KELTO_DEFINE(Filters)
 
-KELTO_DEFINE_CLASS(NativeHandle, ::Kelto::kGameAssembly, "Game", "NativeHandle")
-{
-    KELTO_METHOD(Use);
-}
+KELTO_DEFINE(NativeHandle)
 
 void NativeHandle::Use()
 {
@@ -111,7 +83,7 @@ void NativeHandle::Use()
     call(this);
 }
 
-KELTO_DEFINE_CLASS(Tracked, ::Kelto::kGameAssembly, "Game", "Tracked") {}
+KELTO_DEFINE(Tracked)
 }  // namespace Game
 
 void DeclareTestAssemblies()

@@ -36,7 +36,7 @@ namespace
 {
 class LiveRecord : public System::Object
 {
-    KELTO_CLASS(LiveRecord, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(String*, name);
@@ -46,7 +46,7 @@ public:
 
 class FrameMessage : public System::Object
 {
-    KELTO_CLASS(FrameMessage, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, kind);
     KELTO_MEMBER(int64_t, sender);
@@ -55,8 +55,8 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(LiveRecord, "BenchCollector.dll", "Bench", "LiveRecord") {}
-KELTO_DEFINE_CLASS(FrameMessage, "BenchCollector.dll", "Bench", "FrameMessage") {}
+KELTO_DEFINE_IN(LiveRecord, "BenchCollector.dll", "Bench", "LiveRecord")
+KELTO_DEFINE_IN(FrameMessage, "BenchCollector.dll", "Bench", "FrameMessage")
 
 namespace
 {

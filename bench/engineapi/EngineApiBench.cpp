@@ -35,9 +35,9 @@ namespace BenchScripts
 {
 class Chatter : public System::Object
 {
-    KELTO_CLASS(Chatter, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    __attribute__((noinline)) static void Say(System::String* text)
+    KELTO_METHOD_DECL(__attribute__((noinline)) static void, Say, (System::String* text))
     {
         LudraEngine::Debug::Log(text);
         asm volatile("");
@@ -45,10 +45,7 @@ public:
 };
 }  // namespace BenchScripts
 
-KELTO_DEFINE_CLASS(BenchScripts::Chatter, ::Kelto::kGameAssembly, "BenchScripts", "Chatter")
-{
-    KELTO_STATIC_METHOD(Say);
-}
+KELTO_DEFINE(BenchScripts::Chatter)
 
 namespace
 {

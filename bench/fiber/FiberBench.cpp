@@ -30,10 +30,10 @@ namespace BenchScripts
 {
 class FiberHost : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(FiberHost, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 };
 }  // namespace BenchScripts
-KELTO_DEFINE_CLASS(BenchScripts::FiberHost, ::Kelto::kGameAssembly, "BenchScripts", "FiberHost") {}
+KELTO_DEFINE(BenchScripts::FiberHost)
 
 namespace
 {

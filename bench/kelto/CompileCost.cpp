@@ -1,8 +1,7 @@
 // The compile cost of a script class (compile-cost.sh builds this file four
 // ways): WITH_CLASS adds one class with 5 fields and 5 methods, WITH_LIST
 // makes one of its fields a List<T> instance (whose registration and methods
-// are then compiled too). HAND_LISTED lists the fields in the definition
-// block instead of declaring them with KELTO_MEMBER, as older trees did.
+// are then compiled too).
 #include "Runtime/Kelto/System/Object.h"
 #ifdef WITH_LIST
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -12,25 +11,8 @@ namespace Game
 {
 class Probe : public System::Object
 {
-    KELTO_CLASS(Probe, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-#ifdef HAND_LISTED
-    int32_t health;
-    float speed;
-    System::String* title;
-    bool alive;
-#ifdef WITH_LIST
-    System::Collections::Generic::List<int32_t>* items;
-#else
-    int64_t score;
-#endif
-#define FIELDS KELTO_FIELD(health); KELTO_FIELD(speed); KELTO_FIELD(title); KELTO_FIELD(alive); FIELD5
-#ifdef WITH_LIST
-#define FIELD5 KELTO_FIELD(items)
-#else
-#define FIELD5 KELTO_FIELD(score)
-#endif
-#else
     KELTO_MEMBER(int32_t, health);
     KELTO_MEMBER(float, speed);
     KELTO_MEMBER(System::String*, title);
@@ -40,13 +22,11 @@ public:
 #else
     KELTO_MEMBER(int64_t, score);
 #endif
-#define FIELDS
-#endif
-    void Hit(int32_t amount) { health -= amount; }
-    float Speed() const { return speed; }
-    void Rename(System::String* s) { title = s; }
-    bool Alive() { return alive; }
-    int32_t Count();
+    KELTO_METHOD_DECL(void, Hit, (int32_t amount)) { health -= amount; }
+    KELTO_METHOD_DECL(float, Speed, ()) const { return speed; }
+    KELTO_METHOD_DECL(void, Rename, (System::String * s)) { title = s; }
+    KELTO_METHOD_DECL(bool, Alive, ()) { return alive; }
+    KELTO_METHOD_DECL(int32_t, Count, ());
 };
 }  // namespace Game
 int32_t Game::Probe::Count()
@@ -57,13 +37,5 @@ int32_t Game::Probe::Count()
     return static_cast<int32_t>(score);
 #endif
 }
-KELTO_DEFINE_CLASS(Game::Probe, "Vask.dll", "Game", "Probe")
-{
-    FIELDS;
-    KELTO_METHOD(Hit);
-    KELTO_METHOD(Speed);
-    KELTO_METHOD(Rename);
-    KELTO_METHOD(Alive);
-    KELTO_METHOD(Count);
-}
+KELTO_DEFINE_IN(Game::Probe, "Vask.dll", "Game", "Probe")
 #endif

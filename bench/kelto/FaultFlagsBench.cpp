@@ -9,7 +9,7 @@
 
 #include "bench/kelto/FaultFlagsLoops.h"
 
-KELTO_DEFINE_CLASS(faultbench::Unit, "Bench.dll", "Bench", "FaultUnit") {}
+KELTO_DEFINE_IN(faultbench::Unit, "Bench.dll", "Bench", "FaultUnit")
 
 namespace
 {

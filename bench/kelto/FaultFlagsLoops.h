@@ -11,7 +11,7 @@ namespace faultbench
 {
 class Unit : public System::Object
 {
-    KELTO_CLASS(Unit, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, hp);
     KELTO_MEMBER(int32_t, armor);

@@ -18,13 +18,13 @@ namespace
 {
 class Node : public System::Object
 {
-    KELTO_CLASS(Node, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, value);
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Node, "Bench.dll", "Bench", "Node") {}
+KELTO_DEFINE_IN(Node, "Bench.dll", "Bench", "Node")
 
 namespace
 {

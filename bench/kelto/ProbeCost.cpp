@@ -1,8 +1,8 @@
-// A small game-like pair of classes (compile-cost.sh builds this file three
-// ways): SCRIPT declares them as script classes (members declared once),
-// OLD_FORM as script classes listed in a definition block, and neither the
-// same classes in plain C++ over the standard library, the anchor.
-#if defined(SCRIPT) || defined(OLD_FORM)
+// A small game-like pair of classes (compile-cost.sh builds this file two
+// ways): SCRIPT declares them as script classes (members declared once), and
+// without it the same classes are plain C++ over the standard library, the
+// anchor.
+#ifdef SCRIPT
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Object.h"
 namespace Game
@@ -25,10 +25,6 @@ using Text = std::string;
 #define CLASS(Name_) KELTO_SCRIPT_CLASS(System::Object)
 #define FIELD(Type_, Name_) KELTO_MEMBER(Type_, Name_)
 #define METHOD(Ret_, Name_, Params_) KELTO_METHOD_DECL(Ret_, Name_, Params_)
-#elif defined(OLD_FORM)
-#define CLASS(Name_) KELTO_CLASS(Name_, System::Object)
-#define FIELD(Type_, Name_) KELTO_MEMBER(Type_, Name_)
-#define METHOD(Ret_, Name_, Params_) Ret_ Name_ Params_
 #else
 #define CLASS(Name_)
 #define FIELD(Type_, Name_) Type_ Name_
@@ -36,7 +32,7 @@ using Text = std::string;
 #endif
 
 class Unit
-#if defined(SCRIPT) || defined(OLD_FORM)
+#ifdef SCRIPT
     : public System::Object
 #endif
 {
@@ -50,13 +46,13 @@ public:
 };
 
 class Squad
-#if defined(SCRIPT) || defined(OLD_FORM)
+#ifdef SCRIPT
     : public System::Object
 #endif
 {
     CLASS(Squad)
 public:
-#if defined(SCRIPT) || defined(OLD_FORM)
+#ifdef SCRIPT
     FIELD(List<Unit*>*, members);
 #else
     FIELD(List<Unit*>, members);
@@ -75,7 +71,7 @@ public:
 #endif
 };
 
-#if defined(SCRIPT) || defined(OLD_FORM)
+#ifdef SCRIPT
 #define EACH(u) for (Unit * u : *members)
 #define ADD(u) members->Add(u)
 #else
@@ -108,18 +104,4 @@ Unit* Squad::Strongest()
 #ifdef SCRIPT
 KELTO_DEFINE(Game::Unit)
 KELTO_DEFINE(Game::Squad)
-#elif defined(OLD_FORM)
-KELTO_DEFINE_CLASS(Game::Unit, Kelto::kGameAssembly, "Game", "Unit")
-{
-    KELTO_METHOD(Alive);
-    KELTO_METHOD(Hit);
-}
-KELTO_DEFINE_CLASS(Game::Squad, Kelto::kGameAssembly, "Game", "Squad")
-{
-    KELTO_METHOD(Add);
-    KELTO_METHOD(Heal);
-    KELTO_METHOD(TotalHp);
-    KELTO_METHOD(Strongest);
-    KELTO_PROPERTY(Level);
-}
 #endif

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The compile cost of a script class, as instructions the compiler proper
 # runs (valgrind; deterministic, unlike times on a shared machine):
-#   bench/kelto/compile-cost.sh [tree] [-DHAND_LISTED]
+#   bench/kelto/compile-cost.sh [tree]
 # builds CompileCost.cpp against the tree (this one by default) with the
 # libraries' flags and precompiled standard headers, and prints the cost of
 # the includes alone and what a plain class and a class with a List<T>
@@ -44,7 +44,5 @@ echo "the same with a List<T> member: +$((list - listBase))M"
 probeFile="$here/ProbeCost.cpp"
 plainProbe=$(countFile "$probeFile" "$@")
 scriptProbe=$(countFile "$probeFile" -DSCRIPT "$@") || scriptProbe=0  # a tree without the declare-once form
-oldProbe=$(countFile "$probeFile" -DOLD_FORM "$@")
 echo "game-like probe in plain C++: ${plainProbe}M"
 echo "the same as script classes: ${scriptProbe}M ($(awk "BEGIN {printf \"%.2f\", $scriptProbe / $plainProbe}")x)"
-echo "the same listed in definition blocks: ${oldProbe}M ($(awk "BEGIN {printf \"%.2f\", $oldProbe / $plainProbe}")x)"

@@ -35,7 +35,7 @@ namespace BenchScripts
 {
 class Record : public System::Object
 {
-    KELTO_CLASS(Record, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, a0);
     KELTO_MEMBER(int32_t, a1);
@@ -60,7 +60,7 @@ public:
 };
 }  // namespace BenchScripts
 
-KELTO_DEFINE_CLASS(BenchScripts::Record, ::Kelto::kGameAssembly, "BenchScripts", "Record") {}
+KELTO_DEFINE(BenchScripts::Record)
 
 namespace
 {

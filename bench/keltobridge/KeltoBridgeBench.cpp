@@ -38,11 +38,11 @@ namespace BenchScripts
 {
 class Mover : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Mover, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(int32_t, steps);
-    void Update() { benchmark::DoNotOptimize(++steps); }
-    Kelto::Enumerator Spin()
+    KELTO_METHOD_DECL(void, Update, ()) { benchmark::DoNotOptimize(++steps); }
+    KELTO_METHOD_DECL(Kelto::Enumerator, Spin, ())
     {
         for (;;)
         {
@@ -53,11 +53,7 @@ public:
 };
 }  // namespace BenchScripts
 
-KELTO_DEFINE_CLASS(BenchScripts::Mover, ::Kelto::kGameAssembly, "BenchScripts", "Mover")
-{
-    KELTO_METHOD(Update);
-    KELTO_METHOD(Spin);
-}
+KELTO_DEFINE(BenchScripts::Mover)
 
 namespace
 {

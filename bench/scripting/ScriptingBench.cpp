@@ -12,19 +12,16 @@ namespace
 {
 class Small : public System::Object
 {
-    KELTO_CLASS(Small, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, a);
     int32_t b;
     KELTO_MEMBER(Small*, next);
-    void Empty() {}
+    KELTO_METHOD_DECL(void, Empty, ()) {}
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Small, "Bench.dll", "Bench", "Small")
-{
-    KELTO_METHOD(Empty);
-}
+KELTO_DEFINE_IN(Small, "Bench.dll", "Bench", "Small")
 
 namespace
 {

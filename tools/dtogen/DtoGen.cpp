@@ -93,7 +93,7 @@ std::string AlterHeader(const Catalogue& cat)
          "// slot order) and DTO_ALTERATION_BLOCK, which appends its members, in\n"
          "// declaration order, behind a class's own members.\n";
     s += "#pragma once\n\n#include <cstdint>\n\n#include \"Runtime/Kelto/System/Object.h\"\n#include \"vask/dto/DTOFwd.h\"\n\n";
-    s += "namespace dto\n{\nclass WithAlterDTO\n{\n    KELTO_INTERFACE(WithAlterDTO)\npublic:\n";
+    s += "namespace dto\n{\nclass WithAlterDTO\n{\n    KELTO_SCRIPT_INTERFACE()\npublic:\n";
     for (const std::string& slot : cat.slots)
         s += "    virtual " + CppType(byName[slot]->type) + " get_" + slot + "() = 0;\n";
     s += "\nprotected:\n    ~WithAlterDTO() = default;\n};\n}  // namespace dto\n\n";
@@ -107,9 +107,12 @@ std::string AlterHeader(const Catalogue& cat)
 std::string ClassHeader(const Class& c)
 {
     std::string s = kBanner;
-    s += "#pragma once\n\n#include \"vask/dto/DTO.h\"\n#include \"vask/dto/WithAlterDTO.h\"\n\n";
+    s += "#pragma once\n\n#include \"vask/dto/DTO.h\"\n#include \"vask/dto/DTOCodecs.h\"\n#include \"vask/dto/WithAlterDTO.h\"\n\n";
     s += "namespace dto\n{\nclass " + c.name + " : public DTO, public WithAlterDTO\n{\n";
-    s += "    KELTO_CLASS(" + c.name + ", DTO)\npublic:\n";
+    s += "    KELTO_SCRIPT_CLASS(DTO)\n";
+    s += "    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<WithAlterDTO>())\n"
+         "                            .Attribute(ContractTag(" + std::to_string(c.contract) + ", &kCodec_" + c.name + ")))\n";
+    s += "public:\n";
     s += "    static constexpr int32_t kDTO_ID = " + std::to_string(c.contract) + ";\n";
     s += "    int32_t get_DTO_ID() override { return kDTO_ID; }\n\n";
     for (const Member& m : c.members)
@@ -134,7 +137,7 @@ std::string ClassFile(const Catalogue& cat, size_t begin, size_t end, bool first
     s += IncludeAll(cat) + "#include \"vask/dto/DTOCodecs.h\"\n\n";
     if (first)
     {
-        s += "KELTO_DEFINE_CLASS(dto::WithAlterDTO, ::Kelto::kGameAssembly, \"dto\", \"WithAlterDTO\") {}\n\n";
+        s += "KELTO_DEFINE(dto::WithAlterDTO)\n\n";
         s += "// The registration table, in catalogue order.\nvoid dto::DTORegistration::RegisterDTOs()\n{\n";
         for (const Class& c : cat.classes)
             s += "    RegisterDTO(" + std::to_string(c.contract) + ", ::Kelto::ClassOf<" + c.name + ">());\n";
@@ -143,10 +146,7 @@ std::string ClassFile(const Catalogue& cat, size_t begin, size_t end, bool first
     for (size_t i = begin; i < end; ++i)
     {
         const Class& c = cat.classes[i];
-        s += "KELTO_DEFINE_CLASS(dto::" + c.name + ", ::Kelto::kGameAssembly, \"dto\", \"" + c.name + "\")\n{\n";
-        s += "    c.Implements<dto::WithAlterDTO>();\n";
-        s += "    c.Attribute(::dto::ContractTag(" + std::to_string(c.contract) + ", &::dto::kCodec_" + c.name +
-             "));\n}\n\n";
+        s += "KELTO_DEFINE(dto::" + c.name + ")\n";
     }
     return s;
 }

@@ -24,10 +24,9 @@ namespace configfuzz
 {
 class Row : public System::Object
 {
-    KELTO_CLASS(Row, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    int32_t get_Level() { return level; }
-    void set_Level(int32_t value) { level = value; }
+    KELTO_PROPERTY_DECL(int32_t, Level, { return level; }, { level = value; })
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(int64_t, big);
     KELTO_MEMBER(uint8_t, small);
@@ -59,10 +58,7 @@ std::string Outcome(Kelto::Array<uint8_t>* bytes, bool quick)
     }
 }
 }  // namespace configfuzz
-KELTO_DEFINE_CLASS(configfuzz::Row, ::Kelto::kGameAssembly, "Fuzz", "Row")
-{
-    KELTO_PROPERTY(Level);
-}
+KELTO_DEFINE_NAMED(configfuzz::Row, "Fuzz", "Row")
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

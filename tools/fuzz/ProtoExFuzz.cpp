@@ -17,10 +17,11 @@ namespace
 {
 class FuzzLeaf : public System::Object
 {
-    KELTO_CLASS(FuzzLeaf, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(60)))
 public:
-    int32_t v;
-    String* s;
+    KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(String*, s, .Attribute(ProtoExField(2)));
 };
 
 // Every kind of member the format has: the number forms, text, bytes, a
@@ -28,24 +29,25 @@ public:
 // any values, and itself.
 class FuzzRoot : public System::Object
 {
-    KELTO_CLASS(FuzzRoot, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(901)))
 public:
-    int32_t number;
-    int32_t zig;
-    int64_t big;
-    float ratio;
-    double precise;
-    bool flag;
-    int16_t shortValue;
-    int8_t byteValue;
-    char16_t letter;
-    String* text;
-    ByteArray* blob;
-    FuzzLeaf* leaf;
-    List<int32_t>* numbers;
-    List<FuzzLeaf*>* leaves;
-    List<System::Object*>* anything;
-    FuzzRoot* child;
+    KELTO_MEMBER(int32_t, number, .Attribute(ProtoExField(1)));
+    KELTO_MEMBER(int32_t, zig, .Attribute(ProtoExField(2, {.format = FieldFormat::ZigZag})));
+    KELTO_MEMBER(int64_t, big, .Attribute(ProtoExField(3)));
+    KELTO_MEMBER(float, ratio, .Attribute(ProtoExField(4, {.format = FieldFormat::Fixed})));
+    KELTO_MEMBER(double, precise, .Attribute(ProtoExField(5)));
+    KELTO_MEMBER(bool, flag, .Attribute(ProtoExField(6)));
+    KELTO_MEMBER(int16_t, shortValue, .Attribute(ProtoExField(7)));
+    KELTO_MEMBER(int8_t, byteValue, .Attribute(ProtoExField(8)));
+    KELTO_MEMBER(char16_t, letter, .Attribute(ProtoExField(9)));
+    KELTO_MEMBER(String*, text, .Attribute(ProtoExField(10)));
+    KELTO_MEMBER(ByteArray*, blob, .Attribute(ProtoExField(11)));
+    KELTO_MEMBER(FuzzLeaf*, leaf, .Attribute(ProtoExField(12)));
+    KELTO_MEMBER(List<int32_t>*, numbers, .Attribute(ProtoExField(13)));
+    KELTO_MEMBER(List<FuzzLeaf*>*, leaves, .Attribute(ProtoExField(14)));
+    KELTO_MEMBER(List<System::Object*>*, anything, .Attribute(ProtoExField(15, {.unpacked = true, .explicitTypeElement = true})));
+    KELTO_MEMBER(FuzzRoot*, child, .Attribute(ProtoExField(16)));
 };
 
 bool Quiet(LogType, const char*, va_list)
@@ -54,33 +56,9 @@ bool Quiet(LogType, const char*, va_list)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(FuzzLeaf, "VaskCoreFuzz.dll", "Fuzz", "FuzzLeaf")
-{
-    c.Attribute(ProtoExContract(60));
-    KELTO_FIELD(v).Attribute(ProtoExField(1));
-    KELTO_FIELD(s).Attribute(ProtoExField(2));
-}
+KELTO_DEFINE_IN(FuzzLeaf, "VaskCoreFuzz.dll", "Fuzz", "FuzzLeaf")
 
-KELTO_DEFINE_CLASS(FuzzRoot, "VaskCoreFuzz.dll", "Fuzz", "FuzzRoot")
-{
-    c.Attribute(ProtoExContract(901));
-    KELTO_FIELD(number).Attribute(ProtoExField(1));
-    KELTO_FIELD(zig).Attribute(ProtoExField(2, {.format = FieldFormat::ZigZag}));
-    KELTO_FIELD(big).Attribute(ProtoExField(3));
-    KELTO_FIELD(ratio).Attribute(ProtoExField(4, {.format = FieldFormat::Fixed}));
-    KELTO_FIELD(precise).Attribute(ProtoExField(5));
-    KELTO_FIELD(flag).Attribute(ProtoExField(6));
-    KELTO_FIELD(shortValue).Attribute(ProtoExField(7));
-    KELTO_FIELD(byteValue).Attribute(ProtoExField(8));
-    KELTO_FIELD(letter).Attribute(ProtoExField(9));
-    KELTO_FIELD(text).Attribute(ProtoExField(10));
-    KELTO_FIELD(blob).Attribute(ProtoExField(11));
-    KELTO_FIELD(leaf).Attribute(ProtoExField(12));
-    KELTO_FIELD(numbers).Attribute(ProtoExField(13));
-    KELTO_FIELD(leaves).Attribute(ProtoExField(14));
-    KELTO_FIELD(anything).Attribute(ProtoExField(15, {.unpacked = true, .explicitTypeElement = true}));
-    KELTO_FIELD(child).Attribute(ProtoExField(16));
-}
+KELTO_DEFINE_IN(FuzzRoot, "VaskCoreFuzz.dll", "Fuzz", "FuzzRoot")
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {

@@ -4,13 +4,14 @@
 //
 //   class HeroDTO : public System::Object
 //   {
-//       KELTO_CLASS(HeroDTO, System::Object)
+//       KELTO_SCRIPT_CLASS(System::Object)
+//       KELTO_CLASS_OPTIONS(.Attribute(vask::core::ProtoExContract(10000200)))
 //   public:
 //       KELTO_MEMBER(int32_t, heroID, .Attribute(vask::core::ProtoExField(1)));
 //       KELTO_MEMBER(List<int32_t>*, skills, .Attribute(vask::core::ProtoExField(2, {.unpacked = true})));
 //   };
 //
-//   KELTO_DEFINE_CLASS(HeroDTO, ...) { c.Attribute(vask::core::ProtoExContract(10000200)); }
+//   KELTO_DEFINE(HeroDTO)
 //
 // MessageMapping::RegistType reads those records into a MessageInfo.
 #pragma once

@@ -27,7 +27,8 @@ protected:
 
 class TagKindSample : public System::Object
 {
-    KELTO_CLASS(TagKindSample, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(4321)))
 };
 enum class SampleEnum : int32_t
 {
@@ -37,10 +38,7 @@ KELTO_ENUM(SampleEnum)
 KELTO_DEFINE_ENUM(SampleEnum, "VaskCoreTests.dll", "Tests", "SampleEnum")
 }  // namespace
 
-KELTO_DEFINE_CLASS(TagKindSample, "VaskCoreTests.dll", "Tests", "TagKindSample")
-{
-    c.Attribute(ProtoExContract(4321));
-}
+KELTO_DEFINE_IN(TagKindSample, "VaskCoreTests.dll", "Tests", "TagKindSample")
 
 TEST_F(ProtoExTagsTest, FieldTagsHaveTheirGoldenBytes)
 {

@@ -24,7 +24,8 @@ namespace
 // The worked example: contract 7.
 class Example : public System::Object
 {
-    KELTO_CLASS(Example, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(7)))
 public:
     KELTO_MEMBER(int32_t, number, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(String*, text, .Attribute(ProtoExField(2)));
@@ -34,7 +35,8 @@ public:
 // Members in the order 103, 101, 102, 1; one member without a declaration.
 class Ordered : public System::Object
 {
-    KELTO_CLASS(Ordered, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(8)))
 public:
     KELTO_MEMBER(int32_t, c, .Attribute(ProtoExField(103)));
     KELTO_MEMBER(int32_t, a, .Attribute(ProtoExField(101)));
@@ -45,7 +47,8 @@ public:
 
 class Inner : public System::Object
 {
-    KELTO_CLASS(Inner, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(20)))
 public:
     KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
@@ -54,7 +57,8 @@ public:
 // a map member and the number forms.
 class Outer : public System::Object
 {
-    KELTO_CLASS(Outer, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(21)))
 public:
     KELTO_MEMBER(Inner*, inner, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(List<Inner*>*, inners, .Attribute(ProtoExField(2)));
@@ -77,7 +81,8 @@ public:
 // The request's parameter list: elements of any kind, each with its own tag.
 class Params : public System::Object
 {
-    KELTO_CLASS(Params, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(9)))
 public:
     KELTO_MEMBER(List<System::Object*>*, ParamList, .Attribute(ProtoExField(5, {.unpacked = true, .explicitTypeElement = true})));
 };
@@ -85,29 +90,30 @@ public:
 // Accessor pairs; the setter refuses negative levels.
 class Accessors : public System::Object
 {
-    KELTO_CLASS(Accessors, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(30)))
 public:
     KELTO_MEMBER(int32_t, first, .Attribute(ProtoExField(1)));
-    int32_t get_Level() { return level; }
-    void set_Level(int32_t v)
-    {
-        if (v < 0)
+    KELTO_PROPERTY_WITH_DECL(int32_t, Level, (.Attribute(ProtoExField(2))), { return level; }, {
+        if (value < 0)
             Kelto::Raise<System::InvalidOperationException>("negative level");
-        level = v;
-    }
+        level = value;
+    })
     int32_t level;
 };
 
 class ZeroContract : public System::Object
 {
-    KELTO_CLASS(ZeroContract, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(0)))
 public:
     KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class HoldsZero : public System::Object
 {
-    KELTO_CLASS(HoldsZero, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(31)))
 public:
     KELTO_MEMBER(ZeroContract*, zero, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(2)));
@@ -115,7 +121,8 @@ public:
 
 class Node : public System::Object
 {
-    KELTO_CLASS(Node, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(40)))
 public:
     KELTO_MEMBER(Node*, child, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(List<System::Object*>*, items, .Attribute(ProtoExField(2, {.unpacked = true})));
@@ -123,21 +130,23 @@ public:
 
 class Unregistered : public System::Object
 {
-    KELTO_CLASS(Unregistered, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(41)))
 public:
     KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class NoContract : public System::Object
 {
-    KELTO_CLASS(NoContract, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class Defaults : public System::Object
 {
-    KELTO_CLASS(Defaults, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(42)))
 public:
     KELTO_MEMBER(char16_t, letter, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(List<int32_t>*, list, .Attribute(ProtoExField(2)));
@@ -150,7 +159,8 @@ public:
 // A contract with a two-byte kind, as a peer's message may have.
 class Bounded : public System::Object
 {
-    KELTO_CLASS(Bounded, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(901)))
 public:
     KELTO_MEMBER(int32_t, number, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(String*, text, .Attribute(ProtoExField(2)));
@@ -161,14 +171,16 @@ public:
 // Classes that only the thread test uses, so that their schemas are made there.
 class ThreadLeaf : public System::Object
 {
-    KELTO_CLASS(ThreadLeaf, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(50)))
 public:
     KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(String*, s, .Attribute(ProtoExField(2)));
 };
 class ThreadRoot : public System::Object
 {
-    KELTO_CLASS(ThreadRoot, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(51)))
 public:
     KELTO_MEMBER(int64_t, id, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(List<ThreadLeaf*>*, leaves, .Attribute(ProtoExField(2)));
@@ -176,64 +188,21 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Example, "VaskCoreTests.dll", "Tests", "Example")
-{
-    c.Attribute(ProtoExContract(7));
-}
-KELTO_DEFINE_CLASS(Ordered, "VaskCoreTests.dll", "Tests", "Ordered")
-{
-    c.Attribute(ProtoExContract(8));
-}
-KELTO_DEFINE_CLASS(Inner, "VaskCoreTests.dll", "Tests", "Inner")
-{
-    c.Attribute(ProtoExContract(20));
-}
-KELTO_DEFINE_CLASS(Outer, "VaskCoreTests.dll", "Tests", "Outer")
-{
-    c.Attribute(ProtoExContract(21));
-}
-KELTO_DEFINE_CLASS(Params, "VaskCoreTests.dll", "Tests", "Params")
-{
-    c.Attribute(ProtoExContract(9));
-}
-KELTO_DEFINE_CLASS(Accessors, "VaskCoreTests.dll", "Tests", "Accessors")
-{
-    c.Attribute(ProtoExContract(30));
-    KELTO_PROPERTY(Level).Attribute(ProtoExField(2));
-}
-KELTO_DEFINE_CLASS(ZeroContract, "VaskCoreTests.dll", "Tests", "ZeroContract")
-{
-    c.Attribute(ProtoExContract(0));
-}
-KELTO_DEFINE_CLASS(HoldsZero, "VaskCoreTests.dll", "Tests", "HoldsZero")
-{
-    c.Attribute(ProtoExContract(31));
-}
-KELTO_DEFINE_CLASS(Node, "VaskCoreTests.dll", "Tests", "Node")
-{
-    c.Attribute(ProtoExContract(40));
-}
-KELTO_DEFINE_CLASS(Unregistered, "VaskCoreTests.dll", "Tests", "Unregistered")
-{
-    c.Attribute(ProtoExContract(41));
-}
-KELTO_DEFINE_CLASS(NoContract, "VaskCoreTests.dll", "Tests", "NoContract") {}
-KELTO_DEFINE_CLASS(Defaults, "VaskCoreTests.dll", "Tests", "Defaults")
-{
-    c.Attribute(ProtoExContract(42));
-}
-KELTO_DEFINE_CLASS(Bounded, "VaskCoreTests.dll", "Tests", "Bounded")
-{
-    c.Attribute(ProtoExContract(901));
-}
-KELTO_DEFINE_CLASS(ThreadLeaf, "VaskCoreTests.dll", "Tests", "ThreadLeaf")
-{
-    c.Attribute(ProtoExContract(50));
-}
-KELTO_DEFINE_CLASS(ThreadRoot, "VaskCoreTests.dll", "Tests", "ThreadRoot")
-{
-    c.Attribute(ProtoExContract(51));
-}
+KELTO_DEFINE_IN(Example, "VaskCoreTests.dll", "Tests", "Example")
+KELTO_DEFINE_IN(Ordered, "VaskCoreTests.dll", "Tests", "Ordered")
+KELTO_DEFINE_IN(Inner, "VaskCoreTests.dll", "Tests", "Inner")
+KELTO_DEFINE_IN(Outer, "VaskCoreTests.dll", "Tests", "Outer")
+KELTO_DEFINE_IN(Params, "VaskCoreTests.dll", "Tests", "Params")
+KELTO_DEFINE_IN(Accessors, "VaskCoreTests.dll", "Tests", "Accessors")
+KELTO_DEFINE_IN(ZeroContract, "VaskCoreTests.dll", "Tests", "ZeroContract")
+KELTO_DEFINE_IN(HoldsZero, "VaskCoreTests.dll", "Tests", "HoldsZero")
+KELTO_DEFINE_IN(Node, "VaskCoreTests.dll", "Tests", "Node")
+KELTO_DEFINE_IN(Unregistered, "VaskCoreTests.dll", "Tests", "Unregistered")
+KELTO_DEFINE_IN(NoContract, "VaskCoreTests.dll", "Tests", "NoContract")
+KELTO_DEFINE_IN(Defaults, "VaskCoreTests.dll", "Tests", "Defaults")
+KELTO_DEFINE_IN(Bounded, "VaskCoreTests.dll", "Tests", "Bounded")
+KELTO_DEFINE_IN(ThreadLeaf, "VaskCoreTests.dll", "Tests", "ThreadLeaf")
+KELTO_DEFINE_IN(ThreadRoot, "VaskCoreTests.dll", "Tests", "ThreadRoot")
 
 namespace
 {
@@ -867,14 +836,16 @@ namespace
 {
 class LateMember : public System::Object
 {
-    KELTO_CLASS(LateMember, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(9100)))
 public:
     KELTO_MEMBER(int32_t, v, .Attribute(ProtoExField(1)));
 };
 
 class HoldsLate : public System::Object
 {
-    KELTO_CLASS(HoldsLate, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(9101)))
 public:
     KELTO_MEMBER(int32_t, a, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(LateMember*, late, .Attribute(ProtoExField(2)));
@@ -882,14 +853,8 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(LateMember, "VaskCoreTests.dll", "Tests", "LateMember")
-{
-    c.Attribute(ProtoExContract(9100));
-}
-KELTO_DEFINE_CLASS(HoldsLate, "VaskCoreTests.dll", "Tests", "HoldsLate")
-{
-    c.Attribute(ProtoExContract(9101));
-}
+KELTO_DEFINE_IN(LateMember, "VaskCoreTests.dll", "Tests", "LateMember")
+KELTO_DEFINE_IN(HoldsLate, "VaskCoreTests.dll", "Tests", "HoldsLate")
 
 // Schemas remember what they resolved for their members; a class registered
 // after a message was already encoded must still change what is written.

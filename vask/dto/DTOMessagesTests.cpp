@@ -45,14 +45,16 @@ namespace
 // the registry; between them every value kind of the format.
 class TestKey : public System::Object
 {
-    KELTO_CLASS(TestKey, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(1010)))
 public:
     KELTO_MEMBER(System::String*, key, .Attribute(ProtoExField(1)));
 };
 
 class CTestObject : public System::Object
 {
-    KELTO_CLASS(CTestObject, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(ProtoExContract(2000)))
 public:
     KELTO_MEMBER(int64_t, testLong, .Attribute(ProtoExField(1)));
     KELTO_MEMBER(int16_t, testShot, .Attribute(ProtoExField(2)));
@@ -74,15 +76,9 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(TestKey, "DTOTests.dll", "Tests", "TestKey")
-{
-    c.Attribute(ProtoExContract(1010));
-}
+KELTO_DEFINE_IN(TestKey, "DTOTests.dll", "Tests", "TestKey")
 
-KELTO_DEFINE_CLASS(CTestObject, "DTOTests.dll", "Tests", "CTestObject")
-{
-    c.Attribute(ProtoExContract(2000));
-}
+KELTO_DEFINE_IN(CTestObject, "DTOTests.dll", "Tests", "CTestObject")
 
 namespace
 {

@@ -30,7 +30,7 @@ std::vector<std::string> LoggedDuring(void (*f)())
 // A class of its own, never in the catalogue.
 class StrayDTO : public System::Object
 {
-    KELTO_CLASS(StrayDTO, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 };
 class DTORegistrationTest : public ::testing::Test
 {
@@ -43,7 +43,7 @@ protected:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(StrayDTO, "DTOTests.dll", "Tests", "StrayDTO") {}
+KELTO_DEFINE_IN(StrayDTO, "DTOTests.dll", "Tests", "StrayDTO")
 
 // Run in a process of its own (the death-test child re-runs the program), so
 // that no other test has filled the registry yet.

@@ -17,7 +17,8 @@ std::vector<std::string> g_Lines;
 
 class RecordingTarget : public System::Object, public vask::zuv::LogTarget
 {
-    KELTO_CLASS(RecordingTarget, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::LogTarget>()))
 public:
     void Log(System::String* name, LogLevel level, int64_t, System::Object* message,
              Kelto::Array<System::Object*>* args) override
@@ -44,10 +45,7 @@ System::String* S(const char* text)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(RecordingTarget, "LoggingTests.dll", "Tests", "RecordingTarget")
-{
-    c.Implements<vask::zuv::LogTarget>();
-}
+KELTO_DEFINE_IN(RecordingTarget, "LoggingTests.dll", "Tests", "RecordingTarget")
 
 TEST_F(LoggingTest, AMessagePassesWhenItsLevelIsAtLeastTheLoggers)
 {

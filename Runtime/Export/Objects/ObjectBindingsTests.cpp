@@ -34,17 +34,17 @@ namespace ObjectTests
 {
 class Hero : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Hero, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     // Records each step; waits a frame between them.
-    Kelto::Enumerator Steps()
+    KELTO_METHOD_DECL(Kelto::Enumerator, Steps, ())
     {
         bridgetest::Calls().push_back("step 1");
         co_yield nullptr;
         bridgetest::Calls().push_back("step 2");
     }
     // Started by name: records whether it got an argument.
-    Kelto::Enumerator Named()
+    KELTO_METHOD_DECL(Kelto::Enumerator, Named, ())
     {
         bridgetest::Calls().push_back("named");
         co_yield nullptr;
@@ -53,14 +53,15 @@ public:
 };
 class Lonely : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Lonely, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    KELTO_CLASS_OPTIONS(.Attribute(::Kelto::ClassOf<LudraEngine::DisallowMultipleComponent>()))
 };
 
 class IHealable
 {
-    KELTO_INTERFACE(IHealable)
+    KELTO_SCRIPT_INTERFACE()
 public:
-    virtual void Heal() = 0;
+    KELTO_METHOD_DECL(virtual void, Heal, ()) = 0;
 
 protected:
     ~IHealable() = default;
@@ -74,18 +75,19 @@ std::string GameObjectName(LudraEngine::Component* component)
 // Records the messages it gets as "<game object>:<message>".
 class Medic : public LudraEngine::KeltoBehaviour, public IHealable
 {
-    KELTO_CLASS(Medic, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<ObjectTests::IHealable>()))
 public:
-    void Heal() override {}
-    void Ping() { bridgetest::Calls().push_back(GameObjectName(this) + ":Ping"); }
-    void Say(System::String* text) { bridgetest::Calls().push_back(GameObjectName(this) + ":" + text->ToUTF8()); }
+    KELTO_METHOD_DECL(void, Heal, ()) override {}
+    KELTO_METHOD_DECL(void, Ping, ()) { bridgetest::Calls().push_back(GameObjectName(this) + ":Ping"); }
+    KELTO_METHOD_DECL(void, Say, (System::String* text)) { bridgetest::Calls().push_back(GameObjectName(this) + ":" + text->ToUTF8()); }
 };
 // Destroys its own game object when pinged.
 class Leaver : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Leaver, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Ping()
+    KELTO_METHOD_DECL(void, Ping, ())
     {
         bridgetest::Calls().push_back(GameObjectName(this) + ":Leaver");
         LudraEngine::Object::DestroyImmediate(get_gameObject());
@@ -94,9 +96,9 @@ public:
 // Destroys the game object named "Sibling" when pinged.
 class Breaker : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Breaker, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void Ping()
+    KELTO_METHOD_DECL(void, Ping, ())
     {
         bridgetest::Calls().push_back(GameObjectName(this) + ":Breaker");
         LudraEngine::Object::DestroyImmediate(LudraEngine::GameObject::Find(Kelto::Str("Sibling")));
@@ -104,21 +106,24 @@ public:
 };
 class LonelyChild : public Lonely
 {
-    KELTO_CLASS(LonelyChild, Lonely)
+    KELTO_SCRIPT_CLASS(Lonely)
 };
 // Never added anywhere, so no runtime script names it.
 class Unrecorded : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Unrecorded, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 };
 // Requires a medic (and a class without runtime script, which is skipped).
 class Needy : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Needy, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+    KELTO_CLASS_OPTIONS(.Attribute(Requirement()))
+    // Requires a Medic and an Unrecorded.
+    static System::Object* Requirement();
 };
 class Vague : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Vague, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     virtual void Shape() = 0;
 };
@@ -126,55 +131,30 @@ public:
 // An asset made by scripts: records its awakening.
 class Notes : public LudraEngine::ScriptableObject
 {
-    KELTO_CLASS(Notes, LudraEngine::ScriptableObject)
+    KELTO_SCRIPT_CLASS(LudraEngine::ScriptableObject)
 public:
-    void Awake() { bridgetest::Calls().push_back("Notes:Awake"); }
-    void OnEnable() { bridgetest::Calls().push_back("Notes:OnEnable"); }
+    KELTO_METHOD_DECL(void, Awake, ()) { bridgetest::Calls().push_back("Notes:Awake"); }
+    KELTO_METHOD_DECL(void, OnEnable, ()) { bridgetest::Calls().push_back("Notes:OnEnable"); }
 };
 }  // namespace ObjectTests
 
-KELTO_DEFINE_CLASS(ObjectTests::LonelyChild, ::Kelto::kGameAssembly, "ObjectTests", "LonelyChild") {}
-KELTO_DEFINE_CLASS(ObjectTests::Unrecorded, ::Kelto::kGameAssembly, "ObjectTests", "Unrecorded") {}
-KELTO_DEFINE_CLASS(ObjectTests::Needy, ::Kelto::kGameAssembly, "ObjectTests", "Needy")
+KELTO_DEFINE(ObjectTests::LonelyChild)
+KELTO_DEFINE(ObjectTests::Unrecorded)
+KELTO_DEFINE(ObjectTests::Needy)
+System::Object* ObjectTests::Needy::Requirement()
 {
     auto* medic = Kelto::New<LudraEngine::RequireComponent>(LudraEngine::TypeOfClass<ObjectTests::Medic>());
     medic->m_Type1 = LudraEngine::TypeOfClass<ObjectTests::Unrecorded>();
-    c.Attribute(medic);
+    return medic;
 }
-KELTO_DEFINE_CLASS(ObjectTests::Vague, ::Kelto::kGameAssembly, "ObjectTests", "Vague") {}
-KELTO_DEFINE_CLASS(ObjectTests::Notes, ::Kelto::kGameAssembly, "ObjectTests", "Notes")
-{
-    KELTO_METHOD(Awake);
-    KELTO_METHOD(OnEnable);
-}
-KELTO_DEFINE_CLASS(ObjectTests::Hero, ::Kelto::kGameAssembly, "ObjectTests", "Hero")
-{
-    KELTO_METHOD(Steps);
-    KELTO_METHOD(Named);
-}
-KELTO_DEFINE_CLASS(ObjectTests::Lonely, ::Kelto::kGameAssembly, "ObjectTests", "Lonely")
-{
-    c.Attribute<LudraEngine::DisallowMultipleComponent>();
-}
-KELTO_DEFINE_CLASS(ObjectTests::IHealable, ::Kelto::kGameAssembly, "ObjectTests", "IHealable")
-{
-    KELTO_METHOD(Heal);
-}
-KELTO_DEFINE_CLASS(ObjectTests::Medic, ::Kelto::kGameAssembly, "ObjectTests", "Medic")
-{
-    c.Implements<ObjectTests::IHealable>();
-    KELTO_METHOD(Heal);
-    KELTO_METHOD(Ping);
-    KELTO_METHOD(Say);
-}
-KELTO_DEFINE_CLASS(ObjectTests::Leaver, ::Kelto::kGameAssembly, "ObjectTests", "Leaver")
-{
-    KELTO_METHOD(Ping);
-}
-KELTO_DEFINE_CLASS(ObjectTests::Breaker, ::Kelto::kGameAssembly, "ObjectTests", "Breaker")
-{
-    KELTO_METHOD(Ping);
-}
+KELTO_DEFINE(ObjectTests::Vague)
+KELTO_DEFINE(ObjectTests::Notes)
+KELTO_DEFINE(ObjectTests::Hero)
+KELTO_DEFINE(ObjectTests::Lonely)
+KELTO_DEFINE(ObjectTests::IHealable)
+KELTO_DEFINE(ObjectTests::Medic)
+KELTO_DEFINE(ObjectTests::Leaver)
+KELTO_DEFINE(ObjectTests::Breaker)
 
 namespace bridgetest
 {

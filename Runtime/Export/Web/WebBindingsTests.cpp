@@ -46,13 +46,13 @@ namespace webtest
 // Loads a prefab by short name from a download it yields, then instantiates it.
 class Loader : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Loader, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
     KELTO_MEMBER(LudraEngine::Object*, made);
     KELTO_MEMBER(int32_t, framesWaited);
     KELTO_MEMBER(System::String*, failure);
 
-    Kelto::Enumerator Load(System::String* url, System::String* asset)
+    KELTO_METHOD_DECL(Kelto::Enumerator, Load, (System::String* url, System::String* asset))
     {
         Kelto::Ref<LudraEngine::WWW> www = Kelto::New<LudraEngine::WWW>(url);
         co_yield static_cast<LudraEngine::WWW*>(www);
@@ -66,9 +66,9 @@ public:
 // Records what native messages bring; "again" sends itself another one.
 class Receiver : public LudraEngine::KeltoBehaviour
 {
-    KELTO_CLASS(Receiver, LudraEngine::KeltoBehaviour)
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    void OnNative(System::Object* argument)
+    KELTO_METHOD_DECL(void, OnNative, (System::Object* argument))
     {
         auto* text = dynamic_cast<System::String*>(argument);
         const std::string value = text != nullptr ? text->ToUTF8() : "<not text>";
@@ -79,15 +79,9 @@ public:
 };
 }  // namespace webtest
 
-KELTO_DEFINE_CLASS(webtest::Receiver, ::Kelto::kGameAssembly, "Tests", "Receiver")
-{
-    KELTO_METHOD(OnNative);
-}
+KELTO_DEFINE_NAMED(webtest::Receiver, "Tests", "Receiver")
 
-KELTO_DEFINE_CLASS(webtest::Loader, ::Kelto::kGameAssembly, "Tests", "Loader")
-{
-    KELTO_METHOD(Load);
-}
+KELTO_DEFINE_NAMED(webtest::Loader, "Tests", "Loader")
 
 namespace bridgetest
 {

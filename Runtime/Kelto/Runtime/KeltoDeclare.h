@@ -1,23 +1,19 @@
-// Declaring script classes. A script class is a C++ class that names itself
-// with one macro in its body and lists its script-visible members in one
-// definition block:
+// Declaring script classes. A script class is a C++ class with one class
+// line in its body, each script-visible member declared once beside it, and
+// one definition line in a .cpp:
 //
 //   class Enemy : public LudraEngine::KeltoBehaviour
 //   {
-//       KELTO_CLASS(Enemy, LudraEngine::KeltoBehaviour)
+//       KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 //   public:
-//       int32_t health;
-//       void Update();
+//       KELTO_MEMBER(int32_t, health);
+//       KELTO_METHOD_DECL(void, Update, ());
 //   };
 //
-//   KELTO_DEFINE_CLASS(Enemy, Kelto::kGameAssembly, "vask.zuv", "Enemy")
-//   {
-//       KELTO_FIELD(health);
-//       KELTO_METHOD(Update);
-//   }
+//   KELTO_DEFINE(vask::zuv::Enemy)
 //
-// Members are registered in the order they are listed; that order is the
-// runtime's field and method order. See docs/kelto-runtime.md.
+// Members are registered in declaration order; that order is the runtime's
+// field and method order. See docs/kelto-runtime.md.
 #pragma once
 
 #include <cstring>
@@ -356,9 +352,10 @@ class FieldBuilder
 public:
     explicit FieldBuilder(ScriptField* field) : m_Field(field) {}
     // Replaces the field's flags (kFieldPublic by default).
+    // The access and serialization flags; a static field or a constant stays one.
     FieldBuilder& Flags(uint32_t flags)
     {
-        m_Field->flags = flags;
+        m_Field->flags = flags | (m_Field->flags & (kFieldStatic | kFieldLiteral));
         return *this;
     }
     template <class A>
@@ -415,7 +412,6 @@ template <class T>
 class ClassBuilder
 {
 public:
-    using Declaring = T;
     explicit ClassBuilder(ScriptClass* klass) : m_Class(klass) {}
 
     template <class F>
@@ -490,6 +486,12 @@ public:
         AddAttributeObject(m_Class->attributes, m_Class->attributeObjects, instance);
         return *this;
     }
+    // .Attribute(Kelto::ClassOf<A>()): an attribute without data.
+    ClassBuilder& Attribute(ScriptClass* attributeClass)
+    {
+        m_Class->attributes.push_back(attributeClass);
+        return *this;
+    }
     // An accessor pair over methods registered with Method (either may be null).
     PropertyBuilder Property(const char* name, ScriptMethod* getter, ScriptMethod* setter)
     {
@@ -519,6 +521,13 @@ public:
         m_Class->traceExtra = trace;
         return *this;
     }
+    // Runs `initialize` once, when the class is defined (where a static
+    // constructor runs).
+    ClassBuilder& Initialize(void (*initialize)())
+    {
+        initialize();
+        return *this;
+    }
     ScriptClass* Class() const { return m_Class; }
 
 private:
@@ -528,7 +537,7 @@ private:
 // ---- Members declared once -------------------------------------------------
 // KELTO_MEMBER declares a field and, beside it, an entry (KeltoEntryOf<N>)
 // that enters it in the class record; the entries are numbered in
-// declaration order from the class's KELTO_CLASS line, so the definition
+// declaration order from the class's class line, so the definition
 // finds them one after another.
 // A member's C++ type from the macro argument, which may be parenthesised
 // when it holds a comma: KELTO_MEMBER((Dictionary<K, V>*), map).
@@ -554,9 +563,6 @@ struct MemberTypeOf<T*>
 };
 template <class T>
 using MemberType = typename MemberTypeOf<typename MacroType<T>::type>::type;
-// The class of the builder `c` in a definition block.
-template <class B>
-using BuilderClass = typename std::remove_cvref_t<B>::Declaring;
 
 // What every declared member's entry shares: options to apply to its field
 // builder, none unless the member gives some (its own Apply hides this one).
@@ -706,7 +712,7 @@ struct Overload<R(A...)>
     };
 };
 
-// The class a KELTO_CLASS line (of either form) belongs to: a class that
+// The class a class line (KELTO_SCRIPT_CLASS, ...) belongs to: a class that
 // lacks its own line gets its parent's.
 template <class T>
 using DeclaredSelf = std::remove_cv_t<std::remove_pointer_t<decltype(std::declval<const T&>().KeltoSelf())>>;
@@ -737,11 +743,11 @@ void DefineFromDeclaration(ScriptClass* k)
 {
     if constexpr (std::is_base_of_v<System::Object, T>)
     {
-        static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_CLASS line");
+        static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_SCRIPT_CLASS line");
         ObjectShape shape{};
         if constexpr (!std::is_same_v<typename T::Super, void>)
         {
-            static_assert(kDeclaresItsParent<T>, "KELTO_CLASS names a parent that is not the class's C++ parent");
+            static_assert(kDeclaresItsParent<T>, "KELTO_SCRIPT_CLASS names a parent that is not the class's C++ parent");
             shape.parent = &ClassOf<typename T::Super>;
         }
         shape.instanceSize = sizeof(T);
@@ -893,22 +899,6 @@ public:                                           \
     static constexpr bool kKeltoInterface = true; \
     KELTO_CLASS_COMMON_()
 
-// The older forms, which name the class (definitions: KELTO_DEFINE_CLASS).
-#define KELTO_CLASS(Self_, Base_) \
-public:                           \
-    using Self = Self_;           \
-    using Super = Base_;          \
-    KELTO_CLASS_COMMON_()
-#define KELTO_VALUETYPE(Self_) \
-public:                        \
-    using Self = Self_;        \
-    KELTO_CLASS_COMMON_()
-#define KELTO_INTERFACE(Self_)                    \
-public:                                           \
-    using Self = Self_;                           \
-    static constexpr bool kKeltoInterface = true; \
-    KELTO_CLASS_COMMON_()
-
 // Objects of a class that says this get Finalize() called by the collector.
 #define KELTO_FINALIZER() static constexpr bool kKeltoFinalizer = true;
 
@@ -950,21 +940,10 @@ public:                                           \
         return ::Kelto::EnsureClass<Type_>(slot, Assembly_, Namespace_, Name_);        \
     }
 
-// The older definition: names the class and opens a block of members
-// (KELTO_FIELD, KELTO_METHOD, ... below) entered after the declared ones.
-#define KELTO_DEFINE_CLASS(Type_, Assembly_, Namespace_, Name_)                  \
-    template <>                                                                  \
-    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>& c);                   \
-    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                              \
-    {                                                                            \
-        static ::Kelto::ClassSlot slot;                                          \
-        return ::Kelto::EnsureClass<Type_>(slot, Assembly_, Namespace_, Name_);  \
-    }                                                                            \
-    template <>                                                                  \
-    void Type_::KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Type_>& c)
-
 // For class templates (generic classes): names the class inside its body and
-// opens the member list there (members declared with KELTO_MEMBER come first).
+// opens a block over its builder `c` for what depends on the type arguments
+// (c.template GenericArgument<T>(), interfaces); the members are declared in
+// the body like any class's.
 #define KELTO_GENERIC_CLASS(Self_, Base_, Namespace_, Name_)                                  \
 public:                                                                                       \
     using Self = Self_;                                                                       \
@@ -1025,6 +1004,10 @@ public:                                                                         
 #define KELTO_STATIC_MEMBER(Type_, Name_, ...)                  \
     KELTO_MEMBER_ENTRY_(Name_, &KeltoSelf_::Name_, __VA_ARGS__) \
     static inline ::Kelto::MemberType<void(Type_)> Name_ {}
+// The same for a static field of a plain type defined (and initialised) in one .cpp.
+#define KELTO_STATIC_MEMBER_DECL(Type_, Name_, ...)              \
+    KELTO_MEMBER_ENTRY_(Name_, &KeltoSelf_::Name_, __VA_ARGS__) \
+    static ::Kelto::MemberType<void(Type_)> Name_
 
 // A compile-time constant listed among the fields (private unless flagged
 // otherwise), with no storage in the objects:
@@ -1072,6 +1055,18 @@ public:                                                                         
                                      nullptr))                                                          \
     typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
 
+// The same with options applied to the property's builder, in parentheses:
+//   KELTO_PROPERTY_WITH_DECL(int32_t, ID, (.Attribute(ProtoExField(1))), { return id; }, { id = value; })
+#define KELTO_PROPERTY_WITH_DECL(Type_, Name_, Options_, Getter_, ...)                                 \
+    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::ScriptMethod* getter =                                     \
+                              c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
+                          c.Property(#Name_, getter,                                          \
+                                     c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_)) \
+                              KELTO_UNPAREN_ Options_)                                         \
+    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                      \
+    void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
+#define KELTO_UNPAREN_(...) __VA_ARGS__
+
 // The static forms.
 #define KELTO_STATIC_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                \
     KELTO_ENTERING_ENTRY_(Name_, ::Kelto::ScriptMethod* getter =                                     \
@@ -1089,21 +1084,6 @@ public:                                                                         
 // ClassBuilder where they stand among the members:
 //   KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<IDamageable>()).Attribute(ProtoExContract(1201)))
 #define KELTO_CLASS_OPTIONS(...) KELTO_ENTERING_ENTRY_(Options, c __VA_ARGS__)
-
-// In a definition block of the older form: one line per member.
-#define KELTO_SELF_ ::Kelto::BuilderClass<decltype(c)>
-#define KELTO_FIELD(Name_) c.Field(#Name_, &KELTO_SELF_::Name_)
-#define KELTO_STATIC_FIELD(Name_) c.StaticField(#Name_, &KELTO_SELF_::Name_)
-#define KELTO_METHOD(Name_) c.template Method<&KELTO_SELF_::Name_>(#Name_)
-#define KELTO_METHOD_OVERLOAD(Name_, Signature_) \
-    c.template Method<static_cast<Signature_>(&KELTO_SELF_::Name_)>(#Name_)
-#define KELTO_STATIC_METHOD(Name_) c.template Method<&KELTO_SELF_::Name_>(#Name_)
-// An accessor pair get_Name/set_Name (registers both methods too); _GET for a getter only.
-#define KELTO_PROPERTY(Name_)                                                                 \
-    c.Property(#Name_, c.template Method<&KELTO_SELF_::get_##Name_>("get_" #Name_),           \
-               c.template Method<&KELTO_SELF_::set_##Name_>("set_" #Name_))
-#define KELTO_PROPERTY_GET(Name_) \
-    c.Property(#Name_, c.template Method<&KELTO_SELF_::get_##Name_>("get_" #Name_), nullptr)
 
 // Script enums: KELTO_ENUM(E) beside the enum (same namespace), KELTO_DEFINE_ENUM in one .cpp.
 #define KELTO_ENUM(Enum_) ::Kelto::ScriptClass* KeltoClassOf(Enum_*);

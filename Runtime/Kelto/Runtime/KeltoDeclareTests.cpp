@@ -93,8 +93,9 @@ public:
     static constexpr int kOther = __COUNTER__ + __COUNTER__ + __COUNTER__ + __COUNTER__ + __COUNTER__ + __COUNTER__;
     KELTO_METHOD_DECL(int32_t, Second, ()) { return first; }
     static constexpr int kMore = __COUNTER__ + __COUNTER__ + __COUNTER__ + __COUNTER__ + __COUNTER__;
-    KELTO_STATIC_MEMBER(int32_t, third);
-    KELTO_LITERAL(int32_t, fourth, 4);
+    // Flags given to a static field or a constant leave it one.
+    KELTO_STATIC_MEMBER(int32_t, third, .Flags(Kelto::kFieldPrivate));
+    KELTO_LITERAL(int32_t, fourth, 4, .Flags(Kelto::kFieldPublic));
 };
 
 // More members than one block of the count holds (Kelto::kMemberBlock).
@@ -232,7 +233,9 @@ TEST_F(KeltoDeclareTest, OtherUsesOfTheCounterLeaveTheMembersInOrder)
     EXPECT_STREQ(k->fields[1]->name.c_str(), "s_made");
     EXPECT_STREQ(k->fields[2]->name.c_str(), "third");
     EXPECT_EQ(k->fields[2]->staticAddress, &Counted::third);
+    EXPECT_EQ(k->fields[2]->flags, Kelto::kFieldPrivate | Kelto::kFieldStatic);
     EXPECT_STREQ(k->fields[3]->name.c_str(), "fourth");
+    EXPECT_EQ(k->fields[3]->flags, Kelto::kFieldPublic | Kelto::kFieldStatic | Kelto::kFieldLiteral);
     EXPECT_EQ(MethodNames(k), (std::vector<std::string>{"get_Made()", "set_Made(System.Int32)", "Second()"}));
     ASSERT_EQ(k->properties.size(), 1u);
     EXPECT_TRUE(k->properties[0]->getter->isStatic);

@@ -21,16 +21,16 @@ using System::Collections::Generic::List;
 
 class FaultUnit : public System::Object
 {
-    KELTO_CLASS(FaultUnit, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, hp);
-    virtual int32_t Power() { return hp * 2; }
-    int32_t Health() { return hp; }
+    KELTO_METHOD_DECL(virtual int32_t, Power, ()) { return hp * 2; }
+    KELTO_METHOD_DECL(int32_t, Health, ()) { return hp; }
 };
 
 class FaultSquad : public System::Object
 {
-    KELTO_CLASS(FaultSquad, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(FaultUnit*, leader);
     KELTO_MEMBER(List<FaultUnit*>*, members);
@@ -44,15 +44,15 @@ public:
         byId = Kelto::New<Dictionary<int32_t, FaultUnit*>>();
         byId->Add(1, nullptr);
     }
-    static void Heal(FaultUnit* target, int32_t amount) { target->hp += amount; }
-    FaultUnit* Find(int32_t id)
+    KELTO_METHOD_DECL(static void, Heal, (FaultUnit* target, int32_t amount)) { target->hp += amount; }
+    KELTO_METHOD_DECL(FaultUnit*, Find, (int32_t id))
     {
         for (FaultUnit* u : *members)
             if (u != nullptr && u->hp == id)
                 return u;
         return nullptr;
     }
-    int32_t SumMembers()
+    KELTO_METHOD_DECL(int32_t, SumMembers, ())
     {
         int32_t total = 0;
         for (FaultUnit* u : *members)
@@ -62,17 +62,8 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(FaultUnit, Kelto::kGameAssembly, "Tests.Faults", "FaultUnit")
-{
-    KELTO_METHOD(Power);
-    KELTO_METHOD(Health);
-}
-KELTO_DEFINE_CLASS(FaultSquad, Kelto::kGameAssembly, "Tests.Faults", "FaultSquad")
-{
-    KELTO_STATIC_METHOD(Heal);
-    KELTO_METHOD(Find);
-    KELTO_METHOD(SumMembers);
-}
+KELTO_DEFINE_NAMED(FaultUnit, "Tests.Faults", "FaultUnit")
+KELTO_DEFINE_NAMED(FaultSquad, "Tests.Faults", "FaultSquad")
 
 namespace
 {

@@ -9,7 +9,7 @@ namespace
 {
 class Marker : public System::Object
 {
-    KELTO_CLASS(Marker, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     int32_t id;
     void Ctor(int32_t value) { id = value; }
@@ -17,20 +17,19 @@ public:
 
 class Sample : public System::Object
 {
-    KELTO_CLASS(Sample, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(Kelto::New<Marker>(7)))
 public:
     KELTO_MEMBER(int32_t, count, .Attribute(Kelto::New<Marker>(1)));
     KELTO_MEMBER(System::String*, name);
     int32_t hidden;
 
-    int32_t get_Level() { return level; }
-    void set_Level(int32_t v)
-    {
-        if (v < 0)
+    KELTO_PROPERTY_WITH_DECL(int32_t, Level, (.Attribute(Kelto::New<Marker>(2))), { return level; }, {
+        if (value < 0)
             Kelto::Raise<System::InvalidOperationException>("negative level");
-        level = v;
-    }
-    System::String* get_Title() { return name; }
+        level = value;
+    })
+    KELTO_PROPERTY_GET_DECL(System::String*, Title, { return name; })
     int32_t level;
 };
 
@@ -51,16 +50,9 @@ Kelto::ScriptField* FieldNamed(Kelto::ScriptClass* k, const char* name)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(Marker, "KeltoReflectionTests.dll", "Tests", "Marker")
-{
-}
+KELTO_DEFINE_IN(Marker, "KeltoReflectionTests.dll", "Tests", "Marker")
 
-KELTO_DEFINE_CLASS(Sample, "KeltoReflectionTests.dll", "Tests", "Sample")
-{
-    c.Attribute(Kelto::New<Marker>(7));
-    KELTO_PROPERTY(Level).Attribute(Kelto::New<Marker>(2));
-    KELTO_PROPERTY_GET(Title);
-}
+KELTO_DEFINE_IN(Sample, "KeltoReflectionTests.dll", "Tests", "Sample")
 
 TEST_F(ReflectionTest, FieldsReadBoxedAndStoreCheckedValues)
 {

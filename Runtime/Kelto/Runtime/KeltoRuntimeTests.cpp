@@ -12,31 +12,28 @@ namespace
 {
 class Marked : public System::Object
 {
-    KELTO_CLASS(Marked, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int64_t, mark);
     KELTO_MEMBER(Marked*, next, .Flags(Kelto::kFieldPublic | Kelto::kFieldNotSerialized));
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Marked, Kelto::kGameAssembly, "Tests", "Marked") {}
+KELTO_DEFINE_NAMED(Marked, "Tests", "Marked")
 
 namespace
 {
 // `hidden` is a reference field its declaration leaves out.
 class HalfDeclared : public System::Object
 {
-    KELTO_CLASS(HalfDeclared, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    Kelto::Ref<Marked> shown;
+    KELTO_MEMBER(Kelto::Ref<Marked>, shown);
     Kelto::Ref<Marked> hidden;
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(HalfDeclared, Kelto::kGameAssembly, "Tests", "HalfDeclared")
-{
-    KELTO_FIELD(shown);
-}
+KELTO_DEFINE_NAMED(HalfDeclared, "Tests", "HalfDeclared")
 
 namespace
 {
@@ -44,7 +41,7 @@ namespace
 // alone; every member is entered, in order.
 class Gapped : public System::Object
 {
-    KELTO_CLASS(Gapped, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(int32_t, first);
     static constexpr int kOther = __COUNTER__ + __COUNTER__ + __COUNTER__;
@@ -54,7 +51,7 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Gapped, Kelto::kGameAssembly, "Tests", "Gapped") {}
+KELTO_DEFINE_NAMED(Gapped, "Tests", "Gapped")
 
 namespace
 {

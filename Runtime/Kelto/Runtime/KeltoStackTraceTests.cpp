@@ -12,12 +12,12 @@ namespace
 // frame of its own as script code calling script code would be.
 class TraceChain : public System::Object
 {
-    KELTO_CLASS(TraceChain, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
-    __attribute__((noinline)) static void Outer(int32_t depth);
-    __attribute__((noinline)) void Middle(System::String* text);
-    __attribute__((noinline)) static void Inner();
-    __attribute__((noinline)) virtual int32_t Overridable() { return 1; }
+    KELTO_METHOD_DECL(__attribute__((noinline)) static void, Outer, (int32_t depth));
+    KELTO_METHOD_DECL(__attribute__((noinline)) void, Middle, (System::String* text));
+    KELTO_METHOD_DECL(__attribute__((noinline)) static void, Inner, ());
+    KELTO_METHOD_DECL(__attribute__((noinline)) virtual int32_t, Overridable, ()) { return 1; }
     static System::Diagnostics::StackTrace* s_Captured;
 };
 System::Diagnostics::StackTrace* TraceChain::s_Captured = nullptr;
@@ -25,9 +25,9 @@ int g_InnerLine = 0;
 
 class TraceChainChild : public TraceChain
 {
-    KELTO_CLASS(TraceChainChild, TraceChain)
+    KELTO_SCRIPT_CLASS(TraceChain)
 public:
-    __attribute__((noinline)) int32_t Overridable() override;
+    KELTO_METHOD_DECL(__attribute__((noinline)) int32_t, Overridable, ()) override;
 };
 
 void TraceChain::Outer(int32_t depth)
@@ -56,17 +56,8 @@ int32_t TraceChainChild::Overridable()
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(TraceChain, Kelto::kGameAssembly, "Tests.Trace", "TraceChain")
-{
-    KELTO_STATIC_METHOD(Outer);
-    KELTO_METHOD(Middle);
-    KELTO_STATIC_METHOD(Inner);
-    KELTO_METHOD(Overridable);
-}
-KELTO_DEFINE_CLASS(TraceChainChild, Kelto::kGameAssembly, "Tests.Trace", "TraceChainChild")
-{
-    KELTO_METHOD(Overridable);
-}
+KELTO_DEFINE_NAMED(TraceChain, "Tests.Trace", "TraceChain")
+KELTO_DEFINE_NAMED(TraceChainChild, "Tests.Trace", "TraceChainChild")
 
 namespace
 {

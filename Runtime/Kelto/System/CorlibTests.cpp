@@ -36,14 +36,14 @@ using Kelto::testing::RaisedClass;
 
 class Counter : public Object
 {
-    KELTO_CLASS(Counter, Object)
+    KELTO_SCRIPT_CLASS(Object)
 public:
     KELTO_MEMBER(int32_t, total);
     void Add(int32_t n) { total += n; }
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Counter, "CorlibTests.dll", "Tests", "Counter") {}
+KELTO_DEFINE_IN(Counter, "CorlibTests.dll", "Tests", "Counter")
 
 namespace
 {

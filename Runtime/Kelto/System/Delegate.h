@@ -53,7 +53,6 @@ class Delegate<R(A...)> : public System::MulticastDelegate
             c.template GenericArgument<R>();
         (c.template GenericArgument<A>(), ...);
         c.Sealed();
-        KELTO_METHOD(Invoke);
     }
 
 public:
@@ -86,7 +85,7 @@ public:
     }
 
     // Calls every delegate of the invocation list in order; the result is the last one's.
-    R Invoke(A... args)
+    KELTO_METHOD_DECL(R, Invoke, (A... args))
     {
         if (m_invocationList == nullptr)
             return reinterpret_cast<Thunk>(m_function)(m_target, m_closure, args...);

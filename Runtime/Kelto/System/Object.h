@@ -240,7 +240,7 @@ namespace Kelto
 template <class T, class... A>
 T* New(A&&... args)
 {
-    static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_CLASS line");
+    static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_SCRIPT_CLASS line");
     T* object = static_cast<T*>(AllocateObject(ClassOf<T>()));
     if constexpr (requires { object->Ctor(std::forward<A>(args)...); })
         object->Ctor(std::forward<A>(args)...);

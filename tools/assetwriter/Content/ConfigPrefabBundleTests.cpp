@@ -28,7 +28,7 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 
-KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
+KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()
 {
     Kelto::ClassOf<gamehost::Host>();

@@ -32,7 +32,6 @@ class ActionAsyncState : public System::Object, public AsyncState
     {
         (c.template GenericArgument<P>(), ...);
         c.template Implements<AsyncState>();
-        KELTO_METHOD(EndInvoke);
     }
 
 public:
@@ -42,7 +41,7 @@ public:
         result = r;
         d = action;
     }
-    void EndInvoke(System::IAsyncResult* asyncResult) override
+    KELTO_METHOD_DECL(void, EndInvoke, (System::IAsyncResult* asyncResult)) override
     {
         try
         {
@@ -68,7 +67,6 @@ class FuncAsyncState : public System::Object, public AsyncState
         (c.template GenericArgument<P>(), ...);
         c.template GenericArgument<TResult>();
         c.template Implements<AsyncState>();
-        KELTO_METHOD(EndInvoke);
     }
 
 public:
@@ -78,7 +76,7 @@ public:
         result = r;
         d = func;
     }
-    void EndInvoke(System::IAsyncResult* asyncResult) override
+    KELTO_METHOD_DECL(void, EndInvoke, (System::IAsyncResult* asyncResult)) override
     {
         try
         {

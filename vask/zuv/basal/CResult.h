@@ -61,20 +61,15 @@ class SimpleCResultOf : public System::Object, public CResult, public System::ID
         c.template GenericArgument<T>();
         c.template Implements<CResult>();
         c.template Implements<System::IDisposable>();
-        KELTO_METHOD(SetSucceed);
-        KELTO_METHOD(SetError);
-        KELTO_METHOD(SetResult);
-        KELTO_METHOD(get_Result);
-        KELTO_METHOD(Dispose);
     }
 
 public:
     void Ctor() {}
     void Ctor(T initial) { result = initial; }
-    void SetSucceed() { CResultFlags::Store(succeed); }
-    void SetError() { CResultFlags::Store(error); }
-    void SetResult(T value) { result = value; }
-    T get_Result() { return result; }
+    KELTO_METHOD_DECL(void, SetSucceed, ()) { CResultFlags::Store(succeed); }
+    KELTO_METHOD_DECL(void, SetError, ()) { CResultFlags::Store(error); }
+    KELTO_METHOD_DECL(void, SetResult, (T value)) { result = value; }
+    KELTO_METHOD_DECL(T, get_Result, ()) { return result; }
     bool get_IsSucceed() override { return CResultFlags::Load(succeed); }
     bool get_IsError() override { return CResultFlags::Load(error); }
     bool get_IsFinished() override { return get_IsSucceed() || get_IsError(); }
@@ -85,7 +80,7 @@ public:
         else
             return Kelto::Box(result);
     }
-    void Dispose() override { result = T{}; }
+    KELTO_METHOD_DECL(void, Dispose, ()) override { result = T{}; }
 
     KELTO_MEMBER(T, result);
     KELTO_MEMBER(bool, succeed);

@@ -13,12 +13,11 @@ class SimpleEnumreable : public System::Object, public System::Collections::IEnu
     {
         c.template GenericArgument<T>();
         c.template Implements<System::Collections::IEnumerable>();
-        KELTO_METHOD(GetEnumerator);
     }
 
 public:
     void Ctor(System::Collections::IEnumerator* enumerator) { etor = enumerator; }
-    System::Collections::IEnumerator* GetEnumerator() override { return etor; }
+    KELTO_METHOD_DECL(System::Collections::IEnumerator*, GetEnumerator, ()) override { return etor; }
     KELTO_MEMBER(System::Collections::IEnumerator*, etor);
 };
 }  // namespace vask::zuv::basal

@@ -64,12 +64,7 @@ public:
 template <class T>
 class XEnumOf : public XEnum
 {
-    KELTO_GENERIC_CLASS(XEnumOf, XEnum, "vask.zuv.basal", "XEnum`1")
-    {
-        c.template GenericArgument<T*>();
-        KELTO_METHOD(GetID);
-        KELTO_METHOD(GetName);
-    }
+    KELTO_GENERIC_CLASS(XEnumOf, XEnum, "vask.zuv.basal", "XEnum`1") { c.template GenericArgument<T*>(); }
 
 public:
     void Ctor(int32_t valueId, System::String* valueName)
@@ -78,8 +73,8 @@ public:
         name = Kelto::NotNull(valueName);
         DataFor(System::TypeOfClass(GetKeltoClass()), true)->Add(valueId, valueName, this);
     }
-    int32_t GetID() override { return id; }
-    System::String* GetName() override { return name; }
+    KELTO_METHOD_DECL(int32_t, GetID, ()) override { return id; }
+    KELTO_METHOD_DECL(System::String*, GetName, ()) override { return name; }
 
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(System::String*, name);

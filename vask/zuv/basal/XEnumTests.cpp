@@ -11,15 +11,15 @@ namespace
 {
 class Mode : public XEnumOf<Mode>
 {
-    KELTO_CLASS(Mode, XEnumOf<Mode>)
+    KELTO_SCRIPT_CLASS(XEnumOf<Mode>)
 };
 class Other : public XEnumOf<Other>
 {
-    KELTO_CLASS(Other, XEnumOf<Other>)
+    KELTO_SCRIPT_CLASS(XEnumOf<Other>)
 };
 class Unused : public XEnumOf<Unused>
 {
-    KELTO_CLASS(Unused, XEnumOf<Unused>)
+    KELTO_SCRIPT_CLASS(XEnumOf<Unused>)
 };
 
 class XEnumTest : public ::testing::Test
@@ -33,9 +33,9 @@ System::String* S(const char* text)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(Mode, "XEnumTests.dll", "Tests", "Mode") {}
-KELTO_DEFINE_CLASS(Other, "XEnumTests.dll", "Tests", "Other") {}
-KELTO_DEFINE_CLASS(Unused, "XEnumTests.dll", "Tests", "Unused") {}
+KELTO_DEFINE_IN(Mode, "XEnumTests.dll", "Tests", "Mode")
+KELTO_DEFINE_IN(Other, "XEnumTests.dll", "Tests", "Other")
+KELTO_DEFINE_IN(Unused, "XEnumTests.dll", "Tests", "Unused")
 
 TEST_F(XEnumTest, ValuesAreFoundByIdAndNamePerClass)
 {

@@ -19,7 +19,7 @@
 
 using vask::zuv::Zuv;
 
-KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
+KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()
 {
     Kelto::ClassOf<gamehost::Host>();
@@ -31,14 +31,14 @@ namespace ZuvTests
 // Counts its updates, by frame.
 class Counting : public vask::core::AbstractElement
 {
-    KELTO_CLASS(Counting, vask::core::AbstractElement)
+    KELTO_SCRIPT_CLASS(vask::core::AbstractElement)
 public:
     void Update() override { frames->Add(*now); }
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, frames);
     int* now = nullptr;
 };
 }  // namespace ZuvTests
-KELTO_DEFINE_CLASS(ZuvTests::Counting, ::Kelto::kGameAssembly, "Tests", "Counting") {}
+KELTO_DEFINE_NAMED(ZuvTests::Counting, "Tests", "Counting")
 
 namespace
 {

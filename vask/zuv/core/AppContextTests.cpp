@@ -20,7 +20,7 @@ System::String* Key(int32_t mark)
 // An element that logs its calls and may change the container in its Update.
 class Probe : public AbstractElement
 {
-    KELTO_CLASS(Probe, AbstractElement)
+    KELTO_SCRIPT_CLASS(AbstractElement)
 public:
     enum Action : int32_t
     {
@@ -80,7 +80,7 @@ protected:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Probe, "AppContextTests.dll", "Tests", "Probe") {}
+KELTO_DEFINE_IN(Probe, "AppContextTests.dll", "Tests", "Probe")
 
 TEST_F(AppContextTest, WalksInOrderAndSeesChangesMadeDuringTheWalk)
 {

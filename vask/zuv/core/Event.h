@@ -27,7 +27,6 @@ class EventInfo : public System::Object, public System::IDisposable
         c.template GenericArgument<TArgs>();
         c.template GenericArgument<TSender>();
         c.template Implements<System::IDisposable>();
-        KELTO_METHOD(Dispose);
     }
 
 public:
@@ -41,7 +40,7 @@ public:
     {
         return dynamic_cast<T*>(static_cast<System::Object*>(Args));
     }
-    void Dispose() override
+    KELTO_METHOD_DECL(void, Dispose, ()) override
     {
         Sender = nullptr;
         Event = nullptr;
@@ -70,15 +69,6 @@ class Event : public System::Object, public System::IDisposable
         c.template GenericArgument<TArgs>();
         c.template GenericArgument<TSender>();
         c.template Implements<System::IDisposable>();
-        KELTO_METHOD(Add);
-        KELTO_METHOD(Remove);
-        KELTO_METHOD(RemoveAll);
-        KELTO_METHOD(Contains);
-        KELTO_METHOD(get_Count);
-        KELTO_METHOD(get_IsEmpty);
-        KELTO_METHOD(get_Type);
-        KELTO_METHOD(Trigger);
-        KELTO_METHOD(Dispose);
     }
 
 public:
@@ -96,7 +86,7 @@ public:
         EventKeeper::Add(this);
     }
 
-    void Add(Handler* handler)
+    KELTO_METHOD_DECL(void, Add, (Handler* handler))
     {
         if (handlers == nullptr)
             handlers = Kelto::New<HandlerList>();
@@ -105,7 +95,7 @@ public:
         handlers->Add(handler);
     }
     // Removes the first equal handler: the same function on the same target.
-    bool Remove(Handler* handler)
+    KELTO_METHOD_DECL(bool, Remove, (Handler* handler))
     {
         if (handlers == nullptr)
             return false;
@@ -116,20 +106,20 @@ public:
         handlers->RemoveAt(at);
         return true;
     }
-    void RemoveAll()
+    KELTO_METHOD_DECL(void, RemoveAll, ())
     {
         if (handlers == nullptr || handlers->get_Count() == 0)
             return;
         UnlockHandlers();
         handlers->Clear();
     }
-    bool Contains(Handler* handler) { return handlers != nullptr && Find(handler) >= 0; }
-    int32_t get_Count() { return handlers != nullptr ? handlers->get_Count() : 0; }
-    bool get_IsEmpty() { return get_Count() == 0; }
-    System::String* get_Type() { return type; }
+    KELTO_METHOD_DECL(bool, Contains, (Handler* handler)) { return handlers != nullptr && Find(handler) >= 0; }
+    KELTO_METHOD_DECL(int32_t, get_Count, ()) { return handlers != nullptr ? handlers->get_Count() : 0; }
+    KELTO_METHOD_DECL(bool, get_IsEmpty, ()) { return get_Count() == 0; }
+    KELTO_METHOD_DECL(System::String*, get_Type, ()) { return type; }
 
     // A handler that raises ends the trigger; the raise goes to the caller.
-    void Trigger(TSender sender, TArgs args)
+    KELTO_METHOD_DECL(void, Trigger, (TSender sender, TArgs args))
     {
         // A nested trigger of the same event leaves the busy mark and the
         // snapshot to the outermost one still walking the list.
@@ -151,7 +141,7 @@ public:
             handlersLocked = false;
     }
 
-    void Dispose() override
+    KELTO_METHOD_DECL(void, Dispose, ()) override
     {
         if (handlers != nullptr)
             handlers->Clear();

@@ -19,11 +19,11 @@ std::string g_Calls;
 // Handlers bound to a target, so that two bindings of one function compare equal.
 class Listener : public System::Object
 {
-    KELTO_CLASS(Listener, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(PlainEvent*, event);
     KELTO_MEMBER(int32_t, mark);
-    void Record(Info*) { g_Calls += static_cast<char>('a' + mark); }
+    KELTO_METHOD_DECL(void, Record, (Info*)) { g_Calls += static_cast<char>('a' + mark); }
     void RemoveSelf(Info* info)
     {
         Record(info);
@@ -62,10 +62,7 @@ protected:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(Listener, "EventTests.dll", "Tests", "Listener")
-{
-    KELTO_METHOD(Record);
-}
+KELTO_DEFINE_IN(Listener, "EventTests.dll", "Tests", "Listener")
 
 TEST_F(EventTest, SubscriptionsCountAndCompareByTargetAndFunction)
 {

@@ -24,11 +24,10 @@ namespace JsonTablesTests
 // Every kind of member a row may have.
 class Wide : public System::Object
 {
-    KELTO_CLASS(Wide, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor() { i32 = -1; }
-    int32_t get_Prop() { return prop; }
-    void set_Prop(int32_t value) { prop = value * 2; }
+    KELTO_PROPERTY_DECL(int32_t, Prop, { return prop; }, { prop = value * 2; })
     KELTO_MEMBER(int32_t, i32);
     KELTO_MEMBER(int64_t, i64);
     KELTO_MEMBER(uint32_t, u32);
@@ -50,16 +49,13 @@ public:
 // A member the mapping has no number for.
 class Unsigned64 : public System::Object
 {
-    KELTO_CLASS(Unsigned64, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(uint64_t, u64);
 };
 }  // namespace JsonTablesTests
-KELTO_DEFINE_CLASS(JsonTablesTests::Wide, ::Kelto::kGameAssembly, "Tests", "Wide")
-{
-    KELTO_PROPERTY(Prop);
-}
-KELTO_DEFINE_CLASS(JsonTablesTests::Unsigned64, ::Kelto::kGameAssembly, "Tests", "Unsigned64") {}
+KELTO_DEFINE_NAMED(JsonTablesTests::Wide, "Tests", "Wide")
+KELTO_DEFINE_NAMED(JsonTablesTests::Unsigned64, "Tests", "Unsigned64")
 
 namespace
 {

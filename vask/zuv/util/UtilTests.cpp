@@ -16,7 +16,8 @@ namespace UtilTests
 // The player preferences as a plain map.
 class MemoryStore : public System::Object, public LocalStore
 {
-    KELTO_CLASS(MemoryStore, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<LocalStore>()))
 public:
     void Ctor() { entries = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
     bool HasKey(System::String* key) override { return entries->ContainsKey(key); }
@@ -30,10 +31,7 @@ public:
     KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), entries);
 };
 }  // namespace UtilTests
-KELTO_DEFINE_CLASS(UtilTests::MemoryStore, ::Kelto::kGameAssembly, "Tests", "MemoryStore")
-{
-    c.Implements<LocalStore>();
-}
+KELTO_DEFINE_NAMED(UtilTests::MemoryStore, "Tests", "MemoryStore")
 
 namespace
 {
@@ -111,11 +109,10 @@ namespace UtilTests
 {
 class Row : public System::Object
 {
-    KELTO_CLASS(Row, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     void Ctor() { quality = -1; }
-    int32_t get_Price() { return price; }
-    void set_Price(int32_t value) { price = value; }
+    KELTO_PROPERTY_DECL(int32_t, Price, { return price; }, { price = value; })
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(System::String*, name);
     KELTO_MEMBER(int64_t, big);
@@ -126,17 +123,14 @@ public:
 };
 class Table : public System::Object
 {
-    KELTO_CLASS(Table, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_MEMBER(System::Collections::Generic::List<Row*>*, ModelList);
     KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, ids);
 };
 }  // namespace UtilTests
-KELTO_DEFINE_CLASS(UtilTests::Row, ::Kelto::kGameAssembly, "Tests", "Row")
-{
-    KELTO_PROPERTY(Price);
-}
-KELTO_DEFINE_CLASS(UtilTests::Table, ::Kelto::kGameAssembly, "Tests", "Table") {}
+KELTO_DEFINE_IN(UtilTests::Row, ::Kelto::kGameAssembly, "Tests", "Row")
+KELTO_DEFINE_IN(UtilTests::Table, ::Kelto::kGameAssembly, "Tests", "Table")
 
 TEST_F(UtilTest, JsonObjectsMapOntoFieldsPropertiesAndListsByExactName)
 {

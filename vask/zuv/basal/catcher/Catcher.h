@@ -78,9 +78,6 @@ class EventCatcher : public Catcher
     {
         c.template GenericArgument<TArgs>();
         c.template GenericArgument<TSender>();
-        KELTO_METHOD(SetValidator);
-        KELTO_METHOD(get_Args);
-        KELTO_METHOD(get_Sender);
     }
 
 public:
@@ -93,13 +90,13 @@ public:
         Catcher::Ctor();
         e = Kelto::NotNull(event);
     }
-    EventCatcher* SetValidator(Validator* test)
+    KELTO_METHOD_DECL(EventCatcher*, SetValidator, (Validator* test))
     {
         validator = test;
         return this;
     }
-    TArgs get_Args() { return args; }
-    TSender get_Sender() { return sender; }
+    KELTO_METHOD_DECL(TArgs, get_Args, ()) { return args; }
+    KELTO_METHOD_DECL(TSender, get_Sender, ()) { return sender; }
     void Dispose() override
     {
         callback = nullptr;

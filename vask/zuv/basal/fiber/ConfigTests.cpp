@@ -34,7 +34,8 @@ namespace ConfigTests
 {
 class LineTarget : public System::Object, public vask::zuv::LogTarget
 {
-    KELTO_CLASS(LineTarget, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::LogTarget>()))
 public:
     void Log(System::String*, vask::zuv::LogLevel, int64_t, System::Object* message, Kelto::Array<System::Object*>*) override
     {
@@ -43,11 +44,11 @@ public:
 };
 class Plain : public Config
 {
-    KELTO_CLASS(Plain, Config)
+    KELTO_SCRIPT_CLASS(Config)
 };
 class Slow : public Config
 {
-    KELTO_CLASS(Slow, Config)
+    KELTO_SCRIPT_CLASS(Config)
 public:
     void ConfigEventHandler() override { Record("event handler"); }
     Steps* ConfigDomainAsync() override { return ThreeFrames(); }
@@ -55,19 +56,16 @@ public:
 };
 class Raising : public Config
 {
-    KELTO_CLASS(Raising, Config)
+    KELTO_SCRIPT_CLASS(Config)
 public:
     void ConfigDomain() override { Kelto::Raise<System::InvalidOperationException>("the tables are damaged"); }
     void ConfigView() override { Record("view"); }
 };
 }  // namespace ConfigTests
-KELTO_DEFINE_CLASS(ConfigTests::LineTarget, ::Kelto::kGameAssembly, "Tests", "LineTarget")
-{
-    c.Implements<vask::zuv::LogTarget>();
-}
-KELTO_DEFINE_CLASS(ConfigTests::Plain, ::Kelto::kGameAssembly, "Tests", "Plain") {}
-KELTO_DEFINE_CLASS(ConfigTests::Slow, ::Kelto::kGameAssembly, "Tests", "Slow") {}
-KELTO_DEFINE_CLASS(ConfigTests::Raising, ::Kelto::kGameAssembly, "Tests", "Raising") {}
+KELTO_DEFINE_NAMED(ConfigTests::LineTarget, "Tests", "LineTarget")
+KELTO_DEFINE_NAMED(ConfigTests::Plain, "Tests", "Plain")
+KELTO_DEFINE_NAMED(ConfigTests::Slow, "Tests", "Slow")
+KELTO_DEFINE_NAMED(ConfigTests::Raising, "Tests", "Raising")
 
 namespace
 {

@@ -339,9 +339,5 @@ namespace vask::zuv::basal
 {
 KELTO_DEFINE_ENUM(FiberState, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberState")
 }
-KELTO_DEFINE_CLASS(FiberManager, ::Kelto::kGameAssembly, "vask.zuv.basal", "FiberManager")
-{
-    KELTO_METHOD_OVERLOAD(RunFiber, uint32_t (FiberManager::*)(Fiber*, float));
-    KELTO_METHOD_OVERLOAD(RunFiber, uint32_t (FiberManager::*)(StepSequence*, float));
-}
+KELTO_DEFINE(vask::zuv::basal::FiberManager)
 KELTO_DEFINE_NAMED(FiberDriver, "vask.zuv.basal", "FiberDriver")

@@ -26,7 +26,7 @@ KELTO_ENUM(FiberState)
 
 class FiberManager : public System::Object, public System::IDisposable
 {
-    KELTO_CLASS(FiberManager, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
 public:
     using DriverMap = System::Collections::Generic::Dictionary<uint32_t, FiberDriver*>;
@@ -35,8 +35,13 @@ public:
 
     // The driver's identifier, or 0 when the host is not active and enabled.
     // A fiber that ends without waiting has completed when this returns.
-    uint32_t RunFiber(Fiber* fiber, float delay = 0);
-    uint32_t RunFiber(StepSequence* enumerator, float delay = 0) { return RunFiber(Fiber::ForEnumerator(enumerator), delay); }
+    KELTO_OVERLOAD_DECL(uint32_t, RunFiber, (Fiber* fiber, float delay));
+    uint32_t RunFiber(Fiber* fiber) { return RunFiber(fiber, 0); }
+    KELTO_OVERLOAD_DECL(uint32_t, RunFiber, (StepSequence* enumerator, float delay))
+    {
+        return RunFiber(Fiber::ForEnumerator(enumerator), delay);
+    }
+    uint32_t RunFiber(StepSequence* enumerator) { return RunFiber(enumerator, 0); }
     uint32_t RunFiber(Fiber::Func* func, float delay = 0) { return RunFiber(Fiber::ForFunc(func), delay); }
     template <class T1>
     uint32_t RunFiber(Fiber::Func1<T1>* func, T1 p1, float delay = 0)

@@ -14,7 +14,7 @@
 
 using namespace vask::zuv::basal;
 
-KELTO_DEFINE_CLASS(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost") {}
+KELTO_DEFINE_NAMED(gamehost::Host, "Tests", "GameHost")
 void gamehost::DeclareHostClasses()
 {
     Kelto::ClassOf<gamehost::Host>();

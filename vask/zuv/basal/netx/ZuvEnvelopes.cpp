@@ -218,27 +218,10 @@ System::String* ZuvResponse::ToString()
 }
 }  // namespace vask::zuv::basal
 
-using vask::core::ProtoExField;
-
 KELTO_DEFINE(vask::zuv::basal::CheckKeyCreater)
 
 KELTO_DEFINE(vask::zuv::basal::DefaultCheckKeyCreater)
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvRequest, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvRequest")
-{
-    c.Attribute(vask::core::ProtoExContract(1));
-    KELTO_PROPERTY(Time).Attribute(ProtoExField(4));
-    KELTO_PROPERTY(ID).Attribute(ProtoExField(1));
-    KELTO_PROPERTY(HandlerID).Attribute(ProtoExField(2));
-    KELTO_PROPERTY(CheckKey).Attribute(ProtoExField(3));
-    KELTO_PROPERTY(ParamList).Attribute(ProtoExField(5, {.unpacked = true, .explicitTypeElement = true}));
-}
+KELTO_DEFINE(vask::zuv::basal::ZuvRequest)
 
-KELTO_DEFINE_CLASS(vask::zuv::basal::ZuvResponse, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvResponse")
-{
-    c.Attribute(vask::core::ProtoExContract(2));
-    KELTO_PROPERTY(ID).Attribute(ProtoExField(1));
-    KELTO_PROPERTY(HandlerID).Attribute(ProtoExField(2));
-    KELTO_PROPERTY(Result).Attribute(ProtoExField(3));
-    KELTO_PROPERTY(Body).Attribute(ProtoExField(4));
-}
+KELTO_DEFINE(vask::zuv::basal::ZuvResponse)

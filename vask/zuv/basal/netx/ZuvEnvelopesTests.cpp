@@ -29,7 +29,8 @@ namespace
 {
 class FixedKey : public System::Object, public vask::zuv::basal::CheckKeyCreater
 {
-    KELTO_CLASS(FixedKey, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::basal::CheckKeyCreater>()))
 public:
     System::String* Create(ZuvRequest* request) override
     {
@@ -38,10 +39,7 @@ public:
 };
 }  // namespace
 
-KELTO_DEFINE_CLASS(FixedKey, "NetxTests.dll", "Tests", "FixedKey")
-{
-    c.Implements<vask::zuv::basal::CheckKeyCreater>();
-}
+KELTO_DEFINE_IN(FixedKey, "NetxTests.dll", "Tests", "FixedKey")
 
 namespace
 {

@@ -9,6 +9,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "vask/core/MessageMapping.h"
 
 namespace vask::zuv::basal
 {
@@ -36,7 +37,8 @@ struct RequestPriority
 
 class ZuvRequest : public System::Object
 {
-    KELTO_CLASS(ZuvRequest, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(vask::core::ProtoExContract(1)))
 public:
     using ResponseCallback = Kelto::Delegate<void(ZuvResponse*)>;
     static constexpr int32_t RANDOM_KEY_COUNT = 100;
@@ -88,17 +90,16 @@ public:
     KELTO_MEMBER(System::Collections::Generic::List<System::Object*>*, paramList);
     KELTO_MEMBER(System::String*, receivedCheckKey);
 
-    int64_t get_Time() { return time; }
-    void set_Time(int64_t value) { time = value; }
-    int32_t get_ID() { return id; }
-    void set_ID(int32_t value) { id = value; }
-    int32_t get_HandlerID() { return handlerID; }
-    void set_HandlerID(int32_t value) { handlerID = value; }
+    KELTO_PROPERTY_WITH_DECL(int64_t, Time, (.Attribute(vask::core::ProtoExField(4))), { return time; }, { time = value; })
+    KELTO_PROPERTY_WITH_DECL(int32_t, ID, (.Attribute(vask::core::ProtoExField(1))), { return id; }, { id = value; })
+    KELTO_PROPERTY_WITH_DECL(int32_t, HandlerID, (.Attribute(vask::core::ProtoExField(2))), { return handlerID; },
+                             { handlerID = value; })
     // Made anew on every read by the request's creator. A request without a
     // creator (one decoded on the server's side) holds the key it arrived with.
-    System::String* get_CheckKey();
-    void set_CheckKey(System::String* value) { receivedCheckKey = value; }
-    System::Collections::Generic::List<System::Object*>* get_ParamList() { return paramList; }
-    void set_ParamList(System::Collections::Generic::List<System::Object*>* value) { paramList = value; }
+    KELTO_PROPERTY_WITH_DECL(System::String*, CheckKey, (.Attribute(vask::core::ProtoExField(3))), ;,
+                             { receivedCheckKey = value; })
+    KELTO_PROPERTY_WITH_DECL(System::Collections::Generic::List<System::Object*>*, ParamList,
+                             (.Attribute(vask::core::ProtoExField(5, {.unpacked = true, .explicitTypeElement = true}))),
+                             { return paramList; }, { paramList = value; })
 };
 }  // namespace vask::zuv::basal

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Object.h"
+#include "vask/core/MessageMapping.h"
 
 namespace vask::zuv::basal
 {
@@ -25,7 +26,8 @@ struct ResultStates
 
 class ZuvResponse : public System::Object
 {
-    KELTO_CLASS(ZuvResponse, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Attribute(vask::core::ProtoExContract(2)))
 public:
     // ID and HandlerID start at -1, so both stay -1 when the server leaves them out.
     void Ctor();
@@ -36,14 +38,13 @@ public:
     KELTO_MEMBER(System::Object*, body);
     KELTO_MEMBER(ZuvRequest*, request);  // set when matched, never on the wire
 
-    int32_t get_ID() { return id; }
-    void set_ID(int32_t value) { id = value; }
-    int32_t get_HandlerID() { return handlerID; }
-    void set_HandlerID(int32_t value) { handlerID = value; }
-    int32_t get_Result() { return result; }
-    void set_Result(int32_t value) { result = value; }
-    System::Object* get_Body() { return body; }
-    void set_Body(System::Object* value) { body = value; }
+    KELTO_PROPERTY_WITH_DECL(int32_t, ID, (.Attribute(vask::core::ProtoExField(1))), { return id; }, { id = value; })
+    KELTO_PROPERTY_WITH_DECL(int32_t, HandlerID, (.Attribute(vask::core::ProtoExField(2))), { return handlerID; },
+                             { handlerID = value; })
+    KELTO_PROPERTY_WITH_DECL(int32_t, Result, (.Attribute(vask::core::ProtoExField(3))), { return result; },
+                             { result = value; })
+    KELTO_PROPERTY_WITH_DECL(System::Object*, Body, (.Attribute(vask::core::ProtoExField(4))), { return body; },
+                             { body = value; })
     ZuvRequest* get_Request() { return request; }
     void set_Request(ZuvRequest* value) { request = value; }
     ResultState get_ResultState() const { return ResultStates::ForResult(result); }

@@ -30,7 +30,8 @@ namespace
 // The main module's side of the login, as a test sets it.
 class TestIdentity : public System::Object, public LoginIdentity
 {
-    KELTO_CLASS(TestIdentity, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::basal::LoginIdentity>()))
 public:
     System::String* get_OpenID() override { return Kelto::Str("u1"); }
     System::String* get_OpenKey() override { return Kelto::Str("ok"); }
@@ -53,7 +54,7 @@ SOListener::Callback* Record(std::string text)
 // Listens to each of its identifiers with one BOTH listener named after it.
 class NamedHandler : public SOHandler
 {
-    KELTO_CLASS(NamedHandler, SOHandler)
+    KELTO_SCRIPT_CLASS(SOHandler)
 public:
     void Ctor(System::String* handlerName, Kelto::Array<int32_t>* ids)
     {
@@ -73,7 +74,7 @@ public:
 // One listener of each type on operation 100102.
 class TypedHandler : public SOHandler
 {
-    KELTO_CLASS(TypedHandler, SOHandler)
+    KELTO_SCRIPT_CLASS(SOHandler)
 public:
     void OnInit() override
     {
@@ -86,7 +87,7 @@ public:
 // Fails the first writes that reach it, then passes every message on.
 class FailingWrites : public vask::zuv::basal::netx::NetHandler
 {
-    KELTO_CLASS(FailingWrites, vask::zuv::basal::netx::NetHandler)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::netx::NetHandler)
 public:
     bool OnMessage(vask::zuv::basal::netx::NetClient*, vask::zuv::basal::netx::NetStreamType, System::Object*&,
                    bool& error) override
@@ -105,7 +106,7 @@ public:
 // Holds the writes of one operation until the test opens it.
 class GatedWrites : public vask::zuv::basal::netx::NetHandler
 {
-    KELTO_CLASS(GatedWrites, vask::zuv::basal::netx::NetHandler)
+    KELTO_SCRIPT_CLASS(vask::zuv::basal::netx::NetHandler)
 public:
     bool OnMessage(vask::zuv::basal::netx::NetClient*, vask::zuv::basal::netx::NetStreamType, System::Object*& message,
                    bool&) override
@@ -559,11 +560,8 @@ TEST(ZuvServer, HandlerChainsShareOneListAndNeverLoop)
 }
 }  // namespace
 
-KELTO_DEFINE_CLASS(TestIdentity, "ZuvServerTests.dll", "Tests", "TestIdentity")
-{
-    c.Implements<vask::zuv::basal::LoginIdentity>();
-}
-KELTO_DEFINE_CLASS(NamedHandler, "ZuvServerTests.dll", "Tests", "NamedHandler") {}
-KELTO_DEFINE_CLASS(TypedHandler, "ZuvServerTests.dll", "Tests", "TypedHandler") {}
-KELTO_DEFINE_CLASS(FailingWrites, "ZuvServerTests.dll", "Tests", "FailingWrites") {}
-KELTO_DEFINE_CLASS(GatedWrites, "ZuvServerTests.dll", "Tests", "GatedWrites") {}
+KELTO_DEFINE_IN(TestIdentity, "ZuvServerTests.dll", "Tests", "TestIdentity")
+KELTO_DEFINE_IN(NamedHandler, "ZuvServerTests.dll", "Tests", "NamedHandler")
+KELTO_DEFINE_IN(TypedHandler, "ZuvServerTests.dll", "Tests", "TypedHandler")
+KELTO_DEFINE_IN(FailingWrites, "ZuvServerTests.dll", "Tests", "FailingWrites")
+KELTO_DEFINE_IN(GatedWrites, "ZuvServerTests.dll", "Tests", "GatedWrites")

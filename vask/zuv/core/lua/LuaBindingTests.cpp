@@ -21,7 +21,8 @@ namespace LuaTests
 // A host object Lua may read: a plain member and two methods.
 class Hero : public System::Object, public LuaAccessible
 {
-    KELTO_CLASS(Hero, System::Object)
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::core::LuaAccessible>()))
 public:
     KELTO_MEMBER(LuaPObjectProxy*, proxy);
     KELTO_MEMBER(int32_t, level);
@@ -47,10 +48,7 @@ public:
     }
 };
 }  // namespace LuaTests
-KELTO_DEFINE_CLASS(LuaTests::Hero, ::Kelto::kGameAssembly, "Tests", "Hero")
-{
-    c.Implements<vask::core::LuaAccessible>();
-}
+KELTO_DEFINE_NAMED(LuaTests::Hero, "Tests", "Hero")
 
 namespace
 {

@@ -14,13 +14,6 @@ class Dictionary : public Object
     {
         c.template GenericArgument<K>();
         c.template GenericArgument<V>();
-        KELTO_METHOD(get_Count);
-        KELTO_METHOD(get_Item);
-        KELTO_METHOD(set_Item);
-        KELTO_METHOD(Add);
-        KELTO_METHOD(ContainsKey);
-        KELTO_METHOD(Remove);
-        KELTO_METHOD(Clear);
     }
 
 public:
@@ -36,24 +29,24 @@ public:
 
     void Ctor() {}
 
-    int32_t get_Count() const { return _count - _freeCount; }
-    V get_Item(K key)
+    KELTO_METHOD_DECL(int32_t, get_Count, ()) const { return _count - _freeCount; }
+    KELTO_METHOD_DECL(V, get_Item, (K key))
     {
         int32_t i = Find(key);
         if (i < 0)
             Kelto::Raise<KeyNotFoundException>("The given key was not present in the dictionary.");
         return _values->Elements()[i];
     }
-    void set_Item(K key, V value) { Insert(key, value, false); }
-    void Add(K key, V value) { Insert(key, value, true); }
+    KELTO_METHOD_DECL(void, set_Item, (K key, V value)) { Insert(key, value, false); }
+    KELTO_METHOD_DECL(void, Add, (K key, V value)) { Insert(key, value, true); }
     bool TryGetValue(K key, V& value)
     {
         int32_t i = Find(key);
         value = i >= 0 ? _values->Elements()[i] : V{};
         return i >= 0;
     }
-    bool ContainsKey(K key) { return Find(key) >= 0; }
-    bool Remove(K key)
+    KELTO_METHOD_DECL(bool, ContainsKey, (K key)) { return Find(key) >= 0; }
+    KELTO_METHOD_DECL(bool, Remove, (K key))
     {
         CheckKey(key);
         if (_buckets == nullptr)
@@ -81,7 +74,7 @@ public:
         }
         return false;
     }
-    void Clear()
+    KELTO_METHOD_DECL(void, Clear, ())
     {
         _buckets = nullptr;
         _next = nullptr;

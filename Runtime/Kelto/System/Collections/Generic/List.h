@@ -12,18 +12,7 @@ namespace System::Collections::Generic
 template <class T>
 class List : public Object
 {
-    KELTO_GENERIC_CLASS(List, Object, "System.Collections.Generic", "List`1")
-    {
-        c.template GenericArgument<T>();
-        KELTO_METHOD(get_Count);
-        KELTO_METHOD(get_Item);
-        KELTO_METHOD(set_Item);
-        KELTO_METHOD(Add);
-        KELTO_METHOD(Clear);
-        KELTO_METHOD(Contains);
-        KELTO_METHOD(IndexOf);
-        KELTO_METHOD(RemoveAt);
-    }
+    KELTO_GENERIC_CLASS(List, Object, "System.Collections.Generic", "List`1") { c.template GenericArgument<T>(); }
 
 public:
     KELTO_LITERAL(int32_t, DefaultCapacity, 4);
@@ -40,20 +29,20 @@ public:
             _items = Kelto::Array<T>::New(capacity);
     }
 
-    int32_t get_Count() const { return _size; }
+    KELTO_METHOD_DECL(int32_t, get_Count, ()) const { return _size; }
     int32_t get_Capacity() const { return _items ? _items->m_Length : 0; }
-    T get_Item(int32_t index)
+    KELTO_METHOD_DECL(T, get_Item, (int32_t index))
     {
         CheckIndex(index);
         return Items()[index];
     }
-    void set_Item(int32_t index, T value)
+    KELTO_METHOD_DECL(void, set_Item, (int32_t index, T value))
     {
         CheckIndex(index);
         Items()[index] = value;
         ++_version;
     }
-    void Add(T value)
+    KELTO_METHOD_DECL(void, Add, (T value))
     {
         _items = Kelto::GrowArray(_items, _size, _size + 1);
         Items()[_size++] = value;
@@ -71,14 +60,14 @@ public:
         ++_size;
         ++_version;
     }
-    int32_t IndexOf(T value)
+    KELTO_METHOD_DECL(int32_t, IndexOf, (T value))
     {
         for (int32_t i = 0; i < _size; ++i)
             if (Kelto::ValueEquals(Items()[i], value))
                 return i;
         return -1;
     }
-    bool Contains(T value) { return IndexOf(value) >= 0; }
+    KELTO_METHOD_DECL(bool, Contains, (T value)) { return IndexOf(value) >= 0; }
     bool Remove(T value)
     {
         int32_t i = IndexOf(value);
@@ -87,7 +76,7 @@ public:
         RemoveAt(i);
         return true;
     }
-    void RemoveAt(int32_t index)
+    KELTO_METHOD_DECL(void, RemoveAt, (int32_t index))
     {
         CheckIndex(index);
         T* e = Items();
@@ -96,7 +85,7 @@ public:
         e[--_size] = T{};
         ++_version;
     }
-    void Clear()
+    KELTO_METHOD_DECL(void, Clear, ())
     {
         for (int32_t i = 0; i < _size; ++i)
             Items()[i] = T{};

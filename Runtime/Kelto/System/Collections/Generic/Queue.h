@@ -9,15 +9,7 @@ namespace System::Collections::Generic
 template <class T>
 class Queue : public Object
 {
-    KELTO_GENERIC_CLASS(Queue, Object, "System.Collections.Generic", "Queue`1")
-    {
-        c.template GenericArgument<T>();
-        KELTO_METHOD(get_Count);
-        KELTO_METHOD(Enqueue);
-        KELTO_METHOD(Dequeue);
-        KELTO_METHOD(Peek);
-        KELTO_METHOD(Clear);
-    }
+    KELTO_GENERIC_CLASS(Queue, Object, "System.Collections.Generic", "Queue`1") { c.template GenericArgument<T>(); }
 
 public:
     KELTO_MEMBER(Kelto::Array<T>*, _array, .Flags(Kelto::kFieldPrivate));
@@ -27,8 +19,8 @@ public:
     KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
 
     void Ctor() {}
-    int32_t get_Count() const { return _size; }
-    void Enqueue(T value)
+    KELTO_METHOD_DECL(int32_t, get_Count, ()) const { return _size; }
+    KELTO_METHOD_DECL(void, Enqueue, (T value))
     {
         if (_array == nullptr || _size == _array->m_Length)
         {
@@ -44,7 +36,7 @@ public:
         ++_size;
         ++_version;
     }
-    T Dequeue()
+    KELTO_METHOD_DECL(T, Dequeue, ())
     {
         T value = Peek();
         _array->Elements()[_head] = T{};
@@ -53,13 +45,13 @@ public:
         ++_version;
         return value;
     }
-    T Peek()
+    KELTO_METHOD_DECL(T, Peek, ())
     {
         if (_size == 0)
             Kelto::Raise<InvalidOperationException>("Queue empty.");
         return _array->Elements()[_head];
     }
-    void Clear()
+    KELTO_METHOD_DECL(void, Clear, ())
     {
         _array = nullptr;
         _head = _tail = _size = 0;

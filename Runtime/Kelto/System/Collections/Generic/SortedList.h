@@ -13,12 +13,6 @@ class SortedList : public Object
     {
         c.template GenericArgument<K>();
         c.template GenericArgument<V>();
-        KELTO_METHOD(get_Count);
-        KELTO_METHOD(get_Item);
-        KELTO_METHOD(set_Item);
-        KELTO_METHOD(Add);
-        KELTO_METHOD(ContainsKey);
-        KELTO_METHOD(Remove);
     }
 
 public:
@@ -28,15 +22,15 @@ public:
     KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
 
     void Ctor() {}
-    int32_t get_Count() const { return _size; }
-    V get_Item(K key)
+    KELTO_METHOD_DECL(int32_t, get_Count, ()) const { return _size; }
+    KELTO_METHOD_DECL(V, get_Item, (K key))
     {
         int32_t i = IndexOfKey(key);
         if (i < 0)
             Kelto::Raise<KeyNotFoundException>("The given key was not present in the dictionary.");
         return values->Elements()[i];
     }
-    void set_Item(K key, V value)
+    KELTO_METHOD_DECL(void, set_Item, (K key, V value))
     {
         int32_t i = Search(key);
         if (i >= 0)
@@ -47,7 +41,7 @@ public:
         else
             InsertAt(~i, key, value);
     }
-    void Add(K key, V value)
+    KELTO_METHOD_DECL(void, Add, (K key, V value))
     {
         int32_t i = Search(key);
         if (i >= 0)
@@ -60,7 +54,7 @@ public:
         value = i >= 0 ? values->Elements()[i] : V{};
         return i >= 0;
     }
-    bool ContainsKey(K key) { return IndexOfKey(key) >= 0; }
+    KELTO_METHOD_DECL(bool, ContainsKey, (K key)) { return IndexOfKey(key) >= 0; }
     int32_t IndexOfKey(K key)
     {
         int32_t i = Search(key);
@@ -76,7 +70,7 @@ public:
         CheckIndex(index);
         return values->Elements()[index];
     }
-    bool Remove(K key)
+    KELTO_METHOD_DECL(bool, Remove, (K key))
     {
         int32_t i = IndexOfKey(key);
         if (i < 0)
