@@ -30,6 +30,11 @@
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/TextAsset.h"
+#include "LudraEngine/Resources.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Texture.h"
+#include "LudraEngine/Mesh.h"
+#include "LudraEngine/Sprite.h"
 #include "LudraEngine/SetupCoroutine.h"
 #include "LudraEngine/RectTransform.h"
 #include "LudraEngine/Transform.h"
@@ -115,6 +120,26 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<KeltoBehaviour>();
         Kelto::ClassOf<ScriptableObject>();
         Kelto::ClassOf<TextAsset>();
+        Kelto::ClassOf<Resources>();
+        Kelto::ClassOf<ResourceRequest>();
+        Kelto::ClassOf<LayerMask>();
+        Kelto::ClassOf<Light>();
+        Kelto::ClassOf<Shader>();
+        Kelto::ClassOf<Material>();
+        Kelto::ClassOf<TextureFormat>();
+        Kelto::ClassOf<FilterMode>();
+        Kelto::ClassOf<TextureWrapMode>();
+        Kelto::ClassOf<Texture>();
+        Kelto::ClassOf<Texture2D>();
+        Kelto::ClassOf<RenderTexture>();
+        Kelto::ClassOf<Mesh>();
+        Kelto::ClassOf<MeshFilter>();
+        Kelto::ClassOf<Renderer>();
+        Kelto::ClassOf<ColorSpace>();
+        Kelto::ClassOf<QualitySettings>();
+        Kelto::ClassOf<Sprite>();
+        Kelto::ClassOf<SpriteRenderer>();
+        Kelto::ClassOf<Sprites::DataUtility>();
         Kelto::ClassOf<YieldInstruction>();
         Kelto::ClassOf<WaitForSeconds>();
         Kelto::ClassOf<WaitForFixedUpdate>();

@@ -480,6 +480,16 @@ ludra_library(ludra_object_bindings
        ludra_kelto_bridge
   TEST_DEPS ludra_engine_api)
 
+# The internal calls of the script-facing graphics: resources, layers,
+# lights, materials and shaders, textures, meshes, renderers, quality
+# settings and sprites.
+ludra_library(ludra_graphics_bindings
+  FOLDERS
+    Runtime/Export/Graphics
+  DEPS ludra_core ludra_math ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_player
+       ludra_graphics ludra_shaders ludra_mesh_asset ludra_renderers ludra_camera ludra_builtin_textures
+  TEST_DEPS ludra_engine_api ludra_object_bindings ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)
+
 # The internal calls of the script-facing downloads and asset bundles.
 ludra_library(ludra_web_bindings
   FOLDERS
@@ -552,7 +562,7 @@ ludra_library(ludra_player_scripts
   FOLDERS
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
-       ludra_web_bindings ludra_engine_api ludra_assetbundles ludra_www
+       ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter)
 
 # The process: the headless front, or the SDL2 window where a display exists.

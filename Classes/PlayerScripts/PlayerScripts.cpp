@@ -6,6 +6,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
@@ -33,6 +34,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
         return false;
     RegisterObjectInternalCalls();
     RegisterWebInternalCalls();
+    RegisterGraphicsInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();

@@ -1,0 +1,12 @@
+// The internal calls of the script-facing graphics classes.
+#pragma once
+
+// Adds them to the runtime's internal-call table; call once the script
+// runtime is initialised, beside the other internal-call registrations.
+void RegisterGraphicsInternalCalls();
+// Each area alone (RegisterGraphicsInternalCalls includes them).
+void RegisterResourcesInternalCalls();
+void RegisterMaterialInternalCalls();
+void RegisterTextureInternalCalls();
+void RegisterMeshInternalCalls();
+void RegisterSpriteInternalCalls();

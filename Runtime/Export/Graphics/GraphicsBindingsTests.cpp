@@ -1,0 +1,425 @@
+#include "Runtime/Export/Graphics/GraphicsBindings.h"
+
+#include <string>
+
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Mesh.h"
+#include "LudraEngine/Resources.h"
+#include "LudraEngine/Sprite.h"
+#include "LudraEngine/TextAsset.h"
+#include "LudraEngine/Texture.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Sprite.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Player/Player.h"
+#include "Runtime/Player/ResourceManager.h"
+#include "Runtime/Shaders/Material.h"
+#include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Shaders/Shader.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+
+// The graphics classes join the registry before the bridge's environment
+// registers every class.
+namespace
+{
+const bool gGraphicsClassesRegistered = [] {
+    RegisterPlayerClasses();
+    RegisterGraphicsClasses();
+    RegisterMeshClasses();
+    RegisterRendererClasses();
+    return true;
+}();
+}  // namespace
+
+namespace bridgetest
+{
+void DeclareBridgeTestAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {});
+}
+void SetRoutinesTarget(ScriptingObject*) {}
+
+void StartBridgeTestRuntime()
+{
+    Kelto::Initialize();
+    RegisterAllStrippedInternalCalls();
+    RegisterObjectInternalCalls();
+    RegisterGraphicsInternalCalls();
+    DeclareLudraEngineAssembly();
+    DeclareBridgeTestAssembly();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
+}
+}  // namespace bridgetest
+
+namespace
+{
+using bridgetest::BridgeTest;
+using bridgetest::CountEntries;
+using Kelto::testing::RaisedClass;
+namespace LE = LudraEngine;
+
+// The message of what f raises, or "" when it raises nothing.
+template <class F>
+std::string RaisedMessage(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        return e.Get()->get_Message()->ToUTF8();
+    }
+    return "";
+}
+
+const char* const kShaderText =
+    "Shader \"Tests/Plain\" { Properties { _Color (\"c\", Color) = (1, 1, 1, 1) _MainTex (\"t\", 2D) = \"white\" {} }\n"
+    "SubShader { Tags { \"Queue\" = \"Geometry+5\" } Pass { } } }";
+
+// The engine's managers the graphics calls reach, a recording device, and
+// the objects a test makes (destroyed afterwards).
+class GraphicsBindingsTest : public BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        m_Caps = gGraphicsCaps;
+        gGraphicsCaps.maxTextureSize = 4096;
+        gGraphicsCaps.npot = 2;
+        InstallRecordingGfxDevice();
+        tags = Make<TagManager>();
+        tags->ReadTags({});
+        tags->ReadLayers(nullptr);
+        SetManagerPtrInContext(ManagerContext::kTagManager, tags);
+        resources = Make<ResourceManager>();
+        SetManagerPtrInContext(ManagerContext::kResourceManager, resources);
+        quality = Make<QualitySettings>();
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, quality);
+    }
+    void TearDown() override
+    {
+        SetManagerPtrInContext(ManagerContext::kTagManager, nullptr);
+        SetManagerPtrInContext(ManagerContext::kResourceManager, nullptr);
+        SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
+        for (int32_t id : m_Made)
+            if (Object* object = Object::IDToPointer(id))
+                DestroySingleObject(object);
+        BridgeTest::TearDown();
+        DestroyRealGfxDevice();
+        gGraphicsCaps = m_Caps;
+    }
+    template <class T>
+    T* Make()
+    {
+        T* t = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        t->Reset();
+        m_Made.push_back(t->GetInstanceID());
+        return t;
+    }
+    // Destroyed with its game object.
+    template <class T>
+    T* AddComponent(GameObject& go)
+    {
+        T* t = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        t->Reset();
+        go.AddComponentInternal(t);
+        return t;
+    }
+    template <class S>
+    S* Wrap(Object* object)
+    {
+        return Kelto::Cast<S>(Scripting::ScriptingWrapperFor(object));
+    }
+    Shader* MakeShader()
+    {
+        Shader* shader = Make<Shader>();
+        EXPECT_TRUE(shader->SetScript(kShaderText));
+        return shader;
+    }
+    template <class T>
+    T* Keep(T* object)
+    {
+        m_Made.push_back(object->GetInstanceID());
+        return object;
+    }
+    static System::String* S(const char* text) { return System::String::FromUTF8(text); }
+    static std::string Text(System::String* s) { return s != nullptr ? s->ToUTF8() : std::string("<null>"); }
+
+    TagManager* tags = nullptr;
+    ResourceManager* resources = nullptr;
+    QualitySettings* quality = nullptr;
+
+private:
+    GraphicsCaps m_Caps;
+    std::vector<int32_t> m_Made;
+};
+
+TEST_F(GraphicsBindingsTest, ResourcesLoadByPathWithoutCaseAndLayersConvertBetweenNamesAndMasks)
+{
+    auto* icons = Make<TextAsset>();
+    icons->SetName("icons");
+    resources->m_Container.insert({"ui/icons", ResourceManager::Ref{icons->GetInstanceID()}});
+    GameObject* holder = NewGameObject(true);
+    auto* filter = AddComponent<MeshFilter>(*holder);
+    resources->m_Container.insert({"prefabs/holder", ResourceManager::Ref{holder->GetInstanceID()}});
+
+    System::Type* textType = LE::TypeOfClass<LE::TextAsset>();
+    LE::Object* upper = LE::Resources::Load(S("UI/Icons"), textType);
+    ASSERT_NE(upper, nullptr);
+    EXPECT_EQ(upper, LE::Resources::Load(S("ui/icons"), textType));
+    EXPECT_EQ(upper->GetInstanceID(), icons->GetInstanceID());
+    EXPECT_EQ(LE::Resources::Load<LE::Mesh>(S("ui/icons")), nullptr);  // registered, but of another type
+    EXPECT_EQ(LE::Resources::Load(S("ui/missing"), textType), nullptr);
+    // A game object's entry answers for the components it carries.
+    LE::MeshFilter* found = LE::Resources::Load<LE::MeshFilter>(S("Prefabs/Holder"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetInstanceID(), filter->GetInstanceID());
+    EXPECT_EQ(RaisedClass([&] { LE::Resources::Load(S("ui/icons"), nullptr); }), "NullReferenceException");
+
+    auto* names = Kelto::Array<System::String*>::New(3);
+    (*names)[0] = S("Default");
+    (*names)[1] = S("Nowhere");
+    (*names)[2] = S("UI");
+    EXPECT_EQ(LE::LayerMask::GetMask(names), 33);
+    auto* unknown = Kelto::Array<System::String*>::New(1);
+    (*unknown)[0] = S("Nowhere");
+    EXPECT_EQ(LE::LayerMask::GetMask(unknown), 0);
+    EXPECT_EQ(LE::LayerMask::NameToLayer(S("UI")), 5);
+    EXPECT_EQ(LE::LayerMask::NameToLayer(S("Nowhere")), -1);
+    EXPECT_EQ(Text(LE::LayerMask::LayerToName(5)), "UI");
+    EXPECT_EQ(Text(LE::LayerMask::LayerToName(32)), "");
+    EXPECT_EQ(CountEntries("Layer index out of bounds"), 1);
+    EXPECT_EQ(RaisedClass([&] { LE::LayerMask::GetMask(nullptr); }), "NullReferenceException");
+}
+
+TEST_F(GraphicsBindingsTest, MaterialsAddressPropertiesByNumberAndFallBackToTheirShadersQueue)
+{
+    Shader* shader = MakeShader();
+    auto* scriptShader = Wrap<LE::Shader>(shader);
+    ASSERT_NE(scriptShader, nullptr);
+    auto* material = Kelto::New<LE::Material>(scriptShader);
+    Keep(ReadOnlyScriptingObjectOfType<Ludra::Material>(material).GetPtr());
+    EXPECT_EQ(Text(material->get_name()), "Tests/Plain");
+
+    EXPECT_EQ(LE::Shader::PropertyToID(nullptr), -1);
+    EXPECT_EQ(LE::Shader::PropertyToID(S("_Glow")), LE::Shader::PropertyToID(S("_Glow")));
+    const int32_t queue = material->get_renderQueue();
+    EXPECT_EQ(queue, 2005);
+    material->set_renderQueue(3000);
+    EXPECT_EQ(material->get_renderQueue(), 3000);
+    material->set_renderQueue(-1);
+    EXPECT_EQ(material->get_renderQueue(), queue);
+
+    material->SetInt(S("_Color"), 7);  // the colour property is a vector: its numbers are its own
+    material->SetInt(S("_Level"), 7);
+    EXPECT_EQ(material->GetFloat(S("_Level")), 7.0f);
+    material->SetVector(S("_Color"), LE::Vector4(0.25f, 0.5f, 0.75f, 1.0f));
+    const LE::Color color = material->get_color();
+    EXPECT_EQ(color.g, 0.5f);
+    EXPECT_TRUE(material->HasProperty(S("_MainTex")));
+
+    // The copy keeps its own values.
+    auto* copy = Kelto::New<LE::Material>(material);
+    Keep(ReadOnlyScriptingObjectOfType<Ludra::Material>(copy).GetPtr());
+    EXPECT_EQ(copy->get_color().b, 0.75f);
+    copy->set_color(LE::Color(1, 0, 0, 1));
+    EXPECT_EQ(material->get_color().r, 0.25f);
+
+    copy->CopyPropertiesFromMaterial(nullptr);
+    EXPECT_EQ(CountEntries("Trying to copy properties from null material."), 1);
+    EXPECT_EQ(copy->get_color().r, 1.0f);
+
+    // A removed shader reads as the default one, never null.
+    ShaderAssetServices services;
+    services.getBuiltinResource = [](int32_t, const char* name) -> Object* {
+        static Shader* const error = [] {
+            auto* made = static_cast<Shader*>(Object::Produce(Shader::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+            made->Reset();
+            made->SetScript("Shader \"Hidden/Error\" { SubShader { Pass { } } }");
+            return made;
+        }();
+        return std::string(name) == "Internal-ErrorShader.shader" ? error : nullptr;
+    };
+    SetShaderAssetServices(services);
+    material->set_shader(nullptr);
+    ASSERT_NE(Shader::GetDefault(), nullptr);
+    EXPECT_EQ(material->get_shader(), Wrap<LE::Shader>(Shader::GetDefault()));
+    SetShaderAssetServices(ShaderAssetServices());
+    EXPECT_EQ(LE::Shader::Find(S("No/Such")), nullptr);
+}
+
+TEST_F(GraphicsBindingsTest, ScriptTexturesAreCheckedWhenMadeAndStayReadableUntilTheySayOtherwise)
+{
+    auto* texture = Kelto::New<LE::Texture2D>(64, 32);
+    auto* native = Keep(ReadOnlyScriptingObjectOfType<Texture2D>(texture).GetPtr());
+    ASSERT_NE(native, nullptr);
+    EXPECT_TRUE(native->IsReadable());
+    EXPECT_EQ(native->GetDataFormat(), 5);
+    EXPECT_GT(native->CountDataMipmaps(), 1);
+    EXPECT_EQ(texture->get_width(), 64);
+    EXPECT_EQ(texture->get_height(), 32);
+
+    // The mip-level form writes the whole level, each side at least 1.
+    auto* one = Kelto::Array<LE::Color>::New(1);
+    (*one)[0] = LE::Color(1, 0, 0, 1);
+    texture->SetPixels(one, 6);
+    EXPECT_EQ(CountEntries("SetPixels"), 0);
+
+    struct Size
+    {
+        int32_t width, height;
+        bool accepted;
+    };
+    // A side of 16384 passes the size check (Alpha8 without mips keeps the test's memory small).
+    for (const Size& size : {Size{16384, 1, true}, Size{16385, 1, false}, Size{1, -1, false}})
+    {
+        std::string raised = RaisedClass([&] {
+            auto* made = Kelto::New<LE::Texture2D>(size.width, size.height, LE::TextureFormat::Alpha8, false);
+            Keep(ReadOnlyScriptingObjectOfType<Texture2D>(made).GetPtr());
+        });
+        EXPECT_EQ(raised.empty(), size.accepted) << size.width << " x " << size.height << ": " << raised;
+    }
+    EXPECT_EQ(CountEntries("Texture has out of range width / height"), 2);
+    EXPECT_EQ(RaisedClass([&] { Kelto::New<LE::Texture2D>(4, 4, LE::TextureFormat(99), false); }), "LudraException");
+    EXPECT_EQ(CountEntries("TextureFormat is invalid!"), 1);
+
+    native->SetName("Tile");
+    texture->Apply(true, true);
+    EXPECT_EQ(RaisedMessage([&] { texture->SetPixel(0, 0, LE::Color(0, 0, 0, 1)); }),
+              "Texture 'Tile' is not readable, the texture memory can not be accessed from scripts. You can make the "
+              "texture readable in the Texture Import Settings.");
+    builtintex::GenerateBuiltinTextures([](float) { return 1.0f; });
+    LE::Texture2D* white = LE::Texture2D::get_whiteTexture();
+    ASSERT_NE(white, nullptr);
+    EXPECT_EQ(white->GetInstanceID(), builtintex::GetWhiteTexture()->GetInstanceID());
+    builtintex::CleanupBuiltinTextures();
+}
+
+TEST_F(GraphicsBindingsTest, TheToolkitsMeshRefillTakesUpTo65535VerticesAndRenderersCopyTheirMaterialOnce)
+{
+    auto* mesh = Kelto::New<LE::Mesh>();
+    auto* native = Keep(ReadOnlyScriptingObjectOfType<Mesh>(mesh).GetPtr());
+    for (int32_t count : {4, 65535})
+    {
+        auto* vertices = Kelto::Array<LE::Vector3>::New(count);
+        auto* uv = Kelto::Array<LE::Vector2>::New(count);
+        auto* colors = Kelto::Array<LE::Color32>::New(count);
+        auto* triangles = Kelto::Array<int32_t>::New(6);
+        for (int32_t i = 0; i < 6; ++i)
+            (*triangles)[i] = (i * 7) % 4;
+        mesh->Clear();
+        mesh->set_vertices(vertices);
+        mesh->set_uv(uv);
+        mesh->set_colors32(colors);
+        mesh->set_triangles(triangles);
+        mesh->RecalculateBounds();
+        EXPECT_EQ(mesh->get_vertexCount(), count);
+        EXPECT_EQ(native->GetSubMeshCount(), 1u);
+    }
+    mesh->set_vertices(Kelto::Array<LE::Vector3>::New(65536));
+    EXPECT_EQ(CountEntries("Mesh.vertices is too large. A mesh may not have more than 65000 vertices."), 1);
+    EXPECT_EQ(mesh->get_vertexCount(), 65535);
+
+    GameObject* go = NewGameObject(true);
+    auto* renderer = AddComponent<MeshRenderer>(*go);
+    Shader* shader = MakeShader();
+    Ludra::Material* shared = Keep(Ludra::Material::CreateMaterial(*shader, 0));
+    shared->SetName("Skin");
+    renderer->SetMaterialCount(1);
+    renderer->SetMaterial(shared, 0);
+    auto* scriptRenderer = Wrap<LE::Renderer>(renderer);
+    ASSERT_NE(scriptRenderer, nullptr);
+    LE::Material* own = scriptRenderer->get_material();
+    Keep(ReadOnlyScriptingObjectOfType<Ludra::Material>(own).GetPtr());
+    EXPECT_EQ(scriptRenderer->get_material(), own);
+    EXPECT_EQ(Text(own->get_name()), "Skin (Instance)");
+    EXPECT_EQ(scriptRenderer->get_sharedMaterial(), own);
+
+    scriptRenderer->set_sortingOrder(40000);
+    EXPECT_EQ(scriptRenderer->get_sortingOrder(), -25536);
+    EXPECT_EQ(RaisedMessage([&] { scriptRenderer->set_materials(nullptr); }), "material array is null");
+    auto* two = Kelto::Array<LE::Material*>::New(2);
+    (*two)[0] = own;
+    scriptRenderer->set_sharedMaterials(two);
+    EXPECT_EQ(renderer->GetMaterialCount(), 2);
+    EXPECT_EQ(renderer->GetMaterial(1).GetInstanceID(), 0);
+
+    LE::QualitySettings::set_shadowDistance(-5.0f);
+    EXPECT_EQ(quality->GetShadowDistanceForRendering(), 0.0f);
+}
+
+TEST_F(GraphicsBindingsTest, SpriteCoordinatesFollowTheTextureRectangleBorderAndTrim)
+{
+    auto* texture = Make<Texture2D>();
+    ASSERT_TRUE(texture->InitTexture(256, 128, 4, 0, 1));
+    struct Case
+    {
+        const char* what;
+        Rectf textureRect;
+        Vector2f offset;
+        Vector4f border;
+        Vector4f outer, inner, padding;
+        Vector2f minSize;
+    };
+    const Rectf rect(10, 20, 100, 50);
+    const Case cases[] = {
+        {"plain", rect, Vector2f(0, 0), Vector4f(0, 0, 0, 0), Vector4f(10 / 256.f, 20 / 128.f, 110 / 256.f, 70 / 128.f),
+         Vector4f(10 / 256.f, 20 / 128.f, 110 / 256.f, 70 / 128.f), Vector4f(0, 0, 0, 0), Vector2f(0, 0)},
+        {"bordered", rect, Vector2f(0, 0), Vector4f(5, 6, 7, 8), Vector4f(10 / 256.f, 20 / 128.f, 110 / 256.f, 70 / 128.f),
+         Vector4f(15 / 256.f, 26 / 128.f, 103 / 256.f, 62 / 128.f), Vector4f(0, 0, 0, 0), Vector2f(12, 14)},
+        {"trimmed", Rectf(14, 23, 90, 40), Vector2f(4, 3), Vector4f(0, 0, 0, 0),
+         Vector4f(14 / 256.f, 23 / 128.f, 104 / 256.f, 63 / 128.f), Vector4f(10 / 256.f, 20 / 128.f, 110 / 256.f, 70 / 128.f),
+         Vector4f(4, 3, 6, 7), Vector2f(0, 0)},
+    };
+    for (const Case& c : cases)
+    {
+        auto* sprite = Make<Sprite>();
+        sprite->SetRect(Rectf(0, 0, rect.width, rect.height));
+        sprite->SetBorder(c.border);
+        sprite->GetRenderData().texture = texture;
+        sprite->GetRenderData().textureRect = c.textureRect;
+        sprite->GetRenderData().textureRectOffset = c.offset;
+        auto* script = Wrap<LE::Sprite>(sprite);
+        ASSERT_NE(script, nullptr);
+        auto expect4 = [&](const LE::Vector4& got, const Vector4f& want, const char* which) {
+            EXPECT_FLOAT_EQ(got.x, want.x) << c.what << " " << which;
+            EXPECT_FLOAT_EQ(got.y, want.y) << c.what << " " << which;
+            EXPECT_FLOAT_EQ(got.z, want.z) << c.what << " " << which;
+            EXPECT_FLOAT_EQ(got.w, want.w) << c.what << " " << which;
+        };
+        expect4(LE::Sprites::DataUtility::GetOuterUV(script), c.outer, "outer");
+        expect4(LE::Sprites::DataUtility::GetInnerUV(script), c.inner, "inner");
+        expect4(LE::Sprites::DataUtility::GetPadding(script), c.padding, "padding");
+        const LE::Vector2 minSize = LE::Sprites::DataUtility::GetMinSize(script);
+        EXPECT_EQ(minSize.x, c.minSize.x) << c.what;
+        EXPECT_EQ(minSize.y, c.minSize.y) << c.what;
+    }
+    auto* bare = Make<Sprite>();
+    auto* script = Wrap<LE::Sprite>(bare);
+    const LE::Vector4 whole = LE::Sprites::DataUtility::GetOuterUV(script);
+    EXPECT_EQ(whole.x, 0.0f);
+    EXPECT_EQ(whole.w, 1.0f);
+    EXPECT_EQ(RaisedClass([&] { LE::Sprites::DataUtility::GetOuterUV(nullptr); }), "NullReferenceException");
+}
+}  // namespace
