@@ -52,8 +52,9 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     const int replacementTag = results.shaderReplaceData.replacementTagID;
     loop.PrepareFrame(skipCameraRenderables, replacement != nullptr);
 
+    RenderObjectMaterialCache materials;
     for (VisibleNode& node : results.nodes)
-        AddRenderObjectsForNode(loop, node, replacement, replacementTag);
+        AddRenderObjectsForNode(loop, node, replacement, replacementTag, materials);
 
     const bool linear = Texture::GetActiveColorSpace() == 1;
 

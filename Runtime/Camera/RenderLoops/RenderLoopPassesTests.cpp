@@ -9,7 +9,9 @@
 #include "Runtime/Camera/RenderLoops/CameraRenderables.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/ForwardVertexRenderLoop.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
 #include "Runtime/Camera/Renderable.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
@@ -195,6 +197,120 @@ TEST(LoopSorting, OpaqueFirstPassesComeBeforeSecondPasses)
     EXPECT_NE(passes[0].passData & kPassFirstBit, 0u);
     EXPECT_EQ(passes[1].objectIndex, 1);
     EXPECT_EQ(PassIndexOf(passes[2].passData), 1);
+}
+
+// The order spelled out key by key, as the loops define it; the sorts pack
+// these keys into integers, and a wrong shift or sign there shows here.
+template <class PassRecord>
+bool ComesBefore(const RenderObjectData& a, const PassRecord& pa, const RenderObjectData& b, const PassRecord& pb,
+                 bool opaque, bool forward)
+{
+    const uint32_t firstBit = forward ? kPassFirstBit : kVLitPassFirstBit;
+    if (a.sortingKey != b.sortingKey)
+        return a.sortingKey < b.sortingKey;
+    if (a.queue != b.queue)
+        return a.queue < b.queue;
+    if (!opaque)
+    {
+        if (a.sortDistance != b.sortDistance)
+            return a.sortDistance < b.sortDistance;
+        if (a.distanceSortPriority != b.distanceSortPriority)
+            return uint16_t(a.distanceSortPriority) < uint16_t(b.distanceSortPriority);
+        if (a.materialIndex != b.materialIndex)
+            return uint16_t(a.materialIndex) < uint16_t(b.materialIndex);
+    }
+    if ((pa.passData & firstBit) != (pb.passData & firstBit))
+        return (pa.passData & firstBit) != 0;
+    if (CoarseSortDistance(a.sortDistance) != CoarseSortDistance(b.sortDistance))
+        return CoarseSortDistance(a.sortDistance) < CoarseSortDistance(b.sortDistance);
+    const uint32_t lightmapA = forward ? a.lightmapIndices : a.GetStaticLightmapIndex();
+    const uint32_t lightmapB = forward ? b.lightmapIndices : b.GetStaticLightmapIndex();
+    if (lightmapA != lightmapB)
+        return lightmapA < lightmapB;
+    if (a.staticBatchIndex != b.staticBatchIndex)
+        return forward ? a.staticBatchIndex > b.staticBatchIndex : a.staticBatchIndex < b.staticBatchIndex;
+    if (forward && GetShaderInstanceID(a) != GetShaderInstanceID(b))
+        return GetShaderInstanceID(a) < GetShaderInstanceID(b);
+    if (GetMaterialInstanceID(a) != GetMaterialInstanceID(b))
+        return GetMaterialInstanceID(a) < GetMaterialInstanceID(b);
+    if ((pa.passData & 0xFFu) != (pb.passData & 0xFFu))
+        return (pa.passData & 0xFFu) < (pb.passData & 0xFFu);
+    if (opaque)
+    {
+        if (a.sortDistance != b.sortDistance)
+            return a.sortDistance > b.sortDistance;
+        if (a.distanceSortPriority != b.distanceSortPriority)
+            return uint16_t(a.distanceSortPriority) > uint16_t(b.distanceSortPriority);
+    }
+    return pa.objectIndex < pb.objectIndex;
+}
+
+template <class PassRecord, class Sort>
+void ExpectSortedKeyByKey(const RenderObjectDataContainer& objects, uint32_t firstBit, uint32_t multiBit, Sort sort,
+                          bool opaque, bool forward, uint32_t& seed)
+{
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    dynamic_array<PassRecord> passes;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        const uint32_t count = 1 + next(2);
+        for (uint32_t p = 0; p < count; ++p)
+        {
+            PassRecord record;
+            record.objectIndex = int(i);
+            record.passData = p | (p == 0 ? firstBit : 0u) | (count > 1 ? multiBit : 0u);
+            passes.push_back(record);
+        }
+    }
+    sort(objects, passes, opaque);
+    for (size_t i = 1; i < passes.size(); ++i)
+    {
+        const PassRecord& a = passes[i - 1];
+        const PassRecord& b = passes[i];
+        ASSERT_TRUE(ComesBefore(objects[size_t(a.objectIndex)], a, objects[size_t(b.objectIndex)], b, opaque, forward))
+            << "records " << i - 1 << " and " << i << (opaque ? " (opaque)" : " (transparent)");
+    }
+}
+
+TEST_F(LoopPassesTest, PassesSortKeyByKeyWithEveryKeyTied)
+{
+    // Few values per key, negative ones and both zeros among them, so that
+    // records tie on every prefix of the keys and each key decides somewhere.
+    Shader* shaders[2] = {Make<Shader>(), Make<Shader>()};
+    Material* materials[2] = {Material::CreateMaterial(*shaders[0], 0), Material::CreateMaterial(*shaders[1], 0)};
+    const float distances[] = {-0.0f, 0.0f, -3.5f, 2.0f, -1e9f, 1e-30f};
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t range) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % range;
+    };
+    for (int round = 0; round < 20; ++round)
+    {
+        RenderObjectDataContainer objects;
+        for (int i = 0; i < 60; ++i)
+        {
+            RenderObjectData o = Record(next(2) == 0 ? 2000 : -5, distances[next(6)], int(next(3)) - 1,
+                                        int(next(3)) - 1);
+            o.sortingKey = next(4) == 0 ? 0x80000001u : 0u;
+            o.lightmapIndices = next(2) == 0 ? 0xFFFFFFFFu : 0x0001FFFFu + next(2);
+            o.staticBatchIndex = int32_t(next(3)) - 1;
+            o.shader = next(3) == 0 ? nullptr : shaders[next(2)];
+            o.material = next(3) == 0 ? nullptr : materials[next(2)];
+            objects.push_back(o);
+        }
+        for (bool opaque : {true, false})
+        {
+            ExpectSortedKeyByKey<RenderPassData>(objects, kPassFirstBit, kPassMultiBit, SortForwardPasses, opaque,
+                                                 true, seed);
+            ExpectSortedKeyByKey<RPDataVLit>(objects, kVLitPassFirstBit, kVLitPassMultiBit, SortVertexLitPasses,
+                                             opaque, false, seed);
+        }
+    }
+    for (Material* material : materials)
+        DestroySingleObject(material);
 }
 
 struct LoggingRenderable : Renderable

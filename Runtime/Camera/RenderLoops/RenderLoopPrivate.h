@@ -93,7 +93,18 @@ public:
 // Appends the draw records of one visible node to the loop's lists: one per
 // material slot, split at queue 2500. Renderers that only cast shadows add
 // nothing. replacementShader may be null.
+// What the last material seen resolved to. Renderers mostly share a few
+// materials, and each resolution is a lookup in the object table; a frame's
+// cache lives only while its nodes are added, when no object can go away.
+struct RenderObjectMaterialCache
+{
+    const Material* material = nullptr;
+    Shader* shader = nullptr;
+    int queue = 0;
+};
 void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag);
+void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag,
+                             RenderObjectMaterialCache& cache);
 
 // The effective queue of a material drawn with subShader of replacement (or
 // with its own shader when replacement is null).

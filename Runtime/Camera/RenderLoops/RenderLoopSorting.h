@@ -51,66 +51,83 @@ void AppendSuitablePasses(int objectIndex, const Vendra::SubShader& sub, Suitabl
     }
 }
 
-// The pass order of both loops. Keys gives what differs between them: the
-// first-pass bit, the lightmap key, which static batch goes first, and
-// whether the shader decides before the material.
-template <class PassRecord, class Keys, bool kOpaque>
-struct LoopPassSorter
+// Order-preserving unsigned forms: comparing them as unsigned integers
+// orders as the signed value (or the float, with -0 equal to +0) does.
+inline uint32_t AscendingSortKey(int32_t value)
 {
-    const RenderObjectData* objects;
+    return uint32_t(value) ^ 0x80000000u;
+}
 
-    bool operator()(const PassRecord& pa, const PassRecord& pb) const
+inline uint32_t AscendingSortKey(float value)
+{
+    if (value == 0.0f)
+        value = 0.0f;
+    uint32_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+// A pass record with its whole order packed into integers, most significant
+// key first, so that the sort compares a few words instead of walking into
+// two objects and their shaders per compare. The pass order of both loops;
+// Keys gives what differs between them: the first-pass bit, the lightmap
+// key, which static batch goes first, and whether the shader decides before
+// the material. Ties left after every key go by object index.
+template <class PassRecord>
+struct LoopPassSortEntry
+{
+    uint64_t words[6];
+    PassRecord record;
+
+    bool operator<(const LoopPassSortEntry& other) const
     {
-        const RenderObjectData& a = objects[pa.objectIndex];
-        const RenderObjectData& b = objects[pb.objectIndex];
-        if (a.sortingKey != b.sortingKey)
-            return a.sortingKey < b.sortingKey;
-        if (a.queue != b.queue)
-            return a.queue < b.queue;
-        if constexpr (!kOpaque)
-        {
-            if (a.sortDistance != b.sortDistance)
-                return a.sortDistance < b.sortDistance;
-            if (a.distanceSortPriority != b.distanceSortPriority)
-                return uint16_t(a.distanceSortPriority) < uint16_t(b.distanceSortPriority);
-            if (a.materialIndex != b.materialIndex)
-                return uint16_t(a.materialIndex) < uint16_t(b.materialIndex);
-        }
-        const uint32_t firstA = pa.passData & Keys::kFirstBit, firstB = pb.passData & Keys::kFirstBit;
-        if (firstA != firstB)
-            return firstA > firstB;
-        const uint32_t coarseA = CoarseSortDistance(a.sortDistance), coarseB = CoarseSortDistance(b.sortDistance);
-        if (coarseA != coarseB)
-            return coarseA < coarseB;
-        const uint32_t lightmapA = Keys::Lightmap(a), lightmapB = Keys::Lightmap(b);
-        if (lightmapA != lightmapB)
-            return lightmapA < lightmapB;
-        if (a.staticBatchIndex != b.staticBatchIndex)
-            return Keys::kStaticBatchDescending ? a.staticBatchIndex > b.staticBatchIndex
-                                                : a.staticBatchIndex < b.staticBatchIndex;
-        if (Keys::kShaderBeforeMaterial && a.shader != b.shader)
-            return GetShaderInstanceID(a) < GetShaderInstanceID(b);
-        if (a.material != b.material)
-            return GetMaterialInstanceID(a) < GetMaterialInstanceID(b);
-        const uint32_t passA = pa.passData & 0xFFu, passB = pb.passData & 0xFFu;
-        if (passA != passB)
-            return passA < passB;
-        if constexpr (kOpaque)
-        {
-            if (a.sortDistance != b.sortDistance)
-                return a.sortDistance > b.sortDistance;
-            if (a.distanceSortPriority != b.distanceSortPriority)
-                return uint16_t(a.distanceSortPriority) > uint16_t(b.distanceSortPriority);
-        }
-        return pa.objectIndex < pb.objectIndex;
+        for (int i = 0; i < 6; ++i)
+            if (words[i] != other.words[i])
+                return words[i] < other.words[i];
+        return record.objectIndex < other.record.objectIndex;
     }
 };
+
+template <class Keys, bool kOpaque, class PassRecord>
+LoopPassSortEntry<PassRecord> MakeLoopPassSortEntry(const RenderObjectData& o, const PassRecord& record)
+{
+    LoopPassSortEntry<PassRecord> entry;
+    entry.record = record;
+    entry.words[0] = uint64_t(o.sortingKey) << 32 | uint64_t(uint16_t(o.queue) ^ 0x8000u) << 16;
+    // Transparent: far first (smaller sort distance), then priority and material slot.
+    entry.words[1] = kOpaque ? 0u
+                             : uint64_t(AscendingSortKey(o.sortDistance)) << 32 |
+                                   uint64_t(uint16_t(o.distanceSortPriority)) << 16 | uint16_t(o.materialIndex);
+    const uint64_t notFirst = (record.passData & Keys::kFirstBit) != 0 ? 0u : 1u;
+    entry.words[2] = notFirst << 40 | uint64_t(CoarseSortDistance(o.sortDistance)) << 32 | Keys::Lightmap(o);
+    const uint32_t staticBatch = AscendingSortKey(o.staticBatchIndex);
+    const uint32_t shader = Keys::kShaderBeforeMaterial ? AscendingSortKey(GetShaderInstanceID(o)) : 0u;
+    entry.words[3] = uint64_t(Keys::kStaticBatchDescending ? ~staticBatch : staticBatch) << 32 | shader;
+    entry.words[4] = uint64_t(AscendingSortKey(GetMaterialInstanceID(o))) << 32 | (record.passData & 0xFFu);
+    // Opaque: near first (larger sort distance), then the higher priority.
+    entry.words[5] = kOpaque ? uint64_t(~AscendingSortKey(o.sortDistance)) << 32 |
+                                   uint64_t(0xFFFFu - uint16_t(o.distanceSortPriority)) << 16
+                             : 0u;
+    return entry;
+}
+
+template <class Keys, bool kOpaque, class PassRecord>
+void SortLoopPassesWithKeys(const RenderObjectDataContainer& objects, dynamic_array<PassRecord>& passes)
+{
+    dynamic_array<LoopPassSortEntry<PassRecord>> entries(kMemTempAlloc);
+    entries.resize_uninitialized(passes.size());
+    for (size_t i = 0; i < passes.size(); ++i)
+        entries[i] = MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(passes[i].objectIndex)], passes[i]);
+    std::sort(entries.begin(), entries.end());
+    for (size_t i = 0; i < passes.size(); ++i)
+        passes[i] = entries[i].record;
+}
 
 template <class Keys, class PassRecord>
 void SortLoopPasses(const RenderObjectDataContainer& objects, dynamic_array<PassRecord>& passes, bool opaque)
 {
     if (opaque)
-        std::sort(passes.begin(), passes.end(), LoopPassSorter<PassRecord, Keys, true>{objects.data()});
+        SortLoopPassesWithKeys<Keys, true>(objects, passes);
     else
-        std::sort(passes.begin(), passes.end(), LoopPassSorter<PassRecord, Keys, false>{objects.data()});
+        SortLoopPassesWithKeys<Keys, false>(objects, passes);
 }

@@ -42,6 +42,13 @@ int CalculateRenderQueue(const Material& material, const Shader* replacement, in
 
 void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag)
 {
+    RenderObjectMaterialCache cache;
+    AddRenderObjectsForNode(loop, node, replacementShader, replacementTag, cache);
+}
+
+void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag,
+                             RenderObjectMaterialCache& cache)
+{
     BaseRenderer* renderer = node.renderer;
     if (renderer == nullptr || renderer->GetShadowCastingMode() == 3)
         return;
@@ -61,7 +68,13 @@ void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replac
             material = Material::GetDefault();
         if (material == nullptr)
             continue;
-        Shader* shader = material->GetShader();
+        if (material != cache.material)
+        {
+            cache.material = material;
+            cache.shader = material->GetShader();
+            cache.queue = replacementShader == nullptr ? CalculateRenderQueue(*material, nullptr, -1) : 0;
+        }
+        Shader* shader = cache.shader;
         int subShader = -1;
         if (replacementShader != nullptr)
         {
@@ -71,7 +84,8 @@ void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replac
             if (subShader < 0)
                 continue;
         }
-        const int queue = CalculateRenderQueue(*material, replacementShader, subShader);
+        const int queue =
+            replacementShader == nullptr ? cache.queue : CalculateRenderQueue(*material, replacementShader, subShader);
         RenderObjectDataContainer& list = queue > kQueueOpaqueLast ? loop.transparentObjects : loop.opaqueObjects;
         RenderObjectData& o = list.push_back_construct();
         o.material = material;

@@ -1,18 +1,11 @@
 #include "Runtime/Graphics/Renderer/MeshBatchSource.h"
 
-#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 
 namespace
 {
-// The vertex copy the batcher reads until it releases the instance's buffers.
-struct MeshBatchVertexCopy
-{
-    VertexBufferData vertexData;
-};
-
 uint32_t LastSubMeshAtMost(const Mesh& mesh, int32_t index)
 {
     const uint32_t last = mesh.GetSubMeshCount() - 1;
@@ -48,18 +41,12 @@ bool MeshBatchSource::GetMeshBuffers(const BatchInstanceData& instance, ShaderCh
     out.indexCount = out.indices != nullptr ? subMesh.indexCount : 0;
     // Only a readable mesh keeps the vertices the CPU batcher copies.
     if (mesh->IsReadable())
-    {
-        auto* data = NewWithLabel<MeshBatchVertexCopy>(kMemTempAlloc);
-        mesh->GetVertexBufferData(data->vertexData);
-        out.vertexData = &data->vertexData;
-        out.sharedData = data;
-    }
+        out.vertexData = &mesh->RefreshBatchVertexBufferData();
     return true;
 }
 
 void MeshBatchSource::ReleaseMeshBuffers(BatchMeshBuffers& buffers)
 {
-    DeleteWithLabel(static_cast<MeshBatchVertexCopy*>(buffers.sharedData), kMemTempAlloc);
     buffers.sharedData = nullptr;
     buffers.vertexData = nullptr;
 }

@@ -165,6 +165,14 @@ public:
     void ExtractColorArray(ColorRGBAf* out) const;
     void ExtractUvArray(int uvSet, float* out, int components) const;
     void GetVertexBufferData(VertexBufferData& out) const { GetVertexData().GetVertexBufferData(out); }
+    // The batcher's view of the vertices, kept in the mesh so that fetching it
+    // per draw allocates nothing; refreshed by each call and valid until the
+    // vertices change.
+    const VertexBufferData& RefreshBatchVertexBufferData()
+    {
+        GetVertexBufferData(m_BatchVertexData);
+        return m_BatchVertexData;
+    }
     bool CanAccessFromScript() const { return m_IsReadable; }
     const AABB& GetLocalAABB() const { return m_LocalAABB; }
     bool IsReadable() const { return m_IsReadable; }
@@ -296,6 +304,7 @@ private:
     IntermediateUsers m_IntermediateUsers;
     int32_t m_Owner = 0;
     UploadedData m_UploadedData;
+    VertexBufferData m_BatchVertexData;
     bool m_VerticesDirty = true;
     bool m_IndicesDirty = true;
     uint8_t m_BufferMode = kGfxBufferModeImmutable;
