@@ -35,6 +35,8 @@
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Sprite.h"
+#include "LudraEngine/Camera.h"
+#include "LudraEngine/Font.h"
 #include "LudraEngine/SetupCoroutine.h"
 #include "LudraEngine/RectTransform.h"
 #include "LudraEngine/Transform.h"
@@ -140,6 +142,11 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Sprite>();
         Kelto::ClassOf<SpriteRenderer>();
         Kelto::ClassOf<Sprites::DataUtility>();
+        Kelto::ClassOf<CameraClearFlags>();
+        Kelto::ClassOf<TransparencySortMode>();
+        Kelto::ClassOf<Camera>();
+        Kelto::ClassOf<FontStyle>();
+        Kelto::ClassOf<CharacterInfo>();
         Kelto::ClassOf<YieldInstruction>();
         Kelto::ClassOf<WaitForSeconds>();
         Kelto::ClassOf<WaitForFixedUpdate>();

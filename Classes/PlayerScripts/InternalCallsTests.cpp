@@ -127,10 +127,10 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
         usedShort.insert(call.name.substr(0, call.name.find('(')));
     for (const std::string& name : registered)
         EXPECT_EQ(usedShort.count(name), 1u) << name << " is registered but no script-facing class calls it";
-    // 215 before the script-facing graphics; they add 81: resources, layers
+    // 215 before the script-facing graphics; they add 121: resources, layers
     // and lights 10, materials and shaders 20, textures 12, meshes, renderers
-    // and quality settings 25, sprites 14.
-    constexpr size_t kRegisteredCalls = 215 + 81;
+    // and quality settings 25, sprites 14, cameras 40.
+    constexpr size_t kRegisteredCalls = 215 + 121;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

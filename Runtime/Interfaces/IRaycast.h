@@ -6,6 +6,12 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
+#include "Runtime/Geometry/Ray.h"
+
+namespace Ludra
+{
+class GameObject;
+}
 
 // One request of a ray-cast batch.
 struct BatchedRaycast
@@ -19,6 +25,11 @@ class IRaycast
 {
 public:
     virtual ~IRaycast() = default;
+
+    // The game object of the nearest hit along the ray (its direction of unit
+    // length) within the distance, on the layers of the mask; null for a miss
+    // or a hit without a game object.
+    virtual Ludra::GameObject* RaycastGameObject(const Ray& ray, float distance, uint32_t layerMask) = 0;
 
     // The box around every request's start and end points; empty (inverted)
     // for an empty batch.

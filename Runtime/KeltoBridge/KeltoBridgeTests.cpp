@@ -52,7 +52,9 @@ TEST_F(KeltoBridgeServicesTest, EngineClassesMapToTheirOwnOrTheirNearestAncestor
     ScriptingClass* transformClass = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Transform");
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Behaviour), behaviour);
-    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Camera), behaviour);  // no script class of its own
+    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Skybox), behaviour);  // no script class of its own
+    EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Camera),
+              scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Camera"));
     EXPECT_EQ(manager.ClassIDToScriptingClass(ClassID_Transform), transformClass);
     EXPECT_EQ(manager.ClassIDForScriptingClass(behaviour), ClassID_Behaviour);
     EXPECT_EQ(manager.ClassIDForScriptingClass(TestClass("Recorder")), -1);

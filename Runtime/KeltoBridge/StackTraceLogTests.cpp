@@ -78,8 +78,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
     const std::vector<std::string> expected = {
         "[LudraEngine.dll]LudraEngine.RectOffset",
         "[LudraEngine.dll]LudraEngine.Particle",
-        "[LudraEngine.dll]LudraEngine.Camera",
-        "[LudraEngine.dll]LudraEngine.CharacterInfo",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",

@@ -32,4 +32,5 @@ void RegisterGraphicsInternalCalls()
     RegisterTextureInternalCalls();
     RegisterMeshInternalCalls();
     RegisterSpriteInternalCalls();
+    RegisterCameraInternalCalls();
 }

@@ -10,3 +10,5 @@ void RegisterMaterialInternalCalls();
 void RegisterTextureInternalCalls();
 void RegisterMeshInternalCalls();
 void RegisterSpriteInternalCalls();
+// Also installs the camera module's callbacks into Camera.FireOnPreCull, FireOnPreRender and FireOnPostRender.
+void RegisterCameraInternalCalls();

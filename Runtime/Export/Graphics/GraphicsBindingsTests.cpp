@@ -3,6 +3,8 @@
 #include <string>
 
 #include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/Camera.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Resources.h"
@@ -10,6 +12,9 @@
 #include "LudraEngine/TextAsset.h"
 #include "LudraEngine/Texture.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderManager.h"
 #include "Runtime/BaseClasses/TagManager.h"
 #include "Runtime/BaseClasses/TextAsset.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
@@ -27,6 +32,7 @@
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Player/Player.h"
@@ -421,5 +427,166 @@ TEST_F(GraphicsBindingsTest, SpriteCoordinatesFollowTheTextureRectangleBorderAnd
     EXPECT_EQ(whole.x, 0.0f);
     EXPECT_EQ(whole.w, 1.0f);
     EXPECT_EQ(RaisedClass([&] { LE::Sprites::DataUtility::GetOuterUV(nullptr); }), "NullReferenceException");
+}
+// Records the last cast and answers with one game object.
+class FakeRaycast : public IRaycast
+{
+public:
+    Ludra::GameObject* RaycastGameObject(const Ray& ray, float distance, uint32_t layerMask) override
+    {
+        ++casts;
+        lastRay = ray;
+        lastDistance = distance;
+        lastMask = layerMask;
+        return hit;
+    }
+    int casts = 0;
+    Ray lastRay;
+    float lastDistance = 0;
+    uint32_t lastMask = 0;
+    Ludra::GameObject* hit = nullptr;
+};
+
+class CameraBindingsTest : public GraphicsBindingsTest
+{
+protected:
+    void SetUp() override
+    {
+        GraphicsBindingsTest::SetUp();
+        GetRenderManager().SetWindowRect(Rectf(0.0f, 0.0f, 200.0f, 100.0f));
+    }
+    void TearDown() override
+    {
+        SetRaycastInterface(nullptr);
+        GetRenderManager().SetCurrentCamera(nullptr);
+        GraphicsBindingsTest::TearDown();
+    }
+    // An enabled camera on an active game object, in the render manager.
+    Camera* MakeCamera(float depth, bool mainTag)
+    {
+        GameObject* go = NewGameObject(false);
+        go->QueryComponentTransform()->Reset();
+        auto* camera = AddComponent<Camera>(*go);
+        camera->SetDepth(depth);
+        if (mainTag)
+            go->SetTag(5);  // "MainCamera"
+        go->Activate();
+        return camera;
+    }
+};
+
+TEST_F(CameraBindingsTest, PointerRayCastsUseTheCamerasMasksAndRefuseDegenerateRays)
+{
+    Camera* camera = MakeCamera(0.0f, false);
+    camera->SetCullingMask(0xFFFFFFFFu);
+    camera->SetEventMask(0x25u);  // layers 0, 2 and 5
+    auto* script = Wrap<LE::Camera>(camera);
+    ASSERT_NE(script, nullptr);
+    const LE::Ray forward(LE::Vector3(0, 0, 0), LE::Vector3(0, 0, 1));
+    EXPECT_EQ(script->RaycastTry(forward, 10.0f, 0), nullptr);  // no physics: no hit, no raise
+
+    FakeRaycast physics;
+    GameObject* target = NewGameObject(true);
+    physics.hit = target;
+    SetRaycastInterface(&physics);
+    LE::GameObject* hit = script->RaycastTry(forward, 10.0f, 0);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->GetInstanceID(), target->GetInstanceID());
+    EXPECT_EQ(physics.lastMask, 0x21u);  // the given mask is not read; layer 2 never
+    EXPECT_EQ(physics.lastDistance, 10.0f);
+
+    struct Degenerate
+    {
+        const char* what;
+        LE::Vector3 direction;
+        float distance;
+    };
+    for (const Degenerate& d : {Degenerate{"zero distance", LE::Vector3(0, 0, 1), 0.0f},
+                                Degenerate{"zero direction", LE::Vector3(0, 0, 0), 10.0f}})
+    {
+        LE::Ray ray;
+        ray.m_Origin = LE::Vector3(0, 0, 0);
+        ray.m_Direction = d.direction;
+        EXPECT_EQ(script->RaycastTry(ray, d.distance, -1), nullptr) << d.what;
+    }
+    EXPECT_EQ(physics.casts, 1);
+    // A long direction reaches the physics normalised.
+    LE::Ray longRay;
+    longRay.m_Origin = LE::Vector3(1, 2, 3);
+    longRay.m_Direction = LE::Vector3(0, 0, 4);
+    script->RaycastTry(longRay, 5.0f, 0);
+    EXPECT_EQ(physics.lastRay.GetDirection().z, 1.0f);
+    EXPECT_EQ(physics.lastRay.GetOrigin().y, 2.0f);
+}
+
+TEST_F(CameraBindingsTest, AllCamerasFillTheArrayAndTheMainCameraIsTheEnabledTaggedOne)
+{
+    Camera* tagged = MakeCamera(0.0f, true);
+    Camera* other = MakeCamera(1.0f, false);
+    auto* scriptTagged = Wrap<LE::Camera>(tagged);
+    EXPECT_EQ(LE::Camera::get_main(), scriptTagged);
+    EXPECT_EQ(LE::Camera::get_allCamerasCount(), 2);
+
+    EXPECT_EQ(RaisedMessage([&] { LE::Camera::GetAllCameras(Kelto::Array<LE::Camera*>::New(1)); }),
+              LE::Camera::kArrayTooSmallText);
+    auto* longer = Kelto::Array<LE::Camera*>::New(4);
+    (*longer)[3] = scriptTagged;  // stale contents are cleared
+    EXPECT_EQ(LE::Camera::GetAllCameras(longer), 2);
+    EXPECT_EQ((*longer)[0], scriptTagged);
+    EXPECT_EQ((*longer)[1], Wrap<LE::Camera>(other));
+    EXPECT_EQ((*longer)[2], nullptr);
+    EXPECT_EQ((*longer)[3], nullptr);
+    EXPECT_EQ(RaisedClass([&] { LE::Camera::GetAllCameras(nullptr); }), "NullReferenceException");
+
+    tagged->SetEnabled(false);
+    EXPECT_EQ(LE::Camera::get_main(), nullptr);  // the untagged camera is not the main one
+}
+
+TEST_F(CameraBindingsTest, ScreenRaysIgnoreDepthAndSettingsReachTheCamera)
+{
+    Camera* camera = MakeCamera(0.0f, false);
+    auto* script = Wrap<LE::Camera>(camera);
+    const LE::Ray near = script->ScreenPointToRay(LE::Vector3(50, 40, 0));
+    const LE::Ray far = script->ScreenPointToRay(LE::Vector3(50, 40, 100));
+    EXPECT_EQ(near.m_Origin.x, far.m_Origin.x);
+    EXPECT_EQ(near.m_Origin.z, far.m_Origin.z);
+    EXPECT_EQ(near.m_Direction.y, far.m_Direction.y);
+
+    script->set_fieldOfView(30.0f);
+    EXPECT_EQ(camera->GetFov(), 30.0f);
+    script->set_clearFlags(LE::CameraClearFlags::Depth);
+    EXPECT_EQ(script->get_clearFlags(), LE::CameraClearFlags::Depth);
+    script->set_rect(LE::Rect(0.5f, 0, 0.5f, 1));
+    const LE::Rect pixels = script->get_pixelRect();
+    EXPECT_EQ(pixels.m_Width, 100.0f);
+    // A point half-way across the viewport maps back to where it came from.
+    const LE::Vector3 world = script->ViewportToWorldPoint(LE::Vector3(0.5f, 0.5f, 10));
+    const LE::Vector3 back = script->WorldToViewportPoint(world);
+    EXPECT_NEAR(back.x, 0.5f, 1e-4f);
+    EXPECT_NEAR(back.z, 10.0f, 1e-3f);
+
+    DestroyObjectHighLevel(camera);
+    EXPECT_EQ(RaisedClass([&] { script->get_depth(); }), "NullReferenceException");
+}
+
+// The camera module's culling reaches the script listeners with the camera.
+TEST_F(CameraBindingsTest, CullingCallsTheScriptListenersWithTheCamera)
+{
+    Camera* camera = MakeCamera(0.0f, false);
+    auto* script = Wrap<LE::Camera>(camera);
+    LE::Camera::FireOnPreCull(script);  // nobody listens: nothing happens
+    static LE::Camera* heard = nullptr;
+    static int calls = 0;
+    heard = nullptr;
+    calls = 0;
+    LE::Camera::onPreCull = LE::CameraCallback::FromLambda([](LE::Camera* cam) {
+        heard = cam;
+        ++calls;
+    });
+    CullResults results;
+    camera->Cull(results);
+    LE::Camera::onPreCull = nullptr;
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(heard, script);
 }
 }  // namespace

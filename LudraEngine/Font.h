@@ -1,0 +1,59 @@
+// What scripts read of a font's glyphs: the style a glyph was rendered with
+// and its placement in the font texture, with the metrics derived from it.
+#pragma once
+
+#include "LudraEngine/Rect.h"
+#include "LudraEngine/Vector2.h"
+
+namespace LudraEngine
+{
+enum class FontStyle : int32_t
+{
+    Normal = 0,
+    Bold = 1,
+    Italic = 2,
+    BoldAndItalic = 3,
+};
+KELTO_ENUM(FontStyle)
+
+// One glyph as the font holds it in its texture. Conversions to whole pixels
+// truncate toward zero.
+struct CharacterInfo
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(int32_t, index);
+    // The glyph's rectangle in the texture, in texture coordinates.
+    KELTO_MEMBER(Rect, uv);
+    // The glyph's quad from the pen position, in pixels; its height is negative.
+    KELTO_MEMBER(Rect, vert);
+    // The advance to the next character.
+    KELTO_MEMBER(float, width);
+    KELTO_MEMBER(int32_t, size);
+    KELTO_MEMBER(FontStyle, style);
+    // Stored rotated in the texture.
+    KELTO_MEMBER(bool, flipped);
+    KELTO_MEMBER(int32_t, ascent, .Flags(Kelto::kFieldPrivate));
+
+    KELTO_PROPERTY_GET_DECL(int32_t, advance, const { return int32_t(width); })
+    KELTO_PROPERTY_GET_DECL(int32_t, glyphWidth, const { return int32_t(vert.m_Width); })
+    KELTO_PROPERTY_GET_DECL(int32_t, glyphHeight, const { return int32_t(-vert.m_Height); })
+    KELTO_PROPERTY_GET_DECL(int32_t, bearing, const { return int32_t(vert.m_XMin); })
+    KELTO_PROPERTY_GET_DECL(int32_t, minX, const { return int32_t(vert.m_XMin); })
+    KELTO_PROPERTY_GET_DECL(int32_t, maxX, const { return int32_t(vert.m_XMin + vert.m_Width); })
+    KELTO_PROPERTY_GET_DECL(int32_t, maxY, const { return ascent + int32_t(vert.m_YMin); })
+    KELTO_PROPERTY_GET_DECL(int32_t, minY, const { return ascent + int32_t(vert.m_YMin + vert.m_Height); })
+    KELTO_PROPERTY_GET_DECL(Vector2, uvBottomLeftUnFlipped, const { return Vector2(uv.m_XMin, uv.m_YMin); })
+    KELTO_PROPERTY_GET_DECL(Vector2, uvBottomRightUnFlipped, const { return Vector2(uv.m_XMin + uv.m_Width, uv.m_YMin); })
+    KELTO_PROPERTY_GET_DECL(Vector2, uvTopRightUnFlipped,
+                            const { return Vector2(uv.m_XMin + uv.m_Width, uv.m_YMin + uv.m_Height); })
+    KELTO_PROPERTY_GET_DECL(Vector2, uvTopLeftUnFlipped, const { return Vector2(uv.m_XMin, uv.m_YMin + uv.m_Height); })
+    // A flipped glyph exchanges its bottom-right and top-left corners only.
+    KELTO_PROPERTY_GET_DECL(Vector2, uvBottomLeft, const { return get_uvBottomLeftUnFlipped(); })
+    KELTO_PROPERTY_GET_DECL(Vector2, uvBottomRight,
+                            const { return flipped ? get_uvTopLeftUnFlipped() : get_uvBottomRightUnFlipped(); })
+    KELTO_PROPERTY_GET_DECL(Vector2, uvTopRight, const { return get_uvTopRightUnFlipped(); })
+    KELTO_PROPERTY_GET_DECL(Vector2, uvTopLeft,
+                            const { return flipped ? get_uvBottomRightUnFlipped() : get_uvTopLeftUnFlipped(); })
+};
+}  // namespace LudraEngine
