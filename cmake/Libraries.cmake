@@ -232,6 +232,7 @@ ludra_library(ludra_kelto
     Runtime/Kelto
   DEPS ludra_core PkgConfig::BDWGC PkgConfig::LIBDW
   INTERNAL
+    Runtime/Kelto/Runtime/KeltoAllocation.h
     Runtime/Kelto/Runtime/KeltoStackTrace.h
   SCRIPT_CODE)
 

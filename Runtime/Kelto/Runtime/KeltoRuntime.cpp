@@ -19,6 +19,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoAllocation.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoDeclare.h"
 #include "Runtime/Kelto/Runtime/KeltoFaults.h"
@@ -195,6 +196,7 @@ void Initialize()
     // every few hundred kilobytes while the heap grows.
     GC_expand_hp(32u << 20);
     t_CurrentThread = NewNative<ScriptThread>();
+    CreateAllocationCache();
     r.initialized = true;
     r.corlib = DeclareAssembly(::Kelto::kCoreAssembly, &DeclareCorlib);
     OpenAssembly(::Kelto::kCoreAssembly);
@@ -224,14 +226,12 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree)
 
 System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree, System::Object* (*construct)(void*))
 {
-    void* memory = pointerFree ? GC_MALLOC_ATOMIC(size) : GC_MALLOC(size);
+    void* memory = pointerFree ? TakePointerFreeBlock(size) : TakeScannedBlock(size);
     if (memory == nullptr)
     {
         ErrorString("The script heap is exhausted");
         throw std::bad_alloc();
     }
-    if (pointerFree)
-        std::memset(memory, 0, size);
     System::Object* object = construct(memory);
     object->m_KeltoClass = klass;
     if (klass->hasFinalizer)
@@ -267,7 +267,7 @@ System::Array* NewArray(ScriptClass* elementClass, int32_t length, System::Objec
 
 void* AllocateCollectedBlock(size_t size)
 {
-    void* memory = GC_MALLOC(size);
+    void* memory = TakeScannedBlock(size);
     if (memory == nullptr)
         throw std::bad_alloc();
     return memory;
@@ -886,6 +886,7 @@ ScriptThread* AttachCurrentThread()
     }
     thread->registeredWithCollector = GC_register_my_thread(&base) == GC_SUCCESS;
     t_CurrentThread = thread;
+    CreateAllocationCache();
     return thread;
 }
 
@@ -903,6 +904,7 @@ void DetachThread(ScriptThread* thread)
         ErrorString("A script thread can only be detached by itself");
         return;
     }
+    DropAllocationCache();
     if (thread->registeredWithCollector)
         GC_unregister_my_thread();
     t_CurrentThread = nullptr;

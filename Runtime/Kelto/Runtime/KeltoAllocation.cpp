@@ -1,0 +1,153 @@
+#define GC_THREADS
+#define GC_NO_THREAD_REDIRECTS
+#include <gc/gc.h>
+#include <gc/gc_inline.h>
+
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "Runtime/Kelto/Runtime/KeltoAllocation.h"
+
+namespace Kelto
+{
+namespace
+{
+constexpr size_t kGranuleBytes = 16;
+constexpr size_t kBlockBytes = 4096;  // the collector's heap block: one refill at most
+constexpr size_t kCachedGranules = (kCachedBlockBytes + 1) / kGranuleBytes;
+
+// The collector's size class of a request: the runtime makes every interior
+// pointer count, so the collector adds one byte to each block (a pointer
+// just past the end still names it) and rounds up to whole granules.
+constexpr size_t GranulesOf(size_t bytes)
+{
+    return (bytes + 1 + kGranuleBytes - 1) / kGranuleBytes;
+}
+static_assert(GranulesOf(kCachedBlockBytes) == kCachedGranules);
+
+constexpr size_t SlotsOf(size_t granules)
+{
+    return kBlockBytes / (granules * kGranuleBytes);
+}
+
+// The thread's own memory: not scanned, never read by another thread. Each
+// class's slots are an uncollectable, scanned block of their own (under a
+// heap block, so that one note of a change covers them), made at the class's
+// first refill.
+struct ThreadCache
+{
+    bool open;
+    uint16_t counts[kCachedGranules + 1];
+    void** slots[kCachedGranules + 1];
+};
+
+thread_local ThreadCache t_Cache = {};
+
+[[gnu::noinline]] void* Refill(ThreadCache& cache, size_t granules)
+{
+    void**& slots = cache.slots[granules];
+    if (slots == nullptr)
+    {
+        slots = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(SlotsOf(granules) * sizeof(void*)));
+        if (slots == nullptr)
+            return nullptr;
+    }
+    // This call takes the size of the whole block, the collector's byte
+    // included (as its own thread-local lists give it). The chain is traced
+    // from its head, which stays on this stack until every block sits in a
+    // slot.
+    void* chain = nullptr;
+    GC_generic_malloc_many(granules * kGranuleBytes, GC_I_NORMAL, &chain);
+    if (chain == nullptr)
+        return nullptr;
+    // Each link is cleared as the chain is walked, so that no cached block
+    // names another (one taken would be kept alive by it). The rest of the
+    // chain stays traced from `next`. A chain never holds more than a heap
+    // block's worth; a longer one's rest would be garbage, not lost.
+    void* next = *static_cast<void**>(chain);
+    *static_cast<void**>(chain) = nullptr;
+    size_t n = 0;
+    while (next != nullptr && n < SlotsOf(granules))
+    {
+        void* block = next;
+        next = *static_cast<void**>(block);
+        *static_cast<void**>(block) = nullptr;
+        slots[n++] = block;
+    }
+    // Taken from the end: in the chain's order, as the collector's own
+    // lists hand them out.
+    for (size_t i = 0, j = n; i + 1 < j; ++i, --j)
+        std::swap(slots[i], slots[j - 1]);
+    cache.counts[granules] = static_cast<uint16_t>(n);
+    // The slots may have been scanned already in an incremental cycle: they
+    // must be looked at again, or the new blocks are swept while cached.
+    GC_end_stubborn_change(slots);
+    return chain;
+}
+
+inline void* Take(ThreadCache& cache, size_t granules)
+{
+    void* block;
+    const uint16_t n = cache.counts[granules];
+    if (n == 0) [[unlikely]]
+    {
+        block = Refill(cache, granules);
+        if (block == nullptr)
+            return nullptr;
+    }
+    else
+    {
+        cache.counts[granules] = static_cast<uint16_t>(n - 1);
+        // The slot is cleared: a stale one would keep the block, and all
+        // that it comes to point at, alive after it is garbage. Clearing a
+        // reference needs no note to an incremental collection; the block
+        // is on this stack now, and each slot names its block directly.
+        void*& slot = cache.slots[granules][n - 1];
+        block = slot;
+        slot = nullptr;
+    }
+    return block;
+}
+}  // namespace
+
+void* TakeScannedBlock(size_t size)
+{
+    ThreadCache& cache = t_Cache;
+    const size_t granules = GranulesOf(size);
+    if (!cache.open || granules > kCachedGranules) [[unlikely]]
+        return GC_MALLOC(size);
+    return Take(cache, granules);
+}
+
+void* TakePointerFreeBlock(size_t size)
+{
+    void* block = GC_MALLOC_ATOMIC(size);
+    if (block != nullptr)
+        std::memset(block, 0, size);
+    return block;
+}
+
+void CreateAllocationCache()
+{
+    t_Cache.open = true;
+}
+
+void DropAllocationCache()
+{
+    // The cached blocks become garbage with their slots.
+    ThreadCache& cache = t_Cache;
+    for (void** slots : cache.slots)
+        if (slots != nullptr)
+            GC_FREE(slots);
+    cache = {};
+}
+
+size_t CachedBlockCount()
+{
+    size_t count = 0;
+    for (uint16_t n : t_Cache.counts)
+        count += n;
+    return count;
+}
+}  // namespace Kelto

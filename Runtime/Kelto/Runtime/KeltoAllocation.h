@@ -1,0 +1,41 @@
+// The collected heap's allocation road: a per-thread cache of free scanned
+// blocks by size, filled from the collector many at a time.
+//
+// Each attached thread keeps, for each size class of the collector's
+// granules, slots for a heap block's worth of free blocks taken from the
+// collector in one call. The slots are uncollectable scanned memory, so a
+// collection sees every cached block as reachable and never hands it to
+// another thread. Taking a block clears its slot (a stale one would keep the
+// block, and all it comes to point at, alive once it is garbage) and lowers
+// the class's count, kept in the thread's own memory; the slots are filled,
+// and the change told to an incremental collection, once per refill. A
+// thread that detaches drops its slots, and the blocks it cached are
+// reclaimed by the next collection like any other garbage. Blocks come from
+// the collector cleared but for its link words, which the refill clears.
+//
+// Only scanned blocks are cached. The collector hands blocks over as a chain
+// linked through their first words, which it does not trace in pointer-free
+// blocks: until they sat in the slots, such a chain could be swept by a
+// collection on another thread. The collector keeps its own marking of free
+// lists to itself, so pointer-free blocks take its thread-local road.
+#pragma once
+
+#include <cstddef>
+
+namespace Kelto
+{
+// The largest block the cache serves; larger ones take the collector's
+// locked road.
+inline constexpr size_t kCachedBlockBytes = 2047;
+
+// A cleared scanned block of `size` bytes, or null when the heap is exhausted.
+void* TakeScannedBlock(size_t size);
+// A cleared pointer-free block of `size` bytes, or null when the heap is exhausted.
+void* TakePointerFreeBlock(size_t size);
+
+// The calling thread's cache: made when it attaches, dropped when it detaches.
+void CreateAllocationCache();
+void DropAllocationCache();
+// The blocks the calling thread holds cached (tests).
+size_t CachedBlockCount();
+}  // namespace Kelto

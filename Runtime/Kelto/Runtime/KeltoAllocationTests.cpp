@@ -1,0 +1,179 @@
+#include <gc/gc.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "Runtime/Kelto/Runtime/KeltoAllocation.h"
+#include "Runtime/Kelto/System/Object.h"
+
+namespace
+{
+class Cell : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(int64_t, mark);
+    KELTO_MEMBER(Cell*, next);
+};
+}  // namespace
+
+KELTO_DEFINE_NAMED(Cell, "Tests", "AllocationCell")
+
+namespace
+{
+class Holder : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(Kelto::Array<System::Object*>*, load);
+};
+}  // namespace
+
+KELTO_DEFINE_NAMED(Holder, "Tests", "AllocationHolder")
+
+namespace
+{
+class KeltoAllocationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Kelto::Initialize(); }
+};
+
+bool AllZero(const void* block, size_t size)
+{
+    const auto* bytes = static_cast<const unsigned char*>(block);
+    for (size_t i = 0; i < size; ++i)
+        if (bytes[i] != 0)
+            return false;
+    return true;
+}
+
+// Every size the cache serves, and the first ones past it: a block of the
+// collector's own (its start, room for the size and the byte past it),
+// cleared, and not handed out twice while it is held.
+TEST_F(KeltoAllocationTest, EverySizeGivesAClearedBlockOfItsOwnWithRoomForIt)
+{
+    Kelto::Handle<Kelto::Array<System::Object*>> held(Kelto::Array<System::Object*>::New(3));
+    for (size_t size = 0; size <= Kelto::kCachedBlockBytes + 64; ++size)
+    {
+        for (int32_t k = 0; k < 3; ++k)
+        {
+            void* block = Kelto::TakeScannedBlock(size);
+            ASSERT_NE(block, nullptr) << size;
+            ASSERT_EQ(GC_base(block), block) << size;
+            ASSERT_GE(GC_size(block), size + 1) << size;
+            ASSERT_TRUE(AllZero(block, GC_size(block) - 1)) << size;
+            // Dirtied so that a block handed out again would show it.
+            std::memset(block, 0xA5, size);
+            (*held.Get())[k] = static_cast<System::Object*>(block);
+        }
+        EXPECT_NE((*held.Get())[0], (*held.Get())[1]);
+        EXPECT_NE((*held.Get())[1], (*held.Get())[2]);
+        void* atomic = Kelto::TakePointerFreeBlock(size);
+        ASSERT_NE(atomic, nullptr);
+        ASSERT_TRUE(AllZero(atomic, size)) << size;
+    }
+}
+
+// Threads build chains of objects from their caches while another collects
+// over and over; a cached block swept, or one handed to two threads, shows
+// as a chain whose marks are wrong.
+TEST_F(KeltoAllocationTest, CachedBlocksSurviveCollectionsOnOtherThreadsAndGoToOneOwner)
+{
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 40;
+    constexpr int kLength = 2000;
+    std::atomic<bool> done{false};
+    std::atomic<int> wrong{0};
+    std::thread collector([&] {
+        Kelto::ThreadScope scope;
+        while (!done.load())
+        {
+            Kelto::Collect();
+            std::this_thread::yield();
+        }
+    });
+    std::vector<std::thread> workers;
+    for (int t = 0; t < kThreads; ++t)
+        workers.emplace_back([&, t] {
+            Kelto::ThreadScope scope;
+            for (int round = 0; round < kRounds; ++round)
+            {
+                Kelto::Handle<Cell> head(Kelto::New<Cell>());
+                Cell* last = head.Get();
+                const int64_t base = (int64_t{t} << 40) | (int64_t{round} << 20);
+                for (int i = 0; i < kLength; ++i)
+                {
+                    // Garbage between the kept cells refills the caches often.
+                    Kelto::New<Cell>()->mark = -1;
+                    Cell* cell = Kelto::New<Cell>();
+                    cell->mark = base + i;
+                    last->next = cell;
+                    last = cell;
+                }
+                int i = 0;
+                for (Cell* cell = head->next; cell != nullptr; cell = cell->next, ++i)
+                    if (cell->mark != base + i)
+                        ++wrong;
+                if (i != kLength)
+                    ++wrong;
+            }
+        });
+    for (std::thread& w : workers)
+        w.join();
+    done = true;
+    collector.join();
+    EXPECT_EQ(wrong.load(), 0);
+}
+
+// A block handed out is not kept alive by the cache once it is garbage:
+// each round's holder, of a class made once a round, is its round's only
+// road to 2 MB; kept, the rounds would pile up until the class refilled.
+TEST_F(KeltoAllocationTest, ABlockTakenIsNotKeptAliveByTheCache)
+{
+    auto round = [] {
+        Holder* holder = Kelto::New<Holder>();
+        holder->load = Kelto::Array<System::Object*>::New(256 * 1024);
+        (*holder->load)[7] = holder;
+    };
+    round();
+    Kelto::Collect();
+    const size_t before = GC_get_heap_size() - GC_get_free_bytes();
+    for (int i = 0; i < 40; ++i)
+        round();
+    Kelto::Collect();
+    EXPECT_LT(GC_get_heap_size() - GC_get_free_bytes(), before + (16u << 20));
+}
+
+// A thread's cached blocks go back to the heap when it detaches: threads
+// that come, fill their caches and leave do not grow the heap.
+TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
+{
+    auto visit = [] {
+        std::thread([] {
+            Kelto::ThreadScope scope;
+            for (size_t size = 16; size <= Kelto::kCachedBlockBytes; size += 16)
+                Kelto::TakeScannedBlock(size);
+            EXPECT_GT(Kelto::CachedBlockCount(), 100u);
+        }).join();
+    };
+    for (int i = 0; i < 20; ++i)
+        visit();
+    Kelto::Collect();
+    const size_t before = GC_get_heap_size() - GC_get_free_bytes();
+    for (int i = 0; i < 200; ++i)
+        visit();
+    Kelto::Collect();
+    const size_t after = GC_get_heap_size() - GC_get_free_bytes();
+    // Each visit caches about 130 KB; kept, 200 of them would hold 26 MB.
+    EXPECT_LT(after, before + (4u << 20));
+    std::thread([] {
+        Kelto::ThreadScope scope;
+        EXPECT_EQ(Kelto::CachedBlockCount(), 0u);
+    }).join();
+}
+
+}  // namespace
