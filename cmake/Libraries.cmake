@@ -69,7 +69,8 @@ ludra_library(ludra_assetwriter
   FOLDERS
     tools/assetwriter/AssetWriter
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
-       ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers LibLZMA::LibLZMA OpenSSL::Crypto
+       ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers ludra_dynamics LibLZMA::LibLZMA
+       OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
 # Math value types, matrices, rotations, bounds, intersections, curves and
@@ -91,6 +92,15 @@ ludra_library(ludra_modules
     Runtime/Modules
     Runtime/Interfaces
   DEPS ludra_core ludra_math)
+
+# Our stand-in for the 3D physics kit, over Bullet's collision world with a
+# dynamic-tree broadphase (single precision).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+ludra_library(ludra_physics_kit
+  FOLDERS
+    Platform/PhysicsKit
+  DEPS PkgConfig::BULLET)
 
 # Our stand-in for the triangle-strip builder, over meshoptimizer.
 find_package(meshoptimizer CONFIG REQUIRED)
@@ -432,6 +442,15 @@ ludra_library(ludra_player
        ludra_mesh_asset ludra_renderers ludra_camera
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures)
 
+# 3D physics: the module and its manager over the physics kit, the collider
+# base, box, sphere and capsule colliders, physic materials and the scene
+# queries behind the engine-wide ray-cast interface. It registers its steps
+# into the player loop, so it sits above the player and fronts install it.
+ludra_library(ludra_dynamics
+  FOLDERS
+    Runtime/Dynamics
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_physics_kit ludra_player)
+
 # Asset bundles: the bundle object and its lookup by name, the registry of
 # loaded bundles, extraction from a web stream, unloading, and loading assets
 # at once or on the loading thread.
@@ -563,7 +582,7 @@ ludra_library(ludra_player_scripts
   FOLDERS
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
-       ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www
+       ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter)
 
 # The process: the headless front, or the SDL2 window where a display exists.

@@ -6,6 +6,7 @@
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
@@ -67,6 +68,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
 {
     gDeclareAssemblies = declareAssemblies;
     RegisterModuleClassRegistration(&RegisterBridgeClassesWithContext);
+    // Colliders answer the touch road's ray casts.
+    InstallPhysicsModule();
     // Bundles, and downloads pumped with the web streams at each frame's start.
     RegisterAssetBundleClasses();
     InstallWWWConnections();

@@ -25,6 +25,7 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
@@ -230,6 +231,7 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder buildScene)
         RuntimeInitialize();
         // The real assembly manager, before the player's stand-in would take its place.
         RegisterKeltoBridgeClasses();
+        InstallPhysicsModule();
         RegisterPlayerClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();

@@ -28,10 +28,10 @@ void RegisterStaticallyLinkedModules()
     RegisterModule_Audio();
     RegisterModule_ParticleSystem();
     RegisterModule_ParticlesLegacy();
-    RegisterModule_Physics();
     RegisterModule_Physics2D();
     RegisterModule_Terrain();
     RegisterModule_TerrainPhysics();
     RegisterModule_TextRendering();
     RegisterModule_Umbra();
+    ModuleManager::Get().linkedModules.Invoke();
 }

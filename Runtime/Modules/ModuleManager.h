@@ -12,6 +12,11 @@ public:
     CallbackArray<> cleanup;
     // Called with the manager when it loads.
     CallbackArray<ModuleManager&> load;
+    // The registrations of modules above the player, which only the fronts
+    // that link them name (the physics module stands on the player loop):
+    // a front adds each before the engine starts, and Load runs them after
+    // the modules below.
+    CallbackArray<> linkedModules;
 
     // Created zero-filled on first use.
     static ModuleManager& Get();
@@ -37,7 +42,6 @@ void RegisterModule_Animation();
 void RegisterModule_Audio();
 void RegisterModule_ParticleSystem();
 void RegisterModule_ParticlesLegacy();
-void RegisterModule_Physics();
 void RegisterModule_Physics2D();
 void RegisterModule_Terrain();
 void RegisterModule_TerrainPhysics();

@@ -9,6 +9,7 @@
 #include "Runtime/Core/Callbacks/CallbackArray.h"
 #include "Runtime/Interfaces/IClusterRenderer.h"
 #include "Runtime/Interfaces/IPhysics.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Interfaces/IRaycast.h"
 #include "Runtime/Interfaces/ITextRendering.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -29,11 +30,15 @@ TEST(ModuleManager, LoadsOnce)
     EXPECT_EQ(&manager, &ModuleManager::Get());
     ASSERT_FALSE(manager.IsLoaded());
     manager.load.Register([](ModuleManager&) { ++gLoadCallbacks; });
+    // A module a front linked registers with the built-in ones, once.
+    static int linkedRegistrations = 0;
+    manager.linkedModules.Register([] { ++linkedRegistrations; });
     const int initializeSlots = manager.initialize.GetRegisteredCount();
     manager.Load();
     manager.Load();
     EXPECT_TRUE(manager.IsLoaded());
     EXPECT_EQ(gLoadCallbacks, 1);
+    EXPECT_EQ(linkedRegistrations, 1);
     EXPECT_EQ(gRuntimeInitializations, 1);
     EXPECT_EQ(manager.initialize.GetRegisteredCount(), initializeSlots);
 
@@ -49,12 +54,12 @@ TEST(ModuleInterfaces, SlotsStartEmptyAndHoldWhatIsSet)
 {
     EXPECT_EQ(GetIClusterRenderer(), nullptr);
     EXPECT_EQ(GetIPhysics(), nullptr);
-    struct Physics : IPhysics
+    struct Particles : IParticleSystem
     {
-    } physics;
-    SetIPhysics(&physics);
-    EXPECT_EQ(GetIPhysics(), &physics);
-    SetIPhysics(nullptr);
+    } particles;
+    SetIParticleSystem(&particles);
+    EXPECT_EQ(GetIParticleSystem(), &particles);
+    SetIParticleSystem(nullptr);
     EXPECT_EQ(TextRendering::GetITextRendering(), nullptr);
 }
 

@@ -9,7 +9,6 @@ void RegisterModule_Animation() {}
 void RegisterModule_Audio() {}
 void RegisterModule_ParticleSystem() {}
 void RegisterModule_ParticlesLegacy() {}
-void RegisterModule_Physics() {}
 void RegisterModule_Physics2D() {}
 void RegisterModule_Terrain() {}
 void RegisterModule_TerrainPhysics() {}

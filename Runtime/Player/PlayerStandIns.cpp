@@ -54,10 +54,15 @@ public:
 template <int32_t ID, class Base>
 const ObjectTransferRedirects<StandInManager<ID, Base>> StandInManager<ID, Base>::kTransferRedirects;
 
+// A stand-in registers only where the real class has not (a module a front
+// links registers its classes first).
 template <class Base, int32_t... IDs>
 void RegisterStandIns()
 {
-    (RegisterInitializeClassCallback(IDs, &StandInManager<IDs, Base>::RegisterClass, nullptr, nullptr, nullptr), ...);
+    ((HasInitializeClassCallback(IDs)
+          ? void()
+          : RegisterInitializeClassCallback(IDs, &StandInManager<IDs, Base>::RegisterClass, nullptr, nullptr, nullptr)),
+     ...);
 }
 
 void RegisterClass_AssemblyManagerStandIn()

@@ -15,6 +15,7 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -76,6 +77,8 @@ int main(int argc, char** argv)
     // The bridge's classes first: the player's stand-in assembly manager gives
     // way to the real one, whose stored form the player reads.
     RegisterKeltoBridgeClasses();
+    // The physics manager's real stored form, before the player's stand-in would take its place.
+    InstallPhysicsModule();
     RegisterPlayerClasses();
     // Levels may hold textures, meshes, sprites and their renderers.
     RegisterGraphicsClasses();

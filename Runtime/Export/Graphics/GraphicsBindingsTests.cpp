@@ -440,6 +440,15 @@ public:
         lastMask = layerMask;
         return hit;
     }
+    // Only the game-object cast is the camera's.
+    int BatchIntersect(const dynamic_array<BatchedRaycast>&, dynamic_array<BatchedRaycastResult>&, uint32_t,
+                       bool) override
+    {
+        return 0;
+    }
+    bool Raycast(const Ray&, float, int, RaycastHit&) override { return false; }
+    void RaycastAll(const Ray&, float, int, dynamic_array<RaycastHit>&) override {}
+    Ludra::GameObject* GetGameObjectForRaycastHit(const RaycastHit&) override { return nullptr; }
     int casts = 0;
     Ray lastRay;
     float lastDistance = 0;

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -152,7 +153,9 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
     if (child == 0)
     {
         RuntimeInitialize();
-        // The classes the player registers, so that levels may hold meshes and their renderers.
+        // The classes the player registers, so that levels may hold meshes and their renderers;
+        // physics first, whose manager's stored form the player reads.
+        InstallPhysicsModule();
         RegisterPlayerClasses();
         RegisterGraphicsClasses();
         RegisterMeshClasses();

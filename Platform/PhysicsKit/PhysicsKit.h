@@ -1,0 +1,528 @@
+// Our stand-in for the 3D physics kit, with the calls the engine makes of it:
+// the foundation, the physics object, scenes, static actors, shapes with
+// their flags and filter data, materials, ray casts and overlaps with pre-
+// and post-filters, and world bounds. Scenes are Bullet collision worlds with
+// a dynamic-tree broadphase; the exact ray and bounds tests of the primitive
+// shapes are ours. Every call can be written to a recorder as one text line.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// The one kit version this kit is: 3.3.1.
+inline constexpr uint32_t kPxKitVersion = 0x03030100;
+
+struct PxVec3
+{
+    float x = 0, y = 0, z = 0;
+};
+struct PxQuat
+{
+    float x = 0, y = 0, z = 0, w = 1;
+};
+// A rigid frame: rotation q, then translation p.
+struct PxTransform
+{
+    PxQuat q;
+    PxVec3 p;
+};
+struct PxBounds3
+{
+    PxVec3 minimum;
+    PxVec3 maximum;
+};
+struct PxFilterData
+{
+    uint32_t word0 = 0, word1 = 0, word2 = 0, word3 = 0;
+};
+struct PxTolerancesScale
+{
+    float length = 1.0f;
+    float mass = 1000.0f;
+    float speed = 10.0f;
+};
+
+// The composition of two frames: b applied first.
+PxTransform PxTransformMultiply(const PxTransform& a, const PxTransform& b);
+
+namespace PxGeometryType
+{
+enum Enum : int32_t
+{
+    eSPHERE = 0,
+    ePLANE = 1,
+    eCAPSULE = 2,
+    eBOX = 3,
+    eCONVEXMESH = 4,
+    eTRIANGLEMESH = 5,
+    eHEIGHTFIELD = 6,
+    eINVALID = -1
+};
+}
+
+struct PxGeometry
+{
+    PxGeometryType::Enum getType() const { return type; }
+
+protected:
+    explicit PxGeometry(PxGeometryType::Enum kind) : type(kind) {}
+    PxGeometryType::Enum type;
+};
+struct PxBoxGeometry : PxGeometry
+{
+    PxBoxGeometry() : PxGeometry(PxGeometryType::eBOX) {}
+    explicit PxBoxGeometry(const PxVec3& half) : PxGeometry(PxGeometryType::eBOX), halfExtents(half) {}
+    PxVec3 halfExtents;
+};
+struct PxSphereGeometry : PxGeometry
+{
+    PxSphereGeometry() : PxGeometry(PxGeometryType::eSPHERE) {}
+    explicit PxSphereGeometry(float r) : PxGeometry(PxGeometryType::eSPHERE), radius(r) {}
+    float radius = 0;
+};
+// Along the local X axis: two half spheres of the radius around a straight
+// part of twice the half height.
+struct PxCapsuleGeometry : PxGeometry
+{
+    PxCapsuleGeometry() : PxGeometry(PxGeometryType::eCAPSULE) {}
+    PxCapsuleGeometry(float r, float half) : PxGeometry(PxGeometryType::eCAPSULE), radius(r), halfHeight(half) {}
+    float radius = 0;
+    float halfHeight = 0;
+};
+
+namespace PxShapeFlag
+{
+enum Enum : uint8_t
+{
+    eSIMULATION_SHAPE = 0x1,
+    eSCENE_QUERY_SHAPE = 0x2,
+    eTRIGGER_SHAPE = 0x4,
+    eVISUALIZATION = 0x8
+};
+}
+namespace PxHitFlag
+{
+enum Enum : uint16_t
+{
+    ePOSITION = 0x1,
+    eNORMAL = 0x2,
+    eDISTANCE = 0x4,
+    eUV = 0x8
+};
+}
+namespace PxQueryFlag
+{
+enum Enum : uint16_t
+{
+    eSTATIC = 0x1,
+    eDYNAMIC = 0x2,
+    ePREFILTER = 0x4,
+    ePOSTFILTER = 0x8
+};
+}
+namespace PxQueryHitType
+{
+enum Enum : int32_t
+{
+    eNONE = 0,
+    eTOUCH = 1,
+    eBLOCK = 2
+};
+}
+namespace PxActorType
+{
+enum Enum : int32_t
+{
+    eRIGID_STATIC = 0,
+    eRIGID_DYNAMIC = 1
+};
+}
+namespace PxCombineMode
+{
+enum Enum : int32_t
+{
+    eAVERAGE = 0,
+    eMIN = 1,
+    eMULTIPLY = 2,
+    eMAX = 3
+};
+}
+namespace PxMaterialFlag
+{
+enum Enum : uint16_t
+{
+    eDISABLE_FRICTION = 0x1,
+    eDISABLE_STRONG_FRICTION = 0x2
+};
+}
+namespace PxActorTypeSelection
+{
+enum Enum : uint16_t
+{
+    eRIGID_STATIC = 0x1,
+    eRIGID_DYNAMIC = 0x2
+};
+}
+
+class PxShape;
+class PxRigidActor;
+class PxScene;
+class PxPhysics;
+
+struct PxQueryHit
+{
+    PxRigidActor* actor = nullptr;
+    PxShape* shape = nullptr;
+    uint32_t faceIndex = 0xFFFFFFFFu;
+};
+struct PxLocationHit : PxQueryHit
+{
+    uint16_t flags = 0;
+    PxVec3 position;
+    PxVec3 normal;
+    float distance = 0;
+};
+struct PxRaycastHit : PxLocationHit
+{
+    float u = 0, v = 0;
+};
+struct PxOverlapHit : PxQueryHit
+{
+};
+
+// Receives a query's hits: the closest blocking hit, and touches in a buffer
+// of the caller's, handed to processTouches whenever it is full and once at
+// the end (the last batch stays in the buffer). processTouches returning
+// false ends the query.
+template <class Hit>
+struct PxHitCallback
+{
+    PxHitCallback(Hit* touchBuffer, uint32_t touchCount) : touches(touchBuffer), maxNbTouches(touchCount) {}
+    virtual ~PxHitCallback() = default;
+    virtual bool processTouches(const Hit* buffer, uint32_t count) = 0;
+    virtual void finalizeQuery() {}
+
+    Hit block;
+    bool hasBlock = false;
+    Hit* touches;
+    uint32_t maxNbTouches;
+    uint32_t nbTouches = 0;
+};
+template <class Hit>
+struct PxHitBuffer : PxHitCallback<Hit>
+{
+    explicit PxHitBuffer(Hit* touchBuffer = nullptr, uint32_t touchCount = 0) : PxHitCallback<Hit>(touchBuffer, touchCount)
+    {
+    }
+    bool processTouches(const Hit*, uint32_t) override { return false; }
+};
+using PxRaycastCallback = PxHitCallback<PxRaycastHit>;
+using PxRaycastBuffer = PxHitBuffer<PxRaycastHit>;
+using PxOverlapCallback = PxHitCallback<PxOverlapHit>;
+using PxOverlapBuffer = PxHitBuffer<PxOverlapHit>;
+
+struct PxQueryFilterData
+{
+    PxFilterData data;
+    uint16_t flags = PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC;
+};
+
+// Decides per candidate shape (before the exact test) and per hit (after it).
+class PxQueryFilterCallback
+{
+public:
+    virtual PxQueryHitType::Enum preFilter(const PxFilterData& filterData, const PxShape* shape,
+                                           const PxRigidActor* actor, uint16_t& queryFlags) = 0;
+    virtual PxQueryHitType::Enum postFilter(const PxFilterData& filterData, const PxQueryHit& hit) = 0;
+    virtual ~PxQueryFilterCallback() = default;
+};
+
+// 16-byte aligned memory for everything the kit and Bullet under it allocate.
+class PxAllocatorCallback
+{
+public:
+    virtual ~PxAllocatorCallback() = default;
+    virtual void* allocate(size_t size, const char* typeName, const char* file, int line) = 0;
+    virtual void deallocate(void* pointer) = 0;
+};
+
+namespace PxErrorCode
+{
+enum Enum : int32_t
+{
+    eNO_ERROR = 0,
+    eDEBUG_INFO = 1,
+    eDEBUG_WARNING = 2,
+    eINVALID_PARAMETER = 4,
+    eINVALID_OPERATION = 8,
+    eOUT_OF_MEMORY = 16,
+    eINTERNAL_ERROR = 32,
+    eABORT = 64,
+    ePERF_WARNING = 128,
+    eMASK_ALL = -1
+};
+}
+class PxErrorCallback
+{
+public:
+    virtual ~PxErrorCallback() = default;
+    virtual void reportError(int32_t code, const char* message, const char* file, int line) = 0;
+};
+
+// One text line per kit call while a recorder is installed (null: none).
+using PxCallRecorder = void (*)(void* user, const char* line);
+void PxSetCallRecorder(PxCallRecorder recorder, void* user);
+
+class PxFoundation
+{
+public:
+    // Which error codes reach the error callback.
+    void setErrorLevel(int32_t mask);
+    int32_t getErrorLevel() const { return m_ErrorLevel; }
+    void release();
+
+    PxAllocatorCallback& allocator() const { return *m_Allocator; }
+    void report(int32_t code, const char* message, const char* file, int line) const;
+
+private:
+    friend PxFoundation* PxCreateFoundation(uint32_t, PxAllocatorCallback&, PxErrorCallback&);
+    PxFoundation(PxAllocatorCallback& allocator, PxErrorCallback& errors) : m_Allocator(&allocator), m_Errors(&errors) {}
+    PxAllocatorCallback* m_Allocator;
+    PxErrorCallback* m_Errors;
+    int32_t m_ErrorLevel = PxErrorCode::eMASK_ALL;
+};
+
+// Null when the version is not this kit's, when a foundation already exists
+// (one a process), or when the allocator gives no memory.
+PxFoundation* PxCreateFoundation(uint32_t version, PxAllocatorCallback& allocator, PxErrorCallback& errors);
+
+class PxMaterial
+{
+public:
+    void setStaticFriction(float value);
+    void setDynamicFriction(float value);
+    void setRestitution(float value);
+    void setFrictionCombineMode(PxCombineMode::Enum mode);
+    void setRestitutionCombineMode(PxCombineMode::Enum mode);
+    void setFlag(PxMaterialFlag::Enum flag, bool value);
+    float getStaticFriction() const { return m_StaticFriction; }
+    float getDynamicFriction() const { return m_DynamicFriction; }
+    float getRestitution() const { return m_Restitution; }
+    PxCombineMode::Enum getFrictionCombineMode() const { return m_FrictionCombine; }
+    PxCombineMode::Enum getRestitutionCombineMode() const { return m_RestitutionCombine; }
+    uint16_t getFlags() const { return m_Flags; }
+    void release();
+
+private:
+    friend class PxPhysics;
+    explicit PxMaterial(PxPhysics& physics) : m_Physics(&physics) {}
+    PxPhysics* m_Physics;
+    float m_StaticFriction = 0, m_DynamicFriction = 0, m_Restitution = 0;
+    PxCombineMode::Enum m_FrictionCombine = PxCombineMode::eAVERAGE;
+    PxCombineMode::Enum m_RestitutionCombine = PxCombineMode::eAVERAGE;
+    uint16_t m_Flags = 0;
+};
+
+struct PxShapeState;
+class PxShape
+{
+public:
+    void setFlags(uint8_t flags);
+    uint8_t getFlags() const;
+    void setSimulationFilterData(const PxFilterData& data);
+    PxFilterData getSimulationFilterData() const;
+    void setQueryFilterData(const PxFilterData& data);
+    PxFilterData getQueryFilterData() const;
+    void setRestOffset(float offset);
+    void setContactOffset(float offset);
+    float getContactOffset() const;
+    void setMaterials(PxMaterial* const* materials, uint16_t count);
+    PxMaterial* getMaterial() const;
+    // Replaces the geometry by one of the same kind; refreshes the bounds.
+    void setGeometry(const PxGeometry& geometry);
+    PxGeometryType::Enum getGeometryType() const;
+    bool getBoxGeometry(PxBoxGeometry& out) const;
+    bool getSphereGeometry(PxSphereGeometry& out) const;
+    bool getCapsuleGeometry(PxCapsuleGeometry& out) const;
+    // This kit makes no triangle meshes yet, so this is always false.
+    bool getTriangleMeshGeometry() const { return false; }
+    void setLocalPose(const PxTransform& pose);
+    PxTransform getLocalPose() const;
+    PxRigidActor* getActor() const;
+
+    void* userData = nullptr;
+
+private:
+    friend class PxRigidActor;
+    friend class PxScene;
+    friend struct PxGeometryQuery;
+    PxShape() = default;
+    PxShapeState* m_State = nullptr;
+};
+
+class PxRigidActor
+{
+public:
+    PxActorType::Enum getType() const { return m_Type; }
+    void setGlobalPose(const PxTransform& pose, bool autowake = true);
+    PxTransform getGlobalPose() const { return m_Pose; }
+    PxShape* createShape(const PxGeometry& geometry, const PxMaterial& material, uint8_t flags);
+    // The shape goes; the actor stays.
+    void detachShape(PxShape& shape, bool wakeOnLostTouch = true);
+    uint32_t getNbShapes() const { return m_ShapeCount; }
+    PxShape* getShape(uint32_t index) const { return index < m_ShapeCount ? m_Shapes[index] : nullptr; }
+    PxScene* getScene() const { return m_Scene; }
+    // Releases the actor with its shapes, out of its scene first.
+    void release();
+
+    void* userData = nullptr;
+
+private:
+    friend class PxPhysics;
+    friend class PxScene;
+    friend class PxShape;
+    PxRigidActor(PxPhysics& physics, PxActorType::Enum type, const PxTransform& pose)
+        : m_Physics(&physics), m_Type(type), m_Pose(pose)
+    {
+    }
+    void RefreshShapes();
+    PxPhysics* m_Physics;
+    PxActorType::Enum m_Type;
+    PxTransform m_Pose;
+    PxScene* m_Scene = nullptr;
+    PxShape** m_Shapes = nullptr;
+    uint32_t m_ShapeCount = 0;
+    uint32_t m_ShapeCapacity = 0;
+};
+using PxRigidStatic = PxRigidActor;
+
+struct PxFilterObjectAttributes
+{
+    uint32_t bits = 0;
+};
+// Trigger shapes carry this bit in their filter object attributes.
+inline constexpr uint32_t kPxFilterObjectFlagTrigger = 0x20;
+
+using PxSimulationFilterShader = uint16_t (*)(PxFilterObjectAttributes attributes0, PxFilterData filterData0,
+                                              PxFilterObjectAttributes attributes1, PxFilterData filterData1,
+                                              uint16_t& pairFlags, const void* constantBlock,
+                                              uint32_t constantBlockSize);
+
+// What a scene reports about its simulation; this kit simulates no bodies
+// yet, so nothing is reported so far.
+class PxSimulationEventCallback
+{
+public:
+    virtual ~PxSimulationEventCallback() = default;
+};
+
+namespace PxSceneFlag
+{
+enum Enum : uint32_t
+{
+    eENABLE_CCD = 0x4,
+    eADAPTIVE_FORCE = 0x10
+};
+}
+
+struct PxSceneDesc
+{
+    explicit PxSceneDesc(const PxTolerancesScale& scale);
+    PxVec3 gravity;
+    PxSimulationFilterShader filterShader = nullptr;
+    void* cpuDispatcher = nullptr;
+    uint32_t flags = 0;
+    float bounceThresholdVelocity;
+    float meshContactMargin;
+    float contactCorrelationDistance;
+    float frictionOffsetThreshold;
+};
+
+struct PxSceneState;
+class PxScene
+{
+public:
+    void addActor(PxRigidActor& actor);
+    void removeActor(PxRigidActor& actor);
+    // Rigid actors of the selected kinds.
+    uint32_t getNbActors(uint16_t selection) const;
+    void setGravity(const PxVec3& gravity);
+    PxVec3 getGravity() const;
+    void setBounceThresholdVelocity(float velocity);
+    float getBounceThresholdVelocity() const;
+    uint32_t getFlags() const;
+    PxSimulationFilterShader getFilterShader() const;
+    void setSimulationEventCallback(PxSimulationEventCallback* callback);
+    PxSimulationEventCallback* getSimulationEventCallback() const;
+    // Nothing simulates yet: true at once.
+    bool fetchResults(bool block = false);
+
+    // The ray from origin along the unit direction up to distance, against
+    // every scene-query shape the filter lets through. A ray that starts
+    // inside a shape meets it at distance 0.
+    bool raycast(const PxVec3& origin, const PxVec3& unitDirection, float distance, PxRaycastCallback& hits,
+                 uint16_t hitFlags, const PxQueryFilterData& filterData, PxQueryFilterCallback* filter);
+    // The scene-query shapes that overlap the geometry (a box) at the pose.
+    bool overlap(const PxGeometry& geometry, const PxTransform& pose, PxOverlapCallback& hits,
+                 const PxQueryFilterData& filterData, PxQueryFilterCallback* filter);
+
+    // The collision world under the scene, for comparisons with Bullet's own queries.
+    void* getBulletWorld() const;
+    void release();
+
+private:
+    friend class PxPhysics;
+    friend class PxRigidActor;
+    friend class PxShape;
+    PxScene() = default;
+    PxSceneState* m_State = nullptr;
+};
+
+class PxPhysics
+{
+public:
+    PxScene* createScene(const PxSceneDesc& desc);
+    PxRigidStatic* createRigidStatic(const PxTransform& pose);
+    PxMaterial* createMaterial(float staticFriction, float dynamicFriction, float restitution);
+    uint32_t getNbMaterials() const { return m_MaterialCount; }
+    // Copies up to `size` materials, oldest first; returns how many.
+    uint32_t getMaterials(PxMaterial** buffer, uint32_t size) const;
+    const PxTolerancesScale& getTolerancesScale() const { return m_Scale; }
+    PxFoundation& getFoundation() const { return *m_Foundation; }
+    void release();
+
+    // The kit's own allocations, through the foundation's allocator.
+    void* Allocate(size_t size) const;
+    void Free(void* pointer) const;
+
+private:
+    friend PxPhysics* PxCreateBasePhysics(uint32_t, PxFoundation&, const PxTolerancesScale&, bool, void*);
+    friend class PxMaterial;
+    PxPhysics(PxFoundation& foundation, const PxTolerancesScale& scale) : m_Foundation(&foundation), m_Scale(scale) {}
+    void ForgetMaterial(PxMaterial& material);
+    PxFoundation* m_Foundation;
+    PxTolerancesScale m_Scale;
+    PxMaterial** m_Materials = nullptr;
+    uint32_t m_MaterialCount = 0;
+    uint32_t m_MaterialCapacity = 0;
+};
+
+PxPhysics* PxCreateBasePhysics(uint32_t version, PxFoundation& foundation, const PxTolerancesScale& scale,
+                               bool trackOutstandingAllocations, void* profileZoneManager);
+// Extensions over the physics object; this kit needs none, so it succeeds.
+bool PxInitExtensions(PxPhysics& physics);
+void PxCloseExtensions();
+
+struct PxGeometryQuery
+{
+    // Bounds of a geometry at a pose, the extents scaled by inflation.
+    static PxBounds3 getWorldBounds(const PxGeometry& geometry, const PxTransform& pose, float inflation = 1.01f);
+    static PxBounds3 getWorldBounds(const PxShape& shape, const PxTransform& pose, float inflation = 1.01f);
+    // At most one hit (maxHits 1) of the ray with the geometry at the pose.
+    static uint32_t raycast(const PxVec3& origin, const PxVec3& unitDirection, const PxGeometry& geometry,
+                            const PxTransform& pose, float maxDistance, uint16_t hitFlags, uint32_t maxHits,
+                            PxRaycastHit* hit);
+    static uint32_t raycast(const PxVec3& origin, const PxVec3& unitDirection, const PxShape& shape,
+                            const PxTransform& pose, float maxDistance, uint16_t hitFlags, uint32_t maxHits,
+                            PxRaycastHit* hit);
+};

@@ -1,0 +1,600 @@
+#include "Runtime/Dynamics/PhysicsManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/Dynamics/Collider.h"
+#include "Runtime/Dynamics/PhysXRaycast.h"
+#include "Runtime/Dynamics/PhysicMaterial.h"
+#include "Runtime/Dynamics/PhysicsFlags.h"
+#include "Runtime/Geometry/Ray.h"
+#include "Runtime/Player/PlayerLoopSteps.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+
+// The kit's objects live for the process between the class start-up and
+// shut-down; every operation that needs them tests gPhysics first, so a kit
+// that failed to start leaves the game running without 3D physics.
+
+namespace
+{
+constexpr int kLayerCount = 32;
+constexpr uint32_t kRaycastHitBufferSize = 128;
+constexpr uint16_t kRaycastHitFlags = PxHitFlag::ePOSITION | PxHitFlag::eNORMAL | PxHitFlag::eDISTANCE | PxHitFlag::eUV;
+constexpr uint16_t kRaycastQueryFlags =
+    PxQueryFlag::eSTATIC | PxQueryFlag::eDYNAMIC | PxQueryFlag::ePREFILTER | PxQueryFlag::ePOSTFILTER;
+
+class NovodexAllocator final : public PxAllocatorCallback
+{
+public:
+    void* allocate(size_t size, const char*, const char* file, int line) override
+    {
+        return malloc_internal(size, 16, kMemPhysics, 0, file, line);
+    }
+    void deallocate(void* pointer) override { free_alloc_internal(pointer, kMemPhysics); }
+};
+
+class ErrorStream final : public PxErrorCallback
+{
+public:
+    void reportError(int32_t code, const char* message, const char* file, int line) override
+    {
+        if (code == PxErrorCode::ePERF_WARNING || code == PxErrorCode::eDEBUG_WARNING)
+            return;
+        if (code == PxErrorCode::eDEBUG_INFO)
+            DebugStringToFile(message, 0, file, line, 4, 0, 0, nullptr);
+        DebugStringToFile(message, 0, file, line, 1, 0, 0, nullptr);
+    }
+};
+
+NovodexAllocator gAllocator;
+ErrorStream gErrorStream;
+PxFoundation* gFoundation = nullptr;
+PxPhysics* gPhysics = nullptr;
+PxScene* gScene = nullptr;
+PxMaterial* gDefaultMaterial = nullptr;
+PxMaterial* gHoleMaterial = nullptr;
+PxMaterial* gWheelMaterial = nullptr;
+
+PxScene* CreateDynamicsScene(bool adaptiveForce)
+{
+    PxSceneDesc desc(gPhysics->getTolerancesScale());
+    desc.gravity = PxVec3{0, -9.81f, 0};
+    desc.filterShader = &_SimulationFilterShader;
+    desc.flags = PxSceneFlag::eENABLE_CCD | (adaptiveForce ? uint32_t(PxSceneFlag::eADAPTIVE_FORCE) : 0u);
+    PxScene* scene = gPhysics->createScene(desc);
+    if (scene == nullptr)
+        return nullptr;
+    scene->setGravity(PxVec3{0, -9.81f, 0});
+    if (gHoleMaterial != nullptr)
+    {
+        gHoleMaterial->setStaticFriction(1.0f);
+        gHoleMaterial->setDynamicFriction(1.0f);
+        gHoleMaterial->setRestitution(0.01f);
+    }
+    else
+        gHoleMaterial = gPhysics->createMaterial(1.0f, 1.0f, 0.01f);
+    if (gWheelMaterial != nullptr)
+    {
+        gWheelMaterial->setStaticFriction(0);
+        gWheelMaterial->setDynamicFriction(0);
+        gWheelMaterial->setRestitution(1.0f);
+    }
+    else
+        gWheelMaterial = gPhysics->createMaterial(0, 0, 1.0f);
+    if (gWheelMaterial != nullptr)
+        gWheelMaterial->setFlag(PxMaterialFlag::eDISABLE_FRICTION, true);
+    return scene;
+}
+
+std::vector<PhysicMaterial*> LoadedMaterials()
+{
+    std::vector<Object*> objects;
+    Object::FindObjectsOfType(ClassID_PhysicMaterial, &objects);
+    std::vector<PhysicMaterial*> materials;
+    for (Object* object : objects)
+        materials.push_back(static_cast<PhysicMaterial*>(object));
+    return materials;
+}
+
+void ReleasePxMaterials(const std::vector<PhysicMaterial*>& materials)
+{
+    for (PhysicMaterial* material : materials)
+        material->ReleasePxMaterial();
+}
+
+// True unless a type-tree read found the field missing from the file.
+template <class TransferFunction>
+bool FieldWasRead(TransferFunction& transfer)
+{
+    if constexpr (std::is_same_v<TransferFunction, SafeBinaryRead>)
+        return transfer.WasLastFieldRead();
+    else
+        return true;
+}
+
+// The hooks of the frame. Bodies, the simulation step, its reports and
+// interpolation come with the rigid body; until then a step moves nothing.
+void PhysicsFixedUpdate()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->FixedUpdate();
+}
+void PhysicsUpdate()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->Update();
+}
+void PhysicsRefreshWhenPaused() {}
+void PhysicsSkinnedClothUpdate()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->UpdateCloths();
+}
+void PhysicsResetInterpolatedTransformPosition()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->ResetInterpolatedTransformPosition();
+}
+
+void RegisterPhysicsLoopSteps()
+{
+    RegisterPlayerLoopStep(PlayerLoopPhase::kFixedStepPhysics, PlayerLoopStep::PhysicsFixedUpdate, &PhysicsFixedUpdate);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kAfterFixedSteps, PlayerLoopStep::PhysicsUpdate, &PhysicsUpdate);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kTimeStopped, PlayerLoopStep::PhysicsRefreshWhenPaused,
+                           &PhysicsRefreshWhenPaused);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kBeforeRendererUpdate, PlayerLoopStep::PhysicsSkinnedClothUpdate,
+                           &PhysicsSkinnedClothUpdate);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kFirstFixedStep, PlayerLoopStep::PhysicsResetInterpolatedTransformPosition,
+                           &PhysicsResetInterpolatedTransformPosition);
+}
+
+void DidUnloadScene()
+{
+    if (PhysicsManager* manager = GetPhysicsManagerPtr())
+        manager->RecreateScene();
+}
+
+// Scene-query filter: layers, triggers and ignored pairs; a hit at distance 0
+// (a ray starting inside or on a shape) is not reported.
+class CastFilter final : public PxQueryFilterCallback
+{
+public:
+    CastFilter(const PhysicsManager& manager, PxQueryHitType::Enum postResult, uint32_t layerMask, bool blocking)
+        : m_Manager(manager), m_PostResult(postResult), m_LayerMask(layerMask), m_Blocking(blocking)
+    {
+    }
+    PxQueryHitType::Enum preFilter(const PxFilterData& filterData, const PxShape* shape, const PxRigidActor* actor,
+                                   uint16_t&) override
+    {
+        if (actor == m_IgnoredActor)
+            return PxQueryHitType::eNONE;
+        if (!m_Manager.GetRaycastsHitTriggers() && (shape->getFlags() & PxShapeFlag::eTRIGGER_SHAPE) != 0)
+            return PxQueryHitType::eNONE;
+        const PxFilterData shapeData = shape->getQueryFilterData();
+        if (m_Manager.GetIgnoreCollision(filterData, shapeData))
+            return PxQueryHitType::eNONE;
+        const uint32_t layer = shapeData.word0 & 0xFF;
+        if (layer < 32 && (m_LayerMask & (1u << layer)) != 0)
+            return m_Blocking ? PxQueryHitType::eBLOCK : PxQueryHitType::eTOUCH;
+        return PxQueryHitType::eNONE;
+    }
+    // Only ray casts ask for it: their hits are location hits.
+    PxQueryHitType::Enum postFilter(const PxFilterData&, const PxQueryHit& hit) override
+    {
+        return static_cast<const PxLocationHit&>(hit).distance > 0 ? m_PostResult : PxQueryHitType::eNONE;
+    }
+
+private:
+    const PhysicsManager& m_Manager;
+    PxQueryHitType::Enum m_PostResult;
+    const PxRigidActor* m_IgnoredActor = nullptr;
+    uint32_t m_LayerMask;
+    bool m_Blocking;
+};
+
+void PxLocationHitToRaycastHit(const PxRaycastHit& from, RaycastHit& to)
+{
+    to.collider = static_cast<Collider*>(from.shape->userData);
+    to.point = Vector3f(from.position.x, from.position.y, from.position.z);
+    to.normal = Vector3f(from.normal.x, from.normal.y, from.normal.z);
+    to.distance = from.distance;
+    // Only triangle meshes have face numbers, and this kit makes none yet.
+    to.faceID = from.shape->getTriangleMeshGeometry() ? int32_t(from.faceIndex) : -1;
+    to.uv = Vector2f(from.u, from.v);
+}
+
+// Appends every batch of touches the kit hands over.
+class RaycastCallback final : public PxRaycastCallback
+{
+public:
+    RaycastCallback(PxRaycastHit* buffer, uint32_t size, dynamic_array<RaycastHit>& results)
+        : PxRaycastCallback(buffer, size), m_Results(results)
+    {
+    }
+    bool processTouches(const PxRaycastHit* hits, uint32_t count) override
+    {
+        m_Results.reserve(m_Results.size() + count);
+        for (uint32_t i = 0; i < count; ++i)
+            PxLocationHitToRaycastHit(hits[i], m_Results.push_back());
+        return true;
+    }
+
+private:
+    dynamic_array<RaycastHit>& m_Results;
+};
+
+// +infinity reaches the kit as the largest finite float.
+float KitDistance(float maxDistance)
+{
+    return std::isinf(maxDistance) && maxDistance > 0 ? std::numeric_limits<float>::max() : maxDistance;
+}
+}  // namespace
+
+// --- Process start-up and shut-down ---
+
+void PhysicsManager::RegisterClass()
+{
+    RegisterObjectClass<PhysicsManager>("PhysicsManager", false);
+}
+
+void RegisterClass_PhysicsManager()
+{
+    RegisterInitializeClassCallback(ClassID_PhysicsManager, &PhysicsManager::RegisterClass,
+                                    &PhysicsManager::InitializeClass, nullptr, &PhysicsManager::CleanupClass);
+}
+
+void PhysicsManager::InitializeClass()
+{
+    RegisterAllowNameConversion("PhysicsManager", "m_BounceTreshold", "m_BounceThreshold");
+    PhysXRaycast::InitializeClass();
+    gFoundation = PxCreateFoundation(kPxKitVersion, gAllocator, gErrorStream);
+    if (gFoundation == nullptr)
+        ErrorString("Couldn't load physics");
+    else
+    {
+        PxTolerancesScale scale;
+        scale.length = 1.0f;
+        scale.mass = 1000.0f;
+        scale.speed = 10.0f;
+        gPhysics = PxCreateBasePhysics(kPxKitVersion, *gFoundation, scale, false, nullptr);
+        if (gPhysics == nullptr)
+            ErrorString("Couldn't load physics");
+    }
+    if (gPhysics != nullptr)
+    {
+        if (!PxInitExtensions(*gPhysics))
+            ErrorString("PxInitExtensions failed!");
+        // The kit's first material is every plain shape's: the project's
+        // default material is copied into it.
+        gDefaultMaterial = gPhysics->createMaterial(0.6f, 0.6f, 0);
+        gScene = CreateDynamicsScene(false);
+    }
+    static bool stepsRegistered = false;
+    if (!stepsRegistered)
+    {
+        RegisterPhysicsLoopSteps();
+        GlobalCallbacks::Get().didUnloadScene.Register(&DidUnloadScene);
+        stepsRegistered = true;
+    }
+}
+
+void PhysicsManager::CleanupClass()
+{
+    PhysXRaycast::CleanupClass();
+    if (gPhysics == nullptr)
+    {
+        if (gFoundation != nullptr)
+            gFoundation->release();
+        gFoundation = nullptr;
+        return;
+    }
+    ReleasePxMaterials(LoadedMaterials());
+    if (gScene != nullptr)
+    {
+        gScene->setSimulationEventCallback(nullptr);
+        gScene->release();
+    }
+    PxCloseExtensions();
+    // Releases the default, hole and wheel materials with it.
+    gPhysics->release();
+    gFoundation->release();
+    gScene = nullptr;
+    gPhysics = nullptr;
+    gFoundation = nullptr;
+    gDefaultMaterial = gHoleMaterial = gWheelMaterial = nullptr;
+}
+
+PxPhysics* PhysicsManager::GetDynamicsSDK()
+{
+    return gPhysics;
+}
+
+PxScene* PhysicsManager::GetDynamicsScene()
+{
+    return gScene;
+}
+
+PxMaterial* PhysicsManager::GetDefaultPxMaterial()
+{
+    if (gPhysics == nullptr || gPhysics->getNbMaterials() == 0)
+        return nullptr;
+    PxMaterial* first = nullptr;
+    gPhysics->getMaterials(&first, 1);
+    return first;
+}
+
+// --- The manager object ---
+
+PhysicsManager::PhysicsManager(MemLabelId label, ObjectCreationMode mode)
+    : Super(label, mode),
+      m_Gravity(0, -9.81f, 0),
+      m_SleepThreshold(0.005f),
+      m_DefaultContactOffset(0.01f),
+      m_BounceThreshold(2.0f),
+      m_RaycastsHitTriggers(true),
+      m_EnableAdaptiveForce(false),
+      m_SolverIterationCount(6),
+      m_LayerCollisionMatrix(kLayerCount, 0xFFFFFFFFu)
+{
+    m_RaycastHitBuffer.resize_uninitialized(kRaycastHitBufferSize);
+    m_RaycastHits.reserve(kRaycastHitBufferSize);
+    if (gPhysics == nullptr)
+        return;
+    SetupDefaultMaterial();
+    if (gScene != nullptr)
+        gScene->setSimulationEventCallback(this);
+    Object::FindAllDerivedClasses(ClassID_Collider, m_ColliderClasses, false);
+    m_HasRigidbodies = Object::ClassIDToRTTI(ClassID_Rigidbody) != nullptr;
+}
+
+PhysicsManager::~PhysicsManager()
+{
+    if (gScene != nullptr && gScene->getSimulationEventCallback() == this)
+        gScene->setSimulationEventCallback(nullptr);
+}
+
+void PhysicsManager::MainThreadCleanup()
+{
+    if (gScene != nullptr && gScene->getSimulationEventCallback() == this)
+        gScene->setSimulationEventCallback(nullptr);
+    Super::MainThreadCleanup();
+}
+
+template <class TransferFunction>
+void PhysicsManager::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    transfer.Transfer(m_Gravity, "m_Gravity", kSimpleEditorMask);
+    transfer.Transfer(m_DefaultMaterial, "m_DefaultMaterial", kSimpleEditorMask);
+    transfer.Transfer(m_BounceThreshold, "m_BounceThreshold", kSimpleEditorMask);
+    if constexpr (TransferFunction::kIsReading)
+    {
+        float sleepThreshold = m_SleepThreshold;
+        transfer.Transfer(sleepThreshold, "m_SleepThreshold");
+        if (FieldWasRead(transfer) && gPhysics != nullptr)
+            m_SleepThreshold = sleepThreshold;
+        float contactOffset = m_DefaultContactOffset;
+        transfer.Transfer(contactOffset, "m_DefaultContactOffset");
+        if (FieldWasRead(transfer))
+            SetDefaultContactOffset(contactOffset);
+        int32_t iterations = m_SolverIterationCount;
+        transfer.Transfer(iterations, "m_SolverIterationCount");
+        if (FieldWasRead(transfer) && gPhysics != nullptr)
+            m_SolverIterationCount = std::clamp(iterations, 1, 100);
+    }
+    else
+    {
+        transfer.Transfer(m_SleepThreshold, "m_SleepThreshold");
+        transfer.Transfer(m_DefaultContactOffset, "m_DefaultContactOffset");
+        transfer.Transfer(m_SolverIterationCount, "m_SolverIterationCount");
+    }
+    transfer.Transfer(m_RaycastsHitTriggers, "m_RaycastsHitTriggers");
+    transfer.Transfer(m_EnableAdaptiveForce, "m_EnableAdaptiveForce");
+    transfer.Align();
+    transfer.Transfer(m_LayerCollisionMatrix, "m_LayerCollisionMatrix");
+    // A matrix of another length collides the layers it leaves out.
+    if constexpr (TransferFunction::kIsReading)
+        m_LayerCollisionMatrix.resize(kLayerCount, 0xFFFFFFFFu);
+}
+const ObjectTransferRedirects<PhysicsManager> PhysicsManager::kTransferRedirects;
+
+void PhysicsManager::SetDefaultContactOffset(float offset)
+{
+    if (gPhysics == nullptr)
+        return;
+    // Written so that nan fails too.
+    if (!(offset > 0))
+    {
+        ErrorString("The default contact offset must be greater than zero");
+        return;
+    }
+    m_DefaultContactOffset = offset;
+}
+
+void PhysicsManager::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+    if (gScene != nullptr)
+    {
+        gScene->setGravity(PxVec3{m_Gravity.x, m_Gravity.y, m_Gravity.z});
+        gScene->setBounceThresholdVelocity(m_BounceThreshold);
+    }
+    if (GetManagerPtrFromContext(ManagerContext::kPhysicsManager) == this)
+        SetupDefaultMaterial();
+}
+
+void PhysicsManager::SetupDefaultMaterial()
+{
+    PhysicMaterial* material = m_DefaultMaterial;
+    m_DefaultMaterialObject = material;
+    if (material != nullptr)
+    {
+        material->CopyMaterialToDefault();
+        return;
+    }
+    if (PxMaterial* kitDefault = GetDefaultPxMaterial())
+    {
+        kitDefault->setDynamicFriction(0.6f);
+        kitDefault->setStaticFriction(0.6f);
+        kitDefault->setRestitution(0);
+    }
+}
+
+void PhysicsManager::Reset()
+{
+    Super::Reset();
+    if (gPhysics == nullptr)
+        return;
+    m_BounceThreshold = 2.0f;
+    m_Gravity = Vector3f(0, -9.81f, 0);
+    m_LayerCollisionMatrix.assign(kLayerCount, 0xFFFFFFFFu);
+    m_SolverIterationCount = 6;
+}
+
+void PhysicsManager::RecreateScene()
+{
+    if (gPhysics == nullptr || gScene == nullptr)
+        return;
+    gScene->fetchResults(true);
+    if (gScene->getNbActors(PxActorTypeSelection::eRIGID_DYNAMIC) != 0)
+        return;
+    if (gScene->getNbActors(PxActorTypeSelection::eRIGID_STATIC) != 0)
+        return;
+    const std::vector<PhysicMaterial*> materials = LoadedMaterials();
+    ReleasePxMaterials(materials);
+    gScene->setSimulationEventCallback(nullptr);
+    gScene->release();
+    gScene = CreateDynamicsScene(m_EnableAdaptiveForce);
+    if (gScene != nullptr)
+        gScene->setSimulationEventCallback(this);
+    for (PhysicMaterial* material : materials)
+        material->AwakeFromLoad(kDefaultAwakeFromLoad);
+    AwakeFromLoad(kDefaultAwakeFromLoad);
+}
+
+void PhysicsManager::FixedUpdate() {}
+void PhysicsManager::Update() {}
+void PhysicsManager::UpdateCloths() {}
+void PhysicsManager::ResetInterpolatedTransformPosition() {}
+
+uint32_t PhysicsManager::GetLayerCollisionMask(int layer) const
+{
+    return layer >= 0 && layer < kLayerCount ? m_LayerCollisionMatrix[layer] : 0xFFFFFFFFu;
+}
+
+void PhysicsManager::SetLayerCollisionMask(int layer, uint32_t mask)
+{
+    if (layer >= 0 && layer < kLayerCount)
+        m_LayerCollisionMatrix[layer] = mask;
+}
+
+// --- Pair filtering ---
+
+bool PhysicsManager::GetIgnoreCollision(int a, int b) const
+{
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount)
+    {
+        ErrorString(Format("layer numbers must be between 0 and %d", kLayerCount - 1).c_str());
+        return false;
+    }
+    return (m_LayerCollisionMatrix[a] & (1u << b)) == 0;
+}
+
+bool PhysicsManager::GetIgnoreCollision(const PxFilterData& a, const PxFilterData& b) const
+{
+    const Collider* first = WordsToPointer(a.word1, a.word3);
+    const Collider* second = WordsToPointer(b.word1, b.word3);
+    if (first == nullptr || second == nullptr)
+        return false;
+    return first->ShouldIgnoreCollision(*second);
+}
+
+void SelfPointerToWords(const Collider* collider, uint32_t& word1, uint32_t& word3)
+{
+    const auto bits = reinterpret_cast<uintptr_t>(collider);
+    word1 = uint32_t(bits & 0xFFFFFFFFu);
+    word3 = uint32_t(uint64_t(bits) >> 32);
+}
+
+Collider* WordsToPointer(uint32_t word1, uint32_t word3)
+{
+    return reinterpret_cast<Collider*>(uintptr_t((uint64_t(word3) << 32) | word1));
+}
+
+uint16_t _SimulationFilterShader(PxFilterObjectAttributes attributes0, PxFilterData filterData0,
+                                 PxFilterObjectAttributes attributes1, PxFilterData filterData1, uint16_t& pairFlags,
+                                 const void*, uint32_t)
+{
+    constexpr uint16_t kSuppress = 2;
+    const PhysicsManager& manager = GetPhysicsManager();
+    if ((filterData0.word2 & 0x10) != 0 || (filterData1.word2 & 0x10) != 0)
+        return kSuppress;
+    if (manager.GetIgnoreCollision(int(filterData0.word0 & 0xFF), int(filterData1.word0 & 0xFF)))
+        return kSuppress;
+    if (manager.GetIgnoreCollision(filterData0, filterData1))
+        return kSuppress;
+    pairFlags = uint16_t((filterData0.word0 | filterData1.word0) >> 8);
+    if (((attributes0.bits | attributes1.bits) & kPxFilterObjectFlagTrigger) != 0)
+        pairFlags |= 0x14;
+    else
+        pairFlags |= 0x401;
+    const uint32_t w0 = filterData0.word2, w1 = filterData1.word2;
+    if (((w1 & (w0 >> 2)) | (w0 & (w1 >> 2))) & 0x3FF3)
+        pairFlags |= 0x801;
+    return 0;
+}
+
+// --- Scene queries ---
+
+bool PhysicsManager::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit, int32_t layerMask)
+{
+    if (gScene == nullptr)
+        return false;
+    CastFilter filter(*this, PxQueryHitType::eBLOCK, uint32_t(layerMask), true);
+    PxRaycastBuffer buffer;
+    PxQueryFilterData data;
+    data.flags = kRaycastQueryFlags;
+    const Vector3f& o = ray.GetOrigin();
+    const Vector3f& d = ray.GetDirection();
+    gScene->raycast(PxVec3{o.x, o.y, o.z}, PxVec3{d.x, d.y, d.z}, KitDistance(maxDistance), buffer, kRaycastHitFlags,
+                    data, &filter);
+    if (!buffer.hasBlock)
+        return false;
+    PxLocationHitToRaycastHit(buffer.block, hit);
+    return true;
+}
+
+const dynamic_array<RaycastHit>& PhysicsManager::RaycastAll(const Ray& ray, float maxDistance, int32_t layerMask)
+{
+    m_RaycastHits.clear();
+    if (gScene == nullptr)
+        return m_RaycastHits;
+    CastFilter filter(*this, PxQueryHitType::eTOUCH, uint32_t(layerMask), false);
+    RaycastCallback callback(m_RaycastHitBuffer.data(), kRaycastHitBufferSize, m_RaycastHits);
+    PxQueryFilterData data;
+    data.flags = kRaycastQueryFlags;
+    const Vector3f& o = ray.GetOrigin();
+    const Vector3f& d = ray.GetDirection();
+    gScene->raycast(PxVec3{o.x, o.y, o.z}, PxVec3{d.x, d.y, d.z}, KitDistance(maxDistance), callback,
+                    kRaycastHitFlags, data, &filter);
+    return m_RaycastHits;
+}
+
+PhysicsManager& GetPhysicsManager()
+{
+    return static_cast<PhysicsManager&>(*GetManagerFromContext(ManagerContext::kPhysicsManager));
+}
+
+PhysicsManager* GetPhysicsManagerPtr()
+{
+    return static_cast<PhysicsManager*>(GetManagerPtrFromContext(ManagerContext::kPhysicsManager));
+}
