@@ -278,7 +278,8 @@ void ExpectSortedKeyByKey(const RenderObjectDataContainer& objects, uint32_t fir
 TEST_F(LoopPassesTest, PassesSortKeyByKeyWithEveryKeyTied)
 {
     // Few values per key, negative ones and both zeros among them, so that
-    // records tie on every prefix of the keys and each key decides somewhere.
+    // records tie on every prefix of the keys and each key decides somewhere;
+    // every other round only one or two keys differ.
     Shader* shaders[2] = {Make<Shader>(), Make<Shader>()};
     Material* materials[2] = {Material::CreateMaterial(*shaders[0], 0), Material::CreateMaterial(*shaders[1], 0)};
     const float distances[] = {-0.0f, 0.0f, -3.5f, 2.0f, -1e9f, 1e-30f};
@@ -299,6 +300,20 @@ TEST_F(LoopPassesTest, PassesSortKeyByKeyWithEveryKeyTied)
             o.staticBatchIndex = int32_t(next(3)) - 1;
             o.shader = next(3) == 0 ? nullptr : shaders[next(2)];
             o.material = next(3) == 0 ? nullptr : materials[next(2)];
+            if (round % 2 == 1)
+            {
+                // Every key but the distance (and in some rounds the
+                // priority) shared: the sort compares only what differs.
+                o.queue = 2000;
+                o.materialIndex = 0;
+                o.sortingKey = 0;
+                o.lightmapIndices = 0xFFFFFFFFu;
+                o.staticBatchIndex = 0;
+                o.shader = shaders[0];
+                o.material = materials[0];
+                if (round % 4 == 1)
+                    o.distanceSortPriority = 0;
+            }
             objects.push_back(o);
         }
         for (bool opaque : {true, false})

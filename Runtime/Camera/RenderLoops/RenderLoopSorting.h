@@ -78,13 +78,38 @@ struct LoopPassSortEntry
 {
     uint64_t words[6];
     PassRecord record;
+};
 
-    bool operator<(const LoopPassSortEntry& other) const
+// What the sort moves: the first two words that tell records apart, the
+// object index for the last tie, and the entry holding the other words.
+struct LoopPassSortHandle
+{
+    uint64_t first;
+    uint64_t second;
+    int32_t objectIndex;
+    uint32_t entry;
+};
+
+// Words 2 to count - 1 of the entries are compared only when both of the
+// handle's tie.
+template <class PassRecord>
+struct LoopPassSortOrder
+{
+    const LoopPassSortEntry<PassRecord>* entries;
+    int count;
+
+    bool operator()(const LoopPassSortHandle& a, const LoopPassSortHandle& b) const
     {
-        for (int i = 0; i < 6; ++i)
-            if (words[i] != other.words[i])
-                return words[i] < other.words[i];
-        return record.objectIndex < other.record.objectIndex;
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        const uint64_t* x = entries[a.entry].words;
+        const uint64_t* y = entries[b.entry].words;
+        for (int i = 2; i < count; ++i)
+            if (x[i] != y[i])
+                return x[i] < y[i];
+        return a.objectIndex < b.objectIndex;
     }
 };
 
@@ -114,13 +139,39 @@ LoopPassSortEntry<PassRecord> MakeLoopPassSortEntry(const RenderObjectData& o, c
 template <class Keys, bool kOpaque, class PassRecord>
 void SortLoopPassesWithKeys(const RenderObjectDataContainer& objects, dynamic_array<PassRecord>& passes)
 {
+    const size_t count = passes.size();
+    if (count < 2)
+        return;
     dynamic_array<LoopPassSortEntry<PassRecord>> entries(kMemTempAlloc);
-    entries.resize_uninitialized(passes.size());
-    for (size_t i = 0; i < passes.size(); ++i)
+    entries.resize_uninitialized(count);
+    uint64_t differ[6] = {};
+    for (size_t i = 0; i < count; ++i)
+    {
         entries[i] = MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(passes[i].objectIndex)], passes[i]);
-    std::sort(entries.begin(), entries.end());
-    for (size_t i = 0; i < passes.size(); ++i)
-        passes[i] = entries[i].record;
+        for (int k = 0; k < 6; ++k)
+            differ[k] |= entries[i].words[k] ^ entries[0].words[k];
+    }
+    // A key every record shares decides nothing: the words that differ
+    // somewhere move to the front, keeping their order, and only they are
+    // compared (in a frame of one material, often the distance alone).
+    int used = 0;
+    int from[6];
+    for (int k = 0; k < 6; ++k)
+        if (differ[k] != 0)
+            from[used++] = k;
+    dynamic_array<LoopPassSortHandle> handles(kMemTempAlloc);
+    handles.resize_uninitialized(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        LoopPassSortEntry<PassRecord>& entry = entries[i];
+        for (int j = 0; j < used; ++j)
+            entry.words[j] = entry.words[from[j]];
+        handles[i] = LoopPassSortHandle{used > 0 ? entry.words[0] : 0u, used > 1 ? entry.words[1] : 0u,
+                                        entry.record.objectIndex, uint32_t(i)};
+    }
+    std::sort(handles.begin(), handles.end(), LoopPassSortOrder<PassRecord>{entries.data(), used});
+    for (size_t i = 0; i < count; ++i)
+        passes[i] = entries[handles[i].entry].record;
 }
 
 template <class Keys, class PassRecord>
