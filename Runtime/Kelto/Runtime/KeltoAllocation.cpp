@@ -114,10 +114,10 @@ inline void* Take(ThreadCache& cache, size_t granules)
 void* TakeScannedBlock(size_t size)
 {
     ThreadCache& cache = t_Cache;
-    const size_t granules = GranulesOf(size);
-    if (!cache.open || granules > kCachedGranules) [[unlikely]]
+    // The size is looked at before its class, which would wrap near the top.
+    if (!cache.open || size > kCachedBlockBytes) [[unlikely]]
         return GC_MALLOC(size);
-    return Take(cache, granules);
+    return Take(cache, GranulesOf(size));
 }
 
 void* TakePointerFreeBlock(size_t size)

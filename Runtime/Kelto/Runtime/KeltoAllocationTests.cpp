@@ -76,6 +76,8 @@ TEST_F(KeltoAllocationTest, EverySizeGivesAClearedBlockOfItsOwnWithRoomForIt)
         ASSERT_NE(atomic, nullptr);
         ASSERT_TRUE(AllZero(atomic, size)) << size;
     }
+    // A size the heap cannot hold is refused, not served from a small class.
+    EXPECT_EQ(Kelto::TakeScannedBlock(SIZE_MAX - 8), nullptr);
 }
 
 // Threads build chains of objects from their caches while another collects
