@@ -417,6 +417,15 @@ ludra_library(ludra_gui_events
     Runtime/IMGUI/Events
   DEPS ludra_math)
 
+# Text rendering: dynamic font faces over FreeType (allocating through the
+# engine's memory manager), the glyph bitmaps they rasterise and the packing
+# of a font's glyph atlas.
+find_package(Freetype REQUIRED)
+ludra_library(ludra_text_rendering
+  FOLDERS
+    Runtime/TextRendering
+  DEPS ludra_core ludra_math Freetype::Freetype)
+
 # The immediate-mode GUI: so far the stored forms of its styles and offsets,
 # which script fields of the wrapping script classes hold.
 ludra_library(ludra_imgui

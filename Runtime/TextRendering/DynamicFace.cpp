@@ -1,0 +1,157 @@
+#include "Runtime/TextRendering/DynamicFace.h"
+
+#include <cmath>
+#include <cstring>
+
+#include <ft2build.h>
+#include <freetype/freetype.h>
+#include <freetype/ftbitmap.h>
+
+#include "Runtime/TextRendering/FreeTypeLibrary.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace TextRenderingPrivate
+{
+namespace
+{
+constexpr int kLoadNoHinting = 2;
+constexpr int kLoadTargetMono = 0x20000;
+
+int LoadFlagsFor(int renderingMode)
+{
+    switch (renderingMode)
+    {
+        case 0:
+        case 3:
+            return kLoadNoHinting;
+        case 1:
+            return 0;
+        case 2:
+            return kLoadTargetMono;
+        default:
+            ErrorString("Unknown font rendering mode.");
+            return kLoadTargetMono;
+    }
+}
+
+// Copies the slot's bitmap tight into out, as 8-bit coverage 0..255.
+bool CopyGray(FT_Library library, const FT_Bitmap& source, GlyphBitmap& out)
+{
+    FT_Bitmap converted;
+    FT_Bitmap_Init(&converted);
+    const FT_Bitmap* bitmap = &source;
+    if (source.pixel_mode != FT_PIXEL_MODE_GRAY)
+    {
+        if (FT_Bitmap_Convert(library, &source, &converted, 4) != 0)
+        {
+            FT_Bitmap_Done(library, &converted);
+            return false;
+        }
+        bitmap = &converted;
+    }
+    const int width = int(bitmap->width);
+    const int height = int(bitmap->rows);
+    const int grays = bitmap->num_grays;
+    out.width = width;
+    out.height = height;
+    out.pixels.assign(size_t(width) * size_t(height), 0);
+    for (int row = 0; row < height; ++row)
+    {
+        const unsigned char* line = bitmap->buffer + ptrdiff_t(row) * bitmap->pitch;
+        for (int x = 0; x < width; ++x)
+        {
+            const int v = line[x];
+            out.pixels[size_t(row) * size_t(width) + size_t(x)] =
+                uint8_t(grays == 256 || grays < 2 ? v : v * 255 / (grays - 1));
+        }
+    }
+    FT_Bitmap_Done(library, &converted);
+    return true;
+}
+}  // namespace
+
+std::unique_ptr<DynamicFace> DynamicFace::FromMemory(const uint8_t* bytes, size_t size)
+{
+    FT_Library library = GetFreeTypeLibrary();
+    if (library == nullptr && Ludra_FT_Init_FreeType())
+        library = GetFreeTypeLibrary();
+    std::unique_ptr<DynamicFace> face(new DynamicFace());
+    if (library != nullptr && bytes != nullptr && size > 0 && size <= kMaxFontFileBytes)
+    {
+        face->m_Bytes.assign(bytes, bytes + size);
+        if (FT_New_Memory_Face(library, face->m_Bytes.data(), FT_Long(size), 0, &face->m_Face) != 0)
+            face->m_Face = nullptr;
+    }
+    if (face->m_Face == nullptr)
+    {
+        ErrorString("Failed to load font from memory");
+        return nullptr;
+    }
+    face->m_Family = face->m_Face->family_name != nullptr ? face->m_Face->family_name : "";
+    face->m_Style = ((face->m_Face->style_flags & FT_STYLE_FLAG_BOLD) ? kStyleBold : 0u) |
+                    ((face->m_Face->style_flags & FT_STYLE_FLAG_ITALIC) ? kStyleItalic : 0u);
+    return face;
+}
+
+DynamicFace::~DynamicFace()
+{
+    if (m_Face != nullptr)
+        FT_Done_Face(m_Face);
+}
+
+bool DynamicFace::HasCharacter(uint32_t character) const
+{
+    return FT_Get_Char_Index(m_Face, character) != 0;
+}
+
+bool DynamicFace::Rasterize(uint32_t character, int size, uint32_t style, int renderingMode, float ascent,
+                            GlyphBitmap& out) const
+{
+    out = GlyphBitmap();
+    FT_Matrix transform;
+    transform.xx = (style & kStyleBold) && !(m_Style & kStyleBold) ? 81920 : 65536;
+    transform.xy = (style & kStyleItalic) && !(m_Style & kStyleItalic) ? 16384 : 0;
+    transform.yx = 0;
+    transform.yy = 65536;
+    FT_Set_Transform(m_Face, &transform, nullptr);
+    if (size <= 0 || FT_Set_Char_Size(m_Face, 0, FT_F26Dot6(size) * 64, 72, 72) != 0)
+        return false;
+    const FT_UInt index = FT_Get_Char_Index(m_Face, character);
+    if (index == 0)
+        return false;
+    const int flags = LoadFlagsFor(renderingMode);
+    if (FT_Load_Glyph(m_Face, index, flags) != 0)
+        return false;
+    FT_GlyphSlot slot = m_Face->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_BITMAP &&
+        FT_Render_Glyph(slot, FT_Render_Mode((flags >> 16) & 15)) != 0)
+        return false;
+    if (!CopyGray(m_Face->glyph->library, slot->bitmap, out))
+    {
+        out = GlyphBitmap();
+        return false;
+    }
+    out.vert = Rectf(float(slot->bitmap_left), float(slot->bitmap_top) - ascent, float(out.width), -float(out.height));
+    out.advance = int(std::floor(float(slot->advance.x) / 64.0f + 0.5f));
+    if (out.width * out.height == 0)
+        out.pixels.clear();
+    return true;
+}
+
+void OrientForAtlas(GlyphBitmap& glyph)
+{
+    if (glyph.width <= glyph.height)
+        return;
+    const int w = glyph.width;
+    const int h = glyph.height;
+    std::vector<uint8_t> turned(glyph.pixels.size(), 0);
+    // The result is h wide and w tall.
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            turned[size_t(w - 1 - x) * size_t(h) + size_t(h - 1 - y)] = glyph.pixels[size_t(y) * size_t(w) + size_t(x)];
+    glyph.pixels.swap(turned);
+    glyph.width = h;
+    glyph.height = w;
+    glyph.flipped = true;
+}
+}  // namespace TextRenderingPrivate
