@@ -26,6 +26,8 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Object.h"
+#include "LudraEngine/Physics.h"
+#include "LudraEngine/SendMouseEvents.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/ScriptableObject.h"
@@ -147,6 +149,13 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Camera>();
         Kelto::ClassOf<FontStyle>();
         Kelto::ClassOf<CharacterInfo>();
+        Kelto::ClassOf<Rigidbody>();
+        Kelto::ClassOf<RaycastHit>();
+        Kelto::ClassOf<Physics>();
+        Kelto::ClassOf<Collider>();
+        Kelto::ClassOf<BoxCollider>();
+        Kelto::ClassOf<SendMouseEvents>();
+        Kelto::ClassOf<SendMouseEvents::HitInfo>();
         Kelto::ClassOf<YieldInstruction>();
         Kelto::ClassOf<WaitForSeconds>();
         Kelto::ClassOf<WaitForFixedUpdate>();

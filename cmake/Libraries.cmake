@@ -496,7 +496,7 @@ ludra_library(ludra_kelto_bridge
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
-       ludra_platform_common
+       ludra_platform_common ludra_gui_events
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui)
 
 # The internal calls of the script-facing objects, game objects, components
@@ -527,6 +527,13 @@ ludra_library(ludra_web_bindings
        ludra_player
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_assetwriter ludra_player ludra_persistent ludra_files
             ludra_webstream ludra_platform_common ludra_literals)
+
+# The internal calls of the script-facing physics classes.
+ludra_library(ludra_physics_bindings
+  FOLDERS
+    Runtime/Export/Physics
+  DEPS ludra_core ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
+  TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings)
 
 # The engine's side of the shell: its entry points, the platform events the
 # player loop delivers, the system information it answers.
@@ -592,6 +599,7 @@ ludra_library(ludra_player_scripts
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
+       ludra_physics_bindings
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter)
 
 # The process: the headless front, or the SDL2 window where a display exists.

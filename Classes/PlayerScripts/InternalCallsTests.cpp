@@ -129,8 +129,10 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
         EXPECT_EQ(usedShort.count(name), 1u) << name << " is registered but no script-facing class calls it";
     // 215 before the script-facing graphics; they add 121: resources, layers
     // and lights 10, materials and shaders 20, textures 12, meshes, renderers
-    // and quality settings 25, sprites 14, cameras 40.
-    constexpr size_t kRegisteredCalls = 215 + 121;
+    // and quality settings 25, sprites 14, cameras 40. Physics adds 10:
+    // Physics 2, Collider 4, BoxCollider 4 (the rigid body's and the joints'
+    // 15 come with their native classes).
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

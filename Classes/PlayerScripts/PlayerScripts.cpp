@@ -9,6 +9,7 @@
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/Player/Player.h"
@@ -36,6 +37,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterObjectInternalCalls();
     RegisterWebInternalCalls();
     RegisterGraphicsInternalCalls();
+    RegisterPhysicsInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();

@@ -39,7 +39,12 @@ public:
     float GetBounciness() const { return m_Bounciness; }
     int32_t GetFrictionCombine() const { return m_FrictionCombine; }
     int32_t GetBounceCombine() const { return m_BounceCombine; }
+    // Stored only; the kit material takes them at the next awake.
     void SetBounciness(float value) { m_Bounciness = value; }
+    void SetDynamicFriction(float value) { m_DynamicFriction = value; }
+    void SetStaticFriction(float value) { m_StaticFriction = value; }
+    void SetFrictionCombine(int32_t mode) { m_FrictionCombine = mode; }
+    void SetBounceCombine(int32_t mode) { m_BounceCombine = mode; }
 
 private:
     Vector3f m_FrictionDirection2 = Vector3f(0, 0, 0);

@@ -407,6 +407,13 @@ void PhysicsManager::Transfer(TransferFunction& transfer)
 }
 const ObjectTransferRedirects<PhysicsManager> PhysicsManager::kTransferRedirects;
 
+void PhysicsManager::SetGravity(const Vector3f& gravity)
+{
+    m_Gravity = gravity;
+    if (gScene != nullptr)
+        gScene->setGravity(PxVec3{gravity.x, gravity.y, gravity.z});
+}
+
 void PhysicsManager::SetDefaultContactOffset(float offset)
 {
     if (gPhysics == nullptr)

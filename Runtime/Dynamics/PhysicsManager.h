@@ -42,6 +42,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
     const Vector3f& GetGravity() const { return m_Gravity; }
+    // Stored, and given to the running scene.
+    void SetGravity(const Vector3f& gravity);
     float GetSleepThreshold() const { return m_SleepThreshold; }
     float GetDefaultContactOffset() const { return m_DefaultContactOffset; }
     // Logs and keeps the old value unless the offset is above zero.

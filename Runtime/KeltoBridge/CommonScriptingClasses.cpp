@@ -108,7 +108,7 @@ constexpr ClassEntry kRequiredClasses[] = {
 
 // Classes of modules a build may lack: looked up without a message.
 constexpr ClassEntry kOptionalClasses[] = {
-    {"LudraEngine", "RaycastHit", nullptr},
+    {"LudraEngine", "RaycastHit", &CommonScriptingClasses::raycastHit},
     {"LudraEngine", "RaycastHit2D", nullptr},
     {"LudraEngine", "AnimationState", nullptr},
     {"LudraEngine", "Collider", nullptr},
@@ -169,7 +169,7 @@ constexpr MethodEntry kRequiredMethods[] = {
     {"LudraEngine", "GUIUtility", "EndGUI", nullptr},
     {"LudraEngine", "GUI", "CallWindowDelegate", nullptr},
     {"LudraEngine", "Event", "Internal_MakeMasterEventCurrent", nullptr},
-    {"LudraEngine", "SendMouseEvents", "DoSendMouseEvents", nullptr},
+    {"LudraEngine", "SendMouseEvents", "DoSendMouseEvents", &CommonScriptingClasses::sendMouseEvents},
     {"LudraEngine", "Display", "RecreateDisplayList", nullptr},
     {"LudraEngine", "Display", "FireDisplaysUpdated", nullptr},
     {"LudraEngine", "Camera", "FireOnPreCull", nullptr},

@@ -22,6 +22,7 @@ struct CommonScriptingClasses
     ScriptingClass* stateMachineBehaviour = nullptr;
     ScriptingClass* sharedBetweenAnimatorsAttribute = nullptr;
     ScriptingClass* collision = nullptr;
+    ScriptingClass* raycastHit = nullptr;
     ScriptingClass* collision2D = nullptr;
     ScriptingClass* www = nullptr;
     ScriptingClass* bitStream = nullptr;
@@ -39,6 +40,7 @@ struct CommonScriptingClasses
     ScriptingClass* floatArray = nullptr;
     ScriptingImage* engineImage = nullptr;
     ScriptingMethod setupCoroutineInvokeMember;
+    ScriptingMethod sendMouseEvents;  // SendMouseEvents.DoSendMouseEvents(mouseUsed, skipRTCameras)
 };
 
 // Looks every entry up; errors for missing required classes and methods.

@@ -4,6 +4,8 @@
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
+#include "Runtime/IMGUI/Events/GUIEventManager.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -28,6 +30,19 @@ void RegisterKeltoBridgeClasses()
 
 namespace
 {
+// The frame's mouse messages: the script side finds what lies under the
+// pointer through every camera; cameras that draw into textures take part.
+void SendMouseEvents()
+{
+    const ScriptingMethod method = GetCommonScriptingClasses().sendMouseEvents;
+    if (method.IsNull())
+        return;
+    ScriptingInvocation invocation(method);
+    invocation.arguments.AddInt(GetGUIMouseUsed() ? 1 : 0);
+    invocation.arguments.AddInt(0);
+    invocation.Invoke();
+}
+
 int32_t ScriptExecutionOrder(Object& object)
 {
     auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
@@ -96,5 +111,7 @@ void InitializeKeltoBridge()
     static bool registered = false;
     if (!registered)
         registered = RegisterPlayerLoopStep(PlayerLoopPhase::kEndOfFrame, PlayerLoopStep::releaseScriptHandles,
-                                            &Scripting::RunQueuedScriptHandleReleases);
+                                            &Scripting::RunQueuedScriptHandleReleases) &&
+                     RegisterPlayerLoopStep(PlayerLoopPhase::kMouseEvents, PlayerLoopStep::sendMouseEvents,
+                                            &SendMouseEvents);
 }

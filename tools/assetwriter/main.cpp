@@ -26,6 +26,7 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
+#include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/AssetWriter/SpriteDescription.h"
@@ -91,6 +92,7 @@ int main(int argc, char** argv)
     playerdata::RegisterPlayerDescriptionSetters();
     RegisterMeshDescriptionSetters();
     RegisterLightingDescriptionSetters();
+    RegisterPhysicsDescriptionSetters();
     RegisterShaderDescriptionSetters();
     RegisterSpriteDescriptionSetters();
     RegisterTextureDescriptionSetters();

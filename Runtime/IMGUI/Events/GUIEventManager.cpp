@@ -28,3 +28,18 @@ GUIEventManager& GetGUIEventManager()
     static GUIEventManager manager;
     return manager;
 }
+
+namespace
+{
+bool gGUIMouseUsed = false;
+}
+
+bool GetGUIMouseUsed()
+{
+    return gGUIMouseUsed;
+}
+
+void SetGUIMouseUsed(bool used)
+{
+    gGUIMouseUsed = used;
+}

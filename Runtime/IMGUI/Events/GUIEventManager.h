@@ -26,3 +26,9 @@ private:
 
 // The process's queue.
 GUIEventManager& GetGUIEventManager();
+
+// Whether the immediate-mode GUI took the mouse this frame: the GUI sets it
+// as it handles the frame's events, and the frame's mouse events then hit
+// nothing (their objects still hear exit and release).
+bool GetGUIMouseUsed();
+void SetGUIMouseUsed(bool used);

@@ -25,6 +25,7 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
+#include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/AssetWriter/SpriteDescription.h"
 #include "tools/assetwriter/AssetWriter/TextureDescription.h"
@@ -168,6 +169,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         RegisterPlayerDescriptionSetters();
         RegisterShaderDescriptionSetters();
         RegisterLightingDescriptionSetters();
+        RegisterPhysicsDescriptionSetters();
         RegisterMeshDescriptionSetters();
         RegisterSpriteDescriptionSetters();
         RegisterTextureDescriptionSetters();

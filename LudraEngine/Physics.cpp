@@ -1,0 +1,117 @@
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/Physics.h"
+
+#include <limits>
+
+#include "LudraEngine/InternalCall.h"
+
+namespace LudraEngine
+{
+// The native record's layout, which the engine copies in one block.
+static_assert(offsetof(RaycastHit, m_Point) == 0);
+static_assert(offsetof(RaycastHit, m_Normal) == 12);
+static_assert(offsetof(RaycastHit, m_FaceID) == 24);
+static_assert(offsetof(RaycastHit, m_Distance) == 28);
+static_assert(offsetof(RaycastHit, m_UV) == 32);
+static_assert(offsetof(RaycastHit, m_Collider) == 40);
+static_assert(sizeof(RaycastHit) == 48);
+
+Rigidbody* RaycastHit::get_rigidbody() const
+{
+    Collider* collider = m_Collider;
+    if (!Object::op_Implicit(collider))
+        return nullptr;
+    return collider->get_attachedRigidbody();
+}
+
+bool Physics::Raycast(Ray ray, RaycastHit& hitInfo)
+{
+    return Raycast(ray, hitInfo, std::numeric_limits<float>::infinity(), kDefaultRaycastLayers);
+}
+
+bool Physics::INTERNAL_CALL_Internal_Raycast(Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance,
+                                             int32_t layerMask)
+{
+    LUDRA_ICALL(fn, bool (*)(Vector3&, Vector3&, RaycastHit&, float, int32_t),
+                "LudraEngine.Physics::INTERNAL_CALL_Internal_Raycast(LudraEngine.Vector3&,LudraEngine.Vector3&,"
+                "LudraEngine.RaycastHit&,System.Single,System.Int32)");
+    return fn(origin, direction, hitInfo, distance, layerMask);
+}
+
+Kelto::Array<RaycastHit>* Physics::INTERNAL_CALL_RaycastAll(Vector3& origin, Vector3& direction, float distance,
+                                                            int32_t layerMask)
+{
+    LUDRA_ICALL(fn, Kelto::Array<RaycastHit>* (*)(Vector3&, Vector3&, float, int32_t),
+                "LudraEngine.Physics::INTERNAL_CALL_RaycastAll(LudraEngine.Vector3&,LudraEngine.Vector3&,System.Single,"
+                "System.Int32)");
+    return fn(origin, direction, distance, layerMask);
+}
+
+bool Collider::get_enabled()
+{
+    LUDRA_ICALL(fn, bool (*)(Collider*), "LudraEngine.Collider::get_enabled()");
+    return fn(this);
+}
+void Collider::set_enabled(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(Collider*, bool), "LudraEngine.Collider::set_enabled(System.Boolean)");
+    fn(this, value);
+}
+Rigidbody* Collider::get_attachedRigidbody()
+{
+    LUDRA_ICALL(fn, Rigidbody* (*)(Collider*), "LudraEngine.Collider::get_attachedRigidbody()");
+    return fn(this);
+}
+void Collider::set_isTrigger(bool value)
+{
+    LUDRA_ICALL(fn, void (*)(Collider*, bool), "LudraEngine.Collider::set_isTrigger(System.Boolean)");
+    fn(this, value);
+}
+
+Vector3 BoxCollider::get_center()
+{
+    Vector3 value{};
+    INTERNAL_get_center(value);
+    return value;
+}
+void BoxCollider::set_center(Vector3 value)
+{
+    INTERNAL_set_center(value);
+}
+Vector3 BoxCollider::get_size()
+{
+    Vector3 value{};
+    INTERNAL_get_size(value);
+    return value;
+}
+void BoxCollider::set_size(Vector3 value)
+{
+    INTERNAL_set_size(value);
+}
+void BoxCollider::INTERNAL_get_center(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(BoxCollider*, Vector3&), "LudraEngine.BoxCollider::INTERNAL_get_center(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void BoxCollider::INTERNAL_set_center(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(BoxCollider*, Vector3&), "LudraEngine.BoxCollider::INTERNAL_set_center(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void BoxCollider::INTERNAL_get_size(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(BoxCollider*, Vector3&), "LudraEngine.BoxCollider::INTERNAL_get_size(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+void BoxCollider::INTERNAL_set_size(Vector3& value)
+{
+    LUDRA_ICALL(fn, void (*)(BoxCollider*, Vector3&), "LudraEngine.BoxCollider::INTERNAL_set_size(LudraEngine.Vector3&)");
+    fn(this, value);
+}
+}  // namespace LudraEngine
+
+KELTO_DEFINE(LudraEngine::Rigidbody)
+KELTO_DEFINE(LudraEngine::RaycastHit)
+KELTO_DEFINE(LudraEngine::Physics)
+KELTO_DEFINE(LudraEngine::Collider)
+KELTO_DEFINE(LudraEngine::BoxCollider)

@@ -1,0 +1,116 @@
+// The 3D physics world as game code sees it: ray queries, the hit record and
+// the collider components the widget toolkit's touch targets are.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "LudraEngine/Component.h"
+#include "LudraEngine/Ray.h"
+#include "LudraEngine/Vector2.h"
+#include "LudraEngine/Vector3.h"
+
+namespace LudraEngine
+{
+class Collider;
+
+// A rigid body as colliders name it; its members come with the bodies.
+class Rigidbody : public Component
+{
+    KELTO_SCRIPT_CLASS(Component)
+public:
+    KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
+};
+
+// The engine's hit record, byte for byte: arrays of hits are copied as one
+// block, then each collider pointer is replaced by its wrapper.
+struct RaycastHit
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(Vector3, m_Point, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Vector3, m_Normal, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(int32_t, m_FaceID, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(float, m_Distance, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Vector2, m_UV, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(Collider*, m_Collider, .Flags(Kelto::kFieldPrivate));
+
+    KELTO_PROPERTY_GET_DECL(Vector3, point, const { return m_Point; })
+    KELTO_PROPERTY_GET_DECL(Vector3, normal, const { return m_Normal; })
+    KELTO_PROPERTY_GET_DECL(float, distance, const { return m_Distance; })
+    KELTO_PROPERTY_GET_DECL(Collider*, collider, const { return m_Collider; })
+    // Null for no collider or one whose native object is gone.
+    KELTO_PROPERTY_GET_DECL(Rigidbody*, rigidbody, const;)
+};
+
+class Physics : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // Every layer but layer 2, "Ignore Raycast".
+    KELTO_LITERAL(int32_t, kDefaultRaycastLayers, -5);
+
+    // Directions are normalised; one shorter than 1e-5 finds nothing.
+    KELTO_STATIC_OVERLOAD_DECL(bool, Raycast, (Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float distance))
+    {
+        return Internal_Raycast(origin, direction, hitInfo, distance, kDefaultRaycastLayers);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(bool, Raycast,
+                        (Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float distance, int32_t layerMask))
+    {
+        return Internal_Raycast(origin, direction, hitInfo, distance, layerMask);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(bool, Raycast, (Ray ray, RaycastHit& hitInfo));
+    KELTO_STATIC_OVERLOAD_DECL(bool, Raycast, (Ray ray, RaycastHit& hitInfo, float distance, int32_t layerMask))
+    {
+        return Internal_Raycast(ray.get_origin(), ray.get_direction(), hitInfo, distance, layerMask);
+    }
+    // In the order the physics module found them; never null.
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<RaycastHit>*, RaycastAll, (Ray ray, float distance, int32_t layerMask))
+    {
+        return RaycastAll(ray.get_origin(), ray.get_direction(), distance, layerMask);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<RaycastHit>*, RaycastAll,
+                        (Vector3 origin, Vector3 direction, float distance, int32_t layerMask))
+    {
+        return INTERNAL_CALL_RaycastAll(origin, direction, distance, layerMask);
+    }
+
+private:
+    KELTO_METHOD_DECL(static bool, Internal_Raycast,
+                      (Vector3 origin, Vector3 direction, RaycastHit& hitInfo, float distance, int32_t layerMask))
+    {
+        return INTERNAL_CALL_Internal_Raycast(origin, direction, hitInfo, distance, layerMask);
+    }
+    KELTO_METHOD_DECL(static bool, INTERNAL_CALL_Internal_Raycast,
+                      (Vector3& origin, Vector3& direction, RaycastHit& hitInfo, float distance, int32_t layerMask));
+    KELTO_METHOD_DECL(static Kelto::Array<RaycastHit>*, INTERNAL_CALL_RaycastAll,
+                      (Vector3& origin, Vector3& direction, float distance, int32_t layerMask));
+};
+
+class Collider : public Component
+{
+    KELTO_SCRIPT_CLASS(Component)
+public:
+    KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
+    KELTO_PROPERTY_DECL(bool, enabled, ;, ;)
+    // Null while the collider is on no body.
+    KELTO_PROPERTY_GET_DECL(Rigidbody*, attachedRigidbody, ;)
+    KELTO_METHOD_DECL(void, set_isTrigger, (bool value));
+};
+
+class BoxCollider : public Collider
+{
+    KELTO_SCRIPT_CLASS(Collider)
+public:
+    KELTO_METHOD_DECL(void, Ctor, ()) { Collider::Ctor(); }
+    KELTO_PROPERTY_DECL(Vector3, center, ;, ;)
+    KELTO_PROPERTY_DECL(Vector3, size, ;, ;)
+
+private:
+    KELTO_METHOD_DECL(void, INTERNAL_get_center, (Vector3& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_center, (Vector3& value));
+    KELTO_METHOD_DECL(void, INTERNAL_get_size, (Vector3& value));
+    KELTO_METHOD_DECL(void, INTERNAL_set_size, (Vector3& value));
+};
+}  // namespace LudraEngine

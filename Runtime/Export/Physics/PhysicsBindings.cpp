@@ -1,0 +1,157 @@
+// Internal calls of the script-facing physics classes. Script vectors and hit
+// records have the engine's layouts, so they are read and written in place.
+#include "Runtime/Export/Physics/PhysicsBindings.h"
+
+#include <cstring>
+
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Geometry/Ray.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Math/Vector3.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingStackTrace.h"
+#include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/Scripting/Scripting.h"
+
+namespace
+{
+// The hit's collider slot holds the native pointer until it is handed to
+// scripts, then the collider's wrapper in the same bytes.
+void HandColliderToScripts(RaycastHit& hit)
+{
+    ScriptingObject* wrapper = hit.collider != nullptr ? Scripting::ScriptingWrapperFor(hit.collider) : nullptr;
+    std::memcpy(&hit.collider, &wrapper, sizeof(wrapper));
+}
+
+ScriptingClass* ScriptRaycastHitClass()
+{
+    ScriptingClass* klass = GetCommonScriptingClasses().raycastHit;
+    return klass != nullptr ? klass : scripting_class_from_fullname(kEngineAssemblyName, "LudraEngine", "RaycastHit");
+}
+
+// The ray of a script direction; false for one not longer than 1e-5.
+bool ScriptRay(const Vector3f& origin, const Vector3f& direction, Ray& ray)
+{
+    const float length = Magnitude(direction);
+    if (!(length > Vector3f::epsilon))
+        return false;
+    ray = Ray(origin, direction / length);
+    return true;
+}
+
+bool Physics_CUSTOM_INTERNAL_CALL_Internal_Raycast(const Vector3f* origin, const Vector3f* direction, RaycastHit* hit,
+                                                   float distance, int32_t layerMask)
+{
+    hit->collider = nullptr;
+    Ray ray;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!ScriptRay(*origin, *direction, ray) || manager == nullptr || !manager->Raycast(ray, distance, *hit, layerMask))
+        return false;
+    HandColliderToScripts(*hit);
+    return true;
+}
+
+ScriptingArray* Physics_CUSTOM_INTERNAL_CALL_RaycastAll(const Vector3f* origin, const Vector3f* direction,
+                                                        float distance, int32_t layerMask)
+{
+    Ray ray;
+    PhysicsManager* manager = GetPhysicsManagerPtr();
+    if (!ScriptRay(*origin, *direction, ray) || manager == nullptr)
+        return ConvertNativeRaycastHitsToManaged(dynamic_array<RaycastHit>());
+    return ConvertNativeRaycastHitsToManaged(manager->RaycastAll(ray, distance, layerMask));
+}
+
+Collider& CheckedCollider(ScriptingObject* self)
+{
+    return *ReadOnlyScriptingObjectOfType<Collider>(self);
+}
+BoxCollider& CheckedBox(ScriptingObject* self)
+{
+    return *ReadOnlyScriptingObjectOfType<BoxCollider>(self);
+}
+
+// Booleans cross as bytes: any non-zero byte is true.
+bool Collider_CUSTOM_get_enabled(ScriptingObject* self)
+{
+    return CheckedCollider(self).GetEnabled();
+}
+void Collider_CUSTOM_set_enabled(ScriptingObject* self, uint8_t value)
+{
+    CheckedCollider(self).SetEnabled(value != 0);
+}
+// Colliders sit on no body until the rigid body is part of the build.
+ScriptingObject* Collider_CUSTOM_get_attachedRigidbody(ScriptingObject* self)
+{
+    (void)CheckedCollider(self);
+    return nullptr;
+}
+void Collider_CUSTOM_set_isTrigger(ScriptingObject* self, uint8_t value)
+{
+    CheckedCollider(self).SetIsTrigger(value != 0);
+}
+
+void BoxCollider_CUSTOM_INTERNAL_get_center(ScriptingObject* self, Vector3f* value)
+{
+    *value = CheckedBox(self).GetCenter();
+}
+void BoxCollider_CUSTOM_INTERNAL_set_center(ScriptingObject* self, const Vector3f* value)
+{
+    CheckedBox(self).SetCenter(*value);
+}
+void BoxCollider_CUSTOM_INTERNAL_get_size(ScriptingObject* self, Vector3f* value)
+{
+    *value = CheckedBox(self).GetSize();
+}
+void BoxCollider_CUSTOM_INTERNAL_set_size(ScriptingObject* self, const Vector3f* value)
+{
+    CheckedBox(self).SetSize(*value);
+}
+
+struct PhysicsCall
+{
+    const char* name;
+    const void* function;
+};
+const PhysicsCall kPhysicsInternalCalls[] = {
+    {"LudraEngine.Physics::INTERNAL_CALL_Internal_Raycast(LudraEngine.Vector3&,LudraEngine.Vector3&,"
+     "LudraEngine.RaycastHit&,System.Single,System.Int32)",
+     reinterpret_cast<const void*>(&Physics_CUSTOM_INTERNAL_CALL_Internal_Raycast)},
+    {"LudraEngine.Physics::INTERNAL_CALL_RaycastAll(LudraEngine.Vector3&,LudraEngine.Vector3&,System.Single,"
+     "System.Int32)",
+     reinterpret_cast<const void*>(&Physics_CUSTOM_INTERNAL_CALL_RaycastAll)},
+    {"LudraEngine.Collider::get_enabled()", reinterpret_cast<const void*>(&Collider_CUSTOM_get_enabled)},
+    {"LudraEngine.Collider::set_enabled(System.Boolean)", reinterpret_cast<const void*>(&Collider_CUSTOM_set_enabled)},
+    {"LudraEngine.Collider::get_attachedRigidbody()",
+     reinterpret_cast<const void*>(&Collider_CUSTOM_get_attachedRigidbody)},
+    {"LudraEngine.Collider::set_isTrigger(System.Boolean)",
+     reinterpret_cast<const void*>(&Collider_CUSTOM_set_isTrigger)},
+    {"LudraEngine.BoxCollider::INTERNAL_get_center(LudraEngine.Vector3&)",
+     reinterpret_cast<const void*>(&BoxCollider_CUSTOM_INTERNAL_get_center)},
+    {"LudraEngine.BoxCollider::INTERNAL_set_center(LudraEngine.Vector3&)",
+     reinterpret_cast<const void*>(&BoxCollider_CUSTOM_INTERNAL_set_center)},
+    {"LudraEngine.BoxCollider::INTERNAL_get_size(LudraEngine.Vector3&)",
+     reinterpret_cast<const void*>(&BoxCollider_CUSTOM_INTERNAL_get_size)},
+    {"LudraEngine.BoxCollider::INTERNAL_set_size(LudraEngine.Vector3&)",
+     reinterpret_cast<const void*>(&BoxCollider_CUSTOM_INTERNAL_set_size)},
+};
+}  // namespace
+
+ScriptingArray* ConvertNativeRaycastHitsToManaged(const dynamic_array<RaycastHit>& hits)
+{
+    ScriptingArray* array = scripting_array_new(ScriptRaycastHitClass(), sizeof(RaycastHit), hits.size());
+    if (hits.empty())
+        return array;
+    auto* elements = static_cast<RaycastHit*>(scripting_array_element_ptr(array, 0, sizeof(RaycastHit)));
+    std::memcpy(elements, hits.data(), hits.size() * sizeof(RaycastHit));
+    for (size_t i = 0; i < hits.size(); ++i)
+        HandColliderToScripts(elements[i]);
+    return array;
+}
+
+void RegisterPhysicsInternalCalls()
+{
+    for (const PhysicsCall& call : kPhysicsInternalCalls)
+        AddEngineInternalCall(call.name, call.function);
+}

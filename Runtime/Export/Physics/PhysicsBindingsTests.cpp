@@ -1,0 +1,166 @@
+#include "Runtime/Export/Physics/PhysicsBindings.h"
+
+#include <limits>
+
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/Physics.h"
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/Dynamics/BoxCollider.h"
+#include "Runtime/Dynamics/PhysicsManager.h"
+#include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Export/Objects/ObjectBindings.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+
+// The physics classes join the engine's before the bridge's environment starts them.
+const bool gPhysicsInstalled = (InstallPhysicsModule(), true);
+
+namespace bridgetest
+{
+void DeclareBridgeTestAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {});
+}
+void SetRoutinesTarget(ScriptingObject*) {}
+void StartBridgeTestRuntime()
+{
+    Kelto::Initialize();
+    RegisterAllStrippedInternalCalls();
+    RegisterObjectInternalCalls();
+    RegisterPhysicsInternalCalls();
+    DeclareLudraEngineAssembly();
+    DeclareBridgeTestAssembly();
+    MakeKeltoManager({"LudraEngine.dll", ::Kelto::kGameAssembly});
+}
+}  // namespace bridgetest
+
+namespace
+{
+namespace script = LudraEngine;
+
+class PhysicsBindingsTest : public bridgetest::BridgeTest
+{
+protected:
+    void SetUp() override
+    {
+        BridgeTest::SetUp();
+        ASSERT_TRUE(gPhysicsInstalled);
+        m_Manager = static_cast<PhysicsManager*>(
+            Object::Produce(ClassID_PhysicsManager, 0, kMemBaseObject, kCreateAndRegister));
+        SetManagerPtrInContext(ManagerContext::kPhysicsManager, m_Manager);
+    }
+    void TearDown() override
+    {
+        BridgeTest::TearDown();
+        SetManagerPtrInContext(ManagerContext::kPhysicsManager, nullptr);
+        DestroySingleObject(m_Manager);
+    }
+    ::BoxCollider& Box(const Vector3f& position, uint32_t layer = 0)
+    {
+        GameObject* go = NewGameObject(true);
+        go->QueryComponentTransform()->Reset();
+        go->QueryComponentTransform()->SetPosition(position);
+        go->SetLayer(layer);
+        auto* box = static_cast<::BoxCollider*>(
+            Object::Produce(ClassID_BoxCollider, 0, kMemBaseObject, kCreateAndRegister));
+        box->Reset();
+        go->AddComponentInternal(box);
+        go->SetSupportedMessagesDirty();
+        box->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        return *box;
+    }
+    static script::BoxCollider* Wrapper(::BoxCollider& box)
+    {
+        return Kelto::Cast<script::BoxCollider>(Scripting::ScriptingWrapperFor(&box));
+    }
+    PhysicsManager* m_Manager = nullptr;
+};
+
+TEST_F(PhysicsBindingsTest, RaycastNormalisesTheDirectionAndHandsBackTheCollidersWrapper)
+{
+    ::BoxCollider& box = Box(Vector3f(0, 0, 5), 3);
+    script::RaycastHit hit{};
+    ASSERT_TRUE(script::Physics::Raycast(script::Vector3{0, 0, 0}, script::Vector3{0, 0, 5}, hit, 100.0f));
+    EXPECT_FLOAT_EQ(hit.get_distance(), 4.5f);  // along the unit direction
+    EXPECT_FLOAT_EQ(hit.get_point().z, 4.5f);
+    EXPECT_EQ(hit.get_normal().z, -1.0f);
+    EXPECT_EQ(hit.get_collider(), Wrapper(box));
+    EXPECT_EQ(hit.get_rigidbody(), nullptr);
+    EXPECT_EQ(hit.m_FaceID, -1);
+
+    // A miss or a direction too short for a query nulls the collider the record held.
+    const struct
+    {
+        script::Vector3 origin, direction;
+        int32_t mask;
+    } misses[] = {
+        {{9, 9, 0}, {0, 0, 1}, -1},
+        {{0, 0, 0}, {0, 0, 1e-6f}, -1},
+        {{0, 0, 0}, {0, 0, 1}, 0},
+        {{0, 0, 0}, {0, 0, 1}, 1 << 2},
+    };
+    for (const auto& miss : misses)
+    {
+        ASSERT_NE(hit.get_collider(), nullptr);
+        EXPECT_FALSE(script::Physics::Raycast(miss.origin, miss.direction, hit, 100.0f, miss.mask));
+        EXPECT_EQ(hit.get_collider(), nullptr);
+        script::Physics::Raycast(script::Vector3{0, 0, 0}, script::Vector3{0, 0, 1}, hit, 100.0f);
+    }
+}
+
+TEST_F(PhysicsBindingsTest, TheRayOnlyFormSearchesWithoutLimitAndIgnoresLayerTwoOnly)
+{
+    Box(Vector3f(0, 0, 5), 2);
+    ::BoxCollider& far = Box(Vector3f(0, 0, 5000), 31);
+    script::RaycastHit hit{};
+    ASSERT_TRUE(script::Physics::Raycast(script::Ray(script::Vector3{0, 0, 0}, script::Vector3{0, 0, 1}), hit));
+    EXPECT_EQ(hit.get_collider(), Wrapper(far));
+}
+
+TEST_F(PhysicsBindingsTest, RaycastAllGivesEveryHitAndAnEmptyArrayForNone)
+{
+    ::BoxCollider& a = Box(Vector3f(0, 0, 5));
+    ::BoxCollider& b = Box(Vector3f(0, 0, 8));
+    Kelto::Array<script::RaycastHit>* hits = script::Physics::RaycastAll(
+        script::Ray(script::Vector3{0, 0, 0}, script::Vector3{0, 0, 1}), std::numeric_limits<float>::infinity(), -1);
+    ASSERT_EQ(hits->m_Length, 2);
+    const bool inOrder = hits->begin()[0].get_collider() == Wrapper(a);
+    EXPECT_EQ(hits->begin()[inOrder ? 1 : 0].get_collider(), Wrapper(b));
+    for (const auto& miss : {script::Vector3{0, 0, 0}, script::Vector3{0, 1e-6f, 0}})
+    {
+        Kelto::Array<script::RaycastHit>* none =
+            script::Physics::RaycastAll(script::Vector3{50, 0, 0}, miss.y == 0 ? script::Vector3{0, 0, 1} : miss, 100, -1);
+        ASSERT_NE(none, nullptr);
+        EXPECT_EQ(none->m_Length, 0);
+    }
+}
+
+TEST_F(PhysicsBindingsTest, CollidersAndBoxesReachTheirNativeComponents)
+{
+    ::BoxCollider& box = Box(Vector3f(0, 0, 5));
+    script::BoxCollider* wrapper = Wrapper(box);
+    ASSERT_NE(wrapper, nullptr);
+    EXPECT_TRUE(wrapper->get_enabled());
+    wrapper->set_enabled(false);
+    EXPECT_EQ(box.GetShape(), nullptr);
+    wrapper->set_enabled(true);
+    ASSERT_NE(box.GetShape(), nullptr);
+    wrapper->set_isTrigger(true);
+    EXPECT_TRUE(box.GetIsTrigger());
+    wrapper->set_size(script::Vector3{4, 2, 1});
+    wrapper->set_center(script::Vector3{0, 1, 0});
+    EXPECT_EQ(box.GetSize(), Vector3f(4, 2, 1));
+    EXPECT_EQ(wrapper->get_center().y, 1.0f);
+    EXPECT_EQ(wrapper->get_size().x, 4.0f);
+    EXPECT_EQ(wrapper->get_attachedRigidbody(), nullptr);
+
+    script::RaycastHit hit{};
+    ASSERT_TRUE(script::Physics::Raycast(script::Vector3{0, 1, 0}, script::Vector3{0, 0, 1}, hit, 100.0f));
+    DestroyObjectHighLevel(box.GetGameObjectPtr());
+    EXPECT_EQ(hit.get_rigidbody(), nullptr);  // the collider is gone: null, nothing raised
+    EXPECT_EQ(Kelto::testing::RaisedClass([&] { wrapper->get_enabled(); }), "NullReferenceException");
+}
+}  // namespace
