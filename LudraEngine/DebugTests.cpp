@@ -101,8 +101,8 @@ TEST_F(DebugTest, NullMessagesWithoutTheNullTextRaise)
     EXPECT_EQ(g_Entries[0].text, "Null");
 }
 
-std::vector<std::pair<LogType, std::string>> g_Lines;
-bool RecordLine(LogType type, const char* format, va_list args)
+std::vector<std::pair<::LogType, std::string>> g_Lines;
+bool RecordLine(::LogType type, const char* format, va_list args)
 {
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);

@@ -225,7 +225,7 @@ TEST_F(StackTraceUtilityTest, AnExceptionLoggedThroughDebugCarriesItsScriptStack
     System::Exception* e = Caught(&Thrower::First);
     ASSERT_NE(e, nullptr);
     g_Logged = {};
-    SetLogEntryHandler([](LogType, const char*, va_list) { return false; });
+    SetLogEntryHandler([](::LogType, const char*, va_list) { return false; });
     SetLogEntryObserver([](const char* condition, const char* trace, int32_t mode, int32_t) {
         g_Logged = {condition, trace ? trace : "", mode};
     });

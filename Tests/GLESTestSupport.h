@@ -12,6 +12,7 @@
 
 #include "Platform/EAGL/EAGLContext.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
 #include "Runtime/GfxDevice/opengles/ApiGLES.h"
@@ -104,3 +105,13 @@ struct TestShaderProperties
     }
     void Set(const char* name, const Vector4f& value) { Vectors()[Intern(name)] = value; }
 };
+
+// The description of a render surface of the given size.
+inline RenderSurfaceBase Description(int width, int height, int samples = 1)
+{
+    RenderSurfaceBase description;
+    description.width = width;
+    description.height = height;
+    description.samples = samples;
+    return description;
+}

@@ -24,6 +24,12 @@ std::string RaisedClass(F&& f)
     return "";
 }
 
+// A script string of UTF-8 text, for the arguments and expectations of a test.
+inline System::String* S(const char* text)
+{
+    return System::String::FromUTF8(text);
+}
+
 // Fails the test for each reachable object with a reference field its class
 // does not declare (Kelto::AuditReferenceLayouts); call it while the test's
 // objects are alive.

@@ -49,7 +49,7 @@ inline bool Contains(const std::string& part)
 // A log entry handler that records every line; `letThrough` decides whether
 // the console file is written as well.
 template <bool letThrough>
-bool Record(LogType, const char* format, va_list args)
+bool Record(::LogType, const char* format, va_list args)
 {
     char text[4096];
     std::vsnprintf(text, sizeof(text), format, args);

@@ -1,17 +1,20 @@
-// Shared by the render loop tests: a renderer that logs what it is asked to
-// draw, shaders made from text, materials on them, and visible nodes as
-// culling would hand them over, on a recording device.
+// Shared by the render loop tests: a renderer and a camera renderable that
+// log what they are asked to draw, shaders made from text, materials on them,
+// and visible nodes as culling would hand them over, on a recording device.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Tests/GraphicsTestSupport.h"
 
 namespace looptest
@@ -49,6 +52,15 @@ public:
 private:
     std::vector<std::string>& m_Log;
     std::string m_Name;
+};
+
+// A camera renderable that logs its name each time it is drawn.
+struct LoggingRenderable : Renderable
+{
+    LoggingRenderable(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
+    void RenderRenderable(const CullResults&, Vendra::ShaderPassContext&) override { log.push_back(name); }
+    std::vector<std::string>& log;
+    std::string name;
 };
 
 class LoopTest : public graphicstest::DeviceTest

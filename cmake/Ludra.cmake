@@ -106,6 +106,17 @@ if(NOT LUDRA_FULL_DEBUG_INFO)
   add_compile_options($<$<CONFIG:RelWithDebInfo>:-g1>)
 endif()
 
+# LLVM's linker where it is installed: it links a test executable in less
+# than half the processor time of the default one, and the build links about
+# sixty of them. The sanitizer and fuzz builds keep their compilers' default.
+if(NOT LUDRA_SANITIZE AND NOT LUDRA_TSAN AND NOT LUDRA_FUZZ)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" LUDRA_HAVE_LLD)
+  if(LUDRA_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 # Where build-time tools write the sources they generate (ludra_generated_sources).
 set(LUDRA_GENERATED_DIR "${CMAKE_BINARY_DIR}/generated")
 
@@ -355,6 +366,10 @@ function(_ludra_make_target name files)
     add_executable(${name}_tests ${tests})
     target_compile_options(${name}_tests PRIVATE ${LUDRA_WARNINGS} ${pch_copts} ${LUDRA_SCRIPT_COPTS} ${LUDRA_TEST_COPTS})
     _ludra_test_pch(${name}_tests "${pch_copts}")
+    if(LUDRA_UNITY)
+      set_target_properties(${name}_tests PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${LUDRA_TEST_UNITY_BATCH})
+      target_compile_options(${name}_tests PRIVATE -Wno-subobject-linkage)
+    endif()
     target_link_libraries(${name}_tests PRIVATE ${name} ${test_deps} GTest::gtest GTest::gtest_main GTest::gmock Threads::Threads)
     gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 300)
   endif()

@@ -1,6 +1,7 @@
 #include "Runtime/Allocator/BaseAllocator.h"
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
+#include "Tests/AllocatorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -110,8 +111,7 @@ void Work(unsigned seed, std::vector<Block>* handOff, std::atomic<int>* damaged)
 
 TEST(AllocatorStressTest, EightThreadsKeepEveryBlockIntact)
 {
-    if (!GetMemoryManager().IsActive())
-        MemoryManager::StaticInitialize();
+    InitManagerOnce();
     MemoryManager& manager = GetMemoryManager();
     BaseAllocator* defaultAllocator = manager.GetAllocator(kMemDefault);
     const size_t defaultCount = defaultAllocator->GetNumberOfAllocations();

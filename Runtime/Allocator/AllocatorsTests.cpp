@@ -6,6 +6,7 @@
 #include "Runtime/Allocator/StackAllocator.h"
 #include "Runtime/Allocator/TLSF.h"
 #include "Runtime/Allocator/ThreadsafeLinearAllocator.h"
+#include "Tests/AllocatorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,15 +17,6 @@
 #include <random>
 #include <thread>
 #include <vector>
-
-namespace
-{
-void InitManagerOnce()
-{
-    if (!GetMemoryManager().IsActive())
-        MemoryManager::StaticInitialize();
-}
-}
 
 TEST(DefaultAllocatorTest, HeaderGapIsRecordedAndFilled)
 {

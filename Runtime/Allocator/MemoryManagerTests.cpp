@@ -3,6 +3,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Allocator/TLSAllocator.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/AllocatorTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,6 @@
 
 namespace
 {
-void InitManagerOnce()
-{
-    if (!GetMemoryManager().IsActive())
-        MemoryManager::StaticInitialize();
-}
-
 std::string OwnerName(const void* p)
 {
     BaseAllocator* owner = GetMemoryManager().GetAllocatorContainingPtr(p);

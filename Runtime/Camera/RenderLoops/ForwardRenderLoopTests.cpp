@@ -136,13 +136,7 @@ TEST_F(ForwardLoopTest, BasePassesBatchAndAdditivePassesDrawOneByOne)
 
 namespace
 {
-struct LoggingRenderable : Renderable
-{
-    LoggingRenderable(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
-    void RenderRenderable(const CullResults&, Vendra::ShaderPassContext&) override { log.push_back(name); }
-    std::vector<std::string>& log;
-    std::string name;
-};
+using looptest::LoggingRenderable;
 
 
 TEST_F(ForwardLoopTest, CameraRenderablesFallBetweenTheQueuesOfTheTransparentStage)

@@ -17,6 +17,7 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Tests/GraphicsTestSupport.h"
+#include "Tests/RenderLoopTestSupport.h"
 
 using namespace Vendra;
 
@@ -328,13 +329,7 @@ TEST_F(LoopPassesTest, PassesSortKeyByKeyWithEveryKeyTied)
         DestroySingleObject(material);
 }
 
-struct LoggingRenderable : Renderable
-{
-    LoggingRenderable(std::vector<std::string>& log, std::string name) : log(log), name(std::move(name)) {}
-    void RenderRenderable(const CullResults&, ShaderPassContext&) override { log.push_back(name); }
-    std::vector<std::string>& log;
-    std::string name;
-};
+using looptest::LoggingRenderable;
 
 TEST(CameraRenderablesWalkTest, EachRenderableDrawsOnceBetweenItsQueues)
 {

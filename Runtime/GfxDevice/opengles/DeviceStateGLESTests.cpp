@@ -17,19 +17,19 @@ GLuint gNextBuffer = 1;
 int gBufferDeletes = 0;
 int gAttribPointers = 0;
 GLenum gLastType = 0;
-void GL_APIENTRY FakeBindTexture(GLenum, GLuint) { ++gBinds; }
-void GL_APIENTRY FakeActiveTexture(GLenum) { ++gActives; }
-void GL_APIENTRY FakeUseProgram(GLuint) { ++gPrograms; }
-void GL_APIENTRY FakeGenBuffers(GLsizei n, GLuint* names)
+void GL_APIENTRY StateFakeBindTexture(GLenum, GLuint) { ++gBinds; }
+void GL_APIENTRY StateFakeActiveTexture(GLenum) { ++gActives; }
+void GL_APIENTRY StateFakeUseProgram(GLuint) { ++gPrograms; }
+void GL_APIENTRY StateFakeGenBuffers(GLsizei n, GLuint* names)
 {
     for (GLsizei i = 0; i < n; ++i)
         names[i] = gNextBuffer++;
 }
-void GL_APIENTRY FakeDeleteBuffers(GLsizei n, const GLuint*) { gBufferDeletes += n; }
-void GL_APIENTRY FakeBindBuffer(GLenum, GLuint) {}
-void GL_APIENTRY FakeBufferData(GLenum, GLsizeiptr, const void*, GLenum) {}
-void GL_APIENTRY FakeAttrib(GLuint) {}
-void GL_APIENTRY FakeAttribPointer(GLuint, GLint, GLenum type, GLboolean, GLsizei, const void*)
+void GL_APIENTRY StateFakeDeleteBuffers(GLsizei n, const GLuint*) { gBufferDeletes += n; }
+void GL_APIENTRY StateFakeBindBuffer(GLenum, GLuint) {}
+void GL_APIENTRY StateFakeBufferData(GLenum, GLsizeiptr, const void*, GLenum) {}
+void GL_APIENTRY StateFakeAttrib(GLuint) {}
+void GL_APIENTRY StateFakeAttribPointer(GLuint, GLint, GLenum type, GLboolean, GLsizei, const void*)
 {
     ++gAttribPointers;
     gLastType = type;
@@ -38,16 +38,16 @@ void GL_APIENTRY FakeAttribPointer(GLuint, GLint, GLenum type, GLboolean, GLsize
 void InstallFakes()
 {
     gCoreFuncGLES = CoreFuncGLES();
-    gCoreFuncGLES.glBindTexture = &FakeBindTexture;
-    gCoreFuncGLES.glActiveTexture = &FakeActiveTexture;
-    gCoreFuncGLES.glUseProgram = &FakeUseProgram;
-    gCoreFuncGLES.glGenBuffers = &FakeGenBuffers;
-    gCoreFuncGLES.glDeleteBuffers = &FakeDeleteBuffers;
-    gCoreFuncGLES.glBindBuffer = &FakeBindBuffer;
-    gCoreFuncGLES.glBufferData = &FakeBufferData;
-    gCoreFuncGLES.glEnableVertexAttribArray = &FakeAttrib;
-    gCoreFuncGLES.glDisableVertexAttribArray = &FakeAttrib;
-    gCoreFuncGLES.glVertexAttribPointer = &FakeAttribPointer;
+    gCoreFuncGLES.glBindTexture = &StateFakeBindTexture;
+    gCoreFuncGLES.glActiveTexture = &StateFakeActiveTexture;
+    gCoreFuncGLES.glUseProgram = &StateFakeUseProgram;
+    gCoreFuncGLES.glGenBuffers = &StateFakeGenBuffers;
+    gCoreFuncGLES.glDeleteBuffers = &StateFakeDeleteBuffers;
+    gCoreFuncGLES.glBindBuffer = &StateFakeBindBuffer;
+    gCoreFuncGLES.glBufferData = &StateFakeBufferData;
+    gCoreFuncGLES.glEnableVertexAttribArray = &StateFakeAttrib;
+    gCoreFuncGLES.glDisableVertexAttribArray = &StateFakeAttrib;
+    gCoreFuncGLES.glVertexAttribPointer = &StateFakeAttribPointer;
     gBinds = gActives = gPrograms = gBufferDeletes = gAttribPointers = 0;
 }
 }  // namespace

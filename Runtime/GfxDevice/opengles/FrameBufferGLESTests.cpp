@@ -17,15 +17,6 @@ void GL_APIENTRY CountingBind(GLenum target, GLuint name)
     gRealBind(target, name);
 }
 
-RenderSurfaceBase Description(int width, int height, int samples = 1)
-{
-    RenderSurfaceBase description;
-    description.width = width;
-    description.height = height;
-    description.samples = samples;
-    return description;
-}
-
 RenderSurfaceGLES* ColorTexture(int width, int height, int dimension = kTexDim2D)
 {
     return gles::CreateColorRenderSurfaceFull(0, GfxDevice::CreateTextureID(), 0, dimension, 0,

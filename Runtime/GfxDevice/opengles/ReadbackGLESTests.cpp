@@ -19,15 +19,6 @@ void GL_APIENTRY RecordingRead(GLint x, GLint y, GLsizei w, GLsizei h, GLenum f,
     gRealRead(x, y, w, h, f, t, data);
 }
 
-RenderSurfaceBase Description(int width, int height, int samples = 1)
-{
-    RenderSurfaceBase description;
-    description.width = width;
-    description.height = height;
-    description.samples = samples;
-    return description;
-}
-
 struct ReadbackFixture : ::testing::Test
 {
     MesaGLES mesa{3};

@@ -24,7 +24,7 @@ inline void LocalSerializedObjectIdentifierToInstanceID(const LocalId& local, in
     id = int32_t(local.localIdentifierInFile);
 }
 
-struct Ref
+struct ThingRef
 {
     int32_t id = 0;
     static const char* GetTypeString() { return "PPtr<Thing>"; }
@@ -45,7 +45,7 @@ struct OldSettings
     uint16_t m_Off = 0;
     int64_t m_Big = 5;
     std::vector<LudraStr> m_Names;
-    Ref m_Owner;
+    ThingRef m_Owner;
     static const char* GetTypeString() { return "RenderSettings"; }
     template <class T>
     void Transfer(T& transfer)
@@ -65,7 +65,7 @@ struct OldSettings
 // The running layout: renamed, retyped, reordered and a new field.
 struct NewSettings
 {
-    Ref m_Owner;
+    ThingRef m_Owner;
     std::vector<LudraStr> m_Names;
     int32_t m_Big = -1;
     bool m_Off = true;
@@ -273,9 +273,9 @@ struct RecordingFunctor : GenerateIDFunctor
     }
 };
 
-struct Holder
+struct RefHolder
 {
-    dynamic_array<Ref> m_Refs;
+    dynamic_array<ThingRef> m_Refs;
     static const char* GetTypeString() { return "Holder"; }
     template <class T>
     void Transfer(T& transfer)
@@ -285,8 +285,8 @@ struct Holder
 };
 struct Owner
 {
-    Holder m_Holder;
-    Ref m_Plain;
+    RefHolder m_Holder;
+    ThingRef m_Plain;
     int32_t m_Value = 3;
     static const char* GetTypeString() { return "Owner"; }
     template <class T>
@@ -302,8 +302,8 @@ struct Owner
 TEST(RemapPPtrTransferTest, VisitsEveryReferenceWithEnclosingFlags)
 {
     Owner owner;
-    owner.m_Holder.m_Refs.push_back(Ref{5});
-    owner.m_Holder.m_Refs.push_back(Ref{6});
+    owner.m_Holder.m_Refs.push_back(ThingRef{5});
+    owner.m_Holder.m_Refs.push_back(ThingRef{6});
     owner.m_Plain.id = 7;
     dynamic_array<uint8_t> before;
     WriteObjectToVector(owner, before);
@@ -333,12 +333,12 @@ namespace
 {
 struct FixedRefs
 {
-    Ref refs[3];
+    ThingRef refs[3];
     static const char* GetTypeString() { return "FixedRefs"; }
     template <class T>
     void Transfer(T& transfer)
     {
-        StaticArrayTransfer<Ref> view(refs);
+        StaticArrayTransfer<ThingRef> view(refs);
         transfer.Transfer(view, "refs", kMetaStrongReference);
     }
 };
@@ -423,7 +423,7 @@ struct FakeObject
     int32_t classID = 4;
     Vector3f m_LocalPosition = Vector3f(1, 2, 3);
     Quaternionf m_LocalRotation = Quaternionf(0, 0, 0, 1);
-    Ref m_Child;
+    ThingRef m_Child;
     int awakeMode = -1;
     static const char* GetTypeString() { return "Transform"; }
     int32_t GetClassID() const { return classID; }

@@ -14,7 +14,7 @@ using namespace Vendra;
 namespace
 {
 ShaderTimeValues gClocks;
-int gColorSpace = 0;
+int gSheetColorSpace = 0;
 
 class GlobalValuesTest : public ::testing::Test
 {
@@ -23,7 +23,7 @@ protected:
     {
         device = InstallRecordingGfxDevice();
         SetShaderTimeSource([] { return gClocks; });
-        Texture::SetActiveColorSpaceSource([] { return gColorSpace; });
+        Texture::SetActiveColorSpaceSource([] { return gSheetColorSpace; });
     }
     void TearDown() override
     {
@@ -60,15 +60,15 @@ TEST_F(GlobalValuesTest, TimeAndClampedDeltas)
 
 TEST_F(GlobalValuesTest, ColorSpaceConstantsFollowTheProject)
 {
-    gColorSpace = 0;
+    gSheetColorSpace = 0;
     UpdateGlobalShaderProperties(0.0f);
     EXPECT_EQ(Read("ludra_ColorSpaceGrey"), Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
-    gColorSpace = 1;
+    gSheetColorSpace = 1;
     UpdateGlobalShaderProperties(0.0f);
     EXPECT_EQ(Read("ludra_ColorSpaceGrey"), Vector4f(0.21404114f, 0.21404114f, 0.21404114f, 0.5f));
     EXPECT_EQ(Read("ludra_ColorSpaceDouble"), Vector4f(4.5947938f, 4.5947938f, 4.5947938f, 2.0f));
     const Vector4f dielectric = Read("ludra_ColorSpaceDielectricSpec");
     EXPECT_EQ(dielectric.x, 0.04000205f);
     EXPECT_EQ(dielectric.w, 1.0f - 0.04000205f);
-    gColorSpace = 0;
+    gSheetColorSpace = 0;
 }

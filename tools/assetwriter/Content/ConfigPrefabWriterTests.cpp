@@ -10,7 +10,7 @@
 
 namespace
 {
-std::vector<uint8_t> Bytes(const std::string& text)
+std::vector<uint8_t> TextBytes(const std::string& text)
 {
     return std::vector<uint8_t>(text.begin(), text.end());
 }
@@ -34,8 +34,8 @@ TEST(ConfigPrefabWriterTest, PackedRecordsAreLengthPrefixedNamesAndContents)
         {"a table abc of 1, 2, 3", {{"abc", {1, 2, 3}}}, false, {3, 97, 98, 99, 3, 1, 2, 3}},
         {"a 200-byte name", {{longName, {}}}, false, longPacked},
         {"no records", {}, false, {}},
-        {"two Lua sources as text", {{"a", Bytes("x=1")}, {"b", Bytes("")}}, true, {1, 'a', 3, 'x', '=', '1', 1, 'b', 0}},
-        {"UTF-8 kept", {{"\xC3\xA9", Bytes("\xE2\x82\xAC")}}, true, {2, 0xC3, 0xA9, 3, 0xE2, 0x82, 0xAC}},
+        {"two Lua sources as text", {{"a", TextBytes("x=1")}, {"b", TextBytes("")}}, true, {1, 'a', 3, 'x', '=', '1', 1, 'b', 0}},
+        {"UTF-8 kept", {{"\xC3\xA9", TextBytes("\xE2\x82\xAC")}}, true, {2, 0xC3, 0xA9, 3, 0xE2, 0x82, 0xAC}},
     };
     for (const Case& c : cases)
     {
@@ -65,7 +65,7 @@ TEST(ConfigPrefabWriterTest, ThePrefabsBehaviourHoldsTheCountsAndBothPackedLists
 {
     BundleFileBuilder builder;
     std::string error;
-    ASSERT_TRUE(AddConfigPrefab(builder, {{"abc", {1, 2, 3}}}, {{"Rule", Bytes("Rule={}")}}, "Vask.dll", error))
+    ASSERT_TRUE(AddConfigPrefab(builder, {{"abc", {1, 2, 3}}}, {{"Rule", TextBytes("Rule={}")}}, "Vask.dll", error))
         << error;
     ASSERT_EQ(builder.Bundle().assets.size(), 1u);
     const BundleAssetEntry& asset = builder.Bundle().assets[0];

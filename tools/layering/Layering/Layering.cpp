@@ -4,7 +4,6 @@
 #include <cctype>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 namespace layering
@@ -327,11 +326,58 @@ std::string CodeOfLine(const std::string& line, bool& inComment, bool blankQuote
 }
 }  // namespace
 
+namespace
+{
+bool IsNameChar(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+bool IsSpace(char c)
+{
+    return std::isspace(static_cast<unsigned char>(c)) != 0;
+}
+
+// "new", an optional placement, a type (names, scopes, template arguments,
+// pointers), then the bound. Scanned by hand: a regular expression costs the
+// checker, which every build waits for, most of its compile time.
+bool HasArrayNew(const std::string& code)
+{
+    const size_t n = code.size();
+    for (size_t at = code.find("new"); at != std::string::npos; at = code.find("new", at + 1))
+    {
+        if (at > 0 && IsNameChar(code[at - 1]))
+            continue;
+        size_t i = at + 3;
+        while (i < n && IsSpace(code[i]))
+            ++i;
+        if (i < n && code[i] == '(')
+        {
+            size_t close = code.find_first_of("()", i + 1);
+            if (close == std::string::npos || code[close] != ')')
+                continue;
+            i = close + 1;
+            while (i < n && IsSpace(code[i]))
+                ++i;
+        }
+        else if (i == at + 3)
+            continue;
+        if (i >= n || !(std::isalpha(static_cast<unsigned char>(code[i])) || code[i] == '_'))
+            continue;
+        while (i < n && (IsNameChar(code[i]) || code[i] == ':' || code[i] == '<' || code[i] == '>' || code[i] == ',' ||
+                         code[i] == ' '))
+            ++i;
+        while (i < n && (IsSpace(code[i]) || code[i] == '*' || code[i] == '&'))
+            ++i;
+        if (i < n && code[i] == '[')
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
 std::vector<int> ScanArrayNews(std::istream& in)
 {
-    // "new", an optional placement, a type (names, scopes, template
-    // arguments, pointers), then the bound.
-    static const std::regex arrayNew(R"((^|[^A-Za-z0-9_])new(\s*\([^()]*\)\s*|\s+)[A-Za-z_][A-Za-z0-9_:<>, ]*[\s*&]*\[)");
     std::vector<int> lines;
     std::string line;
     int number = 0;
@@ -339,7 +385,7 @@ std::vector<int> ScanArrayNews(std::istream& in)
     while (std::getline(in, line))
     {
         ++number;
-        if (std::regex_search(CodeOfLine(line, inComment, true), arrayNew))
+        if (HasArrayNew(CodeOfLine(line, inComment, true)))
             lines.push_back(number);
     }
     return lines;

@@ -286,6 +286,36 @@ TEST_F(LayeringFixture, GameCodeIncludesNoStandardContainerAndHasNoArrayNew)
                                    "vask/game/Roster.cpp:1: game includes <vector>" + why);
 }
 
+TEST(LayeringScan, ArrayNewsAreFoundInEveryFormAndOnlyThere)
+{
+    struct Case
+    {
+        const char* line;
+        bool arrayNew;
+    };
+    const Case cases[] = {
+        {"int* a = new int[4];", true},
+        {"auto b = new\tunsigned char [n];", true},
+        {"auto c = new Kelto::Ref<Unit, 2>*[n];", true},
+        {"auto d = new (memory) Unit * [n];", true},
+        {"auto e = new(memory)Unit&[n];", true},
+        {"x = 1; y = new int[2];", true},
+        {"Unit* f = new Unit(values[0]);", false},
+        {"int g = newValues[2];", false},
+        {"int h = renew int[2];", false},
+        {"void* operator new[](size_t);", false},
+        {"auto i = new (a(b)) int[2];", false},
+        {"auto j = new int;", false},
+        {"auto k = new", false},
+        {"auto l = new (memory", false},
+    };
+    for (const Case& c : cases)
+    {
+        std::istringstream in(c.line);
+        EXPECT_EQ(ScanArrayNews(in).size(), c.arrayNew ? 1u : 0u) << c.line;
+    }
+}
+
 TEST(LayeringScan, IncludesOutsideCommentsAndStringsAreRead)
 {
     std::istringstream in("#include \"a.h\" // \"b.h\"\n"

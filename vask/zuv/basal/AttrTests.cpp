@@ -5,6 +5,7 @@
 
 using vask::zuv::basal::Attr;
 using Kelto::testing::RaisedClass;
+using Kelto::testing::S;
 
 namespace
 {
@@ -13,10 +14,6 @@ class AttrTest : public ::testing::Test
 protected:
     void SetUp() override { Kelto::Initialize(); }
 };
-System::String* S(const char* text)
-{
-    return System::String::FromUTF8(text);
-}
 }  // namespace
 
 TEST_F(AttrTest, TypedAndUntypedReadsAndTheMapsStricterItem)

@@ -7,6 +7,7 @@
 using vask::zuv::basal::Properties;
 using vask::zuv::basal::Strings;
 using Kelto::testing::RaisedClass;
+using Kelto::testing::S;
 
 namespace
 {
@@ -15,10 +16,6 @@ class PropertiesTest : public ::testing::Test
 protected:
     void SetUp() override { Kelto::Initialize(); }
 };
-System::String* S(const char* text)
-{
-    return System::String::FromUTF8(text);
-}
 }  // namespace
 
 TEST_F(PropertiesTest, LinesEntriesContinuationsAndComments)

@@ -6,6 +6,7 @@
 using vask::zuv::basal::XEnum;
 using vask::zuv::basal::XEnumOf;
 using Kelto::testing::RaisedClass;
+using Kelto::testing::S;
 
 namespace
 {
@@ -27,10 +28,6 @@ class XEnumTest : public ::testing::Test
 protected:
     void SetUp() override { Kelto::Initialize(); }
 };
-System::String* S(const char* text)
-{
-    return System::String::FromUTF8(text);
-}
 }  // namespace
 
 KELTO_DEFINE_IN(Mode, "XEnumTests.dll", "Tests", "Mode")
