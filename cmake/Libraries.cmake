@@ -554,6 +554,20 @@ ludra_library(ludra_uikit
     Platform/UIKit
   DEPS ludra_core ludra_platform_common)
 
+# Our sound kit: system, sounds, channels, groups, DSP units and the DSP
+# clock, mixing float stereo on its own thread into an SDL2 audio device
+# (opened at the first call, like the window host's), the null output or
+# the recording output. Decodes WAV itself, Ogg Vorbis through libvorbisfile
+# and MPEG through libmpg123.
+pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
+pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+ludra_library(ludra_fmod
+  FOLDERS
+    Platform/FMOD
+  INTERNAL
+    Platform/FMOD/KitInternal.h
+  DEPS ludra_core Threads::Threads PkgConfig::VORBISFILE PkgConfig::MPG123)
+
 # Our stand-in for the platform's OpenGL ES context: EGL with Mesa, surfaceless.
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)

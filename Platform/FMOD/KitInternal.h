@@ -1,0 +1,257 @@
+// The kit's own state behind the public classes. Lock rule: the mixer holds
+// `mixLock` for each block it mixes; the main thread takes it only for
+// structural changes (starting or ending a channel, group tree, DSP chains,
+// freeing sound data). Parameters the main thread changes while a block
+// mixes are atomics.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/FMOD/fmod.h"
+
+namespace FMOD
+{
+void* KitAlloc(size_t size, FMOD_MEMORY_TYPE type);
+void KitFree(void* pointer, FMOD_MEMORY_TYPE type);
+
+// Decoded samples: interleaved floats.
+struct PcmData
+{
+    float* samples = nullptr;
+    uint32_t frames = 0;
+    int channels = 0;
+    int frequency = 0;
+    void Free();
+};
+
+// One decoded resource: samples, or the sub-sounds of a bank.
+struct DecodedSound
+{
+    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+    FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_NONE;
+    int bits = 0;
+    PcmData pcm;
+    bool isBank = false;
+    std::vector<DecodedSound> subsounds;
+    void Free();
+};
+
+// Raw-data layout for FMOD_OPENRAW.
+struct RawLayout
+{
+    FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_PCM16;
+    int channels = 1;
+    int frequency = 44100;
+};
+
+// Decodes a whole resource held in memory. The suggested type, when not 0,
+// must match what the bytes are; trackers and unknown data give
+// FMOD_ERR_FORMAT.
+FMOD_RESULT DecodeResource(const uint8_t* data, size_t size, FMOD_SOUND_TYPE suggested, bool raw,
+                           const RawLayout& layout, DecodedSound* out);
+FMOD_RESULT DecodeWav(const uint8_t* data, size_t size, DecodedSound* out);
+FMOD_RESULT DecodeVorbis(const uint8_t* data, size_t size, DecodedSound* out);
+FMOD_RESULT DecodeMpeg(const uint8_t* data, size_t size, DecodedSound* out);
+FMOD_RESULT DecodeBank(const uint8_t* data, size_t size, DecodedSound* out);
+FMOD_RESULT DecodeRaw(const uint8_t* data, size_t size, const RawLayout& layout, DecodedSound* out);
+FMOD_SOUND_TYPE SniffType(const uint8_t* data, size_t size);
+
+// Largest sample count (all channels) one decoded sound may hold.
+constexpr uint64_t kMaxDecodedSamples = uint64_t(1) << 27;
+
+struct Output;
+}  // namespace FMOD
+
+struct FMOD::DSP::Impl
+{
+    System::Impl* system = nullptr;
+    std::string name;
+    FMOD_DSP_READCALLBACK read = nullptr;
+    FMOD_DSP_STATE state{};
+    std::atomic<bool> bypass{false};
+    std::atomic<bool> active{true};
+    void* userData = nullptr;
+    ChannelGroup::Impl* owner = nullptr;  // the group whose chain holds it (mixLock)
+    std::vector<float> scratch;           // mixer thread only
+};
+
+struct FMOD::ChannelGroup::Impl
+{
+    System::Impl* system = nullptr;
+    ChannelGroup* self = nullptr;
+    std::string name;
+    bool isMaster = false;
+    ChannelGroup::Impl* parent = nullptr;  // mixLock
+    std::vector<ChannelGroup::Impl*> children;
+    std::vector<DSP::Impl*> chain;  // front is the head, nearest the output
+    DSP head;                       // stands for the group in the unit graph
+    DSP::Impl headImpl;
+    std::atomic<float> volume{1.0f};
+    std::atomic<bool> mute{false};
+    std::atomic<bool> paused{false};
+    std::vector<float> buffer;  // mixer thread only (sized under mixLock)
+};
+
+struct FMOD::Sound::Impl
+{
+    System::Impl* system = nullptr;
+    Sound* self = nullptr;
+    Sound* parent = nullptr;
+    std::string name;
+    FMOD_MODE mode = 0;
+    void* userData = nullptr;
+    std::atomic<int> openState{FMOD_OPENSTATE_LOADING};
+    FMOD_RESULT loadResult = FMOD_OK;  // written before openState turns ready or error
+    DecodedSound decoded;
+    std::vector<Sound*> subsounds;
+    // Non-blocking loads: what the loader thread decodes.
+    std::vector<uint8_t> pendingBytes;
+    FMOD_SOUND_TYPE pendingSuggested = 0;
+    bool pendingRaw = false;
+    RawLayout pendingLayout;
+};
+
+struct FMOD::Channel::Impl
+{
+    enum : int
+    {
+        kFree = 0,
+        kPlaying = 1,
+        kEnded = 2
+    };
+    System::Impl* system = nullptr;
+    Channel* self = nullptr;
+    int index = 0;
+    std::atomic<int> state{kFree};
+    // Set under mixLock while the slot starts; read by the mixer under it.
+    Sound::Impl* sound = nullptr;
+    const PcmData* pcm = nullptr;
+    DSP::Impl* generator = nullptr;
+    ChannelGroup::Impl* group = nullptr;
+    // Main-thread only.
+    bool ending = false;  // its end callback runs
+    FMOD_CHANNEL_CALLBACK callback = nullptr;
+    void* userData = nullptr;
+    int priority = 128;
+    FMOD_VECTOR position{}, velocity{}, coneOrientation{};
+    float coneInside = 360.0f, coneOutside = 360.0f, coneOutsideVolume = 1.0f;
+    float dopplerLevel = 1.0f, minDistance = 1.0f, maxDistance = 10000.0f, spread = 0.0f;
+    FMOD_REVERB_CHANNELPROPERTIES reverb{};
+    unsigned int delayHi[FMOD_DELAYTYPE_MAX]{}, delayLo[FMOD_DELAYTYPE_MAX]{};
+    FMOD_MODE mode = 0;
+    // Shared with the mixer thread.
+    std::atomic<float> volume{1.0f};
+    std::atomic<float> frequency{44100.0f};
+    std::atomic<float> pan{0.0f};
+    std::atomic<bool> paused{false};
+    std::atomic<bool> mute{false};
+    std::atomic<bool> loop{false};
+    std::atomic<bool> is3D{false};
+    std::atomic<float> panLevel{1.0f};
+    std::atomic<float> gain3DLeft{1.0f};
+    std::atomic<float> gain3DRight{1.0f};
+    std::atomic<float> doppler{1.0f};
+    std::atomic<uint64_t> startClock{0};
+    std::atomic<uint64_t> endClock{0};
+    std::atomic<uint64_t> pauseClock{0};
+    std::atomic<int64_t> seekFrames{-1};
+    std::atomic<uint32_t> positionFrames{0};
+    // Mixer thread only.
+    double cursor = 0.0;
+    bool started = false;
+};
+
+struct FMOD::System::Impl
+{
+    System* self = nullptr;
+    std::atomic<bool> initialized{false};
+    FMOD_OUTPUTTYPE outputType = FMOD_OUTPUTTYPE_AUTODETECT;
+    int driver = 0;
+    bool sdlAudio = false;  // the SDL audio subsystem is started
+    FMOD_SPEAKERMODE speakerMode = FMOD_SPEAKERMODE_STEREO;
+    unsigned int bufferLength = 1024;
+    int numBuffers = 4;
+    std::atomic<int> sampleRate{48000};
+    int softwareChannels = 64;
+    FMOD_FILE_OPENCALLBACK fileOpen = nullptr;
+    FMOD_FILE_CLOSECALLBACK fileClose = nullptr;
+    FMOD_FILE_READCALLBACK fileRead = nullptr;
+    FMOD_FILE_SEEKCALLBACK fileSeek = nullptr;
+    FMOD_SYSTEM_CALLBACK systemCallback = nullptr;
+    FMOD_3D_ROLLOFFCALLBACK rolloffCallback = nullptr;
+    float dopplerScale = 1.0f, distanceFactor = 1.0f, rolloffScale = 1.0f;
+    FMOD_VECTOR listenerPos{}, listenerVel{}, listenerForward{0, 0, 1}, listenerUp{0, 1, 0};
+    void* userData = nullptr;
+    OutputClock clock = nullptr;
+    void* clockUser = nullptr;
+
+    ChannelGroup* master = nullptr;
+    std::vector<ChannelGroup*> groups;  // every group but the master
+    std::vector<DSP*> dsps;
+    std::vector<Sound*> sounds;  // top-level sounds
+    std::vector<Channel*> channels;
+
+    std::mutex mixLock;
+    std::atomic<uint64_t> dspClock{0};
+    Output* output = nullptr;
+    std::vector<float> mixScratch;  // mixer thread only
+
+    // Non-blocking loads.
+    std::mutex loadLock;
+    std::condition_variable loadWake;
+    std::vector<Sound::Impl*> loadQueue;
+    std::thread loader;
+    bool loaderStop = false;
+    bool loaderRunning = false;
+
+    // The recording output's log.
+    std::mutex logLock;
+    std::string log;
+
+    // Mixes one block of `frames` stereo frames at the current clock into
+    // `out` and advances the clock (the mixer thread).
+    void MixBlock(float* out, unsigned int frames, bool record);
+    void ProcessGroup(ChannelGroup::Impl* group, unsigned int frames);
+    void MixChannel(Channel::Impl& channel, uint64_t clock, unsigned int frames, bool record);
+    bool MixForward(Channel::Impl& channel, unsigned int begin, unsigned int end, double step, float gainLeft,
+                    float gainRight, float* out);
+    bool MixAnyDirection(Channel::Impl& channel, unsigned int begin, unsigned int end, double step, float gainLeft,
+                         float gainRight, float* out);
+    void AppendLog(const std::string& line);
+    double Now() const;
+    FMOD_RESULT ReadResource(const char* name, FMOD_CREATESOUNDEXINFO* exinfo, bool memory,
+                             std::vector<uint8_t>* bytes);
+    void StartLoader();
+    void StopLoader();
+    void FinishLoad(Sound::Impl* sound);
+    void EndChannel(Channel::Impl& channel);
+    void Update3D(Channel::Impl& channel);
+};
+
+namespace FMOD
+{
+// An output drives the mixer: the null and recording outputs on a thread
+// of their own by the output clock, SDL through its device.
+struct Output
+{
+    virtual ~Output() = default;
+    virtual FMOD_RESULT Start() = 0;
+    virtual void Stop() = 0;
+    // Mixes what the clock says is due, on the calling thread (the
+    // non-realtime output).
+    virtual void MixDue() {}
+};
+Output* CreateClockedOutput(System::Impl* system, bool record, bool onCallerThread);
+Output* CreateSdlOutput(System::Impl* system, FMOD_RESULT* result);
+// SDL's audio subsystem: started for the device list, stopped by close.
+bool StartSdlAudio();
+void StopSdlAudio();
+int CountSdlDevices();
+}  // namespace FMOD

@@ -1,0 +1,644 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Platform/FMOD/fmod.h"
+
+namespace
+{
+void Put16(std::vector<uint8_t>& out, uint32_t v)
+{
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v)
+{
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+void PutText(std::vector<uint8_t>& out, const char* text)
+{
+    out.insert(out.end(), text, text + std::strlen(text));
+}
+
+// A WAV file of 16-bit samples (interleaved).
+std::vector<uint8_t> Wav16(int channels, int rate, const std::vector<int16_t>& samples)
+{
+    std::vector<uint8_t> out;
+    PutText(out, "RIFF");
+    Put32(out, uint32_t(36 + samples.size() * 2));
+    PutText(out, "WAVE");
+    PutText(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, uint32_t(channels));
+    Put32(out, uint32_t(rate));
+    Put32(out, uint32_t(rate * channels * 2));
+    Put16(out, uint32_t(channels * 2));
+    Put16(out, 16);
+    PutText(out, "data");
+    Put32(out, uint32_t(samples.size() * 2));
+    for (int16_t s : samples)
+        Put16(out, uint16_t(s));
+    return out;
+}
+
+std::vector<uint8_t> ConstantWav(int frames, int16_t value, int rate = 48000)
+{
+    return Wav16(1, rate, std::vector<int16_t>(size_t(frames), value));
+}
+
+std::vector<uint8_t> Bank(const std::vector<std::vector<uint8_t>>& sounds)
+{
+    std::vector<uint8_t> out;
+    PutText(out, "SBNK");
+    Put32(out, 1);
+    Put32(out, uint32_t(sounds.size()));
+    uint32_t at = uint32_t(12 + 8 * sounds.size());
+    for (const auto& s : sounds)
+    {
+        Put32(out, at);
+        Put32(out, uint32_t(s.size()));
+        at += uint32_t(s.size());
+    }
+    for (const auto& s : sounds)
+        out.insert(out.end(), s.begin(), s.end());
+    return out;
+}
+
+FMOD_CREATESOUNDEXINFO MemoryInfo(const std::vector<uint8_t>& bytes)
+{
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = kFMODCreateSoundExInfoSizeTag;
+    info.length = unsigned(bytes.size());
+    return info;
+}
+
+struct ManualClock
+{
+    std::atomic<double> now{0.0};
+    static double Read(void* user) { return static_cast<ManualClock*>(user)->now.load(); }
+};
+
+// What reaches the master group, copied on the mixer thread.
+struct Capture
+{
+    std::mutex lock;
+    std::vector<float> samples;
+    static FMOD_RESULT Read(FMOD_DSP_STATE* state, float* in, float* out, unsigned int length, int, int outchannels)
+    {
+        auto* self = static_cast<Capture*>(state->plugindata);
+        std::lock_guard<std::mutex> hold(self->lock);
+        self->samples.insert(self->samples.end(), in, in + size_t(length) * size_t(outchannels));
+        std::memcpy(out, in, size_t(length) * size_t(outchannels) * sizeof(float));
+        return FMOD_OK;
+    }
+    std::vector<float> Take()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return samples;
+    }
+};
+
+class KitTest : public ::testing::Test
+{
+protected:
+    static constexpr unsigned kBlock = 256;
+
+    void SetUp() override { Start(FMOD_OUTPUTTYPE_NOSOUND, 32); }
+    void TearDown() override
+    {
+        if (system != nullptr)
+        {
+            EXPECT_EQ(FMOD_OK, system->release());
+        }
+    }
+
+    void Start(FMOD_OUTPUTTYPE output, int channels)
+    {
+        if (system != nullptr)
+            system->release();
+        ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+        ASSERT_EQ(FMOD_OK, system->setOutput(output));
+        ASSERT_EQ(FMOD_OK, system->setOutputClock(&ManualClock::Read, &clock));
+        ASSERT_EQ(FMOD_OK, system->setDSPBufferSize(kBlock, 4));
+        ASSERT_EQ(FMOD_OK, system->setSoftwareFormat(48000, FMOD_SOUND_FORMAT_PCMFLOAT, 0, 8, 0));
+        ASSERT_EQ(FMOD_OK, system->init(channels, FMOD_INIT_NORMAL, nullptr));
+        FMOD_DSP_DESCRIPTION description{};
+        std::snprintf(description.name, sizeof description.name, "capture");
+        description.read = &Capture::Read;
+        description.userdata = &capture;
+        ASSERT_EQ(FMOD_OK, system->createDSP(&description, &tap));
+        FMOD::ChannelGroup* master = nullptr;
+        ASSERT_EQ(FMOD_OK, system->getMasterChannelGroup(&master));
+        ASSERT_EQ(FMOD_OK, master->addDSP(tap, nullptr));
+    }
+
+    uint64_t Clock()
+    {
+        unsigned hi = 0, lo = 0;
+        system->getDSPClock(&hi, &lo);
+        return (uint64_t(hi) << 32) | lo;
+    }
+
+    // Lets the output clock run to `frames` and waits until the mixer got there.
+    void MixTo(uint64_t frames)
+    {
+        clock.now = double(frames) / 48000.0 + 1e-9;
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (Clock() < frames / kBlock * kBlock && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(frames / kBlock * kBlock, Clock());
+    }
+
+    FMOD::Sound* Load(const std::vector<uint8_t>& bytes, FMOD_MODE mode = FMOD_LOOP_OFF | FMOD_2D)
+    {
+        FMOD_CREATESOUNDEXINFO info = MemoryInfo(bytes);
+        FMOD::Sound* sound = nullptr;
+        EXPECT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(bytes.data()),
+                                               mode | FMOD_OPENMEMORY | FMOD_CREATESAMPLE, &info, &sound));
+        return sound;
+    }
+
+    ManualClock clock;
+    Capture capture;
+    FMOD::System* system = nullptr;
+    FMOD::DSP* tap = nullptr;
+};
+
+TEST(KitResultTest, TextsAreIndexedByResultAndUnknownBeyondTheTable)
+{
+    EXPECT_STREQ("No errors.", FMOD_ErrorString(FMOD_OK));
+    EXPECT_STREQ("Unsupported file or audio format.", FMOD_ErrorString(FMOD_ERR_FORMAT));
+    EXPECT_STREQ("An event system error occurred.", FMOD_ErrorString(95));
+    EXPECT_STREQ("Unknown error.", FMOD_ErrorString(96));
+    EXPECT_STREQ("Unknown error.", FMOD_ErrorString(-1));
+}
+
+TEST_F(KitTest, DecodesWavLayoutsAndRefusesDamagedOnes)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        FMOD_RESULT result;
+        unsigned frames;
+    };
+    std::vector<uint8_t> stereo = Wav16(2, 22050, {1000, -1000, 2000, -2000, 3000, -3000});
+    std::vector<uint8_t> noData(stereo.begin(), stereo.begin() + 36);
+    std::vector<uint8_t> longData = stereo;
+    longData[40] = 0xFF;  // the data chunk claims more than the file holds
+    std::vector<uint8_t> nineChannels = stereo;
+    nineChannels[22] = 9;
+    std::vector<uint8_t> zeroRate = stereo;
+    std::memset(&zeroRate[24], 0, 4);
+    std::vector<uint8_t> bits12 = stereo;
+    bits12[34] = 12;
+    std::vector<uint8_t> shortFmt = stereo;
+    shortFmt[16] = 8;
+    std::vector<uint8_t> tracker(2000, 0);
+    std::memcpy(tracker.data(), "Extended Module: ", 17);
+    std::vector<uint8_t> garbage(64, 0x11);
+    const Case cases[] = {
+        {"stereo", stereo, FMOD_OK, 3},
+        {"no data chunk", noData, FMOD_ERR_FORMAT, 0},
+        {"data past the end", longData, FMOD_OK, 3},
+        {"nine channels", nineChannels, FMOD_ERR_FORMAT, 0},
+        {"rate 0", zeroRate, FMOD_ERR_FORMAT, 0},
+        {"12 bits", bits12, FMOD_ERR_FORMAT, 0},
+        {"short format chunk", shortFmt, FMOD_ERR_FORMAT, 0},
+        {"tracker", tracker, FMOD_ERR_FORMAT, 0},
+        {"unknown bytes", garbage, FMOD_ERR_FORMAT, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FMOD_CREATESOUNDEXINFO info = MemoryInfo(c.bytes);
+        FMOD::Sound* sound = nullptr;
+        ASSERT_EQ(c.result, system->createSound(reinterpret_cast<const char*>(c.bytes.data()),
+                                                FMOD_OPENMEMORY | FMOD_CREATESAMPLE, &info, &sound));
+        if (c.result != FMOD_OK)
+        {
+            EXPECT_EQ(nullptr, sound);
+            continue;
+        }
+        unsigned frames = 0;
+        EXPECT_EQ(FMOD_OK, sound->getLength(&frames, FMOD_TIMEUNIT_PCM));
+        EXPECT_EQ(c.frames, frames);
+        float frequency = 0;
+        int channels = 0;
+        EXPECT_EQ(FMOD_OK, sound->getDefaults(&frequency, &channels));
+        EXPECT_EQ(22050.0f, frequency);
+        EXPECT_EQ(2, channels);
+        sound->release();
+    }
+}
+
+TEST_F(KitTest, BanksHoldSubSoundsAndTheirTablesAreChecked)
+{
+    std::vector<uint8_t> one = Bank({ConstantWav(100, 1000)});
+    FMOD::Sound* bank = Load(one);
+    ASSERT_NE(nullptr, bank);
+    int count = -1;
+    EXPECT_EQ(FMOD_OK, bank->getNumSubSounds(&count));
+    EXPECT_EQ(1, count);
+    FMOD::Sound* sub = nullptr;
+    ASSERT_EQ(FMOD_OK, bank->getSubSound(0, &sub));
+    unsigned frames = 0;
+    EXPECT_EQ(FMOD_OK, sub->getLength(&frames, FMOD_TIMEUNIT_PCM));
+    EXPECT_EQ(100u, frames);
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, bank->getSubSound(1, &sub));
+    FMOD::Channel* channel = nullptr;
+    EXPECT_EQ(FMOD_ERR_FORMAT, system->playSound(-1, bank, true, &channel));
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, sub->release());
+    bank->release();
+
+    // A WAV is its own playable sound: no sub-sounds.
+    FMOD::Sound* wav = Load(ConstantWav(10, 1));
+    EXPECT_EQ(FMOD_OK, wav->getNumSubSounds(&count));
+    EXPECT_EQ(0, count);
+    wav->release();
+
+    std::vector<uint8_t> pastEnd = one;
+    pastEnd[16] = 0xFF;  // size of the first entry
+    std::vector<uint8_t> overlapsTable = one;
+    overlapsTable[12] = 4;  // offset inside the table
+    std::vector<uint8_t> hugeCount = one;
+    hugeCount[10] = 0x10;
+    std::vector<uint8_t> nested = Bank({one});
+    std::vector<uint8_t> version2 = one;
+    version2[4] = 2;
+    for (const auto* bytes : {&pastEnd, &overlapsTable, &hugeCount, &nested, &version2})
+    {
+        FMOD_CREATESOUNDEXINFO info = MemoryInfo(*bytes);
+        FMOD::Sound* sound = nullptr;
+        EXPECT_EQ(FMOD_ERR_FORMAT, system->createSound(reinterpret_cast<const char*>(bytes->data()),
+                                                       FMOD_OPENMEMORY, &info, &sound));
+    }
+
+    // A suggested type that is not what the bytes are is refused.
+    std::vector<uint8_t> plain = ConstantWav(10, 1);
+    FMOD_CREATESOUNDEXINFO info = MemoryInfo(plain);
+    info.suggestedsoundtype = FMOD_SOUND_TYPE_BANK;
+    FMOD::Sound* sound = nullptr;
+    EXPECT_EQ(FMOD_ERR_FORMAT,
+              system->createSound(reinterpret_cast<const char*>(plain.data()), FMOD_OPENMEMORY, &info, &sound));
+    info.suggestedsoundtype = FMOD_SOUND_TYPE_XM;
+    EXPECT_EQ(FMOD_ERR_FORMAT,
+              system->createSound(reinterpret_cast<const char*>(plain.data()), FMOD_OPENMEMORY, &info, &sound));
+}
+
+TEST_F(KitTest, MixesVolumePanAndGroupsFromTheDelayClock)
+{
+    FMOD::Sound* sound = Load(ConstantWav(48000, 16384));  // 0.5
+    FMOD::ChannelGroup* group = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createChannelGroup("FX_UseVol", &group));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, true, &channel));
+    EXPECT_EQ(FMOD_OK, channel->setChannelGroup(group));
+    EXPECT_EQ(FMOD_OK, channel->setVolume(0.5f));
+    EXPECT_EQ(FMOD_OK, channel->setPan(1.0f));
+    EXPECT_EQ(FMOD_OK, group->setVolume(0.5f));
+    EXPECT_EQ(FMOD_OK, channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, 0, 1000));
+    EXPECT_EQ(FMOD_OK, channel->setPaused(false));
+    MixTo(4 * kBlock);
+    std::vector<float> out = capture.Take();
+    ASSERT_EQ(size_t(4 * kBlock * 2), out.size());
+    EXPECT_EQ(0.0f, out[999 * 2 + 1]);
+    EXPECT_FLOAT_EQ(0.125f, out[1000 * 2 + 1]);  // 0.5 x 0.5 x 0.5, right
+    EXPECT_EQ(0.0f, out[1000 * 2]);              // panned away from the left
+    unsigned hi = 1, lo = 0;
+    EXPECT_EQ(FMOD_OK, channel->getDelay(FMOD_DELAYTYPE_DSPCLOCK_START, &hi, &lo));
+    EXPECT_EQ(0u, hi);
+    EXPECT_EQ(1000u, lo);
+    int playing = 0;
+    EXPECT_EQ(FMOD_OK, group->getNumChannels(&playing));
+    EXPECT_EQ(1, playing);
+    sound->release();
+    bool isPlaying = true;
+    EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, channel->isPlaying(&isPlaying));
+}
+
+TEST_F(KitTest, ResamplesByFrequencyAndEndsOnceWithItsCallback)
+{
+    static int ends;
+    static FMOD::Channel* ended;
+    ends = 0;
+    ended = nullptr;
+    FMOD::Sound* sound = Load(ConstantWav(kBlock, 8192, 24000));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    float frequency = 0;
+    EXPECT_EQ(FMOD_OK, channel->getFrequency(&frequency));
+    EXPECT_EQ(24000.0f, frequency);
+    EXPECT_EQ(FMOD_OK, channel->setCallback([](FMOD::Channel* c, FMOD_CHANNEL_CALLBACKTYPE type, void*, void*) {
+        EXPECT_EQ(FMOD_CHANNEL_CALLBACKTYPE_END, type);
+        ++ends;
+        ended = c;
+        return FMOD_RESULT(FMOD_OK);
+    }));
+    MixTo(4 * kBlock);
+    std::vector<float> out = capture.Take();
+    // 256 frames at 24 kHz last 512 frames at 48 kHz.
+    EXPECT_NEAR(0.25f, out[(2 * kBlock - 2) * 2], 1e-4);
+    EXPECT_EQ(0.0f, out[(2 * kBlock + 1) * 2]);
+    bool isPlaying = true;
+    EXPECT_EQ(FMOD_OK, channel->isPlaying(&isPlaying));
+    EXPECT_FALSE(isPlaying);
+    EXPECT_EQ(0, ends);
+    EXPECT_EQ(FMOD_OK, system->update());
+    EXPECT_EQ(FMOD_OK, system->update());
+    EXPECT_EQ(1, ends);
+    EXPECT_EQ(channel, ended);
+    EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, channel->isPlaying(&isPlaying));
+    sound->release();
+}
+
+TEST_F(KitTest, AllChannelsBusyRefusesAnotherAndStopFreesOne)
+{
+    Start(FMOD_OUTPUTTYPE_NOSOUND, 2);
+    FMOD::Sound* sound = Load(ConstantWav(100, 1));
+    FMOD::Channel* a = nullptr;
+    FMOD::Channel* b = nullptr;
+    FMOD::Channel* c = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, true, &a));
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, true, &b));
+    EXPECT_EQ(FMOD_ERR_CHANNEL_ALLOC, system->playSound(-1, sound, true, &c));
+    EXPECT_EQ(FMOD_OK, a->stop());
+    EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, a->stop());
+    EXPECT_EQ(FMOD_OK, system->playSound(-1, sound, true, &c));
+    sound->release();
+}
+
+TEST_F(KitTest, RolloffCallbackRunsInUpdateAndScalesTheThreeDShare)
+{
+    static std::atomic<float> lastDistance;
+    static std::thread::id caller;
+    FMOD::Sound* sound = Load(ConstantWav(48000, 16384), FMOD_3D | FMOD_LOOP_NORMAL);
+    EXPECT_EQ(FMOD_OK, system->set3DRolloffCallback([](FMOD::Channel*, float distance) {
+        lastDistance = distance;
+        caller = std::this_thread::get_id();
+        return 0.5f;
+    }));
+    FMOD_VECTOR at{0, 0, 0}, forward{0, 0, 1}, up{0, 1, 0};
+    EXPECT_EQ(FMOD_OK, system->set3DListenerAttributes(0, &at, nullptr, &forward, &up));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, true, &channel));
+    FMOD_VECTOR ahead{0, 0, 4};
+    EXPECT_EQ(FMOD_OK, channel->set3DAttributes(&ahead, nullptr));
+    EXPECT_EQ(FMOD_OK, channel->set3DPanLevel(0.5f));
+    EXPECT_EQ(FMOD_ERR_INVALID_PARAM, channel->set3DPanLevel(std::nanf("")));
+    EXPECT_EQ(FMOD_OK, system->update());
+    EXPECT_EQ(4.0f, lastDistance.load());
+    EXPECT_EQ(std::this_thread::get_id(), caller);
+    EXPECT_EQ(FMOD_OK, channel->setPaused(false));
+    MixTo(kBlock);
+    std::vector<float> out = capture.Take();
+    // Half 2D at full level, half 3D at 0.5 straight ahead: 0.5 x (0.5 + 0.25).
+    EXPECT_NEAR(0.375f, out[10], 1e-5);
+    EXPECT_NEAR(0.375f, out[11], 1e-5);
+    sound->release();
+}
+
+TEST_F(KitTest, RecordingOutputLogsStartsMixedBlocksAndStops)
+{
+    Start(FMOD_OUTPUTTYPE_RECORDING, 4);
+    std::vector<uint8_t> bytes = ConstantWav(48000, 100);
+    FMOD_CREATESOUNDEXINFO info = MemoryInfo(bytes);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(bytes.data()), FMOD_OPENMEMORY, &info,
+                                           &sound));
+    FMOD::ChannelGroup* group = nullptr;
+    system->createChannelGroup("NoFX_UseVol", &group);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, true, &channel));
+    channel->setChannelGroup(group);
+    channel->setVolume(0.25f);
+    channel->setFrequency(96000.0f);
+    channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, 0, 300);
+    channel->setPaused(false);
+    MixTo(2 * kBlock);
+    channel->stop();
+    std::vector<char> text(4096);
+    unsigned length = 0;
+    ASSERT_EQ(FMOD_OK, system->takeRecordingLog(text.data(), unsigned(text.size()), &length));
+    std::string log(text.data());
+    EXPECT_NE(std::string::npos, log.find("start clock=300 channel=0 sound='' group='NoFX_UseVol' delay=300"));
+    EXPECT_NE(std::string::npos, log.find("mix clock=256 channel=0 volume=0.2500 pitch=2.0000"));
+    EXPECT_NE(std::string::npos, log.find("stop clock=512 channel=0"));
+    EXPECT_EQ(std::string::npos, log.find("mix clock=0 "));  // not yet started, not yet logged
+    ASSERT_EQ(FMOD_OK, system->takeRecordingLog(text.data(), unsigned(text.size()), &length));
+    EXPECT_EQ(0u, length);
+    sound->release();
+}
+
+TEST_F(KitTest, TheNonRealtimeOutputMixesInsideUpdateOnly)
+{
+    Start(FMOD_OUTPUTTYPE_NOSOUND_NRT, 4);
+    FMOD::Sound* sound = Load(ConstantWav(48000, 16384));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    clock.now = 0.1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(0u, Clock());
+    EXPECT_EQ(FMOD_OK, system->update());
+    EXPECT_EQ(4800u / kBlock * kBlock, Clock());
+    std::vector<float> out = capture.Take();
+    ASSERT_EQ(size_t(Clock()) * 2, out.size());
+    EXPECT_FLOAT_EQ(0.5f, out.back());
+    sound->release();
+}
+
+TEST_F(KitTest, NonBlockingLoadsFinishOnTheLoaderAndFilesGoThroughTheHooks)
+{
+    // The resource lies inside a larger file, read through the caller's hooks.
+    struct File
+    {
+        std::vector<uint8_t> bytes;
+        size_t at = 0;
+        int opens = 0, closes = 0;
+    };
+    static File file;
+    file = File{};
+    std::vector<uint8_t> wav = ConstantWav(64, 3000);
+    file.bytes.assign(100, 0xAA);
+    file.bytes.insert(file.bytes.end(), wav.begin(), wav.end());
+    file.bytes.resize(file.bytes.size() + 50, 0xBB);
+    EXPECT_EQ(FMOD_OK, system->setFileSystem(
+                           [](const char* name, int, unsigned* size, void** handle, void**) {
+                               if (std::strcmp(name, "level.resource") != 0)
+                                   return FMOD_RESULT(FMOD_ERR_FILE_NOTFOUND);
+                               ++file.opens;
+                               *size = unsigned(file.bytes.size());
+                               *handle = &file;
+                               file.at = 0;
+                               return FMOD_RESULT(FMOD_OK);
+                           },
+                           [](void*, void*) {
+                               ++file.closes;
+                               return FMOD_RESULT(FMOD_OK);
+                           },
+                           [](void*, void* buffer, unsigned size, unsigned* read, void*) {
+                               size_t n = std::min<size_t>(size, file.bytes.size() - file.at);
+                               std::memcpy(buffer, file.bytes.data() + file.at, n);
+                               file.at += n;
+                               *read = unsigned(n);
+                               return FMOD_RESULT(n < size ? FMOD_ERR_FILE_EOF : FMOD_OK);
+                           },
+                           [](void*, unsigned pos, void*) {
+                               file.at = pos;
+                               return FMOD_RESULT(FMOD_OK);
+                           },
+                           nullptr, nullptr, -1));
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = kFMODCreateSoundExInfoSizeTag;
+    info.fileoffset = 100;
+    info.length = unsigned(wav.size());
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createSound("level.resource", FMOD_NONBLOCKING | FMOD_CREATESAMPLE, &info, &sound));
+    EXPECT_EQ(1, file.opens);
+    EXPECT_EQ(1, file.closes);
+    FMOD_OPENSTATE state = FMOD_OPENSTATE_LOADING;
+    for (int i = 0; i < 5000 && state == FMOD_OPENSTATE_LOADING; ++i)
+    {
+        sound->getOpenState(&state, nullptr, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(FMOD_OPENSTATE_READY, state);
+    unsigned frames = 0;
+    EXPECT_EQ(FMOD_OK, sound->getLength(&frames, FMOD_TIMEUNIT_PCM));
+    EXPECT_EQ(64u, frames);
+    sound->release();
+
+    EXPECT_EQ(FMOD_ERR_FILE_NOTFOUND, system->createSound("missing", FMOD_CREATESAMPLE, &info, &sound));
+    // A damaged resource loaded in the background ends in the error state.
+    std::vector<uint8_t> garbage(40, 7);
+    FMOD_CREATESOUNDEXINFO memory = MemoryInfo(garbage);
+    ASSERT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(garbage.data()),
+                                           FMOD_OPENMEMORY | FMOD_NONBLOCKING, &memory, &sound));
+    FMOD_RESULT result = FMOD_OK;
+    state = FMOD_OPENSTATE_LOADING;
+    for (int i = 0; i < 5000 && state == FMOD_OPENSTATE_LOADING; ++i)
+    {
+        result = sound->getOpenState(&state, nullptr, nullptr, nullptr);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(FMOD_OPENSTATE_ERROR, state);
+    EXPECT_EQ(FMOD_ERR_FORMAT, result);
+    sound->release();
+}
+
+TEST_F(KitTest, ParametersChangeWhileTheMixerRunsOnTheRealClock)
+{
+    system->release();
+    system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    ASSERT_EQ(FMOD_OK, system->setOutput(FMOD_OUTPUTTYPE_RECORDING));
+    ASSERT_EQ(FMOD_OK, system->setDSPBufferSize(256, 4));
+    ASSERT_EQ(FMOD_OK, system->init(16, FMOD_INIT_NORMAL, nullptr));
+    FMOD::Sound* sound = Load(ConstantWav(2000, 1000), FMOD_3D | FMOD_LOOP_OFF);
+    FMOD::ChannelGroup* parent = nullptr;
+    FMOD::ChannelGroup* child = nullptr;
+    system->createChannelGroup("parent", &parent);
+    system->createChannelGroup("child", &child);
+    parent->addGroup(child);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    int round = 0;
+    while (std::chrono::steady_clock::now() < until)
+    {
+        FMOD::Channel* channel = nullptr;
+        if (system->playSound(-1, sound, false, &channel) == FMOD_OK)
+        {
+            channel->setChannelGroup((round & 1) != 0 ? child : parent);
+            channel->setVolume(float(round % 10) / 10.0f);
+            channel->setFrequency(20000.0f + float(round % 7) * 5000.0f);
+            channel->setPan(float(round % 3) - 1.0f);
+            channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, 0, unsigned(round * 10));
+            if (round % 5 == 0)
+                channel->stop();
+        }
+        child->setVolume(float(round % 4) / 4.0f);
+        parent->setPaused(round % 9 == 0);
+        system->update();
+        char scratch[256];
+        system->takeRecordingLog(scratch, sizeof scratch, nullptr);
+        ++round;
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_GT(Clock(), 0u);
+    child->release();
+    sound->release();
+}
+
+// SDL's dummy and disk drivers stand in for a device; the disk driver's
+// file holds what the device pulled.
+TEST(KitDeviceTest, TheDeviceOutputPullsAtItsRateAndAFailedDeviceFailsInit)
+{
+    std::string path = ::testing::TempDir() + "kit-disk-output.raw";
+    std::remove(path.c_str());
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    FMOD::System* system = nullptr;
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    int drivers = 0;
+    ASSERT_EQ(FMOD_OK, system->getNumDrivers(&drivers));
+    ASSERT_GE(drivers, 1);
+    system->setSoftwareFormat(48000, FMOD_SOUND_FORMAT_PCMFLOAT, 0, 8, 0);
+    system->setDSPBufferSize(1024, 4);
+    auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(FMOD_OK, system->init(8, FMOD_INIT_NORMAL, nullptr));
+    std::vector<uint8_t> bytes = ConstantWav(48000, 16384);
+    FMOD_CREATESOUNDEXINFO info = MemoryInfo(bytes);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createSound(reinterpret_cast<const char*>(bytes.data()),
+                                           FMOD_OPENMEMORY | FMOD_LOOP_NORMAL | FMOD_2D, &info, &sound));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    unsigned hi = 0, lo = 0;
+    system->getDSPClock(&hi, &lo);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    system->release();
+    // The mixer runs ahead of the device by at most its ring of four blocks
+    // and the device's own buffer; behind it only when starved of time.
+    EXPECT_LT(double(lo), seconds * 48000.0 + 4 * 1024 + 2 * 1024);
+    EXPECT_GE(lo, 4u * 1024u);
+
+    FILE* file = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(nullptr, file);
+    std::vector<float> samples(48000 * 2);
+    size_t got = std::fread(samples.data(), sizeof(float), samples.size(), file);
+    std::fclose(file);
+    std::remove(path.c_str());
+    // What the device pulled is the sound, or silence where the mixer had
+    // nothing ready yet (before its first block, or starved on a loaded machine).
+    size_t atHalf = 0, silent = 0;
+    for (size_t i = 0; i < got; ++i)
+    {
+        atHalf += std::fabs(samples[i] - 0.5f) < 1e-4f ? 1 : 0;
+        silent += samples[i] == 0.0f ? 1 : 0;
+    }
+    EXPECT_EQ(got, atHalf + silent);
+    EXPECT_GE(atHalf, 4096u);
+
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+    ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+    EXPECT_EQ(FMOD_ERR_OUTPUT_INIT, system->init(8, FMOD_INIT_NORMAL, nullptr));
+    EXPECT_EQ(FMOD_OK, system->setOutput(FMOD_OUTPUTTYPE_NOSOUND));
+    EXPECT_EQ(FMOD_OK, system->init(8, FMOD_INIT_NORMAL, nullptr));
+    system->release();
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIODRIVER");
+}
+}  // namespace
