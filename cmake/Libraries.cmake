@@ -441,13 +441,21 @@ ludra_library(ludra_input
   DEPS ludra_core ludra_math ludra_baseclasses ludra_platform_common ludra_graphics ludra_gui_events
   TEST_DEPS ludra_serialize)
 
+# The audio service over our sound kit: the audio manager and the audio
+# module (Runtime/Audio), sound handles and channel instances
+# (Runtime/Audio/sound).
+ludra_library(ludra_audio
+  FOLDERS
+    Runtime/Audio
+  DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_fmod ludra_platform_common)
+
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.
 ludra_library(ludra_player
   FOLDERS
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
-       ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
+       ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures)
 

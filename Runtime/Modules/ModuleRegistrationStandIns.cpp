@@ -3,10 +3,14 @@
 // nothing to register.
 #include "Runtime/Modules/ModuleManager.h"
 
+// The audio module's own registration (Runtime/Audio) takes the place of
+// this one wherever the module is linked in (the player is); programs
+// without it have no audio to register.
+__attribute__((weak)) void RegisterModule_Audio() {}
+
 void RegisterModule_UI() {}
 void RegisterModule_AI() {}
 void RegisterModule_Animation() {}
-void RegisterModule_Audio() {}
 void RegisterModule_ParticleSystem() {}
 void RegisterModule_ParticlesLegacy() {}
 void RegisterModule_Physics2D() {}

@@ -30,6 +30,7 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Utilities/BatchDeleteObjects.h"
@@ -142,6 +143,8 @@ const PlayerScriptRuntime& GetPlayerScriptRuntime()
 void RegisterPlayerClasses()
 {
     RegisterModuleClassRegistration(&RegisterPlayerClassesWithContext);
+    // The audio manager is a global manager every data folder holds.
+    RegisterAudioClasses();
     // The shader name registry is a global manager every data folder holds.
     RegisterShaderClasses();
 }

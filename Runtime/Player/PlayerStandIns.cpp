@@ -79,8 +79,8 @@ void RegisterPlayerStandInClasses()
     RegisterClass_TimeManager();
     RegisterClass_InputManager();
     RegisterClass_AssemblyManagerStandIn();
-    // Audio, physics, network, master server, navigation areas, 2D physics.
-    RegisterStandIns<GlobalGameManager, 11, 55, 149, 155, 126, 19>();
+    // Physics, network, master server, navigation areas, 2D physics.
+    RegisterStandIns<GlobalGameManager, 55, 149, 155, 126, 19>();
     // Halos, lightmaps, navigation settings.
     RegisterStandIns<LevelGameManager, 127, 157, 196>();
 }

@@ -8,4 +8,7 @@ ludra_isolate_player() {
   rm -rf "$home"
   mkdir -p "$home"
   export XDG_CONFIG_HOME="$home/config" XDG_CACHE_HOME="$home/cache" XDG_DATA_HOME="$home/data"
+  # Sound goes to SDL's dummy device unless the caller picked a driver: no
+  # test reaches (or waits for) the machine's own audio.
+  export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 }

@@ -1,0 +1,120 @@
+#include "Runtime/Audio/AudioModule.h"
+
+#include <new>
+
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Audio/AudioFormats.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/sound/SoundManager.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/Modules/ModuleManager.h"
+
+namespace
+{
+class AudioModule final : public IAudio
+{
+public:
+    void SetListenerPause(bool paused) override
+    {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->SetListenerPause(paused);
+    }
+    void SetApplicationPause(bool paused) override
+    {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->SetApplicationPause(paused);
+    }
+    void FixedUpdate() override
+    {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->FixedUpdate();
+    }
+    void Update() override
+    {
+        AudioManager* manager = GetAudioManagerPtr();
+        if (manager == nullptr)
+            return;
+        manager->Update();
+        if (SoundManager* sounds = manager->GetSoundManager())
+            sounds->Update();
+    }
+    // This build plays no movies: there are no video textures to drive.
+    void StopVideoTextures() override {}
+    void UpdateVideoTextures() override {}
+    void PauseVideoTextures() override {}
+    void SuspendVideoTextures() override {}
+    void ResumeVideoTextures() override {}
+    // Clips from downloads come with the clips; until then none is made.
+    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int32_t) override { return nullptr; }
+    bool IsFormatSupportedByPlatform(const char* extension) override
+    {
+        return ::IsFormatSupportedByPlatform(extension);
+    }
+    // Script audio filters come with the filter components; a behaviour has
+    // none until then.
+    FMOD::DSP* GetOrCreateDSPFromCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    AudioCustomFilter* CreateAudioCustomFilter(KeltoBehaviour*) override { return nullptr; }
+    void DeleteAudioCustomFilter(AudioCustomFilter*) override {}
+    FMOD::DSP* GetDSPFromAudioCustomFilter(AudioCustomFilter*) override { return nullptr; }
+    void SetBypassOnDSP(FMOD::DSP* dsp, bool bypass) override
+    {
+        if (dsp != nullptr)
+            dsp->setBypass(bypass);
+    }
+    void AudioManagerAwakeFromLoad(int32_t awakeMode) override
+    {
+        if (AudioManager* manager = GetAudioManagerPtr())
+            manager->AwakeFromLoad(awakeMode);
+    }
+};
+
+void RegisterModuleICalls_Audio()
+{
+}
+
+void InitializeModule_Audio()
+{
+    InitializeAudioModule();
+}
+
+void CleanupModule_Audio()
+{
+    CleanupAudioModule();
+}
+}  // namespace
+
+void InitializeAudioModule()
+{
+    void* memory = malloc_internal(sizeof(AudioModule), 16, kMemAudio, 0, __FILE__, __LINE__);
+    SetIAudio(new (memory) AudioModule);
+}
+
+void CleanupAudioModule()
+{
+    IAudio* audio = GetIAudio();
+    SetIAudio(nullptr);
+    if (audio != nullptr)
+    {
+        audio->~IAudio();
+        free_alloc_internal(audio, kMemAudio);
+    }
+}
+
+void RegisterModuleClasses_Audio(ClassRegistrationContext&)
+{
+    RegisterClass_AudioManager();
+}
+
+void RegisterAudioClasses()
+{
+    RegisterModuleClassRegistration(&RegisterModuleClasses_Audio);
+}
+
+void RegisterModule_Audio()
+{
+    ModuleManager& modules = ModuleManager::Get();
+    modules.registerBindings.Register(&RegisterModuleICalls_Audio);
+    modules.initialize.Register(&InitializeModule_Audio);
+    modules.cleanup.Register(&CleanupModule_Audio);
+}
