@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -485,6 +487,10 @@ void AudioManager::CloseFMOD()
         *group = nullptr;
     }
     m_ChannelGroup_FMODMaster = nullptr;
+    std::vector<Object*> clips;
+    Object::FindObjectsOfType(ClassID_AudioClip, &clips);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->Cleanup();
     if (m_SoundManager != nullptr)
     {
         m_SoundManager->~SoundManager();
@@ -504,6 +510,10 @@ void AudioManager::ShutdownReinitializeAndReload()
         return;
     CloseFMOD();
     InitFMOD();
+    std::vector<Object*> clips;
+    Object::FindObjectsOfType(ClassID_AudioClip, &clips);
+    for (Object* clip : clips)
+        static_cast<AudioClip*>(clip)->LoadSound();
     m_PendingConfigurationCallback = true;
     HandlePendingAudioConfigurationCallback();
 }

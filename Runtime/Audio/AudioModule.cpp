@@ -3,6 +3,7 @@
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -104,6 +105,8 @@ void CleanupAudioModule()
 void RegisterModuleClasses_Audio(ClassRegistrationContext&)
 {
     RegisterClass_AudioManager();
+    RegisterClass_AudioClip();
+    RegisterClass_SampleClip();
 }
 
 void RegisterAudioClasses()

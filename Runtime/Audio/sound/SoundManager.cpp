@@ -7,6 +7,7 @@
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Threads/Thread.h"
@@ -447,6 +448,20 @@ SoundManager::~SoundManager()
         m_LoadedSounds.front().GetData()->Dispose();
     FlushDisposedSounds();
     m_AllChannels.clear();
+    m_ModifiedClips.clear();
+}
+
+void SoundManager::RegisterModifiedClip(SampleClip& clip)
+{
+    m_ModifiedClips.push_back(clip.m_ModifiedNode);
+}
+
+void SoundManager::UnloadDynamicClip(SampleClip& clip)
+{
+    if (SoundHandle::Instance* instance = clip.GetSoundHandle().GetInstance())
+        DynamicUnload(*instance);
+    clip.ReleaseSound();
+    clip.m_ModifiedNode.RemoveFromList();
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subsoundIndex, FMOD_MODE mode,

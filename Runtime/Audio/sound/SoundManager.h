@@ -142,6 +142,9 @@ public:
     void FlushDisposedSounds();
     void DisposeSound(SoundHandle::Instance& instance);
     void DynamicUnload(SoundHandle::Instance& instance);
+    // Clips whose audio data was loaded on request.
+    void RegisterModifiedClip(SampleClip& clip);
+    void UnloadDynamicClip(SampleClip& clip);
 
     // Starts a pending channel on its loaded sound; false when the kit refused.
     bool StartPendingChannel(SoundHandle::Instance& instance, SoundChannelInstance& channel);
@@ -150,6 +153,7 @@ public:
     List<ListNode<SoundHandle::Instance>> m_LoadingSounds;
     List<ListNode<SoundHandle::Instance>> m_LoadedSounds;
     List<ListNode<SoundHandle::Instance>> m_DisposedSounds;
+    List<ListNode<SampleClip>> m_ModifiedClips;
 };
 
 // The audio manager's sound manager; null while the sound system is not running.
