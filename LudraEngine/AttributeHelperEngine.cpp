@@ -2,6 +2,7 @@
 #include "LudraEngine/AttributeHelperEngine.h"
 
 #include "LudraEngine/Component.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 
 namespace LudraEngine

@@ -17,6 +17,7 @@
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/Vector2.h"
 #include "LudraEngine/WWW.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Utilities/LogAssert.h"

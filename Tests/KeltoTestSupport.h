@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
 
 namespace Kelto::testing

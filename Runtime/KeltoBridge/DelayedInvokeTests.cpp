@@ -2,6 +2,7 @@
 #include <thread>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"

@@ -4,6 +4,7 @@
 #include "LudraEngine/Input.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Input/TouchInput.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
 using namespace bridgetest;

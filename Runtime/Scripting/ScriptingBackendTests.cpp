@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"

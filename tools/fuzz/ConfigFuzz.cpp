@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"
 #include "Runtime/Utilities/LogAssert.h"

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/DTORegistration.h"

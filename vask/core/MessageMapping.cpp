@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Threading/Thread.h"

@@ -15,7 +15,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/Runtime/KeltoCodes.h"
 
 namespace System
 {
@@ -185,6 +185,9 @@ class ScriptThrow : public std::exception
 {
 public:
     explicit ScriptThrow(System::Exception* exception);
+    ScriptThrow(const ScriptThrow& other);
+    ScriptThrow& operator=(const ScriptThrow& other);
+    ~ScriptThrow() override;
     System::Exception* Get() const;
     // "<class>: <message>", as the exception was when it was thrown.
     const char* what() const noexcept override;
@@ -194,7 +197,9 @@ public:
 
 private:
     Handle<System::Exception> m_Exception;
-    MetaString m_What;
+    // Engine memory (kMemKelto), owned: a string member would bring <string>
+    // to every file that catches or throws.
+    char* m_What = nullptr;
 };
 
 [[noreturn]] void Throw(System::Exception* exception);
@@ -202,7 +207,7 @@ private:
 // ---- Registry ---------------------------------------------------------------
 // An assembly is a file name and the function that declares its classes. It
 // is declared at start-up and opened (its classes registered) on first use.
-ScriptImage* DeclareAssembly(const char* fileName, ScriptImage::DeclareFunction declare);
+ScriptImage* DeclareAssembly(const char* fileName, void (*declare)());
 // Opens the assembly of that file name; null when none was declared.
 ScriptImage* OpenAssembly(const char* fileName);
 ScriptImage* GetCorlib();
@@ -233,11 +238,8 @@ void SetPropertyValue(System::Object* self, const ScriptProperty* property, Syst
 // True when a value of `valueClass` (null: a null value) can be stored into a
 // member of `memberClass`.
 bool IsAssignable(const ScriptClass* memberClass, const ScriptClass* valueClass);
-// Attribute instances: the first one of that class (or derived), else null.
-System::Object* FindAttributeObject(const MetaVector<uint32_t>& attributeObjects, ScriptClass* attributeClass);
+// Attribute instances (FindAttributeObject) are looked up in the records (KeltoMetadata.h).
 // Registry helpers of the declaration templates.
-void AddAttributeObject(MetaVector<ScriptClass*>& attributes, MetaVector<uint32_t>& attributeObjects,
-                        System::Object* instance);
 ScriptProperty* AddProperty(ScriptClass* klass, const char* name, ScriptMethod* getter, ScriptMethod* setter);
 
 // ---- Internal calls ---------------------------------------------------------
@@ -285,12 +287,6 @@ void TraceReferences(System::Object* object, Tracer& tracer);
 // for blocks without a field map, such as coroutine frames).
 void TraceConservatively(const void* block, Tracer& tracer);
 
-// The audit of class declarations against the heap, for tests: after a
-// collection, every reachable script object whose words point to script
-// objects that its declared reference fields do not reach (a reference field
-// left out of its class's declaration, which the precise walk would miss) is
-// reported once per class and offset: "Game.Boss: a reference at offset 24 is
-// not a declared field". Classes walked conservatively (arrays, coroutine
-// frames, closures) are skipped.
-MetaVector<MetaString> AuditReferenceLayouts();
+// The audit of the class declarations against the heap (AuditReferenceLayouts)
+// is with the records, in KeltoMetadata.h.
 }  // namespace Kelto

@@ -17,7 +17,6 @@
 #pragma once
 
 #include <cstring>
-#include <tuple>
 #include <type_traits>
 #include <typeinfo>
 #include <utility>
@@ -25,7 +24,6 @@
 #include <tr2/type_traits>
 #endif
 
-#include "Runtime/Allocator/STLAllocator.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoTracedMemory.h"
 
@@ -87,13 +85,18 @@ ScriptClass* ClassOf()
     return ClassTraits<std::remove_cv_t<T>>::Get();
 }
 
+// The class's types by value and by reference (out of line: the records stay
+// incomplete here).
+const ScriptType* ByValueType(ScriptClass* klass);
+const ScriptType* ByRefType(ScriptClass* klass);
+
 template <class F>
 const ScriptType* TypeOf()
 {
     if constexpr (std::is_reference_v<F>)
-        return &ClassOf<std::remove_cvref_t<F>>()->byrefType;
+        return ByRefType(ClassOf<std::remove_cvref_t<F>>());
     else
-        return &ClassOf<std::remove_cv_t<F>>()->byvalType;
+        return ByValueType(ClassOf<std::remove_cv_t<F>>());
 }
 
 // ---- Object casts -------------------------------------------------------------
@@ -316,6 +319,19 @@ ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, Typ
 // namespaces are left out).
 ScriptClass* DefineClassNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
                                    DefineFunction define);
+// An instance field at `offset` in the C++ object (in the box, for a value type).
+ScriptField* AddInstanceField(ScriptClass* klass, const char* name, TypeGetter type, int32_t offset);
+void SetFieldFlags(ScriptField* field, uint32_t flags);
+void AddFieldAttribute(ScriptField* field, ScriptClass* attributeClass);
+void AddFieldAttributeObject(ScriptField* field, System::Object* instance);
+void AddPropertyAttributeObject(ScriptProperty* property, System::Object* instance);
+void AddInterface(ScriptClass* klass, ScriptClass* interfaceClass);
+void AddClassAttribute(ScriptClass* klass, ScriptClass* attributeClass);
+void AddClassAttributeObject(ScriptClass* klass, System::Object* instance);
+void AddClassFlags(ScriptClass* klass, uint32_t flags);
+void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace);
+// A value type of `size` bytes: sealed, boxed, under System.ValueType.
+void SetValueShape(ScriptClass* klass, uint32_t size);
 void SetParent(ScriptClass* klass, ScriptClass* parent);
 void AddGenericArgument(ScriptClass* klass, ScriptClass* argument);
 void SetPrimitive(ScriptClass* klass, TypeCode code);
@@ -355,26 +371,26 @@ public:
     // The access and serialization flags; a static field or a constant stays one.
     FieldBuilder& Flags(uint32_t flags)
     {
-        m_Field->flags = flags | (m_Field->flags & (kFieldStatic | kFieldLiteral));
+        SetFieldFlags(m_Field, flags);
         return *this;
     }
     template <class A>
     FieldBuilder& Attribute()
     {
-        m_Field->attributes.push_back(ClassOf<A>());
+        AddFieldAttribute(m_Field, ClassOf<A>());
         return *this;
     }
     // The same for a member declared with KELTO_MEMBER, where the builder is
     // a template parameter: .Attribute(Kelto::ClassOf<SerializeField>()).
     FieldBuilder& Attribute(ScriptClass* attributeClass)
     {
-        m_Field->attributes.push_back(attributeClass);
+        AddFieldAttribute(m_Field, attributeClass);
         return *this;
     }
     // An attribute instance that carries data (kept alive by the registry).
     FieldBuilder& Attribute(System::Object* instance)
     {
-        AddAttributeObject(m_Field->attributes, m_Field->attributeObjects, instance);
+        AddFieldAttributeObject(m_Field, instance);
         return *this;
     }
 
@@ -388,7 +404,7 @@ public:
     explicit PropertyBuilder(ScriptProperty* property) : m_Property(property) {}
     PropertyBuilder& Attribute(System::Object* instance)
     {
-        AddAttributeObject(m_Property->attributes, m_Property->attributeObjects, instance);
+        AddPropertyAttributeObject(m_Property, instance);
         return *this;
     }
 
@@ -417,8 +433,10 @@ public:
     template <class F>
     FieldBuilder<T> Field(const char* name, F T::*member, uint32_t flags = kFieldPublic)
     {
-        int32_t offset = MemberOffset(member) + (m_Class->isValueType ? static_cast<int32_t>(kBoxOffset) : 0);
-        return FieldBuilder<T>(AddField(m_Class, name, &TypeOf<F>, flags, offset, nullptr));
+        ScriptField* field = AddInstanceField(m_Class, name, &TypeOf<F>, MemberOffset(member));
+        if (flags != kFieldPublic)
+            SetFieldFlags(field, flags);
+        return FieldBuilder<T>(field);
     }
     template <class F>
     FieldBuilder<T> StaticField(const char* name, F* address, uint32_t flags = kFieldPublic)
@@ -472,24 +490,24 @@ public:
     // .Implements(Kelto::ClassOf<IDamageable>()).
     ClassBuilder& Implements(ScriptClass* interfaceClass)
     {
-        m_Class->interfaces.push_back(interfaceClass);
+        AddInterface(m_Class, interfaceClass);
         return *this;
     }
     template <class A>
     ClassBuilder& Attribute()
     {
-        m_Class->attributes.push_back(ClassOf<A>());
+        AddClassAttribute(m_Class, ClassOf<A>());
         return *this;
     }
     ClassBuilder& Attribute(System::Object* instance)
     {
-        AddAttributeObject(m_Class->attributes, m_Class->attributeObjects, instance);
+        AddClassAttributeObject(m_Class, instance);
         return *this;
     }
     // .Attribute(Kelto::ClassOf<A>()): an attribute without data.
     ClassBuilder& Attribute(ScriptClass* attributeClass)
     {
-        m_Class->attributes.push_back(attributeClass);
+        AddClassAttribute(m_Class, attributeClass);
         return *this;
     }
     // An accessor pair over methods registered with Method (either may be null).
@@ -506,19 +524,19 @@ public:
     }
     ClassBuilder& Sealed()
     {
-        m_Class->flags |= kClassSealed;
+        AddClassFlags(m_Class, kClassSealed);
         return *this;
     }
     ClassBuilder& Serializable()
     {
-        m_Class->flags |= kClassSerializable;
+        AddClassFlags(m_Class, kClassSerializable);
         return *this;
     }
     // What the collector scans past the declared fields (a closure's captures,
     // a coroutine's frame).
     ClassBuilder& TraceExtra(ExtraTraceFunction trace)
     {
-        m_Class->traceExtra = trace;
+        SetTraceExtra(m_Class, trace);
         return *this;
     }
     // Runs `initialize` once, when the class is defined (where a static
@@ -758,17 +776,12 @@ void DefineFromDeclaration(ScriptClass* k)
     }
     else if constexpr (DeclaresInterface<T>)
     {
-        k->flags |= kClassInterface | kClassAbstract;
+        AddClassFlags(k, kClassInterface | kClassAbstract);
     }
     else
     {
         static_assert(std::is_trivially_copyable_v<T>, "script value types are copied bit for bit");
-        k->isValueType = true;
-        k->flags |= kClassSealed;
-        k->instanceSize = static_cast<uint32_t>(kBoxOffset + sizeof(T));
-        k->valueSize = sizeof(T);
-        k->construct = &ConstructValueBox;
-        SetParent(k, FindClass(GetCorlib(), "System", "ValueType"));
+        SetValueShape(k, sizeof(T));
     }
     ClassBuilder<T> builder(k);
     if constexpr (requires { T::kKeltoMemberList; })
@@ -785,8 +798,7 @@ void DefineFromDeclaration(ScriptClass* k)
 template <class T>
 ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name)
 {
-    ScriptClass* k = slot.klass.load(std::memory_order_acquire);
-    if (k != nullptr && k->complete.load(std::memory_order_acquire))
+    if (ScriptClass* k = ReadyClass(slot))
         return k;
     return DefineClassSlow(slot, assembly, nameSpace, name, &DefineFromDeclaration<T>);
 }
@@ -794,8 +806,7 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* name
 template <class T>
 ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
 {
-    ScriptClass* k = slot.klass.load(std::memory_order_acquire);
-    if (k != nullptr && k->complete.load(std::memory_order_acquire))
+    if (ScriptClass* k = ReadyClass(slot))
         return k;
     return DefineClassNamedAfter(slot, assembly, typeid(T).name(), &DefineFromDeclaration<T>);
 }

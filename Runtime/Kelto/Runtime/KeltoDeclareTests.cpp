@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Tests/KeltoTestSupport.h"

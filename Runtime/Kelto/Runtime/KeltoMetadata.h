@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Runtime/Allocator/STLAllocator.h"
+#include "Runtime/Kelto/Runtime/KeltoCodes.h"
 
 namespace System
 {
@@ -17,64 +18,8 @@ class Object;
 
 namespace Kelto
 {
-struct ScriptClass;
-struct ScriptImage;
-
 template <class T>
 using MetaVector = std::vector<T, stl_allocator<T, kMemKelto, 8>>;
-using MetaString = std::basic_string<char, std::char_traits<char>, stl_allocator<char, kMemKelto, 8>>;
-
-// The runtime's type codes; one per primitive, and the reference kinds the
-// engine tells apart when it converts message arguments.
-enum TypeCode : int32_t
-{
-    kTypeEnd = 0x00,
-    kTypeVoid = 0x01,
-    kTypeBoolean = 0x02,
-    kTypeChar = 0x03,
-    kTypeI1 = 0x04,
-    kTypeU1 = 0x05,
-    kTypeI2 = 0x06,
-    kTypeU2 = 0x07,
-    kTypeI4 = 0x08,
-    kTypeU4 = 0x09,
-    kTypeI8 = 0x0a,
-    kTypeU8 = 0x0b,
-    kTypeR4 = 0x0c,
-    kTypeR8 = 0x0d,
-    kTypeString = 0x0e,
-    kTypePtr = 0x0f,
-    kTypeValueType = 0x11,
-    kTypeClass = 0x12,
-    kTypeGenericInst = 0x15,
-    kTypeI = 0x18,
-    kTypeU = 0x19,
-    kTypeObject = 0x1c,
-    kTypeSZArray = 0x1d,
-};
-
-// Class attribute flags as the engine reads them from scripting_class_get_flags.
-enum ClassAttributes : uint32_t
-{
-    kClassPublic = 0x1,
-    kClassInterface = 0x20,
-    kClassAbstract = 0x80,
-    kClassSealed = 0x100,
-    kClassSerializable = 0x2000,
-};
-
-// Field attribute flags. The low four bits are the access (6 = public).
-enum FieldAttributes : uint32_t
-{
-    kFieldAccessMask = 0x7,
-    kFieldPrivate = 0x1,
-    kFieldFamily = 0x4,
-    kFieldPublic = 0x6,
-    kFieldStatic = 0x10,
-    kFieldInitOnly = 0x20,
-    kFieldLiteral = 0x40,
-    kFieldNotSerialized = 0x80,
-};
 
 struct ScriptType
 {
@@ -98,14 +43,6 @@ struct ScriptField
     // Attribute instances that carry data, held by handle (see FindAttributeObject).
     MetaVector<uint32_t> attributeObjects;
 };
-
-struct ScriptMethod;
-// Calls the method: `self` is null for static methods; `args` holds one
-// pointer per parameter (the object itself for reference types, the address
-// of the value for value types and by-reference parameters). Returns the
-// result, value results boxed. Script exceptions leave as C++ exceptions;
-// the backend's invoke catches them.
-using MethodInvoker = System::Object* (*)(System::Object* self, void** args);
 
 struct ScriptMethod
 {
@@ -140,10 +77,6 @@ struct ScriptProperty
     MetaVector<ScriptClass*> attributes;
     MetaVector<uint32_t> attributeObjects;
 };
-
-class Tracer;
-using ExtraTraceFunction = void (*)(System::Object* object, Tracer& tracer);
-using ConstructFunction = System::Object* (*)(void* memory);
 
 struct ScriptClass
 {
@@ -200,10 +133,17 @@ struct ScriptImage
     MetaVector<ScriptClass*> classes;
 };
 
-// Where a class's record is kept until first use; constant-initialised so that
-// the lazy definition works from any static initialiser.
-struct ClassSlot
-{
-    std::atomic<ScriptClass*> klass{nullptr};
-};
+// Attribute instances: the first one of that class (or derived), else null.
+System::Object* FindAttributeObject(const MetaVector<uint32_t>& attributeObjects, ScriptClass* attributeClass);
+void AddAttributeObject(MetaVector<ScriptClass*>& attributes, MetaVector<uint32_t>& attributeObjects,
+                        System::Object* instance);
+
+// The audit of class declarations against the heap, for tests: after a
+// collection, every reachable script object whose words point to script
+// objects that its declared reference fields do not reach (a reference field
+// left out of its class's declaration, which the precise walk would miss) is
+// reported once per class and offset: "Game.Boss: a reference at offset 24 is
+// not a declared field". Classes walked conservatively (arrays, coroutine
+// frames, closures) are skipped.
+MetaVector<MetaString> AuditReferenceLayouts();
 }  // namespace Kelto

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Object.h"
 

@@ -440,11 +440,24 @@ void FreeTraced(void* memory) noexcept
 }
 
 // ---- Exceptions ----------------------------------------------------------------------
+namespace
+{
+char* CopyWhat(const char* text, size_t length)
+{
+    auto* copy = static_cast<char*>(malloc_internal(length + 1, 1, kMemKelto, 0, __FILE__, __LINE__));
+    if (copy == nullptr)
+        throw std::bad_alloc();
+    std::memcpy(copy, text, length);
+    copy[length] = '\0';
+    return copy;
+}
+}  // namespace
+
 ScriptThrow::ScriptThrow(System::Exception* exception) : m_Exception(exception)
 {
     if (exception == nullptr)
         return;
-    m_What = exception->GetKeltoClass()->name;
+    MetaString what = exception->GetKeltoClass()->name;
     System::String* message = nullptr;
     try
     {
@@ -455,9 +468,34 @@ ScriptThrow::ScriptThrow(System::Exception* exception) : m_Exception(exception)
     }
     if (!System::String::IsNullOrEmpty(message))
     {
-        m_What += ": ";
-        m_What += message->ToUTF8().c_str();
+        what += ": ";
+        what += message->ToUTF8().c_str();
     }
+    m_What = CopyWhat(what.data(), what.size());
+}
+
+ScriptThrow::ScriptThrow(const ScriptThrow& other)
+    : std::exception(other),
+      m_Exception(other.m_Exception),
+      m_What(other.m_What != nullptr ? CopyWhat(other.m_What, std::strlen(other.m_What)) : nullptr)
+{
+}
+
+ScriptThrow& ScriptThrow::operator=(const ScriptThrow& other)
+{
+    if (this != &other)
+    {
+        char* what = other.m_What != nullptr ? CopyWhat(other.m_What, std::strlen(other.m_What)) : nullptr;
+        free_alloc_internal(m_What, kMemKelto);
+        m_What = what;
+        m_Exception = other.m_Exception;
+    }
+    return *this;
+}
+
+ScriptThrow::~ScriptThrow()
+{
+    free_alloc_internal(m_What, kMemKelto);
 }
 
 System::Exception* ScriptThrow::Get() const
@@ -467,7 +505,7 @@ System::Exception* ScriptThrow::Get() const
 
 const char* ScriptThrow::what() const noexcept
 {
-    return m_What.empty() ? "script exception" : m_What.c_str();
+    return m_What == nullptr ? "script exception" : m_What;
 }
 
 void Throw(System::Exception* exception)
@@ -556,12 +594,12 @@ ScriptClass* FindClass(ScriptImage* image, const char* nameSpace, const char* na
 ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
                              DefineFunction define)
 {
-    ScriptClass* k = slot.klass.load(std::memory_order_acquire);
-    if (k != nullptr && k->complete.load(std::memory_order_acquire))
-        return k;
+    if (ScriptClass* ready = ReadyClass(slot))
+        return ready;
+    std::atomic_ref<ScriptClass*> created(slot.klass);
     Registry& r = GetRegistry();
     Mutex::AutoLock lock(r.mutex);
-    k = slot.klass.load(std::memory_order_acquire);
+    ScriptClass* k = created.load(std::memory_order_acquire);
     if (k != nullptr)
         return k;  // complete, or being declared further up this thread's stack
     k = NewNative<ScriptClass>();
@@ -570,7 +608,7 @@ ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* 
     k->image = FindOrCreateImageLocked(r, assembly);
     k->byvalType = ScriptType{kTypeClass, k, false};
     k->byrefType = ScriptType{kTypeClass, k, true};
-    slot.klass.store(k, std::memory_order_release);
+    created.store(k, std::memory_order_release);
     r.allClasses.insert(k);
     define(k);
 
@@ -595,6 +633,7 @@ ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* 
     if (!k->isGeneric || k->isGenericDefinition)
         r.classesByName.emplace(ClassKey(k->image, nameSpace, name), k);
     k->complete.store(true, std::memory_order_release);
+    std::atomic_ref<ScriptClass*>(slot.ready).store(k, std::memory_order_release);
     return k;
 }
 
@@ -774,6 +813,85 @@ MetaString TypeName(const ScriptType* type)
 void SetParent(ScriptClass* klass, ScriptClass* parent)
 {
     klass->parent = parent;
+}
+
+const ScriptType* ByValueType(ScriptClass* klass)
+{
+    return &klass->byvalType;
+}
+
+const ScriptType* ByRefType(ScriptClass* klass)
+{
+    return &klass->byrefType;
+}
+
+ScriptField* AddInstanceField(ScriptClass* klass, const char* name, TypeGetter type, int32_t offset)
+{
+    if (klass->isValueType)
+        offset += static_cast<int32_t>(kBoxOffset);
+    return AddField(klass, name, type, kFieldPublic, offset, nullptr);
+}
+
+void SetFieldFlags(ScriptField* field, uint32_t flags)
+{
+    field->flags = flags | (field->flags & (kFieldStatic | kFieldLiteral));
+}
+
+void AddFieldAttribute(ScriptField* field, ScriptClass* attributeClass)
+{
+    field->attributes.push_back(attributeClass);
+}
+
+void AddFieldAttributeObject(ScriptField* field, System::Object* instance)
+{
+    AddAttributeObject(field->attributes, field->attributeObjects, instance);
+}
+
+void AddPropertyAttributeObject(ScriptProperty* property, System::Object* instance)
+{
+    AddAttributeObject(property->attributes, property->attributeObjects, instance);
+}
+
+void AddInterface(ScriptClass* klass, ScriptClass* interfaceClass)
+{
+    klass->interfaces.push_back(interfaceClass);
+}
+
+void AddClassAttribute(ScriptClass* klass, ScriptClass* attributeClass)
+{
+    klass->attributes.push_back(attributeClass);
+}
+
+void AddClassAttributeObject(ScriptClass* klass, System::Object* instance)
+{
+    AddAttributeObject(klass->attributes, klass->attributeObjects, instance);
+}
+
+void AddClassFlags(ScriptClass* klass, uint32_t flags)
+{
+    klass->flags |= flags;
+}
+
+void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace)
+{
+    klass->traceExtra = trace;
+}
+
+void SetValueShape(ScriptClass* klass, uint32_t size)
+{
+    klass->isValueType = true;
+    klass->flags |= kClassSealed;
+    klass->instanceSize = static_cast<uint32_t>(kBoxOffset + size);
+    klass->valueSize = size;
+    klass->construct = &ConstructValueBox;
+    klass->parent = FindClass(GetCorlib(), "System", "ValueType");
+}
+
+ScriptClass* TypedElementClass(ScriptClass* element, ConstructFunction construct)
+{
+    if (element->typedArrayConstruct.load(std::memory_order_relaxed) == nullptr)
+        element->typedArrayConstruct.store(construct, std::memory_order_release);
+    return element;
 }
 
 void SetObjectShape(ScriptClass* klass, const ObjectShape& shape)

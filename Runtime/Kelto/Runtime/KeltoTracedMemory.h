@@ -9,17 +9,21 @@
 #pragma once
 
 #include <cstddef>
-#include <tuple>
 #include <type_traits>
 #include <utility>
 
-#include "Runtime/Allocator/STLAllocator.h"
-#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"  // and std::allocator's declaration, through <iosfwd>
+
+// The engine allocator's refusal (Runtime/Allocator/STLAllocator.h), specialised below.
+template <class T>
+struct stl_allocator_refuses;
 
 // The wrappers the trait looks into, declared as the standard library
 // declares them, so that this header does not pull in theirs.
 namespace std
 {
+template <class... T>
+class tuple;
 template <class T>
 class optional;
 template <class... T>

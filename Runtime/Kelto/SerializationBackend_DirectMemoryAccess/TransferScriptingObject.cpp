@@ -11,6 +11,7 @@
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/IMGUI/GUIStyle.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationCommands.h"
 #include "Runtime/Math/Color.h"

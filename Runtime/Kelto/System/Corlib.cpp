@@ -1,8 +1,13 @@
 // The core library's own classes: the root, primitives, Type, String, arrays,
 // exceptions and the generic definitions; and the list that opens them.
-#include "Runtime/Kelto/System/Object.h"
-#include "Runtime/Kelto/System/CorlibClasses.h"
+#include <functional>
+#include <string>
+
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
+#include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/CorlibClasses.h"
+#include "Runtime/Kelto/System/Object.h"
 
 namespace Kelto
 {
@@ -138,6 +143,16 @@ void DeclareCorlib()
     SortedListDefinition();
     DeclareCorlibClasses();
 }
+
+int32_t HashFloat(float value)
+{
+    return static_cast<int32_t>(std::hash<float>()(value));
+}
+
+int32_t HashDouble(double value)
+{
+    return static_cast<int32_t>(std::hash<double>()(value));
+}
 }  // namespace Kelto
 
 namespace System
@@ -166,6 +181,11 @@ int32_t Object::GetHashCode()
 Type* Object::GetType()
 {
     return TypeOfClass(GetKeltoClass());
+}
+
+Kelto::ScriptClass* Array::ElementClass() const
+{
+    return GetKeltoClass()->elementClass;
 }
 
 KELTO_DEFINE(ValueType)

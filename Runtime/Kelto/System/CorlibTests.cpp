@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"

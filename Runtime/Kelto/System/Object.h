@@ -3,7 +3,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <iosfwd>  // std::string, declared (ToUTF8)
 #include <string_view>
 
 #include "Runtime/Kelto/Runtime/KeltoDeclare.h"
@@ -140,7 +140,7 @@ class Array : public Object
 public:
     KELTO_METHOD_DECL(int32_t, get_Length, ()) const { return m_Length; }
     unsigned char* Data() { return reinterpret_cast<unsigned char*>(this) + Kelto::kArrayDataOffset; }
-    Kelto::ScriptClass* ElementClass() const { return GetKeltoClass()->elementClass; }
+    Kelto::ScriptClass* ElementClass() const;
 
     int32_t m_Length;
     int32_t m_Padding;
@@ -236,6 +236,11 @@ KELTO_DECLARE_EXCEPTION(SocketException, SystemException)
 
 namespace Kelto
 {
+// The element class, told how to make the C++ objects of its arrays
+// (Array<T>::Construct), so that arrays made by the class alone are of their
+// true C++ type too.
+ScriptClass* TypedElementClass(ScriptClass* element, ConstructFunction construct);
+
 // A new object of T; runs T::Ctor(args...) when T has one (the script constructor).
 template <class T, class... A>
 T* New(A&&... args)
@@ -298,13 +303,7 @@ public:
     static System::Object* Construct(void* memory) { return new (memory) Array(); }
 
     // The element class, told how to make arrays of T.
-    static ScriptClass* ElementClass()
-    {
-        ScriptClass* element = ClassOf<T>();
-        if (element->typedArrayConstruct.load(std::memory_order_relaxed) == nullptr)
-            element->typedArrayConstruct.store(&Construct, std::memory_order_release);
-        return element;
-    }
+    static ScriptClass* ElementClass() { return TypedElementClass(ClassOf<T>(), &Construct); }
 
     T* Elements() { return reinterpret_cast<T*>(Data()); }
     T& operator[](int32_t index)

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 

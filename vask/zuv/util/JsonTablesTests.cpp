@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/ConfigTableRows.h"
 #include "vask/zuv/util/JsonUtil.h"

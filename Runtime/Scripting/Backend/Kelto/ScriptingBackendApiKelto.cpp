@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/System/Object.h"

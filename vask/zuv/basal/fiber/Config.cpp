@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "vask/zuv/Logging.h"
 
 namespace vask::zuv::basal

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/core/lua/LuaAccessible.h"
 #include "vask/zuv/core/lua/LuaInterpreter.h"

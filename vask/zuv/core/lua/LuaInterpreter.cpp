@@ -12,6 +12,7 @@
 #include <initializer_list>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Scripting/ScriptHandleReleases.h"

@@ -3,12 +3,15 @@
 // values bitwise. Strings order ordinally (invariant, culture-free).
 #pragma once
 
-#include <functional>
-
 #include "Runtime/Kelto/System/Object.h"
 
 namespace Kelto
 {
+// The hashes of floating-point values (std::hash's, out of line: <functional>
+// would cost every file with a collection more than the collection itself).
+int32_t HashFloat(float value);
+int32_t HashDouble(double value);
+
 template <class T>
 bool ValueEquals(const T& a, const T& b)
 {
@@ -29,8 +32,23 @@ int32_t ValueHash(const T& value)
 {
     if constexpr (ScriptPointer<T>)
         return value == nullptr ? 0 : ToObject(value)->GetHashCode();
+    else if constexpr (std::is_floating_point_v<T>)
+    {
+        if constexpr (sizeof(T) == sizeof(float))
+            return HashFloat(value);
+        else
+            return HashDouble(value);
+    }
     else
-        return static_cast<int32_t>(std::hash<T>()(value));
+    {
+        // What std::hash gives an integer, an enum or a pointer: its value.
+        static_assert(std::is_integral_v<T> || std::is_enum_v<T> || std::is_pointer_v<T>,
+                      "a key of a script collection: a script reference or a primitive value");
+        if constexpr (std::is_pointer_v<T>)
+            return static_cast<int32_t>(reinterpret_cast<size_t>(value));
+        else
+            return static_cast<int32_t>(static_cast<size_t>(value));
+    }
 }
 
 template <class T>
