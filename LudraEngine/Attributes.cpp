@@ -1,5 +1,6 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Attributes.h"
+#include <string>
 
 namespace LudraEngine::Internal
 {

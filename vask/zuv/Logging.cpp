@@ -3,6 +3,8 @@
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 
+#include <string>
+
 namespace vask::zuv
 {
 namespace

@@ -1,5 +1,7 @@
 #include "vask/zuv/context/EventSets.h"
 
+#include <string>
+
 namespace vask::zuv
 {
 void VaskSDKEvents::Ctor()

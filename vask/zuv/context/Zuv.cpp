@@ -14,6 +14,8 @@
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 
+#include <string>
+
 namespace vask::zuv
 {
 namespace
