@@ -1,7 +1,9 @@
 #include "Runtime/TextRendering/DynamicFace.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include <ft2build.h>
 #include <freetype/freetype.h>
@@ -70,27 +72,88 @@ bool CopyGray(FT_Library library, const FT_Bitmap& source, GlyphBitmap& out)
 }
 }  // namespace
 
-std::unique_ptr<DynamicFace> DynamicFace::FromMemory(const uint8_t* bytes, size_t size)
+std::unique_ptr<DynamicFace> DynamicFace::Open(std::vector<uint8_t> bytes, int index)
 {
     FT_Library library = GetFreeTypeLibrary();
     if (library == nullptr && Ludra_FT_Init_FreeType())
         library = GetFreeTypeLibrary();
+    if (library == nullptr || bytes.empty() || bytes.size() > kMaxFontFileBytes || index < 0)
+        return nullptr;
     std::unique_ptr<DynamicFace> face(new DynamicFace());
-    if (library != nullptr && bytes != nullptr && size > 0 && size <= kMaxFontFileBytes)
+    face->m_Bytes = std::move(bytes);
+    if (FT_New_Memory_Face(library, face->m_Bytes.data(), FT_Long(face->m_Bytes.size()), FT_Long(index),
+                           &face->m_Face) != 0)
     {
-        face->m_Bytes.assign(bytes, bytes + size);
-        if (FT_New_Memory_Face(library, face->m_Bytes.data(), FT_Long(size), 0, &face->m_Face) != 0)
-            face->m_Face = nullptr;
-    }
-    if (face->m_Face == nullptr)
-    {
-        ErrorString("Failed to load font from memory");
+        face->m_Face = nullptr;
         return nullptr;
     }
     face->m_Family = face->m_Face->family_name != nullptr ? face->m_Face->family_name : "";
     face->m_Style = ((face->m_Face->style_flags & FT_STYLE_FLAG_BOLD) ? kStyleBold : 0u) |
                     ((face->m_Face->style_flags & FT_STYLE_FLAG_ITALIC) ? kStyleItalic : 0u);
     return face;
+}
+
+std::unique_ptr<DynamicFace> DynamicFace::FromMemory(const uint8_t* bytes, size_t size)
+{
+    std::unique_ptr<DynamicFace> face;
+    if (bytes != nullptr && size > 0 && size <= kMaxFontFileBytes)
+        face = Open(std::vector<uint8_t>(bytes, bytes + size), 0);
+    if (face == nullptr)
+        ErrorString("Failed to load font from memory");
+    return face;
+}
+
+namespace
+{
+// The whole file, or nothing when it cannot be read or is larger than a
+// font may be.
+std::vector<uint8_t> ReadFontFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        return bytes;
+    if (std::fseek(file, 0, SEEK_END) == 0)
+    {
+        const long size = std::ftell(file);
+        if (size > 0 && size_t(size) <= kMaxFontFileBytes && std::fseek(file, 0, SEEK_SET) == 0)
+        {
+            bytes.resize(size_t(size));
+            if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+                bytes.clear();
+        }
+    }
+    std::fclose(file);
+    return bytes;
+}
+}  // namespace
+
+std::unique_ptr<DynamicFace> DynamicFace::FromFile(const std::string& path, int index)
+{
+    return Open(ReadFontFile(path), index);
+}
+
+bool DynamicFace::ReadMetadata(const std::string& path, int index, FontFaceMetadata& out)
+{
+    std::unique_ptr<DynamicFace> face = FromFile(path, index);
+    if (face == nullptr)
+        return false;
+    const FT_Face f = face->m_Face;
+    out.faceCount = int(f->num_faces);
+    out.family = f->family_name != nullptr ? f->family_name : "";
+    out.styleName = f->style_name != nullptr ? f->style_name : "";
+    out.styleFlags = int(f->style_flags & 0xFFFF);
+    out.faceFlags = int(f->face_flags);
+    return true;
+}
+
+void DynamicFace::GetMetrics(int size, float& ascent, float& lineSpacing) const
+{
+    FT_Set_Pixel_Sizes(m_Face, FT_UInt(size > 0 ? size : 0), 0);
+    const float unitsPerEM = m_Face->units_per_EM != 0 ? float(m_Face->units_per_EM) : 1.0f;
+    const float yPixelsPerEM = float(m_Face->size->metrics.y_ppem);
+    ascent = float(m_Face->ascender) * yPixelsPerEM / unitsPerEM;
+    lineSpacing = yPixelsPerEM * float(m_Face->height) / unitsPerEM;
 }
 
 DynamicFace::~DynamicFace()

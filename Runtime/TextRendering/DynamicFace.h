@@ -36,12 +36,29 @@ struct GlyphBitmap
 // Font files larger than this are refused before FreeType sees them.
 inline constexpr size_t kMaxFontFileBytes = 64u << 20;
 
+// What a font file says of one of its faces (FreeType's style flags:
+// italic 1, bold 2; its face flags, 1 meaning scalable).
+struct FontFaceMetadata
+{
+    std::string family;
+    std::string styleName;
+    int styleFlags = 0;
+    int faceFlags = 0;
+    int faceCount = 0;
+};
+
 class DynamicFace
 {
 public:
     // Null, with "Failed to load font from memory" logged, for bytes
     // FreeType cannot open (or more than kMaxFontFileBytes of them).
     static std::unique_ptr<DynamicFace> FromMemory(const uint8_t* bytes, size_t size);
+    // Face `index` of a font file, read whole (at most kMaxFontFileBytes);
+    // null, silently, when the file cannot be read or opened.
+    static std::unique_ptr<DynamicFace> FromFile(const std::string& path, int index);
+    // The file's face count and, when the face has a family name, its
+    // names and flags; false for files FreeType cannot open.
+    static bool ReadMetadata(const std::string& path, int index, FontFaceMetadata& out);
     ~DynamicFace();
     DynamicFace(const DynamicFace&) = delete;
     DynamicFace& operator=(const DynamicFace&) = delete;
@@ -50,6 +67,8 @@ public:
     // kStyleBold and kStyleItalic as the face itself has them.
     uint32_t GetStyle() const { return m_Style; }
     bool HasCharacter(uint32_t character) const;
+    // Ascent and line height in pixels at a pixel size.
+    void GetMetrics(int size, float& ascent, float& lineSpacing) const;
 
     // The glyph at the size (pixels) and style; bold or italic the face lacks
     // is made by shearing and widening. False, and no bitmap, when the face
@@ -61,6 +80,7 @@ public:
 
 private:
     DynamicFace() = default;
+    static std::unique_ptr<DynamicFace> Open(std::vector<uint8_t> bytes, int index);
     std::vector<uint8_t> m_Bytes;  // FreeType reads the face from these for its lifetime
     FT_FaceRec_* m_Face = nullptr;
     std::string m_Family;
