@@ -417,14 +417,6 @@ ludra_library(ludra_gui_events
     Runtime/IMGUI/Events
   DEPS ludra_math)
 
-# Text rendering: dynamic font faces over FreeType (allocating through the
-# engine's memory manager), the glyph bitmaps they rasterise and the packing
-# of a font's glyph atlas.
-find_package(Freetype REQUIRED)
-ludra_library(ludra_text_rendering
-  FOLDERS
-    Runtime/TextRendering
-  DEPS ludra_core ludra_math Freetype::Freetype)
 
 # The immediate-mode GUI: so far the stored forms of its styles and offsets,
 # which script fields of the wrapping script classes hold.
@@ -458,6 +450,19 @@ ludra_library(ludra_player
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures)
+
+# Text rendering: the font asset and its glyph cache, dynamic font faces
+# over FreeType (allocating through the engine's memory manager) found by
+# family and style among the font's own bytes and the system's font files,
+# the atlas packing, and the module with its published interface. It hooks
+# into the player loop, so it sits above the player and fronts install it.
+find_package(Freetype REQUIRED)
+ludra_library(ludra_text_rendering
+  FOLDERS
+    Runtime/TextRendering
+  DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_modules ludra_graphics ludra_gfxdevice
+       ludra_graphics_caps ludra_input ludra_player ludra_shaders Freetype::Freetype
+  TEST_DEPS ludra_gfxdevice_recording)
 
 # 3D physics: the module and its manager over the physics kit, the collider
 # base, box, sphere and capsule colliders, physic materials and the scene
@@ -621,7 +626,7 @@ ludra_library(ludra_player_scripts
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
-       ludra_physics_bindings
+       ludra_physics_bindings ludra_text_rendering
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter)
 
 # The process: the headless front, or the SDL2 window where a display exists.

@@ -15,6 +15,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Runtime/WWW/WWWConnection.h"
 
 namespace
@@ -72,6 +73,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     RegisterModuleClassRegistration(&RegisterBridgeClassesWithContext);
     // Colliders answer the touch road's ray casts.
     InstallPhysicsModule();
+    // Fonts: labels ask the dynamic fonts for their glyphs.
+    InstallTextRenderingModule();
     // Bundles, and downloads pumped with the web streams at each frame's start.
     RegisterAssetBundleClasses();
     InstallWWWConnections();

@@ -69,6 +69,8 @@ public:
     bool IsReadable() const { return m_IsReadable; }
     void SetIsReadable(bool readable) { m_IsReadable = readable; }
     bool GetIsUnreloadable() const { return m_IsUnreloadable; }
+    // For textures whose contents exist on the device only.
+    void SetIsUnreloadable(bool unreloadable) { m_IsUnreloadable = unreloadable; }
     bool IsPowerOfTwo() const { return m_PowerOfTwo; }
     const SharedTextureData* GetTextureData() const { return m_TexData; }
 

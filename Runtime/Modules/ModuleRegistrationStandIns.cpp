@@ -7,6 +7,8 @@
 // this one wherever the module is linked in (the player is); programs
 // without it have no audio to register.
 __attribute__((weak)) void RegisterModule_Audio() {}
+// Likewise the text-rendering module's (Runtime/TextRendering).
+__attribute__((weak)) void RegisterModule_TextRendering() {}
 
 void RegisterModule_UI() {}
 void RegisterModule_AI() {}
@@ -16,5 +18,4 @@ void RegisterModule_ParticlesLegacy() {}
 void RegisterModule_Physics2D() {}
 void RegisterModule_Terrain() {}
 void RegisterModule_TerrainPhysics() {}
-void RegisterModule_TextRendering() {}
 void RegisterModule_Umbra() {}

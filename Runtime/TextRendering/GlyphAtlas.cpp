@@ -89,7 +89,7 @@ void GlyphAtlas::Grow(int largestSize)
     m_PackingCellSize = std::min(m_TextureWidth, std::max(m_PackingCellSize, NextPowerOfTwo(4 * largestSize)));
 }
 
-bool GlyphAtlas::Reset(int fontSize, int deviceMaxTextureSize)
+bool GlyphAtlas::CheckSize(int deviceMaxTextureSize)
 {
     const int limit = std::min(deviceMaxTextureSize, kMaxAtlasSide);
     if (m_TextureWidth > limit || m_TextureHeight > limit)
@@ -100,9 +100,13 @@ bool GlyphAtlas::Reset(int fontSize, int deviceMaxTextureSize)
         m_TextureHeight = limit;
         return false;
     }
+    return true;
+}
+
+void GlyphAtlas::StartEmpty(int fontSize)
+{
     ResetPackingData();
     m_PackingCellIndex = 0;
     m_PackingCellSize = std::min(m_TextureWidth, std::max(m_PackingCellSize, NextPowerOfTwo(8 * fontSize)));
-    return true;
 }
 }  // namespace TextRenderingPrivate

@@ -54,7 +54,17 @@ public:
     // atlas-size error logged and both sides clamped to the limit (the
     // packing state left as it was), when a side exceeds the device's
     // maximum or kMaxAtlasSide.
-    bool Reset(int fontSize, int deviceMaxTextureSize);
+    bool Reset(int fontSize, int deviceMaxTextureSize)
+    {
+        if (!CheckSize(deviceMaxTextureSize))
+            return false;
+        StartEmpty(fontSize);
+        return true;
+    }
+    // The size check of Reset alone.
+    bool CheckSize(int deviceMaxTextureSize);
+    // The packing part of Reset alone: the first cell, sized for the font.
+    void StartEmpty(int fontSize);
 
     void ResetPackingData();
     // Inside the cell and clear of every packed rectangle.

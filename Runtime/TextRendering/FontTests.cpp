@@ -1,0 +1,349 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "Runtime/BaseClasses/ManagerContext.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Texture2D.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Interfaces/ITextRendering.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/TextRendering/Font.h"
+#include "Runtime/TextRendering/FontFaces.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
+#include "Tests/GraphicsTestSupport.h"
+
+namespace
+{
+using namespace TextRenderingPrivate;
+
+const std::string kDejaVuFolder = "/usr/share/fonts/truetype/dejavu";
+
+void RegisterFontClasses()
+{
+    RegisterClass_TimeManager();
+    RegisterClass_Font();
+}
+::testing::Environment* const gFontEnvironment =
+    ::testing::AddGlobalTestEnvironment(new graphicstest::Environment(&RegisterFontClasses));
+
+std::vector<char> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::u16string Text(const std::string& ascii)
+{
+    return std::u16string(ascii.begin(), ascii.end());
+}
+
+class FontTest : public graphicstest::DeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        DeviceTest::SetUp();
+        // No system fonts: each font serves from its own bytes.
+        SetFontFolders({});
+        time = Make<TimeManager>();
+        time->ResetTime(true);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, time);
+        gRebuilds = 0;
+        Font::SetTextureRebuiltCallback(&CountRebuild);
+    }
+    void TearDown() override
+    {
+        Font::SetTextureRebuiltCallback(nullptr);
+        Font::SetApplyToMeshesCallback(nullptr);
+        SetManagerPtrInContext(ManagerContext::kTimeManager, nullptr);
+        DeviceTest::TearDown();
+    }
+    static void CountRebuild(Font&) { ++gRebuilds; }
+    static int Logged(const std::string& text)
+    {
+        const std::vector<std::string> lines = testlog::Lines();
+        return int(std::count_if(lines.begin(), lines.end(),
+                                 [&](const std::string& line) { return line.find(text) != std::string::npos; }));
+    }
+    // A dynamic font over a DejaVu file, with its atlas texture, awake.
+    Font* MakeDynamic(int size, const std::string& file = "DejaVuSans.ttf")
+    {
+        Font* font = Make<Font>();
+        Texture2D* atlas = Make<Texture2D>();
+        font->SetConvertCase(Font::kDynamicFont);
+        font->SetFontSize(size);
+        font->SetFontNames({"Arial"});
+        font->SetFontData(ReadBytes(kDejaVuFolder + "/" + file));
+        font->SetTexture(PPtr<Texture>(atlas));
+        font->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return font;
+    }
+    bool Request(Font& font, const std::u16string& text, int size = 0, unsigned style = 0)
+    {
+        return font.CacheFontForText(reinterpret_cast<const uint16_t*>(text.data()), int(text.size()), size, style);
+    }
+
+    TimeManager* time = nullptr;
+    static int gRebuilds;
+};
+int FontTest::gRebuilds = 0;
+
+TEST_F(FontTest, ADynamicFontCachesTheTextsGlyphsAndTheyReadBackFromTheAtlas)
+{
+    Font* font = MakeDynamic(32);
+    // The family of its own bytes comes first; ascent and line spacing from the face.
+    ASSERT_EQ(font->GetFontNames().size(), 2u);
+    EXPECT_EQ(font->GetFontNames()[0], "DejaVu Sans");
+    EXPECT_NEAR(font->GetAscent(), 29.7f, 0.5f);
+    EXPECT_GT(font->GetLineSpacing(), 32.0f);
+
+    EXPECT_FALSE(font->HasCharacterInTexture('H', 0, 0));
+    EXPECT_TRUE(font->HasCharacter('H', 0, 0));  // a dynamic font has every code from 32
+    ASSERT_TRUE(Request(*font, Text("Hello _")));
+    EXPECT_EQ(gRebuilds, 0);
+    for (char c : std::string("Hello _"))
+        EXPECT_TRUE(font->HasCharacterInTexture(c, 32, 0)) << c;  // the font's own size is size 0
+    EXPECT_FALSE(font->HasCharacterInTexture('H', 20, 0));
+
+    Rectf vert, uv;
+    bool flipped = true;
+    font->GetCharacterRenderInfo('H', 0, 0, vert, uv, flipped);
+    EXPECT_FALSE(flipped);
+    EXPECT_GT(vert.width, 10);
+    EXPECT_LT(vert.height, -20);
+    EXPECT_LT(uv.height, 0);  // v runs from the glyph's bottom edge upwards
+    const float advance = font->GetCharacterWidth('H', 0, 0);
+    EXPECT_EQ(advance, 24.0f);  // 1532 of 2048 units at 32 pixels, rounded
+    font->SetKerning(0.5f);
+    EXPECT_EQ(font->GetCharacterWidth('H', 0, 0), advance / 2);
+    // The space takes an advance and no ink.
+    EXPECT_GT(font->GetCharacterWidth(' ', 0, 0), 0.0f);
+
+    // The glyph's ink is in the atlas where its texture rectangle says.
+    const RecordedTexture* atlas = device->FindTexture(font->GetTexture()->GetTextureID());
+    ASSERT_NE(atlas, nullptr);
+    ASSERT_EQ(atlas->width, 256);
+    const int x0 = int(uv.x * 256 + 0.5f), y0 = int((uv.y + uv.height) * 256 + 0.5f);
+    int ink = 0;
+    for (int y = y0; y < y0 + int(-vert.height); ++y)
+        for (int x = x0; x < x0 + int(vert.width); ++x)
+            ink += atlas->bytes[size_t(y) * 256 + size_t(x)] > 128;
+    EXPECT_GT(ink, 100);
+
+    // The underscore is wider than tall: stored turned.
+    font->GetCharacterRenderInfo('_', 0, 0, vert, uv, flipped);
+    EXPECT_TRUE(flipped);
+    EXPECT_GT(vert.width, -vert.height);
+    EXPECT_GT(-uv.height * 256, uv.width * 256);
+
+    // Absent glyphs: nothing, and not flipped.
+    font->GetCharacterRenderInfo('Q', 0, 0, vert, uv, flipped);
+    EXPECT_FALSE(flipped);
+    EXPECT_EQ(vert.width, 0);
+    EXPECT_EQ(uv.height, 0);
+    EXPECT_EQ(font->GetCharacterWidth('Q', 0, 0), 0.0f);
+    EXPECT_EQ(testlog::Lines().size(), 0u);
+}
+
+TEST_F(FontTest, RebuildsKeepTheSizeWhileFewGlyphsStayInUseGrowOtherwiseAndNotifyOnce)
+{
+    // Glyphs asked for one per frame: at the first overflow almost none is
+    // in use, so the atlas starts again at its size.
+    Font* font = MakeDynamic(32);
+    unsigned code = 0x100;
+    while (gRebuilds == 0 && code < 0x500)
+    {
+        time->Update();
+        const std::u16string one(1, char16_t(code++));
+        ASSERT_TRUE(Request(*font, one));
+    }
+    ASSERT_EQ(gRebuilds, 1);
+    EXPECT_GT(code, 0x140u);
+    EXPECT_EQ(font->GetAtlas().GetWidth(), 256);
+    EXPECT_EQ(font->GetAtlas().GetHeight(), 256);
+    EXPECT_TRUE(font->HasCharacterInTexture(code - 1, 0, 0));
+    EXPECT_FALSE(font->HasCharacterInTexture(0x100, 0, 0));  // dropped with the old atlas
+
+    // All of them in one frame: the rebuild grows (the height first when the
+    // sides are equal), as often as needed, and scripts hear of it once.
+    Font* busy = MakeDynamic(32);
+    std::u16string many;
+    for (unsigned c = 0x100; c < 0x100 + 250; ++c)
+        many.push_back(char16_t(c));
+    gRebuilds = 0;
+    ASSERT_TRUE(Request(*busy, many));
+    EXPECT_EQ(gRebuilds, 1);
+    EXPECT_EQ(busy->GetAtlas().GetWidth(), 512);
+    EXPECT_EQ(busy->GetAtlas().GetHeight(), 512);
+    EXPECT_TRUE(busy->HasCharacterInTexture(0x100, 0, 0));
+    EXPECT_TRUE(busy->HasCharacterInTexture(0x100 + 249, 0, 0));
+
+    // A text mesh refreshed by a rebuild asks for glyphs that rebuild again:
+    // still one notice.
+    static Font* nested = nullptr;
+    static std::u16string more;
+    static int applied = 0;
+    nested = busy;
+    more.clear();
+    for (unsigned c = 0x1E00; c < 0x2000; ++c)
+        more.push_back(char16_t(c));
+    Font::SetApplyToMeshesCallback([] {
+        static bool inside = false;
+        ++applied;
+        if (inside)
+            return;
+        inside = true;
+        nested->CacheFontForText(reinterpret_cast<const uint16_t*>(more.data()), int(more.size()), 0, 0);
+        inside = false;
+    });
+    gRebuilds = 0;
+    const int before = busy->GetAtlas().GetWidth() * busy->GetAtlas().GetHeight();
+    many.clear();
+    for (unsigned c = 0x400; c < 0x500; ++c)
+        many.push_back(char16_t(c));
+    ASSERT_TRUE(Request(*busy, many));
+    EXPECT_EQ(gRebuilds, 1);
+    EXPECT_GT(busy->GetAtlas().GetWidth() * busy->GetAtlas().GetHeight(), before);
+    EXPECT_TRUE(busy->HasCharacterInTexture(0x400, 0, 0));
+    EXPECT_TRUE(busy->HasCharacterInTexture(0x1E00, 0, 0));
+    EXPECT_EQ(applied, 2);  // both rebuilds refreshed the meshes
+}
+
+TEST_F(FontTest, AnAtlasPastTheLimitDropsEveryGlyphClampsAndFailsEachTime)
+{
+    Font* font = MakeDynamic(1000);
+    std::u16string big;
+    for (char c = 'A'; c <= 'Z'; ++c)
+        big.push_back(char16_t(c));
+    for (char c = 'a'; c <= 'z'; ++c)
+        big.push_back(char16_t(c));
+    for (int round = 1; round <= 2; ++round)
+    {
+        EXPECT_FALSE(Request(*font, big));
+        EXPECT_EQ(Logged("Failed to generate dynamic font texture, because all the needed characters do not fit onto "
+                         "a single texture. Try using less text or a smaller font size."),
+                  round);
+        EXPECT_EQ(font->GetAtlas().GetWidth(), 4096);
+        EXPECT_EQ(font->GetAtlas().GetHeight(), 4096);
+        EXPECT_TRUE(font->GetCharacterRects().empty());
+        EXPECT_FALSE(font->HasCharacterInTexture('A', 0, 0));
+    }
+    EXPECT_EQ(gRebuilds, 0);
+}
+
+TEST_F(FontTest, FixedFontsAnswerForTheirOwnSizeOnlyAndMissingTexturesFail)
+{
+    Font* fixed = Make<Font>();
+    fixed->SetConvertCase(1);  // upper case
+    fixed->SetAsciiStartOffset(32);
+    CharacterInfo a;
+    a.index = 'A' - 32;
+    a.width = 9;
+    a.vert = Rectf(0, 0, 8, -10);
+    fixed->GetCharacterRects().push_back(a);
+    fixed->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(Request(*fixed, Text("anything")));
+    EXPECT_EQ(fixed->GetGlyphNo('a'), 'A' - 32);
+    EXPECT_TRUE(fixed->HasCharacter('a', 0, 0));
+    EXPECT_EQ(fixed->GetCharacterWidth('a', 0, 0), 9.0f);
+    EXPECT_TRUE(fixed->HasCharacter('a', 20, 0));
+    EXPECT_EQ(Logged("Font size and style overrides are only supported for dynamic fonts."), 1);
+    EXPECT_FALSE(fixed->HasCharacter('b', 0, 0));
+
+    Font* dynamic = MakeDynamic(16);
+    dynamic->SetTexture(PPtr<Texture>());
+    EXPECT_FALSE(Request(*dynamic, Text("A")));
+}
+
+TEST_F(FontTest, FacesAreFoundByFamilyAndStyleAmongTheFontsOwnAndTheSystemsFiles)
+{
+    // Own bytes holding a bold face serve both styles.
+    Font* bold = MakeDynamic(16, "DejaVuSans-Bold.ttf");
+    DynamicFontData& own = bold->GetDynamicFontData();
+    EXPECT_NE(own.FindOwnFace(FontRef{"DejaVu Sans", kStyleBold}), nullptr);
+    EXPECT_NE(own.FindOwnFace(FontRef{"DejaVu Sans", 0}), nullptr);
+
+    // The system's files: a name with " Bold" and " Italic" finds the family
+    // in style 3; a bold request on a family with one regular face gets it.
+    SetFontFolders({kDejaVuFolder});
+    DynamicFontData system;
+    const DynamicFace* face = system.GetFaceForCharacter({"DejaVu Serif Bold Italic"}, {}, 0, 'A');
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetFamilyName(), "DejaVu Serif");
+    EXPECT_EQ(face->GetStyle(), uint32_t(kStyleBold | kStyleItalic));
+    const std::filesystem::path lonely = std::filesystem::temp_directory_path() / "ludra-font-folder";
+    std::filesystem::remove_all(lonely);
+    std::filesystem::create_directories(lonely / "sub");
+    std::filesystem::copy_file(kDejaVuFolder + "/DejaVuSansMono.ttf", lonely / "sub" / "Mono.TTF");
+    std::ofstream(lonely / "notes.txt") << "not a font";
+    SetFontFolders({lonely.string()});
+    EXPECT_EQ(GetFontPaths().size(), 1u);
+    DynamicFontData mono;
+    face = mono.GetFaceForCharacter({"DejaVu Sans Mono"}, {}, kStyleBold, 'A');
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->GetStyle(), 0u);
+    // What no face has: null, so the built-in font is asked next.
+    EXPECT_EQ(mono.GetFaceForCharacter({"DejaVu Sans Mono"}, {}, 0, 0x4E00), nullptr);
+    EXPECT_EQ(mono.GetFaceForCharacter({"No Such Family"}, {}, 0, 'A'), nullptr);
+    std::filesystem::remove_all(lonely);
+    SetFontFolders({});
+
+    // Known files answer from the table without being opened.
+    FontFaceMetadata info;
+    bool found = false;
+    ASSERT_TRUE(GetFontMetadataPreset("AlNile", 1, info, found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(info.family, "Al Nile");
+    EXPECT_EQ(info.styleFlags, 2);
+    EXPECT_EQ(info.faceCount, 3);
+    ASSERT_TRUE(GetFontMetadataPreset("Avenir", 3, info, found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(info.faceCount, 11);
+    EXPECT_FALSE(GetFontMetadataPreset("DejaVuSans", 0, info, found));
+    EXPECT_EQ(ConvertFreeTypeStyle(1), int(kStyleItalic));
+    EXPECT_EQ(ConvertFreeTypeStyle(2), int(kStyleBold));
+}
+
+TEST_F(FontTest, AStoredDynamicFontKeepsItsFieldsAndDropsGlyphRecords)
+{
+    Font* font = MakeDynamic(24);
+    ASSERT_TRUE(Request(*font, Text("abc")));
+    ASSERT_FALSE(font->GetCharacterRects().empty());
+    dynamic_array<uint8_t> bytes;
+    WriteObjectToVector(*font, bytes);
+    Font* copy = Make<Font>();
+    ReadObjectFromVector(*copy, bytes);
+    EXPECT_TRUE(copy->IsDynamic());
+    EXPECT_EQ(copy->GetFontSize(), 24);
+    EXPECT_EQ(copy->GetFontNames(), font->GetFontNames());
+    EXPECT_EQ(copy->GetFontData().size(), font->GetFontData().size());
+    EXPECT_EQ(copy->GetAscent(), font->GetAscent());
+    EXPECT_TRUE(copy->GetCharacterRects().empty());
+    EXPECT_EQ(copy->GetTexture(), font->GetTexture());
+}
+
+TEST_F(FontTest, TheModulePublishesItsInterfaceUntilCleanedUp)
+{
+    EXPECT_EQ(TextRendering::GetITextRendering(), nullptr);
+    InitializeTextRenderingModule();
+    TextRendering::ITextRendering* text = TextRendering::GetITextRendering();
+    ASSERT_NE(text, nullptr);
+    Font* font = MakeDynamic(16);
+    const int all = text->FontGetNumCharactersThatFitWithinWidth(*font, Text("iiii"), 1000, 0, 0);
+    EXPECT_EQ(all, 4);
+    const float i = font->GetCharacterWidth('i', 0, 0);
+    EXPECT_EQ(text->FontGetNumCharactersThatFitWithinWidth(*font, Text("iiii"), i * 2.5f, 0, 0), 2);
+    EXPECT_EQ(text->FontGetNumCharactersThatFitWithinWidth(*font, Text(""), 10, 0, 0), 0);
+    // No text mesh generator: no mesh to hand out.
+    EXPECT_EQ(text->TMGenGet(Text("x"), font, 0, 0, 0, 4, 1, false, false, ColorRGBA32(), 0, 0), nullptr);
+    CleanupTextRenderingModule();
+    EXPECT_EQ(TextRendering::GetITextRendering(), nullptr);
+}
+}  // namespace

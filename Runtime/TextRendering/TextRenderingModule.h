@@ -1,0 +1,22 @@
+// The text-rendering module: its classes, its frame and device hooks, and
+// the interface it publishes.
+#pragma once
+
+struct ClassRegistrationContext;
+
+// Registers the module's classes at the next class registration (the
+// fronts and tools that load fonts call it before the engine starts).
+void InstallTextRenderingModule();
+void RegisterModuleClasses_TextRendering(ClassRegistrationContext& context);
+
+void InitializeTextRenderingModule();
+void CleanupTextRenderingModule();
+
+namespace TextRenderingPrivate
+{
+// The text mesh cache's flush and per-frame collection. No text mesh
+// generator is built yet, so no text mesh is ever cached: both have
+// nothing to drop, and the module's hooks stay wired for the generator.
+void FlushTextMeshes();
+void GarbageCollectTextMeshes();
+}  // namespace TextRenderingPrivate
