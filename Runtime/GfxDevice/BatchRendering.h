@@ -42,6 +42,10 @@ struct BatchMeshBuffers
     IndexBuffer* indexBuffer = nullptr;
     VertexStreamSource streams[kMaxVertexStreams];
     int32_t streamCount = 0;
+    // The channels the buffers were fetched for and their declaration: a draw
+    // of the same channels can use them as they are.
+    ShaderChannelMask fetchedChannels = 0;
+    VertexDeclaration* vertexDecl = nullptr;
     ShaderChannelMask availableChannels = 0;
     GfxPrimitiveType topology = kPrimitiveTriangles;
     uint32_t firstVertex = 0;

@@ -98,7 +98,10 @@ public:
 // cache lives only while its nodes are added, when no object can go away.
 struct RenderObjectMaterialCache
 {
-    const Material* material = nullptr;
+    // The instance id of the reference that resolved to material (0 for an
+    // empty slot, which gives the default material).
+    int32_t referenceID = 0;
+    Material* material = nullptr;
     Shader* shader = nullptr;
     int queue = 0;
 };

@@ -63,11 +63,21 @@ void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replac
     const int materialCount = renderer->GetMaterialCount();
     for (int i = 0; i < materialCount; ++i)
     {
-        Material* material = renderer->GetMaterial(i);
-        if (material == nullptr)
-            material = Material::GetDefault();
+        // The same reference as the last slot's resolves to the same
+        // material: the table lookup is made once for the renderers sharing it.
+        const PPtr<Material> reference = renderer->GetMaterial(i);
+        Material* material = nullptr;
+        if (cache.material != nullptr && reference.GetInstanceID() == cache.referenceID)
+            material = cache.material;
+        else
+        {
+            material = reference;
+            if (material == nullptr)
+                material = Material::GetDefault();
+        }
         if (material == nullptr)
             continue;
+        cache.referenceID = reference.GetInstanceID();
         if (material != cache.material)
         {
             cache.material = material;

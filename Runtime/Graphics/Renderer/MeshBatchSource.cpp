@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Renderer/MeshBatchSource.h"
 
 #include "Runtime/Culling/BaseRenderer.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 
@@ -33,6 +34,8 @@ bool MeshBatchSource::GetMeshBuffers(const BatchInstanceData& instance, ShaderCh
     for (int s = 0; s < buffers.vertexStreamCount; ++s)
         out.streams[s] = buffers.vertexStreams[s];
     out.streamCount = buffers.vertexStreamCount;
+    out.fetchedChannels = channels;
+    out.vertexDecl = buffers.vertexDecl;
     out.availableChannels = mesh->GetAvailableChannels();
     out.topology = static_cast<GfxPrimitiveType>(subMesh.topology);
     out.firstVertex = subMesh.firstVertex;
@@ -70,6 +73,23 @@ bool MeshBatchSource::GetSubMeshDrawRange(const BatchInstanceData& instance, con
 void MeshBatchSource::DrawMeshBuffersRaw(GfxDevice&, const BatchMeshBuffers& buffers,
                                          const BatchInstanceData& instance, const ChannelAssigns& channels)
 {
-    if (Mesh* mesh = const_cast<Mesh*>(static_cast<const Mesh*>(buffers.mesh)))
+    Mesh* mesh = const_cast<Mesh*>(static_cast<const Mesh*>(buffers.mesh));
+    if (mesh == nullptr)
+        return;
+    // Nothing touches the mesh between the batcher's fetch and this draw, so
+    // a fetch for the draw's own channels gave what a new one would.
+    if (buffers.fetchedChannels != channels.GetSourceMap())
+    {
         DrawUtil::DrawMeshRaw(channels, *mesh, instance.subMeshIndex, GetBatchAdditionalStreams(instance));
+        return;
+    }
+    if (buffers.indexBuffer == nullptr)
+        return;
+    MeshBuffers fetched;
+    fetched.indexBuffer = buffers.indexBuffer;
+    fetched.vertexStreamCount = buffers.streamCount;
+    for (int s = 0; s < buffers.streamCount; ++s)
+        fetched.vertexStreams[s] = buffers.streams[s];
+    fetched.vertexDecl = buffers.vertexDecl;
+    DrawUtil::DrawMeshBuffersRaw(fetched, *mesh, channels, instance.subMeshIndex);
 }

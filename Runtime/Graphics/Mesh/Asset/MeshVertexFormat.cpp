@@ -165,6 +165,8 @@ bool AddDefaultStreamsToMeshBuffers(MeshBuffers& buffers, uint32_t vertexCount, 
                                     ShaderChannelMask available)
 {
     const ShaderChannelMask missing = wanted & ~available & MustFeedChannels();
+    if (missing == 0)
+        return true;  // the common draw: the mesh has every channel it must feed
     int slots[2] = {-1, -1};
     int needed = 0;
     for (int i = 0; i < kShaderChannelCount; ++i)
