@@ -1,12 +1,22 @@
-// What scripts read of a font's glyphs: the style a glyph was rendered with
-// and its placement in the font texture, with the metrics derived from it.
+// Fonts as scripts see them: whether a character exists, dynamic fonts
+// rendering characters into their texture on request, each glyph's
+// placement read back with the metrics derived from it, and the notice that
+// a dynamic font rebuilt its texture.
 #pragma once
 
+#include "LudraEngine/Object.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Vector2.h"
+#include "Runtime/Kelto/System/Delegate.h"
 
 namespace LudraEngine
 {
+class Font;
+class Material;
+
+using FontTextureRebuildCallback = Kelto::Delegate<void()>;
+using FontTextureRebuiltListener = Kelto::Delegate<void(Font*)>;
+
 enum class FontStyle : int32_t
 {
     Normal = 0,
@@ -55,5 +65,38 @@ public:
     KELTO_PROPERTY_GET_DECL(Vector2, uvTopRight, const { return get_uvTopRightUnFlipped(); })
     KELTO_PROPERTY_GET_DECL(Vector2, uvTopLeft,
                             const { return flipped ? get_uvBottomRightUnFlipped() : get_uvTopLeftUnFlipped(); })
+};
+
+class Font : public Object
+{
+    KELTO_SCRIPT_CLASS(Object)
+public:
+    // Every listener hears of every font's rebuilt texture; null while
+    // nobody listens.
+    KELTO_STATIC_MEMBER(FontTextureRebuiltListener*, textureRebuilt, .Flags(Kelto::kFieldPrivate));
+    KELTO_METHOD_DECL(static void, add_textureRebuilt, (FontTextureRebuiltListener* value));
+    KELTO_METHOD_DECL(static void, remove_textureRebuilt, (FontTextureRebuiltListener* value));
+
+    // The font's default material, or null.
+    KELTO_PROPERTY_GET_DECL(Material*, material, ;)
+    KELTO_PROPERTY_GET_DECL(Kelto::Array<System::String*>*, fontNames, ;)
+    // Asked for the font's own size and the normal style.
+    KELTO_METHOD_DECL(bool, HasCharacter, (char16_t c));
+    // A dynamic font renders every character of the text into its texture.
+    KELTO_METHOD_DECL(void, RequestCharactersInTexture, (System::String* characters, int32_t size, FontStyle style));
+    // False, info untouched, when the character is not in the texture at
+    // that size and style.
+    KELTO_METHOD_DECL(bool, GetCharacterInfo, (char16_t ch, CharacterInfo& info, int32_t size, FontStyle style));
+    KELTO_PROPERTY_GET_DECL(bool, dynamic, ;)
+    KELTO_PROPERTY_GET_DECL(int32_t, fontSize, ;)
+
+    // Scripts cannot reach it; the font's own code sets it.
+    KELTO_MEMBER(FontTextureRebuildCallback*, m_FontTextureRebuildCallback,
+                 .Flags(Kelto::kFieldPrivate | Kelto::kFieldNotSerialized));
+
+private:
+    // Called by the engine after the font's texture was rebuilt: the
+    // listeners first, then the font's own callback.
+    KELTO_METHOD_DECL(static void, InvokeTextureRebuilt_Internal, (Font* font));
 };
 }  // namespace LudraEngine

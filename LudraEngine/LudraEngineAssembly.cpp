@@ -149,6 +149,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Camera>();
         Kelto::ClassOf<FontStyle>();
         Kelto::ClassOf<CharacterInfo>();
+        Kelto::ClassOf<Font>();
         Kelto::ClassOf<Rigidbody>();
         Kelto::ClassOf<RaycastHit>();
         Kelto::ClassOf<Physics>();

@@ -524,12 +524,13 @@ ludra_library(ludra_object_bindings
 
 # The internal calls of the script-facing graphics: resources, layers,
 # lights, materials and shaders, textures, meshes, renderers, quality
-# settings and sprites.
+# settings, sprites, cameras and fonts.
 ludra_library(ludra_graphics_bindings
   FOLDERS
     Runtime/Export/Graphics
-  DEPS ludra_core ludra_math ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_player
+  DEPS ludra_core ludra_math ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_player
        ludra_graphics ludra_shaders ludra_mesh_asset ludra_renderers ludra_camera ludra_builtin_textures ludra_modules
+       ludra_text_rendering
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_gfxdevice ludra_gfxdevice_recording ludra_graphics_caps)
 
 # The internal calls of the script-facing downloads and asset bundles.

@@ -131,8 +131,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // and lights 10, materials and shaders 20, textures 12, meshes, renderers
     // and quality settings 25, sprites 14, cameras 40. Physics adds 10:
     // Physics 2, Collider 4, BoxCollider 4 (the rigid body's and the joints'
-    // 15 come with their native classes).
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10;
+    // 15 come with their native classes). Fonts add 7 (the GUI text's setter
+    // comes with the GUI text).
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

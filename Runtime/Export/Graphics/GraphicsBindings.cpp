@@ -33,4 +33,5 @@ void RegisterGraphicsInternalCalls()
     RegisterMeshInternalCalls();
     RegisterSpriteInternalCalls();
     RegisterCameraInternalCalls();
+    RegisterFontInternalCalls();
 }

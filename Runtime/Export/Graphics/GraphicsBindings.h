@@ -12,3 +12,5 @@ void RegisterMeshInternalCalls();
 void RegisterSpriteInternalCalls();
 // Also installs the camera module's callbacks into Camera.FireOnPreCull, FireOnPreRender and FireOnPostRender.
 void RegisterCameraInternalCalls();
+// Also installs the fonts' notice of a rebuilt texture into Font.InvokeTextureRebuilt_Internal.
+void RegisterFontInternalCalls();

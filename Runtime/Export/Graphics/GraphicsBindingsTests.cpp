@@ -1,9 +1,12 @@
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "LudraEngine/LudraEngineAssembly.h"
 #include "LudraEngine/Camera.h"
+#include "LudraEngine/Font.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
@@ -40,6 +43,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Shaders/Shader.h"
+#include "Runtime/TextRendering/Font.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 
@@ -52,6 +56,7 @@ const bool gGraphicsClassesRegistered = [] {
     RegisterGraphicsClasses();
     RegisterMeshClasses();
     RegisterRendererClasses();
+    RegisterClass_Font();
     return true;
 }();
 }  // namespace
@@ -597,5 +602,72 @@ TEST_F(CameraBindingsTest, CullingCallsTheScriptListenersWithTheCamera)
     LE::Camera::onPreCull = nullptr;
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(heard, script);
+}
+// A dynamic font renders what scripts ask for and reads each glyph back;
+// its rebuilt texture reaches every listener and the font's own callback.
+TEST_F(GraphicsBindingsTest, FontsRenderRequestedCharactersAndTellListenersOfRebuiltTextures)
+{
+    using NativeFont = TextRenderingPrivate::Font;
+    NativeFont* font = Make<NativeFont>();
+    Texture2D* atlas = Make<Texture2D>();
+    std::ifstream in("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+    font->SetFontData(std::vector<char>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()));
+    font->SetConvertCase(NativeFont::kDynamicFont);
+    font->SetFontSize(32);
+    font->SetFontNames({"Arial"});
+    font->SetTexture(PPtr<Texture>(atlas));
+    font->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+    auto* script = Wrap<LE::Font>(font);
+    ASSERT_NE(script, nullptr);
+    EXPECT_TRUE(script->get_dynamic());
+    EXPECT_EQ(script->get_fontSize(), 32);
+    EXPECT_EQ(script->get_material(), nullptr);
+    Kelto::Array<System::String*>* names = script->get_fontNames();
+    ASSERT_EQ(names->get_Length(), 2);
+    EXPECT_EQ(Text((*names)[0]), "DejaVu Sans");
+    EXPECT_EQ(Text((*names)[1]), "Arial");
+
+    EXPECT_TRUE(script->HasCharacter(u'H'));
+    LE::CharacterInfo info{};
+    info.index = -5;
+    EXPECT_FALSE(script->GetCharacterInfo(u'H', info, 0, LE::FontStyle::Normal));
+    EXPECT_EQ(info.index, -5);  // left as it was
+    script->RequestCharactersInTexture(S("Hi"), 0, LE::FontStyle::Normal);
+    script->RequestCharactersInTexture(nullptr, 0, LE::FontStyle::Normal);
+    ASSERT_TRUE(script->GetCharacterInfo(u'H', info, 0, LE::FontStyle::Normal));
+    EXPECT_EQ(info.index, 'H');
+    EXPECT_EQ(info.width, 24.0f);
+    EXPECT_EQ(info.size, 0);
+    EXPECT_EQ(info.style, LE::FontStyle::Normal);
+    EXPECT_FALSE(info.flipped);
+    EXPECT_EQ(info.ascent, 29);
+    EXPECT_GT(info.get_glyphWidth(), 10);
+    EXPECT_EQ(info.get_maxY(), 29 + int32_t(info.vert.m_YMin));
+    EXPECT_FALSE(script->GetCharacterInfo(u'H', info, 20, LE::FontStyle::Bold));
+
+    static int listened = 0;
+    static int own = 0;
+    static LE::Font* heard = nullptr;
+    listened = own = 0;
+    auto* listener = LE::FontTextureRebuiltListener::FromLambda([](LE::Font* f) {
+        heard = f;
+        ++listened;
+    });
+    LE::Font::add_textureRebuilt(listener);
+    LE::Font::add_textureRebuilt(listener);
+    LE::Font::remove_textureRebuilt(LE::FontTextureRebuiltListener::FromLambda([](LE::Font*) {}));
+    script->m_FontTextureRebuildCallback = LE::FontTextureRebuildCallback::FromLambda([] { ++own; });
+    font->InvokeFontTextureRebuiltCallback();
+    EXPECT_EQ(listened, 2);
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(heard, script);
+    LE::Font::remove_textureRebuilt(listener);
+    font->InvokeFontTextureRebuiltCallback();
+    EXPECT_EQ(listened, 3);
+    LE::Font::remove_textureRebuilt(listener);
+
+    DestroyObjectHighLevel(font);
+    EXPECT_EQ(RaisedClass([&] { script->get_fontSize(); }), "NullReferenceException");
 }
 }  // namespace
