@@ -153,16 +153,33 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
     const ShaderChannelMask shaderChannels = channels.GetSourceMap();
     const ShaderChannelMask mask = GetDynamicBatchingChannelMask(shaderChannels);
 
+    // After an instance drawn on its own, firstMesh keeps its buffers (all
+    // but what the release took) for the next instance of the same mesh: a
+    // row of renderers of one mesh too large to merge fetches it once.
+    BatchMeshBuffers firstMesh;
+    const BatchInstanceData* lastSingle = nullptr;
+    const VertexBufferData* lastVertexData = nullptr;
+    void* lastSharedData = nullptr;
     uint32_t i = 0;
     while (i < data.count)
     {
         const BatchInstanceData& first = data.instances[i];
-        BatchMeshBuffers firstMesh;
-        if (!source.GetMeshBuffers(first, mask, firstMesh))
+        if (lastSingle != nullptr && source.SharesMeshBuffers(*lastSingle, firstMesh, first))
         {
-            ++i;
-            continue;
+            firstMesh.vertexData = lastVertexData;
+            firstMesh.sharedData = lastSharedData;
         }
+        else
+        {
+            firstMesh = BatchMeshBuffers();
+            if (!source.GetMeshBuffers(first, mask, firstMesh))
+            {
+                lastSingle = nullptr;
+                ++i;
+                continue;
+            }
+        }
+        lastSingle = nullptr;
         const bool firstStrip = firstMesh.topology == kPrimitiveTriangleStrip;
 
         if (firstMesh.staticBatchIndex != 0)
@@ -273,6 +290,9 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
             device.SetMaterialProperties(*block);
         source.SetupObjectMatrix(device, first.xform, first.xformType);
         source.DrawMeshBuffersRaw(device, firstMesh, first, channels);
+        lastSingle = &first;
+        lastVertexData = firstMesh.vertexData;
+        lastSharedData = firstMesh.sharedData;
         source.ReleaseMeshBuffers(firstMesh);
         ++i;
     }

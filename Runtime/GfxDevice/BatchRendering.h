@@ -62,6 +62,14 @@ public:
     // False when the instance's renderer has no mesh.
     virtual bool GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out) = 0;
     virtual void ReleaseMeshBuffers(BatchMeshBuffers&) {}
+    // Whether next's fetch would give fetched, previous's buffers, again:
+    // then the batcher uses them instead of fetching anew. Nothing changes a
+    // mesh while a run draws, so a source may answer by the instances alone.
+    virtual bool SharesMeshBuffers(const BatchInstanceData& /*previous*/, const BatchMeshBuffers& /*fetched*/,
+                                   const BatchInstanceData& /*next*/)
+    {
+        return false;
+    }
     virtual const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData&) { return nullptr; }
     virtual bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,
                                      DrawBuffersRange& out) = 0;

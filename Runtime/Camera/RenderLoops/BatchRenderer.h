@@ -88,6 +88,8 @@ public:
     void RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
                       const ChannelAssigns* channels);
 
+    // Room for count instances, so that a long run does not grow while it collects.
+    void ReserveInstances(size_t count) { m_Instances.reserve(count); }
     bool HasInstances() const { return !m_Instances.empty(); }
     size_t GetInstanceCount() const { return m_Instances.size(); }
     void SetUseDynamicBatching(bool use) { m_UseDynamicBatching = use; }

@@ -169,6 +169,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     BeginLoopPasses(m_Context, linearLighting, clearFirst, true);
     LoopDrawing drawing(m_Context);
     BatchRenderer& batch = drawing.GetBatch();
+    batch.ReserveInstances(m_Passes.size());
     SHConstantCache shCache(batch);
     // Until reflection probes exist every object samples the default one,
     // which the cache sends once here.

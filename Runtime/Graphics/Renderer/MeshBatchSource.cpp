@@ -48,6 +48,14 @@ bool MeshBatchSource::GetMeshBuffers(const BatchInstanceData& instance, ShaderCh
     return true;
 }
 
+bool MeshBatchSource::SharesMeshBuffers(const BatchInstanceData& previous, const BatchMeshBuffers& fetched,
+                                        const BatchInstanceData& next)
+{
+    return fetched.mesh != nullptr && !fetched.hasAdditionalStreams && next.subMeshIndex == previous.subMeshIndex &&
+           GetBatchMesh(next) == fetched.mesh && GetBatchAdditionalStreams(next) == nullptr &&
+           next.renderer->GetStaticBatchIndex() == fetched.staticBatchIndex;
+}
+
 void MeshBatchSource::ReleaseMeshBuffers(BatchMeshBuffers& buffers)
 {
     buffers.sharedData = nullptr;

@@ -13,6 +13,10 @@ class MeshBatchSource : public BatchInstanceSource
 public:
     bool GetMeshBuffers(const BatchInstanceData& instance, ShaderChannelMask channels, BatchMeshBuffers& out) override;
     void ReleaseMeshBuffers(BatchMeshBuffers& buffers) override;
+    // The same mesh and sub-mesh without additional streams, and the same
+    // static batch.
+    bool SharesMeshBuffers(const BatchInstanceData& previous, const BatchMeshBuffers& fetched,
+                           const BatchInstanceData& next) override;
     // The instance renderer's own property block.
     const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData& instance) override;
     bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,

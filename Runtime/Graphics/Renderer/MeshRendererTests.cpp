@@ -1,6 +1,10 @@
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 
+#include <iterator>
+#include <vector>
+
 #include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/GfxDevice/BatchRendering.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
@@ -113,6 +117,59 @@ TEST_F(MeshRendererTest, SlotsPastTheSubMeshesDrawTheLastAgain)
     const std::vector<uint16_t> expected[3] = {{0, 1, 2}, {1, 3, 2}, {1, 3, 2}};
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(draws[i].indices, expected[i]) << i;
+}
+
+TEST_F(MeshRendererTest, InstancesDrawnOneByOneInARunDrawTheirOwnMeshAndSubMesh)
+{
+    // Runs of one mesh share a fetch of its buffers; a change of mesh or
+    // sub-mesh in the run must still draw what each renderer draws alone.
+    Mesh* shapes[2] = {&TwoTriangles(), &TwoTriangles()};
+    struct Slot
+    {
+        int mesh;
+        int subMesh;
+    };
+    const Slot slots[] = {{0, 0}, {0, 0}, {0, 1}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
+    const int count = int(std::size(slots));
+    ChannelAssigns channels;
+    channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    std::vector<MeshRenderer*> renderers;
+    std::vector<BatchInstanceData> instances(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+    {
+        MeshRenderer& renderer = Add<MeshRenderer>(Object());
+        renderer.SetSharedMesh(shapes[slots[i].mesh]);
+        renderers.push_back(&renderer);
+        instances[size_t(i)].renderer = &renderer;
+        instances[size_t(i)].subMeshIndex = slots[i].subMesh;
+        instances[size_t(i)].xform.SetTranslate(Vector3f(float(i), 0, 0));
+    }
+    device->ClearLog();
+    for (int i = 0; i < count; ++i)
+        renderers[size_t(i)]->Render(slots[i].subMesh, channels);
+    const std::vector<RecordedDraw> alone = device->GetDraws();
+    ASSERT_EQ(alone.size(), size_t(count));
+
+    device->ClearLog();
+    RenderMultipleMeshData data;
+    data.instances = instances.data();
+    data.count = uint32_t(count);
+    data.allowDynamicBatching = false;
+    renderers[0]->RenderMultiple(&data, channels);
+    const std::vector<RecordedDraw>& run = device->GetDraws();
+    ASSERT_EQ(run.size(), size_t(count));
+    for (int i = 0; i < count; ++i)
+    {
+        const RecordedDraw& a = alone[size_t(i)];
+        const RecordedDraw& b = run[size_t(i)];
+        EXPECT_EQ(a.indexBuffer, b.indexBuffer) << i;
+        ASSERT_EQ(a.streams.size(), b.streams.size()) << i;
+        for (size_t s = 0; s < a.streams.size(); ++s)
+            EXPECT_EQ(a.streams[s].buffer, b.streams[s].buffer) << i;
+        EXPECT_EQ(a.declaration, b.declaration) << i;
+        EXPECT_EQ(a.indices, b.indices) << i;
+        EXPECT_FLOAT_EQ(float(i), b.world.Get(0, 3)) << i;
+    }
 }
 
 TEST_F(MeshRendererTest, ADeletedMeshDrawsNothingAndAnswersZero)
