@@ -22,11 +22,14 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/UIKit/Host.h"
+#include "Platform/UIKit/Touches.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/IMGUI/Events/GUIEventManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
@@ -161,8 +164,33 @@ public:
     KELTO_METHOD_DECL(void, OnDisable, ()) { Note("Settings OnDisable"); }
     KELTO_METHOD_DECL(void, OnDestroy, ()) { Note("Settings OnDestroy"); }
 };
+// A widget under the pointer: the mouse messages it hears.
+class Tapped : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnMouseDown, ()) { Note("OnMouseDown"); }
+    KELTO_METHOD_DECL(void, OnMouseDrag, ()) { Note("OnMouseDrag"); }
+    KELTO_METHOD_DECL(void, OnMouseUpAsButton, ()) { Note("OnMouseUpAsButton"); }
+    KELTO_METHOD_DECL(void, OnMouseUp, ()) { Note("OnMouseUp"); }
+    KELTO_METHOD_DECL(void, OnMouseEnter, ()) { Note("OnMouseEnter"); }
+    KELTO_METHOD_DECL(void, OnMouseExit, ()) { Note("OnMouseExit"); }
+};
+// A second widget beside the first.
+class Neighbour : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnMouseDown, ()) { Note("Neighbour OnMouseDown"); }
+    KELTO_METHOD_DECL(void, OnMouseUp, ()) { Note("Neighbour OnMouseUp"); }
+    KELTO_METHOD_DECL(void, OnMouseEnter, ()) { Note("Neighbour OnMouseEnter"); }
+    KELTO_METHOD_DECL(void, OnMouseOver, ()) { Note("Neighbour OnMouseOver"); }
+    KELTO_METHOD_DECL(void, OnMouseExit, ()) { Note("Neighbour OnMouseExit"); }
+};
 }  // namespace PlayerScriptsTest
 
+KELTO_DEFINE_NAMED(PlayerScriptsTest::Neighbour, "Tests", "Neighbour")
+KELTO_DEFINE_NAMED(PlayerScriptsTest::Tapped, "Tests", "Tapped")
 KELTO_DEFINE_NAMED(PlayerScriptsTest::Settings, "Tests", "Settings")
 KELTO_DEFINE_NAMED(PlayerScriptsTest::Early, "Tests", "Early")
 KELTO_DEFINE_NAMED(PlayerScriptsTest::Late, "Tests", "Late")
@@ -204,6 +232,8 @@ void DeclareTestAssembly()
         Kelto::ClassOf<Sleeper>();
         Kelto::ClassOf<MainAndStart>();
         Kelto::ClassOf<Settings>();
+        Kelto::ClassOf<Tapped>();
+        Kelto::ClassOf<Neighbour>();
     });
 }
 
@@ -217,6 +247,9 @@ int64_t AddScripted(BundleFileBuilder& scene, const char* scriptClass, int32_t e
     scene.SetExecutionOrder(script, executionOrder);
     return scene.AddBehaviour(scene.AddGameObject(scriptClass), script, {});
 }
+
+// The byte order the data folder is written in.
+bool gBigEndian = false;
 
 // mainData: the player's managers through their own classes, and a first
 // scene of game objects with behaviours, laid out from their stored forms.
@@ -259,6 +292,7 @@ bool WriteScriptedData(const std::string& folder, SceneBuilder buildScene)
         SerializedFileWriter sharedAssets;
         std::string error;
         SerializedFileWriteOptions options;
+        options.bigEndian = gBigEndian;
         const bool written = scene.AddObjectsTo(mainData, error) && shared.AddObjectsTo(sharedAssets, error) &&
                              mainData.WriteToFile((folder + "/mainData").c_str(), options) &&
                              sharedAssets.WriteToFile((folder + "/sharedassets0.assets").c_str(), options);
@@ -394,6 +428,122 @@ int RunOrderAndRefusals()
         PrintEvents();
     std::fflush(nullptr);
     return gFailures == 0 ? 0 : 1;
+}
+
+// A camera ten units behind a widget-sized box collider (200 x 60 under the
+// toolkit's 1/400 scale) at the screen's centre, the box carrying a behaviour.
+void BuildTapScene(BundleFileBuilder& scene, BundleFileBuilder&)
+{
+    std::string error;
+    const int64_t eye = scene.AddGameObject("Eye");
+    scene.SetLocalPose(eye, Vector3f(0, 0, -10), Vector3f(1, 1, 1));
+    Object* camera = Object::Produce(Object::StringToClassID("Camera"), 0, kMemBaseObject, kCreateAndRegister);
+    camera->Reset();
+    Check(scene.AddComponent(eye, *camera, error) != 0, "the camera is a component of the eye");
+    auto addWidget = [&](const char* script, float x) {
+        const int64_t widget = scene.AddGameObject(script);
+        scene.SetLocalPose(widget, Vector3f(x, 0, 0), Vector3f(0.0025f, 0.0025f, 1));
+        auto* box = static_cast<BoxCollider*>(
+            Object::Produce(Object::StringToClassID("BoxCollider"), 0, kMemBaseObject, kCreateAndRegister));
+        box->Reset();
+        box->SetSize(Vector3f(200, 60, 0));
+        Check(scene.AddComponent(widget, *box, error) != 0, "the box is a component of the widget");
+        scene.AddBehaviour(widget, scene.AddScript(::Kelto::kGameAssembly, "Tests", script), {});
+    };
+    addWidget("Tapped", 0);
+    // Two units to the right: 55 points at this distance and field of view.
+    addWidget("Neighbour", 2);
+    if (gFailures != 0)
+        _exit(3);
+}
+
+// Frames until one of them hears a message, at most limit; the frame count after.
+int32_t RefreshUntilHeard(HeadlessHost& host, int limit)
+{
+    const int before = gEventCount;
+    for (int i = 0; i < limit && gEventCount == before; ++i)
+        host.Refresh(1);
+    return LudraEngine::Time::get_frameCount();
+}
+
+int RunTap(bool bigEndian)
+{
+    gBigEndian = bigEndian;
+    HeadlessHost& host = *new HeadlessHost();
+    Check(PrepareHeadlessPlayer(host, &BuildTapScene), "prepare");
+    LudraAppController& controller = *new LudraAppController();
+    host.Launch(controller);
+    host.BecomeActive();
+    host.RunTurn();
+    host.Refresh(10);
+    TouchTracker& touches = TouchTracker::Get();
+    // Beside the widget: nothing hears it.
+    touches.PointerDown(1, 400, 60, host.Now());
+    host.Refresh(4);
+    touches.PointerUp(1, 400, 60, host.Now());
+    host.Refresh(4);
+    Check(gEventCount == 0, "a tap beside the widget is heard by nobody");
+    // On it, in the middle of the screen.
+    const int32_t beforePress = LudraEngine::Time::get_frameCount();
+    touches.PointerDown(2, 240, 160, host.Now());
+    RefreshUntilHeard(host, 4);
+    const int down = First("OnMouseDown");
+    Check(down >= 0 && gEvents[down].frame == beforePress + 1, "the press is heard in the next frame");
+    Check(First("OnMouseEnter") > down, "the widget is entered after its press, in the same frame");
+    const int32_t beforeRelease = LudraEngine::Time::get_frameCount();
+    touches.PointerUp(2, 240, 160, host.Now());
+    RefreshUntilHeard(host, 4);
+    const int button = First("OnMouseUpAsButton");
+    Check(button > down && gEvents[button].frame == beforeRelease + 1, "the release is heard in the next frame");
+    Check(First("OnMouseUp") == button + 1, "as a button first, then as a release");
+    Check(Count("OnMouseDown") == 1 && Count("OnMouseUpAsButton") == 1 && Count("OnMouseUp") == 1 &&
+              Count("OnMouseDrag") == 0,
+          "one press and one release, no drag for a tap that stays put");
+
+    // Pressed on the first, dragged onto its neighbour, released there: the
+    // press and release belong to the first, the hover follows the finger.
+    gEventCount = 0;
+    touches.PointerDown(3, 240, 160, host.Now());
+    host.Refresh(2);
+    touches.PointerMoved(3, 295, 160, host.Now());
+    host.Refresh(2);
+    const int32_t beforeDrop = LudraEngine::Time::get_frameCount();
+    touches.PointerUp(3, 295, 160, host.Now());
+    host.Refresh(2);
+    const int exit = First("OnMouseExit");
+    const int entered = First("Neighbour OnMouseEnter");
+    Check(First("OnMouseDown") >= 0 && First("OnMouseDrag") > First("OnMouseDown"), "pressed, then dragged");
+    Check(exit > First("OnMouseDrag") && entered == exit + 1 && First("Neighbour OnMouseOver") == entered + 1,
+          "the first is left and its neighbour entered and hovered in the frame the finger moves");
+    const int up = First("OnMouseUp");
+    Check(up > entered && gEvents[up].frame == beforeDrop + 1, "the first is released in the frame the finger lifts");
+    Check(Count("OnMouseUpAsButton") == 0 && Count("Neighbour OnMouseDown") == 0 && Count("Neighbour OnMouseUp") == 0,
+          "not as a button, and the neighbour is never pressed or released");
+
+    // The GUI takes the mouse while the first is held: it is left at once and
+    // released, not as a button, when the finger lifts.
+    gEventCount = 0;
+    touches.PointerDown(4, 240, 160, host.Now());
+    host.Refresh(2);
+    SetGUIMouseUsed(true);
+    host.Refresh(2);
+    Check(Count("OnMouseExit") == 1 && Count("OnMouseDrag") >= 1, "left once the GUI has the mouse, still held");
+    touches.PointerUp(4, 240, 160, host.Now());
+    host.Refresh(2);
+    SetGUIMouseUsed(false);
+    Check(Count("OnMouseUp") == 1 && Count("OnMouseUpAsButton") == 0, "released, not as a button");
+    host.Terminate();
+    if (gFailures != 0)
+        PrintEvents();
+    std::fflush(nullptr);
+    return gFailures == 0 ? 0 : 1;
+}
+
+TEST(HeadlessPlayerScripts, TouchesThroughTheShellReachWidgetsBoxCollidersAsMouseMessagesInBothByteOrders)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunTap(false)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunTap(true)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(HeadlessPlayerScripts, UpdatesFollowTheExecutionOrderAndRefusedBehavioursStayQuiet)

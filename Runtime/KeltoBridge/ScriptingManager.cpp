@@ -98,7 +98,11 @@ void ScriptingManager::RebuildClassIDToScriptingClass()
         largest = std::max(largest, id);
     m_ClassIDToClass.assign(size_t(largest) + 1, nullptr);
     m_ClassToClassID.clear();
-    ScriptingClass* engineObject = GetCommonScriptingClasses().engineObject;
+    // Its own table: while mainData loads, the manager is not yet the context's,
+    // so the context's classes would be none and no engine class would map.
+    if (!m_CommonClassesFilled)
+        FillCommonClasses();
+    ScriptingClass* engineObject = m_CommonClasses.engineObject;
     std::vector<ScriptingClass*> own(m_ClassIDToClass.size(), nullptr);
     for (int32_t id : ids)
     {

@@ -1,6 +1,7 @@
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <set>
@@ -396,6 +397,8 @@ struct BundleFileBuilder::Node
     int scriptIndex = -1;
     int32_t executionOrder = 0;
     bool enabled = true;
+    Vector3f position{0, 0, 0};  // transforms: the local pose
+    Vector3f scale{1, 1, 1};
     std::shared_ptr<TypeTree> tree;  // engine objects: their tree and bytes
     std::vector<uint8_t> bytes;
 };
@@ -518,6 +521,38 @@ int64_t BundleFileBuilder::AddEngineObject(Object& object)
     return id;
 }
 
+int64_t BundleFileBuilder::AddComponent(int64_t gameObject, Object& component, std::string& error)
+{
+    auto owner = m_Nodes->find(gameObject);
+    if (owner == m_Nodes->end() || owner->second.classID != kGameObjectClass)
+    {
+        error = "a component needs a game object of the same file";
+        return 0;
+    }
+    const int64_t id = AddEngineObject(component);
+    Node& node = (*m_Nodes)[id];
+    // A component's stored form opens with its game object's reference:
+    // file 0 and the local identifier, which is written over the empty one.
+    const TypeTreeIterator first = node.tree->Root().Children();
+    if (first.IsNull() || std::string(first.Name()) != "m_GameObject" || node.bytes.size() < 12)
+    {
+        m_Nodes->erase(id);
+        error = "a stored component that does not open with its game object";
+        return 0;
+    }
+    std::memcpy(node.bytes.data() + 4, &gameObject, sizeof gameObject);
+    node.gameObject = gameObject;
+    (*m_Nodes)[gameObject].components.push_back(id);
+    return id;
+}
+
+void BundleFileBuilder::SetLocalPose(int64_t gameObject, const Vector3f& position, const Vector3f& scale)
+{
+    Node& transform = (*m_Nodes)[TransformOf(gameObject)];
+    transform.position = position;
+    transform.scale = scale;
+}
+
 void BundleFileBuilder::AddAsset(const std::string& path, int64_t object)
 {
     BundleAssetEntry entry;
@@ -631,6 +666,8 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
             for (int64_t child : node.children)
                 stored.m_Children.push_back(Local<StoredRef<&kTransformRef>>(child));
             stored.m_Father.pathID = node.father;
+            stored.m_LocalPosition = node.position;
+            stored.m_LocalScale = node.scale;
             Serialize(stored, bytes, tree);
             return true;
         }

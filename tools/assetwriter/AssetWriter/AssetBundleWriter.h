@@ -19,6 +19,7 @@
 class Object;
 class SerializedFileWriter;
 class TypeTree;
+struct Vector3f;
 
 // "CAB-" and a stable hash (hex MD5) of the bundle name.
 std::string AssetBundleMainFileName(const std::string& bundleName);
@@ -112,6 +113,13 @@ public:
     // An engine object written through its own class's transfer (the bundle
     // manifest, class 290, for one); it must hold no references.
     int64_t AddEngineObject(Object& object);
+    // An engine component of a game object, written through its own class's
+    // transfer, its stored game object made to name gameObject; its other
+    // references must be empty. 0, with error set, when the class's stored
+    // form does not open with its game object.
+    int64_t AddComponent(int64_t gameObject, Object& component, std::string& error);
+    // The local position and scale of a game object's transform.
+    void SetLocalPose(int64_t gameObject, const Vector3f& position, const Vector3f& scale);
     // An asset of the bundle; its preload slice lists the objects it reaches.
     void AddAsset(const std::string& path, int64_t object);
     void SetMainAsset(const std::string& path) { m_Bundle.mainAsset = path; }
