@@ -28,6 +28,7 @@
 #include "LudraEngine/Object.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/SendMouseEvents.h"
+#include "LudraEngine/Gizmos.h"
 #include "LudraEngine/Rect.h"
 #include "LudraEngine/Rendering/SphericalHarmonicsL2.h"
 #include "LudraEngine/ScriptableObject.h"
@@ -157,6 +158,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<BoxCollider>();
         Kelto::ClassOf<SendMouseEvents>();
         Kelto::ClassOf<SendMouseEvents::HitInfo>();
+        Kelto::ClassOf<Gizmos>();
         Kelto::ClassOf<YieldInstruction>();
         Kelto::ClassOf<WaitForSeconds>();
         Kelto::ClassOf<WaitForFixedUpdate>();

@@ -232,7 +232,7 @@ TEST_F(AssetBundleLoadingTest, ABundleFromTheDownloadCacheKeepsItsItemWhileLoade
     EXPECT_FALSE(cache.FreeSpace(UINT64_MAX));
     EXPECT_FALSE(std::filesystem::exists(item));
     EXPECT_EQ(LoadAssetBundleFromCache("http://127.0.0.1/icons.assetbundle", Hash128(), true), nullptr);
-    GetCachingManager().Reset();
+    GetCachingManager().Dispose();
     SetShellDataRoot(std::string());
     std::filesystem::remove_all(root);
 }

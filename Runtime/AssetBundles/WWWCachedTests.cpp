@@ -34,7 +34,9 @@ protected:
     }
     void TearDown() override
     {
-        GetCachingManager().Reset();
+        // Not Reset: a new cache's index thread could still be creating its
+        // folders while the root is removed.
+        GetCachingManager().Dispose();
         SetShellDataRoot(std::string());
         std::filesystem::remove_all(m_Root);
         BundleTest::TearDown();

@@ -1,0 +1,4 @@
+#include "LudraEngine/LudraEngineAssembly.h"
+#include "LudraEngine/Gizmos.h"
+
+KELTO_DEFINE(LudraEngine::Gizmos)
