@@ -85,26 +85,35 @@ void ApplyClamp(Texture& texture)
     texture.ApplySettings();
 }
 
-Texture2D* BuildTexture(const char* name, int width, int height, int format, TexelFunction function, int colorSpace,
-                        bool mipMaps)
+// `fill(texels, bytesPerTexel)` writes the whole top level.
+template <class Fill>
+Texture2D* BuildFilledTexture(const char* name, int width, int height, int format, int colorSpace, bool mipMaps,
+                              Fill fill)
 {
     Texture2D* t = Create<Texture2D>(ClassID_Texture2D, name);
     if (!t->InitTexture(width, height, format, mipMaps ? Texture2D::kMipmapMask : 0, 1))
         return t;
     t->SetStoredColorSpaceNoDirtyNoApply(colorSpace);
     t->GetSettingsForLoad().m_Aniso = 0;
-    uint8_t* texel = t->GetWritableImageData(0);
-    if (texel == nullptr)
+    uint8_t* texels = t->GetWritableImageData(0);
+    if (texels == nullptr)
         return t;
-    const int bytes = GetBytesFromTextureFormat(format);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, texel += bytes)
-            function(texel, x, y, width, height);
+    fill(texels, GetBytesFromTextureFormat(format));
     if (mipMaps)
         t->UpdateImageData();
     else
         t->UpdateImageDataDontTouchMipmap();
     return t;
+}
+
+Texture2D* BuildTexture(const char* name, int width, int height, int format, TexelFunction function, int colorSpace,
+                        bool mipMaps)
+{
+    return BuildFilledTexture(name, width, height, format, colorSpace, mipMaps, [&](uint8_t* texel, int bytes) {
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, texel += bytes)
+                function(texel, x, y, width, height);
+    });
 }
 
 Cubemap* BuildCubeTexture(const char* name, int size, int format, const uint8_t texelValue[4], int colorSpace)
@@ -208,18 +217,31 @@ float LinearToSRGB(float v)
     return std::pow(v, 0.45454545f);
 }
 
-void NHxRoughness(uint8_t* texel, int x, int y, int w, int h)
+// The specular exponent depends only on the row and the power's base only on
+// the column: each is worked out once, with the same operations as a texel
+// would, so a texel costs two powers instead of a logarithm and three powers
+// (this texture is most of the built-in textures' share of a start).
+void FillNHxRoughness(uint8_t* texel, int bytes, int w, int h)
 {
-    const float ty = float(y) / (float(h) - 0.5f);
-    const float tx = float(x) / float(w - 1);
-    const float l = std::log2((1.0f - ty) * 0.968f + 0.03f);
-    const float n = (10.0f / l) * (10.0f / l) * 0.25f;
-    float v = ((n + 2.0f) / 6.2831855f) * std::pow(std::pow(tx, 0.25f), n) / 445.72195f;
-    v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
-    v = LinearToSRGB(v);
-    if (x >= w - 1 && ty <= 0.05f)
-        v *= ty / 0.05f;
-    StoreCurve(texel, v, gCurvesSixteenBits);
+    std::vector<float> base(static_cast<size_t>(w));
+    for (int x = 0; x < w; ++x)
+        base[size_t(x)] = std::pow(float(x) / float(w - 1), 0.25f);
+    for (int y = 0; y < h; ++y)
+    {
+        const float ty = float(y) / (float(h) - 0.5f);
+        const float l = std::log2((1.0f - ty) * 0.968f + 0.03f);
+        const float n = (10.0f / l) * (10.0f / l) * 0.25f;
+        const float scale = (n + 2.0f) / 6.2831855f;
+        for (int x = 0; x < w; ++x, texel += bytes)
+        {
+            float v = scale * std::pow(base[size_t(x)], n) / 445.72195f;
+            v = v < 0.0f ? 0.0f : (v > 1.0f ? 1.0f : v);
+            v = LinearToSRGB(v);
+            if (x >= w - 1 && ty <= 0.05f)
+                v *= ty / 0.05f;
+            StoreCurve(texel, v, gCurvesSixteenBits);
+        }
+    }
 }
 
 // 16 layers of 4 x 4, layer 0 empty and layer 15 full.
@@ -331,7 +353,8 @@ void GenerateBuiltinTextures(AttenuationCurve attenuate)
                 ->GetInstanceID();
     gDefaultIDs[kTexDimCUBE] = BuildCubeTexture("LudraDefaultCube", 1, kTexFormatRGBA32, grey, kSRGB)->GetInstanceID();
     GenerateDitherTextures();
-    ApplyClamp(*BuildTexture("LudraNHxRoughness", 256, 64, curveFormat, &NHxRoughness, kLinear, false));
+    ApplyClamp(*BuildFilledTexture("LudraNHxRoughness", 256, 64, curveFormat, kLinear, false,
+                                   [](uint8_t* texels, int bytes) { FillNHxRoughness(texels, bytes, 256, 64); }));
     gDefaultIDs[kTexDimAny] = gDefaultIDs[kTexDim2D];
     ReinitBuiltinTextures();
 }
