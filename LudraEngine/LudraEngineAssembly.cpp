@@ -152,6 +152,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<CharacterInfo>();
         Kelto::ClassOf<Font>();
         Kelto::ClassOf<Rigidbody>();
+        Kelto::ClassOf<Joint>();
+        Kelto::ClassOf<SpringJoint>();
         Kelto::ClassOf<RaycastHit>();
         Kelto::ClassOf<Physics>();
         Kelto::ClassOf<Collider>();

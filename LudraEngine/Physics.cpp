@@ -111,6 +111,8 @@ void BoxCollider::INTERNAL_set_size(Vector3& value)
 }  // namespace LudraEngine
 
 KELTO_DEFINE(LudraEngine::Rigidbody)
+KELTO_DEFINE(LudraEngine::Joint)
+KELTO_DEFINE(LudraEngine::SpringJoint)
 KELTO_DEFINE(LudraEngine::RaycastHit)
 KELTO_DEFINE(LudraEngine::Physics)
 KELTO_DEFINE(LudraEngine::Collider)

@@ -22,6 +22,21 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
 };
 
+// Joints between bodies; like the bodies, their members come with the simulation.
+class Joint : public Component
+{
+    KELTO_SCRIPT_CLASS(Component)
+public:
+    KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
+};
+
+class SpringJoint : public Joint
+{
+    KELTO_SCRIPT_CLASS(Joint)
+public:
+    KELTO_METHOD_DECL(void, Ctor, ()) { Joint::Ctor(); }
+};
+
 // The engine's hit record, byte for byte: arrays of hits are copied as one
 // block, then each collider pointer is replaced by its wrapper.
 struct RaycastHit

@@ -629,7 +629,7 @@ ludra_library(ludra_player_scripts
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics_bindings ludra_text_rendering
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
-            ludra_gui_events)
+            ludra_gui_events ludra_camera ludra_math)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

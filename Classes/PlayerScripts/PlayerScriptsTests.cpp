@@ -17,6 +17,7 @@
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/Time.h"
@@ -26,6 +27,8 @@
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/Camera.h"
+#include "Runtime/Math/Quaternion.h"
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/GameCode/DestroyObject.h"
@@ -455,6 +458,57 @@ void BuildTapScene(BundleFileBuilder& scene, BundleFileBuilder&)
     addWidget("Neighbour", 2);
     if (gFailures != 0)
         _exit(3);
+}
+
+// The widget scene with a second camera drawn after the first, turned away
+// from the widget, clearing as given.
+uint32_t gLaterCameraClear = 0;
+
+void BuildTwoCameraScene(BundleFileBuilder& scene, BundleFileBuilder& shared)
+{
+    BuildTapScene(scene, shared);
+    std::string error;
+    const int64_t back = scene.AddGameObject("Back");
+    scene.SetLocalPose(back, Vector3f(0, 0, -10), Vector3f(1, 1, 1));
+    scene.SetLocalRotation(back, Quaternionf(0, 1, 0, 0));
+    auto* camera = static_cast<Camera*>(
+        Object::Produce(Object::StringToClassID("Camera"), 0, kMemBaseObject, kCreateAndRegister));
+    camera->Reset();
+    camera->SetDepth(1);
+    camera->SetClearFlags(gLaterCameraClear);
+    Check(scene.AddComponent(back, *camera, error) != 0, "the second camera is a component");
+    if (gFailures != 0)
+        _exit(3);
+}
+
+// Presses hear of a tap on the widget under the later camera.
+int RunTwoCameras(uint32_t clear)
+{
+    gLaterCameraClear = clear;
+    HeadlessHost& host = *new HeadlessHost();
+    Check(PrepareHeadlessPlayer(host, &BuildTwoCameraScene), "prepare");
+    LudraAppController& controller = *new LudraAppController();
+    host.Launch(controller);
+    host.BecomeActive();
+    host.RunTurn();
+    host.Refresh(10);
+    Check(LudraEngine::Camera::get_allCamerasCount() == 2, "two cameras");
+    TouchTracker::Get().PointerDown(1, 240, 160, host.Now());
+    host.Refresh(2);
+    TouchTracker::Get().PointerUp(1, 240, 160, host.Now());
+    host.Refresh(2);
+    const int presses = Count("OnMouseDown");
+    host.Terminate();
+    std::fflush(nullptr);
+    return gFailures == 0 ? presses : 10;
+}
+
+TEST(HeadlessPlayerScripts, ALaterCameraThatClearsTheScreenHidesTheHitsOfOneDrawnBeforeItAndOneThatClearsDepthDoesNot)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunTwoCameras(Camera::kSkybox)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunTwoCameras(Camera::kSolidColor)), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunTwoCameras(Camera::kDepthOnly)), ::testing::ExitedWithCode(1), "");
 }
 
 // Frames until one of them hears a message, at most limit; the frame count after.

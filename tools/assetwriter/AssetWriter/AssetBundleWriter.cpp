@@ -399,6 +399,7 @@ struct BundleFileBuilder::Node
     bool enabled = true;
     Vector3f position{0, 0, 0};  // transforms: the local pose
     Vector3f scale{1, 1, 1};
+    Quaternionf rotation{0, 0, 0, 1};
     std::shared_ptr<TypeTree> tree;  // engine objects: their tree and bytes
     std::vector<uint8_t> bytes;
 };
@@ -553,6 +554,11 @@ void BundleFileBuilder::SetLocalPose(int64_t gameObject, const Vector3f& positio
     transform.scale = scale;
 }
 
+void BundleFileBuilder::SetLocalRotation(int64_t gameObject, const Quaternionf& rotation)
+{
+    (*m_Nodes)[TransformOf(gameObject)].rotation = rotation;
+}
+
 void BundleFileBuilder::AddAsset(const std::string& path, int64_t object)
 {
     BundleAssetEntry entry;
@@ -668,6 +674,7 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
             stored.m_Father.pathID = node.father;
             stored.m_LocalPosition = node.position;
             stored.m_LocalScale = node.scale;
+            stored.m_LocalRotation = node.rotation;
             Serialize(stored, bytes, tree);
             return true;
         }

@@ -19,6 +19,7 @@
 class Object;
 class SerializedFileWriter;
 class TypeTree;
+struct Quaternionf;
 struct Vector3f;
 
 // "CAB-" and a stable hash (hex MD5) of the bundle name.
@@ -120,6 +121,7 @@ public:
     int64_t AddComponent(int64_t gameObject, Object& component, std::string& error);
     // The local position and scale of a game object's transform.
     void SetLocalPose(int64_t gameObject, const Vector3f& position, const Vector3f& scale);
+    void SetLocalRotation(int64_t gameObject, const Quaternionf& rotation);
     // An asset of the bundle; its preload slice lists the objects it reaches.
     void AddAsset(const std::string& path, int64_t object);
     void SetMainAsset(const std::string& path) { m_Bundle.mainAsset = path; }
