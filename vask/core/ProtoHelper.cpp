@@ -4,6 +4,7 @@
 #include <string_view>
 #include <type_traits>
 
+#include "Runtime/Kelto/Runtime/KeltoUnclearedArray.h"
 #include "Runtime/Kelto/System/Utf.h"
 
 namespace vask::core
@@ -416,7 +417,8 @@ int32_t ProtoHelper::ReadBytes(ByteArray* source, int32_t sourceIndex, ByteArray
 {
     int32_t n = 0;
     int32_t prefix = ReadLength(source, sourceIndex, n);
-    bytes = ByteArray::New(n);
+    // Every byte is copied over: tables of megabytes are not cleared first.
+    bytes = Kelto::NewUnclearedArray<uint8_t>(n);
     if (n > 0)
         std::memcpy(bytes->Elements(), source->Elements() + sourceIndex + prefix, static_cast<size_t>(n));
     return prefix + n;
