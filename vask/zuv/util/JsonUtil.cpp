@@ -349,6 +349,46 @@ bool SameBytes(const char* a, const char* b, size_t n)
     return true;
 }
 
+// The hash the table of texts keys on: the text's bytes as little-endian
+// eight-byte words (the last one filled with zeros), each mixed in, then its
+// length. The quick reader mixes the words in while it scans a string; texts
+// it did not hash are hashed whole.
+constexpr uint64_t kTextHashStart = 0x9E3779B97F4A7C15ull;
+
+inline uint64_t TextHashStep(uint64_t h, uint64_t word)
+{
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+
+inline uint32_t TextHashEnd(uint64_t h, size_t length)
+{
+    // Mixed so that every byte reaches the low bits the table uses.
+    h = (h ^ length) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+uint32_t TextHash(std::string_view bytes)
+{
+    uint64_t h = kTextHashStart;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = TextHashStep(h, word);
+    }
+    if (i < bytes.size())
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, bytes.size() - i);
+        h = TextHashStep(h, word);
+    }
+    return TextHashEnd(h, bytes.size());
+}
+
 bool SameName(const std::string& name, std::string_view text)
 {
     return name.size() == text.size() && SameBytes(name.data(), text.data(), text.size());
@@ -379,7 +419,15 @@ struct Plan
     const Kelto::ScriptMethod* add = nullptr;
     // Member names as met in the text, with their member (null: none). Rows
     // repeat their names in one order, so the next name is tried first.
-    std::vector<std::pair<std::string, Member*>> names;
+    struct Name
+    {
+        std::string text;
+        Member* member;
+        // No byte of it needs an escape or stands for one: the key is this
+        // name exactly when the text holds its bytes and then a quote.
+        bool plain;
+    };
+    std::vector<Name> names;
     // A deque: frames and names keep pointers to members while nested
     // objects of the same class add more.
     std::deque<Member> members;
@@ -391,24 +439,34 @@ struct Plan
             nextName = 0;  // the next row's first name
         if (nextName < names.size())
         {
-            const auto& next = names[nextName];
-            if (next.first.size() == name.size() && SameBytes(next.first.data(), name.data(), name.size()))
+            const Name& next = names[nextName];
+            if (next.text.size() == name.size() && SameBytes(next.text.data(), name.data(), name.size()))
             {
                 ++nextName;
-                return next.second;
+                return next.member;
             }
         }
         return Search(name);
     }
 
+    // The name Find tries first, when it is plain; null otherwise.
+    const std::string* Expected()
+    {
+        if (nextName == names.size())
+            nextName = 0;
+        return nextName < names.size() && names[nextName].plain ? &names[nextName].text : nullptr;
+    }
+    // Find of the name Expected gave.
+    Member* TakeExpected() { return names[nextName++].member; }
+
 private:
     Member* Search(std::string_view name)
     {
         for (size_t i = 0; i < names.size(); ++i)
-            if (SameName(names[i].first, name))
+            if (SameName(names[i].text, name))
             {
                 nextName = i + 1;
-                return names[i].second;
+                return names[i].member;
             }
         Member* found = nullptr;
         Member m;
@@ -427,7 +485,10 @@ private:
             members.push_back(m);
             found = &members.back();
         }
-        names.emplace_back(key, found);
+        bool plain = true;
+        for (const char c : key)
+            plain = plain && c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+        names.push_back(Name{key, found, plain});
         nextName = names.size();
         return found;
     }
@@ -488,6 +549,11 @@ public:
     bool Double(double d) { return Value(Scalar{Scalar::F64, 0, d}); }
     bool String(const char* s, rapidjson::SizeType length, bool)
     {
+        return HashedString(s, length, TextHash(std::string_view(s, length)));
+    }
+    // A string with its TextHash.
+    bool HashedString(const char* s, rapidjson::SizeType length, uint32_t hash)
+    {
         if (Skipping())
             return true;
         // Most texts go into a string field: stored at once. A text for a
@@ -495,10 +561,10 @@ public:
         if (!m_Frames.empty() && !m_Frames.back().list && m_Frames.back().member == nullptr)
             return true;
         if (auto* field = FieldOf<Kelto::Ref<System::String>>(Store::Text))
-            return Guard([&] { *field = Text(std::string_view(s, length)); });
+            return Guard([&] { *field = Text(std::string_view(s, length), hash); });
         return Guard([&] {
             Scalar v{Scalar::Text};
-            v.text = Text(std::string_view(s, length));
+            v.text = Text(std::string_view(s, length), hash);
             Deliver(v);
         });
     }
@@ -508,6 +574,19 @@ public:
             return true;
         Frame& f = m_Frames.back();
         f.member = f.plan->Find(std::string_view(s, length));
+        return true;
+    }
+    // The name the next key is likely to be, for a reader that can tell it
+    // in the text without reading the key as a string; null when none.
+    const std::string* ExpectedKey()
+    {
+        return Skipping() || m_Frames.empty() ? nullptr : m_Frames.back().plan->Expected();
+    }
+    // Key of that name.
+    bool ExpectedKeyMet()
+    {
+        Frame& f = m_Frames.back();
+        f.member = f.plan->TakeExpected();
         return true;
     }
     bool StartObject() { return Start(false); }
@@ -568,52 +647,18 @@ private:
     // One string per distinct text. The table of slots is small (a hash and
     // a place, eight bytes) so that it stays in the cache while megabytes of
     // text stream past; each place is a record in m_TextBytes (the length,
-    // the string's index in m_Texts, then the bytes), so a hit reads one
-    // slot and one record.
-    static uint32_t Hash(std::string_view bytes)
-    {
-        uint64_t h = 0x9E3779B97F4A7C15ull ^ bytes.size();
-        for (size_t i = 0; i + 8 < bytes.size(); i += 8)
-        {
-            uint64_t word;
-            std::memcpy(&word, bytes.data() + i, 8);
-            h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-            h ^= h >> 32;
-        }
-        // The last bytes (overlapping the words before, or each of a short
-        // text's): their length is in the hash already.
-        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-        const size_t n = bytes.size();
-        uint64_t tail = 0;
-        if (n >= 8)
-            std::memcpy(&tail, p + n - 8, 8);
-        else if (n >= 4)
-        {
-            uint32_t first, last;
-            std::memcpy(&first, p, 4);
-            std::memcpy(&last, p + n - 4, 4);
-            tail = first | uint64_t{last} << 32;
-        }
-        else if (n > 0)
-            tail = p[0] | uint64_t{p[n / 2]} << 8 | uint64_t{p[n - 1]} << 16;
-        // Mixed so that every byte reaches the low bits the table uses.
-        h = (h ^ tail) * 0xC4CEB9FE1A85EC53ull;
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDull;
-        return static_cast<uint32_t>(h >> 32);
-    }
-
+    // the string, then the bytes), so a hit reads one slot and one record.
+    // The strings are kept alive by m_Texts.
     struct TextRecord
     {
-        uint32_t length;
-        int32_t index;
+        uint64_t length;
+        System::String* text;
     };
 
-    System::String* Text(std::string_view bytes)
+    System::String* Text(std::string_view bytes, uint32_t hash)
     {
         if (static_cast<size_t>(m_TextCount) * 2 >= m_TextSlots.size())
             GrowTexts();
-        const uint32_t hash = Hash(bytes);
         const size_t mask = m_TextSlots.size() - 1;
         for (size_t at = hash & mask;; at = (at + 1) & mask)
         {
@@ -621,13 +666,13 @@ private:
             if (slot == 0)
             {
                 System::String* text = System::String::FromUTF8(bytes);
+                m_Texts->Add(text);
                 const size_t place = m_TextBytes.size();
-                const TextRecord record{static_cast<uint32_t>(bytes.size()), m_TextCount};
+                const TextRecord record{bytes.size(), text};
                 m_TextBytes.append(reinterpret_cast<const char*>(&record), sizeof record);
                 m_TextBytes.append(bytes);
                 m_TextBytes.append((8 - bytes.size() % 8) % 8, '\0');
                 m_TextSlots[at] = (uint64_t{hash} << 32) | (place + 1);
-                m_Texts->Add(text);
                 ++m_TextCount;
                 return text;
             }
@@ -637,7 +682,7 @@ private:
                 TextRecord record;
                 std::memcpy(&record, at8, sizeof record);
                 if (record.length == bytes.size() && SameBytes(at8 + sizeof record, bytes.data(), bytes.size()))
-                    return m_Texts->get_Item(record.index);
+                    return record.text;
             }
         }
     }
@@ -1011,7 +1056,13 @@ private:
             case '"':
             {
                 std::string_view text;
-                return String(text) && m_Handler.String(text.data(), Size(text), false);
+                if constexpr (requires { m_Handler.HashedString(text.data(), Size(text), uint32_t{}); })
+                {
+                    uint32_t hash;
+                    return String(text, &hash) && m_Handler.HashedString(text.data(), Size(text), hash);
+                }
+                else
+                    return String(text) && m_Handler.String(text.data(), Size(text), false);
             }
             case 't':
                 return Literal("true") && m_Handler.Bool(true);
@@ -1075,8 +1126,7 @@ private:
         return Container(
             depth, '}', [&] { return m_Handler.StartObject(); },
             [&] {
-                std::string_view key;
-                if (m_At == m_End || *m_At != '"' || !String(key) || !m_Handler.Key(key.data(), Size(key), false))
+                if (m_At == m_End || *m_At != '"' || !Key())
                     return false;
                 SkipBlanks();
                 if (m_At == m_End || *m_At != ':')
@@ -1088,6 +1138,27 @@ private:
             [&](rapidjson::SizeType members) { return m_Handler.EndObject(members); });
     }
 
+    // A member's name, at its opening quote. The name the handler expects
+    // is matched in place: its bytes and then the closing quote.
+    bool Key()
+    {
+        if constexpr (requires { m_Handler.ExpectedKey(); })
+        {
+            if (const std::string* expected = m_Handler.ExpectedKey())
+            {
+                const size_t n = expected->size();
+                if (static_cast<size_t>(m_End - m_At) > n + 1 && m_At[n + 1] == '"' &&
+                    SameBytes(m_At + 1, expected->data(), n))
+                {
+                    m_At += n + 2;
+                    return m_Handler.ExpectedKeyMet();
+                }
+            }
+        }
+        std::string_view key;
+        return String(key) && m_Handler.Key(key.data(), Size(key), false);
+    }
+
     bool Array(int depth)
     {
         return Container(
@@ -1096,14 +1167,19 @@ private:
     }
 
     // The bytes of a string without its quotes: in the text, or in m_Scratch
-    // once an escape is met.
-    bool String(std::string_view& text)
+    // once an escape is met. With `hash`, its TextHash: mixed in word by word
+    // while the first run of ordinary bytes reaches the closing quote, as in
+    // most texts of a table.
+    bool String(std::string_view& text, uint32_t* hash = nullptr)
     {
         const char* start = ++m_At;
+        uint64_t h = kTextHashStart;
+        bool hashing = hash != nullptr;
         for (;;)
         {
             // Runs of ordinary bytes: none a quote, a backslash, below 0x20
             // or past ASCII. The lowest byte a test flags is always a true one.
+            bool flagged = false;
             while (m_End - m_At >= 8)
             {
                 uint64_t w;
@@ -1115,10 +1191,15 @@ private:
                                          kHigh;
                 if (special == 0)
                 {
+                    h = TextHashStep(h, w);
                     m_At += 8;
                     continue;
                 }
-                m_At += static_cast<size_t>(__builtin_ctzll(special)) / 8;
+                const unsigned ordinary = static_cast<unsigned>(__builtin_ctzll(special)) / 8;
+                if (ordinary > 0)
+                    h = TextHashStep(h, w & (~0ull >> (64 - 8 * ordinary)));
+                m_At += ordinary;
+                flagged = true;
                 break;
             }
             if (m_At == m_End)
@@ -1128,10 +1209,13 @@ private:
             {
                 text = std::string_view(start, static_cast<size_t>(m_At - start));
                 ++m_At;
+                if (hash != nullptr)
+                    *hash = hashing && flagged ? TextHashEnd(h, text.size()) : TextHash(text);
                 return true;
             }
+            hashing = false;
             if (c == '\\')
-                return Escaped(start, text);
+                return Escaped(start, text) && (hash == nullptr || (*hash = TextHash(text), true));
             if (c < 0x20)
                 return false;
             if (c < 0x80)
