@@ -439,7 +439,8 @@ ludra_library(ludra_input
 ludra_library(ludra_audio
   FOLDERS
     Runtime/Audio
-  DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_fmod ludra_platform_common)
+  DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_fmod ludra_platform_common
+       ludra_input ludra_serialize)
 
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.

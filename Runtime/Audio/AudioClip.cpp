@@ -7,12 +7,6 @@
 namespace
 {
 constexpr const char* kAudioClipFile = "Runtime/Audio/AudioClip";
-
-bool AudioDisabled()
-{
-    AudioManager* manager = GetAudioManagerPtr();
-    return manager == nullptr || manager->IsAudioDisabled();
-}
 }  // namespace
 
 void SampleClip::RegisterClass()
@@ -56,7 +50,7 @@ void SampleClip::MainThreadCleanup()
 
 LoadState SampleClip::GetLoadState() const
 {
-    if (AudioDisabled())
+    if (IsAudioDisabled())
         return kUnloaded;
     return SoundHandleAPI::GetLoadState(m_Sound.GetInstance());
 }
@@ -112,7 +106,7 @@ void SampleClip::LoadBaseSound()
 
 bool SampleClip::LoadAudioData()
 {
-    if (AudioDisabled())
+    if (IsAudioDisabled())
         return true;
     if (m_PreloadAudioData || m_LoadedOnRequest)
         return false;
@@ -125,7 +119,7 @@ bool SampleClip::LoadAudioData()
 
 bool SampleClip::UnloadAudioData()
 {
-    if (AudioDisabled())
+    if (IsAudioDisabled())
         return true;
     if (m_PreloadAudioData)
     {
@@ -149,7 +143,7 @@ bool SampleClip::UnloadAudioData()
 
 SoundChannel SampleClip::AllocateChannel(bool paused, uint64_t startTime)
 {
-    if (AudioDisabled())
+    if (IsAudioDisabled())
         return SoundChannel();
     if (m_Sound.GetInstance() == nullptr)
         LoadBaseSound();
@@ -196,7 +190,7 @@ void AudioClip::AwakeFromLoad(AwakeFromLoadMode mode)
 
 bool AudioClip::LoadSound()
 {
-    if (AudioDisabled())
+    if (IsAudioDisabled())
         return false;
     m_Sound.Release();
     SoundHandle made = CreateSound();
@@ -208,7 +202,7 @@ bool AudioClip::LoadSound()
 
 SoundHandle AudioClip::CreateSound()
 {
-    if (AudioDisabled())
+    if (IsAudioDisabled())
         return SoundHandle();
     LoadBaseSound();
     return m_Sound;

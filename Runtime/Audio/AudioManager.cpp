@@ -9,6 +9,9 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -136,11 +139,10 @@ FMOD_RESULT FMOD_FILE_Seek(void* handle, unsigned int pos, void*)
     return static_cast<FileAccessor*>(handle)->Seek(pos, kFileOriginBegin) ? FMOD_OK : FMOD_ERR_FILE_BAD;
 }
 
-// The kit's 3D rolloff: a channel's distance attenuation. No component
-// attenuates by distance yet, so every channel keeps its full level.
-float ChannelRolloff(FMOD::Channel*, float)
+// The kit's 3D rolloff: the attenuation of the source a channel plays for.
+float ChannelRolloff(FMOD::Channel* channel, float distance)
 {
-    return 1.0f;
+    return AudioSource::rolloffCallback(channel, distance);
 }
 
 // A command-line option read as a decimal integer, 0 when absent or empty.
@@ -184,11 +186,23 @@ bool CheckFMODCall(FMOD_RESULT result, const char* sourceFile, const char* callT
     return false;
 }
 
+bool IsAudioDisabled()
+{
+    AudioManager* manager = GetAudioManagerPtr();
+    return manager == nullptr || manager->IsAudioDisabled();
+}
+
 uint64_t ScheduledStartClock(double time, uint64_t now, int outputRate, uint64_t pauseTicks)
 {
+    // Beyond the clock's range a start simply never comes; the conversion
+    // itself must stay defined.
+    auto ticks = [&](double seconds) {
+        const double product = seconds * double(outputRate);
+        return product < 1.8e19 ? uint64_t(product) : uint64_t(1.8e19);
+    };
     if (time > 0.0)
-        return pauseTicks + uint64_t(time * double(outputRate));
-    return now + uint64_t(-time * double(outputRate));
+        return pauseTicks + ticks(time);
+    return now + ticks(-time);
 }
 
 float AudioMeasurement_GetTimeConstant(float accuracy, float numSamples)
@@ -479,6 +493,14 @@ void AudioManager::CloseFMOD()
 {
     if (m_FMODSystem == nullptr)
         return;
+    std::vector<Object*> components;
+    Object::FindObjectsOfType(ClassID_AudioSource, &components);
+    for (Object* source : components)
+        static_cast<AudioSource*>(source)->Cleanup();
+    components.clear();
+    Object::FindObjectsOfType(ClassID_AudioListener, &components);
+    for (Object* listener : components)
+        static_cast<AudioListener*>(listener)->Cleanup();
     for (FMOD::ChannelGroup** group : {&m_ChannelGroup_FX_IgnoreVolume, &m_ChannelGroup_NoFX_IgnoreVolume,
                                        &m_ChannelGroup_FX_UseVolume, &m_ChannelGroup_NoFX_UseVolume})
     {
@@ -514,6 +536,12 @@ void AudioManager::ShutdownReinitializeAndReload()
     Object::FindObjectsOfType(ClassID_AudioClip, &clips);
     for (Object* clip : clips)
         static_cast<AudioClip*>(clip)->LoadSound();
+    std::vector<Object*> sources;
+    Object::FindObjectsOfType(ClassID_AudioSource, &sources);
+    for (Object* source : sources)
+        static_cast<AudioSource*>(source)->AwakeFromLoad(kDefaultAwakeFromLoad);
+    for (auto it = m_Listeners.begin(); it != m_Listeners.end(); ++it)
+        (*it)->ApplyFilters();
     m_PendingConfigurationCallback = true;
     HandlePendingAudioConfigurationCallback();
 }
@@ -618,6 +646,20 @@ void AudioManager::Update()
     g_AudioMasterDSPInternal.sampleRate = rate;
     uint32_t flags = (g_AudioMasterDSPInternal.flags.load() & ~3u) | 1u | (m_ApplicationPaused ? 2u : 0u);
     g_AudioMasterDSPInternal.flags = flags;
+    ProcessScheduledSources();
+    // Each update may unregister only its own object: step past it first.
+    for (auto it = m_Listeners.begin(); it != m_Listeners.end();)
+    {
+        AudioListener& listener = **it;
+        ++it;
+        listener.Update();
+    }
+    for (auto it = m_Sources.begin(); it != m_Sources.end();)
+    {
+        AudioSource& source = **it;
+        ++it;
+        source.Update();
+    }
     m_FMODSystem->update();
     if (m_ReloadRequested)
     {
@@ -631,6 +673,111 @@ void AudioManager::FixedUpdate()
 {
     if (m_FMODSystem == nullptr)
         return;
+    for (auto it = m_Listeners.begin(); it != m_Listeners.end();)
+    {
+        AudioListener& listener = **it;
+        ++it;
+        listener.FixedUpdate();
+    }
+    for (auto it = m_Sources.begin(); it != m_Sources.end();)
+    {
+        AudioSource& source = **it;
+        ++it;
+        source.FixedUpdate();
+    }
+}
+
+void AudioManager::ScheduleSource(AudioSource* source, double time)
+{
+    source->m_ScheduledSource.RemoveFromList();
+    source->m_ScheduledSource.time = time;
+    m_ScheduledSources.push_back(source->m_ScheduledSource);
+}
+
+void AudioManager::UnScheduleSource(AudioSource* source)
+{
+    source->m_ScheduledSource.RemoveFromList();
+}
+
+void AudioManager::ProcessScheduledSources()
+{
+    if (m_ScheduledSources.empty())
+        return;
+    const uint64_t now = GetRealDSPTime();
+    // Take the list: a source's pause update may schedule or unschedule.
+    List<AudioScheduledSource> pending;
+    pending.swap(m_ScheduledSources);
+    while (!pending.empty())
+    {
+        AudioScheduledSource& node = pending.front();
+        node.RemoveFromList();
+        AudioSource* source = node.source;
+        if (node.time != 0.0 && source->GetMainChannel().IsValid())
+        {
+            int rate = 0;
+            if (m_FMODSystem != nullptr)
+                m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+            const uint64_t start = ScheduledStartClock(node.time, now, rate, m_AccumulatedPauseTicks);
+            CheckFMODCall(source->GetMainChannel()->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, unsigned(start >> 32),
+                                                             unsigned(start & 0xFFFFFFFFu)),
+                          kAudioManagerFile,
+                          "s->m_Channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, Ludra_HiWord(startTime), "
+                          "Ludra_LoWord(startTime))");
+            source->SetScheduledStartDelay();
+        }
+        AddAudioSource(source);
+        source->UpdatePauseState();
+    }
+}
+
+void AudioManager::AddAudioSource(AudioSource* source)
+{
+    source->m_Node.RemoveFromList();
+    m_Sources.push_back(source->m_Node);
+}
+
+void AudioManager::RemoveAudioSource(AudioSource* source)
+{
+    source->m_ScheduledSource.RemoveFromList();
+    source->m_Node.RemoveFromList();
+}
+
+bool AudioManager::IsSourceRegistered(const AudioSource* source) const
+{
+    return source->m_Node.IsInList();
+}
+
+void AudioManager::AddAudioListener(AudioListener* listener)
+{
+    listener->m_Node.RemoveFromList();
+    m_Listeners.push_back(listener->m_Node);
+}
+
+void AudioManager::RemoveAudioListener(AudioListener* listener)
+{
+    listener->m_Node.RemoveFromList();
+}
+
+AudioListener* AudioManager::GetAudioListener()
+{
+    return m_Listeners.empty() ? nullptr : m_Listeners.back().GetData();
+}
+
+int AudioManager::GetAutomaticUpdateMode(GameObject* gameObject)
+{
+    if (gameObject == nullptr)
+        return 2;
+    if (gameObject->QueryComponentImplementation(ClassID_Rigidbody) != nullptr)
+        return 1;
+    Transform* transform = gameObject->QueryComponentTransform();
+    for (Transform* parent = transform != nullptr ? transform->GetParent() : nullptr; parent != nullptr;
+         parent = parent->GetParent())
+    {
+        GameObject* ancestor = parent->GetGameObjectPtr();
+        if (ancestor != nullptr && ancestor->QueryComponentImplementation(ClassID_Rigidbody) != nullptr)
+            return 1;
+    }
+    return 2;
 }
 
 void AudioManager::SetApplicationPause(bool paused)
@@ -668,6 +815,12 @@ void AudioManager::UpdatePauseState()
         m_AccumulatedPauseTicks += now > m_PauseStartTicks ? now - m_PauseStartTicks : 0;
         m_PauseStartTicks = 0;
     }
+    for (auto it = m_Sources.begin(); it != m_Sources.end();)
+    {
+        AudioSource& source = **it;
+        ++it;
+        source.UpdatePauseState();
+    }
 }
 
 uint64_t AudioManager::GetRealDSPTime() const
@@ -693,6 +846,9 @@ void AudioManager::UpdateListener(const Vector3f& position, const Vector3f& velo
 
 void AudioManager::MainThreadCleanup()
 {
+    m_Sources.clear();
+    m_Listeners.clear();
+    m_ScheduledSources.clear();
     if (m_FMODSystem != nullptr)
     {
         CloseFMOD();

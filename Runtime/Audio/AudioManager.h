@@ -11,10 +11,15 @@
 #include <string>
 
 #include "Platform/FMOD/fmod.h"
+#include "Runtime/BaseClasses/BaseClassesFwd.h"
 #include "Runtime/BaseClasses/GameManager.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Math/Vector3.h"
 
 class SoundManager;
+class AudioSource;
+class AudioListener;
+struct AudioScheduledSource;
 
 // The process-wide master clock record the master DSP unit advances and
 // every effect unit reads: frames mixed since start-up (written by the
@@ -86,6 +91,22 @@ public:
     void UpdateListener(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
                         const Vector3f& up);
 
+    // Sources and listeners register while they play or listen; a source's
+    // start waits in the scheduled list until the next update.
+    void ScheduleSource(AudioSource* source, double time);
+    void UnScheduleSource(AudioSource* source);
+    void ProcessScheduledSources();
+    void AddAudioSource(AudioSource* source);
+    void RemoveAudioSource(AudioSource* source);
+    void AddAudioListener(AudioListener* listener);
+    void RemoveAudioListener(AudioListener* listener);
+    // The listener registered last, or null.
+    AudioListener* GetAudioListener();
+    bool IsSourceRegistered(const AudioSource* source) const;
+    // 1 (velocities in the fixed step) when the object or an ancestor has a
+    // rigid body, else 2 (per frame).
+    static int GetAutomaticUpdateMode(GameObject* gameObject);
+
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
     FMOD::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_ChannelGroup_FX_IgnoreVolume; }
     FMOD::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVolume; }
@@ -156,9 +177,14 @@ private:
     bool m_DeviceWasChanged = false;
     bool m_ReloadRequested = false;
     int m_ConfigurationCallbackDepth = 0;
+    List<ListNode<AudioSource>> m_Sources;
+    List<ListNode<AudioListener>> m_Listeners;
+    List<AudioScheduledSource> m_ScheduledSources;
 };
 
 AudioManager& GetAudioManager();
 AudioManager* GetAudioManagerPtr();
+// No manager, or audio switched off in the settings.
+bool IsAudioDisabled();
 
 void RegisterClass_AudioManager();

@@ -5,6 +5,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioFormats.h"
+#include "Runtime/Audio/AudioListener.h"
+#include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/sound/SoundManager.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -107,6 +109,9 @@ void RegisterModuleClasses_Audio(ClassRegistrationContext&)
     RegisterClass_AudioManager();
     RegisterClass_AudioClip();
     RegisterClass_SampleClip();
+    RegisterClass_AudioBehaviour();
+    RegisterClass_AudioSource();
+    RegisterClass_AudioListener();
 }
 
 void RegisterAudioClasses()
