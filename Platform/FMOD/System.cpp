@@ -1450,137 +1450,119 @@ bool Dead(const Channel::Impl* impl)
 {
     return impl == nullptr || impl->state.load() == Channel::Impl::kFree;
 }
+
+// Every channel call: an ended handle answers invalid handle, an argument
+// that fails `valid` invalid parameter; otherwise `apply` runs.
+template <class Apply>
+FMOD_RESULT OnLiveChannel(Channel::Impl* impl, bool valid, Apply&& apply)
+{
+    if (Dead(impl))
+        return FMOD_ERR_INVALID_HANDLE;
+    if (!valid)
+        return FMOD_ERR_INVALID_PARAM;
+    apply();
+    return FMOD_OK;
+}
 }  // namespace
 
 FMOD_RESULT Channel::stop()
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    impl->system->EndChannel(*impl);
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        impl->system->EndChannel(*impl);
+    });
 }
 
 FMOD_RESULT Channel::setPaused(bool paused)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    impl->paused = paused;
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        impl->paused = paused;
+    });
 }
 
 FMOD_RESULT Channel::getPaused(bool* paused)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (paused == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *paused = impl->paused.load();
-    return FMOD_OK;
+    return OnLiveChannel(impl, paused != nullptr, [&] {
+        *paused = impl->paused.load();
+    });
 }
 
 FMOD_RESULT Channel::setVolume(float volume)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!std::isfinite(volume))
-        return FMOD_ERR_INVALID_PARAM;
-    impl->volume = std::clamp(volume, 0.0f, 1.0f);
-    return FMOD_OK;
+    return OnLiveChannel(impl, std::isfinite(volume), [&] {
+        impl->volume = std::clamp(volume, 0.0f, 1.0f);
+    });
 }
 
 FMOD_RESULT Channel::getVolume(float* volume)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (volume == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *volume = impl->volume.load();
-    return FMOD_OK;
+    return OnLiveChannel(impl, volume != nullptr, [&] {
+        *volume = impl->volume.load();
+    });
 }
 
 FMOD_RESULT Channel::setFrequency(float frequency)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!std::isfinite(frequency))
-        return FMOD_ERR_INVALID_PARAM;
-    impl->frequency = std::clamp(frequency, -1.0e6f, 1.0e6f);
-    return FMOD_OK;
+    return OnLiveChannel(impl, std::isfinite(frequency), [&] {
+        impl->frequency = std::clamp(frequency, -1.0e6f, 1.0e6f);
+    });
 }
 
 FMOD_RESULT Channel::getFrequency(float* frequency)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (frequency == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *frequency = impl->frequency.load();
-    return FMOD_OK;
+    return OnLiveChannel(impl, frequency != nullptr, [&] {
+        *frequency = impl->frequency.load();
+    });
 }
 
 FMOD_RESULT Channel::setPan(float pan)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!std::isfinite(pan))
-        return FMOD_ERR_INVALID_PARAM;
-    impl->pan = std::clamp(pan, -1.0f, 1.0f);
-    return FMOD_OK;
+    return OnLiveChannel(impl, std::isfinite(pan), [&] {
+        impl->pan = std::clamp(pan, -1.0f, 1.0f);
+    });
 }
 
 FMOD_RESULT Channel::setMute(bool mute)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    impl->mute = mute;
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        impl->mute = mute;
+    });
 }
 
 FMOD_RESULT Channel::getMute(bool* mute)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (mute == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *mute = impl->mute.load();
-    return FMOD_OK;
+    return OnLiveChannel(impl, mute != nullptr, [&] {
+        *mute = impl->mute.load();
+    });
 }
 
 FMOD_RESULT Channel::setPriority(int priority)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (priority < 0 || priority > 256)
-        return FMOD_ERR_INVALID_PARAM;
-    impl->priority = priority;
-    return FMOD_OK;
+    return OnLiveChannel(impl, priority >= 0 && priority <= 256, [&] {
+        impl->priority = priority;
+    });
 }
 
 FMOD_RESULT Channel::setMode(FMOD_MODE mode)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if ((mode & FMOD_LOOP_NORMAL) != 0 || (mode & FMOD_LOOP_BIDI) != 0)
-        impl->loop = true;
-    else if ((mode & FMOD_LOOP_OFF) != 0)
-        impl->loop = false;
-    if ((mode & FMOD_3D) != 0)
-        impl->is3D = true;
-    else if ((mode & FMOD_2D) != 0)
-        impl->is3D = false;
-    impl->mode = (impl->mode & ~(FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI | FMOD_2D | FMOD_3D)) |
-                 (impl->loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF) | (impl->is3D ? FMOD_3D : FMOD_2D);
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        if ((mode & FMOD_LOOP_NORMAL) != 0 || (mode & FMOD_LOOP_BIDI) != 0)
+            impl->loop = true;
+        else if ((mode & FMOD_LOOP_OFF) != 0)
+            impl->loop = false;
+        if ((mode & FMOD_3D) != 0)
+            impl->is3D = true;
+        else if ((mode & FMOD_2D) != 0)
+            impl->is3D = false;
+        impl->mode = (impl->mode & ~(FMOD_LOOP_OFF | FMOD_LOOP_NORMAL | FMOD_LOOP_BIDI | FMOD_2D | FMOD_3D)) |
+                     (impl->loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF) | (impl->is3D ? FMOD_3D : FMOD_2D);
+    });
 }
 
 FMOD_RESULT Channel::getMode(FMOD_MODE* mode)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (mode == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *mode = impl->mode;
-    return FMOD_OK;
+    return OnLiveChannel(impl, mode != nullptr, [&] {
+        *mode = impl->mode;
+    });
 }
 
 FMOD_RESULT Channel::setPosition(unsigned int position, FMOD_TIMEUNIT postype)
@@ -1621,194 +1603,149 @@ FMOD_RESULT Channel::getPosition(unsigned int* position, FMOD_TIMEUNIT postype)
 
 FMOD_RESULT Channel::setDelay(FMOD_DELAYTYPE delaytype, unsigned int delayhi, unsigned int delaylo)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (delaytype < 0 || delaytype >= FMOD_DELAYTYPE_MAX)
-        return FMOD_ERR_INVALID_PARAM;
-    impl->delayHi[delaytype] = delayhi;
-    impl->delayLo[delaytype] = delaylo;
-    uint64_t clock = Join(delayhi, delaylo);
-    if (delaytype == FMOD_DELAYTYPE_DSPCLOCK_START)
-        impl->startClock = clock;
-    else if (delaytype == FMOD_DELAYTYPE_DSPCLOCK_END)
-        impl->endClock = clock;
-    else if (delaytype == FMOD_DELAYTYPE_DSPCLOCK_PAUSE)
-        impl->pauseClock = clock;
-    return FMOD_OK;
+    return OnLiveChannel(impl, delaytype >= 0 && delaytype < FMOD_DELAYTYPE_MAX, [&] {
+        impl->delayHi[delaytype] = delayhi;
+        impl->delayLo[delaytype] = delaylo;
+        uint64_t clock = Join(delayhi, delaylo);
+        if (delaytype == FMOD_DELAYTYPE_DSPCLOCK_START)
+            impl->startClock = clock;
+        else if (delaytype == FMOD_DELAYTYPE_DSPCLOCK_END)
+            impl->endClock = clock;
+        else if (delaytype == FMOD_DELAYTYPE_DSPCLOCK_PAUSE)
+            impl->pauseClock = clock;
+    });
 }
 
 FMOD_RESULT Channel::getDelay(FMOD_DELAYTYPE delaytype, unsigned int* delayhi, unsigned int* delaylo)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (delaytype < 0 || delaytype >= FMOD_DELAYTYPE_MAX)
-        return FMOD_ERR_INVALID_PARAM;
-    if (delayhi != nullptr)
-        *delayhi = impl->delayHi[delaytype];
-    if (delaylo != nullptr)
-        *delaylo = impl->delayLo[delaytype];
-    return FMOD_OK;
+    return OnLiveChannel(impl, delaytype >= 0 && delaytype < FMOD_DELAYTYPE_MAX, [&] {
+        if (delayhi != nullptr)
+            *delayhi = impl->delayHi[delaytype];
+        if (delaylo != nullptr)
+            *delaylo = impl->delayLo[delaytype];
+    });
 }
 
 FMOD_RESULT Channel::setChannelGroup(ChannelGroup* channelgroup)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (channelgroup == nullptr || channelgroup->impl == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    std::lock_guard<std::mutex> hold(impl->system->mixLock);
-    impl->group = channelgroup->impl;
-    return FMOD_OK;
+    return OnLiveChannel(impl, channelgroup != nullptr && channelgroup->impl != nullptr, [&] {
+        std::lock_guard<std::mutex> hold(impl->system->mixLock);
+        impl->group = channelgroup->impl;
+    });
 }
 
 FMOD_RESULT Channel::getChannelGroup(ChannelGroup** channelgroup)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (channelgroup == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *channelgroup = impl->group != nullptr ? impl->group->self : nullptr;
-    return FMOD_OK;
+    return OnLiveChannel(impl, channelgroup != nullptr, [&] {
+        *channelgroup = impl->group != nullptr ? impl->group->self : nullptr;
+    });
 }
 
 FMOD_RESULT Channel::set3DAttributes(const FMOD_VECTOR* pos, const FMOD_VECTOR* vel)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (pos != nullptr)
-        impl->position = *pos;
-    if (vel != nullptr)
-        impl->velocity = *vel;
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        if (pos != nullptr)
+            impl->position = *pos;
+        if (vel != nullptr)
+            impl->velocity = *vel;
+    });
 }
 
 FMOD_RESULT Channel::set3DConeOrientation(FMOD_VECTOR* orientation)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (orientation != nullptr)
-        impl->coneOrientation = *orientation;
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        if (orientation != nullptr)
+            impl->coneOrientation = *orientation;
+    });
 }
 
 FMOD_RESULT Channel::set3DConeSettings(float insideconeangle, float outsideconeangle, float outsidevolume)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!(insideconeangle >= 0.0f) || !(outsideconeangle >= insideconeangle) || !(outsidevolume >= 0.0f) ||
-        outsidevolume > 1.0f)
-        return FMOD_ERR_INVALID_PARAM;
-    impl->coneInside = insideconeangle;
-    impl->coneOutside = outsideconeangle;
-    impl->coneOutsideVolume = outsidevolume;
-    return FMOD_OK;
+    const bool valid = insideconeangle >= 0.0f && outsideconeangle >= insideconeangle && outsidevolume >= 0.0f &&
+                       outsidevolume <= 1.0f;
+    return OnLiveChannel(impl, valid, [&] {
+        impl->coneInside = insideconeangle;
+        impl->coneOutside = outsideconeangle;
+        impl->coneOutsideVolume = outsidevolume;
+    });
 }
 
 FMOD_RESULT Channel::set3DDopplerLevel(float level)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!(level >= 0.0f) || level > 5.0f)
-        return FMOD_ERR_INVALID_PARAM;
-    impl->dopplerLevel = level;
-    return FMOD_OK;
+    return OnLiveChannel(impl, level >= 0.0f && level <= 5.0f, [&] {
+        impl->dopplerLevel = level;
+    });
 }
 
 FMOD_RESULT Channel::set3DMinMaxDistance(float mindistance, float maxdistance)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!(mindistance >= 0.0f) || !(maxdistance >= mindistance))
-        return FMOD_ERR_INVALID_PARAM;
-    impl->minDistance = mindistance;
-    impl->maxDistance = maxdistance;
-    return FMOD_OK;
+    return OnLiveChannel(impl, mindistance >= 0.0f && maxdistance >= mindistance, [&] {
+        impl->minDistance = mindistance;
+        impl->maxDistance = maxdistance;
+    });
 }
 
 FMOD_RESULT Channel::set3DPanLevel(float level)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (std::isnan(level))
-        return FMOD_ERR_INVALID_PARAM;
-    impl->panLevel = std::clamp(level, 0.0f, 1.0f);
-    return FMOD_OK;
+    return OnLiveChannel(impl, !std::isnan(level), [&] {
+        impl->panLevel = std::clamp(level, 0.0f, 1.0f);
+    });
 }
 
 FMOD_RESULT Channel::set3DSpread(float angle)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (!(angle >= 0.0f) || angle > 360.0f)
-        return FMOD_ERR_INVALID_PARAM;
-    impl->spread = angle;
-    return FMOD_OK;
+    return OnLiveChannel(impl, angle >= 0.0f && angle <= 360.0f, [&] {
+        impl->spread = angle;
+    });
 }
 
 FMOD_RESULT Channel::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* prop)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (prop == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    impl->reverb = *prop;
-    return FMOD_OK;
+    return OnLiveChannel(impl, prop != nullptr, [&] {
+        impl->reverb = *prop;
+    });
 }
 
 FMOD_RESULT Channel::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* prop)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (prop == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *prop = impl->reverb;
-    return FMOD_OK;
+    return OnLiveChannel(impl, prop != nullptr, [&] {
+        *prop = impl->reverb;
+    });
 }
 
 FMOD_RESULT Channel::isPlaying(bool* isplaying)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (isplaying == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *isplaying = impl->state.load() == Channel::Impl::kPlaying;
-    return FMOD_OK;
+    return OnLiveChannel(impl, isplaying != nullptr, [&] {
+        *isplaying = impl->state.load() == Channel::Impl::kPlaying;
+    });
 }
 
 FMOD_RESULT Channel::setCallback(FMOD_CHANNEL_CALLBACK callback)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    impl->callback = callback;
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        impl->callback = callback;
+    });
 }
 
 FMOD_RESULT Channel::setUserData(void* userdata)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    impl->userData = userdata;
-    return FMOD_OK;
+    return OnLiveChannel(impl, true, [&] {
+        impl->userData = userdata;
+    });
 }
 
 FMOD_RESULT Channel::getUserData(void** userdata)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (userdata == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *userdata = impl->userData;
-    return FMOD_OK;
+    return OnLiveChannel(impl, userdata != nullptr, [&] {
+        *userdata = impl->userData;
+    });
 }
 
 FMOD_RESULT Channel::getCurrentSound(Sound** sound)
 {
-    if (Dead(impl))
-        return FMOD_ERR_INVALID_HANDLE;
-    if (sound == nullptr)
-        return FMOD_ERR_INVALID_PARAM;
-    *sound = impl->sound != nullptr ? impl->sound->self : nullptr;
-    return FMOD_OK;
+    return OnLiveChannel(impl, sound != nullptr, [&] {
+        *sound = impl->sound != nullptr ? impl->sound->self : nullptr;
+    });
 }
 
 // --- Channel groups ---
