@@ -10,7 +10,8 @@ namespace
 {
 constexpr const char* kSoundChannelFile = "Runtime/Audio/sound/SoundChannel";
 
-bool CheckChannelCall(FMOD_RESULT result, const char* call, std::source_location where = std::source_location::current())
+bool CheckChannelCall(FMOD_RESULT result, const char* call,
+                      std::source_location where = std::source_location::current())
 {
     return CheckFMODCall(result, kSoundChannelFile, call, where);
 }
@@ -113,11 +114,24 @@ bool SoundChannelInstance::Buffer(uint32_t bits)
 {
     if (m_FMODChannel == nullptr)
     {
-        m_ParameterBuffer.flags |= bits | kAnyBuffered;
+        // A call that names no parameter leaves the buffer as it was.
+        if (bits != 0)
+            m_ParameterBuffer.flags |= bits | kAnyBuffered;
         return true;
     }
     m_ParameterBuffer.flags &= ~bits;
     return false;
+}
+
+template <class Send>
+FMOD_RESULT SoundChannelInstance::BufferOrSend(uint32_t bits, const char* callText, Send&& send,
+                                               std::source_location where)
+{
+    if (Buffer(bits))
+        return FMOD_OK;
+    FMOD_RESULT result = send(*m_FMODChannel);
+    CheckChannelCall(result, callText, where);
+    return result;
 }
 
 FMOD_RESULT SoundChannelInstance::set3DAttributes(const FMOD_VECTOR* position, const FMOD_VECTOR* velocity)
@@ -127,33 +141,17 @@ FMOD_RESULT SoundChannelInstance::set3DAttributes(const FMOD_VECTOR* position, c
     if (velocity != nullptr)
         m_ParameterBuffer.velocity = *velocity;
     uint32_t bits = (position != nullptr ? kPosition : 0u) | (velocity != nullptr ? kVelocity : 0u);
-    if (m_FMODChannel == nullptr)
-    {
-        if (bits != 0)
-            Buffer(bits);
-        return FMOD_OK;
-    }
-    Buffer(bits);
-    FMOD_RESULT result = m_FMODChannel->set3DAttributes(position, velocity);
-    CheckChannelCall(result, "m_FMODChannel->set3DAttributes(pos, vel)");
-    return result;
+    return BufferOrSend(bits, "m_FMODChannel->set3DAttributes(pos, vel)",
+                        [&](FMOD::Channel& channel) { return channel.set3DAttributes(position, velocity); });
 }
 
 FMOD_RESULT SoundChannelInstance::set3DConeOrientation(FMOD_VECTOR* orientation)
 {
     if (orientation != nullptr)
         m_ParameterBuffer.coneOrientation = *orientation;
-    if (m_FMODChannel == nullptr)
-    {
-        if (orientation != nullptr)
-            Buffer(kConeOrientation);
-        return FMOD_OK;
-    }
-    if (orientation != nullptr)
-        Buffer(kConeOrientation);
-    FMOD_RESULT result = m_FMODChannel->set3DConeOrientation(orientation);
-    CheckChannelCall(result, "m_FMODChannel->set3DConeOrientation(orientation)");
-    return result;
+    return BufferOrSend(orientation != nullptr ? kConeOrientation : 0u,
+                        "m_FMODChannel->set3DConeOrientation(orientation)",
+                        [&](FMOD::Channel& channel) { return channel.set3DConeOrientation(orientation); });
 }
 
 FMOD_RESULT SoundChannelInstance::set3DConeSettings(float insideAngle, float outsideAngle, float outsideVolume)
@@ -161,63 +159,47 @@ FMOD_RESULT SoundChannelInstance::set3DConeSettings(float insideAngle, float out
     m_ParameterBuffer.coneInside = insideAngle;
     m_ParameterBuffer.coneOutside = outsideAngle;
     m_ParameterBuffer.coneOutsideVolume = outsideVolume;
-    if (Buffer(kConeInside | kConeOutside | kConeOutsideVolume))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->set3DConeSettings(insideAngle, outsideAngle, outsideVolume);
-    CheckChannelCall(result, "m_FMODChannel->set3DConeSettings(insideconeangle, outsideconeangle, outsidevolume)");
-    return result;
+    return BufferOrSend(
+        kConeInside | kConeOutside | kConeOutsideVolume,
+        "m_FMODChannel->set3DConeSettings(insideconeangle, outsideconeangle, outsidevolume)",
+        [&](FMOD::Channel& channel) { return channel.set3DConeSettings(insideAngle, outsideAngle, outsideVolume); });
 }
 
 FMOD_RESULT SoundChannelInstance::set3DDopplerLevel(float level)
 {
     m_ParameterBuffer.dopplerLevel = level;
-    if (Buffer(kDopplerLevel))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->set3DDopplerLevel(level);
-    CheckChannelCall(result, "m_FMODChannel->set3DDopplerLevel(dopplerlevel)");
-    return result;
+    return BufferOrSend(kDopplerLevel, "m_FMODChannel->set3DDopplerLevel(dopplerlevel)",
+                        [&](FMOD::Channel& channel) { return channel.set3DDopplerLevel(level); });
 }
 
 FMOD_RESULT SoundChannelInstance::set3DMinMaxDistance(float minDistance, float maxDistance)
 {
     m_ParameterBuffer.minDistance = minDistance;
     m_ParameterBuffer.maxDistance = maxDistance;
-    if (Buffer(kMinDistance | kMaxDistance))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->set3DMinMaxDistance(minDistance, maxDistance);
-    CheckChannelCall(result, "m_FMODChannel->set3DMinMaxDistance(minDist, maxDist)");
-    return result;
+    return BufferOrSend(kMinDistance | kMaxDistance, "m_FMODChannel->set3DMinMaxDistance(minDist, maxDist)",
+                        [&](FMOD::Channel& channel) { return channel.set3DMinMaxDistance(minDistance, maxDistance); });
 }
 
 FMOD_RESULT SoundChannelInstance::set3DPanLevel(float level)
 {
     // The buffer keeps the value as given; a live channel gets it clamped.
     m_ParameterBuffer.panLevel = level;
-    if (Buffer(kPanLevel))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->set3DPanLevel(std::clamp(level, 0.0f, 1.0f));
-    CheckChannelCall(result, "m_FMODChannel->set3DPanLevel(clamp(panlevel, 0.0f, 1.0f))");
-    return result;
+    return BufferOrSend(kPanLevel, "m_FMODChannel->set3DPanLevel(clamp(panlevel, 0.0f, 1.0f))",
+                        [&](FMOD::Channel& channel) { return channel.set3DPanLevel(std::clamp(level, 0.0f, 1.0f)); });
 }
 
 FMOD_RESULT SoundChannelInstance::set3DSpread(float degrees)
 {
     m_ParameterBuffer.spread = degrees;
-    if (Buffer(kSpread))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->set3DSpread(degrees);
-    CheckChannelCall(result, "m_FMODChannel->set3DSpread(spread)");
-    return result;
+    return BufferOrSend(kSpread, "m_FMODChannel->set3DSpread(spread)",
+                        [&](FMOD::Channel& channel) { return channel.set3DSpread(degrees); });
 }
 
 FMOD_RESULT SoundChannelInstance::setChannelGroup(FMOD::ChannelGroup* group)
 {
     m_ParameterBuffer.group = group;
-    if (Buffer(kChannelGroup))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->setChannelGroup(group);
-    CheckChannelCall(result, "m_FMODChannel->setChannelGroup(group)");
-    return result;
+    return BufferOrSend(kChannelGroup, "m_FMODChannel->setChannelGroup(group)",
+                        [&](FMOD::Channel& channel) { return channel.setChannelGroup(group); });
 }
 
 FMOD_RESULT SoundChannelInstance::setDelay(FMOD_DELAYTYPE type, unsigned int high, unsigned int low)
@@ -226,11 +208,9 @@ FMOD_RESULT SoundChannelInstance::setDelay(FMOD_DELAYTYPE type, unsigned int hig
         return FMOD_ERR_INVALID_PARAM;
     m_ParameterBuffer.delayHigh[type] = high;
     m_ParameterBuffer.delayLow[type] = low;
-    if (Buffer((kDelayHigh0 << type) | (kDelayLow0 << type)))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->setDelay(type, high, low);
-    CheckChannelCall(result, "m_FMODChannel->setDelay(delaytype, delayhi, delaylo)");
-    return result;
+    return BufferOrSend((kDelayHigh0 << type) | (kDelayLow0 << type),
+                        "m_FMODChannel->setDelay(delaytype, delayhi, delaylo)",
+                        [&](FMOD::Channel& channel) { return channel.setDelay(type, high, low); });
 }
 
 FMOD_RESULT SoundChannelInstance::getDelay(FMOD_DELAYTYPE type, unsigned int* high, unsigned int* low) const
@@ -247,48 +227,30 @@ FMOD_RESULT SoundChannelInstance::getDelay(FMOD_DELAYTYPE type, unsigned int* hi
 FMOD_RESULT SoundChannelInstance::setMute(bool mute)
 {
     m_ParameterBuffer.mute = mute;
-    if (Buffer(kMute))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->setMute(mute);
-    CheckChannelCall(result, "m_FMODChannel->setMute(mute)");
-    return result;
+    return BufferOrSend(kMute, "m_FMODChannel->setMute(mute)",
+                        [&](FMOD::Channel& channel) { return channel.setMute(mute); });
 }
 
 FMOD_RESULT SoundChannelInstance::setPan(float pan)
 {
     m_ParameterBuffer.pan = pan;
-    if (Buffer(kPan))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->setPan(pan);
-    CheckChannelCall(result, "m_FMODChannel->setPan(pan)");
-    return result;
+    return BufferOrSend(kPan, "m_FMODChannel->setPan(pan)",
+                        [&](FMOD::Channel& channel) { return channel.setPan(pan); });
 }
 
 FMOD_RESULT SoundChannelInstance::setPriority(int priority)
 {
     m_ParameterBuffer.priority = priority;
-    if (Buffer(kPriority))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->setPriority(priority);
-    CheckChannelCall(result, "m_FMODChannel->setPriority(priority)");
-    return result;
+    return BufferOrSend(kPriority, "m_FMODChannel->setPriority(priority)",
+                        [&](FMOD::Channel& channel) { return channel.setPriority(priority); });
 }
 
 FMOD_RESULT SoundChannelInstance::setReverbProperties(const FMOD_REVERB_CHANNELPROPERTIES* properties)
 {
     if (properties != nullptr)
         m_ParameterBuffer.reverb = *properties;
-    if (m_FMODChannel == nullptr)
-    {
-        if (properties != nullptr)
-            Buffer(kReverb);
-        return FMOD_OK;
-    }
-    if (properties != nullptr)
-        Buffer(kReverb);
-    FMOD_RESULT result = m_FMODChannel->setReverbProperties(properties);
-    CheckChannelCall(result, "m_FMODChannel->setReverbProperties(reverbproperties)");
-    return result;
+    return BufferOrSend(properties != nullptr ? kReverb : 0u, "m_FMODChannel->setReverbProperties(reverbproperties)",
+                        [&](FMOD::Channel& channel) { return channel.setReverbProperties(properties); });
 }
 
 FMOD_RESULT SoundChannelInstance::getReverbProperties(FMOD_REVERB_CHANNELPROPERTIES* properties)
@@ -306,11 +268,9 @@ FMOD_RESULT SoundChannelInstance::getReverbProperties(FMOD_REVERB_CHANNELPROPERT
 FMOD_RESULT SoundChannelInstance::SetLoop(bool loop)
 {
     m_ParameterBuffer.loop = loop;
-    if (Buffer(kLoop))
-        return FMOD_OK;
-    FMOD_RESULT result = m_FMODChannel->setMode(loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF);
-    CheckChannelCall(result, "m_FMODChannel->setMode(loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF)");
-    return result;
+    return BufferOrSend(
+        kLoop, "m_FMODChannel->setMode(loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF)",
+        [&](FMOD::Channel& channel) { return channel.setMode(loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF); });
 }
 
 FMOD_RESULT SoundChannelInstance::SetPositionPCM(unsigned int samples)
@@ -348,7 +308,7 @@ void SoundChannelInstance::SetFMODChannel(FMOD::Channel* channel)
         return;
     CheckChannelCall(channel->setUserData(&m_UserData), "fmodchannel->setUserData(&m_UserData)");
     CheckChannelCall(channel->setCallback(&SoundChannelInstance::FMODChannelCallback),
-          "fmodchannel->setCallback(FMODChannelCallback)");
+                     "fmodchannel->setCallback(FMODChannelCallback)");
     CheckChannelCall(channel->getFrequency(&m_BaseFrequency), "fmodchannel->getFrequency(&m_BaseFrequency)");
     ApplyBufferedParameters();
 }
@@ -387,12 +347,13 @@ void SoundChannelInstance::ParameterBuffer::Apply(FMOD::Channel* channel)
     if ((flags & kPositionPCM) != 0)
     {
         CheckChannelCall(channel->setPosition(positionPCM, FMOD_TIMEUNIT_PCM),
-              "channel->setPosition(position_pcm, FMOD_TIMEUNIT_PCM)");
+                         "channel->setPosition(position_pcm, FMOD_TIMEUNIT_PCM)");
         sent(kPositionPCM);
     }
     if ((flags & kPositionMS) != 0)
     {
-        CheckChannelCall(channel->setPosition(positionMS, FMOD_TIMEUNIT_MS), "channel->setPosition(position_ms, FMOD_TIMEUNIT_MS)");
+        CheckChannelCall(channel->setPosition(positionMS, FMOD_TIMEUNIT_MS),
+                         "channel->setPosition(position_ms, FMOD_TIMEUNIT_MS)");
         sent(kPositionMS);
     }
     if ((flags & kChannelGroup) != 0)
@@ -440,13 +401,14 @@ void SoundChannelInstance::ParameterBuffer::Apply(FMOD::Channel* channel)
     }
     if ((flags & kConeOrientation) != 0)
     {
-        CheckChannelCall(channel->set3DConeOrientation(&coneOrientation), "channel->set3DConeOrientation(&orientation)");
+        CheckChannelCall(channel->set3DConeOrientation(&coneOrientation),
+                         "channel->set3DConeOrientation(&orientation)");
         sent(kConeOrientation);
     }
     if ((flags & kConeInside) != 0)
     {
         CheckChannelCall(channel->set3DConeSettings(coneInside, coneOutside, coneOutsideVolume),
-              "channel->set3DConeSettings(insideconeangle, outsideconeangle, outsidevolume)");
+                         "channel->set3DConeSettings(insideconeangle, outsideconeangle, outsidevolume)");
         sent(kConeInside | kConeOutside | kConeOutsideVolume);
     }
     if ((flags & kDopplerLevel) != 0)
@@ -457,7 +419,7 @@ void SoundChannelInstance::ParameterBuffer::Apply(FMOD::Channel* channel)
     if ((flags & kMinDistance) != 0)
     {
         CheckChannelCall(channel->set3DMinMaxDistance(minDistance, maxDistance),
-              "channel->set3DMinMaxDistance(minDist, maxDist)");
+                         "channel->set3DMinMaxDistance(minDist, maxDist)");
         sent(kMinDistance | kMaxDistance);
     }
     if ((flags & kPanLevel) != 0)
@@ -484,7 +446,8 @@ void SoundChannelInstance::UpdatePitch()
 {
     if (m_FMODChannel == nullptr)
         return;
-    CheckChannelCall(m_FMODChannel->setFrequency(m_Pitch * m_BaseFrequency), "m_FMODChannel->setFrequency(m_Pitch * m_BaseFrequency)");
+    CheckChannelCall(m_FMODChannel->setFrequency(m_Pitch * m_BaseFrequency),
+                     "m_FMODChannel->setFrequency(m_Pitch * m_BaseFrequency)");
 }
 
 void SoundChannelInstance::UpdatePauseState()

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 
 #include "Platform/FMOD/fmod.h"
 #include "Runtime/Audio/sound/SoundManager.h"
@@ -135,6 +136,11 @@ private:
     // Buffers or sends one parameter: without a kit channel the bits are
     // set; with one they are cleared and the kit call's result returned.
     bool Buffer(uint32_t bits);
+    // Buffers the bits, or hands the call to the kit channel and logs its
+    // failure under `callText` with the caller's line.
+    template <class Send>
+    FMOD_RESULT BufferOrSend(uint32_t bits, const char* callText, Send&& send,
+                             std::source_location where = std::source_location::current());
 };
 
 class SoundChannel
