@@ -27,6 +27,7 @@
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Object.h"
 #include "LudraEngine/Physics.h"
+#include "LudraEngine/Audio.h"
 #include "LudraEngine/SendMouseEvents.h"
 #include "LudraEngine/Gizmos.h"
 #include "LudraEngine/Rect.h"
@@ -158,6 +159,9 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Physics>();
         Kelto::ClassOf<Collider>();
         Kelto::ClassOf<BoxCollider>();
+        Kelto::ClassOf<AudioSettings>();
+        Kelto::ClassOf<AudioClip>();
+        Kelto::ClassOf<AudioSource>();
         Kelto::ClassOf<SendMouseEvents>();
         Kelto::ClassOf<SendMouseEvents::HitInfo>();
         Kelto::ClassOf<Gizmos>();

@@ -550,6 +550,13 @@ ludra_library(ludra_physics_bindings
   DEPS ludra_core ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings)
 
+# The internal calls of the script-facing audio source.
+ludra_library(ludra_audio_bindings
+  FOLDERS
+    Runtime/Export/Audio
+  DEPS ludra_core ludra_scripting ludra_kelto_bridge ludra_audio
+  TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings ludra_files)
+
 # The engine's side of the shell: its entry points, the platform events the
 # player loop delivers, the system information it answers.
 ludra_library(ludra_iphone_player
@@ -628,7 +635,7 @@ ludra_library(ludra_player_scripts
     Classes/PlayerScripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
-       ludra_physics_bindings ludra_text_rendering
+       ludra_physics_bindings ludra_text_rendering ludra_audio_bindings
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
             ludra_gui_events ludra_camera ludra_math)
 

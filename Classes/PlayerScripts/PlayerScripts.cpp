@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
+#include "Runtime/Export/Audio/AudioBindings.h"
 #include "Runtime/Export/Graphics/GraphicsBindings.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/Export/Physics/PhysicsBindings.h"
@@ -39,6 +40,7 @@ bool InitializePlayerScriptRuntime(const char* managedFolder)
     RegisterWebInternalCalls();
     RegisterGraphicsInternalCalls();
     RegisterPhysicsInternalCalls();
+    RegisterAudioInternalCalls();
     DeclareLudraEngineAssembly();
     if (gDeclareAssemblies != nullptr)
         gDeclareAssemblies();
