@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -23,27 +24,37 @@ inline void Put32(std::vector<uint8_t>& out, uint32_t v)
     Put16(out, v >> 16);
 }
 
+inline void PutText(std::vector<uint8_t>& out, const char* text)
+{
+    out.insert(out.end(), text, text + std::strlen(text));
+}
+
+// A WAV file of 16-bit samples (interleaved).
+inline std::vector<uint8_t> Wav16(int channels, int rate, const std::vector<int16_t>& samples)
+{
+    std::vector<uint8_t> out;
+    PutText(out, "RIFF");
+    Put32(out, uint32_t(36 + samples.size() * 2));
+    PutText(out, "WAVE");
+    PutText(out, "fmt ");
+    Put32(out, 16);
+    Put16(out, 1);
+    Put16(out, uint32_t(channels));
+    Put32(out, uint32_t(rate));
+    Put32(out, uint32_t(rate * channels * 2));
+    Put16(out, uint32_t(channels * 2));
+    Put16(out, 16);
+    PutText(out, "data");
+    Put32(out, uint32_t(samples.size() * 2));
+    for (int16_t s : samples)
+        Put16(out, uint16_t(s));
+    return out;
+}
+
 // A mono 16-bit WAV of `frames` samples of `value`.
 inline std::vector<uint8_t> ConstantWav(uint32_t frames, int16_t value, uint32_t rate = 48000)
 {
-    std::vector<uint8_t> out;
-    auto text = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    text("RIFF");
-    Put32(out, 36 + frames * 2);
-    text("WAVE");
-    text("fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, 1);
-    Put32(out, rate);
-    Put32(out, rate * 2);
-    Put16(out, 2);
-    Put16(out, 16);
-    text("data");
-    Put32(out, frames * 2);
-    for (uint32_t i = 0; i < frames; ++i)
-        Put16(out, uint16_t(value));
-    return out;
+    return Wav16(1, int(rate), std::vector<int16_t>(frames, value));
 }
 
 // Our sub-sound bank of the given resources.

@@ -7,8 +7,10 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferUtility.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 
 namespace transfertest
 {
@@ -57,5 +59,25 @@ template <class T>
 std::vector<uint8_t> WriteVirtual(T& object)
 {
     return WriteWith([&](auto& write) { object.VirtualRedirectTransfer(write); });
+}
+
+// Writes source, then reads it into target with the safe reader along
+// source's type tree as edit changed it (an older version, an old name).
+// The source may be a plain record that writes an older layout.
+template <class Source, class Target, class Edit>
+void SafeReadThroughTree(Source& source, Target& target, Edit edit)
+{
+    TypeTree tree;
+    GenerateTypeTree(source, tree, 0);
+    edit(tree);
+    const std::vector<uint8_t> bytes = Write(source);
+    dynamic_array<uint8_t> data;
+    data.assign(bytes.data(), bytes.data() + bytes.size());
+    MemoryCacheReader cacher(data);
+    SafeBinaryRead read;
+    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
+    reader.InitRead(cacher, 0, data.size());
+    target.VirtualRedirectTransfer(read);
+    reader.End();
 }
 }  // namespace transfertest

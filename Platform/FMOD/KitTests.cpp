@@ -12,70 +12,16 @@
 #include <vector>
 
 #include "Platform/FMOD/fmod.h"
+#include "Tests/AudioBytes.h"
 
 namespace
 {
-void Put16(std::vector<uint8_t>& out, uint32_t v)
-{
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v)
-{
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-void PutText(std::vector<uint8_t>& out, const char* text)
-{
-    out.insert(out.end(), text, text + std::strlen(text));
-}
-
-// A WAV file of 16-bit samples (interleaved).
-std::vector<uint8_t> Wav16(int channels, int rate, const std::vector<int16_t>& samples)
-{
-    std::vector<uint8_t> out;
-    PutText(out, "RIFF");
-    Put32(out, uint32_t(36 + samples.size() * 2));
-    PutText(out, "WAVE");
-    PutText(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);
-    Put16(out, uint32_t(channels));
-    Put32(out, uint32_t(rate));
-    Put32(out, uint32_t(rate * channels * 2));
-    Put16(out, uint32_t(channels * 2));
-    Put16(out, 16);
-    PutText(out, "data");
-    Put32(out, uint32_t(samples.size() * 2));
-    for (int16_t s : samples)
-        Put16(out, uint16_t(s));
-    return out;
-}
-
-std::vector<uint8_t> ConstantWav(int frames, int16_t value, int rate = 48000)
-{
-    return Wav16(1, rate, std::vector<int16_t>(size_t(frames), value));
-}
-
-std::vector<uint8_t> Bank(const std::vector<std::vector<uint8_t>>& sounds)
-{
-    std::vector<uint8_t> out;
-    PutText(out, "SBNK");
-    Put32(out, 1);
-    Put32(out, uint32_t(sounds.size()));
-    uint32_t at = uint32_t(12 + 8 * sounds.size());
-    for (const auto& s : sounds)
-    {
-        Put32(out, at);
-        Put32(out, uint32_t(s.size()));
-        at += uint32_t(s.size());
-    }
-    for (const auto& s : sounds)
-        out.insert(out.end(), s.begin(), s.end());
-    return out;
-}
+using audiotest::Bank;
+using audiotest::ConstantWav;
+using audiotest::Put16;
+using audiotest::Put32;
+using audiotest::PutText;
+using audiotest::Wav16;
 
 FMOD_CREATESOUNDEXINFO MemoryInfo(const std::vector<uint8_t>& bytes)
 {

@@ -394,17 +394,7 @@ void Keys(AnimationCurve& curve, std::initializer_list<std::pair<float, float>> 
 
 void SafeRead(StoredSource& stored, AudioSource& target)
 {
-    TypeTree tree;
-    GenerateTypeTree(stored, tree, 0);
-    const std::vector<uint8_t> bytes = transfertest::Write(stored);
-    dynamic_array<uint8_t> data;
-    data.assign(bytes.data(), bytes.data() + bytes.size());
-    MemoryCacheReader cacher(data);
-    SafeBinaryRead read;
-    CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
-    reader.InitRead(cacher, 0, data.size());
-    target.VirtualRedirectTransfer(read);
-    reader.End();
+    transfertest::SafeReadThroughTree(stored, target, [](TypeTree&) {});
     target.CheckConsistency();
 }
 
