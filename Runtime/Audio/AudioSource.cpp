@@ -109,12 +109,15 @@ AudioSource::AudioSource(MemLabelId label, ObjectCreationMode mode) : Super(labe
     SetSingleKey(m_ReverbZoneMixCustomCurve, 1.0f);
 }
 
-AudioSource::~AudioSource()
+AudioSource::~AudioSource() = default;
+
+void AudioSource::MainThreadCleanup()
 {
     m_ScheduledSource.RemoveFromList();
     m_Node.RemoveFromList();
     // Playbacks that outlive the source (still loading, or never stopped)
-    // must not report back to it.
+    // must not report back to it; channels are reached on the main thread
+    // only, which the destructor need not run on.
     if (m_Channel.IsValid())
         m_Channel->m_AudioSource = nullptr;
     m_Channel.Release();
@@ -127,6 +130,7 @@ AudioSource::~AudioSource()
         shot.~OneShot();
         free_alloc_internal(&shot, kMemAudio);
     }
+    Super::MainThreadCleanup();
 }
 
 void AudioSource::Reset()

@@ -63,6 +63,7 @@ public:
     AudioSource(MemLabelId label, ObjectCreationMode mode);
     ~AudioSource() override;
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    void MainThreadCleanup() override;
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void CheckConsistency() override;
     void Reset() override;
