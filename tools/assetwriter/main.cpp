@@ -23,6 +23,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "tools/assetwriter/AssetWriter/AudioDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv)
     RegisterMeshDescriptionSetters();
     RegisterLightingDescriptionSetters();
     RegisterPhysicsDescriptionSetters();
+    RegisterAudioDescriptionSetters();
     RegisterShaderDescriptionSetters();
     RegisterSpriteDescriptionSetters();
     RegisterTextureDescriptionSetters();

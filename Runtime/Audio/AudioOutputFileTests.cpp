@@ -1,0 +1,88 @@
+// What the headless player's sound device wrote: the ctest
+// "HeadlessPlayerPlaysASourceAtHalfVolume" (tools/assetwriter/play-sound-data)
+// has this program write the tone its level's clip plays, runs the player
+// twice with SDL's disk driver, once with the source at volume 1 and once at
+// 0.5, and names both output files here; run by hand these are skipped.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "Tests/AudioBytes.h"
+
+namespace
+{
+const char* Variable(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && value[0] != '\0' ? value : nullptr;
+}
+
+// The device's float stereo samples; empty when the file cannot be read.
+std::vector<float> ReadFloats(const char* path)
+{
+    std::vector<float> samples;
+    FILE* file = std::fopen(path, "rb");
+    if (file == nullptr)
+        return samples;
+    float block[4096];
+    size_t read;
+    while ((read = std::fread(block, sizeof(float), 4096, file)) > 0)
+        samples.insert(samples.end(), block, block + read);
+    std::fclose(file);
+    return samples;
+}
+
+// The root mean square from the first to the last sounding sample: the
+// output starts silent until the level plays and the run ends at any point
+// of the tone.
+double SoundingRms(const std::vector<float>& samples, size_t& sounding)
+{
+    size_t first = 0, last = samples.size();
+    while (first < last && std::fabs(samples[first]) < 1e-6f)
+        ++first;
+    while (last > first && std::fabs(samples[last - 1]) < 1e-6f)
+        --last;
+    sounding = last - first;
+    double sum = 0;
+    for (size_t i = first; i < last; ++i)
+        sum += double(samples[i]) * samples[i];
+    return sounding > 0 ? std::sqrt(sum / double(sounding)) : 0.0;
+}
+
+TEST(HeadlessSound, WritesTheLevelsTone)
+{
+    const char* path = Variable("LUDRA_SOUND_TONE");
+    if (path == nullptr)
+        GTEST_SKIP() << "LUDRA_SOUND_TONE names no file";
+    // 1 kHz at 48 kHz, a whole number of periods so that the clip loops
+    // without a seam, at half of full scale.
+    std::vector<int16_t> samples(48000);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(std::lround(16384.0 * std::sin(2.0 * M_PI * 1000.0 * double(i) / 48000.0)));
+    const std::vector<uint8_t> bytes = audiotest::Wav16(1, 48000, samples);
+    FILE* file = std::fopen(path, "wb");
+    ASSERT_NE(file, nullptr) << path;
+    EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+    std::fclose(file);
+}
+
+TEST(HeadlessSound, HalfTheVolumeIsHalfTheLevel)
+{
+    const char* full = Variable("LUDRA_SOUND_FULL");
+    const char* half = Variable("LUDRA_SOUND_HALF");
+    if (full == nullptr || half == nullptr)
+        GTEST_SKIP() << "LUDRA_SOUND_FULL and LUDRA_SOUND_HALF name no files";
+    size_t fullCount = 0, halfCount = 0;
+    const double fullRms = SoundingRms(ReadFloats(full), fullCount);
+    const double halfRms = SoundingRms(ReadFloats(half), halfCount);
+    // At least 50 ms of stereo sound in each: fifty periods of the tone, so
+    // that the part period at either end moves the level by well under 1 %.
+    ASSERT_GT(fullCount, 4800u) << full;
+    ASSERT_GT(halfCount, 4800u) << half;
+    EXPECT_GT(fullRms, 0.05);
+    EXPECT_NEAR(halfRms / fullRms, 0.5, 0.01) << fullRms << " and " << halfRms;
+}
+}  // namespace

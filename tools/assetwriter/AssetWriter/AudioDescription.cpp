@@ -1,0 +1,165 @@
+#include "tools/assetwriter/AssetWriter/AudioDescription.h"
+
+#include <cmath>
+#include <sstream>
+
+#include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Audio/AudioSource.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
+
+namespace audiodescription
+{
+bool Number(const std::string& text, float& out)
+{
+    std::istringstream in(text);
+    float value;
+    if (!(in >> value) || !(in >> std::ws).eof() || !std::isfinite(value))
+        return false;
+    out = value;
+    return true;
+}
+
+bool Whole(const std::string& text, long long low, long long high, long long& out)
+{
+    return ParseDescriptionInt(text, out) && out >= low && out <= high;
+}
+
+template <class T, void (T::*Set)(float)>
+bool SetNumber(Object& object, const std::string& value)
+{
+    float v;
+    if (!Number(value, v))
+        return false;
+    (static_cast<T&>(object).*Set)(v);
+    return true;
+}
+
+template <class T, void (T::*Set)(bool)>
+bool SetFlag(Object& object, const std::string& value)
+{
+    long long on;
+    if (!Whole(value, 0, 1, on))
+        return false;
+    (static_cast<T&>(object).*Set)(on == 1);
+    return true;
+}
+
+// A plain field of the object: an integer in [low, high].
+template <class T, class Field, Field T::*Member, long long Low, long long High>
+bool SetWhole(Object& object, const std::string& value)
+{
+    long long v;
+    if (!Whole(value, Low, High, v))
+        return false;
+    static_cast<T&>(object).*Member = Field(v);
+    return true;
+}
+
+template <class T, float T::*Member>
+bool SetFloatField(Object& object, const std::string& value)
+{
+    float v;
+    if (!Number(value, v))
+        return false;
+    static_cast<T&>(object).*Member = v;
+    return true;
+}
+
+bool SetResource(Object& object, const std::string& value)
+{
+    if (value.empty())
+        return false;
+    StreamedResource& resource = static_cast<AudioClip&>(object).m_Resource;
+    resource.m_Source = value.c_str();
+    resource.m_Offset = 0;
+    resource.m_Size = 0;
+    return true;
+}
+
+bool SetPriority(Object& object, const std::string& value)
+{
+    long long v;
+    if (!Whole(value, -1000000, 1000000, v))
+        return false;
+    static_cast<AudioSource&>(object).SetPriority(int(v));
+    return true;
+}
+
+bool SetRolloffMode(Object& object, const std::string& value)
+{
+    long long v;
+    if (!Whole(value, 0, 2, v))
+        return false;
+    static_cast<AudioSource&>(object).SetRolloffMode(int(v));
+    return true;
+}
+
+bool SetSpatialBlend(Object& object, const std::string& value)
+{
+    float v;
+    if (!Number(value, v) || v < 0.0f || v > 1.0f)
+        return false;
+    AnimationCurve::Keyframe key;
+    key.value = v;
+    static_cast<AudioSource&>(object).GetPanLevelCurve().Assign(&key, &key + 1);
+    return true;
+}
+
+bool SetClip(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_AudioClip))
+        return false;
+    static_cast<AudioSource&>(object).SetAudioClip(static_cast<AudioClip*>(&target));
+    return true;
+}
+}  // namespace audiodescription
+
+void RegisterAudioDescriptionSetters()
+{
+    using namespace audiodescription;
+    SetDescriptionFieldSetter("AudioClip", "resource", &SetResource);
+    SetDescriptionFieldSetter("AudioClip", "loadType", &SetWhole<SampleClip, int, &SampleClip::m_LoadType, 0, 2>);
+    SetDescriptionFieldSetter("AudioClip", "channels", &SetWhole<SampleClip, int, &SampleClip::m_Channels, 1, 8>);
+    SetDescriptionFieldSetter("AudioClip", "frequency",
+                              &SetWhole<SampleClip, int, &SampleClip::m_Frequency, 1, 192000>);
+    SetDescriptionFieldSetter("AudioClip", "bitsPerSample",
+                              &SetWhole<SampleClip, int, &SampleClip::m_BitsPerSample, 8, 32>);
+    SetDescriptionFieldSetter("AudioClip", "compression",
+                              &SetWhole<SampleClip, int, &SampleClip::m_CompressionFormat, 0, 7>);
+    SetDescriptionFieldSetter("AudioClip", "preload", &SetWhole<SampleClip, bool, &SampleClip::m_PreloadAudioData, 0, 1>);
+    SetDescriptionFieldSetter("AudioClip", "legacy3D", &SetWhole<SampleClip, bool, &SampleClip::m_Legacy3D, 0, 1>);
+    SetDescriptionFieldSetter("AudioClip", "subsound",
+                              &SetWhole<SampleClip, int, &SampleClip::m_SubsoundIndex, 0, 65535>);
+
+    SetDescriptionFieldSetter("AudioSource", "volume", &SetNumber<AudioSource, &AudioSource::SetVolume>);
+    SetDescriptionFieldSetter("AudioSource", "pitch", &SetNumber<AudioSource, &AudioSource::SetPitch>);
+    SetDescriptionFieldSetter("AudioSource", "minDistance", &SetNumber<AudioSource, &AudioSource::SetMinDistance>);
+    SetDescriptionFieldSetter("AudioSource", "maxDistance", &SetNumber<AudioSource, &AudioSource::SetMaxDistance>);
+    SetDescriptionFieldSetter("AudioSource", "pan", &SetNumber<AudioSource, &AudioSource::SetPan>);
+    SetDescriptionFieldSetter("AudioSource", "dopplerLevel", &SetNumber<AudioSource, &AudioSource::SetDopplerLevel>);
+    SetDescriptionFieldSetter("AudioSource", "priority", &SetPriority);
+    SetDescriptionFieldSetter("AudioSource", "rolloffMode", &SetRolloffMode);
+    SetDescriptionFieldSetter("AudioSource", "loop", &SetFlag<AudioSource, &AudioSource::SetLoop>);
+    SetDescriptionFieldSetter("AudioSource", "mute", &SetFlag<AudioSource, &AudioSource::SetMute>);
+    SetDescriptionFieldSetter("AudioSource", "playOnAwake", &SetFlag<AudioSource, &AudioSource::SetPlayOnAwake>);
+    SetDescriptionFieldSetter("AudioSource", "spatialBlend", &SetSpatialBlend);
+    SetDescriptionReferenceSetter("AudioSource", "clip", &SetClip);
+
+    SetDescriptionFieldSetter("AudioManager", "volume", &SetFloatField<AudioManager, &AudioManager::m_Volume>);
+    SetDescriptionFieldSetter("AudioManager", "rolloffScale",
+                              &SetFloatField<AudioManager, &AudioManager::m_RolloffScale>);
+    SetDescriptionFieldSetter("AudioManager", "dopplerFactor",
+                              &SetFloatField<AudioManager, &AudioManager::m_DopplerFactor>);
+    SetDescriptionFieldSetter("AudioManager", "sampleRate",
+                              &SetWhole<AudioManager, int, &AudioManager::m_SampleRate, 0, 192000>);
+    SetDescriptionFieldSetter("AudioManager", "dspBufferSize",
+                              &SetWhole<AudioManager, int, &AudioManager::m_DSPBufferSize, 0, 65536>);
+    SetDescriptionFieldSetter("AudioManager", "virtualVoices",
+                              &SetWhole<AudioManager, int, &AudioManager::m_VirtualVoiceCount, 1, 4095>);
+    SetDescriptionFieldSetter("AudioManager", "realVoices",
+                              &SetWhole<AudioManager, int, &AudioManager::m_RealVoiceCount, 1, 255>);
+    SetDescriptionFieldSetter("AudioManager", "disableAudio",
+                              &SetWhole<AudioManager, bool, &AudioManager::m_DisableAudio, 0, 1>);
+}
