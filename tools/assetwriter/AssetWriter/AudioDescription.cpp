@@ -1,8 +1,5 @@
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
 
-#include <cmath>
-#include <sstream>
-
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -11,47 +8,12 @@
 
 namespace audiodescription
 {
-bool Number(const std::string& text, float& out)
-{
-    std::istringstream in(text);
-    float value;
-    if (!(in >> value) || !(in >> std::ws).eof() || !std::isfinite(value))
-        return false;
-    out = value;
-    return true;
-}
-
-bool Whole(const std::string& text, long long low, long long high, long long& out)
-{
-    return ParseDescriptionInt(text, out) && out >= low && out <= high;
-}
-
-template <class T, void (T::*Set)(float)>
-bool SetNumber(Object& object, const std::string& value)
-{
-    float v;
-    if (!Number(value, v))
-        return false;
-    (static_cast<T&>(object).*Set)(v);
-    return true;
-}
-
-template <class T, void (T::*Set)(bool)>
-bool SetFlag(Object& object, const std::string& value)
-{
-    long long on;
-    if (!Whole(value, 0, 1, on))
-        return false;
-    (static_cast<T&>(object).*Set)(on == 1);
-    return true;
-}
-
 // A plain field of the object: an integer in [low, high].
 template <class T, class Field, Field T::*Member, long long Low, long long High>
 bool SetWhole(Object& object, const std::string& value)
 {
     long long v;
-    if (!Whole(value, Low, High, v))
+    if (!ParseDescriptionIntIn(value, Low, High, v))
         return false;
     static_cast<T&>(object).*Member = Field(v);
     return true;
@@ -61,7 +23,7 @@ template <class T, float T::*Member>
 bool SetFloatField(Object& object, const std::string& value)
 {
     float v;
-    if (!Number(value, v))
+    if (!ParseDescriptionFloat(value, v))
         return false;
     static_cast<T&>(object).*Member = v;
     return true;
@@ -81,7 +43,7 @@ bool SetResource(Object& object, const std::string& value)
 bool SetPriority(Object& object, const std::string& value)
 {
     long long v;
-    if (!Whole(value, -1000000, 1000000, v))
+    if (!ParseDescriptionIntIn(value, -1000000, 1000000, v))
         return false;
     static_cast<AudioSource&>(object).SetPriority(int(v));
     return true;
@@ -90,7 +52,7 @@ bool SetPriority(Object& object, const std::string& value)
 bool SetRolloffMode(Object& object, const std::string& value)
 {
     long long v;
-    if (!Whole(value, 0, 2, v))
+    if (!ParseDescriptionIntIn(value, 0, 2, v))
         return false;
     static_cast<AudioSource&>(object).SetRolloffMode(int(v));
     return true;
@@ -99,7 +61,7 @@ bool SetRolloffMode(Object& object, const std::string& value)
 bool SetSpatialBlend(Object& object, const std::string& value)
 {
     float v;
-    if (!Number(value, v) || v < 0.0f || v > 1.0f)
+    if (!ParseDescriptionFloat(value, v) || v < 0.0f || v > 1.0f)
         return false;
     AnimationCurve::Keyframe key;
     key.value = v;
@@ -133,17 +95,17 @@ void RegisterAudioDescriptionSetters()
     SetDescriptionFieldSetter("AudioClip", "subsound",
                               &SetWhole<SampleClip, int, &SampleClip::m_SubsoundIndex, 0, 65535>);
 
-    SetDescriptionFieldSetter("AudioSource", "volume", &SetNumber<AudioSource, &AudioSource::SetVolume>);
-    SetDescriptionFieldSetter("AudioSource", "pitch", &SetNumber<AudioSource, &AudioSource::SetPitch>);
-    SetDescriptionFieldSetter("AudioSource", "minDistance", &SetNumber<AudioSource, &AudioSource::SetMinDistance>);
-    SetDescriptionFieldSetter("AudioSource", "maxDistance", &SetNumber<AudioSource, &AudioSource::SetMaxDistance>);
-    SetDescriptionFieldSetter("AudioSource", "pan", &SetNumber<AudioSource, &AudioSource::SetPan>);
-    SetDescriptionFieldSetter("AudioSource", "dopplerLevel", &SetNumber<AudioSource, &AudioSource::SetDopplerLevel>);
+    SetDescriptionFieldSetter("AudioSource", "volume", &SetDescriptionFloat<AudioSource, &AudioSource::SetVolume>);
+    SetDescriptionFieldSetter("AudioSource", "pitch", &SetDescriptionFloat<AudioSource, &AudioSource::SetPitch>);
+    SetDescriptionFieldSetter("AudioSource", "minDistance", &SetDescriptionFloat<AudioSource, &AudioSource::SetMinDistance>);
+    SetDescriptionFieldSetter("AudioSource", "maxDistance", &SetDescriptionFloat<AudioSource, &AudioSource::SetMaxDistance>);
+    SetDescriptionFieldSetter("AudioSource", "pan", &SetDescriptionFloat<AudioSource, &AudioSource::SetPan>);
+    SetDescriptionFieldSetter("AudioSource", "dopplerLevel", &SetDescriptionFloat<AudioSource, &AudioSource::SetDopplerLevel>);
     SetDescriptionFieldSetter("AudioSource", "priority", &SetPriority);
     SetDescriptionFieldSetter("AudioSource", "rolloffMode", &SetRolloffMode);
-    SetDescriptionFieldSetter("AudioSource", "loop", &SetFlag<AudioSource, &AudioSource::SetLoop>);
-    SetDescriptionFieldSetter("AudioSource", "mute", &SetFlag<AudioSource, &AudioSource::SetMute>);
-    SetDescriptionFieldSetter("AudioSource", "playOnAwake", &SetFlag<AudioSource, &AudioSource::SetPlayOnAwake>);
+    SetDescriptionFieldSetter("AudioSource", "loop", &SetDescriptionFlag<AudioSource, &AudioSource::SetLoop>);
+    SetDescriptionFieldSetter("AudioSource", "mute", &SetDescriptionFlag<AudioSource, &AudioSource::SetMute>);
+    SetDescriptionFieldSetter("AudioSource", "playOnAwake", &SetDescriptionFlag<AudioSource, &AudioSource::SetPlayOnAwake>);
     SetDescriptionFieldSetter("AudioSource", "spatialBlend", &SetSpatialBlend);
     SetDescriptionReferenceSetter("AudioSource", "clip", &SetClip);
 

@@ -4,10 +4,14 @@
 #pragma once
 
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <istream>
 #include <sstream>
 #include <string>
+#include <vector>
+
+class Object;
 
 class DescriptionLineReader
 {
@@ -71,4 +75,54 @@ inline bool WholeDescriptionName(const std::string& name)
 inline bool DescriptionNameInsideFolder(const std::string& name)
 {
     return WholeDescriptionName(name) && name[0] != '/' && name.find("..") == std::string::npos;
+}
+
+// Exactly count finite numbers.
+inline bool ParseDescriptionFloats(const std::string& value, size_t count, std::vector<float>& out)
+{
+    std::istringstream in(value);
+    float v;
+    while (in >> v)
+    {
+        if (!std::isfinite(v))
+            return false;
+        out.push_back(v);
+    }
+    return in.eof() && out.size() == count;
+}
+
+inline bool ParseDescriptionFloat(const std::string& value, float& out)
+{
+    std::vector<float> f;
+    if (!ParseDescriptionFloats(value, 1, f))
+        return false;
+    out = f[0];
+    return true;
+}
+
+// A whole number in [low, high].
+inline bool ParseDescriptionIntIn(const std::string& value, long long low, long long high, long long& out)
+{
+    return ParseDescriptionInt(value, out) && out >= low && out <= high;
+}
+
+// Field setters through a class's own float or flag (0|1) setter.
+template <class T, void (T::*Set)(float)>
+bool SetDescriptionFloat(Object& object, const std::string& value)
+{
+    float v;
+    if (!ParseDescriptionFloat(value, v))
+        return false;
+    (static_cast<T&>(object).*Set)(v);
+    return true;
+}
+
+template <class T, void (T::*Set)(bool)>
+bool SetDescriptionFlag(Object& object, const std::string& value)
+{
+    long long on;
+    if (!ParseDescriptionIntIn(value, 0, 1, on))
+        return false;
+    (static_cast<T&>(object).*Set)(on == 1);
+    return true;
 }

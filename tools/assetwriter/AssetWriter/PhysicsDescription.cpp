@@ -16,41 +16,13 @@
 
 namespace physicsdescription
 {
-// Exactly count finite numbers.
-bool Floats(const std::string& value, size_t count, std::vector<float>& out)
-{
-    std::istringstream in(value);
-    float v;
-    while (in >> v)
-    {
-        if (!std::isfinite(v))
-            return false;
-        out.push_back(v);
-    }
-    return in.eof() && out.size() == count;
-}
-
 bool Vector(const std::string& value, Vector3f& out)
 {
     std::vector<float> f;
-    if (!Floats(value, 3, f))
+    if (!ParseDescriptionFloats(value, 3, f))
         return false;
     out = Vector3f(f[0], f[1], f[2]);
     return true;
-}
-
-bool Number(const std::string& value, float& out)
-{
-    std::vector<float> f;
-    if (!Floats(value, 1, f))
-        return false;
-    out = f[0];
-    return true;
-}
-
-bool Whole(const std::string& value, long long low, long long high, long long& out)
-{
-    return ParseDescriptionInt(value, out) && out >= low && out <= high;
 }
 
 template <class T, void (T::*Set)(const Vector3f&)>
@@ -63,31 +35,11 @@ bool SetVector(Object& object, const std::string& value)
     return true;
 }
 
-template <class T, void (T::*Set)(float)>
-bool SetNumber(Object& object, const std::string& value)
-{
-    float v;
-    if (!Number(value, v))
-        return false;
-    (static_cast<T&>(object).*Set)(v);
-    return true;
-}
-
-template <class T, void (T::*Set)(bool)>
-bool SetFlag(Object& object, const std::string& value)
-{
-    long long on;
-    if (!Whole(value, 0, 1, on))
-        return false;
-    (static_cast<T&>(object).*Set)(on == 1);
-    return true;
-}
-
 template <class T, void (T::*Set)(int32_t)>
 bool SetMode(Object& object, const std::string& value)
 {
     long long mode;
-    if (!Whole(value, 0, 3, mode))
+    if (!ParseDescriptionIntIn(value, 0, 3, mode))
         return false;
     (static_cast<T&>(object).*Set)(int32_t(mode));
     return true;
@@ -96,7 +48,7 @@ bool SetMode(Object& object, const std::string& value)
 bool SetCapsuleDirection(Object& object, const std::string& value)
 {
     long long direction;
-    if (!Whole(value, 0, 2, direction))
+    if (!ParseDescriptionIntIn(value, 0, 2, direction))
         return false;
     static_cast<CapsuleCollider&>(object).SetDirectionForNextCreate(int32_t(direction));
     return true;
@@ -107,8 +59,8 @@ bool SetLayerCollision(Object& object, const std::string& value)
     std::istringstream in(value);
     std::string layerText, maskText;
     long long layer, mask;
-    if (!(in >> layerText >> maskText) || !(in >> std::ws).eof() || !Whole(layerText, 0, 31, layer) ||
-        !Whole(maskText, 0, 0xFFFFFFFFll, mask))
+    if (!(in >> layerText >> maskText) || !(in >> std::ws).eof() || !ParseDescriptionIntIn(layerText, 0, 31, layer) ||
+        !ParseDescriptionIntIn(maskText, 0, 0xFFFFFFFFll, mask))
         return false;
     static_cast<PhysicsManager&>(object).SetLayerCollisionMask(int(layer), uint32_t(mask));
     return true;
@@ -126,8 +78,8 @@ template <class T>
 void RegisterColliderSetters(const char* className)
 {
     SetDescriptionFieldSetter(className, "center", &SetVector<T, &T::SetCenter>);
-    SetDescriptionFieldSetter(className, "isTrigger", &SetFlag<Collider, &Collider::SetIsTrigger>);
-    SetDescriptionFieldSetter(className, "enabled", &SetFlag<Collider, &Collider::SetEnabled>);
+    SetDescriptionFieldSetter(className, "isTrigger", &SetDescriptionFlag<Collider, &Collider::SetIsTrigger>);
+    SetDescriptionFieldSetter(className, "enabled", &SetDescriptionFlag<Collider, &Collider::SetEnabled>);
     SetDescriptionReferenceSetter(className, "material", &SetMaterial);
 }
 }  // namespace physicsdescription
@@ -138,23 +90,23 @@ void RegisterPhysicsDescriptionSetters()
     RegisterColliderSetters<BoxCollider>("BoxCollider");
     SetDescriptionFieldSetter("BoxCollider", "size", &SetVector<BoxCollider, &BoxCollider::SetSize>);
     RegisterColliderSetters<SphereCollider>("SphereCollider");
-    SetDescriptionFieldSetter("SphereCollider", "radius", &SetNumber<SphereCollider, &SphereCollider::SetRadius>);
+    SetDescriptionFieldSetter("SphereCollider", "radius", &SetDescriptionFloat<SphereCollider, &SphereCollider::SetRadius>);
     RegisterColliderSetters<CapsuleCollider>("CapsuleCollider");
-    SetDescriptionFieldSetter("CapsuleCollider", "radius", &SetNumber<CapsuleCollider, &CapsuleCollider::SetRadius>);
-    SetDescriptionFieldSetter("CapsuleCollider", "height", &SetNumber<CapsuleCollider, &CapsuleCollider::SetHeight>);
+    SetDescriptionFieldSetter("CapsuleCollider", "radius", &SetDescriptionFloat<CapsuleCollider, &CapsuleCollider::SetRadius>);
+    SetDescriptionFieldSetter("CapsuleCollider", "height", &SetDescriptionFloat<CapsuleCollider, &CapsuleCollider::SetHeight>);
     SetDescriptionFieldSetter("CapsuleCollider", "direction", &SetCapsuleDirection);
     SetDescriptionFieldSetter("PhysicMaterial", "dynamicFriction",
-                              &SetNumber<PhysicMaterial, &PhysicMaterial::SetDynamicFriction>);
+                              &SetDescriptionFloat<PhysicMaterial, &PhysicMaterial::SetDynamicFriction>);
     SetDescriptionFieldSetter("PhysicMaterial", "staticFriction",
-                              &SetNumber<PhysicMaterial, &PhysicMaterial::SetStaticFriction>);
-    SetDescriptionFieldSetter("PhysicMaterial", "bounciness", &SetNumber<PhysicMaterial, &PhysicMaterial::SetBounciness>);
+                              &SetDescriptionFloat<PhysicMaterial, &PhysicMaterial::SetStaticFriction>);
+    SetDescriptionFieldSetter("PhysicMaterial", "bounciness", &SetDescriptionFloat<PhysicMaterial, &PhysicMaterial::SetBounciness>);
     SetDescriptionFieldSetter("PhysicMaterial", "frictionCombine",
                               &SetMode<PhysicMaterial, &PhysicMaterial::SetFrictionCombine>);
     SetDescriptionFieldSetter("PhysicMaterial", "bounceCombine",
                               &SetMode<PhysicMaterial, &PhysicMaterial::SetBounceCombine>);
     SetDescriptionFieldSetter("PhysicsManager", "gravity", &SetVector<PhysicsManager, &PhysicsManager::SetGravity>);
     SetDescriptionFieldSetter("PhysicsManager", "raycastsHitTriggers",
-                              &SetFlag<PhysicsManager, &PhysicsManager::SetRaycastsHitTriggers>);
+                              &SetDescriptionFlag<PhysicsManager, &PhysicsManager::SetRaycastsHitTriggers>);
     SetDescriptionFieldSetter("PhysicsManager", "layerCollision", &SetLayerCollision);
     SetDescriptionFieldSetter("Transform", "scale", &SetVector<Transform, &Transform::SetLocalScale>);
 }
