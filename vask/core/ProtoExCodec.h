@@ -355,6 +355,29 @@ inline void Assign(double& field, int64_t x)
     field = ProtoHelper::Long2Double(x);
 }
 
+// A member near its body's end, where its number could run past the body:
+// read in place while the buffer has room for the longest number, else by
+// ReadI32Near and ReadI64Near; either way refused when it ends past `stop`.
+template <class X>
+[[gnu::always_inline]] inline int32_t ReadNear(ByteArray* data, const uint8_t* in, int32_t at, int64_t stop, X& x)
+{
+    if (static_cast<int64_t>(data->m_Length) - at < 10) [[unlikely]]
+    {
+        if constexpr (sizeof(X) == 4)
+            return ReadI32Near(data, at, stop, x);
+        else
+            return ReadI64Near(data, at, stop, x);
+    }
+    int32_t n;
+    if constexpr (sizeof(X) == 4)
+        n = ReadI32Here(data, in + at, at, x);
+    else
+        n = ReadI64Here(data, in + at, at, x);
+    if (stop - at < n) [[unlikely]]
+        Overrun();
+    return at + n;
+}
+
 template <uint32_t Tag, int32_t N, class F>
 [[gnu::always_inline]] inline int32_t Take32(ByteArray* data, const uint8_t* in, int32_t p, int64_t stop, F& field)
 {
@@ -370,7 +393,7 @@ template <uint32_t Tag, int32_t N, class F>
     {
         if (!Is<Tag, N>(in, p, stop))
             return p;
-        p = ReadI32Near(data, p + N, stop, x);
+        p = ReadNear(data, in, p + N, stop, x);
     }
     Assign(field, x);
     return p;
@@ -391,7 +414,7 @@ template <uint32_t Tag, int32_t N, class F>
     {
         if (!Is<Tag, N>(in, p, stop))
             return p;
-        p = ReadI64Near(data, p + N, stop, x);
+        p = ReadNear(data, in, p + N, stop, x);
     }
     Assign(field, x);
     return p;

@@ -397,6 +397,45 @@ TEST_F(DTOMessagesTest, AMemberOfTheWrongKindIsRefused)
             << ToHex(wrong.data(), wrong.size());
 }
 
+// A number that ends its body is read in place when ten more bytes follow
+// it in the buffer and through the checked road when they do not; either way
+// both codecs take the same bytes, and both refuse a number that runs past
+// its body.
+TEST_F(DTOMessagesTest, ANumberAtTheEndOfItsBodyReadsAlikeWhateverFollowsIt)
+{
+    const struct
+    {
+        const char* kind;
+        Bytes head;
+        Bytes member;
+    } numbers[] = {
+        // ActionResultDTO's `action` (tag 1) is an int32, TeamInfoDTO's `id` (tag 1) an int64.
+        {"int32", Split(Encode(Message<dto::ActionResultDTO>())).head, Hex("10 04 AC 02")},
+        {"int64", Split(Encode(Message<dto::TeamInfoDTO>())).head, Hex("14 04 80 80 80 80 08")},
+    };
+    for (const auto& c : numbers)
+        for (size_t cut : {0, 1})  // the body ends after the number, or on its last byte but one
+            for (size_t after : {0, 12})  // bytes in the buffer behind the message
+            {
+                SCOPED_TRACE(std::string(c.kind) + " cut " + std::to_string(cut) + " after " + std::to_string(after));
+                const Bytes bytes = Cat({c.head, Varint(c.member.size() - cut), c.member, Bytes(after, 0)});
+                System::Object* generated = nullptr;
+                System::Object* interpreted = nullptr;
+                int32_t taken = -1;
+                int32_t takenInterpreted = -1;
+                const std::string raised = RaisedClass([&] { taken = ProtoEx::Deserialize(ArrayOf(bytes), 0, generated); });
+                const std::string raisedInterpreted = RaisedClass(
+                    [&] { takenInterpreted = ProtoEx::DeserializeInterpreted(ArrayOf(bytes), 0, interpreted); });
+                EXPECT_EQ(raised, raisedInterpreted);
+                EXPECT_EQ(raised.empty(), cut == 0) << raised;
+                EXPECT_EQ(taken, takenInterpreted);
+                if (cut == 0 && generated != nullptr && interpreted != nullptr)
+                {
+                    EXPECT_EQ(Difference(generated, interpreted), "");
+                }
+            }
+}
+
 TEST_F(DTOMessagesTest, WideNegativeAndFractionalValuesSurviveBitForBit)
 {
     dto::UnionStateDTO* state = Message<dto::UnionStateDTO>();
