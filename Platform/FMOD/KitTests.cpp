@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 #include "Platform/FMOD/fmod.h"
 #include "Tests/AudioBytes.h"
 
@@ -531,7 +533,8 @@ TEST_F(KitTest, ParametersChangeWhileTheMixerRunsOnTheRealClock)
 // file holds what the device pulled.
 TEST(KitDeviceTest, TheDeviceOutputPullsAtItsRateAndAFailedDeviceFailsInit)
 {
-    std::string path = ::testing::TempDir() + "kit-disk-output.raw";
+    // One name per process: test runs of several build folders share the temporary folder.
+    std::string path = ::testing::TempDir() + "kit-disk-output-" + std::to_string(getpid()) + ".raw";
     std::remove(path.c_str());
     setenv("SDL_AUDIODRIVER", "disk", 1);
     setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
