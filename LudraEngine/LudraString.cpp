@@ -9,7 +9,7 @@ System::String* LudraString::Format(System::String* fmt, Kelto::Array<System::Ob
 {
     if (args == nullptr)
         return Kelto::FormatComposite(fmt, nullptr, 0);
-    return Kelto::FormatComposite(fmt, args->Elements(), args->get_Length());
+    return Kelto::FormatComposite(fmt, args->Values(), args->get_Length());
 }
 
 System::String* LudraString::FormatFloats(const char* literal, const float* values, int32_t count)

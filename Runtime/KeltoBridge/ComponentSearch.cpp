@@ -163,7 +163,7 @@ void FillResultList(ScriptingObject* list, const ComponentList& found)
         ScriptingArray* larger = scripting_array_new(element, sizeof(void*), static_cast<size_t>(count));
         if (larger == nullptr)
             RaiseArgumentException("The result list of a component search cannot hold %d elements.", count);
-        *items = larger;
+        Kelto::StorePointer(items, larger);
     }
     const int length = static_cast<int>(scripting_array_length(*items));
     for (int i = 0; i < length; ++i)

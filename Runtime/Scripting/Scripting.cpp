@@ -150,12 +150,12 @@ void RaiseNullExceptionObject(ScriptingObject*)
 
 void SetScriptingArrayObjectElementImpl(ScriptingArray* array, int index, ScriptingObject* object)
 {
-    *GetScriptingArrayObjectElementImpl(array, index) = object;
+    Kelto::StorePointer(GetScriptingArrayObjectElementImpl(array, index), object);
 }
 
 void SetScriptingArrayStringElementImpl(ScriptingArray* array, int index, ScriptingString* string)
 {
-    *GetScriptingArrayStringElementImpl(array, index) = string;
+    Kelto::StorePointer(GetScriptingArrayStringElementImpl(array, index), string);
 }
 
 ScriptingObject** GetScriptingArrayObjectElementImpl(ScriptingArray* array, int index)

@@ -6,7 +6,7 @@ namespace faultbench
 template <class Options>
 int64_t SumFields(Kelto::Array<Unit*>* units)
 {
-    Unit** elements = units->Elements();
+    Unit* const* elements = units->Values();
     const int32_t count = units->get_Length();
     int64_t sum = 0;
     for (int32_t i = 0; i < count; ++i)
@@ -31,7 +31,7 @@ __attribute__((noinline)) int32_t Strike(Unit* attacker, Unit* defender)
 template <class Options>
 int64_t ExchangeBlows(Kelto::Array<Unit*>* units)
 {
-    Unit** elements = units->Elements();
+    Unit* const* elements = units->Values();
     const int32_t count = units->get_Length();
     int64_t total = 0;
     for (int32_t i = 0; i < count; ++i)

@@ -56,7 +56,7 @@ void FieldAccess(benchmark::State& state)
     Kelto::Array<P>* nodes = MakeNodes<P>();
     for (auto _ : state)
     {
-        P* elements = nodes->Elements();
+        const P* elements = nodes->Values();
         benchmark::DoNotOptimize(elements);
         int64_t sum = 0;
         for (int32_t i = 0; i < kNodes; ++i)

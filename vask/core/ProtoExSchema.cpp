@@ -737,13 +737,13 @@ void WriteTagBytes(ProtoExMemberPlan* m, ByteArray* buffer, int32_t index)
 template <class P>
 P* LoadPlan(const Kelto::Ref<P>& slot)
 {
-    return std::atomic_ref<Kelto::Ref<P>>(const_cast<Kelto::Ref<P>&>(slot)).load(std::memory_order_acquire);
+    return slot.LoadAcquire();
 }
 
 template <class P>
 void PublishPlan(Kelto::Ref<P>& slot, P* plan)
 {
-    std::atomic_ref<Kelto::Ref<P>>(slot).store(plan, std::memory_order_release);
+    slot.StoreRelease(plan);
 }
 }  // namespace
 
@@ -1253,7 +1253,7 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* b
     const int32_t reserve = ReserveLength(buffer, index, plan->lastBodyLength);
     int32_t p = index + reserve;
     char* base = reinterpret_cast<char*>(value);
-    ProtoExMemberPlan** members = plan->members->Elements();
+    const auto* members = plan->members->Values();
     const auto* steps = reinterpret_cast<const EncodeStep*>(plan->encodeSteps->Elements());
     uint8_t* out = buffer->Elements();
     const int32_t limit = buffer->m_Length;

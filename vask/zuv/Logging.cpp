@@ -181,7 +181,7 @@ System::String* LudraLogTarget::FormatLine(System::String* name, LogLevel level,
     else if ((text = dynamic_cast<System::String*>(message)) == nullptr)
         text = TextOf(message);
     if (args != nullptr && args->m_Length > 0)
-        text = Kelto::FormatComposite(text, args->Elements(), args->m_Length);
+        text = Kelto::FormatComposite(text, args->Values(), args->m_Length);
     System::String* line = System::String::Concat(Str(kLinePrefix), shortName);
     line = System::String::Concat(line, Str(kLineBetween));
     line = System::String::Concat(line, name);

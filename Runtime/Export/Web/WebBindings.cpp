@@ -142,7 +142,7 @@ ScriptingObject* AssetBundle_CUSTOM_LoadAssetWithSubAssets_Internal(ScriptingObj
     for (size_t i = 0; i < found.size(); ++i)
     {
         auto** slot = static_cast<ScriptingObject**>(scripting_array_element_ptr(array, i, sizeof(ScriptingObject*)));
-        *slot = ScriptingWrapperFor(found[i]);
+        Kelto::StorePointer(slot, ScriptingWrapperFor(found[i]));
     }
     return array;
 }
@@ -152,7 +152,7 @@ void SetObjectField(ScriptingObject* object, ScriptingClass* klass, const char* 
     ScriptingField* field = scripting_class_get_field_from_name(klass, name);
     if (field == nullptr)
         return;
-    std::memcpy(reinterpret_cast<char*>(object) + scripting_field_get_offset(field), &value, sizeof value);
+    Kelto::StorePointer(reinterpret_cast<char*>(object) + scripting_field_get_offset(field), value);
 }
 
 ScriptingObject* AssetBundle_CUSTOM_LoadAssetAsync_Internal(ScriptingObject* self, ScriptingString* name,

@@ -66,16 +66,13 @@ void* AllocateCollectedBlock(size_t size);
 
 // ---- Collector --------------------------------------------------------------
 // How the collector marks. Stop-the-world (the default): every collection
-// marks the whole heap in one pause. Incremental: generational marking with
-// the collector's dirty-page tracking, done in slices while the program runs;
-// a slice stops at the slice time limit, and the frame gives the collector a
-// budget of its own (CollectSlice, run from the engine's end-of-frame memory
-// maintenance). The collector's dirty pages come from write-protecting the
-// heap, so every collection re-protects it and every first write to a page
-// takes a fault: over a 50 MB heap bench/collector shows the worst pause
-// hardly shorter (25 against 29 ms) and the collection time 14 times longer,
-// hence not the default. Chosen before
-// Initialize: the collector cannot leave its incremental mode once in it.
+// marks the whole heap in one pause. Incremental: generational marking done
+// in slices while the program runs, the dirty objects tracked by the write
+// barrier below rather than by page protection; a slice stops at the slice
+// time limit, and the frame gives the collector a budget of its own
+// (CollectSlice, run from the engine's end-of-frame memory maintenance).
+// Chosen before Initialize: the collector cannot leave its incremental mode
+// once in it.
 enum class CollectionMode : uint8_t
 {
     kStopTheWorld,
@@ -92,22 +89,68 @@ void SetFrameCollectionBudget(uint32_t microseconds);
 // pending finalisers afterwards. True while a collection is still under way.
 // Does nothing in the stop-the-world mode.
 bool CollectSlice(uint32_t budgetMicroseconds);
+// Starts a collection that the next slices carry out, whether or not the heap
+// asks for one yet. Does nothing in the stop-the-world mode.
+void StartIncrementalCollection();
 // A full collection, whatever the mode (the pause is the whole mark).
 void Collect();
 // Finalisers run only here and after Collect, never inside an allocation.
 void RunPendingFinalizers();
 size_t GetHeapSize();
 
+// ---- Write barrier ----------------------------------------------------------
+// In the incremental mode the collector marks while script code runs, so an
+// object it has already scanned must be scanned again when a pointer to
+// another object is stored into it: every store of a script pointer into
+// collected memory goes through StorePointer (Ref assignments, array and
+// collection element stores do), and memory written behind the barrier's
+// back (a bulk copy, a coroutine frame after a step) is reported changed.
+// Outside the incremental mode each is a plain store and one test.
+namespace detail
+{
+// Set once, by Initialize, before any script object exists.
+extern bool g_TrackStores;
+}  // namespace detail
+}  // namespace Kelto
+
+extern "C" void GC_ptr_store_and_dirty(void* slot, const void* value);
+extern "C" void GC_end_stubborn_change(const void* changed);
+
+namespace Kelto
+{
+inline void StorePointer(void* slot, const void* value)
+{
+    // Storing null can only shorten what is reachable: nothing to report.
+    if (detail::g_TrackStores && value != nullptr)
+        GC_ptr_store_and_dirty(slot, value);
+    else
+        *static_cast<const void**>(slot) = value;
+}
+// The object or slot at `changed` had script pointers written into it directly.
+inline void MarkChanged(const void* changed)
+{
+    if (detail::g_TrackStores)
+        GC_end_stubborn_change(changed);
+}
+// The same for `bytes` bytes from `begin`, which may span pages.
+void MarkRangeChanged(const void* begin, size_t bytes);
+// The same for the whole block of collected memory that `inside` points into.
+void MarkBlockChanged(const void* inside);
+
 // ---- References -------------------------------------------------------------
 // Raise System.NullReferenceException / IndexOutOfRangeException at the call.
 [[noreturn]] void ThrowNullReference();
 [[noreturn]] void ThrowIndexOutOfRange();
 
-// What script code holds a script object by (fields, locals, parameters): a
-// pointer whose member access raises NullReferenceException when it is null,
-// as the script semantics do, instead of crashing the process. It converts to
-// and from T* freely, so the registry, the collector and engine calls see a
-// plain pointer.
+// What script code holds a script object by (fields, locals, parameters,
+// elements of reference arrays): a pointer whose member access raises
+// NullReferenceException when it is null, as the script semantics do,
+// instead of crashing the process, and whose assignment is the write
+// barrier's store. It converts to and from T* freely, so the registry, the
+// collector and engine calls see a plain pointer. Copying one is a plain copy
+// (a new Ref is not yet in an object the collector has scanned); assigning is
+// not noexcept: the store into a field of a null object faults, and that
+// fault is raised as NullReferenceException.
 template <class T>
 class Ref
 {
@@ -116,10 +159,33 @@ public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) : m_Ptr(p) {}
+    Ref(const Ref&) = default;
     template <class U>
         requires std::is_convertible_v<U*, T*>
     Ref(Ref<U> other) : m_Ptr(other.Get())
     {
+    }
+
+    Ref& operator=(const Ref& other)
+    {
+        StorePointer(&m_Ptr, other.m_Ptr);
+        return *this;
+    }
+    Ref& operator=(T* p)
+    {
+        StorePointer(&m_Ptr, p);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t)
+    {
+        m_Ptr = nullptr;
+        return *this;
+    }
+    template <class U>
+        requires std::is_convertible_v<U*, T*>
+    Ref& operator=(Ref<U> other)
+    {
+        return operator=(other.Get());
     }
 
     T* operator->() const
@@ -132,9 +198,41 @@ public:
     operator T*() const { return m_Ptr; }
     T* Get() const { return m_Ptr; }
 
+    // For a reference published to other threads: an acquiring read and a
+    // releasing store (which passes the barrier too).
+    T* LoadAcquire() const { return __atomic_load_n(&m_Ptr, __ATOMIC_ACQUIRE); }
+    void StoreRelease(T* p)
+    {
+        __atomic_store_n(&m_Ptr, p, __ATOMIC_RELEASE);
+        if (p != nullptr)
+        {
+            MarkChanged(&m_Ptr);
+            // The value stays in a register until the change is reported.
+            asm volatile("" : : "r"(p) : "memory");
+        }
+    }
+
 private:
     T* m_Ptr = nullptr;
 };
+
+static_assert(sizeof(Ref<System::Object>) == sizeof(void*), "a Ref is its pointer: arrays of them are arrays of pointers");
+
+// What a field or an array element of type T is stored as: a pointer to a
+// class becomes a Ref to it, so every store into it passes the barrier.
+template <class T>
+struct SlotTypeOf
+{
+    using type = T;
+};
+template <class T>
+    requires std::is_class_v<T>
+struct SlotTypeOf<T*>
+{
+    using type = Ref<T>;
+};
+template <class T>
+using Slot = typename SlotTypeOf<T>::type;
 
 // ---- Strong handles ---------------------------------------------------------
 // A handle pins its target (objects never move) and keeps it alive until freed.

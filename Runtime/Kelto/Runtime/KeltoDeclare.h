@@ -144,7 +144,8 @@ E* ScriptThrow::As() const
 template <class V>
 System::Object* Box(const V& value)
 {
-    static_assert(std::is_trivially_copyable_v<V>, "boxed values are copied bit for bit");
+    static_assert(std::is_trivially_copy_constructible_v<V> && std::is_trivially_destructible_v<V>,
+                  "boxed values are copied bit for bit");
     System::Object* box = AllocateObject(ClassOf<V>());
     std::memcpy(reinterpret_cast<char*>(box) + kBoxOffset, &value, sizeof(V));
     return box;
@@ -569,18 +570,7 @@ struct MacroType<void(T)>
 
 // Script code holds objects by Ref: a pointer to a class becomes a Ref to it.
 template <class T>
-struct MemberTypeOf
-{
-    using type = T;
-};
-template <class T>
-    requires std::is_class_v<T>
-struct MemberTypeOf<T*>
-{
-    using type = Ref<T>;
-};
-template <class T>
-using MemberType = typename MemberTypeOf<typename MacroType<T>::type>::type;
+using MemberType = Slot<typename MacroType<T>::type>;
 
 // What every declared member's entry shares: options to apply to its field
 // builder, none unless the member gives some (its own Apply hides this one).
@@ -780,7 +770,10 @@ void DefineFromDeclaration(ScriptClass* k)
     }
     else
     {
-        static_assert(std::is_trivially_copyable_v<T>, "script value types are copied bit for bit");
+        // Copied bit for bit; a Ref field's assignment is the write barrier's, so
+        // whole values are assigned field by field through it.
+        static_assert(std::is_trivially_copy_constructible_v<T> && std::is_trivially_destructible_v<T>,
+                      "script value types are copied bit for bit");
         SetValueShape(k, sizeof(T));
     }
     ClassBuilder<T> builder(k);

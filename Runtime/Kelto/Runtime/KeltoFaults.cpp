@@ -32,7 +32,8 @@ int SignalSlot(int signal)
 }
 
 // Hands a fault that is not a null reference on: to the handler that was
-// installed before (the collector's, when it write-protects its heap), or to
+// installed before (the address sanitizer's; the collector protects no pages
+// and installs none), or to
 // the signal's default action, so that a wild pointer still ends the process
 // with its signal.
 void PassOn(int signal, siginfo_t* info, void* context)
@@ -104,7 +105,7 @@ void InstallNullReferenceFaults()
     action.sa_sigaction = &OnFault;
     // SA_NODEFER: the handler leaves by throwing, so the signal must not stay
     // blocked for the next null reference on the thread; a fault inside the
-    // raise itself (the collector's write barrier) reaches the chain again.
+    // raise itself reaches the chain again.
     action.sa_flags = SA_SIGINFO | SA_NODEFER;
     sigemptyset(&action.sa_mask);
     for (int signal : kFaultSignals)

@@ -13,6 +13,6 @@ namespace Kelto
 inline constexpr uintptr_t kNullGuardSize = 64 * 1024;
 
 // Reserves the low pages and installs the fault handler, once (Initialize
-// calls it, after the collector has installed its own handler, if any).
+// calls it, after the collector has started).
 void InstallNullReferenceFaults();
 }  // namespace Kelto

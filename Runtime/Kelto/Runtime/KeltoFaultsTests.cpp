@@ -186,7 +186,7 @@ TEST_F(KeltoFaultsDeathTest, FaultsThatAreNoNullReferenceKeepTheirSignal)
 TEST(KeltoFaultsIncrementalDeathTest, TheIncrementalCollectorWorksBesideTheHandler)
 {
     // The collector's mode is chosen before it starts, so this runs in a
-    // process of its own; its write faults pass through the handler.
+    // process of its own; null references still raise while it marks.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
@@ -196,7 +196,7 @@ TEST(KeltoFaultsIncrementalDeathTest, TheIncrementalCollectorWorksBesideTheHandl
             Kelto::Handle<FaultSquad> kept(Kelto::New<FaultSquad>());
             for (int i = 0; i < 20000 && ok; ++i)
             {
-                // Old objects written after a collection: the write barrier's faults.
+                // Old objects written after a collection: the write barrier's stores.
                 FaultUnit* u = Kelto::New<FaultUnit>();
                 u->hp = i;
                 kept->members->Add(u);

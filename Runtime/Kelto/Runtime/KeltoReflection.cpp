@@ -96,11 +96,16 @@ void SetFieldValue(System::Object* self, const ScriptField* field, System::Objec
     {
         if (value == nullptr)
             std::memset(at, 0, k->valueSize);
+        else if (!k->pointerFree)
+        {
+            std::memcpy(at, reinterpret_cast<char*>(value) + kBoxOffset, k->valueSize);
+            MarkRangeChanged(at, k->valueSize);
+        }
         else
             std::memcpy(at, reinterpret_cast<char*>(value) + kBoxOffset, k->valueSize);
     }
     else
-        *reinterpret_cast<System::Object**>(at) = value;
+        StorePointer(at, value);
 }
 
 System::Object* GetPropertyValue(System::Object* self, const ScriptProperty* property)

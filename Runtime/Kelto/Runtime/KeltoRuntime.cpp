@@ -33,6 +33,11 @@ namespace Kelto
 {
 void DeclareCorlib();  // Corlib.cpp
 
+namespace detail
+{
+bool g_TrackStores = false;
+}
+
 namespace
 {
 template <class T, class... A>
@@ -158,6 +163,8 @@ namespace
 std::atomic<CollectionMode> g_CollectionMode{CollectionMode::kStopTheWorld};
 std::atomic<uint32_t> g_FrameCollectionBudget{kDefaultSliceMicroseconds};
 
+void InstallTracedRoots();
+
 void CollectFrameSlice()
 {
     // Only a thread the collector knows may drive it.
@@ -177,9 +184,16 @@ void Initialize()
     GC_set_finalize_on_demand(1);
     GC_INIT();
     GC_allow_register_threads();
+    // Traced native memory is scanned with the roots, every time they are.
+    InstallTracedRoots();
     if (g_CollectionMode.load(std::memory_order_relaxed) == CollectionMode::kIncremental && !GC_is_incremental_mode())
     {
+        // Dirty objects are the ones the write barrier reports (StorePointer,
+        // MarkChanged): the collector neither protects pages nor handles
+        // faults of its own.
+        GC_set_manual_vdb_allowed(1);
         GC_enable_incremental();
+        detail::g_TrackStores = GC_is_incremental_mode() != 0;
         // A slice of marking stops at the limit; the final mark of a
         // collection gets that many tries at finishing inside it before it
         // runs to the end (a try that runs out of time is marked again
@@ -187,8 +201,8 @@ void Initialize()
         GC_set_time_limit_tv({kDefaultSliceMicroseconds / 1000, (kDefaultSliceMicroseconds % 1000) * 1000});
         GC_set_max_prior_attempts(8);
     }
-    // After the collector's own fault handler (its incremental mode's), which
-    // it passes the faults it does not own to.
+    // Faults the runtime does not own go to the handler installed before it
+    // (the sanitizer's) or to the default action.
     InstallNullReferenceFaults();
     // The frame's share of the collection, given at the end of every frame.
     GetMemoryManager().SetFrameCollector(&CollectFrameSlice);
@@ -234,6 +248,9 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
     }
     System::Object* object = construct(memory);
     object->m_KeltoClass = klass;
+    // What the C++ constructor stored went past the barrier.
+    if (!pointerFree)
+        MarkChanged(memory);
     if (klass->hasFinalizer)
         GC_register_finalizer_no_order(memory, &FinalizeObject, nullptr, nullptr, nullptr);
     return object;
@@ -319,6 +336,12 @@ bool CollectSlice(uint32_t budgetMicroseconds)
     return underWay;
 }
 
+void StartIncrementalCollection()
+{
+    if (GC_is_incremental_mode())
+        GC_start_incremental_collection();
+}
+
 void Collect()
 {
     GC_gcollect();
@@ -378,8 +401,11 @@ uint32_t NewHandle(System::Object* object)
         ++r.usedHandles;
     }
     HandleSlot* slot = FindHandleSlot(r, index);
-    // The target is in place before the generation that names it is handed out.
+    // The target is in place before the generation that names it is handed
+    // out, and its chunk (already scanned, perhaps) is reported changed.
     slot->target.store(object, std::memory_order_release);
+    MarkChanged(slot);
+    GC_reachable_here(object);
     uint32_t generation = slot->generation.load(std::memory_order_relaxed);
     return (generation << kHandleIndexBits) | (index + 1);
 }
@@ -424,19 +450,122 @@ void FreeHandle(uint32_t handle)
         r.freeHandles.push_back(index);
 }
 
+// ---- Write barrier ---------------------------------------------------------------------
+namespace
+{
+// The collector's dirty bits are per block of this size (or larger).
+constexpr uintptr_t kDirtyPageSize = 4096;
+}  // namespace
+
+void MarkRangeChanged(const void* begin, size_t bytes)
+{
+    if (!detail::g_TrackStores || bytes == 0)
+        return;
+    uintptr_t at = reinterpret_cast<uintptr_t>(begin);
+    const uintptr_t last = at + bytes - 1;
+    for (; at <= last; at = (at & ~(kDirtyPageSize - 1)) + kDirtyPageSize)
+        GC_end_stubborn_change(reinterpret_cast<const void*>(at));
+}
+
+void MarkBlockChanged(const void* inside)
+{
+    if (!detail::g_TrackStores || inside == nullptr)
+        return;
+    void* base = GC_base(const_cast<void*>(inside));
+    if (base != nullptr)
+        MarkRangeChanged(base, GC_size(base));
+}
+
 // ---- Traced native memory ------------------------------------------------------------
+// Engine memory that holds script pointers (the traced containers, the Lua
+// heap) is written without the barrier, so it is not part of the collected
+// heap: each block is a root, scanned whenever the roots are (in the
+// incremental mode at every collection's final mark too). The blocks are
+// listed in their own headers; the list changes under the collector's lock,
+// which the root scan holds.
+namespace
+{
+struct alignas(16) TracedBlock
+{
+    TracedBlock* previous;
+    TracedBlock* next;
+    size_t size;
+};
+TracedBlock* g_TracedBlocks = nullptr;
+GC_push_other_roots_proc g_PushPreviousRoots = nullptr;
+
+void PushTracedBlocks()
+{
+    for (TracedBlock* b = g_TracedBlocks; b != nullptr; b = b->next)
+    {
+        char* data = reinterpret_cast<char*>(b + 1);
+        // Scanned now rather than queued: the mark stack has no room for a
+        // range per block while the roots are pushed.
+        GC_push_all_eager(data, data + b->size);
+    }
+    if (g_PushPreviousRoots != nullptr)
+        g_PushPreviousRoots();
+}
+
+void InstallTracedRoots()
+{
+    // Once per process: the runtime may start again after a shutdown.
+    if (GC_get_push_other_roots() == &PushTracedBlocks)
+        return;
+    g_PushPreviousRoots = GC_get_push_other_roots();
+    GC_set_push_other_roots(&PushTracedBlocks);
+}
+
+void* LinkTracedBlock(void* block)
+{
+    auto* b = static_cast<TracedBlock*>(block);
+    b->previous = nullptr;
+    b->next = g_TracedBlocks;
+    if (g_TracedBlocks != nullptr)
+        g_TracedBlocks->previous = b;
+    g_TracedBlocks = b;
+    return nullptr;
+}
+
+void* UnlinkTracedBlock(void* block)
+{
+    auto* b = static_cast<TracedBlock*>(block);
+    if (b->previous != nullptr)
+        b->previous->next = b->next;
+    else
+        g_TracedBlocks = b->next;
+    if (b->next != nullptr)
+        b->next->previous = b->previous;
+    return nullptr;
+}
+}  // namespace
+
 void* AllocateTraced(size_t size)
 {
-    void* memory = GC_MALLOC_UNCOLLECTABLE(size == 0 ? 1 : size);
+    void* memory = malloc_internal(sizeof(TracedBlock) + size, alignof(TracedBlock), kMemKelto, 0, "", __LINE__);
     if (memory == nullptr)
         throw std::bad_alloc();
-    return memory;
+    auto* block = static_cast<TracedBlock*>(memory);
+    block->size = size;
+    std::memset(block + 1, 0, size);
+    // Before the collector starts, nothing scans and nothing races.
+    if (GC_is_init_called())
+        GC_call_with_alloc_lock(&LinkTracedBlock, block);
+    else
+        LinkTracedBlock(block);
+    return block + 1;
 }
 
 void FreeTraced(void* memory) noexcept
 {
-    if (memory != nullptr)
-        GC_FREE(memory);
+    if (memory == nullptr)
+        return;
+    auto* block = static_cast<TracedBlock*>(memory) - 1;
+    if (GC_is_init_called())
+        GC_call_with_alloc_lock(&UnlinkTracedBlock, block);
+    else
+        UnlinkTracedBlock(block);
+    free_alloc_internal(block, kMemKelto);
 }
 
 // ---- Exceptions ----------------------------------------------------------------------

@@ -238,7 +238,7 @@ GeneralKeltoObject GetOrCreateObjectStoredInField(const StaticTransferFieldInfo&
     {
         object = NewConstructedObject(field.fieldClass);
         if (storeCreated)
-            *slot = object;
+            Kelto::StorePointer(slot, object);
     }
     return GeneralKeltoObject{true, object, field.fieldClass};
 }
@@ -339,7 +339,7 @@ void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSeri
     transfer.Transfer(text, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (KindOf<Transfer>::kReads)
         if (FieldWasRead(transfer))
-            *slot = scripting_string_new(text.c_str());
+            Kelto::StorePointer(slot, scripting_string_new(text.c_str()));
 }
 
 // "PPtr<$" + the class's name + ">": built to the name's length, so a long
@@ -390,11 +390,11 @@ void Transfer_LudraEngineObject(const SerializationCommandArguments& arguments,
     }
     if constexpr (KindOf<Transfer>::kReads)
         if (FieldWasRead(transfer))
-            *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
+            Kelto::StorePointer(slot, ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags()));
     if constexpr (KindOf<Transfer>::kRemaps)
         if (transfer.ShouldWriteBack() &&
             reference.GetInstanceID() != Scripting::GetInstanceIDFromScriptingWrapper(*slot))
-            *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
+            Kelto::StorePointer(slot, ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags()));
 }
 
 // A nested object: its run of commands follows this one in the queue.
@@ -494,7 +494,7 @@ ScriptingObject* WrapperInField(ScriptingObject** slot, ScriptingClass* klass, b
         return *slot;
     ScriptingObject* made = NewConstructedObject(klass);
     if (storeCreated)
-        *slot = made;
+        Kelto::StorePointer(slot, made);
     return made;
 }
 
@@ -758,7 +758,7 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
                 {
                     ScriptingObject** slot = static_cast<ScriptingObject**>(element);
                     if (*slot == nullptr)
-                        *slot = NewConstructedObject(elementClass);
+                        Kelto::StorePointer(slot, NewConstructedObject(elementClass));
                     object.data = *slot;
                 }
                 if (transfer.BeginTransfer("data", arguments.elementTypeName, nullptr, true) == 0)
@@ -808,7 +808,7 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
         {
             ScriptingObject** slot = static_cast<ScriptingObject**>(element);
             if (*slot == nullptr)
-                *slot = NewConstructedObject(elementClass);
+                Kelto::StorePointer(slot, NewConstructedObject(elementClass));
             object.data = *slot;
             if (object.data == nullptr)
                 continue;

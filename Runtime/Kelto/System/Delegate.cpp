@@ -45,7 +45,7 @@ const char* DelegateClassName(bool returnsVoid, size_t parameterCount)
 
 namespace
 {
-void AppendList(System::MulticastDelegate* d, System::Delegate** out, int32_t& n)
+void AppendList(System::MulticastDelegate* d, Ref<System::Delegate>* out, int32_t& n)
 {
     if (d->m_invocationList == nullptr)
         out[n++] = d;
@@ -62,7 +62,7 @@ int32_t ListLength(System::MulticastDelegate* d)
 System::MulticastDelegate* WithList(System::MulticastDelegate* like, Array<System::Delegate*>* list)
 {
     if (list->m_Length == 1)
-        return static_cast<System::MulticastDelegate*>(list->Elements()[0]);
+        return static_cast<System::MulticastDelegate*>(list->Elements()[0].Get());
     auto* d = static_cast<System::MulticastDelegate*>(AllocateObject(like->GetKeltoClass()));
     d->m_invocationList = list;
     return d;

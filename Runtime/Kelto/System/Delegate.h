@@ -79,8 +79,24 @@ public:
         constexpr size_t offset = (sizeof(System::Object) + alignof(L) - 1) / alignof(L) * alignof(L);
         System::Object* closure = AllocateClosure(offset + sizeof(L));
         new (reinterpret_cast<char*>(closure) + offset) L(std::move(lambda));
+        // The captures were copied in behind the barrier's back.
+        MarkBlockChanged(closure);
         return Make(nullptr, closure, NextDelegateKey(), [](System::Object*, System::Object* c, A... args) -> R {
-            return (*reinterpret_cast<L*>(reinterpret_cast<char*>(c) + offset))(args...);
+            L& call = *reinterpret_cast<L*>(reinterpret_cast<char*>(c) + offset);
+            if constexpr (requires(const L& l) { l(args...); })
+                return call(args...);
+            else
+            {
+                // A mutable lambda may store into its captures on any call:
+                // reported before (for a collection that ends inside it) and after.
+                struct Changed
+                {
+                    System::Object* closure;
+                    ~Changed() { MarkBlockChanged(closure); }
+                } changed{c};
+                MarkBlockChanged(c);
+                return call(args...);
+            }
         });
     }
 
@@ -91,8 +107,8 @@ public:
             return reinterpret_cast<Thunk>(m_function)(m_target, m_closure, args...);
         int32_t n = m_invocationList->m_Length;
         for (int32_t i = 0; i + 1 < n; ++i)
-            static_cast<Delegate*>(m_invocationList->Elements()[i])->Invoke(args...);
-        return static_cast<Delegate*>(m_invocationList->Elements()[n - 1])->Invoke(args...);
+            static_cast<Delegate*>(m_invocationList->Elements()[i].Get())->Invoke(args...);
+        return static_cast<Delegate*>(m_invocationList->Elements()[n - 1].Get())->Invoke(args...);
     }
 
     static Delegate* Combine(Delegate* a, Delegate* b) { return static_cast<Delegate*>(CombineDelegates(a, b)); }
@@ -140,6 +156,6 @@ public:
     explicit operator bool() const { return m_Handlers != nullptr; }
 
 private:
-    Handler* m_Handlers = nullptr;
+    Ref<Handler> m_Handlers;
 };
 }  // namespace Kelto

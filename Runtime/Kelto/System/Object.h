@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>  // std::string, declared (ToUTF8)
 #include <string_view>
 
@@ -305,16 +306,35 @@ public:
     // The element class, told how to make arrays of T.
     static ScriptClass* ElementClass() { return TypedElementClass(ClassOf<T>(), &Construct); }
 
-    T* Elements() { return reinterpret_cast<T*>(Data()); }
-    T& operator[](int32_t index)
+    // Elements that are pointers to script objects are stored as Refs, so an
+    // element store is the write barrier's.
+    using Stored = Slot<T>;
+    Stored* Elements() { return reinterpret_cast<Stored*>(Data()); }
+    // The elements read as plain values (a Ref is its pointer, first and
+    // only), for code that only reads them.
+    const T* Values() { return reinterpret_cast<const T*>(Data()); }
+    Stored& operator[](int32_t index)
     {
         if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Length))
             ThrowIndexOutOfRange();
         return Elements()[index];
     }
-    T* begin() { return Elements(); }
-    T* end() { return Elements() + m_Length; }
+    Stored* begin() { return Elements(); }
+    Stored* end() { return Elements() + m_Length; }
 };
+
+// Copies `count` elements (the ranges may overlap) and tells the collector of
+// the references copied, one report per page instead of one per element.
+template <class T>
+void CopyElements(Slot<T>* to, const Slot<T>* from, int32_t count)
+{
+    if (count <= 0)
+        return;
+    const size_t bytes = static_cast<size_t>(count) * sizeof(Slot<T>);
+    std::memmove(static_cast<void*>(to), static_cast<const void*>(from), bytes);
+    if constexpr (NeedsTracedMemory<T>::value)
+        MarkRangeChanged(to, bytes);
+}
 
 // `construct` makes the C++ object in the new memory; null: a plain System::Array.
 System::Array* NewArray(ScriptClass* elementClass, int32_t length, System::Object* (*construct)(void*) = nullptr);

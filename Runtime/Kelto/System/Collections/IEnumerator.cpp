@@ -20,7 +20,7 @@ using Frame = std::coroutine_handle<Enumerator::promise_type>;
 Enumerator Enumerator::promise_type::get_return_object()
 {
     enumerator = New<CoroutineEnumerator>();
-    enumerator->m_Frame = Frame::from_promise(*this).address();
+    StorePointer(&enumerator->m_Frame, Frame::from_promise(*this).address());
     return Enumerator(enumerator);
 }
 
@@ -53,7 +53,12 @@ bool CoroutineEnumerator::MoveNext()
     if (m_Finished || m_Frame == nullptr)
         return false;
     Frame frame = Frame::from_address(m_Frame);
+    // A step stores its locals into the frame, which the barrier does not
+    // see: the frame is reported changed before the step (for a collection
+    // that ends inside it) and after.
+    MarkBlockChanged(m_Frame);
     frame.resume();
+    MarkBlockChanged(m_Frame);
     if (frame.promise().error)
     {
         std::exception_ptr error = std::exchange(frame.promise().error, nullptr);

@@ -1,8 +1,5 @@
 #include "Runtime/Kelto/System/Collections/Stack.h"
 
-#include <cstring>
-
-
 namespace System::Collections
 {
 void Stack::Push(Object* obj)
@@ -15,7 +12,7 @@ void Stack::Push(Object* obj)
             Kelto::Raise<System::OutOfMemoryException>("The stack cannot grow further.");
         auto* larger = Kelto::Array<Object*>::New(grown);
         if (_size > 0)
-            std::memcpy(larger->Elements(), _array->Elements(), sizeof(Object*) * static_cast<size_t>(_size));
+            Kelto::CopyElements<Object*>(larger->Elements(), _array->Elements(), _size);
         _array = larger;
     }
     (*_array)[_size++] = obj;

@@ -120,7 +120,7 @@ TEST_F(CatcherTest, CancellingAGroupReportsCanceledOnce)
     EXPECT_EQ(e->get_Count(), 0);
 
     // A response after the cancel is kept and handed on, nothing else.
-    auto* late = static_cast<ServiceCatcher*>(subs->Elements()[1]);
+    auto* late = static_cast<ServiceCatcher*>(subs->Elements()[1].Get());
     int handled = 0;
     late->Handler = ServiceCatcher::ResponseHandler::FromLambda([&](ZuvResponse*) { ++handled; });
     late->Callback(Kelto::New<ZuvResponse>());

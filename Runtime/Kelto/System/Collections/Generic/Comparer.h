@@ -80,8 +80,8 @@ Array<T>* GrowArray(Array<T>* array, int32_t count, int32_t minimum)
     if (grown < minimum)
         grown = minimum;
     Array<T>* bigger = Array<T>::New(grown);
-    for (int32_t i = 0; i < count; ++i)
-        bigger->Elements()[i] = array->Elements()[i];
+    if (count > 0)
+        CopyElements<T>(bigger->Elements(), array->Elements(), count);
     return bigger;
 }
 template <class T>

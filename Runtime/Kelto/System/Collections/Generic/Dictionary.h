@@ -42,7 +42,7 @@ public:
     bool TryGetValue(K key, V& value)
     {
         int32_t i = Find(key);
-        value = i >= 0 ? _values->Elements()[i] : V{};
+        value = i >= 0 ? static_cast<V>(_values->Elements()[i]) : V{};
         return i >= 0;
     }
     KELTO_METHOD_DECL(bool, ContainsKey, (K key)) { return Find(key) >= 0; }
@@ -56,7 +56,7 @@ public:
         int32_t last = -1;
         for (int32_t i = _buckets->Elements()[bucket] - 1; i >= 0; last = i, i = _next->Elements()[i])
         {
-            if (_hashes->Elements()[i] == hash && Kelto::ValueEquals(_keys->Elements()[i], key))
+            if (_hashes->Elements()[i] == hash && Kelto::ValueEquals<K>(_keys->Elements()[i], key))
             {
                 if (last < 0)
                     _buckets->Elements()[bucket] = _next->Elements()[i] + 1;
@@ -119,7 +119,7 @@ private:
             return -1;
         int32_t hash = Kelto::ValueHash(key) & 0x7FFFFFFF;
         for (int32_t i = _buckets->Elements()[hash % _buckets->m_Length] - 1; i >= 0; i = _next->Elements()[i])
-            if (_hashes->Elements()[i] == hash && Kelto::ValueEquals(_keys->Elements()[i], key))
+            if (_hashes->Elements()[i] == hash && Kelto::ValueEquals<K>(_keys->Elements()[i], key))
                 return i;
         return -1;
     }

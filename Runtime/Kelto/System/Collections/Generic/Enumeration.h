@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/Runtime/Kelto.h"
+
 namespace Kelto
 {
 [[noreturn]] void ThrowCollectionModified();
@@ -44,11 +46,12 @@ private:
     int32_t m_Index;
 };
 
-// A key and its value in an enumeration of a dictionary or sorted list.
+// A key and its value in an enumeration of a dictionary or sorted list, as
+// they are stored (a reference as its Ref, so a store passes the barrier).
 template <class K, class V>
 struct KeyValue
 {
-    const K& Key;
-    V& Value;
+    const Slot<K>& Key;
+    Slot<V>& Value;
 };
 }  // namespace Kelto

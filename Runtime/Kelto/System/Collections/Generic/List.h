@@ -53,9 +53,8 @@ public:
         if (index < 0 || index > _size)
             Kelto::Raise<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
         _items = Kelto::GrowArray(_items, _size, _size + 1);
-        T* e = Items();
-        for (int32_t i = _size; i > index; --i)
-            e[i] = e[i - 1];
+        Stored* e = Items();
+        Kelto::CopyElements<T>(e + index + 1, e + index, _size - index);
         e[index] = value;
         ++_size;
         ++_version;
@@ -63,7 +62,7 @@ public:
     KELTO_METHOD_DECL(int32_t, IndexOf, (T value))
     {
         for (int32_t i = 0; i < _size; ++i)
-            if (Kelto::ValueEquals(Items()[i], value))
+            if (Kelto::ValueEquals<T>(Items()[i], value))
                 return i;
         return -1;
     }
@@ -79,9 +78,8 @@ public:
     KELTO_METHOD_DECL(void, RemoveAt, (int32_t index))
     {
         CheckIndex(index);
-        T* e = Items();
-        for (int32_t i = index; i + 1 < _size; ++i)
-            e[i] = e[i + 1];
+        Stored* e = Items();
+        Kelto::CopyElements<T>(e + index, e + index + 1, _size - index - 1);
         e[--_size] = T{};
         ++_version;
     }
@@ -97,12 +95,15 @@ public:
     Kelto::EnumerationEnd end() { return {}; }
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
-    T& EnumerationAt(int32_t index) { return Items()[index]; }
+    // A reference element is handed out as its Ref, so a store through it
+    // passes the barrier.
+    using Stored = typename Kelto::Array<T>::Stored;
+    Stored& EnumerationAt(int32_t index) { return Items()[index]; }
 
 private:
     // The elements, where the list holds some (or has just grown), so the
     // array exists and needs no null check.
-    T* Items() const { return _items.Get()->Elements(); }
+    Stored* Items() const { return _items.Get()->Elements(); }
     void CheckIndex(int32_t index) const
     {
         if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(_size))

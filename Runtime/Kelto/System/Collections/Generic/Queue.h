@@ -62,6 +62,6 @@ public:
     Kelto::EnumerationEnd end() { return {}; }
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
-    T& EnumerationAt(int32_t index) { return _array->Elements()[(_head + index) % _array->m_Length]; }
+    typename Kelto::Array<T>::Stored& EnumerationAt(int32_t index) { return _array->Elements()[(_head + index) % _array->m_Length]; }
 };
 }  // namespace System::Collections::Generic

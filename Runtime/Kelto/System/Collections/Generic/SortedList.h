@@ -51,7 +51,7 @@ public:
     bool TryGetValue(K key, V& value)
     {
         int32_t i = IndexOfKey(key);
-        value = i >= 0 ? values->Elements()[i] : V{};
+        value = i >= 0 ? static_cast<V>(values->Elements()[i]) : V{};
         return i >= 0;
     }
     KELTO_METHOD_DECL(bool, ContainsKey, (K key)) { return IndexOfKey(key) >= 0; }
@@ -81,11 +81,8 @@ public:
     void RemoveAt(int32_t index)
     {
         CheckIndex(index);
-        for (int32_t i = index; i + 1 < _size; ++i)
-        {
-            keys->Elements()[i] = keys->Elements()[i + 1];
-            values->Elements()[i] = values->Elements()[i + 1];
-        }
+        Kelto::CopyElements<K>(keys->Elements() + index, keys->Elements() + index + 1, _size - index - 1);
+        Kelto::CopyElements<V>(values->Elements() + index, values->Elements() + index + 1, _size - index - 1);
         --_size;
         keys->Elements()[_size] = K{};
         values->Elements()[_size] = V{};
@@ -120,7 +117,7 @@ private:
         while (lo <= hi)
         {
             int32_t mid = lo + (hi - lo) / 2;
-            int32_t c = Kelto::ValueCompare(keys->Elements()[mid], key);
+            int32_t c = Kelto::ValueCompare<K>(keys->Elements()[mid], key);
             if (c == 0)
                 return mid;
             if (c < 0)
@@ -134,11 +131,8 @@ private:
     {
         keys = Kelto::GrowArray(keys, _size, _size + 1);
         values = Kelto::GrowArray(values, _size, _size + 1);
-        for (int32_t i = _size; i > index; --i)
-        {
-            keys->Elements()[i] = keys->Elements()[i - 1];
-            values->Elements()[i] = values->Elements()[i - 1];
-        }
+        Kelto::CopyElements<K>(keys->Elements() + index + 1, keys->Elements() + index, _size - index);
+        Kelto::CopyElements<V>(values->Elements() + index + 1, values->Elements() + index, _size - index);
         keys->Elements()[index] = key;
         values->Elements()[index] = value;
         ++_size;

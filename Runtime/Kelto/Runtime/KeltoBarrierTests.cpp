@@ -1,0 +1,334 @@
+// The write barrier in every store form: in the incremental mode an old
+// object that the collector has already marked is made to point at a new one
+// only through one store form, then a collection runs in slices; the new
+// object must survive and stay reachable. A store that skips the barrier (the
+// control) lets the collector free what it stored, which shows that the test
+// can see a missing barrier at all.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
+#include "Runtime/Kelto/System/Delegate.h"
+#include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Kelto/System/WeakReference.h"
+
+namespace
+{
+using System::Collections::Generic::Dictionary;
+using System::Collections::Generic::List;
+
+class BarrierTarget : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(int32_t, value);
+};
+
+struct BarrierPair
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(BarrierTarget*, who);
+    KELTO_MEMBER(int32_t, count);
+};
+
+// Elements and containers big enough to sit in blocks of their own, so that
+// no other allocation reports their pages changed.
+constexpr int32_t kElements = 1024;
+
+class BarrierHolder : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(BarrierTarget*, field);
+    KELTO_MEMBER(BarrierTarget*, other);
+    KELTO_MEMBER(Kelto::Array<BarrierTarget*>*, array);
+    KELTO_MEMBER(Kelto::Array<BarrierPair>*, pairs);
+    KELTO_MEMBER(List<BarrierTarget*>*, list);
+    KELTO_MEMBER(List<BarrierTarget*>*, fullList);
+    KELTO_MEMBER((Dictionary<int32_t, BarrierTarget*>*), map);
+
+    void Ctor()
+    {
+        array = Kelto::Array<BarrierTarget*>::New(kElements);
+        pairs = Kelto::Array<BarrierPair>::New(kElements);
+        list = Kelto::New<List<BarrierTarget*>>(kElements);
+        list->Add(nullptr);
+        fullList = Kelto::New<List<BarrierTarget*>>(4);
+        for (int32_t i = 0; i < 4; ++i)
+            fullList->Add(nullptr);
+        map = Kelto::New<Dictionary<int32_t, BarrierTarget*>>();
+        for (int32_t i = 0; i < 400; ++i)
+            map->Add(i, nullptr);
+    }
+    // Scanned like the rest of the object, but no declared field: where the
+    // control writes without the barrier. It keeps the object in a block of
+    // its own, too.
+    void* m_Unbarriered[kElements];
+};
+
+// A coroutine whose frame, made before the collection, gets the new object
+// as a local in its first step and shows it in its second.
+Kelto::Enumerator KeepInFrame(System::WeakReference* weak, int32_t* seen)
+{
+    BarrierTarget* local = nullptr;
+    local = Kelto::New<BarrierTarget>();
+    local->value = 4242;
+    weak->set_Target(local);
+    co_yield nullptr;
+    *seen = local->value;
+}
+}  // namespace
+
+KELTO_DEFINE_IN(BarrierTarget, "KeltoBarrierTests.dll", "Tests.Barrier", "BarrierTarget")
+KELTO_DEFINE_IN(BarrierPair, "KeltoBarrierTests.dll", "Tests.Barrier", "BarrierPair")
+KELTO_DEFINE_IN(BarrierHolder, "KeltoBarrierTests.dll", "Tests.Barrier", "BarrierHolder")
+
+namespace
+{
+// Everything a store form may store into, made before the collection that
+// makes it old.
+struct OldObjects
+{
+    BarrierHolder* holder;
+    Kelto::TracedVector<BarrierTarget*>* traced;
+    Kelto::Handle<BarrierTarget>* handle;
+    System::WeakReference* weak;
+};
+
+using Store = void (*)(OldObjects& old, BarrierTarget* target);
+using Read = BarrierTarget* (*)(OldObjects& old);
+
+struct StoreForm
+{
+    const char* name;
+    Store store;
+    Read read;
+};
+
+const Kelto::ScriptField* FieldNamed(const char* name)
+{
+    for (const Kelto::ScriptField* f : Kelto::ClassOf<BarrierHolder>()->fields)
+        if (f->name == name)
+            return f;
+    return nullptr;
+}
+
+const StoreForm kStoreForms[] = {
+    {"field", [](OldObjects& o, BarrierTarget* t) { o.holder->field = t; },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->field; }},
+    {"Ref from Ref",
+     [](OldObjects& o, BarrierTarget* t) {
+         Kelto::Ref<BarrierTarget> local = t;
+         o.holder->other = local;
+     },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->other; }},
+    {"array element", [](OldObjects& o, BarrierTarget* t) { o.holder->array->Elements()[700] = t; },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->array->Elements()[700]; }},
+    {"array indexer", [](OldObjects& o, BarrierTarget* t) { (*o.holder->array)[5] = t; },
+     [](OldObjects& o) -> BarrierTarget* { return (*o.holder->array)[5]; }},
+    {"value-type element",
+     [](OldObjects& o, BarrierTarget* t) {
+         BarrierPair pair{};
+         pair.who = t;
+         pair.count = 1;
+         o.holder->pairs->Elements()[600] = pair;
+     },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->pairs->Elements()[600].who; }},
+    {"List.Add", [](OldObjects& o, BarrierTarget* t) { o.holder->list->Add(t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->list->get_Item(1); }},
+    {"List.set_Item", [](OldObjects& o, BarrierTarget* t) { o.holder->list->set_Item(0, t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->list->get_Item(0); }},
+    {"List.Insert", [](OldObjects& o, BarrierTarget* t) { o.holder->list->Insert(0, t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->list->get_Item(0); }},
+    {"List growing", [](OldObjects& o, BarrierTarget* t) { o.holder->fullList->Add(t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->fullList->get_Item(4); }},
+    {"Dictionary.set_Item", [](OldObjects& o, BarrierTarget* t) { o.holder->map->set_Item(7, t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->map->get_Item(7); }},
+    {"Dictionary.Add", [](OldObjects& o, BarrierTarget* t) { o.holder->map->Add(1000, t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->map->get_Item(1000); }},
+    {"traced container", [](OldObjects& o, BarrierTarget* t) { (*o.traced)[3] = t; },
+     [](OldObjects& o) -> BarrierTarget* { return (*o.traced)[3]; }},
+    {"handle", [](OldObjects& o, BarrierTarget* t) { *o.handle = Kelto::Handle<BarrierTarget>(t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.handle->Get(); }},
+    {"reflection",
+     [](OldObjects& o, BarrierTarget* t) { Kelto::SetFieldValue(o.holder, FieldNamed("field"), t); },
+     [](OldObjects& o) -> BarrierTarget* { return o.holder->field; }},
+};
+
+[[gnu::noinline]] OldObjects MakeOldObjects()
+{
+    OldObjects o;
+    o.holder = Kelto::New<BarrierHolder>();
+    o.traced = new Kelto::TracedVector<BarrierTarget*>(8);
+    o.handle = new Kelto::Handle<BarrierTarget>();
+    o.weak = Kelto::New<System::WeakReference>(nullptr);
+    return o;
+}
+
+// The new object is made and stored in a frame of its own, and the stack
+// below is cleared, so that only the store keeps it.
+[[gnu::noinline]] void StoreNewObject(OldObjects& old, Store store)
+{
+    BarrierTarget* target = Kelto::New<BarrierTarget>();
+    target->value = 4242;
+    old.weak->set_Target(target);
+    store(old, target);
+}
+
+[[gnu::noinline]] void StoreNewObjectsUnbarriered(BarrierHolder* holder, System::WeakReference** weak, int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+    {
+        BarrierTarget* target = Kelto::New<BarrierTarget>();
+        weak[i]->set_Target(target);
+        std::memcpy(&holder->m_Unbarriered[i * 64], &target, sizeof(target));
+    }
+}
+
+[[gnu::noinline]] void ClearStack()
+{
+    volatile char junk[32 * 1024];
+    for (size_t i = 0; i < sizeof(junk); ++i)
+        junk[i] = 0;
+}
+
+void RunIncrementalCollection()
+{
+    ClearStack();
+    Kelto::StartIncrementalCollection();
+    while (Kelto::CollectSlice(1000))
+    {
+    }
+}
+
+// Memory written behind the barrier's back and reported whole: `step` runs
+// twice, the first time making the new object and keeping it in memory made
+// before the collection, the second time reading it into `seen`.
+template <class Step>
+int KeptThroughTwoSteps(const char* name, System::WeakReference* weak, const int32_t& seen, Step step)
+{
+    Kelto::Collect();
+    step();
+    RunIncrementalCollection();
+    bool alive = weak->get_IsAlive();
+    step();
+    if (alive && seen == 4242)
+        return 0;
+    std::fprintf(stderr, "%s: the new object was %s\n", name, alive ? "overwritten" : "freed");
+    return 1;
+}
+
+int RunStoreForms()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+    Kelto::Initialize();
+    int failures = 0;
+    if (Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
+    {
+        std::fprintf(stderr, "the collector is not incremental\n");
+        return 1;
+    }
+    constexpr size_t kForms = sizeof(kStoreForms) / sizeof(kStoreForms[0]);
+    constexpr int32_t kControls = 12;
+    // Each store form (and the control) gets old objects of its own and a
+    // collection of its own, so that one form's report cannot cover another.
+    Kelto::Handle<Kelto::Array<BarrierHolder*>> keep(Kelto::Array<BarrierHolder*>::New(kForms + 1));
+    Kelto::Handle<Kelto::Array<System::WeakReference*>> weaks(Kelto::Array<System::WeakReference*>::New(kForms + kControls));
+    OldObjects old[kForms + 1];
+    for (size_t i = 0; i <= kForms; ++i)
+    {
+        old[i] = MakeOldObjects();
+        keep->Elements()[static_cast<int32_t>(i)] = old[i].holder;
+        weaks->Elements()[static_cast<int32_t>(i)] = old[i].weak;
+    }
+    for (int32_t i = 0; i < kControls - 1; ++i)
+        weaks->Elements()[static_cast<int32_t>(kForms) + 1 + i] = Kelto::New<System::WeakReference>(nullptr);
+
+    // The control: stores the barrier does not see are lost.
+    Kelto::Collect();
+    System::WeakReference* controlWeak[kControls];
+    controlWeak[0] = old[kForms].weak;
+    for (int32_t i = 1; i < kControls; ++i)
+        controlWeak[i] = weaks->Elements()[static_cast<int32_t>(kForms) + i];
+    StoreNewObjectsUnbarriered(old[kForms].holder, controlWeak, kControls);
+    RunIncrementalCollection();
+    int32_t lost = 0;
+    for (System::WeakReference* w : controlWeak)
+        lost += w->get_IsAlive() ? 0 : 1;
+    // A stray word on the stack may keep one or two.
+    if (lost < kControls / 2)
+    {
+        std::fprintf(stderr, "control: %d of %d objects stored past the barrier were lost, expected most\n", lost,
+                     kControls);
+        ++failures;
+    }
+    std::memset(old[kForms].holder->m_Unbarriered, 0, sizeof(old[kForms].holder->m_Unbarriered));
+
+    for (size_t i = 0; i < kForms; ++i)
+    {
+        Kelto::Collect();
+        StoreNewObject(old[i], kStoreForms[i].store);
+        RunIncrementalCollection();
+        auto* survivor = static_cast<BarrierTarget*>(old[i].weak->get_Target());
+        BarrierTarget* read = kStoreForms[i].read(old[i]);
+        if (survivor == nullptr || read != survivor || read->value != 4242)
+        {
+            std::fprintf(stderr, "%s: the new object was %s\n", kStoreForms[i].name,
+                         survivor == nullptr ? "freed" : "not where it was stored");
+            ++failures;
+        }
+    }
+
+    // A coroutine frame's local, stored in a step.
+    {
+        Kelto::Handle<System::WeakReference> weak(Kelto::New<System::WeakReference>(nullptr));
+        int32_t seen = 0;
+        Kelto::Handle<System::Collections::IEnumerator> steps(KeepInFrame(weak.Get(), &seen).Get());
+        failures += KeptThroughTwoSteps("coroutine frame", weak.Get(), seen, [&] { steps->MoveNext(); });
+    }
+
+    // A mutable lambda's capture, stored in a call.
+    {
+        Kelto::Handle<System::WeakReference> weak(Kelto::New<System::WeakReference>(nullptr));
+        int32_t seen = 0;
+        System::WeakReference* w = weak.Get();
+        auto* keepNew = Kelto::Delegate<void()>::FromLambda([kept = static_cast<BarrierTarget*>(nullptr), w, &seen]() mutable {
+            if (kept == nullptr)
+            {
+                kept = Kelto::New<BarrierTarget>();
+                kept->value = 4242;
+                w->set_Target(kept);
+            }
+            else
+                seen = kept->value;
+        });
+        Kelto::Handle<Kelto::Delegate<void()>> call(keepNew);
+        keepNew = nullptr;
+        failures += KeptThroughTwoSteps("closure", weak.Get(), seen, [&] { call->Invoke(); });
+    }
+
+    // The runtime's own check of the heap: every reference is a declared one.
+    for (const Kelto::MetaString& problem : Kelto::AuditReferenceLayouts())
+    {
+        std::fprintf(stderr, "layout: %s\n", problem.c_str());
+        ++failures;
+    }
+    return failures == 0 ? 0 : 1;
+}
+}  // namespace
+
+TEST(KeltoBarrierDeathTest, AnOldObjectKeepsANewOneStoredInItThroughEveryStoreForm)
+{
+    // The collector's mode is chosen before it starts: a process of its own.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunStoreForms()), ::testing::ExitedWithCode(0), "");
+}
