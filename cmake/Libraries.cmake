@@ -70,6 +70,7 @@ ludra_library(ludra_assetwriter
     tools/assetwriter/AssetWriter
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers ludra_dynamics ludra_audio
+       ludra_text_rendering
        LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
@@ -637,7 +638,7 @@ ludra_library(ludra_player_scripts
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics_bindings ludra_text_rendering ludra_audio_bindings
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
-            ludra_gui_events ludra_camera ludra_math)
+            ludra_gui_events ludra_camera ludra_math ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

@@ -103,10 +103,6 @@ std::unique_ptr<DynamicFace> DynamicFace::FromMemory(const uint8_t* bytes, size_
     return face;
 }
 
-namespace
-{
-// The whole file, or nothing when it cannot be read or is larger than a
-// font may be.
 std::vector<uint8_t> ReadFontFile(const std::string& path)
 {
     std::vector<uint8_t> bytes;
@@ -126,7 +122,6 @@ std::vector<uint8_t> ReadFontFile(const std::string& path)
     std::fclose(file);
     return bytes;
 }
-}  // namespace
 
 std::unique_ptr<DynamicFace> DynamicFace::FromFile(const std::string& path, int index)
 {

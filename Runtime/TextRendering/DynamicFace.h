@@ -35,6 +35,9 @@ struct GlyphBitmap
 
 // Font files larger than this are refused before FreeType sees them.
 inline constexpr size_t kMaxFontFileBytes = 64u << 20;
+// The whole file, or nothing when it cannot be read or is larger than a font
+// may be.
+std::vector<uint8_t> ReadFontFile(const std::string& path);
 
 // What a font file says of one of its faces (FreeType's style flags:
 // italic 1, bold 2; its face flags, 1 meaning scalable).

@@ -22,9 +22,11 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
@@ -81,6 +83,8 @@ int main(int argc, char** argv)
     RegisterKeltoBridgeClasses();
     // The physics manager's real stored form, before the player's stand-in would take its place.
     InstallPhysicsModule();
+    // Fonts: the built-in resources hold the built-in dynamic font.
+    InstallTextRenderingModule();
     RegisterPlayerClasses();
     // Levels may hold textures, meshes, sprites and their renderers.
     RegisterGraphicsClasses();
@@ -98,6 +102,7 @@ int main(int argc, char** argv)
     RegisterShaderDescriptionSetters();
     RegisterSpriteDescriptionSetters();
     RegisterTextureDescriptionSetters();
+    RegisterFontDescriptionSetters();
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
     if (content)
     {

@@ -22,7 +22,9 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
+#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
@@ -137,6 +139,17 @@ inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScen
     return text;
 }
 
+// The built-in dynamic font and its atlas texture, for the built-in resource
+// file: append right after BuiltinResourcesData (MinimalPlayerData ends with it).
+inline std::string BuiltinFontData()
+{
+    return "object 10102 Font\n"
+           "set builtin Arial.ttf\n"
+           "ref texture 10103\n"
+           "object 10103 Texture2D\n"
+           "set builtin Arial.ttf\n";
+}
+
 // Writes the description into "<new temporary folder>/Data" and returns that
 // path, or the empty text when anything failed (the reason goes to stderr).
 // registerMoreClasses, when given, registers the caller's own classes in the
@@ -157,6 +170,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         // The classes the player registers, so that levels may hold meshes and their renderers;
         // physics first, whose manager's stored form the player reads.
         InstallPhysicsModule();
+        InstallTextRenderingModule();
         RegisterPlayerClasses();
         RegisterGraphicsClasses();
         RegisterMeshClasses();
@@ -173,6 +187,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         RegisterMeshDescriptionSetters();
         RegisterSpriteDescriptionSetters();
         RegisterTextureDescriptionSetters();
+        RegisterFontDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);

@@ -45,6 +45,15 @@ bool SetBuiltinTexture(Object& object, const std::string& value)
 
 bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName)
 {
+    if (std::strcmp(resourceName, "Arial.ttf") == 0)
+    {
+        // The built-in font's atlas: the font sizes and fills it when it loads.
+        if (!texture.InitTexture(1, 1, kTexFormatAlpha8, 0, 1) || texture.GetWritableImageData(0) == nullptr)
+            return false;
+        texture.GetWritableImageData(0)[0] = 0;
+        texture.SetName("Font Texture");
+        return true;
+    }
     if (std::strcmp(resourceName, "Soft.psd") != 0 || !MakeSoftFalloff(texture))
         return false;
     texture.SetName("Soft");

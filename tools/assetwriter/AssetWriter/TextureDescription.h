@@ -4,6 +4,8 @@
 //   object 10001 Texture2D
 //   set builtin Soft.psd      the soft round falloff that spot lights without
 //                             a cookie of their own are drawn with
+//   set builtin Arial.ttf     the built-in font's atlas, which the font
+//                             sizes and fills itself
 #pragma once
 
 class Texture2D;
