@@ -36,6 +36,16 @@ int LoadFlagsFor(int renderingMode)
     }
 }
 
+void Clear(GlyphBitmap& glyph)
+{
+    glyph.width = 0;
+    glyph.height = 0;
+    glyph.vert = Rectf(0, 0, 0, 0);
+    glyph.advance = 0;
+    glyph.flipped = false;
+    glyph.pixels.clear();
+}
+
 // Copies the slot's bitmap tight into out, as 8-bit coverage 0..255.
 bool CopyGray(FT_Library library, const FT_Bitmap& source, GlyphBitmap& out)
 {
@@ -56,16 +66,16 @@ bool CopyGray(FT_Library library, const FT_Bitmap& source, GlyphBitmap& out)
     const int grays = bitmap->num_grays;
     out.width = width;
     out.height = height;
-    out.pixels.assign(size_t(width) * size_t(height), 0);
+    out.pixels.resize(size_t(width) * size_t(height));
     for (int row = 0; row < height; ++row)
     {
         const unsigned char* line = bitmap->buffer + ptrdiff_t(row) * bitmap->pitch;
-        for (int x = 0; x < width; ++x)
-        {
-            const int v = line[x];
-            out.pixels[size_t(row) * size_t(width) + size_t(x)] =
-                uint8_t(grays == 256 || grays < 2 ? v : v * 255 / (grays - 1));
-        }
+        uint8_t* target = out.pixels.data() + size_t(row) * size_t(width);
+        if (grays == 256 || grays < 2)
+            std::memcpy(target, line, size_t(width));
+        else
+            for (int x = 0; x < width; ++x)
+                target[x] = uint8_t(line[x] * 255 / (grays - 1));
     }
     FT_Bitmap_Done(library, &converted);
     return true;
@@ -144,6 +154,7 @@ bool DynamicFace::ReadMetadata(const std::string& path, int index, FontFaceMetad
 
 void DynamicFace::GetMetrics(int size, float& ascent, float& lineSpacing) const
 {
+    m_Size = 0;  // the next glyph sets its own size again
     FT_Set_Pixel_Sizes(m_Face, FT_UInt(size > 0 ? size : 0), 0);
     const float unitsPerEM = m_Face->units_per_EM != 0 ? float(m_Face->units_per_EM) : 1.0f;
     const float yPixelsPerEM = float(m_Face->size->metrics.y_ppem);
@@ -165,15 +176,24 @@ bool DynamicFace::HasCharacter(uint32_t character) const
 bool DynamicFace::Rasterize(uint32_t character, int size, uint32_t style, int renderingMode, float ascent,
                             GlyphBitmap& out) const
 {
-    out = GlyphBitmap();
+    // Cleared, not replaced: the pixel buffer of one glyph serves the next.
+    Clear(out);
     FT_Matrix transform;
     transform.xx = (style & kStyleBold) && !(m_Style & kStyleBold) ? 81920 : 65536;
     transform.xy = (style & kStyleItalic) && !(m_Style & kStyleItalic) ? 16384 : 0;
     transform.yx = 0;
     transform.yy = 65536;
     FT_Set_Transform(m_Face, &transform, nullptr);
-    if (size <= 0 || FT_Set_Char_Size(m_Face, 0, FT_F26Dot6(size) * 64, 72, 72) != 0)
+    if (size <= 0 || size > kMaxGlyphSize)
         return false;
+    // The face keeps its size: set again only when it changes.
+    if (size != m_Size)
+    {
+        m_Size = 0;
+        if (FT_Set_Char_Size(m_Face, 0, FT_F26Dot6(size) * 64, 72, 72) != 0)
+            return false;
+        m_Size = size;
+    }
     const FT_UInt index = FT_Get_Char_Index(m_Face, character);
     if (index == 0)
         return false;
@@ -186,7 +206,7 @@ bool DynamicFace::Rasterize(uint32_t character, int size, uint32_t style, int re
         return false;
     if (!CopyGray(m_Face->glyph->library, slot->bitmap, out))
     {
-        out = GlyphBitmap();
+        Clear(out);
         return false;
     }
     out.vert = Rectf(float(slot->bitmap_left), float(slot->bitmap_top) - ascent, float(out.width), -float(out.height));
@@ -202,7 +222,10 @@ void OrientForAtlas(GlyphBitmap& glyph)
         return;
     const int w = glyph.width;
     const int h = glyph.height;
-    std::vector<uint8_t> turned(glyph.pixels.size(), 0);
+    // Swapped with the glyph's own buffer below: both stay allocated for the
+    // glyphs that follow.
+    thread_local std::vector<uint8_t> turned;
+    turned.resize(glyph.pixels.size());
     // The result is h wide and w tall.
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)

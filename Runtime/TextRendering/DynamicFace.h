@@ -35,6 +35,9 @@ struct GlyphBitmap
 
 // Font files larger than this are refused before FreeType sees them.
 inline constexpr size_t kMaxFontFileBytes = 64u << 20;
+// No glyph is rasterised larger than the largest atlas side, whatever size
+// a script or a file asks for.
+inline constexpr int kMaxGlyphSize = 4096;
 // The whole file, or nothing when it cannot be read or is larger than a font
 // may be.
 std::vector<uint8_t> ReadFontFile(const std::string& path);
@@ -75,7 +78,8 @@ public:
 
     // The glyph at the size (pixels) and style; bold or italic the face lacks
     // is made by shearing and widening. False, and no bitmap, when the face
-    // has no such glyph or FreeType fails. Rendering modes: 0 and 3 unhinted,
+    // has no such glyph, the size is not within 1 to kMaxGlyphSize or
+    // FreeType fails. Rendering modes: 0 and 3 unhinted,
     // 1 hinted, 2 one bit per pixel; any other logs "Unknown font rendering
     // mode." and renders one bit per pixel.
     bool Rasterize(uint32_t character, int size, uint32_t style, int renderingMode, float ascent,
@@ -88,6 +92,7 @@ private:
     FT_FaceRec_* m_Face = nullptr;
     std::string m_Family;
     uint32_t m_Style = 0;
+    mutable int m_Size = 0;  // the pixel size last set on the face
 };
 
 // Turns a bitmap wider than tall a quarter turn, as the atlas stores it:

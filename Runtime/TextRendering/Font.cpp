@@ -35,6 +35,14 @@ int CurrentFrame()
     return time != nullptr ? time->GetRenderFrameCount() : 0;
 }
 
+// The stored size truncated, bounded so that sizes derived from it stay
+// within int.
+int StoredFontSize(float stored)
+{
+    constexpr float kLargest = 65536.0f;
+    return std::isfinite(stored) ? int(std::clamp(stored, -kLargest, kLargest)) : 0;
+}
+
 bool KeyLess(const CharacterInfo& a, unsigned int index, int size, unsigned int style)
 {
     return std::tie(a.index, a.size, a.style) < std::tie(index, size, style);
@@ -114,7 +122,7 @@ void Font::Transfer(TransferFunction& transfer)
     float fontSize = float(m_FontSize);
     transfer.Transfer(fontSize, "m_FontSize");
     if constexpr (TransferFunction::kIsReading)
-        m_FontSize = int(fontSize);
+        m_FontSize = StoredFontSize(fontSize);
     transfer.Transfer(m_Ascent, "m_Ascent");
     transfer.Transfer(m_DefaultStyle, "m_DefaultStyle");
     transfer.Transfer(m_FontNames, "m_FontNames");
@@ -206,7 +214,8 @@ int Font::GetGlyphNo(unsigned int character) const
         character -= 32;
     else if (m_ConvertCase == 2 && character >= 'A' && character <= 'Z')
         character += 32;
-    return int(character) - m_AsciiStartOffset;
+    // Unsigned: a stored offset of any size wraps instead of overflowing.
+    return int(character - unsigned(m_AsciiStartOffset));
 }
 
 void Font::NormalizeRequest(int& size, unsigned int& style) const
@@ -311,7 +320,7 @@ void Font::AddCharacterInfoEntry(const Rectf& uv, const Rectf& vert, float advan
                                  bool flipped, int size, unsigned int style)
 {
     CharacterInfo info;
-    info.index = unsigned(int(character) - m_AsciiStartOffset);
+    info.index = character - unsigned(m_AsciiStartOffset);
     info.uv = uv;
     info.vert = vert;
     info.width = advance;
@@ -430,7 +439,7 @@ std::vector<Font::UsedCharacter> Font::CollectAllUsedCharacters(const uint16_t* 
     const int frame = CurrentFrame();
     auto collect = [&](const CharacterInfo& info) {
         if (info.lastUsedInFrame == frame)
-            used.push_back(UsedCharacter{unsigned(int(info.index) + m_AsciiStartOffset), info.size, int(info.style)});
+            used.push_back(UsedCharacter{info.index + unsigned(m_AsciiStartOffset), info.size, int(info.style)});
     };
     for (const CharacterInfo& info : m_AsciiCache)
         if (info.width != 0 || info.uv.width != 0)

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,13 @@ TEST_F(FontTest, ADynamicFontCachesTheTextsGlyphsAndTheyReadBackFromTheAtlas)
     EXPECT_EQ(vert.width, 0);
     EXPECT_EQ(uv.height, 0);
     EXPECT_EQ(font->GetCharacterWidth('Q', 0, 0), 0.0f);
+    // Sizes no atlas can hold rasterise nothing: an empty record.
+    for (int huge : {5000, std::numeric_limits<int>::max()})
+    {
+        ASSERT_TRUE(Request(*font, Text("H"), huge));
+        EXPECT_TRUE(font->HasCharacterInTexture('H', huge, 0));
+        EXPECT_EQ(font->GetCharacterWidth('H', huge, 0), 0.0f);
+    }
     EXPECT_EQ(testlog::Lines().size(), 0u);
 }
 

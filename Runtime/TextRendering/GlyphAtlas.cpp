@@ -1,11 +1,21 @@
 #include "Runtime/TextRendering/GlyphAtlas.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace TextRenderingPrivate
 {
+namespace
+{
+// factor x size, held within int for any size a script or a file gives.
+int CellSpan(int factor, int size)
+{
+    return int(std::clamp<int64_t>(int64_t(factor) * size, 0, int64_t(1) << 30));
+}
+}  // namespace
+
 int NextPowerOfTwo(int value)
 {
     int power = 1;
@@ -25,9 +35,10 @@ bool GlyphAtlas::IsRectFree(const IntRect& r) const
 {
     if (r.x < 0 || r.y < 0 || r.x + r.width > m_PackingCellSize || r.y + r.height > m_PackingCellSize)
         return false;
-    for (const IntRect& used : m_UsedRects)
-        if (r.x < used.x + used.width && used.x < r.x + r.width && r.y < used.y + used.height &&
-            used.y < r.y + r.height)
+    // Newest first: the rectangles packed last lie next to the corners tried next.
+    for (auto used = m_UsedRects.rbegin(); used != m_UsedRects.rend(); ++used)
+        if (r.x < used->x + used->width && used->x < r.x + r.width && r.y < used->y + used->height &&
+            used->y < r.y + r.height)
             return false;
     return true;
 }
@@ -42,20 +53,26 @@ bool GlyphAtlas::Place(int width, int height, int& atlasX, int& atlasY)
             IntRect rect{it->x, it->y, width, height};
             if (!IsRectFree(rect))
                 continue;
-            // Pushed towards the cell's top-left corner while it stays free.
-            for (IntRect moved = rect; moved.x - 1 >= 1;)
+            // Pushed left, then up, a pixel at a time while it stays free and
+            // does not reach the cell's first column or row: it stops at the
+            // nearest packed rectangle in its way, found at once.
+            if (rect.x >= 2)
             {
-                --moved.x;
-                if (!IsRectFree(moved))
-                    break;
-                rect = moved;
+                int stop = 1;
+                for (const IntRect& used : m_UsedRects)
+                    if (used.y < rect.y + rect.height && rect.y < used.y + used.height &&
+                        used.x + used.width <= rect.x)
+                        stop = std::max(stop, used.x + used.width);
+                rect.x = stop;
             }
-            for (IntRect moved = rect; moved.y - 1 >= 1;)
+            if (rect.y >= 2)
             {
-                --moved.y;
-                if (!IsRectFree(moved))
-                    break;
-                rect = moved;
+                int stop = 1;
+                for (const IntRect& used : m_UsedRects)
+                    if (used.x < rect.x + rect.width && rect.x < used.x + used.width &&
+                        used.y + used.height <= rect.y)
+                        stop = std::max(stop, used.y + used.height);
+                rect.y = stop;
             }
             m_UsedRects.push_back(rect);
             m_NextPosition = m_FreePositions.erase(it);
@@ -86,7 +103,7 @@ void GlyphAtlas::Grow(int largestSize)
         m_TextureWidth *= 2;
     else
         m_TextureHeight *= 2;
-    m_PackingCellSize = std::min(m_TextureWidth, std::max(m_PackingCellSize, NextPowerOfTwo(4 * largestSize)));
+    m_PackingCellSize = std::min(m_TextureWidth, std::max(m_PackingCellSize, NextPowerOfTwo(CellSpan(4, largestSize))));
 }
 
 bool GlyphAtlas::CheckSize(int deviceMaxTextureSize)
@@ -107,6 +124,6 @@ void GlyphAtlas::StartEmpty(int fontSize)
 {
     ResetPackingData();
     m_PackingCellIndex = 0;
-    m_PackingCellSize = std::min(m_TextureWidth, std::max(m_PackingCellSize, NextPowerOfTwo(8 * fontSize)));
+    m_PackingCellSize = std::min(m_TextureWidth, std::max(m_PackingCellSize, NextPowerOfTwo(CellSpan(8, fontSize))));
 }
 }  // namespace TextRenderingPrivate

@@ -45,6 +45,9 @@ public:
 };
 
 TextRenderingModule* gModule = nullptr;
+// Set by InstallTextRenderingModule: a program that links the module without
+// installing it (it came along with the font code) runs without it.
+bool gInstalled = false;
 
 // The module's internal calls are the script bindings' own.
 void RegisterModuleICalls_TextRendering() {}
@@ -66,15 +69,16 @@ void RegisterModuleClasses_TextRendering(ClassRegistrationContext&)
 
 void InstallTextRenderingModule()
 {
-    static bool installed = false;
-    if (installed)
+    if (gInstalled)
         return;
-    installed = true;
+    gInstalled = true;
     RegisterModuleClassRegistration(&RegisterModuleClasses_TextRendering);
 }
 
 void RegisterModule_TextRendering()
 {
+    if (!gInstalled)
+        return;
     ModuleManager& modules = ModuleManager::Get();
     modules.registerBindings.Register(&RegisterModuleICalls_TextRendering);
     modules.initialize.Register(&InitializeModule_TextRendering);

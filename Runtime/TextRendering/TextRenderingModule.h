@@ -4,8 +4,10 @@
 
 struct ClassRegistrationContext;
 
-// Registers the module's classes at the next class registration (the
-// fronts and tools that load fonts call it before the engine starts).
+// Registers the module's classes at the next class registration and lets the
+// engine initialise the module with the others (the fronts and tools that
+// load fonts call it before the engine starts; a program that only links the
+// module runs without it).
 void InstallTextRenderingModule();
 void RegisterModuleClasses_TextRendering(ClassRegistrationContext& context);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,9 @@ TEST_F(TextRenderingTest, GrowingDoublesTheSmallerSideAndAnAtlasPastTheLimitIsRe
     EXPECT_EQ(atlas.GetWidth(), 4096);
     EXPECT_EQ(atlas.GetHeight(), 4096);
     EXPECT_TRUE(atlas.Reset(20, 16384));
+    // Sizes of any magnitude keep the cell within the atlas.
+    atlas.Grow(std::numeric_limits<int>::max());
+    EXPECT_EQ(atlas.GetCellSize(), atlas.GetWidth());
     // The device's own limit counts too.
     GlyphAtlas small;
     small.Grow(1);

@@ -23,6 +23,17 @@ struct LudraGUID
                data[3] == other.data[3];
     }
     bool operator!=(const LudraGUID& other) const { return !(*this == other); }
+
+    // Stored as its four words in order; a byte-swapped file swaps each word.
+    static const char* GetTypeString() { return "LudraGUID"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        transfer.Transfer(data[0], "data[0]");
+        transfer.Transfer(data[1], "data[1]");
+        transfer.Transfer(data[2], "data[2]");
+        transfer.Transfer(data[3], "data[3]");
+    }
     // Word by word.
     bool operator<(const LudraGUID& other) const
     {

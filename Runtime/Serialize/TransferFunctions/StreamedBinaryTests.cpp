@@ -9,6 +9,7 @@
 #include "Tests/SerializeTestSupport.h"
 #include "Runtime/Serialize/TransferFunctions/TransferPPtr.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Utilities/GUID.h"
 
 namespace streamtest
 {
@@ -363,6 +364,29 @@ void ReadEitherOrder(T& object, const dynamic_array<uint8_t>& bytes, bool swappe
         ReadWith<false>(object, bytes);
 }
 }  // namespace
+
+// A GUID is its four words in order; a byte-swapped file swaps each word on
+// its own.
+TEST_F(StreamedBinary, GUIDsAreFourWordsAndSwapWordByWord)
+{
+    for (const LudraGUID& guid : {LudraGUID(), LudraGUID(0x01020304u, 0x05060708u, 0x090a0b0cu, 0x0d0e0f10u)})
+    {
+        Single<LudraGUID> one;
+        one.value = guid;
+        dynamic_array<uint8_t> bytes;
+        WriteObjectToVector(one, bytes);
+        ASSERT_EQ(bytes.size(), 16u);
+        for (int w = 0; w < 4; ++w)
+        {
+            uint32_t word = 0;
+            std::memcpy(&word, &bytes[size_t(w) * 4], 4);
+            EXPECT_EQ(word, guid.data[w]);
+        }
+        Single<LudraGUID> back;
+        ReadEitherOrder(back, bytes, true);
+        EXPECT_EQ(back.value, guid);
+    }
+}
 
 TEST_F(StreamedBinary, FixedCapacityArraysStoreTheirCapacityAndReadersKeepWhatFits)
 {

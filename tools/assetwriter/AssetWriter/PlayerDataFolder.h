@@ -22,9 +22,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
-#include "Runtime/TextRendering/TextRenderingModule.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
-#include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
@@ -140,7 +138,11 @@ inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScen
 }
 
 // The built-in dynamic font and its atlas texture, for the built-in resource
-// file: append right after BuiltinResourcesData (MinimalPlayerData ends with it).
+// file: append right after BuiltinResourcesData (MinimalPlayerData ends with
+// it). The writer then needs the font class and its setters: pass
+// WritePlayerDataFolder a registration that installs the text-rendering
+// module and calls RegisterFontDescriptionSetters (programs that link the
+// module initialise it with the engine).
 inline std::string BuiltinFontData()
 {
     return "object 10102 Font\n"
@@ -170,7 +172,6 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         // The classes the player registers, so that levels may hold meshes and their renderers;
         // physics first, whose manager's stored form the player reads.
         InstallPhysicsModule();
-        InstallTextRenderingModule();
         RegisterPlayerClasses();
         RegisterGraphicsClasses();
         RegisterMeshClasses();
@@ -187,7 +188,6 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         RegisterMeshDescriptionSetters();
         RegisterSpriteDescriptionSetters();
         RegisterTextureDescriptionSetters();
-        RegisterFontDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);
