@@ -14,6 +14,37 @@ int CellSpan(int factor, int size)
 {
     return int(std::clamp<int64_t>(int64_t(factor) * size, 0, int64_t(1) << 30));
 }
+struct Span
+{
+    int start;
+    int length;
+};
+Span AlongX(const IntRect& r)
+{
+    return {r.x, r.width};
+}
+Span AlongY(const IntRect& r)
+{
+    return {r.y, r.height};
+}
+// Where a free rectangle sliding towards 0 on one axis stops: at the far
+// edge of the nearest packed rectangle before it that shares some of the
+// other axis, at 1 at the least.
+template <Span (*along)(const IntRect&), Span (*across)(const IntRect&)>
+int SlideStop(const std::vector<IntRect>& used, const IntRect& r)
+{
+    const Span a = along(r);
+    const Span c = across(r);
+    int stop = 1;
+    for (const IntRect& u : used)
+    {
+        const Span ua = along(u);
+        const Span uc = across(u);
+        if (uc.start < c.start + c.length && c.start < uc.start + uc.length && ua.start + ua.length <= a.start)
+            stop = std::max(stop, ua.start + ua.length);
+    }
+    return stop;
+}
 }  // namespace
 
 int NextPowerOfTwo(int value)
@@ -57,23 +88,9 @@ bool GlyphAtlas::Place(int width, int height, int& atlasX, int& atlasY)
             // does not reach the cell's first column or row: it stops at the
             // nearest packed rectangle in its way, found at once.
             if (rect.x >= 2)
-            {
-                int stop = 1;
-                for (const IntRect& used : m_UsedRects)
-                    if (used.y < rect.y + rect.height && rect.y < used.y + used.height &&
-                        used.x + used.width <= rect.x)
-                        stop = std::max(stop, used.x + used.width);
-                rect.x = stop;
-            }
+                rect.x = SlideStop<&AlongX, &AlongY>(m_UsedRects, rect);
             if (rect.y >= 2)
-            {
-                int stop = 1;
-                for (const IntRect& used : m_UsedRects)
-                    if (used.x < rect.x + rect.width && rect.x < used.x + used.width &&
-                        used.y + used.height <= rect.y)
-                        stop = std::max(stop, used.y + used.height);
-                rect.y = stop;
-            }
+                rect.y = SlideStop<&AlongY, &AlongX>(m_UsedRects, rect);
             m_UsedRects.push_back(rect);
             m_NextPosition = m_FreePositions.erase(it);
             m_FreePositions.insert(TexturePosition{rect.x + rect.width, rect.y});
