@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -487,5 +489,40 @@ TEST_F(AudioSourceTest, OlderVersionsUpgrade)
     }
     EXPECT_FLOAT_EQ(1.0f, curve.GetKey(0).value);           // 1 / (1 (0 - 1) + 1): no positive denominator
     EXPECT_FLOAT_EQ(1.0f / 500.0f, curve.GetKey(curve.GetKeyCount() - 1).value);
+}
+
+// The fuzz target's seeds (tools/fuzz/AudioSourceFuzz.cpp): a flag byte (bit 0
+// picks the byte-swapping reader), then a stored source: the defaults, and
+// one with a custom curve and a reverb mix to clamp; each for both readers.
+//   AUDIOSOURCE_FUZZ_SEEDS=<folder> ludra_audio_tests --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(AudioSourceTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("AUDIOSOURCE_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    AudioSource& plain = *Produce<AudioSource>();
+    plain.Reset();
+    AudioSource& edged = *Produce<AudioSource>();
+    edged.Reset();
+    edged.SetRolloffMode(AudioSource::kRolloffCustom);
+    edged.SetMinDistance(3.0f);
+    edged.SetMaxDistance(40.0f);
+    Keys(edged.GetCustomRolloffCurve(), {{0, 1.0f}, {0.25f, 0.6f}, {1.0f, 0.0f}});
+    Keys(edged.GetReverbZoneMixCurve(), {{0, 2.0f}});
+    int index = 0;
+    for (AudioSource* source : {&plain, &edged})
+    {
+        for (uint8_t reader : {0, 1})
+        {
+            std::vector<uint8_t> seed = {reader};
+            const std::vector<uint8_t> body = transfertest::WriteVirtual(*source);
+            seed.insert(seed.end(), body.begin(), body.end());
+            FILE* file = std::fopen((std::string(folder) + "/seed-" + std::to_string(index++)).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(seed.data(), 1, seed.size(), file);
+            std::fclose(file);
+        }
+    }
+    DestroySingleObject(&plain);
+    DestroySingleObject(&edged);
 }
 }  // namespace
