@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Platform/FMOD/SoundBank.h"
+
 namespace audiotest
 {
 inline void Put16(std::vector<uint8_t>& out, uint32_t v)
@@ -60,19 +62,7 @@ inline std::vector<uint8_t> ConstantWav(uint32_t frames, int16_t value, uint32_t
 // Our sub-sound bank of the given resources.
 inline std::vector<uint8_t> Bank(const std::vector<std::vector<uint8_t>>& sounds)
 {
-    std::vector<uint8_t> out = {'S', 'B', 'N', 'K'};
-    Put32(out, 1);
-    Put32(out, uint32_t(sounds.size()));
-    uint32_t at = uint32_t(12 + 8 * sounds.size());
-    for (const auto& s : sounds)
-    {
-        Put32(out, at);
-        Put32(out, uint32_t(s.size()));
-        at += uint32_t(s.size());
-    }
-    for (const auto& s : sounds)
-        out.insert(out.end(), s.begin(), s.end());
-    return out;
+    return FMOD::WriteSubSoundBank(sounds);
 }
 
 // A file in the test folder holding the bytes; removed with the object.

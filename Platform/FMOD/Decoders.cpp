@@ -9,6 +9,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include "Platform/FMOD/KitInternal.h"
+#include "Platform/FMOD/SoundBank.h"
 
 using namespace FMOD;
 
@@ -382,9 +383,35 @@ FMOD_RESULT FMOD::DecodeRaw(const uint8_t* data, size_t size, const RawLayout& l
 
 // The bank: "SBNK", version 1, a count, then per sub-sound its offset and
 // size from the bank's start; each sub-sound is a WAV, Ogg or MPEG resource.
+std::vector<uint8_t> FMOD::WriteSubSoundBank(const std::vector<std::vector<uint8_t>>& sounds)
+{
+    uint64_t total = 12 + 8 * uint64_t(sounds.size());
+    for (const auto& sound : sounds)
+        total += sound.size();
+    if (sounds.size() > kMaxBankSubSounds || total > 0xFFFFFFFFu)
+        return {};
+    std::vector<uint8_t> out = {'S', 'B', 'N', 'K'};
+    auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            out.push_back(uint8_t(v >> (8 * i)));
+    };
+    put32(1);
+    put32(uint32_t(sounds.size()));
+    uint32_t at = uint32_t(12 + 8 * sounds.size());
+    for (const auto& sound : sounds)
+    {
+        put32(at);
+        put32(uint32_t(sound.size()));
+        at += uint32_t(sound.size());
+    }
+    for (const auto& sound : sounds)
+        out.insert(out.end(), sound.begin(), sound.end());
+    return out;
+}
+
 FMOD_RESULT FMOD::DecodeBank(const uint8_t* data, size_t size, DecodedSound* out)
 {
-    constexpr uint32_t kMaxSubSounds = 4096;
+    constexpr uint32_t kMaxSubSounds = kMaxBankSubSounds;
     if (size < 12 || !StartsWith(data, size, 0, "SBNK") || Read32(data + 4) != 1)
         return FMOD_ERR_FORMAT;
     uint32_t count = Read32(data + 8);

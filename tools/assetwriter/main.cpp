@@ -5,13 +5,16 @@
 // with "set assembly <file name>").
 //   assetwriter <description> <output folder>
 //   assetwriter --content <description> <output folder>
+//   assetwriter --bank <output bank> <sound file>...
 // The second form writes test content (bundles in a streaming-assets folder,
-// tools/assetwriter/Content/ContentDescription.h).
+// tools/assetwriter/Content/ContentDescription.h), the third our sub-sound
+// bank of the sound files, in their order.
 #include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
@@ -51,6 +54,21 @@ bool AddAssembly(Object& object, const std::string& value)
 
 int main(int argc, char** argv)
 {
+    if (argc >= 2 && std::string(argv[1]) == "--bank")
+    {
+        if (argc < 4)
+        {
+            std::fprintf(stderr, "usage: assetwriter --bank <output bank> <sound file>...\n");
+            return 2;
+        }
+        std::string error;
+        if (!WriteSoundBankFile(argv[2], std::vector<std::string>(argv + 3, argv + argc), error))
+        {
+            std::fprintf(stderr, "assetwriter: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     const bool content = argc == 4 && std::string(argv[1]) == "--content";
     if (content)
     {

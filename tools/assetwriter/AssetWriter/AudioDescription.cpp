@@ -1,5 +1,10 @@
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "Platform/FMOD/SoundBank.h"
+
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioSource.h"
@@ -124,4 +129,33 @@ void RegisterAudioDescriptionSetters()
                               &SetWhole<AudioManager, int, &AudioManager::m_RealVoiceCount, 1, 255>);
     SetDescriptionFieldSetter("AudioManager", "disableAudio",
                               &SetWhole<AudioManager, bool, &AudioManager::m_DisableAudio, 0, 1>);
+}
+
+bool WriteSoundBankFile(const std::string& output, const std::vector<std::string>& inputs, std::string& error)
+{
+    std::vector<std::vector<uint8_t>> sounds;
+    for (const std::string& input : inputs)
+    {
+        std::ifstream in(input, std::ios::binary);
+        if (!in)
+        {
+            error = "cannot read " + input;
+            return false;
+        }
+        sounds.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::vector<uint8_t> bank = FMOD::WriteSubSoundBank(sounds);
+    if (bank.empty())
+    {
+        error = "the sounds do not fit a bank (at most 4096, below 4 GiB together)";
+        return false;
+    }
+    std::ofstream out(output, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bank.data()), std::streamsize(bank.size()));
+    if (!out.flush())
+    {
+        error = "cannot write " + output;
+        return false;
+    }
+    return true;
 }

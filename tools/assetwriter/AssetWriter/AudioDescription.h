@@ -16,3 +16,11 @@
 #pragma once
 
 void RegisterAudioDescriptionSetters();
+
+#include <string>
+#include <vector>
+
+// Writes our sub-sound bank of the sound files to output (clips name a
+// sub-sound by its index); false with the reason when an input cannot be read
+// or the sounds do not fit a bank.
+bool WriteSoundBankFile(const std::string& output, const std::vector<std::string>& inputs, std::string& error);
