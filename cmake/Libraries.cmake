@@ -637,8 +637,19 @@ ludra_library(ludra_player_scripts
   DEPS ludra_core ludra_scripting ludra_baseclasses ludra_player ludra_kelto_bridge ludra_object_bindings
        ludra_web_bindings ludra_graphics_bindings ludra_engine_api ludra_assetbundles ludra_www ludra_dynamics
        ludra_physics_bindings ludra_text_rendering ludra_audio_bindings
-  TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_assetwriter
-            ludra_gui_events ludra_camera ludra_math ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics)
+  TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
+            ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
+
+# Test infrastructure: the real shell, engine and script runtime headless in
+# a test, over a data folder the test writes, with input through the shell's
+# own path and logs of what the scene heard. Only tests name it (TEST_DEPS).
+ludra_library(ludra_screen_harness
+  FOLDERS
+    Tests/ScreenHarness
+  DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
+       ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
+       ludra_math
+  TEST_DEPS ludra_input)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

@@ -3,18 +3,14 @@
 // headless host on its virtual clock, which is also the engine's clock.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <source_location>
 #include <string>
 #include <vector>
 
-#include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
 #include "LudraEngine/Camera.h"
@@ -24,22 +20,15 @@
 #include "LudraEngine/YieldInstructions.h"
 #include "Platform/UIKit/Host.h"
 #include "Platform/UIKit/Touches.h"
-#include "PlatformDependent/CommonApple/DeviceSettings.h"
-#include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Math/Quaternion.h"
-#include "Runtime/Dynamics/BoxCollider.h"
-#include "Runtime/Dynamics/PhysicsModule.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/IMGUI/Events/GUIEventManager.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
-#include "Runtime/KeltoBridge/KeltoManager.h"
-#include "Runtime/Player/BuildSettings.h"
-#include "Runtime/Player/Player.h"
+#include "Tests/ScreenHarness/HeadlessPlayerData.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
-#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 // What the scripts did, with the frame and the time they saw. Kept in static
 // storage: the engine's memory manager, which serves operator new, is gone
@@ -240,9 +229,6 @@ void DeclareTestAssembly()
     });
 }
 
-// The first scene (in mainData) and the shared assets.
-using SceneBuilder = void (*)(BundleFileBuilder& scene, BundleFileBuilder& shared);
-
 // One game object with a behaviour of the class (its script record first).
 int64_t AddScripted(BundleFileBuilder& scene, const char* scriptClass, int32_t executionOrder = 0)
 {
@@ -254,90 +240,13 @@ int64_t AddScripted(BundleFileBuilder& scene, const char* scriptClass, int32_t e
 // The byte order the data folder is written in.
 bool gBigEndian = false;
 
-// mainData: the player's managers through their own classes, and a first
-// scene of game objects with behaviours, laid out from their stored forms.
-// Written in a child, so that this process keeps a class registry the engine
-// has not seen yet.
-bool WriteScriptedData(const std::string& folder, SceneBuilder buildScene)
-{
-    std::fflush(nullptr);
-    const pid_t child = fork();
-    if (child == 0)
-    {
-        RuntimeInitialize();
-        // The real assembly manager, before the player's stand-in would take its place.
-        RegisterKeltoBridgeClasses();
-        InstallPhysicsModule();
-        RegisterPlayerClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-        SerializedFileWriter mainData;
-        int64_t fileID = 1000;
-        for (const char* name :
-             {"PlayerSettings", "InputManager", "TagManager", "TimeManager", "DelayedCallManager", "BuildSettings",
-              "QualitySettings", "ResourceManager", "RuntimeInitializeOnLoadManager", "GraphicsSettings", "AudioManager",
-              "ScriptMapper", "KeltoManager", "PhysicsManager", "NetworkManager", "MasterServerInterface",
-              "NavMeshAreas", "Physics2DSettings"})
-        {
-            Object* manager = Object::Produce(Object::StringToClassID(name), 0, kMemBaseObject, kCreateAndRegister);
-            if (manager == nullptr)
-                _exit(2);
-            if (auto* build = dynamic_cast<BuildSettings*>(manager))
-                build->levels.push_back("Assets/Main.level");
-            if (auto* scripts = dynamic_cast<KeltoManager*>(manager))
-                scripts->GetAssemblyNames() = {"LudraEngine.dll", ::Kelto::kGameAssembly};
-            mainData.AddObject(++fileID, *manager);
-        }
-        BundleFileBuilder scene;
-        BundleFileBuilder shared;
-        buildScene(scene, shared);
-        SerializedFileWriter sharedAssets;
-        std::string error;
-        SerializedFileWriteOptions options;
-        options.bigEndian = gBigEndian;
-        const bool written = scene.AddObjectsTo(mainData, error) && shared.AddObjectsTo(sharedAssets, error) &&
-                             mainData.WriteToFile((folder + "/mainData").c_str(), options) &&
-                             sharedAssets.WriteToFile((folder + "/sharedassets0.assets").c_str(), options);
-        if (!written)
-            std::fprintf(stderr, "writing the data folder failed: %s\n", error.c_str());
-        _exit(written ? 0 : 1);
-    }
-    int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-HeadlessHost* gHost = nullptr;
-
-double HostClock()
-{
-    return gHost->Now();
-}
-
-// The shell set up as the headless front sets it up, over a new data folder.
 bool PrepareHeadlessPlayer(HeadlessHost& host, SceneBuilder buildScene)
 {
-    char pattern[] = "/tmp/ludra-player-scripts-XXXXXX";
-    if (mkdtemp(pattern) == nullptr)
-        return false;
-    const std::string root = pattern;
-    const std::string data = root + "/app/Data";
-    std::filesystem::create_directories(data);
-    if (!WriteScriptedData(data, buildScene))
-        return false;
-    SetShellDataRoot(root);
-    SetApplicationDirOverride(root + "/app");
-    LudraSetDataFolder(data.c_str());
-    UIScreen::SetMainScreen(480, 320, 1);
-    gHost = &host;
-    SetTimeSinceStartupSource(&HostClock);
-    InstallPlayerScripts(&DeclareTestAssembly);
-    RequestRecordingGfxDevice();
-    const char* argv[] = {"player-scripts-test"};
-    LudraParseCommandLine(1, argv);
-    LudraInstallShellCallbacksForController();
-    SetApplicationHost(&host);
-    return true;
+    HeadlessPlayerSetup setup;
+    setup.scene = buildScene;
+    setup.declareClasses = &DeclareTestAssembly;
+    setup.bigEndian = gBigEndian;
+    return ::PrepareHeadlessPlayer(host, setup);
 }
 
 int RunLifeCycle()
@@ -438,24 +347,10 @@ int RunOrderAndRefusals()
 void BuildTapScene(BundleFileBuilder& scene, BundleFileBuilder&)
 {
     std::string error;
-    const int64_t eye = scene.AddGameObject("Eye");
-    scene.SetLocalPose(eye, Vector3f(0, 0, -10), Vector3f(1, 1, 1));
-    Object* camera = Object::Produce(Object::StringToClassID("Camera"), 0, kMemBaseObject, kCreateAndRegister);
-    camera->Reset();
-    Check(scene.AddComponent(eye, *camera, error) != 0, "the camera is a component of the eye");
-    auto addWidget = [&](const char* script, float x) {
-        const int64_t widget = scene.AddGameObject(script);
-        scene.SetLocalPose(widget, Vector3f(x, 0, 0), Vector3f(0.0025f, 0.0025f, 1));
-        auto* box = static_cast<BoxCollider*>(
-            Object::Produce(Object::StringToClassID("BoxCollider"), 0, kMemBaseObject, kCreateAndRegister));
-        box->Reset();
-        box->SetSize(Vector3f(200, 60, 0));
-        Check(scene.AddComponent(widget, *box, error) != 0, "the box is a component of the widget");
-        scene.AddBehaviour(widget, scene.AddScript(::Kelto::kGameAssembly, "Tests", script), {});
-    };
-    addWidget("Tapped", 0);
+    Check(AddCamera(scene, "Eye", Vector3f(0, 0, -10), error) != 0, "the camera is a component of the eye");
+    Check(AddBoxWidget(scene, "Tapped", "Tapped", 0, 200, 60, error) != 0, "the box is a component of the widget");
     // Two units to the right: 55 points at this distance and field of view.
-    addWidget("Neighbour", 2);
+    Check(AddBoxWidget(scene, "Neighbour", "Neighbour", 2, 200, 60, error) != 0, "and of its neighbour");
     if (gFailures != 0)
         _exit(3);
 }

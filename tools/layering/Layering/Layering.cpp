@@ -668,7 +668,11 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
                                                 "look; game code uses the runtime's collections and traced containers");
                 continue;
             }
-            if (StartsWith(target, "Tests/"))
+            // The support headers under Tests/; a library there is checked
+            // like any other.
+            auto testLibrary = manifest.owners.find(target);
+            if (StartsWith(target, "Tests/") &&
+                (testLibrary == manifest.owners.end() || manifest.targets.at(testLibrary->second).kind != "library"))
             {
                 if (!test)
                     problem(file, inc.line, ownerName + " includes the test-only header " + target +

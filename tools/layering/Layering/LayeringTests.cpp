@@ -51,7 +51,8 @@ protected:
         std::ofstream(root / path) << text;
         static const std::vector<std::pair<std::string, std::string>> folders = {
             {"Runtime/Core/", "core"}, {"Runtime/Files/", "files"}, {"Runtime/Kelto/", "kelto"},
-            {"vask/basal/", "basal"}, {"vask/game/", "game"}, {"tools/view/", "view"}};
+            {"vask/basal/", "basal"}, {"vask/game/", "game"}, {"tools/view/", "view"},
+            {"Tests/Harness/", "harness"}};
         if (path.size() > 3 && path.compare(path.size() - 3, 3, ".md") == 0)
             return;  // not a source file: configure lists none
         for (const auto& [folder, owner] : folders)
@@ -208,6 +209,28 @@ TEST_F(LayeringFixture, GameTestsMayRunOnATestHostLibraryAndGameCodeMayNot)
               "other game libraries, the C++ standard library, Lua and RapidJSON\n");
     manifest += "dep game files\n";
     EXPECT_NE(All(Problems(rules)).find("game names files in its DEPS"), std::string::npos);
+}
+
+// A library under Tests/ is owned and checked like any other: its own files
+// include its headers, game tests may run on it, game code may not.
+TEST_F(LayeringFixture, ATestHostLibraryUnderTestsIsCheckedLikeALibraryAndOnlyTestsUseIt)
+{
+    manifest += "target harness library\nfolder harness Tests/Harness\ndep harness files\ntestdep game harness\n";
+    Write("Tests/Harness/Harness.h", "#pragma once\n#include \"Runtime/Files/File.h\"\n");
+    Write("Tests/Harness/Harness.cpp", "#include \"Tests/Harness/Harness.h\"\n");
+    Write("vask/game/MessageTests.cpp", "#include <gtest/gtest.h>\n#include \"Tests/Harness/Harness.h\"\n");
+    GameRules rules = FixtureRules();
+    rules.testHostLibraries = {"harness"};
+    EXPECT_EQ(All(Problems(rules)), "");
+    Write("vask/game/Message.cpp", "#include \"Tests/Harness/Harness.h\"\n");
+    Write("Runtime/Files/FileTests.cpp", "#include \"Tests/Harness/Harness.h\"\n");
+    EXPECT_EQ(All(Problems(rules)),
+              "Runtime/Files/FileTests.cpp:1: files includes Tests/Harness/Harness.h of harness, which its DEPS and "
+              "TEST_DEPS do not name\n"
+              "vask/game/Message.cpp:1: game includes Tests/Harness/Harness.h of harness; game code may use only "
+              "kelto, other game libraries, the C++ standard library, Lua and RapidJSON\n");
+    // The project's rules let game tests run on the screen harness.
+    EXPECT_EQ(GameRules().testHostLibraries.count("ludra_screen_harness"), 1u);
 }
 
 TEST_F(LayeringFixture, CyclesInTheDeclarationsFail)

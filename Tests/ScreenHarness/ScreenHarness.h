@@ -1,0 +1,123 @@
+// The real shell, engine and script runtime in a test: the headless host on
+// its virtual clock, the player's own start-up over a data folder the test
+// writes, input through the shell's touch tracker and input handler, and an
+// event log of what the scene's recorder behaviours heard, frame by frame.
+//
+// The engine starts once per process, so each scenario runs in a child of
+// its own (a death test): the scenario's function returns Finish(), which is
+// 0 when nothing failed, and the failures and the log go to stderr.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <source_location>
+
+#include "LudraEngine/Component.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Tests/ScreenHarness/HeadlessPlayerData.h"
+
+class HeadlessHost;
+
+// The event log: lines of "<frame> <what>", kept in static storage, since the
+// engine's memory manager, which serves operator new, is gone once the
+// player has shut down and checks read the log after that. Lines past the
+// log's room are dropped and counted as a failure at Finish.
+namespace EventLog
+{
+// Adds a line for the current frame (printf-style).
+void Add(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Adds a line for the given frame.
+void AddAt(int32_t frame, const char* format, ...) __attribute__((format(printf, 2, 3)));
+int Count();
+// The line without its frame, and its frame.
+const char* Text(int index);
+int32_t Frame(int index);
+// The first line at or after `from` whose text is `text`, or -1.
+int Find(const char* text, int from = 0);
+// Lines whose text is `text`.
+int CountOf(const char* text);
+void Clear();
+void Print();
+}  // namespace EventLog
+
+// A behaviour that logs each message it receives as "<path> <message>", its
+// path the names of its transform and the parents above it ("Root/Panel/OK").
+// Screen tests derive their own behaviours from it and log with Record.
+class EventRecorder : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnEnable, ()) { Record("OnEnable"); }
+    KELTO_METHOD_DECL(void, Start, ()) { Record("Start"); }
+    KELTO_METHOD_DECL(void, OnDisable, ()) { Record("OnDisable"); }
+    KELTO_METHOD_DECL(void, OnMouseDown, ()) { Record("OnMouseDown"); }
+    KELTO_METHOD_DECL(void, OnMouseDrag, ()) { Record("OnMouseDrag"); }
+    KELTO_METHOD_DECL(void, OnMouseUp, ()) { Record("OnMouseUp"); }
+    KELTO_METHOD_DECL(void, OnMouseUpAsButton, ()) { Record("OnMouseUpAsButton"); }
+    KELTO_METHOD_DECL(void, OnMouseEnter, ()) { Record("OnMouseEnter"); }
+    KELTO_METHOD_DECL(void, OnMouseOver, ()) { Record("OnMouseOver"); }
+    KELTO_METHOD_DECL(void, OnMouseExit, ()) { Record("OnMouseExit"); }
+
+protected:
+    // Logs "<path> <message>[ <arguments>]" in the current frame.
+    void Record(const char* message, const char* arguments = nullptr);
+};
+
+struct ScreenHarnessOptions
+{
+    // The first scene and shared assets, the screen, the byte order.
+    HeadlessPlayerSetup player;
+    // Called inside the game assembly's declaration, beside the harness's
+    // own classes: the test's script classes (Kelto::ClassOf<T>()).
+    void (*classes)() = nullptr;
+};
+
+class ScreenHarness
+{
+public:
+    // Writes the data folder and starts the player (launched, active, its
+    // first turn run). The harness, like the host and the controller it
+    // owns, outlives the engine and is never freed.
+    static ScreenHarness& Start(const ScreenHarnessOptions& options);
+
+    // The time manager's frame count: the frame the last step ran.
+    int32_t Frame() const;
+    HeadlessHost& Host() { return m_Host; }
+
+    // Runs the player's next `count` frames.
+    void RunFrames(int count);
+    // Steps one frame at a time until the predicate holds, true then; after
+    // maxFrames frames without it, a failure naming the description.
+    bool RunUntil(const std::function<bool()>& predicate, const char* description, int maxFrames);
+
+    // Pointer input in points, through the shell's touch tracker, delivered
+    // in the next frame (logged as "input ..." in that frame).
+    void Press(int64_t pointer, float x, float y);
+    void Move(int64_t pointer, float x, float y);
+    void Release(int64_t pointer, float x, float y);
+    // A press, one frame, a release, one frame, on a pointer of its own.
+    void Tap(float x, float y);
+    // Keys by the engine's key name and typed text, through the host's input handler.
+    void Key(const char* name, bool down);
+    void Type(const char* utf8);
+
+    // An engine error line containing `part` is expected (once) and logged
+    // without failing; any other error line fails the test.
+    void ExpectError(const char* part);
+    void Fail(const char* text);
+    void Check(bool condition, const char* what, std::source_location where = std::source_location::current());
+    int Failures() const;
+
+    // Shuts the player down, then prints the failures and, when any, the
+    // event log; the exit status for the scenario's child.
+    int Finish();
+
+private:
+    explicit ScreenHarness(HeadlessHost& host);
+    bool StepFrame();
+    void Input(const char* what, int64_t pointer, float x, float y);
+
+    HeadlessHost& m_Host;
+    int64_t m_NextTapPointer = 1000;
+    bool m_Finished = false;
+};
