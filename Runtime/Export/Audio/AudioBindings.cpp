@@ -8,7 +8,10 @@
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
+#include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
+#include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Scripting/KeltoManager.h"
 #include "Runtime/Scripting/Scripting.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -141,10 +144,27 @@ const AudioCall kAudioInternalCalls[] = {
     {"LudraEngine.AudioSource::get_mute()", reinterpret_cast<const void*>(&AudioSource_CUSTOM_get_mute)},
     {"LudraEngine.AudioSource::set_mute(System.Boolean)", reinterpret_cast<const void*>(&AudioSource_CUSTOM_set_mute)},
 };
+// The manager's notice of a changed output configuration reaches scripts
+// through the audio settings' static invoker, found by name.
+void InvokeConfigurationChanged(bool deviceWasChanged)
+{
+    static ScriptingMethod method;
+    if (method.IsNull())
+        method = Scripting::GetMethod("LudraEngine.dll", "LudraEngine", "AudioSettings",
+                                      "InvokeOnAudioConfigurationChanged");
+    if (method.IsNull())
+        return;
+    void* arguments[] = {&deviceWasChanged};
+    ScriptingException* exception = nullptr;
+    scripting_method_invoke(method, nullptr, arguments, &exception);
+    if (exception != nullptr)
+        Scripting::LogException(exception, 0, "");
+}
 }  // namespace
 
 void RegisterAudioInternalCalls()
 {
     for (const AudioCall& call : kAudioInternalCalls)
         AddEngineInternalCall(call.name, call.function);
+    AudioManager::SetConfigurationChangedHandler(&InvokeConfigurationChanged);
 }

@@ -214,4 +214,18 @@ TEST_F(AudioBindingsTest, DelaysCountInSamplesOrSecondsAndOneShotsOfDestroyedCli
     // No subscriber: the configuration change does nothing.
     script::AudioSettings::InvokeOnAudioConfigurationChanged(true);
 }
+
+TEST_F(AudioBindingsTest, TheManagersConfigurationNoticeReachesTheScriptEvent)
+{
+    static std::vector<bool> heard;
+    heard.clear();
+    script::AudioSettings::OnAudioConfigurationChanged =
+        script::AudioConfigurationChangeHandler::FromLambda([](bool changed) { heard.push_back(changed); });
+    m_Audio->RequestConfigurationCallback(true);
+    m_Audio->HandlePendingAudioConfigurationCallback();
+    m_Audio->RequestConfigurationCallback(false);
+    m_Audio->HandlePendingAudioConfigurationCallback();
+    script::AudioSettings::OnAudioConfigurationChanged = nullptr;
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
 }  // namespace
