@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -89,12 +88,7 @@ Texture* DefaultSpotCookieOfTheScene()
 template <class TransferFunction>
 void StoredSphericalHarmonics::Transfer(TransferFunction& transfer)
 {
-    for (int i = 0; i < 27; ++i)
-    {
-        char name[8];
-        std::snprintf(name, sizeof(name), "sh[%2d]", i);
-        transfer.Transfer(value.sh[i], name);
-    }
+    SerializeTraits<SphericalHarmonicsL2>::Transfer(value, transfer);
 }
 
 RenderSettings::RenderSettings(MemLabelId label, ObjectCreationMode mode)

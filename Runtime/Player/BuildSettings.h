@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/GameManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Serialize/SerializeHash128.h"
 #include "Runtime/Utilities/Hash128.h"
 
 // A Hash128 as the serialized files store it: its 16 bytes.
@@ -18,12 +19,7 @@ struct SerializedHash128
     template <class T>
     void Transfer(T& transfer)
     {
-        static const char* const kNames[16] = {"bytes[0]",  "bytes[1]",  "bytes[2]",  "bytes[3]",
-                                               "bytes[4]",  "bytes[5]",  "bytes[6]",  "bytes[7]",
-                                               "bytes[8]",  "bytes[9]",  "bytes[10]", "bytes[11]",
-                                               "bytes[12]", "bytes[13]", "bytes[14]", "bytes[15]"};
-        for (int i = 0; i < 16; ++i)
-            transfer.Transfer(hash.bytes[i], kNames[i]);
+        SerializeTraits<Hash128>::Transfer(hash, transfer);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Math/Rect.h"
+#include "Runtime/Math/SphericalHarmonicsL2.h"
 #include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
@@ -165,5 +166,24 @@ public:
         for (int row = 0; row < 4; ++row)
             for (int column = 0; column < 4; ++column)
                 transfer.Transfer(m.Get(row, column), kNames[row * 4 + column]);
+    }
+};
+
+// 27 floats "sh[ 0]" to "sh[26]" (a blank before the one-digit indices), in
+// memory order.
+template <>
+class SerializeTraits<SphericalHarmonicsL2> : public SerializeTraitsBaseForValueType<SphericalHarmonicsL2>
+{
+public:
+    static const char* GetTypeString(const void* = nullptr) { return "SphericalHarmonicsL2"; }
+    template <class TransferFunction>
+    static void Transfer(SphericalHarmonicsL2& value, TransferFunction& transfer)
+    {
+        static const char* const kNames[27] = {
+            "sh[ 0]", "sh[ 1]", "sh[ 2]", "sh[ 3]", "sh[ 4]", "sh[ 5]", "sh[ 6]", "sh[ 7]", "sh[ 8]",
+            "sh[ 9]", "sh[10]", "sh[11]", "sh[12]", "sh[13]", "sh[14]", "sh[15]", "sh[16]", "sh[17]",
+            "sh[18]", "sh[19]", "sh[20]", "sh[21]", "sh[22]", "sh[23]", "sh[24]", "sh[25]", "sh[26]"};
+        for (int i = 0; i < SphericalHarmonicsL2::kFloatCount; ++i)
+            transfer.Transfer(value.sh[i], kNames[i]);
     }
 };
