@@ -212,6 +212,14 @@ ludra_library(ludra_camera
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
+# Baked lighting: the light probe asset (class 258) with its tetrahedral
+# interpolation. Above the cameras and renderers, whose per-renderer probe
+# lookups it answers.
+ludra_library(ludra_baked_lighting
+  FOLDERS
+    Runtime/Graphics/BakedLighting
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_graphics)
+
 # The mesh asset (class 43): its copy-on-write data and editing, stored and
 # compressed forms, blend shapes, skinning data, device buffers, the shared
 # vertex formats and the draw utilities. Above the device; the vertex storage

@@ -1,0 +1,168 @@
+// The walk through the probe tetrahedralization and the weights of a point
+// in inner and outer cells.
+#include <cmath>
+
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
+
+namespace
+{
+// A NaN weight (a degenerate cell) counts as negative.
+bool AllNonNegative(const Vector4f& w)
+{
+    return w.x >= 0.0f && w.y >= 0.0f && w.z >= 0.0f && w.w >= 0.0f;
+}
+
+// The smallest weight's face; among equal smallest the highest index.
+int FaceToCross(const Vector4f& w)
+{
+    if (w.x < w.y && w.x < w.z && w.x < w.w)
+        return 0;
+    if (w.y < w.z && w.y < w.w)
+        return 1;
+    if (w.z < w.w)
+        return 2;
+    return 3;
+}
+
+// The largest real root of t³ + a·t² + b·t + c.
+double SolveMonicCubic(double a, double b, double c)
+{
+    const double kThird = 0.3333333333333333;
+    const double a3 = a * kThird;
+    const double q = b * kThird - a3 * a3;
+    const double r = a3 * a3 * a3 - (a3 * b) * 0.5 + c * 0.5;
+    const double d = q * q * q + r * r;
+    if (d >= 0.0)
+    {
+        const double s = std::sqrt(d) - r;
+        const double u = s > 0.0 ? std::pow(s, kThird) : -std::pow(-s, kThird);
+        // u = 0 divides by zero: the NaN or infinite t gives NaN weights,
+        // which the walk never blends.
+        return u - q / u - a3;
+    }
+    const double root = std::sqrt(-(q * q * q));
+    const double theta = std::acos(-r / root);
+    const double m = std::pow(root, kThird);
+    return (m - q / m) * std::cos(theta * kThird) - a3;
+}
+
+float SolveQuadratic(float a, float b, float c)
+{
+    const float kEpsilon = 1e-5f;
+    if (std::fabs(a) < kEpsilon)
+        return std::fabs(b) <= kEpsilon ? 0.0f : -c / b;
+    const float disc = b * b + (-4.0f * a) * c;
+    if (disc < 0.0f)
+        return 0.0f;
+    return (std::sqrt(disc) - b) * (0.5f / a);
+}
+
+float AffineRow(const Matrix3x4f& m, int row, const Vector3f& p)
+{
+    return m.m[row][0] * p.x + m.m[row][1] * p.y + m.m[row][2] * p.z + m.m[row][3];
+}
+
+void InnerCellWeights(const Vector3f* const corners[4], const Tetrahedron& cell, const Vector3f& position,
+                      Vector4f& weights)
+{
+    const Vector3f v = position - *corners[3];
+    const Matrix3x4f& m = cell.matrix;
+    weights.x = m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z;
+    weights.y = m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z;
+    weights.z = m.m[2][0] * v.x + m.m[2][1] * v.y + m.m[2][2] * v.z;
+    weights.w = ((1.0f - weights.x) - weights.y) - weights.z;
+}
+}  // namespace
+
+namespace LightProbeUtils
+{
+Vector3f BarycentricCoordinates3DTriangle(const Vector3f triangle[3], const Vector3f& point)
+{
+    const Vector3f n = Cross(triangle[1] - triangle[0], triangle[2] - triangle[0]);
+    const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+    int i, j;
+    float divisor;
+    if (ax >= ay && ax >= az)
+    {
+        i = 1, j = 2, divisor = n.x;
+    }
+    else if (ay >= ax && ay >= az)
+    {
+        i = 0, j = 2, divisor = -n.y;
+    }
+    else
+    {
+        i = 0, j = 1, divisor = n.z;
+    }
+    const Vector3f& t0 = triangle[0];
+    const Vector3f& t1 = triangle[1];
+    const Vector3f& t2 = triangle[2];
+    // A zero divisor (a degenerate triangle) gives NaN or infinite weights.
+    const float u = ((point[i] - t1[i]) * (t1[j] - t2[j]) - (point[j] - t1[j]) * (t1[i] - t2[i])) / divisor;
+    const float v = ((point[i] - t2[i]) * (t2[j] - t0[j]) - (point[j] - t2[j]) * (t2[i] - t0[i])) / divisor;
+    return Vector3f(u, v, 1.0f - u - v);
+}
+}  // namespace LightProbeUtils
+
+void GetBarycentricCoordinatesForOuterCell(const Vector3f* const corners[3], const dynamic_array<Vector3f>& hullRays,
+                                           const Vector3f& position, const Tetrahedron& cell, Vector4f& weights,
+                                           float& t)
+{
+    const Vector3f& a = *corners[0];
+    const Vector3f& b = *corners[1];
+    const Vector3f& c = *corners[2];
+    const float d = Dot(position - a, Cross(c - a, b - a));
+    t = d;
+    if (d < 0.0f)
+    {
+        weights = Vector4f(0.0f, 0.0f, 0.0f, -1.0f);
+        return;
+    }
+    const float pa = AffineRow(cell.matrix, 0, position);
+    const float pb = AffineRow(cell.matrix, 1, position);
+    const float pc = AffineRow(cell.matrix, 2, position);
+    if (cell.indices[3] == -1)
+        t = float(SolveMonicCubic(double(pa), double(pb), double(pc)));
+    else
+        t = SolveQuadratic(pa, pb, pc);
+    const Vector3f extruded[3] = {a + t * hullRays[size_t(cell.indices[0])], b + t * hullRays[size_t(cell.indices[1])],
+                                  c + t * hullRays[size_t(cell.indices[2])]};
+    const Vector3f w = LightProbeUtils::BarycentricCoordinates3DTriangle(extruded, position);
+    weights = Vector4f(w.x, w.y, w.z, 0.0f);
+}
+
+void LightProbeData::GetLightProbeInterpolationWeights(const Vector3f& position, int32_t& cell, Vector4f& weights,
+                                                       float& t, int32_t& steps) const
+{
+    const dynamic_array<Tetrahedron>& cells = m_Tetrahedralization.m_Tetrahedra;
+    const int32_t count = int32_t(cells.size());
+    if (cell < 0 || cell >= count)
+        cell = 0;
+    steps = 0;
+    if (count == 0)
+        return;
+    int32_t previous = -1, beforePrevious = -1;
+    for (;;)
+    {
+        const Tetrahedron& current = cells[size_t(cell)];
+        const Vector3f* corners[4] = {};
+        for (int i = 0; i < 4; ++i)
+        {
+            const int32_t index = current.indices[i];
+            if (index >= 0 && size_t(index) < m_Positions.size())
+                corners[i] = &m_Positions[size_t(index)];
+        }
+        if (current.IsOuter())
+            GetBarycentricCoordinatesForOuterCell(corners, m_Tetrahedralization.m_HullRays, position, current, weights,
+                                                  t);
+        else
+            InnerCellWeights(corners, current, position, weights);
+        if (AllNonNegative(weights) || cell == beforePrevious)
+            return;
+        beforePrevious = previous;
+        previous = cell;
+        cell = current.neighbors[FaceToCross(weights)];
+        if (++steps >= count)
+            return;
+    }
+}
