@@ -1,4 +1,4 @@
-// Light probe fixtures for the probe tests: the unit tetrahedron with the
+// Light probe fixtures for the probe tests: the class start-up, the unit tetrahedron with the
 // four outer cells over its faces, coefficient sets that differ per probe,
 // and the stored form written from plain data and swapped to the other
 // byte order.
@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/SerializeHash128.h"
@@ -31,9 +33,12 @@ public:
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterClass_LightProbes();
+        RegisterClass_LightProbeGroup();
         RegisterAllClasses();
         Object::InitializeAllClasses();
+        GameObject::InitializeMessageIdentifiers();
         Object::CallInitializeClass();
+        GameObject::InitializeMessageHandlers();
     }
 };
 inline ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new Environment);

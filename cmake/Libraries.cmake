@@ -213,7 +213,7 @@ ludra_library(ludra_camera
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
 # Baked lighting: the light probe asset (class 258) with its tetrahedral
-# interpolation. Above the cameras and renderers, whose per-renderer probe
+# interpolation, and the light probe groups (class 220). Above the cameras and renderers, whose per-renderer probe
 # lookups it answers.
 ludra_library(ludra_baked_lighting
   FOLDERS
@@ -458,7 +458,7 @@ ludra_library(ludra_player
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
-       ludra_mesh_asset ludra_renderers ludra_camera
+       ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces

@@ -18,6 +18,8 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
@@ -108,6 +110,8 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_RenderSettings();
     RegisterClass_SceneSettings();
     RegisterClass_GraphicsSettings();
+    RegisterClass_LightProbes();
+    RegisterClass_LightProbeGroup();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
     cameras.inverseFrameDelta = [] {

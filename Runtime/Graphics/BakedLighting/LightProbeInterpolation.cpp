@@ -62,10 +62,9 @@ float AffineRow(const Matrix3x4f& m, int row, const Vector3f& p)
     return m.m[row][0] * p.x + m.m[row][1] * p.y + m.m[row][2] * p.z + m.m[row][3];
 }
 
-void InnerCellWeights(const Vector3f* const corners[4], const Tetrahedron& cell, const Vector3f& position,
-                      Vector4f& weights)
+void InnerCellWeights(const Vector3f& p3, const Tetrahedron& cell, const Vector3f& position, Vector4f& weights)
 {
-    const Vector3f v = position - *corners[3];
+    const Vector3f v = position - p3;
     const Matrix3x4f& m = cell.matrix;
     weights.x = m.m[0][0] * v.x + m.m[0][1] * v.y + m.m[0][2] * v.z;
     weights.y = m.m[1][0] * v.x + m.m[1][1] * v.y + m.m[1][2] * v.z;
@@ -141,22 +140,26 @@ void LightProbeData::GetLightProbeInterpolationWeights(const Vector3f& position,
     steps = 0;
     if (count == 0)
         return;
+    auto IsProbe = [this](int32_t index) { return index >= 0 && size_t(index) < m_Positions.size(); };
     int32_t previous = -1, beforePrevious = -1;
     for (;;)
     {
         const Tetrahedron& current = cells[size_t(cell)];
-        const Vector3f* corners[4] = {};
-        for (int i = 0; i < 4; ++i)
-        {
-            const int32_t index = current.indices[i];
-            if (index >= 0 && size_t(index) < m_Positions.size())
-                corners[i] = &m_Positions[size_t(index)];
-        }
+        // Corners out of range are skipped; checked data has none. An inner
+        // cell reads only its last corner, an outer cell its first three.
         if (current.IsOuter())
+        {
+            const Vector3f* corners[3] = {};
+            for (int i = 0; i < 3; ++i)
+            {
+                if (IsProbe(current.indices[i]))
+                    corners[i] = &m_Positions[size_t(current.indices[i])];
+            }
             GetBarycentricCoordinatesForOuterCell(corners, m_Tetrahedralization.m_HullRays, position, current, weights,
                                                   t);
-        else
-            InnerCellWeights(corners, current, position, weights);
+        }
+        else if (IsProbe(current.indices[3]))
+            InnerCellWeights(m_Positions[size_t(current.indices[3])], current, position, weights);
         if (AllNonNegative(weights) || cell == beforePrevious)
             return;
         beforePrevious = previous;

@@ -199,6 +199,32 @@ TEST_F(LightProbeBlend, BlendsTheCellsProbesAndConvertsToGammaOnce)
         probes.GetInterpolatedLightProbe(c.point, 1.0f, cell, weights, t, out);
         lightprobetest::ExpectSame(out, expected, 1e-5f);
     }
+
+    // With realtime coefficients every corner adds its weighted entry.
+    lightprobetest::gColorSpace = 1;
+    dynamic_array<SphericalHarmonicsL1> realtime;
+    realtime.resize_initialized(4);
+    for (size_t p = 0; p < 4; ++p)
+        realtime[p].sh[0] = float(p + 1);
+    probes.SetRealtimeCoefficients(&realtime);
+    SphericalHarmonicsL2 expected{};
+    const int corners[4] = {1, 2, 3, 0};
+    const float weights[4] = {0.125f, 0.25f, 0.5f, 0.125f};
+    for (int i = 0; i < 4; ++i)
+    {
+        SphericalHarmonicsL2 combined;
+        probes.GetCombinedProbe(unsigned(corners[i]), 0.5f, combined);
+        expected.AddWeighted(combined, weights[i]);
+    }
+    int32_t cell = 0;
+    Vector4f found;
+    float t = 0.0f;
+    SphericalHarmonicsL2 out;
+    probes.GetInterpolatedLightProbe(Vector3f(0.125f, 0.25f, 0.5f), 0.5f, cell, found, t, out);
+    lightprobetest::ExpectSame(out, expected);
+    EXPECT_NE(out.sh[0], baked[1].sh[0] * 0.125f + baked[2].sh[0] * 0.25f + baked[3].sh[0] * 0.5f +
+                             baked[0].sh[0] * 0.125f);
+    probes.SetRealtimeCoefficients(nullptr);
 }
 
 TEST_F(LightProbeBlend, NoCellsAndDegenerateCellsBlendNothing)

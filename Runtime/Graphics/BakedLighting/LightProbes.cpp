@@ -183,11 +183,24 @@ void LightProbes::InterpolateLightProbeCoefficients(int32_t cell, const Vector4f
 {
     const Tetrahedron& tetrahedron = m_Data.m_Tetrahedralization.m_Tetrahedra[cell];
     const int corners = tetrahedron.IsOuter() ? 3 : 4;
-    SphericalHarmonicsL2 probe;
-    for (int i = 0; i < corners; ++i)
+    if (m_RealtimeCoefficients == nullptr)
     {
-        GetCombinedProbe(unsigned(tetrahedron.indices[i]), realtimeWeight, probe);
-        out.AddWeighted(probe, weights[i]);
+        // The combined probe is the baked one: added in place, not copied.
+        for (int i = 0; i < corners; ++i)
+        {
+            const unsigned index = unsigned(tetrahedron.indices[i]);
+            if (index < m_BakedCoefficients.size())
+                out.AddWeighted(m_BakedCoefficients[index], weights[i]);
+        }
+    }
+    else
+    {
+        SphericalHarmonicsL2 probe;
+        for (int i = 0; i < corners; ++i)
+        {
+            GetCombinedProbe(unsigned(tetrahedron.indices[i]), realtimeWeight, probe);
+            out.AddWeighted(probe, weights[i]);
+        }
     }
     if (IsGammaSpace())
         out.LinearToGammaSpace();
