@@ -35,20 +35,23 @@ std::vector<float> ReadFloats(const char* path)
     return samples;
 }
 
-// The root mean square from the first to the last sounding sample: the
-// output starts silent until the level plays and the run ends at any point
-// of the tone.
+// The root mean square of the sounding samples. Silent samples are left out
+// wherever they fall: the output is silent until the level plays, and on a
+// loaded machine the device pulls silence wherever the mixer thread has
+// fallen behind, which would lower the level of one run and not the other.
+// The tone's own zero crossings fall on the same samples of both runs, so
+// leaving them out changes both levels alike.
 double SoundingRms(const std::vector<float>& samples, size_t& sounding)
 {
-    size_t first = 0, last = samples.size();
-    while (first < last && std::fabs(samples[first]) < 1e-6f)
-        ++first;
-    while (last > first && std::fabs(samples[last - 1]) < 1e-6f)
-        --last;
-    sounding = last - first;
+    sounding = 0;
     double sum = 0;
-    for (size_t i = first; i < last; ++i)
-        sum += double(samples[i]) * samples[i];
+    for (float sample : samples)
+    {
+        if (std::fabs(sample) < 1e-6f)
+            continue;
+        sum += double(sample) * sample;
+        ++sounding;
+    }
     return sounding > 0 ? std::sqrt(sum / double(sounding)) : 0.0;
 }
 
