@@ -31,6 +31,8 @@ namespace Kelto
 {
 template <class T>
 class ClassBuilder;
+template <class T>
+class Array;
 
 // ---- Mapping C++ types to script classes -------------------------------------
 }  // namespace Kelto
@@ -196,103 +198,123 @@ struct ParameterTypes
     static constexpr TypeGetter kList[sizeof...(A) + 1] = {&TypeOf<A>..., nullptr};
 };
 
-template <class F>
-struct FunctionTraits;
-
-template <class R, class... A>
-struct FunctionTraits<R (*)(A...)>
-{
-    static constexpr bool kStatic = true;
-    using Return = R;
-    using Class = void;
-    static constexpr const TypeGetter* kParameters = ParameterTypes<A...>::kList;
-    template <auto Fn>
-    static System::Object* Call(System::Object*, void** args)
-    {
-        return CallIndexed<Fn>(args, std::index_sequence_for<A...>{});
-    }
-    template <auto Fn, size_t... I>
-    static System::Object* CallIndexed([[maybe_unused]] void** args, std::index_sequence<I...>)
-    {
-        if constexpr (std::is_void_v<R>)
-        {
-            Fn(ArgFrom<A>(args[I])...);
-            return nullptr;
-        }
-        else
-            return ToResult<R>(Fn(ArgFrom<A>(args[I])...));
-    }
-};
-template <class R, class... A>
-struct FunctionTraits<R (*)(A...) noexcept> : FunctionTraits<R (*)(A...)>
+// What a method's C++ type says: its result, its class (void for a static
+// function; const for a const member) and its parameters. Types only, so a
+// method costs the compiler its invoker and nothing else.
+template <class... A>
+struct TypeList
 {
 };
-
 template <class R, class C, class... A>
-struct MemberFunctionTraits
+struct SignatureOf
 {
-    static constexpr bool kStatic = false;
+    static constexpr bool kStatic = std::is_void_v<C>;
     using Return = R;
     using Class = C;
+    using Parameters = TypeList<A...>;
+    static constexpr size_t kArity = sizeof...(A);
     static constexpr const TypeGetter* kParameters = ParameterTypes<A...>::kList;
-    template <auto Fn>
-    static System::Object* Call(System::Object* self, void** args)
-    {
-        using Plain = std::remove_cv_t<C>;
-        if constexpr (std::is_base_of_v<System::Object, Plain> || requires { Plain::kKeltoInterface; })
-            return CallIndexed<Fn>(ObjectCast<C>(self), args, std::index_sequence_for<A...>{});
-        else  // a value type's member: the receiver comes boxed
-            return CallIndexed<Fn>(Unbox<Plain>(self), args, std::index_sequence_for<A...>{});
-    }
-    template <auto Fn, size_t... I>
-    static System::Object* CallIndexed(C* self, [[maybe_unused]] void** args, std::index_sequence<I...>)
-    {
-        if constexpr (std::is_void_v<R>)
-        {
-            (self->*Fn)(ArgFrom<A>(args[I])...);
-            return nullptr;
-        }
-        else
-            return ToResult<R>((self->*Fn)(ArgFrom<A>(args[I])...));
-    }
 };
-template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...)> : MemberFunctionTraits<R, C, A...>
+template <class F>
+struct FunctionTraits;
+template <class R, class... A>
+struct FunctionTraits<R (*)(A...)> : SignatureOf<R, void, A...>
+{
+};
+template <class R, class... A>
+struct FunctionTraits<R (*)(A...) noexcept> : SignatureOf<R, void, A...>
 {
 };
 template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) const> : MemberFunctionTraits<R, const C, A...>
+struct FunctionTraits<R (C::*)(A...)> : SignatureOf<R, C, A...>
 {
 };
 template <class R, class C, class... A>
-struct FunctionTraits<R (C::*)(A...) noexcept> : MemberFunctionTraits<R, C, A...>
+struct FunctionTraits<R (C::*)(A...) const> : SignatureOf<R, const C, A...>
+{
+};
+template <class R, class C, class... A>
+struct FunctionTraits<R (C::*)(A...) noexcept> : SignatureOf<R, C, A...>
+{
+};
+template <class R, class C, class... A>
+struct FunctionTraits<R (C::*)(A...) const noexcept> : SignatureOf<R, const C, A...>
 {
 };
 
-template <auto Fn>
-System::Object* InvokeThunk(System::Object* self, void** args)
+// The receiver of a member call: an object of the class, an interface it
+// implements, or a boxed value of a value type.
+template <class C>
+C* SelfAs(System::Object* self)
 {
-    return FunctionTraits<decltype(Fn)>::template Call<Fn>(self, args);
-}
-
-// The entry address of a function or of a non-virtual member function. A
-// member function pointer is (address, this adjustment) in the Itanium C++
-// ABI, with an odd first word for a virtual member (a vtable offset): those
-// have no address of their own and give null.
-template <auto Fn>
-const void* NativeEntryOf()
-{
-    if constexpr (std::is_member_function_pointer_v<decltype(Fn)>)
-    {
-        static_assert(sizeof(Fn) == 2 * sizeof(uintptr_t), "member function pointers of the Itanium C++ ABI");
-        auto fn = Fn;
-        uintptr_t words[2];
-        std::memcpy(words, &fn, sizeof words);
-        return (words[0] & 1) != 0 ? nullptr : reinterpret_cast<const void*>(words[0]);
-    }
+    using Plain = std::remove_cv_t<C>;
+    if constexpr (std::is_base_of_v<System::Object, Plain> || requires { Plain::kKeltoInterface; })
+        return ObjectCast<C>(self);
     else
-        return reinterpret_cast<const void*>(Fn);
+        return Unbox<Plain>(self);
 }
+
+// The invoker of a method: one function per method, which converts the
+// arguments, calls it and converts the result.
+template <class R, class C, class Parameters, class Indices>
+struct Invoker;
+template <class R, class C, class... A, size_t... I>
+struct Invoker<R, C, TypeList<A...>, std::index_sequence<I...>>
+{
+    template <auto Fn>
+    static System::Object* Call([[maybe_unused]] System::Object* self, [[maybe_unused]] void** args)
+    {
+        if constexpr (std::is_void_v<C>)
+        {
+            if constexpr (std::is_void_v<R>)
+                return Fn(ArgFrom<A>(args[I])...), nullptr;
+            else
+                return ToResult<R>(Fn(ArgFrom<A>(args[I])...));
+        }
+        else if constexpr (std::is_void_v<R>)
+            return (SelfAs<C>(self)->*Fn)(ArgFrom<A>(args[I])...), nullptr;
+        else
+            return ToResult<R>((SelfAs<C>(self)->*Fn)(ArgFrom<A>(args[I])...));
+    }
+};
+template <auto Fn, class S = FunctionTraits<decltype(Fn)>>
+using InvokerOf = Invoker<typename S::Return, typename S::Class, typename S::Parameters, std::make_index_sequence<S::kArity>>;
+
+// A method as data, entered by one call of the registry (AddMethod): its
+// types, its invoker, and where its C++ function starts, for stack traces.
+// `entry` points to the function pointer itself (a member function pointer of
+// the Itanium C++ ABI, (address, this adjustment), or a plain one), which the
+// registry reads: a virtual member, whose first word is odd (a vtable
+// offset), has no address of its own.
+struct MethodShape
+{
+    bool isStatic;
+    TypeGetter returnType;
+    const TypeGetter* parameters;
+    MethodInvoker invoker;
+    const void* entry;
+    bool entryIsMember;
+    const std::type_info* nativeClass;
+};
+template <class T, auto Fn>
+struct MethodShapeOf
+{
+    using Traits = FunctionTraits<decltype(Fn)>;
+    static constexpr auto kFunction = Fn;
+    static constexpr MethodShape kShape{
+        Traits::kStatic,
+        &TypeOf<typename Traits::Return>,
+        Traits::kParameters,
+        &InvokerOf<Fn>::template Call<Fn>,
+        &kFunction,
+        std::is_member_function_pointer_v<decltype(Fn)>,
+        &typeid(std::conditional_t<Traits::kStatic, T, std::remove_cv_t<typename Traits::Class>>),
+    };
+};
+ScriptMethod* AddMethod(ScriptClass* klass, const char* name, const MethodShape& shape);
+// A property over its getter get_<name> and its setter set_<name> (none when
+// null), entered in that order.
+ScriptProperty* AddProperty(ScriptClass* klass, const char* name, const MethodShape& getter, const MethodShape* setter);
 
 // ---- Definition ---------------------------------------------------------------
 using DefineFunction = void (*)(ScriptClass* klass);
@@ -472,14 +494,7 @@ public:
     template <auto Fn>
     ScriptMethod* Method(const char* name)
     {
-        using Traits = FunctionTraits<decltype(Fn)>;
-        const char* nativeClassName;
-        if constexpr (std::is_void_v<typename Traits::Class>)
-            nativeClassName = typeid(T).name();
-        else
-            nativeClassName = typeid(std::remove_cv_t<typename Traits::Class>).name();
-        return AddMethod(m_Class, name, Traits::kStatic, &TypeOf<typename Traits::Return>, &InvokeThunk<Fn>,
-                         Traits::kParameters, NativeEntryOf<Fn>(), nativeClassName);
+        return AddMethod(m_Class, name, MethodShapeOf<T, Fn>::kShape);
     }
 
     template <class I>
@@ -577,10 +592,6 @@ using MemberType = Slot<typename MacroType<T>::type>;
 struct MemberEntry
 {
     static constexpr bool kKeltoEnd = false;
-    template <class B>
-    static void Apply(B&&)
-    {
-    }
 };
 // The entry of a declared method, property or class option: it enters
 // itself (Enter(builder)), since the member it names is declared after it.
@@ -589,19 +600,35 @@ struct EnteringEntry
     static constexpr bool kKeltoEnd = false;
     static constexpr bool kKeltoEnters = true;
 };
+// The entry of a declared method or property: the shapes of its methods, data
+// that the definition's table points to.
+struct MethodEntry
+{
+    static constexpr bool kKeltoEnd = false;
+    static constexpr bool kKeltoMethod = true;
+    static constexpr bool kKeltoProperty = false;
+    template <class KeltoSelf_>
+    static constexpr const MethodShape* Setter()
+    {
+        return nullptr;
+    }
+};
+struct PropertyEntry : MethodEntry
+{
+    static constexpr bool kKeltoProperty = true;
+};
 
-// Members are numbered in declaration order without the preprocessor's
-// counter, in blocks of kMemberBlock: each member declares an overload
-// KeltoMemberCount(MemberBlock<N / kMemberBlock>, MemberRank<N % kMemberBlock>)
-// for its number N, and the first of a block also KeltoMemberBlock(BlockRank<B>).
-// The next member asks which KeltoMemberBlock overload a
-// BlockRank<kMaxBlocks> picks (the latest block), then which
-// KeltoMemberCount overload of that block a MemberRank<kMemberBlock> picks:
-// each rank derives from the one below it and the nearest base wins, so that
-// is the highest number so far. Nothing else in the class body can shift the
-// numbers, and the two short chains of bases keep each lookup cheap (one
-// chain as long as the largest class made every class line cost as much as
-// a member function's definition).
+// Members are numbered by the preprocessor's counter from their class line,
+// and each member N declares an overload
+// KeltoMemberCount(MemberBlock<N / kMemberBlock>, MemberRank<N % kMemberBlock>).
+// MemberRank<N> derives from MemberRank<N - 1> and the nearest base wins, so
+// the overload that MemberBlock<B> and MemberRank<kMemberBlock> pick is the
+// highest number in block B (a template over MemberRank<0>, 0, where the
+// block has none). The definition asks each block once for the class's
+// highest number; numbers that other uses of the counter in the class body
+// took have no member (NoMember) and are passed over. So nothing can shift
+// or drop a member, a member costs the compiler no lookup where it is
+// declared, and the chains of bases stay short.
 inline constexpr int kMaxMembers = 256;
 inline constexpr int kMemberBlock = 16;
 inline constexpr int kMaxBlocks = kMaxMembers / kMemberBlock + 1;
@@ -613,14 +640,6 @@ template <>
 struct MemberRank<0>
 {
 };
-template <int N>
-struct BlockRank : BlockRank<N - 1>
-{
-};
-template <>
-struct BlockRank<0>
-{
-};
 template <int B>
 struct MemberBlock
 {
@@ -630,19 +649,12 @@ struct MemberNumber
 {
     static constexpr int value = N;
 };
-// What member N declares its KeltoMemberBlock overload over: the rank of its
-// block when it is the block's first, else a type of its own no rank converts to.
-template <int N>
-struct NotFirstOfBlock
-{
-};
-template <int N>
-using BlockStart = std::conditional_t<N % kMemberBlock == 0, BlockRank<N / kMemberBlock>, NotFirstOfBlock<N>>;
-template <int N>
-using RankInBlock = MemberRank<N % kMemberBlock>;
 template <int N>
 using BlockOf = MemberBlock<N / kMemberBlock>;
-// Where a class has more members than the count reaches.
+template <int N>
+using RankInBlock = MemberRank<N % kMemberBlock>;
+// Where a class's members (with any other uses of the counter among them)
+// take more numbers than the count reaches.
 template <int N>
 struct CountedMember
 {
@@ -650,57 +662,111 @@ struct CountedMember
     static constexpr bool kCounted = true;
 };
 
-// The members of a class numbered by the counter (clang): up to the last one
-// before kMemberGap numbers without any (a nested script class's members
-// take numbers too), and none may follow within kMemberGap numbers more.
-inline constexpr int kMemberGap = 64;
-template <class T, int I = 1, int Last = 0>
-consteval int LastDeclaredMember()
-{
-    if constexpr (I - Last > kMemberGap)
-        return Last;
-    else if constexpr (decltype(T::template KeltoEntryOf<I>())::kKeltoEnd)
-        return LastDeclaredMember<T, I + 1, Last>();
-    else
-        return LastDeclaredMember<T, I + 1, I>();
-}
-template <class T, int Last, int... I>
-consteval bool NoMemberAfter(std::integer_sequence<int, I...>)
-{
-    return (true && ... && decltype(T::template KeltoEntryOf<Last + kMemberGap + 1 + I>())::kKeltoEnd);
-}
 template <class T>
 consteval int DeclaredMemberCount()
 {
-    if constexpr (requires { T::KeltoMemberTotal(); })
-        return T::KeltoMemberTotal();
+    return T::KeltoMemberTotal(std::make_integer_sequence<int, kMaxBlocks>{});
+}
+
+// A declared member as data, which the registry enters (EnterMembers): a
+// field by its name, type and place, with a function only for its options;
+// a method, a property or class options by the function that enters it.
+struct MemberShape
+{
+    enum Kind : uint8_t
+    {
+        kNone,  // a number another use of the counter took
+        kField,
+        kStaticField,
+        kLiteral,
+        kMethod,
+        kProperty,  // a getter (method) and a setter, when there is one
+        kEnters,
+    };
+    Kind kind = kNone;
+    const char* name = nullptr;
+    TypeGetter type = nullptr;
+    // The member pointer (an offset in the Itanium C++ ABI) of an instance
+    // field, or the address of a static field's storage.
+    const void* place = nullptr;
+    const MethodShape* method = nullptr;
+    const MethodShape* setter = nullptr;
+    void (*options)(ScriptField* field) = nullptr;
+    void (*enter)(ScriptClass* klass) = nullptr;
+};
+void EnterMembers(ScriptClass* klass, const MemberShape* members, size_t count);
+
+// Where a field's member pointer or address is kept for its shape.
+template <auto Place>
+inline constexpr auto kPlaceOf = Place;
+
+template <class F>
+struct FieldKind
+{
+};
+template <class C, class F>
+struct FieldKind<F C::*>
+{
+    using Type = F;
+    static constexpr MemberShape::Kind kKind = MemberShape::kField;
+};
+template <class F>
+struct FieldKind<F*>
+{
+    using Type = F;
+    static constexpr MemberShape::Kind kKind = MemberShape::kStaticField;
+};
+template <class F>
+struct FieldKind<Literal<F>>
+{
+    using Type = F;
+    static constexpr MemberShape::Kind kKind = MemberShape::kLiteral;
+};
+
+template <class T, class E>
+consteval MemberShape ShapeOf()
+{
+    MemberShape shape;
+    if constexpr (E::kKeltoEnd)
+        return shape;
+    else if constexpr (requires { E::kKeltoEnters; })
+    {
+        shape.kind = MemberShape::kEnters;
+        shape.enter = &E::template Enter<T>;
+        return shape;
+    }
+    else if constexpr (requires { E::kKeltoMethod; })
+    {
+        shape.kind = E::kKeltoProperty ? MemberShape::kProperty : MemberShape::kMethod;
+        shape.name = E::kName;
+        shape.method = E::template Method<T>();
+        shape.setter = E::template Setter<T>();
+        return shape;
+    }
     else
     {
-        constexpr int last = LastDeclaredMember<T>();
-        static_assert(NoMemberAfter<T, last>(std::make_integer_sequence<int, kMemberGap>{}),
-                      "another use of __COUNTER__ between a class's script members: move it out of the class body");
-        return last;
+        constexpr auto place = E::template Place<T>();
+        using Kind = FieldKind<std::remove_cv_t<decltype(place)>>;
+        shape.kind = Kind::kKind;
+        shape.name = E::kName;
+        shape.type = &TypeOf<typename Kind::Type>;
+        if constexpr (Kind::kKind != MemberShape::kLiteral)
+            shape.place = &kPlaceOf<place>;
+        if constexpr (requires { E::kKeltoOptions; })
+            shape.options = &E::template Apply<T>;
+        return shape;
     }
 }
 
-template <class T, class E>
-void EnterDeclared(ClassBuilder<T>& c)
-{
-    if constexpr (E::kKeltoEnd)
-        return;  // a number another use of the counter took (clang)
-    else if constexpr (requires { E::kKeltoEnters; })
-        E::Enter(c);
-    else
-        E::Apply(c.Declared(E::kName, E::template Place<T>()));
-}
-
-// Enters the declared members in one function: a field is data (its name
-// and its place), and only members with options add a function, which keeps
-// the optimiser's work per class near that of a hand-written list.
+// The declared members of a class as one table of data, entered by one call.
 template <class T, int... I>
-void AddDeclaredMembers(ClassBuilder<T>& c, std::integer_sequence<int, I...>)
+void AddDeclaredMembers(ScriptClass* k, std::integer_sequence<int, I...>)
 {
-    (EnterDeclared<T, decltype(T::template KeltoEntryOf<I + 1>())>(c), ...);
+    if constexpr (sizeof...(I) != 0)
+    {
+        static constexpr MemberShape kMembers[] = {ShapeOf<T, decltype(T::template KeltoEntryOf<I + 1>())>()...};
+        EnterMembers(k, kMembers, sizeof...(I));
+    }
 }
 
 // Picks one of several overloads of a member of C by its type: a member
@@ -776,10 +842,18 @@ void DefineFromDeclaration(ScriptClass* k)
                       "script value types are copied bit for bit");
         SetValueShape(k, sizeof(T));
     }
-    ClassBuilder<T> builder(k);
     if constexpr (requires { T::kKeltoMemberList; })
-        AddDeclaredMembers(builder, std::make_integer_sequence<int, DeclaredMemberCount<T>()>{});
-    T::KeltoDeclare(builder);
+    {
+        if constexpr (T::kKeltoMemberList)
+            AddDeclaredMembers<T>(k, std::make_integer_sequence<int, DeclaredMemberCount<T>()>{});
+        else if constexpr (T::kKeltoClassFlags != 0)
+            AddClassFlags(k, T::kKeltoClassFlags);
+    }
+    if constexpr (!requires { requires !T::kKeltoDeclareBlock; })
+    {
+        ClassBuilder<T> builder(k);
+        T::KeltoDeclare(builder);
+    }
     // The script constructor, as scripting_object_invoke_default_constructor finds it.
     if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
         AddScriptConstructor(k, [](System::Object* self, void**) -> System::Object* {
@@ -803,6 +877,7 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
         return k;
     return DefineClassNamedAfter(slot, assembly, typeid(T).name(), &DefineFromDeclaration<T>);
 }
+
 }  // namespace Kelto
 
 // The assembly a class defined with KELTO_DEFINE belongs to, found from its
@@ -828,54 +903,41 @@ inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 #define KELTO_CAT2_(A_, B_) A_##B_
 #define KELTO_CAT_(A_, B_) KELTO_CAT2_(A_, B_)
 
-#if defined(__clang__)
-// clang takes the count in a class template for a dependent expression once
-// a member's type depends on a template parameter, so there the members are
-// numbered by the preprocessor's counter from the class line, and the
-// definition refuses a class body in which another use of the counter left
-// a gap (see LastDeclaredMember).
-#define KELTO_MEMBER_LIST_()                              \
-    static constexpr bool kKeltoMemberList = true;        \
-    static constexpr int kKeltoFirstMember = __COUNTER__; \
-    KELTO_ENTRY_LOOKUP_()
-#define KELTO_NUMBER_MEMBER_(Number_)              \
-    enum : int                                     \
-    {                                              \
-        Number_ = __COUNTER__ - kKeltoFirstMember  \
-    };
-#else
-#define KELTO_MEMBER_LIST_()                                                                   \
-    static constexpr bool kKeltoMemberList = true;                                             \
-    KELTO_ENTRY_LOOKUP_()                                                                      \
-    static ::Kelto::MemberNumber<0> KeltoMemberBlock(::Kelto::BlockRank<0>);                   \
-    static ::Kelto::MemberNumber<0> KeltoMemberCount(::Kelto::MemberBlock<0>, ::Kelto::MemberRank<0>); \
-    static constexpr int KeltoMemberTotal()                                                    \
-    {                                                                                          \
-        return KELTO_MEMBERS_SO_FAR_;                                                          \
+#define KELTO_MEMBER_LIST_()                                                                          \
+    static constexpr bool kKeltoMemberList = true;                                                    \
+    enum : int                                                                                        \
+    {                                                                                                 \
+        kKeltoFirstMember = __COUNTER__                                                               \
+    };                                                                                                \
+    KELTO_ENTRY_LOOKUP_()                                                                             \
+    template <int KeltoBlock_>                                                                        \
+    static ::Kelto::MemberNumber<0> KeltoMemberCount(::Kelto::MemberBlock<KeltoBlock_>, ::Kelto::MemberRank<0>); \
+    template <int... KeltoBlock_>                                                                     \
+    static constexpr int KeltoMemberTotal(std::integer_sequence<int, KeltoBlock_...>)                 \
+    {                                                                                                 \
+        int last = 0;                                                                                 \
+        ((last = decltype(KeltoMemberCount(::Kelto::MemberBlock<KeltoBlock_>{},                      \
+                                           ::Kelto::MemberRank<::Kelto::kMemberBlock>{}))::value      \
+                     ? decltype(KeltoMemberCount(::Kelto::MemberBlock<KeltoBlock_>{},                 \
+                                                 ::Kelto::MemberRank<::Kelto::kMemberBlock>{}))::value \
+                     : last),                                                                         \
+         ...);                                                                                        \
+        return last;                                                                                  \
     }
-
-// The highest member number declared so far (see MemberRank).
-#define KELTO_MEMBERS_SO_FAR_                                                                                    \
-    decltype(KeltoMemberCount(                                                                                   \
-        ::Kelto::MemberBlock<decltype(KeltoMemberBlock(::Kelto::BlockRank<::Kelto::kMaxBlocks>{}))::value>{},  \
-        ::Kelto::MemberRank<::Kelto::kMemberBlock>{}))::value
-// Names the next member's number Number_ and declares the overloads that take it.
-#define KELTO_NUMBER_MEMBER_(Number_)                                                                          \
-    enum : int                                                                                                 \
-    {                                                                                                          \
-        Number_ = KELTO_MEMBERS_SO_FAR_ + 1                                                                    \
-    };                                                                                                         \
+// Names the next member's number Number_ and declares the overload that takes it.
+#define KELTO_NUMBER_MEMBER_(Number_)                                                                       \
+    enum : int                                                                                              \
+    {                                                                                                       \
+        Number_ = __COUNTER__ - kKeltoFirstMember                                                           \
+    };                                                                                                      \
     static ::Kelto::MemberNumber<Number_> KeltoMemberCount(::Kelto::BlockOf<Number_>, ::Kelto::RankInBlock<Number_>); \
-    static ::Kelto::MemberNumber<Number_ / ::Kelto::kMemberBlock> KeltoMemberBlock(::Kelto::BlockStart<Number_>);      \
     static_assert(::Kelto::CountedMember<Number_>::kCounted);
-#endif
 
 // What every form of the class line declares.
 #define KELTO_CLASS_COMMON_()                                        \
     auto KeltoSelf() const -> decltype(this);                        \
     static ::Kelto::ScriptClass* KeltoStaticClass();                 \
-    template <class KeltoBuilder_>                                   \
-    static void KeltoDeclare(KeltoBuilder_& c);                      \
+    static constexpr bool kKeltoDeclareBlock = false;                \
     KELTO_MEMBER_LIST_()
 
 // In the body of a script class deriving from `Base_` (System::Object at the
@@ -891,6 +953,19 @@ inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 public:                           \
     using Super = Base_;          \
     KELTO_CLASS_COMMON_()
+
+// The class line of a script class without members of its own, whose
+// options are class flags only (the runtime's exceptions), which costs the
+// compiler no member list:
+//   KELTO_SCRIPT_CLASS_WITHOUT_MEMBERS(SystemException, Kelto::kClassSerializable)
+#define KELTO_SCRIPT_CLASS_WITHOUT_MEMBERS(Base_, Flags_)          \
+public:                                                           \
+    using Super = Base_;                                          \
+    auto KeltoSelf() const -> decltype(this);                     \
+    static ::Kelto::ScriptClass* KeltoStaticClass();              \
+    static constexpr bool kKeltoDeclareBlock = false;             \
+    static constexpr bool kKeltoMemberList = false;               \
+    static constexpr uint32_t kKeltoClassFlags = Flags_;
 
 // In the body of a script value type (a trivially copyable struct).
 #define KELTO_SCRIPT_VALUE() \
@@ -911,10 +986,6 @@ public:                                           \
 // ones (vask::zuv::Squad is "vask.zuv" "Squad"); its assembly is the
 // kKeltoAssembly of its C++ namespace (the game's unless one says otherwise).
 #define KELTO_DEFINE(Type_)                                              \
-    template <>                                                          \
-    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>&)              \
-    {                                                                    \
-    }                                                                    \
     ::Kelto::ScriptClass* Type_::KeltoStaticClass()                      \
     {                                                                    \
         static ::Kelto::ClassSlot slot;                                  \
@@ -922,10 +993,6 @@ public:                                           \
     }
 // The same for a class whose script namespace or name is not its C++ one.
 #define KELTO_DEFINE_NAMED(Type_, Namespace_, Name_)                                   \
-    template <>                                                                        \
-    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>&)                            \
-    {                                                                                  \
-    }                                                                                  \
     ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                    \
     {                                                                                  \
         static ::Kelto::ClassSlot slot;                                                \
@@ -934,10 +1001,6 @@ public:                                           \
 
 // The same for a class of an assembly other than its namespace's.
 #define KELTO_DEFINE_IN(Type_, Assembly_, Namespace_, Name_)                            \
-    template <>                                                                        \
-    void Type_::KeltoDeclare(::Kelto::ClassBuilder<Type_>&)                            \
-    {                                                                                  \
-    }                                                                                  \
     ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                    \
     {                                                                                  \
         static ::Kelto::ClassSlot slot;                                                \
@@ -953,6 +1016,7 @@ public:                                                                         
     using Self = Self_;                                                                       \
     using Super = Base_;                                                                      \
     auto KeltoSelf() const -> decltype(this);                                                 \
+    static constexpr bool kKeltoDeclareBlock = true;                                          \
     KELTO_MEMBER_LIST_()                                                                      \
     static ::Kelto::ScriptClass* KeltoStaticClass()                                           \
     {                                                                                         \
@@ -974,19 +1038,20 @@ public:                                                                         
         {                                                                                              \
             return Place_;                                                                             \
         }                                                                                              \
-        __VA_OPT__(template <class KeltoField_> static void Apply(KeltoField_&& f) { f __VA_ARGS__; }) \
+        __VA_OPT__(static constexpr bool kKeltoOptions = true; template <class KeltoSelf_> static void Apply( \
+            ::Kelto::ScriptField* field) { ::Kelto::FieldBuilder<KeltoSelf_> f(field); f __VA_ARGS__; }) \
     };                                                                                                 \
     static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(                        \
         ::Kelto::MemberNumber<KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__)>);
 
 // The entry of a member that enters itself: the statement is over the class
-// builder `c` of the class KeltoSelf_.
+// record `klass` of the class KeltoSelf_.
 #define KELTO_ENTERING_ENTRY_(Name_, ...)                                        \
     KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))            \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::EnteringEntry  \
     {                                                                            \
         template <class KeltoSelf_>                                              \
-        static void Enter([[maybe_unused]] ::Kelto::ClassBuilder<KeltoSelf_>& c) \
+        static void Enter(::Kelto::ScriptClass* klass)                           \
         {                                                                        \
             __VA_ARGS__;                                                         \
         }                                                                        \
@@ -1020,6 +1085,24 @@ public:                                                                         
     KELTO_MEMBER_ENTRY_(Name_, ::Kelto::Literal<Type_>{}, __VA_ARGS__)      \
     static constexpr Type_ Name_ = Value_
 
+// The entry of a method (Getter_ the function of class KeltoSelf_) or of a
+// property (Kind_ PropertyEntry, with the rest its setter's shape).
+#define KELTO_METHOD_ENTRY_(Name_, Kind_, Function_, ...)                                   \
+    KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))                    \
+    struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::Kind_                   \
+    {                                                                                      \
+        static constexpr const char* kName = #Name_;                                       \
+        template <class KeltoSelf_>                                                        \
+        static constexpr const ::Kelto::MethodShape* Method()                              \
+        {                                                                                  \
+            return &::Kelto::MethodShapeOf<KeltoSelf_, Function_>::kShape;                 \
+        }                                                                                  \
+        __VA_OPT__(template <class KeltoSelf_> static constexpr const ::Kelto::MethodShape* \
+                   Setter() { return &::Kelto::MethodShapeOf<KeltoSelf_, __VA_ARGS__>::kShape; })          \
+    };                                                                                     \
+    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(                      \
+        ::Kelto::MemberNumber<KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__)>);
+
 // In the class body: declares a method and enters it, in declaration order.
 // What follows is the rest of the declaration: `;`, a body, `const`,
 // `override`, `= 0`. Specifiers go with the result (`static int32_t`,
@@ -1027,14 +1110,13 @@ public:                                                                         
 //   KELTO_METHOD_DECL(void, Heal, (Unit* target, int32_t amount));
 //   KELTO_METHOD_DECL(int32_t, Count, ()) const { return count; }
 #define KELTO_METHOD_DECL(Ret_, Name_, Params_)                                  \
-    KELTO_ENTERING_ENTRY_(Name_, c.template Method<&KeltoSelf_::Name_>(#Name_))        \
+    KELTO_METHOD_ENTRY_(Name_, MethodEntry, &KeltoSelf_::Name_)        \
     Ret_ Name_ Params_
 // One of several overloads of a name, picked by its type: the result is a
 // type alone (KELTO_STATIC_OVERLOAD_DECL for a static one) and the
 // parameters take no default arguments.
 #define KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_)                                                     \
-    KELTO_ENTERING_ENTRY_(                                                                              \
-        Name_, c.template Method<::Kelto::Overload<Ret_ Params_>::template In<KeltoSelf_>::Of(&KeltoSelf_::Name_)>(#Name_))
+    KELTO_METHOD_ENTRY_(Name_, MethodEntry, ::Kelto::Overload<Ret_ Params_>::template In<KeltoSelf_>::Of(&KeltoSelf_::Name_))
 #define KELTO_OVERLOAD_DECL(Ret_, Name_, Params_) KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) Ret_ Name_ Params_
 #define KELTO_STATIC_OVERLOAD_DECL(Ret_, Name_, Params_) \
     KELTO_OVERLOAD_ENTRY_(Ret_, Name_, Params_) static Ret_ Name_ Params_
@@ -1047,47 +1129,41 @@ public:                                                                         
 // setter's, whose parameter is `value`:
 //   KELTO_PROPERTY_DECL(int32_t, Level, const { return level; }, { level = value; })
 // KELTO_PROPERTY_GET_DECL has a getter only.
-#define KELTO_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                       \
-    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::ScriptMethod* getter =                                     \
-                              c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
-                          c.Property(#Name_, getter,                                          \
-                                     c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_))) \
-    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                      \
+#define KELTO_PROPERTY_ENTRY_(Name_) \
+    KELTO_METHOD_ENTRY_(Name_, PropertyEntry, &KeltoSelf_::get_##Name_, &KeltoSelf_::set_##Name_)
+#define KELTO_GETTER_PROPERTY_ENTRY_(Name_) KELTO_METHOD_ENTRY_(Name_, PropertyEntry, &KeltoSelf_::get_##Name_)
+#define KELTO_ADD_PROPERTY_(Name_)                                                                   \
+    ::Kelto::AddProperty(klass, #Name_, ::Kelto::MethodShapeOf<KeltoSelf_, &KeltoSelf_::get_##Name_>::kShape, \
+                         &::Kelto::MethodShapeOf<KeltoSelf_, &KeltoSelf_::set_##Name_>::kShape)
+#define KELTO_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                  \
+    KELTO_PROPERTY_ENTRY_(Name_)                             \
+    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                 \
     void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
-#define KELTO_PROPERTY_GET_DECL(Type_, Name_, ...)                                                      \
-    KELTO_ENTERING_ENTRY_(Name_, c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
-                                     nullptr))                                                          \
+#define KELTO_PROPERTY_GET_DECL(Type_, Name_, ...)                   \
+    KELTO_GETTER_PROPERTY_ENTRY_(Name_) \
     typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
 
 // The same with options applied to the property's builder, in parentheses:
 //   KELTO_PROPERTY_WITH_DECL(int32_t, ID, (.Attribute(ProtoExField(1))), { return id; }, { id = value; })
-#define KELTO_PROPERTY_WITH_DECL(Type_, Name_, Options_, Getter_, ...)                                 \
-    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::ScriptMethod* getter =                                     \
-                              c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
-                          c.Property(#Name_, getter,                                          \
-                                     c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_)) \
-                              KELTO_UNPAREN_ Options_)                                         \
-    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                      \
+#define KELTO_PROPERTY_WITH_DECL(Type_, Name_, Options_, Getter_, ...)                                    \
+    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::PropertyBuilder(KELTO_ADD_PROPERTY_(Name_)) KELTO_UNPAREN_ Options_) \
+    typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_                                    \
     void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
 #define KELTO_UNPAREN_(...) __VA_ARGS__
 
 // The static forms.
-#define KELTO_STATIC_PROPERTY_DECL(Type_, Name_, Getter_, ...)                                \
-    KELTO_ENTERING_ENTRY_(Name_, ::Kelto::ScriptMethod* getter =                                     \
-                              c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_);     \
-                          c.Property(#Name_, getter,                                          \
-                                     c.template Method<&KeltoSelf_::set_##Name_>("set_" #Name_))) \
-    static typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_               \
+#define KELTO_STATIC_PROPERTY_DECL(Type_, Name_, Getter_, ...)                  \
+    KELTO_PROPERTY_ENTRY_(Name_)                    \
+    static typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() Getter_ \
     static void set_##Name_(typename ::Kelto::MacroType<void(Type_)>::type value) __VA_ARGS__
-#define KELTO_STATIC_PROPERTY_GET_DECL(Type_, Name_, ...)                                               \
-    KELTO_ENTERING_ENTRY_(Name_, c.Property(#Name_, c.template Method<&KeltoSelf_::get_##Name_>("get_" #Name_), \
-                                     nullptr))                                                          \
+#define KELTO_STATIC_PROPERTY_GET_DECL(Type_, Name_, ...)            \
+    KELTO_GETTER_PROPERTY_ENTRY_(Name_) \
     static typename ::Kelto::MacroType<void(Type_)>::type get_##Name_() __VA_ARGS__
 
 // In the class body: options of the class itself, applied to its
 // ClassBuilder where they stand among the members:
 //   KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<IDamageable>()).Attribute(ProtoExContract(1201)))
-#define KELTO_CLASS_OPTIONS(...) KELTO_ENTERING_ENTRY_(Options, c __VA_ARGS__)
+#define KELTO_CLASS_OPTIONS(...) KELTO_ENTERING_ENTRY_(Options, ::Kelto::ClassBuilder<KeltoSelf_>{klass} __VA_ARGS__)
 
 // Script enums: KELTO_ENUM(E) beside the enum (same namespace), KELTO_DEFINE_ENUM in one .cpp.
 #define KELTO_ENUM(Enum_) ::Kelto::ScriptClass* KeltoClassOf(Enum_*);

@@ -932,6 +932,84 @@ ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, Typ
     return m;
 }
 
+ScriptMethod* AddMethod(ScriptClass* klass, const char* name, const MethodShape& shape)
+{
+    const void* entry;
+    if (shape.entryIsMember)
+    {
+        static_assert(sizeof(void (ScriptClass::*)()) == 2 * sizeof(uintptr_t),
+                      "member function pointers of the Itanium C++ ABI");
+        uintptr_t word;
+        std::memcpy(&word, shape.entry, sizeof word);
+        entry = (word & 1) != 0 ? nullptr : reinterpret_cast<const void*>(word);
+    }
+    else
+    {
+        void (*function)();
+        std::memcpy(&function, shape.entry, sizeof function);
+        entry = reinterpret_cast<const void*>(function);
+    }
+    return AddMethod(klass, name, shape.isStatic, shape.returnType, shape.invoker, shape.parameters, entry,
+                     shape.nativeClass->name());
+}
+
+ScriptProperty* AddProperty(ScriptClass* klass, const char* name, const MethodShape& getter, const MethodShape* setter)
+{
+    MetaString accessor = "get_";
+    accessor += name;
+    ScriptMethod* get = AddMethod(klass, accessor.c_str(), getter);
+    ScriptMethod* set = nullptr;
+    if (setter != nullptr)
+    {
+        accessor[0] = 's';
+        set = AddMethod(klass, accessor.c_str(), *setter);
+    }
+    return AddProperty(klass, name, get, set);
+}
+
+void EnterMembers(ScriptClass* klass, const MemberShape* members, size_t count)
+{
+    for (const MemberShape* m = members; m != members + count; ++m)
+    {
+        ScriptField* field = nullptr;
+        switch (m->kind)
+        {
+            case MemberShape::kNone:
+                break;
+            case MemberShape::kField:
+            {
+                // A data member pointer of the Itanium C++ ABI is the member's offset.
+                static_assert(sizeof(int ScriptClass::*) == sizeof(ptrdiff_t), "data member pointers of the Itanium C++ ABI");
+                ptrdiff_t offset;
+                std::memcpy(&offset, m->place, sizeof offset);
+                field = AddInstanceField(klass, m->name, m->type, static_cast<int32_t>(offset));
+                break;
+            }
+            case MemberShape::kStaticField:
+            {
+                void* address;
+                std::memcpy(&address, m->place, sizeof address);
+                field = AddField(klass, m->name, m->type, kFieldPublic | kFieldStatic, 0, address);
+                break;
+            }
+            case MemberShape::kLiteral:
+                field = AddField(klass, m->name, m->type, kFieldPrivate | kFieldStatic | kFieldLiteral, 0, nullptr);
+                break;
+            case MemberShape::kMethod:
+                AddMethod(klass, m->name, *m->method);
+                break;
+            case MemberShape::kProperty:
+                AddProperty(klass, m->name, *m->method, m->setter);
+                break;
+            case MemberShape::kEnters:
+                m->enter(klass);
+                break;
+        }
+        if (field != nullptr && m->options != nullptr)
+            m->options(field);
+    }
+}
+
 MetaString TypeName(const ScriptType* type)
 {
     MetaString s;

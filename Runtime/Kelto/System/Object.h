@@ -24,8 +24,7 @@ public:
     using Super = void;
     auto KeltoSelf() const -> decltype(this);
     static Kelto::ScriptClass* KeltoStaticClass();
-    template <class KeltoBuilder_>
-    static void KeltoDeclare(KeltoBuilder_& c);
+    static constexpr bool kKeltoDeclareBlock = false;
     KELTO_MEMBER_LIST_()
     KELTO_CLASS_OPTIONS(.Serializable())
 
@@ -189,8 +188,7 @@ public:
 #define KELTO_DECLARE_EXCEPTION(Name_, Base_) \
     class Name_ : public Base_                \
     {                                         \
-        KELTO_SCRIPT_CLASS(Base_)             \
-        KELTO_CLASS_OPTIONS(.Serializable())  \
+        KELTO_SCRIPT_CLASS_WITHOUT_MEMBERS(Base_, ::Kelto::kClassSerializable) \
     };
 
 namespace System
