@@ -351,6 +351,12 @@ void MemoryManager::FrameMaintenance(bool cleanup)
         collector();
 }
 
+void MemoryManager::CollectFully()
+{
+    if (FullCollector collector = __atomic_load_n(&m_FullCollector, __ATOMIC_ACQUIRE))
+        collector();
+}
+
 void MemoryManager::ThreadTempAllocFrameMaintenance()
 {
     if (m_InitialFallbackTempAllocator != nullptr)

@@ -62,6 +62,12 @@ public:
     // FrameMaintenance on the main thread; null for none.
     using FrameCollector = void (*)();
     void SetFrameCollector(FrameCollector collector) { __atomic_store_n(&m_FrameCollector, collector, __ATOMIC_RELEASE); }
+    // A whole collection of that heap where a pause is expected anyway (level
+    // loads, unloading unused assets with the script heap), on the main
+    // thread; null for none. CollectFully runs it.
+    using FullCollector = void (*)();
+    void SetFullCollector(FullCollector collector) { __atomic_store_n(&m_FullCollector, collector, __ATOMIC_RELEASE); }
+    void CollectFully();
     void ThreadTempAllocFrameMaintenance();
     void SetTempAllocatorSize(size_t size);
     void DisallowAllocationsOnThisThread() {}
@@ -104,6 +110,7 @@ private:
     // some twenty thousand lines to nearly every file of the engine.
     bool m_IsActive = false;
     FrameCollector m_FrameCollector = nullptr;
+    FullCollector m_FullCollector = nullptr;
     TLSAllocator* m_InitialFallbackTempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};

@@ -3,6 +3,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -116,9 +117,14 @@ double Milliseconds(uint64_t ticks)
 }
 }  // namespace
 
-void GarbageCollectSharedAssets(bool)
+void GarbageCollectSharedAssets(bool includeScriptHeap)
 {
     const uint64_t start = GetProfileTicks();
+    // The script heap's garbage goes first, collected whole: a level load is
+    // where a long pause is expected, and the incremental collector's partial
+    // collections leave garbage that has grown old.
+    if (includeScriptHeap)
+        GetMemoryManager().CollectFully();
     const size_t registeredBefore = Object::GetLoadedObjectCount();
     GarbageCollectorState state;
 

@@ -1,25 +1,35 @@
-// Collection pauses inside frames: 600 frames of game-like garbage (short-lived
-// strings, lists of numbers, message objects, and live records whose text is
-// replaced) over a live heap of about 50 MB, each frame ending in the engine's
-// end-of-frame memory maintenance, where the collector gets its slice.
+// Collection pauses inside frames: 600 frames of game-like script work over a
+// live heap of about 50 MB (120,000 records of four objects each), each frame
+// making about 200 KB of garbage (short-lived strings, lists of numbers,
+// message objects) and 50 pointer writes into old records, and ending in the
+// engine's end-of-frame memory maintenance, where the collector gets its
+// slice.
 //
-// Reported per run: the frame times' maximum and 99th percentile, and the
-// collector's share of them (a frame's time less the median time of the same
-// frames with the collector disabled), as its maximum, 99th percentile and
-// total over the run.
+// Reported per mode, CPU time of the frame's thread (the collector marks on
+// it, with one marker) and wall time beside it:
+// - stop: the world stopped for the collector (the collector's stop events),
+//   the longest and the 99th percentile over the frames of each frame's
+//   longest stop;
+// - gc: the collector's share of a frame, everything it did in the frame
+//   (stops, slices, marking inside allocations), as the frame's time less the
+//   median time of the same frames with the collector held off: maximum,
+//   99th percentile and mean per frame.
 //
-// Anchor: the same frames in the runtime's default stop-the-world mode
-// (bench_collector); LUDRA_BENCH_COLLECTION=incremental runs them in the
-// incremental mode, in a process of its own because the collector cannot
-// leave that mode once in it.
+// Anchor: the same frames in the runtime's stop-the-world mode, run beside
+// the incremental mode in the same program run. The mode is chosen before the
+// runtime starts and cannot change in a process, so each mode runs in a child
+// process of its own and hands its figures back through a pipe.
 #include <benchmark/benchmark.h>
 
 #define GC_THREADS
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -62,23 +72,7 @@ namespace
 {
 constexpr int32_t kRecords = 120000;  // four objects each: about 50 MB live
 constexpr int32_t kFrames = 600;
-
-bool IncrementalRun()
-{
-    const char* mode = std::getenv("LUDRA_BENCH_COLLECTION");
-    return mode != nullptr && std::strcmp(mode, "incremental") == 0;
-}
-
-void Setup()
-{
-    static bool done = [] {
-        Kelto::SetCollectionMode(IncrementalRun() ? Kelto::CollectionMode::kIncremental
-                                                  : Kelto::CollectionMode::kStopTheWorld);
-        Kelto::Initialize();
-        return true;
-    }();
-    (void)done;
-}
+constexpr int32_t kOldWrites = 50;
 
 // The live heap, held by a static root.
 Kelto::Array<LiveRecord*>* g_Live;
@@ -94,10 +88,9 @@ void BuildLiveHeap()
         r->values = Kelto::New<List<int32_t>>(24);
         for (int32_t k = 0; k < 24; ++k)
             r->values->Add(i + k);
-        r->next = i > 0 ? g_Live->Elements()[i - 1] : nullptr;
+        r->next = i > 0 ? g_Live->Elements()[i - 1].Get() : nullptr;
         g_Live->Elements()[i] = r;
     }
-    Kelto::Collect();
 }
 
 // One frame's script work; returns something derived from all of it so that
@@ -127,8 +120,8 @@ int64_t FrameWork(int32_t frame)
         m->targets->Add(i);
         sum += m->targets->get_Count() + m->text->m_Length;
     }
-    // Live records change: their pages are written while a mark is under way.
-    for (int32_t i = 0; i < 500; ++i)
+    // Old records get new objects while a mark may be under way.
+    for (int32_t i = 0; i < kOldWrites; ++i)
     {
         LiveRecord* r = g_Live->Elements()[(frame * 7919 + i * 389) % kRecords];
         r->name = Kelto::Str("renamed in frame " + std::to_string(frame));
@@ -137,63 +130,170 @@ int64_t FrameWork(int32_t frame)
     return sum;
 }
 
+double Now(clockid_t clock)
+{
+    timespec t;
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The collector's stops, from its events: the longest of the current frame.
+struct StopClock
+{
+    double cpuStart = 0, wallStart = 0;
+    double frameCpu = 0, frameWall = 0;
+    int32_t stops = 0;
+};
+StopClock g_Stops;
+
+void OnCollectionEvent(GC_EventType event)
+{
+    if (event == GC_EVENT_PRE_STOP_WORLD)
+    {
+        g_Stops.cpuStart = Now(CLOCK_THREAD_CPUTIME_ID);
+        g_Stops.wallStart = Now(CLOCK_MONOTONIC);
+    }
+    else if (event == GC_EVENT_POST_START_WORLD)
+    {
+        g_Stops.frameCpu = std::max(g_Stops.frameCpu, Now(CLOCK_THREAD_CPUTIME_ID) - g_Stops.cpuStart);
+        g_Stops.frameWall = std::max(g_Stops.frameWall, Now(CLOCK_MONOTONIC) - g_Stops.wallStart);
+        ++g_Stops.stops;
+    }
+}
+
+struct FrameTimes
+{
+    double cpu, wall;
+};
+
+FrameTimes RunFrame(int32_t frame, int64_t& sink)
+{
+    const double cpu = Now(CLOCK_THREAD_CPUTIME_ID), wall = Now(CLOCK_MONOTONIC);
+    sink += FrameWork(frame);
+    GetMemoryManager().FrameMaintenance(false);
+    return {Now(CLOCK_THREAD_CPUTIME_ID) - cpu, Now(CLOCK_MONOTONIC) - wall};
+}
+
 double Percentile(std::vector<double> v, double p)
 {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
 }
 
-double FrameMilliseconds(int32_t frame, int64_t& sink)
+double Median(const std::vector<FrameTimes>& frames, double FrameTimes::* field)
 {
-    auto start = std::chrono::steady_clock::now();
-    sink += FrameWork(frame);
-    GetMemoryManager().FrameMaintenance(false);
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::vector<double> v;
+    for (const FrameTimes& f : frames)
+        v.push_back(f.*field);
+    return Percentile(v, 0.5);
 }
 
-void BM_FramesOverLiveHeap(benchmark::State& state)
+// The figures a mode's child hands back, in counter order.
+const char* const kCounters[] = {"stop_max_cpu_ms", "stop_p99_cpu_ms", "stop_max_wall_ms", "stop_p99_wall_ms",
+                                 "gc_max_cpu_ms",   "gc_p99_cpu_ms",   "gc_mean_cpu_ms",   "gc_max_wall_ms",
+                                 "gc_p99_wall_ms",  "gc_mean_wall_ms", "stops",            "collections",
+                                 "live_MB",         "heap_MB",         "work_cpu_ms"};
+constexpr size_t kCounterCount = sizeof(kCounters) / sizeof(kCounters[0]);
+
+void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
 {
-    Setup();
-    state.SetLabel(Kelto::GetCollectionMode() == Kelto::CollectionMode::kIncremental ? "incremental"
-                                                                                       : "stop-the-world");
-    if (g_Live == nullptr)
-        BuildLiveHeap();
+    Kelto::SetCollectionMode(mode);
+    Kelto::Initialize();
+    BuildLiveHeap();
+    Kelto::Collect();
     int64_t sink = 0;
     // The frames' own cost: the same frames with the collector held off.
     GC_disable();
-    std::vector<double> mutator;
+    std::vector<FrameTimes> mutator;
     for (int32_t f = 0; f < 60; ++f)
-        mutator.push_back(FrameMilliseconds(f, sink));
+        mutator.push_back(RunFrame(f, sink));
     GC_enable();
     Kelto::Collect();
-    const double work = Percentile(mutator, 0.5);
-    std::vector<double> frames, pauses;
+    const double workCpu = Median(mutator, &FrameTimes::cpu), workWall = Median(mutator, &FrameTimes::wall);
+
+    GC_set_on_collection_event(&OnCollectionEvent);
+    const GC_word collectionsBefore = GC_get_gc_no();
+    std::vector<double> stopCpu, stopWall, gcCpu, gcWall;
+    double totalCpu = 0, totalWall = 0;
+    int32_t stops = 0;
+    for (int32_t f = 0; f < kFrames; ++f)
+    {
+        g_Stops.frameCpu = g_Stops.frameWall = 0;
+        g_Stops.stops = 0;
+        FrameTimes t = RunFrame(f, sink);
+        stopCpu.push_back(g_Stops.frameCpu);
+        stopWall.push_back(g_Stops.frameWall);
+        stops += g_Stops.stops;
+        gcCpu.push_back(std::max(0.0, t.cpu - workCpu));
+        gcWall.push_back(std::max(0.0, t.wall - workWall));
+        totalCpu += gcCpu.back();
+        totalWall += gcWall.back();
+    }
+    GC_set_on_collection_event(nullptr);
+    const double collections = static_cast<double>(GC_get_gc_no() - collectionsBefore);
+    benchmark::DoNotOptimize(sink);
+    const double heap = static_cast<double>(GC_get_heap_size()) / (1 << 20);
+    GC_gcollect();
+    const double live = static_cast<double>(GC_get_heap_size() - GC_get_free_bytes()) / (1 << 20);
+    const double figures[kCounterCount] = {
+        Percentile(stopCpu, 1.0), Percentile(stopCpu, 0.99), Percentile(stopWall, 1.0), Percentile(stopWall, 0.99),
+        Percentile(gcCpu, 1.0),   Percentile(gcCpu, 0.99),   totalCpu / kFrames,         Percentile(gcWall, 1.0),
+        Percentile(gcWall, 0.99), totalWall / kFrames,       static_cast<double>(stops), collections,
+        live,                     heap,                      workCpu};
+    std::copy(std::begin(figures), std::end(figures), out);
+}
+
+// Runs the mode in a child process and reads its figures back.
+bool MeasureInChild(Kelto::CollectionMode mode, double (&out)[kCounterCount])
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
+    pid_t child = fork();
+    if (child == 0)
+    {
+        close(fds[0]);
+        double figures[kCounterCount];
+        MeasureMode(mode, figures);
+        bool written = write(fds[1], figures, sizeof(figures)) == static_cast<ssize_t>(sizeof(figures));
+        _exit(written ? 0 : 1);
+    }
+    close(fds[1]);
+    size_t got = 0;
+    auto* bytes = reinterpret_cast<char*>(out);
+    while (got < sizeof(out))
+    {
+        ssize_t n = read(fds[0], bytes + got, sizeof(out) - got);
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return got == sizeof(out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_FramesOverLiveHeap(benchmark::State& state, Kelto::CollectionMode mode)
+{
+    double figures[kCounterCount] = {};
     for (auto _ : state)
     {
-        frames.clear();
-        pauses.clear();
-        for (int32_t f = 0; f < kFrames; ++f)
+        if (!MeasureInChild(mode, figures))
         {
-            double ms = FrameMilliseconds(f, sink);
-            frames.push_back(ms);
-            pauses.push_back(std::max(0.0, ms - work));
+            state.SkipWithError("the measuring child failed");
+            return;
         }
     }
-    benchmark::DoNotOptimize(sink);
-    double total = 0;
-    for (double p : pauses)
-        total += p;
-    GC_gcollect();
-    state.counters["live_MB"] = static_cast<double>(GC_get_heap_size() - GC_get_free_bytes()) / (1 << 20);
-    state.counters["work_ms"] = work;
-    state.counters["frame_max_ms"] = Percentile(frames, 1.0);
-    state.counters["frame_p99_ms"] = Percentile(frames, 0.99);
-    state.counters["pause_max_ms"] = Percentile(pauses, 1.0);
-    state.counters["pause_p99_ms"] = Percentile(pauses, 0.99);
-    state.counters["collect_total_ms"] = total;
-    state.counters["collections"] = static_cast<double>(GC_get_gc_no());
+    for (size_t i = 0; i < kCounterCount; ++i)
+        state.counters[kCounters[i]] = figures[i];
 }
-BENCHMARK(BM_FramesOverLiveHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramesOverLiveHeap, stop_the_world, Kelto::CollectionMode::kStopTheWorld)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FramesOverLiveHeap, incremental, Kelto::CollectionMode::kIncremental)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -81,7 +81,12 @@ enum class CollectionMode : uint8_t
 void SetCollectionMode(CollectionMode mode);
 CollectionMode GetCollectionMode();
 // The longest slice of marking an allocation may do while a collection is
-// under way, and the frame's budget for CollectSlice; both in microseconds.
+// under way, and the longest the world stops for one try at a collection's
+// final mark (a try that runs out of time gives way to more marking while the
+// program runs); in microseconds. Half the frame's budget, so that a stop
+// begun late in a slice still ends about within it.
+inline constexpr uint32_t kMarkSliceMicroseconds = 500;
+// The frame's budget for CollectSlice by default, in microseconds.
 inline constexpr uint32_t kDefaultSliceMicroseconds = 1000;
 void SetFrameCollectionBudget(uint32_t microseconds);
 // Advances the collection under way (starting one when the heap asks for it)
@@ -92,6 +97,14 @@ bool CollectSlice(uint32_t budgetMicroseconds);
 // Starts a collection that the next slices carry out, whether or not the heap
 // asks for one yet. Does nothing in the stop-the-world mode.
 void StartIncrementalCollection();
+// In the incremental mode most collections mark only what changed since the
+// last, so garbage that grew old stays until a full one. The frame starts a
+// full collection (carried out by its slices like any other) once the heap
+// has grown to this share of its size at the last full collection, in
+// percent. Level loads collect fully too (Collect, through the memory
+// manager's full-collection hook).
+inline constexpr uint32_t kDefaultHeapGrowthPercent = 150;
+void SetHeapGrowthPercent(uint32_t percent);
 // A full collection, whatever the mode (the pause is the whole mark).
 void Collect();
 // Finalisers run only here and after Collect, never inside an allocation.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
@@ -324,6 +325,53 @@ int RunStoreForms()
     }
     return failures == 0 ? 0 : 1;
 }
+
+// Objects that an incremental collection has marked and that then became
+// garbage, counted as they are freed by `collect`.
+template <class Collect>
+int FreedByFullCollection(const char* name, Collect collect)
+{
+    constexpr int32_t kObjects = 12;
+    Kelto::Handle<Kelto::Array<BarrierTarget*>> holder(Kelto::Array<BarrierTarget*>::New(kObjects));
+    Kelto::Handle<Kelto::Array<System::WeakReference*>> weaks(Kelto::Array<System::WeakReference*>::New(kObjects));
+    for (int32_t i = 0; i < kObjects; ++i)
+    {
+        BarrierTarget* target = Kelto::New<BarrierTarget>();
+        holder->Elements()[i] = target;
+        weaks->Elements()[i] = Kelto::New<System::WeakReference>(target);
+    }
+    RunIncrementalCollection();
+    for (int32_t i = 0; i < kObjects; ++i)
+        holder->Elements()[i] = nullptr;
+    ClearStack();
+    collect();
+    int32_t freed = 0;
+    for (int32_t i = 0; i < kObjects; ++i)
+        freed += weaks->Elements()[i]->get_IsAlive() ? 0 : 1;
+    // A stray word on the stack may keep one or two.
+    if (freed >= kObjects / 2)
+        return 0;
+    std::fprintf(stderr, "%s: %d of %d old garbage objects were freed, expected most\n", name, freed, kObjects);
+    return 1;
+}
+
+int RunFullCollections()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+    Kelto::Initialize();
+    int failures = FreedByFullCollection("level load", [] { GetMemoryManager().CollectFully(); });
+    // No growth at all is enough: the frames start a full collection at once.
+    Kelto::SetHeapGrowthPercent(0);
+    failures += FreedByFullCollection("heap growth", [] {
+        for (int frame = 0; frame < 10000; ++frame)
+        {
+            GetMemoryManager().FrameMaintenance(false);
+            if (!Kelto::CollectSlice(0))
+                break;
+        }
+    });
+    return failures;
+}
 }  // namespace
 
 TEST(KeltoBarrierDeathTest, AnOldObjectKeepsANewOneStoredInItThroughEveryStoreForm)
@@ -331,4 +379,10 @@ TEST(KeltoBarrierDeathTest, AnOldObjectKeepsANewOneStoredInItThroughEveryStoreFo
     // The collector's mode is chosen before it starts: a process of its own.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunStoreForms()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(KeltoBarrierDeathTest, OldGarbageIsFreedByTheFullCollectionsOfLevelLoadsAndHeapGrowth)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunFullCollections()), ::testing::ExitedWithCode(0), "");
 }

@@ -162,14 +162,53 @@ namespace
 {
 std::atomic<CollectionMode> g_CollectionMode{CollectionMode::kStopTheWorld};
 std::atomic<uint32_t> g_FrameCollectionBudget{kDefaultSliceMicroseconds};
+std::atomic<uint32_t> g_HeapGrowthPercent{kDefaultHeapGrowthPercent};
+
+// The heap's size when the last full collection began, whether one that the
+// frame slices carry out is under way, and whether any collection is (as the
+// last slice left it). Slices and collections may come from any thread the
+// collector knows, so these are atomics, though the collector's own lock
+// orders the work itself.
+std::atomic<size_t> g_HeapAtFullCollection{0};
+std::atomic<bool> g_FullCollectionUnderWay{false};
+std::atomic<bool> g_CollectionUnderWay{false};
 
 void InstallTracedRoots();
+
+// A full collection (every object marked again, so garbage that became old
+// is freed too) that the frame slices carry out: the collector makes a
+// collection full when it has made enough partial ones since the last, so
+// that count is asked to be zero until the collection has begun.
+void StartFullIncrementalCollection()
+{
+    const int fullFrequency = GC_get_full_freq();
+    GC_set_full_freq(0);
+    GC_start_incremental_collection();
+    GC_collect_a_little();
+    GC_set_full_freq(fullFrequency);
+    g_FullCollectionUnderWay.store(true, std::memory_order_relaxed);
+    g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
+}
 
 void CollectFrameSlice()
 {
     // Only a thread the collector knows may drive it.
+    if (!GetRegistry().initialized || t_CurrentThread == nullptr || !GC_is_incremental_mode())
+        return;
+    const size_t heap = GC_get_heap_size();
+    const uint64_t limit = uint64_t(g_HeapAtFullCollection.load(std::memory_order_relaxed)) *
+                           g_HeapGrowthPercent.load(std::memory_order_relaxed) / 100;
+    // A partial collection under way finishes first.
+    if (!g_FullCollectionUnderWay.load(std::memory_order_relaxed) &&
+        !g_CollectionUnderWay.load(std::memory_order_relaxed) && heap > limit)
+        StartFullIncrementalCollection();
+    CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
+}
+
+void CollectFully()
+{
     if (GetRegistry().initialized && t_CurrentThread != nullptr)
-        CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
+        Collect();
 }
 }  // namespace
 
@@ -182,6 +221,9 @@ void Initialize()
     // Interface pointers and string characters point into objects.
     GC_set_all_interior_pointers(1);
     GC_set_finalize_on_demand(1);
+    // Marking runs on the thread that collects: helper markers cost more to
+    // start (and, on a machine as busy as the game's, to wake) than they save.
+    GC_set_markers_count(1);
     GC_INIT();
     GC_allow_register_threads();
     // Traced native memory is scanned with the roots, every time they are.
@@ -198,7 +240,7 @@ void Initialize()
         // collection gets that many tries at finishing inside it before it
         // runs to the end (a try that runs out of time is marked again
         // incrementally first, which leaves less for the next).
-        GC_set_time_limit_tv({kDefaultSliceMicroseconds / 1000, (kDefaultSliceMicroseconds % 1000) * 1000});
+        GC_set_time_limit_tv({kMarkSliceMicroseconds / 1000, (kMarkSliceMicroseconds % 1000) * 1000});
         GC_set_max_prior_attempts(8);
     }
     // Faults the runtime does not own go to the handler installed before it
@@ -206,9 +248,11 @@ void Initialize()
     InstallNullReferenceFaults();
     // The frame's share of the collection, given at the end of every frame.
     GetMemoryManager().SetFrameCollector(&CollectFrameSlice);
+    GetMemoryManager().SetFullCollector(&CollectFully);
     // Start with room for a level's scripts, so start-up does not collect
     // every few hundred kilobytes while the heap grows.
     GC_expand_hp(32u << 20);
+    g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
     t_CurrentThread = NewNative<ScriptThread>();
     CreateAllocationCache();
     r.initialized = true;
@@ -332,6 +376,9 @@ bool CollectSlice(uint32_t budgetMicroseconds)
         if (now.tv_sec * 1000000000LL + now.tv_nsec >= deadline)
             break;
     }
+    g_CollectionUnderWay.store(underWay, std::memory_order_relaxed);
+    if (!underWay)
+        g_FullCollectionUnderWay.store(false, std::memory_order_relaxed);
     RunPendingFinalizers();
     return underWay;
 }
@@ -342,9 +389,16 @@ void StartIncrementalCollection()
         GC_start_incremental_collection();
 }
 
+void SetHeapGrowthPercent(uint32_t percent)
+{
+    g_HeapGrowthPercent.store(percent, std::memory_order_relaxed);
+}
+
 void Collect()
 {
     GC_gcollect();
+    g_FullCollectionUnderWay.store(false, std::memory_order_relaxed);
+    g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
     RunPendingFinalizers();
 }
 
