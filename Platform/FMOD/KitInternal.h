@@ -232,6 +232,8 @@ struct FMOD::System::Impl
     void StopLoader();
     void FinishLoad(Sound::Impl* sound);
     void EndChannel(Channel::Impl& channel);
+    // The first channel nothing plays on, or null when all are busy.
+    Channel::Impl* FreeChannel() const;
     void Update3D(Channel::Impl& channel);
 };
 

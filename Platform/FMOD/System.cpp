@@ -569,15 +569,7 @@ FMOD_RESULT System::playSound(int, Sound* sound, bool paused, Channel** channel)
         return snd.openState.load() == FMOD_OPENSTATE_LOADING ? FMOD_ERR_NOTREADY : snd.loadResult;
     if (snd.decoded.isBank || snd.decoded.pcm.samples == nullptr)
         return FMOD_ERR_FORMAT;
-    Channel::Impl* slot = nullptr;
-    for (Channel* candidate : s.channels)
-    {
-        if (candidate->impl->state.load() == Channel::Impl::kFree)
-        {
-            slot = candidate->impl;
-            break;
-        }
-    }
+    Channel::Impl* slot = s.FreeChannel();
     if (slot == nullptr)
         return FMOD_ERR_CHANNEL_ALLOC;
     Channel::Impl& c = *slot;
@@ -635,15 +627,7 @@ FMOD_RESULT System::playDSP(int, DSP* dsp, bool paused, Channel** channel)
     Impl& s = *impl;
     if (!s.initialized)
         return FMOD_ERR_UNINITIALIZED;
-    Channel::Impl* slot = nullptr;
-    for (Channel* candidate : s.channels)
-    {
-        if (candidate->impl->state.load() == Channel::Impl::kFree)
-        {
-            slot = candidate->impl;
-            break;
-        }
-    }
+    Channel::Impl* slot = s.FreeChannel();
     if (slot == nullptr)
         return FMOD_ERR_CHANNEL_ALLOC;
     Channel::Impl& c = *slot;
@@ -1176,6 +1160,14 @@ void System::Impl::StopLoader()
     loadWake.notify_all();
     loader.join();
     loaderRunning = false;
+}
+
+Channel::Impl* System::Impl::FreeChannel() const
+{
+    for (Channel* candidate : channels)
+        if (candidate->impl->state.load() == Channel::Impl::kFree)
+            return candidate->impl;
+    return nullptr;
 }
 
 void System::Impl::FinishLoad(Sound::Impl* sound)

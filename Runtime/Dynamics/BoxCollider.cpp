@@ -128,12 +128,7 @@ void BoxCollider::FetchPoseFromTransform()
 void BoxCollider::TransformChanged(int flags)
 {
     Super::TransformChanged(flags);
-    if (m_Shape == nullptr)
-        return;
-    if ((flags & 0x8) != 0)
-        ScaleChanged();
-    if (m_Shape->getActor()->userData == nullptr)
-        FetchPoseFromTransformUtility(m_Center);
+    RefreshShapeAfterTransformChange(flags);
 }
 
 void BoxCollider::SetSize(const Vector3f& size)
@@ -150,10 +145,5 @@ void BoxCollider::SetSize(const Vector3f& size)
 
 void BoxCollider::SetCenter(const Vector3f& centre)
 {
-    if (!RefuseInvalidNumbers(IsFinite(centre)))
-        return;
-    if (centre != m_Center)
-        m_Center = centre;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderSetterMoved);
+    SetCenterOf(m_Center, centre);
 }

@@ -150,12 +150,7 @@ void CapsuleCollider::ScaleChanged()
 void CapsuleCollider::TransformChanged(int flags)
 {
     Super::TransformChanged(flags);
-    if (m_Shape == nullptr)
-        return;
-    if ((flags & 0x8) != 0)
-        ScaleChanged();
-    if (m_Shape->getActor()->userData == nullptr)
-        FetchPoseFromTransform();
+    RefreshShapeAfterTransformChange(flags);
 }
 
 AABB CapsuleCollider::GetBounds() const
@@ -201,10 +196,5 @@ void CapsuleCollider::SetHeight(float height)
 
 void CapsuleCollider::SetCenter(const Vector3f& centre)
 {
-    if (!RefuseInvalidNumbers(IsFinite(centre)))
-        return;
-    if (centre != m_Center)
-        m_Center = centre;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderSetterMoved);
+    SetCenterOf(m_Center, centre);
 }

@@ -286,6 +286,26 @@ void Collider::TransformChanged(int flags)
     (void)flags;
 }
 
+void Collider::RefreshShapeAfterTransformChange(int flags)
+{
+    if (m_Shape == nullptr)
+        return;
+    if ((flags & 0x8) != 0)
+        ScaleChanged();
+    if (m_Shape->getActor()->userData == nullptr)
+        FetchPoseFromTransform();
+}
+
+void Collider::SetCenterOf(Vector3f& stored, const Vector3f& centre)
+{
+    if (!RefuseInvalidNumbers(IsFinite(centre)))
+        return;
+    if (centre != stored)
+        stored = centre;
+    if (m_Shape != nullptr)
+        TransformChanged(kColliderSetterMoved);
+}
+
 void Collider::FinalizeCreate(const PxGeometry& geometry, const Rigidbody* ignoreBody)
 {
     PxPhysics* physics = PhysicsManager::GetDynamicsSDK();

@@ -84,6 +84,11 @@ protected:
     // The world frame shifted by a local centre.
     void GetPositionAndRotationUtility(const Transform& transform, const Vector3f& centre, Matrix4x4f& frame) const;
     void FetchPoseFromTransformUtility(const Vector3f& centre);
+    // A primitive's answer to a transform change: a scale change resizes the
+    // shape, and a shape on the collider's own static actor follows the pose.
+    void RefreshShapeAfterTransformChange(int flags);
+    // Stores a finite centre into stored and moves a present shape to it.
+    void SetCenterOf(Vector3f& stored, const Vector3f& centre);
     // Sets the actor's pose from the frame; false (logged) for infinite or nan numbers.
     bool SetActorPoseFromFrame(const Matrix4x4f& frame);
     // Logs the relative-frame error for invalid numbers: nothing of them reaches the kit.

@@ -117,12 +117,7 @@ void SphereCollider::FetchPoseFromTransform()
 void SphereCollider::TransformChanged(int flags)
 {
     Super::TransformChanged(flags);
-    if (m_Shape == nullptr)
-        return;
-    if ((flags & 0x8) != 0)
-        ScaleChanged();
-    if (m_Shape->getActor()->userData == nullptr)
-        FetchPoseFromTransformUtility(m_Center);
+    RefreshShapeAfterTransformChange(flags);
 }
 
 AABB SphereCollider::GetBounds() const
@@ -147,10 +142,5 @@ void SphereCollider::SetRadius(float radius)
 
 void SphereCollider::SetCenter(const Vector3f& centre)
 {
-    if (!RefuseInvalidNumbers(IsFinite(centre)))
-        return;
-    if (centre != m_Center)
-        m_Center = centre;
-    if (m_Shape != nullptr)
-        TransformChanged(kColliderSetterMoved);
+    SetCenterOf(m_Center, centre);
 }
