@@ -142,19 +142,21 @@ double HostClock()
 }
 }  // namespace
 
-bool PrepareHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup)
+std::string MakeHeadlessPlayerRoot()
 {
     const std::string root = MakeTestFolder("ludra-headless-player");
     if (root.empty())
-        return false;
-    const std::string data = root + "/app/Data";
+        return root;
     std::error_code error;
-    std::filesystem::create_directories(data, error);
-    if (error || !WriteScriptedData(data, setup.scene, setup.bigEndian))
-        return false;
+    std::filesystem::create_directories(root + "/app/Data", error);
+    return error ? std::string() : root;
+}
+
+void InstallHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup, const std::string& root)
+{
     SetShellDataRoot(root);
     SetApplicationDirOverride(root + "/app");
-    LudraSetDataFolder(data.c_str());
+    LudraSetDataFolder((root + "/app/Data").c_str());
     UIScreen::SetMainScreen(setup.width, setup.height, setup.scale);
     gClockHost = &host;
     SetTimeSinceStartupSource(&HostClock);
@@ -164,5 +166,13 @@ bool PrepareHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup)
     LudraParseCommandLine(1, argv);
     LudraInstallShellCallbacksForController();
     SetApplicationHost(&host);
+}
+
+bool PrepareHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup)
+{
+    const std::string root = MakeHeadlessPlayerRoot();
+    if (root.empty() || !WriteScriptedData(root + "/app/Data", setup.scene, setup.bigEndian))
+        return false;
+    InstallHeadlessPlayer(host, setup, root);
     return true;
 }

@@ -49,3 +49,10 @@ std::string MakeTestFolder(const char* prefix);
 // the host's virtual clock is the engine's clock, graphics on the recording
 // device. Launching the controller on the host is the caller's.
 bool PrepareHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup);
+
+// The same in two steps, for callers that write the data folder themselves:
+// a new application folder ("<root>/app", its data in "<root>/app/Data"),
+// empty when it cannot be made, then the shell set up over it (setup's scene
+// is not used).
+std::string MakeHeadlessPlayerRoot();
+void InstallHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup, const std::string& root);

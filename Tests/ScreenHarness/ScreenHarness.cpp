@@ -1,18 +1,38 @@
 #include "Tests/ScreenHarness/ScreenHarness.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
+#include <map>
 #include <mutex>
+#include <sstream>
 #include <string>
+#include <thread>
 
 #include "Classes/LudraAppController.h"
+#include "LudraEngine/AssetBundle.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
+#include "LudraEngine/WWW.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/UIKit/Host.h"
 #include "Platform/UIKit/Touches.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Threads/Thread.h"
+#include "Runtime/WWW/WWWConnection.h"
+#include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 KELTO_DEFINE_NAMED(EventRecorder, "Tests", "EventRecorder")
 
@@ -43,6 +63,13 @@ bool gExpectedSeen[kExpected];
 int gExpectedCount = 0;
 
 void (*gTestClasses)() = nullptr;
+
+// The bundles Instantiate loaded, by name; forgotten before the player shuts down.
+Kelto::TracedMap<std::string, LudraEngine::AssetBundle*>& LoadedBundles()
+{
+    static auto* bundles = new Kelto::TracedMap<std::string, LudraEngine::AssetBundle*>();
+    return *bundles;
+}
 
 void AddFailure(const char* text)
 {
@@ -104,10 +131,6 @@ constexpr KnownLine kKnownLines[] = {
     // Script classes and methods the runtime does not declare yet.
     {{"Unable to find type [", nullptr}},
     {{"Unable to find method ", nullptr}},
-    // The built-in resources, which a test's data folder does not hold.
-    {{"could not be loaded from the resource file", nullptr}},
-    {{"A reference cannot be resolved", "ludra default resources"}},
-    {{"More references cannot be resolved", nullptr}},
     // No sound device on a test machine: the null output takes over.
     {{"failed to initialize the output device, attempting to initialize the null output", nullptr}},
 };
@@ -144,6 +167,135 @@ void ObserveLogEntry(const char* condition, const char*, int32_t mode, int32_t)
         std::snprintf(text, sizeof text, "unexpected engine error: %.200s", condition);
         AddFailure(text);
     }
+}
+
+// Whether a description's first line that says something is not a "file"
+// or "bundle" line: its lines up to the first of those are the first scene.
+bool DescribesFirstScene(const std::string& text)
+{
+    std::istringstream lines(text);
+    std::string line, keyword;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        if (!(words >> keyword) || keyword[0] == '#')
+            continue;
+        return keyword != "file" && keyword != "bundle";
+    }
+    return false;
+}
+
+// The whole description the writer reads, and where each Build's lines start.
+struct DescribedData
+{
+    std::string text;
+    std::vector<int> firstLines;  // per Build, the line its first line becomes
+    std::vector<int> lineCounts;
+};
+
+int CountLines(const std::string& text)
+{
+    return int(std::count(text.begin(), text.end(), '\n')) + (text.empty() || text.back() == '\n' ? 0 : 1);
+}
+
+void AppendPart(DescribedData& described, const std::string& part)
+{
+    described.text += part;
+    if (!part.empty() && part.back() != '\n')
+        described.text += '\n';
+}
+
+DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian)
+{
+    DescribedData described;
+    const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
+    // The settings managers take identifiers far above any a test would use.
+    AppendPart(described, "file mainData\n" + byteOrder + "external sharedassets0.assets\n" +
+                              playerdata::PlayerSettingsObjects(1000000001, {"Assets/Main.level"}) +
+                              "object 1000000019 RenderSettings\n");
+    for (const std::string& part : content)
+    {
+        described.firstLines.push_back(CountLines(described.text) + 1);
+        described.lineCounts.push_back(CountLines(part));
+        AppendPart(described, part);
+    }
+    AppendPart(described, "file sharedassets0.assets\n" + byteOrder + "object 1 GameObject\n" +
+                              playerdata::BuiltinResourcesData() + playerdata::BuiltinFontData());
+    return described;
+}
+
+// "line N:" of the whole description as "content K, line M:" of its Build.
+std::string NumberedWithinBuild(const std::string& error, const DescribedData& described)
+{
+    const size_t at = error.find("line ");
+    if (at == std::string::npos)
+        return error;
+    const int line = std::atoi(error.c_str() + at + 5);
+    for (size_t k = 0; k < described.firstLines.size(); ++k)
+    {
+        const int first = described.firstLines[k];
+        if (line >= first && line < first + described.lineCounts[k])
+        {
+            const size_t colon = error.find(':', at);
+            return "content " + std::to_string(k + 1) + ", line " + std::to_string(line - first + 1) +
+                   error.substr(colon);
+        }
+    }
+    return error.substr(at);
+}
+
+// Runs the project's asset writer over the description; its error line
+// (without the program's and the file's names) when it refused it.
+bool RunAssetWriter(const std::string& description, const std::string& root, const std::string& data,
+                    std::string& error)
+{
+    const std::string input = root + "/content.txt";
+    const std::string output = root + "/assetwriter.log";
+    {
+        std::ofstream out(input, std::ios::binary | std::ios::trunc);
+        out << description;
+        if (!out)
+        {
+            error = "cannot write " + input;
+            return false;
+        }
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const char* program = LUDRA_ASSETWRITER;
+    char* argv[] = {const_cast<char*>(program), const_cast<char*>(input.c_str()), const_cast<char*>(data.c_str()),
+                    nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child)
+    {
+        // Appended, not concatenated: GCC's bounds warning misreads the temporary.
+        error = "cannot run ";
+        error += program;
+        return false;
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        return true;
+    std::ifstream log(output);
+    std::string line;
+    error = "the asset writer failed";
+    while (std::getline(log, line))
+    {
+        const std::string prefix = input + ": ";
+        const size_t at = line.find(prefix);
+        if (at != std::string::npos)
+        {
+            error = line.substr(at + prefix.size());
+            break;
+        }
+        if (!line.empty())
+            error = line;
+    }
+    return false;
 }
 
 void DeclareClasses()
@@ -239,24 +391,138 @@ ScreenHarness::ScreenHarness(HeadlessHost& host) : m_Host(host)
 
 ScreenHarness& ScreenHarness::Start(const ScreenHarnessOptions& options)
 {
+    ScreenHarness& harness = Prepare(options);
+    if (options.content != nullptr)
+        harness.Build(options.content);
+    harness.Launch();
+    return harness;
+}
+
+ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
+{
     gTestClasses = options.classes;
-    HeadlessPlayerSetup setup = options.player;
-    setup.declareClasses = &DeclareClasses;
     // Like the front's, the host and the controller outlive the engine.
     HeadlessHost& host = *new HeadlessHost();
-    LudraAppController& controller = *new LudraAppController();
     ScreenHarness& harness = *new ScreenHarness(host);
+    harness.m_Setup = options.player;
+    harness.m_Setup.declareClasses = &DeclareClasses;
     SetLogEntryObserver(&ObserveLogEntry);
-    if (!PrepareHeadlessPlayer(host, setup))
-    {
-        harness.Fail("the data folder could not be written or the player prepared");
-        return harness;
-    }
-    host.Launch(controller);
-    gEngineRunning = true;
-    host.BecomeActive();
-    host.RunTurn();
+    harness.m_Root = MakeHeadlessPlayerRoot();
+    if (harness.m_Root.empty())
+        harness.Fail("the test's data folder could not be made");
     return harness;
+}
+
+bool ScreenHarness::Build(const char* description)
+{
+    if (m_Launched)
+    {
+        Fail("Build after Launch: the data folder is written when the player starts");
+        return false;
+    }
+    const std::string text = description != nullptr ? description : "";
+    if (DescribesFirstScene(text))
+    {
+        if (m_HasFirstScene)
+        {
+            Fail("two Builds describe the first scene: lines before a \"file\" or \"bundle\" line belong to one");
+            return false;
+        }
+        m_HasFirstScene = true;
+        m_Content.insert(m_Content.begin(), text);
+    }
+    else
+        m_Content.push_back(text);
+    return true;
+}
+
+bool ScreenHarness::Launch()
+{
+    if (m_Launched || m_Root.empty())
+        return false;
+    m_Launched = true;
+    if (!WriteData())
+        return false;
+    InstallHeadlessPlayer(m_Host, m_Setup, m_Root);
+    LudraAppController& controller = *new LudraAppController();
+    m_Host.Launch(controller);
+    gEngineRunning = true;
+    m_Host.BecomeActive();
+    m_Host.RunTurn();
+    return true;
+}
+
+// A scene built in code when no Build was given one, else the descriptions
+// around the player's settings and the built-in resources, through the asset
+// writer.
+bool ScreenHarness::WriteData()
+{
+    const std::string data = m_Root + "/app/Data";
+    if (m_Content.empty() && m_Setup.scene != nullptr)
+    {
+        if (WriteScriptedData(data, m_Setup.scene, m_Setup.bigEndian))
+            return true;
+        Fail("the data folder could not be written");
+        return false;
+    }
+    DescribedData described = DescribeData(m_Content, m_Setup.bigEndian);
+    std::string error;
+    if (RunAssetWriter(described.text, m_Root, data, error))
+        return true;
+    Fail(("the content was refused: " + NumberedWithinBuild(error, described)).c_str());
+    return false;
+}
+
+LudraEngine::GameObject* ScreenHarness::Instantiate(const char* bundle, const char* asset)
+{
+    if (!gEngineRunning)
+    {
+        Fail("Instantiate before the player runs");
+        return nullptr;
+    }
+    const std::string url = "file://" + m_Root + "/app/Data/Raw/" + bundle + LudraLiterals::kBundleFileSuffix;
+    std::string problem;
+    LudraEngine::GameObject* made = nullptr;
+    try
+    {
+        LudraEngine::AssetBundle*& loaded = LoadedBundles()[bundle];
+        if (loaded == nullptr)
+        {
+            Kelto::Ref<LudraEngine::WWW> www = Kelto::New<LudraEngine::WWW>(System::String::FromUTF8(url));
+            // The download's file is read on another thread: its reports come
+            // as the main loop pumps them, here without running a frame.
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!www->get_isDone() && std::chrono::steady_clock::now() < until)
+            {
+                UpdateWWWConnections();
+                UpdateAllLudraWebStreams();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            if (System::String* failure = www->get_error())
+                problem = failure->ToUTF8();
+            else if (!www->get_isDone())
+                problem = "the download did not finish";
+            else
+                loaded = www->get_assetBundle();
+        }
+        LudraEngine::Object* prefab =
+            loaded == nullptr ? nullptr
+                              : loaded->LoadAsset(System::String::FromUTF8(asset),
+                                                  LudraEngine::TypeOfClass<LudraEngine::GameObject>());
+        if (loaded != nullptr && prefab == nullptr)
+            problem = "the bundle has no game object asset of that name";
+        if (prefab != nullptr)
+            made = Kelto::Cast<LudraEngine::GameObject>(LudraEngine::Object::Instantiate(prefab));
+    }
+    catch (const Kelto::ScriptThrow& raised)
+    {
+        problem = std::string(raised.Get()->GetKeltoClass()->name.c_str()) + " was raised";
+    }
+    if (made == nullptr)
+        Fail(("Instantiate(\"" + std::string(bundle) + "\", \"" + asset + "\") failed: " +
+              (problem.empty() ? std::string("nothing was made") : problem) + " (" + url + ")")
+                 .c_str());
+    return made;
 }
 
 int32_t ScreenHarness::Frame() const
@@ -392,6 +658,7 @@ int ScreenHarness::Finish()
 {
     if (!m_Finished && gEngineRunning)
     {
+        LoadedBundles().clear();
         m_Host.Terminate();
         gEngineRunning = false;
     }

@@ -11,12 +11,18 @@
 #include <cstdint>
 #include <functional>
 #include <source_location>
+#include <string>
+#include <vector>
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Tests/ScreenHarness/HeadlessPlayerData.h"
 
 class HeadlessHost;
+namespace LudraEngine
+{
+class GameObject;
+}
 
 // The event log: lines of "<frame> <what>", kept in static storage, since the
 // engine's memory manager, which serves operator new, is gone once the
@@ -65,20 +71,46 @@ protected:
 
 struct ScreenHarnessOptions
 {
-    // The first scene and shared assets, the screen, the byte order.
+    // The screen, the byte order, and (when no content is given) a scene
+    // built in code.
     HeadlessPlayerSetup player;
     // Called inside the game assembly's declaration, beside the harness's
     // own classes: the test's script classes (Kelto::ClassOf<T>()).
     void (*classes)() = nullptr;
+    // A description for Build, when not null.
+    const char* content = nullptr;
 };
 
 class ScreenHarness
 {
 public:
-    // Writes the data folder and starts the player (launched, active, its
-    // first turn run). The harness, like the host and the controller it
-    // owns, outlives the engine and is never freed.
+    // Prepare, Build of options.content when given, and Launch.
     static ScreenHarness& Start(const ScreenHarnessOptions& options);
+
+    // A harness over a new data folder, the player not started yet. The
+    // harness, like the host and the controller it owns, outlives the engine
+    // and is never freed.
+    static ScreenHarness& Prepare(const ScreenHarnessOptions& options);
+    // Content for the data folder, in the asset writer's description
+    // language (tools/assetwriter/AssetWriter/DataDescription.h): lines
+    // before the first "file" or "bundle" line describe the first scene,
+    // which joins mainData beside the player's settings (one Build may do
+    // that); "bundle" files land in the streaming assets, where Instantiate
+    // finds them. The built-in resources and the settings come with the
+    // folder. Every Build is written at Launch, by the asset writer, as one
+    // description: a refused line fails the test with the writer's error,
+    // numbered within its own Build ("content 2, line 4: expected ..."), and
+    // the player does not start. False (and a failure) after Launch.
+    bool Build(const char* description);
+    // Writes the data folder and starts the player (launched, active, its
+    // first turn run); false, with the reason as a failure, when it did not.
+    bool Launch();
+
+    // The prefab (or other game object asset) `asset` ("Assets/UI/Panel.prefab")
+    // of the bundle `bundle` of the streaming assets, loaded through a
+    // download of its file as scripts load it and instantiated; null, and a
+    // failure, when it cannot be. The bundle stays loaded. No frame runs.
+    LudraEngine::GameObject* Instantiate(const char* bundle, const char* asset);
 
     // The time manager's frame count: the frame the last step ran.
     int32_t Frame() const;
@@ -115,9 +147,16 @@ public:
 private:
     explicit ScreenHarness(HeadlessHost& host);
     bool StepFrame();
+    bool WriteData();
     void Input(const char* what, int64_t pointer, float x, float y);
 
     HeadlessHost& m_Host;
+    HeadlessPlayerSetup m_Setup;
+    std::string m_Root;
+    // The Build descriptions, the first scene's (if any) first.
+    std::vector<std::string> m_Content;
+    bool m_HasFirstScene = false;
+    bool m_Launched = false;
     int64_t m_NextTapPointer = 1000;
     bool m_Finished = false;
 };

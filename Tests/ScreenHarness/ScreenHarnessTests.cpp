@@ -1,10 +1,12 @@
 // The harness over the real player: a camera ten units behind a widget-sized
 // box collider (200 x 60 points under the toolkit's 1/400 scale) at the
-// centre of a 480 x 320 screen, the box carrying a recorder.
+// centre of a 480 x 320 screen, the box carrying a recorder, described for
+// the asset writer as a prefab of a bundle or as the first scene.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "Runtime/Input/InputManager.h"
@@ -13,22 +15,102 @@
 
 namespace
 {
-void BuildWidgetScene(BundleFileBuilder& scene, BundleFileBuilder&)
+// The camera and the widget, at local identifiers 10 to 19 under the root
+// game object 2 (whose transform is 3).
+const char* const kCameraAndWidget =
+    "object 10 GameObject\n"
+    "set name Eye\n"
+    "set active 1\n"
+    "ref component 11\n"
+    "ref component 12\n"
+    "object 11 Transform\n"
+    "set position 0 0 -10\n"
+    "ref parent 3\n"
+    "object 12 Camera\n"
+    "object 13 GameObject\n"
+    "set name Widget\n"
+    "set active 1\n"
+    "ref component 14\n"
+    "ref component 15\n"
+    "ref component 16\n"
+    "object 14 Transform\n"
+    "set scale 0.0025 0.0025 1\n"
+    "ref parent 3\n"
+    "object 15 BoxCollider\n"
+    "set size 200 60 0\n"
+    "behaviour 16 Vask.dll Tests EventRecorder\n";
+
+const char* const kRoot =
+    "object 2 GameObject\n"
+    "set name Screen\n"
+    "set active 1\n"
+    "ref component 3\n"
+    "object 3 Transform\n";
+
+std::string WidgetBundle()
 {
-    std::string error;
-    if (AddCamera(scene, "Eye", Vector3f(0, 0, -10), error) == 0 ||
-        AddBoxWidget(scene, "Widget", "EventRecorder", 0, 200, 60, error) == 0)
-        std::fprintf(stderr, "building the widget scene failed: %s\n", error.c_str());
+    return std::string("bundle screens\n") + kRoot + kCameraAndWidget + "asset Assets/UI/Screen.prefab 2\n";
+}
+
+std::string WidgetScene()
+{
+    return std::string(kRoot) + kCameraAndWidget;
 }
 
 ScreenHarness& StartWidgetScene()
 {
     ScreenHarnessOptions options;
-    options.player.scene = &BuildWidgetScene;
+    const std::string scene = WidgetScene();
+    options.content = scene.c_str();
     return ScreenHarness::Start(options);
 }
 
 // Lines other than input in the log, from `from` on.
+// A behaviour of a test's own, with a serialized field: the README's example.
+class OkButton : public EventRecorder
+{
+    KELTO_SCRIPT_CLASS(EventRecorder)
+public:
+    KELTO_MEMBER(int32_t, clicks);
+    KELTO_METHOD_DECL(void, OnMouseUpAsButton, ()) { Record("clicked", std::to_string(++clicks).c_str()); }
+};
+
+int RunOk()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] { Kelto::ClassOf<OkButton>(); };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(R"(
+bundle screens
+object 2 GameObject
+set name Panel
+set active 1
+ref component 3
+ref component 4
+ref component 5
+object 3 Transform
+set scale 0.0025 0.0025 1
+object 4 BoxCollider
+set size 200 60 0
+behaviour 5 Vask.dll Tests OkButton
+field clicks int 41
+asset Assets/UI/Panel.prefab 2
+)");
+    harness.Build("object 10 GameObject\nset active 1\nref component 11\nref component 12\n"
+                  "object 11 Transform\nset position 0 0 -10\nobject 12 Camera\n");
+    harness.Launch();
+    harness.Instantiate("screens", "Assets/UI/Panel.prefab");
+    harness.Tap(240, 160);
+    harness.Check(EventLog::Find("Panel(Clone) clicked 42") >= 0, "the tap clicks once, counting on from the stored field");
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, ABehaviourOfTheTestsOwnKeepsItsStoredFieldAndHearsATap)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunOk()), ::testing::ExitedWithCode(0), "");
+}
+
 int HeardSince(int from)
 {
     int heard = 0;
@@ -39,9 +121,13 @@ int HeardSince(int from)
 
 int RunPressAndRelease()
 {
-    ScreenHarness& harness = StartWidgetScene();
+    ScreenHarnessOptions options;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(WidgetBundle().c_str());
+    harness.Launch();
+    harness.Check(harness.Instantiate("screens", "Assets/UI/Screen.prefab") != nullptr, "the prefab is made");
     harness.RunFrames(10);
-    harness.Check(EventLog::Find("Widget OnEnable") >= 0 && EventLog::Find("Widget Start") >= 0,
+    harness.Check(EventLog::Find("Screen(Clone)/Widget OnEnable") >= 0 && EventLog::Find("Screen(Clone)/Widget Start") >= 0,
                   "the recorder is enabled and started with its path");
     const int beforeBeside = EventLog::Count();
     harness.Tap(400, 60);
@@ -50,23 +136,22 @@ int RunPressAndRelease()
 
     harness.Press(1, 240, 160);
     const int press = EventLog::Find("input press 1 240 160");
-    harness.RunUntil([] { return EventLog::Find("Widget OnMouseDown") >= 0; }, "the widget hears the press", 4);
-    harness.Check(press >= 0 && EventLog::Frame(EventLog::Find("Widget OnMouseDown")) == EventLog::Frame(press),
+    const char* down = "Screen(Clone)/Widget OnMouseDown";
+    const char* up = "Screen(Clone)/Widget OnMouseUpAsButton";
+    harness.RunUntil([&] { return EventLog::Find(down) >= 0; }, "the widget hears the press", 4);
+    harness.Check(press >= 0 && EventLog::Frame(EventLog::Find(down)) == EventLog::Frame(press),
                   "OnMouseDown in the frame the press is delivered");
     harness.RunFrames(2);
     harness.Release(1, 240, 160);
     const int release = EventLog::Find("input release 1 240 160");
-    harness.RunUntil([] { return EventLog::Find("Widget OnMouseUpAsButton") >= 0; }, "the widget hears the release",
-                     4);
-    harness.Check(release >= 0 &&
-                      EventLog::Frame(EventLog::Find("Widget OnMouseUpAsButton")) == EventLog::Frame(release),
+    harness.RunUntil([&] { return EventLog::Find(up) >= 0; }, "the widget hears the release", 4);
+    harness.Check(release >= 0 && EventLog::Frame(EventLog::Find(up)) == EventLog::Frame(release),
                   "OnMouseUpAsButton in the frame the release is delivered");
-    harness.Check(EventLog::CountOf("Widget OnMouseDown") == 1 && EventLog::CountOf("Widget OnMouseUpAsButton") == 1,
-                  "one press and one release");
+    harness.Check(EventLog::CountOf(down) == 1 && EventLog::CountOf(up) == 1, "one press and one release");
     return harness.Finish();
 }
 
-TEST(ScreenHarness, APressAndReleaseOnAWidgetAreHeardInTheFramesTheyAreDeliveredAndATapBesideItIsNot)
+TEST(ScreenHarness, APressAndReleaseOnAWidgetOfABundlesPrefabAreHeardInTheFramesTheyAreDeliveredAndATapBesideItIsNot)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunPressAndRelease()), ::testing::ExitedWithCode(0), "");
@@ -121,7 +206,20 @@ int RunEngineError(const char* expect)
     return harness.Finish();
 }
 
-TEST(ScreenHarness, ARunThatNeverHoldsAndAnUnexpectedEngineErrorFailNamingTheirCause)
+// A refused description: the writer's error, numbered within its Build, and
+// the player never starts.
+int RunRefusedContent()
+{
+    ScreenHarnessOptions options;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(WidgetBundle().c_str());
+    harness.Build("bundle more\nobject 2 GameObject\nset sise 1\n");
+    if (harness.Launch() || harness.Frame() != -1)
+        std::exit(2);
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, ANeverHoldingRunAnUnexpectedErrorARefusedDescriptionAndAMissingAssetFailNamingTheirCause)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunNeverHolds()), ::testing::ExitedWithCode(1), "after 5 frames, still not: the sky falls");
@@ -136,5 +234,19 @@ TEST(ScreenHarness, ARunThatNeverHoldsAndAnUnexpectedEngineErrorFailNamingTheirC
                     return harness.Finish();
                 }()),
                 ::testing::ExitedWithCode(1), "an expected engine error never came: the roof caved in");
+    EXPECT_EXIT(std::exit([] {
+                    ScreenHarnessOptions options;
+                    ScreenHarness& harness = ScreenHarness::Prepare(options);
+                    harness.Build(WidgetBundle().c_str());
+                    harness.Launch();
+                    harness.Instantiate("screens", "Assets/UI/Missing.prefab");
+                    return harness.Finish();
+                }()),
+                ::testing::ExitedWithCode(1),
+                "Instantiate\\(\"screens\", \"Assets/UI/Missing.prefab\"\\) failed: the bundle has no game object asset");
+    EXPECT_EXIT(std::exit(RunRefusedContent()), ::testing::ExitedWithCode(1),
+                "the content was refused: content 2, line 3: expected a field that can be set in \"set sise 1\"");
 }
 }  // namespace
+
+KELTO_DEFINE_NAMED(OkButton, "Tests", "OkButton")

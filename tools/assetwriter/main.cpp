@@ -112,15 +112,7 @@ int main(int argc, char** argv)
     Object::InitializeAllClasses();
     Object::CallInitializeClass();
     Object::CallPostInitializeClass();
-    playerdata::RegisterPlayerDescriptionSetters();
-    RegisterMeshDescriptionSetters();
-    RegisterLightingDescriptionSetters();
-    RegisterPhysicsDescriptionSetters();
-    RegisterAudioDescriptionSetters();
-    RegisterShaderDescriptionSetters();
-    RegisterSpriteDescriptionSetters();
-    RegisterTextureDescriptionSetters();
-    RegisterFontDescriptionSetters();
+    playerdata::RegisterAllDescriptionSetters();
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
     if (content)
     {

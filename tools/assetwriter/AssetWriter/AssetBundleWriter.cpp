@@ -1,6 +1,8 @@
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 
 #include <algorithm>
+#include <cctype>
+#include <climits>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -14,6 +16,8 @@
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
+#include "Runtime/Utilities/Word.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
 
@@ -290,6 +294,78 @@ void WritePreloadDataObject(const PreloadDataDescription& description, dynamic_a
     }
     stored.m_Dependencies = description.dependencies;
     Serialize(stored, bytes, tree);
+}
+
+void WriteScriptRecordObject(const std::string& assembly, const std::string& nameSpace, const std::string& className,
+                             int32_t executionOrder, dynamic_array<uint8_t>& bytes, TypeTree& tree)
+{
+    StoredScript stored;
+    stored.m_Name = className;
+    stored.m_ExecutionOrder = executionOrder;
+    stored.m_ClassName = className;
+    stored.m_Namespace = nameSpace;
+    stored.m_AssemblyName = assembly;
+    Serialize(stored, bytes, tree);
+}
+
+void WriteScriptBehaviourObject(int64_t gameObject, int64_t script, bool enabled,
+                                const std::vector<ScriptFieldValue>& fields, dynamic_array<uint8_t>& bytes,
+                                TypeTree& tree)
+{
+    StoredBehaviour stored;
+    stored.m_GameObject.pathID = gameObject;
+    stored.m_Script.pathID = script;
+    stored.m_Enabled = enabled ? 1 : 0;
+    stored.fields = fields;
+    Serialize(stored, bytes, tree);
+}
+
+namespace
+{
+bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
+{
+    if (text.size() % 2 != 0)
+        return false;
+    // HexStringToBytes reads any text as digits: check them first.
+    for (char c : text)
+        if (!std::isxdigit(static_cast<unsigned char>(c)))
+            return false;
+    bytes.assign(text.size() / 2, 0);
+    HexStringToBytes(text.c_str(), bytes.size(), bytes.data());
+    return true;
+}
+}  // namespace
+
+bool ParseScriptFieldValue(const std::string& kind, const std::string& value, ScriptFieldValue& field)
+{
+    if (kind == "int")
+    {
+        long long number = 0;
+        field.kind = ScriptFieldValue::Kind::Int32;
+        if (!ParseDescriptionIntIn(value, INT32_MIN, INT32_MAX, number))
+            return false;
+        field.int32 = int32_t(number);
+        return true;
+    }
+    if (kind == "float")
+    {
+        field.kind = ScriptFieldValue::Kind::Float;
+        return ParseDescriptionFloat(value, field.real);
+    }
+    if (kind == "bool" && (value == "true" || value == "false"))
+    {
+        field.kind = ScriptFieldValue::Kind::Bool;
+        field.boolean = value == "true";
+        return true;
+    }
+    if (kind == "string")
+    {
+        field.kind = ScriptFieldValue::Kind::String;
+        field.text = value;
+        return true;
+    }
+    field.kind = ScriptFieldValue::Kind::Bytes;
+    return kind == "bytes" && ParseHexBytes(value, field.bytes);
 }
 
 std::string AssetBundleMainFileName(const std::string& bundleName)
@@ -679,16 +755,8 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
             return true;
         }
         case kScriptClass:
-        {
-            StoredScript stored;
-            stored.m_Name = node.className;
-            stored.m_ExecutionOrder = node.executionOrder;
-            stored.m_ClassName = node.className;
-            stored.m_Namespace = node.nameSpace;
-            stored.m_AssemblyName = node.assembly;
-            Serialize(stored, bytes, tree);
+            WriteScriptRecordObject(node.assembly, node.nameSpace, node.className, node.executionOrder, bytes, tree);
             return true;
-        }
         case kBehaviourClass:
         {
             auto script = m_Nodes->find(node.script);
@@ -697,12 +765,7 @@ bool BundleFileBuilder::ObjectBytes(int64_t id, dynamic_array<uint8_t>& bytes, T
                 error = "a script behaviour needs a script of the same file";
                 return false;
             }
-            StoredBehaviour stored;
-            stored.m_GameObject.pathID = node.gameObject;
-            stored.m_Script.pathID = node.script;
-            stored.m_Enabled = node.enabled ? 1 : 0;
-            stored.fields = node.fields;
-            Serialize(stored, bytes, tree);
+            WriteScriptBehaviourObject(node.gameObject, node.script, node.enabled, node.fields, bytes, tree);
             return true;
         }
         default:

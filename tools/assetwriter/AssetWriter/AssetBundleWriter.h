@@ -90,6 +90,20 @@ struct ScriptFieldValue
     std::string referenceClass = "Object";  // the field's class, which names the stored type
 };
 
+// A field's value from its description words ("int 3", "float 0.5", "bool
+// true", "string any text", "bytes 00ff"); references are the caller's.
+// False when the kind is unknown or the value does not fit it.
+bool ParseScriptFieldValue(const std::string& kind, const std::string& value, ScriptFieldValue& field);
+
+// The stored forms (native order) and type trees of a script record (class
+// 115) and of a script behaviour (class 114) on the game object `gameObject`
+// naming the script record `script`, both local identifiers of one file.
+void WriteScriptRecordObject(const std::string& assembly, const std::string& nameSpace, const std::string& className,
+                             int32_t executionOrder, dynamic_array<uint8_t>& bytes, TypeTree& tree);
+void WriteScriptBehaviourObject(int64_t gameObject, int64_t script, bool enabled,
+                                const std::vector<ScriptFieldValue>& fields, dynamic_array<uint8_t>& bytes,
+                                TypeTree& tree);
+
 // Builds the main file of a bundle. Local identifier 1 is the bundle object;
 // every other object gets the next free identifier.
 class BundleFileBuilder

@@ -1,6 +1,10 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <istream>
 #include <map>
 #include <set>
@@ -10,11 +14,16 @@
 
 #include "Runtime/BaseClasses/BaseObject.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/BaseClasses/PersistentManagerInterface.h"
 #include "Runtime/Allocator/AllocatorLabels.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
+#include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
+#include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
+#include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 
 namespace
 {
@@ -80,6 +89,31 @@ struct PendingReference
     int64_t targetFileID;
     int lineNumber;
     std::string line;
+    // "component" and "parent" link both ways in the stored forms.
+    bool linksBack = false;
+};
+
+// A script behaviour: an engine behaviour stands in for it in its game
+// object's component list, and its stored form is laid out from these.
+struct PendingBehaviour
+{
+    std::string assembly, nameSpace, className;
+    std::vector<ScriptFieldValue> fields;
+    std::vector<int> referenceLines;  // per reference field, the line naming it
+    bool enabled = true;
+};
+
+std::string LineError(int lineNumber, const std::string& expected, const std::string& line)
+{
+    return "line " + std::to_string(lineNumber) + ": expected " + expected + " in \"" + Printable(line) + "\"";
+}
+
+// A file or bundle laid out in memory; nothing reaches the folder until the
+// whole description has been read.
+struct WrittenFile
+{
+    std::string name;
+    dynamic_array<uint8_t> bytes{kMemTempAlloc};
 };
 
 // The file being described: its objects are kept until the file ends, so
@@ -90,25 +124,48 @@ public:
     ~PendingFile() { DropObjects(); }
 
     std::string name;
+    bool bundle = false;
     SerializedFileWriter writer;
     SerializedFileWriteOptions options;
     std::vector<std::pair<int64_t, Object*>> objects;  // in description order
     std::map<int64_t, Object*> byFileID;
     std::vector<PendingReference> references;
-    Object* object = nullptr;  // the one "set" lines apply to
+    std::map<Object*, PendingBehaviour> behaviours;
+    Object* object = nullptr;  // the one "set", "ref" and "field" lines apply to
+    // A bundle's assets (path, local identifier) and main asset.
+    std::vector<std::pair<std::string, int64_t>> assets;
+    std::vector<int> assetLines;
+    std::string mainAsset;
 
-    void Start(const std::string& fileName)
+    void Start(const std::string& fileName, bool isBundle)
     {
         DropObjects();
         name = fileName;
+        bundle = isBundle;
         writer = SerializedFileWriter();
         options = SerializedFileWriteOptions();
-        options.typeTrees = false;
+        options.typeTrees = isBundle;
+        assets.clear();
+        assetLines.clear();
+        mainAsset.clear();
+    }
+
+    PendingBehaviour* Behaviour()
+    {
+        auto it = behaviours.find(object);
+        return it == behaviours.end() ? nullptr : &it->second;
     }
 
     void DropObjects()
     {
-        // Components before their game objects, which they may still name.
+        // Components before their game objects, which they may still name;
+        // transforms forget their hierarchy first.
+        for (auto& entry : objects)
+            if (auto* transform = dynamic_cast<Transform*>(entry.second))
+            {
+                transform->GetChildrenInternal().clear();
+                transform->SetFatherInternal(nullptr);
+            }
         for (auto& entry : objects)
             if (entry.second->GetClassID() != GameObject::kClassID)
                 DestroySingleObject(std::exchange(entry.second, nullptr));
@@ -121,10 +178,11 @@ public:
         objects.clear();
         byFileID.clear();
         references.clear();
+        behaviours.clear();
         object = nullptr;
     }
 
-    bool Flush(const std::string& folder, DataDescriptionResult& result)
+    bool Flush(std::vector<WrittenFile>& files, std::vector<StreamingBundle>& bundles, DataDescriptionResult& result)
     {
         if (name.empty())
             return true;
@@ -133,32 +191,209 @@ public:
             auto target = byFileID.find(reference.targetFileID);
             if (target == byFileID.end() || !reference.setter(*reference.object, *target->second))
             {
-                result.error = "line " + std::to_string(reference.lineNumber) + ": expected " +
-                               (target == byFileID.end() ? "the local identifier of an object of the file"
-                                                         : "an object the field can hold") +
-                               " in \"" + Printable(reference.line) + "\"";
+                result.error = LineError(reference.lineNumber,
+                                         target == byFileID.end() ? "the local identifier of an object of the file"
+                                                                  : "an object the field can hold",
+                                         reference.line);
                 return false;
             }
         }
         FileReferences fileReferences;
         for (const auto& entry : objects)
             fileReferences.fileIDs[entry.second->GetInstanceID()] = entry.first;
+        std::map<std::string, int64_t> scripts;
+        if (!AddBehaviours(fileReferences, scripts, result))
+            return false;
+        if (bundle && !AddBundleObject(scripts, result))
+            return false;
         PersistentManagerInterface* previous = GetPersistentManagerInterface();
         SetPersistentManagerInterface(&fileReferences);
         for (const auto& entry : objects)
-            writer.AddObject(entry.first, *entry.second, kTransferFileLocalReferences);
+            if (behaviours.count(entry.second) == 0)
+                writer.AddObject(entry.first, *entry.second, kTransferFileLocalReferences);
         SetPersistentManagerInterface(previous);
-        const std::string path = folder + "/" + name;
-        if (!writer.WriteToFile(path.c_str(), options))
+        WrittenFile& file = files.emplace_back();
+        file.name = name;
+        if (!writer.Write(file.bytes, options))
         {
-            result.error = "cannot write " + path;
+            result.error = "cannot lay out " + name;
             return false;
         }
+        if (bundle)
+            return AddStreamingBundle(files, bundles, result);
         result.summary += name + ": " + std::to_string(objects.size()) + " objects, version " +
                           std::to_string(options.version) + (options.bigEndian ? ", big-endian" : ", little-endian") +
                           ", type trees " + (options.typeTrees ? "on" : "off") + "\n";
         return true;
     }
+
+private:
+    // The next local identifier above every described one.
+    int64_t FreeFileID() const
+    {
+        int64_t highest = bundle ? 1 : 0;
+        for (const auto& entry : byFileID)
+            highest = std::max(highest, entry.first);
+        return highest + 1;
+    }
+
+    // One script record per script class, after the described objects, and
+    // each behaviour's stored form with its game object and references.
+    bool AddBehaviours(const FileReferences& fileReferences, std::map<std::string, int64_t>& scripts,
+                       DataDescriptionResult& result)
+    {
+        std::map<std::string, int> scriptIndices;
+        for (const auto& [fileID, placeholder] : objects)
+        {
+            auto it = behaviours.find(placeholder);
+            if (it == behaviours.end())
+                continue;
+            PendingBehaviour& behaviour = it->second;
+            size_t nextReference = 0;
+            for (const ScriptFieldValue& field : behaviour.fields)
+                if (field.kind == ScriptFieldValue::Kind::Reference)
+                {
+                    const int lineNumber = behaviour.referenceLines[nextReference++];
+                    if (byFileID.count(field.reference) == 0)
+                    {
+                        result.error = "line " + std::to_string(lineNumber) +
+                                       ": expected the local identifier of an object of the file in field \"" +
+                                       field.name + "\"";
+                        return false;
+                    }
+                }
+            const std::string key = behaviour.assembly + "\n" + behaviour.nameSpace + "\n" + behaviour.className;
+            if (scripts.count(key) == 0)
+            {
+                const int64_t scriptID = FreeFileID() + int64_t(scripts.size());
+                const int index = int(scripts.size());
+                scripts[key] = scriptID;
+                scriptIndices[key] = index;
+                TypeTree tree(kMemTypeTree);
+                dynamic_array<uint8_t> bytes(kMemTempAlloc);
+                WriteScriptRecordObject(behaviour.assembly, behaviour.nameSpace, behaviour.className, 0, bytes, tree);
+                if (!writer.HasType(kScriptRecordClass))
+                    writer.AddType(kScriptRecordClass, &tree);
+                writer.AddObject(scriptID, kScriptRecordClass, kScriptRecordClass, bytes.data(), bytes.size());
+                LocalSerializedObjectIdentifier reference;
+                reference.localIdentifierInFile = scriptID;
+                writer.AddScriptReference(reference);
+            }
+            const auto* component = static_cast<Component*>(placeholder);
+            int64_t owner = 0;
+            if (GameObject* gameObject = component->GetGameObjectPtr())
+                owner = fileReferences.fileIDs.at(gameObject->GetInstanceID());
+            TypeTree tree(kMemTypeTree);
+            dynamic_array<uint8_t> bytes(kMemTempAlloc);
+            WriteScriptBehaviourObject(owner, scripts[key], behaviour.enabled, behaviour.fields, bytes, tree);
+            const int index = scriptIndices[key];
+            const int32_t typeID = -1 - index;
+            if (!writer.HasType(typeID))
+                writer.AddType(typeID, &tree);
+            writer.AddObject(fileID, placeholder->GetClassID(), typeID, bytes.data(), bytes.size(), int16_t(index));
+        }
+        return true;
+    }
+
+    // The objects an asset brings with it: what it names, and for game
+    // objects and transforms, what names them back.
+    std::vector<BundleObjectReference> Preload(int64_t asset, const std::map<std::string, int64_t>& scripts) const
+    {
+        std::map<int64_t, std::set<int64_t>> links;
+        std::map<Object*, int64_t> fileIDs;
+        for (const auto& entry : objects)
+            fileIDs[entry.second] = entry.first;
+        for (const PendingReference& reference : references)
+        {
+            const int64_t from = fileIDs.at(reference.object);
+            links[from].insert(reference.targetFileID);
+            if (reference.linksBack)
+                links[reference.targetFileID].insert(from);
+        }
+        for (const auto& [placeholder, behaviour] : behaviours)
+        {
+            const int64_t from = fileIDs.at(placeholder);
+            links[from].insert(scripts.at(behaviour.assembly + "\n" + behaviour.nameSpace + "\n" + behaviour.className));
+            for (const ScriptFieldValue& field : behaviour.fields)
+                if (field.kind == ScriptFieldValue::Kind::Reference)
+                    links[from].insert(field.reference);
+        }
+        std::set<int64_t> seen;
+        std::vector<int64_t> pending{asset};
+        while (!pending.empty())
+        {
+            const int64_t id = pending.back();
+            pending.pop_back();
+            if (!seen.insert(id).second)
+                continue;
+            for (int64_t next : links[id])
+                pending.push_back(next);
+        }
+        std::vector<BundleObjectReference> preload;
+        for (int64_t id : seen)
+            preload.push_back({0, id});
+        return preload;
+    }
+
+    bool AddBundleObject(const std::map<std::string, int64_t>& scripts, DataDescriptionResult& result)
+    {
+        AssetBundleObjectDescription description;
+        description.name = name;
+        for (size_t i = 0; i < assets.size(); ++i)
+        {
+            if (byFileID.count(assets[i].second) == 0)
+            {
+                result.error = "line " + std::to_string(assetLines[i]) +
+                               ": expected the local identifier of an object of the bundle for \"" + assets[i].first +
+                               "\"";
+                return false;
+            }
+            description.assets.push_back({assets[i].first, {0, assets[i].second}, Preload(assets[i].second, scripts)});
+        }
+        description.mainAsset = mainAsset;
+        TypeTree tree(kMemTypeTree);
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        std::string error;
+        if (!WriteAssetBundleObject(description, bytes, tree, error))
+        {
+            result.error = "bundle " + name + ": " + error;
+            return false;
+        }
+        writer.AddType(kBundleClass, &tree);
+        writer.AddObject(1, kBundleClass, kBundleClass, bytes.data(), bytes.size());
+        return true;
+    }
+
+    // The laid-out main file goes into a web stream of its own.
+    bool AddStreamingBundle(std::vector<WrittenFile>& files, std::vector<StreamingBundle>& bundles,
+                            DataDescriptionResult& result)
+    {
+        WrittenFile main = std::move(files.back());
+        files.pop_back();
+        WebStreamResult stream;
+        if (!WriteWebStream({{AssetBundleMainFileName(name), std::vector<uint8_t>(main.bytes.begin(), main.bytes.end())}},
+                            WebStreamOptions(), stream))
+        {
+            result.error = "bundle " + name + ": " + stream.error;
+            return false;
+        }
+        StreamingBundle& written = bundles.emplace_back();
+        written.name = name;
+        written.file = std::move(stream.bytes);
+        for (const auto& [path, fileID] : assets)
+        {
+            const size_t slash = path.find_last_of('/');
+            std::string asset = path.substr(slash == std::string::npos ? 0 : slash + 1);
+            asset = asset.substr(0, asset.find_last_of('.'));
+            written.assets.emplace_back(int32_t(fileID), asset);
+        }
+        result.summary += name + LudraLiterals::kBundleFileSuffix + std::string(": ") + std::to_string(objects.size()) + " objects, " +
+                          std::to_string(assets.size()) + " assets\n";
+        return true;
+    }
+
+    static constexpr int32_t kScriptRecordClass = 115;
+    static constexpr int32_t kBundleClass = 142;
 };
 
 std::map<std::pair<std::string, std::string>, DescriptionReferenceSetter>& ReferenceSetters()
@@ -176,6 +411,21 @@ bool AttachComponent(Object& object, Object& target)
     return true;
 }
 
+// A transform's "parent": it joins the parent's children, in description order.
+bool SetParentTransform(Object& object, Object& target)
+{
+    auto& child = static_cast<Transform&>(object);
+    auto* parent = dynamic_cast<Transform*>(&target);
+    if (parent == nullptr || parent == &child || child.GetParent() != nullptr)
+        return false;
+    for (Transform* above = parent; above != nullptr; above = above->GetParent())
+        if (above == &child)
+            return false;
+    child.SetFatherInternal(parent);
+    parent->GetChildrenInternal().push_back(&child);
+    return true;
+}
+
 // A game object's "active" flag, stored for the reader to awake it with.
 bool SetGameObjectActive(Object& object, const std::string& value)
 {
@@ -185,20 +435,135 @@ bool SetGameObjectActive(Object& object, const std::string& value)
     return true;
 }
 
+bool SetGameObjectName(Object& object, const std::string& value)
+{
+    if (!WholeDescriptionName(value))
+        return false;
+    object.SetName(value.c_str());
+    return true;
+}
+
+bool IsClass(const char* className, const char* name)
+{
+    return className != nullptr && std::string(className) == name;
+}
+
 DescriptionFieldSetter FindFieldSetter(const char* className, const std::string& field)
 {
-    if (field == "active" && className != nullptr && std::string(className) == "GameObject")
+    if (field == "active" && IsClass(className, "GameObject"))
         return &SetGameObjectActive;
+    if (field == "name" && IsClass(className, "GameObject"))
+        return &SetGameObjectName;
     auto it = Setters().find({className != nullptr ? className : "", field});
     return it == Setters().end() ? nullptr : it->second;
 }
 
 DescriptionReferenceSetter FindReferenceSetter(const char* className, const std::string& field)
 {
-    if (field == "component" && className != nullptr && std::string(className) == "GameObject")
+    if (field == "component" && IsClass(className, "GameObject"))
         return &AttachComponent;
+    if (field == "parent" && IsClass(className, "Transform"))
+        return &SetParentTransform;
     auto it = ReferenceSetters().find({className != nullptr ? className : "", field});
     return it == ReferenceSetters().end() ? nullptr : it->second;
+}
+
+// A "behaviour" line: "<assembly> <namespace or -> <class>" after the local identifier.
+std::string StartBehaviour(PendingFile& file, const std::string& argument, std::istringstream& words)
+{
+    std::string assembly, nameSpace, className;
+    words >> assembly >> nameSpace >> className;
+    long long fileID = 0;
+    Object* made = nullptr;
+    if (!ParseDescriptionInt(argument, fileID) || fileID == 0 || (file.bundle && fileID == 1))
+        return file.bundle ? "a local identifier other than 0 and 1 (the bundle object's)" : "a local identifier";
+    if (file.byFileID.count(fileID) != 0)
+        return "a local identifier no other object of the file has";
+    if (className.empty() || !(words >> std::ws).eof())
+        return "an assembly, a namespace (or -) and a class";
+    const int32_t classID = Object::StringToClassID("KeltoBehaviour");
+    if (classID < 0 || (made = Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister)) == nullptr)
+        return "a known line (script behaviours need the script bridge's classes)";
+    file.objects.emplace_back(fileID, made);
+    file.byFileID[fileID] = made;
+    file.object = made;
+    PendingBehaviour& behaviour = file.behaviours[made];
+    behaviour.assembly = assembly;
+    behaviour.nameSpace = nameSpace == "-" ? std::string() : nameSpace;
+    behaviour.className = className;
+    return {};
+}
+
+// A "field" line: "<name> <kind> <value>"; a reference names a local
+// identifier of the file and, optionally, the class of the field.
+std::string AddField(PendingFile& file, const std::string& argument, std::istringstream& words, int lineNumber)
+{
+    PendingBehaviour* behaviour = file.Behaviour();
+    if (behaviour == nullptr)
+        return "a \"behaviour\" line before it";
+    std::string kind, value;
+    words >> kind;
+    std::getline(words >> std::ws, value);
+    ScriptFieldValue field;
+    field.name = argument;
+    for (const ScriptFieldValue& other : behaviour->fields)
+        if (other.name == argument)
+            return "a field name the behaviour has not used";
+    if (kind == "ref")
+    {
+        std::istringstream parts(value);
+        std::string target, className;
+        parts >> target >> className;
+        long long fileID = 0;
+        if (argument.empty() || !ParseDescriptionInt(target, fileID) || fileID == 0 || !(parts >> std::ws).eof())
+            return "a field name, \"ref\", a local identifier and a class name or nothing";
+        field.kind = ScriptFieldValue::Kind::Reference;
+        field.reference = fileID;
+        if (!className.empty())
+            field.referenceClass = className;
+        behaviour->referenceLines.push_back(lineNumber);
+    }
+    else if (argument.empty() || !ParseScriptFieldValue(kind, value, field))
+        return "a field name, a kind (int, float, bool, string, bytes, ref) and a value that fits it";
+    behaviour->fields.push_back(field);
+    return {};
+}
+
+bool SetBehaviourEnabled(PendingBehaviour& behaviour, const std::string& value)
+{
+    if (value != "0" && value != "1")
+        return false;
+    behaviour.enabled = value == "1";
+    return true;
+}
+
+// Writes what was laid out: the files, then the bundles into "Raw" with their
+// information files and manifest.
+bool WriteLaidOut(const std::string& folder, const std::vector<WrittenFile>& files,
+                  const std::vector<StreamingBundle>& bundles, DataDescriptionResult& result)
+{
+    for (const WrittenFile& file : files)
+    {
+        const std::string path = folder + "/" + file.name;
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(file.bytes.data()), std::streamsize(file.bytes.size()));
+        if (!out)
+        {
+            result.error = "cannot write " + path;
+            return false;
+        }
+    }
+    if (bundles.empty())
+        return true;
+    const std::string raw = folder + "/Raw";
+    mkdir(raw.c_str(), 0755);
+    std::string error;
+    if (!WriteStreamingAssets(raw, bundles, error))
+    {
+        result.error = error;
+        return false;
+    }
+    return true;
 }
 }  // namespace
 
@@ -216,6 +581,9 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
 {
     result = DataDescriptionResult();
     PendingFile file;
+    std::vector<WrittenFile> files;
+    std::vector<StreamingBundle> bundles;
+    std::set<std::string> names;
     DescriptionLineReader lines(input);
     while (lines.Next())
     {
@@ -224,20 +592,22 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
         const std::string& argument = lines.Argument();
         std::istringstream& words = lines.Words();
         std::string problem;
-        if (keyword == "file")
+        if (keyword == "file" || keyword == "bundle")
         {
-            if (!file.Flush(folder, result))
+            if (!file.Flush(files, bundles, result))
                 return false;
             // The rest of the line: the built-in resource file's name has blanks.
             std::string name = argument, rest;
             std::getline(words, rest);
             name += rest;
-            file.Start(name);
-            if (!DescriptionNameInsideFolder(name))
-                problem = "a file name inside the folder";
+            file.Start(name, keyword == "bundle");
+            if (!DescriptionNameInsideFolder(name) || (keyword == "bundle" && name.find_first_of("/ ") != std::string::npos))
+                problem = keyword == "bundle" ? "a bundle name without blanks or slashes" : "a file name inside the folder";
+            else if (!names.insert(keyword + " " + name).second)
+                problem = "a name no other " + keyword + " of the description has";
         }
         else if (file.name.empty())
-            problem = "a \"file\" line first";
+            problem = "a \"file\" or \"bundle\" line first";
         else if (keyword == "version")
         {
             long long version = 0;
@@ -258,6 +628,29 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             external.pathName = argument.c_str();
             file.writer.AddExternal(external);
         }
+        else if (keyword == "asset" || keyword == "main")
+        {
+            long long fileID = 0;
+            std::string target;
+            words >> target;
+            if (!file.bundle)
+                problem = "a \"bundle\" line before it";
+            else if (argument.empty())
+                problem = "an asset path";
+            else if (keyword == "main")
+                file.mainAsset = argument;
+            else if (!ParseDescriptionInt(target, fileID) || fileID == 0 || !(words >> std::ws).eof())
+                problem = "an asset path and a local identifier";
+            else
+            {
+                file.assets.emplace_back(argument, fileID);
+                file.assetLines.push_back(lines.LineNumber());
+            }
+        }
+        else if (keyword == "behaviour")
+            problem = StartBehaviour(file, argument, words);
+        else if (keyword == "field")
+            problem = AddField(file, argument, words, lines.LineNumber());
         else if (keyword == "object")
         {
             file.object = nullptr;
@@ -266,8 +659,9 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             long long fileID = 0;
             const int32_t classID = Object::StringToClassID(className.c_str());
             Object* made = nullptr;
-            if (!ParseDescriptionInt(argument, fileID) || fileID == 0)
-                problem = "a local identifier";
+            if (!ParseDescriptionInt(argument, fileID) || fileID == 0 || (file.bundle && fileID == 1))
+                problem = file.bundle ? "a local identifier other than 0 and 1 (the bundle object's)"
+                                      : "a local identifier";
             else if (file.byFileID.count(fileID) != 0)
                 problem = "a local identifier no other object of the file has";
             else if (classID < 0 || (made = Object::Produce(classID, 0, kMemBaseObject, kCreateAndRegister)) == nullptr)
@@ -292,19 +686,29 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             if (file.object == nullptr)
                 problem = "an \"object\" line before it";
             else if ((setter = FindReferenceSetter(Object::ClassIDToString(file.object->GetClassID()), argument)) ==
-                     nullptr)
+                         nullptr ||
+                     file.Behaviour() != nullptr)
                 problem = "a reference field that can be set";
             else if (!ParseDescriptionInt(targetText, target) || target == 0 || !(words >> std::ws).eof())
                 problem = "a local identifier";
             else
-                file.references.push_back({file.object, setter, target, lines.LineNumber(), line});
+                file.references.push_back({file.object, setter, target, lines.LineNumber(), line,
+                                           argument == "component" || argument == "parent"});
         }
         else if (keyword == "set")
         {
             std::string value;
             std::getline(words >> std::ws, value);
+            PendingBehaviour* behaviour = file.Behaviour();
             if (file.object == nullptr)
                 problem = "an \"object\" line before it";
+            else if (behaviour != nullptr)
+            {
+                if (argument != "enabled")
+                    problem = "a field that can be set (a behaviour's fields are \"field\" lines)";
+                else if (!SetBehaviourEnabled(*behaviour, value))
+                    problem = "a value that fits the field";
+            }
             else
             {
                 DescriptionFieldSetter setter =
@@ -319,10 +723,9 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             problem = "a known line";
         if (!problem.empty())
         {
-            result.error =
-                "line " + std::to_string(lines.LineNumber()) + ": expected " + problem + " in \"" + Printable(line) + "\"";
+            result.error = LineError(lines.LineNumber(), problem, line);
             return false;
         }
     }
-    return file.Flush(folder, result);
+    return file.Flush(files, bundles, result) && WriteLaidOut(folder, files, bundles, result);
 }

@@ -3,22 +3,44 @@
 //   # comment
 //   file mainData              starts a file, named relative to the output folder
 //                              (the rest of the line, blanks included)
+//   bundle <name>              starts an asset bundle instead: its objects are
+//                              written like a file's, with the bundle object at
+//                              local identifier 1, as the web stream
+//                              "Raw/<name>.assetbundle" beside its information
+//                              file and the manifest of every bundle described
+//   asset <path> <local id>    (bundles) an asset of the bundle, a prefab's root
+//                              game object for one; it brings the objects it
+//                              reaches through references
+//   main <path>                (bundles) the main asset
 //   version 15                 format version (0, 2 to 15; default 15)
 //   byteorder little|big       default little
-//   typetrees on|off           default off
+//   typetrees on|off           default off (on in bundles)
 //   external sharedassets0.assets
 //   object <local id> <ClassName>
 //   set <field> <value...>     sets a field of the object above
 //   ref <field> <local id>     makes a field of the object above name another
 //                              object of the same file (described before or
 //                              after it); a GameObject's "component" adds
-//                              that component to its list
+//                              that component to its list, a Transform's
+//                              "parent" puts it under that transform
 //   set active 0|1             a GameObject's own active flag (default 0)
+//   set name <text>            a GameObject's name
+//   behaviour <local id> <assembly> <namespace or -> <class>
+//                              a script behaviour of a script class; a game
+//                              object's "ref component" adds it like any other
+//   field <name> int|float|bool|string|bytes <value>
+//   field <name> ref <local id> [<class>]
+//                              a serialized field of the behaviour above, in
+//                              the class's declaration order (bytes: hex; ref:
+//                              an object of the file, the field's class
+//                              "Object" unless given)
+//   set enabled 0|1            a behaviour's switch (default 1)
 //
 // Objects are produced through the class registry (which the caller has set
 // up) and written with their class's own transfer. Fields are set through
 // setters registered per class name and field name, so the writer knows no
-// class of its own.
+// class of its own. A description is read whole before anything is written:
+// a refused line leaves the folder as it was.
 #pragma once
 
 #include <iosfwd>

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ TEST(DataDescriptionTest, RefusedLinesNameTheirLine)
     const Case cases[] = {
         {"file ../outside", "line 1: expected a file name inside the folder in \"file ../outside\""},
         {"# comment\nfile /etc/x", "line 2: expected a file name inside the folder in \"file /etc/x\""},
-        {"version 15", "line 1: expected a \"file\" line first in \"version 15\""},
+        {"version 15", "line 1: expected a \"file\" or \"bundle\" line first in \"version 15\""},
         {"file a\nversion 99", "line 2: expected a format version in \"version 99\""},
         {"file a\nbyteorder middle", "line 2: expected a known line in \"byteorder middle\""},
         {"file a\nset scene x", "line 2: expected an \"object\" line before it in \"set scene x\""},
@@ -92,7 +93,7 @@ TEST(DataDescriptionTest, TwoObjectsOfAFileCannotShareALocalIdentifier)
     std::filesystem::remove_all(pattern, error);
 }
 
-TEST(DataDescriptionTest, ReferencesNameObjectsOfTheirOwnFile)
+TEST(DataDescriptionTest, ReferencesBundlesAndBehavioursNameObjectsOfTheirOwnFile)
 {
     char pattern[] = "/tmp/ludra-description-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -118,6 +119,27 @@ TEST(DataDescriptionTest, ReferencesNameObjectsOfTheirOwnFile)
         // One component belongs to one game object.
         {"file a\nobject 1 GameObject\nref component 3\nobject 2 GameObject\nref component 3\nobject 3 Transform\n",
          "line 5: expected an object the field can hold in \"ref component 3\""},
+        {"file a\nasset Assets/A.prefab 2", "line 2: expected a \"bundle\" line before it in \"asset Assets/A.prefab 2\""},
+        {"bundle ui/x", "line 1: expected a bundle name without blanks or slashes in \"bundle ui/x\""},
+        {"bundle ui\nbundle ui", "line 2: expected a name no other bundle of the description has in \"bundle ui\""},
+        // Local identifier 1 is the bundle object's.
+        {"bundle ui\nobject 1 GameObject",
+         "line 2: expected a local identifier other than 0 and 1 (the bundle object's) in \"object 1 GameObject\""},
+        {"bundle ui\nobject 2 GameObject\nasset Assets/A.prefab 3\n",
+         "line 3: expected the local identifier of an object of the bundle for \"Assets/A.prefab\""},
+        {"bundle ui\nasset Assets/A.prefab", "line 2: expected an asset path and a local identifier in \"asset Assets/A.prefab\""},
+        {"file a\nobject 1 GameObject\nfield speed float 2", "line 3: expected a \"behaviour\" line before it in \"field speed float 2\""},
+        // This writer has no script bridge, so no behaviour can be made.
+        {"file a\nbehaviour 2 Vask.dll Tests Recorder",
+         "line 2: expected a known line (script behaviours need the script bridge's classes) in \"behaviour 2 Vask.dll Tests Recorder\""},
+        {"file a\nbehaviour 2 Vask.dll Tests", "line 2: expected an assembly, a namespace (or -) and a class in \"behaviour 2 Vask.dll Tests\""},
+        // A transform has one parent and is never its own ancestor.
+        {"file a\nobject 1 Transform\nref parent 2\nobject 2 Transform\nref parent 1\n",
+         "line 5: expected an object the field can hold in \"ref parent 1\""},
+        {"file a\nobject 1 Transform\nref parent 1\n", "line 3: expected an object the field can hold in \"ref parent 1\""},
+        {"file a\nobject 1 Transform\nref parent 2\nobject 2 GameObject\n",
+         "line 3: expected an object the field can hold in \"ref parent 2\""},
+        {"file a\nobject 1 GameObject\nset name \n", "line 3: expected a value that fits the field in \"set name \""},
     };
     for (const Case& c : cases)
     {
@@ -126,6 +148,15 @@ TEST(DataDescriptionTest, ReferencesNameObjectsOfTheirOwnFile)
         EXPECT_EQ(Write(c.text, pattern, result, ok), c.error) << c.text;
         EXPECT_EQ(ok, *c.error == '\0') << c.text;
     }
+    // A description refused at its end wrote none of the files before it.
+    const std::string untouched = std::string(pattern) + "/untouched";
+    std::filesystem::create_directory(untouched);
+    DataDescriptionResult refused;
+    bool ok = true;
+    Write("file first\nobject 1 GameObject\nfile second\nbogus\n", untouched, refused, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(std::filesystem::is_empty(untouched));
     std::error_code error;
     std::filesystem::remove_all(pattern, error);
 }
+

@@ -12,6 +12,7 @@
 #include <initializer_list>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Dynamics/PhysicsModule.h"
@@ -22,7 +23,9 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
+#include "tools/assetwriter/AssetWriter/AudioDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
@@ -79,6 +82,21 @@ inline void RegisterPlayerDescriptionSetters()
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
 }
 
+// Every "set" and "ref" line the asset writer knows, for the classes that
+// are registered.
+inline void RegisterAllDescriptionSetters()
+{
+    RegisterPlayerDescriptionSetters();
+    RegisterMeshDescriptionSetters();
+    RegisterLightingDescriptionSetters();
+    RegisterPhysicsDescriptionSetters();
+    RegisterAudioDescriptionSetters();
+    RegisterShaderDescriptionSetters();
+    RegisterSpriteDescriptionSetters();
+    RegisterTextureDescriptionSetters();
+    RegisterFontDescriptionSetters();
+}
+
 // The engine's built-in resource file with the shaders the player loads at
 // graphics start-up, the render settings' default spot cookie and the sprite
 // renderers' default material.
@@ -98,6 +116,29 @@ inline std::string BuiltinResourcesData()
            "ref shader 10753\n";
 }
 
+// The "object" lines of mainData's settings managers, numbered from firstID,
+// with the build settings naming scenes (the first one the scene in mainData).
+inline std::string PlayerSettingsObjects(long long firstID, const std::vector<std::string>& scenes)
+{
+    std::string text;
+    long long id = firstID;
+    for (const char* manager :
+         {"PlayerSettings", "InputManager", "TagManager", "TimeManager", "DelayedCallManager", "BuildSettings",
+          "QualitySettings", "ResourceManager", "RuntimeInitializeOnLoadManager", "GraphicsSettings", "AudioManager",
+          "ScriptMapper", "KeltoManager", "PhysicsManager", "NetworkManager", "MasterServerInterface", "NavMeshAreas",
+          "Physics2DSettings"})
+    {
+        text += "object " + std::to_string(id++) + " " + manager + "\n";
+        if (std::string(manager) == "BuildSettings")
+            for (const std::string& scene : scenes)
+                text += "set scene " + scene + "\n";
+        if (std::string(manager) == "KeltoManager")
+            text += "set assembly LudraEngine.dll\n"
+                    "set assembly Vask.dll\n";
+    }
+    return text;
+}
+
 // The smallest description the player starts from: mainData with every
 // settings manager and the scene Assets/Main.level, then moreScenes, and (with
 // sharedAssets) the file sharedassets0.assets that mainData names, and the
@@ -107,29 +148,9 @@ inline std::string MinimalPlayerData(std::initializer_list<const char*> moreScen
     std::string text = "\nfile mainData\n";
     if (sharedAssets)
         text += "external sharedassets0.assets\n";
-    text += "object 1 PlayerSettings\n"
-            "object 2 InputManager\n"
-            "object 3 TagManager\n"
-            "object 4 TimeManager\n"
-            "object 5 DelayedCallManager\n"
-            "object 6 BuildSettings\n"
-            "set scene Assets/Main.level\n";
-    for (const char* scene : moreScenes)
-        text += std::string("set scene ") + scene + "\n";
-    text += "object 7 QualitySettings\n"
-            "object 8 ResourceManager\n"
-            "object 9 RuntimeInitializeOnLoadManager\n"
-            "object 10 GraphicsSettings\n"
-            "object 11 AudioManager\n"
-            "object 12 ScriptMapper\n"
-            "object 13 KeltoManager\n"
-            "set assembly LudraEngine.dll\n"
-            "set assembly Vask.dll\n"
-            "object 14 PhysicsManager\n"
-            "object 15 NetworkManager\n"
-            "object 16 MasterServerInterface\n"
-            "object 17 NavMeshAreas\n"
-            "object 18 Physics2DSettings\n";
+    std::vector<std::string> scenes{"Assets/Main.level"};
+    scenes.insert(scenes.end(), moreScenes.begin(), moreScenes.end());
+    text += PlayerSettingsObjects(1, scenes);
     if (sharedAssets)
         text += "file sharedassets0.assets\n"
                 "object 1 GameObject\n";
@@ -181,13 +202,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClass();
-        RegisterPlayerDescriptionSetters();
-        RegisterShaderDescriptionSetters();
-        RegisterLightingDescriptionSetters();
-        RegisterPhysicsDescriptionSetters();
-        RegisterMeshDescriptionSetters();
-        RegisterSpriteDescriptionSetters();
-        RegisterTextureDescriptionSetters();
+        RegisterAllDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
         const bool written = WriteDataFolderFromDescription(input, folder, result);

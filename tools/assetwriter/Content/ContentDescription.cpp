@@ -1,6 +1,5 @@
 #include "tools/assetwriter/Content/ContentDescription.h"
 
-#include <cctype>
 #include <cstdlib>
 #include <istream>
 #include <memory>
@@ -12,7 +11,6 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Player/AssetBundleManifest.h"
-#include "Runtime/Utilities/Word.h"
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/StreamingAssetsWriter.h"
@@ -21,20 +19,6 @@
 
 namespace
 {
-bool ParseHex(const std::string& text, std::vector<uint8_t>& bytes)
-{
-    if (text.size() % 2 != 0)
-        return false;
-    bytes.clear();
-    // HexStringToBytes reads any text as digits: check them first.
-    for (char c : text)
-        if (!std::isxdigit(static_cast<unsigned char>(c)))
-            return false;
-    bytes.resize(text.size() / 2);
-    HexStringToBytes(text.c_str(), bytes.size(), bytes.data());
-    return true;
-}
-
 struct PendingBundle
 {
     std::string name;
@@ -153,35 +137,14 @@ bool WriteContentFromDescription(std::istream& input, const std::string& folder,
             ScriptFieldValue field;
             field.name = argument;
             bool ok = bundle->fieldsScript != 0 && !argument.empty();
-            if (kind == "int" && ParseDescriptionInt(value, number) && number >= INT32_MIN && number <= INT32_MAX)
-                field.int32 = int32_t(number);
-            else if (kind == "float")
-            {
-                char* end = nullptr;
-                field.kind = ScriptFieldValue::Kind::Float;
-                field.real = std::strtof(value.c_str(), &end);
-                ok = ok && !value.empty() && end != nullptr && *end == '\0';
-            }
-            else if (kind == "bool" && (value == "true" || value == "false"))
-            {
-                field.kind = ScriptFieldValue::Kind::Bool;
-                field.boolean = value == "true";
-            }
-            else if (kind == "string")
-            {
-                field.kind = ScriptFieldValue::Kind::String;
-                field.text = value;
-            }
-            else if (kind == "bytes" && ParseHex(value, field.bytes))
-                field.kind = ScriptFieldValue::Kind::Bytes;
-            else if (kind == "ref" && (value == "gameobject" || value == "transform"))
+            if (kind == "ref" && (value == "gameobject" || value == "transform"))
             {
                 field.kind = ScriptFieldValue::Kind::Reference;
                 field.reference = value == "gameobject" ? bundle->lastGameObject
                                                         : bundle->builder->TransformOf(bundle->lastGameObject);
             }
             else
-                ok = false;
+                ok = ok && ParseScriptFieldValue(kind, value, field);
             if (!ok)
                 problem = "a field name, a kind and a value that fits it, after a \"behaviour\" line";
             else
