@@ -656,7 +656,7 @@ ludra_library(ludra_screen_harness
     Tests/ScreenHarness
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
        ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
-       ludra_math ludra_www ludra_webstream ludra_literals
+       ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG
   TEST_DEPS ludra_input)
 
 # The process: the headless front, or the SDL2 window where a display exists.

@@ -161,7 +161,8 @@ void InstallHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup,
     gClockHost = &host;
     SetTimeSinceStartupSource(&HostClock);
     InstallPlayerScripts(setup.declareClasses);
-    RequestRecordingGfxDevice();
+    if (setup.recordingDevice)
+        RequestRecordingGfxDevice();
     const char* argv[] = {"headless-player-test"};
     LudraParseCommandLine(1, argv);
     LudraInstallShellCallbacksForController();

@@ -24,6 +24,9 @@ struct HeadlessPlayerSetup
     int height = 320;
     float scale = 1;
     bool bigEndian = false;
+    // The recording device; otherwise the shell's own choice of OpenGL ES on
+    // Mesa (EGL, surfaceless).
+    bool recordingDevice = true;
 };
 
 // A game object at `position` holding a camera in its reset state; its id,

@@ -25,6 +25,8 @@
 #include "LudraEngine/Transform.h"
 #include "Platform/UIKit/Host.h"
 #include "Platform/UIKit/Touches.h"
+#include "Platform/UIKit/UIKit.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
@@ -32,6 +34,7 @@
 #include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/ScreenHarness/GoldenFrames.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
 KELTO_DEFINE_NAMED(EventRecorder, "Tests", "EventRecorder")
@@ -205,13 +208,18 @@ void AppendPart(DescribedData& described, const std::string& part)
         described.text += '\n';
 }
 
-DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian)
+DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
     // The settings managers take identifiers far above any a test would use.
-    AppendPart(described, "file mainData\n" + byteOrder + "external sharedassets0.assets\n" +
-                              playerdata::PlayerSettingsObjects(1000000001, {"Assets/Main.level"}) +
+    std::string settings = playerdata::PlayerSettingsObjects(1000000001, {"Assets/Main.level"});
+    if (gles2)
+    {
+        const std::string player = "PlayerSettings\n";
+        settings.insert(settings.find(player) + player.size(), "set targetGraphics 2\n");
+    }
+    AppendPart(described, "file mainData\n" + byteOrder + "external sharedassets0.assets\n" + settings +
                               "object 1000000019 RenderSettings\n");
     for (const std::string& part : content)
     {
@@ -406,6 +414,19 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     ScreenHarness& harness = *new ScreenHarness(host);
     harness.m_Setup = options.player;
     harness.m_Setup.declareClasses = &DeclareClasses;
+    harness.m_Graphics = options.graphics;
+    harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
+    // Only golden checks read frames back.
+    host.keepFrames = !harness.m_Setup.recordingDevice;
+    if (!harness.m_Setup.recordingDevice)
+    {
+        // Mesa's software renderer, named rather than probed for; its version
+        // override is read once, at the process's first context.
+        setenv("GALLIUM_DRIVER", "llvmpipe", 0);
+        setenv("MESA_SHADER_CACHE_DISABLE", "1", 0);
+        if (options.graphics == ScreenGraphics::Gles2)
+            setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
+    }
     SetLogEntryObserver(&ObserveLogEntry);
     harness.m_Root = MakeHeadlessPlayerRoot();
     if (harness.m_Root.empty())
@@ -465,7 +486,7 @@ bool ScreenHarness::WriteData()
         Fail("the data folder could not be written");
         return false;
     }
-    DescribedData described = DescribeData(m_Content, m_Setup.bigEndian);
+    DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;
@@ -523,6 +544,32 @@ LudraEngine::GameObject* ScreenHarness::Instantiate(const char* bundle, const ch
               (problem.empty() ? std::string("nothing was made") : problem) + " (" + url + ")")
                  .c_str());
     return made;
+}
+
+bool ScreenHarness::MatchesGolden(const char* name)
+{
+    const HeadlessHost::Frame* frame = m_Host.GetFrame(UIScreen::MainScreen());
+    if (m_Graphics == ScreenGraphics::Recording || frame == nullptr || frame->rgba.empty())
+    {
+        Fail(m_Graphics == ScreenGraphics::Recording ? "golden frames need Mesa graphics (gles3 or gles2)"
+                                                     : "no frame was presented");
+        return false;
+    }
+    const char* update = std::getenv("LUDRA_UPDATE_GOLDEN");
+    // Appended, not concatenated: GCC's bounds warning misreads the temporaries.
+    std::string driver = MesaVersionOf(gGraphicsCaps.versionString.c_str());
+    driver += ", ";
+    driver += gGraphicsCaps.rendererString.c_str();
+    driver += m_Graphics == ScreenGraphics::Gles2 ? ", OpenGL ES 2" : ", OpenGL ES 3";
+    std::string golden = LUDRA_SOURCE_ROOT;
+    golden += "/Tests/golden";
+    const GoldenCheck check = CheckGoldenFrame(FrameFromRGBA(frame->rgba.data(), frame->width, frame->height), name,
+                                               golden, m_Root, driver, update != nullptr && std::string(update) == "1");
+    if (!check.matched)
+        Fail(check.message.c_str());
+    else if (!check.message.empty())
+        std::fprintf(stderr, "%s\n", check.message.c_str());
+    return check.matched;
 }
 
 int32_t ScreenHarness::Frame() const

@@ -69,6 +69,15 @@ protected:
     void Record(const char* message, const char* arguments = nullptr);
 };
 
+// What draws: the recording device (calls logged, no pixels), or OpenGL ES 3
+// or 2 on Mesa's software renderer, whose frames golden checks read.
+enum class ScreenGraphics
+{
+    Recording,
+    Gles3,
+    Gles2,
+};
+
 struct ScreenHarnessOptions
 {
     // The screen, the byte order, and (when no content is given) a scene
@@ -79,6 +88,7 @@ struct ScreenHarnessOptions
     void (*classes)() = nullptr;
     // A description for Build, when not null.
     const char* content = nullptr;
+    ScreenGraphics graphics = ScreenGraphics::Recording;
 };
 
 class ScreenHarness
@@ -111,6 +121,16 @@ public:
     // download of its file as scripts load it and instantiated; null, and a
     // failure, when it cannot be. The bundle stays loaded. No frame runs.
     LudraEngine::GameObject* Instantiate(const char* bundle, const char* asset);
+
+    // The main screen's last presented frame against the golden image
+    // Tests/golden/<name>.png (Mesa graphics only): true within the
+    // tolerance (GoldenFrames.h); otherwise a failure naming the difference,
+    // with the frame and a difference image written into OutputFolder().
+    // With LUDRA_UPDATE_GOLDEN=1 in the environment it writes the frame as
+    // the new golden, with the driver that drew it beside it, instead.
+    bool MatchesGolden(const char* name);
+    // The test's own folder (the data folder's parent), where failures write.
+    const std::string& OutputFolder() const { return m_Root; }
 
     // The time manager's frame count: the frame the last step ran.
     int32_t Frame() const;
@@ -152,6 +172,7 @@ private:
 
     HeadlessHost& m_Host;
     HeadlessPlayerSetup m_Setup;
+    ScreenGraphics m_Graphics = ScreenGraphics::Recording;
     std::string m_Root;
     // The Build descriptions, the first scene's (if any) first.
     std::vector<std::string> m_Content;

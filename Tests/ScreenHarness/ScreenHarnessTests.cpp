@@ -111,6 +111,59 @@ TEST(ScreenHarness, ABehaviourOfTheTestsOwnKeepsItsStoredFieldAndHearsATap)
     EXPECT_EXIT(std::exit(RunOk()), ::testing::ExitedWithCode(0), "");
 }
 
+// The sample scene (tools/assetwriter/default-data.txt): a camera 3 units in
+// front of a 2 x 2 lit quad, a directional light turned 60 degrees. The quad
+// is moved right by `shiftX` world units.
+std::string SampleScene(float shiftX)
+{
+    return "object 22 GameObject\nset active 1\nref component 23\nref component 24\n"
+           "object 23 Transform\nset position 0 0 -3\nobject 24 Camera\n"
+           "object 25 GameObject\nset active 1\nref component 26\nref component 27\n"
+           "object 26 Transform\nset rotation 0 0.5 0 0.8660254\n"
+           "object 27 Light\nset type 1\nset color 1 1 1 1\nset intensity 1\n"
+           "object 28 GameObject\nset active 1\nref component 29\nref component 30\nref component 31\n"
+           "object 29 Transform\nset position " +
+           std::to_string(shiftX) +
+           " 0 0\n"
+           "object 30 MeshFilter\nref mesh 32\nobject 31 MeshRenderer\nref material 33\n"
+           "object 32 Mesh\nset name Quad\nset vertices -1 -1 0 1 -1 0 1 1 0 -1 1 0\n"
+           "set normals 0 0 -1 0 0 -1 0 0 -1 0 0 -1\nset triangles 0 1 2 0 2 3\n"
+           "object 33 Material\nset name Sample Lit\nset color _Color 0.9 0.6 0.3 1\nref shader 34\n"
+           "object 34 Shader\nset sample Lit\n";
+}
+
+// Exits 3 when a mismatch wrote no difference image, else Finish's status.
+int RunGoldenSample(ScreenGraphics graphics, float shiftX)
+{
+    ScreenHarnessOptions options;
+    options.graphics = graphics;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(SampleScene(shiftX).c_str());
+    harness.Launch();
+    harness.RunFrames(3);
+    const bool matched = harness.MatchesGolden("sample-quad");
+    const std::string difference = harness.OutputFolder() + "/sample-quad.difference.png";
+    const int status = harness.Finish();
+    return matched || std::filesystem::exists(difference) ? status : 3;
+}
+
+// One pixel of the 480 x 320 screen, in world units at the quad: the
+// camera's 60-degree view is 2 x 3 x tan 30 degrees high at 3 units.
+constexpr float kOnePixel = 2 * 3 * 0.57735027f / 320;
+
+TEST(ScreenHarness, TheSampleSceneOnMesaMatchesItsGoldenFrameAndAQuadOnePixelOffDoesNot)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunGoldenSample(ScreenGraphics::Gles3, 0)), ::testing::ExitedWithCode(0), "");
+    // Writing new goldens, the shifted quad would replace the right one.
+    if (std::getenv("LUDRA_UPDATE_GOLDEN") != nullptr)
+        return;
+    EXPECT_EXIT(std::exit(RunGoldenSample(ScreenGraphics::Gles3, kOnePixel)), ::testing::ExitedWithCode(1),
+                "the frame does not match the golden .*sample-quad.png: [0-9]+ of 153600 pixels differ by more than 2");
+    // OpenGL ES 2 draws the same picture.
+    EXPECT_EXIT(std::exit(RunGoldenSample(ScreenGraphics::Gles2, 0)), ::testing::ExitedWithCode(0), "");
+}
+
 int HeardSince(int from)
 {
     int heard = 0;

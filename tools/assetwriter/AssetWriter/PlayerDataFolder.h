@@ -25,6 +25,7 @@
 #include "Runtime/Player/PlayerStandIns.h"
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
@@ -57,6 +58,17 @@ inline bool SetProductName(Object& object, const std::string& value)
     return true;
 }
 
+// The newest rendering interface the player may choose: 2 for OpenGL ES 2,
+// 3 for 3, -1 for any.
+inline bool SetTargetGraphics(Object& object, const std::string& value)
+{
+    long long target = 0;
+    if (!ParseDescriptionInt(value, target) || (target != -1 && target != 2 && target != 3))
+        return false;
+    static_cast<PlayerSettings&>(object).targetIOSGraphics = int32_t(target);
+    return true;
+}
+
 inline bool SetCompanyName(Object& object, const std::string& value)
 {
     static_cast<PlayerSettings&>(object).companyName = value;
@@ -71,14 +83,16 @@ inline bool AddAssembly(Object& object, const std::string& value)
     return true;
 }
 
-// "set" lines a description may use on the player's settings (and on the
-// stand-in assembly manager: "assembly", its script assemblies in load order).
+// "set" lines a description may use on the player's settings ("targetGraphics"
+// 2 keeps the player on OpenGL ES 2) and on the stand-in assembly manager
+// ("assembly", its script assemblies in load order).
 inline void RegisterPlayerDescriptionSetters()
 {
     SetDescriptionFieldSetter("BuildSettings", "scene", &AddScene);
     SetDescriptionFieldSetter("BuildSettings", "m_Version", &SetContentVersion);
     SetDescriptionFieldSetter("PlayerSettings", "productName", &SetProductName);
     SetDescriptionFieldSetter("PlayerSettings", "companyName", &SetCompanyName);
+    SetDescriptionFieldSetter("PlayerSettings", "targetGraphics", &SetTargetGraphics);
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);
 }
 
