@@ -66,9 +66,8 @@ void SendCameraMessage(Camera& camera, const MessageIdentifier& message, void (*
         scriptCallback(camera);
 }
 
-void SetCameraBuiltinVector(GfxDevice& device, const char* name, const Vector4f& value)
+void SetCameraBuiltinVector(GfxDevice& device, int index, const Vector4f& value)
 {
-    const int index = FindBuiltinVectorParam(name);
     if (index >= 0)
         device.GetBuiltinParamValues().SetVectorParam(index, value);
 }
@@ -84,11 +83,30 @@ int FindCameraBuiltinMatrix(const char* name)
     return -1;
 }
 
-void SetCameraBuiltinMatrix(GfxDevice& device, const char* name, const Matrix4x4f& value)
+void SetCameraBuiltinMatrix(GfxDevice& device, int index, const Matrix4x4f& value)
 {
-    const int index = FindCameraBuiltinMatrix(name);
     if (index >= 0)
         device.GetBuiltinParamValues().SetMatrixParam(index, value);
+}
+
+// The camera's built-in values by index, looked up once: the tables are
+// fixed at build time, and a lookup by name costs more than the camera's
+// whole set-up.
+struct CameraBuiltins
+{
+    int cameraPosition, projectionParams, screenParams, zBufferParams, orthoParams;
+    int worldToCamera, cameraToWorld, projection, inverseProjection;
+};
+
+const CameraBuiltins& GetCameraBuiltins()
+{
+    static const CameraBuiltins builtins = {
+        FindBuiltinVectorParam("_WorldSpaceCameraPos"), FindBuiltinVectorParam("_ProjectionParams"),
+        FindBuiltinVectorParam("_ScreenParams"),        FindBuiltinVectorParam("_ZBufferParams"),
+        FindBuiltinVectorParam("ludra_OrthoParams"),    FindCameraBuiltinMatrix("_WorldToCamera"),
+        FindCameraBuiltinMatrix("_CameraToWorld"),      FindCameraBuiltinMatrix("ludra_CameraProjection"),
+        FindCameraBuiltinMatrix("ludra_CameraInvProjection")};
+    return builtins;
 }
 
 Matrix4x4f CameraRenderInverse(const Matrix4x4f& m)
@@ -223,7 +241,9 @@ void Camera::CustomCull(const CameraCullingParameters& parameters, CullResults& 
         if (output.useOcclusionCulling && output.occlusionVisibility != nullptr)
             shadowData.cameraVisibility = &output;
     }
+    results.frameCache = m_RenderLoop != nullptr ? GetRenderLoopFrameCache(*m_RenderLoop) : nullptr;
     CullScene(results.sceneCullParameters, results);
+    results.frameCache = nullptr;
     results.isCulled = true;
     m_IsCulling = false;
 }
@@ -372,14 +392,15 @@ void Camera::SetupRender(Vendra::ShaderPassContext& passContext, int flags)
 void Camera::SetCameraShaderProps()
 {
     GfxDevice& device = GetGfxDevice();
+    const CameraBuiltins& builtins = GetCameraBuiltins();
     Vendra::UpdateGlobalShaderProperties(-1.0f);
     const Vector3f position = GetPosition();
-    SetCameraBuiltinVector(device, "_WorldSpaceCameraPos", Vector4f(position.x, position.y, position.z, 0.0f));
+    SetCameraBuiltinVector(device, builtins.cameraPosition, Vector4f(position.x, position.y, position.z, 0.0f));
 
     Matrix4x4f worldToCamera = CameraRenderScale(1.0f, 1.0f, -1.0f);
     worldToCamera *= GetWorldToCameraMatrix();
-    SetCameraBuiltinMatrix(device, "_WorldToCamera", worldToCamera);
-    SetCameraBuiltinMatrix(device, "_CameraToWorld", CameraRenderInverse(worldToCamera));
+    SetCameraBuiltinMatrix(device, builtins.worldToCamera, worldToCamera);
+    SetCameraBuiltinMatrix(device, builtins.cameraToWorld, CameraRenderInverse(worldToCamera));
     Matrix4x4f reflection = worldToCamera;
     reflection *= CameraRenderScale(1.0f, -1.0f, 1.0f);
     static const Vendra::FastPropertyName reflectionName("_Reflection");
@@ -391,23 +412,23 @@ void Camera::SetCameraShaderProps()
     const float inverseNear = nearPlane == 0.0f ? 1.0f : 1.0f / nearPlane;
     const float inverseFar = farPlane == 0.0f ? 1.0f : 1.0f / farPlane;
     const float flip = device.GetInvertProjectionMatrix() ? -1.0f : 1.0f;
-    SetCameraBuiltinVector(device, "_ProjectionParams", Vector4f(flip, nearPlane, farPlane, inverseFar));
+    SetCameraBuiltinVector(device, builtins.projectionParams, Vector4f(flip, nearPlane, farPlane, inverseFar));
 
     const Rectf rect = GetCameraRect(true);
-    SetCameraBuiltinVector(device, "_ScreenParams",
+    SetCameraBuiltinVector(device, builtins.screenParams,
                      Vector4f(rect.width, rect.height, 1.0f + 1.0f / rect.width, 1.0f + 1.0f / rect.height));
     const float farOverNear = farPlane * inverseNear;
-    SetCameraBuiltinVector(device, "_ZBufferParams",
+    SetCameraBuiltinVector(device, builtins.zBufferParams,
                      Vector4f(1.0f - farOverNear, farOverNear, (1.0f - farOverNear) * inverseFar,
                               farOverNear * inverseFar));
     const Matrix4x4f& projection = GetProjectionMatrix();
     const bool orthographicProjection = projection.Get(3, 0) == 0.0f && projection.Get(3, 1) == 0.0f &&
                                         projection.Get(3, 2) == 0.0f && projection.Get(3, 3) == 1.0f;
-    SetCameraBuiltinVector(device, "ludra_OrthoParams",
+    SetCameraBuiltinVector(device, builtins.orthoParams,
                      Vector4f(m_OrthographicSize * m_Aspect, m_OrthographicSize, 0.0f,
                               orthographicProjection ? 1.0f : 0.0f));
-    SetCameraBuiltinMatrix(device, "ludra_CameraProjection", projection);
-    SetCameraBuiltinMatrix(device, "ludra_CameraInvProjection", CameraRenderInverse(projection));
+    SetCameraBuiltinMatrix(device, builtins.projection, projection);
+    SetCameraBuiltinMatrix(device, builtins.inverseProjection, CameraRenderInverse(projection));
 }
 
 // --- Depth textures ---

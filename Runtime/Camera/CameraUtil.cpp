@@ -1,9 +1,9 @@
 #include "Runtime/Camera/CameraUtil.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/ScreenManager.h"
 #include "Runtime/Math/Vector4.h"
@@ -49,13 +49,9 @@ Vector4f MultiplyVector4(const Matrix4x4f& m, const Vector4f& v)
 
 int FindBuiltinVectorParam(const char* name)
 {
-    for (int i = 0; i < kShaderVecCount; ++i)
-    {
-        const char* candidate = GetBuiltinVectorParamName(i);
-        if (candidate != nullptr && std::strcmp(candidate, name) == 0)
-            return i;
-    }
-    return -1;
+    int index = -1;
+    InitializeBuiltinShaderParamNames();
+    return IsVectorBuiltinParam(name, &index) ? index : -1;
 }
 
 RectInt RectfToRectInt(const Rectf& rect)

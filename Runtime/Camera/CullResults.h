@@ -18,6 +18,8 @@
 #include "Runtime/Math/Vector3.h"
 #include "Runtime/Math/Vector4.h"
 
+class RenderLoopFrameCache;
+
 struct CullResults
 {
     CullResults();
@@ -60,6 +62,9 @@ struct CullResults
     dynamic_array<Vector3f> shadowCasterBounds;
     ShaderReplaceData shaderReplaceData;
     bool isCulled = false;
+    // While the camera culls: its render loop's kept frame, whose per-object
+    // light lists an unchanged frame takes instead of culling them again.
+    RenderLoopFrameCache* frameCache = nullptr;
 };
 
 // Completes the scene culling, per-object light, shadow and shadowed-light fences.

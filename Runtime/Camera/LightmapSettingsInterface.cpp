@@ -1,5 +1,6 @@
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/BaseRenderer.h"
 
 namespace
@@ -18,6 +19,8 @@ ILightmapSettings* GetILightmapSettings()
 void SetILightmapSettings(ILightmapSettings* settings)
 {
     gLightmapSettings = settings;
+    // Light blocks hold what the old settings answered.
+    MarkRenderStateChanged();
 }
 
 bool LightmapsAreDual()

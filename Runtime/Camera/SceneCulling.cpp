@@ -18,6 +18,7 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/Camera/PerObjectLightCulling.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Graphics/LOD/LODGroupManager.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -248,7 +249,9 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
     // A renderer a message moves is drawn where it now is, culled where it was.
     InvokeOnWillRenderObject(results.rendererWillRenderCallbacks);
     FinishSceneNodes(nodeJobs, !results.rendererWillRenderCallbacks.empty());
-    if (parameters.cullLights)
+    // An unchanged frame's lists are those the camera kept from the last one.
+    if (parameters.cullLights &&
+        (results.frameCache == nullptr || !results.frameCache->TakePerObjectLights(parameters.renderPath, results)))
         CullAllPerObjectLights(results.perObjectLightsFence, parameters.renderPath, results.nodes,
                                results.activeLights, results.culledLights, results.perObjectLightOffsets);
 }

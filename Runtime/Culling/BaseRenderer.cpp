@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 BaseRenderer::BaseRenderer(uint8_t rendererType) : m_RendererType(rendererType)
@@ -23,6 +24,30 @@ const AABB& BaseRenderer::GetWorldAABB()
     return m_TransformInfo.worldAABB;
 }
 
+TransformInfo& BaseRenderer::GetTransformInfoMutable()
+{
+    MarkRenderStateChanged();
+    return m_TransformInfo;
+}
+
+void BaseRenderer::SetLightmapSTNoDirty(const Vector4f& scaleOffset, LightmapType type)
+{
+    m_LightmapST[type] = scaleOffset;
+    MarkRenderStateChanged();
+}
+
+void BaseRenderer::SetShadowCastingMode(uint8_t mode)
+{
+    m_CastShadows = mode;
+    MarkRenderStateChanged();
+}
+
+void BaseRenderer::SetReceiveShadows(bool receive)
+{
+    m_ReceiveShadows = receive;
+    MarkRenderStateChanged();
+}
+
 int BaseRenderer::GetLightmapIndexInt(LightmapType type) const
 {
     const uint16_t index = m_LightmapIndex[type];
@@ -31,6 +56,7 @@ int BaseRenderer::GetLightmapIndexInt(LightmapType type) const
 
 void BaseRenderer::SetLightmapIndexIntNoDirty(int index, LightmapType type)
 {
+    MarkRenderStateChanged();
     if (index == -1)
         m_LightmapIndex[type] = kNoLightmapIndex;
     else if (index >= 0 && index <= kNoLightmapIndex)

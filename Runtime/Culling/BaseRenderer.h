@@ -64,20 +64,21 @@ public:
     // Refreshes the cached transform information when either dirty flag is set.
     const AABB& GetWorldAABB();
     const TransformInfo& GetTransformInfo() const { return m_TransformInfo; }
-    TransformInfo& GetTransformInfoMutable() { return m_TransformInfo; }
+    // Counts as a change of the render state (RenderStateVersion.h), as do the setters.
+    TransformInfo& GetTransformInfoMutable();
 
     // 65535 (none) reads as -1.
     int GetLightmapIndexInt(LightmapType type) const;
     // -1 stores none; values past 65535 store none with an error.
     void SetLightmapIndexIntNoDirty(int index, LightmapType type);
     const Vector4f& GetLightmapST(LightmapType type) const { return m_LightmapST[type]; }
-    void SetLightmapSTNoDirty(const Vector4f& scaleOffset, LightmapType type) { m_LightmapST[type] = scaleOffset; }
+    void SetLightmapSTNoDirty(const Vector4f& scaleOffset, LightmapType type);
 
     uint8_t GetRendererType() const { return m_RendererType; }
     uint8_t GetShadowCastingMode() const { return m_CastShadows; }
-    void SetShadowCastingMode(uint8_t mode) { m_CastShadows = mode; }
+    void SetShadowCastingMode(uint8_t mode);
     bool GetReceiveShadows() const { return m_ReceiveShadows; }
-    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+    void SetReceiveShadows(bool receive);
     bool IsVisibleInScene() const { return m_IsVisibleInScene; }
     bool IsTransformDirty() const { return m_TransformDirty; }
     bool IsBoundsDirty() const { return m_BoundsDirty; }

@@ -5,6 +5,7 @@
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Culling/IntermediateRenderer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -75,6 +76,8 @@ SceneHandle Scene::AddRenderer(Renderer& renderer)
 
 SceneHandle Scene::AddRendererInternal(BaseRenderer* renderer, uint32_t layer, const AABB& bounds)
 {
+    // The scene's membership and nodes are what cameras draw from.
+    MarkRenderStateChanged();
     SceneNode& node = m_Nodes.push_back();
     node = SceneNode();
     node.renderer = renderer;
@@ -86,6 +89,7 @@ SceneHandle Scene::AddRendererInternal(BaseRenderer* renderer, uint32_t layer, c
 
 BaseRenderer* Scene::RemoveRenderer(SceneHandle handle)
 {
+    MarkRenderStateChanged();
     if (handle < 0 || handle >= GetNodeCount())
     {
         ErrorString("Invalid SceneHandle");
@@ -104,6 +108,7 @@ BaseRenderer* Scene::RemoveRenderer(SceneHandle handle)
 
 void Scene::RemoveNode(SceneHandle handle)
 {
+    MarkRenderStateChanged();
     if (handle < m_StaticObjectCount)
     {
         // The slot stays so the occlusion data's object indices still match.
@@ -137,6 +142,7 @@ void Scene::RemoveNode(SceneHandle handle)
 
 void Scene::SetDirtyAABB(SceneHandle handle)
 {
+    MarkRenderStateChanged();
     SceneNode& node = m_Nodes[handle];
     if (node.dirtyBounds)
         return;
@@ -231,6 +237,7 @@ void Scene::BeginCameraRender()
 
 void Scene::SwapNodes(SceneHandle a, SceneHandle b)
 {
+    MarkRenderStateChanged();
     for (int32_t& pending : m_PendingRemoval)
     {
         if (pending == a && m_Nodes[a].pendingRemoval)

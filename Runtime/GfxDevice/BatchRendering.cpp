@@ -213,11 +213,12 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
             continue;
         }
 
-        const bool tryDynamic = data.allowDynamicBatching && firstMesh.vertexData != nullptr &&
-                                CanUseDynamicBatching(firstMesh, mask, firstMesh.vertexCount) &&
-                                firstMesh.indexCount <= 31999 && (first.xformType & 4) == 0 &&
-                                firstMesh.topology != kPrimitiveLineStrip && !firstMesh.hasAdditionalStreams &&
-                                firstMesh.indices != nullptr;
+        // What the mesh alone decides; a mirrored instance never merges either.
+        const bool meshMayMerge = data.allowDynamicBatching && firstMesh.vertexData != nullptr &&
+                                  CanUseDynamicBatching(firstMesh, mask, firstMesh.vertexCount) &&
+                                  firstMesh.indexCount <= 31999 && firstMesh.topology != kPrimitiveLineStrip &&
+                                  !firstMesh.hasAdditionalStreams && firstMesh.indices != nullptr;
+        const bool tryDynamic = meshMayMerge && (first.xformType & 4) == 0;
         if (tryDynamic)
         {
             std::vector<BatchMeshBuffers> run;
@@ -285,16 +286,32 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
                 source.ReleaseMeshBuffers(run[k]);
         }
 
-        // On its own.
-        if (const MaterialPropertyBlock* block = source.GetPropertyBlock(first))
-            device.SetMaterialProperties(*block);
-        source.SetupObjectMatrix(device, first.xform, first.xformType);
-        source.DrawMeshBuffersRaw(device, firstMesh, first, channels);
-        lastSingle = &first;
+        // On its own, with the instances after it that share its buffers: a
+        // mesh that may not merge is drawn on its own for each of them too.
+        uint32_t end = i + 1;
+        if (!meshMayMerge)
+            while (end < data.count && source.SharesMeshBuffers(data.instances[end - 1], firstMesh, data.instances[end]))
+                ++end;
+        source.DrawMeshBuffersRun(device, firstMesh, data.instances + i, end - i, channels);
+        lastSingle = &data.instances[end - 1];
         lastVertexData = firstMesh.vertexData;
         lastSharedData = firstMesh.sharedData;
         source.ReleaseMeshBuffers(firstMesh);
-        ++i;
+        i = end;
+    }
+}
+
+void BatchInstanceSource::DrawMeshBuffersRun(GfxDevice& device, const BatchMeshBuffers& mesh,
+                                             const BatchInstanceData* instances, uint32_t count,
+                                             const ChannelAssigns& channels)
+{
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        const BatchInstanceData& instance = instances[k];
+        if (const MaterialPropertyBlock* block = GetPropertyBlock(instance))
+            device.SetMaterialProperties(*block);
+        SetupObjectMatrix(device, instance.xform, instance.xformType);
+        DrawMeshBuffersRaw(device, mesh, instance, channels);
     }
 }
 

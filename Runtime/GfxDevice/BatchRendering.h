@@ -75,6 +75,10 @@ public:
                                      DrawBuffersRange& out) = 0;
     virtual void DrawMeshBuffersRaw(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData& instance,
                                     const ChannelAssigns& channels) = 0;
+    // Draws count instances that share mesh's buffers, each on its own: its
+    // property block, its matrix, then the draw.
+    virtual void DrawMeshBuffersRun(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData* instances,
+                                    uint32_t count, const ChannelAssigns& channels);
     // The shared declaration of a batch's single-stream layout.
     virtual VertexDeclaration* GetBatchVertexDeclaration(GfxDevice& device, const VertexChannelsInfo& layout);
     // Sets the object matrix of an instance drawn on its own.

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Shaders/ScriptMapper.h"
@@ -82,6 +83,9 @@ void Material::CleanupClass()
 
 void Material::MainThreadCleanup()
 {
+    // Draw records hold materials: one going away, or coming back under a
+    // reference, changes what renderers draw with.
+    MarkRenderStateChanged();
     if (m_Properties != nullptr)
         m_Properties->MainThreadCleanup();
     CachedMaterials().erase(this);
@@ -200,6 +204,7 @@ Shader* Material::GetShader() const
 
 void Material::SetShader(Shader* shader)
 {
+    MarkRenderStateChanged();
     m_Shader = shader;
     if (shader == nullptr)
         return;
@@ -229,6 +234,7 @@ void Material::ClearProperties()
 
 void Material::ResetWithShader(Shader* shader)
 {
+    MarkRenderStateChanged();
     m_CustomRenderQueue = -1;
     ReleaseProperties();
     m_PropertiesChanged = true;
@@ -248,6 +254,7 @@ void Material::Reset()
 
 void Material::AwakeFromLoad(AwakeFromLoadMode mode)
 {
+    MarkRenderStateChanged();
     Super::AwakeFromLoad(mode);
     keywords::StringToKeywordSet(m_ShaderKeywords, m_ShaderKeywordSet);
     ReleaseProperties();
@@ -421,6 +428,12 @@ void Material::CopyPropertiesFromMaterial(Material& other)
     CopySheetFrom(other);
     m_PropertiesChanged = true;
     m_HashesDirty = true;
+}
+
+void Material::SetCustomRenderQueue(int queue)
+{
+    m_CustomRenderQueue = queue;
+    MarkRenderStateChanged();
 }
 
 int Material::GetActualRenderQueue() const

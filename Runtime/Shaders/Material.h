@@ -82,7 +82,7 @@ public:
 
     int GetActualRenderQueue() const;
     int GetCustomRenderQueue() const { return m_CustomRenderQueue; }
-    void SetCustomRenderQueue(int queue) { m_CustomRenderQueue = queue; }
+    void SetCustomRenderQueue(int queue);
     int GetTag(int tag, bool activeOnly) const;
     std::string GetTag(const std::string& tag, bool activeOnly, const std::string& defaultValue) const;
     int GetPassCount() const;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/GraphicsHelper.h"
@@ -131,6 +132,8 @@ Shader::~Shader()
 
 void Shader::FreeRuntimeShader()
 {
+    // Draw records hold shaders and read their runtime shader's sub-shaders.
+    MarkRenderStateChanged();
     if (m_Shader != nullptr && m_Shader != gDefaultShader)
         delete m_Shader;
     m_Shader = nullptr;
@@ -154,6 +157,7 @@ void Shader::AwakeFromLoadThreaded()
 {
     if (m_Shader == gDefaultShader)
     {
+        MarkRenderStateChanged();
         m_Shader = nullptr;
         m_ShadowCasterPass = nullptr;
         m_NeedsParsing = true;
@@ -202,14 +206,17 @@ bool Shader::Parse(const char* text, size_t length)
         printf_console("WARNING: Shader ");
         printf_console("Unsupported: '%s' - Setting to default shader.\n", m_ShaderName.c_str());
         m_Shader = gDefaultShader;
+        MarkRenderStateChanged();
         return false;
     }
     m_Shader = result;
+    MarkRenderStateChanged();
     return true;
 }
 
 void Shader::PostLoad()
 {
+    MarkRenderStateChanged();
     if (m_Shader == nullptr)
         return;
     m_Shader->PostLoad();
@@ -367,6 +374,7 @@ void Shader::HandleShadersWithErrors()
             continue;
         shader->FreeRuntimeShader();
         shader->m_Shader = gDefaultShader;
+        MarkRenderStateChanged();
     }
     ResetMaterialPasses();
 }
@@ -422,6 +430,7 @@ void Shader::UnloadDefaultVendraShader()
         }
     delete gDefaultShader;
     gDefaultShader = nullptr;
+    MarkRenderStateChanged();
 }
 
 void Shader::CleanupShaders()

@@ -268,17 +268,18 @@ SHConstantCache::SHConstantCache(BatchRenderer& batch) : m_Batch(batch)
     SetSHConstants(m_Batch, m_Zero);
 }
 
-void SHConstantCache::Apply(const SphericalHarmonicsL2& sh)
+bool SHConstantCache::Apply(const SphericalHarmonicsL2& sh)
 {
     if (std::memcmp(sh.sh, m_Last.sh, sizeof(m_Last.sh)) == 0)
-        return;
+        return false;
     m_Last = sh;
     SetSHConstants(m_Batch, sh);
+    return true;
 }
 
-void SHConstantCache::ApplyZero()
+bool SHConstantCache::ApplyZero()
 {
-    Apply(m_Zero);
+    return Apply(m_Zero);
 }
 
 ReflectionProbeCache::ReflectionProbeCache(BatchRenderer& batch) : m_Batch(batch)
@@ -299,7 +300,7 @@ LightmapSTCache::LightmapSTCache(BatchRenderer& batch) : m_Batch(batch)
     ApplyIdentity();
 }
 
-void LightmapSTCache::Apply(const BaseRenderer& renderer, int staticBatchIndex)
+bool LightmapSTCache::Apply(const BaseRenderer& renderer, int staticBatchIndex)
 {
     if (HasAnyLightmap(renderer) && staticBatchIndex == 0)
     {
@@ -308,9 +309,12 @@ void LightmapSTCache::Apply(const BaseRenderer& renderer, int staticBatchIndex)
         m_Batch.SetBuiltinVector(b.lightmapST, renderer.GetLightmapST(kStaticLightmap));
         m_Batch.SetBuiltinVector(b.dynamicLightmapST, renderer.GetLightmapST(kDynamicLightmap));
         m_IsIdentity = false;
+        return true;
     }
-    else if (!m_IsIdentity)
-        ApplyIdentity();
+    if (m_IsIdentity)
+        return false;
+    ApplyIdentity();
+    return true;
 }
 
 void LightmapSTCache::ApplyIdentity()

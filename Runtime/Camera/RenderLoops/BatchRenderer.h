@@ -125,10 +125,10 @@ class SHConstantCache
 {
 public:
     explicit SHConstantCache(BatchRenderer& batch);
-    // Sends when the coefficients differ from the last ones sent.
-    void Apply(const SphericalHarmonicsL2& sh);
+    // Sends when the coefficients differ from the last ones sent; true when it sent.
+    bool Apply(const SphericalHarmonicsL2& sh);
     // Sends zeros unless the last ones sent are zero already.
-    void ApplyZero();
+    bool ApplyZero();
     const SphericalHarmonicsL2& GetLast() const { return m_Last; }
 
 private:
@@ -155,7 +155,8 @@ class LightmapSTCache
 {
 public:
     explicit LightmapSTCache(BatchRenderer& batch);
-    void Apply(const BaseRenderer& renderer, int staticBatchIndex);
+    // True when it sent a scale/offset.
+    bool Apply(const BaseRenderer& renderer, int staticBatchIndex);
     void ApplyIdentity();
     static void ApplyFixedFunction(const BaseRenderer& renderer, GfxDevice& device, int staticBatchIndex);
     bool IsIdentity() const { return m_IsIdentity; }

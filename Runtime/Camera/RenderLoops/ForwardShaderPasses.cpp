@@ -1,7 +1,10 @@
 #include <algorithm>
+#include <cstring>
 
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
+#include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
+#include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/Material.h"
@@ -28,6 +31,30 @@ uint32_t GetCurrentRenderOptionsForLoops()
 bool UseRGBMLightmapPasses()
 {
     return gGraphicsCaps.maxTexUnits >= 3 && gGraphicsCaps.hasVertexLitRGBMLightmaps;
+}
+
+ForwardCollectSettings GetForwardCollectSettings()
+{
+    ForwardCollectSettings settings;
+    settings.renderOptions = GetCurrentRenderOptionsForLoops();
+    QualitySettings* quality = GetQualitySettingsPtr();
+    settings.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
+    settings.rgbm = UseRGBMLightmapPasses();
+    settings.dualLightmaps = LightmapsAreDual();
+    settings.probesBaked = AreLightProbesBaked();
+    settings.probeTetrahedra = HasLightProbeTetrahedra();
+    settings.lightmapSettings = GetILightmapSettings();
+    if (RenderSettings* render = GetRenderSettingsPtr())
+        settings.ambientSH = render->GetFinalAmbientProbe();
+    return settings;
+}
+
+bool ForwardCollectSettings::operator==(const ForwardCollectSettings& other) const
+{
+    return renderOptions == other.renderOptions && pixelLightCount == other.pixelLightCount && rgbm == other.rgbm &&
+           dualLightmaps == other.dualLightmaps && probesBaked == other.probesBaked &&
+           probeTetrahedra == other.probeTetrahedra && lightmapSettings == other.lightmapSettings &&
+           std::memcmp(ambientSH.sh, other.ambientSH.sh, sizeof(ambientSH.sh)) == 0;
 }
 
 bool IsVertexLitPassSuitable(uint32_t currentOptions, uint32_t passOptions, int lightMode, bool lightmapped, bool rgbm)

@@ -11,6 +11,7 @@
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/LoopDrawing.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Culling/BaseRenderer.h"
@@ -74,12 +75,15 @@ bool StatesEqual(const ForwardShaderRenderState& a, const ForwardShaderRenderSta
 class ForwardShaderRenderLoop
 {
 public:
-    ForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects)
-        : m_Context(context), m_Objects(objects), m_ObjectLights(kMemTempAlloc), m_LightBlocks(kMemTempAlloc),
-          m_Passes(kMemTempAlloc)
+    // With a stage of the camera's frame cache, the loop collects into it (or
+    // draws what it holds, when marked for reuse); without, into its own.
+    ForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, ForwardStageCache* stage)
+        : m_Context(context), m_Objects(objects), m_Own(kMemTempAlloc), m_Stage(stage != nullptr ? *stage : m_Own),
+          m_ObjectLights(m_Stage.objectLights), m_LightBlocks(m_Stage.lightBlocks), m_Passes(m_Stage.passes)
     {
     }
 
+    bool HasCollected() const { return m_Stage.reuse; }
     void Collect(bool opaque, const ActiveLights& lights);
     void PerformRendering(bool disableDynamicBatching, bool linearLighting, bool clearFirst);
 
@@ -91,26 +95,30 @@ private:
 
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
-    dynamic_array<uint32_t> m_ObjectLights;
-    ForwardLightsBuffer m_LightBlocks;
-    dynamic_array<RenderPassData> m_Passes;
+    ForwardStageCache m_Own;
+    ForwardStageCache& m_Stage;
+    dynamic_array<uint32_t>& m_ObjectLights;
+    ForwardLightsBuffer& m_LightBlocks;
+    dynamic_array<RenderPassData>& m_Passes;
 };
 
 void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
 {
-    const bool rgbm = UseRGBMLightmapPasses();
+    const ForwardCollectSettings settings = GetForwardCollectSettings();
+    const bool rgbm = settings.rgbm;
     const size_t count = m_Objects.size();
-    m_ObjectLights.resize_initialized(count, 0u);
+    m_ObjectLights.resize_uninitialized(0);
+    m_ObjectLights.resize_initialized(count, kNoForwardLightsBlock);
+    m_LightBlocks.resize_uninitialized(0);
     m_LightBlocks.reserve(count * 140);
+    m_Passes.resize_uninitialized(0);
     m_Passes.reserve(count);
-    const uint32_t options = GetCurrentRenderOptionsForLoops();
+    const uint32_t options = settings.renderOptions;
 
     FindForwardLightsParams params;
-    QualitySettings* quality = GetQualitySettingsPtr();
-    params.pixelLightCount = quality != nullptr ? quality->GetCurrent().pixelLightCount : 0;
-    if (RenderSettings* settings = GetRenderSettingsPtr())
-        params.ambientSH = settings->GetFinalAmbientProbe();
-    const uint8_t dual = LightmapsAreDual() ? kForwardLightsDualLightmaps : 0;
+    params.pixelLightCount = settings.pixelLightCount;
+    params.ambientSH = settings.ambientSH;
+    const uint8_t dual = settings.dualLightmaps ? kForwardLightsDualLightmaps : 0;
 
     CullResults& results = *m_Context.cullResults;
     const bool hasPerObjectLists = WaitForPerObjectLights(results);
@@ -178,12 +186,20 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     ForwardShaderRenderState current;
     const ChannelAssigns* channels = nullptr;
 
-    for (const RenderPassData& pass : m_Passes)
+    // Drawing passes collected in an earlier frame, a pass that then only
+    // joined the batch joins it again: every other step would do nothing.
+    const bool replay = m_Stage.reuse;
+    for (RenderPassData& pass : m_Passes)
     {
         const RenderObjectData& o = m_Objects[pass.objectIndex];
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
-        drawing.EnterQueue(o.queue);
+        if (replay && (pass.passData & kPassJoinsBit) != 0)
+        {
+            batch.Add(&renderer, node, o.subsetIndex, channels);
+            continue;
+        }
+        bool acted = drawing.EnterQueue(o.queue);
         const ForwardLightsBlock& lights = BlockOf(pass.objectIndex);
         ForwardShaderRenderState state;
         state.basic.Init(o);
@@ -194,15 +210,16 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         const bool noBatch = o.staticBatchIndex == 0 && (disableDynamicBatching || (pass.passData & kPassMultiBit) != 0);
 
         const bool stateChanged = state.passType == Vendra::kLightModeForwardAdd || !StatesEqual(state, current);
-        drawing.PrepareState(stateChanged, noBatch, o);
+        acted = drawing.PrepareState(stateChanged, noBatch, o) || acted;
         if (stateChanged)
             current = state;
 
-        lightmapST.Apply(renderer, o.staticBatchIndex);
+        acted = lightmapST.Apply(renderer, o.staticBatchIndex) || acted;
         if (state.passType == Vendra::kLightModeForwardBase)
-            shCache.Apply(lights.sh);
+            acted = shCache.Apply(lights.sh) || acted;
         else
-            shCache.ApplyZero();
+            acted = shCache.ApplyZero() || acted;
+        pass.passData = acted ? pass.passData & ~kPassJoinsBit : pass.passData | kPassJoinsBit;
 
         const int sub = o.GetSubShaderIndex();
         if (state.passType == Vendra::kLightModeForwardAdd)
@@ -264,7 +281,8 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
                                bool disableDynamicBatching, const ActiveLights& lights, bool linearLighting,
                                bool clearFirst)
 {
-    ForwardShaderRenderLoop loop(context, objects);
-    loop.Collect(opaque, lights);
+    ForwardShaderRenderLoop loop(context, objects, context.forwardStage);
+    if (!loop.HasCollected())
+        loop.Collect(opaque, lights);
     loop.PerformRendering(disableDynamicBatching, linearLighting, clearFirst);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Math/SphericalHarmonicsL2.h"
 
 namespace Vendra
 {
@@ -23,6 +24,14 @@ struct RenderPassData
 
 inline constexpr uint32_t kPassFirstBit = 1u << 24;
 inline constexpr uint32_t kPassMultiBit = 1u << 25;
+// Set by the drawing on passes that only joined the batch: the state, the
+// queue and the per-object values were those of the pass before. A frame
+// drawn again from the same passes adds them to the batch straight away.
+inline constexpr uint32_t kPassJoinsBit = 1u << 26;
+
+// The light-block offset of an object the loop skips (its shader has no
+// sub-shader for it): it has no block and no passes.
+inline constexpr uint32_t kNoForwardLightsBlock = 0xFFFFFFFFu;
 
 inline int PassIndexOf(uint32_t passData)
 {
@@ -56,3 +65,22 @@ void SortForwardPasses(const RenderObjectDataContainer& objects, dynamic_array<R
 
 // The device reads RGBM lightmap passes for vertex-lit shaders.
 bool UseRGBMLightmapPasses();
+
+class ILightmapSettings;
+
+// What the forward loop reads, besides the records and the lights, to choose
+// each object's lights and passes.
+struct ForwardCollectSettings
+{
+    uint32_t renderOptions = 0;
+    int32_t pixelLightCount = 0;
+    bool rgbm = false;
+    bool dualLightmaps = false;
+    bool probesBaked = false;
+    bool probeTetrahedra = false;
+    const ILightmapSettings* lightmapSettings = nullptr;
+    SphericalHarmonicsL2 ambientSH{};
+
+    bool operator==(const ForwardCollectSettings& other) const;
+};
+ForwardCollectSettings GetForwardCollectSettings();

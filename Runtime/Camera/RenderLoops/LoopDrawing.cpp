@@ -32,28 +32,32 @@ LoopDrawing::LoopDrawing(const RenderLoopContext& context)
 {
 }
 
-void LoopDrawing::EnterQueue(int queue)
+bool LoopDrawing::EnterQueue(int queue)
 {
     if (queue <= m_LastQueue)
-        return;
+        return false;
     m_Batch.Flush();
     if (!m_Context.skipCameraRenderables)
         m_Renderables.DrawUpTo(queue, *m_Context.cullResults, m_PassContext);
     m_LastQueue = queue;
+    return true;
 }
 
-void LoopDrawing::PrepareState(bool changed, bool noBatch, const RenderObjectData& o)
+bool LoopDrawing::PrepareState(bool changed, bool noBatch, const RenderObjectData& o)
 {
     const float lodFade = o.visibleNode->lodFade;
     if (changed)
     {
         m_Batch.Flush();
         SetupLODFade(m_Device, m_PassContext, lodFade);
+        return true;
     }
-    else if (noBatch || Shader::ShaderDisablesBatching(o.shader, lodFade))
+    if (noBatch || Shader::ShaderDisablesBatching(o.shader, lodFade))
     {
         m_Batch.Flush();
+        return true;
     }
+    return false;
 }
 
 void LoopDrawing::FinishRenderables()

@@ -31,12 +31,14 @@ public:
 
     BatchRenderer& GetBatch() { return m_Batch; }
     // Before each pass: when queue rises above the last one, the collected
-    // objects are drawn and the camera renderables up to queue follow.
-    void EnterQueue(int queue);
+    // objects are drawn and the camera renderables up to queue follow. True
+    // when it did so.
+    bool EnterQueue(int queue);
     // changed: the pass sets up its state anew, so the batch is drawn and the
     // object's LOD fade set. Otherwise the batch is drawn only when the object
     // may not join it (noBatch, or its shader refuses batching at this fade).
-    void PrepareState(bool changed, bool noBatch, const RenderObjectData& o);
+    // True when the batch was drawn or the fade set.
+    bool PrepareState(bool changed, bool noBatch, const RenderObjectData& o);
     // The closing sweep over the camera renderables this call has not drawn.
     void FinishRenderables();
 

@@ -11,6 +11,7 @@ class RenderTexture;
 struct ShadowMapCache;
 
 class RenderLoop;
+class RenderLoopFrameCache;
 
 // Slots of the per-frame temporary render textures; 1 stands for the active
 // render texture and is never stored.
@@ -20,6 +21,8 @@ inline constexpr int kBuiltinRTCurrentTarget = 1;
 RenderLoop* CreateRenderLoop(Camera& camera);
 void DeleteRenderLoop(RenderLoop* loop);
 ImageFilters& GetRenderLoopImageFilters(RenderLoop& loop);
+// What the loop kept of its last frame (RenderLoopFrameCache.h).
+RenderLoopFrameCache* GetRenderLoopFrameCache(RenderLoop& loop);
 
 // Draws the frame of results. renderingPath: 0 vertex lit, 1 forward, 2 light
 // pre-pass, 3 deferred shading; other values draw vertex lit. The camera

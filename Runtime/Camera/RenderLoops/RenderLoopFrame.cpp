@@ -2,7 +2,9 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Texture.h"
 
@@ -32,8 +34,6 @@ void RenderLoop::PrepareFrame(bool skipCameraRenderables, bool hasReplacementSha
     context.sortByViewDepth = CalculateSortByViewDepth(camera.GetSortMode(), camera.GetOrthographic());
     context.skipCameraRenderables = skipCameraRenderables;
     context.hasReplacementShader = hasReplacementShader;
-    opaqueObjects.resize_uninitialized(0);
-    transparentObjects.resize_uninitialized(0);
     for (RenderTexture*& slot : tempBuffers)
         slot = nullptr;
 }
@@ -52,9 +52,19 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     const int replacementTag = results.shaderReplaceData.replacementTagID;
     loop.PrepareFrame(skipCameraRenderables, replacement != nullptr);
 
-    RenderObjectMaterialCache materials;
-    for (VisibleNode& node : results.nodes)
-        AddRenderObjectsForNode(loop, node, replacement, replacementTag, materials);
+    // A frame that would build what the last one built draws from that.
+    RenderLoopFrameCache& kept = *loop.frameCache;
+    const uint64_t version = GetRenderStateVersion();
+    const ForwardCollectSettings settings = GetForwardCollectSettings();
+    const bool reuse = kept.BeginFrame(loop, renderingPath, results, settings);
+    if (!reuse)
+    {
+        loop.opaqueObjects.resize_uninitialized(0);
+        loop.transparentObjects.resize_uninitialized(0);
+        RenderObjectMaterialCache materials;
+        for (VisibleNode& node : results.nodes)
+            AddRenderObjectsForNode(loop, node, replacement, replacementTag, materials);
+    }
 
     const bool linear = Texture::GetActiveColorSpace() == 1;
 
@@ -65,7 +75,11 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     context.firstQueue = 0;
     context.endQueue = kQueueTransparentFirst;
     if (shaderPath)
+    {
+        context.forwardStage = &kept.Stage(true);
         DoForwardShaderRenderLoop(context, loop.opaqueObjects, true, false, results.activeLights, linear, true);
+        context.forwardStage = nullptr;
+    }
     else
         DoForwardVertexRenderLoop(context, loop.opaqueObjects, true, results.activeLights, linear, true);
 
@@ -79,12 +93,19 @@ void DoRenderLoop(RenderLoop& loop, int renderingPath, CullResults& results, Sha
     context.firstQueue = kQueueTransparentFirst;
     context.endQueue = kQueueTransparentEnd;
     if (shaderPath)
+    {
+        context.forwardStage = &kept.Stage(false);
         DoForwardShaderRenderLoop(context, loop.transparentObjects, false, false, results.activeLights, linear, false);
+        context.forwardStage = nullptr;
+    }
     else
         DoForwardVertexRenderLoop(context, loop.transparentObjects, false, results.activeLights, linear, false);
 
     // Only a deferred path hands back depth textures to add the transparent
     // objects to; the forward and vertex-lit paths build none.
+
+    if (!reuse)
+        kept.Record(loop, renderingPath, results, settings, version);
 
     context.cullResults = nullptr;
     context.shadowCullData = nullptr;

@@ -14,6 +14,8 @@
 
 struct ActiveLights;
 struct CulledLight;
+struct ForwardStageCache;
+class RenderLoopFrameCache;
 class Shader;
 struct ShadowCullData;
 struct VisibleNode;
@@ -43,6 +45,8 @@ struct RenderLoopContext
     int32_t firstQueue = 0;
     int32_t endQueue = 0;
     RenderLoop* renderLoop = nullptr;
+    // The kept stage the forward loop being called collects into, or null.
+    ForwardStageCache* forwardStage = nullptr;
 };
 
 struct RenderObjectData
@@ -76,11 +80,13 @@ class RenderLoop
 {
 public:
     explicit RenderLoop(Camera& camera);
+    ~RenderLoop();
     RenderLoop(const RenderLoop&) = delete;
     RenderLoop& operator=(const RenderLoop&) = delete;
 
     // Copies the camera's view into the context, decides the transparency
-    // sort, empties both lists and forgets the temporary textures.
+    // sort and forgets the temporary textures. The lists are emptied when
+    // the frame builds its records.
     void PrepareFrame(bool skipCameraRenderables, bool hasReplacementShader);
 
     RenderLoopContext context;
@@ -88,6 +94,8 @@ public:
     RenderObjectDataContainer transparentObjects;
     ImageFilters imageFilters;
     RenderTexture* tempBuffers[kRenderLoopTempBufferCount] = {};
+    // What the last frame built, for a frame that would build the same.
+    RenderLoopFrameCache* frameCache;
 };
 
 // Appends the draw records of one visible node to the loop's lists: one per

@@ -4,6 +4,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopPrivate.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/RenderBufferManager.h"
@@ -15,10 +16,16 @@
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
 
 RenderLoop::RenderLoop(Camera& camera)
-    : opaqueObjects(kMemRenderer), transparentObjects(kMemRenderer)
+    : opaqueObjects(kMemRenderer), transparentObjects(kMemRenderer),
+      frameCache(NewWithLabel<RenderLoopFrameCache>(kMemRenderer))
 {
     context.camera = &camera;
     context.renderLoop = this;
+}
+
+RenderLoop::~RenderLoop()
+{
+    DeleteWithLabel(frameCache, kMemRenderer);
 }
 
 bool CalculateSortByViewDepth(int sortMode, bool orthographic)
@@ -130,6 +137,11 @@ void DeleteRenderLoop(RenderLoop* loop)
 ImageFilters& GetRenderLoopImageFilters(RenderLoop& loop)
 {
     return loop.imageFilters;
+}
+
+RenderLoopFrameCache* GetRenderLoopFrameCache(RenderLoop& loop)
+{
+    return loop.frameCache;
 }
 
 void CleanupAfterRenderLoop(RenderLoop& loop)

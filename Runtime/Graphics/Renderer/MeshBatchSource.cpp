@@ -2,6 +2,7 @@
 
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 
@@ -76,6 +77,32 @@ bool MeshBatchSource::GetSubMeshDrawRange(const BatchInstanceData& instance, con
     out = mesh->GetSubMeshDrawBuffersRange(static_cast<int32_t>(LastSubMeshAtMost(*mesh, instance.subMeshIndex)),
                                            tessellated);
     return out.indexCount != 0;
+}
+
+void MeshBatchSource::DrawMeshBuffersRun(GfxDevice& device, const BatchMeshBuffers& buffers,
+                                         const BatchInstanceData* instances, uint32_t count,
+                                         const ChannelAssigns& channels)
+{
+    const Mesh* mesh = static_cast<const Mesh*>(buffers.mesh);
+    // Buffers fetched for other channels are fetched anew per draw.
+    if (mesh == nullptr || buffers.indexBuffer == nullptr || buffers.fetchedChannels != channels.GetSourceMap())
+    {
+        BatchInstanceSource::DrawMeshBuffersRun(device, buffers, instances, count, channels);
+        return;
+    }
+    // The instances share the mesh and the sub-mesh, and nothing between
+    // their draws changes the active shaders: one range serves them all.
+    const DrawBuffersRange range = DrawUtil::GetSubMeshDrawRange(*mesh, instances[0].subMeshIndex);
+    for (uint32_t k = 0; k < count; ++k)
+    {
+        const BatchInstanceData& instance = instances[k];
+        if (const MaterialPropertyBlock* block = GetPropertyBlock(instance))
+            device.SetMaterialProperties(*block);
+        SetupObjectMatrix(device, instance.xform, instance.xformType);
+        if (range.indexCount != 0)
+            device.DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1,
+                               buffers.vertexDecl, channels);
+    }
 }
 
 void MeshBatchSource::DrawMeshBuffersRaw(GfxDevice&, const BatchMeshBuffers& buffers,

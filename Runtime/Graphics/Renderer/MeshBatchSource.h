@@ -23,6 +23,8 @@ public:
                              DrawBuffersRange& out) override;
     void DrawMeshBuffersRaw(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData& instance,
                             const ChannelAssigns& channels) override;
+    void DrawMeshBuffersRun(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData* instances,
+                            uint32_t count, const ChannelAssigns& channels) override;
 
 protected:
     // The mesh the instance's renderer draws, or null.

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
@@ -45,6 +46,7 @@ void MeshRenderer::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void MeshRenderer::SetSharedMesh(PPtr<Mesh> mesh)
 {
+    MarkRenderStateChanged();
     m_Mesh = mesh;
     UpdateCachedMesh();
 }
@@ -66,8 +68,27 @@ void MeshRenderer::UpdateCachedMesh()
 
 void MeshRenderer::MeshChanged()
 {
+    MarkRenderStateChanged();
     m_TransformDirty = true;
     BoundsChanged();
+}
+
+void MeshRenderer::MeshWasDeleted()
+{
+    m_CachedMesh = nullptr;
+    MarkRenderStateChanged();
+}
+
+void MeshRenderer::SetAdditionalVertexStreams(PPtr<Mesh> mesh)
+{
+    m_AdditionalVertexStreams = mesh;
+    MarkRenderStateChanged();
+}
+
+void MeshRenderer::SetBatchingDisabled(bool disabled)
+{
+    m_BatchingDisabled = disabled;
+    MarkRenderStateChanged();
 }
 
 Mesh* MeshRenderer::GetAdditionalVertexStreams() const

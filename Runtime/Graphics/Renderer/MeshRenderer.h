@@ -35,12 +35,12 @@ public:
     PPtr<Mesh> GetSharedMesh() const { return m_Mesh; }
     Mesh* GetMeshUsedForRendering() const { return m_CachedMesh; }
     Mesh* GetAdditionalVertexStreams() const;
-    void SetAdditionalVertexStreams(PPtr<Mesh> mesh) { m_AdditionalVertexStreams = mesh; }
+    void SetAdditionalVertexStreams(PPtr<Mesh> mesh);
     int GetMeshStaticBatchIndex() const { return GetStaticBatchIndex(); }
-    void SetBatchingDisabled(bool disabled) { m_BatchingDisabled = disabled; }
+    void SetBatchingDisabled(bool disabled);
     void UpdateCachedMesh();
     // The cached mesh is gone: the mesh told its users it is deleted.
-    void MeshWasDeleted() { m_CachedMesh = nullptr; }
+    void MeshWasDeleted();
     void MeshChanged();
 
     template <class TransferFunction>

@@ -1,6 +1,8 @@
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 
+#include <algorithm>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -11,6 +13,7 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Tests/RendererTestSupport.h"
 
 using namespace rendertest;
@@ -122,7 +125,8 @@ TEST_F(MeshRendererTest, SlotsPastTheSubMeshesDrawTheLastAgain)
 TEST_F(MeshRendererTest, InstancesDrawnOneByOneInARunDrawTheirOwnMeshAndSubMesh)
 {
     // Runs of one mesh share a fetch of its buffers; a change of mesh or
-    // sub-mesh in the run must still draw what each renderer draws alone.
+    // sub-mesh in the run must still draw what each renderer draws alone,
+    // and a renderer's own property block still comes before its draw.
     Mesh* shapes[2] = {&TwoTriangles(), &TwoTriangles()};
     struct Slot
     {
@@ -144,11 +148,22 @@ TEST_F(MeshRendererTest, InstancesDrawnOneByOneInARunDrawTheirOwnMeshAndSubMesh)
         instances[size_t(i)].subMeshIndex = slots[i].subMesh;
         instances[size_t(i)].xform.SetTranslate(Vector3f(float(i), 0, 0));
     }
+    renderers[1]->GetPropertyBlockRememberToUpdateHash().AddPropertyFloat(Vendra::FastPropertyName("_Own"), 1.0f);
+    device->SetCallLogging(true);
+    auto propertiesAndDraws = [&] {
+        std::vector<std::string> names;
+        for (const RecordedCall& call : device->GetCalls())
+            if (call.name == "SetMaterialProperties" || call.name == "DrawBuffers")
+                names.push_back(call.name);
+        return names;
+    };
     device->ClearLog();
     for (int i = 0; i < count; ++i)
         renderers[size_t(i)]->Render(slots[i].subMesh, channels);
     const std::vector<RecordedDraw> alone = device->GetDraws();
     ASSERT_EQ(alone.size(), size_t(count));
+    const std::vector<std::string> aloneCalls = propertiesAndDraws();
+    ASSERT_EQ(std::count(aloneCalls.begin(), aloneCalls.end(), "SetMaterialProperties"), 1);
 
     device->ClearLog();
     RenderMultipleMeshData data;
@@ -158,6 +173,7 @@ TEST_F(MeshRendererTest, InstancesDrawnOneByOneInARunDrawTheirOwnMeshAndSubMesh)
     renderers[0]->RenderMultiple(&data, channels);
     const std::vector<RecordedDraw>& run = device->GetDraws();
     ASSERT_EQ(run.size(), size_t(count));
+    EXPECT_EQ(propertiesAndDraws(), aloneCalls);
     for (int i = 0; i < count; ++i)
     {
         const RecordedDraw& a = alone[size_t(i)];

@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/TagManager.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
@@ -53,11 +54,13 @@ Renderer::Renderer(uint8_t rendererType, MemLabelId label, ObjectCreationMode mo
 
 Renderer::~Renderer()
 {
+    MarkRenderStateChanged();
     ClearPropertyBlock();
 }
 
 void Renderer::MainThreadCleanup()
 {
+    MarkRenderStateChanged();
     m_RendererListNode.RemoveFromList();
     if (m_LODGroup != nullptr)
     {
@@ -75,6 +78,7 @@ void Renderer::MainThreadCleanup()
 
 void Renderer::AwakeFromLoad(AwakeFromLoadMode mode)
 {
+    MarkRenderStateChanged();
     Super::AwakeFromLoad(mode);
     if ((mode & kDidLoadFromDisk) == 0)
         SetVisible(m_Visible);
@@ -99,12 +103,14 @@ void Renderer::CheckConsistency()
 
 void Renderer::SmartReset()
 {
+    MarkRenderStateChanged();
     Super::SmartReset();
     SetMaterialCount(1);
 }
 
 void Renderer::SupportedMessagesDidChange(int32_t mask)
 {
+    MarkRenderStateChanged();
     if (m_SceneHandle != -1)
         Ludra::GetScene().GetRendererNode(m_SceneHandle).needsWillRenderCallback =
             (static_cast<uint32_t>(mask) & kSupportsOnWillRenderObject) != 0;
@@ -147,6 +153,7 @@ uint32_t Renderer::GetLayer() const
 
 void Renderer::UpdateTransformInfo()
 {
+    MarkRenderStateChanged();
     TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty)
     {
@@ -177,6 +184,7 @@ int Renderer::GetSubsetIndex(int index) const
 
 void Renderer::SetSubsetIndex(int index, int subsetIndex)
 {
+    MarkRenderStateChanged();
     if (m_SubsetIndices.empty())
     {
         m_SubsetIndices.resize_uninitialized(m_Materials.size());
@@ -218,12 +226,14 @@ void Renderer::RemoveFromScene()
 
 void Renderer::SetEnabled(bool enabled)
 {
+    MarkRenderStateChanged();
     m_Enabled = enabled;
     SetVisible(m_Visible);
 }
 
 void Renderer::SetVisible(bool visible)
 {
+    MarkRenderStateChanged();
     m_Visible = visible;
     const bool should = ShouldBeInScene();
     if (should == IsInScene())
@@ -254,6 +264,7 @@ void Renderer::UpdateManagerState(bool active)
 
 void Renderer::UpdateSceneHandle()
 {
+    MarkRenderStateChanged();
     if (m_SceneHandle == -1)
         return;
     Ludra::Scene& scene = Ludra::GetScene();
@@ -268,6 +279,7 @@ void Renderer::UpdateSceneHandle()
 
 void Renderer::UpdateLODGroup()
 {
+    MarkRenderStateChanged();
     if (m_SceneHandle == -1)
         return;
     SceneNode& node = Ludra::GetScene().GetRendererNode(m_SceneHandle);
@@ -280,6 +292,7 @@ void Renderer::UpdateLODGroup()
 
 void Renderer::BoundsChanged()
 {
+    MarkRenderStateChanged();
     m_BoundsDirty = true;
     if (m_SceneHandle != -1)
         Ludra::GetScene().SetDirtyAABB(m_SceneHandle);
@@ -293,6 +306,7 @@ void Renderer::TransformChanged(int)
 
 void Renderer::LayerMaskChanged()
 {
+    MarkRenderStateChanged();
     if (m_SceneHandle != -1)
         Ludra::GetScene().GetRendererNode(m_SceneHandle).layer = GetLayer();
 }
@@ -313,11 +327,13 @@ void Renderer::SetStaticBatchRoot(Transform* root)
 
 void Renderer::SetMaterial(PPtr<Material> material, int index)
 {
+    MarkRenderStateChanged();
     m_Materials[index] = material;
 }
 
 void Renderer::SetMaterialCount(int count)
 {
+    MarkRenderStateChanged();
     if (count < 0 || static_cast<uint32_t>(count) == m_Materials.size())
         return;
     m_Materials.resize_initialized(static_cast<uint32_t>(count), PPtr<Material>());
@@ -331,6 +347,7 @@ Material* Renderer::GetAndAssignInstantiatedMaterial(int index, bool allowInEdit
     Material* copy = Material::GetInstantiatedMaterial(source, *this, allowInEditMode);
     if (copy != source)
     {
+        MarkRenderStateChanged();
         SetMaterialCount(std::max(GetMaterialCount(), index + 1));
         m_Materials[index] = copy;
     }
@@ -357,6 +374,8 @@ void Renderer::HealSubsetIndices()
 
 MaterialPropertyBlock& Renderer::GetPropertyBlockRememberToUpdateHash()
 {
+    // The caller is about to change the block.
+    MarkRenderStateChanged();
     if (m_CustomProperties == nullptr)
         m_CustomProperties = NewWithLabel<MaterialPropertyBlock>(kMemRenderer);
     return *m_CustomProperties;
@@ -372,8 +391,21 @@ void Renderer::SetPropertyBlock(const MaterialPropertyBlock& block)
 
 void Renderer::ClearPropertyBlock()
 {
+    MarkRenderStateChanged();
     DeleteWithLabel(m_CustomProperties, kMemRenderer);
     m_CustomProperties = nullptr;
+}
+
+void Renderer::SetSortingLayerID(int32_t id)
+{
+    m_SortingLayerID = id;
+    MarkRenderStateChanged();
+}
+
+void Renderer::SetLODGroup(LODGroup* group)
+{
+    m_LODGroup = group;
+    MarkRenderStateChanged();
 }
 
 void Renderer::SetSortingOrder(int16_t order)
@@ -386,6 +418,7 @@ void Renderer::SetSortingOrder(int16_t order)
 
 void Renderer::RecomputeSortingKey()
 {
+    MarkRenderStateChanged();
     const uint32_t layer = static_cast<uint16_t>(m_SortingLayer + 32768);
     const uint32_t order = static_cast<uint16_t>(m_SortingOrder + 32768);
     m_SortingKey = (layer << 16) | order;
@@ -393,6 +426,7 @@ void Renderer::RecomputeSortingKey()
 
 void Renderer::SetLightmapIndexInt(int index, LightmapType type)
 {
+    MarkRenderStateChanged();
     SetLightmapIndexIntNoDirty(index, type);
 }
 

@@ -99,14 +99,14 @@ public:
 
     // --- Sorting and lighting ---
     int32_t GetSortingLayerID() const { return m_SortingLayerID; }
-    void SetSortingLayerID(int32_t id) { m_SortingLayerID = id; }
+    void SetSortingLayerID(int32_t id);
     int16_t GetSortingOrder() const { return m_SortingOrder; }
     void SetSortingOrder(int16_t order);
     int16_t GetSortingLayer() const { return m_SortingLayer; }
     void SetLightmapIndexInt(int index, LightmapType type);
 
     LODGroup* GetLODGroup() const { return m_LODGroup; }
-    void SetLODGroup(LODGroup* group) { m_LODGroup = group; }
+    void SetLODGroup(LODGroup* group);
 
     // Walks the update list: each renderer is unlinked and updated; one that
     // links itself again during the walk is updated in the next walk.

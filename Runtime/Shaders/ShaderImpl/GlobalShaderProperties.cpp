@@ -27,9 +27,46 @@ int GlobalVectorIndex(const char* name)
     return IsVectorBuiltinParam(name, &index) ? index : -1;
 }
 
-void WriteGlobal(BuiltinShaderParamValues& values, const char* name, const Vector4f& v)
+// The values written every frame, looked up by name once: the built-in
+// tables are fixed at build time.
+enum GlobalVector
 {
-    const int index = GlobalVectorIndex(name);
+    kGlobalTime,
+    kGlobalSinTime,
+    kGlobalCosTime,
+    kGlobalPiTime,
+    kGlobalDeltaTime,
+    kGlobalColorSpaceGrey,
+    kGlobalColorSpaceDouble,
+    kGlobalColorSpaceLuminance,
+    kGlobalLightGammaCorrection,
+    kGlobalDielectricSpec,
+    kGlobalVectorCount
+};
+
+struct GlobalVectorIndices
+{
+    int index[kGlobalVectorCount];
+};
+
+const GlobalVectorIndices& GetGlobalVectorIndices()
+{
+    static const GlobalVectorIndices indices = [] {
+        const char* const names[kGlobalVectorCount] = {
+            "_Time", "_SinTime", "_CosTime", "_PiTime", "ludra_DeltaTime", "ludra_ColorSpaceGrey",
+            "ludra_ColorSpaceDouble", "ludra_ColorSpaceLuminance", "ludra_LightGammaCorrectionConsts",
+            "ludra_ColorSpaceDielectricSpec"};
+        GlobalVectorIndices found;
+        for (int i = 0; i < kGlobalVectorCount; ++i)
+            found.index[i] = GlobalVectorIndex(names[i]);
+        return found;
+    }();
+    return indices;
+}
+
+void WriteGlobal(BuiltinShaderParamValues& values, GlobalVector which, const Vector4f& v)
+{
+    const int index = GetGlobalVectorIndices().index[which];
     if (index >= 0)
         values.SetVectorParam(index, v);
 }
@@ -50,29 +87,29 @@ void UpdateGlobalShaderProperties(float t)
     const float dt = ClampDelta(clocks.deltaTime);
     const float sdt = ClampDelta(clocks.smoothDeltaTime);
     BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
-    WriteGlobal(values, "_Time", Vector4f(t / 20.0f, t, t * 2.0f, t * 3.0f));
-    WriteGlobal(values, "_SinTime", Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
-    WriteGlobal(values, "_CosTime", Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
-    WriteGlobal(values, "_PiTime",
+    WriteGlobal(values, kGlobalTime, Vector4f(t / 20.0f, t, t * 2.0f, t * 3.0f));
+    WriteGlobal(values, kGlobalSinTime, Vector4f(std::sin(t / 8.0f), std::sin(t / 4.0f), std::sin(t / 2.0f), std::sin(t)));
+    WriteGlobal(values, kGlobalCosTime, Vector4f(std::cos(t / 8.0f), std::cos(t / 4.0f), std::cos(t / 2.0f), std::cos(t)));
+    WriteGlobal(values, kGlobalPiTime,
           Vector4f(std::fmod(t, kPi), std::fmod(2.0f * t, kPi), std::fmod(3.0f * t, kPi), std::fmod(4.0f * t, kPi)));
-    WriteGlobal(values, "ludra_DeltaTime", Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
+    WriteGlobal(values, kGlobalDeltaTime, Vector4f(dt, 1.0f / dt, sdt, 1.0f / sdt));
     const bool linear = Texture::GetActiveColorSpace() == 1;
     if (linear)
     {
-        WriteGlobal(values, "ludra_ColorSpaceGrey", Vector4f(0.21404114f, 0.21404114f, 0.21404114f, 0.5f));
-        WriteGlobal(values, "ludra_ColorSpaceDouble", Vector4f(4.5947938f, 4.5947938f, 4.5947938f, 2.0f));
-        WriteGlobal(values, "ludra_ColorSpaceLuminance", Vector4f(0.03968192f, 0.45802179f, 0.00609654f, 1.0f));
-        WriteGlobal(values, "ludra_LightGammaCorrectionConsts", Vector4f(0.78539819f, 0.15915494f, 8.0f, 0.79788452f));
+        WriteGlobal(values, kGlobalColorSpaceGrey, Vector4f(0.21404114f, 0.21404114f, 0.21404114f, 0.5f));
+        WriteGlobal(values, kGlobalColorSpaceDouble, Vector4f(4.5947938f, 4.5947938f, 4.5947938f, 2.0f));
+        WriteGlobal(values, kGlobalColorSpaceLuminance, Vector4f(0.03968192f, 0.45802179f, 0.00609654f, 1.0f));
+        WriteGlobal(values, kGlobalLightGammaCorrection, Vector4f(0.78539819f, 0.15915494f, 8.0f, 0.79788452f));
     }
     else
     {
-        WriteGlobal(values, "ludra_ColorSpaceGrey", Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
-        WriteGlobal(values, "ludra_ColorSpaceDouble", Vector4f(2.0f, 2.0f, 2.0f, 2.0f));
-        WriteGlobal(values, "ludra_ColorSpaceLuminance", Vector4f(0.22f, 0.707f, 0.071f, 0.0f));
-        WriteGlobal(values, "ludra_LightGammaCorrectionConsts",
+        WriteGlobal(values, kGlobalColorSpaceGrey, Vector4f(0.5f, 0.5f, 0.5f, 0.5f));
+        WriteGlobal(values, kGlobalColorSpaceDouble, Vector4f(2.0f, 2.0f, 2.0f, 2.0f));
+        WriteGlobal(values, kGlobalColorSpaceLuminance, Vector4f(0.22f, 0.707f, 0.071f, 0.0f));
+        WriteGlobal(values, kGlobalLightGammaCorrection,
               Vector4f(0.57937318f, 0.02177416f, 97.005867f, 0.60024792f));
     }
     const float s = linear ? 0.04000205f : 0.22092226f;
-    WriteGlobal(values, "ludra_ColorSpaceDielectricSpec", Vector4f(s, s, s, 1.0f - s));
+    WriteGlobal(values, kGlobalDielectricSpec, Vector4f(s, s, s, 1.0f - s));
 }
 }  // namespace Vendra

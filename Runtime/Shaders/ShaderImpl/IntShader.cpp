@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Shaders/ShaderImpl/PropertySheet.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPass.h"
@@ -329,6 +330,8 @@ PropertySheet* IntShader::MakeProperties() const
 
 void IntShader::PostLoad()
 {
+    // The sub-shaders each path draws with are chosen here.
+    MarkRenderStateChanged();
     m_HasPathPasses = false;
     for (SubShader* sub : m_SubShaders)
     {

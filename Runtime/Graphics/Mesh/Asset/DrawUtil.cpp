@@ -44,20 +44,25 @@ void DrawMeshRaw(const ChannelAssigns& channels, Mesh& mesh, int32_t subMesh, Me
     DrawMeshBuffersRaw(buffers, mesh, channels, subMesh);
 }
 
-void DrawMeshBuffersRaw(const MeshBuffers& buffers, Mesh& mesh, const ChannelAssigns& channels, int32_t subMesh)
+DrawBuffersRange GetSubMeshDrawRange(const Mesh& mesh, int32_t subMesh)
 {
     if (mesh.GetSubMeshCount() == 0)
-        return;  // clamping to the last sub-mesh would read one that does not exist
+        return DrawBuffersRange();  // clamping to the last sub-mesh would read one that does not exist
     // Compared as unsigned, so that a negative index becomes the last sub-mesh.
     const uint32_t last = mesh.GetSubMeshCount() - 1;
     const uint32_t index = uint32_t(subMesh) > last ? last : uint32_t(subMesh);
     GfxDevice& device = GetGfxDevice();
     const bool stripsAsTriangles = device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
-    const DrawBuffersRange range = mesh.GetSubMeshDrawBuffersRange(int32_t(index), stripsAsTriangles);
+    return mesh.GetSubMeshDrawBuffersRange(int32_t(index), stripsAsTriangles);
+}
+
+void DrawMeshBuffersRaw(const MeshBuffers& buffers, Mesh& mesh, const ChannelAssigns& channels, int32_t subMesh)
+{
+    const DrawBuffersRange range = GetSubMeshDrawRange(mesh, subMesh);
     if (range.indexCount == 0)
         return;
-    device.DrawBuffers(buffers.indexBuffer, buffers.vertexStreams, buffers.vertexStreamCount, &range, 1,
-                       buffers.vertexDecl, channels);
+    GetGfxDevice().DrawBuffers(buffers.indexBuffer, buffers.vertexStreams, buffers.vertexStreamCount, &range, 1,
+                               buffers.vertexDecl, channels);
 }
 
 void DrawTextMeshRaw(const ChannelAssigns& channels, Mesh& mesh, ShaderChannelMask)

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
 #include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Math/Matrix4x4.h"
 
@@ -19,6 +20,9 @@ namespace DrawUtil
 // nothing without an index buffer or without a sub-mesh.
 void DrawMeshRaw(const ChannelAssigns& channels, Mesh& mesh, int32_t subMesh, Mesh* additionalStreams = nullptr);
 void DrawMeshBuffersRaw(const MeshBuffers& buffers, Mesh& mesh, const ChannelAssigns& channels, int32_t subMesh);
+// The range DrawMeshBuffersRaw draws for the sub-mesh on the device as its
+// shaders stand; an index count of 0 draws nothing.
+DrawBuffersRange GetSubMeshDrawRange(const Mesh& mesh, int32_t subMesh);
 void DrawTextMeshRaw(const ChannelAssigns& channels, Mesh& mesh, ShaderChannelMask channelMask);
 // With the object matrix; sub-mesh -1 draws every sub-mesh. The device's view
 // and world matrices are as they were afterwards.

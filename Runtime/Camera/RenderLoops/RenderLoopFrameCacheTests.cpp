@@ -1,0 +1,251 @@
+// A camera's frame drawn from what its last frame built must tell the device
+// exactly what a frame built anew does, whatever changed in between.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/MeshFilter.h"
+#include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Tests/CameraTestSupport.h"
+
+namespace
+{
+const char* const kLit = "Shader \"Cache/Lit\" { SubShader { "
+                         "Pass { Tags { \"LightMode\" = \"ForwardBase\" } BindChannels { Bind \"vertex\", vertex } } "
+                         "Pass { Tags { \"LightMode\" = \"ForwardAdd\" } BindChannels { Bind \"vertex\", vertex } } } }";
+const char* const kPlain = "Shader \"Cache/Plain\" { SubShader { Pass { BindChannels { Bind \"vertex\", vertex } } } }";
+
+// Five renderers in front of the camera: three of a small mesh (merged into
+// one dynamic batch), two of a large one (drawn one by one), lit by the sun
+// and a lamp whose additive pass reaches the near ones.
+struct World
+{
+    Camera* camera = nullptr;
+    Light* sun = nullptr;
+    Light* lamp = nullptr;
+    Mesh* small = nullptr;
+    Mesh* large = nullptr;
+    Shader* lit = nullptr;
+    Shader* plain = nullptr;
+    Material* first = nullptr;
+    Material* second = nullptr;
+    std::vector<MeshRenderer*> renderers;
+};
+
+class FrameCacheTest : public cameratest::RecordingDeviceTest
+{
+protected:
+    void SetUp() override
+    {
+        RecordingDeviceTest::SetUp();
+        CreateJobSystem(2);
+    }
+    void TearDown() override
+    {
+        RenderLoopFrameCache::SetEnabled(true);
+        for (Object* o : m_Assets)
+            DestroySingleObject(o);
+        m_Assets.clear();
+        DestroyJobSystem();
+        RecordingDeviceTest::TearDown();
+    }
+
+    Mesh* MakeMesh(int side)
+    {
+        Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+        std::vector<Vector3f> vertices;
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x)
+                vertices.emplace_back(float(x) * 0.1f, float(y) * 0.1f, 0.0f);
+        const uint16_t last = uint16_t(side * side - 1);
+        const uint16_t indices[] = {0, 1, uint16_t(side), 0, last, uint16_t(side - 1)};
+        mesh->SetVertices(vertices.data(), uint32_t(vertices.size()));
+        mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles);
+        mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        m_Assets.push_back(mesh);
+        return mesh;
+    }
+    Shader* MakeShader(const char* text)
+    {
+        Shader* shader = Produce<Shader>();
+        shader->SetScript(text);
+        m_Assets.push_back(shader);
+        return shader;
+    }
+    Material* MakeMaterial(Shader& shader)
+    {
+        Material* material = Material::CreateMaterial(shader, 0);
+        m_Assets.push_back(material);
+        return material;
+    }
+    MeshRenderer& AddRenderer(World& world, Mesh* mesh, Material* material, const Vector3f& at)
+    {
+        MeshRenderer& renderer = MakeComponent<MeshRenderer>(false);
+        GameObject& go = renderer.GetGameObject();
+        go.QueryComponentTransform()->SetPosition(at);
+        MeshFilter* filter = Produce<MeshFilter>();
+        GameObject::AddComponentInternal(go, *filter);
+        filter->SetSharedMesh(mesh);
+        renderer.SetMaterialCount(1);
+        renderer.SetMaterial(material, 0);
+        go.Activate();
+        world.renderers.push_back(&renderer);
+        return renderer;
+    }
+    World MakeWorld()
+    {
+        World world;
+        world.small = MakeMesh(2);
+        world.large = MakeMesh(20);
+        world.lit = MakeShader(kLit);
+        world.plain = MakeShader(kPlain);
+        world.first = MakeMaterial(*world.lit);
+        world.second = MakeMaterial(*world.lit);
+        for (int i = 0; i < 3; ++i)
+            AddRenderer(world, world.small, world.first, Vector3f(float(i) - 1.0f, 0.0f, 6.0f + float(i)));
+        AddRenderer(world, world.large, world.first, Vector3f(-1.0f, 1.0f, 8.0f));
+        AddRenderer(world, world.large, world.first, Vector3f(1.0f, 1.0f, 9.0f));
+        world.sun = &MakeComponent<Light>();
+        world.sun->SetType(Light::kDirectional);
+        world.lamp = &MakeComponent<Light>(false);
+        world.lamp->SetType(Light::kPoint);
+        world.lamp->SetRange(4.0f);
+        world.lamp->SetRenderMode(1);
+        world.lamp->GetGameObject().QueryComponentTransform()->SetPosition(Vector3f(0.0f, 0.0f, 6.0f));
+        world.lamp->GetGameObject().Activate();
+        world.camera = &MakeCamera();
+        world.camera->SetFar(100.0f);
+        return world;
+    }
+
+    // One frame as the player draws it; the device's calls and draws as text.
+    std::vector<std::string> Frame(World& world)
+    {
+        Renderer::UpdateAllRenderersInternal();
+        device->ClearLog();
+        {
+            CullResults results;
+            world.camera->Cull(results);
+            world.camera->Render(results, Vendra::GetSharedPassContext(), Camera::kRenderSetTarget);
+        }
+        std::vector<std::string> lines;
+        for (const RecordedCall& call : device->GetCalls())
+            lines.push_back(call.name + " " + call.detail);
+        for (const RecordedDraw& draw : device->GetDraws())
+        {
+            char line[160];
+            std::snprintf(line, sizeof line, "draw at %g %g %g, %zu ranges, %zu indices read",
+                          draw.world.Get(0, 3), draw.world.Get(1, 3), draw.world.Get(2, 3), draw.ranges.size(),
+                          draw.indices.size());
+            lines.push_back(line);
+        }
+        return lines;
+    }
+
+    // The second frame of a world changed between two frames.
+    std::vector<std::string> SecondFrame(const std::function<void(World&)>& change, bool keepFrames)
+    {
+        RenderLoopFrameCache::SetEnabled(keepFrames);
+        World world = MakeWorld();
+        // A change may destroy objects: what is left goes by identifier.
+        std::vector<int32_t> made;
+        for (GameObject* go : m_Made)
+            made.push_back(go->GetInstanceID());
+        m_Made.clear();
+        Frame(world);
+        change(world);
+        std::vector<std::string> second = Frame(world);
+        for (GameObject* go : m_Made)
+            made.push_back(go->GetInstanceID());
+        m_Made.clear();
+        for (int32_t id : made)
+            if (Object* go = Object::IDToPointer(id))
+                DestroyObjectHighLevel(go);
+        for (Object* o : m_Assets)
+            DestroySingleObject(o);
+        m_Assets.clear();
+        Renderer::UpdateAllRenderersInternal();
+        return second;
+    }
+
+    std::vector<Object*> m_Assets;
+};
+
+Transform& TransformOf(Component& component)
+{
+    return *component.GetGameObject().QueryComponentTransform();
+}
+
+TEST_F(FrameCacheTest, AFrameAfterAChangeDrawsWhatAFrameBuiltAnewDraws)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(World&)> change;
+    };
+    const Case cases[] = {
+        {"nothing", [](World&) {}},
+        {"a renderer moved", [](World& w) { TransformOf(*w.renderers[1]).SetPosition(Vector3f(0.5f, -1, 12)); }},
+        {"a large renderer moved in front",
+         [](World& w) { TransformOf(*w.renderers[4]).SetPosition(Vector3f(0, 0, 3)); }},
+        {"a material swapped", [](World& w) { w.renderers[2]->SetMaterial(w.second, 0); }},
+        {"a material's shader changed", [](World& w) { w.first->SetShader(w.plain); }},
+        {"a material made transparent", [](World& w) { w.first->SetCustomRenderQueue(3000); }},
+        {"a mesh edited",
+         [](World& w) {
+             const Vector3f moved[] = {{0, 0, 0}, {0.5f, 0, 0}, {0, 0.5f, 0}, {0.5f, 0.5f, 0}};
+             w.small->SetVertices(moved, 4);
+         }},
+        {"a renderer disabled", [](World& w) { w.renderers[0]->SetEnabled(false); }},
+        {"a renderer destroyed", [](World& w) { DestroyObjectHighLevel(&w.renderers[3]->GetGameObject()); }},
+        {"a renderer added", [this](World& w) { AddRenderer(w, w.large, w.second, Vector3f(0, -1, 7)); }},
+        {"a renderer's layer culled",
+         [](World& w) {
+             w.renderers[2]->GetGameObject().SetLayer(3);
+             w.camera->SetCullingMask(~(1u << 3));
+         }},
+        {"a light moved", [](World& w) { TransformOf(*w.lamp).SetPosition(Vector3f(1, 1, 9)); }},
+        {"a light recoloured", [](World& w) { w.sun->SetColor(ColorRGBAf(1, 0, 0, 1)); }},
+        {"the camera moved", [](World& w) { TransformOf(*w.camera).SetPosition(Vector3f(0, 0, 2)); }},
+        {"a lightmap given", [](World& w) { w.renderers[1]->SetLightmapIndexInt(0, kStaticLightmap); }},
+        {"a property block given",
+         [](World& w) {
+             MaterialPropertyBlock block;
+             block.AddPropertyFloat(Vendra::FastPropertyName("_Own"), 2.0f);
+             w.renderers[4]->SetPropertyBlock(block);
+         }},
+    };
+    // The device makes its dynamic buffer at the first merged draw: a world
+    // that merges comes first, so that no case's frame makes it.
+    SecondFrame([](World& w) { w.first->SetShader(w.plain); }, false);
+    for (const Case& c : cases)
+    {
+        const std::vector<std::string> kept = SecondFrame(c.change, true);
+        const std::vector<std::string> anew = SecondFrame(c.change, false);
+        EXPECT_EQ(kept, anew) << c.what;
+        EXPECT_FALSE(kept.empty()) << c.what;
+    }
+}
+
+TEST_F(FrameCacheTest, AnUnchangedFrameDrawsFromTheLastOne)
+{
+    World world = MakeWorld();
+    Frame(world);
+    const uint64_t before = RenderLoopFrameCache::GetFramesDrawnAgain();
+    Frame(world);
+    EXPECT_EQ(RenderLoopFrameCache::GetFramesDrawnAgain(), before + 1);
+    TransformOf(*world.renderers[0]).SetPosition(Vector3f(0, 0, 7));
+    Frame(world);
+    EXPECT_EQ(RenderLoopFrameCache::GetFramesDrawnAgain(), before + 1);
+}
+}  // namespace
