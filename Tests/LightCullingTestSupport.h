@@ -28,7 +28,6 @@ public:
     int GetMaterialCount() const override { return static_cast<int>(materials.size()); }
     PPtr<Material> GetMaterial(int index) const override { return materials[index]; }
     void UpdateTransformInfo() override {}
-    void SetLightProbeUsage(int usage) { m_LightProbeUsage = usage; }
 
     uint32_t layer = 0;
     std::vector<PPtr<Material>> materials;

@@ -16,6 +16,8 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Serialize/SerializeHash128.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
@@ -32,8 +34,10 @@ public:
     void SetUp() override
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterGraphicsClasses();
         RegisterClass_LightProbes();
         RegisterClass_LightProbeGroup();
+        RegisterClass_LightmapSettings();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();
@@ -77,6 +81,15 @@ protected:
     }
     std::vector<LightProbes*> m_Made;
 };
+
+// Distinct hashes for distinct values.
+inline Hash128 HashOf(uint8_t first)
+{
+    Hash128 hash;
+    hash.bytes[0] = first;
+    hash.bytes[15] = uint8_t(first + 1);
+    return hash;
+}
 
 // Exactly equal without a tolerance.
 inline void ExpectSame(const SphericalHarmonicsL2& a, const SphericalHarmonicsL2& b, float tolerance = 0.0f)

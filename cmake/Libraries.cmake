@@ -70,7 +70,7 @@ ludra_library(ludra_assetwriter
     tools/assetwriter/AssetWriter
   DEPS ludra_core ludra_literals ludra_serialize ludra_math ludra_baseclasses ludra_persistent ludra_player
        ludra_graphics ludra_mesh_asset ludra_shaders ludra_camera ludra_renderers ludra_dynamics ludra_audio
-       ludra_text_rendering ludra_fmod
+       ludra_text_rendering ludra_fmod ludra_baked_lighting
        LibLZMA::LibLZMA OpenSSL::Crypto
   TEST_DEPS ludra_gfxdevice ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_graphics_caps)
 
@@ -213,12 +213,16 @@ ludra_library(ludra_camera
   TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
 
 # Baked lighting: the light probe asset (class 258) with its tetrahedral
-# interpolation, and the light probe groups (class 220). Above the cameras and renderers, whose per-renderer probe
-# lookups it answers.
+# interpolation, the light probe groups (class 220), the lightmap settings
+# (class 157) with the GI settings and scene mapping. Above the cameras and
+# renderers, whose per-renderer probe lookups and lightmap set-up it answers
+# through the lightmap settings interface.
 ludra_library(ludra_baked_lighting
   FOLDERS
     Runtime/Graphics/BakedLighting
-  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_graphics)
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_graphics ludra_builtin_textures ludra_renderers
+       ludra_camera
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording)
 
 # The mesh asset (class 43): its copy-on-write data and editing, stored and
 # compressed forms, blend shapes, skinning data, device buffers, the shared

@@ -11,6 +11,18 @@ ILightmapSettings* gLightmapSettings = nullptr;
 constexpr int kLastLightmapIndex = 0xFFFD;
 }  // namespace
 
+const LightmapTexturePair& ILightmapSettings::GetLightmapTextures(unsigned) const
+{
+    static const LightmapTexturePair kNone;
+    return kNone;
+}
+
+const RealtimeLightmapTextures& ILightmapSettings::GetRealtimeLightmapTextures(unsigned) const
+{
+    static const RealtimeLightmapTextures kNone;
+    return kNone;
+}
+
 ILightmapSettings* GetILightmapSettings()
 {
     return gLightmapSettings;

@@ -1,12 +1,33 @@
-// What light culling and light selection ask of the scene's lightmap
-// settings and light probes, behind an installed interface: the lightmap
-// settings install theirs; without one there are single lightmaps and no
-// baked probes.
+// What light culling, light selection and the render loops ask of the
+// scene's lightmap settings and light probes, behind an installed interface:
+// the lightmap settings install theirs; without one there are single
+// lightmaps, no lightmap textures and no baked probes.
 #pragma once
+
+#include <cstddef>
+
+#include "Runtime/GfxDevice/GfxDeviceTypes.h"
+#include "Runtime/Math/Vector4.h"
 
 class AABB;
 class BaseRenderer;
 struct SphericalHarmonicsL2;
+
+// The textures bound for one baked lightmap index; all zero past the table.
+struct LightmapTexturePair
+{
+    TextureID lightmap = 0;
+    TextureID indirect = 0;
+};
+
+// The textures bound for one realtime lightmap index, as the realtime GI
+// runtime supplies them; all zero past the table.
+struct RealtimeLightmapTextures
+{
+    TextureID lightmap = 0;
+    TextureID directionality = 0;
+    TextureID normal = 0;
+};
 
 class ILightmapSettings
 {
@@ -20,6 +41,20 @@ public:
     // The probe lighting at the renderer's bounds; false when there is none.
     virtual bool GetLightProbeCoefficients(BaseRenderer& renderer, const AABB& worldBounds,
                                            SphericalHarmonicsL2& out) = 0;
+
+    // The lightmap set-up of the render loops; the defaults answer as a
+    // scene without lightmaps.
+    // 0 only the lightmap, 1 with its directionality, 2 with normals too.
+    virtual int GetLightmapsMode() const { return 1; }
+    // 2 while realtime GI is off for the frame.
+    virtual int GetGIMode() const { return 1; }
+    virtual size_t GetLightmapCount() const { return 0; }
+    // The entry has a lightmap texture of its own (not the black fallback).
+    virtual bool HasLightmapTexture(unsigned) const { return false; }
+    virtual const LightmapTexturePair& GetLightmapTextures(unsigned index) const;
+    virtual const RealtimeLightmapTextures& GetRealtimeLightmapTextures(unsigned index) const;
+    virtual Vector4f GetLightmapDecodeValues() const { return Vector4f(1.0f, 0.01f, 0.0f, 0.0f); }
+    virtual Vector4f GetRealtimeLightmapDecodeValues() const { return Vector4f(5.0f, 1.0f, 0.0f, 0.0f); }
 };
 
 // Null until the lightmap settings install themselves.

@@ -20,6 +20,8 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Player/PlayerStandIns.h"
 #include "Runtime/Player/PreloadData.h"
@@ -33,6 +35,7 @@
 #include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/LogUtility.h"
+#include "Runtime/Utilities/Word.h"
 
 namespace
 {
@@ -143,10 +146,62 @@ void CompletePreloadMainData(AwakeFromLoadQueue& queue)
         quality->ApplySettings(-1, false);
 }
 
+// An additively loaded scene's renderers name lightmaps of that scene: they
+// move past the ones already loaded. 0xFFFE and 0xFFFF mark no lightmap.
+void PatchRendererLightmapIndices(AwakeFromLoadQueue& queue, int offset)
+{
+    if (offset == 0)
+        return;
+    for (int q = 0; q < AwakeFromLoadQueue::kMaxQueues; ++q)
+    {
+        for (size_t i = 0; i < queue.GetQueueSize(q); ++i)
+        {
+            Object* object = queue.GetItem(q, i).object;
+            if (object == nullptr || !object->IsDerivedFrom(ClassID_Renderer))
+                continue;
+            Renderer& renderer = static_cast<Renderer&>(*object);
+            for (LightmapType type : {kStaticLightmap, kDynamicLightmap})
+            {
+                const int index = renderer.GetLightmapIndexInt(type);
+                if (index >= 0 && index <= 0xFFFD)
+                    renderer.SetLightmapIndexInt(index + offset, type);
+            }
+        }
+    }
+}
+
+// The loaded scene's lightmaps join the current settings; its probes, GI
+// settings and scene mapping go with the loaded settings object.
+void MergeLightmapData(AwakeFromLoadQueue& queue)
+{
+    LightmapSettings* current = GetLightmapSettingsPtr();
+    LightmapSettings* loaded = nullptr;
+    for (size_t i = 0; i < queue.GetQueueSize(AwakeFromLoadQueue::kManagersQueue) && loaded == nullptr; ++i)
+    {
+        Object* object = queue.GetItem(AwakeFromLoadQueue::kManagersQueue, i).object;
+        if (object != nullptr && object != current && object->GetClassID() == ClassID_LightmapSettings)
+            loaded = static_cast<LightmapSettings*>(object);
+    }
+    if (loaded == nullptr)
+        return;
+    if (current != nullptr && !loaded->GetLightmaps().empty())
+    {
+        if (current->GetLightmapsMode() != loaded->GetLightmapsMode())
+            WarningString(std::string(Format("The loaded level has a different lightmaps mode than the current one. "
+                                             "Current: %d. Loaded: %d. Will use: %d.",
+                                             current->GetLightmapsMode(), loaded->GetLightmapsMode(),
+                                             current->GetLightmapsMode())));
+        PatchRendererLightmapIndices(queue, int(current->GetLightmaps().size()));
+        current->AppendLightmaps(loaded->GetLightmaps());
+    }
+    DestroySingleObject(loaded);
+}
+
 void PostLoadLevelAdditive(const std::string& path, AwakeFromLoadQueue& queue)
 {
     queue.RegisterObjectInstanceIDs();
     CompleteAwakeSequence(path.c_str(), queue, 1);
+    MergeLightmapData(queue);
 }
 }  // namespace
 

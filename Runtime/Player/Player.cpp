@@ -20,6 +20,7 @@
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Camera/RenderManager.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/RenderLoops/BatchRenderer.h"
@@ -112,6 +113,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_GraphicsSettings();
     RegisterClass_LightProbes();
     RegisterClass_LightProbeGroup();
+    RegisterClass_LightmapSettings();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
     cameras.inverseFrameDelta = [] {

@@ -81,6 +81,6 @@ void RegisterPlayerStandInClasses()
     RegisterClass_AssemblyManagerStandIn();
     // Physics, network, master server, navigation areas, 2D physics.
     RegisterStandIns<GlobalGameManager, 55, 149, 155, 126, 19>();
-    // Halos, lightmaps, navigation settings.
-    RegisterStandIns<LevelGameManager, 127, 157, 196>();
+    // Halos, navigation settings.
+    RegisterStandIns<LevelGameManager, 127, 196>();
 }

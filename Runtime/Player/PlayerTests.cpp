@@ -36,6 +36,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/Image.h"
 #include "Runtime/Graphics/SharedTextureData.h"
@@ -1809,4 +1810,97 @@ TEST(PlayerRendererTest, DescribedSpritesAndLODGroupsRefuseValuesThatDoNotFit)
         const std::string folder = WriteTestData((std::string("file a\n") + c.text).c_str());
         EXPECT_EQ(!folder.empty(), c.written) << c.text;
     }
+}
+
+// --- Baked lighting ---
+
+namespace
+{
+// level0 holds lightmap settings with five lightmaps; level1 its own with
+// two and renderers that name them.
+std::string LightmapLevelsData()
+{
+    std::string text = playerdata::MinimalPlayerData({"Assets/Lit.level", "Assets/More.level"}) +
+                       "file sharedassets1.assets\n"
+                       "object 1 GameObject\n"
+                       "file sharedassets2.assets\n"
+                       "object 1 GameObject\n"
+                       "file level0\n"
+                       "object 1 RenderSettings\n"
+                       "object 2 LightmapSettings\n"
+                       "set lightmapsMode 1\n";
+    for (int i = 0; i < 5; ++i)
+        text += "ref lightmap 3\n";
+    text += "object 3 Texture2D\n"
+            "set builtin Soft.psd\n"
+            "file level1\n"
+            "object 1 LightmapSettings\n"
+            "set lightmapsMode 2\n"
+            "ref lightmap 2\n"
+            "ref indirectLightmap 2\n"
+            "ref lightmap 2\n"
+            "object 2 Texture2D\n"
+            "set builtin Soft.psd\n";
+    // Renderers: static 2, realtime none; static none (65534), realtime 1;
+    // no lightmaps at all.
+    const char* indices[] = {"2 65535", "65534 1", "65535 65535"};
+    for (int i = 0; i < 3; ++i)
+    {
+        const int go = 10 + 3 * i;
+        text += "object " + std::to_string(go) + " GameObject\nset active 1\nref component " +
+                std::to_string(go + 1) + "\nref component " + std::to_string(go + 2) + "\nobject " +
+                std::to_string(go + 1) + " Transform\nobject " + std::to_string(go + 2) +
+                " MeshRenderer\nset lightmapIndex " + indices[i] + "\n";
+    }
+    return text;
+}
+
+int RunAnAdditiveLoadAppendsItsLightmapsAndMovesItsRenderersIndices(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        LoadLevel0();
+        LightmapSettings* settings = GetLightmapSettingsPtr();
+        Check(settings != nullptr && settings->GetLightmaps().size() == 5);
+        Check(GetILightmapSettings() == settings);
+        LoadLevelOperation* operation =
+            LoadLevelOperation::LoadLevel("level1", "sharedassets2.assets", 2, LoadLevelOperation::kLoadLevelAdditive, true);
+        GetPreloadManager().WaitForAllAsyncOperationsToComplete();
+        Check(operation->IsDone());
+        operation->Release();
+        // The loaded settings were merged and destroyed; the current ones stay.
+        std::vector<Object*> all;
+        Check(Object::FindObjectsOfType(LightmapSettings::kClassID, &all) == 1);
+        Check(GetLightmapSettingsPtr() == settings && GetILightmapSettings() == settings);
+        if (settings != nullptr)
+        {
+            Check(settings->GetLightmaps().size() == 7);
+            Check(settings->GetLightmapsMode() == 1);
+            Check(settings->GetLightmapTextures(5).indirect == settings->GetLightmapTextures(5).lightmap);
+        }
+        Check(CountLogged("The loaded level has a different lightmaps mode than the current one. Current: 1. "
+                          "Loaded: 2. Will use: 1.") == 1);
+        std::vector<Object*> renderers;
+        Object::FindObjectsOfType(MeshRenderer::kClassID, &renderers);
+        std::multiset<std::pair<int, int>> found;
+        for (Object* o : renderers)
+        {
+            const MeshRenderer& r = *static_cast<MeshRenderer*>(o);
+            found.insert({r.GetLightmapIndexInt(kStaticLightmap), r.GetLightmapIndexInt(kDynamicLightmap)});
+        }
+        Check(found == std::multiset<std::pair<int, int>>{{7, -1}, {65534, 6}, {-1, -1}});
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerBakedLightingTest, AnAdditiveLoadAppendsItsLightmapsAndMovesItsRenderersIndices)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = WriteTestData(LightmapLevelsData().c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunAnAdditiveLoadAppendsItsLightmapsAndMovesItsRenderersIndices(folder)),
+                ::testing::ExitedWithCode(0), "");
 }

@@ -15,14 +15,7 @@
 namespace
 {
 using lightprobetest::ExpectSame;
-
-Hash128 HashOf(uint8_t first)
-{
-    Hash128 hash;
-    hash.bytes[0] = first;
-    hash.bytes[15] = uint8_t(first + 1);
-    return hash;
-}
+using lightprobetest::HashOf;
 
 class LightProbesTest : public lightprobetest::ProbeTest
 {

@@ -1,5 +1,6 @@
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -8,6 +9,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderSettings.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
+#include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Math/Quaternion.h"
@@ -272,6 +277,171 @@ bool SetLightSpotAngle(Object& object, const std::string& value)
     static_cast<Light&>(object).SetSpotAngle(angle);
     return true;
 }
+
+// --- Baked lighting ---
+
+LightmapSettings& AsLightmapSettings(Object& object)
+{
+    return static_cast<LightmapSettings&>(object);
+}
+
+bool SetLightmapsMode(Object& object, const std::string& value)
+{
+    int mode;
+    if (!ReadInt(value, 0, 2, mode))
+        return false;
+    AsLightmapSettings(object).SetLightmapsMode(mode);
+    return true;
+}
+
+bool SetLightmapSettingsProbes(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_LightProbes)
+        return false;
+    AsLightmapSettings(object).SetLightProbes(&static_cast<LightProbes&>(target));
+    return true;
+}
+
+// Each "lightmap" line adds an entry; "indirectLightmap" fills the last one's.
+bool AddLightmap(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Texture2D))
+        return false;
+    LightmapSettings& settings = AsLightmapSettings(object);
+    dynamic_array<LightmapData> lightmaps = settings.GetLightmaps();
+    LightmapData entry;
+    entry.m_Lightmap = &static_cast<Texture2D&>(target);
+    lightmaps.push_back(entry);
+    settings.SetLightmaps(lightmaps);
+    return true;
+}
+
+bool SetIndirectLightmap(Object& object, Object& target)
+{
+    LightmapSettings& settings = AsLightmapSettings(object);
+    if (!target.IsDerivedFrom(ClassID_Texture2D) || settings.GetLightmaps().empty())
+        return false;
+    dynamic_array<LightmapData> lightmaps = settings.GetLightmaps();
+    lightmaps.back().m_IndirectLightmap = &static_cast<Texture2D&>(target);
+    settings.SetLightmaps(lightmaps);
+    return true;
+}
+
+// Light probes grow a line at a time and are checked after each: positions
+// (with their coefficients) first, then hull rays, then the cells that name
+// them.
+bool UpdateProbes(LightProbes& probes, LightProbeData data, dynamic_array<SphericalHarmonicsL2> coefficients)
+{
+    return probes.SetBakedData(std::move(data), std::move(coefficients));
+}
+
+// "x y z" and the 27 coefficients.
+bool AddProbe(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 3 + SphericalHarmonicsL2::kFloatCount, f))
+        return false;
+    LightProbes& probes = static_cast<LightProbes&>(object);
+    LightProbeData data = probes.GetData();
+    dynamic_array<SphericalHarmonicsL2> coefficients = probes.GetBakedCoefficients();
+    data.m_Positions.push_back(Vector3f(f[0], f[1], f[2]));
+    SphericalHarmonicsL2 sh;
+    std::copy(f.begin() + 3, f.end(), sh.sh);
+    coefficients.push_back(sh);
+    return UpdateProbes(probes, std::move(data), std::move(coefficients));
+}
+
+bool AddHullRay(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 3, f))
+        return false;
+    LightProbes& probes = static_cast<LightProbes&>(object);
+    LightProbeData data = probes.GetData();
+    data.m_Tetrahedralization.m_HullRays.push_back(Vector3f(f[0], f[1], f[2]));
+    return UpdateProbes(probes, std::move(data), probes.GetBakedCoefficients());
+}
+
+// Four corner indices, four neighbour indices, then the twelve matrix
+// elements row by row.
+bool AddCell(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 20, f))
+        return false;
+    Tetrahedron cell{};
+    for (int i = 0; i < 4; ++i)
+    {
+        if (f[size_t(i)] != std::floor(f[size_t(i)]) || f[size_t(i + 4)] != std::floor(f[size_t(i + 4)]))
+            return false;
+        cell.indices[i] = int32_t(f[size_t(i)]);
+        cell.neighbors[i] = int32_t(f[size_t(i + 4)]);
+    }
+    for (int e = 0; e < 12; ++e)
+        cell.matrix.m[e / 4][e % 4] = f[size_t(8 + e)];
+    LightProbes& probes = static_cast<LightProbes&>(object);
+    LightProbeData data = probes.GetData();
+    data.m_Tetrahedralization.m_Tetrahedra.push_back(cell);
+    return UpdateProbes(probes, std::move(data), probes.GetBakedCoefficients());
+}
+
+BaseRenderer& AsRenderer(Object& object)
+{
+    return static_cast<Renderer&>(object);
+}
+
+// "<static> <realtime>", each 0 to 65535 (65534 and 65535 mean none).
+bool SetLightmapIndex(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    int indices[2];
+    if (!(in >> indices[0] >> indices[1]) || !(in >> std::ws).eof())
+        return false;
+    for (int index : indices)
+    {
+        if (index < 0 || index > 0xFFFF)
+            return false;
+    }
+    AsRenderer(object).SetLightmapIndexIntNoDirty(indices[0], kStaticLightmap);
+    AsRenderer(object).SetLightmapIndexIntNoDirty(indices[1], kDynamicLightmap);
+    return true;
+}
+
+bool SetLightmapTilingOffset(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 4, f))
+        return false;
+    AsRenderer(object).SetLightmapSTNoDirty(Vector4f(f[0], f[1], f[2], f[3]), kStaticLightmap);
+    return true;
+}
+
+// Stored as a flag: interpolated probes or none.
+bool SetLightProbeUsage(Object& object, const std::string& value)
+{
+    int usage;
+    if (!ReadInt(value, 0, 1, usage))
+        return false;
+    AsRenderer(object).SetLightProbeUsage(usage);
+    return true;
+}
+
+bool SetReflectionProbeUsage(Object& object, const std::string& value)
+{
+    int usage;
+    if (!ReadInt(value, 0, 3, usage))
+        return false;
+    AsRenderer(object).SetReflectionProbeUsage(usage);
+    return true;
+}
+
+bool SetProbeAnchor(Object& object, Object& target)
+{
+    if (target.GetClassID() != ClassID_Transform)
+        return false;
+    AsRenderer(object).SetProbeAnchor(PPtr<Transform>(&static_cast<Transform&>(target)));
+    return true;
+}
 }  // namespace lightingdescription
 
 void RegisterLightingDescriptionSetters()
@@ -299,4 +469,19 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionFieldSetter("Light", "intensity", &SetLightIntensity);
     SetDescriptionFieldSetter("Light", "range", &SetLightRange);
     SetDescriptionFieldSetter("Light", "spotAngle", &SetLightSpotAngle);
+    SetDescriptionFieldSetter("LightmapSettings", "lightmapsMode", &SetLightmapsMode);
+    SetDescriptionReferenceSetter("LightmapSettings", "lightProbes", &SetLightmapSettingsProbes);
+    SetDescriptionReferenceSetter("LightmapSettings", "lightmap", &AddLightmap);
+    SetDescriptionReferenceSetter("LightmapSettings", "indirectLightmap", &SetIndirectLightmap);
+    SetDescriptionFieldSetter("LightProbes", "probe", &AddProbe);
+    SetDescriptionFieldSetter("LightProbes", "hullRay", &AddHullRay);
+    SetDescriptionFieldSetter("LightProbes", "cell", &AddCell);
+    for (const char* renderer : {"MeshRenderer", "SpriteRenderer"})
+    {
+        SetDescriptionFieldSetter(renderer, "lightmapIndex", &SetLightmapIndex);
+        SetDescriptionFieldSetter(renderer, "lightmapTilingOffset", &SetLightmapTilingOffset);
+        SetDescriptionFieldSetter(renderer, "lightProbeUsage", &SetLightProbeUsage);
+        SetDescriptionFieldSetter(renderer, "reflectionProbeUsage", &SetReflectionProbeUsage);
+        SetDescriptionReferenceSetter(renderer, "probeAnchor", &SetProbeAnchor);
+    }
 }

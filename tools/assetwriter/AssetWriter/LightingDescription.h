@@ -15,6 +15,22 @@
 //   object <id> Transform: set position x y z; set rotation x y z w (a unit
 //     quaternion)
 //   object <id> Material: set color <property> r g b a; set float <property> v
+//   object <id> LightmapSettings
+//     set lightmapsMode 0|1|2
+//     ref lightProbes <id>           a LightProbes asset
+//     ref lightmap <id>              adds an entry with this Texture2D
+//     ref indirectLightmap <id>      the last entry's indirect lightmap
+//   object <id> LightProbes (checked after every line; describe positions,
+//     then hull rays, then the cells that name them)
+//     set probe x y z c0 ... c26     a position and its 27 coefficients
+//     set hullRay x y z              the next probe's hull ray
+//     set cell i0 i1 i2 i3 n0 n1 n2 n3 e00 ... e23
+//   object <id> MeshRenderer / SpriteRenderer
+//     set lightmapIndex <static> <realtime>   0 to 65535 (65534, 65535: none)
+//     set lightmapTilingOffset sx sy ox oy
+//     set lightProbeUsage 0|1
+//     set reflectionProbeUsage 0..3
+//     ref probeAnchor <id>           a Transform
 #pragma once
 
 void RegisterLightingDescriptionSetters();
