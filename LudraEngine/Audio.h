@@ -31,7 +31,8 @@ class AudioClip : public Object
 {
     KELTO_SCRIPT_CLASS(Object)
 public:
-    // Nothing here sets the callbacks: both stay null in this build.
+    // No member here sets the callbacks. The engine calls the invokers for a
+    // clip whose samples come from script (AudioClip::InitScriptSamples).
     KELTO_MEMBER(PCMReaderCallback*, m_PCMReaderCallback, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(PCMSetPositionCallback*, m_PCMSetPositionCallback, .Flags(Kelto::kFieldPrivate));
 

@@ -66,7 +66,7 @@ protected:
         if (manager != nullptr)
             DestroySingleObject(manager);
         manager = nullptr;
-        AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_AUTODETECT, nullptr, nullptr);
+        AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_DEFERRED, nullptr, nullptr);
         AudioManager::SetConfigurationChangedHandler(nullptr);
     }
     AudioManager& Make()

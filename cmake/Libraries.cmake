@@ -453,7 +453,7 @@ ludra_library(ludra_audio
   FOLDERS
     Runtime/Audio
   DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_fmod ludra_platform_common
-       ludra_input ludra_serialize)
+       ludra_input ludra_serialize ludra_www)
 
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.
@@ -567,7 +567,7 @@ ludra_library(ludra_physics_bindings
 ludra_library(ludra_audio_bindings
   FOLDERS
     Runtime/Export/Audio
-  DEPS ludra_core ludra_scripting ludra_kelto_bridge ludra_audio
+  DEPS ludra_core ludra_scripting ludra_kelto ludra_kelto_bridge ludra_audio
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings ludra_files)
 
 # The engine's side of the shell: its entry points, the platform events the

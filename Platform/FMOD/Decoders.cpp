@@ -66,25 +66,37 @@ FMOD_RESULT Allocate(PcmData& pcm, uint64_t frames, int channels, int frequency)
 FMOD_RESULT ConvertPcm(const uint8_t* data, size_t size, FMOD_SOUND_FORMAT format, int channels, int frequency,
                        DecodedSound* out)
 {
-    int bytesPerSample;
-    switch (format)
-    {
-    case FMOD_SOUND_FORMAT_PCM8: bytesPerSample = 1; break;
-    case FMOD_SOUND_FORMAT_PCM16: bytesPerSample = 2; break;
-    case FMOD_SOUND_FORMAT_PCM24: bytesPerSample = 3; break;
-    case FMOD_SOUND_FORMAT_PCM32:
-    case FMOD_SOUND_FORMAT_PCMFLOAT: bytesPerSample = 4; break;
-    default: return FMOD_ERR_FORMAT;
-    }
-    if (!ValidLayout(channels, frequency))
+    const int bytesPerSample = FMOD::BytesPerSample(format);
+    if (bytesPerSample == 0 || !ValidLayout(channels, frequency))
         return FMOD_ERR_FORMAT;
     size_t frameBytes = size_t(bytesPerSample) * size_t(channels);
     uint64_t frames = size / frameBytes;
     FMOD_RESULT result = Allocate(out->pcm, frames, channels, frequency);
     if (result != FMOD_OK)
         return result;
-    size_t count = size_t(frames) * size_t(channels);
-    float* dst = out->pcm.samples;
+    FMOD::ConvertSamples(data, size_t(frames) * size_t(channels), format, out->pcm.samples);
+    out->format = format;
+    out->bits = bytesPerSample * 8;
+    return FMOD_OK;
+}
+}  // namespace
+
+int FMOD::BytesPerSample(FMOD_SOUND_FORMAT format)
+{
+    switch (format)
+    {
+    case FMOD_SOUND_FORMAT_PCM8: return 1;
+    case FMOD_SOUND_FORMAT_PCM16: return 2;
+    case FMOD_SOUND_FORMAT_PCM24: return 3;
+    case FMOD_SOUND_FORMAT_PCM32:
+    case FMOD_SOUND_FORMAT_PCMFLOAT: return 4;
+    default: return 0;
+    }
+}
+
+void FMOD::ConvertSamples(const uint8_t* data, size_t count, FMOD_SOUND_FORMAT format, float* dst)
+{
+    const int bytesPerSample = BytesPerSample(format);
     for (size_t i = 0; i < count; ++i)
     {
         const uint8_t* p = data + i * size_t(bytesPerSample);
@@ -109,11 +121,7 @@ FMOD_RESULT ConvertPcm(const uint8_t* data, size_t size, FMOD_SOUND_FORMAT forma
         }
         }
     }
-    out->format = format;
-    out->bits = bytesPerSample * 8;
-    return FMOD_OK;
 }
-}  // namespace
 
 FMOD_SOUND_TYPE FMOD::SniffType(const uint8_t* data, size_t size)
 {

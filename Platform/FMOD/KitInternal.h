@@ -62,6 +62,35 @@ FMOD_RESULT DecodeMpeg(const uint8_t* data, size_t size, DecodedSound* out);
 FMOD_RESULT DecodeBank(const uint8_t* data, size_t size, DecodedSound* out);
 FMOD_RESULT DecodeRaw(const uint8_t* data, size_t size, const RawLayout& layout, DecodedSound* out);
 FMOD_SOUND_TYPE SniffType(const uint8_t* data, size_t size);
+// Bytes of one sample of a PCM format; 0 for anything else.
+int BytesPerSample(FMOD_SOUND_FORMAT format);
+// `count` samples of a PCM format as floats.
+void ConvertSamples(const uint8_t* data, size_t count, FMOD_SOUND_FORMAT format, float* dst);
+
+// A sound whose samples the caller's PCM read callback supplies while it
+// plays (a user-created stream). Its decoded samples are a ring that the
+// kit's stream thread fills a chunk at a time ahead of what the mixer has
+// consumed; frames are counted from the stream's start (or its last
+// restart). The mixer plays only frames already written and waits, silent,
+// when it catches up; a read answered "not ready" is tried again later.
+// Invariant: consumed <= written <= consumed + ring frames - 1.
+struct UserStream
+{
+    FMOD_SOUND_PCMREADCALLBACK read = nullptr;
+    FMOD_SOUND_PCMSETPOSCALLBACK setPosition = nullptr;
+    FMOD_SOUND_FORMAT format = FMOD_SOUND_FORMAT_PCM16;
+    uint64_t lengthFrames = 0;  // UINT64_MAX: no end
+    unsigned int chunkFrames = 0;
+    // The stream thread's, under fillLock.
+    std::mutex fillLock;
+    std::vector<uint8_t> chunk;
+    uint64_t sourceFrames = 0;  // read since the source's start
+    bool rewind = false;        // tell the source to start again before reading
+    std::atomic<uint64_t> written{0};
+    std::atomic<uint64_t> consumed{0};
+    std::atomic<bool> sourceEnded{false};
+    bool played = false;  // main thread: a channel started on it
+};
 
 // Largest sample count (all channels) one decoded sound may hold.
 constexpr uint64_t kMaxDecodedSamples = uint64_t(1) << 27;
@@ -116,6 +145,7 @@ struct FMOD::Sound::Impl
     FMOD_SOUND_TYPE pendingSuggested = 0;
     bool pendingRaw = false;
     RawLayout pendingLayout;
+    UserStream* stream = nullptr;  // a user-created stream (owned)
 };
 
 struct FMOD::Channel::Impl
@@ -211,9 +241,37 @@ struct FMOD::System::Impl
     bool loaderStop = false;
     bool loaderRunning = false;
 
+    // User-created streams and the thread that fills them.
+    std::mutex streamLock;
+    std::condition_variable streamWake;
+    std::vector<Sound::Impl*> streams;
+    std::thread streamer;
+    bool streamerStop = false;
+    FMOD_RESULT CreateUserSound(FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, const RawLayout& layout,
+                                Sound** sound);
+    FMOD_RESULT CreateUserStream(Sound::Impl& sound, const FMOD_CREATESOUNDEXINFO& exinfo, const RawLayout& layout);
+    void FillStream(Sound::Impl& sound);
+    void RestartStream(Sound::Impl& sound);
+    void ReleaseStream(Sound::Impl& sound);
+    void StopStreamer();
+    bool MixStream(Channel::Impl& channel, unsigned int begin, unsigned int end, double step, float gainLeft,
+                   float gainRight, float* out);
+
     // The recording output's log.
     std::mutex logLock;
     std::string log;
+
+    // The deferred device: opened on `opener`, which hands what it opened
+    // (or null) to the main thread through `opened` once `openerDone`.
+    std::thread opener;
+    std::atomic<bool> openerDone{false};
+    bool outputPending = false;
+    Output* opened = nullptr;
+    bool openedSdl = false;  // the opener started SDL's audio subsystem
+    void OpenDeferred();
+    // Main thread: puts the opened device (or the null output) in place.
+    void FinishDeferred();
+    void JoinOpener();
 
     // Mixes one block of `frames` stereo frames at the current clock into
     // `out` and advances the clock (the mixer thread).
@@ -251,7 +309,11 @@ struct Output
     virtual void MixDue() {}
 };
 Output* CreateClockedOutput(System::Impl* system, bool record, bool onCallerThread);
-Output* CreateSdlOutput(System::Impl* system, FMOD_RESULT* result);
+// The device at the kit's rate, or (allowRateChange) at the device's own,
+// which then becomes the kit's.
+Output* CreateSdlOutput(System::Impl* system, FMOD_RESULT* result, bool allowRateChange);
+// Mixes nothing until it is replaced.
+Output* CreatePendingOutput();
 // SDL's audio subsystem: started for the device list, stopped by close.
 bool StartSdlAudio();
 void StopSdlAudio();

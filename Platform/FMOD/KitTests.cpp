@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "Platform/FMOD/fmod.h"
@@ -276,6 +278,145 @@ TEST_F(KitTest, MixesVolumePanAndGroupsFromTheDelayClock)
     sound->release();
     bool isPlaying = true;
     EXPECT_EQ(FMOD_ERR_INVALID_HANDLE, channel->isPlaying(&isPlaying));
+}
+
+// A user-created stream: 16-bit mono frames whose value is 1000 plus the
+// frame's number since the source's start; it answers "not ready" past
+// `allowedFrames` and counts its restarts.
+struct RampSource
+{
+    std::atomic<uint64_t> allowedFrames{~uint64_t(0)};
+    std::atomic<uint64_t> read{0};
+    std::atomic<int> restarts{0};
+    static RampSource* From(FMOD::Sound* sound)
+    {
+        void* user = nullptr;
+        sound->getUserData(&user);
+        return static_cast<RampSource*>(user);
+    }
+    static FMOD_RESULT Read(FMOD::Sound* sound, void* data, unsigned int bytes)
+    {
+        RampSource& self = *From(sound);
+        const unsigned frames = bytes / 2;
+        if (self.read.load() + frames > self.allowedFrames.load())
+            return FMOD_ERR_NOTREADY;
+        auto* out = static_cast<int16_t*>(data);
+        for (unsigned i = 0; i < frames; ++i)
+            out[i] = int16_t(1000 + (self.read.load() + i) % 20000);
+        self.read += frames;
+        return FMOD_OK;
+    }
+    static FMOD_RESULT SetPosition(FMOD::Sound* sound, int, unsigned int position, FMOD_TIMEUNIT)
+    {
+        RampSource& self = *From(sound);
+        self.read = position;
+        ++self.restarts;
+        return FMOD_OK;
+    }
+    static float Value(uint64_t frame) { return float(1000 + frame % 20000) / 32768.0f; }
+};
+
+FMOD_CREATESOUNDEXINFO StreamInfo(RampSource& source, unsigned lengthFrames)
+{
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = kFMODCreateSoundExInfoSizeTag;
+    info.length = lengthFrames == ~0u ? ~0u : lengthFrames * 2;
+    info.decodebuffersize = 512;  // 256 frames a call
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.numchannels = 1;
+    info.defaultfrequency = 48000;
+    info.pcmreadcallback = &RampSource::Read;
+    info.pcmsetposcallback = &RampSource::SetPosition;
+    info.userdata = &source;
+    return info;
+}
+
+void WaitUntil(const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(done());
+}
+
+// The stream ends with its source, or a looping one starts its source again.
+TEST_F(KitTest, AUserStreamPlaysWhatItsCallbackReadsAndEndsOrLoopsWithItsSource)
+{
+    for (bool loop : {false, true})
+    {
+        SCOPED_TRACE(loop ? "looping" : "once");
+        clock.now = 0.0;
+        Start(FMOD_OUTPUTTYPE_NOSOUND, 8);
+        capture.samples.clear();
+        RampSource source;
+        FMOD_CREATESOUNDEXINFO info = StreamInfo(source, 600);
+        FMOD::Sound* sound = nullptr;
+        ASSERT_EQ(FMOD_OK, system->createSound(nullptr,
+                                               FMOD_OPENUSER | FMOD_CREATESTREAM | FMOD_2D |
+                                                   (loop ? FMOD_LOOP_NORMAL : FMOD_LOOP_OFF),
+                                               &info, &sound));
+        unsigned length = 0;
+        EXPECT_EQ(FMOD_OK, sound->getLength(&length, FMOD_TIMEUNIT_PCM));
+        EXPECT_EQ(length, 600u);
+        FMOD::Channel* channel = nullptr;
+        ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+        WaitUntil([&] { return loop ? source.restarts.load() >= 2 : source.read.load() == 600u; });
+        MixTo(4 * kBlock);
+        std::vector<float> out = capture.Take();
+        ASSERT_EQ(out.size(), size_t(8 * kBlock));
+        for (unsigned frame : {0u, 1u, 299u, 599u})
+            EXPECT_FLOAT_EQ(out[size_t(frame) * 2], RampSource::Value(frame)) << frame;
+        if (loop)
+        {
+            EXPECT_FLOAT_EQ(out[600 * 2], RampSource::Value(0));
+            EXPECT_FLOAT_EQ(out[1000 * 2], RampSource::Value(400));
+            EXPECT_GE(source.restarts.load(), 1);
+        }
+        else
+        {
+            EXPECT_EQ(out[600 * 2], 0.0f);
+            system->update();
+            bool playing = true;
+            EXPECT_NE(FMOD_OK, channel->isPlaying(&playing));
+            EXPECT_EQ(source.restarts.load(), 0);
+        }
+        sound->release();
+    }
+}
+
+// A source that is not ready leaves the channel silent where it stands;
+// once frames arrive it goes on without a frame lost or repeated.
+TEST_F(KitTest, AUserStreamThatIsNotReadyWaitsSilentlyAndGoesOnWhereItStopped)
+{
+    RampSource source;
+    source.allowedFrames = 768;  // three calls
+    FMOD_CREATESOUNDEXINFO info = StreamInfo(source, ~0u);
+    FMOD::Sound* sound = nullptr;
+    ASSERT_EQ(FMOD_OK, system->createSound(nullptr, FMOD_OPENUSER | FMOD_CREATESTREAM | FMOD_2D, &info, &sound));
+    unsigned length = 0;
+    sound->getLength(&length, FMOD_TIMEUNIT_PCM);
+    EXPECT_EQ(length, 0xFFFFFFFFu);
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    WaitUntil([&] { return source.read.load() == 768u; });
+    MixTo(4 * kBlock);
+    std::vector<float> first = capture.Take();
+    // The last written frame waits for its successor.
+    EXPECT_FLOAT_EQ(first[766 * 2], RampSource::Value(766));
+    EXPECT_EQ(first[767 * 2], 0.0f);
+    EXPECT_EQ(first[4 * kBlock * 2 - 2], 0.0f);
+    source.allowedFrames = ~uint64_t(0);
+    WaitUntil([&] { return source.read.load() >= 4096u; });
+    MixTo(8 * kBlock);
+    std::vector<float> out = capture.Take();
+    std::vector<float> sounding;
+    for (size_t i = 0; i < out.size(); i += 2)
+        if (out[i] != 0.0f)
+            sounding.push_back(out[i]);
+    ASSERT_GE(sounding.size(), size_t(767 + 4 * kBlock));
+    for (size_t frame = 0; frame < sounding.size(); ++frame)
+        ASSERT_FLOAT_EQ(sounding[frame], RampSource::Value(frame)) << frame;
+    sound->release();
 }
 
 TEST_F(KitTest, ResamplesByFrequencyAndEndsOnceWithItsCallback)
@@ -587,6 +728,72 @@ TEST(KitDeviceTest, TheDeviceOutputPullsAtItsRateAndAFailedDeviceFailsInit)
     EXPECT_EQ(FMOD_OK, system->setOutput(FMOD_OUTPUTTYPE_NOSOUND));
     EXPECT_EQ(FMOD_OK, system->init(8, FMOD_INIT_NORMAL, nullptr));
     system->release();
+    unsetenv("SDL_DISKAUDIOFILE");
+    unsetenv("SDL_AUDIODRIVER");
+}
+
+// The deferred device: nothing mixes until it is open, then the device (or,
+// failing it, the null output) runs from the clock where it stood.
+TEST(KitDeviceTest, ADeferredDeviceHoldsTheClockUntilItOpensOrFallsBackToTheNullOutput)
+{
+    const std::string good = ::testing::TempDir() + "kit-deferred-" + std::to_string(getpid()) + ".raw";
+    struct Case
+    {
+        std::string file;
+        FMOD_OUTPUTTYPE running;
+    };
+    const Case cases[] = {{good, FMOD_OUTPUTTYPE_DEFERRED}, {"/nonexistent-folder/out.raw", FMOD_OUTPUTTYPE_NOSOUND}};
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        std::remove(good.c_str());
+        setenv("SDL_DISKAUDIOFILE", c.file.c_str(), 1);
+        FMOD::System* system = nullptr;
+        ASSERT_EQ(FMOD_OK, FMOD_System_Create(&system));
+        ASSERT_EQ(FMOD_OK, system->setOutput(FMOD_OUTPUTTYPE_DEFERRED));
+        int drivers = 0;
+        ASSERT_EQ(FMOD_OK, system->getNumDrivers(&drivers));
+        EXPECT_EQ(drivers, 1);
+        system->setSoftwareFormat(44100, FMOD_SOUND_FORMAT_PCMFLOAT, 0, 8, 0);
+        ASSERT_EQ(FMOD_OK, system->init(8, FMOD_INIT_NORMAL, nullptr));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        system->update();
+        unsigned hi = 0, lo = 0;
+        system->getDSPClock(&hi, &lo);
+        EXPECT_EQ(lo, 0u);
+        bool pending = false;
+        system->isOutputPending(&pending);
+        EXPECT_TRUE(pending);
+
+        ASSERT_EQ(FMOD_OK, system->openDeferredOutput());
+        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (pending && std::chrono::steady_clock::now() < until)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            system->update();
+            system->isOutputPending(&pending);
+        }
+        ASSERT_FALSE(pending);
+        FMOD_OUTPUTTYPE running = -1;
+        system->getOutput(&running);
+        EXPECT_EQ(running, c.running);
+        int rate = 0;
+        system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(rate, 44100);
+        until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (lo < 4096u && std::chrono::steady_clock::now() < until)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            system->getDSPClock(&hi, &lo);
+        }
+        EXPECT_GE(lo, 4096u);
+        system->release();
+        struct stat written{};
+        const bool toFile = stat(good.c_str(), &written) == 0 && written.st_size > 0;
+        EXPECT_EQ(toFile, c.running == FMOD_OUTPUTTYPE_DEFERRED);
+    }
+    std::remove(good.c_str());
     unsetenv("SDL_DISKAUDIOFILE");
     unsetenv("SDL_AUDIODRIVER");
 }

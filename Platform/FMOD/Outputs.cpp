@@ -93,6 +93,13 @@ private:
     bool m_Stop = false;
 };
 
+class PendingOutput final : public Output
+{
+public:
+    FMOD_RESULT Start() override { return FMOD_OK; }
+    void Stop() override {}
+};
+
 DynamicLibrary& Sdl()
 {
     static DynamicLibrary library("libSDL2-2.0.so.0");
@@ -114,7 +121,7 @@ public:
     explicit SdlOutput(System::Impl* system) : m_System(system) {}
     ~SdlOutput() override { Stop(); }
 
-    FMOD_RESULT Open()
+    FMOD_RESULT Open(bool allowRateChange)
     {
         auto* open = Call<decltype(SDL_OpenAudioDevice)>("SDL_OpenAudioDevice");
         if (open == nullptr)
@@ -127,10 +134,11 @@ public:
         want.callback = &SdlOutput::Pull;
         want.userdata = this;
         SDL_AudioSpec have{};
-        m_Device = open(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+        m_Device = open(nullptr, 0, &want, &have, allowRateChange ? SDL_AUDIO_ALLOW_FREQUENCY_CHANGE : 0);
         if (m_Device == 0)
             return FMOD_ERR_OUTPUT_INIT;
-        m_System->sampleRate = have.freq;
+        if (allowRateChange)
+            m_System->sampleRate = have.freq;
         size_t capacity = size_t(m_System->bufferLength) * size_t(m_System->numBuffers) * 2;
         m_Ring.assign(capacity, 0.0f);
         return FMOD_OK;
@@ -223,16 +231,21 @@ Output* FMOD::CreateClockedOutput(System::Impl* system, bool record, bool onCall
     return new ClockedOutput(system, record, onCallerThread);
 }
 
-Output* FMOD::CreateSdlOutput(System::Impl* system, FMOD_RESULT* result)
+Output* FMOD::CreateSdlOutput(System::Impl* system, FMOD_RESULT* result, bool allowRateChange)
 {
     auto* output = new SdlOutput(system);
-    *result = output->Open();
+    *result = output->Open(allowRateChange);
     if (*result != FMOD_OK)
     {
         delete output;
         return nullptr;
     }
     return output;
+}
+
+Output* FMOD::CreatePendingOutput()
+{
+    return new PendingOutput;
 }
 
 bool FMOD::StartSdlAudio()

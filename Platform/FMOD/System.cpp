@@ -85,7 +85,8 @@ FMOD_RESULT System::setOutput(FMOD_OUTPUTTYPE output)
     if (impl->initialized)
         return FMOD_ERR_INITIALIZED;
     if (output != FMOD_OUTPUTTYPE_AUTODETECT && output != FMOD_OUTPUTTYPE_NOSOUND &&
-        output != FMOD_OUTPUTTYPE_RECORDING && output != FMOD_OUTPUTTYPE_NOSOUND_NRT)
+        output != FMOD_OUTPUTTYPE_RECORDING && output != FMOD_OUTPUTTYPE_NOSOUND_NRT &&
+        output != FMOD_OUTPUTTYPE_DEFERRED)
         return FMOD_ERR_INVALID_PARAM;
     impl->outputType = output;
     return FMOD_OK;
@@ -315,9 +316,15 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
     {
         if (!s.sdlAudio)
             s.sdlAudio = StartSdlAudio();
-        s.output = s.sdlAudio ? CreateSdlOutput(&s, &result) : nullptr;
+        s.output = s.sdlAudio ? CreateSdlOutput(&s, &result, true) : nullptr;
         if (s.output == nullptr && result == FMOD_OK)
             result = FMOD_ERR_OUTPUT_INIT;
+    }
+    else if (s.outputType == FMOD_OUTPUTTYPE_DEFERRED)
+    {
+        s.output = CreatePendingOutput();
+        s.outputPending = true;
+        s.openerDone = false;
     }
     else
     {
@@ -362,12 +369,17 @@ FMOD_RESULT System::close()
         return FMOD_OK;
     }
     s.StopLoader();
+    s.JoinOpener();
+    delete s.opened;  // opened, never put in place
+    s.opened = nullptr;
+    s.outputPending = false;
     s.output->Stop();
     delete s.output;
     s.output = nullptr;
     s.initialized = false;
     while (!s.sounds.empty())
         s.sounds.back()->release();
+    s.StopStreamer();
     while (!s.groups.empty())
         ReleaseGroup(s.groups.back());
     for (DSP* dsp : s.dsps)
@@ -484,6 +496,8 @@ FMOD_RESULT System::update()
     Impl& s = *impl;
     if (!s.initialized)
         return FMOD_ERR_UNINITIALIZED;
+    if (s.outputPending && s.openerDone.load())
+        s.FinishDeferred();
     if (s.outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT)
         s.output->MixDue();
     for (Sound* sound : s.sounds)
@@ -498,6 +512,63 @@ FMOD_RESULT System::update()
             s.Update3D(c);
     }
     return FMOD_OK;
+}
+
+FMOD_RESULT System::openDeferredOutput()
+{
+    Impl& s = *impl;
+    if (!s.initialized)
+        return FMOD_ERR_UNINITIALIZED;
+    if (s.outputPending && !s.opener.joinable() && !s.openerDone.load())
+        s.opener = std::thread([&s] { s.OpenDeferred(); });
+    return FMOD_OK;
+}
+
+FMOD_RESULT System::isOutputPending(bool* pending)
+{
+    if (pending == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    *pending = impl->outputPending;
+    return FMOD_OK;
+}
+
+// The opener's thread: SDL's libraries, its audio start and the device; the
+// kit's rate and buffer sizes are fixed since init, the mixer is not running.
+void System::Impl::OpenDeferred()
+{
+    FMOD_RESULT result = FMOD_ERR_OUTPUT_INIT;
+    bool ready = sdlAudio;
+    if (!ready)
+        ready = openedSdl = StartSdlAudio();
+    opened = ready ? CreateSdlOutput(this, &result, false) : nullptr;
+    openerDone = true;
+}
+
+void System::Impl::JoinOpener()
+{
+    if (opener.joinable())
+        opener.join();
+    if (openedSdl && !sdlAudio)
+        sdlAudio = true;  // close stops it
+    openedSdl = false;
+}
+
+void System::Impl::FinishDeferred()
+{
+    JoinOpener();
+    outputPending = false;
+    Output* device = opened;
+    opened = nullptr;
+    delete output;
+    if (device != nullptr && device->Start() == FMOD_OK)
+    {
+        output = device;
+        return;
+    }
+    delete device;
+    outputType = FMOD_OUTPUTTYPE_NOSOUND;
+    output = CreateClockedOutput(this, false, false);
+    output->Start();
 }
 
 FMOD_RESULT System::getMasterChannelGroup(ChannelGroup** channelgroup)
@@ -603,6 +674,8 @@ FMOD_RESULT System::playSound(int, Sound* sound, bool paused, Channel** channel)
     c.pauseClock = 0;
     c.seekFrames = -1;
     c.positionFrames = 0;
+    if (snd.stream != nullptr)
+        s.RestartStream(snd);
     {
         std::lock_guard<std::mutex> hold(s.mixLock);
         c.sound = &snd;
@@ -930,7 +1003,9 @@ void System::Impl::MixChannel(Channel::Impl& c, uint64_t clock, unsigned int fra
     {
         const double step = double(c.frequency.load()) * double(c.doppler.load()) / double(sampleRate.load());
         bool ended = false;
-        if (step > 0.0 && step < 65536.0)
+        if (c.sound != nullptr && c.sound->stream != nullptr)
+            ended = MixStream(c, begin, end, step, gainLeft, gainRight, out);
+        else if (step > 0.0 && step < 65536.0)
             ended = MixForward(c, begin, end, step, gainLeft, gainRight, out);
         else
             ended = MixAnyDirection(c, begin, end, step, gainLeft, gainRight, out);
@@ -1181,6 +1256,32 @@ void System::Impl::FinishLoad(Sound::Impl* sound)
     }
 }
 
+FMOD_RESULT System::Impl::CreateUserSound(FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo, const RawLayout& layout,
+                                          Sound** sound)
+{
+    if (exinfo == nullptr || exinfo->length == 0)
+        return FMOD_ERR_INVALID_PARAM;
+    auto* created = new Sound;
+    created->impl = new Sound::Impl;
+    Sound::Impl& snd = *created->impl;
+    snd.system = this;
+    snd.self = created;
+    snd.mode = mode;
+    snd.userData = exinfo->userdata;
+    FMOD_RESULT result = CreateUserStream(snd, *exinfo, layout);
+    if (result != FMOD_OK)
+    {
+        delete created->impl;
+        delete created;
+        return result;
+    }
+    snd.loadResult = FMOD_OK;
+    snd.openState = FMOD_OPENSTATE_READY;
+    sounds.push_back(created);
+    *sound = created;
+    return FMOD_OK;
+}
+
 FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO* exinfo,
                                 Sound** sound)
 {
@@ -1205,6 +1306,8 @@ FMOD_RESULT System::createSound(const char* name_or_data, FMOD_MODE mode, FMOD_C
     std::vector<uint8_t> bytes;
     FMOD_RESULT result;
     bool raw = (mode & FMOD_OPENRAW) != 0;
+    if ((mode & (FMOD_OPENUSER | FMOD_CREATESTREAM)) == (FMOD_OPENUSER | FMOD_CREATESTREAM))
+        return s.CreateUserSound(mode, exinfo, layout, sound);
     if ((mode & FMOD_OPENUSER) != 0)
     {
         // A sound whose samples come from the caller's read callback, taken
@@ -1299,6 +1402,7 @@ FMOD_RESULT Sound::release()
         if (c.state.load() != Channel::Impl::kFree && std::find(parts.begin(), parts.end(), c.sound) != parts.end())
             s.EndChannel(c);
     }
+    s.ReleaseStream(snd);
     {
         std::lock_guard<std::mutex> hold(s.mixLock);
         for (Sound::Impl* part : parts)
@@ -1384,6 +1488,19 @@ FMOD_RESULT Sound::getLength(unsigned int* length, FMOD_TIMEUNIT lengthtype)
     if (impl->openState.load() != FMOD_OPENSTATE_READY)
         return FMOD_ERR_NOTREADY;
     const PcmData& pcm = impl->decoded.pcm;
+    if (impl->stream != nullptr)
+    {
+        const uint64_t frames = impl->stream->lengthFrames;
+        if (lengthtype == FMOD_TIMEUNIT_PCM)
+            *length = unsigned(std::min<uint64_t>(frames, 0xFFFFFFFFu));
+        else if (lengthtype == FMOD_TIMEUNIT_MS)
+            *length = unsigned(std::min<uint64_t>(frames / unsigned(pcm.frequency) * 1000 +
+                                                      frames % unsigned(pcm.frequency) * 1000 / unsigned(pcm.frequency),
+                                                  0xFFFFFFFFu));
+        else
+            return FMOD_ERR_INVALID_PARAM;
+        return FMOD_OK;
+    }
     if (lengthtype == FMOD_TIMEUNIT_PCM)
         *length = pcm.frames;
     else if (lengthtype == FMOD_TIMEUNIT_MS)

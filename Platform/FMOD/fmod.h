@@ -107,6 +107,13 @@ enum : int
     FMOD_OUTPUTTYPE_NOSOUND = 2,     // mixes on the output clock, writes nothing
     FMOD_OUTPUTTYPE_RECORDING = 3,   // the null output that also logs what plays
     FMOD_OUTPUTTYPE_NOSOUND_NRT = 4, // the null output mixing inside System::update, on the caller's thread
+    // The SDL2 audio device at the kit's own rate, opened on a thread of the
+    // kit once System::openDeferredOutput is called, so that a start never
+    // waits for SDL's libraries and the sound server. Until it is open
+    // nothing mixes and the DSP clock stands still; System::update puts it
+    // in place. A device that cannot open leaves the null output, and
+    // getOutput then answers FMOD_OUTPUTTYPE_NOSOUND.
+    FMOD_OUTPUTTYPE_DEFERRED = 5,
 };
 
 typedef int FMOD_SPEAKERMODE;
@@ -303,6 +310,12 @@ public:
     // of each mixed block), taken and cleared.
     FMOD_RESULT setOutputClock(OutputClock clock, void* userdata);
     FMOD_RESULT takeRecordingLog(char* buffer, unsigned int capacity, unsigned int* length);
+    // Starts opening the device of FMOD_OUTPUTTYPE_DEFERRED (once; later
+    // calls and other outputs do nothing).
+    FMOD_RESULT openDeferredOutput();
+    // Whether the deferred device is still being opened (true) or in place,
+    // or given up for the null output (false).
+    FMOD_RESULT isOutputPending(bool* pending);
 
     struct Impl;
     Impl* impl = nullptr;

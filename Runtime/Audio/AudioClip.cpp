@@ -1,13 +1,96 @@
 #include "Runtime/Audio/AudioClip.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Audio/AudioFormats.h"
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Threads/Mutex.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/Utilities/Word.h"
+#include "Runtime/WWW/WWW.h"
 
 namespace
 {
 constexpr const char* kAudioClipFile = "Runtime/Audio/AudioClip";
+
+// Guards every clip's movie audio queue.
+Mutex& AudioQueueMutex()
+{
+    static Mutex mutex;
+    return mutex;
+}
+
+std::string Formatted(const char* format, const char* text)
+{
+    return Format(format, text).c_str();
+}
+
+AudioClip::ScriptSampleReader gScriptSampleReader = nullptr;
+AudioClip::ScriptPositionSetter gScriptPositionSetter = nullptr;
+
+// What a download's file callbacks keep between calls.
+struct WWWReadRecord
+{
+    unsigned int position = 0;
+    WWW* download = nullptr;
+    unsigned int estimatedSize = 0;
+};
+
+bool IsTrackerType(FMOD_SOUND_TYPE type)
+{
+    return type == FMOD_SOUND_TYPE_IT || type == FMOD_SOUND_TYPE_MOD || type == FMOD_SOUND_TYPE_S3M ||
+           type == FMOD_SOUND_TYPE_XM;
+}
+
+// The extension of a URL's path (its query and fragment left out), lower-cased.
+std::string UrlExtension(const std::string& url)
+{
+    std::string path = url.substr(0, url.find_first_of("?#"));
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return std::string();
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// The clip of a kit sound made by the sound manager (its user data is the
+// sound instance's record), or null.
+AudioClip* ClipOfInstanceSound(FMOD::Sound* sound)
+{
+    void* user = nullptr;
+    if (sound == nullptr || sound->getUserData(&user) != FMOD_OK || user == nullptr)
+        return nullptr;
+    auto* record = static_cast<SoundUserDataGeneric*>(user);
+    if (record->tag != SoundUserDataTag(kSoundInstanceUserDataText))
+        return nullptr;
+    auto* instance = static_cast<SoundHandle::Instance*>(record->object);
+    return instance != nullptr ? dynamic_cast<AudioClip*>(instance->m_PreResolvedClip) : nullptr;
+}
 }  // namespace
+
+struct AudioClip::LegacyData
+{
+    FMOD_SOUND_TYPE soundType = FMOD_SOUND_TYPE_UNKNOWN;
+    FMOD_SOUND_FORMAT sampleFormat = FMOD_SOUND_FORMAT_NONE;
+    std::vector<uint8_t> audioQueue;  // AudioQueueMutex
+    bool scriptCallbacks = false;
+    int lengthSamples = 0;
+    bool scriptStream = true;
+    WWW* download = nullptr;  // retained
+    bool streamingSource = false;
+    MoviePlayback* movie = nullptr;  // not owned
+    int state = 3;                   // 0 once a sound was made
+    bool realtimeStream = false;
+    bool compressed = false;
+};
 
 void SampleClip::RegisterClass()
 {
@@ -197,6 +280,8 @@ bool AudioClip::LoadSound()
     if (made.GetInstance() == nullptr)
         return false;
     m_Sound = made;
+    if (m_LegacyData != nullptr)
+        m_LegacyData->state = 0;
     return true;
 }
 
@@ -204,7 +289,41 @@ SoundHandle AudioClip::CreateSound()
 {
     if (IsAudioDisabled())
         return SoundHandle();
-    LoadBaseSound();
+    LegacyData* legacy = m_LegacyData;
+    if (legacy == nullptr || (!legacy->streamingSource && !legacy->scriptCallbacks))
+    {
+        LoadBaseSound();
+        return m_Sound;
+    }
+    SoundManager* sounds = GetSoundManager();
+    AudioManager* manager = GetAudioManagerPtr();
+    if (sounds == nullptr || manager == nullptr)
+        return SoundHandle();
+    if (legacy->streamingSource && legacy->download != nullptr)
+    {
+        // A clip that is not streamed in realtime waits for the whole file.
+        if (!legacy->realtimeStream && legacy->download->GetProgress() < 1.0f)
+            return SoundHandle();
+        FMOD::Sound* sound =
+            manager->CreateFMODSoundFromWWW(legacy->download, legacy->soundType, legacy->sampleFormat, m_Frequency,
+                                            m_Channels, legacy->realtimeStream, legacy->compressed);
+        return sounds->GetHandleFromFMODSound(sound, 0, this, GetInstanceID());
+    }
+    if (legacy->streamingSource)
+        return sounds->GetHandleFromFMODSound(manager->CreateFMODSoundFromMovie(this), 0, this, GetInstanceID());
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = kFMODCreateSoundExInfoSizeTag;
+    info.suggestedsoundtype = legacy->soundType;
+    info.format = legacy->sampleFormat;
+    info.defaultfrequency = m_Frequency;
+    info.numchannels = m_Channels;
+    info.length = unsigned(uint64_t(unsigned(m_Channels)) * unsigned(legacy->lengthSamples) * 4u);
+    info.pcmreadcallback = &AudioClip::ScriptPCMReadCallback;
+    info.pcmsetposcallback = &AudioClip::ScriptPCMSetPositionCallback;
+    const FMOD_MODE mode = legacy->scriptStream ? 0x4D2 : 0x552;
+    const std::string name = GetName();
+    CheckFMODCall(sounds->createSound(name.c_str(), mode, &info, m_Sound, 0, this, GetInstanceID()), kAudioClipFile,
+                  "GetSoundManager()->createSound(GetName(), mode, &exinfo, m_Sound, 0, this)");
     return m_Sound;
 }
 
@@ -216,5 +335,272 @@ void AudioClip::Cleanup()
 void AudioClip::MainThreadCleanup()
 {
     m_Sound.Release();
+    if (m_LegacyData != nullptr && m_LegacyData->download != nullptr)
+    {
+        WWW* download = m_LegacyData->download;
+        m_LegacyData->download = nullptr;
+        if (download->GetAudioClip() == this)
+            download->SetAudioClip(nullptr);
+        download->Release();
+    }
     Super::MainThreadCleanup();
+}
+
+AudioClip::~AudioClip()
+{
+    delete m_LegacyData;
+}
+
+void AudioClip::EnableLegacyMode()
+{
+    if (m_LegacyData == nullptr)
+        m_LegacyData = new LegacyData;
+}
+
+MoviePlayback* AudioClip::GetMovie() const
+{
+    return m_LegacyData != nullptr ? m_LegacyData->movie : nullptr;
+}
+
+WWW* AudioClip::GetDownload() const
+{
+    return m_LegacyData != nullptr ? m_LegacyData->download : nullptr;
+}
+
+bool AudioClip::InitStream(WWW* download, MoviePlayback* movie, bool realtimeStream, bool compressed,
+                           FMOD_SOUND_TYPE type)
+{
+    EnableLegacyMode();
+    LegacyData& legacy = *m_LegacyData;
+    if (download == nullptr)
+    {
+        legacy.movie = movie;
+        if (movie != nullptr)
+        {
+            legacy.streamingSource = true;
+            LoadSound();
+        }
+        return true;
+    }
+    const std::string url = download->GetUrl();
+    const std::string extension = UrlExtension(url);
+    if (type == FMOD_SOUND_TYPE_UNKNOWN)
+        type = ::GetFormatFromExtension(extension.c_str());
+    if (type == FMOD_SOUND_TYPE_UNKNOWN)
+    {
+        ErrorStringObject(Formatted("Unable to determine the audio type from the URL (%s) . Please specify the type.",
+                                 url.c_str()),
+                          GetInstanceID());
+        return false;
+    }
+    if (realtimeStream && IsTrackerType(type))
+    {
+        ErrorStringObject("Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully "
+                          "downloaded before they can play.",
+                          GetInstanceID());
+        return false;
+    }
+    if (type == FMOD_SOUND_TYPE_OGGVORBIS)
+    {
+        ErrorStringObject(Formatted("Streaming of '%s' on this platform is not supported", extension.c_str()),
+                          GetInstanceID());
+        return false;
+    }
+    legacy.soundType = type;
+    legacy.download = download;
+    download->Retain();
+    download->SetAudioClip(this);
+    legacy.streamingSource = true;
+    legacy.realtimeStream = realtimeStream;
+    legacy.compressed = compressed;
+    {
+        Mutex::AutoLock hold(AudioQueueMutex());
+        legacy.audioQueue.reserve(65536);
+    }
+    LoadSound();
+    return true;
+}
+
+bool AudioClip::InitScriptSamples(int lengthSamples, int channels, int frequency, bool stream)
+{
+    if (lengthSamples <= 0 || channels <= 0 || channels > 16 || frequency < 1000 || frequency > 384000 ||
+        uint64_t(lengthSamples) * uint64_t(channels) * 4u > 0xFFFFFFFEu)
+    {
+        ErrorStringObject("The length, channel count or frequency of the clip's samples is out of range",
+                          GetInstanceID());
+        return false;
+    }
+    EnableLegacyMode();
+    LegacyData& legacy = *m_LegacyData;
+    legacy.scriptCallbacks = true;
+    legacy.lengthSamples = lengthSamples;
+    legacy.scriptStream = stream;
+    legacy.soundType = FMOD_SOUND_TYPE_RAW;
+    legacy.sampleFormat = FMOD_SOUND_FORMAT_PCMFLOAT;
+    m_Channels = channels;
+    m_Frequency = frequency;
+    m_Length = float(lengthSamples) / float(frequency);
+    return LoadSound();
+}
+
+void AudioClip::QueueAudioData(const void* data, size_t size)
+{
+    if (m_LegacyData == nullptr)
+    {
+        ErrorStringObject(Formatted("Trying to call %s on non-legacy AudioClip!", "QueueAudioData"), GetInstanceID());
+        return;
+    }
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    Mutex::AutoLock hold(AudioQueueMutex());
+    m_LegacyData->audioQueue.insert(m_LegacyData->audioQueue.end(), bytes, bytes + size);
+}
+
+bool AudioClip::GetQueuedAudioData(void* buffer, unsigned int size)
+{
+    if (IsAudioDisabled())
+        return false;
+    if (m_LegacyData == nullptr)
+    {
+        ErrorStringObject(Formatted("Trying to call %s on non-legacy AudioClip!", "GetQueuedAudioData"),
+                          GetInstanceID());
+        return false;
+    }
+    Mutex::AutoLock hold(AudioQueueMutex());
+    std::vector<uint8_t>& queue = m_LegacyData->audioQueue;
+    if (queue.size() < size)
+        return false;
+    std::memcpy(buffer, queue.data(), size);
+    queue.erase(queue.begin(), queue.begin() + size);
+    return true;
+}
+
+size_t AudioClip::GetQueuedAudioSize() const
+{
+    if (m_LegacyData == nullptr)
+        return 0;
+    Mutex::AutoLock hold(AudioQueueMutex());
+    return m_LegacyData->audioQueue.size();
+}
+
+void AudioClip::SetScriptSampleHandlers(ScriptSampleReader reader, ScriptPositionSetter setter)
+{
+    gScriptSampleReader = reader;
+    gScriptPositionSetter = setter;
+}
+
+// --- The kit's callbacks (its stream and loader threads) ---
+
+FMOD_RESULT AudioClip::WWWOpen(const char* name, int, unsigned int* filesize, void** handle, void** userdata)
+{
+    auto* download = reinterpret_cast<WWW*>(const_cast<char*>(name));
+    if (download == nullptr || filesize == nullptr || handle == nullptr || userdata == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    download->LockPartialData();
+    const size_t arrived = download->GetPartialSize();
+    const float progress = download->GetProgress();
+    FMOD_RESULT result = FMOD_ERR_NOTREADY;
+    // With nothing measured yet the size cannot be estimated: not ready
+    // rather than an infinite size.
+    if (arrived > 0 && progress > 0.0f)
+    {
+        const double estimate = std::min(double(arrived) / double(std::min(progress, 1.0f)), double(0xFFFFFFFFu));
+        auto* record = new WWWReadRecord;
+        record->download = download;
+        record->estimatedSize = std::max(unsigned(estimate), unsigned(std::min<size_t>(arrived, 0xFFFFFFFFu)));
+        *filesize = record->estimatedSize;
+        *userdata = record;
+        *handle = download;
+        result = FMOD_OK;
+    }
+    download->UnlockPartialData();
+    return result;
+}
+
+FMOD_RESULT AudioClip::WWWClose(void* handle, void* userdata)
+{
+    if (handle == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    delete static_cast<WWWReadRecord*>(userdata);
+    return FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::WWWRead(void* handle, void* buffer, unsigned int sizebytes, unsigned int* bytesread,
+                               void* userdata)
+{
+    auto* record = static_cast<WWWReadRecord*>(userdata);
+    if (handle == nullptr || record == nullptr || bytesread == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    WWW& download = *record->download;
+    download.LockPartialData();
+    const size_t arrived = download.GetPartialSize();
+    FMOD_RESULT result;
+    if (arrived < record->position)
+    {
+        *bytesread = 0;
+        result = FMOD_ERR_NOTREADY;
+    }
+    else
+    {
+        const unsigned int count = unsigned(std::min<size_t>(arrived - record->position, sizebytes));
+        if (count > 0)
+            std::memcpy(buffer, download.GetData() + record->position, count);
+        record->position += count;
+        *bytesread = count;
+        result = count < sizebytes ? FMOD_ERR_FILE_EOF : FMOD_OK;
+    }
+    download.UnlockPartialData();
+    return result;
+}
+
+FMOD_RESULT AudioClip::WWWSeek(void* handle, unsigned int pos, void* userdata)
+{
+    auto* record = static_cast<WWWReadRecord*>(userdata);
+    if (handle == nullptr || record == nullptr)
+        return FMOD_ERR_INVALID_PARAM;
+    WWW& download = *record->download;
+    download.LockPartialData();
+    const bool beyond = pos > download.GetPartialSize() || pos > record->estimatedSize;
+    if (!beyond)
+        record->position = pos;
+    download.UnlockPartialData();
+    return beyond ? FMOD_ERR_FILE_COULDNOTSEEK : FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::pcmread(FMOD::Sound* sound, void* data, unsigned int datalen)
+{
+    void* user = nullptr;
+    if (sound == nullptr || sound->getUserData(&user) != FMOD_OK || user == nullptr)
+        return FMOD_ERR_FILE_NOTFOUND;
+    return static_cast<AudioClip*>(user)->GetQueuedAudioData(data, datalen) ? FMOD_OK : FMOD_ERR_NOTREADY;
+}
+
+FMOD_RESULT AudioClip::ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned int datalen)
+{
+    AudioClip* clip = ClipOfInstanceSound(sound);
+    if (clip == nullptr)
+        return FMOD_ERR_FILE_EOF;
+    if (clip->m_LegacyData == nullptr)
+    {
+        ErrorStringObject(Formatted("Trying to call %s on non-legacy AudioClip!", "ScriptPCMReadCallback"),
+                          clip->GetInstanceID());
+        return FMOD_ERR_FILE_EOF;
+    }
+    ScriptSampleReader reader = gScriptSampleReader;
+    if (reader == nullptr)
+        return FMOD_OK;
+    const uint32_t count = datalen / 4;
+    std::vector<float> samples(count, 0.0f);
+    if (reader(*clip, samples.data(), count))
+        std::memcpy(data, samples.data(), size_t(count) * 4);
+    return FMOD_OK;
+}
+
+FMOD_RESULT AudioClip::ScriptPCMSetPositionCallback(FMOD::Sound* sound, int, unsigned int position, FMOD_TIMEUNIT)
+{
+    AudioClip* clip = ClipOfInstanceSound(sound);
+    if (clip == nullptr)
+        return FMOD_ERR_FILE_COULDNOTSEEK;
+    if (ScriptPositionSetter setter = gScriptPositionSetter)
+        setter(*clip, int32_t(position));
+    return FMOD_OK;
 }

@@ -1,6 +1,9 @@
 // Audio clips: the assets that hold a sound. SampleClip carries the sound
 // handle, the load settings and the loading of audio data on request;
-// AudioClip adds the serialized description of the sound in the asset files.
+// AudioClip adds the serialized description of the sound in the asset files
+// and the legacy sources: a download streamed through the kit's file
+// callbacks, a movie's audio fed through a queue, and samples read from
+// script callbacks while the clip plays.
 #pragma once
 
 #include <atomic>
@@ -11,6 +14,9 @@
 #include "Runtime/BaseClasses/NamedObject.h"
 #include "Runtime/Containers/LinkedList.h"
 #include "Runtime/File/StreamedResource.h"
+
+class MoviePlayback;
+class WWW;
 
 class SampleClip : public NamedObject
 {
@@ -78,9 +84,54 @@ public:
     void Transfer(TransferFunction& transfer);
     static const ObjectTransferRedirects<AudioClip> kTransferRedirects;
 
+    ~AudioClip() override;
+
     bool LoadSound();
     SoundHandle CreateSound();
     void Cleanup();
+
+    // The legacy sources. The legacy record is made on first use.
+    struct LegacyData;
+    void EnableLegacyMode();
+    LegacyData* GetLegacyData() const { return m_LegacyData; }
+    // A download (its type from the URL's extension when `type` is 0, MPEG,
+    // WAV or a tracker; trackers not in realtime, Ogg Vorbis never) or, with
+    // no download, a movie's audio. False with the error logged.
+    bool InitStream(WWW* download, MoviePlayback* movie, bool realtimeStream = false, bool compressed = false,
+                    FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN);
+    // Samples read from the script callbacks of the clip's wrapper while it
+    // plays (a stream) or once when the sound is made: `lengthSamples` per
+    // channel, as 32-bit floats.
+    bool InitScriptSamples(int lengthSamples, int channels, int frequency, bool stream);
+    MoviePlayback* GetMovie() const;
+    WWW* GetDownload() const;
+    // The movie's decoder queues its audio; the kit takes it in requests of
+    // its own size, all or nothing.
+    void QueueAudioData(const void* data, size_t size);
+    bool GetQueuedAudioData(void* buffer, unsigned int size);
+    size_t GetQueuedAudioSize() const;
+
+    // The kit's callbacks: files over a download (the name is the download),
+    // the movie's samples, the script samples. They run on the kit's threads.
+    static FMOD_RESULT WWWOpen(const char* name, int unicode, unsigned int* filesize, void** handle, void** userdata);
+    static FMOD_RESULT WWWClose(void* handle, void* userdata);
+    static FMOD_RESULT WWWRead(void* handle, void* buffer, unsigned int sizebytes, unsigned int* bytesread,
+                               void* userdata);
+    static FMOD_RESULT WWWSeek(void* handle, unsigned int pos, void* userdata);
+    static FMOD_RESULT pcmread(FMOD::Sound* sound, void* data, unsigned int datalen);
+    static FMOD_RESULT ScriptPCMReadCallback(FMOD::Sound* sound, void* data, unsigned int datalen);
+    static FMOD_RESULT ScriptPCMSetPositionCallback(FMOD::Sound* sound, int subsound, unsigned int position,
+                                                    FMOD_TIMEUNIT postype);
+
+    // How the script samples reach scripts, installed by the script side
+    // (none while no script runtime is up): the reader fills `count` floats
+    // and answers false when the script raised (nothing is then copied).
+    using ScriptSampleReader = bool (*)(AudioClip& clip, float* samples, uint32_t count);
+    using ScriptPositionSetter = void (*)(AudioClip& clip, int32_t position);
+    static void SetScriptSampleHandlers(ScriptSampleReader reader, ScriptPositionSetter setter);
+
+private:
+    LegacyData* m_LegacyData = nullptr;
 };
 
 void RegisterClass_SampleClip();

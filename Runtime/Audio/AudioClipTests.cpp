@@ -1,7 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
 #include "Runtime/Audio/AudioClip.h"
+#include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/sound/SoundChannel.h"
+#include "Runtime/Interfaces/IAudio.h"
+#include "Runtime/WWW/WWW.h"
 #include "Tests/AudioTestSupport.h"
 #include "Tests/LogCapture.h"
 
@@ -122,5 +131,230 @@ TEST_F(AudioClipTest, WithAudioDisabledClipsLoadNothing)
     EXPECT_EQ(kUnloaded, clip.GetLoadState());
     EXPECT_FALSE(clip.AllocateChannel(false, 0).IsValid());
     EXPECT_FALSE(clip.LoadSound());
+}
+
+// A download whose bytes arrive when the test says.
+class FakeDownload final : public WWW
+{
+public:
+    FakeDownload(std::string url, std::vector<uint8_t> bytes)
+        : WWW(false, Hash128(), 0), m_Url(std::move(url)), m_Bytes(std::move(bytes))
+    {
+    }
+    // `arrived` bytes are in, and the download says it is `progress` done.
+    void Arrive(size_t arrived, float progress)
+    {
+        m_Arrived = std::min(arrived, m_Bytes.size());
+        m_Progress = progress;
+    }
+    const uint8_t* GetData() override { return m_Bytes.data(); }
+    size_t GetSize() override { return m_Arrived; }
+    size_t GetPartialSize() override { return m_Arrived; }
+    double GetETA() override { return 0.0; }
+    void LockPartialData() override { ++m_Locks; }
+    void UnlockPartialData() override { --m_Locks; }
+    void Cancel() override {}
+    float GetProgress() override { return m_Progress; }
+    float GetUploadProgress() override { return 1.0f; }
+    std::string GetUrl() override { return m_Url; }
+    bool HasDownloadedOrMayBlock() override { return m_Progress >= 1.0f; }
+    void BlockUntilDone() override {}
+    int GetType() const override { return kPlatformDownload; }
+    bool IsDownloadingDone() override { return m_Progress >= 1.0f; }
+    int m_Locks = 0;
+
+private:
+    std::string m_Url;
+    std::vector<uint8_t> m_Bytes;
+    size_t m_Arrived = 0;
+    float m_Progress = 0.0f;
+};
+
+class AudioClipLegacyTest : public AudioClipTest
+{
+protected:
+    void SetUp() override
+    {
+        AudioClipTest::SetUp();
+        InitializeAudioModule();
+    }
+    void TearDown() override
+    {
+        AudioClipTest::TearDown();
+        CleanupAudioModule();
+    }
+    static size_t ClipCount()
+    {
+        std::vector<Object*> clips;
+        Object::FindObjectsOfType(ClassID_AudioClip, &clips);
+        return clips.size();
+    }
+};
+
+TEST_F(AudioClipLegacyTest, DownloadsTakeTheirTypeFromTheUrlAndWhatCannotStreamLeavesNoClip)
+{
+    Start();
+    struct Case
+    {
+        const char* url;
+        bool realtime;
+        const char* refusal;  // null: a clip is made
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1/music/Theme.MP3?v=2", false, nullptr},
+        {"http://127.0.0.1/music/theme.wav", true, nullptr},
+        {"http://127.0.0.1/music/theme.ogg", false, "Streaming of 'ogg' on this platform is not supported"},
+        {"http://127.0.0.1/music/theme.xm", true,
+         "Tracker files (XM/IT/MOD/S3M) cannot be streamed in realtime but must be fully downloaded before they can "
+         "play."},
+        {"http://127.0.0.1/music/theme.xm", false, nullptr},
+        {"http://127.0.0.1/music.d/theme", false,
+         "Unable to determine the audio type from the URL (http://127.0.0.1/music.d/theme) . Please specify the "
+         "type."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.url);
+        testlog::Clear();
+        auto* download = new FakeDownload(c.url, {});
+        const size_t before = ClipCount();
+        AudioClip* clip = GetIAudio()->CreateAudioClipFromWWW(*download, c.realtime, false, 0);
+        if (c.refusal != nullptr)
+        {
+            EXPECT_EQ(clip, nullptr);
+            EXPECT_TRUE(testlog::Contains(c.refusal));
+            EXPECT_EQ(ClipCount(), before);
+        }
+        else
+        {
+            ASSERT_NE(clip, nullptr);
+            EXPECT_EQ(download->GetAudioClip(), clip);
+            EXPECT_EQ(clip->GetDownload(), download);
+            EXPECT_FALSE(clip->GetSoundHandle().IsValid());  // nothing has arrived
+            DestroySingleObject(clip);
+            EXPECT_EQ(download->GetAudioClip(), nullptr);
+        }
+        download->Release();
+    }
+}
+
+// A clip waits for the whole download, then plays it through the kit's file
+// callbacks; letting the clip go lets the download go.
+TEST_F(AudioClipLegacyTest, ADownloadedClipPlaysOnceItsBytesHaveArrived)
+{
+    Start();
+    const std::vector<uint8_t> wav = ConstantWav(4800, 1000);
+    auto* download = new FakeDownload("http://127.0.0.1/sounds/tone.wav", wav);
+    download->Arrive(wav.size() / 2, 0.5f);
+    AudioClip* clip = GetIAudio()->CreateAudioClipFromWWW(*download, false, false, 0);
+    ASSERT_NE(clip, nullptr);
+    EXPECT_FALSE(clip->GetSoundHandle().IsValid());
+    download->Arrive(wav.size(), 1.0f);
+    ASSERT_TRUE(clip->LoadSound());
+    EXPECT_EQ(kLoaded, clip->GetLoadState());
+    EXPECT_TRUE(clip->AllocateChannel(false, 0).IsValid());
+    EXPECT_EQ(download->m_Locks, 0);
+
+    // A tracker that waited for its whole file is accepted, and the kit
+    // refuses its bytes: no sound, the kit's result kept.
+    auto* tracker = new FakeDownload("http://127.0.0.1/sounds/theme.xm", wav);
+    tracker->Arrive(wav.size(), 1.0f);
+    AudioClip* module = GetIAudio()->CreateAudioClipFromWWW(*tracker, false, false, 0);
+    ASSERT_NE(module, nullptr);
+    EXPECT_FALSE(module->GetSoundHandle().IsValid());
+    EXPECT_EQ(manager->GetLastErrorCode(), FMOD_ERR_FORMAT);
+    DestroySingleObject(module);
+    tracker->Release();
+
+    DestroySingleObject(clip);
+    download->Release();
+}
+
+TEST_F(AudioClipLegacyTest, FileCallbacksOverADownloadAnswerNotReadyUntilBytesArrive)
+{
+    std::vector<uint8_t> bytes(100);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i);
+    FakeDownload download("http://127.0.0.1/a.wav", bytes);
+    const char* name = reinterpret_cast<const char*>(&download);
+    unsigned size = 0;
+    void* handle = nullptr;
+    void* record = nullptr;
+    EXPECT_EQ(AudioClip::WWWOpen(nullptr, 0, &size, &handle, &record), FMOD_ERR_INVALID_PARAM);
+    struct Case
+    {
+        size_t arrived;
+        float progress;
+        FMOD_RESULT result;
+        unsigned estimate;
+    };
+    // No progress yet but bytes in: not ready, not an endless size.
+    const Case cases[] = {{100, 0.0f, FMOD_ERR_NOTREADY, 0}, {0, 0.25f, FMOD_ERR_NOTREADY, 0}, {40, 0.25f, FMOD_OK, 160}};
+    for (const Case& c : cases)
+    {
+        download.Arrive(c.arrived, c.progress);
+        EXPECT_EQ(AudioClip::WWWOpen(name, 0, &size, &handle, &record), c.result) << c.arrived;
+        if (c.result == FMOD_OK)
+        {
+            EXPECT_EQ(size, c.estimate);
+        }
+    }
+    ASSERT_EQ(handle, &download);
+    uint8_t out[64] = {};
+    unsigned got = 0;
+    EXPECT_EQ(AudioClip::WWWRead(handle, out, 30, &got, record), FMOD_OK);
+    EXPECT_EQ(got, 30u);
+    EXPECT_EQ(AudioClip::WWWRead(handle, out, 30, &got, record), FMOD_ERR_FILE_EOF);  // 10 of 40 arrived
+    EXPECT_EQ(got, 10u);
+    EXPECT_EQ(out[9], 39);
+    EXPECT_EQ(AudioClip::WWWSeek(handle, 41, record), FMOD_ERR_FILE_COULDNOTSEEK);
+    download.Arrive(100, 1.0f);
+    EXPECT_EQ(AudioClip::WWWSeek(handle, 90, record), FMOD_OK);
+    EXPECT_EQ(AudioClip::WWWRead(handle, out, 5, &got, record), FMOD_OK);
+    EXPECT_EQ(out[0], 90);
+    EXPECT_EQ(AudioClip::WWWSeek(handle, 161, record), FMOD_ERR_FILE_COULDNOTSEEK);  // past the estimate
+    EXPECT_EQ(AudioClip::WWWClose(nullptr, record), FMOD_ERR_INVALID_PARAM);
+    EXPECT_EQ(AudioClip::WWWClose(handle, record), FMOD_OK);
+    EXPECT_EQ(download.m_Locks, 0);
+}
+}  // namespace
+
+class MoviePlayback
+{
+};
+
+namespace
+{
+// The kit drains a movie clip's queue in requests of its own size, all or
+// nothing.
+TEST_F(AudioClipLegacyTest, AMovieClipsQueueIsTakenWholeRequestsAtATime)
+{
+    Start();
+    auto* clip = static_cast<AudioClip*>(Object::Produce(ClassID_AudioClip, 0, kMemBaseObject, kCreateAndRegister));
+    m_Clips.push_back(clip);
+    uint8_t buffer[8192] = {};
+    EXPECT_FALSE(clip->GetQueuedAudioData(buffer, 16));
+    EXPECT_TRUE(testlog::Contains("Trying to call GetQueuedAudioData on non-legacy AudioClip!"));
+
+    MoviePlayback movie;
+    ASSERT_TRUE(clip->InitStream(nullptr, &movie));
+    EXPECT_EQ(clip->GetMovie(), &movie);
+    ASSERT_TRUE(clip->GetSoundHandle().IsValid());
+    std::vector<uint8_t> samples(100, 7);
+    clip->QueueAudioData(samples.data(), samples.size());
+    EXPECT_FALSE(clip->GetQueuedAudioData(buffer, 150));
+    EXPECT_EQ(clip->GetQueuedAudioSize(), 100u);
+    EXPECT_TRUE(clip->GetQueuedAudioData(buffer, 60));
+    EXPECT_EQ(buffer[59], 7);
+    EXPECT_EQ(clip->GetQueuedAudioSize(), 40u);
+
+    // The kit's stream reads 4096 bytes at a time from its own thread.
+    samples.assign(3 * 4096, 1);
+    clip->QueueAudioData(samples.data(), samples.size());
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (clip->GetQueuedAudioSize() > 40u && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(clip->GetQueuedAudioSize(), 40u);
+    EXPECT_EQ(AudioClip::pcmread(nullptr, buffer, 16), FMOD_ERR_FILE_NOTFOUND);
 }
 }  // namespace

@@ -29,7 +29,7 @@ constexpr const char* kAudioManagerFile = "Runtime/Audio/AudioManager";
 
 AudioManager* gAudioManager = nullptr;
 AudioManager::ConfigurationChangedHandler gConfigurationHandler = nullptr;
-FMOD_OUTPUTTYPE gOutputOverride = FMOD_OUTPUTTYPE_AUTODETECT;
+FMOD_OUTPUTTYPE gOutputOverride = FMOD_OUTPUTTYPE_DEFERRED;
 FMOD::OutputClock gOutputClock = nullptr;
 void* gOutputClockUser = nullptr;
 
@@ -377,8 +377,7 @@ bool AudioManager::InitFMOD()
 bool AudioManager::InitNormal()
 {
     FMOD::System& system = *m_FMODSystem;
-    if (gOutputOverride != FMOD_OUTPUTTYPE_AUTODETECT)
-        system.setOutput(gOutputOverride);
+    system.setOutput(gOutputOverride);
     int drivers = 0;
     if (!ValidateFMODResult(system.getNumDrivers(&drivers), "FMOD failed to get number of drivers ... "))
         return false;
@@ -443,7 +442,81 @@ bool AudioManager::InitNormal()
     if (!ValidateFMODResult(result, "FMOD failed to initialize ... "))
         return false;
     m_ProfilerEnabled = flags == FMOD_INIT_ENABLE_PROFILE;
+    system.isOutputPending(&m_OutputPending);
+    m_UpdatesWhilePending = 0;
     return true;
+}
+
+FMOD::Sound* AudioManager::CreateFMODSoundFromWWW(WWW* download, FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format,
+                                                  int frequency, int channels, bool realtime, bool compressed)
+{
+    if (m_FMODSystem == nullptr)
+        return nullptr;
+    FMOD_MODE mode = type == FMOD_SOUND_TYPE_MPEG ? 0x8052 : 0x2000052;
+    mode |= realtime ? FMOD_CREATESTREAM : compressed ? FMOD_CREATECOMPRESSEDSAMPLE : FMOD_CREATESAMPLE;
+    if (type == FMOD_SOUND_TYPE_RAW)
+        mode |= FMOD_OPENRAW;
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = kFMODCreateSoundExInfoSizeTag;
+    info.decodebuffersize = 16384;
+    info.suggestedsoundtype = type;
+    info.numchannels = channels;
+    info.defaultfrequency = frequency;
+    info.format = format;
+    info.userdata = download;
+    info.useropen = &AudioClip::WWWOpen;
+    info.userclose = &AudioClip::WWWClose;
+    info.userread = &AudioClip::WWWRead;
+    info.userseek = &AudioClip::WWWSeek;
+    return CreateLegacySound(reinterpret_cast<const char*>(download), mode, info);
+}
+
+FMOD::Sound* AudioManager::CreateFMODSoundFromMovie(AudioClip* clip)
+{
+    if (m_FMODSystem == nullptr)
+        return nullptr;
+    FMOD_CREATESOUNDEXINFO info{};
+    info.cbsize = kFMODCreateSoundExInfoSizeTag;
+    info.length = 0xFFFFFFFFu;
+    info.decodebuffersize = 4096;
+    info.format = FMOD_SOUND_FORMAT_PCM16;
+    info.defaultfrequency = 22050;
+    info.numchannels = 1;
+    info.pcmreadcallback = &AudioClip::pcmread;
+    info.userdata = clip;
+    return CreateLegacySound(nullptr, 0x20004D2, info);
+}
+
+FMOD::Sound* AudioManager::CreateLegacySound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO& info)
+{
+    FMOD::Sound* sound = nullptr;
+    FMOD_RESULT result = m_FMODSystem->createSound(name, mode, &info, &sound);
+    if (result != FMOD_OK)
+    {
+        m_LastErrorText = FMOD_ErrorString(result);
+        m_LastErrorCode = result;
+        return nullptr;
+    }
+    sound->setMode(FMOD_LOOP_OFF);
+    return sound;
+}
+
+// The deferred device starts opening once the first frame is done (at the
+// second update), so a start never waits for it; a device that cannot open
+// reports like one that failed at start-up.
+void AudioManager::UpdatePendingOutput()
+{
+    if (!m_OutputPending)
+        return;
+    if (++m_UpdatesWhilePending == 2)
+        m_FMODSystem->openDeferredOutput();
+    m_FMODSystem->isOutputPending(&m_OutputPending);
+    if (m_OutputPending)
+        return;
+    FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_DEFERRED;
+    m_FMODSystem->getOutput(&output);
+    if (output != FMOD_OUTPUTTYPE_DEFERRED)
+        ErrorString("FMOD failed to initialize the output device, attempting to initialize the null output.");
 }
 
 void AudioManager::FixMasterGroupRouting()
@@ -661,6 +734,7 @@ void AudioManager::Update()
         source.Update();
     }
     m_FMODSystem->update();
+    UpdatePendingOutput();
     if (m_ReloadRequested)
     {
         m_ReloadRequested = false;

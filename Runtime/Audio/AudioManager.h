@@ -17,7 +17,9 @@
 #include "Runtime/Math/Vector3.h"
 
 class SoundManager;
+class AudioClip;
 class AudioSource;
+class WWW;
 class AudioListener;
 struct AudioScheduledSource;
 
@@ -107,6 +109,12 @@ public:
     // rigid body, else 2 (per frame).
     static int GetAutomaticUpdateMode(GameObject* gameObject);
 
+    // Kit sounds of the legacy clip sources; null without a system or when
+    // the kit refused, its text and result then the last error.
+    FMOD::Sound* CreateFMODSoundFromWWW(WWW* download, FMOD_SOUND_TYPE type, FMOD_SOUND_FORMAT format, int frequency,
+                                        int channels, bool realtime, bool compressed);
+    FMOD::Sound* CreateFMODSoundFromMovie(AudioClip* clip);
+
     FMOD::System* GetFMODSystem() const { return m_FMODSystem; }
     FMOD::ChannelGroup* GetChannelGroup_FX_IgnoreVolume() const { return m_ChannelGroup_FX_IgnoreVolume; }
     FMOD::ChannelGroup* GetChannelGroup_FX_UseVolume() const { return m_ChannelGroup_FX_UseVolume; }
@@ -128,8 +136,9 @@ public:
     static void SetConfigurationChangedHandler(ConfigurationChangedHandler handler);
     void RequestConfigurationCallback(bool deviceWasChanged);
 
-    // The output the next start uses in place of the device (tests and the
-    // headless player's recording run); the device when left at autodetect.
+    // The output the next start uses (tests and the headless player's
+    // recording run); by default the device, opened after the first frame
+    // (FMOD_OUTPUTTYPE_DEFERRED); autodetect opens it during the start.
     static void SetOutputOverride(FMOD_OUTPUTTYPE output, FMOD::OutputClock clock, void* clockUser);
 
     // Settings (serialized).
@@ -153,6 +162,8 @@ private:
         int realVoiceCount = 32;
     };
     bool ConfigurationDiffers() const;
+    void UpdatePendingOutput();
+    FMOD::Sound* CreateLegacySound(const char* name, FMOD_MODE mode, FMOD_CREATESOUNDEXINFO& info);
 
     float m_AppliedVolume = 1.0f;
     bool m_ListenerPaused = false;
@@ -176,6 +187,8 @@ private:
     bool m_PendingConfigurationCallback = false;
     bool m_DeviceWasChanged = false;
     bool m_ReloadRequested = false;
+    bool m_OutputPending = false;  // the deferred device is not open yet
+    int m_UpdatesWhilePending = 0;
     int m_ConfigurationCallbackDepth = 0;
     List<ListNode<AudioSource>> m_Sources;
     List<ListNode<AudioListener>> m_Listeners;

@@ -140,22 +140,44 @@ TEST_F(AudioManagerTest, SpeakerModeFollowsTheDriverUnlessSevenIsAsked)
     }
 }
 
+// Opened during the start (autodetect) or after the first frame (the
+// default): a device that cannot open leaves the null output running.
 TEST_F(AudioManagerTest, AFailingDeviceFallsBackToTheNullOutput)
 {
-    AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_AUTODETECT, &ManualClock, nullptr);
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
-    AudioManager& audio = Make();
-    audio.AwakeFromLoad(kDefaultAwakeFromLoad);
-    unsetenv("SDL_DISKAUDIOFILE");
-    unsetenv("SDL_AUDIODRIVER");
-    ASSERT_NE(nullptr, audio.GetFMODSystem());
-    EXPECT_TRUE(
-        testlog::Contains("FMOD failed to initialize the output device, attempting to initialize the null output."));
-    FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_AUTODETECT;
-    audio.GetFMODSystem()->getOutput(&output);
-    EXPECT_EQ(FMOD_OUTPUTTYPE_NOSOUND, output);
-    MixTo(2400);  // the null output runs
+    const char* const message = "FMOD failed to initialize the output device, attempting to initialize the null output.";
+    for (FMOD_OUTPUTTYPE requested : {FMOD_OUTPUTTYPE_AUTODETECT, FMOD_OUTPUTTYPE_DEFERRED})
+    {
+        SCOPED_TRACE(requested);
+        testlog::Clear();
+        audiotest::gClock = 0.0;
+        AudioManager::SetOutputOverride(requested, &ManualClock, nullptr);
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/out.raw", 1);
+        AudioManager& audio = Make();
+        audio.AwakeFromLoad(kDefaultAwakeFromLoad);
+        ASSERT_NE(nullptr, audio.GetFMODSystem());
+        if (requested == FMOD_OUTPUTTYPE_DEFERRED)
+        {
+            // Nothing is tried before the second update.
+            audio.Update();
+            EXPECT_FALSE(testlog::Contains(message));
+            auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (!testlog::Contains(message) && std::chrono::steady_clock::now() < deadline)
+            {
+                audio.Update();
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        }
+        unsetenv("SDL_DISKAUDIOFILE");
+        unsetenv("SDL_AUDIODRIVER");
+        EXPECT_TRUE(testlog::Contains(message));
+        FMOD_OUTPUTTYPE output = FMOD_OUTPUTTYPE_AUTODETECT;
+        audio.GetFMODSystem()->getOutput(&output);
+        EXPECT_EQ(FMOD_OUTPUTTYPE_NOSOUND, output);
+        MixTo(2400);  // the null output runs
+        DestroySingleObject(manager);
+        manager = nullptr;
+    }
 }
 
 TEST_F(AudioManagerTest, ThePauseIntervalSpansBothPausesAndSchedulesAfterIt)

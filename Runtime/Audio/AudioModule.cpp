@@ -48,8 +48,21 @@ public:
     void PauseVideoTextures() override {}
     void SuspendVideoTextures() override {}
     void ResumeVideoTextures() override {}
-    // Clips from downloads come with the clips; until then none is made.
-    AudioClip* CreateAudioClipFromWWW(WWW&, bool, bool, int32_t) override { return nullptr; }
+    // A new clip streaming from the download; a download it cannot play
+    // leaves no clip behind.
+    AudioClip* CreateAudioClipFromWWW(WWW& download, bool realtimeStream, bool compressed, int32_t soundType) override
+    {
+        auto* clip =
+            static_cast<AudioClip*>(Object::Produce(ClassID_AudioClip, 0, kMemBaseObject, kCreateAndRegister));
+        if (clip == nullptr)
+            return nullptr;
+        clip->EnableLegacyMode();
+        clip->Reset();
+        if (clip->InitStream(&download, nullptr, realtimeStream, compressed, soundType))
+            return clip;
+        DestroySingleObject(clip);
+        return nullptr;
+    }
     bool IsFormatSupportedByPlatform(const char* extension) override
     {
         return ::IsFormatSupportedByPlatform(extension);

@@ -14,6 +14,7 @@
 #include "Runtime/Threads/Thread.h"
 #include "Runtime/Utilities/Hash128.h"
 
+class AudioClip;
 class LudraWebStream;
 
 class WWW
@@ -63,6 +64,10 @@ public:
     // Called after each arrival of data (false) and once at the end (true).
     void FeedLudraWebStream(bool downloadDone);
     virtual uint32_t GetEstimatedDownloadSize();
+    // The clip streaming from this download, if any; the clip sets it and
+    // clears it when it lets the download go.
+    AudioClip* GetAudioClip() const { return m_AudioClip; }
+    void SetAudioClip(AudioClip* clip) { m_AudioClip = clip; }
 
     // The download that creates the platform kind; installed by it.
     using Factory = WWW* (*)(const std::string& url, const void* postData, size_t postLength,
@@ -82,6 +87,7 @@ protected:
 
 private:
     LudraWebStream* m_WebStream = nullptr;
+    AudioClip* m_AudioClip = nullptr;
     size_t m_BytesFed = 0;
     Hash128 m_VersionHash;
     uint32_t m_ExpectedCRC;

@@ -5,10 +5,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "Runtime/Audio/AudioClip.h"
 #include "Runtime/Audio/AudioSource.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Kelto/System/Object.h"
+#include "Runtime/KeltoBridge/DelayedInvoke.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
@@ -160,6 +163,49 @@ void InvokeConfigurationChanged(bool deviceWasChanged)
     if (exception != nullptr)
         Scripting::LogException(exception, 0, "");
 }
+
+// A clip's script sample callbacks, through its wrapper's invokers. The kit
+// calls them on its stream thread (a clip made whole at once: on the main
+// thread), attached to the script runtime for the call; a clip without a
+// wrapper has no callbacks to call.
+ScriptingMethod ClipMethod(const char* name)
+{
+    return Scripting::GetMethod("LudraEngine.dll", "LudraEngine", "AudioClip", name);
+}
+
+bool InvokeClip(::AudioClip& clip, const char* name, void** arguments)
+{
+    ScopedThreadAttach attach(scripting_domain_get());
+    ScriptingObject* wrapper = clip.GetCachedScriptingObject();
+    ScriptingMethod method = attach.Attached() && wrapper != nullptr ? ClipMethod(name) : ScriptingMethod();
+    if (method.IsNull())
+        return false;
+    ScriptingException* exception = nullptr;
+    scripting_method_invoke(method, wrapper, arguments, &exception);
+    if (exception == nullptr)
+        return true;
+    Scripting::LogException(exception, clip.GetInstanceID(), "");
+    return false;
+}
+
+bool ReadScriptSamples(::AudioClip& clip, float* samples, uint32_t count)
+{
+    ScopedThreadAttach attach(scripting_domain_get());
+    if (!attach.Attached() || count > uint32_t(INT32_MAX))
+        return false;
+    Kelto::Array<float>* data = Kelto::Array<float>::New(int32_t(count));
+    void* arguments[] = {data};
+    if (!InvokeClip(clip, "InvokePCMReaderCallback_Internal", arguments))
+        return false;
+    std::memcpy(samples, data->Data(), size_t(count) * sizeof(float));
+    return true;
+}
+
+void SetScriptPosition(::AudioClip& clip, int32_t position)
+{
+    void* arguments[] = {&position};
+    InvokeClip(clip, "InvokePCMSetPositionCallback_Internal", arguments);
+}
 }  // namespace
 
 void RegisterAudioInternalCalls()
@@ -167,4 +213,5 @@ void RegisterAudioInternalCalls()
     for (const AudioCall& call : kAudioInternalCalls)
         AddEngineInternalCall(call.name, call.function);
     AudioManager::SetConfigurationChangedHandler(&InvokeConfigurationChanged);
+    ::AudioClip::SetScriptSampleHandlers(&ReadScriptSamples, &SetScriptPosition);
 }

@@ -1,7 +1,11 @@
 #include "Runtime/Export/Audio/AudioBindings.h"
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <thread>
 
 #include "LudraEngine/Audio.h"
 #include "LudraEngine/LudraEngineAssembly.h"
@@ -71,7 +75,7 @@ protected:
         for (Object* clip : m_Clips)
             DestroySingleObject(clip);
         DestroySingleObject(m_Audio);
-        AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_AUTODETECT, nullptr, nullptr);
+        AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_DEFERRED, nullptr, nullptr);
     }
     ::AudioSource& Source()
     {
@@ -227,5 +231,78 @@ TEST_F(AudioBindingsTest, TheManagersConfigurationNoticeReachesTheScriptEvent)
     m_Audio->HandlePendingAudioConfigurationCallback();
     script::AudioSettings::OnAudioConfigurationChanged = nullptr;
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}
+
+namespace samples
+{
+std::atomic<int> reads{0};
+std::atomic<int> lastLength{0};
+std::atomic<int> positions{0};
+std::atomic<int> lastPosition{-1};
+void Fill(Kelto::Array<float>* data)
+{
+    lastLength = data->get_Length();
+    for (auto& value : *data)
+        value = 0.25f;
+    ++reads;
+}
+void Raise(Kelto::Array<float>*)
+{
+    ++reads;
+    Kelto::Raise<System::InvalidOperationException>("no samples today");
+}
+void Seek(int32_t position)
+{
+    lastPosition = position;
+    ++positions;
+}
+void WaitFor(const std::function<bool()>& done)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(done());
+}
+}  // namespace samples
+
+// Samples made whole at once are read on the main thread; a stream's are
+// read on the kit's stream thread, a chunk at a time, and playing it again
+// starts its source again.
+TEST_F(AudioBindingsTest, ScriptSamplesAreReadThroughTheClipsCallbacks)
+{
+    samples::reads = 0;
+    samples::positions = 0;
+    ::AudioClip& clip = Clip("");
+    auto* wrapper = Wrapper<script::AudioClip>(clip);
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->m_PCMReaderCallback = script::PCMReaderCallback::FromLambda(&samples::Fill);
+    wrapper->m_PCMSetPositionCallback = script::PCMSetPositionCallback::FromLambda(&samples::Seek);
+
+    ASSERT_TRUE(clip.InitScriptSamples(1000, 2, 48000, false));
+    EXPECT_EQ(samples::reads.load(), 1);
+    EXPECT_EQ(samples::lastLength.load(), 2000);
+    EXPECT_TRUE(clip.AllocateChannel(false, 0).IsValid());
+
+    ASSERT_TRUE(clip.InitScriptSamples(48000, 1, 48000, true));
+    samples::WaitFor([] { return samples::reads.load() >= 3; });
+    EXPECT_EQ(samples::lastLength.load(), 4096);  // the kit's 16384-byte requests
+    // The first channel plays what was read ahead, the next starts again.
+    ASSERT_TRUE(clip.AllocateChannel(false, 0).IsValid());
+    EXPECT_EQ(samples::positions.load(), 0);
+    ASSERT_TRUE(clip.AllocateChannel(false, 0).IsValid());
+    samples::WaitFor([] { return samples::positions.load() >= 1; });
+    EXPECT_EQ(samples::lastPosition.load(), 0);
+
+    // A raising callback is logged with the clip and fills nothing.
+    bridgetest::Entries().clear();
+    wrapper->m_PCMReaderCallback = script::PCMReaderCallback::FromLambda(&samples::Raise);
+    const int before = samples::reads.load();
+    ASSERT_TRUE(clip.InitScriptSamples(4800, 1, 48000, false));
+    EXPECT_EQ(samples::reads.load(), before + 1);
+    bool logged = false;
+    for (const bridgetest::Entry& entry : bridgetest::Entries())
+        logged = logged || (entry.text.find("no samples today") != std::string::npos && entry.context == clip.GetInstanceID());
+    EXPECT_TRUE(logged);
+    EXPECT_FALSE(clip.InitScriptSamples(0, 1, 48000, true));
 }
 }  // namespace
