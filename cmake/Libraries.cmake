@@ -140,7 +140,7 @@ ludra_library(ludra_gfxdevice
 ludra_library(ludra_gfxdevice_recording
   FOLDERS
     Runtime/GfxDevice/recording
-  DEPS ludra_core ludra_gfxdevice
+  DEPS ludra_core ludra_gfxdevice ludra_shaders
   TEST_DEPS ludra_graphics_caps)
 
 # Core objects: the object registry, game objects, components, messages,
@@ -660,8 +660,11 @@ ludra_library(ludra_screen_harness
     Tests/ScreenHarness
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
        ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
-       ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG
-  TEST_DEPS ludra_input)
+       ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
+       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers
+  TEST_DEPS ludra_input
+  INTERNAL
+    Tests/ScreenHarness/FrameLogs.h)
 
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer

@@ -6,6 +6,7 @@
 namespace
 {
 int gPresented = 0;
+bool gLogCalls = false;
 
 void PresentThroughShell(void* surface)
 {
@@ -17,15 +18,17 @@ void PresentThroughShell(void* surface)
 GfxDevice* MakeRecordingDevice()
 {
     auto* device = new RecordingGfxDevice();
-    // A long run would keep every call; draws alone are enough here.
-    device->SetCallLogging(false);
+    // A long run would keep every call; draws alone are enough unless a
+    // reader of the call log asked for it (it clears the log as it reads).
+    device->SetCallLogging(gLogCalls);
     device->SetPresentCallback(&PresentThroughShell, nullptr);
     return device;
 }
 }  // namespace
 
-void RequestRecordingGfxDevice()
+void RequestRecordingGfxDevice(bool logCalls)
 {
+    gLogCalls = logCalls;
     LudraSetGfxDeviceFactory(&MakeRecordingDevice);
 }
 

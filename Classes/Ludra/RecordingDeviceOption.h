@@ -2,5 +2,7 @@
 // makes the recording device, whose presents still reach the shell.
 #pragma once
 
-void RequestRecordingGfxDevice();
+// With logCalls the device logs every call, not only draws (the screen
+// harness reads the call log frame by frame).
+void RequestRecordingGfxDevice(bool logCalls = false);
 int GetRecordingDevicePresents();

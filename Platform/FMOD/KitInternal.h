@@ -283,6 +283,15 @@ struct FMOD::System::Impl
     bool MixAnyDirection(Channel::Impl& channel, unsigned int begin, unsigned int end, double step, float gainLeft,
                          float gainRight, float* out);
     void AppendLog(const std::string& line);
+    bool Records() const
+    {
+        return outputType == FMOD_OUTPUTTYPE_RECORDING || outputType == FMOD_OUTPUTTYPE_RECORDING_NRT;
+    }
+    bool MixesInUpdate() const
+    {
+        return outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT || outputType == FMOD_OUTPUTTYPE_RECORDING_NRT;
+    }
+    void LogPlayingChannels();
     double Now() const;
     FMOD_RESULT ReadResource(const char* name, FMOD_CREATESOUNDEXINFO* exinfo, bool memory,
                              std::vector<uint8_t>* bytes);

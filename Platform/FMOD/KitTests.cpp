@@ -532,6 +532,34 @@ TEST_F(KitTest, RecordingOutputLogsStartsMixedBlocksAndStops)
     sound->release();
 }
 
+// Inside update, so the log follows the caller's updates and nothing else:
+// the start as the channel's first block is mixed, then per update each
+// playing channel's volume and pitch.
+TEST_F(KitTest, TheNonRealtimeRecordingOutputLogsEachUpdatesPlayingChannels)
+{
+    Start(FMOD_OUTPUTTYPE_RECORDING_NRT, 4);
+    FMOD::Sound* sound = Load(ConstantWav(48000, 16384));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
+    std::string log;
+    std::vector<char> text(4096);
+    for (float volume : {1.0f, 0.5f})
+    {
+        channel->setVolume(volume);
+        clock.now += double(kBlock) / 48000.0;
+        ASSERT_EQ(FMOD_OK, system->update());
+        ASSERT_EQ(FMOD_OK, system->takeRecordingLog(text.data(), unsigned(text.size()), nullptr));
+        log += text.data();
+    }
+    EXPECT_EQ(log,
+              "start clock=0 channel=0 sound='' group='master' delay=0\n"
+              "mix clock=0 channel=0 volume=1.0000 pitch=1.0000\n"
+              "update clock=256 channel=0 volume=1 pitch=1\n"
+              "mix clock=256 channel=0 volume=0.5000 pitch=1.0000\n"
+              "update clock=512 channel=0 volume=0.5 pitch=1\n");
+    sound->release();
+}
+
 TEST_F(KitTest, TheNonRealtimeOutputMixesInsideUpdateOnly)
 {
     Start(FMOD_OUTPUTTYPE_NOSOUND_NRT, 4);

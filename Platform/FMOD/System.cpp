@@ -86,7 +86,7 @@ FMOD_RESULT System::setOutput(FMOD_OUTPUTTYPE output)
         return FMOD_ERR_INITIALIZED;
     if (output != FMOD_OUTPUTTYPE_AUTODETECT && output != FMOD_OUTPUTTYPE_NOSOUND &&
         output != FMOD_OUTPUTTYPE_RECORDING && output != FMOD_OUTPUTTYPE_NOSOUND_NRT &&
-        output != FMOD_OUTPUTTYPE_DEFERRED)
+        output != FMOD_OUTPUTTYPE_DEFERRED && output != FMOD_OUTPUTTYPE_RECORDING_NRT)
         return FMOD_ERR_INVALID_PARAM;
     impl->outputType = output;
     return FMOD_OK;
@@ -328,8 +328,7 @@ FMOD_RESULT System::init(int maxchannels, FMOD_INITFLAGS, void*)
     }
     else
     {
-        s.output = CreateClockedOutput(&s, s.outputType == FMOD_OUTPUTTYPE_RECORDING,
-                                       s.outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT);
+        s.output = CreateClockedOutput(&s, s.Records(), s.MixesInUpdate());
     }
     if (result == FMOD_OK)
     {
@@ -415,7 +414,7 @@ void System::Impl::EndChannel(Channel::Impl& channel)
         std::lock_guard<std::mutex> hold(mixLock);
         channel.state = Channel::Impl::kEnded;
     }
-    if (output != nullptr && outputType == FMOD_OUTPUTTYPE_RECORDING)
+    if (output != nullptr && Records())
     {
         char line[96];
         std::snprintf(line, sizeof line, "stop clock=%llu channel=%d",
@@ -498,7 +497,7 @@ FMOD_RESULT System::update()
         return FMOD_ERR_UNINITIALIZED;
     if (s.outputPending && s.openerDone.load())
         s.FinishDeferred();
-    if (s.outputType == FMOD_OUTPUTTYPE_NOSOUND_NRT)
+    if (s.MixesInUpdate())
         s.output->MixDue();
     for (Sound* sound : s.sounds)
         s.FinishLoad(sound->impl);
@@ -511,6 +510,8 @@ FMOD_RESULT System::update()
         else if (state == Channel::Impl::kPlaying && c.is3D.load())
             s.Update3D(c);
     }
+    if (s.Records())
+        s.LogPlayingChannels();
     return FMOD_OK;
 }
 
@@ -569,6 +570,24 @@ void System::Impl::FinishDeferred()
     outputType = FMOD_OUTPUTTYPE_NOSOUND;
     output = CreateClockedOutput(this, false, false);
     output->Start();
+}
+
+// What each playing channel's next block will be mixed with, once per update.
+void System::Impl::LogPlayingChannels()
+{
+    const uint64_t clock = dspClock.load();
+    for (Channel* channel : channels)
+    {
+        Channel::Impl& c = *channel->impl;
+        if (c.state.load() != Channel::Impl::kPlaying || c.paused.load() || c.startClock.load() > clock)
+            continue;
+        char line[128];
+        const float base = c.pcm != nullptr ? float(c.pcm->frequency) : float(sampleRate.load());
+        std::snprintf(line, sizeof line, "update clock=%llu channel=%d volume=%.6g pitch=%.6g",
+                      static_cast<unsigned long long>(clock), c.index, double(c.mute.load() ? 0.0f : c.volume.load()),
+                      double(c.frequency.load() / base));
+        AppendLog(line);
+    }
 }
 
 FMOD_RESULT System::getMasterChannelGroup(ChannelGroup** channelgroup)

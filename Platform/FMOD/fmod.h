@@ -114,6 +114,7 @@ enum : int
     // in place. A device that cannot open leaves the null output, and
     // getOutput then answers FMOD_OUTPUTTYPE_NOSOUND.
     FMOD_OUTPUTTYPE_DEFERRED = 5,
+    FMOD_OUTPUTTYPE_RECORDING_NRT = 6, // the recording output mixing inside System::update (deterministic logs)
 };
 
 typedef int FMOD_SPEAKERMODE;
@@ -307,7 +308,8 @@ public:
 
     // Our additions: the clock of the null and recording outputs, and the
     // recording output's log (one line per start, stop and playing channel
-    // of each mixed block), taken and cleared.
+    // of each mixed block, and per update each playing channel's volume and
+    // pitch), taken and cleared.
     FMOD_RESULT setOutputClock(OutputClock clock, void* userdata);
     FMOD_RESULT takeRecordingLog(char* buffer, unsigned int capacity, unsigned int* length);
     // Starts opening the device of FMOD_OUTPUTTYPE_DEFERRED (once; later

@@ -24,6 +24,8 @@ namespace
 {
 constexpr int kHideAndDontSave = 61;
 
+MaterialPassObserver gPassObserver = nullptr;
+
 // The materials whose cached passes a shader change must drop.
 std::set<Material*>& CachedMaterials()
 {
@@ -534,7 +536,14 @@ const ChannelAssigns* Material::SetPass(int pass, Vendra::ShaderPassContext& con
     }
     if (IsGfxDevice())
         GetGfxDevice().AddSetPassStat();
+    if (gPassObserver != nullptr)
+        gPassObserver(*this, *shader, pass);
     return shader->SetPass(subShader, pass, m_StateKeyHash, *m_Properties, context);
+}
+
+void SetMaterialPassObserver(MaterialPassObserver observer)
+{
+    gPassObserver = observer;
 }
 
 const ChannelAssigns* Material::SetPassWithShader(int pass, Shader* shader, Vendra::ShaderPassContext& context,
@@ -549,6 +558,8 @@ const ChannelAssigns* Material::SetPassWithShader(int pass, Shader* shader, Vend
         BuildProperties();
     if (shader == nullptr || m_Properties == nullptr)
         return nullptr;
+    if (gPassObserver != nullptr)
+        gPassObserver(*this, *shader, pass);
     return shader->SetPass(subShader, pass, m_StateKeyHash, *m_Properties, context);
 }
 

@@ -144,6 +144,11 @@ private:
     uint32_t m_LightmapFlags = 5;
     bool m_HashesDirty = false;
 };
+
+// Told of each pass a material sets on the device, before it is set (the
+// draw logs of tests); none is installed by default.
+using MaterialPassObserver = void (*)(const Material& material, const Shader& shader, int pass);
+void SetMaterialPassObserver(MaterialPassObserver observer);
 }  // namespace Ludra
 
 void RegisterClass_Material();

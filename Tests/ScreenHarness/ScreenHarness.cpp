@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -26,6 +27,7 @@
 #include "Platform/UIKit/Host.h"
 #include "Platform/UIKit/Touches.h"
 #include "Platform/UIKit/UIKit.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Literals/LiteralRegistry.h"
@@ -34,6 +36,7 @@
 #include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "Tests/ScreenHarness/FrameLogs.h"
 #include "Tests/ScreenHarness/GoldenFrames.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 
@@ -41,19 +44,9 @@ KELTO_DEFINE_NAMED(EventRecorder, "Tests", "EventRecorder")
 
 namespace
 {
-// Static, fixed-size storage: see EventLog in the header. Engine lines may
-// come from the loading thread and the job workers, hence the lock (a mutex
-// allocates nothing).
-constexpr int kLines = 8192;
+// Failures and announced errors in static storage, as the logs are
+// (ScreenLog.h); the lock covers both.
 constexpr int kLineRoom = 240;
-struct Line
-{
-    int32_t frame;
-    char text[kLineRoom];
-};
-Line gLines[kLines];
-int gLineCount = 0;
-int gDropped = 0;
 std::mutex gLogMutex;
 
 constexpr int kFailures = 64;
@@ -82,28 +75,6 @@ void AddFailure(const char* text)
     ++gFailureCount;
 }
 
-void AddLine(int32_t frame, const char* format, va_list args)
-{
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    if (gLineCount == kLines)
-    {
-        ++gDropped;
-        return;
-    }
-    Line& line = gLines[gLineCount++];
-    line.frame = frame;
-    std::vsnprintf(line.text, kLineRoom, format, args);
-}
-
-void AddLineAt(int32_t frame, const char* format, ...) __attribute__((format(printf, 2, 3)));
-void AddLineAt(int32_t frame, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    AddLine(frame, format, args);
-    va_end(args);
-}
-
 // True when the line was expected (and is now used up).
 bool TakeExpected(const char* text)
 {
@@ -124,6 +95,30 @@ int32_t CurrentFrame()
     return gEngineRunning ? LudraEngine::Time::get_frameCount() : -1;
 }
 
+// The frame count is the main thread's; other threads' lines carry -1.
+int32_t LogFrame()
+{
+    return Thread::CurrentThreadIsMainThread() ? CurrentFrame() : -1;
+}
+
+// Each frame's draws and sounds become lines of that frame as it ends.
+class HarnessController final : public LudraAppController
+{
+public:
+    void repaint() override
+    {
+        // The frame count moves on as a frame starts: after the repaint it is
+        // the frame that ran.
+        LudraAppController::repaint();
+        CollectFrameLogs(CurrentFrame());
+    }
+};
+
+double HostSeconds(void* host)
+{
+    return static_cast<HeadlessHost*>(host)->Now();
+}
+
 // Lines every headless start writes today, whatever the scene: left out of
 // the log and never failures. Each entry holds all of its parts.
 struct KnownLine
@@ -134,8 +129,6 @@ constexpr KnownLine kKnownLines[] = {
     // Script classes and methods the runtime does not declare yet.
     {{"Unable to find type [", nullptr}},
     {{"Unable to find method ", nullptr}},
-    // No sound device on a test machine: the null output takes over.
-    {{"failed to initialize the output device, attempting to initialize the null output", nullptr}},
 };
 
 bool IsKnownLine(const char* condition)
@@ -162,8 +155,8 @@ void ObserveLogEntry(const char* condition, const char*, int32_t mode, int32_t)
     if (!error && type != LogType_Warning)
         return;
     // The frame count is the main thread's; other threads' lines carry -1.
-    const int32_t frame = gEngineRunning && Thread::CurrentThreadIsMainThread() ? CurrentFrame() : -1;
-    AddLineAt(frame, "%s %s", error ? "error" : "warning", condition);
+    const int32_t frame = LogFrame();
+    Events().AddAt(frame, "%s %s", error ? "error" : "warning", condition);
     if (error && !TakeExpected(condition))
     {
         char text[kLineRoom];
@@ -316,70 +309,7 @@ void DeclareClasses()
 }
 }  // namespace
 
-namespace EventLog
-{
-void Add(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    AddLine(CurrentFrame(), format, args);
-    va_end(args);
-}
 
-void AddAt(int32_t frame, const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    AddLine(frame, format, args);
-    va_end(args);
-}
-
-int Count()
-{
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    return gLineCount;
-}
-
-const char* Text(int index)
-{
-    return index >= 0 && index < Count() ? gLines[index].text : "";
-}
-
-int32_t Frame(int index)
-{
-    return index >= 0 && index < Count() ? gLines[index].frame : -1;
-}
-
-int Find(const char* text, int from)
-{
-    const int count = Count();
-    for (int i = from < 0 ? 0 : from; i < count; ++i)
-        if (std::strcmp(gLines[i].text, text) == 0)
-            return i;
-    return -1;
-}
-
-int CountOf(const char* text)
-{
-    int n = 0;
-    for (int i = Find(text); i >= 0; i = Find(text, i + 1))
-        ++n;
-    return n;
-}
-
-void Clear()
-{
-    std::lock_guard<std::mutex> lock(gLogMutex);
-    gLineCount = 0;
-}
-
-void Print()
-{
-    const int count = Count();
-    for (int i = 0; i < count; ++i)
-        std::fprintf(stderr, "  %d %s\n", int(gLines[i].frame), gLines[i].text);
-}
-}  // namespace EventLog
 
 void EventRecorder::Record(const char* message, const char* arguments)
 {
@@ -388,9 +318,9 @@ void EventRecorder::Record(const char* message, const char* arguments)
     for (LudraEngine::Transform* t = get_transform(); t != nullptr; t = t->get_parent())
         path = path.empty() ? t->get_name()->ToUTF8() : t->get_name()->ToUTF8() + "/" + path;
     if (arguments != nullptr && *arguments != '\0')
-        EventLog::Add("%s %s %s", path.c_str(), message, arguments);
+        Events().Add("%s %s %s", path.c_str(), message, arguments);
     else
-        EventLog::Add("%s %s", path.c_str(), message);
+        Events().Add("%s %s", path.c_str(), message);
 }
 
 ScreenHarness::ScreenHarness(HeadlessHost& host) : m_Host(host)
@@ -416,6 +346,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_Setup.declareClasses = &DeclareClasses;
     harness.m_Graphics = options.graphics;
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
+    harness.m_Setup.logDeviceCalls = true;
     // Only golden checks read frames back.
     host.keepFrames = !harness.m_Setup.recordingDevice;
     if (!harness.m_Setup.recordingDevice)
@@ -428,6 +359,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
             setenv("MESA_GLES_VERSION_OVERRIDE", "2.0", 1);
     }
     SetLogEntryObserver(&ObserveLogEntry);
+    SetScreenLogFrameSource(&LogFrame);
     harness.m_Root = MakeHeadlessPlayerRoot();
     if (harness.m_Root.empty())
         harness.Fail("the test's data folder could not be made");
@@ -465,11 +397,17 @@ bool ScreenHarness::Launch()
     if (!WriteData())
         return false;
     InstallHeadlessPlayer(m_Host, m_Setup, m_Root);
-    LudraAppController& controller = *new LudraAppController();
+    // The sound kit mixes inside its update, on the host's clock, and logs
+    // what plays: the same run gives the same sound log.
+    AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_RECORDING_NRT, &HostSeconds, &m_Host);
+    StartFrameLogs();
+    LudraAppController& controller = *new HarnessController();
     m_Host.Launch(controller);
     gEngineRunning = true;
     m_Host.BecomeActive();
     m_Host.RunTurn();
+    // The start-up runs the first frame outside a repaint.
+    CollectFrameLogs(Frame());
     return true;
 }
 
@@ -619,27 +557,30 @@ bool ScreenHarness::RunUntil(const std::function<bool()>& predicate, const char*
     return false;
 }
 
-void ScreenHarness::Input(const char* what, int64_t pointer, float x, float y)
+bool ScreenHarness::Input(const char* what, int64_t pointer, float x, float y)
 {
-    EventLog::AddAt(Frame() + 1, "input %s %lld %.6g %.6g", what, static_cast<long long>(pointer), double(x), double(y));
+    if (!gEngineRunning)
+        return false;
+    Events().AddAt(Frame() + 1, "input %s %lld %.6g %.6g", what, static_cast<long long>(pointer), double(x), double(y));
+    return true;
 }
 
 void ScreenHarness::Press(int64_t pointer, float x, float y)
 {
-    Input("press", pointer, x, y);
-    TouchTracker::Get().PointerDown(pointer, x, y, m_Host.Now());
+    if (Input("press", pointer, x, y))
+        TouchTracker::Get().PointerDown(pointer, x, y, m_Host.Now());
 }
 
 void ScreenHarness::Move(int64_t pointer, float x, float y)
 {
-    Input("move", pointer, x, y);
-    TouchTracker::Get().PointerMoved(pointer, x, y, m_Host.Now());
+    if (Input("move", pointer, x, y))
+        TouchTracker::Get().PointerMoved(pointer, x, y, m_Host.Now());
 }
 
 void ScreenHarness::Release(int64_t pointer, float x, float y)
 {
-    Input("release", pointer, x, y);
-    TouchTracker::Get().PointerUp(pointer, x, y, m_Host.Now());
+    if (Input("release", pointer, x, y))
+        TouchTracker::Get().PointerUp(pointer, x, y, m_Host.Now());
 }
 
 void ScreenHarness::Tap(float x, float y)
@@ -653,7 +594,7 @@ void ScreenHarness::Tap(float x, float y)
 
 void ScreenHarness::Key(const char* name, bool down)
 {
-    EventLog::AddAt(Frame() + 1, "input key %s %s", name, down ? "down" : "up");
+    Events().AddAt(Frame() + 1, "input key %s %s", name, down ? "down" : "up");
     const HostInputHandler& input = GetHostInputHandler();
     if (input.key == nullptr)
         Fail("the shell installed no key handler");
@@ -663,7 +604,7 @@ void ScreenHarness::Key(const char* name, bool down)
 
 void ScreenHarness::Type(const char* utf8)
 {
-    EventLog::AddAt(Frame() + 1, "input text %s", utf8);
+    Events().AddAt(Frame() + 1, "input text %s", utf8);
     const HostInputHandler& input = GetHostInputHandler();
     if (input.text == nullptr)
         Fail("the shell installed no text handler");
@@ -701,11 +642,50 @@ int ScreenHarness::Failures() const
     return gFailureCount;
 }
 
+std::string ScreenHarness::WriteTone(const char* name, float seconds)
+{
+    constexpr uint32_t kRate = 44100;
+    const uint32_t frames = uint32_t(seconds * kRate);
+    const uint32_t bytes = frames * 2;
+    const std::string path = m_Root + "/" + name + ".wav";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    put32(36 + bytes);
+    out.write("WAVEfmt ", 8);
+    put32(16);
+    put16(1);  // PCM
+    put16(1);  // mono
+    put32(kRate);
+    put32(kRate * 2);
+    put16(2);
+    put16(16);
+    out.write("data", 4);
+    put32(bytes);
+    for (uint32_t i = 0; i < frames; ++i)
+        put16(uint16_t(int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * 440.0 * i / kRate)))));
+    if (!out)
+    {
+        Fail(("cannot write " + path).c_str());
+        return {};
+    }
+    return path;
+}
+
+bool ScreenHarness::WriteLogs(const std::string& folder) const
+{
+    return Events().WriteTo(folder + "/events.log") && DrawCalls().WriteTo(folder + "/draws.log") &&
+           Sounds().WriteTo(folder + "/sounds.log") && Tweens().WriteTo(folder + "/tweens.log");
+}
+
 int ScreenHarness::Finish()
 {
     if (!m_Finished && gEngineRunning)
     {
         LoadedBundles().clear();
+        CollectFrameLogs(Frame());
+        StopFrameLogs();
         m_Host.Terminate();
         gEngineRunning = false;
     }
@@ -718,15 +698,16 @@ int ScreenHarness::Finish()
             std::snprintf(text, sizeof text, "an expected engine error never came: %.200s", gExpected[i]);
             AddFailure(text);
         }
-    if (gDropped != 0)
-        AddFailure("the event log ran out of room");
+    for (const ScreenLog* log : {&Events(), &DrawCalls(), &Sounds(), &Tweens()})
+        if (log->Dropped() != 0)
+            AddFailure("a log ran out of room (Clear it between parts of a long run)");
     const int failures = Failures();
     for (int i = 0; i < failures && i < kFailures; ++i)
         std::fprintf(stderr, "%s\n", gFailures[i]);
     if (failures != 0)
     {
         std::fprintf(stderr, "event log:\n");
-        EventLog::Print();
+        Events().Print();
     }
     std::fflush(nullptr);
     return failures == 0 ? 0 : 1;

@@ -1,7 +1,7 @@
 // The real shell, engine and script runtime in a test: the headless host on
 // its virtual clock, the player's own start-up over a data folder the test
-// writes, input through the shell's touch tracker and input handler, and an
-// event log of what the scene's recorder behaviours heard, frame by frame.
+// describes, input through the shell's touch tracker and input handler, and
+// logs of what the scene heard, drew and played, frame by frame (ScreenLog.h).
 //
 // The engine starts once per process, so each scenario runs in a child of
 // its own (a death test): the scenario's function returns Finish(), which is
@@ -17,34 +17,13 @@
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Tests/ScreenHarness/HeadlessPlayerData.h"
+#include "Tests/ScreenHarness/ScreenLog.h"
 
 class HeadlessHost;
 namespace LudraEngine
 {
 class GameObject;
 }
-
-// The event log: lines of "<frame> <what>", kept in static storage, since the
-// engine's memory manager, which serves operator new, is gone once the
-// player has shut down and checks read the log after that. Lines past the
-// log's room are dropped and counted as a failure at Finish.
-namespace EventLog
-{
-// Adds a line for the current frame (printf-style).
-void Add(const char* format, ...) __attribute__((format(printf, 1, 2)));
-// Adds a line for the given frame.
-void AddAt(int32_t frame, const char* format, ...) __attribute__((format(printf, 2, 3)));
-int Count();
-// The line without its frame, and its frame.
-const char* Text(int index);
-int32_t Frame(int index);
-// The first line at or after `from` whose text is `text`, or -1.
-int Find(const char* text, int from = 0);
-// Lines whose text is `text`.
-int CountOf(const char* text);
-void Clear();
-void Print();
-}  // namespace EventLog
 
 // A behaviour that logs each message it receives as "<path> <message>", its
 // path the names of its transform and the parents above it ("Root/Panel/OK").
@@ -131,6 +110,9 @@ public:
     bool MatchesGolden(const char* name);
     // The test's own folder (the data folder's parent), where failures write.
     const std::string& OutputFolder() const { return m_Root; }
+    // A WAV file of a 440 Hz tone (16-bit mono, 44.1 kHz) in OutputFolder(),
+    // for an AudioClip's "set resource"; its path, empty when not written.
+    std::string WriteTone(const char* name, float seconds);
 
     // The time manager's frame count: the frame the last step ran.
     int32_t Frame() const;
@@ -160,6 +142,10 @@ public:
     void Check(bool condition, const char* what, std::source_location where = std::source_location::current());
     int Failures() const;
 
+    // Each log into "<folder>/<events|draws|sounds|tweens>.log"; false when a
+    // file cannot be written.
+    bool WriteLogs(const std::string& folder) const;
+
     // Shuts the player down, then prints the failures and, when any, the
     // event log; the exit status for the scenario's child.
     int Finish();
@@ -168,7 +154,7 @@ private:
     explicit ScreenHarness(HeadlessHost& host);
     bool StepFrame();
     bool WriteData();
-    void Input(const char* what, int64_t pointer, float x, float y);
+    bool Input(const char* what, int64_t pointer, float x, float y);
 
     HeadlessHost& m_Host;
     HeadlessPlayerSetup m_Setup;

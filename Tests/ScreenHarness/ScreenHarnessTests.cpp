@@ -101,7 +101,7 @@ asset Assets/UI/Panel.prefab 2
     harness.Launch();
     harness.Instantiate("screens", "Assets/UI/Panel.prefab");
     harness.Tap(240, 160);
-    harness.Check(EventLog::Find("Panel(Clone) clicked 42") >= 0, "the tap clicks once, counting on from the stored field");
+    harness.Check(Events().Find("Panel(Clone) clicked 42") >= 0, "the tap clicks once, counting on from the stored field");
     return harness.Finish();
 }
 
@@ -167,8 +167,8 @@ TEST(ScreenHarness, TheSampleSceneOnMesaMatchesItsGoldenFrameAndAQuadOnePixelOff
 int HeardSince(int from)
 {
     int heard = 0;
-    for (int i = from; i < EventLog::Count(); ++i)
-        heard += std::string(EventLog::Text(i)).starts_with("input ") ? 0 : 1;
+    for (int i = from; i < Events().Count(); ++i)
+        heard += std::string(Events().Text(i)).starts_with("input ") ? 0 : 1;
     return heard;
 }
 
@@ -180,27 +180,27 @@ int RunPressAndRelease()
     harness.Launch();
     harness.Check(harness.Instantiate("screens", "Assets/UI/Screen.prefab") != nullptr, "the prefab is made");
     harness.RunFrames(10);
-    harness.Check(EventLog::Find("Screen(Clone)/Widget OnEnable") >= 0 && EventLog::Find("Screen(Clone)/Widget Start") >= 0,
+    harness.Check(Events().Find("Screen(Clone)/Widget OnEnable") >= 0 && Events().Find("Screen(Clone)/Widget Start") >= 0,
                   "the recorder is enabled and started with its path");
-    const int beforeBeside = EventLog::Count();
+    const int beforeBeside = Events().Count();
     harness.Tap(400, 60);
     harness.RunFrames(3);
     harness.Check(HeardSince(beforeBeside) == 0, "a tap beside the widget is heard by nobody");
 
     harness.Press(1, 240, 160);
-    const int press = EventLog::Find("input press 1 240 160");
+    const int press = Events().Find("input press 1 240 160");
     const char* down = "Screen(Clone)/Widget OnMouseDown";
     const char* up = "Screen(Clone)/Widget OnMouseUpAsButton";
-    harness.RunUntil([&] { return EventLog::Find(down) >= 0; }, "the widget hears the press", 4);
-    harness.Check(press >= 0 && EventLog::Frame(EventLog::Find(down)) == EventLog::Frame(press),
+    harness.RunUntil([&] { return Events().Find(down) >= 0; }, "the widget hears the press", 4);
+    harness.Check(press >= 0 && Events().Frame(Events().Find(down)) == Events().Frame(press),
                   "OnMouseDown in the frame the press is delivered");
     harness.RunFrames(2);
     harness.Release(1, 240, 160);
-    const int release = EventLog::Find("input release 1 240 160");
-    harness.RunUntil([&] { return EventLog::Find(up) >= 0; }, "the widget hears the release", 4);
-    harness.Check(release >= 0 && EventLog::Frame(EventLog::Find(up)) == EventLog::Frame(release),
+    const int release = Events().Find("input release 1 240 160");
+    harness.RunUntil([&] { return Events().Find(up) >= 0; }, "the widget hears the release", 4);
+    harness.Check(release >= 0 && Events().Frame(Events().Find(up)) == Events().Frame(release),
                   "OnMouseUpAsButton in the frame the release is delivered");
-    harness.Check(EventLog::CountOf(down) == 1 && EventLog::CountOf(up) == 1, "one press and one release");
+    harness.Check(Events().CountOf(down) == 1 && Events().CountOf(up) == 1, "one press and one release");
     return harness.Finish();
 }
 
@@ -223,7 +223,7 @@ int RunKeysAndText()
     harness.Key("return", false);
     harness.RunFrames(1);
     harness.Check(!input.GetKey(StringToKey("return")), "return released");
-    harness.Check(EventLog::Find("input text h\xC3\xA9llo") >= 0 && EventLog::Find("input key return down") >= 0,
+    harness.Check(Events().Find("input text h\xC3\xA9llo") >= 0 && Events().Find("input key return down") >= 0,
                   "the input is logged");
     return harness.Finish();
 }
@@ -255,7 +255,7 @@ int RunEngineError(const char* expect)
         harness.ExpectError(expect);
     ErrorString("the widget fell over");
     harness.RunFrames(1);
-    harness.Check(EventLog::Find("error the widget fell over") >= 0, "the error line is logged");
+    harness.Check(Events().Find("error the widget fell over") >= 0, "the error line is logged");
     return harness.Finish();
 }
 

@@ -15,6 +15,13 @@
 namespace
 {
 DynamicBatchingSettingSource gDynamicBatchingSource = nullptr;
+RendererDrawObserver gDrawObserver = nullptr;
+
+void NotifyDraw(const BaseRenderer& renderer, int subsetIndex)
+{
+    if (gDrawObserver != nullptr)
+        gDrawObserver(renderer, subsetIndex);
+}
 
 constexpr uint32_t kBuiltinVectorTag = 0x40000000u;
 constexpr uint32_t kBuiltinTexEnvTag = 0xC0000000u;
@@ -94,6 +101,11 @@ bool IsDynamicBatchingSettingEnabled()
     return gDynamicBatchingSource == nullptr || gDynamicBatchingSource();
 }
 
+void SetRendererDrawObserver(RendererDrawObserver observer)
+{
+    gDrawObserver = observer;
+}
+
 // --- ApplyBuiltinInstanceProperty ---
 
 void ApplyBuiltinInstanceProperty::Init(GfxDevice& device)
@@ -169,6 +181,7 @@ void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, 
         return;
     }
     m_Device->SetWorldMatrixAndType(transform.worldMatrix, transform.transformType);
+    NotifyDraw(*renderer, subsetIndex);
     renderer->Render(subsetIndex, *channels);
     ++m_Stats.singleDraws;
 }
@@ -181,6 +194,7 @@ void BatchRenderer::Flush()
     {
         const BatchInstanceData& instance = m_Instances[0];
         m_Device->SetWorldMatrixAndType(instance.xform, instance.xformType);
+        NotifyDraw(*instance.renderer, instance.subMeshIndex);
         instance.renderer->Render(instance.subMeshIndex, *m_CurrentChannels);
         ++m_Stats.singleDraws;
     }
@@ -190,6 +204,8 @@ void BatchRenderer::Flush()
         data.instances = m_Instances.data();
         data.count = uint32_t(m_Instances.size());
         data.allowDynamicBatching = m_UseDynamicBatching && IsDynamicBatchingSettingEnabled();
+        for (const BatchInstanceData& instance : m_Instances)
+            NotifyDraw(*instance.renderer, instance.subMeshIndex);
         m_Instances[0].renderer->RenderMultiple(&data, *m_CurrentChannels);
         ++m_Stats.batchedDraws;
         m_Stats.batchedInstances += data.count;
@@ -205,6 +221,7 @@ void BatchRenderer::RenderSingle(BaseRenderer* renderer, const TransformInfo& tr
     if (HasPendingProperties())
         PerformFlushMaterialProperties();
     m_Device->SetWorldMatrixAndType(transform.worldMatrix, transform.transformType);
+    NotifyDraw(*renderer, subsetIndex);
     renderer->Render(subsetIndex, *channels);
     ++m_Stats.singleDraws;
 }

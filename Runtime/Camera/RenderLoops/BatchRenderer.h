@@ -33,6 +33,11 @@ using DynamicBatchingSettingSource = bool (*)();
 void SetDynamicBatchingSettingSource(DynamicBatchingSettingSource source);
 bool IsDynamicBatchingSettingEnabled();
 
+// Told of each renderer just before it draws, alone or as one instance of a
+// batch (the draw logs of tests); none is installed by default.
+using RendererDrawObserver = void (*)(const BaseRenderer& renderer, int subsetIndex);
+void SetRendererDrawObserver(RendererDrawObserver observer);
+
 // The two reflection probes an object samples, as the lighting code picks
 // them; compared bytewise, so it stays plain data without padding holes.
 struct ReflectionSample

@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/GfxBuffer.h"
 #include "Runtime/GfxDevice/GpuProgram.h"
 #include "Runtime/GfxDevice/TextureIdMap.h"
+#include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Utilities/Word.h"
 
 namespace
@@ -130,6 +131,17 @@ void RecordingGfxDevice::ClearLog()
     m_Calls.clear();
     m_Draws.clear();
     m_DrawCount = 0;
+}
+
+const char* RecordingGfxDevice::GetTextureName(TextureID texture) const
+{
+    auto it = m_TextureNames.find(texture);
+    return it == m_TextureNames.end() ? "" : it->second.c_str();
+}
+
+void RecordingGfxDevice::SetTextureName(TextureID texture, const char* name)
+{
+    m_TextureNames[texture] = name != nullptr ? name : "";
 }
 
 const RecordedTexture* RecordingGfxDevice::FindTexture(TextureID texture) const
@@ -312,9 +324,20 @@ void RecordingGfxDevice::SetTextureParams(TextureID texture, TextureDimension di
                                 .c_str());
 }
 
-void RecordingGfxDevice::SetMaterialProperties(const MaterialPropertyBlock&)
+void RecordingGfxDevice::SetMaterialProperties(const MaterialPropertyBlock& block)
 {
     Log("SetMaterialProperties");
+    // The block applies to the next draw, which keeps its textures.
+    m_PendingBlockTextures.clear();
+    for (size_t i = 0; i < block.GetPropertyCount(); ++i)
+    {
+        const MaterialPropertyBlock::Property& property = block.GetProperty(i);
+        if (property.textureDimension == kTexDimNone)
+            continue;
+        TextureID texture;
+        std::memcpy(&texture, block.GetBuffer() + property.offset, sizeof texture);
+        m_PendingBlockTextures.push_back(texture);
+    }
 }
 
 GpuProgram* RecordingGfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
@@ -496,6 +519,8 @@ void RecordingGfxDevice::DrawBuffers(IndexBuffer* indices, const VertexStreamSou
     draw.declaration = declaration;
     draw.channels = channels;
     draw.world = m_World;
+    draw.blockTextures.swap(m_PendingBlockTextures);
+    m_PendingBlockTextures.clear();
     const auto* ib = static_cast<const RecordingIndexBuffer*>(indices);
     m_Stats.AddBatch();
     for (const DrawBuffersRange& range : draw.ranges)
@@ -674,6 +699,7 @@ void RecordingGfxDevice::UploadTexture3D(TextureID texture, const uint8_t* data,
 void RecordingGfxDevice::DeleteTexture(TextureID texture)
 {
     m_Textures.erase(texture);
+    m_TextureNames.erase(texture);
     TextureIdMap::RemoveTexture(texture);
     LogFormat("DeleteTexture", "%u", texture);
 }

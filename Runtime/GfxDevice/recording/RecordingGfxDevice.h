@@ -29,6 +29,9 @@ struct RecordedDraw
     // The 16-bit indices each range read, range after range (none for plain draws).
     std::vector<uint16_t> indices;
     Matrix4x4f world;
+    // The textures of the property block handed over for this draw, in the
+    // block's order.
+    std::vector<TextureID> blockTextures;
 };
 
 struct RecordedTexture
@@ -68,6 +71,14 @@ public:
     // Draws since the last ClearLog, kept or not.
     size_t GetDrawCount() const { return m_DrawCount; }
     const RecordedTexture* FindTexture(TextureID texture) const;
+    // A line of the caller's own in the call log (when calls are logged):
+    // what the layers above the device were drawing, for logs that read the
+    // device's calls. The device itself never adds one.
+    void Note(const char* name, std::string detail) { Log(name, std::move(detail)); }
+    // The name a texture was given (SetTextureName), "" when none; naming
+    // adds no line to the call log.
+    const char* GetTextureName(TextureID texture) const;
+    void SetTextureName(TextureID texture, const char* name) override;
     // The bytes a buffer holds, for tests.
     static const std::vector<uint8_t>& GetBufferBytes(const IndexBuffer* buffer);
     static const std::vector<uint8_t>& GetBufferBytes(const VertexBuffer* buffer);
@@ -220,6 +231,8 @@ private:
     std::map<std::string, std::unique_ptr<DeviceStencilState>> m_StencilStates;
     std::map<std::string, std::unique_ptr<DeviceRasterState>> m_RasterStates;
     std::map<TextureID, RecordedTexture> m_Textures;
+    std::map<TextureID, std::string> m_TextureNames;
+    std::vector<TextureID> m_PendingBlockTextures;
     std::vector<std::unique_ptr<RenderSurfaceBase>> m_Surfaces;
     VertexDeclarationWithLayoutCache m_Declarations;
 

@@ -435,7 +435,7 @@ bool SetGameObjectActive(Object& object, const std::string& value)
     return true;
 }
 
-bool SetGameObjectName(Object& object, const std::string& value)
+bool SetObjectName(Object& object, const std::string& value)
 {
     if (!WholeDescriptionName(value))
         return false;
@@ -452,10 +452,11 @@ DescriptionFieldSetter FindFieldSetter(const char* className, const std::string&
 {
     if (field == "active" && IsClass(className, "GameObject"))
         return &SetGameObjectActive;
-    if (field == "name" && IsClass(className, "GameObject"))
-        return &SetGameObjectName;
     auto it = Setters().find({className != nullptr ? className : "", field});
-    return it == Setters().end() ? nullptr : it->second;
+    if (it != Setters().end())
+        return it->second;
+    // Any object's name, where its class has no setter of its own.
+    return field == "name" ? &SetObjectName : nullptr;
 }
 
 DescriptionReferenceSetter FindReferenceSetter(const char* className, const std::string& field)

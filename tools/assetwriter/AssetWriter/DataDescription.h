@@ -24,7 +24,8 @@
 //                              that component to its list, a Transform's
 //                              "parent" puts it under that transform
 //   set active 0|1             a GameObject's own active flag (default 0)
-//   set name <text>            a GameObject's name
+//   set name <text>            the object's name (where its class has no
+//                              setter of that name of its own)
 //   behaviour <local id> <assembly> <namespace or -> <class>
 //                              a script behaviour of a script class; a game
 //                              object's "ref component" adds it like any other
