@@ -243,6 +243,7 @@ struct StoredBehaviour
                 case ScriptFieldValue::Kind::Reference:
                 {
                     ObjectRef ref = Local<ObjectRef>(field.reference);
+                    ref.fileID = field.referenceFile;
                     if constexpr (std::is_same_v<T, ProxyTransfer>)
                     {
                         const std::string type = "PPtr<$" + field.referenceClass + ">";
@@ -663,7 +664,7 @@ std::vector<int64_t> BundleFileBuilder::ReachableFrom(int64_t object) const
         pending.push_back(node.father);
         pending.push_back(node.script);
         for (const ScriptFieldValue& field : node.fields)
-            if (field.kind == ScriptFieldValue::Kind::Reference)
+            if (field.kind == ScriptFieldValue::Kind::Reference && field.referenceFile == 0)
                 pending.push_back(field.reference);
     }
     return std::vector<int64_t>(seen.begin(), seen.end());

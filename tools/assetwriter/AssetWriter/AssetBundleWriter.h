@@ -77,7 +77,7 @@ struct ScriptFieldValue
         Bool,
         String,
         Bytes,
-        Reference,  // an engine object of the same file, by local identifier
+        Reference,  // an engine object by local identifier (of the same file or an external one)
     };
     std::string name;
     Kind kind = Kind::Int32;
@@ -87,6 +87,8 @@ struct ScriptFieldValue
     std::string text;
     std::vector<uint8_t> bytes;
     int64_t reference = 0;
+    // 0: the object is of the same file; n: of the file's n-th external file.
+    int32_t referenceFile = 0;
     std::string referenceClass = "Object";  // the field's class, which names the stored type
 };
 

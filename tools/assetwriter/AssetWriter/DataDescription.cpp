@@ -131,6 +131,7 @@ public:
     std::map<int64_t, Object*> byFileID;
     std::vector<PendingReference> references;
     std::map<Object*, PendingBehaviour> behaviours;
+    int externals = 0;  // "external" lines so far
     Object* object = nullptr;  // the one "set", "ref" and "field" lines apply to
     // A bundle's assets (path, local identifier) and main asset.
     std::vector<std::pair<std::string, int64_t>> assets;
@@ -143,6 +144,7 @@ public:
         name = fileName;
         bundle = isBundle;
         writer = SerializedFileWriter();
+        externals = 0;
         options = SerializedFileWriteOptions();
         options.typeTrees = isBundle;
         assets.clear();
@@ -254,7 +256,7 @@ private:
                 if (field.kind == ScriptFieldValue::Kind::Reference)
                 {
                     const int lineNumber = behaviour.referenceLines[nextReference++];
-                    if (byFileID.count(field.reference) == 0)
+                    if (field.referenceFile == 0 && byFileID.count(field.reference) == 0)
                     {
                         result.error = "line " + std::to_string(lineNumber) +
                                        ": expected the local identifier of an object of the file in field \"" +
@@ -315,7 +317,7 @@ private:
             const int64_t from = fileIDs.at(placeholder);
             links[from].insert(scripts.at(behaviour.assembly + "\n" + behaviour.nameSpace + "\n" + behaviour.className));
             for (const ScriptFieldValue& field : behaviour.fields)
-                if (field.kind == ScriptFieldValue::Kind::Reference)
+                if (field.kind == ScriptFieldValue::Kind::Reference && field.referenceFile == 0)
                     links[from].insert(field.reference);
         }
         std::set<int64_t> seen;
@@ -496,7 +498,8 @@ std::string StartBehaviour(PendingFile& file, const std::string& argument, std::
 }
 
 // A "field" line: "<name> <kind> <value>"; a reference names a local
-// identifier of the file and, optionally, the class of the field.
+// identifier of the file, or "<n>:<local identifier>" of the file's n-th
+// external file, and, optionally, the class of the field.
 std::string AddField(PendingFile& file, const std::string& argument, std::istringstream& words, int lineNumber)
 {
     PendingBehaviour* behaviour = file.Behaviour();
@@ -515,11 +518,20 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
         std::istringstream parts(value);
         std::string target, className;
         parts >> target >> className;
-        long long fileID = 0;
-        if (argument.empty() || !ParseDescriptionInt(target, fileID) || fileID == 0 || !(parts >> std::ws).eof())
-            return "a field name, \"ref\", a local identifier and a class name or nothing";
+        long long fileID = 0, external = 0;
+        const size_t colon = target.find(':');
+        const bool externalOk = colon == std::string::npos ||
+                                (ParseDescriptionInt(target.substr(0, colon), external) && external >= 1 &&
+                                 external <= file.externals);
+        if (colon != std::string::npos)
+            target = target.substr(colon + 1);
+        if (argument.empty() || !externalOk || !ParseDescriptionInt(target, fileID) || fileID == 0 ||
+            !(parts >> std::ws).eof())
+            return "a field name, \"ref\", a local identifier (of the n-th external file: n:id) and a class name "
+                   "or nothing";
         field.kind = ScriptFieldValue::Kind::Reference;
         field.reference = fileID;
+        field.referenceFile = int32_t(external);
         if (!className.empty())
             field.referenceClass = className;
         behaviour->referenceLines.push_back(lineNumber);
@@ -621,13 +633,21 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             file.options.bigEndian = argument == "big";
         else if (keyword == "typetrees" && (argument == "on" || argument == "off"))
             file.options.typeTrees = argument == "on";
-        else if (keyword == "external" && !WholeDescriptionName(argument))
-            problem = "a whole file name";
         else if (keyword == "external")
         {
-            FileIdentifier external;
-            external.pathName = argument.c_str();
-            file.writer.AddExternal(external);
+            // The rest of the line, as for "file": "Library/ludra default resources".
+            std::string name = argument, rest;
+            std::getline(words, rest);
+            name += rest;
+            if (!WholeDescriptionName(name))
+                problem = "a whole file name";
+            else
+            {
+                FileIdentifier external;
+                external.pathName = name.c_str();
+                file.writer.AddExternal(external);
+                ++file.externals;
+            }
         }
         else if (keyword == "asset" || keyword == "main")
         {

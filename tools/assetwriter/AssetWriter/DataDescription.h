@@ -16,6 +16,9 @@
 //   byteorder little|big       default little
 //   typetrees on|off           default off (on in bundles)
 //   external sharedassets0.assets
+//                              an external file of the file above (the rest of
+//                              the line, blanks included); refs name its
+//                              objects as "n:<local id>", n counting from 1
 //   object <local id> <ClassName>
 //   set <field> <value...>     sets a field of the object above
 //   ref <field> <local id>     makes a field of the object above name another
@@ -30,10 +33,11 @@
 //                              a script behaviour of a script class; a game
 //                              object's "ref component" adds it like any other
 //   field <name> int|float|bool|string|bytes <value>
-//   field <name> ref <local id> [<class>]
+//   field <name> ref [<n>:]<local id> [<class>]
 //                              a serialized field of the behaviour above, in
 //                              the class's declaration order (bytes: hex; ref:
-//                              an object of the file, the field's class
+//                              an object of the file, or with "n:" of the
+//                              file's n-th external file, the field's class
 //                              "Object" unless given)
 //   set enabled 0|1            a behaviour's switch (default 1)
 //

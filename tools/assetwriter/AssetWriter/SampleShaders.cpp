@@ -65,9 +65,61 @@ const char kLitShader[] =
     "  }\n"
     "  Fallback Off\n"
     "}\n";
+
+// Text: the material's colour with the coverage a glyph atlas (an alpha-only
+// texture) holds, blended over what is drawn, both faces, no depth writes.
+const char kTextShader[] =
+    "Shader \"Ludra/Sample Text\" {\n"
+    "  Properties {\n"
+    "    _MainTex (\"Glyph Atlas\", 2D) = \"white\" {}\n"
+    "    _Color (\"Colour\", Color) = (1, 1, 1, 1)\n"
+    "  }\n"
+    "  SubShader {\n"
+    "    Tags { \"Queue\" = \"Transparent\" }\n"
+    "    Pass {\n"
+    "      Cull Off ZWrite Off Blend SrcAlpha OneMinusSrcAlpha\n"
+    "      Program \"vp\" {\n"
+    "        SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+    "attribute highp vec4 _glesVertex;\n"
+    "attribute mediump vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "varying mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "uniform sampler2D _MainTex;\n"
+    "uniform lowp vec4 _Color;\n"
+    "varying mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { gl_FragColor = vec4(_Color.rgb, _Color.a * texture2D(_MainTex, xlv_TEXCOORD0).a); }\n"
+    "#endif\n"
+    "\" }\n"
+    "        SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n"
+    "#version 300 es\n"
+    "in highp vec4 _glesVertex;\n"
+    "in mediump vec4 _glesMultiTexCoord0;\n"
+    "uniform highp mat4 glstate_matrix_mvp;\n"
+    "out mediump vec2 xlv_TEXCOORD0;\n"
+    "void main() { xlv_TEXCOORD0 = _glesMultiTexCoord0.xy; gl_Position = glstate_matrix_mvp * _glesVertex; }\n"
+    "#endif\n"
+    "#ifdef FRAGMENT\n"
+    "#version 300 es\n"
+    "uniform lowp sampler2D _MainTex;\n"
+    "uniform lowp vec4 _Color;\n"
+    "in mediump vec2 xlv_TEXCOORD0;\n"
+    "layout(location = 0) out lowp vec4 _glesFragData;\n"
+    "void main() { _glesFragData = vec4(_Color.rgb, _Color.a * texture(_MainTex, xlv_TEXCOORD0).a); }\n"
+    "#endif\n"
+    "\" }\n"
+    "      }\n"
+    "    }\n"
+    "  }\n"
+    "  Fallback Off\n"
+    "}\n";
 }  // namespace
 
 const char* GetSampleShaderText(const char* name)
 {
-    return std::strcmp(name, "Lit") == 0 ? kLitShader : nullptr;
+    if (std::strcmp(name, "Lit") == 0)
+        return kLitShader;
+    return std::strcmp(name, "Text") == 0 ? kTextShader : nullptr;
 }

@@ -6,6 +6,8 @@
 //   rgb = _Color.rgb * _LightColor0.rgb * max(0, dot(N, L)),  a = _Color.a,
 // with N the world normal and L = _WorldSpaceLightPos0.xyz (towards the
 // light), in both OpenGL ES dialects; both faces are drawn.
+// "Text" ("Ludra/Sample Text"): rgb = _Color.rgb, a = _Color.a times the
+// alpha of _MainTex (a glyph atlas), blended over the frame, no depth writes.
 #pragma once
 
 // The Vendra text of a sample shader; null when there is none of that name.
