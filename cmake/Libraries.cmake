@@ -661,8 +661,7 @@ ludra_library(ludra_screen_harness
   DEPS ludra_core ludra_baseclasses ludra_player ludra_kelto ludra_kelto_bridge ludra_engine_api ludra_dynamics
        ludra_assetwriter ludra_shell ludra_uikit ludra_iphone_player ludra_platform_common ludra_player_scripts
        ludra_math ludra_www ludra_webstream ludra_literals ludra_graphics_caps PNG::PNG ludra_audio ludra_fmod
-       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers
-  TEST_DEPS ludra_input
+       ludra_camera ludra_gfxdevice_recording ludra_shaders ludra_renderers ludra_input
   INTERNAL
     Tests/ScreenHarness/FrameLogs.h)
 

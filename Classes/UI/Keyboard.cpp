@@ -428,7 +428,7 @@ void LudraKeyboard_SetInputHidden(int hidden)
         keyboard->updateInputHidden();
 }
 
-void LudraInstallKeyboardService()
+KeyboardService LudraKeyboardService()
 {
     KeyboardService service;
     service.show = &LudraKeyboard_Show;
@@ -439,5 +439,10 @@ void LudraInstallKeyboardService()
     service.isDone = &LudraKeyboard_IsDone;
     service.wasCanceled = &LudraKeyboard_WasCanceled;
     service.setInputHidden = &LudraKeyboard_SetInputHidden;
-    SetKeyboardService(service);
+    return service;
+}
+
+void LudraInstallKeyboardService()
+{
+    SetKeyboardService(LudraKeyboardService());
 }

@@ -138,5 +138,7 @@ bool LudraKeyboard_IsActive();
 bool LudraKeyboard_IsDone();
 bool LudraKeyboard_WasCanceled();
 void LudraKeyboard_SetInputHidden(int hidden);
-// Installs the interface as the engine's keyboard service.
+// The interface as a keyboard service, and installed as the engine's.
+struct KeyboardService;
+KeyboardService LudraKeyboardService();
 void LudraInstallKeyboardService();

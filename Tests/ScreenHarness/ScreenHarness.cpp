@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Classes/LudraAppController.h"
+#include "Classes/UI/Keyboard.h"
 #include "LudraEngine/AssetBundle.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
@@ -28,6 +29,8 @@
 #include "Platform/UIKit/Touches.h"
 #include "Platform/UIKit/UIKit.h"
 #include "Runtime/Audio/AudioManager.h"
+#include "Runtime/Input/KeyboardOnScreen.h"
+#include "Runtime/Math/Random/Rand.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Literals/LiteralRegistry.h"
@@ -113,6 +116,57 @@ public:
         CollectFrameLogs(CurrentFrame());
     }
 };
+
+// The options' device over the host's facts; its screen is the player's.
+void UseDevice(const ScreenHarnessOptions& options, HeadlessPlayerSetup& setup)
+{
+    const DeviceProfile& given = options.device;
+    DeviceProfile device = GetDeviceProfile();
+    for (const auto& [from, to] : {std::pair{&given.model, &device.model}, std::pair{&given.name, &device.name},
+                                   std::pair{&given.systemName, &device.systemName},
+                                   std::pair{&given.systemVersion, &device.systemVersion}})
+        if (!from->empty())
+            *to = *from;
+    if (given.idiom >= 0)
+        device.idiom = given.idiom;
+    if (given.screenWidth > 0 && given.screenHeight > 0)
+    {
+        setup.width = int(given.screenWidth);
+        setup.height = int(given.screenHeight);
+        setup.scale = given.scale > 0 ? given.scale : 1.0f;
+    }
+    device.screenWidth = float(setup.width);
+    device.screenHeight = float(setup.height);
+    device.scale = setup.scale;
+    if (given.cpuCount > 0)
+        device.cpuCount = given.cpuCount;
+    if (options.jobWorkers >= 0)
+        device.cpuCount = options.jobWorkers + 1;
+    SetDeviceProfile(&device);
+    if (!given.systemVersion.empty())
+        SetSystemVersionFlags(given.systemVersion.c_str());
+}
+
+HeadlessHost* gKeyboardHost = nullptr;
+
+// The shell's keyboard, each opening logged first.
+void ShowKeyboard(uint32_t type, int autocorrection, int multiline, int secure, int alert, const char* text,
+                  const char* placeholder)
+{
+    Events().Add("keyboard open text=%s type=%u autocorrection=%d multiline=%d secure=%d alert=%d placeholder=%s "
+                 "time=%.6g",
+                 text != nullptr ? text : "", type, autocorrection, multiline, secure, alert,
+                 placeholder != nullptr ? placeholder : "", gKeyboardHost != nullptr ? gKeyboardHost->Now() : 0.0);
+    LudraKeyboard_Show(type, autocorrection, multiline, secure, alert, text, placeholder);
+}
+
+void InstallLoggedKeyboard(HeadlessHost& host)
+{
+    gKeyboardHost = &host;
+    KeyboardService service = LudraKeyboardService();
+    service.show = &ShowKeyboard;
+    SetKeyboardService(service);
+}
 
 double HostSeconds(void* host)
 {
@@ -360,6 +414,8 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     }
     SetLogEntryObserver(&ObserveLogEntry);
     SetScreenLogFrameSource(&LogFrame);
+    UseDevice(options, harness.m_Setup);
+    GetScriptingRand().SetSeed(options.randomSeed);
     harness.m_Root = MakeHeadlessPlayerRoot();
     if (harness.m_Root.empty())
         harness.Fail("the test's data folder could not be made");
@@ -397,6 +453,7 @@ bool ScreenHarness::Launch()
     if (!WriteData())
         return false;
     InstallHeadlessPlayer(m_Host, m_Setup, m_Root);
+    InstallLoggedKeyboard(m_Host);
     // The sound kit mixes inside its update, on the host's clock, and logs
     // what plays: the same run gives the same sound log.
     AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_RECORDING_NRT, &HostSeconds, &m_Host);
@@ -590,6 +647,56 @@ void ScreenHarness::Tap(float x, float y)
     RunFrames(1);
     Release(pointer, x, y);
     RunFrames(1);
+}
+
+void ScreenHarness::Drag(float fromX, float fromY, float toX, float toY, int frames)
+{
+    const int64_t pointer = m_NextTapPointer++;
+    Press(pointer, fromX, fromY);
+    RunFrames(1);
+    for (int i = 1; i <= frames; ++i)
+    {
+        const float t = float(i) / float(frames);
+        Move(pointer, fromX + (toX - fromX) * t, fromY + (toY - fromY) * t);
+        RunFrames(1);
+    }
+    Release(pointer, toX, toY);
+    RunFrames(1);
+}
+
+void ScreenHarness::Hold(float x, float y, float seconds)
+{
+    const int64_t pointer = m_NextTapPointer++;
+    Press(pointer, x, y);
+    const double until = m_Host.Now() + seconds;
+    do
+        RunFrames(1);
+    while (gEngineRunning && m_Host.Now() < until);
+    Release(pointer, x, y);
+    RunFrames(1);
+}
+
+bool ScreenHarness::KeyboardDone()
+{
+    return EndKeyboardEntry(true);
+}
+
+bool ScreenHarness::KeyboardCancel()
+{
+    return EndKeyboardEntry(false);
+}
+
+bool ScreenHarness::EndKeyboardEntry(bool done)
+{
+    KeyboardDelegate* keyboard = KeyboardDelegate::Existing();
+    if (keyboard == nullptr || !keyboard->isInputViewStillEditing())
+        return false;
+    Events().AddAt(Frame() + 1, "input keyboard %s", done ? "done" : "cancel");
+    if (done)
+        keyboard->textInputDone();
+    else
+        keyboard->textInputCancel();
+    return true;
 }
 
 void ScreenHarness::Key(const char* name, bool down)

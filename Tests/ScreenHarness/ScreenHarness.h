@@ -16,6 +16,7 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Tests/ScreenHarness/HeadlessPlayerData.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 
@@ -68,6 +69,16 @@ struct ScreenHarnessOptions
     // A description for Build, when not null.
     const char* content = nullptr;
     ScreenGraphics graphics = ScreenGraphics::Recording;
+    // The device the player believes it runs on, over the host's facts:
+    // what is given of its model, name, system and idiom, its screen in
+    // points and scale (a zero width keeps player's screen), its processors.
+    DeviceProfile device;
+    // Job workers beside the main thread (the device's processors less
+    // one); -1 leaves the device's.
+    int jobWorkers = -1;
+    // The seed of the scripts' random generator (which would start from the
+    // calendar).
+    uint32_t randomSeed = 1;
 };
 
 class ScreenHarness
@@ -131,6 +142,21 @@ public:
     void Release(int64_t pointer, float x, float y);
     // A press, one frame, a release, one frame, on a pointer of its own.
     void Tap(float x, float y);
+    // On a pointer of its own: a press at `from`, then `frames` moves along
+    // the straight line, a frame each, the last at `to`, then the release
+    // there and one frame.
+    void Drag(float fromX, float fromY, float toX, float toY, int frames);
+    // A press held for `seconds` of the host's clock (whole frames), then
+    // the release and one frame, on a pointer of its own.
+    void Hold(float x, float y, float seconds);
+    // The on-screen keyboard's toolbar: its Done and Cancel buttons end the
+    // entry while the keyboard edits (Type and Key then go into its input
+    // view, as the shell routes them); false when it is not editing. Each
+    // TouchScreenKeyboard.Open is logged with its arguments and the host's
+    // clock: "keyboard open text=... type=... autocorrection=... multiline=...
+    // secure=... alert=... placeholder=... time=...".
+    bool KeyboardDone();
+    bool KeyboardCancel();
     // Keys by the engine's key name and typed text, through the host's input handler.
     void Key(const char* name, bool down);
     void Type(const char* utf8);
@@ -155,6 +181,7 @@ private:
     bool StepFrame();
     bool WriteData();
     bool Input(const char* what, int64_t pointer, float x, float y);
+    bool EndKeyboardEntry(bool done);
 
     HeadlessHost& m_Host;
     HeadlessPlayerSetup m_Setup;
