@@ -242,13 +242,17 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
     GlobalCallbacks::Get().cullingOutputReady.Invoke(results.cullingOutput, parameters.renderers);
     SetDisableImmediateDestruction(disabledBefore);
     // Built after the callbacks, which may run script code: a renderer they
-    // moved is seen dirty and refreshed below.
-    PrepareSceneNodesJobData* nodeJobs = SchedulePrepareSceneNodes(results, parameters);
-    CompleteFenceInternal(results.nodesReadyFence);
+    // moved is seen dirty and refreshed below. An unchanged frame's nodes are
+    // those the camera kept from the last one.
+    if (results.frameCache == nullptr || !results.frameCache->TakeVisibleNodes(results))
+    {
+        PrepareSceneNodesJobData* nodeJobs = SchedulePrepareSceneNodes(results, parameters);
+        CompleteFenceInternal(results.nodesReadyFence);
 
-    // A renderer a message moves is drawn where it now is, culled where it was.
-    InvokeOnWillRenderObject(results.rendererWillRenderCallbacks);
-    FinishSceneNodes(nodeJobs, !results.rendererWillRenderCallbacks.empty());
+        // A renderer a message moves is drawn where it now is, culled where it was.
+        InvokeOnWillRenderObject(results.rendererWillRenderCallbacks);
+        FinishSceneNodes(nodeJobs, !results.rendererWillRenderCallbacks.empty());
+    }
     // An unchanged frame's lists are those the camera kept from the last one.
     if (parameters.cullLights &&
         (results.frameCache == nullptr || !results.frameCache->TakePerObjectLights(parameters.renderPath, results)))

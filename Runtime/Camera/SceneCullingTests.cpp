@@ -1,5 +1,6 @@
 #include "Runtime/Camera/SceneCulling.h"
 
+#include <cmath>
 #include <cstring>
 #include <mutex>
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Culling/RendererCulling.h"
 #include "Runtime/Culling/Scene.h"
+#include "Runtime/Geometry/Intersection.h"
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/ShadowCulling.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
@@ -211,6 +213,55 @@ TEST_F(SceneCullingTest, LayerDistancesCullSphericallyOrAgainstAPlaneParallelToT
         EXPECT_EQ(VisibleIndices(results), expected)
             << (c.spherical ? "spherical " : "planar ") << c.center.x << " " << c.center.z;
     }
+}
+
+// Boxes go through the planes four at a time; each must keep the answer the
+// one-box tests give it, also where rounding decides: boxes touching a plane
+// to within a few units in the last place, with planar layer distances.
+TEST_F(SceneCullingTest, BoxesCulledFourAtATimeKeepTheirOneBoxAnswers)
+{
+    UseWorkers(1);
+    Camera& camera = ViewCamera();
+    float distances[32] = {};
+    distances[1] = 30.0f;
+    distances[2] = 55.5f;
+    camera.SetLayerCullDistances(distances);
+    const int count = 1003;  // not a whole number of groups
+    Placed placed(count);
+    SceneCullingParameters view;
+    camera.CalculateCullingParameters(view);
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f), size(0.01f, 2.0f);
+    for (int i = 0; i < count; ++i)
+    {
+        const uint32_t layer = uint32_t(random() % 3);
+        // A box whose nearest corner lies on plane p, nudged by a few ulps either way.
+        const int p = int(random() % 7);
+        const Plane plane = p < 6 ? view.cullingPlanes[p]
+                                  : Plane(view.cullingPlanes[CullingParameters::kFarPlane].normal,
+                                          distances[layer] != 0.0f ? distances[layer] : 90.0f);
+        const float extent = size(random);
+        Vector3f onPlane(unit(random) * 20.0f, unit(random) * 20.0f, 10.0f + unit(random) * 40.0f);
+        const float along = Dot(plane.normal, onPlane) + plane.distance;
+        onPlane -= plane.normal * along;
+        const float reach = (std::fabs(plane.normal.x) + std::fabs(plane.normal.y) + std::fabs(plane.normal.z)) * extent;
+        Vector3f center = onPlane - plane.normal * reach;
+        center += plane.normal * (float(int(random() % 9) - 4) * 1e-6f);
+        placed.Place(i, center, extent, layer);
+    }
+    CullResults results;
+    Cull(camera, placed, results);
+    const SceneCullingParameters& used = results.sceneCullParameters;
+    std::vector<int32_t> expected;
+    for (int i = 0; i < count; ++i)
+        if (IsNodeVisibleFast(placed.nodes[i], used) &&
+            IntersectAABBPlaneBoundsOptimized(placed.bounds[i], used.optimizedCullingPlanes, used.optimizedPlaneCount) &&
+            IsNodeVisibleSlow(placed.nodes[i], placed.bounds[i], used))
+            expected.push_back(i);
+    EXPECT_EQ(VisibleIndices(results), expected);
+    // Both answers occur, or the boxes missed the planes.
+    EXPECT_GT(expected.size(), size_t(count / 10));
+    EXPECT_LT(expected.size(), size_t(count - count / 10));
 }
 
 // Records the part sizes the ranges hand to the custom cull function.

@@ -1,7 +1,14 @@
 #include "Runtime/Culling/RendererCulling.h"
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <new>
+
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#include <emmintrin.h>
+#endif
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Geometry/AABB.h"
@@ -83,17 +90,146 @@ int CullRangeFast(const SceneCullingParameters& parameters, const SceneNode* nod
     return kept;
 }
 
+bool IsInBounds(const SceneCullingParameters& parameters, const RendererCullData& list, int index)
+{
+    return IntersectAABBPlaneBoundsOptimized(list.bounds[index], parameters.optimizedCullingPlanes,
+                                             parameters.optimizedPlaneCount) &&
+           IsNodeVisibleSlow(list.nodes[index], list.bounds[index], parameters);
+}
+
+#if defined(__SSE2__)
+// The planes of the bounds test, one at a time, with their normals'
+// magnitudes: the prepared planes without their padding repeats, then, for
+// planar layer distances, the far plane's normal (its distance comes per
+// object, from its layer; a layer whose distance is the far plane's own
+// repeats the far plane's test, which is left out).
+struct BoundsPlanes
+{
+    static constexpr int kMax = CullingParameters::kMaxOptimizedPlanes + 1;
+    __m128 nx[kMax], ny[kMax], nz[kMax], d[kMax], ax[kMax], ay[kMax], az[kMax];
+    int count = 0;
+    bool layerPlane = false;
+    __m128 farDistance = _mm_setzero_ps();
+    const float* layerDistances = nullptr;
+};
+
+void SetBoundsPlane(BoundsPlanes& out, int p, const Vector3f& n, float d)
+{
+    out.nx[p] = _mm_set1_ps(n.x);
+    out.ny[p] = _mm_set1_ps(n.y);
+    out.nz[p] = _mm_set1_ps(n.z);
+    out.d[p] = _mm_set1_ps(d);
+    out.ax[p] = _mm_set1_ps(std::fabs(n.x));
+    out.ay[p] = _mm_set1_ps(std::fabs(n.y));
+    out.az[p] = _mm_set1_ps(std::fabs(n.z));
+}
+
+void PrepareBoundsPlanes(const SceneCullingParameters& parameters, BoundsPlanes& out)
+{
+    const Vector4f* prepared = parameters.optimizedCullingPlanes;
+    float last[4] = {};
+    for (int g = 0; g < parameters.optimizedPlaneCount; g += 4)
+        for (int lane = 0; lane < 4; ++lane)
+        {
+            const float plane[4] = {prepared[g][lane], prepared[g + 1][lane], prepared[g + 2][lane],
+                                    prepared[g + 3][lane]};
+            // A repeat of the plane before it answers the same.
+            if (out.count > 0 && std::memcmp(plane, last, sizeof plane) == 0)
+                continue;
+            std::memcpy(last, plane, sizeof plane);
+            SetBoundsPlane(out, out.count++, Vector3f(plane[0], plane[1], plane[2]), plane[3]);
+        }
+    out.layerPlane = parameters.layerCullMode == kLayerCullPlanar;
+    if (out.layerPlane)
+    {
+        const Plane& far = parameters.cullingPlanes[CullingParameters::kFarPlane];
+        SetBoundsPlane(out, out.count, far.normal, 0.0f);
+        // The far plane is among the tested ones when the prepared planes hold it as it is.
+        constexpr int kGroup = CullingParameters::kFarPlane / 4 * 4, kLane = CullingParameters::kFarPlane % 4;
+        const float tested[4] = {prepared[kGroup][kLane], prepared[kGroup + 1][kLane], prepared[kGroup + 2][kLane],
+                                 prepared[kGroup + 3][kLane]};
+        const float farPlane[4] = {far.normal.x, far.normal.y, far.normal.z, far.distance};
+        const bool farTested = parameters.optimizedPlaneCount > CullingParameters::kFarPlane &&
+                               std::memcmp(tested, farPlane, sizeof tested) == 0;
+        out.farDistance = farTested ? _mm_set1_ps(far.distance) : _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
+        out.layerDistances = parameters.layerCullDistances;
+    }
+}
+
+// Lanes whose box lies wholly behind the plane, in the one-plane test's
+// order of operations, so that each lane answers as that test does.
+inline __m128 BehindPlane(const BoundsPlanes& planes, int p, __m128 d, __m128 cx, __m128 cy, __m128 cz, __m128 ex,
+                          __m128 ey, __m128 ez)
+{
+    __m128 r = _mm_mul_ps(planes.nx[p], cx);
+    r = _mm_add_ps(r, _mm_mul_ps(planes.ny[p], cy));
+    r = _mm_add_ps(r, _mm_mul_ps(planes.nz[p], cz));
+    r = _mm_add_ps(r, d);
+    r = _mm_add_ps(r, _mm_mul_ps(planes.ax[p], ex));
+    r = _mm_add_ps(r, _mm_mul_ps(planes.ay[p], ey));
+    r = _mm_add_ps(r, _mm_mul_ps(planes.az[p], ez));
+    return _mm_cmplt_ps(r, _mm_setzero_ps());
+}
+
+// Four boxes at once: which of them are inside every plane.
+int InsideMask(const BoundsPlanes& planes, const RendererCullData& list, const int32_t* indices)
+{
+    // Each box is centre then extent: (cx cy cz ex) and (cz ex ey ez) turned into one lane per box.
+    const AABB* bounds = list.bounds;
+    const float* b0 = &bounds[indices[0]].m_Center.x;
+    const float* b1 = &bounds[indices[1]].m_Center.x;
+    const float* b2 = &bounds[indices[2]].m_Center.x;
+    const float* b3 = &bounds[indices[3]].m_Center.x;
+    __m128 cx = _mm_loadu_ps(b0), cy = _mm_loadu_ps(b1), cz = _mm_loadu_ps(b2), ex = _mm_loadu_ps(b3);
+    _MM_TRANSPOSE4_PS(cx, cy, cz, ex);
+    __m128 z = _mm_loadu_ps(b0 + 2), e0 = _mm_loadu_ps(b1 + 2), ey = _mm_loadu_ps(b2 + 2), ez = _mm_loadu_ps(b3 + 2);
+    _MM_TRANSPOSE4_PS(z, e0, ey, ez);
+    __m128 behind = _mm_setzero_ps();
+    for (int p = 0; p < planes.count; ++p)
+        behind = _mm_or_ps(behind, BehindPlane(planes, p, planes.d[p], cx, cy, cz, ex, ey, ez));
+    if (planes.layerPlane)
+    {
+        const float* distances = planes.layerDistances;
+        const SceneNode* nodes = list.nodes;
+        const __m128 d = _mm_setr_ps(distances[nodes[indices[0]].layer & 31u], distances[nodes[indices[1]].layer & 31u],
+                                     distances[nodes[indices[2]].layer & 31u], distances[nodes[indices[3]].layer & 31u]);
+        if (_mm_movemask_ps(_mm_cmpeq_ps(d, planes.farDistance)) != 0xF)
+            behind = _mm_or_ps(behind, BehindPlane(planes, planes.count, d, cx, cy, cz, ex, ey, ez));
+    }
+    return ~_mm_movemask_ps(behind) & 0xF;
+}
+#endif
+
 // Steps 2 and 3: the prepared culling planes, then the layer distances.
+// Without spherical distances the boxes go four at a time through the same
+// arithmetic, so each keeps the answer the one-box test gives it.
 int CullRangeBounds(const SceneCullingParameters& parameters, const RendererCullData& list, int32_t* indices,
                     int count)
 {
     int kept = 0;
-    for (int i = 0; i < count; ++i)
+    int i = 0;
+#if defined(__SSE2__)
+    if (parameters.layerCullMode != kLayerCullSpherical && count >= 4)
+    {
+        BoundsPlanes planes;
+        PrepareBoundsPlanes(parameters, planes);
+        for (; i + 4 <= count; i += 4)
+        {
+            const int inside = InsideMask(planes, list, indices + i);
+            // kept never passes i, so the group is read before it is written over.
+            const int32_t group[4] = {indices[i], indices[i + 1], indices[i + 2], indices[i + 3]};
+            for (int k = 0; k < 4; ++k)
+            {
+                indices[kept] = group[k];
+                kept += (inside >> k) & 1;
+            }
+        }
+    }
+#endif
+    for (; i < count; ++i)
     {
         const int index = indices[i];
-        if (IntersectAABBPlaneBoundsOptimized(list.bounds[index], parameters.optimizedCullingPlanes,
-                                              parameters.optimizedPlaneCount) &&
-            IsNodeVisibleSlow(list.nodes[index], list.bounds[index], parameters))
+        if (IsInBounds(parameters, list, index))
             indices[kept++] = index;
     }
     return kept;

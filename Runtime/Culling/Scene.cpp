@@ -1,6 +1,7 @@
 #include "Runtime/Culling/Scene.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -172,6 +173,18 @@ void Scene::SetPreventAddRemoveRenderer(bool prevent)
     m_PreventAddRemoveRenderer += prevent ? 1 : -1;
 }
 
+namespace
+{
+// Whether one of the eight bytes at bytes equals value.
+bool AnyByteIs(const uint8_t* bytes, uint8_t value)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, sizeof word);
+    const uint64_t x = word ^ (0x0101010101010101ull * value);
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+}  // namespace
+
 void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const RendererCullData* lists)
 {
     // A culling pass over lists of its own (not the scene's nodes) says nothing about them.
@@ -186,8 +199,15 @@ void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const Rend
         m_Visibility[dynamicList.indices[i] + m_StaticObjectCount] |= kSeenThisFrame;
 
     SetPreventAddRemoveRenderer(true);
-    for (int handle = 0; handle < GetNodeCount(); ++handle)
+    const int count = GetNodeCount();
+    for (int handle = 0; handle < count; ++handle)
     {
+        // Mostly every byte of a run says seen before: eight at a time past those.
+        if ((handle & 7) == 0 && handle + 8 <= count && !AnyByteIs(m_Visibility.data() + handle, kSeenThisFrame))
+        {
+            handle += 7;
+            continue;
+        }
         const SceneNode& node = m_Nodes[handle];
         // A node pending removal may point at a renderer destroyed since.
         if (m_Visibility[handle] != kSeenThisFrame || node.renderer == nullptr || node.pendingRemoval)

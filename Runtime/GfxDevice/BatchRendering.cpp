@@ -87,6 +87,17 @@ VertexDeclaration* BatchInstanceSource::GetBatchVertexDeclaration(GfxDevice& dev
     return device.GetVertexDeclaration(layout);
 }
 
+uint32_t BatchInstanceSource::DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
+                                                  const BatchInstanceData* instances, uint32_t count,
+                                                  const ChannelAssigns& channels)
+{
+    uint32_t n = count > 0 ? 1 : 0;
+    while (n < count && SharesMeshBuffers(instances[n - 1], fetched, instances[n]))
+        ++n;
+    DrawMeshBuffersRun(device, fetched, instances, n, channels);
+    return n;
+}
+
 void BatchInstanceSource::SetupObjectMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType)
 {
     device.SetWorldMatrixAndType(matrix, transformType);
@@ -289,10 +300,10 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
         // On its own, with the instances after it that share its buffers: a
         // mesh that may not merge is drawn on its own for each of them too.
         uint32_t end = i + 1;
-        if (!meshMayMerge)
-            while (end < data.count && source.SharesMeshBuffers(data.instances[end - 1], firstMesh, data.instances[end]))
-                ++end;
-        source.DrawMeshBuffersRun(device, firstMesh, data.instances + i, end - i, channels);
+        if (meshMayMerge)
+            source.DrawMeshBuffersRun(device, firstMesh, data.instances + i, 1, channels);
+        else
+            end = i + source.DrawInstancesSharing(device, firstMesh, data.instances + i, data.count - i, channels);
         lastSingle = &data.instances[end - 1];
         lastVertexData = firstMesh.vertexData;
         lastSharedData = firstMesh.sharedData;

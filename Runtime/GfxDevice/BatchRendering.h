@@ -70,6 +70,7 @@ public:
     {
         return false;
     }
+
     virtual const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData&) { return nullptr; }
     virtual bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,
                                      DrawBuffersRange& out) = 0;
@@ -79,6 +80,13 @@ public:
     // property block, its matrix, then the draw.
     virtual void DrawMeshBuffersRun(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData* instances,
                                     uint32_t count, const ChannelAssigns& channels);
+    // Draws, each on its own, the first of count instances, whose buffers
+    // fetched holds, and those after it that share them (each with the one
+    // before it, as SharesMeshBuffers answers); returns how many it drew. A
+    // source may stop early where it cannot tell cheaply.
+    virtual uint32_t DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
+                                          const BatchInstanceData* instances, uint32_t count,
+                                          const ChannelAssigns& channels);
     // The shared declaration of a batch's single-stream layout.
     virtual VertexDeclaration* GetBatchVertexDeclaration(GfxDevice& device, const VertexChannelsInfo& layout);
     // Sets the object matrix of an instance drawn on its own.

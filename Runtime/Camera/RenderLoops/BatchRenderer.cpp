@@ -108,6 +108,11 @@ void SetRendererDrawObserver(RendererDrawObserver observer)
 
 // --- ApplyBuiltinInstanceProperty ---
 
+ApplyBuiltinInstanceProperty::ApplyBuiltinInstanceProperty()
+    : m_Properties(m_PropertyStorage, kPendingProperties, m_ValueStorage, kPendingFloats)
+{
+}
+
 void ApplyBuiltinInstanceProperty::Init(GfxDevice& device)
 {
     m_Device = &device;
@@ -154,36 +159,54 @@ BatchRenderer::BatchRenderer(RenderLoopStats& stats) : m_Instances(kMemTempAlloc
 
 BatchRenderer::~BatchRenderer() = default;
 
-void BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
+bool BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
                         const ChannelAssigns* channels)
 {
     if (channels == nullptr)
-        return;  // a pass without channel assignments draws nothing
+        return false;  // a pass without channel assignments draws nothing
+    bool joined = true;
     if (HasPendingProperties())
+    {
         PerformFlushMaterialProperties();
+        joined = false;
+    }
     const bool batchable =
         renderer->AllowsBatching() && (channels->GetSourceMap() & (1u << kShaderChannelVertex)) != 0;
     const bool sameChannels =
         channels == m_CurrentChannels || (m_CurrentChannels != nullptr && *channels == *m_CurrentChannels);
     if (!sameChannels || renderer->GetRendererType() != m_CurrentRendererType || !batchable)
     {
+        joined = false;
         Flush();
         m_CurrentChannels = channels;
         m_CurrentRendererType = renderer->GetRendererType();
     }
     if (batchable)
     {
-        BatchInstanceData& instance = m_Instances.push_back();
-        instance.xform = transform.worldMatrix;
-        instance.renderer = renderer;
-        instance.subMeshIndex = subsetIndex;
-        instance.xformType = transform.transformType;
-        return;
+        Append(renderer, transform, subsetIndex);
+        return joined;
     }
     m_Device->SetWorldMatrixAndType(transform.worldMatrix, transform.transformType);
     NotifyDraw(*renderer, subsetIndex);
     renderer->Render(subsetIndex, *channels);
     ++m_Stats.singleDraws;
+    return false;
+}
+
+void BatchRenderer::Append(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex)
+{
+    BatchInstanceData& instance = m_Instances.push_back();
+    instance.xform = transform.worldMatrix;
+    instance.renderer = renderer;
+    instance.subMeshIndex = subsetIndex;
+    instance.xformType = transform.transformType;
+}
+
+void BatchRenderer::AppendInstances(const BatchInstanceData* instances, size_t count)
+{
+    const size_t size = m_Instances.size();
+    m_Instances.resize_uninitialized(uint32_t(size + count));
+    std::memcpy(m_Instances.data() + size, instances, count * sizeof(BatchInstanceData));
 }
 
 void BatchRenderer::Flush()

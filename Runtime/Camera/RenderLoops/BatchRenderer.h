@@ -60,7 +60,7 @@ struct ReflectionSample
 class ApplyBuiltinInstanceProperty
 {
 public:
-    ApplyBuiltinInstanceProperty() = default;
+    ApplyBuiltinInstanceProperty();
     ApplyBuiltinInstanceProperty(const ApplyBuiltinInstanceProperty&) = delete;
     ApplyBuiltinInstanceProperty& operator=(const ApplyBuiltinInstanceProperty&) = delete;
 
@@ -76,6 +76,13 @@ public:
     void SetBuiltinTexture(int texEnvIndex, TextureDimension dimension, TextureID texture);
 
 protected:
+    // Room for what the caches send between two draws (light probes,
+    // reflections and lightmap scale/offset together), so that the pending
+    // block does not allocate as it fills, frame after frame.
+    static constexpr int kPendingProperties = 24;
+    static constexpr int kPendingFloats = 96;
+    MaterialPropertyBlock::Property m_PropertyStorage[kPendingProperties];
+    float m_ValueStorage[kPendingFloats];
     MaterialPropertyBlock m_Properties;
     BuiltinShaderParamValues* m_BuiltinValues = nullptr;
     GfxDevice* m_Device = nullptr;
@@ -87,8 +94,17 @@ public:
     explicit BatchRenderer(RenderLoopStats& stats);
     ~BatchRenderer();
 
-    // Null channels (a pass that gave none) draw nothing.
-    void Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex, const ChannelAssigns* channels);
+    // Null channels (a pass that gave none) draw nothing. True when the
+    // object only joined the collected ones: nothing was drawn or sent, and
+    // the batch's channels and renderer kind stayed.
+    bool Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex, const ChannelAssigns* channels);
+    // The object joins the collected ones, as Add found it would with the
+    // same batch, channels and renderer.
+    void Append(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex);
+    // count instances appended as they are.
+    void AppendInstances(const BatchInstanceData* instances, size_t count);
+    // The instance collected last (there must be one).
+    const BatchInstanceData& GetLastInstance() const { return m_Instances.back(); }
     void Flush();
     void RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
                       const ChannelAssigns* channels);

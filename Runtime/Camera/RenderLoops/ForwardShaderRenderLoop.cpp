@@ -187,16 +187,32 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     const ChannelAssigns* channels = nullptr;
 
     // Drawing passes collected in an earlier frame, a pass that then only
-    // joined the batch joins it again: every other step would do nothing.
+    // joined the batch joins it again: every other step would do nothing. A
+    // run of passes that appended their object goes in as the instances kept.
     const bool replay = m_Stage.reuse;
-    for (RenderPassData& pass : m_Passes)
+    dynamic_array<BatchInstanceData>& kept = m_Stage.instances;
+    if (!replay)
+        kept.resize_uninitialized(m_Passes.size());
+    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
+    const size_t passCount = m_Passes.size();
+    for (size_t p = 0; p < passCount; ++p)
     {
+        RenderPassData& pass = m_Passes[p];
         const RenderObjectData& o = m_Objects[pass.objectIndex];
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         if (replay && (pass.passData & kPassJoinsBit) != 0)
         {
-            batch.Add(&renderer, node, o.subsetIndex, channels);
+            if ((pass.passData & kAppends) == kAppends)
+            {
+                size_t end = p + 1;
+                while (end < passCount && (m_Passes[end].passData & kAppends) == kAppends)
+                    ++end;
+                batch.AppendInstances(kept.data() + p, end - p);
+                p = end - 1;
+            }
+            else
+                batch.Add(&renderer, node, o.subsetIndex, channels);
             continue;
         }
         bool acted = drawing.EnterQueue(o.queue);
@@ -219,7 +235,8 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             acted = shCache.Apply(lights.sh) || acted;
         else
             acted = shCache.ApplyZero() || acted;
-        pass.passData = acted ? pass.passData & ~kPassJoinsBit : pass.passData | kPassJoinsBit;
+        pass.passData = acted ? pass.passData & ~(kPassJoinsBit | kPassAppendsBit)
+                              : (pass.passData | kPassJoinsBit) & ~kPassAppendsBit;
 
         const int sub = o.GetSubShaderIndex();
         if (state.passType == Vendra::kLightModeForwardAdd)
@@ -262,8 +279,12 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             }
             channels = o.material->SetPassWithShader(state.passIndex, o.shader, passContext, sub);
         }
-        if (channels != nullptr)
-            batch.Add(&renderer, node, o.subsetIndex, channels);
+        const bool appended = channels != nullptr && batch.Add(&renderer, node, o.subsetIndex, channels);
+        if (!acted && appended && !replay)
+        {
+            pass.passData |= kPassAppendsBit;
+            kept[p] = batch.GetLastInstance();
+        }
         if (state.passType == Vendra::kLightModeForwardBase)
             SetNoShadowsKeywords(passContext);
     }

@@ -28,6 +28,9 @@ inline constexpr uint32_t kPassMultiBit = 1u << 25;
 // queue and the per-object values were those of the pass before. A frame
 // drawn again from the same passes adds them to the batch straight away.
 inline constexpr uint32_t kPassJoinsBit = 1u << 26;
+// Set on passes whose object then went into the batch with nothing drawn or
+// sent first: drawn again, such a joining pass appends it straight away.
+inline constexpr uint32_t kPassAppendsBit = 1u << 27;
 
 // The light-block offset of an object the loop skips (its shader has no
 // sub-shader for it): it has no block and no passes.

@@ -58,11 +58,12 @@ bool SameActiveLights(const ActiveLights& a, const ActiveLights& b)
     return true;
 }
 
+// The same element of an array that now starts at newBase (the old one may be gone).
 template <class T>
-T* Rebased(T* pointer, const void* oldBase, T* newBase)
+T* Rebased(T* pointer, const void* oldBase, const void* newBase)
 {
-    const uintptr_t offset = reinterpret_cast<uintptr_t>(pointer) - reinterpret_cast<uintptr_t>(oldBase);
-    return newBase + offset / sizeof(T);
+    const uintptr_t delta = reinterpret_cast<uintptr_t>(newBase) - reinterpret_cast<uintptr_t>(oldBase);
+    return reinterpret_cast<T*>(reinterpret_cast<uintptr_t>(pointer) + delta);
 }
 
 void RebaseLightBlocks(ForwardStageCache& stage, const ActiveLight* oldBase, const ActiveLight* newBase)
@@ -81,12 +82,20 @@ void RebaseLightBlocks(ForwardStageCache& stage, const ActiveLight* oldBase, con
 }
 }  // namespace
 
-ForwardStageCache::ForwardStageCache(MemLabelId label) : objectLights(label), lightBlocks(label), passes(label) {}
+ForwardStageCache::ForwardStageCache(MemLabelId label)
+    : objectLights(label), lightBlocks(label), passes(label), instances(label)
+{
+}
 
 RenderLoopFrameCache::RenderLoopFrameCache()
-    : m_Opaque(kMemRenderer), m_Transparent(kMemRenderer), m_Nodes(kMemRenderer), m_ActiveLights(kMemRenderer),
-      m_LightStates(kMemRenderer), m_CulledLights(kMemRenderer), m_LightOffsets(kMemRenderer)
+    : m_Opaque(kMemRenderer), m_Transparent(kMemRenderer), m_LodMasks(kMemRenderer), m_LodFades(kMemRenderer),
+      m_ActiveLights(kMemRenderer), m_LightStates(kMemRenderer), m_CulledLights(kMemRenderer),
+      m_LightOffsets(kMemRenderer)
 {
+    for (dynamic_array<int32_t>& list : m_Visible)
+        list.set_memory_label(kMemRenderer);
+    for (dynamic_array<VisibleNode>& store : m_NodeStores)
+        store.set_memory_label(kMemRenderer);
 }
 
 void RenderLoopFrameCache::SetEnabled(bool enabled)
@@ -104,49 +113,25 @@ uint64_t RenderLoopFrameCache::GetFramesDrawnAgain()
     return gFramesDrawnAgain;
 }
 
-bool RenderLoopFrameCache::BeginFrame(RenderLoop& loop, int renderingPath, CullResults& results,
-                                      const ForwardCollectSettings& settings)
+bool RenderLoopFrameCache::Current() const
 {
-    m_Opaque.reuse = m_Transparent.reuse = false;
-    if (!Matches(loop, renderingPath, results, settings))
-        return false;
-    MoveOnto(loop, results);
-    ++gFramesDrawnAgain;
-    return true;
-}
-
-bool RenderLoopFrameCache::Matches(const RenderLoop& loop, int renderingPath, CullResults& results,
-                                   const ForwardCollectSettings& settings) const
-{
-    if (!m_Valid || !gFrameCacheEnabled || m_Version != GetRenderStateVersion() || m_RenderingPath != renderingPath)
-        return false;
-    const RenderLoopContext& context = loop.context;
-    if (m_Replacement != results.shaderReplaceData.replacementShader ||
-        m_ReplacementTag != results.shaderReplaceData.replacementTagID ||
-        !SameBytes(&m_WorldToCamera, &context.worldToCamera, sizeof(Matrix4x4f)) ||
-        !SameBytes(&m_CameraPosition, &context.cameraPosition, sizeof(Vector3f)) ||
-        m_SortByViewDepth != context.sortByViewDepth || !(m_Settings == settings))
-        return false;
-
-    if (!SameVisibleNodes(results, false) || !SameLights(results))
-        return false;
-    // Last, since it waits for the per-object light lists.
-    WaitForPerObjectLights(results);
-    return SameVisibleNodes(results, true) && SameArray(m_CulledLights, results.culledLights) &&
-           SameArray(m_LightOffsets, results.perObjectLightOffsets);
+    return m_Valid && gFrameCacheEnabled && m_Version == GetRenderStateVersion();
 }
 
 bool RenderLoopFrameCache::SameVisibleNodes(const CullResults& results, bool withLightFlags) const
 {
     const dynamic_array<VisibleNode>& nodes = results.nodes;
-    if (nodes.size() != m_Nodes.size())
+    const dynamic_array<VisibleNode>& kept = m_NodeStores[m_Store];
+    if (nodes.size() != kept.size())
         return false;
+    if (nodes.data() == kept.data())
+        return true;
     for (size_t i = 0; i < nodes.size(); ++i)
     {
-        const NodeKey& key = m_Nodes[i];
-        const VisibleNode& node = nodes[i];
-        if (key.renderer != node.renderer || !SameBytes(&key.lodFade, &node.lodFade, sizeof(float)) ||
-            (withLightFlags && key.hasOffscreenLights != node.hasOffscreenLights))
+        const VisibleNode& a = kept[i];
+        const VisibleNode& b = nodes[i];
+        if (a.renderer != b.renderer || !SameBytes(&a.lodFade, &b.lodFade, sizeof(float)) ||
+            (withLightFlags && a.hasOffscreenLights != b.hasOffscreenLights))
             return false;
     }
     return true;
@@ -156,7 +141,8 @@ bool RenderLoopFrameCache::SameLights(const CullResults& results) const
 {
     // The kept lights are dereferenced only once they are known to be this
     // frame's active lights, so alive.
-    if (!SameActiveLights(m_ActiveLights, results.activeLights))
+    if (results.activeLights.lights.data() != m_ActiveLights.lights.data() &&
+        !SameActiveLights(m_ActiveLights, results.activeLights))
         return false;
     for (const LightState& kept : m_LightStates)
     {
@@ -171,9 +157,30 @@ bool RenderLoopFrameCache::SameLights(const CullResults& results) const
     return true;
 }
 
-bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& results) const
+bool RenderLoopFrameCache::TakeVisibleNodes(CullResults& results) const
 {
-    if (!m_Valid || !gFrameCacheEnabled || m_Version != GetRenderStateVersion() || m_RenderingPath != renderingPath)
+    if (!Current() || !m_NodesTakeable)
+        return false;
+    const CullingOutput& output = results.cullingOutput;
+    for (int l = 0; l < kVisibleListCount; ++l)
+    {
+        const IndexList& visible = output.visible[l];
+        const dynamic_array<int32_t>& kept = m_Visible[l];
+        if (uint32_t(visible.size) != kept.size() ||
+            (visible.size > 0 && !SameBytes(visible.indices, kept.data(), sizeof(int32_t) * kept.size())))
+            return false;
+    }
+    // The fades of LOD groups come with the view.
+    if (!SameArray(m_LodMasks, results.lodMasks) || !SameArray(m_LodFades, results.lodFades))
+        return false;
+    const dynamic_array<VisibleNode>& kept = m_NodeStores[m_Store];
+    results.nodes.assign_external(const_cast<VisibleNode*>(kept.begin()), const_cast<VisibleNode*>(kept.end()));
+    return true;
+}
+
+bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& results)
+{
+    if (!Current() || m_RenderingPath != renderingPath)
         return false;
     // The lists read the lightmap settings' modes besides the nodes and lights.
     const ForwardCollectSettings settings = GetForwardCollectSettings();
@@ -184,26 +191,72 @@ bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& r
         return false;
     results.culledLights.assign(m_CulledLights.begin(), m_CulledLights.end());
     results.perObjectLightOffsets.assign(m_LightOffsets.begin(), m_LightOffsets.end());
-    for (size_t i = 0; i < m_Nodes.size(); ++i)
-        results.nodes[i].hasOffscreenLights = m_Nodes[i].hasOffscreenLights;
+    const dynamic_array<VisibleNode>& kept = m_NodeStores[m_Store];
+    if (results.nodes.data() != kept.data())
+        for (size_t i = 0; i < kept.size(); ++i)
+            results.nodes[i].hasOffscreenLights = kept[i].hasOffscreenLights;
+    // The kept light blocks point at the kept active lights: the frame uses
+    // those, unless a shadowed light of this frame points at its own.
+    bool shadowed = false;
+    for (const ActiveLight& light : results.activeLights.lights)
+        shadowed = shadowed || light.shadowedLight != nullptr;
+    if (!shadowed && results.activeLights.lights.data() != m_ActiveLights.lights.data())
+        results.activeLights.lights.assign_external(m_ActiveLights.lights.begin(), m_ActiveLights.lights.end());
     return true;
+}
+
+bool RenderLoopFrameCache::BeginFrame(RenderLoop& loop, int renderingPath, CullResults& results,
+                                      const ForwardCollectSettings& settings)
+{
+    m_Opaque.reuse = m_Transparent.reuse = false;
+    if (!Matches(loop, renderingPath, results, settings))
+        return false;
+    MoveOnto(loop, results);
+    ++gFramesDrawnAgain;
+    return true;
+}
+
+bool RenderLoopFrameCache::Matches(const RenderLoop& loop, int renderingPath, CullResults& results,
+                                   const ForwardCollectSettings& settings) const
+{
+    if (!Current() || m_RenderingPath != renderingPath)
+        return false;
+    const RenderLoopContext& context = loop.context;
+    if (m_Replacement != results.shaderReplaceData.replacementShader ||
+        m_ReplacementTag != results.shaderReplaceData.replacementTagID ||
+        !SameBytes(&m_WorldToCamera, &context.worldToCamera, sizeof(Matrix4x4f)) ||
+        !SameBytes(&m_CameraPosition, &context.cameraPosition, sizeof(Vector3f)) ||
+        m_SortByViewDepth != context.sortByViewDepth || !(m_Settings == settings))
+        return false;
+    if (!SameVisibleNodes(results, false) || !SameLights(results))
+        return false;
+    // Last, since it waits for the per-object light lists.
+    WaitForPerObjectLights(results);
+    return SameVisibleNodes(results, true) && SameArray(m_CulledLights, results.culledLights) &&
+           SameArray(m_LightOffsets, results.perObjectLightOffsets);
 }
 
 void RenderLoopFrameCache::MoveOnto(RenderLoop& loop, const CullResults& results)
 {
     VisibleNode* nodes = const_cast<VisibleNode*>(results.nodes.data());
-    for (RenderObjectDataContainer* list : {&loop.opaqueObjects, &loop.transparentObjects})
-        for (RenderObjectData& o : *list)
-            o.visibleNode = Rebased(o.visibleNode, m_NodesBase, nodes);
-    m_NodesBase = nodes;
+    if (nodes != m_RecordsBase)
+    {
+        for (RenderObjectDataContainer* list : {&loop.opaqueObjects, &loop.transparentObjects})
+            for (RenderObjectData& o : *list)
+                o.visibleNode = Rebased(o.visibleNode, m_RecordsBase, nodes);
+        m_RecordsBase = nodes;
+    }
     const ActiveLight* lights = results.activeLights.lights.data();
-    RebaseLightBlocks(m_Opaque, m_LightsBase, lights);
-    RebaseLightBlocks(m_Transparent, m_LightsBase, lights);
-    m_LightsBase = lights;
+    if (lights != m_BlocksBase)
+    {
+        RebaseLightBlocks(m_Opaque, m_BlocksBase, lights);
+        RebaseLightBlocks(m_Transparent, m_BlocksBase, lights);
+        m_BlocksBase = lights;
+    }
     m_Opaque.reuse = m_Transparent.reuse = true;
 }
 
-void RenderLoopFrameCache::Record(const RenderLoop& loop, int renderingPath, CullResults& results,
+void RenderLoopFrameCache::Record(RenderLoop& loop, int renderingPath, CullResults& results,
                                   const ForwardCollectSettings& settings, uint64_t version)
 {
     m_Valid = false;
@@ -212,13 +265,14 @@ void RenderLoopFrameCache::Record(const RenderLoop& loop, int renderingPath, Cul
     WaitForPerObjectLights(results);
     // One-frame requests are new objects every frame, and other kinds of
     // renderer may answer from state the version does not follow.
-    m_Nodes.resize_uninitialized(0);
     for (const VisibleNode& node : results.nodes)
-    {
         if (node.renderer == nullptr || node.renderer->GetRendererType() != kRendererMesh)
             return;
-        m_Nodes.push_back(NodeKey{node.renderer, node.lodFade, node.hasOffscreenLights});
-    }
+    const ActiveLights& active = results.activeLights;
+    for (const ActiveLight& a : active.lights)
+        if (a.light == nullptr)
+            return;
+
     const RenderLoopContext& context = loop.context;
     m_Version = version;
     m_RenderingPath = renderingPath;
@@ -228,10 +282,28 @@ void RenderLoopFrameCache::Record(const RenderLoop& loop, int renderingPath, Cul
     m_CameraPosition = context.cameraPosition;
     m_SortByViewDepth = context.sortByViewDepth;
     m_Settings = settings;
-    m_NodesBase = results.nodes.data();
 
-    const ActiveLights& active = results.activeLights;
-    m_ActiveLights.lights.assign(active.lights.begin(), active.lights.end());
+    for (int l = 0; l < kVisibleListCount; ++l)
+    {
+        const IndexList& visible = results.cullingOutput.visible[l];
+        m_Visible[l].assign(visible.indices, visible.indices + (visible.size > 0 ? visible.size : 0));
+    }
+    m_LodMasks.assign(results.lodMasks.begin(), results.lodMasks.end());
+    m_LodFades.assign(results.lodFades.begin(), results.lodFades.end());
+    m_NodesTakeable = results.rendererWillRenderCallbacks.empty();
+
+    // The records and light blocks move onto the kept copies, which later
+    // frames borrow. The other store: results may still borrow the current one.
+    m_Store ^= 1;
+    m_NodeStores[m_Store].assign(results.nodes.begin(), results.nodes.end());
+    VisibleNode* nodes = m_NodeStores[m_Store].data();
+    for (RenderObjectDataContainer* list : {&loop.opaqueObjects, &loop.transparentObjects})
+        for (RenderObjectData& o : *list)
+            o.visibleNode = Rebased(o.visibleNode, results.nodes.data(), nodes);
+    m_RecordsBase = nodes;
+
+    if (active.lights.data() != m_ActiveLights.lights.data())
+        m_ActiveLights.lights.assign(active.lights.begin(), active.lights.end());
     m_ActiveLights.hasMainLight = active.hasMainLight;
     m_ActiveLights.hasDirShadowLights = active.hasDirShadowLights;
     m_ActiveLights.numDirLights = active.numDirLights;
@@ -239,12 +311,12 @@ void RenderLoopFrameCache::Record(const RenderLoop& loop, int renderingPath, Cul
     m_ActiveLights.numOnscreenPointLights = active.numOnscreenPointLights;
     m_ActiveLights.numOffscreenSpotLights = active.numOffscreenSpotLights;
     m_ActiveLights.numOffscreenPointLights = active.numOffscreenPointLights;
-    m_LightsBase = active.lights.data();
+    RebaseLightBlocks(m_Opaque, active.lights.data(), m_ActiveLights.lights.data());
+    RebaseLightBlocks(m_Transparent, active.lights.data(), m_ActiveLights.lights.data());
+    m_BlocksBase = m_ActiveLights.lights.data();
     m_LightStates.resize_uninitialized(0);
-    for (const ActiveLight& a : active.lights)
+    for (const ActiveLight& a : m_ActiveLights.lights)
     {
-        if (a.light == nullptr)
-            return;
         const Light& light = *a.light;
         m_LightStates.push_back(LightState{&light, light.GetFinalColor(), light.GetWorldToLocalMatrix(),
                                            light.GetWorldPosition(), light.GetRange(), light.GetType(),

@@ -1,18 +1,21 @@
 // What a camera's render loop built in its last frame, kept so that a frame
 // whose inputs are all the same draws from it instead of building it again:
-// the draw records and, per forward stage, the objects' light blocks and the
-// sorted passes with what the drawing decided for each.
+// the visible nodes, the draw records and, per forward stage, the objects'
+// light blocks and the sorted passes with what the drawing decided for each.
 //
 // The inputs: the render-state version (renderers, their materials, shaders
-// and transforms, the scene's membership), the visible renderers in order
-// with their LOD fades and near-view light flags, the view, the rendering
-// path and replacement shader, the active lights and the state of their
-// lights, the per-object light lists, and the forward loop's settings. Only
-// the shader paths (both stages forward) and frames of scene mesh renderers
-// are kept; anything else builds every frame. A match moves the kept records
-// onto this frame's visible nodes and the light blocks onto its active
-// lights; the drawing itself always runs, so what the device is told, and
-// when meshes upload, stays what a frame built anew does.
+// and transforms, the scene's membership), the visible indices of every
+// renderer list with the LOD data, the view, the rendering path and
+// replacement shader, the active lights and the state of their lights, the
+// per-object light lists, and the forward loop's settings. Only the shader
+// paths (both stages forward) and frames of scene mesh renderers that sent
+// no will-render messages are kept; anything else builds every frame.
+//
+// While culling, an unchanged frame takes the kept visible nodes (borrowed:
+// the results point at the kept copy), per-object light lists and active
+// lights; the render loop then finds its records and light blocks pointing
+// at what it reads. The drawing itself always runs, so what the device is
+// told, and when meshes upload, stays what a frame built anew does.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +24,9 @@
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/GfxDevice/BatchRendering.h"
+#include "Runtime/Culling/SceneNode.h"
+#include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Vector3.h"
@@ -35,6 +41,9 @@ struct ForwardStageCache
     dynamic_array<uint32_t> objectLights;
     ForwardLightsBuffer lightBlocks;
     dynamic_array<RenderPassData> passes;
+    // Per pass, the instance an appending pass put into the batch (the others
+    // hold nothing of use): a run of them goes in again in one copy.
+    dynamic_array<BatchInstanceData> instances;
     // Set for a stage of a matching frame: draw the passes as they are.
     bool reuse = false;
 };
@@ -46,6 +55,17 @@ public:
     RenderLoopFrameCache(const RenderLoopFrameCache&) = delete;
     RenderLoopFrameCache& operator=(const RenderLoopFrameCache&) = delete;
 
+    // --- While culling (CullScene) ---
+    // When nothing changed and every list's visible indices and the LOD data
+    // are the kept frame's: results borrow the kept visible nodes, and true.
+    bool TakeVisibleNodes(CullResults& results) const;
+    // When the visible renderers, the active lights and their lights are the
+    // kept frame's and nothing changed: its per-object light lists and
+    // near-view flags go into results (with its active lights where no
+    // shadowed light refers to them), and true.
+    bool TakePerObjectLights(int renderingPath, CullResults& results);
+
+    // --- While drawing (DoRenderLoop) ---
     // Whether the frame of results draws what the last one built; when it
     // does, the loop's records and both stages are moved onto this frame and
     // marked for reuse. Otherwise both stages are marked to collect anew.
@@ -53,13 +73,9 @@ public:
                     const ForwardCollectSettings& settings);
     // After a frame built anew from version: what it was built from, when
     // such a frame may be kept.
-    void Record(const RenderLoop& loop, int renderingPath, CullResults& results,
-                const ForwardCollectSettings& settings, uint64_t version);
+    void Record(RenderLoop& loop, int renderingPath, CullResults& results, const ForwardCollectSettings& settings,
+                uint64_t version);
     void Invalidate() { m_Valid = false; }
-    // When the visible renderers, the active lights and their lights are
-    // those of the kept frame and nothing changed since: its per-object light
-    // lists and near-view flags go into results, and true.
-    bool TakePerObjectLights(int renderingPath, CullResults& results) const;
 
     ForwardStageCache& Stage(bool opaque) { return opaque ? m_Opaque : m_Transparent; }
 
@@ -71,7 +87,8 @@ public:
     static uint64_t GetFramesDrawnAgain();
 
 private:
-    // What the light blocks read of a light besides its active-light record.
+    // What the light blocks and per-object lists read of a light besides its
+    // active-light record.
     struct LightState
     {
         const Light* light;
@@ -83,18 +100,14 @@ private:
         float cotanHalfSpotAngle;
         int32_t renderMode;
     };
-    struct NodeKey
-    {
-        const BaseRenderer* renderer;
-        float lodFade;
-        bool hasOffscreenLights;
-    };
 
-    bool Matches(const RenderLoop& loop, int renderingPath, CullResults& results,
-                 const ForwardCollectSettings& settings) const;
+    bool Current() const;
     bool SameVisibleNodes(const CullResults& results, bool withLightFlags) const;
     bool SameLights(const CullResults& results) const;
+    bool Matches(const RenderLoop& loop, int renderingPath, CullResults& results,
+                 const ForwardCollectSettings& settings) const;
     void MoveOnto(RenderLoop& loop, const CullResults& results);
+    const VisibleNode* KeptNodes() const { return m_NodeStores[m_Store].data(); }
 
     ForwardStageCache m_Opaque;
     ForwardStageCache m_Transparent;
@@ -107,9 +120,19 @@ private:
     Vector3f m_CameraPosition;
     bool m_SortByViewDepth = false;
     ForwardCollectSettings m_Settings;
-    const VisibleNode* m_NodesBase = nullptr;
-    dynamic_array<NodeKey> m_Nodes;
-    const ActiveLight* m_LightsBase = nullptr;
+
+    // The culling of the kept frame.
+    dynamic_array<int32_t> m_Visible[kVisibleListCount];
+    dynamic_array<uint8_t> m_LodMasks;
+    dynamic_array<float> m_LodFades;
+    bool m_NodesTakeable = false;
+    // Copies of its visible nodes, two so that a frame's results borrowing
+    // one outlive the next frame kept; m_Store is the current one.
+    dynamic_array<VisibleNode> m_NodeStores[2];
+    int m_Store = 0;
+    // Where the records and the light blocks point now.
+    const VisibleNode* m_RecordsBase = nullptr;
+    const ActiveLight* m_BlocksBase = nullptr;
     ActiveLights m_ActiveLights;
     dynamic_array<LightState> m_LightStates;
     dynamic_array<CulledLight> m_CulledLights;

@@ -68,6 +68,11 @@ const MaterialPropertyBlock* MeshBatchSource::GetPropertyBlock(const BatchInstan
     return instance.renderer->GetPropertyBlock();
 }
 
+void MeshBatchSource::SetupObjectMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType)
+{
+    BatchInstanceSource::SetupObjectMatrix(device, matrix, transformType);
+}
+
 bool MeshBatchSource::GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& buffers,
                                           bool tessellated, DrawBuffersRange& out)
 {
@@ -96,9 +101,10 @@ void MeshBatchSource::DrawMeshBuffersRun(GfxDevice& device, const BatchMeshBuffe
     for (uint32_t k = 0; k < count; ++k)
     {
         const BatchInstanceData& instance = instances[k];
-        if (const MaterialPropertyBlock* block = GetPropertyBlock(instance))
+        if (const MaterialPropertyBlock* block = MeshBatchSource::GetPropertyBlock(instance))
             device.SetMaterialProperties(*block);
-        SetupObjectMatrix(device, instance.xform, instance.xformType);
+        // What SetupObjectMatrix does, which no mesh source changes.
+        device.SetWorldMatrixAndType(instance.xform, instance.xformType);
         if (range.indexCount != 0)
             device.DrawBuffers(buffers.indexBuffer, buffers.streams, buffers.streamCount, &range, 1,
                                buffers.vertexDecl, channels);

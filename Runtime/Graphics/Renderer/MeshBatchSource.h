@@ -18,7 +18,9 @@ public:
     bool SharesMeshBuffers(const BatchInstanceData& previous, const BatchMeshBuffers& fetched,
                            const BatchInstanceData& next) override;
     // The instance renderer's own property block.
-    const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData& instance) override;
+    const MaterialPropertyBlock* GetPropertyBlock(const BatchInstanceData& instance) final;
+    // The object matrix as every source sets it.
+    void SetupObjectMatrix(GfxDevice& device, const Matrix4x4f& matrix, int transformType) final;
     bool GetSubMeshDrawRange(const BatchInstanceData& instance, const BatchMeshBuffers& mesh, bool tessellated,
                              DrawBuffersRange& out) override;
     void DrawMeshBuffersRaw(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData& instance,

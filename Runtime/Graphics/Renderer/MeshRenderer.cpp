@@ -2,6 +2,7 @@
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Core/RenderStateVersion.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
@@ -152,6 +153,51 @@ int MeshRenderer::GetStaticBatchIndex() const
 uint32_t MeshRenderer::GetMeshIDSmall() const
 {
     return m_CachedMesh != nullptr ? static_cast<uint32_t>(m_CachedMesh->GetMeshID()) : 0;
+}
+
+void MeshRenderer::PrefetchRunFields(const MeshRenderer& renderer)
+{
+    __builtin_prefetch(&renderer.m_CachedMesh);
+    __builtin_prefetch(&renderer.m_SubsetIndices);
+    __builtin_prefetch(&renderer.m_CustomProperties);
+}
+
+uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
+                                           const BatchInstanceData* instances, uint32_t count,
+                                           const ChannelAssigns& channels)
+{
+    const Mesh* mesh = static_cast<const Mesh*>(fetched.mesh);
+    if (count == 0 || mesh == nullptr || fetched.hasAdditionalStreams || fetched.indexBuffer == nullptr ||
+        fetched.fetchedChannels != channels.GetSourceMap())
+        return MeshBatchSource::DrawInstancesSharing(device, fetched, instances, count, channels);
+    // What DrawMeshBuffersRun draws, with the run found on the way: one range
+    // for the shared mesh and sub-mesh, and nothing between the draws
+    // changes the active shaders.
+    const DrawBuffersRange range = DrawUtil::GetSubMeshDrawRange(*mesh, instances[0].subMeshIndex);
+    // The renderers lie wherever they were made, met in draw order: what the
+    // run reads of them is fetched a few draws ahead.
+    constexpr uint32_t kAhead = 8;
+    for (uint32_t k = 0; k < kAhead && k < count; ++k)
+        PrefetchRunFields(InstanceRenderer(instances[k]));
+    uint32_t n = 0;
+    for (; n < count; ++n)
+    {
+        if (n + kAhead < count)
+            PrefetchRunFields(InstanceRenderer(instances[n + kAhead]));
+        const BatchInstanceData& instance = instances[n];
+        const MeshRenderer& renderer = InstanceRenderer(instance);
+        if (n > 0 && (instance.subMeshIndex != instances[n - 1].subMeshIndex || renderer.m_CachedMesh != mesh ||
+                      renderer.m_AdditionalVertexStreams.GetInstanceID() != 0 ||
+                      renderer.MeshRenderer::GetStaticBatchIndex() != fetched.staticBatchIndex))
+            break;
+        if (renderer.m_CustomProperties != nullptr)
+            device.SetMaterialProperties(*renderer.m_CustomProperties);
+        device.SetWorldMatrixAndType(instance.xform, instance.xformType);
+        if (range.indexCount != 0)
+            device.DrawBuffers(fetched.indexBuffer, fetched.streams, fetched.streamCount, &range, 1, fetched.vertexDecl,
+                               channels);
+    }
+    return n;
 }
 
 Mesh* MeshRenderer::GetBatchMesh(const BatchInstanceData& instance) const

@@ -47,12 +47,20 @@ public:
     void Transfer(TransferFunction& transfer);
     static const ObjectTransferRedirects<MeshRenderer> kTransferRedirects;
 
+    // Reads each instance's renderer once, directly: a batch holds renderers
+    // of one kind. Additional streams that are set end the run.
+    uint32_t DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched, const BatchInstanceData* instances,
+                                  uint32_t count, const ChannelAssigns& channels) override;
+
 protected:
     // Instances drawn together: their cached mesh and additional streams.
     Mesh* GetBatchMesh(const BatchInstanceData& instance) const override;
     Mesh* GetBatchAdditionalStreams(const BatchInstanceData& instance) const override;
 
 private:
+    // What DrawInstancesSharing reads of a renderer, asked for ahead of its draw.
+    static void PrefetchRunFields(const MeshRenderer& renderer);
+
     ListNode<Object> m_MeshNode;
     Mesh* m_CachedMesh = nullptr;
     PPtr<Mesh> m_Mesh;
