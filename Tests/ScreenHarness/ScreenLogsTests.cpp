@@ -2,6 +2,7 @@
 // a lit quad, a sprite a behaviour moves, a widget that is tapped and plays
 // a one-shot, a source whose volume a behaviour steps down.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +97,7 @@ std::string Scene(const std::string& click, const std::string& theme)
            "object 20 GameObject\nset name Spark\nset active 1\nref component 21\nref component 22\nref component 23\n"
            "object 21 Transform\nset position -3 1 0\n"
            "object 22 SpriteRenderer\nref sprite 24\nref material 26\n"
-           "behaviour 23 Vask.dll Tests Mover\nfield step float 0.25\nfield moves int 0\n"
+           "behaviour 23 Vask.dll Tests Mover\nfield step float 0.02\nfield moves int 0\n"
            "object 24 Sprite\nset name SparkSprite\nset rect 0 0 32 32\nset pixelsToUnits 32\n"
            "set vertices -0.5 -0.5 0 0.5 -0.5 0 0.5 0.5 0 -0.5 0.5 0\nset indices 0 1 2 0 2 3\nref texture 25\n"
            "object 25 Texture2D\nset builtin Soft.psd\n"
@@ -223,8 +224,8 @@ int RunDraws()
                       "vertices=4 indices=6 textures=Soft scissor=off viewport=0 0 480 320",
                   "the sprite's, after it, with its texture");
     harness.Check(quad < spark, "the opaque queue first");
-    // The mover's report, in the frame it moved: from -3 by 0.25 a frame.
-    const int tween = Tweens().Find("Spark position.x factor=0.03 value=-2.25");
+    // The mover's report, in the frame it moved: from -3 by 0.02 a frame.
+    const int tween = Tweens().Find("Spark position.x factor=0.03 value=-2.94");
     harness.Check(tween >= 0 && Tweens().Frame(tween) == Events().Frame(Events().Find("Button Start")) + 2,
                   "the tween report of the third move, in its frame");
     const int status = harness.Finish();
@@ -237,5 +238,61 @@ TEST(ScreenLogs, EachDrawCallIsLoggedWithItsCameraPassShaderMaterialQueueRendere
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunDraws()), ::testing::ExitedWithCode(0), "");
+}
+// 300 frames of the scene, tapped every 50, its logs written into folder.
+int RunThreeHundredFrames(const std::string& folder, int workers)
+{
+    ScreenHarnessOptions options;
+    options.jobWorkers = workers;
+    ScreenHarness& harness = StartScene(options);
+    while (harness.Frame() < 300)
+    {
+        if (harness.Frame() % 50 == 10)
+            harness.Tap(240, 160);
+        else
+            harness.RunFrames(1);
+    }
+    const int status = harness.Finish();
+    return harness.WriteLogs(folder) ? status : 3;
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST(ScreenLogs, ThreeHundredFramesGiveTheSameLogsByteForByteRunAfterRunOnNoWorkersAndOnFour)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The death tests' children run this body again in processes of their
+    // own: they find the parent's folder in the environment.
+    const char* given = std::getenv("LUDRA_SCREEN_LOGS_ROOT");
+    const std::string root =
+        given != nullptr ? given : ::testing::TempDir() + "/screen-logs-" + std::to_string(getpid());
+    setenv("LUDRA_SCREEN_LOGS_ROOT", root.c_str(), 1);
+    const int workers[] = {0, 0, 4, 4};
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string folder = root + "/" + std::to_string(i);
+        std::filesystem::create_directories(folder);
+        EXPECT_EXIT(std::exit(RunThreeHundredFrames(folder, workers[i])), ::testing::ExitedWithCode(0), "");
+    }
+    for (const char* log : {"events.log", "draws.log", "sounds.log"})
+    {
+        const std::string first = ReadFile(root + "/0/" + log);
+        for (int i = 1; i < 4; ++i)
+            EXPECT_EQ(ReadFile(root + "/" + std::to_string(i) + "/" + log), first)
+                << log << " of run " << i << " (" << workers[i] << " workers)";
+    }
+    // What was compared is the scene at work.
+    const std::string events = ReadFile(root + "/0/events.log");
+    const std::string draws = ReadFile(root + "/0/draws.log");
+    const std::string sounds = ReadFile(root + "/0/sounds.log");
+    EXPECT_NE(events.find("Button OnMouseDown"), std::string::npos);
+    EXPECT_NE(draws.find("\n299 camera=Eye pass=0 shader=Sprites/Default"), std::string::npos);
+    EXPECT_NE(sounds.find("clip=Click"), std::string::npos);
+    std::filesystem::remove_all(root);
+    unsetenv("LUDRA_SCREEN_LOGS_ROOT");
 }
 }  // namespace
