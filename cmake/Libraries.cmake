@@ -321,6 +321,9 @@ ludra_library(vask_core
 ludra_library(zuv_util
   FOLDERS
     vask/zuv/util
+  INTERNAL
+    vask/zuv/util/JsonMapping.h
+    vask/zuv/util/JsonQuickReader.h
   DEPS ludra_kelto ludra_engine_api)
 
 # The main module (vask.zuv.main): so far the configuration store.

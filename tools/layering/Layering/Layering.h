@@ -112,7 +112,7 @@ struct GameRules
                                                     "memory", "functional", "any"};
     // Game files written before that rule and not yet moved to the runtime's
     // collections (each a debt, listed in docs/kelto-runtime.md).
-    std::set<std::string> standardContainerDebts = {"vask/zuv/util/JsonUtil.cpp"};
+    std::set<std::string> standardContainerDebts = {};
 };
 
 struct Problem

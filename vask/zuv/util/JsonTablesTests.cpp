@@ -16,6 +16,7 @@
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/ConfigTableRows.h"
+#include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 using vask::zuv::util::JsonUtil;
@@ -47,6 +48,28 @@ public:
     KELTO_MEMBER(System::Collections::Generic::List<Wide*>*, rows);
     KELTO_MEMBER(int32_t, prop, .Flags(Kelto::kFieldPrivate));
 };
+// A row whose constructor runs a full collection every 64th row, so that
+// collections fall between the rows and texts of a table being mapped.
+class Collecting : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    void Ctor()
+    {
+        static int rows = 0;
+        if (++rows % 64 == 0)
+            Kelto::Collect();
+    }
+    KELTO_MEMBER(int32_t, id);
+    KELTO_MEMBER(System::String*, name);
+    KELTO_MEMBER(System::String*, tag);
+};
+class CollectingTable : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(System::Collections::Generic::List<Collecting*>*, rows);
+};
 // A member the mapping has no number for.
 class Unsigned64 : public System::Object
 {
@@ -57,6 +80,8 @@ public:
 }  // namespace JsonTablesTests
 KELTO_DEFINE_NAMED(JsonTablesTests::Wide, "Tests", "Wide")
 KELTO_DEFINE_NAMED(JsonTablesTests::Unsigned64, "Tests", "Unsigned64")
+KELTO_DEFINE_NAMED(JsonTablesTests::Collecting, "Tests", "Collecting")
+KELTO_DEFINE_NAMED(JsonTablesTests::CollectingTable, "Tests", "CollectingTable")
 
 namespace
 {
@@ -262,11 +287,69 @@ TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
              "{\"text\": \"\xE2\x82\xAC \xF4\x90\x80\x80\"}",
              "{\"text\": \"\xC0\xAF\"}",
              "{\"text\": \"tab\tinside\"}",
+             // Rows of a list are filled directly and handed to the events at
+             // any member that does not fit: a property, blanks and escapes in
+             // names, unknown and nested members, values of other kinds,
+             // texts long, escaped or past ASCII, nulls, repeated names.
+             R"({"rows": [{"i32": 1, "Prop": 2, "text": "a"}, {"text": "b", "i32": 3}, {"Prop": 4}]})",
+             R"({"rows": [{ "i32" : 1 , "text" : "a" }, {"t\u0065xt": "b", "i64": 2}, {"text":"c","i32":4}]})",
+             R"({"rows": [{"i32": 1, "zz": [1, {"a": 2}], "text": "c"}, {"zz": null, "i32": 2}]})",
+             R"({"rows": [{"child": {"i32": 5, "rows": [{"i32": 7}]}, "i32": 6}, {"rows": [{"text": "d"}], "i8": 1}]})",
+             R"({"rows": [{"i32": 1.5}, {"i32": 1e2, "text": "e"}, {"i64": 123456789012345678901}, {"u8": -1, "i8": 5}]})",
+             R"({"rows": [{"i32": null, "text": "f"}, {"flag": 1}, {"text": 5}, {"f32": 2.5, "text": "g"}, {"any": 1}]})",
+             R"({"rows": [{"f32": 2, "f64": -3, "flag": false, "u8": 255, "i8": -128, "u16": 65535, "i16": -1}]})",
+             R"({"rows": [{"u32": 4294967295, "i64": -9223372036854775807, "f64": 123456789012345678}]})",
+             R"({"rows": [{"text": "a text that runs past sixteen bytes"}, {"text": "caf\u00e9"}, {"text": "a\"b"}]})",
+             "{\"rows\": [{\"text\": \"\xC3\xA9t\xC3\xA9\"}, {\"text\": \"\xE2\x82\xAC and more than sixteen\"}]}",
+             R"({"rows": [{"text": null}, {"text": "x", "text": null}, {"text": null, "text": "y"}, {"i32": 1, "i32": 2}]})",
+             R"({"rows": [{}, null, { }, {"text": "h"}], "texts": ["i", "i", null], "ints": [1, -2]})",
+             R"({"rows": [{"i32": 01}]})",
+             R"({"rows": [{"i32": 1}, {"i32": 2)",
+             R"({"rows": [{"i32": 1} {"i32": 2}]})",
+             R"({"rows": [{"i32": 1, }]})",
+             R"({"rows": [{"text": "unended}]})",
+             R"({"rows": [{"flag": tru}]})",
          })
         cases.push_back({"extra", wide, text});
+    // Integers in rows at each end of their member's range, and one past it.
+    for (const char* bounds : {"i8 -128 127", "u8 0 255", "i16 -32768 32767", "u16 0 65535", "u32 0 4294967295",
+                               "i32 -2147483648 2147483647", "i64 -999999999999999999 999999999999999999"})
+    {
+        std::istringstream in(bounds);
+        std::string member;
+        long long low, high;
+        in >> member >> low >> high;
+        for (long long value : {low - 1, low, high, high + 1})
+            cases.push_back({"row bounds", wide,
+                             R"({"rows": [{")" + member + "\": " + std::to_string(value) + R"(, "text": "t"}]})"});
+    }
     for (const Case& c : cases)
         EXPECT_EQ(Outcome(c.klass, c.text, Entry::Bytes), Outcome(c.klass, c.text, Entry::BytesThroughRapidJson))
             << c.name << ": " << c.text.substr(0, 200);
+}
+
+// Collections between the rows of a table (run by the rows' constructor)
+// keep every row and text the mapping has made so far.
+TEST(JsonTablesTest, CollectionsWhileATableIsMappedKeepItsRowsAndTexts)
+{
+    std::string text = R"({"rows": [)";
+    for (int i = 0; i < 3000; ++i)
+        text += (i > 0 ? "," : "") + ("{\"id\": " + std::to_string(i) + ", \"name\": \"row " + std::to_string(i) +
+                                     "\", \"tag\": \"tag " + std::to_string(i % 7) + "\"}");
+    text += "]}";
+    auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
+    std::memcpy(bytes->Elements(), text.data(), text.size());
+    auto* table = JsonUtil::ToObject<JsonTablesTests::CollectingTable>(bytes);
+    Kelto::Collect();
+    ASSERT_EQ(table->rows->get_Count(), 3000);
+    for (int32_t i = 0; i < 3000; ++i)
+    {
+        JsonTablesTests::Collecting* row = table->rows->get_Item(i);
+        ASSERT_EQ(row->id, i);
+        ASSERT_EQ(row->name->ToUTF8(), "row " + std::to_string(i));
+        ASSERT_EQ(row->tag->ToUTF8(), "tag " + std::to_string(i % 7));
+    }
+    Kelto::testing::ExpectDeclaredLayouts();
 }
 
 // Texts shared by many rows are made once per table.

@@ -1,0 +1,608 @@
+#include "vask/zuv/util/JsonMapping.h"
+
+#include <climits>
+
+namespace vask::zuv::util::mapping
+{
+const Kelto::ScriptField* FindField(Kelto::ScriptClass* k, const std::string& name)
+{
+    for (Kelto::ScriptClass* c = k; c != nullptr; c = c->parent)
+        for (const Kelto::ScriptField* f : c->fields)
+            if (!(f->flags & Kelto::kFieldStatic) && (f->flags & Kelto::kFieldPublic) == Kelto::kFieldPublic &&
+                f->name.c_str() == name)
+                return f;
+    return nullptr;
+}
+
+const Kelto::ScriptProperty* FindProperty(Kelto::ScriptClass* k, const std::string& name, bool settable)
+{
+    for (Kelto::ScriptClass* c = k; c != nullptr; c = c->parent)
+        for (const Kelto::ScriptProperty* p : c->properties)
+            if (p->name.c_str() == name && (settable ? p->setter != nullptr : p->getter != nullptr))
+                return p;
+    return nullptr;
+}
+
+const Kelto::ScriptMethod* FindMethod(Kelto::ScriptClass* k, const char* name, int parameters)
+{
+    for (Kelto::ScriptClass* c = k; c != nullptr; c = c->parent)
+        for (const Kelto::ScriptMethod* m : c->methods)
+            if (m->name.c_str() == std::string(name) && m->ParameterCount() == parameters && !m->isStatic)
+                return m;
+    return nullptr;
+}
+
+bool IsList(Kelto::ScriptClass* k)
+{
+    return k->isGeneric && std::string(k->name.c_str()) == "List`1" && k->genericArguments.size() == 1;
+}
+
+namespace
+{
+[[noreturn]] void Misfit(const char* what, Kelto::ScriptClass* k)
+{
+    Kelto::Raise<System::ArgumentException>(std::string("A JSON ") + what + " does not fit " + k->name.c_str());
+}
+
+// A list's own instance field of that name and class (any class: null).
+const Kelto::ScriptField* OwnField(Kelto::ScriptClass* list, const char* name, Kelto::ScriptClass* klass)
+{
+    for (const Kelto::ScriptField* f : list->fields)
+        if (!(f->flags & Kelto::kFieldStatic) && f->name == name && f->type->klass != nullptr &&
+            (klass == nullptr || f->type->klass == klass))
+            return f;
+    return nullptr;
+}
+
+// A number converted for a member of class `want` (its store `to`): written
+// to `out` as that primitive. Raises as a member of that class would refuse
+// it.
+void ConvertNumber(const Scalar& v, Kelto::ScriptClass* want, Store to, void* out)
+{
+    const double value = v.kind == Scalar::F64 ? v.d : static_cast<double>(v.i);
+    auto put = [out](auto x) { std::memcpy(out, &x, sizeof x); };
+    if (to == Store::F64)
+        return put(value);
+    if (to == Store::F32)
+        return put(static_cast<float>(value));
+    if (to == Store::I64 && v.kind != Scalar::F64)
+        return put(v.i);
+    // A double past the 64-bit integers counts as a fraction (what its
+    // conversion to one made of it on this machine), without converting it.
+    const bool within = value >= -9223372036854775808.0 && value < 9223372036854775808.0;
+    if (v.kind == Scalar::F64 && (!within || value != static_cast<double>(static_cast<int64_t>(value))))
+        Misfit("fraction", want);
+    auto fits = [&](double lo, double hi) {
+        if (value < lo || value > hi)
+            Misfit("number out of range", want);
+    };
+    switch (to)
+    {
+        case Store::I32:
+            return fits(INT32_MIN, INT32_MAX), put(static_cast<int32_t>(value));
+        case Store::I64:
+            return put(static_cast<int64_t>(value));
+        case Store::U32:
+            return fits(0, UINT32_MAX), put(static_cast<uint32_t>(value));
+        case Store::I16:
+            return fits(INT16_MIN, INT16_MAX), put(static_cast<int16_t>(value));
+        case Store::U16:
+            return fits(0, UINT16_MAX), put(static_cast<uint16_t>(value));
+        case Store::I8:
+            return fits(INT8_MIN, INT8_MAX), put(static_cast<int8_t>(value));
+        case Store::U8:
+            return fits(0, UINT8_MAX), put(static_cast<uint8_t>(value));
+        default:
+            Misfit("number", want);
+    }
+}
+}  // namespace
+
+Store StoreOf(Kelto::ScriptClass* k)
+{
+    using Kelto::ClassOf;
+    if (k == ClassOf<int32_t>())
+        return Store::I32;
+    if (k == ClassOf<int64_t>())
+        return Store::I64;
+    if (k == ClassOf<uint32_t>())
+        return Store::U32;
+    if (k == ClassOf<int16_t>())
+        return Store::I16;
+    if (k == ClassOf<uint16_t>())
+        return Store::U16;
+    if (k == ClassOf<int8_t>())
+        return Store::I8;
+    if (k == ClassOf<uint8_t>())
+        return Store::U8;
+    if (k == ClassOf<float>())
+        return Store::F32;
+    if (k == ClassOf<double>())
+        return Store::F64;
+    if (k == ClassOf<bool>())
+        return Store::Bool;
+    if (k == ClassOf<System::String>())
+        return Store::Text;
+    if (k == ClassOf<System::Object>())
+        return Store::Any;
+    return Store::Other;
+}
+
+// ---- TextColumn -----------------------------------------------------------------------
+System::String* TextColumn::Find(std::string_view bytes, uint32_t hash,
+                                 System::Collections::Generic::List<System::String*>* held)
+{
+    if (bytes.size() <= kShortBytes)
+    {
+        ShortText t{0, 0};
+        std::memcpy(&t.w0, bytes.data(), bytes.size() < 8 ? bytes.size() : 8);
+        if (bytes.size() > 8)
+            std::memcpy(&t.w1, bytes.data() + 8, bytes.size() - 8);
+        return FindShort(t, bytes, hash, held);
+    }
+    if (m_Mask == 0)
+        Grow();
+    uint64_t w0;
+    std::memcpy(&w0, bytes.data(), 8);
+    for (size_t at = hash & m_Mask;; at = (at + 1) & m_Mask)
+    {
+        const uint32_t slot = m_Slots[at];
+        if (slot == 0)
+            return Add(at, ShortText{w0, 0}, bytes, hash, held);
+        if (((slot ^ hash) >> kPlaceBits) == 0)
+        {
+            const Entry& e = m_Entries[(slot & kPlaceMask) - 1];
+            if (e.hash == hash && e.length == bytes.size() && e.w0 == w0 &&
+                SameBytes(m_Long.data() + e.w1, bytes.data(), bytes.size()))
+            {
+                ++m_Repeats;
+                return reinterpret_cast<System::String*>(e.text);
+            }
+        }
+    }
+}
+
+System::String* TextColumn::Add(size_t at, const ShortText& t, std::string_view bytes, uint32_t hash,
+                                System::Collections::Generic::List<System::String*>* held)
+{
+    System::String* text = System::String::FromUTF8(bytes);
+    held->Add(text);
+    // Past as many entries as a slot can name, or once texts mostly come
+    // once, they are still made, only no longer shared.
+    if (m_Count >= kPlaceMask || (m_Count > 4096 && m_Repeats < m_Count))
+        return text;
+    if (m_Count == m_Capacity)
+    {
+        const uint32_t capacity = m_Capacity == 0 ? 64 : m_Capacity * 2;
+        Kelto::MetaVector<uint64_t> words(static_cast<size_t>(capacity) * 4 + 4);
+        auto* entries = reinterpret_cast<Entry*>((reinterpret_cast<uintptr_t>(words.data()) + 31) & ~uintptr_t{31});
+        if (m_Count > 0)
+            std::memcpy(static_cast<void*>(entries), m_Entries, m_Count * sizeof(Entry));
+        m_EntryWords.swap(words);
+        m_Entries = entries;
+        m_Capacity = capacity;
+    }
+    Entry& e = m_Entries[m_Count++];
+    e = Entry{hash, static_cast<uint32_t>(bytes.size()), t.w0, t.w1, reinterpret_cast<uintptr_t>(text)};
+    if (bytes.size() > kShortBytes)
+    {
+        e.w1 = m_Long.size();
+        m_Long.insert(m_Long.end(), bytes.begin(), bytes.end());
+    }
+    m_Slots[at] = ((hash >> kPlaceBits) << kPlaceBits) | m_Count;
+    if (m_Count * 2 >= m_Slots.size())
+        Grow();
+    return text;
+}
+
+void TextColumn::Grow()
+{
+    m_Slots.assign(m_Slots.empty() ? 256 : m_Slots.size() * 2, 0);
+    m_Mask = m_Slots.size() - 1;
+    for (uint32_t i = 0; i < m_Count; ++i)
+    {
+        const uint32_t hash = m_Entries[i].hash;
+        size_t at = hash & m_Mask;
+        while (m_Slots[at] != 0)
+            at = (at + 1) & m_Mask;
+        m_Slots[at] = ((hash >> kPlaceBits) << kPlaceBits) | (i + 1);
+    }
+}
+
+// ---- Plan -------------------------------------------------------------------------------
+Plan::~Plan()
+{
+    for (Member* m : members)
+        delete m;
+}
+
+Member* Plan::Search(std::string_view name)
+{
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i].text.size() == name.size() && SameBytes(names[i].text.data(), name.data(), name.size()))
+        {
+            nextName = i + 1;
+            return names[i].member;
+        }
+    Member* found = nullptr;
+    Member m;
+    const std::string key(name);
+    if ((m.field = FindField(klass, key)) != nullptr)
+    {
+        m.type = m.field->type->klass;
+        m.offset = static_cast<uint32_t>(m.field->offset);
+    }
+    else if ((m.property = FindProperty(klass, key, true)) != nullptr)
+        m.type = m.property->type->klass;
+    if (m.type != nullptr)
+    {
+        // Stored directly only where the field holds the primitive itself.
+        m.store = StoreOf(m.type);
+        if (m.field != nullptr)
+        {
+            if (m.store <= Store::U8)
+                m.direct = Member::Direct::Integer;
+            else if (m.store == Store::F32 || m.store == Store::F64)
+                m.direct = Member::Direct::Float;
+            else if (m.store == Store::Bool)
+                m.direct = Member::Direct::Bool;
+            else if (m.store == Store::Text)
+                m.direct = Member::Direct::Text;
+        }
+        found = new Member(m);
+        members.push_back(found);
+    }
+    bool plain = true;
+    for (const char c : key)
+        plain = plain && c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
+    names.push_back(Name{key, key + "\":", found, plain});
+    nextName = names.size();
+    return found;
+}
+
+// ---- Mapper -----------------------------------------------------------------------------
+Mapper::Mapper(Kelto::ScriptClass* root)
+    : m_Held(Kelto::Array<System::Object*>::New(kMaxDepth + 2)),
+      m_Gathered(Kelto::Array<Kelto::Array<System::Object*>*>::New(kMaxDepth + 2)),
+      m_Texts(Kelto::New<System::Collections::Generic::List<System::String*>>())
+{
+    m_Root = PlanOf(root);
+}
+
+Mapper::~Mapper()
+{
+    for (Plan* p : m_Plans)
+        delete p;
+    for (TextColumn* c : m_Columns)
+        delete c;
+}
+
+System::Object* Mapper::Result()
+{
+    if (m_Refusal)
+        std::rethrow_exception(m_Refusal);
+    return (*m_Held)[0];
+}
+
+Plan* Mapper::PlanOf(Kelto::ScriptClass* k)
+{
+    for (Plan* plan : m_Plans)
+        if (plan->klass == k)
+            return plan;
+    auto* plan = new Plan();
+    m_Plans.push_back(plan);
+    plan->klass = k;
+    plan->store = StoreOf(k);
+    // A list of references is built whole (where it has the fields to be
+    // built by, and arrays of its elements are made as what they are).
+    if (IsList(k) && !k->genericArguments[0]->isValueType &&
+        k->genericArguments[0]->typedArrayConstruct.load(std::memory_order_acquire) != nullptr)
+    {
+        const Kelto::ScriptField* items = OwnField(k, "_items", nullptr);
+        plan->size = OwnField(k, "_size", Kelto::ClassOf<int32_t>());
+        plan->version = OwnField(k, "_version", Kelto::ClassOf<int32_t>());
+        if (items != nullptr && items->type->klass->isArray &&
+            items->type->klass->elementClass == k->genericArguments[0] && plan->size != nullptr)
+            plan->items = items;
+    }
+    return plan;
+}
+
+Plan* Mapper::ElementPlan(Frame& f)
+{
+    f.plan->element = PlanOf(f.plan->klass->genericArguments[0]);
+    return f.plan->element;
+}
+
+TextColumn* Mapper::NewColumn()
+{
+    m_Columns.push_back(new TextColumn());
+    return m_Columns.back();
+}
+
+bool Mapper::HashedString(const char* s, rapidjson::SizeType length, uint32_t hash)
+{
+    if (Skipping())
+        return true;
+    // Most texts go into a string field: stored at once. A text for a
+    // member the class lacks is not made at all.
+    if (!m_Frames.empty() && !m_Frames.back().list && m_Frames.back().member == nullptr)
+        return true;
+    const std::string_view bytes(s, length);
+    if (auto* field = FieldOf<Kelto::Ref<System::String>>(Store::Text))
+        return Guard([&] { *field = RowText(m_Frames.back().member, bytes, hash); });
+    return Guard([&] {
+        Scalar v{Scalar::Text};
+        v.text = Text(bytes, hash);
+        Deliver(v);
+    });
+}
+
+// A text for the value being read: in the column of its member or list.
+System::String* Mapper::Text(std::string_view bytes, uint32_t hash)
+{
+    TextColumn** column = &m_OtherTexts;
+    if (!m_Frames.empty())
+    {
+        Frame& f = m_Frames.back();
+        if (f.list)
+            column = &f.plan->column;
+        else if (f.member != nullptr)
+            column = &f.member->column;
+    }
+    if (*column == nullptr)
+        *column = NewColumn();
+    return (*column)->Find(bytes, hash, m_Texts);
+}
+
+// The plan of `want`, the class the next value is read as: kept where the
+// value goes (the member, the list), so each row finds it at once.
+Plan* Mapper::WantPlan(Kelto::ScriptClass* want)
+{
+    if (m_Frames.empty())
+        return m_Root;
+    Frame& f = m_Frames.back();
+    Plan*& kept = f.list ? f.plan->element : f.member->plan;
+    if (kept == nullptr)
+        kept = PlanOf(want);
+    return kept;
+}
+
+// The class the next value is read as; null when it is skipped.
+Kelto::ScriptClass* Mapper::Want() const
+{
+    if (m_Frames.empty())
+        return m_Done ? nullptr : m_Root->klass;
+    const Frame& f = m_Frames.back();
+    if (f.list)
+        return f.plan->klass->genericArguments[0];
+    return f.member != nullptr ? f.member->type : nullptr;
+}
+
+System::Object* Mapper::Boxed(const Scalar& v, Kelto::ScriptClass* want)
+{
+    if (v.kind == Scalar::Null)
+    {
+        if (want->isValueType)
+            Misfit("null", want);
+        return nullptr;
+    }
+    if (v.kind == Scalar::Text || v.kind == Scalar::Bool)
+    {
+        Kelto::ScriptClass* have = v.kind == Scalar::Text ? Kelto::ClassOf<System::String>() : Kelto::ClassOf<bool>();
+        if (want != have && want != Kelto::ClassOf<System::Object>())
+            Misfit("value", want);
+        return v.kind == Scalar::Text ? static_cast<System::Object*>(v.text) : Kelto::Box(v.i != 0);
+    }
+    const Store to = StoreOf(want);
+    if (to == Store::Any)
+        return v.kind == Scalar::I32   ? Kelto::Box(static_cast<int32_t>(v.i))
+               : v.kind == Scalar::I64 ? Kelto::Box(v.i)
+                                       : Kelto::Box(v.d);
+    alignas(8) char raw[8];
+    ConvertNumber(v, want, to, raw);
+    return Kelto::BoxValue(want, raw);
+}
+
+void Mapper::Deliver(const Scalar& v)
+{
+    Kelto::ScriptClass* want = Want();
+    if (want == nullptr)
+        return;
+    if (!m_Frames.empty())
+    {
+        Frame& f = m_Frames.back();
+        System::Object* owner = (*m_Held)[static_cast<int32_t>(m_Frames.size())];
+        const Member* m = f.list ? nullptr : f.member;
+        // Numbers and booleans go straight into a field of their own type.
+        if (m != nullptr && m->field != nullptr && owner != nullptr)
+        {
+            char* at = reinterpret_cast<char*>(owner) + m->offset;
+            if (IsNumberStore(m->store) && (v.kind == Scalar::I32 || v.kind == Scalar::I64 || v.kind == Scalar::F64))
+                return ConvertNumber(v, want, m->store, at);
+            if (m->store == Store::Bool && v.kind == Scalar::Bool)
+            {
+                *reinterpret_cast<bool*>(at) = v.i != 0;
+                return;
+            }
+            // A string field is a reference to a string: the store of
+            // any script reference.
+            if (m->store == Store::Text && (v.kind == Scalar::Text || v.kind == Scalar::Null))
+            {
+                *reinterpret_cast<Kelto::Ref<System::String>*>(at) = v.text;
+                return;
+            }
+        }
+        if (f.list && want->isValueType && IsNumberStore(StoreOf(want)) &&
+            (v.kind == Scalar::I32 || v.kind == Scalar::I64 || v.kind == Scalar::F64))
+        {
+            alignas(8) char raw[8];
+            ConvertNumber(v, want, StoreOf(want), raw);
+            void* arg = raw;
+            f.plan->add->invoker(owner, &arg);
+            return;
+        }
+    }
+    Put(Boxed(v, want));
+}
+
+// A finished value into where it belongs.
+void Mapper::Put(System::Object* value)
+{
+    if (m_Frames.empty())
+    {
+        (*m_Held)[0] = value;
+        m_Done = true;
+        return;
+    }
+    Frame& f = m_Frames.back();
+    const auto slot = static_cast<int32_t>(m_Frames.size());
+    System::Object* owner = (*m_Held)[slot];
+    if (f.list)
+    {
+        if (f.plan->BuiltWhole())
+            return Gather(f, slot, value);
+        Kelto::ScriptClass* element = f.plan->klass->genericArguments[0];
+        if (element->isValueType && value == nullptr)
+            Misfit("null", element);
+        void* arg = element->isValueType ? static_cast<void*>(reinterpret_cast<char*>(value) + Kelto::kBoxOffset)
+                                         : static_cast<void*>(value);
+        f.plan->add->invoker(owner, &arg);
+    }
+    else if (f.member->field != nullptr)
+        Kelto::SetFieldValue(owner, f.member->field, value);
+    else
+        Kelto::SetPropertyValue(owner, f.member->property, value);
+}
+
+void Mapper::Gather(Frame& f, int32_t slot, System::Object* element)
+{
+    Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
+    if (gathered == nullptr || f.count == gathered->m_Length)
+    {
+        auto* bigger = Kelto::Array<System::Object*>::New(gathered == nullptr ? 16 : gathered->m_Length * 2);
+        if (gathered != nullptr)
+            Kelto::CopyElements<System::Object*>(bigger->Elements(), gathered->Elements(), f.count);
+        (*m_Gathered)[slot] = gathered = bigger;
+    }
+    gathered->Elements()[f.count] = element;
+    ++f.count;
+}
+
+// The list given its gathered elements at once, as that many adds leave it
+// (but for the spare room they would leave).
+void Mapper::BuildList(Frame& f, int32_t slot, System::Object* list)
+{
+    if (f.count == 0)
+        return;
+    Kelto::ScriptClass* element = f.plan->klass->genericArguments[0];
+    System::Array* items = Kelto::NewArray(element, f.count);
+    Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
+    const size_t bytes = static_cast<size_t>(f.count) * sizeof(System::Object*);
+    std::memcpy(items->Data(), gathered->Data(), bytes);
+    Kelto::MarkRangeChanged(items->Data(), bytes);
+    char* at = reinterpret_cast<char*>(list);
+    Kelto::StorePointer(at + f.plan->items->offset, items);
+    std::memcpy(at + f.plan->size->offset, &f.count, sizeof f.count);
+    if (f.plan->version != nullptr)
+        std::memcpy(at + f.plan->version->offset, &f.count, sizeof f.count);
+}
+
+System::Object* Mapper::NewObject(Plan* plan)
+{
+    Kelto::ScriptClass* k = plan->klass;
+    if (k->construct == nullptr || k->isValueType)
+        Misfit("object", k);
+    System::Object* object = Kelto::AllocateObject(k);
+    if (!plan->constructorFound)
+    {
+        plan->constructor = FindMethod(k, ".ctor", 0);
+        plan->constructorFound = true;
+    }
+    if (plan->constructor != nullptr)
+        plan->constructor->invoker(object, nullptr);
+    return object;
+}
+
+bool Mapper::Start(bool array)
+{
+    if (++m_Depth > kMaxDepth)
+        return false;
+    if (Skipping())
+    {
+        if (m_Skip > 0)
+            ++m_Skip;
+        return true;
+    }
+    Kelto::ScriptClass* want = Want();
+    if (want == nullptr)
+    {
+        m_Skip = 1;
+        return true;
+    }
+    return Guard([&] {
+        if (array && !IsList(want))
+            Misfit("array", want);
+        Plan* plan = WantPlan(want);
+        System::Object* object = NewObject(plan);
+        if (array && !plan->adderFound)
+        {
+            plan->add = FindMethod(want, "Add", 1);
+            plan->adderFound = true;
+        }
+        if (array && plan->add == nullptr)
+            Misfit("array", want);
+        m_Frames.push_back(Frame{plan, nullptr, array, 0});
+        (*m_Held)[static_cast<int32_t>(m_Frames.size())] = object;
+    });
+}
+
+bool Mapper::End()
+{
+    --m_Depth;
+    if (m_Skip > 0)
+    {
+        --m_Skip;
+        return true;
+    }
+    if (m_Refusal)
+        return true;
+    return Guard([&] {
+        const int32_t slot = static_cast<int32_t>(m_Frames.size());
+        System::Object* object = (*m_Held)[slot];
+        (*m_Held)[slot] = nullptr;
+        Frame& f = m_Frames.back();
+        if (f.list && f.plan->BuiltWhole())
+            BuildList(f, slot, object);
+        m_Frames.pop_back();
+        Put(object);
+    });
+}
+
+System::Object* Mapper::NewRow(Plan* rows)
+{
+    Frame& f = m_Frames.back();
+    const auto slot = static_cast<int32_t>(m_Frames.size());
+    try
+    {
+        System::Object* row = NewObject(rows);
+        // Held as the next element; RowDone counts it.
+        Gather(f, slot, row);
+        --f.count;
+        return row;
+    }
+    catch (...)
+    {
+        m_Refusal = std::current_exception();
+        return nullptr;
+    }
+}
+
+void Mapper::PromoteRow(Plan* rows, System::Object* row)
+{
+    Kelto::MarkChanged(row);
+    ++m_Depth;
+    m_Frames.push_back(Frame{rows, nullptr, false, 0});
+    (*m_Held)[static_cast<int32_t>(m_Frames.size())] = row;
+}
+}  // namespace vask::zuv::util::mapping

@@ -1,0 +1,589 @@
+// The mapping of JSON texts into script objects, shared by the two readers
+// that drive it (RapidJSON's and the quick reader of JsonQuickReader.h): the
+// plans of the row classes, the tables of each column's distinct texts, and
+// the handler that builds objects and lists from the readers' events.
+#pragma once
+
+// RapidJSON's vector scans of strings and blanks: SSE2 is in every x86-64.
+// Every file that includes RapidJSON's reader includes it through here, so
+// that all of them see the same reader.
+#if defined(__SSE2__) && !defined(RAPIDJSON_SSE2)
+#define RAPIDJSON_SSE2
+#endif
+#include <rapidjson/reader.h>
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <exception>
+#include <string>
+#include <string_view>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/util/JsonUtil.h"
+
+namespace vask::zuv::util::mapping
+{
+inline constexpr int32_t kMaxDepth = JsonUtil::kMaxDepth;
+
+const Kelto::ScriptField* FindField(Kelto::ScriptClass* k, const std::string& name);
+const Kelto::ScriptProperty* FindProperty(Kelto::ScriptClass* k, const std::string& name, bool settable);
+const Kelto::ScriptMethod* FindMethod(Kelto::ScriptClass* k, const char* name, int parameters);
+bool IsList(Kelto::ScriptClass* k);
+
+// Names and texts of tables are short: compared in place, eight bytes at a
+// time (the last ones overlapping), rather than through a library call.
+inline bool SameBytes(const char* a, const char* b, size_t n)
+{
+    if (n >= 8)
+    {
+        uint64_t x, y;
+        for (size_t i = 0; i + 8 < n; i += 8)
+        {
+            std::memcpy(&x, a + i, 8);
+            std::memcpy(&y, b + i, 8);
+            if (x != y)
+                return false;
+        }
+        std::memcpy(&x, a + n - 8, 8);
+        std::memcpy(&y, b + n - 8, 8);
+        return x == y;
+    }
+    if (n >= 4)
+    {
+        uint32_t x1, y1, x2, y2;
+        std::memcpy(&x1, a, 4);
+        std::memcpy(&y1, b, 4);
+        std::memcpy(&x2, a + n - 4, 4);
+        std::memcpy(&y2, b + n - 4, 4);
+        return x1 == y1 && x2 == y2;
+    }
+    for (size_t i = 0; i < n; ++i)
+        if (a[i] != b[i])
+            return false;
+    return true;
+}
+
+// The hash the tables of texts key on: the text's bytes as little-endian
+// eight-byte words (the last one filled with zeros), each mixed in, then its
+// length. The quick reader hashes a text right after scanning it, while its
+// bytes are in the cache; RapidJSON's texts are hashed by TextHash.
+inline constexpr uint64_t kTextHashStart = 0x9E3779B97F4A7C15ull;
+
+inline uint64_t TextHashStep(uint64_t h, uint64_t word)
+{
+    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 32);
+}
+
+inline uint32_t TextHashEnd(uint64_t h, size_t length)
+{
+    // Mixed so that every byte reaches the low bits the tables use.
+    h = (h ^ length) * 0xC4CEB9FE1A85EC53ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    return static_cast<uint32_t>(h >> 32);
+}
+
+inline uint32_t TextHash(std::string_view bytes)
+{
+    uint64_t h = kTextHashStart;
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+    {
+        uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        h = TextHashStep(h, word);
+    }
+    if (i < bytes.size())
+    {
+        uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, bytes.size() - i);
+        h = TextHashStep(h, word);
+    }
+    return TextHashEnd(h, bytes.size());
+}
+
+// What a member holds, for storing a value without going through a box.
+enum class Store : uint8_t
+{
+    I32,
+    I64,
+    U32,
+    I16,
+    U16,
+    I8,
+    U8,
+    F32,
+    F64,
+    Bool,
+    Text,
+    Any,    // System.Object: the value boxed as read
+    Other,  // any other class
+};
+
+Store StoreOf(Kelto::ScriptClass* k);
+
+inline bool IsNumberStore(Store s)
+{
+    return s <= Store::F64;
+}
+
+// An integer within the range of an integer store: what it is stored as.
+// False when it is out of range (or the store holds no integers).
+inline bool StoreInteger(Store to, int64_t value, void* out)
+{
+    auto put = [&](auto x, int64_t lo, int64_t hi) {
+        if (value < lo || value > hi)
+            return false;
+        std::memcpy(out, &x, sizeof x);
+        return true;
+    };
+    switch (to)
+    {
+        case Store::I32:
+            return put(static_cast<int32_t>(value), INT32_MIN, INT32_MAX);
+        case Store::I64:
+            return put(value, INT64_MIN, INT64_MAX);
+        case Store::U32:
+            return put(static_cast<uint32_t>(value), 0, UINT32_MAX);
+        case Store::I16:
+            return put(static_cast<int16_t>(value), INT16_MIN, INT16_MAX);
+        case Store::U16:
+            return put(static_cast<uint16_t>(value), 0, UINT16_MAX);
+        case Store::I8:
+            return put(static_cast<int8_t>(value), INT8_MIN, INT8_MAX);
+        case Store::U8:
+            return put(static_cast<uint8_t>(value), 0, UINT8_MAX);
+        default:
+            return false;
+    }
+}
+
+// A text of up to 16 bytes as two little-endian words, zeros past its end.
+struct ShortText
+{
+    uint64_t w0;
+    uint64_t w1;
+};
+
+// The low `n` bytes of a word (n from 0 to 8).
+inline uint64_t LowBytes(uint64_t word, size_t n)
+{
+    return n >= 8 ? word : word & ((uint64_t{1} << (8 * n)) - 1);
+}
+
+// TextHash of a text of up to 16 bytes, from its words.
+inline uint32_t ShortTextHash(const ShortText& t, size_t n)
+{
+    uint64_t h = kTextHashStart;
+    if (n > 0)
+        h = TextHashStep(h, t.w0);
+    if (n > 8)
+        h = TextHashStep(h, t.w1);
+    return TextHashEnd(h, n);
+}
+
+// One column's distinct texts (the texts of one member, or of one list's
+// elements), each made into one string at its first sight. The slots are
+// four bytes (a tag of the hash and the place of the entry), so that a
+// column's slots stay in the cache while megabytes of text stream past; an
+// entry (32 bytes, one cache line's half) holds the whole hash, the length,
+// the string and the text itself when it is up to 16 bytes long, else its
+// first 8 bytes and the place of all of it in m_Long, so that a hit on a
+// short text reads one slot and one entry.
+//
+// A column whose texts mostly come once (more than 4096 of them, fewer
+// repeats than texts) stops taking new ones in: they are still made, only
+// not shared, so that a column of descriptions costs no more table.
+//
+// The strings are held by the mapper's script list (`held`); an entry keeps
+// a string's address only to hand it out again while that list holds it.
+class TextColumn
+{
+public:
+    TextColumn() = default;
+    TextColumn(const TextColumn&) = delete;
+    TextColumn& operator=(const TextColumn&) = delete;
+
+    static constexpr size_t kShortBytes = 16;
+
+    // The string of a text of up to kShortBytes bytes, given as its words.
+    System::String* FindShort(const ShortText& t, std::string_view bytes, uint32_t hash,
+                              System::Collections::Generic::List<System::String*>* held)
+    {
+        if (m_Mask == 0) [[unlikely]]
+            Grow();
+        for (size_t at = hash & m_Mask;; at = (at + 1) & m_Mask)
+        {
+            const uint32_t slot = m_Slots[at];
+            if (((slot ^ hash) >> kPlaceBits) == 0 && slot != 0)
+            {
+                const Entry& e = m_Entries[(slot & kPlaceMask) - 1];
+                if (e.w0 == t.w0 && e.w1 == t.w1 && e.length == bytes.size())
+                {
+                    ++m_Repeats;
+                    return reinterpret_cast<System::String*>(e.text);
+                }
+            }
+            else if (slot == 0)
+                return Add(at, t, bytes, hash, held);
+        }
+    }
+    // The string of any text.
+    System::String* Find(std::string_view bytes, uint32_t hash,
+                         System::Collections::Generic::List<System::String*>* held);
+
+private:
+    static constexpr uint32_t kPlaceBits = 20;
+    static constexpr uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
+
+    struct Entry
+    {
+        uint32_t hash;
+        uint32_t length;
+        uint64_t w0;
+        uint64_t w1;     // of a longer text: its place in m_Long
+        uintptr_t text;  // the System::String, held by the mapper's list
+    };
+    static_assert(sizeof(Entry) == 32);
+
+    System::String* Add(size_t at, const ShortText& t, std::string_view bytes, uint32_t hash,
+                        System::Collections::Generic::List<System::String*>* held);
+    void Grow();
+
+    Kelto::MetaVector<uint32_t> m_Slots;  // (hash's tag << kPlaceBits) | (entry + 1); 0: free
+    size_t m_Mask = 0;                    // of the slots' places
+    // The entries, from the first 32-byte boundary in m_EntryWords.
+    Kelto::MetaVector<uint64_t> m_EntryWords;
+    Entry* m_Entries = nullptr;
+    uint32_t m_Count = 0;
+    uint32_t m_Capacity = 0;
+    size_t m_Repeats = 0;  // hits
+    Kelto::MetaVector<char> m_Long;
+};
+
+// A member of a row class the mapping writes: a public instance field (found
+// first, up the class chain) or else a settable property.
+struct Plan;
+struct Member
+{
+    // How the quick reader may write a value of the text straight into the
+    // field: integers, numbers, booleans or texts (and null for a text);
+    // any other value, or a member that is no such field, it leaves to the
+    // mapper's events.
+    enum class Direct : uint8_t
+    {
+        None,
+        Integer,
+        Float,
+        Bool,
+        Text,
+    };
+
+    const Kelto::ScriptField* field = nullptr;
+    const Kelto::ScriptProperty* property = nullptr;
+    Kelto::ScriptClass* type = nullptr;
+    Plan* plan = nullptr;          // the plan of `type`, once an object or array was met for it
+    TextColumn* column = nullptr;  // its texts, once one was met
+    uint32_t offset = 0;           // of the field in its object
+    Store store = Store::Other;
+    Direct direct = Direct::None;
+};
+
+// What the mapping needs of one class, found once per text.
+struct Plan
+{
+    Kelto::ScriptClass* klass = nullptr;
+    Plan* element = nullptr;  // lists: the plan of their element class, once met
+    TextColumn* column = nullptr;  // lists: the texts of their elements, once met
+    Store store = Store::Other;
+    bool constructorFound = false;
+    const Kelto::ScriptMethod* constructor = nullptr;
+    bool adderFound = false;
+    const Kelto::ScriptMethod* add = nullptr;
+    // Lists of references are built whole at their array's end, from their
+    // elements gathered meanwhile: their own items array, count and version.
+    const Kelto::ScriptField* items = nullptr;
+    const Kelto::ScriptField* size = nullptr;
+    const Kelto::ScriptField* version = nullptr;
+    // Member names as met in the text, with their member (null: none). Rows
+    // repeat their names in one order, so the next name is tried first.
+    struct Name
+    {
+        std::string text;
+        std::string key;  // the text, its closing quote and a colon: how a key of it in a row reads
+        Member* member;
+        // No byte of it needs an escape or stands for one: the key is this
+        // name exactly when the text holds its bytes and then a quote.
+        bool plain;
+    };
+    Kelto::MetaVector<Name> names;
+    // Owned; frames and names point at them while more are added.
+    Kelto::MetaVector<Member*> members;
+    size_t nextName = 0;
+
+    Plan() = default;
+    Plan(const Plan&) = delete;
+    Plan& operator=(const Plan&) = delete;
+    ~Plan();
+
+    Member* Find(std::string_view name)
+    {
+        if (nextName == names.size())
+            nextName = 0;  // the next row's first name
+        if (nextName < names.size())
+        {
+            const Name& next = names[nextName];
+            if (next.text.size() == name.size() && SameBytes(next.text.data(), name.data(), name.size()))
+            {
+                ++nextName;
+                return next.member;
+            }
+        }
+        return Search(name);
+    }
+
+    // The name Find tries first, when it is plain; null otherwise.
+    const Name* Expected()
+    {
+        if (nextName == names.size())
+            nextName = 0;
+        return nextName < names.size() && names[nextName].plain ? &names[nextName] : nullptr;
+    }
+    // Find of the name Expected gave.
+    Member* TakeExpected() { return names[nextName++].member; }
+
+    bool BuiltWhole() const { return items != nullptr; }
+
+private:
+    Member* Search(std::string_view name);
+};
+
+// A scalar as the reader gives it: JSON integers are 32-bit while they fit,
+// then 64-bit, then doubles.
+struct Scalar
+{
+    enum Kind : uint8_t
+    {
+        Null,
+        Bool,
+        Text,
+        I32,
+        I64,
+        F64,
+    } kind;
+    int64_t i = 0;
+    double d = 0;
+    System::String* text = nullptr;
+};
+
+// Maps a JSON text into an object of a class as the reader reads it: each
+// object met becomes a new object of its member's class, each array a list,
+// each value is stored into its member. Unknown members are skipped. The
+// first refusal is kept and the rest of the text only read, so that a text
+// that turns out malformed gives its format error rather than the refusal.
+// The objects under construction are held in a script array (the collector
+// does not see this class's memory), the texts made in a script list, the
+// elements of each list being read in a script array of their own until the
+// list is built at its end.
+//
+// Besides RapidJSON's events, it lets the quick reader fill the rows of a
+// list itself (DirectRows to RowDone) and hand a row back to the events at
+// any member (PromoteRow).
+class Mapper : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, Mapper>
+{
+public:
+    explicit Mapper(Kelto::ScriptClass* root);
+    ~Mapper();
+    Mapper(const Mapper&) = delete;
+    Mapper& operator=(const Mapper&) = delete;
+
+    // The mapped object, or what the mapping raised.
+    System::Object* Result();
+
+    bool Null() { return Value(Scalar{Scalar::Null}); }
+    bool Bool(bool b) { return Value(Scalar{Scalar::Bool, b ? 1 : 0}); }
+    bool Int(int i)
+    {
+        if (int32_t* field = FieldOf<int32_t>(Store::I32))
+        {
+            *field = i;
+            return true;
+        }
+        return Value(Scalar{Scalar::I32, i});
+    }
+    bool Uint(unsigned u)
+    {
+        int32_t* field = u <= INT32_MAX ? FieldOf<int32_t>(Store::I32) : nullptr;
+        if (field != nullptr)
+        {
+            *field = static_cast<int32_t>(u);
+            return true;
+        }
+        return Value(Scalar{u <= INT32_MAX ? Scalar::I32 : Scalar::I64, int64_t{u}});
+    }
+    bool Int64(int64_t i) { return Value(Scalar{Scalar::I64, i}); }
+    bool Uint64(uint64_t u)
+    {
+        return Value(u <= INT64_MAX ? Scalar{Scalar::I64, static_cast<int64_t>(u)}
+                                    : Scalar{Scalar::F64, 0, static_cast<double>(u)});
+    }
+    bool Double(double d) { return Value(Scalar{Scalar::F64, 0, d}); }
+    bool String(const char* s, rapidjson::SizeType length, bool)
+    {
+        return HashedString(s, length, TextHash(std::string_view(s, length)));
+    }
+    // A string with its TextHash.
+    bool HashedString(const char* s, rapidjson::SizeType length, uint32_t hash);
+    bool Key(const char* s, rapidjson::SizeType length, bool)
+    {
+        if (Skipping())
+            return true;
+        Frame& f = m_Frames.back();
+        f.member = f.plan->Find(std::string_view(s, length));
+        return true;
+    }
+    // The name the next key is likely to be, for a reader that can tell it
+    // in the text without reading the key as a string; null when none.
+    const Plan::Name* ExpectedKey()
+    {
+        return Skipping() || m_Frames.empty() ? nullptr : m_Frames.back().plan->Expected();
+    }
+    // Key of that name.
+    bool ExpectedKeyMet()
+    {
+        Frame& f = m_Frames.back();
+        f.member = f.plan->TakeExpected();
+        return true;
+    }
+    bool StartObject() { return Start(false); }
+    bool EndObject(rapidjson::SizeType) { return End(); }
+    bool StartArray() { return Start(true); }
+    bool EndArray(rapidjson::SizeType) { return End(); }
+
+    // ---- Rows read by the quick reader ----
+    // The plan of the elements of the list being read, when its objects may
+    // be read straight into rows of that class: the list is built whole, and
+    // a row of it stays within the nesting bound. Null otherwise.
+    Plan* DirectRows()
+    {
+        if (Skipping() || m_Frames.empty() || m_Depth >= kMaxDepth)
+            return nullptr;
+        Frame& f = m_Frames.back();
+        if (!f.list || !f.plan->BuiltWhole())
+            return nullptr;
+        return f.plan->element != nullptr ? f.plan->element : ElementPlan(f);
+    }
+    // A new row of the list's element class, its constructor run, held as
+    // the list's next element (not yet counted). Null when that raised: the
+    // refusal is kept, and the row is to be read through the events.
+    System::Object* NewRow(Plan* rows);
+    // The row read to its end.
+    void RowDone(System::Object* row)
+    {
+        ++m_Frames.back().count;
+        // Its texts went in without the barrier; each is held by m_Texts
+        // until the mapping ends, and the row is told changed before then.
+        Kelto::MarkChanged(row);
+    }
+    // The row read on through the events from its next member: the object
+    // being built, as StartObject would have made it.
+    void PromoteRow(Plan* rows, System::Object* row);
+    // The string of a text for `member`, a field of a row read directly.
+    System::String* RowText(Member* member, std::string_view bytes, uint32_t hash)
+    {
+        return ColumnOf(member)->Find(bytes, hash, m_Texts);
+    }
+    // The same for a text of up to 16 bytes, given as its words.
+    System::String* RowShortText(Member* member, const ShortText& t, std::string_view bytes, uint32_t hash)
+    {
+        return ColumnOf(member)->FindShort(t, bytes, hash, m_Texts);
+    }
+
+private:
+    struct Frame
+    {
+        Plan* plan;      // the object's or the list's class
+        Member* member;  // objects: where the next value goes (null: skipped)
+        bool list;
+        int32_t count;   // lists built whole: the elements gathered so far
+    };
+
+    TextColumn* ColumnOf(Member* member)
+    {
+        if (member->column == nullptr) [[unlikely]]
+            member->column = NewColumn();
+        return member->column;
+    }
+    Plan* PlanOf(Kelto::ScriptClass* k);
+    Plan* ElementPlan(Frame& f);
+    TextColumn* NewColumn();
+
+    template <class F>
+    bool Guard(F&& f)
+    {
+        try
+        {
+            f();
+        }
+        catch (...)
+        {
+            m_Refusal = std::current_exception();
+        }
+        return true;
+    }
+
+    // The field the next value goes to when it is a field of the object
+    // being built that holds `store` itself; null otherwise.
+    template <class T>
+    T* FieldOf(Store store)
+    {
+        if (m_Frames.empty() || Skipping())
+            return nullptr;
+        const Frame& f = m_Frames.back();
+        if (f.list || f.member == nullptr || f.member->store != store || f.member->field == nullptr)
+            return nullptr;
+        System::Object* owner = (*m_Held)[static_cast<int32_t>(m_Frames.size())];
+        return owner != nullptr ? reinterpret_cast<T*>(reinterpret_cast<char*>(owner) + f.member->offset) : nullptr;
+    }
+
+    // Inside a skipped value, or past a refusal: the text is only read.
+    bool Skipping() const { return m_Skip > 0 || m_Refusal; }
+
+    System::String* Text(std::string_view bytes, uint32_t hash);
+    Plan* WantPlan(Kelto::ScriptClass* want);
+    Kelto::ScriptClass* Want() const;
+    System::Object* Boxed(const Scalar& v, Kelto::ScriptClass* want);
+    bool Value(const Scalar& v)
+    {
+        if (Skipping())
+            return true;
+        return Guard([&] { Deliver(v); });
+    }
+    void Deliver(const Scalar& v);
+    void Put(System::Object* value);
+    // The next element of the list of frame `slot`, gathered.
+    void Gather(Frame& f, int32_t slot, System::Object* element);
+    void BuildList(Frame& f, int32_t slot, System::Object* list);
+    System::Object* NewObject(Plan* plan);
+    bool Start(bool array);
+    bool End();
+
+    Kelto::Array<System::Object*>* m_Held;  // [0] the result, [n] the object of frame n
+    // [n] the elements gathered for the list of frame n.
+    Kelto::Array<Kelto::Array<System::Object*>*>* m_Gathered;
+    System::Collections::Generic::List<System::String*>* m_Texts;
+    Kelto::MetaVector<TextColumn*> m_Columns;  // owned
+    TextColumn* m_OtherTexts = nullptr;        // texts of no field or list of their own
+    Kelto::MetaVector<Plan*> m_Plans;          // owned
+    Kelto::MetaVector<Frame> m_Frames;
+    Plan* m_Root = nullptr;
+    std::exception_ptr m_Refusal;
+    int32_t m_Depth = 0;
+    int32_t m_Skip = 0;
+    bool m_Done = false;
+};
+}  // namespace vask::zuv::util::mapping
