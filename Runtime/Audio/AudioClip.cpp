@@ -30,6 +30,13 @@ std::string Formatted(const char* format, const char* text)
     return Format(format, text).c_str();
 }
 
+// Download clips whose downloads have not completed (main thread).
+List<ListNode<AudioClip>>& WaitingDownloads()
+{
+    static List<ListNode<AudioClip>> clips;
+    return clips;
+}
+
 AudioClip::ScriptSampleReader gScriptSampleReader = nullptr;
 AudioClip::ScriptPositionSetter gScriptPositionSetter = nullptr;
 
@@ -301,9 +308,13 @@ SoundHandle AudioClip::CreateSound()
         return SoundHandle();
     if (legacy->streamingSource && legacy->download != nullptr)
     {
-        // A clip that is not streamed in realtime waits for the whole file.
-        if (!legacy->realtimeStream && legacy->download->GetProgress() < 1.0f)
+        // The kit decodes whole resources: a realtime stream, too, waits
+        // for the whole file rather than play what has arrived.
+        if (legacy->download->GetProgress() < 1.0f)
+        {
+            WaitingDownloads().push_back(m_WaitingNode);
             return SoundHandle();
+        }
         FMOD::Sound* sound =
             manager->CreateFMODSoundFromWWW(legacy->download, legacy->soundType, legacy->sampleFormat, m_Frequency,
                                             m_Channels, legacy->realtimeStream, legacy->compressed);
@@ -334,6 +345,7 @@ void AudioClip::Cleanup()
 
 void AudioClip::MainThreadCleanup()
 {
+    m_WaitingNode.RemoveFromList();
     m_Sound.Release();
     if (m_LegacyData != nullptr && m_LegacyData->download != nullptr)
     {
@@ -480,6 +492,24 @@ size_t AudioClip::GetQueuedAudioSize() const
         return 0;
     Mutex::AutoLock hold(AudioQueueMutex());
     return m_LegacyData->audioQueue.size();
+}
+
+void AudioClip::LoadCompletedDownloads()
+{
+    List<ListNode<AudioClip>>& waiting = WaitingDownloads();
+    for (auto it = waiting.begin(); it != waiting.end();)
+    {
+        AudioClip& clip = **it;
+        ++it;
+        WWW* download = clip.GetDownload();
+        if (download == nullptr)
+            clip.m_WaitingNode.RemoveFromList();
+        else if (download->GetProgress() >= 1.0f)
+        {
+            clip.m_WaitingNode.RemoveFromList();
+            clip.LoadSound();
+        }
+    }
 }
 
 void AudioClip::SetScriptSampleHandlers(ScriptSampleReader reader, ScriptPositionSetter setter)

@@ -96,7 +96,11 @@ public:
     LegacyData* GetLegacyData() const { return m_LegacyData; }
     // A download (its type from the URL's extension when `type` is 0, MPEG,
     // WAV or a tracker; trackers not in realtime, Ogg Vorbis never) or, with
-    // no download, a movie's audio. False with the error logged.
+    // no download, a movie's audio. False with the error logged. The kit
+    // decodes whole resources, so a download's sound is made once all of it
+    // has arrived, realtime or not: until then the clip waits, and the audio
+    // module's update makes its sound when the download completes.
+    
     bool InitStream(WWW* download, MoviePlayback* movie, bool realtimeStream = false, bool compressed = false,
                     FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN);
     // Samples read from the script callbacks of the clip's wrapper while it
@@ -113,6 +117,9 @@ public:
 
     // The kit's callbacks: files over a download (the name is the download),
     // the movie's samples, the script samples. They run on the kit's threads.
+    // Makes the sounds of waiting download clips whose downloads completed.
+    static void LoadCompletedDownloads();
+
     static FMOD_RESULT WWWOpen(const char* name, int unicode, unsigned int* filesize, void** handle, void** userdata);
     static FMOD_RESULT WWWClose(void* handle, void* userdata);
     static FMOD_RESULT WWWRead(void* handle, void* buffer, unsigned int sizebytes, unsigned int* bytesread,
@@ -132,6 +139,7 @@ public:
 
 private:
     LegacyData* m_LegacyData = nullptr;
+    ListNode<AudioClip> m_WaitingNode{this};
 };
 
 void RegisterClass_SampleClip();

@@ -246,11 +246,16 @@ TEST_F(AudioClipLegacyTest, ADownloadedClipPlaysOnceItsBytesHaveArrived)
     const std::vector<uint8_t> wav = ConstantWav(4800, 1000);
     auto* download = new FakeDownload("http://127.0.0.1/sounds/tone.wav", wav);
     download->Arrive(wav.size() / 2, 0.5f);
-    AudioClip* clip = GetIAudio()->CreateAudioClipFromWWW(*download, false, false, 0);
+    AudioClip* clip = GetIAudio()->CreateAudioClipFromWWW(*download, true, false, 0);
     ASSERT_NE(clip, nullptr);
     EXPECT_FALSE(clip->GetSoundHandle().IsValid());
+    // The module's update makes the sound once the download is complete,
+    // for a realtime stream too.
+    GetIAudio()->Update();
+    EXPECT_FALSE(clip->GetSoundHandle().IsValid());
     download->Arrive(wav.size(), 1.0f);
-    ASSERT_TRUE(clip->LoadSound());
+    GetIAudio()->Update();
+    ASSERT_TRUE(clip->GetSoundHandle().IsValid());
     EXPECT_EQ(kLoaded, clip->GetLoadState());
     EXPECT_TRUE(clip->AllocateChannel(false, 0).IsValid());
     EXPECT_EQ(download->m_Locks, 0);

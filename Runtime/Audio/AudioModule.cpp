@@ -41,6 +41,7 @@ public:
         manager->Update();
         if (SoundManager* sounds = manager->GetSoundManager())
             sounds->Update();
+        AudioClip::LoadCompletedDownloads();
     }
     // This build plays no movies: there are no video textures to drive.
     void StopVideoTextures() override {}

@@ -296,6 +296,10 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesAreCheckedWhenMadeAndStayReadableUnti
     (*one)[0] = LE::Color(1, 0, 0, 1);
     texture->SetPixels(one, 6);
     EXPECT_EQ(CountEntries("SetPixels"), 0);
+    ColorRGBA32 last;
+    ASSERT_TRUE(native->GetPixels(0, 0, 1, 1, 6, &last, 0));
+    EXPECT_EQ(last.r, 255);
+    EXPECT_EQ(last.g, 0);
 
     struct Size
     {
@@ -305,11 +309,12 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesAreCheckedWhenMadeAndStayReadableUnti
     // A side of 16384 passes the size check (Alpha8 without mips keeps the test's memory small).
     for (const Size& size : {Size{16384, 1, true}, Size{16385, 1, false}, Size{1, -1, false}})
     {
-        std::string raised = RaisedClass([&] {
+        std::string raised = RaisedMessage([&] {
             auto* made = Kelto::New<LE::Texture2D>(size.width, size.height, LE::TextureFormat::Alpha8, false);
             Keep(ReadOnlyScriptingObjectOfType<Texture2D>(made).GetPtr());
         });
-        EXPECT_EQ(raised.empty(), size.accepted) << size.width << " x " << size.height << ": " << raised;
+        EXPECT_EQ(raised, size.accepted ? "" : "Failed to create texture because of invalid parameters.")
+            << size.width << " x " << size.height;
     }
     EXPECT_EQ(CountEntries("Texture has out of range width / height"), 2);
     EXPECT_EQ(RaisedClass([&] { Kelto::New<LE::Texture2D>(4, 4, LE::TextureFormat(99), false); }), "LudraException");
