@@ -129,47 +129,17 @@ Store StoreOf(Kelto::ScriptClass* k)
 }
 
 // ---- TextColumn -----------------------------------------------------------------------
-System::String* TextColumn::Find(std::string_view bytes, uint32_t hash,
-                                 System::Collections::Generic::List<System::String*>* held)
-{
-    if (bytes.size() <= kShortBytes)
-    {
-        ShortText t{0, 0};
-        std::memcpy(&t.w0, bytes.data(), bytes.size() < 8 ? bytes.size() : 8);
-        if (bytes.size() > 8)
-            std::memcpy(&t.w1, bytes.data() + 8, bytes.size() - 8);
-        return FindShort(t, bytes, hash, held);
-    }
-    if (m_Mask == 0)
-        Grow();
-    uint64_t w0;
-    std::memcpy(&w0, bytes.data(), 8);
-    for (size_t at = hash & m_Mask;; at = (at + 1) & m_Mask)
-    {
-        const uint32_t slot = m_Slots[at];
-        if (slot == 0)
-            return Add(at, ShortText{w0, 0}, bytes, hash, held);
-        if (((slot ^ hash) >> kPlaceBits) == 0)
-        {
-            const Entry& e = m_Entries[(slot & kPlaceMask) - 1];
-            if (e.hash == hash && e.length == bytes.size() && e.w0 == w0 &&
-                SameBytes(m_Long.data() + e.w1, bytes.data(), bytes.size()))
-            {
-                ++m_Repeats;
-                return reinterpret_cast<System::String*>(e.text);
-            }
-        }
-    }
-}
-
-System::String* TextColumn::Add(size_t at, const ShortText& t, std::string_view bytes, uint32_t hash,
+System::String* TextColumn::Add(size_t at, const TextKey& k, std::string_view bytes,
                                 System::Collections::Generic::List<System::String*>* held)
 {
     System::String* text = System::String::FromUTF8(bytes);
     held->Add(text);
-    // Past as many entries as a slot can name, or once texts mostly come
-    // once, they are still made, only no longer shared.
-    if (m_Count >= kPlaceMask || (m_Count > 4096 && m_Repeats < m_Count))
+    // Past as many entries as a slot can name, once texts mostly come once,
+    // or for a length or an address the entry cannot hold, they are still
+    // made, only no longer shared.
+    const auto address = reinterpret_cast<uintptr_t>(text);
+    if (m_Count >= kPlaceMask || (m_Count > 4096 && m_Repeats < m_Count) || bytes.size() > 0xFFFF ||
+        (address & ~kAddressMask) != 0)
         return text;
     if (m_Count == m_Capacity)
     {
@@ -183,13 +153,14 @@ System::String* TextColumn::Add(size_t at, const ShortText& t, std::string_view 
         m_Capacity = capacity;
     }
     Entry& e = m_Entries[m_Count++];
-    e = Entry{hash, static_cast<uint32_t>(bytes.size()), t.w0, t.w1, reinterpret_cast<uintptr_t>(text)};
-    if (bytes.size() > kShortBytes)
+    e = Entry{address | (uint64_t{k.length} << kLengthShift), {k.w[0], k.w[1], k.w[2]}};
+    if (bytes.size() > TextKey::kWordBytes)
     {
-        e.w1 = m_Long.size();
-        m_Long.insert(m_Long.end(), bytes.begin(), bytes.end());
+        e.w[2] = m_Tails.size();
+        m_Tails.insert(m_Tails.end(), bytes.begin() + 16, bytes.end());
     }
-    m_Slots[at] = ((hash >> kPlaceBits) << kPlaceBits) | m_Count;
+    m_Hashes.push_back(k.hash);
+    m_Slots[at] = ((k.hash >> kPlaceBits) << kPlaceBits) | m_Count;
     if (m_Count * 2 >= m_Slots.size())
         Grow();
     return text;
@@ -201,11 +172,10 @@ void TextColumn::Grow()
     m_Mask = m_Slots.size() - 1;
     for (uint32_t i = 0; i < m_Count; ++i)
     {
-        const uint32_t hash = m_Entries[i].hash;
-        size_t at = hash & m_Mask;
+        size_t at = m_Hashes[i] & m_Mask;
         while (m_Slots[at] != 0)
             at = (at + 1) & m_Mask;
-        m_Slots[at] = ((hash >> kPlaceBits) << kPlaceBits) | (i + 1);
+        m_Slots[at] = ((m_Hashes[i] >> kPlaceBits) << kPlaceBits) | (i + 1);
     }
 }
 
@@ -330,7 +300,7 @@ bool Mapper::HashedString(const char* s, rapidjson::SizeType length, uint32_t ha
         return true;
     const std::string_view bytes(s, length);
     if (auto* field = FieldOf<Kelto::Ref<System::String>>(Store::Text))
-        return Guard([&] { *field = RowText(m_Frames.back().member, bytes, hash); });
+        return Guard([&] { *field = ColumnOf(m_Frames.back().member)->Find(KeyOf(bytes, hash), bytes, m_Texts); });
     return Guard([&] {
         Scalar v{Scalar::Text};
         v.text = Text(bytes, hash);
@@ -352,7 +322,7 @@ System::String* Mapper::Text(std::string_view bytes, uint32_t hash)
     }
     if (*column == nullptr)
         *column = NewColumn();
-    return (*column)->Find(bytes, hash, m_Texts);
+    return (*column)->Find(KeyOf(bytes, hash), bytes, m_Texts);
 }
 
 // The plan of `want`, the class the next value is read as: kept where the
@@ -479,14 +449,32 @@ void Mapper::Gather(Frame& f, int32_t slot, System::Object* element)
 {
     Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
     if (gathered == nullptr || f.count == gathered->m_Length)
-    {
-        auto* bigger = Kelto::Array<System::Object*>::New(gathered == nullptr ? 16 : gathered->m_Length * 2);
-        if (gathered != nullptr)
-            Kelto::CopyElements<System::Object*>(bigger->Elements(), gathered->Elements(), f.count);
-        (*m_Gathered)[slot] = gathered = bigger;
-    }
+        gathered = Regather(slot, f.count, gathered == nullptr ? 16 : gathered->m_Length * 2);
     gathered->Elements()[f.count] = element;
     ++f.count;
+}
+
+Kelto::Array<System::Object*>* Mapper::Regather(int32_t slot, int32_t count, int64_t room)
+{
+    Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
+    auto* bigger = Kelto::Array<System::Object*>::New(static_cast<int32_t>(room < INT32_MAX ? room : INT32_MAX));
+    if (gathered != nullptr)
+        Kelto::CopyElements<System::Object*>(bigger->Elements(), gathered->Elements(), count);
+    (*m_Gathered)[slot] = bigger;
+    return bigger;
+}
+
+void Mapper::ExpectElements(size_t rows)
+{
+    if (Skipping() || m_Frames.empty() || !m_Frames.back().list)
+        return;
+    const Frame& f = m_Frames.back();
+    const auto slot = static_cast<int32_t>(m_Frames.size());
+    const Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
+    // A text of at most kMaxBytes has fewer elements than that.
+    const int64_t room = f.count + static_cast<int64_t>(rows < size_t{JsonUtil::kMaxBytes} ? rows : JsonUtil::kMaxBytes);
+    if (gathered == nullptr || gathered->m_Length < room)
+        Regather(slot, f.count, room);
 }
 
 // The list given its gathered elements at once, as that many adds leave it
@@ -579,13 +567,14 @@ bool Mapper::End()
     });
 }
 
-System::Object* Mapper::NewRow(Plan* rows)
+System::Object* Mapper::NewRowSlowly(Plan* rows)
 {
     Frame& f = m_Frames.back();
     const auto slot = static_cast<int32_t>(m_Frames.size());
     try
     {
         System::Object* row = NewObject(rows);
+        rows->bareRows = rows->constructor == nullptr;
         // Held as the next element; RowDone counts it.
         Gather(f, slot, row);
         --f.count;

@@ -162,38 +162,50 @@ inline bool StoreInteger(Store to, int64_t value, void* out)
     }
 }
 
-// A text of up to 16 bytes as two little-endian words, zeros past its end.
-struct ShortText
-{
-    uint64_t w0;
-    uint64_t w1;
-};
-
 // The low `n` bytes of a word (n from 0 to 8).
 inline uint64_t LowBytes(uint64_t word, size_t n)
 {
     return n >= 8 ? word : word & ((uint64_t{1} << (8 * n)) - 1);
 }
 
-// TextHash of a text of up to 16 bytes, from its words.
-inline uint32_t ShortTextHash(const ShortText& t, size_t n)
+// A text as the tables of texts compare it: its first 24 bytes as
+// little-endian words (zeros past its end), its length and TextHash.
+struct TextKey
+{
+    static constexpr size_t kWordBytes = 24;
+    uint64_t w[3];
+    uint32_t length;
+    uint32_t hash;
+};
+
+// The key of a text of up to 24 bytes from its words, hashed.
+inline TextKey ShortTextKey(uint64_t w0, uint64_t w1, uint64_t w2, size_t n)
 {
     uint64_t h = kTextHashStart;
     if (n > 0)
-        h = TextHashStep(h, t.w0);
+        h = TextHashStep(h, w0);
     if (n > 8)
-        h = TextHashStep(h, t.w1);
-    return TextHashEnd(h, n);
+        h = TextHashStep(h, w1);
+    if (n > 16)
+        h = TextHashStep(h, w2);
+    return TextKey{{w0, w1, w2}, static_cast<uint32_t>(n), TextHashEnd(h, n)};
+}
+
+// The key of any text with its TextHash.
+inline TextKey KeyOf(std::string_view bytes, uint32_t hash)
+{
+    TextKey k{{0, 0, 0}, static_cast<uint32_t>(bytes.size()), hash};
+    std::memcpy(k.w, bytes.data(), bytes.size() < TextKey::kWordBytes ? bytes.size() : TextKey::kWordBytes);
+    return k;
 }
 
 // One column's distinct texts (the texts of one member, or of one list's
 // elements), each made into one string at its first sight. The slots are
 // four bytes (a tag of the hash and the place of the entry), so that a
 // column's slots stay in the cache while megabytes of text stream past; an
-// entry (32 bytes, one cache line's half) holds the whole hash, the length,
-// the string and the text itself when it is up to 16 bytes long, else its
-// first 8 bytes and the place of all of it in m_Long, so that a hit on a
-// short text reads one slot and one entry.
+// entry (32 bytes, half a cache line) holds the string and the length and
+// the text itself up to 24 bytes (a longer one's first 16 bytes, the rest
+// kept in m_Tails), so that a hit reads one slot and one entry.
 //
 // A column whose texts mostly come once (more than 4096 of them, fewer
 // repeats than texts) stops taking new ones in: they are still made, only
@@ -204,65 +216,72 @@ inline uint32_t ShortTextHash(const ShortText& t, size_t n)
 class TextColumn
 {
 public:
-    TextColumn() = default;
+    TextColumn() { Grow(); }
     TextColumn(const TextColumn&) = delete;
     TextColumn& operator=(const TextColumn&) = delete;
 
-    static constexpr size_t kShortBytes = 16;
-
-    // The string of a text of up to kShortBytes bytes, given as its words.
-    System::String* FindShort(const ShortText& t, std::string_view bytes, uint32_t hash,
-                              System::Collections::Generic::List<System::String*>* held)
+    // The string of the text (`bytes`, of key `k`).
+    [[gnu::always_inline]] System::String* Find(const TextKey& k, std::string_view bytes,
+                         System::Collections::Generic::List<System::String*>* held)
     {
-        if (m_Mask == 0) [[unlikely]]
-            Grow();
-        for (size_t at = hash & m_Mask;; at = (at + 1) & m_Mask)
+        for (size_t at = k.hash & m_Mask;; at = (at + 1) & m_Mask)
         {
             const uint32_t slot = m_Slots[at];
-            if (((slot ^ hash) >> kPlaceBits) == 0 && slot != 0)
+            if (((slot ^ k.hash) >> kPlaceBits) == 0 && slot != 0)
             {
                 const Entry& e = m_Entries[(slot & kPlaceMask) - 1];
-                if (e.w0 == t.w0 && e.w1 == t.w1 && e.length == bytes.size())
+                if (Same(e, k, bytes))
                 {
                     ++m_Repeats;
-                    return reinterpret_cast<System::String*>(e.text);
+                    return reinterpret_cast<System::String*>(e.textAndLength & kAddressMask);
                 }
             }
             else if (slot == 0)
-                return Add(at, t, bytes, hash, held);
+                return Add(at, k, bytes, held);
         }
     }
-    // The string of any text.
-    System::String* Find(std::string_view bytes, uint32_t hash,
-                         System::Collections::Generic::List<System::String*>* held);
 
 private:
     static constexpr uint32_t kPlaceBits = 20;
     static constexpr uint32_t kPlaceMask = (1u << kPlaceBits) - 1;
+    static constexpr int kLengthShift = 48;  // above every address of the process
+    static constexpr uint64_t kAddressMask = (uint64_t{1} << kLengthShift) - 1;
 
     struct Entry
     {
-        uint32_t hash;
-        uint32_t length;
-        uint64_t w0;
-        uint64_t w1;     // of a longer text: its place in m_Long
-        uintptr_t text;  // the System::String, held by the mapper's list
+        // The System::String (held by the mapper's list) and, above its
+        // address, the text's length.
+        uint64_t textAndLength;
+        // The text's first 24 bytes; of a longer one, the first 16 and then
+        // where its 17th byte on sits in m_Tails.
+        uint64_t w[3];
     };
     static_assert(sizeof(Entry) == 32);
 
-    System::String* Add(size_t at, const ShortText& t, std::string_view bytes, uint32_t hash,
+    bool Same(const Entry& e, const TextKey& k, std::string_view bytes) const
+    {
+        if ((e.textAndLength >> kLengthShift) != k.length || e.w[0] != k.w[0] || e.w[1] != k.w[1])
+            return false;
+        if (k.length <= TextKey::kWordBytes)
+            return e.w[2] == k.w[2];
+        return SameBytes(m_Tails.data() + e.w[2], bytes.data() + 16, bytes.size() - 16);
+    }
+
+    System::String* Add(size_t at, const TextKey& k, std::string_view bytes,
                         System::Collections::Generic::List<System::String*>* held);
     void Grow();
 
     Kelto::MetaVector<uint32_t> m_Slots;  // (hash's tag << kPlaceBits) | (entry + 1); 0: free
     size_t m_Mask = 0;                    // of the slots' places
-    // The entries, from the first 32-byte boundary in m_EntryWords.
+    // The entries, from the first 32-byte boundary in m_EntryWords, and
+    // their hashes (for growing only).
     Kelto::MetaVector<uint64_t> m_EntryWords;
     Entry* m_Entries = nullptr;
+    Kelto::MetaVector<uint32_t> m_Hashes;
     uint32_t m_Count = 0;
     uint32_t m_Capacity = 0;
     size_t m_Repeats = 0;  // hits
-    Kelto::MetaVector<char> m_Long;
+    Kelto::MetaVector<char> m_Tails;
 };
 
 // A member of a row class the mapping writes: a public instance field (found
@@ -304,6 +323,8 @@ struct Plan
     const Kelto::ScriptMethod* constructor = nullptr;
     bool adderFound = false;
     const Kelto::ScriptMethod* add = nullptr;
+    // Its objects are made by the runtime alone: no script constructor.
+    bool bareRows = false;
     // Lists of references are built whole at their array's end, from their
     // elements gathered meanwhile: their own items array, count and version.
     const Kelto::ScriptField* items = nullptr;
@@ -480,7 +501,22 @@ public:
     // A new row of the list's element class, its constructor run, held as
     // the list's next element (not yet counted). Null when that raised: the
     // refusal is kept, and the row is to be read through the events.
-    System::Object* NewRow(Plan* rows);
+    System::Object* NewRow(Plan* rows)
+    {
+        // Most rows: a class without a constructor, room among the gathered.
+        Frame& f = m_Frames.back();
+        Kelto::Array<System::Object*>* gathered = m_Gathered->Elements()[static_cast<int32_t>(m_Frames.size())];
+        if (rows->bareRows && gathered != nullptr && f.count < gathered->m_Length) [[likely]]
+        {
+            System::Object* row = Kelto::AllocateObject(rows->klass);
+            gathered->Elements()[f.count] = row;
+            return row;
+        }
+        return NewRowSlowly(rows);
+    }
+    // About `rows` more elements are to come to the list being read: room is
+    // made for them among the gathered at once.
+    void ExpectElements(size_t rows);
     // The row read to its end.
     void RowDone(System::Object* row)
     {
@@ -493,14 +529,9 @@ public:
     // being built, as StartObject would have made it.
     void PromoteRow(Plan* rows, System::Object* row);
     // The string of a text for `member`, a field of a row read directly.
-    System::String* RowText(Member* member, std::string_view bytes, uint32_t hash)
+    [[gnu::always_inline]] System::String* RowText(Member* member, const TextKey& k, std::string_view bytes)
     {
-        return ColumnOf(member)->Find(bytes, hash, m_Texts);
-    }
-    // The same for a text of up to 16 bytes, given as its words.
-    System::String* RowShortText(Member* member, const ShortText& t, std::string_view bytes, uint32_t hash)
-    {
-        return ColumnOf(member)->FindShort(t, bytes, hash, m_Texts);
+        return ColumnOf(member)->Find(k, bytes, m_Texts);
     }
 
 private:
@@ -518,6 +549,7 @@ private:
             member->column = NewColumn();
         return member->column;
     }
+    System::Object* NewRowSlowly(Plan* rows);
     Plan* PlanOf(Kelto::ScriptClass* k);
     Plan* ElementPlan(Frame& f);
     TextColumn* NewColumn();
@@ -567,6 +599,8 @@ private:
     void Put(System::Object* value);
     // The next element of the list of frame `slot`, gathered.
     void Gather(Frame& f, int32_t slot, System::Object* element);
+    // The gathered of frame `slot` (`count` of them) moved to an array of `room`.
+    Kelto::Array<System::Object*>* Regather(int32_t slot, int32_t count, int64_t room);
     void BuildList(Frame& f, int32_t slot, System::Object* list);
     System::Object* NewObject(Plan* plan);
     bool Start(bool array);

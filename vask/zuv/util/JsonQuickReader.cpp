@@ -282,8 +282,17 @@ private:
         for (;;)
         {
             Plan* rows = *m_At == '{' && depth + 1 < kDepthLimit ? m_Mapper.DirectRows() : nullptr;
+            const char* start = m_At;
             if (!(rows != nullptr ? Row(depth + 1, rows) : Value(depth + 1)))
                 return false;
+            // Rows of a table are about as long as its first: room for as
+            // many as the rest of the text holds at that length (taken as 16
+            // bytes at least) is made at once, rather than by doubling.
+            if (count == 0 && rows != nullptr)
+            {
+                const auto length = static_cast<size_t>(m_At - start);
+                m_Mapper.ExpectElements(static_cast<size_t>(m_End - m_At) / (length > 16 ? length : 16) + 1);
+            }
             ++count;
             if (const After after = Separator(']'); after != After::More)
                 return after == After::Closed && m_Mapper.EndArray(count);
@@ -317,14 +326,16 @@ private:
             return true;
         }
         char* fields = reinterpret_cast<char*>(row);
+        // The name expected next: the row's members come in the order of
+        // the names met, from the first.
+        size_t next = 0;
         for (SizeType count = 0;; ++count)
         {
             const char* member = m_At;
-            const size_t nextName = rows->nextName;
-            if (!RowMember(rows, fields))
+            if (!RowMember(rows, fields, next))
             {
                 m_At = member;
-                rows->nextName = nextName;
+                rows->nextName = next;
                 m_Mapper.PromoteRow(rows, row);
                 return Members(depth, count);
             }
@@ -353,17 +364,19 @@ private:
     // One `"name": value` of a row written into its field; false (the
     // reader anywhere within the member) when it is not one the row takes
     // directly.
-    bool RowMember(Plan* rows, char* fields)
+    bool RowMember(Plan* rows, char* fields, size_t& next)
     {
         Member* m;
-        if (const Plan::Name* expected = rows->Expected(); expected != nullptr && MatchKey(*expected))
-            m = rows->TakeExpected();
+        if (next < rows->names.size() && rows->names[next].plain && MatchKey(rows->names[next]))
+            m = rows->names[next++].member;
         else
         {
             std::string_view key;
             if (m_At == m_End || *m_At != '"' || !String(key, nullptr))
                 return false;
+            rows->nextName = next;
             m = rows->Find(key);
+            next = rows->nextName;
             if (Peek() != ':')
                 return false;
             ++m_At;
@@ -423,23 +436,27 @@ private:
     }
 
     // A string value of a row's member, at its opening quote: its string.
-    // A plain text of under 16 bytes is taken from one vector load.
+    // A plain text of up to 24 bytes is taken from two vector loads, its key
+    // made from their words.
     bool RowText(Member* m, System::String*& text)
     {
 #if defined(RAPIDJSON_SSE2)
         const char* s = m_At + 1;
-        if (m_End - s >= 16)
+        if (m_End - s >= 32)
         {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-            if (const unsigned mask = SpecialBytes(v); mask != 0)
+            const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16));
+            if (const unsigned mask = SpecialBytes(v0) | (SpecialBytes(v1) << 16); mask != 0)
             {
                 const auto n = static_cast<size_t>(__builtin_ctz(mask));
-                if (s[n] == '"')
+                if (s[n] == '"' && n <= TextKey::kWordBytes)
                 {
-                    const auto lo = static_cast<uint64_t>(_mm_cvtsi128_si64(v));
-                    const auto hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-                    const ShortText t{LowBytes(lo, n), n > 8 ? LowBytes(hi, n - 8) : 0};
-                    text = m_Mapper.RowShortText(m, t, std::string_view(s, n), ShortTextHash(t, n));
+                    const auto w0 = static_cast<uint64_t>(_mm_cvtsi128_si64(v0));
+                    const auto w1 = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v0, v0)));
+                    const auto w2 = static_cast<uint64_t>(_mm_cvtsi128_si64(v1));
+                    const TextKey k = ShortTextKey(LowBytes(w0, n), n > 8 ? LowBytes(w1, n - 8) : 0,
+                                                   n > 16 ? LowBytes(w2, n - 16) : 0, n);
+                    text = m_Mapper.RowText(m, k, std::string_view(s, n));
                     m_At = s + n + 1;
                     return true;
                 }
@@ -450,7 +467,7 @@ private:
         uint32_t hash;
         if (!String(bytes, &hash))
             return false;
-        text = m_Mapper.RowText(m, bytes, hash);
+        text = m_Mapper.RowText(m, KeyOf(bytes, hash), bytes);
         return true;
     }
 

@@ -311,6 +311,18 @@ TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
              R"({"rows": [{"flag": tru}]})",
          })
         cases.push_back({"extra", wide, text});
+    // Lists whose first row is much longer or shorter than the rest (room
+    // for the rows is made from the first one's length).
+    std::string longFirst = R"({"rows": [{"text": ")" + std::string(300, 'x') + R"("})";
+    std::string shortFirst = R"({"rows": [{})";
+    for (int i = 0; i < 200; ++i)
+    {
+        longFirst += R"(, {"i32": )" + std::to_string(i) + "}";
+        shortFirst += R"(, {"i32": )" + std::to_string(i) + R"(, "text": "a text of some length )" +
+                      std::to_string(i % 5) + R"("})";
+    }
+    cases.push_back({"long first row", wide, longFirst + "]}"});
+    cases.push_back({"short first row", wide, shortFirst + "]}"});
     // Integers in rows at each end of their member's range, and one past it.
     for (const char* bounds : {"i8 -128 127", "u8 0 255", "i16 -32768 32767", "u16 0 65535", "u32 0 4294967295",
                                "i32 -2147483648 2147483647", "i64 -999999999999999999 999999999999999999"})
