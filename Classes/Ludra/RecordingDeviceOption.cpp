@@ -6,7 +6,6 @@
 namespace
 {
 int gPresented = 0;
-bool gLogCalls = false;
 
 void PresentThroughShell(void* surface)
 {
@@ -18,17 +17,15 @@ void PresentThroughShell(void* surface)
 GfxDevice* MakeRecordingDevice()
 {
     auto* device = new RecordingGfxDevice();
-    // A long run would keep every call; draws alone are enough unless a
-    // reader of the call log asked for it (it clears the log as it reads).
-    device->SetCallLogging(gLogCalls);
+    // A long run would keep every call; draws alone are enough here.
+    device->SetCallLogging(false);
     device->SetPresentCallback(&PresentThroughShell, nullptr);
     return device;
 }
 }  // namespace
 
-void RequestRecordingGfxDevice(bool logCalls)
+void RequestRecordingGfxDevice()
 {
-    gLogCalls = logCalls;
     LudraSetGfxDeviceFactory(&MakeRecordingDevice);
 }
 

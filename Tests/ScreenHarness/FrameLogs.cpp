@@ -1,5 +1,7 @@
 #include "Tests/ScreenHarness/FrameLogs.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,105 +35,224 @@ const char* NameOrDash(const char* name)
     return name != nullptr && *name != '\0' ? name : "-";
 }
 
-// The pass as the draw-call lines show it, noted before the pass is set.
-void NotePass(const Ludra::Material& material, const Shader& shader, int pass)
+// What the observers saw, each with the number of draws the device had
+// recorded when it came: kept beside the device's records, so that its logs
+// stay as they are, with names copied into fixed room, so that a note costs
+// no allocation. A pass's line part is formatted once, for all its draws.
+struct PassNote
 {
-    RecordingGfxDevice* device = RecordingDevice();
-    if (device == nullptr)
-        return;
-    const Camera* camera = GetRenderManager().GetCurrentCameraPtr();
-    char text[512];
-    std::snprintf(text, sizeof text, "camera=%s pass=%d shader=%s material=%s queue=%d",
-                  camera != nullptr ? NameOrDash(camera->GetGameObject().GetName()) : "-", pass,
-                  NameOrDash(shader.GetName()), NameOrDash(material.GetName()), material.GetActualRenderQueue());
-    device->Note("HarnessPass", text);
-}
+    uint32_t drawIndex;
+    uint32_t sequence;  // among all notes of the frame
+    std::string text;  // "camera=... pass=... shader=... material=... queue=..."
+};
 
-void NoteRenderer(const BaseRenderer& renderer, int)
+struct RendererNote
 {
-    RecordingGfxDevice* device = RecordingDevice();
-    const auto* component = dynamic_cast<const Renderer*>(&renderer);
-    if (device == nullptr)
-        return;
-    char text[256];
-    std::snprintf(text, sizeof text, "%s:%d",
-                  component != nullptr ? NameOrDash(component->GetGameObject().GetName()) : "-",
-                  component != nullptr ? int(component->GetSortingOrder()) : 0);
-    device->Note("HarnessRenderer", text);
-}
+    uint32_t drawIndex;
+    uint32_t sequence;
+    int32_t order;
+    uint8_t length;
+    char name[55];
+};
 
-// The draw state the call log builds up between draws.
-struct DrawState
+// Appends to fixed room; what does not fit is cut.
+class LineWriter
 {
-    std::string pass = "camera=- pass=- shader=- material=- queue=-";
-    std::string renderers;
-    std::map<int, std::string> textures;  // by unit, since the pass
-    std::string scissor = "off";
-    std::string viewport = "-";
+public:
+    LineWriter(char* begin, size_t room) : m_Begin(begin), m_At(begin), m_End(begin + room - 1) {}
+    void Put(const char* text, size_t length)
+    {
+        length = std::min(length, size_t(m_End - m_At));
+        std::memcpy(m_At, text, length);
+        m_At += length;
+    }
+    void Put(const char* text) { Put(text, std::strlen(text)); }
+    void Put(const std::string& text) { Put(text.data(), text.size()); }
+    void Put(char c) { Put(&c, 1); }
+    void Number(long long value)
+    {
+        char digits[24];
+        const auto end = std::to_chars(digits, digits + sizeof digits, value);
+        Put(digits, size_t(end.ptr - digits));
+    }
+    void Rect(const RectT<int>& rect)
+    {
+        Number(rect.x);
+        Put(' ');
+        Number(rect.y);
+        Put(' ');
+        Number(rect.width);
+        Put(' ');
+        Number(rect.height);
+    }
+    char Last() const { return m_At == m_Begin ? '\0' : m_At[-1]; }
+    const char* Finish()
+    {
+        *m_At = '\0';
+        return m_Begin;
+    }
+
+private:
+    char* m_Begin;
+    char* m_At;
+    char* m_End;
 };
 
 // Made at the start and freed before the player stops: the engine's memory
 // manager, which serves operator new, is gone by the time statics die.
+struct DrawState
+{
+    std::vector<PassNote> passes;
+    std::vector<RendererNote> renderers;
+    uint32_t sequence = 0;
+    std::string pass = "camera=- pass=- shader=- material=- queue=-";
+    // The last texture named, which most draws share.
+    TextureID lastTexture = 0;
+    const char* lastTextureName = "-";
+    char line[8192];
+};
 DrawState* gDraw = nullptr;
 
-void AddDrawLine(int32_t frame, const RecordedDraw* draw)
-{
-    uint32_t vertices = 0, indices = 0;
-    if (draw != nullptr)
-        for (const DrawBuffersRange& range : draw->ranges)
-        {
-            vertices += range.vertexCount;
-            indices += draw->indexBuffer != nullptr ? range.indexCount : 0;
-        }
-    std::string textures;
-    for (const auto& [unit, name] : gDraw->textures)
-        textures += (textures.empty() ? "" : ",") + name;
-    if (draw != nullptr)
-        for (TextureID texture : draw->blockTextures)
-            if (texture != 0)
-                textures += (textures.empty() ? "" : ",") +
-                            std::string(NameOrDash(RecordingDevice()->GetTextureName(texture)));
-    DrawCalls().AddAt(frame, "%s renderers=%s vertices=%u indices=%u textures=%s scissor=%s viewport=%s",
-                      gDraw->pass.c_str(), gDraw->renderers.empty() ? "-" : gDraw->renderers.c_str(), vertices, indices,
-                      textures.empty() ? "-" : textures.c_str(), gDraw->scissor.c_str(), gDraw->viewport.c_str());
-    gDraw->renderers.clear();
-}
-
-void CollectDrawCalls(int32_t frame)
+RecordingGfxDevice* NotingDevice()
 {
     RecordingGfxDevice* device = RecordingDevice();
-    if (device == nullptr || gDraw == nullptr)
+    return gDraw != nullptr ? device : nullptr;
+}
+
+void NotePass(const Ludra::Material& material, const Shader& shader, int pass)
+{
+    RecordingGfxDevice* device = NotingDevice();
+    if (device == nullptr)
         return;
-    const std::vector<RecordedDraw>& draws = device->GetDraws();
-    size_t nextDraw = 0;
-    for (const RecordedCall& call : device->GetCalls())
+    const Camera* camera = GetRenderManager().GetCurrentCameraPtr();
+    char text[512];
+    LineWriter line(text, sizeof text);
+    line.Put("camera=");
+    line.Put(camera != nullptr ? NameOrDash(camera->GetGameObject().GetName()) : "-");
+    line.Put(" pass=");
+    line.Number(pass);
+    line.Put(" shader=");
+    line.Put(NameOrDash(shader.GetName()));
+    line.Put(" material=");
+    line.Put(NameOrDash(material.GetName()));
+    line.Put(" queue=");
+    line.Number(material.GetActualRenderQueue());
+    gDraw->passes.push_back({uint32_t(device->GetDraws().size()), gDraw->sequence++, line.Finish()});
+}
+
+void NoteRenderer(const BaseRenderer& renderer, int)
+{
+    RecordingGfxDevice* device = NotingDevice();
+    if (device == nullptr)
+        return;
+    const auto* component = dynamic_cast<const Renderer*>(&renderer);
+    RendererNote& note = gDraw->renderers.emplace_back();
+    note.drawIndex = uint32_t(device->GetDraws().size());
+    note.sequence = gDraw->sequence++;
+    note.order = component != nullptr ? int(component->GetSortingOrder()) : 0;
+    const char* name = NameOrDash(component != nullptr ? component->GetGameObject().GetName() : nullptr);
+    size_t length = 0;
+    for (; length < sizeof note.name && name[length] != '\0'; ++length)
+        note.name[length] = name[length];
+    note.length = uint8_t(length);
+}
+
+const char* TextureName(const RecordingGfxDevice& device, TextureID texture)
+{
+    DrawState& state = *gDraw;
+    if (texture != state.lastTexture)
     {
-        const std::string& name = call.name;
-        if (name == "HarnessPass")
-        {
-            // A pass's renderers and textures are its own.
-            gDraw->pass = call.detail;
-            gDraw->textures.clear();
-            gDraw->renderers.clear();
-        }
-        else if (name == "HarnessRenderer")
-            gDraw->renderers += (gDraw->renderers.empty() ? "" : ",") + call.detail;
-        else if (name == "SetTexture")
-        {
-            int shaderType = 0, unit = 0, sampler = 0;
-            unsigned texture = 0;
-            if (std::sscanf(call.detail.c_str(), "%d %d %d %u", &shaderType, &unit, &sampler, &texture) == 4)
-                gDraw->textures[unit] = NameOrDash(device->GetTextureName(TextureID(texture)));
-        }
-        else if (name == "SetScissorRect")
-            gDraw->scissor = call.detail;
-        else if (name == "DisableScissor")
-            gDraw->scissor = "off";
-        else if (name == "SetViewport")
-            gDraw->viewport = call.detail;
-        else if (name == "DrawBuffers")
-            AddDrawLine(frame, nextDraw < draws.size() ? &draws[nextDraw++] : nullptr);
+        state.lastTexture = texture;
+        state.lastTextureName = NameOrDash(device.GetTextureName(texture));
     }
+    return state.lastTextureName;
+}
+
+// The draw's line: the pass's part, then the renderers noted since the
+// draw before, the counts, textures, scissor and viewport.
+void AddDrawLine(int32_t frame, const RecordedDraw& draw, const RendererNote* renderers, size_t rendererCount,
+                 const RecordingGfxDevice& device)
+{
+    DrawState& state = *gDraw;
+    uint32_t vertices = 0, indices = 0;
+    for (const DrawBuffersRange& range : draw.ranges)
+    {
+        vertices += range.vertexCount;
+        indices += draw.indexBuffer != nullptr ? range.indexCount : 0;
+    }
+    LineWriter line(state.line, sizeof state.line);
+    line.Put(state.pass);
+    line.Put(" renderers=");
+    for (size_t i = 0; i < rendererCount; ++i)
+    {
+        if (i != 0)
+            line.Put(',');
+        line.Put(renderers[i].name, renderers[i].length);
+        line.Put(':');
+        line.Number(renderers[i].order);
+    }
+    if (rendererCount == 0)
+        line.Put('-');
+    line.Put(" vertices=");
+    line.Number(vertices);
+    line.Put(" indices=");
+    line.Number(indices);
+    line.Put(" textures=");
+    const auto addTexture = [&](TextureID texture) {
+        if (texture == 0)
+            return;
+        if (line.Last() != '=')
+            line.Put(',');
+        line.Put(TextureName(device, texture));
+    };
+    for (TextureID texture : draw.textures)
+        addTexture(texture);
+    for (int i = 0; i < draw.blockTextureCount; ++i)
+        addTexture(draw.blockTextures[i]);
+    if (line.Last() == '=')
+        line.Put('-');
+    line.Put(" scissor=");
+    if (draw.scissorEnabled)
+        line.Rect(draw.scissor);
+    else
+        line.Put("off");
+    line.Put(" viewport=");
+    line.Rect(draw.viewport);
+    DrawCalls().AddTextAt(frame, line.Finish());
+}
+
+// Each draw record in turn, with the pass and the renderers noted before it.
+void CollectDrawCalls(int32_t frame)
+{
+    RecordingGfxDevice* device = NotingDevice();
+    if (device == nullptr)
+        return;
+    DrawState& state = *gDraw;
+    const std::vector<RecordedDraw>& draws = device->GetDraws();
+    size_t nextPass = 0, nextRenderer = 0;
+    for (size_t i = 0; i < draws.size(); ++i)
+    {
+        size_t firstRenderer = nextRenderer;
+        for (; nextPass < state.passes.size() && state.passes[nextPass].drawIndex <= i; ++nextPass)
+        {
+            state.pass.swap(state.passes[nextPass].text);
+            // A pass's renderers are its own.
+            while (firstRenderer < state.renderers.size() &&
+                   state.renderers[firstRenderer].sequence < state.passes[nextPass].sequence)
+                ++firstRenderer;
+        }
+        nextRenderer = firstRenderer;
+        while (nextRenderer < state.renderers.size() && state.renderers[nextRenderer].drawIndex <= i)
+            ++nextRenderer;
+        AddDrawLine(frame, draws[i], state.renderers.data() + firstRenderer, nextRenderer - firstRenderer, *device);
+    }
+    // A pass noted after the last draw carries over to the next frame.
+    for (; nextPass < state.passes.size(); ++nextPass)
+        state.pass.swap(state.passes[nextPass].text);
+    state.passes.clear();
+    state.renderers.clear();
+    state.sequence = 0;
+    state.lastTexture = 0;
     device->ClearLog();
 }
 
@@ -223,26 +344,56 @@ void LogTween(const LudraEngine::TweenStep& step)
 }
 }  // namespace
 
+namespace
+{
+bool gActive = false;
+const RecordingGfxDevice* gConfiguredDevice = nullptr;
+}  // namespace
+
 void StartFrameLogs()
 {
-    Ludra::SetMaterialPassObserver(&NotePass);
-    SetRendererDrawObserver(&NoteRenderer);
-    LudraEngine::SetTweenListener(&LogTween);
     delete gDraw;
     gDraw = new DrawState();
+    SetFrameLogsActive(true);
+}
+
+void SetFrameLogsActive(bool active)
+{
+    gActive = active;
+    Ludra::SetMaterialPassObserver(active ? &NotePass : nullptr);
+    SetRendererDrawObserver(active ? &NoteRenderer : nullptr);
+    LudraEngine::SetTweenListener(active ? &LogTween : nullptr);
+    // The device made at the start asks for call logging itself.
+    // The draw lines need no indices; the bare player's device keeps them.
+    if (RecordingGfxDevice* device = RecordingDevice())
+    {
+        device->ClearLog();
+        device->SetIndexKeeping(!active);
+    }
 }
 
 void CollectFrameLogs(int32_t frame)
 {
+    // The device is made during the start, after the logs began.
+    if (RecordingGfxDevice* device = RecordingDevice(); device != nullptr && device != gConfiguredDevice)
+    {
+        device->SetIndexKeeping(!gActive);
+        gConfiguredDevice = device;
+    }
+    if (!gActive)
+    {
+        // Unread, the device's draws are still let go of each frame.
+        if (RecordingGfxDevice* device = RecordingDevice())
+            device->ClearLog();
+        return;
+    }
     CollectDrawCalls(frame);
     CollectSounds(frame);
 }
 
 void StopFrameLogs()
 {
-    Ludra::SetMaterialPassObserver(nullptr);
-    SetRendererDrawObserver(nullptr);
-    LudraEngine::SetTweenListener(nullptr);
+    SetFrameLogsActive(false);
     delete gClipNames;
     gClipNames = nullptr;
     delete gDraw;

@@ -12,3 +12,6 @@ void StartFrameLogs();
 void CollectFrameLogs(int32_t frame);
 // Removes the observers and forgets what it cached (before the player stops).
 void StopFrameLogs();
+// Off: no observers, the recording device logs draws alone and nothing is
+// collected, so a frame costs what the bare player's does; on again as Start.
+void SetFrameLogsActive(bool active);

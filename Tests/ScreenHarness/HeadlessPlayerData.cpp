@@ -162,7 +162,7 @@ void InstallHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup,
     SetTimeSinceStartupSource(&HostClock);
     InstallPlayerScripts(setup.declareClasses);
     if (setup.recordingDevice)
-        RequestRecordingGfxDevice(setup.logDeviceCalls);
+        RequestRecordingGfxDevice();
     const char* argv[] = {"headless-player-test"};
     LudraParseCommandLine(1, argv);
     LudraInstallShellCallbacksForController();

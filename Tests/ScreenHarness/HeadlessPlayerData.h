@@ -27,8 +27,6 @@ struct HeadlessPlayerSetup
     // The recording device; otherwise the shell's own choice of OpenGL ES on
     // Mesa (EGL, surfaceless).
     bool recordingDevice = true;
-    // The recording device logs every call (for a reader that clears it).
-    bool logDeviceCalls = false;
 };
 
 // A game object at `position` holding a camera in its reset state; its id,

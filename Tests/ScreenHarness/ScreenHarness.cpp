@@ -400,7 +400,6 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_Setup.declareClasses = &DeclareClasses;
     harness.m_Graphics = options.graphics;
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
-    harness.m_Setup.logDeviceCalls = true;
     // Only golden checks read frames back.
     host.keepFrames = !harness.m_Setup.recordingDevice;
     if (!harness.m_Setup.recordingDevice)
@@ -753,14 +752,21 @@ std::string ScreenHarness::WriteTone(const char* name, float seconds)
 {
     constexpr uint32_t kRate = 44100;
     const uint32_t frames = uint32_t(seconds * kRate);
-    const uint32_t bytes = frames * 2;
-    const std::string path = m_Root + "/" + name + ".wav";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    const auto put32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    const auto put16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    put32(36 + bytes);
-    out.write("WAVEfmt ", 8);
+    std::vector<uint8_t> bytes;
+    bytes.reserve(44 + size_t(frames) * 2);
+    const auto put = [&](const char* text) { bytes.insert(bytes.end(), text, text + 4); };
+    const auto put32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(uint8_t(v >> (8 * i)));
+    };
+    const auto put16 = [&](uint16_t v) {
+        bytes.push_back(uint8_t(v));
+        bytes.push_back(uint8_t(v >> 8));
+    };
+    put("RIFF");
+    put32(36 + frames * 2);
+    put("WAVE");
+    put("fmt ");
     put32(16);
     put16(1);  // PCM
     put16(1);  // mono
@@ -768,16 +774,29 @@ std::string ScreenHarness::WriteTone(const char* name, float seconds)
     put32(kRate * 2);
     put16(2);
     put16(16);
-    out.write("data", 4);
-    put32(bytes);
+    put("data");
+    put32(frames * 2);
+    // One period of 100 samples, repeated: 441 Hz, computed once.
+    constexpr uint32_t kPeriod = kRate / 441;
+    int16_t period[kPeriod];
+    for (uint32_t i = 0; i < kPeriod; ++i)
+        period[i] = int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * double(i) / kPeriod)));
     for (uint32_t i = 0; i < frames; ++i)
-        put16(uint16_t(int16_t(std::lround(12000.0 * std::sin(2.0 * M_PI * 440.0 * i / kRate)))));
+        put16(uint16_t(period[i % kPeriod]));
+    const std::string path = m_Root + "/" + name + ".wav";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     if (!out)
     {
         Fail(("cannot write " + path).c_str());
         return {};
     }
     return path;
+}
+
+void ScreenHarness::SetLogging(bool on)
+{
+    SetFrameLogsActive(on);
 }
 
 bool ScreenHarness::WriteLogs(const std::string& folder) const

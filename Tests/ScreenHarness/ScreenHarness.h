@@ -121,7 +121,7 @@ public:
     bool MatchesGolden(const char* name);
     // The test's own folder (the data folder's parent), where failures write.
     const std::string& OutputFolder() const { return m_Root; }
-    // A WAV file of a 440 Hz tone (16-bit mono, 44.1 kHz) in OutputFolder(),
+    // A WAV file of a 441 Hz tone (16-bit mono, 44.1 kHz) in OutputFolder(),
     // for an AudioClip's "set resource"; its path, empty when not written.
     std::string WriteTone(const char* name, float seconds);
 
@@ -167,6 +167,10 @@ public:
     void Fail(const char* text);
     void Check(bool condition, const char* what, std::source_location where = std::source_location::current());
     int Failures() const;
+
+    // The draw-call, sound and tween logs on (the default) or off; off, a
+    // frame costs what the bare player's does (the sound kit still records).
+    void SetLogging(bool on);
 
     // Each log into "<folder>/<events|draws|sounds|tweens>.log"; false when a
     // file cannot be written.

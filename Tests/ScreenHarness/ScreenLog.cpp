@@ -98,6 +98,21 @@ void ScreenLog::AddAt(int32_t frame, const char* format, ...) const
     va_end(args);
 }
 
+void ScreenLog::AddTextAt(int32_t frame, const char* text) const
+{
+    Store& store = gStores[m_Store];
+    std::lock_guard<std::mutex> hold(store.lock);
+    const size_t length = std::strlen(text);
+    if (store.count == store.lineRoom || length + 1 > store.textRoom - store.used)
+    {
+        ++store.dropped;
+        return;
+    }
+    std::memcpy(store.text + store.used, text, length + 1);
+    store.lines[store.count++] = {frame, store.used};
+    store.used += uint32_t(length) + 1;
+}
+
 int ScreenLog::Count() const
 {
     Store& store = gStores[m_Store];

@@ -31,6 +31,8 @@ public:
     // A line for the current frame (printf-style), or for the given one.
     void Add(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     void AddAt(int32_t frame, const char* format, ...) const __attribute__((format(printf, 3, 4)));
+    // A line of the text as it stands, unformatted.
+    void AddTextAt(int32_t frame, const char* text) const;
 
     int Count() const;
     // The line without its frame, and its frame ("" and -1 past the end).

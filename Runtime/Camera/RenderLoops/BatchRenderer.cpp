@@ -106,6 +106,11 @@ void SetRendererDrawObserver(RendererDrawObserver observer)
     gDrawObserver = observer;
 }
 
+void NotifyRendererDraw(const BaseRenderer& renderer, int subsetIndex)
+{
+    NotifyDraw(renderer, subsetIndex);
+}
+
 // --- ApplyBuiltinInstanceProperty ---
 
 ApplyBuiltinInstanceProperty::ApplyBuiltinInstanceProperty()

@@ -37,6 +37,8 @@ bool IsDynamicBatchingSettingEnabled();
 // batch (the draw logs of tests); none is installed by default.
 using RendererDrawObserver = void (*)(const BaseRenderer& renderer, int subsetIndex);
 void SetRendererDrawObserver(RendererDrawObserver observer);
+// For the loops that draw a renderer themselves rather than through a batch.
+void NotifyRendererDraw(const BaseRenderer& renderer, int subsetIndex);
 
 // The two reflection probes an object samples, as the lighting code picks
 // them; compared bytewise, so it stays plain data without padding holes.

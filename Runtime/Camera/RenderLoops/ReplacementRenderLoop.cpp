@@ -116,7 +116,9 @@ void PerformRenderingReplacement(ReplacementEntries& entries, Vendra::ShaderPass
             if (channels == nullptr)
                 continue;
             device.SetWorldMatrixAndType(node.worldMatrix, node.transformType);
-            node.renderer->Render(node.renderer->GetSubsetIndex(e.materialIndex), *channels);
+            const int subset = node.renderer->GetSubsetIndex(e.materialIndex);
+            NotifyRendererDraw(*node.renderer, subset);
+            node.renderer->Render(subset, *channels);
         }
     }
 }

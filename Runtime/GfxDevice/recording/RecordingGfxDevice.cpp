@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 #include "Runtime/GfxDevice/GenericDynamicVBO.h"
 #include "Runtime/GfxDevice/GfxBuffer.h"
@@ -312,6 +314,8 @@ void RecordingGfxDevice::DeleteTextureCombiners(TextureCombinersHandle& combiner
 void RecordingGfxDevice::SetTexture(ShaderType shaderType, int unit, int samplerUnit, TextureID texture,
                                     TextureDimension dimension, float bias)
 {
+    if (unit >= 0 && unit < RecordedDraw::kKeptTextures)
+        m_BoundTextures[unit] = texture;
     LogFormat("SetTexture",
         "%d %d %d %u %d %g", int(shaderType), unit, samplerUnit, texture, int(dimension), bias);
 }
@@ -328,15 +332,14 @@ void RecordingGfxDevice::SetMaterialProperties(const MaterialPropertyBlock& bloc
 {
     Log("SetMaterialProperties");
     // The block applies to the next draw, which keeps its textures.
-    m_PendingBlockTextures.clear();
-    for (size_t i = 0; i < block.GetPropertyCount(); ++i)
+    m_PendingBlockTextureCount = 0;
+    for (size_t i = 0; i < block.GetPropertyCount() && m_PendingBlockTextureCount < RecordedDraw::kKeptTextures; ++i)
     {
         const MaterialPropertyBlock::Property& property = block.GetProperty(i);
         if (property.textureDimension == kTexDimNone)
             continue;
-        TextureID texture;
-        std::memcpy(&texture, block.GetBuffer() + property.offset, sizeof texture);
-        m_PendingBlockTextures.push_back(texture);
+        std::memcpy(&m_PendingBlockTextures[m_PendingBlockTextureCount++], block.GetBuffer() + property.offset,
+                    sizeof(TextureID));
     }
 }
 
@@ -519,13 +522,17 @@ void RecordingGfxDevice::DrawBuffers(IndexBuffer* indices, const VertexStreamSou
     draw.declaration = declaration;
     draw.channels = channels;
     draw.world = m_World;
-    draw.blockTextures.swap(m_PendingBlockTextures);
-    m_PendingBlockTextures.clear();
+    std::copy(std::begin(m_BoundTextures), std::end(m_BoundTextures), draw.textures);
+    std::copy(m_PendingBlockTextures, m_PendingBlockTextures + m_PendingBlockTextureCount, draw.blockTextures);
+    draw.blockTextureCount = std::exchange(m_PendingBlockTextureCount, 0);
+    draw.viewport = m_Viewport;
+    draw.scissor = m_Scissor;
+    draw.scissorEnabled = m_ScissorEnabled;
     const auto* ib = static_cast<const RecordingIndexBuffer*>(indices);
     m_Stats.AddBatch();
     for (const DrawBuffersRange& range : draw.ranges)
     {
-        if (ib != nullptr)
+        if (ib != nullptr && m_KeepIndices)
         {
             // Only what the buffer holds is read, whatever the range claims.
             const size_t size = ib->bytes.size();

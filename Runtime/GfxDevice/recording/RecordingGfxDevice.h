@@ -29,9 +29,16 @@ struct RecordedDraw
     // The 16-bit indices each range read, range after range (none for plain draws).
     std::vector<uint16_t> indices;
     Matrix4x4f world;
-    // The textures of the property block handed over for this draw, in the
-    // block's order.
-    std::vector<TextureID> blockTextures;
+    // The state the draw was made in: the texture bound on each of the
+    // first units (0 for none), the textures of the property block handed
+    // over for this draw in the block's order, the viewport and scissor.
+    static constexpr int kKeptTextures = 8;
+    TextureID textures[kKeptTextures] = {};
+    TextureID blockTextures[kKeptTextures] = {};
+    int blockTextureCount = 0;
+    RectT<int> viewport {0, 0, 0, 0};
+    RectT<int> scissor {0, 0, 0, 0};
+    bool scissorEnabled = false;
 };
 
 struct RecordedTexture
@@ -65,16 +72,15 @@ public:
     void ClearLog();
     // Whether every call is logged by name (draws are kept unless draw keeping is off).
     void SetCallLogging(bool enabled) { m_LogCalls = enabled; }
+    // Off: draws keep their ranges and state but not the indices they read
+    // (readers of whole frames that need no indices pay less per draw).
+    void SetIndexKeeping(bool enabled) { m_KeepIndices = enabled; }
     // Off: a draw is only counted, so the device costs nothing per draw
     // (benchmarks of the loops that issue draws measure the loop alone).
     void SetDrawKeeping(bool enabled) { m_KeepDraws = enabled; }
     // Draws since the last ClearLog, kept or not.
     size_t GetDrawCount() const { return m_DrawCount; }
     const RecordedTexture* FindTexture(TextureID texture) const;
-    // A line of the caller's own in the call log (when calls are logged):
-    // what the layers above the device were drawing, for logs that read the
-    // device's calls. The device itself never adds one.
-    void Note(const char* name, std::string detail) { Log(name, std::move(detail)); }
     // The name a texture was given (SetTextureName), "" when none; naming
     // adds no line to the call log.
     const char* GetTextureName(TextureID texture) const;
@@ -218,6 +224,7 @@ private:
     std::vector<RecordedCall> m_Calls;
     std::vector<RecordedDraw> m_Draws;
     bool m_LogCalls = true;
+    bool m_KeepIndices = true;
     bool m_KeepDraws = true;
     size_t m_DrawCount = 0;
     PresentCallback m_PresentCallback = nullptr;
@@ -232,7 +239,9 @@ private:
     std::map<std::string, std::unique_ptr<DeviceRasterState>> m_RasterStates;
     std::map<TextureID, RecordedTexture> m_Textures;
     std::map<TextureID, std::string> m_TextureNames;
-    std::vector<TextureID> m_PendingBlockTextures;
+    TextureID m_BoundTextures[RecordedDraw::kKeptTextures] = {};
+    TextureID m_PendingBlockTextures[RecordedDraw::kKeptTextures] = {};
+    int m_PendingBlockTextureCount = 0;
     std::vector<std::unique_ptr<RenderSurfaceBase>> m_Surfaces;
     VertexDeclarationWithLayoutCache m_Declarations;
 
