@@ -11,6 +11,7 @@
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Camera/Skybox.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
@@ -30,6 +31,7 @@ inline void StartCameraClasses()
     RegisterClass_RenderSettings();
     RegisterClass_GraphicsSettings();
     RegisterClass_Skybox();
+    RegisterClass_ReflectionProbe();
     RegisterShaderClasses();
     RegisterGraphicsClasses();
     RegisterRendererClasses();

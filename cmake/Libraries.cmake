@@ -210,7 +210,7 @@ ludra_library(ludra_camera
     Runtime/Graphics/QualitySettings
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_gfxdevice ludra_graphics_caps ludra_graphics
        ludra_platform_common ludra_builtin_textures ludra_shaders ludra_renderers ludra_mesh_asset ludra_modules
-  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl)
+  TEST_DEPS ludra_gfxdevice_recording ludra_gfxdevice_gles ludra_eagl ludra_assetwriter)
 
 # Baked lighting: the light probe asset (class 258) with its tetrahedral
 # interpolation, the light probe groups (class 220), the lightmap settings

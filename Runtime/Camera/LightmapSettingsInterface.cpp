@@ -2,6 +2,8 @@
 
 #include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/BaseRenderer.h"
+#include "Runtime/Culling/VisibleNode.h"
+#include "Runtime/Math/SphericalHarmonicsL2.h"
 
 namespace
 {
@@ -70,4 +72,13 @@ bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool interpola
             return false;
     }
     return true;
+}
+
+void GetAmbientAndLightProbeSHConstants(const VisibleNode& node, const SphericalHarmonicsL2& ambient,
+                                        bool useLightProbes, SphericalHarmonicsL2& out)
+{
+    if (useLightProbes && gLightmapSettings != nullptr && node.renderer != nullptr &&
+        gLightmapSettings->GetLightProbeCoefficients(*node.renderer, node.worldAABB, out))
+        return;
+    out = ambient;
 }

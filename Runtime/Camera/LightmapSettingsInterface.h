@@ -12,6 +12,7 @@
 class AABB;
 class BaseRenderer;
 struct SphericalHarmonicsL2;
+struct VisibleNode;
 
 // The textures bound for one baked lightmap index; all zero past the table.
 struct LightmapTexturePair
@@ -72,3 +73,8 @@ bool AreLightProbesBaked();
 // renderer, so worker threads may call it.
 bool IsUsingLightProbesForRendering(const BaseRenderer& renderer, bool interpolatedProbesUsable,
                                     bool indexedProbesUsable);
+
+// The harmonics an object is drawn with: its probes' alone when useLightProbes
+// and the installed settings give them, else the ambient ones.
+void GetAmbientAndLightProbeSHConstants(const VisibleNode& node, const SphericalHarmonicsL2& ambient,
+                                        bool useLightProbes, SphericalHarmonicsL2& out);

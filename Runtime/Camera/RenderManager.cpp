@@ -5,6 +5,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Shaders/Shader.h"
@@ -113,8 +114,11 @@ void RenderManager::RenderOffscreenCameras()
         if (camera != nullptr)
             CullAndRender(*camera);
     }
-    // No reflection probes exist to update between the passes.
     m_CurrentViewPort = savedViewport;
+    // Realtime reflection probes render between the off-screen and the
+    // on-screen cameras.
+    if (ReflectionProbes* probes = GetReflectionProbesPtr())
+        probes->Update();
     m_InsideRenderOrCull = false;
     AddRemoveCamerasDelayed();
     // Renderers removed while the off-screen cameras culled leave the scene

@@ -8,6 +8,7 @@
 #include "Runtime/Camera/CameraUtil.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/LightCulling.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/Cubemap.h"
@@ -171,6 +172,7 @@ void RenderSettings::InitializeClass()
     RegisterAllowNameConversion("RenderSettings", "m_AmbientSkyboxAmount", "m_AmbientIntensity");
     SetDefaultSpotCookieSource(&DefaultSpotCookieOfTheScene);
     LightManager::InitializeClass();
+    ReflectionProbes::InitializeClass();
 }
 
 // Post-initialisation runs at the player's graphics start-up, once the device
@@ -186,6 +188,7 @@ void RenderSettings::CleanupClass()
 {
     SetDefaultSpotCookieSource(nullptr);
     LightManager::CleanupClass();
+    ReflectionProbes::CleanupClass();
     builtintex::CleanupBuiltinTextures();
 }
 
@@ -288,6 +291,16 @@ void RenderSettings::AwakeFromLoad(AwakeFromLoadMode mode)
         device->DisableLights(0);
     if ((mode & kDidLoadFromDisk) == 0)
         ApplyLightChanges(0);
+    UpdateDefaultReflection();
+}
+
+void RenderSettings::UpdateDefaultReflection() const
+{
+    ReflectionProbes* probes = GetReflectionProbesPtr();
+    if (probes == nullptr)
+        return;
+    const PPtr<Cubemap>& cube = m_DefaultReflectionMode != 0 ? m_CustomReflection : m_GeneratedSkyboxReflection;
+    probes->SetDefaultTexture(PPtr<Texture>(static_cast<Cubemap*>(cube)), m_ReflectionIntensity);
 }
 
 void RenderSettings::UpdateFinalAmbientProbe()

@@ -77,6 +77,9 @@ public:
     // The halo falloff texture shaders read: the scene's own or the built-in one.
     void ApplyHaloTexture() const;
     void ApplyLightChanges(int kind) const;
+    // The custom cube map (mode 1) or the one generated from the skybox
+    // becomes the reflection probes' default, with the reflection intensity.
+    void UpdateDefaultReflection() const;
 
     bool GetUseFog() const { return m_Fog; }
     void SetUseFog(bool fog) { m_Fog = fog; }

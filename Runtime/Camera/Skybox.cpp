@@ -278,7 +278,8 @@ void Skybox::SetupSun(const Camera&, GfxDevice& device)
     Vector3f direction(0.0f, 0.0f, -1.0f);
     ColorRGBAf color(0.0f, 0.0f, 0.0f, 0.0f);
     const RenderSettings* settings = GetRenderSettingsPtr();
-    if (const Light* sun = settings != nullptr ? static_cast<Light*>(settings->GetSun()) : nullptr)
+    const Light* sun = settings != nullptr && m_DisableSun <= 0 ? static_cast<Light*>(settings->GetSun()) : nullptr;
+    if (sun != nullptr)
     {
         const GameObject* go = sun->GetGameObjectPtr();
         if (const Transform* transform = go != nullptr ? go->QueryComponentTransform() : nullptr)

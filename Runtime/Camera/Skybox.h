@@ -49,8 +49,12 @@ public:
     // The projection (just in front of the far plane) and the world matrix
     // (far x 10 around the camera) the skybox is drawn with.
     static void CalculateSkyboxMatrices(const Camera& camera, Matrix4x4f& projection, Matrix4x4f& world);
-    // The sun's direction and colour as the main light, no vertex lights, zero ambient probe.
+    // The sun's direction and colour as the main light, no vertex lights,
+    // zero ambient probe; while m_DisableSun is above zero (reflection
+    // probes render), a black sun.
     static void SetupSun(const Camera& camera, GfxDevice& device);
+
+    static inline int m_DisableSun = 0;
 
 private:
     PPtr<Ludra::Material> m_CustomSkybox;

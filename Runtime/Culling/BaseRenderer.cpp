@@ -36,6 +36,30 @@ void BaseRenderer::SetLightmapSTNoDirty(const Vector4f& scaleOffset, LightmapTyp
     MarkRenderStateChanged();
 }
 
+void BaseRenderer::SetReflectionProbeUsage(int32_t usage)
+{
+    m_ReflectionProbeUsage = usage;
+    MarkRenderStateChanged();
+}
+
+void BaseRenderer::SetLightProbeUsage(int32_t usage)
+{
+    m_LightProbeUsage = usage;
+    MarkRenderStateChanged();
+}
+
+void BaseRenderer::SetLightProbeIndex(int32_t index)
+{
+    m_LightProbeIndex = index;
+    MarkRenderStateChanged();
+}
+
+void BaseRenderer::SetProbeAnchor(const PPtr<Transform>& anchor)
+{
+    m_ProbeAnchor = anchor;
+    MarkRenderStateChanged();
+}
+
 void BaseRenderer::SetShadowCastingMode(uint8_t mode)
 {
     m_CastShadows = mode;

@@ -87,18 +87,18 @@ public:
     MaterialPropertyBlock* GetPropertyBlock() const { return m_CustomProperties; }
     int32_t GetReflectionProbeUsage() const { return m_ReflectionProbeUsage; }
     // 0 off, 1 blend probes, 2 blend probes and the sky, 3 one probe.
-    void SetReflectionProbeUsage(int32_t usage) { m_ReflectionProbeUsage = usage; }
+    void SetReflectionProbeUsage(int32_t usage);
     int32_t GetLightProbeUsage() const { return m_LightProbeUsage; }
     // 0 none, 1 interpolated at the renderer, 2 one fixed probe by index.
-    void SetLightProbeUsage(int32_t usage) { m_LightProbeUsage = usage; }
+    void SetLightProbeUsage(int32_t usage);
     // Usage 2: the fixed probe; usage 1: the cell found last, the hint of
-    // the next lookup.
+    // the next lookup (which a lookup writes without counting a change).
     int32_t GetLightProbeIndex() const { return m_LightProbeIndex; }
     int32_t& GetLightProbeIndexMutable() { return m_LightProbeIndex; }
-    void SetLightProbeIndex(int32_t index) { m_LightProbeIndex = index; }
+    void SetLightProbeIndex(int32_t index);
     // Its position replaces the bounds' centre in probe lookups.
     const PPtr<Transform>& GetProbeAnchor() const { return m_ProbeAnchor; }
-    void SetProbeAnchor(const PPtr<Transform>& anchor) { m_ProbeAnchor = anchor; }
+    void SetProbeAnchor(const PPtr<Transform>& anchor);
 
 protected:
     Vector4f m_LightmapST[kLightmapTypeCount];

@@ -18,6 +18,7 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/GraphicsSettings.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
@@ -114,6 +115,7 @@ void RegisterPlayerClassesWithContext(ClassRegistrationContext&)
     RegisterClass_LightProbes();
     RegisterClass_LightProbeGroup();
     RegisterClass_LightmapSettings();
+    RegisterClass_ReflectionProbe();
     CameraEnvironment cameras;
     cameras.renderingPath = &ProjectRenderingPath;
     cameras.inverseFrameDelta = [] {

@@ -36,6 +36,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
 #include "Runtime/Graphics/Image.h"
@@ -54,9 +55,11 @@
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/Renderable.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Camera/SceneSettings.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
+#include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderState.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
 #include "Runtime/Player/AssetBundleManifest.h"
@@ -1903,4 +1906,165 @@ TEST(PlayerBakedLightingTest, AnAdditiveLoadAppendsItsLightmapsAndMovesItsRender
     ASSERT_FALSE(folder.empty());
     EXPECT_EXIT(std::exit(RunAnAdditiveLoadAppendsItsLightmapsAndMovesItsRenderersIndices(folder)),
                 ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// Coefficient i of probe p.
+float ProbeCoefficient(int p, int i)
+{
+    return 0.01f * float(i + 1) + 0.25f * float(p);
+}
+
+// A level lit by probes: one tetrahedron of probes (origin and the three
+// axes) with its four outer cells, a triangle drawn at (0.25, 0.25, 0.25),
+// equally far from all four, with the sample lit shader, a camera looking
+// at it and a baked reflection probe around it.
+std::string ProbeLitLevelData(const char* byteOrder)
+{
+    std::string text = playerdata::MinimalPlayerData({"Assets/Probes.level"}) + "file sharedassets1.assets\n"
+                       "object 1 GameObject\nfile level0\nbyteorder " + std::string(byteOrder) + "\n"
+                       "object 1 RenderSettings\n"
+                       "object 2 LightmapSettings\nref lightProbes 3\n"
+                       "object 3 LightProbes\n";
+    const char* positions[] = {"0 0 0", "1 0 0", "0 1 0", "0 0 1"};
+    for (int p = 0; p < 4; ++p)
+    {
+        text += std::string("set probe ") + positions[p];
+        for (int i = 0; i < 27; ++i)
+            text += " " + std::to_string(ProbeCoefficient(p, i));
+        text += "\n";
+    }
+    const char* rays[] = {"-0.25 -0.25 -0.25", "0.75 -0.25 -0.25", "-0.25 0.75 -0.25", "-0.25 -0.25 0.75"};
+    for (const char* ray : rays)
+        text += std::string("set hullRay ") + ray + "\n";
+    text += "set cells 1 2 3 0 1 2 3 4 1 0 0 0 0 1 0 0 0 0 1 0"
+            " 0 2 3 -2 4 2 3 0 0 0 0 0 0 0 0 0 0 0 0 0"
+            " 0 3 1 -2 4 3 1 0 0 0 0 0 0 0 0 0 0 0 0 0"
+            " 0 1 2 -2 4 1 2 0 0 0 0 0 0 0 0 0 0 0 0 0"
+            " 1 3 2 -2 1 3 2 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+            "object 10 GameObject\nset active 1\nref component 11\nref component 12\n"
+            "object 11 Transform\nset position 0.25 0.25 -3\n"
+            "object 12 Camera\nset clearFlags 2\n"
+            "object 20 Mesh\nset vertices 0.2 0.2 0.25 0.3 0.2 0.25 0.25 0.3 0.25\nset normals 0 0 -1 0 0 -1 0 0 -1\n"
+            "set triangles 0 1 2\n"
+            "object 21 Shader\nset sample Lit\n"
+            "object 22 Material\nref shader 21\n"
+            "object 23 GameObject\nset active 1\nref component 24\nref component 25\nref component 26\n"
+            "object 24 Transform\n"
+            "object 25 MeshFilter\nref mesh 20\n"
+            "object 26 MeshRenderer\nref material 22\nset lightProbeUsage 1\nset reflectionProbeUsage 1\n"
+            "object 30 Cubemap\nset color 4 255 128 0 255\n"
+            "object 31 GameObject\nset active 1\nref component 32\nref component 33\n"
+            "object 32 Transform\nset position 0.25 0.25 0.25\n"
+            "object 33 ReflectionProbe\nset boxSize 4 4 4\nref bakedTexture 30\n";
+    return text;
+}
+
+int BuiltinVector(const char* name)
+{
+    int index = -1;
+    IsVectorBuiltinParam(name, &index);
+    return index;
+}
+
+// Drawn after the opaque objects: what the device holds for the last one.
+class DrawnStateSnapshot final : public Renderable
+{
+public:
+    void RenderRenderable(const CullResults&, Vendra::ShaderPassContext&) override
+    {
+        const BuiltinShaderParamValues& values = GetGfxDevice().GetBuiltinParamValues();
+        const char* const names[] = {"ludra_SHAr", "ludra_SHAg", "ludra_SHAb", "ludra_SHC", "ludra_SpecCube0_BoxMax",
+                                     "ludra_SpecCube0_ProbePosition"};
+        vectors.clear();
+        for (const char* name : names)
+            vectors.push_back(values.GetVectorParam(BuiltinVector(name)));
+        int specCube = -1;
+        IsTexEnvBuiltinParam("ludra_SpecCube0", &specCube);
+        const Vendra::TexEnv* slot = specCube >= 0 ? Vendra::GetBuiltinTexEnv(specCube) : nullptr;
+        cube = slot != nullptr ? slot->GetTextureID() : 0;
+        ++taken;
+    }
+    std::vector<Vector4f> vectors;
+    TextureID cube = 0;
+    int taken = 0;
+};
+
+int RunAProbeLitRendererDrawsWithTheBlendedProbesAndItsReflectionProbe(const std::string& folder)
+{
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    Check(StartEngine(folder));
+    {
+        LoadLevel0();
+        LightmapSettings* settings = GetLightmapSettingsPtr();
+        Check(settings != nullptr && settings->HasLightProbeTetrahedra() && GetILightmapSettings() == settings);
+        const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
+        Check(probes != nullptr && probes->GetData().m_Tetrahedralization.m_Tetrahedra.size() == 5);
+        std::vector<Object*> cubes;
+        Object::FindObjectsOfType(ClassID_Cubemap, &cubes);
+        const Texture* cube = nullptr;
+        // The level's, not the engine's own black and grey ones.
+        for (Object* o : cubes)
+            if (std::string(o->GetName()).rfind("Ludra", 0) != 0)
+                cube = static_cast<Texture*>(o);
+        Check(cube != nullptr);
+
+        DrawnStateSnapshot snapshot;
+        GetRenderManager().AddCameraRenderable(&snapshot, 2400);
+        const size_t drawsBefore = device->GetDrawCount();
+        PlayerLoop(false, true, nullptr);
+        GetRenderManager().RemoveCameraRenderable(&snapshot);
+        Check(device->GetDrawCount() > drawsBefore && snapshot.taken == 1);
+
+        // The renderer's harmonics: the four probes at a quarter each, in the
+        // project's space, as the seven built-in vectors.
+        SphericalHarmonicsL2 expected;
+        expected.SetZero();
+        for (int p = 0; p < 4; ++p)
+        {
+            SphericalHarmonicsL2 probe;
+            for (int i = 0; i < 27; ++i)
+                probe.sh[i] = ProbeCoefficient(p, i);
+            expected.AddWeighted(probe, 0.25f);
+        }
+        if (Texture::GetActiveColorSpace() == 0)
+            expected.LinearToGammaSpace();
+        if (snapshot.vectors.size() == 6)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                const float* k = &expected.sh[c * 9];
+                const Vector4f& a = snapshot.vectors[size_t(c)];
+                Check(std::fabs(a.x - k[3]) < 1e-5f && std::fabs(a.y - k[1]) < 1e-5f &&
+                      std::fabs(a.z - k[2]) < 1e-5f && std::fabs(a.w - (k[0] - k[6])) < 1e-5f);
+            }
+            const Vector4f& shC = snapshot.vectors[3];
+            Check(std::fabs(shC.x - expected.sh[8]) < 1e-5f && std::fabs(shC.y - expected.sh[17]) < 1e-5f &&
+                  std::fabs(shC.z - expected.sh[26]) < 1e-5f);
+            // Its reflections: the probe's cube map, box (4 wide around the
+            // probe) and position.
+            Check(std::fabs(snapshot.vectors[4].x - 2.25f) < 1e-5f && std::fabs(snapshot.vectors[4].z - 2.25f) < 1e-5f);
+            Check(snapshot.vectors[5] == Vector4f(0.25f, 0.25f, 0.25f, 0.0f));
+        }
+        Check(cube != nullptr && snapshot.cube == cube->GetTextureID());
+    }
+    Check(PlayerCleanup(true));
+    DestroyRealGfxDevice();
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerBakedLightingTest, AProbeLitRendererDrawsWithTheBlendedProbesAndItsReflectionProbeInBothByteOrders)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    for (const char* order : {"little", "big"})
+    {
+        const std::string folder = WriteTestData(ProbeLitLevelData(order).c_str());
+        ASSERT_FALSE(folder.empty()) << order;
+        EXPECT_EXIT(std::exit(RunAProbeLitRendererDrawsWithTheBlendedProbesAndItsReflectionProbe(folder)),
+                    ::testing::ExitedWithCode(0), "")
+            << order;
+    }
 }

@@ -217,7 +217,7 @@ int RunDraws()
     harness.Check(count == 2, "two draws a frame");
     harness.Check(std::string(DrawCalls().Text(quad)) ==
                       "camera=Eye pass=0 shader=Ludra/Sample Lit material=Sample Lit queue=2000 renderers=Quad:0 "
-                      "vertices=4 indices=6 textures=- scissor=off viewport=0 0 480 320",
+                      "vertices=4 indices=6 textures=LudraBlackCube,LudraBlackCube scissor=off viewport=0 0 480 320",
                   "the quad's draw, named");
     harness.Check(std::string(DrawCalls().Text(spark)) ==
                       "camera=Eye pass=0 shader=Sprites/Default material=SparkMaterial queue=3000 renderers=Spark:0 "

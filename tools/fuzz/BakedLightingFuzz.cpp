@@ -2,11 +2,13 @@
 // classes, then asks of what was kept everything the render loops and the
 // realtime GI runtime ask. The first byte chooses: bit 0 the byte-swapping
 // streamed reader, bits 1 and 2 the class (0 the light probe asset, 1 the
-// lightmap settings with their GI scene mapping). An object whose data fails
-// a check holds nothing, so nothing may read past its arrays.
+// lightmap settings with their GI scene mapping, 2 the reflection probe). An
+// object whose data fails a check holds nothing, so nothing may read past
+// its arrays.
 #include <cstdint>
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/GraphicsClasses.h"
@@ -113,6 +115,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     RegisterGraphicsClasses();
     RegisterClass_LightProbes();
     RegisterClass_LightmapSettings();
+    RegisterClass_ReflectionProbe();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     return 0;
@@ -139,6 +142,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Read(settings, swap, data + 1, size - 1);
             AskSettings(settings);
             DestroySingleObject(&settings);
+            break;
+        }
+        case 2:
+        {
+            // Outside a scene: no manager, no game object.
+            ReflectionProbe& probe = Produce<ReflectionProbe>();
+            Read(probe, swap, data + 1, size - 1);
+            probe.CheckConsistency();
+            probe.GetTexture();
+            probe.GetGlobalCenter();
+            probe.GetGlobalExtents();
+            DestroySingleObject(&probe);
             break;
         }
         default:

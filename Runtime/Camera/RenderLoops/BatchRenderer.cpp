@@ -332,12 +332,13 @@ ReflectionProbeCache::ReflectionProbeCache(BatchRenderer& batch) : m_Batch(batch
     SetReflections(m_Batch, m_Last);
 }
 
-void ReflectionProbeCache::Apply(const ReflectionSample& sample)
+bool ReflectionProbeCache::Apply(const ReflectionSample& sample)
 {
     if (std::memcmp(&sample, &m_Last, sizeof(m_Last)) == 0)
-        return;
+        return false;
     m_Last = sample;
     SetReflections(m_Batch, sample);
+    return true;
 }
 
 LightmapSTCache::LightmapSTCache(BatchRenderer& batch) : m_Batch(batch)

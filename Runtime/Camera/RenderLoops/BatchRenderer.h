@@ -40,21 +40,24 @@ void SetRendererDrawObserver(RendererDrawObserver observer);
 // For the loops that draw a renderer themselves rather than through a batch.
 void NotifyRendererDraw(const BaseRenderer& renderer, int subsetIndex);
 
-// The two reflection probes an object samples, as the lighting code picks
-// them; compared bytewise, so it stays plain data without padding holes.
+// The two reflection probes an object samples, as the reflection probes
+// pick them (ReflectionProbes.h): each with its box, cube map, decode values
+// and position (w: 1 with box projection); blend is the first one's weight.
+// Compared bytewise, so it stays plain data without padding holes; a new
+// sample is all zeros.
 struct ReflectionSample
 {
     struct Probe
     {
         TextureID cubemap = 0;
         uint32_t padding = 0;
-        Vector4f hdrDecode = Vector4f(1.0f, 1.0f, 0.0f, 0.0f);
+        Vector4f hdrDecode = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
         Vector4f boxCenter = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
         Vector4f boxExtent = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
         Vector4f probePosition = Vector4f(0.0f, 0.0f, 0.0f, 0.0f);
     };
     Probe probes[2];
-    float blend = 1.0f;
+    float blend = 0.0f;
     uint32_t padding = 0;
 };
 
@@ -165,7 +168,8 @@ class ReflectionProbeCache
 {
 public:
     explicit ReflectionProbeCache(BatchRenderer& batch);
-    void Apply(const ReflectionSample& sample);
+    // True when it sent the sample.
+    bool Apply(const ReflectionSample& sample);
     const ReflectionSample& GetLast() const { return m_Last; }
 
 private:

@@ -8,9 +8,11 @@
 #include "Runtime/Camera/LightCulling.h"
 #include "Runtime/Camera/LightManager.h"
 #include "Runtime/Camera/LightmapSettingsInterface.h"
+#include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Camera/Shadows.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/LoopDrawing.h"
+#include "Runtime/Camera/RenderLoops/ObjectLightmaps.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
 #include "Runtime/Camera/RenderSettings.h"
@@ -174,15 +176,18 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     const bool scissorWasOn = device.IsScissorEnabled();
     const RectT<int> scissor = device.GetScissorRect();
 
+    const ILightmapSettings* lightmaps = GetILightmapSettings();
+    SetupLightmaps(lightmaps, device);
     BeginLoopPasses(m_Context, linearLighting, clearFirst, true);
     LoopDrawing drawing(m_Context);
     BatchRenderer& batch = drawing.GetBatch();
     batch.ReserveInstances(m_Passes.size());
     SHConstantCache shCache(batch);
-    // Until reflection probes exist every object samples the default one,
-    // which the cache sends once here.
     ReflectionProbeCache reflections(batch);
     LightmapSTCache lightmapST(batch);
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    const ReflectionSample defaultSample = probes != nullptr ? probes->GetDefaultSample() : ReflectionSample();
+    ReflectionSample sample;
     ForwardShaderRenderState current;
     const ChannelAssigns* channels = nullptr;
 
@@ -235,6 +240,8 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             acted = shCache.Apply(lights.sh) || acted;
         else
             acted = shCache.ApplyZero() || acted;
+        GetReflectionSample(renderer, node.worldAABB, defaultSample, &sample);
+        acted = reflections.Apply(sample) || acted;
         pass.passData = acted ? pass.passData & ~(kPassJoinsBit | kPassAppendsBit)
                               : (pass.passData | kPassJoinsBit) & ~kPassAppendsBit;
 
@@ -267,11 +274,17 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
                 case Vendra::kLightModeVertexLM:
                 case Vendra::kLightModeVertexLMRGBM:
                     device.SetWorldMatrix(Matrix4x4f::identity);
+                    SetupObjectLightmaps(lightmaps, o.lightmapIndices, passContext.keywords);
                     LightManager::SetupVertexLights(lights.vertexLightCount, lights.GetVertexLights());
                     break;
                 case Vendra::kLightModeForwardBase:
                     device.SetWorldMatrix(Matrix4x4f::identity);
                     LightManager::SetupForwardBaseLights(lights);
+                    SetupObjectLightmaps(lightmaps, o.lightmapIndices, passContext.keywords);
+                    break;
+                case Vendra::kLightModeAlways:
+                    device.DisableLights(0);
+                    SetupObjectLightmaps(lightmaps, o.lightmapIndices, passContext.keywords);
                     break;
                 default:
                     device.DisableLights(0);

@@ -5,8 +5,10 @@
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/LightManager.h"
+#include "Runtime/Camera/LightmapSettingsInterface.h"
 #include "Runtime/Camera/RenderLoops/BasicShaderRenderState.h"
 #include "Runtime/Camera/RenderLoops/LoopDrawing.h"
+#include "Runtime/Camera/RenderLoops/ObjectLightmaps.h"
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Camera/RenderLoops/RenderLoopSorting.h"
 #include "Runtime/Culling/BaseRenderer.h"
@@ -37,13 +39,6 @@ bool VertexStatesEqual(const ForwardVertexRenderState& a, const ForwardVertexRen
            std::memcmp(a.lights->GetLights(), b.lights->GetLights(),
                        sizeof(const ActiveLight*) * size_t(a.lights->lightCount)) == 0;
 }
-
-// No lightmap settings are loaded yet, so no object counts as lightmapped
-// here: every object draws its unlightmapped passes.
-bool IsLightmappedForVertexLit(const RenderObjectData&)
-{
-    return false;
-}
 }  // namespace
 
 void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, bool opaque,
@@ -61,6 +56,7 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
 
     CullResults& results = *context.cullResults;
     const bool hasPerObjectLists = WaitForPerObjectLights(results);
+    const ILightmapSettings* lightmaps = GetILightmapSettings();
 
     for (size_t i = 0; i < count; ++i)
     {
@@ -68,7 +64,7 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
         const Vendra::IntShader* runtime = o.shader != nullptr ? o.shader->GetIntShader() : nullptr;
         if (runtime == nullptr || runtime->GetSubShaderCount() == 0)
             continue;
-        const bool lightmapped = IsLightmappedForVertexLit(o);
+        const bool lightmapped = IsLightmappedForVertexLit(lightmaps, o.GetStaticLightmapIndex());
         int sub = o.GetSubShaderIndex();
         if (sub < 0)
         {
@@ -114,6 +110,7 @@ void DoForwardVertexRenderLoop(RenderLoopContext& context, RenderObjectDataConta
         LightmapSTCache::ApplyFixedFunction(renderer, device, o.staticBatchIndex);
         if (stateChanged)
         {
+            SetupObjectLightmaps(lightmaps, o.lightmapIndices, passContext.keywords);
             LightManager::SetupVertexLights(state.lights->lightCount, state.lights->GetLights());
             channels = o.material->SetPassWithShader(state.passIndex, o.shader, passContext, o.GetSubShaderIndex());
         }

@@ -6,6 +6,7 @@
 #include <type_traits>
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Math/ColorSpaceConversion.h"
 #include "Runtime/Serialize/SerializeHash128.h"
@@ -140,6 +141,8 @@ template void LightProbeData::Transfer(StreamedBinaryRead<false>&);
 
 bool LightProbes::DropInconsistentData()
 {
+    // New data: what probe-lit renderers are drawn with may change.
+    MarkRenderStateChanged();
     const char* fault = FindProbeDataFault(m_Data, m_BakedCoefficients.size());
     if (fault == nullptr)
         return true;
@@ -257,6 +260,7 @@ int32_t LightProbes::GetPendingCoefficientsOffset(const PendingTable& table, con
 
 void LightProbes::SetRealtimeCoefficients(const dynamic_array<SphericalHarmonicsL1>* coefficients)
 {
+    MarkRenderStateChanged();
     if (coefficients == nullptr)
         m_RealtimeCoefficients = nullptr;
     else if (coefficients->size() == m_Data.m_Positions.size())

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
@@ -132,6 +133,7 @@ void LightmapSettings::Reset()
 
 void LightmapSettings::Rebuild()
 {
+    MarkRenderStateChanged();
     m_LightmapTextures.clear();
     m_LightmapTextures.resize_initialized(m_Lightmaps.size(), LightmapTexturePair());
     for (size_t i = 0; i < m_Lightmaps.size(); ++i)
@@ -193,6 +195,7 @@ const LightmapTexturePair& LightmapSettings::GetLightmapTextures(unsigned index)
 
 void LightmapSettings::SetDynamicGILightmapTextures(const RealtimeLightmapTextures* entries, unsigned long count)
 {
+    MarkRenderStateChanged();
     m_RealtimeLightmapTextures.clear();
     if (count == 0 || entries == nullptr)
         return;
@@ -221,6 +224,19 @@ LightProbes* LightmapSettings::GetLightProbes() const
 void LightmapSettings::SetLightProbes(LightProbes* probes)
 {
     m_LightProbes = probes;
+    MarkRenderStateChanged();
+}
+
+void LightmapSettings::SetLightmapsMode(int mode)
+{
+    m_LightmapsMode = mode;
+    MarkRenderStateChanged();
+}
+
+void LightmapSettings::SetGIMode(int mode)
+{
+    m_GIMode = mode;
+    MarkRenderStateChanged();
 }
 
 bool LightmapSettings::AreLightProbesBaked() const

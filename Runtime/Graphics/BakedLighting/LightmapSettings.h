@@ -3,7 +3,8 @@
 // loops bind for them, the lightmaps mode, the scene's light probes, the GI
 // settings, the renderers' GI scene mapping and the realtime GI's CPU share.
 // The context's settings answer the render loops' questions through the
-// installed lightmap settings interface.
+// installed lightmap settings interface; every change of what they answer
+// counts as a change of the render state (RenderStateVersion.h).
 //
 // At most 254 baked lightmaps are in use; appending past that keeps the ones
 // that fit and logs.
@@ -98,10 +99,10 @@ public:
 
     // --- Modes and settings ---
     int GetLightmapsMode() const override { return m_LightmapsMode; }
-    void SetLightmapsMode(int mode) { m_LightmapsMode = mode; }
+    void SetLightmapsMode(int mode);
     // 1, or 2 while realtime GI is off; not stored.
     int GetGIMode() const override { return m_GIMode; }
-    void SetGIMode(int mode) { m_GIMode = mode; }
+    void SetGIMode(int mode);
     const GISettings& GetGISettings() const { return m_GISettings; }
     GISettings& GetGISettingsMutable() { return m_GISettings; }
     int GetRuntimeCPUUsage() const { return m_RuntimeCPUUsage; }

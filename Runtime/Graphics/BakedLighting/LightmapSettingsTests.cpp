@@ -10,6 +10,7 @@
 #include "Runtime/BaseClasses/ManagerContext.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
@@ -265,6 +266,52 @@ TEST_F(LightmapSettingsTest, RenderersGetTheirFixedOrInterpolatedProbe)
     out.sh[0] = 7.0f;
     EXPECT_FALSE(settings.GetLightProbeCoefficients(none, bounds, out));
     EXPECT_EQ(out.sh[0], 7.0f);
+}
+
+TEST_F(LightmapSettingsTest, ObjectsAreProbeLitOnlyOutsideLightmapsAndGetTheProbesOrTheAmbient)
+{
+    LightmapSettings& settings = Settings();
+    LightProbes& indexedOnly = Make();
+    LightProbeData data;
+    data.m_Positions.push_back(Vector3f(0, 0, 0));
+    data.m_Positions.push_back(Vector3f(1, 0, 0));
+    ASSERT_TRUE(indexedOnly.SetBakedData(data, lightprobetest::DistinctCoefficients(2)));
+    settings.SetLightProbes(&indexedOnly);
+    SetILightmapSettings(&settings);
+
+    // Usage 2 without tetrahedra: its fixed probe when the indexed flag is
+    // set, unless it is in a lightmap.
+    ProbeLitRenderer fixed(2, 1);
+    EXPECT_TRUE(IsUsingLightProbesForRendering(fixed, false, true));
+    EXPECT_FALSE(IsUsingLightProbesForRendering(fixed, true, false));
+    for (int lightmapped : {0, 0xFFFD})
+    {
+        for (LightmapType type : {kStaticLightmap, kDynamicLightmap})
+        {
+            ProbeLitRenderer inLightmap(2, 1);
+            inLightmap.SetLightmapIndexIntNoDirty(lightmapped, type);
+            EXPECT_FALSE(IsUsingLightProbesForRendering(inLightmap, true, true)) << lightmapped << " " << type;
+        }
+    }
+    fixed.SetLightmapIndexIntNoDirty(0xFFFE, kStaticLightmap);
+    EXPECT_TRUE(IsUsingLightProbesForRendering(fixed, true, true));
+
+    SphericalHarmonicsL2 ambient;
+    ambient.SetZero();
+    ambient.sh[0] = 0.5f;
+    VisibleNode node;
+    node.renderer = &fixed;
+    node.worldAABB = AABB(Vector3f(0, 0, 0), Vector3f(1, 1, 1));
+    SphericalHarmonicsL2 out;
+    GetAmbientAndLightProbeSHConstants(node, ambient, true, out);
+    ExpectSame(out, indexedOnly.GetBakedCoefficients()[1]);
+    GetAmbientAndLightProbeSHConstants(node, ambient, false, out);
+    ExpectSame(out, ambient);
+    ProbeLitRenderer none(0, 1);
+    node.renderer = &none;
+    GetAmbientAndLightProbeSHConstants(node, ambient, true, out);
+    ExpectSame(out, ambient);
+    SetILightmapSettings(nullptr);
 }
 
 TEST_F(LightmapSettingsTest, TheContextsSettingsInstallTheirAnswersUntilDestroyed)

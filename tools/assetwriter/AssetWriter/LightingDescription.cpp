@@ -8,6 +8,7 @@
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/ReflectionProbe.h"
 #include "Runtime/Camera/RenderSettings.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
@@ -329,7 +330,7 @@ bool SetIndirectLightmap(Object& object, Object& target)
 
 // Light probes grow a line at a time and are checked after each: positions
 // (with their coefficients) first, then hull rays, then the cells that name
-// them.
+// them, all on one line.
 bool UpdateProbes(LightProbes& probes, LightProbeData data, dynamic_array<SphericalHarmonicsL2> coefficients)
 {
     return probes.SetBakedData(std::move(data), std::move(coefficients));
@@ -362,26 +363,40 @@ bool AddHullRay(Object& object, const std::string& value)
     return UpdateProbes(probes, std::move(data), probes.GetBakedCoefficients());
 }
 
-// Four corner indices, four neighbour indices, then the twelve matrix
-// elements row by row.
-bool AddCell(Object& object, const std::string& value)
+// Every cell on one line (cells name each other): per cell four corner
+// indices, four neighbour indices, then the twelve matrix elements row by row.
+bool SetCells(Object& object, const std::string& value)
 {
     std::vector<float> f;
-    if (!ReadFloats(value, 20, f))
-        return false;
-    Tetrahedron cell{};
-    for (int i = 0; i < 4; ++i)
     {
-        if (f[size_t(i)] != std::floor(f[size_t(i)]) || f[size_t(i + 4)] != std::floor(f[size_t(i + 4)]))
+        std::istringstream in(value);
+        float v;
+        while (in >> v)
+        {
+            if (!std::isfinite(v))
+                return false;
+            f.push_back(v);
+        }
+        if (!in.eof() || f.empty() || f.size() % 20 != 0)
             return false;
-        cell.indices[i] = int32_t(f[size_t(i)]);
-        cell.neighbors[i] = int32_t(f[size_t(i + 4)]);
     }
-    for (int e = 0; e < 12; ++e)
-        cell.matrix.m[e / 4][e % 4] = f[size_t(8 + e)];
     LightProbes& probes = static_cast<LightProbes&>(object);
     LightProbeData data = probes.GetData();
-    data.m_Tetrahedralization.m_Tetrahedra.push_back(cell);
+    data.m_Tetrahedralization.m_Tetrahedra.clear();
+    for (size_t at = 0; at < f.size(); at += 20)
+    {
+        Tetrahedron cell{};
+        for (int i = 0; i < 8; ++i)
+        {
+            const float index = f[at + size_t(i)];
+            if (index != std::floor(index) || std::fabs(index) > 1e9f)
+                return false;
+            (i < 4 ? cell.indices[i] : cell.neighbors[i - 4]) = int32_t(index);
+        }
+        for (int e = 0; e < 12; ++e)
+            cell.matrix.m[e / 4][e % 4] = f[at + 8 + size_t(e)];
+        data.m_Tetrahedralization.m_Tetrahedra.push_back(cell);
+    }
     return UpdateProbes(probes, std::move(data), probes.GetBakedCoefficients());
 }
 
@@ -442,6 +457,76 @@ bool SetProbeAnchor(Object& object, Object& target)
     AsRenderer(object).SetProbeAnchor(PPtr<Transform>(&static_cast<Transform&>(target)));
     return true;
 }
+
+// --- Reflection probes ---
+
+ReflectionProbe& AsProbe(Object& object)
+{
+    return static_cast<ReflectionProbe&>(object);
+}
+
+template <void (ReflectionProbe::*Setter)(int), int Low, int High>
+bool SetProbeInt(Object& object, const std::string& value)
+{
+    int v;
+    if (!ReadInt(value, Low, High, v))
+        return false;
+    (AsProbe(object).*Setter)(v);
+    return true;
+}
+
+template <void (ReflectionProbe::*Setter)(const Vector3f&)>
+bool SetProbeVector(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadFloats(value, 3, f))
+        return false;
+    (AsProbe(object).*Setter)(Vector3f(f[0], f[1], f[2]));
+    return true;
+}
+
+bool SetProbeIntensity(Object& object, const std::string& value)
+{
+    float intensity;
+    if (!ReadFloat(value, intensity) || intensity < 0.0f)
+        return false;
+    AsProbe(object).SetIntensityMultiplier(intensity);
+    return true;
+}
+
+bool SetProbeBoxProjection(Object& object, const std::string& value)
+{
+    int on;
+    if (!ReadInt(value, 0, 1, on))
+        return false;
+    AsProbe(object).SetBoxProjection(on == 1);
+    return true;
+}
+
+bool SetProbeHDR(Object& object, const std::string& value)
+{
+    int on;
+    if (!ReadInt(value, 0, 1, on))
+        return false;
+    AsProbe(object).SetHDR(on == 1);
+    return true;
+}
+
+bool SetProbeBakedTexture(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Texture))
+        return false;
+    AsProbe(object).SetBakedTexture(PPtr<Texture>(&static_cast<Texture&>(target)));
+    return true;
+}
+
+bool SetProbeCustomTexture(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Texture))
+        return false;
+    AsProbe(object).SetCustomBakedTexture(PPtr<Texture>(&static_cast<Texture&>(target)));
+    return true;
+}
 }  // namespace lightingdescription
 
 void RegisterLightingDescriptionSetters()
@@ -475,7 +560,23 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionReferenceSetter("LightmapSettings", "indirectLightmap", &SetIndirectLightmap);
     SetDescriptionFieldSetter("LightProbes", "probe", &AddProbe);
     SetDescriptionFieldSetter("LightProbes", "hullRay", &AddHullRay);
-    SetDescriptionFieldSetter("LightProbes", "cell", &AddCell);
+    SetDescriptionFieldSetter("LightProbes", "cells", &SetCells);
+    SetDescriptionFieldSetter("ReflectionProbe", "type", &SetProbeInt<&ReflectionProbe::SetType, 0, 1>);
+    SetDescriptionFieldSetter("ReflectionProbe", "mode", &SetProbeInt<&ReflectionProbe::SetMode, 0, 2>);
+    SetDescriptionFieldSetter("ReflectionProbe", "refreshMode", &SetProbeInt<&ReflectionProbe::SetRefreshMode, 0, 2>);
+    SetDescriptionFieldSetter("ReflectionProbe", "timeSlicing",
+                              &SetProbeInt<&ReflectionProbe::SetTimeSlicingMode, 0, 2>);
+    SetDescriptionFieldSetter("ReflectionProbe", "resolution",
+                              &SetProbeInt<&ReflectionProbe::SetResolution, 2, 2048>);
+    SetDescriptionFieldSetter("ReflectionProbe", "importance",
+                              &SetProbeInt<&ReflectionProbe::SetImportance, -1000000, 1000000>);
+    SetDescriptionFieldSetter("ReflectionProbe", "boxSize", &SetProbeVector<&ReflectionProbe::SetBoxSize>);
+    SetDescriptionFieldSetter("ReflectionProbe", "boxOffset", &SetProbeVector<&ReflectionProbe::SetBoxOffset>);
+    SetDescriptionFieldSetter("ReflectionProbe", "boxProjection", &SetProbeBoxProjection);
+    SetDescriptionFieldSetter("ReflectionProbe", "intensity", &SetProbeIntensity);
+    SetDescriptionFieldSetter("ReflectionProbe", "hdr", &SetProbeHDR);
+    SetDescriptionReferenceSetter("ReflectionProbe", "bakedTexture", &SetProbeBakedTexture);
+    SetDescriptionReferenceSetter("ReflectionProbe", "customTexture", &SetProbeCustomTexture);
     for (const char* renderer : {"MeshRenderer", "SpriteRenderer"})
     {
         SetDescriptionFieldSetter(renderer, "lightmapIndex", &SetLightmapIndex);

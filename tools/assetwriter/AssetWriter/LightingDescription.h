@@ -24,7 +24,13 @@
 //     then hull rays, then the cells that name them)
 //     set probe x y z c0 ... c26     a position and its 27 coefficients
 //     set hullRay x y z              the next probe's hull ray
-//     set cell i0 i1 i2 i3 n0 n1 n2 n3 e00 ... e23
+//     set cells i0 i1 i2 i3 n0 n1 n2 n3 e00 ... e23 [the next cell ...]
+//                                    every cell, on one line
+//   object <id> ReflectionProbe
+//     set type 0|1  mode 0|1|2 (baked, realtime, custom)  refreshMode 0|1|2
+//     set timeSlicing 0|1|2  resolution <2..2048>  importance <n>  hdr 0|1
+//     set boxSize x y z  boxOffset x y z  boxProjection 0|1  intensity <v>
+//     ref bakedTexture <id>  customTexture <id>   a texture (a Cubemap)
 //   object <id> MeshRenderer / SpriteRenderer
 //     set lightmapIndex <static> <realtime>   0 to 65535 (65534, 65535: none)
 //     set lightmapTilingOffset sx sy ox oy

@@ -127,7 +127,13 @@ inline std::string BuiltinResourcesData()
            "set builtin Sprites-Default.shader\n"
            "object 10754 Material\n"
            "set name Sprites-Default\n"
-           "ref shader 10753\n";
+           "ref shader 10753\n"
+           "object 10760 Shader\n"
+           "set builtin Internal-CubeCopy.shader\n"
+           "object 10761 Shader\n"
+           "set builtin Internal-CubeBlur.shader\n"
+           "object 10762 Shader\n"
+           "set builtin Internal-CubeBlend.shader\n";
 }
 
 // The "object" lines of mainData's settings managers, numbered from firstID,

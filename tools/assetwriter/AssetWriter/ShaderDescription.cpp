@@ -107,6 +107,93 @@ const std::string& SpriteShaderText()
     return text;
 }
 
+// The reflection probes' cube map filters: each draws one face of one level
+// from the direction its quad's corners carry, reading one level of a cube
+// map. OpenGL ES 2 has no level reads in fragment programs: the hardware's
+// own choice while a face of level _DrawLevel is drawn from the base size is
+// _DrawLevel for directions that cross the drawn face as the drawn one does,
+// so the bias moves the read to the level asked for; ONFACE folds a face
+// coordinate back inside the face (mirrored at its edges, which keeps that)
+// where OpenGL ES 3, reading levels itself, takes it as it is. body computes
+// "color" with SAMPLE(texture, direction, level).
+std::string CubeShaderText(const char* name, const char* properties, const char* uniforms, const char* body)
+{
+    const std::string fragment = std::string(uniforms) + "void main() { " + body;
+    std::string text = std::string("Shader \"") + name + "\" {\n  Properties {\n" + properties +
+                       "  }\n  SubShader {\n    Pass {\n    ZTest Always Cull Off ZWrite Off\n"
+                       "    Program \"vp\" {\n      SubProgram \"gles \" { \"!!GLES#ifdef VERTEX\n"
+                       "attribute highp vec4 _glesVertex;\nattribute highp vec4 _glesMultiTexCoord0;\n"
+                       "uniform highp mat4 glstate_matrix_mvp;\nvarying highp vec3 xlv_DIR;\n"
+                       "void main() { xlv_DIR = _glesMultiTexCoord0.xyz; gl_Position = glstate_matrix_mvp * "
+                       "_glesVertex; }\n#endif\n#ifdef FRAGMENT\n"
+                       "#extension GL_OES_standard_derivatives : enable\nprecision highp float;\n"
+                       "varying highp vec3 xlv_DIR;\nuniform float _DrawLevel;\n"
+                       "float FaceLod(vec3 d) { vec3 a = abs(d); vec2 st = a.x >= a.y && a.x >= a.z ? d.yz / a.x : "
+                       "(a.y >= a.z ? d.xz / a.y : d.xy / a.z); "
+                       "return log2(max(max(abs(dFdx(st).x), abs(dFdx(st).y)), max(abs(dFdy(st).x), abs(dFdy(st).y)))); }\n"
+                       "#define SAMPLE(t, d, l) textureCube(t, d, (l) - _DrawLevel - (FaceLod(d) - FaceLod(xlv_DIR)))\n"
+
+                       "#define ONFACE(x, m) (abs(mod((x) - 0.998 * (m), 3.992 * (m)) - 1.996 * (m)) - 0.998 * (m))\n" +
+                       fragment +
+                       " gl_FragColor = color; }\n#endif\n\" }\n"
+                       "      SubProgram \"gles3\" { \"!!GLES3#ifdef VERTEX\n#version 300 es\n"
+                       "in highp vec4 _glesVertex;\nin highp vec4 _glesMultiTexCoord0;\n"
+                       "uniform highp mat4 glstate_matrix_mvp;\nout highp vec3 xlv_DIR;\n"
+                       "void main() { xlv_DIR = _glesMultiTexCoord0.xyz; gl_Position = glstate_matrix_mvp * "
+                       "_glesVertex; }\n#endif\n#ifdef FRAGMENT\n#version 300 es\nprecision highp float;\n"
+                       "in highp vec3 xlv_DIR;\nlayout(location = 0) out lowp vec4 _glesFragData;\n"
+                       "#define SAMPLE(t, d, l) textureLod(t, d, l)\n#define ONFACE(x, m) (x)\n" +
+                       fragment + " _glesFragData = color; }\n#endif\n\" }\n    }\n    }\n  }\n  Fallback Off\n}\n";
+    return text;
+}
+
+// A level of _MainTex at the direction.
+const std::string& CubeCopyShaderText()
+{
+    static const std::string text = CubeShaderText(
+        "Hidden/CubeCopy", "    _MainTex (\"Cube\", Cube) = \"\" {}\n    _Level (\"Level\", Float) = 0\n",
+        "uniform highp samplerCube _MainTex;\nuniform float _Level;\n",
+        "vec4 color = SAMPLE(_MainTex, xlv_DIR, _Level);");
+    return text;
+}
+
+// The mean of 5 × 5 samples of a level of _MainTex on the face's plane around
+// the direction, reaching _Radius texels of _Texel (times _Scale) each way.
+// The samples move along the face's own axes, so that every sample's level
+// is chosen as the centre's is.
+const std::string& CubeBlurShaderText()
+{
+    static const std::string text = CubeShaderText(
+        "Hidden/CubeBlur",
+        "    _MainTex (\"Cube\", Cube) = \"\" {}\n    _Level (\"Level\", Float) = 0\n"
+        "    _Texel (\"Texel\", Float) = 1\n    _Scale (\"Scale\", Float) = 1\n    _Radius (\"Radius\", Float) = 3\n",
+        "uniform highp samplerCube _MainTex;\nuniform float _Level;\nuniform float _Texel;\nuniform float _Scale;\n"
+        "uniform float _Radius;\n",
+        "vec3 d = xlv_DIR; vec3 a = abs(d); float m = max(a.x, max(a.y, a.z)); "
+        "vec3 u = a.x >= a.y && a.x >= a.z ? vec3(0.0, 1.0, 0.0) : vec3(1.0, 0.0, 0.0); "
+        "vec3 v = a.z >= a.x && a.z >= a.y ? vec3(0.0, 1.0, 0.0) : vec3(0.0, 0.0, 1.0); "
+        "float su = dot(d, u); float sv = dot(d, v); vec3 n = d - u * su - v * sv; "
+        "float reach = _Texel * _Radius * _Scale; vec4 color = vec4(0.0); "
+        "for (int i = -2; i <= 2; ++i) { for (int j = -2; j <= 2; ++j) { "
+        "color += SAMPLE(_MainTex, n + u * ONFACE(su + float(i) * reach, m) + v * ONFACE(sv + float(j) * reach, m), "
+        "_Level); } } "
+        "color /= 25.0;");
+    return text;
+}
+
+// _TexA weighted by _value over _TexB, at a level.
+const std::string& CubeBlendShaderText()
+{
+    static const std::string text = CubeShaderText(
+        "Hidden/CubeBlend",
+        "    _TexA (\"A\", Cube) = \"\" {}\n    _TexB (\"B\", Cube) = \"\" {}\n    _Level (\"Level\", Float) = 0\n"
+        "    _value (\"Value\", Float) = 0\n",
+        "uniform highp samplerCube _TexA;\nuniform highp samplerCube _TexB;\nuniform float _Level;\n"
+        "uniform float _value;\n",
+        "vec4 color = mix(SAMPLE(_TexB, xlv_DIR, _Level), SAMPLE(_TexA, xlv_DIR, _Level), _value);");
+    return text;
+}
+
 bool SetBuiltin(Object& object, const std::string& value)
 {
     const char* text = GetBuiltinShaderText(value.c_str());
@@ -159,6 +246,12 @@ const char* GetBuiltinShaderText(const char* resourceName)
         return ClearShaderText().c_str();
     if (std::strcmp(resourceName, "Sprites-Default.shader") == 0)
         return SpriteShaderText().c_str();
+    if (std::strcmp(resourceName, "Internal-CubeCopy.shader") == 0)
+        return CubeCopyShaderText().c_str();
+    if (std::strcmp(resourceName, "Internal-CubeBlur.shader") == 0)
+        return CubeBlurShaderText().c_str();
+    if (std::strcmp(resourceName, "Internal-CubeBlend.shader") == 0)
+        return CubeBlendShaderText().c_str();
     return nullptr;
 }
 

@@ -3,6 +3,8 @@
 //
 //   object 17 Shader
 //   set builtin Internal-ErrorShader.shader   the text of a built-in shader, and its name
+//                                             (also Internal-Clear, Sprites-Default,
+//                                             Internal-CubeCopy, -CubeBlur, -CubeBlend)
 //   set text Shader "X" { ... }               a text on one line
 //   set sample Lit                            one of the sample data's shaders (SampleShaders.h)
 // and materials:

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <sstream>
 #include <string>
 
+#include "Runtime/Graphics/Cubemap.h"
 #include "Runtime/Graphics/Texture2D.h"
 #include "Runtime/Graphics/TextureFormat.h"
 #include "Runtime/Graphics/TextureSettings.h"
@@ -41,6 +43,36 @@ bool SetBuiltinTexture(Object& object, const std::string& value)
 {
     return MakeBuiltinTexture(static_cast<Texture2D&>(object), value.c_str());
 }
+
+// "<size> r g b a": every texel of the six faces one colour (each 0 to 255).
+bool SetCubemapColor(Object& object, const std::string& value)
+{
+    std::istringstream in(value);
+    int size = 0;
+    int rgba[4];
+    if (!(in >> size >> rgba[0] >> rgba[1] >> rgba[2] >> rgba[3]) || !(in >> std::ws).eof() || size < 1 ||
+        size > 1024)
+        return false;
+    uint8_t texel[4];
+    for (int c = 0; c < 4; ++c)
+    {
+        if (rgba[c] < 0 || rgba[c] > 255)
+            return false;
+        texel[c] = uint8_t(rgba[c]);
+    }
+    Cubemap& cube = static_cast<Cubemap&>(object);
+    if (!cube.InitTexture(size, size, kTexFormatRGBA32, 0, 6))
+        return false;
+    for (int face = 0; face < 6; ++face)
+    {
+        uint8_t* texels = cube.GetWritableImageData(face);
+        if (texels == nullptr)
+            return false;
+        for (int i = 0; i < size * size; ++i)
+            std::memcpy(texels + 4 * i, texel, 4);
+    }
+    return true;
+}
 }  // namespace
 
 bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName)
@@ -63,4 +95,5 @@ bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName)
 void RegisterTextureDescriptionSetters()
 {
     SetDescriptionFieldSetter("Texture2D", "builtin", &SetBuiltinTexture);
+    SetDescriptionFieldSetter("Cubemap", "color", &SetCubemapColor);
 }

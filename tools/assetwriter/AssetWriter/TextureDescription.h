@@ -6,6 +6,8 @@
 //                             a cookie of their own are drawn with
 //   set builtin Arial.ttf     the built-in font's atlas, which the font
 //                             sizes and fills itself
+//   object 20 Cubemap
+//   set color 4 255 128 0 255 six faces of 4 × 4 texels of one colour (RGBA32)
 #pragma once
 
 class Texture2D;
