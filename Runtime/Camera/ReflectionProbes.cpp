@@ -138,23 +138,33 @@ void ReflectionProbes::GetSample(const AABB& objectBounds, Transform* anchor, in
     const auto& cubeBounds = m_LookupData.cubeBounds;
     const auto& cubeInfo = m_LookupData.cubeInfo;
 
-    dynamic_array<RuntimeReflectionProbeBlendInfo> candidates(kMemTempAlloc);
+    // Every renderer of every camera asks: the candidates of a scene with
+    // few probes stay on the stack.
+    constexpr size_t kInlineCandidates = 32;
+    RuntimeReflectionProbeBlendInfo inlineCandidates[kInlineCandidates];
+    dynamic_array<RuntimeReflectionProbeBlendInfo> moreCandidates(kMemTempAlloc);
+    RuntimeReflectionProbeBlendInfo* candidateBegin = inlineCandidates;
+    if (cubeBounds.size() > kInlineCandidates)
+    {
+        moreCandidates.resize_uninitialized(cubeBounds.size());
+        candidateBegin = moreCandidates.begin();
+    }
+    size_t candidateCount = 0;
     if (anchorProbe >= 0)
     {
-        candidates.push_back({anchorProbe, 1.0f, cubeInfo[size_t(anchorProbe)].importance});
+        candidateBegin[candidateCount++] = {anchorProbe, 1.0f, cubeInfo[size_t(anchorProbe)].importance};
         usage = kReflectionProbesSimple;
     }
     else
     {
-        candidates.reserve(cubeBounds.size());
         for (size_t i = 0; i < cubeBounds.size(); ++i)
         {
             const float w = CalculateProbeInfluence(bounds, cubeBounds[i]);
             if (w > 0.0f)
-                candidates.push_back({int(i), w, cubeInfo[i].importance});
+                candidateBegin[candidateCount++] = {int(i), w, cubeInfo[i].importance};
         }
         const Vector3f center = bounds.GetCenter();
-        std::sort(candidates.begin(), candidates.end(),
+        std::sort(candidateBegin, candidateBegin + candidateCount,
                   [&](const RuntimeReflectionProbeBlendInfo& a, const RuntimeReflectionProbeBlendInfo& b) {
                       if (a.importance != b.importance)
                           return a.importance > b.importance;
@@ -165,13 +175,14 @@ void ReflectionProbes::GetSample(const AABB& objectBounds, Transform* anchor, in
                              SqrMagnitude(cubeBounds[size_t(b.probeIndex)].GetCenter() - center);
                   });
     }
+    const RuntimeReflectionProbeBlendInfo* candidates = candidateBegin;
     out = m_DefaultSample;
-    if (candidates.empty())
+    if (candidateCount == 0)
     {
         out.blend = 1.0f;
         return;
     }
-    for (size_t k = 0; k < 2 && k < candidates.size(); ++k)
+    for (size_t k = 0; k < 2 && k < candidateCount; ++k)
     {
         const size_t index = size_t(candidates[k].probeIndex);
         const auto& info = cubeInfo[index];
@@ -183,7 +194,7 @@ void ReflectionProbes::GetSample(const AABB& objectBounds, Transform* anchor, in
     else
     {
         const RuntimeReflectionProbeBlendInfo& first = candidates[0];
-        const bool two = candidates.size() > 1;
+        const bool two = candidateCount > 1;
         const AABB noBox(Vector3f(0.0f, 0.0f, 0.0f), Vector3f(0.0f, 0.0f, 0.0f));
         out.blend = CalculateReflectionProbeLerpValue(
             first.weight, first.importance, cubeBounds[size_t(first.probeIndex)], two ? candidates[1].weight : 0.0f,

@@ -139,6 +139,26 @@ TEST_F(ReflectionProbeTest, WithoutProbesEveryRendererGetsTheDefaultSampleAtBlen
     EXPECT_TRUE(zero.blend == 0.0f && entry.cubemap == 0u && entry.hdrDecode == Vector4f(0, 0, 0, 0));
 }
 
+TEST_F(ReflectionProbeTest, TheRenderSettingsHandTheirReflectionToTheProbes)
+{
+    RenderSettings* settings = Produce<RenderSettings>();
+    settings->Reset();
+    m_Objects.push_back(settings);
+    auto* custom = Produce<Cubemap>();
+    m_Objects.push_back(custom);
+    settings->SetCustomReflection(PPtr<Cubemap>(custom));
+    settings->SetReflectionIntensity(0.5f);
+    // Mode 0 takes the skybox's cube map, which there is none of yet: black.
+    settings->AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(GetReflectionProbes().GetDefaultSample().probes[0].cubemap, builtintex::GetBlackCubeTextureID());
+    settings->SetDefaultReflectionMode(1);
+    settings->UpdateDefaultReflection();
+    const ReflectionSample& sample = GetReflectionProbes().GetDefaultSample();
+    EXPECT_EQ(sample.probes[0].cubemap, custom->GetTextureID());
+    EXPECT_EQ(sample.probes[1].cubemap, custom->GetTextureID());
+    EXPECT_EQ(sample.probes[0].hdrDecode.x, 0.5f);
+}
+
 TEST_F(ReflectionProbeTest, OneProbeBlendsWithTheSkyByTheShareOfTheObjectItHolds)
 {
     ReflectionProbe& probe = MakeProbe(Vector3f(0, 0, 0), 10.0f);
@@ -263,6 +283,19 @@ TEST_F(ReflectionProbeTest, StoredSettingsAreClampedAndOldIntensitiesConverted)
     probe.SetMode(7);
     EXPECT_TRUE(probe.GetTexture().IsNull());
     EXPECT_TRUE(testlog::Contains("Unknown probe mode: 7"));
+
+    // A realtime probe keeps its range only where HDR render textures can be made.
+    for (bool supported : {true, false})
+    {
+        testlog::Clear();
+        gGraphicsCaps.supportsRenderTextureFormat[GetGfxDevice().GetDefaultHDRRTFormat()] = supported;
+        ReflectionProbe& realtime = MakeComponent<ReflectionProbe>(false);
+        realtime.SetMode(ReflectionProbe::kRealtime);
+        realtime.AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(realtime.GetHDR(), supported);
+        EXPECT_EQ(testlog::Contains("HDR Render Texture not supported, disabling HDR on reflection probe."),
+                  !supported);
+    }
 }
 
 TEST_F(ReflectionProbeTest, TimeSlicedRendersTakeTheirNumberOfUpdates)

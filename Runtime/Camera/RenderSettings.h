@@ -120,6 +120,10 @@ public:
     float GetReflectionIntensity() const { return m_ReflectionIntensity; }
     void SetReflectionIntensity(float intensity) { m_ReflectionIntensity = intensity; }
     int32_t GetDefaultReflectionResolution() const { return m_DefaultReflectionResolution; }
+    // 0 the cube map made from the skybox, 1 the custom one.
+    int32_t GetDefaultReflectionMode() const { return m_DefaultReflectionMode; }
+    void SetDefaultReflectionMode(int32_t mode) { m_DefaultReflectionMode = mode; }
+    void SetCustomReflection(PPtr<Cubemap> cube) { m_CustomReflection = cube; }
     const SphericalHarmonicsL2& GetFinalAmbientProbe() const { return m_FinalAmbientProbe; }
     SphericalHarmonicsL2& GetAmbientProbeForEditing() { return m_AmbientProbe.value; }
     // The designated sun, else the brightest directional light.
