@@ -6,8 +6,7 @@
 #include <new>
 
 #if defined(__SSE2__)
-#include <xmmintrin.h>
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -83,10 +82,20 @@ struct RendererCullingJobData
 int CullRangeFast(const SceneCullingParameters& parameters, const SceneNode* nodes, const BlockRange& range,
                   int32_t* out)
 {
+    // IsNodeVisibleFast, with what the view decides read once; every index
+    // is written and only the kept ones counted.
+    const uint32_t cullingMask = parameters.cullingMask;
+    const bool lodData = parameters.lodDataArray != nullptr;
     int kept = 0;
     for (int i = range.startIndex, end = range.startIndex + range.rangeSize; i < end; ++i)
-        if (IsNodeVisibleFast(nodes[i], parameters))
-            out[kept++] = i;
+    {
+        const SceneNode& node = nodes[i];
+        bool visible = ((cullingMask >> (node.layer & 31u)) & 1u) != 0 && node.renderer != nullptr && !node.pendingRemoval;
+        if (visible && node.lodMask != 0 && lodData)
+            visible = IsNodeVisibleFast(node, parameters);
+        out[kept] = i;
+        kept += visible ? 1 : 0;
+    }
     return kept;
 }
 
@@ -107,6 +116,8 @@ struct BoundsPlanes
 {
     static constexpr int kMax = CullingParameters::kMaxOptimizedPlanes + 1;
     __m128 nx[kMax], ny[kMax], nz[kMax], d[kMax], ax[kMax], ay[kMax], az[kMax];
+    // The same, one float each, for wider vectors to broadcast.
+    float values[kMax][7];
     int count = 0;
     bool layerPlane = false;
     __m128 farDistance = _mm_setzero_ps();
@@ -122,6 +133,8 @@ void SetBoundsPlane(BoundsPlanes& out, int p, const Vector3f& n, float d)
     out.ax[p] = _mm_set1_ps(std::fabs(n.x));
     out.ay[p] = _mm_set1_ps(std::fabs(n.y));
     out.az[p] = _mm_set1_ps(std::fabs(n.z));
+    const float values[7] = {n.x, n.y, n.z, d, std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
+    std::memcpy(out.values[p], values, sizeof values);
 }
 
 void PrepareBoundsPlanes(const SceneCullingParameters& parameters, BoundsPlanes& out)
@@ -153,6 +166,12 @@ void PrepareBoundsPlanes(const SceneCullingParameters& parameters, BoundsPlanes&
                                std::memcmp(tested, farPlane, sizeof tested) == 0;
         out.farDistance = farTested ? _mm_set1_ps(far.distance) : _mm_set1_ps(std::numeric_limits<float>::quiet_NaN());
         out.layerDistances = parameters.layerCullDistances;
+        // Without a layer distance of its own every layer's plane is the far
+        // plane, already tested.
+        bool allFar = farTested;
+        for (int layer = 0; allFar && layer < CullingParameters::kLayerCount; ++layer)
+            allFar = parameters.layerCullDistances[layer] == far.distance;
+        out.layerPlane = !allFar;
     }
 }
 
@@ -198,6 +217,76 @@ int InsideMask(const BoundsPlanes& planes, const RendererCullData& list, const i
     }
     return ~_mm_movemask_ps(behind) & 0xF;
 }
+
+// BehindPlane on eight lanes.
+__attribute__((target("avx"))) inline __m256 BehindPlane8(const BoundsPlanes& planes, int p, __m256 d, __m256 cx,
+                                                           __m256 cy, __m256 cz, __m256 ex, __m256 ey, __m256 ez)
+{
+    const float* v = planes.values[p];
+    const __m256 nx = _mm256_broadcast_ss(v + 0), ny = _mm256_broadcast_ss(v + 1), nz = _mm256_broadcast_ss(v + 2),
+                 ax = _mm256_broadcast_ss(v + 4), ay = _mm256_broadcast_ss(v + 5), az = _mm256_broadcast_ss(v + 6);
+    __m256 r = _mm256_mul_ps(nx, cx);
+    r = _mm256_add_ps(r, _mm256_mul_ps(ny, cy));
+    r = _mm256_add_ps(r, _mm256_mul_ps(nz, cz));
+    r = _mm256_add_ps(r, d);
+    r = _mm256_add_ps(r, _mm256_mul_ps(ax, ex));
+    r = _mm256_add_ps(r, _mm256_mul_ps(ay, ey));
+    r = _mm256_add_ps(r, _mm256_mul_ps(az, ez));
+    return _mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ);
+}
+
+// Eight boxes at once where the processor has 256-bit vectors: the same
+// operations in the same order on each lane, so every box answers as above.
+__attribute__((target("avx"))) int InsideMask8(const BoundsPlanes& planes, const RendererCullData& list,
+                                                const int32_t* indices)
+{
+    const AABB* bounds = list.bounds;
+    __m128 lo[6], hi[6];
+    for (int half = 0; half < 2; ++half)
+    {
+        const float* b0 = &bounds[indices[4 * half + 0]].m_Center.x;
+        const float* b1 = &bounds[indices[4 * half + 1]].m_Center.x;
+        const float* b2 = &bounds[indices[4 * half + 2]].m_Center.x;
+        const float* b3 = &bounds[indices[4 * half + 3]].m_Center.x;
+        __m128 cx = _mm_loadu_ps(b0), cy = _mm_loadu_ps(b1), cz = _mm_loadu_ps(b2), ex = _mm_loadu_ps(b3);
+        _MM_TRANSPOSE4_PS(cx, cy, cz, ex);
+        __m128 z = _mm_loadu_ps(b0 + 2), e0 = _mm_loadu_ps(b1 + 2), ey = _mm_loadu_ps(b2 + 2), ez = _mm_loadu_ps(b3 + 2);
+        _MM_TRANSPOSE4_PS(z, e0, ey, ez);
+        __m128* out = half == 0 ? lo : hi;
+        out[0] = cx;
+        out[1] = cy;
+        out[2] = cz;
+        out[3] = ex;
+        out[4] = ey;
+        out[5] = ez;
+    }
+    const __m256 cx = _mm256_set_m128(hi[0], lo[0]), cy = _mm256_set_m128(hi[1], lo[1]),
+                 cz = _mm256_set_m128(hi[2], lo[2]), ex = _mm256_set_m128(hi[3], lo[3]),
+                 ey = _mm256_set_m128(hi[4], lo[4]), ez = _mm256_set_m128(hi[5], lo[5]);
+    __m256 behind = _mm256_setzero_ps();
+    for (int p = 0; p < planes.count; ++p)
+        behind = _mm256_or_ps(behind,
+                              BehindPlane8(planes, p, _mm256_broadcast_ss(planes.values[p] + 3), cx, cy, cz, ex, ey, ez));
+    if (planes.layerPlane)
+    {
+        const float* distances = planes.layerDistances;
+        const SceneNode* nodes = list.nodes;
+        float layer[8];
+        for (int k = 0; k < 8; ++k)
+            layer[k] = distances[nodes[indices[k]].layer & 31u];
+        const __m256 d = _mm256_loadu_ps(layer);
+        const __m256 far = _mm256_set_m128(planes.farDistance, planes.farDistance);
+        if (_mm256_movemask_ps(_mm256_cmp_ps(d, far, _CMP_EQ_OQ)) != 0xFF)
+            behind = _mm256_or_ps(behind, BehindPlane8(planes, planes.count, d, cx, cy, cz, ex, ey, ez));
+    }
+    return ~_mm256_movemask_ps(behind) & 0xFF;
+}
+
+bool HasWideVectors()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
 #endif
 
 // Steps 2 and 3: the prepared culling planes, then the layer distances.
@@ -213,6 +302,18 @@ int CullRangeBounds(const SceneCullingParameters& parameters, const RendererCull
     {
         BoundsPlanes planes;
         PrepareBoundsPlanes(parameters, planes);
+        if (HasWideVectors())
+            for (; i + 8 <= count; i += 8)
+            {
+                const int inside = InsideMask8(planes, list, indices + i);
+                const int32_t group[8] = {indices[i],     indices[i + 1], indices[i + 2], indices[i + 3],
+                                          indices[i + 4], indices[i + 5], indices[i + 6], indices[i + 7]};
+                for (int k = 0; k < 8; ++k)
+                {
+                    indices[kept] = group[k];
+                    kept += (inside >> k) & 1;
+                }
+            }
         for (; i + 4 <= count; i += 4)
         {
             const int inside = InsideMask(planes, list, indices + i);

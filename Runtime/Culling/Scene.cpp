@@ -191,12 +191,15 @@ void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const Rend
     if (lists != nullptr && (lists[kStaticRenderers].nodes != GetStaticSceneNodes() ||
                              lists[kDynamicRenderers].nodes != GetDynamicSceneNodes()))
         return;
-    const IndexList& staticList = output.visible[kStaticRenderers];
-    for (int i = 0; i < staticList.size; ++i)
-        m_Visibility[staticList.indices[i]] |= kSeenThisFrame;
-    const IndexList& dynamicList = output.visible[kDynamicRenderers];
-    for (int i = 0; i < dynamicList.size; ++i)
-        m_Visibility[dynamicList.indices[i] + m_StaticObjectCount] |= kSeenThisFrame;
+    // Byte stores may alias anything: the loops keep what they read in locals.
+    uint8_t* const visibility = m_Visibility.data();
+    auto mark = [visibility](const IndexList& list, int32_t offset) {
+        const int32_t* indices = list.indices;
+        for (int32_t i = 0, n = list.size; i < n; ++i)
+            visibility[indices[i] + offset] |= kSeenThisFrame;
+    };
+    mark(output.visible[kStaticRenderers], 0);
+    mark(output.visible[kDynamicRenderers], m_StaticObjectCount);
 
     SetPreventAddRemoveRenderer(true);
     const int count = GetNodeCount();

@@ -167,6 +167,7 @@ BatchRenderer::~BatchRenderer() = default;
 bool BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
                         const ChannelAssigns* channels)
 {
+    m_LastAddCollected = false;
     if (channels == nullptr)
         return false;  // a pass without channel assignments draws nothing
     bool joined = true;
@@ -189,6 +190,7 @@ bool BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, 
     if (batchable)
     {
         Append(renderer, transform, subsetIndex);
+        m_LastAddCollected = true;
         return joined;
     }
     m_Device->SetWorldMatrixAndType(transform.worldMatrix, transform.transformType);
@@ -207,11 +209,18 @@ void BatchRenderer::Append(BaseRenderer* renderer, const TransformInfo& transfor
     instance.xformType = transform.transformType;
 }
 
-void BatchRenderer::AppendInstances(const BatchInstanceData* instances, size_t count)
+void BatchRenderer::AppendInstances(const BatchInstanceData* first, size_t count, size_t before)
 {
     const size_t size = m_Instances.size();
+    if (size == before && (size == 0 || std::memcmp(m_Instances.data(), first - before,
+                                                    size * sizeof(BatchInstanceData)) == 0))
+    {
+        m_Instances.assign_external(const_cast<BatchInstanceData*>(first - before),
+                                    const_cast<BatchInstanceData*>(first + count));
+        return;
+    }
     m_Instances.resize_uninitialized(uint32_t(size + count));
-    std::memcpy(m_Instances.data() + size, instances, count * sizeof(BatchInstanceData));
+    std::memcpy(m_Instances.data() + size, first, count * sizeof(BatchInstanceData));
 }
 
 void BatchRenderer::Flush()
@@ -238,7 +247,11 @@ void BatchRenderer::Flush()
         ++m_Stats.batchedDraws;
         m_Stats.batchedInstances += data.count;
     }
-    m_Instances.clear();
+    // Owned storage is kept for the next run; borrowed storage is let go.
+    if (m_Instances.owns_data())
+        m_Instances.resize_uninitialized(0);
+    else
+        m_Instances.clear();
 }
 
 void BatchRenderer::RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,

@@ -106,9 +106,13 @@ public:
     // The object joins the collected ones, as Add found it would with the
     // same batch, channels and renderer.
     void Append(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex);
-    // count instances appended as they are.
-    void AppendInstances(const BatchInstanceData* instances, size_t count);
-    // The instance collected last (there must be one).
+    // count instances appended as they are. When the collected ones are
+    // exactly the instances before first there (as many as before), the
+    // batch reads the whole run where it lies instead of copying it; the
+    // storage must then stay until the next Flush.
+    void AppendInstances(const BatchInstanceData* first, size_t count, size_t before);
+    // Whether the last Add collected its object (as the last instance).
+    bool LastAddCollected() const { return m_LastAddCollected; }
     const BatchInstanceData& GetLastInstance() const { return m_Instances.back(); }
     void Flush();
     void RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
@@ -132,6 +136,7 @@ private:
     dynamic_array<BatchInstanceData> m_Instances;
     const ChannelAssigns* m_CurrentChannels = nullptr;
     uint8_t m_CurrentRendererType = 0xFF;
+    bool m_LastAddCollected = false;
     bool m_UseDynamicBatching = true;
     RenderLoopStats& m_Stats;
 };

@@ -203,21 +203,25 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     for (size_t p = 0; p < passCount; ++p)
     {
         RenderPassData& pass = m_Passes[p];
+        if (replay && (pass.passData & kAppends) == kAppends)
+        {
+            // The run's objects and nodes are not even read: the kept
+            // instances are theirs, and follow the one the pass before
+            // collected when it did.
+            size_t end = p + 1;
+            while (end < passCount && (m_Passes[end].passData & kAppends) == kAppends)
+                ++end;
+            const size_t before = p > 0 && (m_Passes[p - 1].passData & kPassCollectsBit) != 0 ? 1 : 0;
+            batch.AppendInstances(kept.data() + p, end - p, before);
+            p = end - 1;
+            continue;
+        }
         const RenderObjectData& o = m_Objects[pass.objectIndex];
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         if (replay && (pass.passData & kPassJoinsBit) != 0)
         {
-            if ((pass.passData & kAppends) == kAppends)
-            {
-                size_t end = p + 1;
-                while (end < passCount && (m_Passes[end].passData & kAppends) == kAppends)
-                    ++end;
-                batch.AppendInstances(kept.data() + p, end - p);
-                p = end - 1;
-            }
-            else
-                batch.Add(&renderer, node, o.subsetIndex, channels);
+            batch.Add(&renderer, node, o.subsetIndex, channels);
             continue;
         }
         bool acted = drawing.EnterQueue(o.queue);
@@ -292,11 +296,22 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             }
             channels = o.material->SetPassWithShader(state.passIndex, o.shader, passContext, sub);
         }
-        const bool appended = channels != nullptr && batch.Add(&renderer, node, o.subsetIndex, channels);
-        if (!acted && appended && !replay)
+        bool joined = false, collected = false;
+        if (channels != nullptr)
         {
-            pass.passData |= kPassAppendsBit;
-            kept[p] = batch.GetLastInstance();
+            joined = batch.Add(&renderer, node, o.subsetIndex, channels);
+            collected = batch.LastAddCollected();
+        }
+        if (!replay)
+        {
+            if (!acted && joined)
+                pass.passData |= kPassAppendsBit;
+            // A pass that starts a batch (the batch holds its object alone)
+            // keeps its instance too, so a run after it can be read in place.
+            const bool starts = collected && batch.GetInstanceCount() == 1;
+            pass.passData = starts ? pass.passData | kPassCollectsBit : pass.passData & ~kPassCollectsBit;
+            if (collected)
+                kept[p] = batch.GetLastInstance();
         }
         if (state.passType == Vendra::kLightModeForwardBase)
             SetNoShadowsKeywords(passContext);

@@ -31,6 +31,8 @@ inline constexpr uint32_t kPassJoinsBit = 1u << 26;
 // Set on passes whose object then went into the batch with nothing drawn or
 // sent first: drawn again, such a joining pass appends it straight away.
 inline constexpr uint32_t kPassAppendsBit = 1u << 27;
+// Set on passes after which the batch held their object alone.
+inline constexpr uint32_t kPassCollectsBit = 1u << 28;
 
 // The light-block offset of an object the loop skips (its shader has no
 // sub-shader for it): it has no block and no passes.

@@ -155,11 +155,13 @@ uint32_t MeshRenderer::GetMeshIDSmall() const
     return m_CachedMesh != nullptr ? static_cast<uint32_t>(m_CachedMesh->GetMeshID()) : 0;
 }
 
-void MeshRenderer::PrefetchRunFields(const MeshRenderer& renderer)
+void MeshRenderer::RefreshRunFields(uint64_t version) const
 {
-    __builtin_prefetch(&renderer.m_CachedMesh);
-    __builtin_prefetch(&renderer.m_SubsetIndices);
-    __builtin_prefetch(&renderer.m_CustomProperties);
+    m_RunFields.mesh = m_CachedMesh;
+    m_RunFields.properties = m_CustomProperties;
+    m_RunFields.staticBatchIndex = GetStaticBatchIndex();
+    m_RunFields.additionalStreams = m_AdditionalVertexStreams.GetInstanceID() != 0;
+    m_RunFields.version = version;
 }
 
 uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
@@ -178,24 +180,37 @@ uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBu
     // run reads of them is fetched a few draws ahead.
     constexpr uint32_t kAhead = 8;
     for (uint32_t k = 0; k < kAhead && k < count; ++k)
-        PrefetchRunFields(InstanceRenderer(instances[k]));
+        __builtin_prefetch(&InstanceRenderer(instances[k]).m_RunFields);
+    const uint64_t version = GetRenderStateVersion();
+    IndexBuffer* const indexBuffer = fetched.indexBuffer;
+    const VertexStreamSource* const streams = fetched.streams;
+    const int streamCount = fetched.streamCount;
+    VertexDeclaration* const declaration = fetched.vertexDecl;
+    const int32_t subMesh = instances[0].subMeshIndex;
+    const int32_t staticBatch = fetched.staticBatchIndex;
+    const bool draws = range.indexCount != 0;
     uint32_t n = 0;
     for (; n < count; ++n)
     {
-        if (n + kAhead < count)
-            PrefetchRunFields(InstanceRenderer(instances[n + kAhead]));
         const BatchInstanceData& instance = instances[n];
+        if (n + kAhead < count)
+            __builtin_prefetch(&InstanceRenderer(instances[n + kAhead]).m_RunFields);
         const MeshRenderer& renderer = InstanceRenderer(instance);
-        if (n > 0 && (instance.subMeshIndex != instances[n - 1].subMeshIndex || renderer.m_CachedMesh != mesh ||
-                      renderer.m_AdditionalVertexStreams.GetInstanceID() != 0 ||
-                      renderer.MeshRenderer::GetStaticBatchIndex() != fetched.staticBatchIndex))
-            break;
-        if (renderer.m_CustomProperties != nullptr)
-            device.SetMaterialProperties(*renderer.m_CustomProperties);
+        if (renderer.m_RunFields.version != version)
+            renderer.RefreshRunFields(version);
+        const RunFields& fields = renderer.m_RunFields;
+        if (instance.subMeshIndex != subMesh || fields.mesh != mesh || fields.additionalStreams ||
+            fields.staticBatchIndex != staticBatch)
+        {
+            // The first instance is the fetched one; the others end the run.
+            if (n > 0)
+                break;
+        }
+        if (fields.properties != nullptr)
+            device.SetMaterialProperties(*fields.properties);
         device.SetWorldMatrixAndType(instance.xform, instance.xformType);
-        if (range.indexCount != 0)
-            device.DrawBuffers(fetched.indexBuffer, fetched.streams, fetched.streamCount, &range, 1, fetched.vertexDecl,
-                               channels);
+        if (draws)
+            device.DrawBuffers(indexBuffer, streams, streamCount, &range, 1, declaration, channels);
     }
     return n;
 }

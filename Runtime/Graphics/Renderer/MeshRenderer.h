@@ -58,14 +58,25 @@ protected:
     Mesh* GetBatchAdditionalStreams(const BatchInstanceData& instance) const override;
 
 private:
-    // What DrawInstancesSharing reads of a renderer, asked for ahead of its draw.
-    static void PrefetchRunFields(const MeshRenderer& renderer);
+    // What a run of instances reads of the renderer, gathered into one cache
+    // line with the render-state version it was read at: every change of
+    // these raises the version, so the copy stands while the version does.
+    struct RunFields
+    {
+        uint64_t version = 0;
+        const Mesh* mesh = nullptr;
+        const MaterialPropertyBlock* properties = nullptr;
+        int32_t staticBatchIndex = 0;
+        bool additionalStreams = false;
+    };
+    void RefreshRunFields(uint64_t version) const;
 
     ListNode<Object> m_MeshNode;
     Mesh* m_CachedMesh = nullptr;
     PPtr<Mesh> m_Mesh;
     PPtr<Mesh> m_AdditionalVertexStreams;
     bool m_BatchingDisabled = false;
+    mutable RunFields m_RunFields;
 };
 
 void RegisterClass_MeshRenderer();
