@@ -563,7 +563,7 @@ ludra_library(ludra_web_bindings
 ludra_library(ludra_physics_bindings
   FOLDERS
     Runtime/Export/Physics
-  DEPS ludra_core ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
+  DEPS ludra_core ludra_kelto ludra_scripting ludra_math ludra_modules ludra_kelto_bridge ludra_dynamics
   TEST_DEPS ludra_engine_api ludra_baseclasses ludra_object_bindings)
 
 # The internal calls of the script-facing audio source.

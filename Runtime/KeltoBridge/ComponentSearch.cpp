@@ -156,14 +156,14 @@ void FillResultList(ScriptingObject* list, const ComponentList& found)
                                    scripting_class_get_name(scripting_object_get_class(wrapper)));
     }
     char* base = reinterpret_cast<char*>(list);
-    auto** items = reinterpret_cast<ScriptingArray**>(base + scripting_field_get_offset(itemsField));
+    auto* items = reinterpret_cast<Kelto::Ref<ScriptingArray>*>(base + scripting_field_get_offset(itemsField));
     const int count = static_cast<int>(found.size());
     if (*items == nullptr || static_cast<int>(scripting_array_length(*items)) < count)
     {
         ScriptingArray* larger = scripting_array_new(element, sizeof(void*), static_cast<size_t>(count));
         if (larger == nullptr)
             RaiseArgumentException("The result list of a component search cannot hold %d elements.", count);
-        Kelto::StorePointer(items, larger);
+        *items = larger;
     }
     const int length = static_cast<int>(scripting_array_length(*items));
     for (int i = 0; i < length; ++i)

@@ -12,6 +12,7 @@
 #include "LudraEngine/Vector3.h"
 #include "Runtime/GameCode/Cloning/CloneObject.h"
 #include "Runtime/IMGUI/GUIStyle.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -223,6 +224,46 @@ public:
     KELTO_MEMBER(Kelto::Array<WrappedOffset*>*, offsets);
     KELTO_MEMBER(System::Collections::Generic::List<WrappedStyle*>*, styles);
 };
+// One reference field each, ahead of padding that gives the object heap
+// blocks of its own: no other object's store reports its page changed, so a
+// read that stores past the write barrier is seen.
+constexpr size_t kOwnBlocks = 4096;
+class ReadText : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(System::String*, text);
+    uint8_t padding[kOwnBlocks];
+};
+class ReadNames : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(Kelto::Array<System::String*>*, names);
+    uint8_t padding[kOwnBlocks];
+};
+class ReadPoint : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(Point*, point);
+    uint8_t padding[kOwnBlocks];
+};
+class ReadPoints : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(Kelto::Array<Point*>*, points);
+    uint8_t padding[kOwnBlocks];
+};
+class ReadList : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(System::Collections::Generic::List<System::String*>*, list);
+    uint8_t padding[kOwnBlocks];
+};
+
 // The stored layout of an older Styled, without its style.
 class OffsetOnly : public LudraEngine::KeltoBehaviour
 {
@@ -253,6 +294,11 @@ KELTO_DEFINE_IN(FieldTests::WrappedStyle, "LudraEngine.dll", "LudraEngine", "GUI
 KELTO_DEFINE_NAMED(FieldTests::Styled, "Tests", "FieldStyled")
 KELTO_DEFINE_NAMED(FieldTests::OffsetOnly, "Tests", "FieldOffsetOnly")
 KELTO_DEFINE_NAMED(FieldTests::StyledCollections, "Tests", "FieldStyledCollections")
+KELTO_DEFINE_NAMED(FieldTests::ReadText, "Tests", "FieldReadText")
+KELTO_DEFINE_NAMED(FieldTests::ReadNames, "Tests", "FieldReadNames")
+KELTO_DEFINE_NAMED(FieldTests::ReadPoint, "Tests", "FieldReadPoint")
+KELTO_DEFINE_NAMED(FieldTests::ReadPoints, "Tests", "FieldReadPoints")
+KELTO_DEFINE_NAMED(FieldTests::ReadList, "Tests", "FieldReadList")
 
 
 namespace
@@ -857,5 +903,120 @@ TEST_F(ScriptFieldsTest, TheSafeReaderStoresAWrappedValueOnlyWhenItFindsIt)
     EXPECT_EQ(current->offset->Value().m_Top, 6);
     EXPECT_EQ(current->style.Get(), nullptr);  // not stored: no object made
     EXPECT_EQ(current->after, 3);
+}
+// An object the collector has marked gets new objects only through a read of
+// its fields, then a collection runs in slices: what the read stored must
+// survive, seen by the heap check and by the values read back.
+template <class T>
+struct ReadCase
+{
+    void (*fill)(T* written);
+    // True when `read` holds what `fill` wrote.
+    bool (*same)(T* read);
+};
+
+[[gnu::noinline]] void ClearStack()
+{
+    volatile char junk[32 * 1024];
+    for (size_t i = 0; i < sizeof(junk); ++i)
+        junk[i] = 0;
+}
+
+// In a frame of its own, so that no word of the caller's keeps what the
+// read made. What the read made is then unmarked, as new objects from fresh
+// blocks are: only the barrier's report of the old object's change marks
+// them at the next collection.
+template <class T>
+[[gnu::noinline]] void ReadIntoOld(ScriptingGCHandle old, ReadCase<T> c)
+{
+    auto* written = New<T>();
+    c.fill(written);
+    ScriptingObject* target = scripting_gchandle_get_target(old);
+    ReadFields(target, WriteFields(written));
+    Kelto::UnmarkReachableFrom(target);
+}
+
+void CollectInSlices()
+{
+    Kelto::StartIncrementalCollection();
+    while (Kelto::CollectSlice(1000))
+    {
+    }
+}
+
+template <class T>
+[[gnu::noinline]] ScriptingGCHandle NewHeld()
+{
+    return scripting_gchandle_new(New<T>());
+}
+
+template <class T>
+void ExpectReadReferencesSurvive(const char* name, ReadCase<T> c)
+{
+    // Held by its handle alone: the collector treats an object that a
+    // thread's stack points to as changed (it may be written at any time).
+    const ScriptingGCHandle old = NewHeld<T>();
+    ClearStack();
+    CollectInSlices();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    ReadIntoOld(old, c);
+    ClearStack();
+    CollectInSlices();
+    if (Kelto::MissedBarrierCount() != missed)
+        ADD_FAILURE() << name << ": a store of the read skipped the write barrier";
+    else
+        EXPECT_TRUE(c.same(static_cast<T*>(scripting_gchandle_get_target(old)))) << name;
+    scripting_gchandle_free(old);
+}
+
+TEST_F(ScriptFieldsTest, ReferencesReadIntoAnOldObjectPassTheWriteBarrier)
+{
+    if (Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
+        GTEST_SKIP() << "only an incremental collection can miss a store";
+    const Kelto::HeapCheck check = Kelto::GetHeapCheck();
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
+    using namespace FieldTests;
+    ExpectReadReferencesSurvive<ReadText>(
+        "string", {[](ReadText* w) { w->text = Kelto::Str("kept"); },
+                   [](ReadText* r) { return r->text != nullptr && r->text->ToUTF8() == "kept"; }});
+    ExpectReadReferencesSurvive<ReadNames>(
+        "array of strings", {[](ReadNames* w) {
+                                 w->names = Kelto::Array<System::String*>::New(2);
+                                 w->names->Elements()[0] = Kelto::Str("a");
+                                 w->names->Elements()[1] = Kelto::Str("b");
+                             },
+                             [](ReadNames* r) {
+                                 return r->names != nullptr && r->names->m_Length == 2 &&
+                                        r->names->Elements()[1]->ToUTF8() == "b";
+                             }});
+    ExpectReadReferencesSurvive<ReadPoint>(
+        "nested object", {[](ReadPoint* w) {
+                              w->point = New<Point>();
+                              w->point->x = 7;
+                          },
+                          [](ReadPoint* r) { return r->point != nullptr && r->point->x == 7; }});
+    ExpectReadReferencesSurvive<ReadPoints>(
+        "array of nested objects", {[](ReadPoints* w) {
+                                        w->points = Kelto::Array<Point*>::New(3);
+                                        for (int32_t i = 0; i < 3; ++i)
+                                        {
+                                            w->points->Elements()[i] = New<Point>();
+                                            w->points->Elements()[i]->x = i + 1;
+                                        }
+                                    },
+                                    [](ReadPoints* r) {
+                                        return r->points != nullptr && r->points->m_Length == 3 &&
+                                               r->points->Elements()[2]->x == 3;
+                                    }});
+    ExpectReadReferencesSurvive<ReadList>(
+        "list of strings", {[](ReadList* w) {
+                                w->list = Kelto::New<System::Collections::Generic::List<System::String*>>();
+                                w->list->Add(Kelto::Str("x"));
+                            },
+                            [](ReadList* r) {
+                                return r->list != nullptr && r->list->get_Count() == 1 &&
+                                       r->list->get_Item(0)->ToUTF8() == "x";
+                            }});
+    Kelto::SetHeapCheck(check);
 }
 }  // namespace

@@ -150,22 +150,24 @@ void RaiseNullExceptionObject(ScriptingObject*)
 
 void SetScriptingArrayObjectElementImpl(ScriptingArray* array, int index, ScriptingObject* object)
 {
-    Kelto::StorePointer(GetScriptingArrayObjectElementImpl(array, index), object);
+    *GetScriptingArrayObjectElementImpl(array, index) = object;
 }
 
 void SetScriptingArrayStringElementImpl(ScriptingArray* array, int index, ScriptingString* string)
 {
-    Kelto::StorePointer(GetScriptingArrayStringElementImpl(array, index), string);
+    *GetScriptingArrayStringElementImpl(array, index) = string;
 }
 
-ScriptingObject** GetScriptingArrayObjectElementImpl(ScriptingArray* array, int index)
+Kelto::Ref<ScriptingObject>* GetScriptingArrayObjectElementImpl(ScriptingArray* array, int index)
 {
-    return static_cast<ScriptingObject**>(scripting_array_element_ptr(array, static_cast<size_t>(index), sizeof(void*)));
+    return static_cast<Kelto::Ref<ScriptingObject>*>(
+        scripting_array_element_ptr(array, static_cast<size_t>(index), sizeof(void*)));
 }
 
-ScriptingString** GetScriptingArrayStringElementImpl(ScriptingArray* array, int index)
+Kelto::Ref<ScriptingString>* GetScriptingArrayStringElementImpl(ScriptingArray* array, int index)
 {
-    return static_cast<ScriptingString**>(scripting_array_element_ptr(array, static_cast<size_t>(index), sizeof(void*)));
+    return static_cast<Kelto::Ref<ScriptingString>*>(
+        scripting_array_element_ptr(array, static_cast<size_t>(index), sizeof(void*)));
 }
 
 ScriptingObject* GetScriptingArrayObjectElementNoRefImpl(ScriptingArray* array, int index)

@@ -53,8 +53,10 @@ T* RaiseIfNull(T* value)
 
 void SetScriptingArrayObjectElementImpl(ScriptingArray* array, int index, ScriptingObject* object);
 void SetScriptingArrayStringElementImpl(ScriptingArray* array, int index, ScriptingString* string);
-ScriptingObject** GetScriptingArrayObjectElementImpl(ScriptingArray* array, int index);
-ScriptingString** GetScriptingArrayStringElementImpl(ScriptingArray* array, int index);
+// The element's slot, as the Ref it is stored as: a store through it passes
+// the collector's write barrier (a raw pointer-to-pointer would not).
+Kelto::Ref<ScriptingObject>* GetScriptingArrayObjectElementImpl(ScriptingArray* array, int index);
+Kelto::Ref<ScriptingString>* GetScriptingArrayStringElementImpl(ScriptingArray* array, int index);
 ScriptingObject* GetScriptingArrayObjectElementNoRefImpl(ScriptingArray* array, int index);
 ScriptingString* GetScriptingArrayStringElementNoRefImpl(ScriptingArray* array, int index);
 

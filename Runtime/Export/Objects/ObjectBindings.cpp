@@ -39,6 +39,14 @@ ScriptingString* NewString(const std::string& text)
     return System::String::FromUTF8(text);
 }
 
+// The fast component searches write their result just before the address
+// given: a slot of the caller's, stored through as a Ref (the barrier's
+// store) wherever the caller keeps it.
+Kelto::Ref<ScriptingObject>* ResultBefore(void* oneFurther)
+{
+    return static_cast<Kelto::Ref<ScriptingObject>*>(oneFurther) - 1;
+}
+
 // ---- Object ------------------------------------------------------------------------------
 ScriptingString* Object_CUSTOM_ToString(ScriptingObject* self)
 {
@@ -126,7 +134,7 @@ ScriptingObject* Component_CUSTOM_get_gameObject(ScriptingObject* self)
 }
 void Component_CUSTOM_GetComponentFastPath(ScriptingObject* self, ScriptingObject* type, void* oneFurther)
 {
-    auto** result = static_cast<ScriptingObject**>(oneFurther) - 1;
+    Kelto::Ref<ScriptingObject>* result = ResultBefore(oneFurther);
     *result = nullptr;
     Ludra::Component& component = *ReadOnlyScriptingObjectOfType<Ludra::Component>(self);
     Ludra::GameObject* gameObject = component.GetGameObjectPtr();
@@ -221,7 +229,7 @@ void GameObject_CUSTOM_BroadcastMessage(ScriptingObject* self, ScriptingString* 
 }
 void GameObject_CUSTOM_GetComponentFastPath(ScriptingObject* self, ScriptingObject* type, void* oneFurther)
 {
-    auto** result = static_cast<ScriptingObject**>(oneFurther) - 1;
+    Kelto::Ref<ScriptingObject>* result = ResultBefore(oneFurther);
     *result = nullptr;
     *result = GameObject_CUSTOM_GetComponent(self, type);
 }

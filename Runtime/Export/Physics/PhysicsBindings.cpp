@@ -7,6 +7,7 @@
 #include "Runtime/Dynamics/BoxCollider.h"
 #include "Runtime/Dynamics/PhysicsManager.h"
 #include "Runtime/Geometry/Ray.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Math/Vector3.h"
@@ -18,11 +19,13 @@
 namespace
 {
 // The hit's collider slot holds the native pointer until it is handed to
-// scripts, then the collider's wrapper in the same bytes.
+// scripts, then the collider's wrapper in the same bytes. The hit may be a
+// script's own (a field, an array element): the wrapper is stored through
+// the collector's write barrier.
 void HandColliderToScripts(RaycastHit& hit)
 {
     ScriptingObject* wrapper = hit.collider != nullptr ? Scripting::ScriptingWrapperFor(hit.collider) : nullptr;
-    std::memcpy(&hit.collider, &wrapper, sizeof(wrapper));
+    Kelto::StorePointer(&hit.collider, wrapper);
 }
 
 ScriptingClass* ScriptRaycastHitClass()

@@ -140,10 +140,7 @@ ScriptingObject* AssetBundle_CUSTOM_LoadAssetWithSubAssets_Internal(ScriptingObj
     ScriptingClass* objectClass = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "Object");
     ScriptingArray* array = scripting_array_new(objectClass, sizeof(ScriptingObject*), found.size());
     for (size_t i = 0; i < found.size(); ++i)
-    {
-        auto** slot = static_cast<ScriptingObject**>(scripting_array_element_ptr(array, i, sizeof(ScriptingObject*)));
-        Kelto::StorePointer(slot, ScriptingWrapperFor(found[i]));
-    }
+        Scripting::SetScriptingArrayObjectElementImpl(array, static_cast<int>(i), ScriptingWrapperFor(found[i]));
     return array;
 }
 

@@ -111,6 +111,33 @@ void Collect();
 void RunPendingFinalizers();
 size_t GetHeapSize();
 
+// ---- Heap check -------------------------------------------------------------
+// A check for tests that a store skipped the write barrier: when a
+// collection's marking ends (the world stopped), every word of every block the
+// collector marked that points into a block of the heap must point at a
+// marked one. One that does not names an object stored into a block after
+// the collector had scanned it, without a report; the collector is about to
+// free it while it is still referenced. kAbort prints the stores found (the
+// block, its class, the offset, the object) and ends the process when the
+// world runs again; kCount only counts them (MissedBarrierCount). The
+// environment's KELTO_HEAP_CHECK=1 asks for kAbort when the runtime starts
+// (scripts/test --heap-check), and makes the collector busy so that a
+// missed store has a chance to matter: the heap starts small and is
+// collected each time a hundredth of it has been allocated, and frames start
+// a collection whenever none is under way. It walks the whole heap at every
+// collection: a test mode only. Only blocks taken after it is first asked
+// for are looked into.
+enum class HeapCheck : uint8_t
+{
+    kOff,
+    kCount,
+    kAbort,
+};
+void SetHeapCheck(HeapCheck check);
+HeapCheck GetHeapCheck();
+// Stores found past the barrier since the runtime started.
+uint64_t MissedBarrierCount();
+
 // ---- Write barrier ----------------------------------------------------------
 // In the incremental mode the collector marks while script code runs, so an
 // object it has already scanned must be scanned again when a pointer to

@@ -2,7 +2,11 @@
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 #include <gc/gc_inline.h>
+#include <gc/gc_mark.h>
 
+#include <sys/mman.h>
+
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -44,6 +48,86 @@ struct ThreadCache
 
 thread_local ThreadCache t_Cache = {};
 
+// ---- The heap check's list of blocks ----
+// An open-addressed set of block addresses. It changes and is read under the
+// collector's lock, and is pruned with the world stopped, where no thread
+// may hold the C library's allocator: its memory is mapped directly.
+struct BlockList
+{
+    uintptr_t* slots = nullptr;
+    size_t capacity = 0;  // a power of two
+    size_t count = 0;
+};
+BlockList g_Listed;
+std::atomic<bool> g_Listing{false};
+
+uintptr_t* MapSlots(size_t capacity)
+{
+    void* memory = mmap(nullptr, capacity * sizeof(uintptr_t), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    return memory == MAP_FAILED ? nullptr : static_cast<uintptr_t*>(memory);
+}
+
+size_t SlotOf(uintptr_t block, size_t capacity)
+{
+    return ((block >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (capacity - 1);
+}
+
+// False when the block was listed already.
+bool InsertInto(uintptr_t* slots, size_t capacity, uintptr_t block)
+{
+    size_t i = SlotOf(block, capacity);
+    while (slots[i] != 0 && slots[i] != block)
+        i = (i + 1) & (capacity - 1);
+    if (slots[i] == block)
+        return false;
+    slots[i] = block;
+    return true;
+}
+
+// Into a fresh mapping of `capacity` slots, keeping the blocks `keep` accepts.
+template <class Keep>
+void Rebuild(size_t capacity, Keep keep)
+{
+    uintptr_t* fresh = MapSlots(capacity);
+    if (fresh == nullptr)
+        return;
+    size_t count = 0;
+    for (size_t i = 0; i < g_Listed.capacity; ++i)
+        if (uintptr_t block = g_Listed.slots[i]; block != 0 && keep(block))
+        {
+            InsertInto(fresh, capacity, block);
+            ++count;
+        }
+    if (g_Listed.slots != nullptr)
+        munmap(g_Listed.slots, g_Listed.capacity * sizeof(uintptr_t));
+    g_Listed = BlockList{fresh, capacity, count};
+}
+
+void* ListLocked(void* block)
+{
+    if (2 * (g_Listed.count + 1) > g_Listed.capacity)
+        Rebuild(g_Listed.capacity == 0 ? 4096 : 2 * g_Listed.capacity, [](uintptr_t) { return true; });
+    if (g_Listed.slots == nullptr)
+        return nullptr;
+    if (InsertInto(g_Listed.slots, g_Listed.capacity, reinterpret_cast<uintptr_t>(block)))
+        ++g_Listed.count;
+    return nullptr;
+}
+
+// A chain of blocks linked through their first words, listed in one lock.
+void* ListChainLocked(void* chain)
+{
+    for (void* block = chain; block != nullptr; block = *static_cast<void**>(block))
+        ListLocked(block);
+    return nullptr;
+}
+
+void List(void* block)
+{
+    if (block != nullptr && g_Listing.load(std::memory_order_relaxed)) [[unlikely]]
+        GC_call_with_alloc_lock(&ListLocked, block);
+}
+
 [[gnu::noinline]] void* Refill(ThreadCache& cache, size_t granules)
 {
     void**& slots = cache.slots[granules];
@@ -61,6 +145,8 @@ thread_local ThreadCache t_Cache = {};
     GC_generic_malloc_many(granules * kGranuleBytes, GC_I_NORMAL, &chain);
     if (chain == nullptr)
         return nullptr;
+    if (g_Listing.load(std::memory_order_relaxed)) [[unlikely]]
+        GC_call_with_alloc_lock(&ListChainLocked, chain);
     // Each link is cleared as the chain is walked, so that no cached block
     // names another (one taken would be kept alive by it). The rest of the
     // chain stays traced from `next`. A chain never holds more than a heap
@@ -116,7 +202,11 @@ void* TakeScannedBlock(size_t size)
     ThreadCache& cache = t_Cache;
     // The size is looked at before its class, which would wrap near the top.
     if (!cache.open || size > kCachedBlockBytes) [[unlikely]]
-        return GC_MALLOC(size);
+    {
+        void* block = GC_MALLOC(size);
+        List(block);
+        return block;
+    }
     return Take(cache, GranulesOf(size));
 }
 
@@ -141,6 +231,31 @@ void DropAllocationCache()
         if (slots != nullptr)
             GC_FREE(slots);
     cache = {};
+}
+
+void ListScannedBlocks()
+{
+    g_Listing.store(true, std::memory_order_relaxed);
+}
+
+bool IsListedBlock(const void* block)
+{
+    if (g_Listed.count == 0)
+        return false;
+    const auto key = reinterpret_cast<uintptr_t>(block);
+    for (size_t i = SlotOf(key, g_Listed.capacity);; i = (i + 1) & (g_Listed.capacity - 1))
+    {
+        if (g_Listed.slots[i] == key)
+            return true;
+        if (g_Listed.slots[i] == 0)
+            return false;
+    }
+}
+
+void DropUnmarkedListedBlocks()
+{
+    if (g_Listed.count != 0)
+        Rebuild(g_Listed.capacity, [](uintptr_t block) { return GC_is_marked(reinterpret_cast<void*>(block)) != 0; });
 }
 
 size_t CachedBlockCount()

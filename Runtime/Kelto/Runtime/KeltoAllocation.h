@@ -38,4 +38,16 @@ void CreateAllocationCache();
 void DropAllocationCache();
 // The blocks the calling thread holds cached (tests).
 size_t CachedBlockCount();
+
+// The heap check's list of the scanned blocks the runtime took from the
+// collector (Kelto::SetHeapCheck), so that it looks inside those and not
+// inside the collector's own records. Listing starts at the first call of
+// ListScannedBlocks and never stops; blocks taken before are not listed.
+// The other two are called with the collector's lock held.
+void ListScannedBlocks();
+bool IsListedBlock(const void* block);
+// Drops the blocks the collector has not marked (run when marking ends, with
+// the world stopped: garbage now, and their memory free for the collector's
+// own use next).
+void DropUnmarkedListedBlocks();
 }  // namespace Kelto

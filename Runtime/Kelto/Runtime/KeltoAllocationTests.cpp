@@ -159,7 +159,12 @@ TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
             Kelto::ThreadScope scope;
             for (size_t size = 16; size <= Kelto::kCachedBlockBytes; size += 16)
                 Kelto::TakeScannedBlock(size);
-            EXPECT_GT(Kelto::CachedBlockCount(), 100u);
+            // Tracking changes by hand, the collector hands out one block a
+            // refill, and nothing is cached.
+            if (Kelto::GetCollectionMode() == Kelto::CollectionMode::kStopTheWorld)
+            {
+                EXPECT_GT(Kelto::CachedBlockCount(), 100u);
+            }
         }).join();
     };
     for (int i = 0; i < 20; ++i)

@@ -218,10 +218,16 @@ template <class Step>
 int KeptThroughTwoSteps(const char* name, System::WeakReference* weak, const int32_t& seen, Step step)
 {
     Kelto::Collect();
+    const uint64_t missed = Kelto::MissedBarrierCount();
     step();
     RunIncrementalCollection();
     bool alive = weak->get_IsAlive();
     step();
+    if (Kelto::MissedBarrierCount() != missed)
+    {
+        std::fprintf(stderr, "%s: the heap check found a store past the barrier\n", name);
+        return 1;
+    }
     if (alive && seen == 4242)
         return 0;
     std::fprintf(stderr, "%s: the new object was %s\n", name, alive ? "overwritten" : "freed");
@@ -232,6 +238,9 @@ int RunStoreForms()
 {
     Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
     Kelto::Initialize();
+    // Counted rather than fatal, so that the control shows the check sees
+    // what it is there for.
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
     int failures = 0;
     if (Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
     {
@@ -260,8 +269,14 @@ int RunStoreForms()
     controlWeak[0] = old[kForms].weak;
     for (int32_t i = 1; i < kControls; ++i)
         controlWeak[i] = weaks->Elements()[static_cast<int32_t>(kForms) + i];
+    uint64_t missed = Kelto::MissedBarrierCount();
     StoreNewObjectsUnbarriered(old[kForms].holder, controlWeak, kControls);
     RunIncrementalCollection();
+    if (Kelto::MissedBarrierCount() == missed)
+    {
+        std::fprintf(stderr, "control: the heap check found none of the stores past the barrier\n");
+        ++failures;
+    }
     int32_t lost = 0;
     for (System::WeakReference* w : controlWeak)
         lost += w->get_IsAlive() ? 0 : 1;
@@ -277,8 +292,14 @@ int RunStoreForms()
     for (size_t i = 0; i < kForms; ++i)
     {
         Kelto::Collect();
+        missed = Kelto::MissedBarrierCount();
         StoreNewObject(old[i], kStoreForms[i].store);
         RunIncrementalCollection();
+        if (Kelto::MissedBarrierCount() != missed)
+        {
+            std::fprintf(stderr, "%s: the heap check found a store past the barrier\n", kStoreForms[i].name);
+            ++failures;
+        }
         auto* survivor = static_cast<BarrierTarget*>(old[i].weak->get_Target());
         BarrierTarget* read = kStoreForms[i].read(old[i]);
         if (survivor == nullptr || read != survivor || read->value != 4242)

@@ -148,9 +148,7 @@ System::Object* Box(const V& value)
 {
     static_assert(std::is_trivially_copy_constructible_v<V> && std::is_trivially_destructible_v<V>,
                   "boxed values are copied bit for bit");
-    System::Object* box = AllocateObject(ClassOf<V>());
-    std::memcpy(reinterpret_cast<char*>(box) + kBoxOffset, &value, sizeof(V));
-    return box;
+    return BoxValue(ClassOf<V>(), &value);
 }
 template <class V>
 V* Unbox(System::Object* box)

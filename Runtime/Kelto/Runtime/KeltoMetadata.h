@@ -146,4 +146,11 @@ void AddAttributeObject(MetaVector<ScriptClass*>& attributes, MetaVector<uint32_
 // not a declared field". Classes walked conservatively (arrays, coroutine
 // frames, closures) are skipped.
 MetaVector<MetaString> AuditReferenceLayouts();
+
+// For tests of the write barrier: clears the collector's marks of every
+// object reachable from `object` through declared references (not of
+// `object` itself), as if all of them were made after the collector last
+// marked. A store of one into an object already marked is then lost at the
+// next collection unless it passed the barrier (Kelto::HeapCheck counts it).
+void UnmarkReachableFrom(System::Object* object);
 }  // namespace Kelto

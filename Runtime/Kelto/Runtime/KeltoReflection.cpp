@@ -62,6 +62,9 @@ System::Object* BoxValue(ScriptClass* valueClass, const void* value)
 {
     System::Object* box = AllocateObject(valueClass);
     std::memcpy(reinterpret_cast<char*>(box) + kBoxOffset, value, valueClass->valueSize);
+    // A value with references was copied in behind the barrier's back.
+    if (!valueClass->pointerFree)
+        MarkChanged(box);
     return box;
 }
 

@@ -157,6 +157,154 @@ namespace
 thread_local ScriptThread* t_CurrentThread = nullptr;
 }
 
+// ---- Heap check ------------------------------------------------------------------------
+namespace
+{
+std::atomic<HeapCheck> g_HeapCheck{HeapCheck::kOff};
+std::atomic<uint64_t> g_MissedBarriers{0};
+
+// What the walk found, kept for the report: the walk runs with the world
+// stopped, where it may neither allocate nor take a lock another thread may
+// hold. Written and read under the collector's lock.
+struct MissedStore
+{
+    const void* block;
+    size_t blockBytes;
+    size_t offset;
+    const void* target;
+};
+constexpr size_t kKeptMisses = 8;
+MissedStore g_Misses[kKeptMisses];
+size_t g_MissesFound = 0;
+GC_on_collection_event_proc g_PreviousCollectionEvent = nullptr;
+
+// The collector scans a block word by word: every word that points into a
+// block of the heap (at any interior address) keeps that block. So once
+// marking is done, each such word of a marked, scanned block must name a
+// marked block. The last word of a block is not scanned: every block has a
+// byte more than was asked for (so that a pointer just past its end names
+// it), so no whole word of the object lies there, only what an earlier
+// occupant of the memory left. The collector's kinds: 1 is scanned, 2 scanned and never
+// collected (the runtime's handle table and block caches); 0 and 3 hold no
+// pointers. The collector's own records in its heap (its threads', whose
+// free lists it marks only after this point) are left out: of kind 1, only
+// the blocks the runtime listed are looked at.
+void CheckMarkedBlock(void* block, size_t bytes, void*)
+{
+    constexpr int kScanned = 1;
+    constexpr int kScannedUncollectable = 2;
+    const int kind = GC_get_kind_and_size(block, nullptr);
+    if (kind != kScannedUncollectable && !(kind == kScanned && IsListedBlock(block)))
+        return;
+    void* const* words = static_cast<void* const*>(block);
+    for (size_t i = 0; i + 1 < bytes / sizeof(void*); ++i)
+    {
+        void* word = words[i];
+        if (word < GC_least_plausible_heap_addr || word >= GC_greatest_plausible_heap_addr)
+            continue;
+        void* target = GC_base(word);
+        if (target == nullptr || GC_is_marked(target))
+            continue;
+        if (g_MissesFound < kKeptMisses)
+            g_Misses[g_MissesFound] = MissedStore{block, bytes, i * sizeof(void*), word};
+        ++g_MissesFound;
+    }
+}
+
+// "an object of Game.Boss (48 bytes)", or "a block of 48 bytes".
+void DescribeBlock(const void* block, size_t bytes, char* out, size_t capacity)
+{
+    Registry& r = GetRegistry();
+    const void* klass = bytes >= kObjectHeaderSize ? static_cast<void* const*>(block)[1] : nullptr;
+    bool isClass = false;
+    // Never waited for: a thread holding it may wait for the collector.
+    if (klass != nullptr && r.mutex.TryLock())
+    {
+        isClass = r.allClasses.count(static_cast<const ScriptClass*>(klass)) != 0;
+        r.mutex.Unlock();
+    }
+    if (isClass)
+    {
+        const auto* k = static_cast<const ScriptClass*>(klass);
+        std::snprintf(out, capacity, "an object of %s%s%s (%zu bytes)", k->nameSpace.c_str(),
+                      k->nameSpace.empty() ? "" : ".", k->name.c_str(), bytes);
+    }
+    else
+        std::snprintf(out, capacity, "a block of %zu bytes", bytes);
+}
+
+void ReportMissedStores()
+{
+    const size_t found = g_MissesFound;
+    g_MissesFound = 0;
+    g_MissedBarriers.fetch_add(found, std::memory_order_relaxed);
+    if (g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kAbort)
+        return;
+    std::fprintf(stderr, "The heap check found %zu script pointers stored past the write barrier, "
+                         "to objects the collector did not mark and will free:\n", found);
+    for (size_t i = 0; i < found && i < kKeptMisses; ++i)
+    {
+        const MissedStore& m = g_Misses[i];
+        char holder[160];
+        DescribeBlock(m.block, m.blockBytes, holder, sizeof(holder));
+        void* target = GC_base(const_cast<void*>(m.target));
+        char held[160];
+        DescribeBlock(target, target != nullptr ? GC_size(target) : 0, held, sizeof(held));
+        std::fprintf(stderr, "  %p, %s, holds %p at offset %zu: %s\n", m.block, holder, m.target, m.offset, held);
+    }
+    std::fflush(stderr);
+    std::abort();
+}
+
+void OnCollectionEvent(GC_EventType event)
+{
+    if (event == GC_EVENT_MARK_END)
+    {
+        if (g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kOff)
+            GC_enumerate_reachable_objects_inner(&CheckMarkedBlock, nullptr);
+        DropUnmarkedListedBlocks();
+    }
+    // The world runs again, the collector's lock still held: nothing is freed
+    // yet, and a report may allocate.
+    else if (event == GC_EVENT_POST_START_WORLD && g_MissesFound != 0)
+        ReportMissedStores();
+    if (g_PreviousCollectionEvent != nullptr)
+        g_PreviousCollectionEvent(event);
+}
+
+void InstallHeapCheck()
+{
+    ListScannedBlocks();
+    if (GC_get_on_collection_event() == &OnCollectionEvent)
+        return;
+    g_PreviousCollectionEvent = GC_get_on_collection_event();
+    GC_set_on_collection_event(&OnCollectionEvent);
+}
+
+bool HeapCheckAskedByEnvironment()
+{
+    const char* value = std::getenv("KELTO_HEAP_CHECK");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+}  // namespace
+
+void SetHeapCheck(HeapCheck check)
+{
+    g_HeapCheck.store(check, std::memory_order_relaxed);
+    if (check != HeapCheck::kOff && GC_is_init_called())
+        InstallHeapCheck();
+}
+
+HeapCheck GetHeapCheck()
+{
+    return g_HeapCheck.load(std::memory_order_relaxed);
+}
+
+uint64_t MissedBarrierCount()
+{
+    return g_MissedBarriers.load(std::memory_order_relaxed);
+}
+
 // ---- Start-up ---------------------------------------------------------------------
 namespace
 {
@@ -172,6 +320,8 @@ std::atomic<uint32_t> g_HeapGrowthPercent{kDefaultHeapGrowthPercent};
 std::atomic<size_t> g_HeapAtFullCollection{0};
 std::atomic<bool> g_FullCollectionUnderWay{false};
 std::atomic<bool> g_CollectionUnderWay{false};
+// The heap check's test mode: every frame has a collection to carry on.
+std::atomic<bool> g_CollectEveryFrame{false};
 
 void InstallTracedRoots();
 
@@ -199,9 +349,12 @@ void CollectFrameSlice()
     const uint64_t limit = uint64_t(g_HeapAtFullCollection.load(std::memory_order_relaxed)) *
                            g_HeapGrowthPercent.load(std::memory_order_relaxed) / 100;
     // A partial collection under way finishes first.
-    if (!g_FullCollectionUnderWay.load(std::memory_order_relaxed) &&
-        !g_CollectionUnderWay.load(std::memory_order_relaxed) && heap > limit)
+    const bool idle =
+        !g_FullCollectionUnderWay.load(std::memory_order_relaxed) && !g_CollectionUnderWay.load(std::memory_order_relaxed);
+    if (idle && heap > limit)
         StartFullIncrementalCollection();
+    else if (idle && g_CollectEveryFrame.load(std::memory_order_relaxed))
+        GC_start_incremental_collection();
     CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
 }
 
@@ -228,6 +381,13 @@ void Initialize()
     GC_allow_register_threads();
     // Traced native memory is scanned with the roots, every time they are.
     InstallTracedRoots();
+    if (HeapCheckAskedByEnvironment())
+    {
+        g_HeapCheck.store(HeapCheck::kAbort, std::memory_order_relaxed);
+        g_CollectEveryFrame.store(true, std::memory_order_relaxed);
+    }
+    if (g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kOff)
+        InstallHeapCheck();
     if (g_CollectionMode.load(std::memory_order_relaxed) == CollectionMode::kIncremental && !GC_is_incremental_mode())
     {
         // Dirty objects are the ones the write barrier reports (StorePointer,
@@ -250,8 +410,13 @@ void Initialize()
     GetMemoryManager().SetFrameCollector(&CollectFrameSlice);
     GetMemoryManager().SetFullCollector(&CollectFully);
     // Start with room for a level's scripts, so start-up does not collect
-    // every few hundred kilobytes while the heap grows.
-    GC_expand_hp(32u << 20);
+    // every few hundred kilobytes while the heap grows. The heap check's test
+    // mode wants the opposite: collections all the time, over little heap
+    // (one each time a hundredth of the heap is allocated).
+    if (g_CollectEveryFrame.load(std::memory_order_relaxed))
+        GC_set_free_space_divisor(100);
+    else
+        GC_expand_hp(32u << 20);
     g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
     t_CurrentThread = NewNative<ScriptThread>();
     CreateAllocationCache();
@@ -1472,5 +1637,41 @@ MetaVector<MetaString> AuditReferenceLayouts()
     free_alloc_internal(reachable.blocks, kMemKelto);
     GC_enable();
     return problems;
+}
+
+namespace
+{
+struct ReachableTracer : Tracer
+{
+    // Addresses, not references: all are reachable from the object walked.
+    MetaVector<void*> found;
+    std::unordered_set<const void*, std::hash<const void*>, std::equal_to<>, stl_allocator<const void*, kMemKelto, 8>> seen;
+    void Visit(System::Object* object) override
+    {
+        void* start = GC_base(object);
+        if (start != nullptr && seen.insert(start).second)
+            found.push_back(start);
+    }
+};
+
+void* UnmarkLocked(void* objects)
+{
+    for (void* o : *static_cast<MetaVector<void*>*>(objects))
+        if (GC_is_marked(o))
+            GC_clear_mark_bit(o);
+    return nullptr;
+}
+}  // namespace
+
+void UnmarkReachableFrom(System::Object* object)
+{
+    ReachableTracer tracer;
+    tracer.seen.insert(GC_base(object));
+    TraceReferences(object, tracer);
+    // The walk, which takes the registry's lock, is done before the
+    // collector's lock is taken.
+    for (size_t i = 0; i < tracer.found.size(); ++i)
+        TraceReferences(static_cast<System::Object*>(tracer.found[i]), tracer);
+    GC_call_with_alloc_lock(&UnmarkLocked, &tracer.found);
 }
 }  // namespace Kelto

@@ -214,6 +214,17 @@ unsigned char* FieldAddress(const GeneralKeltoObject& object, int32_t offset)
     return object.boxed ? base + offset : base + offset - Kelto::kObjectHeaderSize;
 }
 
+// Reference fields and elements are reached by address, and held there as
+// Refs: every store into one passes the collector's write barrier.
+using ObjectSlot = Kelto::Ref<ScriptingObject>;
+using StringSlot = Kelto::Ref<ScriptingString>;
+using ArraySlot = Kelto::Ref<ScriptingArray>;
+template <class Slot>
+Slot* SlotAt(void* address)
+{
+    return static_cast<Slot*>(address);
+}
+
 ScriptingObject* NewConstructedObject(ScriptingClass* klass)
 {
     ScriptingObject* object = scripting_object_new(klass);
@@ -232,13 +243,13 @@ GeneralKeltoObject GetOrCreateObjectStoredInField(const StaticTransferFieldInfo&
 {
     if (parent.data == nullptr)
         return GeneralKeltoObject{true, nullptr, nullptr};
-    ScriptingObject** slot = reinterpret_cast<ScriptingObject**>(FieldAddress(parent, field.offset));
+    ObjectSlot* slot = SlotAt<ObjectSlot>(FieldAddress(parent, field.offset));
     ScriptingObject* object = *slot;
     if (object == nullptr)
     {
         object = NewConstructedObject(field.fieldClass);
         if (storeCreated)
-            Kelto::StorePointer(slot, object);
+            *slot = object;
     }
     return GeneralKeltoObject{true, object, field.fieldClass};
 }
@@ -333,13 +344,13 @@ void Transfer_String(const SerializationCommandArguments& arguments, RuntimeSeri
     }
     if (info.object.data == nullptr)
         return;
-    ScriptingString** slot = reinterpret_cast<ScriptingString**>(FieldAddress(info.object, arguments.info.offset));
+    StringSlot* slot = SlotAt<StringSlot>(FieldAddress(info.object, arguments.info.offset));
     if constexpr (!KindOf<Transfer>::kReads)
         text = NativeStringOf(*slot);
     transfer.Transfer(text, arguments.info.fieldName, arguments.info.metaFlags);
     if constexpr (KindOf<Transfer>::kReads)
         if (FieldWasRead(transfer))
-            Kelto::StorePointer(slot, scripting_string_new(text.c_str()));
+            *slot = scripting_string_new(text.c_str());
 }
 
 // "PPtr<$" + the class's name + ">": built to the name's length, so a long
@@ -373,7 +384,7 @@ void Transfer_LudraEngineObject(const SerializationCommandArguments& arguments,
     }
     if (info.object.data == nullptr)
         return;
-    ScriptingObject** slot = reinterpret_cast<ScriptingObject**>(FieldAddress(info.object, arguments.info.offset));
+    ObjectSlot* slot = SlotAt<ObjectSlot>(FieldAddress(info.object, arguments.info.offset));
     Transfer& transfer = TransferOf<Transfer>(info);
     PPtr<Object> reference;
     if constexpr (!KindOf<Transfer>::kReads)
@@ -390,11 +401,11 @@ void Transfer_LudraEngineObject(const SerializationCommandArguments& arguments,
     }
     if constexpr (KindOf<Transfer>::kReads)
         if (FieldWasRead(transfer))
-            Kelto::StorePointer(slot, ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags()));
+            *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
     if constexpr (KindOf<Transfer>::kRemaps)
         if (transfer.ShouldWriteBack() &&
             reference.GetInstanceID() != Scripting::GetInstanceIDFromScriptingWrapper(*slot))
-            Kelto::StorePointer(slot, ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags()));
+            *slot = ResolveReference(reference.GetInstanceID(), arguments.info.transferClass, transfer.GetFlags());
 }
 
 // A nested object: its run of commands follows this one in the queue.
@@ -488,13 +499,13 @@ Native* NativeValueOf(ScriptingObject* object)
 
 // The script object a field holds, made with its constructor when null (and
 // stored when asked to).
-ScriptingObject* WrapperInField(ScriptingObject** slot, ScriptingClass* klass, bool storeCreated)
+ScriptingObject* WrapperInField(ObjectSlot* slot, ScriptingClass* klass, bool storeCreated)
 {
     if (*slot != nullptr)
         return *slot;
     ScriptingObject* made = NewConstructedObject(klass);
     if (storeCreated)
-        Kelto::StorePointer(slot, made);
+        *slot = made;
     return made;
 }
 
@@ -518,7 +529,7 @@ void WrappedValueAfterDeserialize(ScriptingObject* object)
 struct LinearCollectionField
 {
     ScriptingObject* list = nullptr;  // the list object, for a generic list
-    ScriptingArray** arraySlot = nullptr;
+    ArraySlot* arraySlot = nullptr;
     int32_t* sizeSlot = nullptr;
 
     ArrayInfo GetArray() const
@@ -554,10 +565,10 @@ LinearCollectionField BindCollection(const StaticTransferFieldInfo& field, const
     unsigned char* address = FieldAddress(object, field.offset);
     if (field.typeCode == Kelto::kTypeSZArray)
     {
-        bound.arraySlot = reinterpret_cast<ScriptingArray**>(address);
+        bound.arraySlot = SlotAt<ArraySlot>(address);
         return bound;
     }
-    ScriptingObject** listSlot = reinterpret_cast<ScriptingObject**>(address);
+    ObjectSlot* listSlot = SlotAt<ObjectSlot>(address);
     if (*listSlot == nullptr && createList)
         *listSlot = NewConstructedObject(field.fieldClass);
     bound.list = *listSlot;
@@ -566,7 +577,7 @@ LinearCollectionField BindCollection(const StaticTransferFieldInfo& field, const
     if (bound.list == nullptr || items == nullptr || size == nullptr)
         return LinearCollectionField();
     unsigned char* listBase = reinterpret_cast<unsigned char*>(bound.list);
-    bound.arraySlot = reinterpret_cast<ScriptingArray**>(listBase + items->offset);
+    bound.arraySlot = SlotAt<ArraySlot>(listBase + items->offset);
     bound.sizeSlot = reinterpret_cast<int32_t*>(listBase + size->offset);
     return bound;
 }
@@ -628,16 +639,16 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
             if constexpr (kKind == ElementKind::kValue)
                 std::memcpy(static_cast<void*>(&buffer[size_t(i)]), element, sizeof(Native));
             else if constexpr (kKind == ElementKind::kString)
-                buffer[size_t(i)] = NativeStringOf(*static_cast<ScriptingString**>(element));
+                buffer[size_t(i)] = NativeStringOf(*SlotAt<StringSlot>(element));
             else if constexpr (kKind == ElementKind::kWrapped)
             {
                 // A null element leaves the default value.
-                if (Native* native = NativeValueOf<Native>(*static_cast<ScriptingObject**>(element)))
+                if (Native* native = NativeValueOf<Native>(*SlotAt<ObjectSlot>(element)))
                     buffer[size_t(i)] = *native;
             }
             else
                 buffer[size_t(i)].SetInstanceID(
-                    Scripting::GetInstanceIDFromScriptingWrapper(*static_cast<ScriptingObject**>(element)));
+                    Scripting::GetInstanceIDFromScriptingWrapper(*SlotAt<ObjectSlot>(element)));
         }
     }
     transfer.Transfer(buffer, arguments.info.fieldName, arguments.info.metaFlags);
@@ -650,8 +661,8 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
             return;
         for (int32_t i = 0; i < current.length && size_t(i) < buffer.size(); ++i)
         {
-            auto* element = *static_cast<ScriptingObject**>(
-                scripting_array_element_ptr(current.array, size_t(i), ElementSize(elementClass)));
+            ScriptingObject* element =
+                *SlotAt<ObjectSlot>(scripting_array_element_ptr(current.array, size_t(i), ElementSize(elementClass)));
             if (Native* native = NativeValueOf<Native>(element))
             {
                 *native = buffer[size_t(i)];
@@ -668,8 +679,8 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
             return;
         for (int32_t i = 0; i < current.length && size_t(i) < buffer.size(); ++i)
         {
-            auto* element = static_cast<ScriptingObject**>(
-                scripting_array_element_ptr(current.array, size_t(i), ElementSize(elementClass)));
+            ObjectSlot* element =
+                SlotAt<ObjectSlot>(scripting_array_element_ptr(current.array, size_t(i), ElementSize(elementClass)));
             if (buffer[size_t(i)].GetInstanceID() != Scripting::GetInstanceIDFromScriptingWrapper(*element))
                 *element = ResolveReference(buffer[size_t(i)].GetInstanceID(), elementClass, transfer.GetFlags());
         }
@@ -687,16 +698,16 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
         if constexpr (kKind == ElementKind::kValue)
             std::memcpy(element, static_cast<const void*>(&buffer[size_t(i)]), sizeof(Native));
         else if constexpr (kKind == ElementKind::kString)
-            *static_cast<ScriptingString**>(element) = scripting_string_new(buffer[size_t(i)].c_str());
+            *SlotAt<StringSlot>(element) = scripting_string_new(buffer[size_t(i)].c_str());
         else if constexpr (kKind == ElementKind::kWrapped)
         {
             ScriptingObject* wrapper =
-                WrapperInField(static_cast<ScriptingObject**>(element), elementClass, true);
+                WrapperInField(SlotAt<ObjectSlot>(element), elementClass, true);
             if (Native* native = NativeValueOf<Native>(wrapper))
                 *native = buffer[size_t(i)];
         }
         else
-            *static_cast<ScriptingObject**>(element) =
+            *SlotAt<ObjectSlot>(element) =
                 ResolveReference(buffer[size_t(i)].GetInstanceID(), elementClass, transfer.GetFlags());
     }
     bound.SetArray(array, length);
@@ -705,8 +716,8 @@ void Transfer_Collection(const SerializationCommandArguments& arguments, Runtime
         if constexpr (WrappedNative<Native>::kAfterDeserialize)
         {
             for (int32_t i = 0; i < length; ++i)
-                if (auto* element = *static_cast<ScriptingObject**>(
-                        scripting_array_element_ptr(array, size_t(i), ElementSize(elementClass))))
+                if (ScriptingObject* element =
+                        *SlotAt<ObjectSlot>(scripting_array_element_ptr(array, size_t(i), ElementSize(elementClass))))
                     WrappedValueAfterDeserialize(element);
         }
     }
@@ -756,9 +767,9 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
                 GeneralKeltoObject object{!elementClass->isValueType, element, elementClass};
                 if (!elementClass->isValueType)
                 {
-                    ScriptingObject** slot = static_cast<ScriptingObject**>(element);
+                    ObjectSlot* slot = SlotAt<ObjectSlot>(element);
                     if (*slot == nullptr)
-                        Kelto::StorePointer(slot, NewConstructedObject(elementClass));
+                        *slot = NewConstructedObject(elementClass);
                     object.data = *slot;
                 }
                 if (transfer.BeginTransfer("data", arguments.elementTypeName, nullptr, true) == 0)
@@ -806,9 +817,9 @@ void Transfer_CollectionOfManagedObjects(const SerializationCommandArguments& ar
         }
         else
         {
-            ScriptingObject** slot = static_cast<ScriptingObject**>(element);
+            ObjectSlot* slot = SlotAt<ObjectSlot>(element);
             if (*slot == nullptr)
-                Kelto::StorePointer(slot, NewConstructedObject(elementClass));
+                *slot = NewConstructedObject(elementClass);
             object.data = *slot;
             if (object.data == nullptr)
                 continue;
@@ -850,8 +861,13 @@ void InvokeMethod(const SerializationCommandArguments& arguments, RuntimeSeriali
     if (exception != nullptr)
         Scripting::LogException(exception, 0, nullptr);
     if (!info.object.boxed)
+    {
         std::memcpy(info.object.data, reinterpret_cast<unsigned char*>(self) + Kelto::kObjectHeaderSize,
                     info.object.klass->valueSize);
+        // The value may hold references, copied in behind the barrier's back.
+        if (!info.object.klass->pointerFree)
+            Kelto::MarkRangeChanged(info.object.data, info.object.klass->valueSize);
+    }
 }
 template <class Native, class Transfer>
 void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, RuntimeSerializationCommandInfo& info)
@@ -867,7 +883,7 @@ void Transfer_SimpleNativeClass(const SerializationCommandArguments& arguments, 
     }
     if (info.object.data == nullptr)
         return;
-    ScriptingObject** slot = reinterpret_cast<ScriptingObject**>(FieldAddress(info.object, field.offset));
+    ObjectSlot* slot = SlotAt<ObjectSlot>(FieldAddress(info.object, field.offset));
     if constexpr (KindOf<Transfer>::kReads)
     {
         Native value = Traits::MakeDefault();

@@ -91,6 +91,11 @@ ScriptingArray* scripting_array_new(ScriptingClass* elementClass, size_t element
 ScriptingClass* scripting_array_class_get(ScriptingClass* elementClass, int rank);
 int scripting_array_element_size(ScriptingClass* arrayClass);
 size_t scripting_array_length(ScriptingArray* array);
+// The element's bytes, for arrays of values. A store of a script reference
+// through it skips the collector's write barrier: elements that are
+// references are reached through Scripting::GetScriptingArrayObjectElementImpl
+// (a Ref slot), and a value with references written here is reported with
+// Kelto::StorePointer or Kelto::MarkRangeChanged.
 void* scripting_array_element_ptr(ScriptingArray* array, size_t index, size_t elementSize);
 ScriptingArray* scripting_cast_object_to_array(ScriptingObject* object);
 

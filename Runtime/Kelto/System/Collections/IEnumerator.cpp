@@ -20,7 +20,11 @@ using Frame = std::coroutine_handle<Enumerator::promise_type>;
 Enumerator Enumerator::promise_type::get_return_object()
 {
     enumerator = New<CoroutineEnumerator>();
-    StorePointer(&enumerator->m_Frame, Frame::from_promise(*this).address());
+    void* frame = Frame::from_promise(*this).address();
+    StorePointer(&enumerator->m_Frame, frame);
+    // The new frame holds the arguments and this promise, written into it
+    // past the barrier; a step reports it again only when it runs.
+    MarkBlockChanged(frame);
     return Enumerator(enumerator);
 }
 
