@@ -163,7 +163,8 @@ void InstallHeadlessPlayer(HeadlessHost& host, const HeadlessPlayerSetup& setup,
     InstallPlayerScripts(setup.declareClasses);
     if (setup.recordingDevice)
         RequestRecordingGfxDevice();
-    const char* argv[] = {"headless-player-test"};
+    // The engine keeps the arguments, not a copy: they outlive the call.
+    static const char* argv[] = {"headless-player-test"};
     LudraParseCommandLine(1, argv);
     LudraInstallShellCallbacksForController();
     SetApplicationHost(&host);

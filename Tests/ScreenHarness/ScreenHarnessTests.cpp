@@ -142,9 +142,10 @@ int RunGoldenSample(ScreenGraphics graphics, float shiftX)
     harness.Launch();
     harness.RunFrames(3);
     const bool matched = harness.MatchesGolden("sample-quad");
-    const std::string difference = harness.OutputFolder() + "/sample-quad.difference.png";
+    const bool differenceWritten =
+        std::filesystem::exists(harness.OutputFolder() + "/sample-quad.difference.png");
     const int status = harness.Finish();
-    return matched || std::filesystem::exists(difference) ? status : 3;
+    return matched || differenceWritten ? status : 3;
 }
 
 // One pixel of the 480 x 320 screen, in world units at the quad: the

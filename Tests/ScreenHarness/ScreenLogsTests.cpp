@@ -147,12 +147,10 @@ int ChannelOf(const char* clip)
     return -1;
 }
 
-int RunSounds()
+// The checks apart, so that their texts are gone before the player shuts
+// down (they live in the engine's memory).
+void CheckSounds(ScreenHarness& harness)
 {
-    ScreenHarness& harness = StartScene({});
-    harness.RunFrames(30);
-    harness.Tap(240, 160);
-    harness.RunFrames(5);
     const int click = ChannelOf("Click");
     const int press = Events().Find("Button OnMouseDown");
     harness.Check(click >= 0 && press >= 0, "the tap plays the one-shot");
@@ -187,6 +185,15 @@ int RunSounds()
                       " 1 0.944444 0.888889 0.833333 0.777778 0.722222 0.666667 0.611111 0.555556 0.5 0.444444 0.388889 "
                       "0.333333 0.277778 0.222222 0.166667 0.111111 0.0555556 0",
                   "18 volumes, stepped");
+}
+
+int RunSounds()
+{
+    ScreenHarness& harness = StartScene({});
+    harness.RunFrames(30);
+    harness.Tap(240, 160);
+    harness.RunFrames(5);
+    CheckSounds(harness);
     const int status = harness.Finish();
     if (status != 0)
         Sounds().Print();
