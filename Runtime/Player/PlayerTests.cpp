@@ -36,6 +36,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
@@ -1919,7 +1920,7 @@ float ProbeCoefficient(int p, int i)
 // A level lit by probes: one tetrahedron of probes (origin and the three
 // axes) with its four outer cells, a triangle drawn at (0.25, 0.25, 0.25),
 // equally far from all four, with the sample lit shader, a camera looking
-// at it and a baked reflection probe around it.
+// at it, a baked reflection probe around it and a light probe group.
 std::string ProbeLitLevelData(const char* byteOrder)
 {
     std::string text = playerdata::MinimalPlayerData({"Assets/Probes.level"}) + "file sharedassets1.assets\n"
@@ -1957,7 +1958,9 @@ std::string ProbeLitLevelData(const char* byteOrder)
             "object 30 Cubemap\nset color 4 255 128 0 255\n"
             "object 31 GameObject\nset active 1\nref component 32\nref component 33\n"
             "object 32 Transform\nset position 0.25 0.25 0.25\n"
-            "object 33 ReflectionProbe\nset boxSize 4 4 4\nref bakedTexture 30\n";
+            "object 33 ReflectionProbe\nset boxSize 4 4 4\nref bakedTexture 30\n"
+            "object 40 GameObject\nset active 1\nref component 41\nref component 42\n"
+            "object 41 Transform\nobject 42 LightProbeGroup\n";
     return text;
 }
 
@@ -2001,6 +2004,10 @@ int RunAProbeLitRendererDrawsWithTheBlendedProbesAndItsReflectionProbe(const std
         Check(settings != nullptr && settings->HasLightProbeTetrahedra() && GetILightmapSettings() == settings);
         const LightProbes* probes = settings != nullptr ? settings->GetLightProbes() : nullptr;
         Check(probes != nullptr && probes->GetData().m_Tetrahedralization.m_Tetrahedra.size() == 5);
+        int groups = 0;
+        for (ListNode<LightProbeGroup>& node : GetLightProbeGroups())
+            groups += node.GetData() != nullptr ? 1 : 0;
+        Check(groups == 1);
         std::vector<Object*> cubes;
         Object::FindObjectsOfType(ClassID_Cubemap, &cubes);
         const Texture* cube = nullptr;
