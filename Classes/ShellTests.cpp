@@ -183,7 +183,8 @@ struct ShellProcess
         }
         LudraSetDataFolder(data.c_str());
         UIScreen::SetMainScreen(480, 320, 2);
-        const char* argv[] = {"shell-test"};
+        // The engine keeps the command line for the process, as main's.
+        static const char* argv[] = {"shell-test"};
         LudraParseCommandLine(1, argv);
         LudraInstallShellCallbacksForController();
         // The OpenGL ES back ends' place: devices that draw nothing, of the

@@ -125,6 +125,54 @@ bool Inside(const Quad& q, int x, int y, float margin)
            y + 0.5f <= q.bottom + margin;
 }
 
+// The PNG of the frame, as the headless player's --frame-png writes it, read
+// back: ink in every glyph's quad and nowhere else. Its locals go before the
+// player shuts down (the engine's memory serves them).
+void CheckInk(ScreenHarness& harness)
+{
+    const HeadlessHost::Frame* presented = harness.Host().GetFrame(UIScreen::MainScreen());
+    FrameImage frame;
+    std::string error;
+    const std::string png = harness.OutputFolder() + "/hello-text.png";
+    harness.Check(presented != nullptr &&
+                      WriteFrameImage(png, FrameFromRGBA(presented->rgba.data(), presented->width, presented->height),
+                                      error) &&
+                      ReadFrameImage(png, frame, error),
+                  "the frame written as a PNG and read back");
+    if (frame.width != kScreenWidth || frame.height != kScreenHeight || gGlyphs != 5)
+        return;
+    int ink[5] = {};
+    int stray = 0;
+    for (int y = 0; y < frame.height; ++y)
+        for (int x = 0; x < frame.width; ++x)
+        {
+            const uint8_t* p = &frame.rgb[(size_t(y) * size_t(frame.width) + size_t(x)) * 3];
+            // Ink is white over the dark blue background.
+            if (p[0] < 128 || p[1] < 128)
+                continue;
+            bool found = false;
+            for (int i = 0; i < 5 && !found; ++i)
+                if (Inside(gQuads[i], x, y, 1.0f))
+                {
+                    ++ink[i];
+                    found = true;
+                }
+            stray += found ? 0 : 1;
+        }
+    for (int i = 0; i < 5; ++i)
+    {
+        const Quad& q = gQuads[i];
+        const int area = int((q.right - q.left) * (q.bottom - q.top));
+        char what[128];
+        std::snprintf(what, sizeof what, "ink in glyph %d of Hello (%d pixels of its %d)", i, ink[i], area);
+        harness.Check(ink[i] * 8 >= area, what);
+    }
+    harness.Check(stray == 0, "no ink outside the glyphs' quads");
+    const uint8_t* corner = frame.rgb.data();
+    harness.Check(corner[0] == 0 && corner[1] == 0 && corner[2] >= 120 && corner[2] <= 135,
+                  "the background where no glyph is");
+}
+
 int RunHelloText(ScreenGraphics graphics)
 {
     ScreenHarnessOptions options;
@@ -135,49 +183,7 @@ int RunHelloText(ScreenGraphics graphics)
     harness.Launch();
     harness.RunFrames(3);
     harness.Check(gGlyphs == 5, "the behaviour found every glyph of Hello in the font");
-    // The PNG of the frame, as the headless player's --frame-png writes it.
-    const HeadlessHost::Frame* presented = harness.Host().GetFrame(UIScreen::MainScreen());
-    FrameImage frame;
-    std::string error;
-    const std::string png = harness.OutputFolder() + "/hello-text.png";
-    harness.Check(presented != nullptr &&
-                      WriteFrameImage(png, FrameFromRGBA(presented->rgba.data(), presented->width, presented->height),
-                                      error) &&
-                      ReadFrameImage(png, frame, error),
-                  "the frame written as a PNG and read back");
-    if (frame.width == kScreenWidth && frame.height == kScreenHeight && gGlyphs == 5)
-    {
-        int ink[5] = {};
-        int stray = 0;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x)
-            {
-                const uint8_t* p = &frame.rgb[(size_t(y) * size_t(frame.width) + size_t(x)) * 3];
-                // Ink is white over the dark blue background.
-                if (p[0] < 128 || p[1] < 128)
-                    continue;
-                bool found = false;
-                for (int i = 0; i < 5 && !found; ++i)
-                    if (Inside(gQuads[i], x, y, 1.0f))
-                    {
-                        ++ink[i];
-                        found = true;
-                    }
-                stray += found ? 0 : 1;
-            }
-        for (int i = 0; i < 5; ++i)
-        {
-            const Quad& q = gQuads[i];
-            const int area = int((q.right - q.left) * (q.bottom - q.top));
-            char what[128];
-            std::snprintf(what, sizeof what, "ink in glyph %d of Hello (%d pixels of its %d)", i, ink[i], area);
-            harness.Check(ink[i] * 8 >= area, what);
-        }
-        harness.Check(stray == 0, "no ink outside the glyphs' quads");
-        const uint8_t* corner = frame.rgb.data();
-        harness.Check(corner[0] == 0 && corner[1] == 0 && corner[2] >= 120 && corner[2] <= 135,
-                      "the background where no glyph is");
-    }
+    CheckInk(harness);
     // Both interfaces draw the same picture.
     harness.MatchesGolden("hello-text");
     return harness.Finish();

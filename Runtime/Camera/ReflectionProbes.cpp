@@ -502,15 +502,24 @@ void ReflectionProbes::UpdateProbe(ReflectionProbe& probe, int index)
     info.importance = probe.GetImportance();
 }
 
+namespace
+{
+// Empty arrays have no storage: memcmp must not be handed their null pointers.
+bool SameBytes(const void* a, const void* b, size_t size)
+{
+    return size == 0 || std::memcmp(a, b, size) == 0;
+}
+}  // namespace
+
 // Whether the lookup data and the default sample are those of before.
 bool ReflectionProbes::SameSampleData(const RuntimeLookupData& before, const ReflectionSample& defaultBefore) const
 {
     const RuntimeLookupData& now = m_LookupData;
     return now.cubeBounds.size() == before.cubeBounds.size() && now.cubeInfo.size() == before.cubeInfo.size() &&
-           std::memcmp(now.cubeBounds.begin(), before.cubeBounds.begin(), sizeof(AABB) * now.cubeBounds.size()) == 0 &&
-           std::memcmp(now.cubeInfo.begin(), before.cubeInfo.begin(),
-                       sizeof(RuntimeLookupData::ReflectionProbeCubeInfo) * now.cubeInfo.size()) == 0 &&
-           std::memcmp(&m_DefaultSample, &defaultBefore, sizeof(ReflectionSample)) == 0;
+           SameBytes(now.cubeBounds.begin(), before.cubeBounds.begin(), sizeof(AABB) * now.cubeBounds.size()) &&
+           SameBytes(now.cubeInfo.begin(), before.cubeInfo.begin(),
+                     sizeof(RuntimeLookupData::ReflectionProbeCubeInfo) * now.cubeInfo.size()) &&
+           SameBytes(&m_DefaultSample, &defaultBefore, sizeof(ReflectionSample));
 }
 
 void ReflectionProbes::UpdateSampleData()

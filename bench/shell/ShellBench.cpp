@@ -36,7 +36,8 @@ bool StartShellOnce()
         SetShellDataRoot(folder + "/..");
         LudraSetDataFolder(folder.c_str());
         UIScreen::SetMainScreen(480, 320, 2);
-        const char* argv[] = {"bench_shell"};
+        // The engine keeps the command line for the process, as main's.
+        static const char* argv[] = {"bench_shell"};
         LudraParseCommandLine(1, argv);
         LudraInstallShellCallbacksForController();
         // No drawing back end exists yet; the front's option gives one.
