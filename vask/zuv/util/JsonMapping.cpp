@@ -44,13 +44,15 @@ namespace
     Kelto::Raise<System::ArgumentException>(std::string("A JSON ") + what + " does not fit " + k->name.c_str());
 }
 
-// A list's own instance field of that name and class (any class: null).
-const Kelto::ScriptField* OwnField(Kelto::ScriptClass* list, const char* name, Kelto::ScriptClass* klass)
+// A list's instance field of that name and class (any class: null), public
+// or not, up its class chain.
+const Kelto::ScriptField* ListField(Kelto::ScriptClass* list, const char* name, Kelto::ScriptClass* klass)
 {
-    for (const Kelto::ScriptField* f : list->fields)
-        if (!(f->flags & Kelto::kFieldStatic) && f->name == name && f->type->klass != nullptr &&
-            (klass == nullptr || f->type->klass == klass))
-            return f;
+    for (Kelto::ScriptClass* c = list; c != nullptr; c = c->parent)
+        for (const Kelto::ScriptField* f : c->fields)
+            if (!(f->flags & Kelto::kFieldStatic) && f->name == name && f->type->klass != nullptr &&
+                (klass == nullptr || f->type->klass == klass))
+                return f;
     return nullptr;
 }
 
@@ -134,12 +136,10 @@ System::String* TextColumn::Add(size_t at, const TextKey& k, std::string_view by
 {
     System::String* text = System::String::FromUTF8(bytes);
     held->Add(text);
-    // Past as many entries as a slot can name, once texts mostly come once,
-    // or for a length or an address the entry cannot hold, they are still
-    // made, only no longer shared.
+    // Past as many entries as a slot can name, or for a length or an address
+    // an entry cannot hold, texts are still made, only no longer shared.
     const auto address = reinterpret_cast<uintptr_t>(text);
-    if (m_Count >= kPlaceMask || (m_Count > 4096 && m_Repeats < m_Count) || bytes.size() > 0xFFFF ||
-        (address & ~kAddressMask) != 0)
+    if (m_Count >= kPlaceMask || bytes.size() > 0xFFFF || (address & ~kAddressMask) != 0)
         return text;
     if (m_Count == m_Capacity)
     {
@@ -225,7 +225,16 @@ Member* Plan::Search(std::string_view name)
     bool plain = true;
     for (const char c : key)
         plain = plain && c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
-    names.push_back(Name{key, key + "\":", found, plain});
+    Name entry{key, found, plain, {0, 0}, {0, 0}, 0};
+    const std::string quoted = '"' + key + "\":";
+    if (plain && quoted.size() <= sizeof entry.key)
+    {
+        std::memcpy(entry.key, quoted.data(), quoted.size());
+        for (size_t i = 0; i < quoted.size(); ++i)
+            entry.keyMask[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+        entry.keyBytes = static_cast<uint32_t>(quoted.size());
+    }
+    names.push_back(entry);
     nextName = names.size();
     return found;
 }
@@ -263,16 +272,15 @@ Plan* Mapper::PlanOf(Kelto::ScriptClass* k)
     m_Plans.push_back(plan);
     plan->klass = k;
     plan->store = StoreOf(k);
-    // A list of references is built whole (where it has the fields to be
-    // built by, and arrays of its elements are made as what they are).
-    if (IsList(k) && !k->genericArguments[0]->isValueType &&
-        k->genericArguments[0]->typedArrayConstruct.load(std::memory_order_acquire) != nullptr)
+    // A list of references is built whole, where it has the fields to be
+    // built by: an array of its elements (or of any object) and a count.
+    if (IsList(k) && !k->genericArguments[0]->isValueType)
     {
-        const Kelto::ScriptField* items = OwnField(k, "_items", nullptr);
-        plan->size = OwnField(k, "_size", Kelto::ClassOf<int32_t>());
-        plan->version = OwnField(k, "_version", Kelto::ClassOf<int32_t>());
-        if (items != nullptr && items->type->klass->isArray &&
-            items->type->klass->elementClass == k->genericArguments[0] && plan->size != nullptr)
+        const Kelto::ScriptField* items = ListField(k, "_items", nullptr);
+        plan->size = ListField(k, "_size", Kelto::ClassOf<int32_t>());
+        plan->version = ListField(k, "_version", Kelto::ClassOf<int32_t>());
+        Kelto::ScriptClass* held = items != nullptr && items->type->klass->isArray ? items->type->klass->elementClass : nullptr;
+        if ((held == k->genericArguments[0] || held == Kelto::ClassOf<System::Object>()) && plan->size != nullptr)
             plan->items = items;
     }
     return plan;
@@ -483,8 +491,12 @@ void Mapper::BuildList(Frame& f, int32_t slot, System::Object* list)
 {
     if (f.count == 0)
         return;
+    // An array of the element class, as the C++ class its arrays are made
+    // as (an array of objects where no code named them).
     Kelto::ScriptClass* element = f.plan->klass->genericArguments[0];
-    System::Array* items = Kelto::NewArray(element, f.count);
+    Kelto::ConstructFunction construct = element->typedArrayConstruct.load(std::memory_order_acquire);
+    System::Array* items =
+        Kelto::NewArray(element, f.count, construct != nullptr ? construct : &Kelto::Array<System::Object*>::Construct);
     Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
     const size_t bytes = static_cast<size_t>(f.count) * sizeof(System::Object*);
     std::memcpy(items->Data(), gathered->Data(), bytes);

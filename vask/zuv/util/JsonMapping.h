@@ -67,43 +67,58 @@ inline bool SameBytes(const char* a, const char* b, size_t n)
 }
 
 // The hash the tables of texts key on: the text's bytes as little-endian
-// eight-byte words (the last one filled with zeros), each mixed in, then its
-// length. The quick reader hashes a text right after scanning it, while its
-// bytes are in the cache; RapidJSON's texts are hashed by TextHash.
+// eight-byte words (zeros past its end), taken three at a time (a block of
+// 24 bytes: each word multiplied by a constant of its own, the three folded
+// in and mixed), then its length. The words of a block are multiplied side
+// by side, so that a short text's hash is ready soon after its bytes. The
+// quick reader hashes a text from the words it scanned it with; texts from
+// RapidJSON are hashed by TextHash.
 inline constexpr uint64_t kTextHashStart = 0x9E3779B97F4A7C15ull;
 
-inline uint64_t TextHashStep(uint64_t h, uint64_t word)
+inline uint64_t TextHashBlock(uint64_t h, uint64_t w0, uint64_t w1, uint64_t w2)
 {
-    h = (h ^ word) * 0xFF51AFD7ED558CCDull;
-    return h ^ (h >> 32);
+    h ^= (w0 * 0x9E3779B97F4A7C15ull) ^ (w1 * 0xC2B2AE3D27D4EB4Full) ^ (w2 * 0x165667B19E3779F9ull);
+    return ((h << 31) | (h >> 33)) * 0xFF51AFD7ED558CCDull;
 }
 
 inline uint32_t TextHashEnd(uint64_t h, size_t length)
 {
     // Mixed so that every byte reaches the low bits the tables use.
-    h = (h ^ length) * 0xC4CEB9FE1A85EC53ull;
-    h ^= h >> 33;
-    h *= 0xFF51AFD7ED558CCDull;
+    h ^= length;
+    h ^= h >> 32;
+    h *= 0xC4CEB9FE1A85EC53ull;
     return static_cast<uint32_t>(h >> 32);
+}
+
+// TextHash of the `n` bytes at `s`, from whole words where `readable` bytes
+// can be read from `s` (at least `n`).
+inline uint32_t TextHashAt(const char* s, size_t n, size_t readable)
+{
+    uint64_t h = kTextHashStart;
+    for (size_t i = 0; i < n; i += 24)
+    {
+        uint64_t w[3] = {0, 0, 0};
+        for (size_t k = 0; k < 3 && i + 8 * k < n; ++k)
+        {
+            const size_t at = i + 8 * k;
+            const size_t bytes = n - at < 8 ? n - at : 8;
+            if (readable - at >= 8)
+            {
+                std::memcpy(&w[k], s + at, 8);
+                if (bytes < 8)
+                    w[k] &= (uint64_t{1} << (8 * bytes)) - 1;
+            }
+            else
+                std::memcpy(&w[k], s + at, bytes);
+        }
+        h = TextHashBlock(h, w[0], w[1], w[2]);
+    }
+    return TextHashEnd(h, n);
 }
 
 inline uint32_t TextHash(std::string_view bytes)
 {
-    uint64_t h = kTextHashStart;
-    size_t i = 0;
-    for (; i + 8 <= bytes.size(); i += 8)
-    {
-        uint64_t word;
-        std::memcpy(&word, bytes.data() + i, 8);
-        h = TextHashStep(h, word);
-    }
-    if (i < bytes.size())
-    {
-        uint64_t word = 0;
-        std::memcpy(&word, bytes.data() + i, bytes.size() - i);
-        h = TextHashStep(h, word);
-    }
-    return TextHashEnd(h, bytes.size());
+    return TextHashAt(bytes.data(), bytes.size(), bytes.size());
 }
 
 // What a member holds, for storing a value without going through a box.
@@ -181,13 +196,7 @@ struct TextKey
 // The key of a text of up to 24 bytes from its words, hashed.
 inline TextKey ShortTextKey(uint64_t w0, uint64_t w1, uint64_t w2, size_t n)
 {
-    uint64_t h = kTextHashStart;
-    if (n > 0)
-        h = TextHashStep(h, w0);
-    if (n > 8)
-        h = TextHashStep(h, w1);
-    if (n > 16)
-        h = TextHashStep(h, w2);
+    const uint64_t h = n > 0 ? TextHashBlock(kTextHashStart, w0, w1, w2) : kTextHashStart;
     return TextKey{{w0, w1, w2}, static_cast<uint32_t>(n), TextHashEnd(h, n)};
 }
 
@@ -206,10 +215,8 @@ inline TextKey KeyOf(std::string_view bytes, uint32_t hash)
 // entry (32 bytes, half a cache line) holds the string and the length and
 // the text itself up to 24 bytes (a longer one's first 16 bytes, the rest
 // kept in m_Tails), so that a hit reads one slot and one entry.
-//
-// A column whose texts mostly come once (more than 4096 of them, fewer
-// repeats than texts) stops taking new ones in: they are still made, only
-// not shared, so that a column of descriptions costs no more table.
+// Past about a million texts a column's new ones are still made, only no
+// longer shared.
 //
 // The strings are held by the mapper's script list (`held`); an entry keeps
 // a string's address only to hand it out again while that list holds it.
@@ -231,10 +238,7 @@ public:
             {
                 const Entry& e = m_Entries[(slot & kPlaceMask) - 1];
                 if (Same(e, k, bytes))
-                {
-                    ++m_Repeats;
                     return reinterpret_cast<System::String*>(e.textAndLength & kAddressMask);
-                }
             }
             else if (slot == 0)
                 return Add(at, k, bytes, held);
@@ -280,7 +284,6 @@ private:
     Kelto::MetaVector<uint32_t> m_Hashes;
     uint32_t m_Count = 0;
     uint32_t m_Capacity = 0;
-    size_t m_Repeats = 0;  // hits
     Kelto::MetaVector<char> m_Tails;
 };
 
@@ -335,11 +338,16 @@ struct Plan
     struct Name
     {
         std::string text;
-        std::string key;  // the text, its closing quote and a colon: how a key of it in a row reads
         Member* member;
         // No byte of it needs an escape or stands for one: the key is this
         // name exactly when the text holds its bytes and then a quote.
         bool plain;
+        // How a key of it reads in a row, with its quotes and a colon, as two
+        // little-endian words and the masks of its bytes; `keyBytes` 0: more
+        // than 16 bytes, or not plain.
+        uint64_t key[2];
+        uint64_t keyMask[2];
+        uint32_t keyBytes;
     };
     Kelto::MetaVector<Name> names;
     // Owned; frames and names point at them while more are added.

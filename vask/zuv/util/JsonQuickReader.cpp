@@ -86,34 +86,6 @@ inline const char* OrdinaryRun(const char* p, const char* end)
     return end;
 }
 
-// TextHash of the `n` bytes at `s`, reading whole words where `end` allows.
-inline uint32_t HashInPlace(const char* s, size_t n, const char* end)
-{
-    uint64_t h = kTextHashStart;
-    size_t i = 0;
-    uint64_t word;
-    for (; i + 8 <= n; i += 8)
-    {
-        std::memcpy(&word, s + i, 8);
-        h = TextHashStep(h, word);
-    }
-    if (i < n)
-    {
-        if (end - (s + i) >= 8)
-        {
-            std::memcpy(&word, s + i, 8);
-            word &= ~0ull >> (64 - 8 * (n - i));
-        }
-        else
-        {
-            word = 0;
-            std::memcpy(&word, s + i, n - i);
-        }
-        h = TextHashStep(h, word);
-    }
-    return TextHashEnd(h, n);
-}
-
 constexpr uint64_t kPowersOfTen[9] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
 
 // See ReadQuickly.
@@ -349,16 +321,27 @@ private:
         }
     }
 
-    // The key `"name":` at `m_At`, for the name given; read past it when so.
+    // The key `"name":` at `m_At`, for the name given (of up to 16 bytes so
+    // written); read past it when so. Both words compared at once.
     bool MatchKey(const Plan::Name& name)
     {
-        const size_t n = name.key.size();
-        if (static_cast<size_t>(m_End - m_At) > n && *m_At == '"' && SameBytes(m_At + 1, name.key.data(), n))
+        if (name.keyBytes != 0 && m_End - m_At >= 16) [[likely]]
         {
-            m_At += n + 1;
+            uint64_t a, b;
+            std::memcpy(&a, m_At, 8);
+            std::memcpy(&b, m_At + 8, 8);
+            if ((((a ^ name.key[0]) & name.keyMask[0]) | ((b ^ name.key[1]) & name.keyMask[1])) != 0)
+                return false;
+            m_At += name.keyBytes;
             return true;
         }
-        return false;
+        // A longer name, or one near the end of the text.
+        const size_t n = name.text.size();
+        if (!name.plain || static_cast<size_t>(m_End - m_At) < n + 3 || m_At[0] != '"' || m_At[n + 1] != '"' ||
+            m_At[n + 2] != ':' || !SameBytes(m_At + 1, name.text.data(), n))
+            return false;
+        m_At += n + 3;
+        return true;
     }
 
     // One `"name": value` of a row written into its field; false (the
@@ -367,7 +350,7 @@ private:
     bool RowMember(Plan* rows, char* fields, size_t& next)
     {
         Member* m;
-        if (next < rows->names.size() && rows->names[next].plain && MatchKey(rows->names[next]))
+        if (next < rows->names.size() && MatchKey(rows->names[next]))
             m = rows->names[next++].member;
         else
         {
@@ -487,7 +470,7 @@ private:
                 text = std::string_view(start, static_cast<size_t>(p - start));
                 m_At = p + 1;
                 if (hash != nullptr)
-                    *hash = HashInPlace(start, text.size(), m_End);
+                    *hash = TextHashAt(start, text.size(), static_cast<size_t>(m_End - start));
                 return true;
             }
             if (c == '\\')

@@ -70,6 +70,15 @@ class CollectingTable : public System::Object
 public:
     KELTO_MEMBER(System::Collections::Generic::List<Collecting*>*, rows);
 };
+// Rows whose member names are longer than a key matched in two words.
+class LongNamed : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(int32_t, aMemberWithALongName);
+    KELTO_MEMBER(System::String*, anotherLongNamedText);
+    KELTO_MEMBER(System::Collections::Generic::List<LongNamed*>*, rowsWithLongNames);
+};
 // A member the mapping has no number for.
 class Unsigned64 : public System::Object
 {
@@ -81,6 +90,7 @@ public:
 KELTO_DEFINE_NAMED(JsonTablesTests::Wide, "Tests", "Wide")
 KELTO_DEFINE_NAMED(JsonTablesTests::Unsigned64, "Tests", "Unsigned64")
 KELTO_DEFINE_NAMED(JsonTablesTests::Collecting, "Tests", "Collecting")
+KELTO_DEFINE_NAMED(JsonTablesTests::LongNamed, "Tests", "LongNamed")
 KELTO_DEFINE_NAMED(JsonTablesTests::CollectingTable, "Tests", "CollectingTable")
 
 namespace
@@ -323,6 +333,13 @@ TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
     }
     cases.push_back({"long first row", wide, longFirst + "]}"});
     cases.push_back({"short first row", wide, shortFirst + "]}"});
+    // Long member names, and rows that end close to the end of the text.
+    ScriptClass* longNamed = Kelto::ClassOf<JsonTablesTests::LongNamed>();
+    cases.push_back({"long names", longNamed,
+                     R"({"rowsWithLongNames": [{"aMemberWithALongName": 1, "anotherLongNamedText": "x"},)"
+                     R"( {"aMemberWithALongName": 2, "anotherLongNamedText": "y"}, {"anotherLongNamedText": "z"}]})"});
+    cases.push_back({"names at the end", wide, R"({"rows":[{"i32":1,"text":"a"},{"i32":2,"text":"b"}]})"});
+    cases.push_back({"names at the end", longNamed, R"({"rowsWithLongNames":[{"aMemberWithALongName":3}]})"});
     // Integers in rows at each end of their member's range, and one past it.
     for (const char* bounds : {"i8 -128 127", "u8 0 255", "i16 -32768 32767", "u16 0 65535", "u32 0 4294967295",
                                "i32 -2147483648 2147483647", "i64 -999999999999999999 999999999999999999"})
@@ -364,7 +381,39 @@ TEST(JsonTablesTest, CollectionsWhileATableIsMappedKeepItsRowsAndTexts)
     Kelto::testing::ExpectDeclaredLayouts();
 }
 
-// Texts shared by many rows are made once per table.
+// A column of many distinct texts (past what its table first holds) keeps
+// sharing the texts that repeat, and one whose texts come once still maps
+// every one of them.
+TEST(JsonTablesTest, ColumnsOfThousandsOfTextsMapAndShareThem)
+{
+    std::string text = R"({"ModelList": [)";
+    for (int i = 0; i < 12000; ++i)
+        text += (i > 0 ? "," : "") + (R"({"ItemID": )" + std::to_string(i) + R"(, "Name": "name )" +
+                                     std::to_string(i % 6000) + R"(", "Desc": "only once )" + std::to_string(i) +
+                                     R"(", "Alias": "a long alias of more than twenty-four bytes )" +
+                                     std::to_string(i % 6000) + R"("})");
+    text += "]}";
+    auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
+    std::memcpy(bytes->Elements(), text.data(), text.size());
+    auto* rows = JsonUtil::ToObject<configrows::GoodsTable>(bytes)->ModelList.Get();
+    ASSERT_EQ(rows->get_Count(), 12000);
+    for (int32_t i = 0; i < 12000; ++i)
+    {
+        configrows::GoodsRow* row = rows->get_Item(i);
+        ASSERT_EQ(row->ItemID, i);
+        ASSERT_EQ(row->Name->ToUTF8(), "name " + std::to_string(i % 6000));
+        ASSERT_EQ(row->Desc->ToUTF8(), "only once " + std::to_string(i));
+        ASSERT_EQ(row->Alias->ToUTF8(), "a long alias of more than twenty-four bytes " + std::to_string(i % 6000));
+        if (i >= 6000)
+        {
+            ASSERT_EQ(row->Name.Get(), rows->get_Item(i - 6000)->Name.Get());
+            ASSERT_EQ(row->Alias.Get(), rows->get_Item(i - 6000)->Alias.Get());
+        }
+    }
+}
+
+// Texts shared by many rows are made once per column of a table, and the
+// rows' list is made at once.
 TEST(JsonTablesTest, RepeatedTextsOfATableShareOneString)
 {
     const std::string text =
@@ -373,6 +422,9 @@ TEST(JsonTablesTest, RepeatedTextsOfATableShareOneString)
     std::memcpy(bytes->Elements(), text.data(), text.size());
     auto* table = JsonUtil::ToObject<configrows::GoodsTable>(bytes);
     ASSERT_EQ(table->ModelList->get_Count(), 3);
+    // A list of rows is built at its end, at its size (a run of adds would
+    // have left room for four).
+    EXPECT_EQ(table->ModelList->get_Capacity(), 3);
     EXPECT_EQ(table->ModelList->get_Item(0)->Name.Get(), table->ModelList->get_Item(1)->Name.Get());
     EXPECT_EQ(table->ModelList->get_Item(2)->Name->ToUTF8(), "lock");
     EXPECT_EQ(table->ModelList->get_Item(2)->ItemID, 3);
