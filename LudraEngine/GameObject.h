@@ -42,7 +42,7 @@ public:
     template <class T>
     Kelto::Array<T*>* GetComponents()
     {
-        return AsArray<T>(GetComponentsInternal(TypeOfClass<T>(), true, false, true, false, nullptr));
+        return FoundArray<T>(false, true);
     }
     template <class T>
     void GetComponents(System::Collections::Generic::List<T*>* results)
@@ -57,7 +57,7 @@ public:
     template <class T>
     Kelto::Array<T*>* GetComponentsInChildren(bool includeInactive)
     {
-        return AsArray<T>(GetComponentsInternal(TypeOfClass<T>(), true, true, includeInactive, false, nullptr));
+        return FoundArray<T>(true, includeInactive);
     }
     template <class T>
     void GetComponentsInChildren(bool includeInactive, System::Collections::Generic::List<T*>* results)
@@ -98,11 +98,15 @@ public:
     }
 
 private:
-    // The array the search made with the searched type as its element class.
+    // The search's array, made with the searched type as its element class:
+    // an object of the C++ class Kelto::Array<T*>, once the element class
+    // is told of it (before the search).
     template <class T>
-    static Kelto::Array<T*>* AsArray(System::Object* found)
+    Kelto::Array<T*>* FoundArray(bool recursive, bool includeInactive)
     {
-        return reinterpret_cast<Kelto::Array<T*>*>(found);
+        Kelto::Array<T*>::ElementClass();
+        return static_cast<Kelto::Array<T*>*>(
+            GetComponentsInternal(TypeOfClass<T>(), true, recursive, includeInactive, false, nullptr));
     }
     KELTO_METHOD_DECL(System::Object*, GetComponentsInternal, (System::Type* type, bool useSearchTypeAsArrayReturnType, bool recursive,
                                           bool includeInactive, bool reverse, System::Object* resultList));

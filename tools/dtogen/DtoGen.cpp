@@ -358,7 +358,7 @@ int32_t PutMessages(List<E*>* list, ByteArray* b, int32_t p, int32_t depth, uint
     CheckItems(list);
     const int32_t count = list->_size;
     for (int32_t i = 0; i < count; ++i)
-        p += encode(Kelto::NotNull(list->_items->Elements()[i]), b, p, depth + 1);
+        p += encode(Kelto::NotNull(static_cast<E*>(list->_items->Elements()[i].Get())), b, p, depth + 1);
     return index + CloseBody(b, index, reserve, p, last);
 }
 

@@ -737,11 +737,11 @@ TEST_F(ObjectBindingsTest, ComponentSearchIntoListsAndArrays)
     for (int i = 0; i < 8; ++i)
         list->Add(heroes[i % 3]);
     const int32_t version = list->_version;
-    Kelto::Array<ObjectTests::Hero*>* items = list->_items;
+    Kelto::Array<ObjectTests::Hero*>* items = list->ItemArray();
     go->GetComponents<ObjectTests::Hero>(list);
     EXPECT_EQ(list->get_Count(), 3);
     EXPECT_EQ(list->_version, version + 1);
-    ASSERT_EQ(static_cast<Kelto::Array<ObjectTests::Hero*>*>(list->_items), items);  // reused
+    ASSERT_EQ(list->ItemArray(), items);  // reused
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ((*items)[i], i < 3 ? heroes[i] : nullptr) << i;
     // Too short an array is replaced by one of the match count.

@@ -206,14 +206,17 @@ public:
     {
     }
 
+    // (The casts convert the pointers without completing T, which a
+    // conversion to void* does: a Ref to a collection of a class that is only
+    // declared stays assignable.)
     Ref& operator=(const Ref& other)
     {
-        StorePointer(&m_Ptr, other.m_Ptr);
+        StorePointer(reinterpret_cast<void*>(&m_Ptr), reinterpret_cast<const void*>(other.m_Ptr));
         return *this;
     }
     Ref& operator=(T* p)
     {
-        StorePointer(&m_Ptr, p);
+        StorePointer(reinterpret_cast<void*>(&m_Ptr), reinterpret_cast<const void*>(p));
         return *this;
     }
     Ref& operator=(std::nullptr_t)

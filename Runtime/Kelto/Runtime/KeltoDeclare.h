@@ -810,12 +810,35 @@ template <class T>
 inline constexpr bool kDeclaresItsParent = std::is_base_of_v<typename T::Super, T>;
 #endif
 
+// The C++ class of the objects of T's record: T, or the instance a generic
+// class's implementation names (KELTO_GENERIC_CLASS's KeltoMade), which adds
+// nothing to its layout.
+template <class T>
+struct MadeAs
+{
+    using type = T;
+};
+template <class T>
+    requires requires { typename T::KeltoMade; }
+struct MadeAs<T>
+{
+    using type = typename T::KeltoMade;
+    static_assert(sizeof(type) == sizeof(T), "an instance adds no fields to its implementation");
+};
+
+template <class T>
+System::Object* ConstructAs(void* memory)
+{
+    return new (memory) T();
+}
+
 template <class T>
 void DefineFromDeclaration(ScriptClass* k)
 {
     if constexpr (std::is_base_of_v<System::Object, T>)
     {
         static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_SCRIPT_CLASS line");
+        using Made = typename MadeAs<T>::type;
         ObjectShape shape{};
         if constexpr (!std::is_same_v<typename T::Super, void>)
         {
@@ -823,8 +846,8 @@ void DefineFromDeclaration(ScriptClass* k)
             shape.parent = &ClassOf<typename T::Super>;
         }
         shape.instanceSize = sizeof(T);
-        if constexpr (!std::is_abstract_v<T>)
-            shape.construct = [](void* memory) -> System::Object* { return new (memory) T(); };
+        if constexpr (!std::is_abstract_v<Made>)
+            shape.construct = &ConstructAs<Made>;
         shape.hasFinalizer = DeclaresFinalizer<T>;
         SetObjectShape(k, shape);
     }
@@ -874,6 +897,65 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
     if (ScriptClass* k = ReadyClass(slot))
         return k;
     return DefineClassNamedAfter(slot, assembly, typeid(T).name(), &DefineFromDeclaration<T>);
+}
+
+// ---- Generic instances over script classes ---------------------------------------
+// The core library's generic collections are each an implementation (ListBase<T>,
+// declared with KELTO_GENERIC_CLASS, whose record is the instance's) and the
+// instance game code names (List<T>), a class derived from it that adds no
+// fields. An instance over a script class (List<Unit*>, Dictionary<int32_t,
+// Unit*>) derives from the implementation over System::Object instead and
+// converts its elements at its typed members: its record is a copy of that
+// one's (its fields, methods and invokers, with the argument in place of
+// System::Object in their types), so a file that names List<Unit*> compiles
+// none of the registration, and every shared invoker works on a real base of
+// the object it is given.
+template <class T>
+concept SharedElement = std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>> &&
+                        !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, System::Object> &&
+                        std::is_base_of_v<System::Object, std::remove_pointer_t<T>>;
+// The element type of the implementation an instance over T derives from.
+template <class T>
+using SharedAs = std::conditional_t<SharedElement<T>, System::Object*, T>;
+
+// The implementations that the runtime's library registers once
+// (LibraryInstanceClass, defined there only): a collection's header marks
+// each one true.
+template <class T>
+inline constexpr bool kInstanceInLibrary = false;
+template <class T>
+ScriptClass* LibraryInstanceClass();
+template <class B>
+ScriptClass* ImplementationClass()
+{
+    if constexpr (kInstanceInLibrary<B>)
+        return LibraryInstanceClass<B>();
+    else
+        return B::KeltoStaticClass();
+}
+
+// Makes `klass` the instance of `shared`'s generic definition with
+// `argument` as its type argument `index`, in place of System::Object;
+// `construct` makes its C++ objects.
+void ShareInstance(ScriptClass* klass, ScriptClass* shared, int index, ScriptClass* argument,
+                   ConstructFunction construct);
+
+template <class T, class Shared, int Index, class Argument>
+void DefineSharedInstance(ScriptClass* k)
+{
+    static_assert(sizeof(T) == sizeof(Shared), "an instance adds no fields to its implementation");
+    ShareInstance(k, ImplementationClass<Shared>(), Index, ClassOf<Argument>(), &ConstructAs<T>);
+    // Arrays of the argument made by their class alone are of their C++ type
+    // too, so the implementation's arrays are Array<Argument> objects.
+    Array<Argument>::ElementClass();
+}
+template <class T, class Shared, int Index, class Argument>
+ScriptClass* EnsureSharedInstance(ClassSlot& slot)
+{
+    if (ScriptClass* k = ReadyClass(slot))
+        return k;
+    return DefineClassSlow(slot, kCoreAssembly, Shared::kKeltoNameSpace, Shared::kKeltoName,
+                           &DefineSharedInstance<T, Shared, Index, Argument>);
 }
 
 }  // namespace Kelto
@@ -1015,6 +1097,8 @@ public:                                                                         
     using Super = Base_;                                                                      \
     auto KeltoSelf() const -> decltype(this);                                                 \
     static constexpr bool kKeltoDeclareBlock = true;                                          \
+    static constexpr const char* kKeltoNameSpace = Namespace_;                                \
+    static constexpr const char* kKeltoName = Name_;                                          \
     KELTO_MEMBER_LIST_()                                                                      \
     static ::Kelto::ScriptClass* KeltoStaticClass()                                           \
     {                                                                                         \
@@ -1022,6 +1106,30 @@ public:                                                                         
         return ::Kelto::EnsureClass<Self_>(slot, ::Kelto::kCoreAssembly, Namespace_, Name_);  \
     }                                                                                         \
     static void KeltoDeclare([[maybe_unused]] ::Kelto::ClassBuilder<Self_>& c)
+
+// In the body of the instance of a generic class's implementation Base_
+// (see SharedElement), which may hold commas: its record is the
+// implementation's.
+//   template <class T> class List : public ListBase<T> { KELTO_GENERIC_INSTANCE(ListBase<T>) };
+#define KELTO_GENERIC_INSTANCE(...)                                           \
+public:                                                                       \
+    auto KeltoSelf() const -> decltype(this);                                 \
+    static ::Kelto::ScriptClass* KeltoStaticClass()                           \
+    {                                                                         \
+        return ::Kelto::ImplementationClass<__VA_ARGS__>();                   \
+    }
+// The same for an instance over a script class Argument_, its type argument
+// Index_, which derives from the implementation over System::Object, Shared_:
+// its record is a copy of that one's.
+#define KELTO_SHARED_INSTANCE(Self_, Shared_, Index_, Argument_)                                   \
+public:                                                                                            \
+    using Self = Self_;                                                                            \
+    auto KeltoSelf() const -> decltype(this);                                                      \
+    static ::Kelto::ScriptClass* KeltoStaticClass()                                                \
+    {                                                                                              \
+        static ::Kelto::ClassSlot slot;                                                            \
+        return ::Kelto::EnsureSharedInstance<Self_, Shared_, Index_, Argument_>(slot);             \
+    }
 
 // The record entry of one declared field, numbered by its place in the
 // class: its name, its place (Place_, over the class KeltoSelf_) and the

@@ -1229,6 +1229,83 @@ void EnterMembers(ScriptClass* klass, const MemberShape* members, size_t count)
     }
 }
 
+void ShareInstance(ScriptClass* klass, ScriptClass* shared, int index, ScriptClass* argument,
+                   ConstructFunction construct)
+{
+    ScriptClass* object = System::Object::KeltoStaticClass();
+    ScriptClass* objects = GetArrayClass(object);
+    ScriptClass* arguments = GetArrayClass(argument);
+    // Every System.Object in the shared record's member types is the argument
+    // (its other type arguments are never System.Object).
+    auto substitute = [&](const ScriptType* type) -> const ScriptType* {
+        if (type == nullptr)
+            return nullptr;
+        ScriptClass* k = type->klass == object ? argument : type->klass == objects ? arguments : nullptr;
+        if (k == nullptr)
+            return type;
+        return type->byRef ? &k->byrefType : &k->byvalType;
+    };
+    klass->parent = shared->parent;
+    klass->interfaces = shared->interfaces;
+    klass->attributes = shared->attributes;
+    klass->attributeObjects = shared->attributeObjects;
+    klass->genericArguments = shared->genericArguments;
+    klass->genericArguments[static_cast<size_t>(index)] = argument;
+    klass->flags = shared->flags;
+    klass->isGeneric = true;
+    klass->hasFinalizer = shared->hasFinalizer;
+    klass->pointerFree = shared->pointerFree;
+    klass->instanceSize = shared->instanceSize;
+    klass->valueSize = shared->valueSize;
+    klass->construct = construct;
+    klass->traceExtra = shared->traceExtra;
+    for (const ScriptField* f : shared->fields)
+    {
+        ScriptField* field = AddField(klass, f->name.c_str(), substitute(f->type), f->flags, f->offset, f->staticAddress);
+        field->attributes = f->attributes;
+        field->attributeObjects = f->attributeObjects;
+    }
+    MetaVector<ScriptMethod*> copies;
+    for (const ScriptMethod* m : shared->methods)
+    {
+        ScriptMethod* method = AddMethod(klass, m->name.c_str(), m->isStatic, substitute(m->returnType), m->invoker);
+        for (const ScriptType* parameter : m->parameters)
+            method->parameters.push_back(substitute(parameter));
+        method->isGenericDefinition = m->isGenericDefinition;
+        method->attributes = m->attributes;
+        method->nativeEntry = m->nativeEntry;
+        method->nativeClassName = m->nativeClassName;
+        if (m->name == ".ctor")
+            method->signature = m->signature;  // as AddScriptConstructor enters it
+        else
+            FinishMethod(method);
+        copies.push_back(method);
+    }
+    auto copyOf = [&](const ScriptMethod* m) -> ScriptMethod* {
+        for (size_t i = 0; i < shared->methods.size(); ++i)
+            if (shared->methods[i] == m)
+                return copies[i];
+        return nullptr;
+    };
+    for (const ScriptProperty* p : shared->properties)
+    {
+        ScriptProperty* property = AddProperty(klass, p->name.c_str(), copyOf(p->getter), copyOf(p->setter));
+        property->attributes = p->attributes;
+        property->attributeObjects = p->attributeObjects;
+    }
+}
+
+System::Array* NewArgumentArray(ScriptClass* klass, int index, int32_t length, ConstructFunction fallback)
+{
+    // The class itself, or the first of its parents, with the argument.
+    const size_t argument = static_cast<size_t>(index);
+    while (klass != nullptr && klass->genericArguments.size() <= argument)
+        klass = klass->parent;
+    ScriptClass* element = klass != nullptr ? klass->genericArguments[argument] : System::Object::KeltoStaticClass();
+    ConstructFunction construct = element->typedArrayConstruct.load(std::memory_order_acquire);
+    return NewArray(element, length, construct != nullptr ? construct : fallback);
+}
+
 MetaString TypeName(const ScriptType* type)
 {
     MetaString s;

@@ -6,6 +6,10 @@
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/Runtime/KeltoStackTrace.h"
 #include "Runtime/Kelto/System/Collections/Generic/Comparer.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/Queue.h"
+#include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Runtime/Kelto/System/Object.h"
 
@@ -143,6 +147,22 @@ void DeclareCorlib()
     SortedListDefinition();
     DeclareCorlibClasses();
 }
+
+// The collections' implementations over System::Object that the instances
+// over other classes share (kInstanceInLibrary), registered here once.
+template <class T>
+ScriptClass* LibraryInstanceClass()
+{
+    static_assert(kInstanceInLibrary<T>);
+    return T::KeltoStaticClass();
+}
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::ListBase<System::Object*>>();
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::QueueBase<System::Object*>>();
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<int32_t, System::Object*>>();
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<int64_t, System::Object*>>();
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<uint32_t, System::Object*>>();
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<System::String*, System::Object*>>();
+template ScriptClass* LibraryInstanceClass<System::Collections::Generic::SortedListBase<int32_t, System::Object*>>();
 
 int32_t HashFloat(float value)
 {

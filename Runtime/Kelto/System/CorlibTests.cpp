@@ -137,6 +137,88 @@ TEST_F(CorlibTest, DictionariesAddReplaceRemoveAndReportMissingKeys)
     Kelto::testing::ExpectDeclaredLayouts();
 }
 
+// A collection over a script class derives from the one over System::Object
+// and shares its record's invokers, under a record of its own whose types name
+// the class.
+TEST_F(CorlibTest, CollectionsOfAScriptClassShareTheObjectInstanceUnderTheirOwnTypes)
+{
+    Kelto::ScriptClass* counter = Kelto::ClassOf<Counter>();
+    Kelto::ScriptClass* counters = Kelto::GetArrayClass(counter);
+    struct Case
+    {
+        const char* name;
+        Kelto::ScriptClass* typed;
+        Kelto::ScriptClass* shared;
+        size_t argument;
+        const char* elements;  // the field of the argument's array
+        const char* getter;    // a method whose result is the argument
+    };
+    const Case cases[] = {
+        {"List", Kelto::ClassOf<List<Counter*>>(), Kelto::ClassOf<List<Object*>>(), 0, "_items", "get_Item(System.Int32)"},
+        {"Queue", Kelto::ClassOf<Queue<Counter*>>(), Kelto::ClassOf<Queue<Object*>>(), 0, "_array", "Peek()"},
+        {"Dictionary", Kelto::ClassOf<Dictionary<int32_t, Counter*>>(), Kelto::ClassOf<Dictionary<int32_t, Object*>>(), 1,
+         "_values", "get_Item(System.Int32)"},
+        {"SortedList", Kelto::ClassOf<SortedList<int32_t, Counter*>>(), Kelto::ClassOf<SortedList<int32_t, Object*>>(), 1,
+         "values", "get_Item(System.Int32)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.typed, c.shared);
+        EXPECT_EQ(c.typed->name, c.shared->name);
+        EXPECT_EQ(c.typed->parent, c.shared->parent);
+        EXPECT_TRUE(c.typed->isGeneric);
+        ASSERT_EQ(c.typed->genericArguments.size(), c.shared->genericArguments.size());
+        EXPECT_EQ(c.typed->genericArguments[c.argument], counter);
+        ASSERT_EQ(c.typed->fields.size(), c.shared->fields.size());
+        for (size_t i = 0; i < c.typed->fields.size(); ++i)
+        {
+            EXPECT_EQ(c.typed->fields[i]->name, c.shared->fields[i]->name);
+            EXPECT_EQ(c.typed->fields[i]->offset, c.shared->fields[i]->offset);
+            if (c.typed->fields[i]->name == c.elements)
+            {
+                EXPECT_EQ(c.typed->fields[i]->type->klass, counters);
+            }
+        }
+        ASSERT_EQ(c.typed->methods.size(), c.shared->methods.size());
+        for (size_t i = 0; i < c.typed->methods.size(); ++i)
+            EXPECT_EQ(c.typed->methods[i]->invoker, c.shared->methods[i]->invoker) << c.typed->methods[i]->name;
+        const Kelto::ScriptMethod* getter = Kelto::FindOwnMethodBySignature(c.typed, c.getter);
+        ASSERT_NE(getter, nullptr);
+        EXPECT_EQ(getter->returnType->klass, counter);
+    }
+
+    // The shared invokers work on the typed objects, whose element arrays are
+    // of the class's arrays, as C++ objects too.
+    Counter* one = Kelto::New<Counter>();
+    auto* list = Kelto::New<List<Counter*>>();
+    const Kelto::ScriptMethod* add = Kelto::FindOwnMethodBySignature(Kelto::ClassOf<List<Counter*>>(), "Add(Tests.Counter)");
+    ASSERT_NE(add, nullptr);
+    void* args[] = {one};
+    add->invoker(list, args);
+    list->Add(nullptr);
+    EXPECT_EQ(list->get_Item(0), one);
+    EXPECT_EQ(list->ItemArray()->GetKeltoClass(), counters);
+    EXPECT_NE(dynamic_cast<Kelto::Array<Counter*>*>(static_cast<Object*>(list->ItemArray())), nullptr);
+    int32_t seen = 0;
+    for (Counter* each : *list)
+        EXPECT_EQ(each, seen++ == 0 ? one : nullptr);
+    EXPECT_EQ(seen, 2);
+
+    auto* map = Kelto::New<Dictionary<int32_t, Counter*>>();
+    map->Add(7, one);
+    Counter* found = nullptr;
+    EXPECT_TRUE(map->TryGetValue(7, found));
+    EXPECT_EQ(found, one);
+    EXPECT_FALSE(map->TryGetValue(8, found));
+    EXPECT_EQ(found, nullptr);
+    map->ForEach([&](int32_t key, Counter* value) { EXPECT_TRUE(key == 7 && value == one); });
+    for (auto entry : *map)
+        entry.Value->Add(2);
+    EXPECT_EQ(one->total, 2);
+    Kelto::testing::ExpectDeclaredLayouts();
+}
+
 TEST_F(CorlibTest, QueuesAndSortedLists)
 {
     auto* q = Kelto::New<Queue<int32_t>>();

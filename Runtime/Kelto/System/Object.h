@@ -291,9 +291,25 @@ T* Cast(U* p)
     return result;
 }
 
-// A one-dimensional script array of T.
+// A one-dimensional script array of T. An array of a script class derives
+// from the array of System::Object, as script arrays of references convert
+// (so the collections' shared implementations, which hold arrays of
+// System::Object, work on a real base of the arrays of their instances). A
+// reference element is the address of its object, which is its
+// System::Object's, the runtime's rule for every reference it stores.
 template <class T>
-class Array : public System::Array
+struct ArrayParent
+{
+    using type = System::Array;
+};
+template <SharedElement T>
+struct ArrayParent<T>
+{
+    using type = Array<System::Object*>;
+};
+
+template <class T>
+class Array : public ArrayParent<T>::type
 {
 public:
     using Self = Array;
@@ -307,18 +323,18 @@ public:
     // Elements that are pointers to script objects are stored as Refs, so an
     // element store is the write barrier's.
     using Stored = Slot<T>;
-    Stored* Elements() { return reinterpret_cast<Stored*>(Data()); }
+    Stored* Elements() { return reinterpret_cast<Stored*>(this->Data()); }
     // The elements read as plain values (a Ref is its pointer, first and
     // only), for code that only reads them.
-    const T* Values() { return reinterpret_cast<const T*>(Data()); }
+    const T* Values() { return reinterpret_cast<const T*>(this->Data()); }
     Stored& operator[](int32_t index)
     {
-        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(m_Length))
+        if (static_cast<uint32_t>(index) >= static_cast<uint32_t>(this->m_Length))
             ThrowIndexOutOfRange();
         return Elements()[index];
     }
     Stored* begin() { return Elements(); }
-    Stored* end() { return Elements() + m_Length; }
+    Stored* end() { return Elements() + this->m_Length; }
 };
 
 // Copies `count` elements (the ranges may overlap) and tells the collector of
@@ -343,5 +359,23 @@ Array<T>* Array<T>::New(int32_t length)
     // Made as an Array<T>, so that the object really is what it is used as
     // (a System::Array cast down to Array<T> is not one).
     return static_cast<Array<T>*>(NewArray(ElementClass(), length, &Construct));
+}
+
+// An array of `length` elements of the argument `index` of a generic class's
+// record, made as the C++ class that the argument's arrays are told of
+// (`fallback` where none is): what an implementation shared by several
+// instances holds its elements in.
+System::Array* NewArgumentArray(ScriptClass* klass, int index, int32_t length, ConstructFunction fallback);
+
+// A new array for the elements of a collection, the type argument `index` of
+// `owner`'s class: of the argument's class, where the implementation over
+// System::Object holds the elements of an instance over another class.
+template <class T>
+Array<T>* NewElements(const System::Object* owner, int index, int32_t length)
+{
+    if constexpr (std::is_same_v<T, System::Object*>)
+        return static_cast<Array<T>*>(NewArgumentArray(owner->GetKeltoClass(), index, length, &Array<T>::Construct));
+    else
+        return Array<T>::New(length);
 }
 }  // namespace Kelto

@@ -63,7 +63,7 @@ public:
     KELTO_METHOD_DECL(bool, PauseFiber, (uint32_t id));
     KELTO_METHOD_DECL(bool, ResumeFiber, (uint32_t id));
     KELTO_METHOD_DECL(bool, IsFiberRunning, (uint32_t id));
-    int32_t get_RunningCount() { return runningDriverMap->get_Count(); }
+    int32_t get_RunningCount();
     // Stops every running driver; the map ends empty.
     KELTO_METHOD_DECL(void, Dispose, ()) override;
 
@@ -125,4 +125,10 @@ private:
     // A step raised: the driver ends as if stopped, so joiners go on.
     void Fail();
 };
+
+// (After FiberDriver: the map of drivers needs its class.)
+inline int32_t FiberManager::get_RunningCount()
+{
+    return runningDriverMap->get_Count();
+}
 }  // namespace vask::zuv::basal

@@ -70,8 +70,11 @@ bool IsNullKey(const T& key)
 }
 
 // Grows an array to at least `minimum` elements, keeping the first `count`.
+// A collection's element array names the collection and the type argument
+// it holds (NewElements).
 template <class T>
-Array<T>* GrowArray(Array<T>* array, int32_t count, int32_t minimum)
+Array<T>* GrowArray(Array<T>* array, int32_t count, int32_t minimum, const System::Object* owner = nullptr,
+                    int index = 0)
 {
     int32_t capacity = array ? array->m_Length : 0;
     if (capacity >= minimum)
@@ -79,14 +82,15 @@ Array<T>* GrowArray(Array<T>* array, int32_t count, int32_t minimum)
     int32_t grown = capacity == 0 ? 4 : (capacity > 0x3FFFFFFF ? 0x7FFFFFEF : capacity * 2);
     if (grown < minimum)
         grown = minimum;
-    Array<T>* bigger = Array<T>::New(grown);
+    Array<T>* bigger = owner != nullptr ? NewElements<T>(owner, index, grown) : Array<T>::New(grown);
     if (count > 0)
         CopyElements<T>(bigger->Elements(), array->Elements(), count);
     return bigger;
 }
 template <class T>
-Array<T>* GrowArray(Ref<Array<T>> array, int32_t count, int32_t minimum)
+Array<T>* GrowArray(Ref<Array<T>> array, int32_t count, int32_t minimum, const System::Object* owner = nullptr,
+                    int index = 0)
 {
-    return GrowArray(array.Get(), count, minimum);
+    return GrowArray(array.Get(), count, minimum, owner, index);
 }
 }  // namespace Kelto

@@ -8,15 +8,20 @@
 namespace System::Collections::Generic
 {
 template <class K, class V>
-class Dictionary : public Object
+class Dictionary;
+
+// The dictionary's implementation, whose record is Dictionary<K, V>'s.
+template <class K, class V>
+class DictionaryBase : public Object
 {
-    KELTO_GENERIC_CLASS(Dictionary, Object, "System.Collections.Generic", "Dictionary`2")
+    KELTO_GENERIC_CLASS(DictionaryBase, Object, "System.Collections.Generic", "Dictionary`2")
     {
         c.template GenericArgument<K>();
         c.template GenericArgument<V>();
     }
 
 public:
+    using KeltoMade = Dictionary<K, V>;
     KELTO_MEMBER(Kelto::Array<int32_t>*, _buckets, .Flags(Kelto::kFieldPrivate));  // 1 + first entry of each bucket; 0 = empty
     KELTO_MEMBER(Kelto::Array<int32_t>*, _next, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Kelto::Array<int32_t>*, _hashes, .Flags(Kelto::kFieldPrivate));  // -1 marks a free entry
@@ -95,7 +100,7 @@ public:
             visit(entry.Key, entry.Value);
     }
     // A range-for over the entries (Key, Value), checked like ForEach.
-    Kelto::VersionedCursor<Dictionary> begin() { return Kelto::VersionedCursor<Dictionary>(this); }
+    Kelto::VersionedCursor<DictionaryBase> begin() { return Kelto::VersionedCursor<DictionaryBase>(this); }
     Kelto::EnumerationEnd end() { return {}; }
     int32_t EnumerationSkip(int32_t index) const
     {
@@ -127,8 +132,8 @@ private:
     {
         _next = Kelto::GrowArray(_next, _count, capacity);
         _hashes = Kelto::GrowArray(_hashes, _count, capacity);
-        _keys = Kelto::GrowArray(_keys, _count, capacity);
-        _values = Kelto::GrowArray(_values, _count, capacity);
+        _keys = Kelto::GrowArray(_keys, _count, capacity, this, 0);
+        _values = Kelto::GrowArray(_values, _count, capacity, this, 1);
         _buckets = Kelto::Array<int32_t>::New(_hashes->m_Length);
         for (int32_t i = 0; i < _count; ++i)
         {
@@ -175,4 +180,37 @@ private:
         ++_version;
     }
 };
+
+// Dictionary`2 over K and V.
+template <class K, class V>
+class Dictionary : public DictionaryBase<K, V>
+{
+    KELTO_GENERIC_INSTANCE(DictionaryBase<K, V>)
+};
+
+// A dictionary whose values are of a script class shares the dictionary of
+// System::Object values (see List); its keys stay what they are.
+template <class K, class V>
+    requires(Kelto::SharedElement<V> && !std::is_same_v<K, Object*>)
+class Dictionary<K, V> : public Kelto::SharedValues<Dictionary<K, V>, DictionaryBase<K, Object*>, K, V>
+{
+    using Shared = DictionaryBase<K, Object*>;
+    KELTO_SHARED_INSTANCE(Dictionary, Shared, 1, V)
+
+    template <class F>
+    void ForEach(F&& visit)
+    {
+        for (Kelto::KeyValue<K, V> entry : *this)
+            visit(entry.Key, entry.Value);
+    }
+};
 }  // namespace System::Collections::Generic
+
+template <>
+inline constexpr bool Kelto::kInstanceInLibrary<System::Collections::Generic::DictionaryBase<int32_t, System::Object*>> = true;
+template <>
+inline constexpr bool Kelto::kInstanceInLibrary<System::Collections::Generic::DictionaryBase<int64_t, System::Object*>> = true;
+template <>
+inline constexpr bool Kelto::kInstanceInLibrary<System::Collections::Generic::DictionaryBase<uint32_t, System::Object*>> = true;
+template <>
+inline constexpr bool Kelto::kInstanceInLibrary<System::Collections::Generic::DictionaryBase<System::String*, System::Object*>> = true;

@@ -10,11 +10,16 @@
 namespace System::Collections::Generic
 {
 template <class T>
-class List : public Object
+class List;
+
+// The list's implementation, whose record is List<T>'s (see List below).
+template <class T>
+class ListBase : public Object
 {
-    KELTO_GENERIC_CLASS(List, Object, "System.Collections.Generic", "List`1") { c.template GenericArgument<T>(); }
+    KELTO_GENERIC_CLASS(ListBase, Object, "System.Collections.Generic", "List`1") { c.template GenericArgument<T>(); }
 
 public:
+    using KeltoMade = List<T>;
     KELTO_LITERAL(int32_t, DefaultCapacity, 4);
     KELTO_MEMBER(Kelto::Array<T>*, _items, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, _size, .Flags(Kelto::kFieldPrivate));
@@ -26,11 +31,13 @@ public:
         if (capacity < 0)
             Kelto::Raise<ArgumentOutOfRangeException>("Non-negative number required.");
         if (capacity > 0)
-            _items = Kelto::Array<T>::New(capacity);
+            _items = Kelto::NewElements<T>(this, 0, capacity);
     }
 
     KELTO_METHOD_DECL(int32_t, get_Count, ()) const { return _size; }
     int32_t get_Capacity() const { return _items ? _items->m_Length : 0; }
+    // The element array (null until the list has had room).
+    Kelto::Array<T>* ItemArray() const { return _items; }
     KELTO_METHOD_DECL(T, get_Item, (int32_t index))
     {
         CheckIndex(index);
@@ -44,7 +51,7 @@ public:
     }
     KELTO_METHOD_DECL(void, Add, (T value))
     {
-        _items = Kelto::GrowArray(_items, _size, _size + 1);
+        _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
         Items()[_size++] = value;
         ++_version;
     }
@@ -52,7 +59,7 @@ public:
     {
         if (index < 0 || index > _size)
             Kelto::Raise<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
-        _items = Kelto::GrowArray(_items, _size, _size + 1);
+        _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
         Stored* e = Items();
         Kelto::CopyElements<T>(e + index + 1, e + index, _size - index);
         e[index] = value;
@@ -91,7 +98,7 @@ public:
         ++_version;
     }
     // A range-for raises InvalidOperationException on the step after a change.
-    Kelto::VersionedCursor<List> begin() { return Kelto::VersionedCursor<List>(this); }
+    Kelto::VersionedCursor<ListBase> begin() { return Kelto::VersionedCursor<ListBase>(this); }
     Kelto::EnumerationEnd end() { return {}; }
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
@@ -110,4 +117,34 @@ private:
             Kelto::Raise<ArgumentOutOfRangeException>("Index was out of range. Must be non-negative and less than the size of the collection.");
     }
 };
+
+// List`1 over T.
+template <class T>
+class List : public ListBase<T>
+{
+    KELTO_GENERIC_INSTANCE(ListBase<T>)
+};
+
+// A list of a script class is the list of System::Object seen through its
+// class: it shares that one's record and code, and converts at its members.
+template <Kelto::SharedElement T>
+class List<T> : public Kelto::SharedElements<List<T>, ListBase<Object*>, T>
+{
+    using Shared = ListBase<Object*>;
+    KELTO_SHARED_INSTANCE(List, Shared, 0, T)
+
+    T get_Item(int32_t index) { return static_cast<T>(Shared::get_Item(index)); }
+    void set_Item(int32_t index, T value) { Shared::set_Item(index, value); }
+    void Add(T value) { Shared::Add(value); }
+    void Insert(int32_t index, T value) { Shared::Insert(index, value); }
+    int32_t IndexOf(T value) { return Shared::IndexOf(value); }
+    bool Contains(T value) { return Shared::Contains(value); }
+    bool Remove(T value) { return Shared::Remove(value); }
+    // The element array, of the class's arrays.
+    Kelto::Array<T>* ItemArray() const { return static_cast<Kelto::Array<T>*>(this->_items.Get()); }
+};
 }  // namespace System::Collections::Generic
+
+// The list of System::Object is registered once, in the runtime's library.
+template <>
+inline constexpr bool Kelto::kInstanceInLibrary<System::Collections::Generic::ListBase<System::Object*>> = true;

@@ -7,11 +7,16 @@
 namespace System::Collections::Generic
 {
 template <class T>
-class Queue : public Object
+class Queue;
+
+// The queue's implementation, whose record is Queue<T>'s.
+template <class T>
+class QueueBase : public Object
 {
-    KELTO_GENERIC_CLASS(Queue, Object, "System.Collections.Generic", "Queue`1") { c.template GenericArgument<T>(); }
+    KELTO_GENERIC_CLASS(QueueBase, Object, "System.Collections.Generic", "Queue`1") { c.template GenericArgument<T>(); }
 
 public:
+    using KeltoMade = Queue<T>;
     KELTO_MEMBER(Kelto::Array<T>*, _array, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, _head, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, _tail, .Flags(Kelto::kFieldPrivate));
@@ -24,7 +29,7 @@ public:
     {
         if (_array == nullptr || _size == _array->m_Length)
         {
-            Kelto::Array<T>* bigger = Kelto::Array<T>::New(_size == 0 ? 4 : _size * 2);
+            Kelto::Array<T>* bigger = Kelto::NewElements<T>(this, 0, _size == 0 ? 4 : _size * 2);
             for (int32_t i = 0; i < _size; ++i)
                 bigger->Elements()[i] = _array->Elements()[(_head + i) % _array->m_Length];
             _array = bigger;
@@ -58,10 +63,32 @@ public:
         ++_version;
     }
     // A range-for from the head, raising InvalidOperationException on the step after a change.
-    Kelto::VersionedCursor<Queue> begin() { return Kelto::VersionedCursor<Queue>(this); }
+    Kelto::VersionedCursor<QueueBase> begin() { return Kelto::VersionedCursor<QueueBase>(this); }
     Kelto::EnumerationEnd end() { return {}; }
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
     typename Kelto::Array<T>::Stored& EnumerationAt(int32_t index) { return _array->Elements()[(_head + index) % _array->m_Length]; }
 };
+
+// Queue`1 over T.
+template <class T>
+class Queue : public QueueBase<T>
+{
+    KELTO_GENERIC_INSTANCE(QueueBase<T>)
+};
+
+// A queue of a script class shares the queue of System::Object (see List).
+template <Kelto::SharedElement T>
+class Queue<T> : public Kelto::SharedElements<Queue<T>, QueueBase<Object*>, T>
+{
+    using Shared = QueueBase<Object*>;
+    KELTO_SHARED_INSTANCE(Queue, Shared, 0, T)
+
+    void Enqueue(T value) { Shared::Enqueue(value); }
+    T Dequeue() { return static_cast<T>(Shared::Dequeue()); }
+    T Peek() { return static_cast<T>(Shared::Peek()); }
+};
 }  // namespace System::Collections::Generic
+
+template <>
+inline constexpr bool Kelto::kInstanceInLibrary<System::Collections::Generic::QueueBase<System::Object*>> = true;

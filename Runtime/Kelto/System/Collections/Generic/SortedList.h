@@ -7,15 +7,20 @@
 namespace System::Collections::Generic
 {
 template <class K, class V>
-class SortedList : public Object
+class SortedList;
+
+// The sorted list's implementation, whose record is SortedList<K, V>'s.
+template <class K, class V>
+class SortedListBase : public Object
 {
-    KELTO_GENERIC_CLASS(SortedList, Object, "System.Collections.Generic", "SortedList`2")
+    KELTO_GENERIC_CLASS(SortedListBase, Object, "System.Collections.Generic", "SortedList`2")
     {
         c.template GenericArgument<K>();
         c.template GenericArgument<V>();
     }
 
 public:
+    using KeltoMade = SortedList<K, V>;
     KELTO_MEMBER(Kelto::Array<K>*, keys, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Kelto::Array<V>*, values, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, _size, .Flags(Kelto::kFieldPrivate));
@@ -96,7 +101,7 @@ public:
         ++_version;
     }
     // A range-for in key order (Key, Value), raising InvalidOperationException on the step after a change.
-    Kelto::VersionedCursor<SortedList> begin() { return Kelto::VersionedCursor<SortedList>(this); }
+    Kelto::VersionedCursor<SortedListBase> begin() { return Kelto::VersionedCursor<SortedListBase>(this); }
     Kelto::EnumerationEnd end() { return {}; }
     int32_t EnumerationSkip(int32_t index) const { return index; }
     int32_t EnumerationEnd() const { return _size; }
@@ -129,8 +134,8 @@ private:
     }
     void InsertAt(int32_t index, const K& key, const V& value)
     {
-        keys = Kelto::GrowArray(keys, _size, _size + 1);
-        values = Kelto::GrowArray(values, _size, _size + 1);
+        keys = Kelto::GrowArray(keys, _size, _size + 1, this, 0);
+        values = Kelto::GrowArray(values, _size, _size + 1, this, 1);
         Kelto::CopyElements<K>(keys->Elements() + index + 1, keys->Elements() + index, _size - index);
         Kelto::CopyElements<V>(values->Elements() + index + 1, values->Elements() + index, _size - index);
         keys->Elements()[index] = key;
@@ -139,4 +144,27 @@ private:
         ++_version;
     }
 };
+
+// SortedList`2 over K and V.
+template <class K, class V>
+class SortedList : public SortedListBase<K, V>
+{
+    KELTO_GENERIC_INSTANCE(SortedListBase<K, V>)
+};
+
+// A sorted list whose values are of a script class shares the one of
+// System::Object values (see List); its keys, which order it, stay what they
+// are.
+template <class K, class V>
+    requires(Kelto::SharedElement<V> && !std::is_same_v<K, Object*>)
+class SortedList<K, V> : public Kelto::SharedValues<SortedList<K, V>, SortedListBase<K, Object*>, K, V>
+{
+    using Shared = SortedListBase<K, Object*>;
+    KELTO_SHARED_INSTANCE(SortedList, Shared, 1, V)
+
+    V GetByIndex(int32_t index) { return static_cast<V>(Shared::GetByIndex(index)); }
+};
 }  // namespace System::Collections::Generic
+
+template <>
+inline constexpr bool Kelto::kInstanceInLibrary<System::Collections::Generic::SortedListBase<int32_t, System::Object*>> = true;
