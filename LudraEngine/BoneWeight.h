@@ -9,6 +9,7 @@ namespace LudraEngine
 struct BoneWeight
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, m_Weight0, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(float, m_Weight1, .Flags(Kelto::kFieldPrivate));

@@ -10,6 +10,7 @@ namespace LudraEngine
 struct Bounds
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(Vector3, m_Center, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Vector3, m_Extents, .Flags(Kelto::kFieldPrivate));

@@ -9,6 +9,7 @@ namespace LudraEngine
 struct Color
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, r);
     KELTO_MEMBER(float, g);
@@ -45,6 +46,7 @@ public:
 struct Color32
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(uint8_t, r);
     KELTO_MEMBER(uint8_t, g);

@@ -13,6 +13,7 @@ namespace LudraEngine
 struct Resolution
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(int32_t, m_Width, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, m_Height, .Flags(Kelto::kFieldPrivate));
@@ -27,6 +28,7 @@ public:
 struct RenderBuffer
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(int32_t, m_RenderTextureInstanceID, .Flags(0x3));
     KELTO_MEMBER(void*, m_BufferPtr, .Flags(0x3));

@@ -31,6 +31,7 @@ KELTO_ENUM(FontStyle)
 struct CharacterInfo
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(int32_t, index);
     // The glyph's rectangle in the texture, in texture coordinates.

@@ -9,6 +9,7 @@ namespace LudraEngine
 struct GradientColorKey
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(Color, color);
     KELTO_MEMBER(float, time);
@@ -20,6 +21,7 @@ public:
 struct GradientAlphaKey
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, alpha);
     KELTO_MEMBER(float, time);

@@ -31,6 +31,7 @@ KELTO_ENUM(IMECompositionMode)
 struct Touch
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(int32_t, m_FingerId, .Flags(Kelto::kFieldPrivate)) = 0;
     KELTO_MEMBER(Vector2, m_Position, .Flags(Kelto::kFieldPrivate));

@@ -12,6 +12,7 @@ namespace LudraEngine
 struct Matrix4x4
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, m00);
     KELTO_MEMBER(float, m10);

@@ -9,6 +9,7 @@ namespace LudraEngine
 struct Plane
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(Vector3, m_Normal, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(float, m_Distance, .Flags(Kelto::kFieldPrivate));

@@ -10,6 +10,7 @@ namespace LudraEngine
 struct Quaternion
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, x);
     KELTO_MEMBER(float, y);

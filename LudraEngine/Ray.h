@@ -9,6 +9,7 @@ namespace LudraEngine
 struct Ray
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(Vector3, m_Origin, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(Vector3, m_Direction, .Flags(Kelto::kFieldPrivate));

@@ -10,6 +10,7 @@ namespace LudraEngine
 struct Rect
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, m_XMin, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(float, m_YMin, .Flags(Kelto::kFieldPrivate));

@@ -49,6 +49,7 @@ public:
 struct LayerMask
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(int32_t, m_Mask, .Flags(Kelto::kFieldPrivate));
 

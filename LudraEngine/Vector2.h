@@ -10,6 +10,7 @@ struct Vector3;
 struct Vector2
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, x);
     KELTO_MEMBER(float, y);

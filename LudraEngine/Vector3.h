@@ -9,6 +9,7 @@ namespace LudraEngine
 struct Vector3
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     // Magnitudes not above this normalise to zero.
     static constexpr float kEpsilon = 1e-05f;

@@ -11,6 +11,7 @@ struct Vector3;
 struct Vector4
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, x);
     KELTO_MEMBER(float, y);

@@ -10,6 +10,7 @@ namespace LudraEngine::Rendering
 struct SphericalHarmonicsL2
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(float, shr0);
     KELTO_MEMBER(float, shr1);

@@ -39,6 +39,7 @@ public:
 class ProtoExFieldAttribute : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     // ArgumentException for a field identifier of 0 or less.
     void Ctor(int32_t fieldID);
@@ -64,6 +65,7 @@ ProtoExContractAttribute* ProtoExContract(int32_t contractID, const ProtoExCodec
 class FieldAccessor : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     static FieldAccessor* Create();
     static FieldAccessor* Create(Kelto::ScriptField* field);
@@ -134,6 +136,7 @@ bool IsListType(const Kelto::ScriptClass* type);
 class TypeCreater : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     static TypeCreater* Create(Kelto::ScriptClass* type);
     // A new instance as the class's no-argument constructor leaves it.

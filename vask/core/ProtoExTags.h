@@ -42,6 +42,7 @@ KELTO_ENUM(RawProtoExID)
 class ProtoExID : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(int32_t, id);
     KELTO_MEMBER(bool, hasSize);

@@ -1,4 +1,5 @@
 #include <gc/gc.h>
+#include <gc/gc_mark.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,7 +8,9 @@
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoAllocation.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Tests/LogCapture.h"
 
 namespace
 {
@@ -33,6 +36,62 @@ public:
 }  // namespace
 
 KELTO_DEFINE_NAMED(Holder, "Tests", "AllocationHolder")
+
+namespace
+{
+// Values and objects that say they hold no references, and two that say so
+// wrongly.
+struct FlatValue
+{
+    KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
+public:
+    KELTO_MEMBER(float, x);
+    KELTO_MEMBER(int32_t, n);
+};
+struct PlainValue
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(float, x);
+};
+struct TextValue
+{
+    KELTO_SCRIPT_VALUE()
+public:
+    KELTO_MEMBER(System::String*, text);
+};
+class FlatObject : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
+public:
+    KELTO_MEMBER(int64_t, a);
+    KELTO_MEMBER(FlatValue, v);
+};
+class ClaimsFlatHoldsText : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
+public:
+    KELTO_MEMBER(int32_t, n);
+    KELTO_MEMBER(System::String*, text);
+};
+struct ClaimsFlatHoldsTextValue
+{
+    KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
+public:
+    KELTO_MEMBER(TextValue, inner);
+};
+}  // namespace
+
+KELTO_DEFINE_NAMED(FlatValue, "Tests", "AllocationFlatValue")
+KELTO_DEFINE_NAMED(PlainValue, "Tests", "AllocationPlainValue")
+KELTO_DEFINE_NAMED(TextValue, "Tests", "AllocationTextValue")
+KELTO_DEFINE_NAMED(FlatObject, "Tests", "AllocationFlatObject")
+KELTO_DEFINE_NAMED(ClaimsFlatHoldsText, "Tests", "AllocationClaimsFlatHoldsText")
+KELTO_DEFINE_NAMED(ClaimsFlatHoldsTextValue, "Tests", "AllocationClaimsFlatHoldsTextValue")
 
 namespace
 {
@@ -183,4 +242,61 @@ TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
     }).join();
 }
 
+// The collector's kind of the block an object lives in: 0 is not scanned.
+int KindOf(const void* object)
+{
+    return GC_get_kind_and_size(GC_base(const_cast<void*>(object)), nullptr);
+}
+
+TEST_F(KeltoAllocationTest, PointerFreeClassesLiveInUnscannedBlocksAndAWrongClaimIsRefused)
+{
+    constexpr int kUnscanned = 0;
+    constexpr int kScanned = 1;
+    FlatValue value{};
+    value.x = 1.5f;
+    value.n = 7;
+    struct Case
+    {
+        const char* name;
+        System::Object* object;
+        int kind;
+    } cases[] = {
+        {"array of pointer-free values", Kelto::Array<FlatValue>::New(100), kUnscanned},
+        {"box of a pointer-free value", Kelto::Box(value), kUnscanned},
+        {"pointer-free object", Kelto::New<FlatObject>(), kUnscanned},
+        {"array of other values", Kelto::Array<PlainValue>::New(100), kScanned},
+        {"box of another value", Kelto::Box(PlainValue{}), kScanned},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KindOf(c.object), c.kind) << c.name;
+
+    // What they hold is theirs as long as they are held.
+    Kelto::Handle<FlatObject> flat(Kelto::New<FlatObject>());
+    flat->a = 1234567890123;
+    flat->v = value;
+    Kelto::Handle<Kelto::Array<FlatValue>> values(Kelto::Array<FlatValue>::New(3));
+    values->Elements()[2] = value;
+    Kelto::Collect();
+    EXPECT_EQ(flat->a, 1234567890123);
+    EXPECT_EQ(flat->v.n, 7);
+    EXPECT_EQ(values->Elements()[2].x, 1.5f);
+
+    // A declared reference, direct or in a value, keeps the class scanned,
+    // and what it holds survives a collection.
+    testlog::Clear();
+    SetLogEntryHandler(&testlog::Record<false>);
+    Kelto::ScriptClass* holdsText = Kelto::ClassOf<ClaimsFlatHoldsText>();
+    Kelto::ScriptClass* holdsTextValue = Kelto::ClassOf<ClaimsFlatHoldsTextValue>();
+    SetLogEntryHandler(nullptr);
+    EXPECT_FALSE(holdsText->pointerFree);
+    EXPECT_FALSE(holdsTextValue->pointerFree);
+    EXPECT_TRUE(testlog::Contains("Tests.AllocationClaimsFlatHoldsText says it holds no references, but its field "
+                                  "'text' is a reference"));
+    EXPECT_TRUE(testlog::Contains("its field 'inner' is a value holding references"));
+    Kelto::Handle<ClaimsFlatHoldsText> wrong(Kelto::New<ClaimsFlatHoldsText>());
+    EXPECT_EQ(KindOf(wrong.Get()), kScanned);
+    wrong->text = Kelto::Str("still here");
+    Kelto::Collect();
+    EXPECT_EQ(wrong->text->ToUTF8(), "still here");
+}
 }  // namespace

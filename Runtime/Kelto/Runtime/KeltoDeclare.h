@@ -351,6 +351,7 @@ void AddClassAttribute(ScriptClass* klass, ScriptClass* attributeClass);
 void AddClassAttributeObject(ScriptClass* klass, System::Object* instance);
 void AddClassFlags(ScriptClass* klass, uint32_t flags);
 void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace);
+void SetPointerFree(ScriptClass* klass);
 // A value type of `size` bytes: sealed, boxed, under System.ValueType.
 void SetValueShape(ScriptClass* klass, uint32_t size);
 void SetParent(ScriptClass* klass, ScriptClass* parent);
@@ -551,6 +552,16 @@ public:
     ClassBuilder& TraceExtra(ExtraTraceFunction trace)
     {
         SetTraceExtra(m_Class, trace);
+        return *this;
+    }
+    // Its objects (values, boxes, arrays of values) hold no script
+    // references, so they go in blocks the collector does not scan. The
+    // declared fields are checked when the class is defined (a reference or a
+    // scanned value type among them is an error, and the option is dropped);
+    // a member left undeclared must hold no script pointer either.
+    ClassBuilder& PointerFree()
+    {
+        SetPointerFree(m_Class);
         return *this;
     }
     // Runs `initialize` once, when the class is defined (where a static

@@ -939,6 +939,30 @@ ScriptClass* FindClass(ScriptImage* image, const char* nameSpace, const char* na
     return it == r.classesByName.end() ? nullptr : it->second;
 }
 
+namespace
+{
+// A class that said it holds no references: each instance field, its own and
+// its parents', must be a number, an enum or a pointer-free value.
+void CheckPointerFree(ScriptClass* k)
+{
+    for (const ScriptClass* c = k; c != nullptr; c = c->parent)
+        for (const ScriptField* f : c->fields)
+        {
+            const ScriptClass* type = f->type != nullptr ? f->type->klass : nullptr;
+            if ((f->flags & kFieldStatic) || type == nullptr || (type->isValueType && type->pointerFree))
+                continue;
+            char message[512];
+            std::snprintf(message, sizeof(message),
+                          "%s%s%s says it holds no references, but its field '%s' is a %s: it stays in scanned memory",
+                          k->nameSpace.c_str(), k->nameSpace.empty() ? "" : ".", k->name.c_str(), f->name.c_str(),
+                          type->isValueType ? "value holding references" : "reference");
+            ErrorString(message);
+            k->pointerFree = false;
+            return;
+        }
+}
+}  // namespace
+
 ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
                              DefineFunction define)
 {
@@ -959,6 +983,8 @@ ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* 
     created.store(k, std::memory_order_release);
     r.allClasses.insert(k);
     define(k);
+    if (k->pointerFree && !k->isPrimitive && !k->isEnum)
+        CheckPointerFree(k);
 
     // Primitives have their codes from SetPrimitive.
     TypeCode code = k->byvalType.code;
@@ -1378,6 +1404,11 @@ void AddClassFlags(ScriptClass* klass, uint32_t flags)
 void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace)
 {
     klass->traceExtra = trace;
+}
+
+void SetPointerFree(ScriptClass* klass)
+{
+    klass->pointerFree = true;
 }
 
 void SetValueShape(ScriptClass* klass, uint32_t size)

@@ -21,6 +21,7 @@ KELTO_ENUM(DateTimeKind)
 struct TimeSpan
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     int64_t m_Ticks;
 
@@ -33,6 +34,7 @@ public:
 struct DateTime
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     int64_t m_Ticks;
     DateTimeKind m_Kind;

@@ -11,6 +11,7 @@ namespace vask::zuv::basal
 struct Position
 {
     KELTO_SCRIPT_VALUE()
+    KELTO_CLASS_OPTIONS(.PointerFree())
 public:
     KELTO_MEMBER(int32_t, col);
     KELTO_MEMBER(int32_t, row);
