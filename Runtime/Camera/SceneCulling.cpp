@@ -33,9 +33,9 @@ void PrepareSceneCullingParameters(const CameraCullingParameters& cameraParamete
     SceneCullingParameters& parameters = results.sceneCullParameters;
     RendererCullData* lists = parameters.renderers;
     lists[kStaticRenderers] = {scene.GetStaticBoundingBoxes(), scene.GetStaticSceneNodes(),
-                               scene.GetStaticObjectCount()};
+                               scene.GetStaticObjectCount(), scene.GetPackedColumns(0)};
     lists[kDynamicRenderers] = {scene.GetDynamicBoundingBoxes(), scene.GetDynamicSceneNodes(),
-                                scene.GetDynamicObjectCount()};
+                                scene.GetDynamicObjectCount(), scene.GetPackedColumns(scene.GetStaticObjectCount())};
     const IntermediateRenderers& sceneRequests = scene.GetIntermediateRenderers();
     lists[kSceneIntermediate] = {sceneRequests.GetBoundingBoxes(), sceneRequests.GetSceneNodes(),
                                  static_cast<int32_t>(sceneRequests.size())};

@@ -64,7 +64,41 @@ struct Placed
     void Fill(SceneCullingParameters& parameters)
     {
         parameters.renderers[kDynamicRenderers] = {bounds.data(), nodes.data(), static_cast<int32_t>(nodes.size())};
+        if (withColumns)
+            parameters.renderers[kDynamicRenderers].packed = Columns();
     }
+    // The columns the scene keeps for its own nodes, made from these.
+    PackedCullColumns Columns()
+    {
+        for (int c = 0; c < 6; ++c)
+            columns[c].clear();
+        keys.clear();
+        for (size_t i = 0; i < nodes.size(); ++i)
+        {
+            for (int c = 0; c < 3; ++c)
+            {
+                columns[c].push_back(bounds[i].m_Center[c]);
+                columns[3 + c].push_back(bounds[i].m_Extent[c]);
+            }
+            uint8_t key = uint8_t(nodes[i].layer & kPackedNodeLayerMask);
+            if (nodes[i].renderer != nullptr && !nodes[i].pendingRemoval)
+                key |= kPackedNodePresent;
+            if (nodes[i].lodMask != 0)
+                key |= kPackedNodeInLODGroup;
+            keys.push_back(key);
+        }
+        PackedCullColumns packed;
+        for (int c = 0; c < 3; ++c)
+        {
+            packed.center[c] = columns[c].data();
+            packed.extent[c] = columns[3 + c].data();
+        }
+        packed.keys = keys.data();
+        return packed;
+    }
+    bool withColumns = false;
+    std::vector<float> columns[6];
+    std::vector<uint8_t> keys;
     std::vector<PlacedRenderer> renderers;
     std::vector<SceneNode> nodes;
     std::vector<AABB> bounds;
@@ -240,28 +274,42 @@ TEST_F(SceneCullingTest, BoxesCulledFourAtATimeKeepTheirOneBoxAnswers)
         const Plane plane = p < 6 ? view.cullingPlanes[p]
                                   : Plane(view.cullingPlanes[CullingParameters::kFarPlane].normal,
                                           distances[layer] != 0.0f ? distances[layer] : 90.0f);
-        const float extent = size(random);
+        // Boxes of three different extents, so that no value stands in for another.
+        const Vector3f extent(size(random), size(random) * 0.5f, size(random) * 1.5f);
         Vector3f onPlane(unit(random) * 20.0f, unit(random) * 20.0f, 10.0f + unit(random) * 40.0f);
         const float along = Dot(plane.normal, onPlane) + plane.distance;
         onPlane -= plane.normal * along;
-        const float reach = (std::fabs(plane.normal.x) + std::fabs(plane.normal.y) + std::fabs(plane.normal.z)) * extent;
+        const float reach = std::fabs(plane.normal.x) * extent.x + std::fabs(plane.normal.y) * extent.y +
+                            std::fabs(plane.normal.z) * extent.z;
         Vector3f center = onPlane - plane.normal * reach;
         center += plane.normal * (float(int(random() % 9) - 4) * 1e-6f);
-        placed.Place(i, center, extent, layer);
+        placed.Place(i, center, 0.01f, layer);
+        placed.bounds[i] = AABB(center, extent);
     }
-    CullResults results;
-    Cull(camera, placed, results);
-    const SceneCullingParameters& used = results.sceneCullParameters;
-    std::vector<int32_t> expected;
-    for (int i = 0; i < count; ++i)
-        if (IsNodeVisibleFast(placed.nodes[i], used) &&
-            IntersectAABBPlaneBoundsOptimized(placed.bounds[i], used.optimizedCullingPlanes, used.optimizedPlaneCount) &&
-            IsNodeVisibleSlow(placed.nodes[i], placed.bounds[i], used))
-            expected.push_back(i);
-    EXPECT_EQ(VisibleIndices(results), expected);
-    // Both answers occur, or the boxes missed the planes.
-    EXPECT_GT(expected.size(), size_t(count / 10));
-    EXPECT_LT(expected.size(), size_t(count - count / 10));
+    // Every tenth node out of the view's layers or gone: runs of visible
+    // indices are broken, as the scene's lists often are.
+    for (int i = 0; i < count; i += 10)
+        placed.nodes[i].layer = 7;
+    camera.SetCullingMask(~(1u << 7));
+    // From the boxes as they lie, and from the columns the scene keeps.
+    for (bool withColumns : {false, true})
+    {
+        placed.withColumns = withColumns;
+        CullResults results;
+        Cull(camera, placed, results);
+        const SceneCullingParameters& used = results.sceneCullParameters;
+        std::vector<int32_t> expected;
+        for (int i = 0; i < count; ++i)
+            if (IsNodeVisibleFast(placed.nodes[i], used) &&
+                IntersectAABBPlaneBoundsOptimized(placed.bounds[i], used.optimizedCullingPlanes,
+                                                  used.optimizedPlaneCount) &&
+                IsNodeVisibleSlow(placed.nodes[i], placed.bounds[i], used))
+                expected.push_back(i);
+        EXPECT_EQ(VisibleIndices(results), expected) << withColumns;
+        // Both answers occur, or the boxes missed the planes.
+        EXPECT_GT(expected.size(), size_t(count / 10));
+        EXPECT_LT(expected.size(), size_t(count - count / 10));
+    }
 }
 
 // Records the part sizes the ranges hand to the custom cull function.

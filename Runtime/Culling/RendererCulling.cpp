@@ -69,24 +69,53 @@ struct ListRanges
     int rangeCount;
 };
 
-struct RendererCullingJobData
-{
-    const SceneCullingParameters* parameters;
-    ListRanges lists[kVisibleListCount];
-    int listCount;
-    BlockRange ranges[kVisibleListCount * kMaximumBlockRangeCount];
-    uint8_t rangeList[kVisibleListCount * kMaximumBlockRangeCount];
-};
 
 // Step 1: the cheap node test over the range, written to the range's part.
-int CullRangeFast(const SceneCullingParameters& parameters, const SceneNode* nodes, const BlockRange& range,
+int CullRangeFast(const SceneCullingParameters& parameters, const RendererCullData& list, const BlockRange& range,
                   int32_t* out)
 {
     // IsNodeVisibleFast, with what the view decides read once; every index
     // is written and only the kept ones counted.
+    const SceneNode* nodes = list.nodes;
     const uint32_t cullingMask = parameters.cullingMask;
     const bool lodData = parameters.lodDataArray != nullptr;
     int kept = 0;
+    if (const uint8_t* keys = list.packed.keys)
+    {
+        // The same test from one byte per node; nodes in LOD groups take it
+        // whole. Eight nodes of one key (one layer, all present, none in a
+        // LOD group) are answered at once.
+        auto one = [&](int i) {
+            const uint32_t key = keys[i];
+            bool visible = (key & kPackedNodePresent) != 0 && ((cullingMask >> (key & kPackedNodeLayerMask)) & 1u) != 0;
+            if (visible && (key & kPackedNodeInLODGroup) != 0 && lodData)
+                visible = IsNodeVisibleFast(nodes[i], parameters);
+            out[kept] = i;
+            kept += visible ? 1 : 0;
+        };
+        const int end = range.startIndex + range.rangeSize;
+        int i = range.startIndex;
+        for (; i + 8 <= end; i += 8)
+        {
+            uint64_t eight = 0;
+            std::memcpy(&eight, keys + i, sizeof eight);
+            const uint32_t key = keys[i];
+            if (eight != 0x0101010101010101ull * key || (key & kPackedNodeInLODGroup) != 0)
+            {
+                for (int k = 0; k < 8; ++k)
+                    one(i + k);
+                continue;
+            }
+            if ((key & kPackedNodePresent) == 0 || ((cullingMask >> (key & kPackedNodeLayerMask)) & 1u) == 0)
+                continue;
+            for (int k = 0; k < 8; ++k)
+                out[kept + k] = i + k;
+            kept += 8;
+        }
+        for (; i < end; ++i)
+            one(i);
+        return kept;
+    }
     for (int i = range.startIndex, end = range.startIndex + range.rangeSize; i < end; ++i)
     {
         const SceneNode& node = nodes[i];
@@ -98,6 +127,8 @@ int CullRangeFast(const SceneCullingParameters& parameters, const SceneNode* nod
     }
     return kept;
 }
+
+struct BoundsPlanes;
 
 bool IsInBounds(const SceneCullingParameters& parameters, const RendererCullData& list, int index)
 {
@@ -116,8 +147,10 @@ struct BoundsPlanes
 {
     static constexpr int kMax = CullingParameters::kMaxOptimizedPlanes + 1;
     __m128 nx[kMax], ny[kMax], nz[kMax], d[kMax], ax[kMax], ay[kMax], az[kMax];
-    // The same, one float each, for wider vectors to broadcast.
+    // The same, one float each, and each repeated across eight lanes for
+    // the wider vectors to read as they stand.
     float values[kMax][7];
+    float wide[kMax][7][8];
     int count = 0;
     bool layerPlane = false;
     __m128 farDistance = _mm_setzero_ps();
@@ -135,6 +168,9 @@ void SetBoundsPlane(BoundsPlanes& out, int p, const Vector3f& n, float d)
     out.az[p] = _mm_set1_ps(std::fabs(n.z));
     const float values[7] = {n.x, n.y, n.z, d, std::fabs(n.x), std::fabs(n.y), std::fabs(n.z)};
     std::memcpy(out.values[p], values, sizeof values);
+    for (int v = 0; v < 7; ++v)
+        for (int lane = 0; lane < 8; ++lane)
+            out.wide[p][v][lane] = values[v];
 }
 
 void PrepareBoundsPlanes(const SceneCullingParameters& parameters, BoundsPlanes& out)
@@ -218,68 +254,107 @@ int InsideMask(const BoundsPlanes& planes, const RendererCullData& list, const i
     return ~_mm_movemask_ps(behind) & 0xF;
 }
 
-// BehindPlane on eight lanes.
-__attribute__((target("avx"))) inline __m256 BehindPlane8(const BoundsPlanes& planes, int p, __m256 d, __m256 cx,
-                                                           __m256 cy, __m256 cz, __m256 ex, __m256 ey, __m256 ez)
+// BehindPlane on eight lanes, the plane's values read as they lie.
+__attribute__((target("avx"))) inline __m256 BehindPlane8(const float (*v)[8], __m256 d, __m256 cx, __m256 cy,
+                                                           __m256 cz, __m256 ex, __m256 ey, __m256 ez)
 {
-    const float* v = planes.values[p];
-    const __m256 nx = _mm256_broadcast_ss(v + 0), ny = _mm256_broadcast_ss(v + 1), nz = _mm256_broadcast_ss(v + 2),
-                 ax = _mm256_broadcast_ss(v + 4), ay = _mm256_broadcast_ss(v + 5), az = _mm256_broadcast_ss(v + 6);
-    __m256 r = _mm256_mul_ps(nx, cx);
-    r = _mm256_add_ps(r, _mm256_mul_ps(ny, cy));
-    r = _mm256_add_ps(r, _mm256_mul_ps(nz, cz));
+    __m256 r = _mm256_mul_ps(_mm256_loadu_ps(v[0]), cx);
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_loadu_ps(v[1]), cy));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_loadu_ps(v[2]), cz));
     r = _mm256_add_ps(r, d);
-    r = _mm256_add_ps(r, _mm256_mul_ps(ax, ex));
-    r = _mm256_add_ps(r, _mm256_mul_ps(ay, ey));
-    r = _mm256_add_ps(r, _mm256_mul_ps(az, ez));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_loadu_ps(v[4]), ex));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_loadu_ps(v[5]), ey));
+    r = _mm256_add_ps(r, _mm256_mul_ps(_mm256_loadu_ps(v[6]), ez));
     return _mm256_cmp_ps(r, _mm256_setzero_ps(), _CMP_LT_OQ);
 }
 
-// Eight boxes at once where the processor has 256-bit vectors: the same
-// operations in the same order on each lane, so every box answers as above.
-__attribute__((target("avx"))) int InsideMask8(const BoundsPlanes& planes, const RendererCullData& list,
-                                                const int32_t* indices)
+// Eight boxes at a time where the processor has 256-bit vectors, from index
+// i on while eight remain, kept indices written from kept on: the same
+// operations in the same order on each lane, so every box answers as the
+// one-box test does. Returns the first index not tested.
+__attribute__((target("avx"))) int CullGroupsWide(const BoundsPlanes& planes, const RendererCullData& list,
+                                                   int32_t* indices, int count, int i, int& kept)
 {
     const AABB* bounds = list.bounds;
-    __m128 lo[6], hi[6];
-    for (int half = 0; half < 2; ++half)
+    const PackedCullColumns& columns = list.packed;
+    for (; i + 8 <= count; i += 8)
     {
-        const float* b0 = &bounds[indices[4 * half + 0]].m_Center.x;
-        const float* b1 = &bounds[indices[4 * half + 1]].m_Center.x;
-        const float* b2 = &bounds[indices[4 * half + 2]].m_Center.x;
-        const float* b3 = &bounds[indices[4 * half + 3]].m_Center.x;
-        __m128 cx = _mm_loadu_ps(b0), cy = _mm_loadu_ps(b1), cz = _mm_loadu_ps(b2), ex = _mm_loadu_ps(b3);
-        _MM_TRANSPOSE4_PS(cx, cy, cz, ex);
-        __m128 z = _mm_loadu_ps(b0 + 2), e0 = _mm_loadu_ps(b1 + 2), ey = _mm_loadu_ps(b2 + 2), ez = _mm_loadu_ps(b3 + 2);
-        _MM_TRANSPOSE4_PS(z, e0, ey, ez);
-        __m128* out = half == 0 ? lo : hi;
-        out[0] = cx;
-        out[1] = cy;
-        out[2] = cz;
-        out[3] = ex;
-        out[4] = ey;
-        out[5] = ez;
-    }
-    const __m256 cx = _mm256_set_m128(hi[0], lo[0]), cy = _mm256_set_m128(hi[1], lo[1]),
-                 cz = _mm256_set_m128(hi[2], lo[2]), ex = _mm256_set_m128(hi[3], lo[3]),
-                 ey = _mm256_set_m128(hi[4], lo[4]), ez = _mm256_set_m128(hi[5], lo[5]);
-    __m256 behind = _mm256_setzero_ps();
-    for (int p = 0; p < planes.count; ++p)
-        behind = _mm256_or_ps(behind,
-                              BehindPlane8(planes, p, _mm256_broadcast_ss(planes.values[p] + 3), cx, cy, cz, ex, ey, ez));
-    if (planes.layerPlane)
-    {
-        const float* distances = planes.layerDistances;
-        const SceneNode* nodes = list.nodes;
-        float layer[8];
+        __m256 cx, cy, cz, ex, ey, ez;
+        // Indices only grow: eight that span eight are consecutive, and the
+        // columns hold them side by side.
+        if (columns.keys != nullptr && indices[i + 7] - indices[i] == 7)
+        {
+            const int first = indices[i];
+            cx = _mm256_loadu_ps(columns.center[0] + first);
+            cy = _mm256_loadu_ps(columns.center[1] + first);
+            cz = _mm256_loadu_ps(columns.center[2] + first);
+            ex = _mm256_loadu_ps(columns.extent[0] + first);
+            ey = _mm256_loadu_ps(columns.extent[1] + first);
+            ez = _mm256_loadu_ps(columns.extent[2] + first);
+        }
+        else
+        {
+        __m128 lo[6], hi[6];
+        for (int half = 0; half < 2; ++half)
+        {
+            const float* b0 = &bounds[indices[i + 4 * half + 0]].m_Center.x;
+            const float* b1 = &bounds[indices[i + 4 * half + 1]].m_Center.x;
+            const float* b2 = &bounds[indices[i + 4 * half + 2]].m_Center.x;
+            const float* b3 = &bounds[indices[i + 4 * half + 3]].m_Center.x;
+            __m128 cx = _mm_loadu_ps(b0), cy = _mm_loadu_ps(b1), cz = _mm_loadu_ps(b2), ex = _mm_loadu_ps(b3);
+            _MM_TRANSPOSE4_PS(cx, cy, cz, ex);
+            __m128 z = _mm_loadu_ps(b0 + 2), e0 = _mm_loadu_ps(b1 + 2), ey = _mm_loadu_ps(b2 + 2),
+                   ez = _mm_loadu_ps(b3 + 2);
+            _MM_TRANSPOSE4_PS(z, e0, ey, ez);
+            __m128* out = half == 0 ? lo : hi;
+            out[0] = cx;
+            out[1] = cy;
+            out[2] = cz;
+            out[3] = ex;
+            out[4] = ey;
+            out[5] = ez;
+        }
+        cx = _mm256_set_m128(hi[0], lo[0]);
+        cy = _mm256_set_m128(hi[1], lo[1]);
+        cz = _mm256_set_m128(hi[2], lo[2]);
+        ex = _mm256_set_m128(hi[3], lo[3]);
+        ey = _mm256_set_m128(hi[4], lo[4]);
+        ez = _mm256_set_m128(hi[5], lo[5]);
+        }
+        __m256 behind = _mm256_setzero_ps();
+        for (int p = 0; p < planes.count; ++p)
+            behind = _mm256_or_ps(
+                behind, BehindPlane8(planes.wide[p], _mm256_loadu_ps(planes.wide[p][3]), cx, cy, cz, ex, ey, ez));
+        if (planes.layerPlane)
+        {
+            const float* distances = planes.layerDistances;
+            const SceneNode* nodes = list.nodes;
+            float layer[8];
+            for (int k = 0; k < 8; ++k)
+                layer[k] = distances[nodes[indices[i + k]].layer & 31u];
+            const __m256 d = _mm256_loadu_ps(layer);
+            const __m256 far = _mm256_set_m128(planes.farDistance, planes.farDistance);
+            if (_mm256_movemask_ps(_mm256_cmp_ps(d, far, _CMP_EQ_OQ)) != 0xFF)
+                behind = _mm256_or_ps(behind, BehindPlane8(planes.wide[planes.count], d, cx, cy, cz, ex, ey, ez));
+        }
+        const int inside = ~_mm256_movemask_ps(behind) & 0xFF;
+        // kept never passes i, so the group is read before it is written over.
+        if (inside == 0xFF)
+        {
+            if (kept != i)
+                std::memmove(indices + kept, indices + i, 8 * sizeof(int32_t));
+            kept += 8;
+            continue;
+        }
+        int32_t group[8];
+        std::memcpy(group, indices + i, sizeof group);
         for (int k = 0; k < 8; ++k)
-            layer[k] = distances[nodes[indices[k]].layer & 31u];
-        const __m256 d = _mm256_loadu_ps(layer);
-        const __m256 far = _mm256_set_m128(planes.farDistance, planes.farDistance);
-        if (_mm256_movemask_ps(_mm256_cmp_ps(d, far, _CMP_EQ_OQ)) != 0xFF)
-            behind = _mm256_or_ps(behind, BehindPlane8(planes, planes.count, d, cx, cy, cz, ex, ey, ez));
+        {
+            indices[kept] = group[k];
+            kept += (inside >> k) & 1;
+        }
     }
-    return ~_mm256_movemask_ps(behind) & 0xFF;
+    return i;
 }
 
 bool HasWideVectors()
@@ -292,28 +367,17 @@ bool HasWideVectors()
 // Steps 2 and 3: the prepared culling planes, then the layer distances.
 // Without spherical distances the boxes go four at a time through the same
 // arithmetic, so each keeps the answer the one-box test gives it.
-int CullRangeBounds(const SceneCullingParameters& parameters, const RendererCullData& list, int32_t* indices,
-                    int count)
+int CullRangeBounds(const SceneCullingParameters& parameters, const BoundsPlanes* preparedPlanes,
+                    const RendererCullData& list, int32_t* indices, int count)
 {
     int kept = 0;
     int i = 0;
 #if defined(__SSE2__)
-    if (parameters.layerCullMode != kLayerCullSpherical && count >= 4)
+    if (preparedPlanes != nullptr && count >= 4)
     {
-        BoundsPlanes planes;
-        PrepareBoundsPlanes(parameters, planes);
+        const BoundsPlanes& planes = *preparedPlanes;
         if (HasWideVectors())
-            for (; i + 8 <= count; i += 8)
-            {
-                const int inside = InsideMask8(planes, list, indices + i);
-                const int32_t group[8] = {indices[i],     indices[i + 1], indices[i + 2], indices[i + 3],
-                                          indices[i + 4], indices[i + 5], indices[i + 6], indices[i + 7]};
-                for (int k = 0; k < 8; ++k)
-                {
-                    indices[kept] = group[k];
-                    kept += (inside >> k) & 1;
-                }
-            }
+            i = CullGroupsWide(planes, list, indices, count, i, kept);
         for (; i + 4 <= count; i += 4)
         {
             const int inside = InsideMask(planes, list, indices + i);
@@ -336,6 +400,20 @@ int CullRangeBounds(const SceneCullingParameters& parameters, const RendererCull
     return kept;
 }
 
+struct RendererCullingJobData
+{
+    const SceneCullingParameters* parameters;
+    ListRanges lists[kVisibleListCount];
+    int listCount;
+    BlockRange ranges[kVisibleListCount * kMaximumBlockRangeCount];
+    uint8_t rangeList[kVisibleListCount * kMaximumBlockRangeCount];
+#if defined(__SSE2__)
+    // Prepared once for every range: null for spherical layer distances.
+    BoundsPlanes planes;
+    bool hasPlanes;
+#endif
+};
+
 void CullRendererRangeJob(void* userData, unsigned rangeIndex)
 {
     RendererCullingJobData& data = *static_cast<RendererCullingJobData*>(userData);
@@ -343,8 +421,13 @@ void CullRendererRangeJob(void* userData, unsigned rangeIndex)
     const ListRanges& owner = data.lists[data.rangeList[rangeIndex]];
     BlockRange& range = data.ranges[rangeIndex];
     int32_t* out = owner.output->indices + range.startIndex;
-    int kept = CullRangeFast(parameters, owner.list->nodes, range, out);
-    kept = CullRangeBounds(parameters, *owner.list, out, kept);
+    int kept = CullRangeFast(parameters, *owner.list, range, out);
+#if defined(__SSE2__)
+    const BoundsPlanes* planes = data.hasPlanes ? &data.planes : nullptr;
+#else
+    const BoundsPlanes* planes = nullptr;
+#endif
+    kept = CullRangeBounds(parameters, planes, *owner.list, out, kept);
     if (parameters.customCull != nullptr)
     {
         IndexList part;
@@ -393,6 +476,11 @@ void CullSceneJobs(JobFence& sceneCullingFence, JobFence& outputReadyFence, cons
     void* memory = malloc_internal(sizeof(RendererCullingJobData), 16, kMemTempJobAlloc, 0, "", __LINE__);
     RendererCullingJobData* data = new (memory) RendererCullingJobData();
     data->parameters = &parameters;
+#if defined(__SSE2__)
+    data->hasPlanes = parameters.layerCullMode != kLayerCullSpherical;
+    if (data->hasPlanes)
+        PrepareBoundsPlanes(parameters, data->planes);
+#endif
     data->listCount = 0;
     int rangeTotal = 0;
     for (int i = 0; i < kVisibleListCount; ++i)

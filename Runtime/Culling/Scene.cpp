@@ -43,8 +43,10 @@ Renderer& AsRenderer(BaseRenderer& renderer)
 
 Scene::Scene()
     : m_PendingRemoval(kMemRenderer), m_Nodes(kMemRenderer), m_Bounds(kMemRenderer), m_Visibility(kMemRenderer),
-      m_DirtyAABBList(kMemRenderer)
+      m_DirtyAABBList(kMemRenderer), m_Keys(kMemRenderer)
 {
+    for (dynamic_array<float>& column : m_Columns)
+        column.set_memory_label(kMemRenderer);
     m_IntermediateRenderers = new IntermediateRenderers();
 }
 
@@ -149,6 +151,44 @@ void Scene::SetDirtyAABB(SceneHandle handle)
         return;
     node.dirtyBounds = true;
     m_DirtyAABBList.push_back(handle);
+}
+
+PackedCullColumns Scene::GetPackedColumns(int first)
+{
+    const uint64_t version = GetRenderStateVersion();
+    const uint32_t count = m_Nodes.size();
+    if (m_ColumnsVersion != version || m_Keys.size() != count)
+    {
+        for (dynamic_array<float>& column : m_Columns)
+            column.resize_uninitialized(count);
+        m_Keys.resize_uninitialized(count);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            const AABB& box = m_Bounds[i];
+            m_Columns[0][i] = box.m_Center.x;
+            m_Columns[1][i] = box.m_Center.y;
+            m_Columns[2][i] = box.m_Center.z;
+            m_Columns[3][i] = box.m_Extent.x;
+            m_Columns[4][i] = box.m_Extent.y;
+            m_Columns[5][i] = box.m_Extent.z;
+            const SceneNode& node = m_Nodes[i];
+            uint8_t key = uint8_t(node.layer & kPackedNodeLayerMask);
+            if (node.renderer != nullptr && !node.pendingRemoval)
+                key |= kPackedNodePresent;
+            if (node.lodMask != 0)
+                key |= kPackedNodeInLODGroup;
+            m_Keys[i] = key;
+        }
+        m_ColumnsVersion = version;
+    }
+    PackedCullColumns packed;
+    for (int c = 0; c < 3; ++c)
+    {
+        packed.center[c] = m_Columns[c].data() + first;
+        packed.extent[c] = m_Columns[3 + c].data() + first;
+    }
+    packed.keys = m_Keys.data() + first;
+    return packed;
 }
 
 void Scene::RecalculateDirtyBounds()

@@ -73,6 +73,10 @@ public:
     uint8_t GetVisibilityByte(SceneHandle handle) const { return m_Visibility[handle]; }
     // Queues the handle for a bounds refresh before the next culling.
     void SetDirtyAABB(SceneHandle handle);
+    // The columns of the nodes from first on, brought up to date with the
+    // nodes and bounds first (main thread, before culling reads them): every
+    // change of those raises the render-state version, which they follow.
+    PackedCullColumns GetPackedColumns(int first);
 
     // Called once a camera's culling output is complete: marks what it saw and
     // tells renderers newly seen this frame, once each.
@@ -111,6 +115,10 @@ private:
     dynamic_array<AABB> m_Bounds;
     dynamic_array<uint8_t> m_Visibility;
     dynamic_array<int32_t> m_DirtyAABBList;
+    // The nodes' columns (PackedCullColumns) and the version they were made at.
+    dynamic_array<float> m_Columns[6];
+    dynamic_array<uint8_t> m_Keys;
+    uint64_t m_ColumnsVersion = 0;
     uint8_t* m_GateState = nullptr;
     const Umbra::Tome* m_UmbraTome = nullptr;
     int32_t m_StaticObjectCount = 0;

@@ -57,11 +57,34 @@ enum CullingListIndex : int32_t
     kVisibleListCount = 5,
 };
 
+// A list's nodes laid out for culling many at a time: each bounds value in
+// a column of its own, and per node a key with its layer (bits 0-4), whether
+// it can be seen at all (a renderer and no pending removal) and whether it
+// is in a LOD group, which then takes the node's full test.
+struct PackedCullColumns
+{
+    const float* center[3] = {};
+    const float* extent[3] = {};
+    const uint8_t* keys = nullptr;  // null: the list has no columns
+};
+inline constexpr uint8_t kPackedNodeLayerMask = 31;
+inline constexpr uint8_t kPackedNodePresent = 1 << 5;
+inline constexpr uint8_t kPackedNodeInLODGroup = 1 << 6;
+
 struct RendererCullData
 {
+    RendererCullData() = default;
+    RendererCullData(const AABB* listBounds, const SceneNode* listNodes, int32_t count,
+                     const PackedCullColumns& columns = PackedCullColumns())
+        : bounds(listBounds), nodes(listNodes), rendererCount(count), packed(columns)
+    {
+    }
+
     const AABB* bounds = nullptr;
     const SceneNode* nodes = nullptr;
     int32_t rendererCount = 0;
+    // The same nodes' columns, where the list's owner keeps them.
+    PackedCullColumns packed;
 };
 
 struct CullingOutput

@@ -241,8 +241,9 @@ void BatchRenderer::Flush()
         data.instances = m_Instances.data();
         data.count = uint32_t(m_Instances.size());
         data.allowDynamicBatching = m_UseDynamicBatching && IsDynamicBatchingSettingEnabled();
-        for (const BatchInstanceData& instance : m_Instances)
-            NotifyDraw(*instance.renderer, instance.subMeshIndex);
+        if (gDrawObserver != nullptr)
+            for (const BatchInstanceData& instance : m_Instances)
+                NotifyDraw(*instance.renderer, instance.subMeshIndex);
         m_Instances[0].renderer->RenderMultiple(&data, *m_CurrentChannels);
         ++m_Stats.batchedDraws;
         m_Stats.batchedInstances += data.count;

@@ -195,6 +195,8 @@ uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBu
         const BatchInstanceData& instance = instances[n];
         if (n + kAhead < count)
             __builtin_prefetch(&InstanceRenderer(instances[n + kAhead]).m_RunFields);
+        // The instances too, further ahead: their renderer pointers lead the way.
+        __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kAhead * sizeof(BatchInstanceData));
         const MeshRenderer& renderer = InstanceRenderer(instance);
         if (renderer.m_RunFields.version != version)
             renderer.RefreshRunFields(version);
