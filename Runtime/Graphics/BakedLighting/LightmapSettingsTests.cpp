@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Culling/VisibleNode.h"
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/BakedLighting/LightmapSettings.h"
 #include "Runtime/Graphics/BuiltinTextures/BuiltinTextures.h"
