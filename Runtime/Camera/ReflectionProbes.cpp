@@ -317,9 +317,9 @@ bool ReflectionProbes::IsRegistered(const ReflectionProbe& probe) const
 
 void ReflectionProbes::RemoveJobsOf(dynamic_array<ReflectionProbeJob>& jobs, const ReflectionProbe& probe)
 {
-    jobs.erase(std::remove_if(jobs.begin(), jobs.end(),
-                              [&](const ReflectionProbeJob& job) { return job.probe == &probe; }),
-               jobs.end());
+    auto kept = std::remove_if(jobs.begin(), jobs.end(), [&](const ReflectionProbeJob& job) { return job.probe == &probe; });
+    if (kept != jobs.end())
+        jobs.erase(kept, jobs.end());
 }
 
 void ReflectionProbes::RemoveProbe(ReflectionProbe& probe)

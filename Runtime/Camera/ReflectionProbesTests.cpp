@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/RenderTexture.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Tests/CameraTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TransferTestSupport.h"
@@ -53,6 +54,8 @@ protected:
     void SetUp() override
     {
         RecordingDeviceTest::SetUp();
+        // Realtime probes render through the scene culling's jobs.
+        CreateJobSystem(1);
         gGraphicsCaps.hasRenderToTexture = gGraphicsCaps.hasRenderToCubemap = true;
         m_Quality = Produce<QualitySettings>();
         m_Quality->Reset();
@@ -65,6 +68,7 @@ protected:
         SetManagerPtrInContext(ManagerContext::kQualitySettings, nullptr);
         SetManagerPtrInContext(ManagerContext::kRenderSettings, nullptr);
         RecordingDeviceTest::TearDown();
+        DestroyJobSystem();
         GetReflectionProbes().SetDefaultTexture(PPtr<Texture>(), 1.0f);
     }
     void SetRealtimeProbes(bool on)
