@@ -225,14 +225,11 @@ Member* Plan::Search(std::string_view name)
     bool plain = true;
     for (const char c : key)
         plain = plain && c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20;
-    Name entry{key, found, plain, {0, 0}, {0, 0}, 0};
-    const std::string quoted = '"' + key + "\":";
-    if (plain && quoted.size() <= sizeof entry.key)
+    Name entry{key, found, plain, {}, {}};
+    if (plain)
     {
-        std::memcpy(entry.key, quoted.data(), quoted.size());
-        for (size_t i = 0; i < quoted.size(); ++i)
-            entry.keyMask[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
-        entry.keyBytes = static_cast<uint32_t>(quoted.size());
+        entry.key.Set('"' + key + "\":");
+        entry.commaKey.Set(",\"" + key + "\":");
     }
     names.push_back(entry);
     nextName = names.size();

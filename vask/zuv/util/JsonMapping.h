@@ -264,11 +264,10 @@ private:
 
     bool Same(const Entry& e, const TextKey& k, std::string_view bytes) const
     {
-        if ((e.textAndLength >> kLengthShift) != k.length || e.w[0] != k.w[0] || e.w[1] != k.w[1])
-            return false;
+        const uint64_t differ = ((e.textAndLength >> kLengthShift) ^ k.length) | (e.w[0] ^ k.w[0]) | (e.w[1] ^ k.w[1]);
         if (k.length <= TextKey::kWordBytes)
-            return e.w[2] == k.w[2];
-        return SameBytes(m_Tails.data() + e.w[2], bytes.data() + 16, bytes.size() - 16);
+            return (differ | (e.w[2] ^ k.w[2])) == 0;
+        return differ == 0 && SameBytes(m_Tails.data() + e.w[2], bytes.data() + 16, bytes.size() - 16);
     }
 
     System::String* Add(size_t at, const TextKey& k, std::string_view bytes,
@@ -315,6 +314,33 @@ struct Member
     Direct direct = Direct::None;
 };
 
+// Up to 16 bytes of text as two little-endian words and the masks of the
+// bytes they hold, compared at once; no bytes: longer, or never to match.
+struct KeyPattern
+{
+    uint64_t word[2] = {0, 0};
+    uint64_t mask[2] = {0, 0};
+    uint32_t bytes = 0;
+
+    void Set(std::string_view text)
+    {
+        if (text.size() > sizeof word)
+            return;
+        std::memcpy(word, text.data(), text.size());
+        for (size_t i = 0; i < text.size(); ++i)
+            mask[i / 8] |= uint64_t{0xFF} << (8 * (i % 8));
+        bytes = static_cast<uint32_t>(text.size());
+    }
+    // Whether the 16 bytes at `at` start with the pattern.
+    bool Matches(const char* at) const
+    {
+        uint64_t a, b;
+        std::memcpy(&a, at, 8);
+        std::memcpy(&b, at + 8, 8);
+        return (((a ^ word[0]) & mask[0]) | ((b ^ word[1]) & mask[1])) == 0;
+    }
+};
+
 // What the mapping needs of one class, found once per text.
 struct Plan
 {
@@ -342,12 +368,10 @@ struct Plan
         // No byte of it needs an escape or stands for one: the key is this
         // name exactly when the text holds its bytes and then a quote.
         bool plain;
-        // How a key of it reads in a row, with its quotes and a colon, as two
-        // little-endian words and the masks of its bytes; `keyBytes` 0: more
-        // than 16 bytes, or not plain.
-        uint64_t key[2];
-        uint64_t keyMask[2];
-        uint32_t keyBytes;
+        // How a key of it reads in a row, with its quotes and a colon, and
+        // led by the comma after the member before it.
+        KeyPattern key;
+        KeyPattern commaKey;
     };
     Kelto::MetaVector<Name> names;
     // Owned; frames and names point at them while more are added.

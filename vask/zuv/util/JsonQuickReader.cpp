@@ -251,11 +251,16 @@ private:
             ++m_At;
             return m_Mapper.EndArray(count);
         }
+        // The element plan while the elements are rows read directly: the
+        // mapper is asked again after any element it saw.
+        Plan* rows = nullptr;
         for (;;)
         {
-            Plan* rows = *m_At == '{' && depth + 1 < kDepthLimit ? m_Mapper.DirectRows() : nullptr;
+            bool direct = false;
+            if (rows == nullptr && *m_At == '{' && depth + 1 < kDepthLimit)
+                rows = m_Mapper.DirectRows();
             const char* start = m_At;
-            if (!(rows != nullptr ? Row(depth + 1, rows) : Value(depth + 1)))
+            if (!(rows != nullptr && *m_At == '{' ? Row(depth + 1, rows, direct) : Value(depth + 1)))
                 return false;
             // Rows of a table are about as long as its first: room for as
             // many as the rest of the text holds at that length (taken as 16
@@ -266,6 +271,14 @@ private:
                 m_Mapper.ExpectElements(static_cast<size_t>(m_End - m_At) / (length > 16 ? length : 16) + 1);
             }
             ++count;
+            if (!direct)
+                rows = nullptr;
+            // The next row of a table, most often right after a comma.
+            else if (m_End - m_At >= 2 && m_At[0] == ',' && m_At[1] == '{')
+            {
+                ++m_At;
+                continue;
+            }
             if (const After after = Separator(']'); after != After::More)
                 return after == After::Closed && m_Mapper.EndArray(count);
         }
@@ -285,7 +298,8 @@ private:
     // while its members are fields the row can take its values into as they
     // stand; from the first member that is not, the row is read on through
     // the mapper's events.
-    bool Row(int depth, Plan* rows)
+    // `direct`: the row was read to its end that way.
+    bool Row(int depth, Plan* rows, bool& direct)
     {
         System::Object* row = m_Mapper.NewRow(rows);
         if (row == nullptr)
@@ -295,7 +309,7 @@ private:
         {
             ++m_At;
             m_Mapper.RowDone(row);
-            return true;
+            return direct = true;
         }
         char* fields = reinterpret_cast<char*>(row);
         // The name expected next: the row's members come in the order of
@@ -303,20 +317,38 @@ private:
         size_t next = 0;
         for (SizeType count = 0;; ++count)
         {
+            // Where the member starts for the events, should it not fit, and
+            // the name they are to expect then.
             const char* member = m_At;
-            if (!RowMember(rows, fields, next))
+            const size_t expected = next;
+            Member* m = nullptr;
+            if (count > 0)
+            {
+                // Most often the comma and the next name's key, at once.
+                const Plan::Name* name = next < rows->names.size() ? &rows->names[next] : nullptr;
+                if (name != nullptr && name->commaKey.bytes != 0 && m_End - m_At >= 16 && name->commaKey.Matches(m_At))
+                {
+                    m_At += name->commaKey.bytes;
+                    m = name->member;
+                    ++next;
+                    ++member;
+                }
+                else if (const After after = Separator('}'); after != After::More)
+                {
+                    if (after == After::Wrong)
+                        return false;
+                    m_Mapper.RowDone(row);
+                    return direct = true;
+                }
+                else
+                    member = m_At;
+            }
+            if (!(m != nullptr || (m = RowKey(rows, next)) != nullptr) || !RowValue(m, fields))
             {
                 m_At = member;
-                rows->nextName = next;
+                rows->nextName = expected;
                 m_Mapper.PromoteRow(rows, row);
                 return Members(depth, count);
-            }
-            if (const After after = Separator('}'); after != After::More)
-            {
-                if (after == After::Wrong)
-                    return false;
-                m_Mapper.RowDone(row);
-                return true;
             }
         }
     }
@@ -325,14 +357,11 @@ private:
     // written); read past it when so. Both words compared at once.
     bool MatchKey(const Plan::Name& name)
     {
-        if (name.keyBytes != 0 && m_End - m_At >= 16) [[likely]]
+        if (name.key.bytes != 0 && m_End - m_At >= 16) [[likely]]
         {
-            uint64_t a, b;
-            std::memcpy(&a, m_At, 8);
-            std::memcpy(&b, m_At + 8, 8);
-            if ((((a ^ name.key[0]) & name.keyMask[0]) | ((b ^ name.key[1]) & name.keyMask[1])) != 0)
+            if (!name.key.Matches(m_At))
                 return false;
-            m_At += name.keyBytes;
+            m_At += name.key.bytes;
             return true;
         }
         // A longer name, or one near the end of the text.
@@ -344,10 +373,10 @@ private:
         return true;
     }
 
-    // One `"name": value` of a row written into its field; false (the
-    // reader anywhere within the member) when it is not one the row takes
+    // A row's member key and its colon: the member it names, null (the
+    // reader anywhere within the key) when it is not one the row takes
     // directly.
-    bool RowMember(Plan* rows, char* fields, size_t& next)
+    Member* RowKey(Plan* rows, size_t& next)
     {
         Member* m;
         if (next < rows->names.size() && MatchKey(rows->names[next]))
@@ -356,15 +385,22 @@ private:
         {
             std::string_view key;
             if (m_At == m_End || *m_At != '"' || !String(key, nullptr))
-                return false;
+                return nullptr;
             rows->nextName = next;
             m = rows->Find(key);
             next = rows->nextName;
             if (Peek() != ':')
-                return false;
+                return nullptr;
             ++m_At;
         }
-        if (m == nullptr || m->direct == Member::Direct::None || Peek() == '\0')
+        return m != nullptr && m->direct != Member::Direct::None ? m : nullptr;
+    }
+
+    // A member's value written into its field; false (the reader anywhere
+    // within the value) when it is not one the field takes directly.
+    bool RowValue(Member* m, char* fields)
+    {
+        if (Peek() == '\0')
             return false;
         char* at = fields + m->offset;
         switch (m->direct)
@@ -618,6 +654,15 @@ private:
 
     static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
+    // The number of eight digit values (0 to 9, the first in the lowest
+    // byte): paired, quadrupled, joined.
+    static uint64_t EightDigits(uint64_t v)
+    {
+        v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
+        v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
+        return (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
+    }
+
     // An integer of up to kMaxDigits digits, read past when it is one: no
     // fraction, exponent or leading zero follows. Eight digits at a time.
     [[gnu::always_inline]] bool Integer(bool& minus, uint64_t& magnitude)
@@ -628,6 +673,29 @@ private:
             ++p;
         if (p == m_End || !IsDigit(*p))
             return false;
+#if defined(RAPIDJSON_SSE2)
+        // Up to 15 digits, found by one vector load.
+        if (m_End - p >= 16)
+        {
+            const __m128i d =
+                _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), _mm_set1_epi8('0'));
+            const auto digits = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d)));
+            const auto n = static_cast<unsigned>(__builtin_ctz(~digits));
+            if (n < 16)
+            {
+                const char after = p[n];
+                if ((*p == '0' && n > 1) || after == '.' || after == 'e' || after == 'E')
+                    return false;
+                const auto lo = static_cast<uint64_t>(_mm_cvtsi128_si64(d));
+                const auto hi = static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(d, d)));
+                magnitude = n <= 8 ? EightDigits(lo << (8 * (8 - n)))
+                                   : EightDigits(lo) * kPowersOfTen[n - 8] + EightDigits(hi << (8 * (16 - n)));
+                m_At = p + n;
+                return true;
+            }
+        }
+#endif
         magnitude = 0;
         if (*p == '0')
             ++p;
@@ -660,12 +728,8 @@ private:
                 if (digits > kMaxDigits)
                     return false;
                 // The k digits moved up to the top bytes (zeros below them
-                // read as leading zeros), then paired, quadrupled, joined.
-                uint64_t v = d << (8 * (8 - k));
-                v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFull;
-                v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFull;
-                v = (v * 10000 + (v >> 32)) & 0xFFFFFFFFull;
-                magnitude = magnitude * kPowersOfTen[k] + v;
+                // read as leading zeros).
+                magnitude = magnitude * kPowersOfTen[k] + EightDigits(d << (8 * (8 - k)));
                 p += k;
                 if (k < 8)
                     break;

@@ -314,6 +314,8 @@ TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
              R"({"rows": [{"text": null}, {"text": "x", "text": null}, {"text": null, "text": "y"}, {"i32": 1, "i32": 2}]})",
              R"({"rows": [{}, null, { }, {"text": "h"}], "texts": ["i", "i", null], "ints": [1, -2]})",
              R"({"rows": [{"i32": 01}]})",
+             R"({"rows": [{"i32": 0, "i64": -0}, {"i32": 00}]})",
+             R"({"rows": [{"i64": 12345678.5}, {"i64": 123456789e3}, {"i64": 7E1}]})",
              R"({"rows": [{"i32": 1}, {"i32": 2)",
              R"({"rows": [{"i32": 1} {"i32": 2}]})",
              R"({"rows": [{"i32": 1, }]})",
@@ -342,7 +344,8 @@ TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
     cases.push_back({"names at the end", longNamed, R"({"rowsWithLongNames":[{"aMemberWithALongName":3}]})"});
     // Integers in rows at each end of their member's range, and one past it.
     for (const char* bounds : {"i8 -128 127", "u8 0 255", "i16 -32768 32767", "u16 0 65535", "u32 0 4294967295",
-                               "i32 -2147483648 2147483647", "i64 -999999999999999999 999999999999999999"})
+                               "i32 -2147483648 2147483647", "i64 -99999999 99999999", "i64 -999999999999999 999999999999999",
+                               "i64 -999999999999999999 999999999999999999"})
     {
         std::istringstream in(bounds);
         std::string member;
