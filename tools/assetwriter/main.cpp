@@ -96,21 +96,9 @@ int main(int argc, char** argv)
     }
 
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    // The bridge's classes first: the player's stand-in assembly manager gives
-    // way to the real one, whose stored form the player reads.
-    RegisterKeltoBridgeClasses();
-    // The physics manager's real stored form, before the player's stand-in would take its place.
-    InstallPhysicsModule();
-    // Fonts: the built-in resources hold the built-in dynamic font.
-    InstallTextRenderingModule();
-    RegisterPlayerClasses();
-    // Levels may hold textures, meshes, sprites and their renderers.
-    RegisterGraphicsClasses();
-    RegisterMeshClasses();
-    RegisterRendererClasses();
-    RegisterAllClasses();
-    Object::InitializeAllClasses();
-    Object::CallInitializeClass();
+    // The bridge's classes first; fonts too: the built-in resources hold the
+    // built-in dynamic font.
+    playerdata::RegisterDescriptionClasses(&RegisterKeltoBridgeClasses, &InstallTextRenderingModule);
     Object::CallPostInitializeClass();
     playerdata::RegisterAllDescriptionSetters();
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);

@@ -590,7 +590,9 @@ void SetDescriptionReferenceSetter(const char* className, const char* field, Des
     ReferenceSetters()[{className, field}] = setter;
 }
 
-bool WriteDataFolderFromDescription(std::istream& input, const std::string& folder, DataDescriptionResult& result)
+namespace
+{
+bool ReadDescription(std::istream& input, const std::string& folder, bool write, DataDescriptionResult& result)
 {
     result = DataDescriptionResult();
     PendingFile file;
@@ -748,5 +750,16 @@ bool WriteDataFolderFromDescription(std::istream& input, const std::string& fold
             return false;
         }
     }
-    return file.Flush(files, bundles, result) && WriteLaidOut(folder, files, bundles, result);
+    return file.Flush(files, bundles, result) && (!write || WriteLaidOut(folder, files, bundles, result));
+}
+}  // namespace
+
+bool WriteDataFolderFromDescription(std::istream& input, const std::string& folder, DataDescriptionResult& result)
+{
+    return ReadDescription(input, folder, true, result);
+}
+
+bool CheckDataDescription(std::istream& input, DataDescriptionResult& result)
+{
+    return ReadDescription(input, std::string(), false, result);
 }

@@ -71,3 +71,6 @@ struct DataDescriptionResult
 // (absolute, or holding "..") are refused.
 bool WriteDataFolderFromDescription(std::istream& description, const std::string& folder,
                                     DataDescriptionResult& result);
+// Reads and lays out the description as the writer does (every object made,
+// every file and bundle laid out) and writes nothing.
+bool CheckDataDescription(std::istream& description, DataDescriptionResult& result);

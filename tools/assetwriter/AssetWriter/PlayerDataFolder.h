@@ -111,6 +111,27 @@ inline void RegisterAllDescriptionSetters()
     RegisterFontDescriptionSetters();
 }
 
+// The classes a description may make, registered and initialised: `first`
+// before the player's (the script bridge's, whose assembly manager the
+// player's stand-in gives way to), then physics (whose manager's stored form
+// the player reads), the player's, textures, meshes and their renderers,
+// then `more`.
+inline void RegisterDescriptionClasses(void (*first)() = nullptr, void (*more)() = nullptr)
+{
+    if (first != nullptr)
+        first();
+    InstallPhysicsModule();
+    RegisterPlayerClasses();
+    RegisterGraphicsClasses();
+    RegisterMeshClasses();
+    RegisterRendererClasses();
+    if (more != nullptr)
+        more();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClass();
+}
+
 // The engine's built-in resource file with the shaders the player loads at
 // graphics start-up, the render settings' default spot cookie and the sprite
 // renderers' default material.
@@ -210,18 +231,7 @@ inline std::string WritePlayerDataFolder(const char* description, const char* te
     if (child == 0)
     {
         RuntimeInitialize();
-        // The classes the player registers, so that levels may hold meshes and their renderers;
-        // physics first, whose manager's stored form the player reads.
-        InstallPhysicsModule();
-        RegisterPlayerClasses();
-        RegisterGraphicsClasses();
-        RegisterMeshClasses();
-        RegisterRendererClasses();
-        if (registerMoreClasses != nullptr)
-            registerMoreClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
+        RegisterDescriptionClasses(nullptr, registerMoreClasses);
         RegisterAllDescriptionSetters();
         std::istringstream input(description);
         DataDescriptionResult result;
