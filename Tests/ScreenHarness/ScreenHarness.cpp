@@ -255,17 +255,24 @@ void AppendPart(DescribedData& described, const std::string& part)
         described.text += '\n';
 }
 
-DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2)
+// A set line under the first object of the class in settings.
+void SetInSettings(std::string& settings, const char* className, const std::string& line)
+{
+    const std::string object = std::string(" ") + className + "\n";
+    settings.insert(settings.find(object) + object.size(), line + "\n");
+}
+
+DescribedData DescribeData(const std::vector<std::string>& content, bool bigEndian, bool gles2,
+                           const std::string& contentVersion)
 {
     DescribedData described;
     const std::string byteOrder = bigEndian ? "byteorder big\n" : "";
     // The settings managers take identifiers far above any a test would use.
     std::string settings = playerdata::PlayerSettingsObjects(1000000001, {"Assets/Main.level"});
     if (gles2)
-    {
-        const std::string player = "PlayerSettings\n";
-        settings.insert(settings.find(player) + player.size(), "set targetGraphics 2\n");
-    }
+        SetInSettings(settings, "PlayerSettings", "set targetGraphics 2");
+    if (!contentVersion.empty())
+        SetInSettings(settings, "BuildSettings", "set m_Version " + contentVersion);
     AppendPart(described, "file mainData\n" + byteOrder + "external sharedassets0.assets\n" + settings +
                               "object 1000000019 RenderSettings\n");
     for (const std::string& part : content)
@@ -399,6 +406,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_Setup = options.player;
     harness.m_Setup.declareClasses = &DeclareClasses;
     harness.m_Graphics = options.graphics;
+    harness.m_ContentVersion = options.contentVersion != nullptr ? options.contentVersion : "";
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
     // Only golden checks read frames back.
     host.keepFrames = !harness.m_Setup.recordingDevice;
@@ -480,7 +488,7 @@ bool ScreenHarness::WriteData()
         Fail("the data folder could not be written");
         return false;
     }
-    DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2);
+    DescribedData described = DescribeData(m_Content, m_Setup.bigEndian, m_Graphics == ScreenGraphics::Gles2, m_ContentVersion);
     std::string error;
     if (RunAssetWriter(described.text, m_Root, data, error))
         return true;

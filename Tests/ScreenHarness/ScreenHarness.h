@@ -33,6 +33,14 @@ class EventRecorder : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
+    KELTO_METHOD_DECL(void, Awake, ()) { Record("Awake"); }
+    KELTO_METHOD_DECL(void, OnDestroy, ()) { Record("OnDestroy"); }
+    KELTO_METHOD_DECL(void, OnApplicationPause, (bool paused)) { Record("OnApplicationPause", paused ? "true" : "false"); }
+    KELTO_METHOD_DECL(void, OnApplicationFocus, (bool focused)) { Record("OnApplicationFocus", focused ? "true" : "false"); }
+    KELTO_METHOD_DECL(void, OnLevelWasLoaded, (int32_t level)) { Record("OnLevelWasLoaded", std::to_string(level).c_str()); }
+    KELTO_METHOD_DECL(void, OnBecameVisible, ()) { Record("OnBecameVisible"); }
+    KELTO_METHOD_DECL(void, OnBecameInvisible, ()) { Record("OnBecameInvisible"); }
+    KELTO_METHOD_DECL(void, OnTransformParentChanged, ()) { Record("OnTransformParentChanged"); }
     KELTO_METHOD_DECL(void, OnEnable, ()) { Record("OnEnable"); }
     KELTO_METHOD_DECL(void, Start, ()) { Record("Start"); }
     KELTO_METHOD_DECL(void, OnDisable, ()) { Record("OnDisable"); }
@@ -79,6 +87,10 @@ struct ScreenHarnessOptions
     // The seed of the scripts' random generator (which would start from the
     // calendar).
     uint32_t randomSeed = 1;
+    // The content's build version (BuildSettings' m_Version), which some
+    // behaviour follows (focus messages come after 2.6.1f3); empty keeps the
+    // engine's default.
+    const char* contentVersion = nullptr;
 };
 
 class ScreenHarness
@@ -190,6 +202,7 @@ private:
     HeadlessHost& m_Host;
     HeadlessPlayerSetup m_Setup;
     ScreenGraphics m_Graphics = ScreenGraphics::Recording;
+    std::string m_ContentVersion;
     std::string m_Root;
     // The Build descriptions, the first scene's (if any) first.
     std::vector<std::string> m_Content;

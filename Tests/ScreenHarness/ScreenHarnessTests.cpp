@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Platform/UIKit/Host.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -57,11 +58,12 @@ std::string WidgetScene()
     return std::string(kRoot) + kCameraAndWidget;
 }
 
-ScreenHarness& StartWidgetScene()
+ScreenHarness& StartWidgetScene(const char* contentVersion = nullptr)
 {
     ScreenHarnessOptions options;
     const std::string scene = WidgetScene();
     options.content = scene.c_str();
+    options.contentVersion = contentVersion;
     return ScreenHarness::Start(options);
 }
 
@@ -209,6 +211,30 @@ TEST(ScreenHarness, APressAndReleaseOnAWidgetOfABundlesPrefabAreHeardInTheFrames
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunPressAndRelease()), ::testing::ExitedWithCode(0), "");
+}
+
+// The messages with arguments reach the recorder with them.
+int RunApplicationMessages()
+{
+    // Content newer than 2.6.1f3 hears focus changes.
+    ScreenHarness& harness = StartWidgetScene("4.6.0f1");
+    harness.RunFrames(2);
+    harness.Host().ResignActive();
+    harness.Host().EnterBackground();
+    harness.Host().EnterForeground();
+    harness.Host().BecomeActive();
+    harness.RunFrames(2);
+    for (const char* heard : {"Screen/Widget Awake", "Screen/Widget OnApplicationFocus false",
+                              "Screen/Widget OnApplicationPause true", "Screen/Widget OnApplicationPause false",
+                              "Screen/Widget OnApplicationFocus true"})
+        harness.Check(Events().Find(heard) >= 0, heard);
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, TheRecorderLogsTheApplicationsMessagesWithTheirArguments)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunApplicationMessages()), ::testing::ExitedWithCode(0), "");
 }
 
 int RunKeysAndText()
