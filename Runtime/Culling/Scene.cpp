@@ -235,7 +235,24 @@ void Scene::SceneAfterCullingOutputReady(const CullingOutput& output, const Rend
     uint8_t* const visibility = m_Visibility.data();
     auto mark = [visibility](const IndexList& list, int32_t offset) {
         const int32_t* indices = list.indices;
-        for (int32_t i = 0, n = list.size; i < n; ++i)
+        const int32_t n = list.size;
+        int32_t i = 0;
+        // Indices only grow: eight that span eight are side by side.
+        for (; i + 8 <= n; i += 8)
+        {
+            if (indices[i + 7] - indices[i] != 7)
+            {
+                for (int k = 0; k < 8; ++k)
+                    visibility[indices[i + k] + offset] |= kSeenThisFrame;
+                continue;
+            }
+            uint8_t* bytes = visibility + indices[i] + offset;
+            uint64_t word = 0;
+            std::memcpy(&word, bytes, sizeof word);
+            word |= 0x0101010101010101ull * kSeenThisFrame;
+            std::memcpy(bytes, &word, sizeof word);
+        }
+        for (; i < n; ++i)
             visibility[indices[i] + offset] |= kSeenThisFrame;
     };
     mark(output.visible[kStaticRenderers], 0);

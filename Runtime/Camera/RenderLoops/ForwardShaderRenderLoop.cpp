@@ -208,9 +208,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             // The run's objects and nodes are not even read: the kept
             // instances are theirs, and follow the one the pass before
             // collected when it did.
-            size_t end = p + 1;
-            while (end < passCount && (m_Passes[end].passData & kAppends) == kAppends)
-                ++end;
+            const size_t end = m_Stage.runEnds[p];
             const size_t before = p > 0 && (m_Passes[p - 1].passData & kPassCollectsBit) != 0 ? 1 : 0;
             batch.AppendInstances(kept.data() + p, end - p, before);
             p = end - 1;
@@ -315,6 +313,17 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         }
         if (state.passType == Vendra::kLightModeForwardBase)
             SetNoShadowsKeywords(passContext);
+    }
+    if (!replay)
+    {
+        // Where each run of appending passes ends, for drawing them again.
+        m_Stage.runEnds.resize_uninitialized(uint32_t(passCount));
+        for (size_t p = passCount; p-- > 0;)
+        {
+            const bool appends = (m_Passes[p].passData & kAppends) == kAppends;
+            const bool next = p + 1 < passCount && (m_Passes[p + 1].passData & kAppends) == kAppends;
+            m_Stage.runEnds[p] = appends ? (next ? m_Stage.runEnds[p + 1] : uint32_t(p + 1)) : 0u;
+        }
     }
     batch.Flush();
     SetNoShadowsKeywords(passContext);

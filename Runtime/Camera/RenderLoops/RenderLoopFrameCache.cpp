@@ -27,7 +27,8 @@ bool SameBytes(const void* a, const void* b, size_t size)
 template <class T>
 bool SameArray(const dynamic_array<T>& a, const dynamic_array<T>& b)
 {
-    return a.size() == b.size() && (a.empty() || SameBytes(a.data(), b.data(), sizeof(T) * a.size()));
+    return a.size() == b.size() &&
+           (a.empty() || a.data() == b.data() || SameBytes(a.data(), b.data(), sizeof(T) * a.size()));
 }
 
 bool SameActiveLight(const ActiveLight& a, const ActiveLight& b)
@@ -83,15 +84,19 @@ void RebaseLightBlocks(ForwardStageCache& stage, const ActiveLight* oldBase, con
 }  // namespace
 
 ForwardStageCache::ForwardStageCache(MemLabelId label)
-    : objectLights(label), lightBlocks(label), passes(label), instances(label)
+    : objectLights(label), lightBlocks(label), passes(label), instances(label), runEnds(label)
 {
 }
 
 RenderLoopFrameCache::RenderLoopFrameCache()
     : m_Opaque(kMemRenderer), m_Transparent(kMemRenderer), m_LodMasks(kMemRenderer), m_LodFades(kMemRenderer),
-      m_ActiveLights(kMemRenderer), m_LightStates(kMemRenderer), m_CulledLights(kMemRenderer),
-      m_LightOffsets(kMemRenderer)
+      m_ActiveLights(kMemRenderer), m_LightStates(kMemRenderer)
 {
+    for (int s = 0; s < 2; ++s)
+    {
+        m_CulledLightStores[s].set_memory_label(kMemRenderer);
+        m_LightOffsetStores[s].set_memory_label(kMemRenderer);
+    }
     for (dynamic_array<int32_t>& list : m_Visible)
         list.set_memory_label(kMemRenderer);
     for (dynamic_array<VisibleNode>& store : m_NodeStores)
@@ -189,8 +194,11 @@ bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& r
         settings.lightmapSettings != m_Settings.lightmapSettings || !SameVisibleNodes(results, false) ||
         !SameLights(results))
         return false;
-    results.culledLights.assign(m_CulledLights.begin(), m_CulledLights.end());
-    results.perObjectLightOffsets.assign(m_LightOffsets.begin(), m_LightOffsets.end());
+    // Borrowed: nothing writes the lists of a frame that takes them.
+    dynamic_array<CulledLight>& lights = m_CulledLightStores[m_Store];
+    dynamic_array<uint32_t>& offsets = m_LightOffsetStores[m_Store];
+    results.culledLights.assign_external(lights.begin(), lights.end());
+    results.perObjectLightOffsets.assign_external(offsets.begin(), offsets.end());
     const dynamic_array<VisibleNode>& kept = m_NodeStores[m_Store];
     if (results.nodes.data() != kept.data())
         for (size_t i = 0; i < kept.size(); ++i)
@@ -232,8 +240,8 @@ bool RenderLoopFrameCache::Matches(const RenderLoop& loop, int renderingPath, Cu
         return false;
     // Last, since it waits for the per-object light lists.
     WaitForPerObjectLights(results);
-    return SameVisibleNodes(results, true) && SameArray(m_CulledLights, results.culledLights) &&
-           SameArray(m_LightOffsets, results.perObjectLightOffsets);
+    return SameVisibleNodes(results, true) && SameArray(KeptCulledLights(), results.culledLights) &&
+           SameArray(KeptLightOffsets(), results.perObjectLightOffsets);
 }
 
 void RenderLoopFrameCache::MoveOnto(RenderLoop& loop, const CullResults& results)
@@ -322,7 +330,8 @@ void RenderLoopFrameCache::Record(RenderLoop& loop, int renderingPath, CullResul
                                            light.GetWorldPosition(), light.GetRange(), light.GetType(),
                                            light.GetCotanHalfSpotAngle(), light.GetRenderMode()});
     }
-    m_CulledLights.assign(results.culledLights.begin(), results.culledLights.end());
-    m_LightOffsets.assign(results.perObjectLightOffsets.begin(), results.perObjectLightOffsets.end());
+    // Into the store flipped to above, never the one results may borrow.
+    m_CulledLightStores[m_Store].assign(results.culledLights.begin(), results.culledLights.end());
+    m_LightOffsetStores[m_Store].assign(results.perObjectLightOffsets.begin(), results.perObjectLightOffsets.end());
     m_Valid = true;
 }

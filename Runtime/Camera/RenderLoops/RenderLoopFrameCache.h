@@ -44,6 +44,8 @@ struct ForwardStageCache
     // Per pass, the instance an appending pass put into the batch (the others
     // hold nothing of use): a run of them goes in again in one copy.
     dynamic_array<BatchInstanceData> instances;
+    // Per pass that starts a run of appending passes, where the run ends.
+    dynamic_array<uint32_t> runEnds;
     // Set for a stage of a matching frame: draw the passes as they are.
     bool reuse = false;
 };
@@ -135,6 +137,10 @@ private:
     const ActiveLight* m_BlocksBase = nullptr;
     ActiveLights m_ActiveLights;
     dynamic_array<LightState> m_LightStates;
-    dynamic_array<CulledLight> m_CulledLights;
-    dynamic_array<uint32_t> m_LightOffsets;
+    // The per-object light lists, two of each beside the node stores, for
+    // the same reason.
+    dynamic_array<CulledLight> m_CulledLightStores[2];
+    dynamic_array<uint32_t> m_LightOffsetStores[2];
+    const dynamic_array<CulledLight>& KeptCulledLights() const { return m_CulledLightStores[m_Store]; }
+    const dynamic_array<uint32_t>& KeptLightOffsets() const { return m_LightOffsetStores[m_Store]; }
 };
