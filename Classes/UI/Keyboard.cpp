@@ -21,19 +21,13 @@ constexpr float kToolbarHeight = 48;
 
 CGRect ParseFrame(const NotificationInfo& info)
 {
-    CGRect r;
     auto found = info.find(UIKeyboardFrameEndUserInfoKey);
-    if (found == info.end() ||
-        std::sscanf(found->second.c_str(), "%f %f %f %f", &r.x, &r.y, &r.width, &r.height) != 4)
-        return CGRect();
-    return r;
+    return found != info.end() ? found->second.RectValue() : CGRect();
 }
 
-std::string FormatFrame(const CGRect& r)
+UserInfoValue FormatFrame(const CGRect& r)
 {
-    char text[96];
-    std::snprintf(text, sizeof text, "%g %g %g %g", r.x, r.y, r.width, r.height);
-    return text;
+    return UserInfoValue::Rect(r);
 }
 
 // Window points to the engine view's: its views fill the window from the

@@ -51,12 +51,6 @@ struct KeyboardShowParam
     bool secure = false;
 };
 
-inline constexpr const char* UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
-inline constexpr const char* UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
-inline constexpr const char* UIKeyboardDidChangeFrameNotification = "UIKeyboardDidChangeFrameNotification";
-// The end frame, "x y width height" in window points.
-inline constexpr const char* UIKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
-
 class KeyboardDelegate
 {
 public:

@@ -11,12 +11,6 @@
 
 #include "Platform/UIKit/UIKit.h"
 
-struct CGPoint
-{
-    float x = 0;
-    float y = 0;
-};
-
 enum UITouchPhase : int32_t
 {
     UITouchPhaseBegan = 0,

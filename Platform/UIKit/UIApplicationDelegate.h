@@ -3,10 +3,9 @@
 // needs, without the views, queues and function objects of UIKit.h.
 #pragma once
 
-#include <map>
 #include <string>
 
-using NotificationInfo = std::map<std::string, std::string>;
+#include "Platform/UIKit/UserInfo.h"
 
 class UIWindow;
 

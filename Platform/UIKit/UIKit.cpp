@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-// --- Geometry ---
+// --- Geometry (Geometry.h) ---
 
 CGAffineTransform CGAffineTransform::Rotation(double radians)
 {
@@ -54,93 +54,6 @@ void PlatformAssertionFailed(const char* source, const char* message)
     text += ": ";
     text += message;
     throw PlatformAssertionFailure(text);
-}
-
-// --- Notifications ---
-
-// The process-wide objects here are never destroyed: they are used until the
-// process ends, after the engine's memory manager (which serves operator
-// new) has been taken down.
-NotificationCenter& NotificationCenter::DefaultCenter()
-{
-    static NotificationCenter* center = new NotificationCenter();
-    return *center;
-}
-
-int NotificationCenter::AddObserver(const std::string& name, std::function<void(const Notification&)> observer)
-{
-    m_Entries.push_back({m_NextToken, name, std::move(observer)});
-    return m_NextToken++;
-}
-
-void NotificationCenter::RemoveObserver(int token)
-{
-    m_Entries.erase(std::remove_if(m_Entries.begin(), m_Entries.end(), [token](const Entry& e) { return e.token == token; }),
-                    m_Entries.end());
-}
-
-void NotificationCenter::Post(const std::string& name, const void* object, const NotificationInfo& userInfo)
-{
-    Notification notification {name, object, userInfo};
-    // Observers added or removed by an observer take effect from the next post.
-    const std::vector<Entry> entries = m_Entries;
-    for (const Entry& entry : entries)
-    {
-        const bool stillThere = std::any_of(m_Entries.begin(), m_Entries.end(),
-                                            [&](const Entry& e) { return e.token == entry.token; });
-        if (entry.name == name && stillThere)
-            entry.observer(notification);
-    }
-}
-
-// --- The main queue ---
-
-MainQueue& MainQueue::Get()
-{
-    static MainQueue* queue = new MainQueue();
-    return *queue;
-}
-
-void MainQueue::DispatchAsync(std::function<void()> block)
-{
-    m_Blocks.push_back(std::move(block));
-}
-
-void MainQueue::PerformAfterDelay(std::function<void()> block, double seconds)
-{
-    m_Delayed.push_back({m_Now + (seconds > 0 ? seconds : 0), std::move(block)});
-}
-
-int MainQueue::RunTurn(double now)
-{
-    m_Now = now;
-    std::vector<std::function<void()>> blocks;
-    blocks.swap(m_Blocks);
-    std::vector<std::function<void()>> due;
-    for (auto it = m_Delayed.begin(); it != m_Delayed.end();)
-    {
-        if (it->due <= now)
-        {
-            due.push_back(std::move(it->block));
-            it = m_Delayed.erase(it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
-    for (auto& block : due)
-        block();
-    for (auto& block : blocks)
-        block();
-    return int(blocks.size() + due.size());
-}
-
-void MainQueue::Clear()
-{
-    m_Blocks.clear();
-    m_Delayed.clear();
-    m_Now = 0;
 }
 
 // --- The display link ---

@@ -14,35 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/Geometry.h"
+#include "Platform/UIKit/Notifications.h"
+#include "Platform/UIKit/RunLoop.h"
 #include "Platform/UIKit/UIApplicationDelegate.h"
-
-// --- Geometry ---
-
-struct CGSize
-{
-    float width = 0;
-    float height = 0;
-};
-
-struct CGRect
-{
-    float x = 0;
-    float y = 0;
-    float width = 0;
-    float height = 0;
-    CGSize size() const { return {width, height}; }
-};
-
-struct CGAffineTransform
-{
-    double a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
-
-    static CGAffineTransform Identity() { return {}; }
-    static CGAffineTransform Rotation(double radians);
-    CGAffineTransform Inverted() const;
-    // This transform followed by the other.
-    CGAffineTransform Concat(const CGAffineTransform& other) const;
-};
 
 // --- The assertion handler ---
 
@@ -61,63 +36,20 @@ public:
             PlatformAssertionFailed(__FILE__, message);        \
     } while (0)
 
-// --- Notifications ---
+// --- The keyboard's notifications ---
 
-struct Notification
-{
-    std::string name;
-    const void* object = nullptr;
-    NotificationInfo userInfo;
-};
-
-class NotificationCenter
-{
-public:
-    static NotificationCenter& DefaultCenter();
-    // Returns a token for RemoveObserver.
-    int AddObserver(const std::string& name, std::function<void(const Notification&)> observer);
-    void RemoveObserver(int token);
-    void Post(const std::string& name, const void* object, const NotificationInfo& userInfo = {});
-
-private:
-    struct Entry
-    {
-        int token;
-        std::string name;
-        std::function<void(const Notification&)> observer;
-    };
-    std::vector<Entry> m_Entries;
-    int m_NextToken = 1;
-};
-
-// --- The main queue and its run loop ---
-
-// Everything runs on the main thread: the run loop runs, in turns, what is
-// queued. A block queued while a turn runs waits for the next turn.
-class MainQueue
-{
-public:
-    static MainQueue& Get();
-    void DispatchAsync(std::function<void()> block);
-    // The run loop's delayed perform; a zero delay runs in the next turn.
-    void PerformAfterDelay(std::function<void()> block, double seconds);
-    // Runs one turn: the blocks queued before it started and the delayed
-    // performs that are due at the given time. Returns how many ran.
-    int RunTurn(double now);
-    bool HasPending() const { return !m_Blocks.empty(); }
-    // Drops everything queued (tests).
-    void Clear();
-
-private:
-    struct Delayed
-    {
-        double due;
-        std::function<void()> block;
-    };
-    std::vector<std::function<void()>> m_Blocks;
-    std::vector<Delayed> m_Delayed;
-    double m_Now = 0;
-};
+// Posted on the default centre without a sender. Their information holds
+// the keyboard's frames in screen points (rectangles), the animation's
+// duration in seconds and its curve (numbers).
+inline constexpr const char* UIKeyboardWillShowNotification = "UIKeyboardWillShowNotification";
+inline constexpr const char* UIKeyboardDidShowNotification = "UIKeyboardDidShowNotification";
+inline constexpr const char* UIKeyboardWillHideNotification = "UIKeyboardWillHideNotification";
+inline constexpr const char* UIKeyboardDidHideNotification = "UIKeyboardDidHideNotification";
+inline constexpr const char* UIKeyboardDidChangeFrameNotification = "UIKeyboardDidChangeFrameNotification";
+inline constexpr const char* UIKeyboardFrameBeginUserInfoKey = "UIKeyboardFrameBeginUserInfoKey";
+inline constexpr const char* UIKeyboardFrameEndUserInfoKey = "UIKeyboardFrameEndUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationDurationUserInfoKey = "UIKeyboardAnimationDurationUserInfoKey";
+inline constexpr const char* UIKeyboardAnimationCurveUserInfoKey = "UIKeyboardAnimationCurveUserInfoKey";
 
 // --- The display link ---
 
