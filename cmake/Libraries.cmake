@@ -7,6 +7,13 @@ ludra_library(ludra_literals
   FOLDERS
     Runtime/Literals)
 
+# A small HTTP/1.1 server on 127.0.0.1 for the download tests and the fake
+# servers (a tool library on POSIX sockets alone).
+ludra_library(ludra_fake_http
+  FOLDERS
+    tools/fakeservers/HttpServer
+  DEPS Threads::Threads)
+
 # Engine foundation: logging, threads, memory, containers, utilities.
 ludra_library(ludra_core
   FOLDERS
@@ -367,7 +374,7 @@ ludra_library(zuv_netx
   FOLDERS
     vask/zuv/basal/netx
   DEPS ludra_kelto zuv_basal zuv_core vask_core vask_zuv
-  TEST_DEPS vask_dto)
+  TEST_DEPS vask_dto ludra_fake_servers)
 
 # Catchers (vask.zuv.basal): waiting once for an event, a response or the
 # first of several catchers.
@@ -392,7 +399,7 @@ ludra_library(zuv_server
   FOLDERS
     vask/zuv/basal/server
   DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
-  TEST_DEPS vask_core)
+  TEST_DEPS vask_core ludra_fake_servers)
 
 # The central context and the game's entry (vask.zuv): Zuv, GameInitiator,
 # the domains. Its tests run on the engine's behaviours and frames.
@@ -411,6 +418,15 @@ ludra_library(ludra_content
   DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
             zuv_main zuv_lua ludra_serialize)
+
+# The fake game, access and channel servers on 127.0.0.1, for tests and the
+# program scripts/run starts: frames and envelopes of the game server, the
+# scenario files that drive them (a tool library, so it may use game code).
+# Only tests name it (TEST_DEPS); the layering check lets game tests do so.
+ludra_library(ludra_fake_servers
+  FOLDERS
+    tools/fakeservers/FakeServers
+  DEPS vask_core vask_dto zuv_basal zuv_netx)
 
 # The canvas interface's hit tests and pixel snapping of rect transforms.
 ludra_library(ludra_ui
@@ -498,7 +514,7 @@ ludra_library(ludra_assetbundles
     Runtime/AssetBundles
   DEPS ludra_core ludra_literals ludra_files ludra_serialize ludra_baseclasses ludra_persistent ludra_player
        ludra_webstream ludra_www
-  TEST_DEPS ludra_assetwriter ludra_platform_common)
+  TEST_DEPS ludra_assetwriter ludra_platform_common ludra_fake_http)
 
 # Downloads: the engine's download object and its hand-off to web streams,
 # and the platform download (http and https over libcurl, application files).
@@ -509,7 +525,7 @@ ludra_library(ludra_www
   FOLDERS
     Runtime/WWW
   DEPS ludra_core ludra_literals ludra_files ludra_webstream
-  TEST_DEPS ludra_assetwriter)
+  TEST_DEPS ludra_assetwriter ludra_fake_http)
 
 # The script-field serializer: compiled command queues that transfer the
 # serializable fields of script objects with the engine's transfer kinds.
@@ -557,7 +573,7 @@ ludra_library(ludra_web_bindings
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_kelto_bridge ludra_assetbundles ludra_www
        ludra_player
   TEST_DEPS ludra_engine_api ludra_object_bindings ludra_assetwriter ludra_player ludra_persistent ludra_files
-            ludra_webstream ludra_platform_common ludra_literals)
+            ludra_webstream ludra_platform_common ludra_literals ludra_fake_http)
 
 # The internal calls of the script-facing physics classes.
 ludra_library(ludra_physics_bindings

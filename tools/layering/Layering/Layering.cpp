@@ -557,6 +557,49 @@ bool IsToolLibrary(const Target& target)
     return true;
 }
 
+namespace
+{
+// The libraries a support header under Tests/ reaches, through the support
+// headers it includes in turn: a test that includes it uses them (and names
+// them in its TEST_DEPS to link them), although it names none of their files.
+std::set<std::string> LibrariesBehindSupportHeader(const Manifest& manifest, const fs::path& root,
+                                                   const std::string& header, IncludeCache* cache)
+{
+    std::set<std::string> reached;
+    std::set<std::string> seen{header};
+    std::vector<std::string> pending{header};
+    while (!pending.empty())
+    {
+        const std::string file = pending.back();
+        pending.pop_back();
+        std::vector<Include> scanned;
+        const std::vector<Include>* includes = nullptr;
+        if (cache)
+            includes = cache->Includes(root / file, file);
+        else if (std::ifstream in(root / file); in)
+        {
+            scanned = ScanIncludes(in);
+            includes = &scanned;
+        }
+        if (!includes)
+            continue;
+        for (const Include& inc : *includes)
+        {
+            const std::string target = inc.path.empty() ? std::string() : Resolve(root, file, inc);
+            if (target.empty())
+                continue;
+            auto owner = manifest.owners.find(target);
+            const bool library = owner != manifest.owners.end() && manifest.targets.at(owner->second).kind == "library";
+            if (library)
+                reached.insert(owner->second);
+            else if (StartsWith(target, "Tests/") && seen.insert(target).second)
+                pending.push_back(target);
+        }
+    }
+    return reached;
+}
+}  // namespace
+
 Report Check(const Manifest& manifest, const fs::path& root, const GameRules& rules, IncludeCache* cache)
 {
     Report report;
@@ -677,6 +720,9 @@ Report Check(const Manifest& manifest, const fs::path& root, const GameRules& ru
                 if (!test)
                     problem(file, inc.line, ownerName + " includes the test-only header " + target +
                                                 " outside a *Tests.cpp file");
+                else
+                    for (const std::string& reached : LibrariesBehindSupportHeader(manifest, root, target, cache))
+                        usedByTests[ownerName].insert(reached);
                 continue;
             }
             const std::map<std::string, std::string>& owners =

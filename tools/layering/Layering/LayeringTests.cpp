@@ -229,8 +229,10 @@ TEST_F(LayeringFixture, ATestHostLibraryUnderTestsIsCheckedLikeALibraryAndOnlyTe
               "TEST_DEPS do not name\n"
               "vask/game/Message.cpp:1: game includes Tests/Harness/Harness.h of harness; game code may use only "
               "kelto, other game libraries, the C++ standard library, Lua and RapidJSON\n");
-    // The project's rules let game tests run on the screen harness.
+    // The project's rules let game tests run on the screen harness and
+    // against the fake servers.
     EXPECT_EQ(GameRules().testHostLibraries.count("ludra_screen_harness"), 1u);
+    EXPECT_EQ(GameRules().testHostLibraries.count("ludra_fake_servers"), 1u);
 }
 
 TEST_F(LayeringFixture, CyclesInTheDeclarationsFail)
@@ -264,6 +266,19 @@ TEST_F(LayeringFixture, ALibraryNamesOnlyWhatItUses)
     EXPECT_EQ(All(Problems()),
               "files names kelto in its DEPS but includes nothing of it\n"
               "files names core in its TEST_DEPS but its tests include nothing of it\n");
+}
+
+// A test that reaches a library only through a support header under Tests/
+// (and the support headers that one includes) uses it: naming it in
+// TEST_DEPS, so that the test links it, is no problem.
+TEST_F(LayeringFixture, ALibraryBehindASupportHeaderCountsAsUsedByTheTest)
+{
+    Write("Tests/Wrapper.h", "#pragma once\n#include \"Tests/Support.h\"\n#include \"Runtime/Files/File.h\"\n");
+    Write("Runtime/Kelto/ObjectTests.cpp", "#include <gtest/gtest.h>\n#include \"Tests/Wrapper.h\"\n");
+    manifest += "testdep kelto files\n";
+    EXPECT_EQ(All(Problems()), "");
+    Write("Tests/Wrapper.h", "#pragma once\n#include \"Tests/Support.h\"\n");
+    EXPECT_EQ(All(Problems()), "kelto names files in its TEST_DEPS but its tests include nothing of it\n");
 }
 
 TEST_F(LayeringFixture, GeneratedFilesBelongToTheLibraryThatGeneratesThem)
