@@ -426,7 +426,7 @@ ludra_library(ludra_content
 ludra_library(ludra_fake_servers
   FOLDERS
     tools/fakeservers/FakeServers
-  DEPS vask_core vask_dto zuv_basal zuv_netx)
+  DEPS vask_core vask_dto zuv_basal zuv_netx ludra_fake_http)
 
 # The canvas interface's hit tests and pixel snapping of rect transforms.
 ludra_library(ludra_ui

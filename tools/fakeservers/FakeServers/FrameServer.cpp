@@ -1,6 +1,5 @@
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 
-#include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -8,10 +7,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <stdexcept>
 
+#include "tools/fakeservers/HttpServer/HttpServer.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/core/ProtoExTags.h"
@@ -133,25 +131,12 @@ uint32_t ReceivedFrame::Size() const
 
 FrameServer::FrameServer(int port)
 {
-    const int listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(uint16_t(port));
-    const int yes = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 4) != 0)
-    {
-        m_Error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
-        if (listener >= 0)
-            close(listener);
-        return;
-    }
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_Listen = listener;
-    m_Port = ntohs(address.sin_port);
+    m_Listen = fakehttp::ListenOnLoopback(port, 4, m_Port, m_Error);
+}
+
+std::string FrameServer::Address() const
+{
+    return fakehttp::BoundAddress(m_Listen);
 }
 
 FrameServer::~FrameServer()

@@ -75,6 +75,7 @@ public:
     bool Listening() const { return m_Listen >= 0; }
     const std::string& Error() const { return m_Error; }
     int Port() const { return m_Port; }
+    std::string Address() const;
 
     // Waits for the next client (closing any earlier one). False when the
     // stop flag rose first.

@@ -117,7 +117,7 @@ bool ParseRequestHead(std::string_view head, Request& request, size_t& bodyLengt
     return true;
 }
 
-HttpServer::HttpServer(Handler handler, int port) : m_Handler(std::move(handler))
+int ListenOnLoopback(int port, int backlog, int& boundPort, std::string& error)
 {
     const int listener = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
@@ -125,20 +125,38 @@ HttpServer::HttpServer(Handler handler, int port) : m_Handler(std::move(handler)
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = htons(uint16_t(port));
     const int yes = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    if (listener < 0 || bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        listen(listener, 16) != 0)
+    if (listener >= 0)
+        setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    if (listener < 0 || port < 0 || port > 65535 ||
+        bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, backlog) != 0)
     {
-        m_Error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
+        error = "cannot listen on 127.0.0.1:" + std::to_string(port) + ": " + std::strerror(errno);
         if (listener >= 0)
             close(listener);
-        return;
+        return -1;
     }
     socklen_t length = sizeof address;
     getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_Listen = listener;
-    m_Port = ntohs(address.sin_port);
-    m_Thread = std::thread([this] { Serve(); });
+    boundPort = ntohs(address.sin_port);
+    return listener;
+}
+
+std::string BoundAddress(int s)
+{
+    sockaddr_in address{};
+    socklen_t length = sizeof address;
+    if (s < 0 || getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+        return std::string();
+    char text[INET_ADDRSTRLEN] = {};
+    inet_ntop(AF_INET, &address.sin_addr, text, sizeof text);
+    return std::string(text) + ":" + std::to_string(ntohs(address.sin_port));
+}
+
+HttpServer::HttpServer(Handler handler, int port) : m_Handler(std::move(handler))
+{
+    m_Listen = ListenOnLoopback(port, 16, m_Port, m_Error);
+    if (m_Listen >= 0)
+        m_Thread = std::thread([this] { Serve(); });
 }
 
 HttpServer::~HttpServer()

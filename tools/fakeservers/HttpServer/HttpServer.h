@@ -44,6 +44,12 @@ struct Reply
     bool silent = false;     // no answer: the connection stays open until the client or the server ends it
 };
 
+// A listening TCP socket on 127.0.0.1 (port 0: the system picks one), or -1
+// with the reason in error; boundPort is the port it listens on.
+int ListenOnLoopback(int port, int backlog, int& boundPort, std::string& error);
+// The address a socket is bound to, as "a.b.c.d:port".
+std::string BoundAddress(int socket);
+
 // Reads a request's head (everything before the blank line, without it):
 // the request line and the header lines. False for a head that is not one;
 // bodyLength is the Content-Length (0 without one), which may exceed the limit.
@@ -63,6 +69,7 @@ public:
     bool Listening() const { return m_Listen >= 0; }
     const std::string& Error() const { return m_Error; }
     int Port() const { return m_Port; }
+    std::string Address() const { return BoundAddress(m_Listen); }
     std::string URL(const std::string& path) const;
 
     // Every request read whole, in arrival order.
