@@ -101,6 +101,35 @@ const ScriptType* TypeOf()
         return ByValueType(ClassOf<std::remove_cv_t<F>>());
 }
 
+// A type in a member's shape, as data: the getter of its class and whether it
+// is passed by reference. The getter is the class's own KeltoStaticClass
+// (out of line for every class a KELTO_DEFINE defines) or the primitive's,
+// so naming a type in a shape costs no function of its own.
+using ClassGetter = ScriptClass* (*)();
+struct TypeShape
+{
+    ClassGetter klass;
+    bool byRef;
+};
+template <class T>
+constexpr ClassGetter ClassGetterOf()
+{
+    if constexpr (std::is_same_v<T, void*>)
+        return &ClassTraits<void*>::Get;
+    else if constexpr (std::is_pointer_v<T>)
+        return ClassGetterOf<std::remove_cv_t<std::remove_pointer_t<T>>>();
+    else if constexpr (IsRef<T>::value)
+        return ClassGetterOf<std::remove_cv_t<typename T::Element>>();
+    else if constexpr (std::is_class_v<T>)
+        return &T::KeltoStaticClass;
+    else
+        return &ClassTraits<T>::Get;
+}
+template <class F>
+inline constexpr TypeShape kTypeShape{ClassGetterOf<std::remove_cvref_t<F>>(), std::is_reference_v<F>};
+// The record's type of a type in a shape (out of line).
+const ScriptType* TypeFromShape(const TypeShape& type);
+
 // ---- Object casts -------------------------------------------------------------
 template <class C>
 C* ObjectCast(System::Object* object)
@@ -189,11 +218,12 @@ decltype(auto) ArgFrom(void* p)
 // (their classes may be registered then), out of line: a list of getters
 // keeps the vector and string work out of every class's definition.
 using TypeGetter = const ScriptType* (*)();
-// The null-ended list of a parameter list's types, shared by every method with it.
+// The list of a parameter list's types, ended by one without a class,
+// shared by every method with it.
 template <class... A>
 struct ParameterTypes
 {
-    static constexpr TypeGetter kList[sizeof...(A) + 1] = {&TypeOf<A>..., nullptr};
+    static constexpr TypeShape kList[sizeof...(A) + 1] = {kTypeShape<A>..., TypeShape{nullptr, false}};
 };
 
 // What a method's C++ type says: its result, its class (void for a static
@@ -211,7 +241,7 @@ struct SignatureOf
     using Class = C;
     using Parameters = TypeList<A...>;
     static constexpr size_t kArity = sizeof...(A);
-    static constexpr const TypeGetter* kParameters = ParameterTypes<A...>::kList;
+    static constexpr const TypeShape* kParameters = ParameterTypes<A...>::kList;
 };
 template <class F>
 struct FunctionTraits;
@@ -287,8 +317,8 @@ using InvokerOf = Invoker<typename S::Return, typename S::Class, typename S::Par
 struct MethodShape
 {
     bool isStatic;
-    TypeGetter returnType;
-    const TypeGetter* parameters;
+    TypeShape returnType;
+    const TypeShape* parameters;
     MethodInvoker invoker;
     const void* entry;
     bool entryIsMember;
@@ -301,7 +331,7 @@ struct MethodShapeOf
     static constexpr auto kFunction = Fn;
     static constexpr MethodShape kShape{
         Traits::kStatic,
-        &TypeOf<typename Traits::Return>,
+        kTypeShape<typename Traits::Return>,
         Traits::kParameters,
         &InvokerOf<Fn>::template Call<Fn>,
         &kFunction,
@@ -694,7 +724,7 @@ struct MemberShape
     };
     Kind kind = kNone;
     const char* name = nullptr;
-    TypeGetter type = nullptr;
+    TypeShape type = {nullptr, false};
     // The member pointer (an offset in the Itanium C++ ABI) of an instance
     // field, or the address of a static field's storage.
     const void* place = nullptr;
@@ -758,7 +788,7 @@ consteval MemberShape ShapeOf()
         using Kind = FieldKind<std::remove_cv_t<decltype(place)>>;
         shape.kind = Kind::kKind;
         shape.name = E::kName;
-        shape.type = &TypeOf<typename Kind::Type>;
+        shape.type = kTypeShape<typename Kind::Type>;
         if constexpr (Kind::kKind != MemberShape::kLiteral)
             shape.place = &kPlaceOf<place>;
         if constexpr (requires { E::kKeltoOptions; })
@@ -767,16 +797,6 @@ consteval MemberShape ShapeOf()
     }
 }
 
-// The declared members of a class as one table of data, entered by one call.
-template <class T, int... I>
-void AddDeclaredMembers(ScriptClass* k, std::integer_sequence<int, I...>)
-{
-    if constexpr (sizeof...(I) != 0)
-    {
-        static constexpr MemberShape kMembers[] = {ShapeOf<T, decltype(T::template KeltoEntryOf<I + 1>())>()...};
-        EnterMembers(k, kMembers, sizeof...(I));
-    }
-}
 
 // Picks one of several overloads of a member of C by its type: a member
 // function (const or not) or a static one. The candidates are plain
@@ -837,69 +857,123 @@ struct MadeAs<T>
     static_assert(sizeof(type) == sizeof(T), "an instance adds no fields to its implementation");
 };
 
+// Makes the C++ object in memory the collector handed out cleared: default
+// initialisation (its vtable and the members' own initialisers), without the
+// zeroing a value initialisation would store again.
 template <class T>
 System::Object* ConstructAs(void* memory)
 {
-    return new (memory) T();
+    return new (memory) T;
 }
 
-template <class T>
-void DefineFromDeclaration(ScriptClass* k)
+// A class's whole definition as data, which the registry enters in one call
+// (DefineClassFromShape): its kind, its object or value shape, its declared
+// members, and the functions only some classes have.
+struct ClassShape
 {
+    enum Kind : uint8_t
+    {
+        kReference,
+        kInterface,
+        kValue,
+    };
+    Kind kind = kReference;
+    ObjectShape object{};
+    uint32_t valueSize = 0;
+    const MemberShape* members = nullptr;
+    size_t memberCount = 0;
+    uint32_t flags = 0;                          // the lighter class line's class flags
+    DefineFunction declare = nullptr;            // a generic class's KeltoDeclare block
+    MethodInvoker scriptConstructor = nullptr;   // ".ctor" over Ctor()
+};
+ScriptClass* DefineClassFromShape(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
+                                  const ClassShape& shape);
+// The same with the namespace and name of the C++ class whose mangled name is
+// given (see DefineClassNamedAfter).
+ScriptClass* DefineClassFromShapeNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
+                                            const ClassShape& shape);
+
+template <class T, int... I>
+struct DeclaredMembers
+{
+    static constexpr MemberShape kList[] = {ShapeOf<T, decltype(T::template KeltoEntryOf<I + 1>())>()...};
+};
+template <class T>
+void RunDeclareBlock(ScriptClass* k)
+{
+    ClassBuilder<T> builder(k);
+    T::KeltoDeclare(builder);
+}
+// The script constructor, as scripting_object_invoke_default_constructor finds it.
+template <class T>
+System::Object* CallScriptConstructor(System::Object* self, void**)
+{
+    static_cast<T*>(self)->Ctor();
+    return nullptr;
+}
+template <class T>
+consteval int MemberCountOf()
+{
+    if constexpr (requires { requires T::kKeltoMemberList; })
+        return DeclaredMemberCount<T>();
+    else
+        return 0;
+}
+
+template <class T, int... I>
+consteval ClassShape MakeClassShape(std::integer_sequence<int, I...>)
+{
+    ClassShape shape;
     if constexpr (std::is_base_of_v<System::Object, T>)
     {
         static_assert(std::is_same_v<DeclaredSelf<T>, T>, "the class lacks its KELTO_SCRIPT_CLASS line");
         using Made = typename MadeAs<T>::type;
-        ObjectShape shape{};
         if constexpr (!std::is_same_v<typename T::Super, void>)
         {
             static_assert(kDeclaresItsParent<T>, "KELTO_SCRIPT_CLASS names a parent that is not the class's C++ parent");
-            shape.parent = &ClassOf<typename T::Super>;
+            shape.object.parent = &T::Super::KeltoStaticClass;
         }
-        shape.instanceSize = sizeof(T);
+        shape.object.instanceSize = sizeof(T);
         if constexpr (!std::is_abstract_v<Made>)
-            shape.construct = &ConstructAs<Made>;
-        shape.hasFinalizer = DeclaresFinalizer<T>;
-        SetObjectShape(k, shape);
+            shape.object.construct = &ConstructAs<Made>;
+        shape.object.hasFinalizer = DeclaresFinalizer<T>;
+        if constexpr (!std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
+            shape.scriptConstructor = &CallScriptConstructor<T>;
     }
     else if constexpr (DeclaresInterface<T>)
-    {
-        AddClassFlags(k, kClassInterface | kClassAbstract);
-    }
+        shape.kind = ClassShape::kInterface;
     else
     {
         // Copied bit for bit; a Ref field's assignment is the write barrier's, so
         // whole values are assigned field by field through it.
         static_assert(std::is_trivially_copy_constructible_v<T> && std::is_trivially_destructible_v<T>,
                       "script value types are copied bit for bit");
-        SetValueShape(k, sizeof(T));
+        shape.kind = ClassShape::kValue;
+        shape.valueSize = sizeof(T);
     }
-    if constexpr (requires { T::kKeltoMemberList; })
+    if constexpr (sizeof...(I) != 0)
     {
-        if constexpr (T::kKeltoMemberList)
-            AddDeclaredMembers<T>(k, std::make_integer_sequence<int, DeclaredMemberCount<T>()>{});
-        else if constexpr (T::kKeltoClassFlags != 0)
-            AddClassFlags(k, T::kKeltoClassFlags);
+        shape.members = DeclaredMembers<T, I...>::kList;
+        shape.memberCount = sizeof...(I);
     }
+    if constexpr (requires { requires !T::kKeltoMemberList; })
+        shape.flags = T::kKeltoClassFlags;
     if constexpr (!requires { requires !T::kKeltoDeclareBlock; })
-    {
-        ClassBuilder<T> builder(k);
-        T::KeltoDeclare(builder);
-    }
-    // The script constructor, as scripting_object_invoke_default_constructor finds it.
-    if constexpr (std::is_base_of_v<System::Object, T> && !std::is_abstract_v<T> && requires(T* t) { t->Ctor(); })
-        AddScriptConstructor(k, [](System::Object* self, void**) -> System::Object* {
-            static_cast<T*>(self)->Ctor();
-            return nullptr;
-        });
+        shape.declare = &RunDeclareBlock<T>;
+    return shape;
 }
+template <class T>
+struct ClassShapeOf
+{
+    static constexpr ClassShape kShape = MakeClassShape<T>(std::make_integer_sequence<int, MemberCountOf<T>()>{});
+};
 
 template <class T>
 ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name)
 {
     if (ScriptClass* k = ReadyClass(slot))
         return k;
-    return DefineClassSlow(slot, assembly, nameSpace, name, &DefineFromDeclaration<T>);
+    return DefineClassFromShape(slot, assembly, nameSpace, name, ClassShapeOf<T>::kShape);
 }
 // The same with the script namespace and name taken from the C++ name.
 template <class T>
@@ -907,7 +981,7 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
 {
     if (ScriptClass* k = ReadyClass(slot))
         return k;
-    return DefineClassNamedAfter(slot, assembly, typeid(T).name(), &DefineFromDeclaration<T>);
+    return DefineClassFromShapeNamedAfter(slot, assembly, typeid(T).name(), ClassShapeOf<T>::kShape);
 }
 
 // ---- Generic instances over script classes ---------------------------------------
@@ -919,8 +993,8 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
 // converts its elements at its typed members: its record is a copy of that
 // one's (its fields, methods and invokers, with the argument in place of
 // System::Object in their types), so a file that names List<Unit*> compiles
-// none of the registration, and every shared invoker works on a real base of
-// the object it is given.
+// none of its members' registration, and every shared invoker works on a real
+// base of the object it is given.
 template <class T>
 concept SharedElement = std::is_pointer_v<T> && std::is_class_v<std::remove_pointer_t<T>> &&
                         !std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, System::Object> &&
@@ -937,38 +1011,54 @@ inline constexpr bool kInstanceInLibrary = false;
 template <class T>
 ScriptClass* LibraryInstanceClass();
 template <class B>
-ScriptClass* ImplementationClass()
+constexpr ClassGetter ImplementationGetter()
 {
     if constexpr (kInstanceInLibrary<B>)
-        return LibraryInstanceClass<B>();
+        return &LibraryInstanceClass<B>;
     else
-        return B::KeltoStaticClass();
+        return &B::KeltoStaticClass;
+}
+template <class B>
+ScriptClass* ImplementationClass()
+{
+    return ImplementationGetter<B>()();
 }
 
-// Makes `klass` the instance of `shared`'s generic definition with
-// `argument` as its type argument `index`, in place of System::Object;
-// `construct` makes its C++ objects.
+// An instance that shares an implementation, as data: the implementation's
+// record, the argument it has in place of System::Object (and which of the
+// type arguments that is), how to make the instance's C++ objects and those
+// of the argument's arrays.
+struct SharedShape
+{
+    ClassGetter shared;
+    int index;
+    ClassGetter argument;
+    ConstructFunction construct;
+    ConstructFunction argumentArray;
+};
+// Makes the instance's record a copy of the implementation's, with the
+// argument in place of System::Object in its types (ShareInstance), and
+// tells the argument's class how to make its arrays, so that the
+// implementation's element arrays are of the argument's C++ class too.
+ScriptClass* DefineSharedInstance(ClassSlot& slot, const char* nameSpace, const char* name, const SharedShape& shape);
 void ShareInstance(ScriptClass* klass, ScriptClass* shared, int index, ScriptClass* argument,
                    ConstructFunction construct);
 
 template <class T, class Shared, int Index, class Argument>
-void DefineSharedInstance(ScriptClass* k)
+struct SharedShapeOf
 {
     static_assert(sizeof(T) == sizeof(Shared), "an instance adds no fields to its implementation");
-    ShareInstance(k, ImplementationClass<Shared>(), Index, ClassOf<Argument>(), &ConstructAs<T>);
-    // Arrays of the argument made by their class alone are of their C++ type
-    // too, so the implementation's arrays are Array<Argument> objects.
-    Array<Argument>::ElementClass();
-}
+    static constexpr SharedShape kShape{ImplementationGetter<Shared>(), Index, ClassGetterOf<Argument>(),
+                                        &ConstructAs<T>, &Array<Argument>::Construct};
+};
 template <class T, class Shared, int Index, class Argument>
 ScriptClass* EnsureSharedInstance(ClassSlot& slot)
 {
     if (ScriptClass* k = ReadyClass(slot))
         return k;
-    return DefineClassSlow(slot, kCoreAssembly, Shared::kKeltoNameSpace, Shared::kKeltoName,
-                           &DefineSharedInstance<T, Shared, Index, Argument>);
+    return DefineSharedInstance(slot, Shared::kKeltoNameSpace, Shared::kKeltoName,
+                                SharedShapeOf<T, Shared, Index, Argument>::kShape);
 }
-
 }  // namespace Kelto
 
 // The assembly a class defined with KELTO_DEFINE belongs to, found from its

@@ -474,7 +474,7 @@ System::Object* AllocateObject(ScriptClass* klass)
 
 System::Object* ConstructValueBox(void* memory)
 {
-    return new (memory) System::ValueType();
+    return new (memory) System::ValueType;
 }
 
 System::Array* NewArray(ScriptClass* elementClass, int32_t length, System::Object* (*construct)(void*))
@@ -961,10 +961,10 @@ void CheckPointerFree(ScriptClass* k)
             return;
         }
 }
-}  // namespace
 
-ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
-                             DefineFunction define)
+// DefineClassSlow, with `define` called with `context`.
+ScriptClass* DefineClassWith(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
+                             void (*define)(ScriptClass* klass, const void* context), const void* context)
 {
     if (ScriptClass* ready = ReadyClass(slot))
         return ready;
@@ -982,7 +982,7 @@ ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* 
     k->byrefType = ScriptType{kTypeClass, k, true};
     created.store(k, std::memory_order_release);
     r.allClasses.insert(k);
-    define(k);
+    define(k, context);
     if (k->pointerFree && !k->isPrimitive && !k->isEnum)
         CheckPointerFree(k);
 
@@ -1011,12 +1011,41 @@ ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* 
     return k;
 }
 
-ScriptClass* DefineClassNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
-                                   DefineFunction define)
+void CallDefine(ScriptClass* klass, const void* define)
+{
+    (*static_cast<const DefineFunction*>(define))(klass);
+}
+
+void EnterClassShape(ScriptClass* k, const void* context)
+{
+    const ClassShape& shape = *static_cast<const ClassShape*>(context);
+    switch (shape.kind)
+    {
+        case ClassShape::kReference:
+            SetObjectShape(k, shape.object);
+            break;
+        case ClassShape::kInterface:
+            AddClassFlags(k, kClassInterface | kClassAbstract);
+            break;
+        case ClassShape::kValue:
+            SetValueShape(k, shape.valueSize);
+            break;
+    }
+    if (shape.members != nullptr)
+        EnterMembers(k, shape.members, shape.memberCount);
+    if (shape.flags != 0)
+        AddClassFlags(k, shape.flags);
+    if (shape.declare != nullptr)
+        shape.declare(k);
+    if (shape.scriptConstructor != nullptr)
+        AddScriptConstructor(k, shape.scriptConstructor);
+}
+
+// The script namespace and name of the C++ class whose mangled name is given.
+void SplitNativeName(const char* mangledName, MetaString& nameSpace, MetaString& name)
 {
     int status = 0;
     char* demangled = abi::__cxa_demangle(mangledName, nullptr, nullptr, &status);
-    MetaString nameSpace, name;
     const char* cursor = status == 0 && demangled != nullptr ? demangled : mangledName;
     // "a::b::C": every part but the last, dotted, is the namespace.
     while (const char* separator = std::strstr(cursor, "::"))
@@ -1032,7 +1061,37 @@ ScriptClass* DefineClassNamedAfter(ClassSlot& slot, const char* assembly, const 
     }
     name = cursor;
     std::free(demangled);
+}
+}  // namespace
+
+ScriptClass* DefineClassSlow(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
+                             DefineFunction define)
+{
+    return DefineClassWith(slot, assembly, nameSpace, name, &CallDefine, &define);
+}
+
+ScriptClass* DefineClassNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
+                                   DefineFunction define)
+{
+    MetaString nameSpace, name;
+    SplitNativeName(mangledName, nameSpace, name);
     return DefineClassSlow(slot, assembly, nameSpace.c_str(), name.c_str(), define);
+}
+
+ScriptClass* DefineClassFromShape(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
+                                  const ClassShape& shape)
+{
+    return DefineClassWith(slot, assembly, nameSpace, name, &EnterClassShape, &shape);
+}
+
+ScriptClass* DefineClassFromShapeNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
+                                            const ClassShape& shape)
+{
+    if (ScriptClass* ready = ReadyClass(slot))
+        return ready;
+    MetaString nameSpace, name;
+    SplitNativeName(mangledName, nameSpace, name);
+    return DefineClassFromShape(slot, assembly, nameSpace.c_str(), name.c_str(), shape);
 }
 
 ScriptClass* GetArrayClass(ScriptClass* element)
@@ -1059,7 +1118,7 @@ ScriptClass* GetArrayClass(ScriptClass* element)
     k->instanceSize = kArrayDataOffset;
     k->valueSize = sizeof(void*);
     k->pointerFree = element->isPrimitive || element->isEnum || (element->isValueType && element->pointerFree);
-    k->construct = [](void* memory) -> System::Object* { return new (memory) System::Array(); };
+    k->construct = [](void* memory) -> System::Object* { return new (memory) System::Array; };
     k->byvalType = ScriptType{kTypeSZArray, k, false};
     k->byrefType = ScriptType{kTypeSZArray, k, true};
     k->complete.store(true);
@@ -1177,6 +1236,12 @@ ScriptMethod* AddMethod(ScriptClass* klass, const char* name, bool isStatic, Typ
     return m;
 }
 
+const ScriptType* TypeFromShape(const TypeShape& type)
+{
+    ScriptClass* k = type.klass();
+    return type.byRef ? &k->byrefType : &k->byvalType;
+}
+
 ScriptMethod* AddMethod(ScriptClass* klass, const char* name, const MethodShape& shape)
 {
     const void* entry;
@@ -1194,8 +1259,13 @@ ScriptMethod* AddMethod(ScriptClass* klass, const char* name, const MethodShape&
         std::memcpy(&function, shape.entry, sizeof function);
         entry = reinterpret_cast<const void*>(function);
     }
-    return AddMethod(klass, name, shape.isStatic, shape.returnType, shape.invoker, shape.parameters, entry,
-                     shape.nativeClass->name());
+    ScriptMethod* m = AddMethod(klass, name, shape.isStatic, TypeFromShape(shape.returnType), shape.invoker);
+    for (const TypeShape* p = shape.parameters; p->klass != nullptr; ++p)
+        m->parameters.push_back(TypeFromShape(*p));
+    m->nativeEntry = entry;
+    m->nativeClassName = shape.nativeClass->name();
+    FinishMethod(m);
+    return m;
 }
 
 ScriptProperty* AddProperty(ScriptClass* klass, const char* name, const MethodShape& getter, const MethodShape* setter)
@@ -1227,18 +1297,20 @@ void EnterMembers(ScriptClass* klass, const MemberShape* members, size_t count)
                 static_assert(sizeof(int ScriptClass::*) == sizeof(ptrdiff_t), "data member pointers of the Itanium C++ ABI");
                 ptrdiff_t offset;
                 std::memcpy(&offset, m->place, sizeof offset);
-                field = AddInstanceField(klass, m->name, m->type, static_cast<int32_t>(offset));
+                field = AddField(klass, m->name, TypeFromShape(m->type), kFieldPublic,
+                                 static_cast<int32_t>(offset) + (klass->isValueType ? static_cast<int32_t>(kBoxOffset) : 0),
+                                 nullptr);
                 break;
             }
             case MemberShape::kStaticField:
             {
                 void* address;
                 std::memcpy(&address, m->place, sizeof address);
-                field = AddField(klass, m->name, m->type, kFieldPublic | kFieldStatic, 0, address);
+                field = AddField(klass, m->name, TypeFromShape(m->type), kFieldPublic | kFieldStatic, 0, address);
                 break;
             }
             case MemberShape::kLiteral:
-                field = AddField(klass, m->name, m->type, kFieldPrivate | kFieldStatic | kFieldLiteral, 0, nullptr);
+                field = AddField(klass, m->name, TypeFromShape(m->type), kFieldPrivate | kFieldStatic | kFieldLiteral, 0, nullptr);
                 break;
             case MemberShape::kMethod:
                 AddMethod(klass, m->name, *m->method);
@@ -1321,7 +1393,23 @@ void ShareInstance(ScriptClass* klass, ScriptClass* shared, int index, ScriptCla
     }
 }
 
-System::Array* NewArgumentArray(ScriptClass* klass, int index, int32_t length, ConstructFunction fallback)
+namespace
+{
+void EnterSharedShape(ScriptClass* k, const void* context)
+{
+    const SharedShape& shape = *static_cast<const SharedShape*>(context);
+    ScriptClass* argument = shape.argument();
+    ShareInstance(k, shape.shared(), shape.index, argument, shape.construct);
+    TypedElementClass(argument, shape.argumentArray);
+}
+}  // namespace
+
+ScriptClass* DefineSharedInstance(ClassSlot& slot, const char* nameSpace, const char* name, const SharedShape& shape)
+{
+    return DefineClassWith(slot, kCoreAssembly, nameSpace, name, &EnterSharedShape, &shape);
+}
+
+System::Array* NewArgumentArray(ScriptClass* klass, int index, int32_t length)
 {
     // The class itself, or the first of its parents, with the argument.
     const size_t argument = static_cast<size_t>(index);
@@ -1329,7 +1417,7 @@ System::Array* NewArgumentArray(ScriptClass* klass, int index, int32_t length, C
         klass = klass->parent;
     ScriptClass* element = klass != nullptr ? klass->genericArguments[argument] : System::Object::KeltoStaticClass();
     ConstructFunction construct = element->typedArrayConstruct.load(std::memory_order_acquire);
-    return NewArray(element, length, construct != nullptr ? construct : fallback);
+    return NewArray(element, length, construct != nullptr ? construct : &Array<System::Object*>::Construct);
 }
 
 MetaString TypeName(const ScriptType* type)

@@ -214,6 +214,8 @@ KELTO_DEFINE(Enum)
 
 KELTO_DEFINE(Type)
 
+void Object::Finalize() {}
+
 String* Type::get_Name()
 {
     return String::FromUTF8(m_Class ? m_Class->name.c_str() : "");

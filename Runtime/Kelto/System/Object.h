@@ -34,7 +34,7 @@ public:
     KELTO_METHOD_DECL(virtual int32_t, GetHashCode, ());
     // Runs after a collection, on the thread that called Kelto::Collect or
     // Kelto::RunPendingFinalizers (classes with KELTO_FINALIZER only).
-    KELTO_METHOD_DECL(virtual void, Finalize, ()) {}
+    KELTO_METHOD_DECL(virtual void, Finalize, ());
     KELTO_METHOD_DECL(Type*, GetType, ());
 
     // Script objects are made only by the runtime (Kelto::New and the backend):
@@ -315,7 +315,7 @@ public:
     using Self = Array;
     static ScriptClass* KeltoStaticClass() { return GetArrayClass(ElementClass()); }
     static Array* New(int32_t length);
-    static System::Object* Construct(void* memory) { return new (memory) Array(); }
+    static System::Object* Construct(void* memory) { return new (memory) Array; }
 
     // The element class, told how to make arrays of T.
     static ScriptClass* ElementClass() { return TypedElementClass(ClassOf<T>(), &Construct); }
@@ -363,9 +363,9 @@ Array<T>* Array<T>::New(int32_t length)
 
 // An array of `length` elements of the argument `index` of a generic class's
 // record, made as the C++ class that the argument's arrays are told of
-// (`fallback` where none is): what an implementation shared by several
-// instances holds its elements in.
-System::Array* NewArgumentArray(ScriptClass* klass, int index, int32_t length, ConstructFunction fallback);
+// (Array<System::Object*> where none is): what an implementation shared by
+// several instances holds its elements in.
+System::Array* NewArgumentArray(ScriptClass* klass, int index, int32_t length);
 
 // A new array for the elements of a collection, the type argument `index` of
 // `owner`'s class: of the argument's class, where the implementation over
@@ -374,7 +374,7 @@ template <class T>
 Array<T>* NewElements(const System::Object* owner, int index, int32_t length)
 {
     if constexpr (std::is_same_v<T, System::Object*>)
-        return static_cast<Array<T>*>(NewArgumentArray(owner->GetKeltoClass(), index, length, &Array<T>::Construct));
+        return static_cast<Array<T>*>(NewArgumentArray(owner->GetKeltoClass(), index, length));
     else
         return Array<T>::New(length);
 }
