@@ -3,6 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+CGPoint UITouch::InView(const CGPoint& p, const UIView* view) const
+{
+    if (window == nullptr || view == nullptr)
+        return p;
+    return view->ConvertPointFromView(p, window);
+}
+
 TouchTracker& TouchTracker::Get()
 {
     static TouchTracker tracker;
@@ -61,7 +68,7 @@ void TouchTracker::PointerDown(int64_t pointer, float x, float y, double time)
     touch->identity = m_NextIdentity++;
     touch->view = target;
     touch->timestamp = time;
-    touch->location = touch->previousLocation = CGPoint {x, y};
+    touch->location = touch->previousLocation = touch->startLocation = CGPoint {x, y};
     const bool series = m_LastTapTime >= 0 && time - m_LastTapTime <= kMultiTapSeconds &&
                         std::hypot(x - m_LastTapPoint.x, y - m_LastTapPoint.y) <= kMultiTapPoints;
     touch->tapCount = series ? m_LastTapCount + 1 : 1;

@@ -32,11 +32,19 @@ public:
     // Points in the window, origin at the top left.
     CGPoint location;
     CGPoint previousLocation;
+    CGPoint startLocation;
+    // The window of a touch sent through UIWindow::SendTouch, whose points
+    // convert into its views; the tracker's touches have none.
+    UIWindow* window = nullptr;
 
-    // The views of this shell fill their window from its origin, so a point
-    // in the window is the same point in any of them.
-    CGPoint LocationInView(const UIView*) const { return location; }
-    CGPoint PreviousLocationInView(const UIView*) const { return previousLocation; }
+    // The shell's views fill their window from its origin, so for the
+    // tracker's touches a point in the window is the same point in any of
+    // them; a window's touches convert (null: the window's coordinates).
+    CGPoint LocationInView(const UIView* view) const { return InView(location, view); }
+    CGPoint PreviousLocationInView(const UIView* view) const { return InView(previousLocation, view); }
+
+private:
+    CGPoint InView(const CGPoint& p, const UIView* view) const;
 };
 
 struct UIEvent
