@@ -7,7 +7,6 @@ UIViewController::UIViewController() = default;
 
 UIViewController::~UIViewController()
 {
-    *m_Alive = false;
     if (m_Presenting != nullptr && m_Presenting->m_Presented == this)
         m_Presenting->m_Presented = nullptr;
     if (m_Presented != nullptr && m_Presented->m_Presenting == this)
@@ -209,7 +208,7 @@ void UIViewController::FinishDismissal(UIViewController* presented, bool animate
         BeginAppearanceTransition(true, animated);
     std::vector<std::weak_ptr<bool>> alive;
     for (UIViewController* c : stack)
-        alive.push_back(c->m_Alive);
+        alive.push_back(c->Liveness());
     // The step is dropped when this controller goes; the presented ones are checked one by one.
     AfterTransition(animated, [this, stack, alive, presenterReappears, completion = std::move(completion)] {
         m_Transition = Transition::None;

@@ -194,17 +194,27 @@ public:
     static UIResponder* FirstResponder();
     // The controller, for a controller; a view answers null.
     virtual UIViewController* AsViewController() { return nullptr; }
+    // Gives the role up without asking (forced end of editing).
+    virtual void EndEditingForced()
+    {
+        if (IsFirstResponder())
+            SetFirstResponder(nullptr);
+    }
+    // Expires when the responder goes: what runs later holds it.
+    std::weak_ptr<bool> Liveness() const { return m_Alive; }
 
     // The touches of one callback, in delivery order, and the event with
-    // all the live touches.
-    virtual void TouchesBegan(const std::vector<UITouch*>&, const UIEvent&) {}
-    virtual void TouchesMoved(const std::vector<UITouch*>&, const UIEvent&) {}
-    virtual void TouchesEnded(const std::vector<UITouch*>&, const UIEvent&) {}
-    virtual void TouchesCancelled(const std::vector<UITouch*>&, const UIEvent&) {}
+    // all the live touches. Unless overridden they go on to the next
+    // responder, as the platform's do.
+    virtual void TouchesBegan(const std::vector<UITouch*>& touches, const UIEvent& event);
+    virtual void TouchesMoved(const std::vector<UITouch*>& touches, const UIEvent& event);
+    virtual void TouchesEnded(const std::vector<UITouch*>& touches, const UIEvent& event);
+    virtual void TouchesCancelled(const std::vector<UITouch*>& touches, const UIEvent& event);
 
 protected:
     // The role moves to this responder (after the previous one resigned).
     static void SetFirstResponder(UIResponder* responder);
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 
 // A layer's drawing settings; nothing is drawn, tests read them.
@@ -462,17 +472,14 @@ public:
 
     UIViewController* AsViewController() override { return this; }
     UIResponder* NextResponder() const override;
-    // Expires when the controller goes: what runs later holds it.
-    std::weak_ptr<bool> Liveness() const { return m_Alive; }
 
 protected:
     // The children whose appearance follows this controller's (all of them
     // unless a container says otherwise).
     virtual std::vector<UIViewController*> AppearanceChildren() { return m_Children; }
-    // Runs after a transition: the next turn, or after the animation.
+    // Runs after a transition (the next turn, or after the animation)
+    // unless the controller went meanwhile.
     void AfterTransition(bool animated, std::function<void()> step);
-    // Set while a controller lives; deferred steps hold it weakly.
-    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 
 private:
     enum class Appearance

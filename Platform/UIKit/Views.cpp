@@ -65,6 +65,30 @@ bool UIResponder::ResignFirstResponder()
     return true;
 }
 
+void UIResponder::TouchesBegan(const std::vector<UITouch*>& touches, const UIEvent& event)
+{
+    if (UIResponder* next = NextResponder())
+        next->TouchesBegan(touches, event);
+}
+
+void UIResponder::TouchesMoved(const std::vector<UITouch*>& touches, const UIEvent& event)
+{
+    if (UIResponder* next = NextResponder())
+        next->TouchesMoved(touches, event);
+}
+
+void UIResponder::TouchesEnded(const std::vector<UITouch*>& touches, const UIEvent& event)
+{
+    if (UIResponder* next = NextResponder())
+        next->TouchesEnded(touches, event);
+}
+
+void UIResponder::TouchesCancelled(const std::vector<UITouch*>& touches, const UIEvent& event)
+{
+    if (UIResponder* next = NextResponder())
+        next->TouchesCancelled(touches, event);
+}
+
 // --- Views ---
 
 UIView::UIView(const CGRect& frame)
@@ -438,7 +462,7 @@ bool UIView::EndEditing(bool force)
         return true;
     const bool resigned = view->ResignFirstResponder();
     if (!resigned && force)
-        SetFirstResponder(nullptr);
+        view->EndEditingForced();
     return resigned || force;
 }
 
