@@ -419,17 +419,32 @@ TEST(JsonTablesTest, ColumnsOfThousandsOfTextsMapAndShareThem)
 // rows' list is made at once.
 TEST(JsonTablesTest, RepeatedTextsOfATableShareOneString)
 {
-    const std::string text =
-        R"({"ModelList": [{"ItemID": 1, "Name": "key"}, {"ItemID": 2, "Name": "key"}, {"ItemID": 3, "Name": "lock"}]})";
+    // The same texts read in different ways: plain, with an escape, of 16
+    // bytes and more, near the end of the text.
+    const std::string text = R"({"ModelList": [{"ItemID": 1, "Name": "key"}, {"ItemID": 2, "Name": "key"},)"
+                             R"( {"ItemID": 3, "Name": "lock"}, {"ItemID": 4, "Name": "k\u0065y"},)"
+                             R"( {"Name": "exactly twenty-four byte"}, {"Name": "\u0065xactly twenty-four byte"},)"
+                             R"( {"Name": "a text past twenty-four bytes"}, {"Name": "a text past twenty-four byt\u0065s"},)"
+                             R"( {"Name": "exactly twenty-four byte"}, {"Name": "sixteen bytes ok"},)"
+                             R"( {"Name": "sixt\u0065en bytes ok"}, {"Name": "key"}]})";
     auto* bytes = Kelto::Array<uint8_t>::New(static_cast<int32_t>(text.size()));
     std::memcpy(bytes->Elements(), text.data(), text.size());
-    auto* table = JsonUtil::ToObject<configrows::GoodsTable>(bytes);
-    ASSERT_EQ(table->ModelList->get_Count(), 3);
+    auto* rows = JsonUtil::ToObject<configrows::GoodsTable>(bytes)->ModelList.Get();
+    ASSERT_EQ(rows->get_Count(), 12);
     // A list of rows is built at its end, at its size (a run of adds would
-    // have left room for four).
-    EXPECT_EQ(table->ModelList->get_Capacity(), 3);
-    EXPECT_EQ(table->ModelList->get_Item(0)->Name.Get(), table->ModelList->get_Item(1)->Name.Get());
-    EXPECT_EQ(table->ModelList->get_Item(2)->Name->ToUTF8(), "lock");
-    EXPECT_EQ(table->ModelList->get_Item(2)->ItemID, 3);
+    // have left room for sixteen).
+    EXPECT_EQ(rows->get_Capacity(), 12);
+    auto name = [&](int32_t i) { return rows->get_Item(i)->Name.Get(); };
+    EXPECT_EQ(name(0), name(1));
+    EXPECT_EQ(name(0), name(3));
+    EXPECT_EQ(name(0), name(11));
+    EXPECT_EQ(name(4), name(5));
+    EXPECT_EQ(name(4), name(8));
+    EXPECT_EQ(name(6), name(7));
+    EXPECT_EQ(name(9), name(10));
+    EXPECT_EQ(name(2)->ToUTF8(), "lock");
+    EXPECT_EQ(name(6)->ToUTF8(), "a text past twenty-four bytes");
+    EXPECT_EQ(name(9)->ToUTF8(), "sixteen bytes ok");
+    EXPECT_EQ(rows->get_Item(2)->ItemID, 3);
 }
 }  // namespace
