@@ -164,8 +164,8 @@ struct ShellProcess
 
     bool Prepare(const char* description = kShellData.c_str())
     {
-        char pattern[] = "/tmp/ludra-shell-XXXXXX";
-        if (mkdtemp(pattern) == nullptr)
+        std::string pattern = ::testing::TempDir() + "ludra-shell-XXXXXX";
+        if (mkdtemp(pattern.data()) == nullptr)
             return false;
         root = pattern;
         SetShellDataRoot(root);
@@ -693,8 +693,8 @@ class ViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ludra-views-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = ::testing::TempDir() + "ludra-views-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetShellDataRoot(m_Root);
         std::filesystem::create_directories(m_Root + "/app");

@@ -176,10 +176,10 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     const char* displayName = std::getenv("DISPLAY");
     if (player == nullptr || displayName == nullptr)
         GTEST_SKIP() << "needs DISPLAY and LUDRA_HEADLESS (the ctest ShellWindowUnderXvfb sets both)";
-    const std::string data = playerdata::WritePlayerDataFolder(kWindowData.c_str());
+    const std::string data = playerdata::WritePlayerDataFolder(kWindowData.c_str(), (::testing::TempDir() + "ludra-player-XXXXXX").c_str());
     ASSERT_FALSE(data.empty());
-    char rootPattern[] = "/tmp/ludra-window-root-XXXXXX";
-    ASSERT_NE(mkdtemp(rootPattern), nullptr);
+    std::string rootPattern = ::testing::TempDir() + "ludra-window-root-XXXXXX";
+    ASSERT_NE(mkdtemp(rootPattern.data()), nullptr);
     WindowedPlayer running;
     ASSERT_TRUE(running.Start(player, data, rootPattern));
 
@@ -297,8 +297,8 @@ TEST(ShellWindow, TheWindowShowsTheFrameTheHeadlessPlayerDraws)
     if (player == nullptr || writer == nullptr || description == nullptr || displayName == nullptr)
         GTEST_SKIP() << "needs DISPLAY, LUDRA_HEADLESS, LUDRA_ASSETWRITER and LUDRA_SAMPLE_DESCRIPTION "
                         "(the ctest ShellWindowUnderXvfb sets them)";
-    char folderPattern[] = "/tmp/ludra-window-frame-XXXXXX";
-    ASSERT_NE(mkdtemp(folderPattern), nullptr);
+    std::string folderPattern = ::testing::TempDir() + "ludra-window-frame-XXXXXX";
+    ASSERT_NE(mkdtemp(folderPattern.data()), nullptr);
     const std::string folder = folderPattern;
     const std::string data = folder + "/Data";
     ASSERT_EQ(RunQuietly("mkdir -p '" + data + "' && '" + writer + "' '" + description + "' '" + data + "'"), 0);

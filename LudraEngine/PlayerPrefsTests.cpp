@@ -21,8 +21,8 @@ protected:
     void SetUp() override
     {
         LudraEngine::testing::StartScripting();
-        char pattern[] = "/tmp/ludra-script-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = ::testing::TempDir() + "ludra-script-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetPlayerPrefsPath(m_Root + "/PlayerPrefs");
         DiscardPlayerPrefsMemory();

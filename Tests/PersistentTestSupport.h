@@ -154,8 +154,8 @@ class TempFolder
 public:
     TempFolder()
     {
-        char pattern[] = "/tmp/ludra_persistent_XXXXXX";
-        m_Root = mkdtemp(pattern) != nullptr ? pattern : "/tmp";
+        std::string pattern = ::testing::TempDir() + "ludra_persistent_XXXXXX";
+        m_Root = mkdtemp(pattern.data()) != nullptr ? pattern : "/tmp";
     }
     ~TempFolder()
     {

@@ -34,6 +34,15 @@ ludra_build() {
   cmake --build "$1" -j "$(nproc)"
 }
 
+# ludra_test_tmpdir <build-dir>: the tests' temporary folders go under the
+# build folder's tmp/, emptied before each run, so that no run leaves its
+# players' data folders behind in /tmp (gtest's TempDir reads TEST_TMPDIR).
+ludra_test_tmpdir() {
+  export TEST_TMPDIR="$1/tmp" TMPDIR="$1/tmp"
+  rm -rf "$TMPDIR"
+  mkdir -p "$TMPDIR"
+}
+
 # ludra_seconds_since <start from date +%s%N>: elapsed time as "1m23.4s".
 ludra_seconds_since() {
   local tenths=$(( ($(date +%s%N) - $1) / 100000000 ))

@@ -88,12 +88,12 @@ TEST(BuiltinFontTest, TheBuiltinFontIsWrittenIntoTheBuiltinResourcesAndRendersTe
     using builtinfonttest::RegisterFonts;
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     const std::string data = playerdata::MinimalPlayerData() + playerdata::BuiltinFontData() + "file level0\n";
-    const std::string folder = playerdata::WritePlayerDataFolder(data.c_str(), "/tmp/ludra-player-XXXXXX", &RegisterFonts);
+    const std::string folder = playerdata::WritePlayerDataFolder(data.c_str(), (::testing::TempDir() + "ludra-player-XXXXXX").c_str(), &RegisterFonts);
     ASSERT_FALSE(folder.empty());
     EXPECT_EXIT(std::exit(builtinfonttest::RunTheBuiltinFontRendersText(folder)), ::testing::ExitedWithCode(0), "");
 
     // Only the built-in font's name is known, and only textures hold its atlas.
     for (const char* text : {"file a\nobject 1 Font\nset builtin Courier.ttf\n",
                              "file a\nobject 1 Font\nref texture 2\nobject 2 Font\n"})
-        EXPECT_TRUE(playerdata::WritePlayerDataFolder(text, "/tmp/ludra-player-XXXXXX", &RegisterFonts).empty()) << text;
+        EXPECT_TRUE(playerdata::WritePlayerDataFolder(text, (::testing::TempDir() + "ludra-player-XXXXXX").c_str(), &RegisterFonts).empty()) << text;
 }

@@ -21,8 +21,8 @@ class PlayerPrefsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ludra-prefs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
+        std::string pattern = ::testing::TempDir() + "ludra-prefs-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         SetShellDataRoot(m_Root);
         SetPlayerPrefsPath(std::string());

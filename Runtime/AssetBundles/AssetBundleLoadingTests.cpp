@@ -188,8 +188,8 @@ TEST_F(AssetBundleLoadingTest, AStreamedLevelPublishesItsCompleteFilesByName)
 }
 TEST_F(AssetBundleLoadingTest, ABundleFromTheDownloadCacheKeepsItsItemWhileLoaded)
 {
-    char pattern[] = "/tmp/ludra_bundle_cache_XXXXXX";
-    const std::string root = mkdtemp(pattern);
+    std::string pattern = ::testing::TempDir() + "ludra_bundle_cache_XXXXXX";
+    const std::string root = mkdtemp(pattern.data());
     SetShellDataRoot(root);
     BundleFileBuilder builder = IconsBundle();
     dynamic_array<uint8_t> file(kMemTempAlloc);

@@ -25,8 +25,8 @@ protected:
     void SetUp() override
     {
         BundleTest::SetUp();
-        char pattern[] = "/tmp/ludra_cached_www_XXXXXX";
-        m_Root = mkdtemp(pattern);
+        std::string pattern = ::testing::TempDir() + "ludra_cached_www_XXXXXX";
+        m_Root = mkdtemp(pattern.data());
         SetShellDataRoot(m_Root);
         GetCachingManager().Reset();
         GetCachingManager().GetCurrentCache().WaitUntilReady();

@@ -72,8 +72,8 @@ std::string WriteImageFile(bool bigEndian = false)
         for (size_t i = 80; i < image.size(); i += 2)
             std::swap(image[i], image[i + 1]);
     }
-    char path[] = "/tmp/ludra-sprite-image-XXXXXX";
-    const int fd = mkstemp(path);
+    std::string path = ::testing::TempDir() + "ludra-sprite-image-XXXXXX";
+    const int fd = mkstemp(path.data());
     EXPECT_GE(fd, 0);
     EXPECT_EQ(write(fd, image.data(), image.size()), ssize_t(image.size()));
     close(fd);

@@ -91,8 +91,8 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
 
     for (const bool typeTrees : {true, false})
     {
-        char folder[] = "/tmp/ludra-behaviour-load-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder = ::testing::TempDir() + "ludra-behaviour-load-XXXXXX";
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("holder");
         dynamic_array<uint8_t> file(kMemTempAlloc);
         SerializedFileWriteOptions options;
@@ -147,7 +147,7 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
                 DestroySingleObject(o);
         delete manager;
         std::remove(path.c_str());
-        rmdir(folder);
+        rmdir(folder.c_str());
     }
 }
 
@@ -181,8 +181,8 @@ TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItW
     builder.AddAsset("Assets/Holder.prefab", holder);
     builder.Bundle().name = "early";
 
-    char folder[] = "/tmp/ludra-behaviour-order-XXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string folder = ::testing::TempDir() + "ludra-behaviour-order-XXXXXX";
+    ASSERT_NE(mkdtemp(folder.data()), nullptr);
     const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("early");
     dynamic_array<uint8_t> file(kMemTempAlloc);
     SerializedFileWriteOptions options;
@@ -215,6 +215,6 @@ TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItW
             DestroySingleObject(o);
     delete manager;
     std::remove(path.c_str());
-    rmdir(folder);
+    rmdir(folder.c_str());
 }
 }  // namespace

@@ -120,7 +120,7 @@ const std::string kTestData = playerdata::MinimalPlayerData({"Assets/Forest.leve
 
 std::string WriteTestData(const char* description, void (*registerMoreClasses)() = nullptr)
 {
-    return playerdata::WritePlayerDataFolder(description, "/tmp/ludra-player-XXXXXX", registerMoreClasses);
+    return playerdata::WritePlayerDataFolder(description, (::testing::TempDir() + "ludra-player-XXXXXX").c_str(), registerMoreClasses);
 }
 
 // --- Checks inside a child ---
@@ -332,8 +332,8 @@ int RunWithoutMainData(const std::string& folder)
 TEST(PlayerStartTest, AFolderWithoutMainDataQuitsBeforeTheEngineStarts)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    char pattern[] = "/tmp/ludra-empty-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = ::testing::TempDir() + "ludra-empty-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const std::string folder = pattern;
     EXPECT_EXIT(std::exit(RunWithoutMainData(folder)), ::testing::ExitedWithCode(0), "");
 }

@@ -14,8 +14,8 @@ class CachingManagerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/ludra_cache_XXXXXX";
-        m_Root = mkdtemp(pattern);
+        std::string pattern = ::testing::TempDir() + "ludra_cache_XXXXXX";
+        m_Root = mkdtemp(pattern.data());
     }
     void TearDown() override { fs::remove_all(m_Root); }
 

@@ -147,8 +147,8 @@ protected:
     void SetUp() override
     {
         BridgeTest::SetUp();
-        char pattern[] = "/tmp/ludra_web_XXXXXX";
-        m_Root = mkdtemp(pattern);
+        std::string pattern = ::testing::TempDir() + "ludra_web_XXXXXX";
+        m_Root = mkdtemp(pattern.data());
         SetShellDataRoot(m_Root);
         FileSystem::Start();
         InitializeAsyncReadManager();

@@ -47,8 +47,8 @@ struct CacheFolder
     std::string path;
     CacheFolder()
     {
-        char pattern[] = "/tmp/ludra-shader-cache-XXXXXX";
-        const char* made = mkdtemp(pattern);
+        std::string pattern = ::testing::TempDir() + "ludra-shader-cache-XXXXXX";
+        const char* made = mkdtemp(pattern.data());
         path = made != nullptr ? std::string(made) + "/" : std::string();
     }
     ~CacheFolder()

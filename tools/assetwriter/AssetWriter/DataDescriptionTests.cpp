@@ -59,8 +59,8 @@ TEST(DataDescriptionTest, RefusedLinesNameTheirLine)
 
 TEST(DataDescriptionTest, WritesEveryFileWithItsOptions)
 {
-    char pattern[] = "/tmp/ludra-description-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = ::testing::TempDir() + "ludra-description-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     DataDescriptionResult result;
     bool ok = false;
     Write("file first\nversion 9\nbyteorder big\n\nfile second\ntypetrees on\nexternal first\n", pattern, result,
@@ -76,8 +76,8 @@ TEST(DataDescriptionTest, WritesEveryFileWithItsOptions)
 
 TEST(DataDescriptionTest, TwoObjectsOfAFileCannotShareALocalIdentifier)
 {
-    char pattern[] = "/tmp/ludra-description-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = ::testing::TempDir() + "ludra-description-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     DataDescriptionResult result;
     bool ok = true;
     EXPECT_EQ(Write("file a\nobject 1 GameObject\nobject 2 GameObject\nobject 1 GameObject\n", pattern, result, ok),
@@ -95,8 +95,8 @@ TEST(DataDescriptionTest, TwoObjectsOfAFileCannotShareALocalIdentifier)
 
 TEST(DataDescriptionTest, ReferencesBundlesAndBehavioursNameObjectsOfTheirOwnFile)
 {
-    char pattern[] = "/tmp/ludra-description-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = ::testing::TempDir() + "ludra-description-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     struct Case
     {
         const char* text;

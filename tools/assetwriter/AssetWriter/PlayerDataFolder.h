@@ -218,7 +218,7 @@ inline std::string BuiltinFontData()
 // path, or the empty text when anything failed (the reason goes to stderr).
 // registerMoreClasses, when given, registers the caller's own classes in the
 // writer beside the player's.
-inline std::string WritePlayerDataFolder(const char* description, const char* tempPattern = "/tmp/ludra-player-XXXXXX",
+inline std::string WritePlayerDataFolder(const char* description, const char* tempPattern,
                                          void (*registerMoreClasses)() = nullptr)
 {
     std::string pattern = tempPattern;
