@@ -468,6 +468,7 @@ private:
 struct NoMember
 {
     static constexpr bool kKeltoEnd = true;
+    static constexpr int kKeltoNumber = 0;
 };
 
 // The place of a declared compile-time constant: its type only.
@@ -658,16 +659,19 @@ struct PropertyEntry : MethodEntry
 };
 
 // Members are numbered by the preprocessor's counter from their class line,
-// and each member N declares an overload
-// KeltoMemberCount(MemberBlock<N / kMemberBlock>, MemberRank<N % kMemberBlock>).
+// and each member N declares one overload, which names its entry (a nested
+// class carrying N):
+// KeltoEntryAt(MemberBlock<N / kMemberBlock>, MemberRank<N % kMemberBlock>).
 // MemberRank<N> derives from MemberRank<N - 1> and the nearest base wins, so
-// the overload that MemberBlock<B> and MemberRank<kMemberBlock> pick is the
-// highest number in block B (a template over MemberRank<0>, 0, where the
-// block has none). The definition asks each block once for the class's
-// highest number; numbers that other uses of the counter in the class body
-// took have no member (NoMember) and are passed over. So nothing can shift
-// or drop a member, a member costs the compiler no lookup where it is
-// declared, and the chains of bases stay short.
+// the overload that MemberBlock<B> and MemberRank<R> pick is the highest
+// number up to B * kMemberBlock + R in block B (a template over MemberRank<0>,
+// NoMember, where the block has none): the entry of number N is the one
+// picked for N when it carries N, and the highest number in block B is the
+// one picked for MemberRank<kMemberBlock>. The definition asks each block
+// once for the class's highest number; numbers that other uses of the counter
+// in the class body took have no member (NoMember) and are passed over. So
+// nothing can shift or drop a member, a member costs the compiler no lookup
+// where it is declared, and the chains of bases stay short.
 inline constexpr int kMaxMembers = 256;
 inline constexpr int kMemberBlock = 16;
 inline constexpr int kMaxBlocks = kMaxMembers / kMemberBlock + 1;
@@ -684,22 +688,9 @@ struct MemberBlock
 {
 };
 template <int N>
-struct MemberNumber
-{
-    static constexpr int value = N;
-};
-template <int N>
 using BlockOf = MemberBlock<N / kMemberBlock>;
 template <int N>
 using RankInBlock = MemberRank<N % kMemberBlock>;
-// Where a class's members (with any other uses of the counter among them)
-// take more numbers than the count reaches.
-template <int N>
-struct CountedMember
-{
-    static_assert(N <= kMaxMembers, "a script class declares more members than Kelto::kMaxMembers");
-    static constexpr bool kCounted = true;
-};
 
 template <class T>
 consteval int DeclaredMemberCount()
@@ -1070,16 +1061,20 @@ inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
 // declares the entry of its number (see MemberRank); nothing of an entry is
 // instantiated outside the class's definition.
 // Member N's entry is a nested class of the class, named by the overload
-// KeltoEntryAt(MemberNumber<N>) it declares (any access: the entries stand
-// among the members); KeltoEntryOf<N>() looks it up from inside the class,
-// where every overload is seen, and gives NoMember for a number without one.
-#define KELTO_ENTRY_LOOKUP_()                                                     \
-    template <int KeltoIndex_>                                                    \
-    static ::Kelto::NoMember KeltoEntryAt(::Kelto::MemberNumber<KeltoIndex_>);    \
-    template <int KeltoIndex_>                                                    \
-    static constexpr auto KeltoEntryOf()                                          \
-    {                                                                             \
-        return decltype(KeltoEntryAt(::Kelto::MemberNumber<KeltoIndex_>{})){};    \
+// KeltoEntryAt it declares (any access: the entries stand among the members);
+// KeltoEntryOf<N>() looks it up from inside the class, where every overload
+// is seen, and gives NoMember for a number without one.
+#define KELTO_ENTRY_LOOKUP_()                                                                               \
+    template <int KeltoBlock_>                                                                              \
+    static ::Kelto::NoMember KeltoEntryAt(::Kelto::MemberBlock<KeltoBlock_>, ::Kelto::MemberRank<0>);      \
+    template <int KeltoIndex_>                                                                              \
+    static constexpr auto KeltoEntryOf()                                                                    \
+    {                                                                                                       \
+        using Entry = decltype(KeltoEntryAt(::Kelto::BlockOf<KeltoIndex_>{}, ::Kelto::RankInBlock<KeltoIndex_>{})); \
+        if constexpr (Entry::kKeltoNumber == KeltoIndex_)                                                   \
+            return Entry{};                                                                                 \
+        else                                                                                                \
+            return ::Kelto::NoMember{};                                                                     \
     }
 #define KELTO_CAT2_(A_, B_) A_##B_
 #define KELTO_CAT_(A_, B_) KELTO_CAT2_(A_, B_)
@@ -1091,28 +1086,28 @@ inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
         kKeltoFirstMember = __COUNTER__                                                               \
     };                                                                                                \
     KELTO_ENTRY_LOOKUP_()                                                                             \
-    template <int KeltoBlock_>                                                                        \
-    static ::Kelto::MemberNumber<0> KeltoMemberCount(::Kelto::MemberBlock<KeltoBlock_>, ::Kelto::MemberRank<0>); \
     template <int... KeltoBlock_>                                                                     \
     static constexpr int KeltoMemberTotal(std::integer_sequence<int, KeltoBlock_...>)                 \
     {                                                                                                 \
+        const int highest[] = {decltype(KeltoEntryAt(::Kelto::MemberBlock<KeltoBlock_>{},            \
+                                                     ::Kelto::MemberRank<::Kelto::kMemberBlock>{}))::kKeltoNumber...}; \
         int last = 0;                                                                                 \
-        ((last = decltype(KeltoMemberCount(::Kelto::MemberBlock<KeltoBlock_>{},                      \
-                                           ::Kelto::MemberRank<::Kelto::kMemberBlock>{}))::value      \
-                     ? decltype(KeltoMemberCount(::Kelto::MemberBlock<KeltoBlock_>{},                 \
-                                                 ::Kelto::MemberRank<::Kelto::kMemberBlock>{}))::value \
-                     : last),                                                                         \
-         ...);                                                                                        \
+        for (int n : highest)                                                                         \
+            last = n != 0 ? n : last;                                                                 \
         return last;                                                                                  \
     }
-// Names the next member's number Number_ and declares the overload that takes it.
-#define KELTO_NUMBER_MEMBER_(Number_)                                                                       \
-    enum : int                                                                                              \
-    {                                                                                                       \
-        Number_ = __COUNTER__ - kKeltoFirstMember                                                           \
-    };                                                                                                      \
-    static ::Kelto::MemberNumber<Number_> KeltoMemberCount(::Kelto::BlockOf<Number_>, ::Kelto::RankInBlock<Number_>); \
-    static_assert(::Kelto::CountedMember<Number_>::kCounted);
+// Names the next member's number Number_ (failing where the class's members,
+// with any other uses of the counter among them, take more numbers than the
+// count reaches).
+#define KELTO_NUMBER_MEMBER_(Number_)                                                                \
+    enum : int                                                                                       \
+    {                                                                                                \
+        Number_ = __COUNTER__ - kKeltoFirstMember                                                    \
+    };                                                                                               \
+    static_assert(Number_ <= ::Kelto::kMaxMembers, "a script class declares more members than Kelto::kMaxMembers");
+// The overload that names member Number_'s entry Entry_.
+#define KELTO_ENTRY_AT_(Entry_, Number_) \
+    static Entry_ KeltoEntryAt(::Kelto::BlockOf<Number_>, ::Kelto::RankInBlock<Number_>);
 
 // What every form of the class line declares.
 #define KELTO_CLASS_COMMON_()                                        \
@@ -1238,7 +1233,8 @@ public:                                                                         
 #define KELTO_MEMBER_ENTRY_(Name_, Place_, ...)                                                        \
     KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))                                  \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::MemberEntry                          \
-    {                                                                                                  \
+    {                                                                                     \
+        static constexpr int kKeltoNumber = KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__);   \
         static constexpr const char* kName = #Name_;                                                   \
         template <class KeltoSelf_>                                                                    \
         static constexpr auto Place()                                                                  \
@@ -1248,23 +1244,22 @@ public:                                                                         
         __VA_OPT__(static constexpr bool kKeltoOptions = true; template <class KeltoSelf_> static void Apply( \
             ::Kelto::ScriptField* field) { ::Kelto::FieldBuilder<KeltoSelf_> f(field); f __VA_ARGS__; }) \
     };                                                                                                 \
-    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(                        \
-        ::Kelto::MemberNumber<KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__)>);
+    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__), KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))
 
 // The entry of a member that enters itself: the statement is over the class
 // record `klass` of the class KeltoSelf_.
 #define KELTO_ENTERING_ENTRY_(Name_, ...)                                        \
     KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))            \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::EnteringEntry  \
-    {                                                                            \
+    {                                                                                     \
+        static constexpr int kKeltoNumber = KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__);   \
         template <class KeltoSelf_>                                              \
         static void Enter(::Kelto::ScriptClass* klass)                           \
         {                                                                        \
             __VA_ARGS__;                                                         \
         }                                                                        \
     };                                                                           \
-    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(                        \
-        ::Kelto::MemberNumber<KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__)>);
+    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__), KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))
 
 // In the class body: declares a field and enters it in the class record, in
 // declaration order, before the definition block's members. The optional
@@ -1297,7 +1292,8 @@ public:                                                                         
 #define KELTO_METHOD_ENTRY_(Name_, Kind_, Function_, ...)                                   \
     KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))                    \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::Kind_                   \
-    {                                                                                      \
+    {                                                                                     \
+        static constexpr int kKeltoNumber = KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__);   \
         static constexpr const char* kName = #Name_;                                       \
         template <class KeltoSelf_>                                                        \
         static constexpr const ::Kelto::MethodShape* Method()                              \
@@ -1307,8 +1303,7 @@ public:                                                                         
         __VA_OPT__(template <class KeltoSelf_> static constexpr const ::Kelto::MethodShape* \
                    Setter() { return &::Kelto::MethodShapeOf<KeltoSelf_, __VA_ARGS__>::kShape; })          \
     };                                                                                     \
-    static KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) KeltoEntryAt(                      \
-        ::Kelto::MemberNumber<KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__)>);
+    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__), KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))
 
 // In the class body: declares a method and enters it, in declaration order.
 // What follows is the rest of the declaration: `;`, a body, `const`,
