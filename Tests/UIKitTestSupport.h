@@ -1,6 +1,8 @@
 // A headless platform for tests of code over Platform/UIKit: a phone of a
 // chosen system version and screen, an empty run loop at time zero, no
-// images, portrait, and the engine's log lines captured. Tests run the clock
+// images, portrait, a reachable network, no overlays or loaded images,
+// empty user defaults and keychain in memory, and the engine's log lines
+// captured. Tests run the clock
 // with Run (MainQueue::RunUntil) and read geometry and state.
 #pragma once
 
@@ -8,8 +10,11 @@
 
 #include <string>
 
+#include "Platform/UIKit/Packages.h"
 #include "Platform/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/Keychain.h"
+#include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "Tests/LogCapture.h"
 
 class UIKitTest : public ::testing::Test
@@ -22,11 +27,17 @@ protected:
         testlog::Clear();
         SetLogEntryHandler(&testlog::Record<false>);
         UseDevice("8.0", UIUserInterfaceIdiomPhone, 320, 568);
+        // Empty stores in memory, whatever an earlier test left.
+        NSUserDefaults::UseMemory();
+        Keychain::UseMemory();
     }
     void TearDown() override
     {
         MainQueue::Get().Clear();
         UIImage::ForgetImages();
+        ProgressOverlay::ForgetAll();
+        ImageLoader::Shared().Reset();
+        NetworkReachability::SetFlags(kSCNetworkReachabilityFlagsReachable);
         UIApplication::Shared().statusBarOrientation = UIInterfaceOrientationPortrait;
         UIApplication::Shared().statusBarHidden = false;
         UIApplication::Shared().openedURLs.clear();

@@ -1,8 +1,5 @@
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -12,6 +9,7 @@
 #include <mutex>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/StoreFiles.h"
 #include "PlatformDependent/CommonApple/StringHelpers.h"
 #include "PlatformDependent/CommonApple/SystemLog.h"
 
@@ -66,57 +64,6 @@ std::string PathLocked(const Store& store)
     return std::string(LudraLibraryDir()) + "/Preferences/PlayerPrefs";
 }
 
-void Escape(const std::string& text, std::string& out)
-{
-    static const char kHex[] = "0123456789ABCDEF";
-    for (unsigned char c : text)
-    {
-        if (c == '%' || c <= 0x20 || c == 0x7f)
-        {
-            out += '%';
-            out += kHex[c >> 4];
-            out += kHex[c & 0xf];
-        }
-        else
-        {
-            out += char(c);
-        }
-    }
-}
-
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-bool Unescape(const char* begin, const char* end, std::string& out)
-{
-    out.clear();
-    for (const char* p = begin; p < end; ++p)
-    {
-        if (*p != '%')
-        {
-            out += *p;
-            continue;
-        }
-        if (end - p < 3)
-            return false;
-        const int high = HexDigit(p[1]);
-        const int low = HexDigit(p[2]);
-        if (high < 0 || low < 0)
-            return false;
-        out += char(high * 16 + low);
-        p += 2;
-    }
-    return true;
-}
-
 bool ParseLine(const char* begin, const char* end, std::string& key, Value& value)
 {
     if (end - begin < 3 || begin[1] != ' ')
@@ -128,11 +75,11 @@ bool ParseLine(const char* begin, const char* end, std::string& key, Value& valu
     const char* keyEnd = static_cast<const char*>(std::memchr(keyBegin, ' ', size_t(end - keyBegin)));
     if (keyEnd == nullptr)
         return false;
-    if (!Unescape(keyBegin, keyEnd, key) || key.size() > PlayerPrefs::kMaxKeyBytes)
+    if (!storefiles::Unescape(keyBegin, keyEnd, key) || key.size() > PlayerPrefs::kMaxKeyBytes)
         return false;
     const std::string rest(keyEnd + 1, end);
     if (value.kind == 's')
-        return Unescape(rest.data(), rest.data() + rest.size(), value.text) &&
+        return storefiles::Unescape(rest.data(), rest.data() + rest.size(), value.text) &&
                value.text.size() <= PlayerPrefs::kMaxStringBytes;
     // Exactly what the writer writes: "-" and decimal digits for an integer,
     // eight hex digits for a float; no blanks, "+" or "0x".
@@ -161,27 +108,12 @@ bool ParseLine(const char* begin, const char* end, std::string& key, Value& valu
     uint32_t word = 0;
     for (char c : rest)
     {
-        const int digit = HexDigit(c);
+        const int digit = storefiles::HexDigit(c);
         if (digit < 0)
             return false;
         word = word << 4 | uint32_t(digit);
     }
     std::memcpy(&value.real, &word, 4);
-    return true;
-}
-
-// Moves a damaged file out of the way so that the next write cannot lose it.
-bool SetAside(const std::string& path)
-{
-    const std::string aside = path + ".damaged";
-    if (std::rename(path.c_str(), aside.c_str()) != 0)
-    {
-        PlatformSystemLog("PlayerPrefs: cannot set the damaged file %s aside (%s); it will not be written\n",
-                          path.c_str(), std::strerror(errno));
-        return false;
-    }
-    PlatformSystemLog("PlayerPrefs: %s is damaged; set aside as %s, starting with no preferences\n", path.c_str(),
-                      aside.c_str());
     return true;
 }
 
@@ -222,7 +154,7 @@ void LoadLocked(Store& store)
     const size_t headerEnd = text.find('\n');
     if (tooLarge || headerEnd == std::string::npos || text.compare(0, headerEnd, kHeader) != 0)
     {
-        store.writable = SetAside(path);
+        store.writable = storefiles::SetAside(path, "PlayerPrefs", "damaged");
         return;
     }
     int warnings = 0;
@@ -259,23 +191,6 @@ void LoadLocked(Store& store)
     }
     if (skipped > kMaxLineWarnings)
         PlatformSystemLog("PlayerPrefs: %s: %d malformed entries skipped in all\n", path.c_str(), skipped);
-}
-
-bool MakeParentFolders(const std::string& path)
-{
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos || slash == 0)
-        return true;
-    const std::string folder = path.substr(0, slash);
-    size_t position = 0;
-    while (position != std::string::npos)
-    {
-        position = folder.find('/', position + 1);
-        const std::string partial = folder.substr(0, position);
-        if (!partial.empty() && mkdir(partial.c_str(), 0755) != 0 && errno != EEXIST)
-            return false;
-    }
-    return true;
 }
 
 bool Put(const std::string& rawKey, Value value)
@@ -404,7 +319,7 @@ bool Sync()
     {
         text += value.kind;
         text += ' ';
-        Escape(key, text);
+        storefiles::Escape(key, text);
         text += ' ';
         if (value.kind == 'i')
         {
@@ -420,33 +335,12 @@ bool Sync()
         }
         else
         {
-            Escape(value.text, text);
+            storefiles::Escape(value.text, text);
         }
         text += '\n';
     }
-    const std::string& path = store.loadedPath;
-    // Named per process: two players sharing one preferences file never write into one temporary file.
-    const std::string temporary = path + "." + std::to_string(getpid()) + ".tmp";
-    if (!MakeParentFolders(path))
-    {
-        PlatformSystemLog("PlayerPrefs: cannot make the folder of %s (%s)\n", path.c_str(), std::strerror(errno));
+    if (!storefiles::WriteFileAtomically(store.loadedPath, text, 0644, "PlayerPrefs"))
         return false;
-    }
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-    {
-        PlatformSystemLog("PlayerPrefs: cannot write %s (%s)\n", temporary.c_str(), std::strerror(errno));
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool flushed = std::fflush(file) == 0 && fsync(fileno(file)) == 0;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !flushed || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        PlatformSystemLog("PlayerPrefs: writing %s failed (%s)\n", path.c_str(), std::strerror(errno));
-        std::remove(temporary.c_str());
-        return false;
-    }
     store.dirty = false;
     return true;
 }
