@@ -14,10 +14,7 @@ UIViewController::~UIViewController()
     for (UIViewController* child : m_Children)
         child->m_Parent = nullptr;
     if (m_Parent != nullptr)
-    {
-        auto& siblings = m_Parent->m_Children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
-    }
+        m_Parent->ForgetChildViewController(this);
     if (view != nullptr && view->m_Controller == this)
         view->m_Controller = nullptr;
 }
@@ -159,12 +156,20 @@ void UIViewController::PresentViewController(UIViewController* controller, bool 
     if (presenterDisappears)
         BeginAppearanceTransition(false, animated);
     controller->BeginAppearanceTransition(true, animated);
-    AfterTransition(animated, [this, controller, presenterDisappears, completion = std::move(completion)] {
-        controller->m_Transition = Transition::None;
-        controller->EndAppearanceTransition();
+    // The presented controller may go before the transition ends (nothing
+    // here owns it): the presenter then ends its own half, and the
+    // presentation, which never finished, runs no completion.
+    std::weak_ptr<bool> presentedAlive = controller->Liveness();
+    AfterTransition(animated, [this, controller, presentedAlive, presenterDisappears, completion = std::move(completion)] {
+        const bool presented = !presentedAlive.expired();
+        if (presented)
+        {
+            controller->m_Transition = Transition::None;
+            controller->EndAppearanceTransition();
+        }
         if (presenterDisappears)
             EndAppearanceTransition();
-        if (completion)
+        if (presented && completion)
             completion();
     });
 }
@@ -243,12 +248,16 @@ void UIViewController::AddChildViewController(UIViewController* child)
     m_Children.push_back(child);
 }
 
+void UIViewController::ForgetChildViewController(UIViewController* child)
+{
+    m_Children.erase(std::remove(m_Children.begin(), m_Children.end(), child), m_Children.end());
+}
+
 void UIViewController::RemoveFromParentViewController()
 {
     if (m_Parent == nullptr)
         return;
-    auto& siblings = m_Parent->m_Children;
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    m_Parent->UIViewController::ForgetChildViewController(this);
     m_Parent = nullptr;
 }
 

@@ -1,3 +1,4 @@
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,47 @@ TEST_F(ControllersTest, StylesDecideWhetherThePresenterDisappearsAndADismissalTa
     root.DismissViewController(false, [&] { ran = true; });
     Run(1);
     EXPECT_FALSE(ran);
+}
+
+TEST_F(ControllersTest, AControllerThatGoesDuringATransitionOrInAStackIsNeverCalledAgain)
+{
+    std::vector<std::string> log;
+    UIWindow window(UIScreen::MainScreen()->bounds);
+    Screen a(log, "A"), c(log, "C");
+    window.SetRootViewController(&a);
+    window.MakeKeyAndVisible();
+    auto b = std::make_unique<Screen>(log, "B");
+    bool completed = false;
+    a.PresentViewController(b.get(), true, [&] { completed = true; });
+    log.clear();
+    b.reset();
+    Run(1);
+    EXPECT_EQ(log, (std::vector<std::string> {"A:did-disappear"}));
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(a.PresentedViewController(), nullptr);
+    a.PresentViewController(&c, false, [&] { completed = true; });
+    Run(0);
+    EXPECT_TRUE(completed);
+
+    // One pushed and gone before its push ends leaves the stack; the
+    // navigation controller can go after its children.
+    auto navigation = std::make_unique<UINavigationController>(nullptr);
+    auto root = std::make_unique<Screen>(log, "root");
+    navigation->PushViewController(root.get(), false);
+    a.DismissViewController(false);
+    Run(0);
+    a.PresentViewController(navigation.get(), false);
+    Run(0);
+    auto pushed = std::make_unique<Screen>(log, "pushed");
+    navigation->PushViewController(pushed.get(), true);
+    log.clear();
+    pushed.reset();
+    Run(1);
+    EXPECT_EQ(log, (std::vector<std::string> {"root:did-disappear"}));
+    EXPECT_EQ(navigation->ViewControllers(), (std::vector<UIViewController*> {root.get()}));
+    root.reset();
+    EXPECT_TRUE(navigation->ViewControllers().empty());
+    EXPECT_TRUE(navigation->ChildViewControllers().empty());
 }
 
 TEST_F(ControllersTest, NavigationPushesPopsAndShowsOnlyItsTop)

@@ -36,6 +36,12 @@ std::vector<UIViewController*> UINavigationController::AppearanceChildren()
     return {};
 }
 
+void UINavigationController::ForgetChildViewController(UIViewController* child)
+{
+    m_Stack.erase(std::remove(m_Stack.begin(), m_Stack.end(), child), m_Stack.end());
+    UIViewController::ForgetChildViewController(child);
+}
+
 UIViewController* UINavigationController::VisibleViewController() const
 {
     UIViewController* top = TopViewController();
@@ -67,14 +73,15 @@ void UINavigationController::Show(UIViewController* from, UIViewController* to, 
     if (to != nullptr)
         to->BeginAppearanceTransition(true, animated);
     std::weak_ptr<bool> fromAlive = from != nullptr ? from->Liveness() : std::weak_ptr<bool>();
-    AfterTransition(animated, [this, from, to, fromAlive] {
+    std::weak_ptr<bool> toAlive = to != nullptr ? to->Liveness() : std::weak_ptr<bool>();
+    AfterTransition(animated, [this, from, to, fromAlive, toAlive] {
         if (from != nullptr && !fromAlive.expired())
         {
             if (from->view != nullptr && from->view->Superview() == view && from != TopViewController())
                 from->view->RemoveFromSuperview();
             from->EndAppearanceTransition();
         }
-        if (to != nullptr && std::find(m_Stack.begin(), m_Stack.end(), to) != m_Stack.end())
+        if (to != nullptr && !toAlive.expired() && std::find(m_Stack.begin(), m_Stack.end(), to) != m_Stack.end())
             to->EndAppearanceTransition();
     });
 }

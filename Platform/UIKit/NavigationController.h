@@ -52,6 +52,8 @@ public:
 
 protected:
     std::vector<UIViewController*> AppearanceChildren() override;
+    // A controller that goes leaves the stack.
+    void ForgetChildViewController(UIViewController* child) override;
 
 private:
     // Replaces the shown top by the new one.

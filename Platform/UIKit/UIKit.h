@@ -477,6 +477,8 @@ protected:
     // The children whose appearance follows this controller's (all of them
     // unless a container says otherwise).
     virtual std::vector<UIViewController*> AppearanceChildren() { return m_Children; }
+    // A child is going: nothing of this controller may point at it after.
+    virtual void ForgetChildViewController(UIViewController* child);
     // Runs after a transition (the next turn, or after the animation)
     // unless the controller went meanwhile.
     void AfterTransition(bool animated, std::function<void()> step);
