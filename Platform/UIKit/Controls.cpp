@@ -74,10 +74,15 @@ bool UIControl::HasActionsFor(unsigned events) const
 
 void UIControl::SendActionsForControlEvents(unsigned events)
 {
-    // An action may change the list (or drop the control's targets).
+    // An action may change the list (or drop the control's targets), or
+    // free the control (a close button's): the actions after it then have
+    // no control to run for.
     const std::vector<Target> targets = m_Targets;
+    const std::weak_ptr<bool> alive = Liveness();
     for (const Target& t : targets)
     {
+        if (alive.expired())
+            return;
         if ((t.events & events) != 0)
             t.run(this);
     }
@@ -625,8 +630,9 @@ bool UITextField::PressReturn()
 void UITextField::TouchesEnded(const std::vector<UITouch*>& touches, const UIEvent& event)
 {
     const bool tracked = IsTracking();
+    const std::weak_ptr<bool> alive = Liveness();
     UIControl::TouchesEnded(touches, event);
-    if (tracked && IsTouchInside())
+    if (tracked && !alive.expired() && IsTouchInside())
         BecomeFirstResponder();
 }
 

@@ -26,9 +26,16 @@ CGPoint UIGestureRecognizer::LocationInView(const UIView* view) const
 
 void UIGestureRecognizer::RunActions()
 {
+    // An action may free the recogniser (with the view it sits on): the
+    // ones after it then have nothing to run for.
     const std::vector<Action> actions = m_Actions;
+    const std::weak_ptr<bool> alive = m_Alive;
     for (const Action& action : actions)
+    {
+        if (alive.expired())
+            return;
         action.run(this);
+    }
 }
 
 void UIGestureRecognizer::SimulateTap()
@@ -50,6 +57,7 @@ bool UITapGestureRecognizer::TouchEnded(const UITouch& touch)
     m_Location = touch.LocationInView(m_View);
     if (!m_View->PointInside(m_Location, nullptr))
         return false;
+    const bool cancels = cancelsTouchesInView;
     RunActions();
-    return cancelsTouchesInView;
+    return cancels;
 }

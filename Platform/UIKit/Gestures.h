@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "Platform/UIKit/UIKit.h"
@@ -53,6 +54,7 @@ private:
         std::function<void(UIGestureRecognizer*)> run;
     };
     std::vector<Action> m_Actions;
+    std::shared_ptr<bool> m_Alive = std::make_shared<bool>(true);
 };
 
 class UITapGestureRecognizer : public UIGestureRecognizer

@@ -679,12 +679,15 @@ void UIWindow::SendTouch(int64_t finger, int phase, CGPoint point, double time)
     if (ends)
         touches.erase(found);
     UIView* view = touch->view;
+    // A recogniser's action may free the view (a tap beside a panel closes
+    // it); the view then hears nothing more of the touch.
+    const std::weak_ptr<bool> viewAlive = view != nullptr ? view->Liveness() : std::weak_ptr<bool>();
     // A tap recogniser on the way up sees the touch end first; a tap it
     // recognises cancels the touch in the view.
     bool recognised = false;
     if (phase == UITouchPhaseEnded)
     {
-        for (UIView* v = view; v != nullptr && !recognised; v = v->Superview())
+        for (UIView* v = view; v != nullptr; v = v->Superview())
         {
             for (UIGestureRecognizer* recognizer : std::vector<UIGestureRecognizer*>(v->GestureRecognizers()))
             {
@@ -694,12 +697,14 @@ void UIWindow::SendTouch(int64_t finger, int phase, CGPoint point, double time)
                     break;
                 }
             }
+            if (recognised)
+                break;
         }
     }
     const std::vector<UITouch*> set {touch};
     UIEvent event;
     event.allTouches = set;
-    if (view != nullptr)
+    if (view != nullptr && !viewAlive.expired())
     {
         if (recognised)
             view->TouchesCancelled(set, event);

@@ -1,6 +1,8 @@
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/Controls.h"
 #include "Platform/UIKit/Gestures.h"
 #include "Platform/UIKit/Touches.h"
 #include "Tests/UIKitTestSupport.h"
@@ -175,4 +177,42 @@ TEST_F(ViewsTest, TouchesGoToTheHitViewInItsCoordinatesAndTapsCancelThem)
     tap.enabled = false;
     tap.SimulateTap();
     EXPECT_EQ(taps, 1);
+}
+
+TEST_F(ViewsTest, AHandlerThatFreesTheViewOfItsTouchEndsTheTouchThere)
+{
+    UIWindow window(CGRect {0, 0, 320, 568});
+    window.MakeKeyAndVisible();
+    int later = 0;
+    // A tap on a backdrop closes it: the recogniser and its view go in its first action.
+    auto backdrop = std::make_unique<TouchLog>(CGRect {0, 0, 320, 568});
+    auto tap = std::make_unique<UITapGestureRecognizer>();
+    tap->AddAction([&](UIGestureRecognizer*) {
+        tap.reset();
+        backdrop.reset();
+    });
+    tap->AddAction([&](UIGestureRecognizer*) { ++later; });
+    backdrop->AddGestureRecognizer(tap.get());
+    window.AddSubview(backdrop.get());
+    window.SendTouch(1, UITouchPhaseBegan, {10, 10});
+    window.SendTouch(1, UITouchPhaseEnded, {10, 10});
+    EXPECT_EQ(backdrop, nullptr);
+    // A close button and a field freed by their own actions.
+    auto close = std::make_unique<UIControl>(CGRect {10, 10, 40, 40});
+    auto field = std::make_unique<UITextField>(CGRect {10, 100, 100, 30});
+    for (UIControl* control : {close.get(), static_cast<UIControl*>(field.get())})
+    {
+        control->AddAction([&, control](UIControl*) { control == close.get() ? close.reset() : field.reset(); },
+                           UIControlEventTouchUpInside);
+        control->AddAction([&](UIControl*) { ++later; }, UIControlEventTouchUpInside);
+        window.AddSubview(control);
+    }
+    window.SendTouch(2, UITouchPhaseBegan, {20, 20});
+    window.SendTouch(2, UITouchPhaseEnded, {20, 20});
+    window.SendTouch(3, UITouchPhaseBegan, {20, 110});
+    window.SendTouch(3, UITouchPhaseEnded, {20, 110});
+    EXPECT_EQ(close, nullptr);
+    EXPECT_EQ(field, nullptr);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(UIResponder::FirstResponder(), nullptr);
 }
