@@ -93,6 +93,19 @@ ludra_library(ludra_math
   DEPS ludra_core Imath::Imath
   COPTS -ffp-contract=off -fno-fast-math)
 
+# The animation-graph runtime under the animator: its allocator, offset-pointer
+# records and four-lane math, value arrays, keywords, skeletons and joint
+# solvers, and the clip constants. Free functions over plain records, built
+# without floating-point contraction so that its approximations round alike
+# in every build. zlib's CRC-32 checks the keyword table in its tests.
+find_package(ZLIB REQUIRED)
+ludra_library(ludra_cobrel
+  FOLDERS
+    Runtime/cobrel
+  DEPS ludra_core ludra_serialize
+  TEST_DEPS ZLIB::ZLIB
+  COPTS -ffp-contract=off -fno-fast-math)
+
 # The module manager and the module interfaces (physics, audio, ray casts...),
 # which speak in math types.
 ludra_library(ludra_modules

@@ -4,7 +4,8 @@
 //
 // Layout rules (both kinds): a basic value sits at a multiple of its size; a
 // structure starts at a multiple of 4 (the root at 16, and the root's size is
-// rounded to 16); an offset pointer takes 4 bytes, 8 for 64-bit targets, plus
+// rounded to 16, and a structure aligned beyond 4 at its own alignment, so
+// that a copy for the running engine matches its memory layout); an offset pointer takes 4 bytes, 8 for 64-bit targets, plus
 // a 4-byte slot for the running engine's own layout; an array is its 32-bit
 // count followed by the pointer, its elements in a block of their own.
 #pragma once
@@ -42,6 +43,12 @@ struct IsOffsetPtrArray<OffsetPtrArrayTransfer<T>> : std::true_type
 
 template <class T>
 inline constexpr size_t kBlobAlignment = alignof(T) > 4 ? alignof(T) : 4;
+// Where a structure starts and to what its size rounds.
+template <class T>
+inline constexpr size_t BlobStructureAlignment(bool root)
+{
+    return root && kBlobAlignment<T> < 16 ? 16 : kBlobAlignment<T>;
+}
 
 class BlobSize : public TransferBase
 {
@@ -73,7 +80,7 @@ public:
         }
         else
         {
-            const size_t alignment = m_Depth == 0 && m_IsRoot ? 16 : 4;
+            const size_t alignment = BlobStructureAlignment<T>(m_Depth == 0 && m_IsRoot);
             Round(alignment);
             ++m_Depth;
             SerializeTraits<T>::Transfer(data, *this);
@@ -175,12 +182,14 @@ private:
         {
             BlobSize sizer = MakeSizer(root);
             sizer.Transfer(data);
-            Push(sizer.GetSize(), &data, root ? 16 : 4);
+            Push(sizer.GetSize(), &data, BlobStructureAlignment<T>(root));
         }
-        AlignPosition(root ? 16 : 4);
+        AlignPosition(BlobStructureAlignment<T>(root));
         SerializeTraits<T>::Transfer(data, *this);
         if (pushed)
             Pop();
+        else
+            AlignPosition(BlobStructureAlignment<T>(false));  // as BlobSize rounds it
     }
 
     // The element or target in a block of its own.
@@ -198,7 +207,7 @@ private:
             Transfer(target);
         else
         {
-            AlignPosition(4);
+            AlignPosition(kBlobAlignment<T>);
             SerializeTraits<T>::Transfer(target, *this);
         }
     }

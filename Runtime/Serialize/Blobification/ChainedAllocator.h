@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <new>
 
 #include "Runtime/Allocator/AllocatorLabels.h"
 
@@ -17,6 +19,29 @@ public:
     // Storage aligned to alignment, or null.
     virtual void* Allocate(size_t size, size_t alignment) = 0;
     virtual void Deallocate(void* pointer) = 0;
+
+    // count default-constructed elements, or null: for a count of 0 (no
+    // allocation is asked for), a byte size that overflows, or no storage.
+    template <class T>
+    T* ConstructArray(size_t count, size_t alignment)
+    {
+        if (count == 0 || count > SIZE_MAX / sizeof(T))
+            return nullptr;
+        void* storage = Allocate(count * sizeof(T), alignment);
+        if (storage == nullptr)
+            return nullptr;
+        T* elements = static_cast<T*>(storage);
+        for (size_t i = 0; i < count; ++i)
+            new (elements + i) T();
+        return elements;
+    }
+    // One default-constructed object, or null.
+    template <class T>
+    T* Construct(size_t alignment)
+    {
+        void* storage = Allocate(sizeof(T), alignment);
+        return storage != nullptr ? new (storage) T() : nullptr;
+    }
 };
 
 // Bump allocation from a chain of blocks; freeing one allocation does
