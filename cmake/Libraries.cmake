@@ -621,6 +621,18 @@ ludra_library(ludra_uikit
     Platform/UIKit
   DEPS ludra_core ludra_platform_common)
 
+# The channel account SDK, its own tree over the UIKit stand-in: the HTTP
+# transport to JSON replies, digests, the scrambler and the request
+# signature, its settings and keychain account store, validators and message
+# boxes, and the reply models. Nothing of the engine or the game: the game
+# reaches it through a C bridge only.
+pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc icu-i18n)
+pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
+ludra_library(tarnwel_sdk
+  FOLDERS
+    TarnwelSDK
+  DEPS OpenSSL::Crypto CURL::libcurl PkgConfig::ICU PkgConfig::UUID)
+
 # Our sound kit: system, sounds, channels, groups, DSP units and the DSP
 # clock, mixing float stereo on its own thread into an SDL2 audio device
 # (opened at the first call, like the window host's), the null output or

@@ -1,0 +1,434 @@
+#include "TarnwelSDK/External/JsonValue.h"
+
+#include <rapidjson/error/en.h>
+#include <rapidjson/reader.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tarnwel
+{
+JsonValue JsonValue::Boolean(bool value)
+{
+    JsonValue v;
+    v.m_Type = Type::Boolean;
+    v.m_Boolean = value;
+    return v;
+}
+
+JsonValue JsonValue::Number(double value)
+{
+    JsonValue v;
+    v.m_Type = Type::Number;
+    v.m_Number = value;
+    return v;
+}
+
+JsonValue JsonValue::Integer(int64_t value)
+{
+    JsonValue v;
+    v.m_Type = Type::Number;
+    v.m_Number = static_cast<double>(value);
+    v.m_Integer = value;
+    v.m_Integral = true;
+    return v;
+}
+
+JsonValue JsonValue::String(std::string value)
+{
+    JsonValue v;
+    v.m_Type = Type::String;
+    v.m_String = std::move(value);
+    return v;
+}
+
+JsonValue JsonValue::Array(std::vector<JsonValue> items)
+{
+    JsonValue v;
+    v.m_Type = Type::Array;
+    v.m_Items = std::move(items);
+    return v;
+}
+
+JsonValue JsonValue::Object(std::vector<Member> members)
+{
+    JsonValue v;
+    v.m_Type = Type::Object;
+    v.m_Members = std::move(members);
+    return v;
+}
+
+const JsonValue* JsonValue::Find(std::string_view key) const
+{
+    if (m_Type != Type::Object)
+        return nullptr;
+    for (const Member& m : m_Members)
+        if (m.first == key)
+            return &m.second;
+    return nullptr;
+}
+
+void JsonValue::Set(std::string key, JsonValue value)
+{
+    if (m_Type != Type::Object)
+        *this = Object();
+    for (Member& m : m_Members)
+        if (m.first == key)
+        {
+            m.second = std::move(value);
+            return;
+        }
+    m_Members.emplace_back(std::move(key), std::move(value));
+}
+
+size_t JsonValue::Count() const
+{
+    switch (m_Type)
+    {
+        case Type::Array: return m_Items.size();
+        case Type::Object: return m_Members.size();
+        case Type::String: return m_String.size();
+        default: return 0;
+    }
+}
+
+namespace
+{
+std::string NumberText(const JsonValue& v)
+{
+    if (v.IsIntegral())
+        return std::to_string(v.integer());
+    double d = v.number();
+    if (std::isnan(d))
+        return "nan";
+    if (std::isinf(d))
+        return d > 0 ? "inf" : "-inf";
+    // Whole numbers print without a fraction, as the platform's number
+    // formatting does; others in their shortest round-tripping form.
+    if (d == std::floor(d) && std::fabs(d) < 1e15)
+        return std::to_string(static_cast<int64_t>(d));
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, d);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+template <class Writer>
+void Write(const JsonValue& v, Writer& w)
+{
+    switch (v.type())
+    {
+        case JsonValue::Type::Null: w.Null(); break;
+        case JsonValue::Type::Boolean: w.Bool(v.boolean()); break;
+        case JsonValue::Type::Number:
+            if (v.IsIntegral())
+                w.Int64(v.integer());
+            else if (std::isfinite(v.number()))
+                w.Double(v.number());
+            else
+                w.Null();
+            break;
+        case JsonValue::Type::String:
+            w.String(v.string().data(), static_cast<rapidjson::SizeType>(v.string().size()));
+            break;
+        case JsonValue::Type::Array:
+            w.StartArray();
+            for (const JsonValue& item : v.items())
+                Write(item, w);
+            w.EndArray();
+            break;
+        case JsonValue::Type::Object:
+            w.StartObject();
+            for (const JsonValue::Member& m : v.members())
+            {
+                w.Key(m.first.data(), static_cast<rapidjson::SizeType>(m.first.size()));
+                Write(m.second, w);
+            }
+            w.EndObject();
+            break;
+    }
+}
+}  // namespace
+
+std::string JsonValue::ToJson() const
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    Write(*this, writer);
+    return std::string(buffer.GetString(), buffer.GetSize());
+}
+
+std::string JsonValue::Description() const
+{
+    switch (m_Type)
+    {
+        case Type::Null: return std::string();
+        case Type::Boolean: return m_Boolean ? "1" : "0";
+        case Type::Number: return NumberText(*this);
+        case Type::String: return m_String;
+        default: return ToJson();
+    }
+}
+
+bool JsonValue::operator==(const JsonValue& other) const
+{
+    if (m_Type != other.m_Type)
+        return false;
+    switch (m_Type)
+    {
+        case Type::Null: return true;
+        case Type::Boolean: return m_Boolean == other.m_Boolean;
+        case Type::Number:
+            return m_Integral && other.m_Integral ? m_Integer == other.m_Integer : m_Number == other.m_Number;
+        case Type::String: return m_String == other.m_String;
+        case Type::Array: return m_Items == other.m_Items;
+        case Type::Object: return m_Members == other.m_Members;
+    }
+    return false;
+}
+
+namespace
+{
+// Builds the tree from the reader's events, refusing nesting past kMaxDepth.
+class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder>
+{
+public:
+    std::vector<JsonValue> stack;
+    std::vector<std::string> keys;
+    std::optional<JsonValue> root;
+    bool tooDeep = false;
+
+    bool Add(JsonValue v)
+    {
+        if (stack.empty())
+        {
+            root = std::move(v);
+            return true;
+        }
+        JsonValue& top = stack.back();
+        if (top.IsArray())
+            top.items().push_back(std::move(v));
+        else
+        {
+            top.Set(std::move(keys.back()), std::move(v));
+            keys.pop_back();
+        }
+        return true;
+    }
+    bool Null() { return Add(JsonValue()); }
+    bool Bool(bool b) { return Add(JsonValue::Boolean(b)); }
+    bool Int(int i) { return Add(JsonValue::Integer(i)); }
+    bool Uint(unsigned u) { return Add(JsonValue::Integer(u)); }
+    bool Int64(int64_t i) { return Add(JsonValue::Integer(i)); }
+    bool Uint64(uint64_t u)
+    {
+        return Add(u <= static_cast<uint64_t>(INT64_MAX) ? JsonValue::Integer(static_cast<int64_t>(u))
+                                                         : JsonValue::Number(static_cast<double>(u)));
+    }
+    bool Double(double d) { return Add(JsonValue::Number(d)); }
+    bool String(const char* s, rapidjson::SizeType n, bool) { return Add(JsonValue::String(std::string(s, n))); }
+    bool Key(const char* s, rapidjson::SizeType n, bool)
+    {
+        keys.emplace_back(s, n);
+        return true;
+    }
+    bool Open(JsonValue container)
+    {
+        if (static_cast<int>(stack.size()) >= kMaxDepth)
+        {
+            tooDeep = true;
+            return false;
+        }
+        stack.push_back(std::move(container));
+        return true;
+    }
+    bool StartObject() { return Open(JsonValue::Object()); }
+    bool StartArray() { return Open(JsonValue::Array()); }
+    bool Close()
+    {
+        JsonValue done = std::move(stack.back());
+        stack.pop_back();
+        return Add(std::move(done));
+    }
+    bool EndObject(rapidjson::SizeType) { return Close(); }
+    bool EndArray(rapidjson::SizeType) { return Close(); }
+};
+}  // namespace
+
+JsonParseResult ParseJson(std::string_view text)
+{
+    JsonParseResult result;
+    if (text.size() > kMaxBodyBytes)
+    {
+        result.error = "JSON text of " + std::to_string(text.size()) + " bytes is larger than " +
+                       std::to_string(kMaxBodyBytes);
+        return result;
+    }
+    // The platform's reader takes only an array or an object at the top.
+    size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos || (text[first] != '{' && text[first] != '['))
+    {
+        result.error = "JSON text did not start with array or object (offset " +
+                       std::to_string(first == std::string_view::npos ? text.size() : first) + ")";
+        return result;
+    }
+    TreeBuilder builder;
+    rapidjson::Reader reader;
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::ParseResult ok =
+        reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(stream, builder);
+    if (!ok || !builder.root)
+    {
+        result.error = builder.tooDeep ? "JSON text nests deeper than " + std::to_string(kMaxDepth)
+                                       : std::string(rapidjson::GetParseError_En(ok.Code()));
+        result.error += " (offset " + std::to_string(ok.Offset()) + ")";
+        return result;
+    }
+    // Only blanks may follow the value.
+    size_t end = stream.Tell();
+    if (text.find_first_not_of(" \t\r\n", end) != std::string_view::npos)
+    {
+        result.error = "Garbage at end (offset " + std::to_string(end) + ")";
+        return result;
+    }
+    result.value = std::move(builder.root);
+    return result;
+}
+
+std::optional<JsonValue> ObjectForKey(const JsonValue& object, std::string_view key)
+{
+    const JsonValue* found = object.Find(key);
+    if (found == nullptr)
+        return std::nullopt;
+    return *found;
+}
+
+std::optional<JsonValue> SafeObjectForKey(const JsonValue& object, std::string_view key)
+{
+    const JsonValue* found = object.Find(key);
+    if (found == nullptr)
+        return std::nullopt;
+    if (found->IsNull())
+        return JsonValue::String(std::string());
+    return *found;
+}
+
+namespace
+{
+// The leading decimal number of a text (blanks, a sign, digits, a fraction
+// and an exponent), as the platform's text-to-number readers take it; 0
+// when the text does not start with one.
+double LeadingNumber(const std::string& s, bool integerOnly)
+{
+    size_t i = 0;
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+        ++i;
+    size_t start = i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        ++i;
+    size_t digits = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        ++i;
+    bool any = i > digits;
+    if (!integerOnly && i < s.size() && s[i] == '.')
+    {
+        size_t fraction = ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+            ++i;
+        any = any || i > fraction;
+    }
+    if (!any)
+        return 0;
+    if (!integerOnly && i < s.size() && (s[i] == 'e' || s[i] == 'E'))
+    {
+        size_t j = i + 1;
+        if (j < s.size() && (s[j] == '+' || s[j] == '-'))
+            ++j;
+        size_t expDigits = j;
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+            ++j;
+        if (j > expDigits)
+            i = j;
+    }
+    return std::strtod(s.substr(start, i - start).c_str(), nullptr);
+}
+
+int32_t Clamp32(double d)
+{
+    if (std::isnan(d))
+        return 0;
+    if (d >= static_cast<double>(INT32_MAX))
+        return INT32_MAX;
+    if (d <= static_cast<double>(INT32_MIN))
+        return INT32_MIN;
+    return static_cast<int32_t>(d);
+}
+}  // namespace
+
+int32_t IntValue(const std::optional<JsonValue>& value)
+{
+    if (!value)
+        return 0;
+    switch (value->type())
+    {
+        case JsonValue::Type::Boolean: return value->boolean() ? 1 : 0;
+        case JsonValue::Type::Number:
+            if (value->IsIntegral())
+                return value->integer() > INT32_MAX   ? INT32_MAX
+                       : value->integer() < INT32_MIN ? INT32_MIN
+                                                      : static_cast<int32_t>(value->integer());
+            return Clamp32(value->number());
+        case JsonValue::Type::String: return Clamp32(LeadingNumber(value->string(), true));
+        default: return 0;
+    }
+}
+
+float FloatValue(const std::optional<JsonValue>& value)
+{
+    if (!value)
+        return 0;
+    switch (value->type())
+    {
+        case JsonValue::Type::Boolean: return value->boolean() ? 1.0f : 0.0f;
+        case JsonValue::Type::Number: return static_cast<float>(value->number());
+        case JsonValue::Type::String: return static_cast<float>(LeadingNumber(value->string(), false));
+        default: return 0;
+    }
+}
+
+bool BoolValue(const std::optional<JsonValue>& value)
+{
+    if (!value)
+        return false;
+    switch (value->type())
+    {
+        case JsonValue::Type::Boolean: return value->boolean();
+        case JsonValue::Type::Number: return value->number() != 0;
+        case JsonValue::Type::String:
+        {
+            const std::string& s = value->string();
+            size_t i = 0;
+            while (i < s.size() && (s[i] == ' ' || s[i] == '\t' || s[i] == '\n' || s[i] == '\r'))
+                ++i;
+            if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+                ++i;
+            while (i < s.size() && s[i] == '0')
+                ++i;
+            if (i >= s.size())
+                return false;
+            char c = s[i];
+            return c == 'Y' || c == 'y' || c == 'T' || c == 't' || (c >= '1' && c <= '9');
+        }
+        default: return false;
+    }
+}
+
+std::string FormatValue(const std::optional<JsonValue>& value)
+{
+    return value ? value->Description() : std::string("(null)");
+}
+}  // namespace tarnwel

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "TarnwelSDK/External/JsonValue.h"
+
+using tarnwel::JsonValue;
+using tarnwel::ParseJson;
+
+TEST(JsonValueTest, ParsesAnObjectKeepingItsOrderAndTellsNullFromAbsent)
+{
+    auto parsed = ParseJson(R"({"z":1,"a":null,"m":[true,"x",2.5],"n":{"k":-7}})");
+    ASSERT_TRUE(parsed.value) << parsed.error;
+    const JsonValue& v = *parsed.value;
+    ASSERT_EQ(v.members().size(), 4u);
+    EXPECT_EQ(v.members()[0].first, "z");
+    EXPECT_EQ(v.members()[3].first, "n");
+    ASSERT_NE(v.Find("a"), nullptr);
+    EXPECT_TRUE(v.Find("a")->IsNull());
+    EXPECT_EQ(v.Find("b"), nullptr);
+    EXPECT_EQ(tarnwel::SafeObjectForKey(v, "a"), JsonValue::String(""));
+    EXPECT_FALSE(tarnwel::SafeObjectForKey(v, "b"));
+    EXPECT_EQ(tarnwel::ObjectForKey(v, "a"), JsonValue());
+    EXPECT_EQ(v.ToJson(), R"({"z":1,"a":null,"m":[true,"x",2.5],"n":{"k":-7}})");
+}
+
+TEST(JsonValueTest, RefusesWhatThePlatformReaderRefuses)
+{
+    std::string deep(tarnwel::kMaxDepth + 1, '[');
+    deep += std::string(tarnwel::kMaxDepth + 1, ']');
+    std::string justDeepEnough(tarnwel::kMaxDepth, '[');
+    justDeepEnough += std::string(tarnwel::kMaxDepth, ']');
+    EXPECT_TRUE(ParseJson(justDeepEnough).value);
+    for (const std::string& bad : {std::string(" "), std::string(""), std::string("12"), std::string("\"x\""),
+                                   std::string("{} x"), std::string("{\"a\":}"), std::string("[\"\xff\"]"), deep})
+    {
+        auto parsed = ParseJson(bad);
+        EXPECT_FALSE(parsed.value) << bad;
+        EXPECT_FALSE(parsed.error.empty()) << bad;
+    }
+    std::string big = "[\"" + std::string(tarnwel::kMaxBodyBytes, 'a') + "\"]";
+    EXPECT_FALSE(ParseJson(big).value);
+}
+
+TEST(JsonValueTest, ConversionsReadRepliesAsTheModelsDo)
+{
+    struct Case
+    {
+        std::optional<JsonValue> value;
+        int32_t integer;
+        float real;
+        bool flag;
+        std::string formatted;
+    };
+    const Case cases[] = {
+        {std::nullopt, 0, 0, false, "(null)"},
+        {JsonValue(), 0, 0, false, ""},
+        {JsonValue::Integer(77), 77, 77, true, "77"},
+        {JsonValue::Number(2.75), 2, 2.75f, true, "2.75"},
+        {JsonValue::Integer(0), 0, 0, false, "0"},
+        {JsonValue::Boolean(true), 1, 1, true, "1"},
+        {JsonValue::String("  -12abc"), -12, -12, true, "  -12abc"},
+        {JsonValue::String("2048"), 2048, 2048, true, "2048"},
+        {JsonValue::String("3.5e2x"), 3, 350, true, "3.5e2x"},
+        {JsonValue::String("true"), 0, 0, true, "true"},
+        {JsonValue::String("no"), 0, 0, false, "no"},
+        {JsonValue::String("Yes"), 0, 0, true, "Yes"},
+        {JsonValue::String("-007"), -7, -7, true, "-007"},
+        {JsonValue::String("000"), 0, 0, false, "000"},
+        {JsonValue::String("99999999999"), INT32_MAX, 99999999999.0f, true, "99999999999"},
+        {JsonValue::Array(), 0, 0, false, "[]"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string label = tarnwel::FormatValue(c.value);
+        EXPECT_EQ(tarnwel::IntValue(c.value), c.integer) << label;
+        EXPECT_FLOAT_EQ(tarnwel::FloatValue(c.value), c.real) << label;
+        EXPECT_EQ(tarnwel::BoolValue(c.value), c.flag) << label;
+        EXPECT_EQ(tarnwel::FormatValue(c.value), c.formatted) << label;
+    }
+}
