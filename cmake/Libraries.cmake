@@ -712,4 +712,4 @@ ludra_library(ludra_screen_harness
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
-       ludra_player_scripts ludra_kelto_bridge)
+       ludra_player_scripts ludra_kelto_bridge ludra_audio)

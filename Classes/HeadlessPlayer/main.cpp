@@ -5,7 +5,7 @@
 // When a file of the data folder did not load, the last line names each such
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
-//                  [--frame-png <file>] [--verbose]
+//                  [--frame-png <file>] [--sound-seconds S] [--verbose]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
 // device that draws nothing and logs its calls, for runs that need no GL.
@@ -13,7 +13,12 @@
 // runtime starts with the engine. With --frame-png, a headless run writes
 // the main screen's last presented frame to that file as a PNG when it
 // ends, and prints its name. With --verbose it prints the start's phases
-// and their times at the first frame.
+// and their times at the first frame. With --sound-seconds, the run goes
+// on past its frames until the sound output has played S seconds: the
+// device opens on a thread of its own after the first frame and the mixer
+// runs on another, so on a loaded machine no number of frames says when
+// they have done their part. A run still short of it a minute after its
+// frames ends with status 1 and says so.
 #include <stdlib.h>
 
 #include <chrono>
@@ -24,6 +29,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Classes/Ludra/FrameImageFile.h"
@@ -34,6 +40,7 @@
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
 #include "Runtime/File/DataFileFailures.h"
+#include "Runtime/Audio/AudioManager.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Classes/Ludra/RecordingDeviceOption.h"
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
@@ -49,6 +56,8 @@ std::string gData;
 bool gRecordingDevice = false;
 std::string gFramePNG;
 const HeadlessHost* gFrameStore = nullptr;  // the host that kept the frames, when headless
+double gSoundSeconds = 0.0;
+bool gSoundShort = false;  // the run ended before the sound output played gSoundSeconds
 
 // Counts the frames the controller runs.
 class FrontController final : public LudraAppController
@@ -143,6 +152,29 @@ void WriteLastFrame()
                     frame != nullptr ? problem.c_str() : "no frame was presented");
 }
 
+// Whether the run, its frames done, may end: at once without a sound
+// wait; else once the output has played enough or the wait has run out.
+bool SoundWaitOver()
+{
+    if (gSoundSeconds <= 0.0)
+        return true;
+    static const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const AudioManager* audio = GetAudioManagerPtr();
+    const double played = audio != nullptr ? audio->GetOutputSecondsPlayed() : 0.0;
+    if (played >= gSoundSeconds)
+        return true;
+    if (audio == nullptr || audio->GetFMODSystem() == nullptr || std::chrono::steady_clock::now() >= deadline)
+    {
+        std::printf("The sound output played %.3f of %.3f seconds; the run ends without the rest\n", played,
+                    gSoundSeconds);
+        gSoundShort = true;
+        return true;
+    }
+    // The frames themselves are done: leave the machine to the sound's threads.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return false;
+}
+
 void PrintSummary()
 {
     const double seconds =
@@ -169,7 +201,7 @@ void ExitAfterSummary(int status)
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--verbose]\n",
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--sound-seconds S] [--verbose]\n",
                  program);
     return 2;
 }
@@ -191,6 +223,13 @@ int main(int argc, char** argv)
             char* end = nullptr;
             frames = std::strtol(argv[++i], &end, 10);
             if (end == argv[i] || *end != '\0')
+                return Usage(argv[0]);
+        }
+        else if (std::strcmp(argv[i], "--sound-seconds") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            gSoundSeconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(gSoundSeconds >= 0.0 && gSoundSeconds <= 3600.0))
                 return Usage(argv[0]);
         }
         else if (std::strcmp(argv[i], "--headless") == 0)
@@ -264,7 +303,7 @@ int main(int argc, char** argv)
         gFrameStore = virtualClock;
     // Only the last frame's file reads the stored frames.
     virtualClock->keepFrames = !gFramePNG.empty();
-    host->shouldStop = [frames] { return gFrames >= frames; };
+    host->shouldStop = [frames] { return gFrames >= frames && SoundWaitOver(); };
 
     // The controller lives as long as the process: it is never destroyed
     // (the engine's memory manager, which serves operator new, is gone by
@@ -275,5 +314,5 @@ int main(int argc, char** argv)
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &PrintReadably);
     PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
-    return status != 0 ? status : complete ? 0 : 1;
+    return status != 0 ? status : complete && !gSoundShort ? 0 : 1;
 }

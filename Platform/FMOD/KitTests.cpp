@@ -809,13 +809,20 @@ TEST(KitDeviceTest, ADeferredDeviceHoldsTheClockUntilItOpensOrFallsBackToTheNull
         int rate = 0;
         system->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
         EXPECT_EQ(rate, 44100);
+        // The mixer fills its ring of blocks ahead of the device; a clock
+        // past the ring's end means the device has taken a block (and so
+        // written it to the file), however late its thread got to run.
+        unsigned length = 0;
+        int buffers = 0;
+        system->getDSPBufferSize(&length, &buffers);
+        const unsigned pulled = length * unsigned(buffers) + length;
         until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (lo < 4096u && std::chrono::steady_clock::now() < until)
+        while (lo < pulled && std::chrono::steady_clock::now() < until)
         {
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
             system->getDSPClock(&hi, &lo);
         }
-        EXPECT_GE(lo, 4096u);
+        EXPECT_GE(lo, pulled);
         system->release();
         struct stat written{};
         const bool toFile = stat(good.c_str(), &written) == 0 && written.st_size > 0;

@@ -906,6 +906,20 @@ uint64_t AudioManager::GetRealDSPTime() const
     return (uint64_t(hi) << 32) | lo;
 }
 
+double AudioManager::GetOutputSecondsPlayed() const
+{
+    if (m_FMODSystem == nullptr || m_OutputPending)
+        return 0.0;
+    unsigned length = 0;
+    int buffers = 0;
+    int rate = 0;
+    m_FMODSystem->getDSPBufferSize(&length, &buffers);
+    m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const uint64_t ahead = uint64_t(length) * uint64_t(std::max(buffers, 0));
+    const uint64_t clock = GetRealDSPTime();
+    return rate > 0 && clock > ahead ? double(clock - ahead) / double(rate) : 0.0;
+}
+
 void AudioManager::UpdateListener(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
                                   const Vector3f& up)
 {

@@ -161,6 +161,7 @@ TEST_F(AudioManagerTest, AFailingDeviceFallsBackToTheNullOutput)
             // Nothing is tried before the second update.
             audio.Update();
             EXPECT_FALSE(testlog::Contains(message));
+            EXPECT_EQ(0.0, audio.GetOutputSecondsPlayed());
             auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
             while (!testlog::Contains(message) && std::chrono::steady_clock::now() < deadline)
             {
@@ -175,6 +176,9 @@ TEST_F(AudioManagerTest, AFailingDeviceFallsBackToTheNullOutput)
         audio.GetFMODSystem()->getOutput(&output);
         EXPECT_EQ(FMOD_OUTPUTTYPE_NOSOUND, output);
         MixTo(2400);  // the null output runs
+        EXPECT_EQ(0.0, audio.GetOutputSecondsPlayed());  // within the mixer's four blocks of lead
+        MixTo(51 * 1024);
+        EXPECT_DOUBLE_EQ(double(47 * 1024) / 48000.0, audio.GetOutputSecondsPlayed());
         DestroySingleObject(manager);
         manager = nullptr;
     }

@@ -317,6 +317,13 @@ TEST_F(GraphicsBindingsTest, ScriptTexturesAreCheckedWhenMadeAndStayReadableUnti
             << size.width << " x " << size.height;
     }
     EXPECT_EQ(CountEntries("Texture has out of range width / height"), 2);
+    // 16384 x 16384 with mips passes every check the script constructor's
+    // creation makes, its size counted in 64 bits; a texture the device
+    // already holds keeps no pixels here, so nothing is allocated.
+    auto* square = Make<Texture2D>();
+    EXPECT_TRUE(square->InitTexture(16384, 16384, 5, Texture2D::kMipmapMask, 1, 1));
+    EXPECT_EQ(square->GetDataWidth(), 16384);
+    EXPECT_EQ(square->GetDataHeight(), 16384);
     EXPECT_EQ(RaisedClass([&] { Kelto::New<LE::Texture2D>(4, 4, LE::TextureFormat(99), false); }), "LudraException");
     EXPECT_EQ(CountEntries("TextureFormat is invalid!"), 1);
 
