@@ -1,0 +1,544 @@
+#include "TarnwelSDK/External/Encodings.h"
+
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "TarnwelSDK/External/Patterns.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
+
+namespace tarnwel
+{
+const char kBase64Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+const char kBase64UrlAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+namespace
+{
+std::string Hex(const unsigned char* bytes, unsigned count, bool upper)
+{
+    static const char lower[] = "0123456789abcdef";
+    static const char upperDigits[] = "0123456789ABCDEF";
+    const char* digits = upper ? upperDigits : lower;
+    std::string out;
+    out.reserve(count * 2);
+    for (unsigned i = 0; i < count; ++i)
+    {
+        out += digits[bytes[i] >> 4];
+        out += digits[bytes[i] & 15];
+    }
+    return out;
+}
+
+std::optional<std::string> Digest(std::string_view bytes, const EVP_MD* type, bool upper)
+{
+    unsigned char md[EVP_MAX_MD_SIZE];
+    unsigned size = 0;
+    if (type == nullptr || EVP_Digest(bytes.data(), bytes.size(), md, &size, type, nullptr) != 1)
+        return std::nullopt;
+    return Hex(md, size, upper);
+}
+
+std::string_view UpToZero(std::string_view text)
+{
+    size_t zero = text.find('\0');
+    return zero == std::string_view::npos ? text : text.substr(0, zero);
+}
+
+const TarnwelBuildSettings* Settings(const char* who)
+{
+    const TarnwelBuildSettings* settings = TarnwelBuildSettings::Current();
+    if (settings == nullptr)
+        TarnwelLog(__FILE__, __LINE__, who, "the build settings are used before they were installed");
+    return settings;
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool AllowedInUrl(unsigned char c)
+{
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))
+        return true;
+    static const std::string_view kAllowed = "-._~:/?#[]@!$&'()*+,;=";
+    return kAllowed.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+// DES lives in the legacy provider, loaded into a library context of the
+// SDK's own so that nothing else in the process sees it.
+struct DesCipher
+{
+    OSSL_LIB_CTX* context = nullptr;
+    EVP_CIPHER* cipher = nullptr;
+};
+
+const DesCipher& Des()
+{
+    static DesCipher des;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        des.context = OSSL_LIB_CTX_new();
+        if (des.context == nullptr)
+            return;
+        if (OSSL_PROVIDER_load(des.context, "legacy") == nullptr || OSSL_PROVIDER_load(des.context, "default") == nullptr)
+            return;
+        des.cipher = EVP_CIPHER_fetch(des.context, "DES-ECB", nullptr);
+    });
+    return des;
+}
+
+std::optional<std::string> DesRun(std::string_view data, const OptionalText& key, bool encrypt)
+{
+    if (data.empty() || !key || key->empty())
+        return std::nullopt;
+    const DesCipher& des = Des();
+    if (des.cipher == nullptr)
+        return std::nullopt;
+    unsigned char keyBytes[8] = {};
+    for (size_t i = 0; i < 8 && i < key->size(); ++i)
+        keyBytes[i] = static_cast<unsigned char>((*key)[i]);
+    EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+    if (ctx == nullptr)
+        return std::nullopt;
+    std::string out(data.size() + 8, '\0');
+    int written = 0;
+    int last = 0;
+    bool ok = EVP_CipherInit_ex2(ctx, des.cipher, keyBytes, nullptr, encrypt ? 1 : 0, nullptr) == 1 &&
+              EVP_CipherUpdate(ctx, reinterpret_cast<unsigned char*>(out.data()), &written,
+                               reinterpret_cast<const unsigned char*>(data.data()), static_cast<int>(data.size())) == 1 &&
+              EVP_CipherFinal_ex(ctx, reinterpret_cast<unsigned char*>(out.data()) + written, &last) == 1;
+    EVP_CIPHER_CTX_free(ctx);
+    if (!ok)
+        return std::nullopt;
+    out.resize(static_cast<size_t>(written + last));
+    return out;
+}
+
+struct Entity
+{
+    char character;
+    std::string_view entity;
+};
+const Entity kEntities[] = {
+    {'<', "&lt;"}, {'>', "&gt;"}, {'&', "&amp;"}, {' ', "&nbsp;"}, {'"', "&quot;"}, {'\'', "&#39;"},
+};
+
+bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix)
+{
+    if (text.size() - at < prefix.size())
+        return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+    {
+        char a = text[at + i];
+        char b = prefix[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+bool IsValidUtf8(std::string_view text)
+{
+    size_t i = 0;
+    while (i < text.size())
+    {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t extra;
+        uint32_t cp;
+        if (c < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        else if ((c & 0xE0) == 0xC0)
+            extra = 1, cp = c & 0x1F;
+        else if ((c & 0xF0) == 0xE0)
+            extra = 2, cp = c & 0x0F;
+        else if ((c & 0xF8) == 0xF0)
+            extra = 3, cp = c & 0x07;
+        else
+            return false;
+        if (i + extra >= text.size())
+            return false;
+        for (size_t k = 1; k <= extra; ++k)
+        {
+            unsigned char d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3F);
+        }
+        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string Base64Encode(std::string_view bytes, std::string_view alphabet, size_t lineLength)
+{
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    size_t column = 0;
+    auto put = [&](char c) {
+        if (lineLength != 0 && column == lineLength)
+        {
+            out += "\r\n";
+            column = 0;
+        }
+        out += c;
+        ++column;
+    };
+    size_t i = 0;
+    for (; i + 3 <= bytes.size(); i += 3)
+    {
+        uint32_t v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
+                     static_cast<unsigned char>(bytes[i + 2]);
+        put(alphabet[(v >> 18) & 63]);
+        put(alphabet[(v >> 12) & 63]);
+        put(alphabet[(v >> 6) & 63]);
+        put(alphabet[v & 63]);
+    }
+    size_t rest = bytes.size() - i;
+    if (rest > 0)
+    {
+        uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
+        if (rest == 2)
+            v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
+        put(alphabet[(v >> 18) & 63]);
+        put(alphabet[(v >> 12) & 63]);
+        put(rest == 2 ? alphabet[(v >> 6) & 63] : '=');
+        put('=');
+    }
+    return out;
+}
+
+std::string NSStringEncodeUtil::hashParam(const std::vector<std::string>& elements)
+{
+    const TarnwelBuildSettings* settings = Settings("+[NSStringEncodeUtil hashParam:]");
+    if (settings == nullptr)
+        return {};
+    std::string text = settings->signatureSalt.substr(0, 4);
+    for (const std::string& e : elements)
+        text += e;
+    text += settings->signatureSalt.substr(4, 4);
+    return *MD5Util::md5(text);
+}
+
+std::string NSStringEncodeUtil::base64Encoding(std::string_view text)
+{
+    if (text.empty())
+        return {};
+    const TarnwelBuildSettings* settings = Settings("+[NSStringEncodeUtil base64Encoding:]");
+    if (settings == nullptr)
+        return {};
+    std::string scrambled(text.size(), '\0');
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        unsigned b = static_cast<unsigned char>(text[i]);
+        unsigned k = static_cast<unsigned char>(settings->scramblerKey[i % 8]);
+        scrambled[i] = static_cast<char>(((~b ^ k) + i) & 0xFF);
+    }
+    std::string out = Base64Encode(scrambled, settings->scramblerAlphabet);
+    std::swap(out[0], out[out.size() / 2]);
+    return out;
+}
+
+OptionalText MD5Util::md5(const OptionalText& text)
+{
+    if (!text)
+        return std::nullopt;
+    return Digest(UpToZero(*text), EVP_md5(), false);
+}
+
+OptionalText MD5Util::md5ForData(const std::optional<std::string>& data)
+{
+    if (!data || data->empty())
+        return std::nullopt;
+    return Digest(*data, EVP_md5(), true);
+}
+
+OptionalText MD5Util::md5ForFileContent(const OptionalText& path)
+{
+    if (!path)
+        return std::nullopt;
+    std::ifstream in(*path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return md5ForData(bytes);
+}
+
+std::optional<std::string> DESEncrypt(std::string_view data, const OptionalText& key)
+{
+    return DesRun(data, key, true);
+}
+
+std::optional<std::string> DESDecrypt(std::string_view data, const OptionalText& key)
+{
+    return DesRun(data, key, false);
+}
+
+std::string Sha256Hex(std::string_view text)
+{
+    return Digest(text, EVP_sha256(), false).value_or(std::string());
+}
+
+std::string AddingPercentEncoding(std::string_view text, std::string_view alsoEscape)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (char ch : text)
+    {
+        unsigned char c = static_cast<unsigned char>(ch);
+        if (AllowedInUrl(c) && alsoEscape.find(ch) == std::string_view::npos)
+            out += ch;
+        else
+        {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out;
+}
+
+OptionalText RemovingPercentEncoding(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] != '%')
+        {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        int hi = HexDigit(text[i + 1]);
+        int lo = HexDigit(text[i + 2]);
+        if (hi < 0 || lo < 0)
+            return std::nullopt;
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+    }
+    if (!IsValidUtf8(out))
+        return std::nullopt;
+    return out;
+}
+
+namespace NSStringEncode
+{
+OptionalText URLEncodedString(const OptionalText& text)
+{
+    if (!text)
+        return std::nullopt;
+    return AddingPercentEncoding(*text, "!*'();:@&=+$,/?%#[]");
+}
+
+OptionalText URLDecodedString(const OptionalText& text)
+{
+    if (!text)
+        return std::nullopt;
+    std::string plus = *text;
+    for (char& c : plus)
+        if (c == '+')
+            c = ' ';
+    return RemovingPercentEncoding(plus);
+}
+
+std::string HTMLEscapeString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        const Entity* hit = nullptr;
+        for (const Entity& e : kEntities)
+            if (e.character == c)
+                hit = &e;
+        if (hit != nullptr)
+            out += hit->entity;
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string HTMLEntityString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size();)
+    {
+        const Entity* hit = nullptr;
+        if (text[i] == '&')
+            for (const Entity& e : kEntities)
+                if (StartsWithNoCase(text, i, e.entity))
+                {
+                    hit = &e;
+                    break;
+                }
+        if (hit != nullptr)
+        {
+            out += hit->character;
+            i += hit->entity.size();
+        }
+        else
+            out += text[i++];
+    }
+    return out;
+}
+
+std::string xmlEncodeString(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text)
+    {
+        switch (c)
+        {
+            case '&': out += "&amp;"; break;
+            case '"': out += "&quot;"; break;
+            case '\'': out += "&#x27;"; break;
+            case '>': out += "&gt;"; break;
+            case '<': out += "&lt;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+OptionalText md5(const OptionalText& text)
+{
+    if (!text)
+        return std::nullopt;
+    return Digest(*text, EVP_md5(), true);
+}
+
+std::string base64Encoding(std::string_view text)
+{
+    return Base64Encode(text, kBase64UrlAlphabet);
+}
+
+std::string timeString()
+{
+    std::time_t now = std::time(nullptr);
+    std::tm local {};
+    localtime_r(&now, &local);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S", &local);
+    return buffer;
+}
+
+OptionalText basestationTitle(const OptionalText&)
+{
+    return std::nullopt;
+}
+
+std::string trim(std::string_view text)
+{
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    size_t b = 0;
+    size_t e = text.size();
+    while (b < e && blank(text[b]))
+        ++b;
+    while (e > b && blank(text[e - 1]))
+        --e;
+    return std::string(text.substr(b, e - b));
+}
+
+bool isEmailAddress(std::string_view text)
+{
+    return MatchesWhole(text, kEmailPattern);
+}
+
+size_t asciiCharLength(std::string_view utf8)
+{
+    size_t count = 0;
+    for (size_t i = 0; i < utf8.size();)
+    {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80)
+        {
+            count += 1;
+            ++i;
+        }
+        else if ((c & 0xF8) == 0xF0)
+        {
+            count += 4;  // two UTF-16 units
+            i += 4;
+        }
+        else
+        {
+            count += 2;
+            i += (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : 1;
+        }
+    }
+    return count;
+}
+}  // namespace NSStringEncode
+
+namespace NSStringBase64
+{
+OptionalText base64String(std::string_view text)
+{
+    if (text.empty())
+        return std::nullopt;
+    return Base64Encode(text, kBase64Alphabet, 64);
+}
+
+OptionalText stringFromBase64String(std::string_view text)
+{
+    std::string out;
+    uint32_t bits = 0;
+    int count = 0;
+    for (char c : text)
+    {
+        const char* at = c == '\0' ? nullptr : std::char_traits<char>::find(kBase64Alphabet, 64, c);
+        if (at == nullptr)
+            continue;
+        bits = (bits << 6) | static_cast<uint32_t>(at - kBase64Alphabet);
+        if (++count == 4)
+        {
+            out += static_cast<char>((bits >> 16) & 0xFF);
+            out += static_cast<char>((bits >> 8) & 0xFF);
+            out += static_cast<char>(bits & 0xFF);
+            bits = 0;
+            count = 0;
+        }
+    }
+    if (count == 2)
+        out += static_cast<char>((bits >> 4) & 0xFF);
+    else if (count == 3)
+    {
+        out += static_cast<char>((bits >> 10) & 0xFF);
+        out += static_cast<char>((bits >> 2) & 0xFF);
+    }
+    if (!IsValidUtf8(out))
+        return std::nullopt;
+    return out;
+}
+}  // namespace NSStringBase64
+}  // namespace tarnwel

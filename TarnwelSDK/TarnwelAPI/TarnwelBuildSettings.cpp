@@ -1,0 +1,168 @@
+#include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+
+#include <iterator>
+#include <mutex>
+#include <set>
+
+namespace tarnwel
+{
+namespace
+{
+std::mutex gLock;
+std::optional<TarnwelBuildSettings> gInstalled;
+
+constexpr size_t kMaxFileBytes = 16 * 1024;
+
+bool Unreserved(char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+           c == '_' || c == '~';
+}
+
+bool IsBase(const std::string& url, std::string_view scheme)
+{
+    return url.size() > scheme.size() + 3 && url.compare(0, scheme.size(), scheme) == 0 &&
+           url.compare(scheme.size(), 3, "://") == 0 && url.back() == '/';
+}
+
+struct Field
+{
+    const char* key;
+    std::string TarnwelBuildSettings::*member;
+};
+const Field kFields[] = {
+    {"signatureSalt", &TarnwelBuildSettings::signatureSalt},
+    {"scramblerKey", &TarnwelBuildSettings::scramblerKey},
+    {"scramblerAlphabet", &TarnwelBuildSettings::scramblerAlphabet},
+    {"appKey", &TarnwelBuildSettings::appKey},
+    {"baseURLString", &TarnwelBuildSettings::baseURLString},
+    {"httpsBaseURLString", &TarnwelBuildSettings::httpsBaseURLString},
+};
+}  // namespace
+
+std::string TarnwelBuildSettings::Problem() const
+{
+    if (signatureSalt.size() != 8)
+        return "the signature salt must have 8 characters";
+    for (char c : signatureSalt)
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e)
+            return "the signature salt must be printable ASCII";
+    if (scramblerKey.size() != 8)
+        return "the scrambler key must have 8 bytes";
+    if (scramblerAlphabet.size() != 64)
+        return "the scrambler alphabet must have 64 characters";
+    std::set<char> seen;
+    for (char c : scramblerAlphabet)
+    {
+        // The scrambled texts travel unencoded in the common query.
+        if (!Unreserved(c))
+            return "the scrambler alphabet may hold only URL-unreserved characters";
+        if (!seen.insert(c).second)
+            return "the scrambler alphabet repeats a character";
+    }
+    if (!IsBase(baseURLString, "http"))
+        return "the base address must be an http address ending in \"/\"";
+    if (!IsBase(httpsBaseURLString, "https"))
+        return "the HTTPS base address must be an https address ending in \"/\"";
+    return {};
+}
+
+bool TarnwelBuildSettings::Install(const TarnwelBuildSettings& settings, std::string* problem)
+{
+    std::string why = settings.Problem();
+    if (problem != nullptr)
+        *problem = why;
+    if (!why.empty())
+        return false;
+    std::lock_guard<std::mutex> hold(gLock);
+    gInstalled = settings;
+    return true;
+}
+
+const TarnwelBuildSettings* TarnwelBuildSettings::Current()
+{
+    std::lock_guard<std::mutex> hold(gLock);
+    return gInstalled ? &*gInstalled : nullptr;
+}
+
+void TarnwelBuildSettings::Uninstall()
+{
+    std::lock_guard<std::mutex> hold(gLock);
+    gInstalled.reset();
+}
+
+std::string TarnwelBuildSettings::Format() const
+{
+    std::string out;
+    for (const Field& f : kFields)
+    {
+        out += f.key;
+        out += '=';
+        for (char c : this->*f.member)
+        {
+            if (c == '\\' || c == '=')
+                out += '\\';
+            if (c == '\n')
+            {
+                out += "\\n";
+                continue;
+            }
+            out += c;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+std::optional<TarnwelBuildSettings> TarnwelBuildSettings::Parse(std::string_view text)
+{
+    if (text.size() > kMaxFileBytes)
+        return std::nullopt;
+    TarnwelBuildSettings settings;
+    std::set<std::string> keys;
+    size_t pos = 0;
+    while (pos < text.size())
+    {
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos)
+            return std::nullopt;  // every line ends with its line feed
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        size_t eq = line.find('=');
+        if (eq == std::string_view::npos)
+            return std::nullopt;
+        std::string key(line.substr(0, eq));
+        const Field* field = nullptr;
+        for (const Field& f : kFields)
+            if (key == f.key)
+                field = &f;
+        if (field == nullptr || !keys.insert(key).second)
+            return std::nullopt;
+        std::string value;
+        for (size_t i = eq + 1; i < line.size(); ++i)
+        {
+            char c = line[i];
+            if (c == '=')
+                return std::nullopt;
+            if (c != '\\')
+            {
+                value += c;
+                continue;
+            }
+            if (++i >= line.size())
+                return std::nullopt;
+            char e = line[i];
+            if (e == 'n')
+                value += '\n';
+            else if (e == '\\' || e == '=')
+                value += e;
+            else
+                return std::nullopt;
+        }
+        settings.*field->member = std::move(value);
+    }
+    if (keys.size() != std::size(kFields))
+        return std::nullopt;
+    return settings;
+}
+}  // namespace tarnwel

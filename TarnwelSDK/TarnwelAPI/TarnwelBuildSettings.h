@@ -1,0 +1,40 @@
+// The values the SDK shares with the channel's servers: the request
+// signature's salt, the text scrambler's key and alphabet, the application
+// key and the API's two base addresses. They are settings of the build,
+// never constants of the code: the host installs them before the SDK's first
+// request (tests and the fake servers read them from the data folder's
+// "TarnwelBuildSettings"). They are secrets: nothing logs them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tarnwel
+{
+struct TarnwelBuildSettings
+{
+    std::string signatureSalt;      // 8 ASCII characters
+    std::string scramblerKey;       // 8 bytes
+    std::string scramblerAlphabet;  // 64 distinct URL-unreserved characters, no "="
+    std::string appKey;
+    std::string baseURLString;       // "http://host:port/", with the closing "/"
+    std::string httpsBaseURLString;  // "https://host:port/"
+
+    // Empty when the values can serve; else what is wrong with them.
+    std::string Problem() const;
+
+    // Installs the values for the process; refused (false, with the
+    // problem) when they cannot serve, leaving the installed ones.
+    static bool Install(const TarnwelBuildSettings& settings, std::string* problem = nullptr);
+    // The installed values, or null before `Install`.
+    static const TarnwelBuildSettings* Current();
+    static void Uninstall();
+
+    // The file form: one "key=value" line each, keys as the members' names,
+    // values with "\\", "\n" and "=" written as "\\\\", "\\n" and "\\=".
+    // Parse answers no value for a damaged or oversized text (over 16 KiB).
+    std::string Format() const;
+    static std::optional<TarnwelBuildSettings> Parse(std::string_view text);
+};
+}  // namespace tarnwel

@@ -1,0 +1,9 @@
+// The SDK's diagnostic line on the standard error stream: source file name,
+// line, the function's signature and the message, tab-separated. Never
+// given a secret.
+#pragma once
+
+namespace tarnwel
+{
+void TarnwelLog(const char* file, int line, const char* function, const char* message);
+}
