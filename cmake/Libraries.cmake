@@ -640,12 +640,15 @@ ludra_library(tarnwel_sdk
 # and MPEG through libmpg123.
 pkg_check_modules(VORBISFILE REQUIRED IMPORTED_TARGET vorbisfile)
 pkg_check_modules(MPG123 REQUIRED IMPORTED_TARGET libmpg123)
+# The tests encode their Ogg Vorbis sounds themselves (libvorbisenc, part of libvorbis-dev).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
 ludra_library(ludra_fmod
   FOLDERS
     Platform/FMOD
   INTERNAL
     Platform/FMOD/KitInternal.h
-  DEPS ludra_core Threads::Threads PkgConfig::VORBISFILE PkgConfig::MPG123)
+  DEPS ludra_core Threads::Threads PkgConfig::VORBISFILE PkgConfig::MPG123
+  TEST_DEPS PkgConfig::VORBISENC)
 
 # Our stand-in for the platform's OpenGL ES context: EGL with Mesa, surfaceless.
 pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)

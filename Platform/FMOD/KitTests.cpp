@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -14,6 +15,7 @@
 
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vorbis/vorbisenc.h>
 
 #include "Platform/FMOD/fmod.h"
 #include "Tests/AudioBytes.h"
@@ -193,6 +195,169 @@ TEST_F(KitTest, DecodesWavLayoutsAndRefusesDamagedOnes)
         EXPECT_EQ(2, channels);
         sound->release();
     }
+}
+
+// An Ogg Vorbis stream of mono samples, encoded here so that no test sound
+// comes from elsewhere.
+std::vector<uint8_t> OggVorbis(int rate, const std::vector<float>& samples)
+{
+    std::vector<uint8_t> out;
+    vorbis_info info;
+    vorbis_info_init(&info);
+    if (vorbis_encode_init_vbr(&info, 1, rate, 0.6f) != 0)
+    {
+        vorbis_info_clear(&info);
+        return out;
+    }
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block block;
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    ogg_page page;
+    auto put = [&] {
+        out.insert(out.end(), page.header, page.header + page.header_len);
+        out.insert(out.end(), page.body, page.body + page.body_len);
+    };
+    ogg_packet header, comments, codebooks;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &comments, &codebooks);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &comments);
+    ogg_stream_packetin(&stream, &codebooks);
+    while (ogg_stream_flush(&stream, &page) != 0)
+        put();
+    for (size_t at = 0;;)
+    {
+        const size_t count = std::min<size_t>(1024, samples.size() - at);
+        if (count > 0)
+        {
+            float** planes = vorbis_analysis_buffer(&dsp, int(count));
+            std::copy(samples.begin() + long(at), samples.begin() + long(at + count), planes[0]);
+        }
+        vorbis_analysis_wrote(&dsp, int(count));  // 0: the end
+        at += count;
+        while (vorbis_analysis_blockout(&dsp, &block) == 1)
+        {
+            vorbis_analysis(&block, nullptr);
+            vorbis_bitrate_addblock(&block);
+            ogg_packet packet;
+            while (vorbis_bitrate_flushpacket(&dsp, &packet) == 1)
+            {
+                ogg_stream_packetin(&stream, &packet);
+                while (ogg_stream_pageout(&stream, &page) != 0)
+                    put();
+            }
+        }
+        if (count == 0)
+            break;
+    }
+    while (ogg_stream_flush(&stream, &page) != 0)
+        put();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+// MPEG-1 layer III frames at 128 kbit/s, 44.1 kHz, mono: each a header and
+// 413 zero bytes, so every granule is empty and decodes to silence.
+std::vector<uint8_t> SilentMpeg(int frames)
+{
+    std::vector<uint8_t> out;
+    for (int i = 0; i < frames; ++i)
+    {
+        const uint8_t header[] = {0xFF, 0xFB, 0x90, 0xC0};
+        out.insert(out.end(), header, header + 4);
+        out.insert(out.end(), 413, 0);
+    }
+    return out;
+}
+
+// Ogg Vorbis and MPEG come through their libraries: the length, layout and
+// (for the tone) level of what they decode; a stream cut short is refused.
+TEST_F(KitTest, OggVorbisAndMpegSoundsDecodeThroughTheirLibraries)
+{
+    std::vector<float> tone(12000);
+    std::vector<int16_t> tone16(tone.size());
+    for (size_t i = 0; i < tone.size(); ++i)
+    {
+        tone[i] = 0.5f * float(std::sin(2.0 * M_PI * 1000.0 * double(i) / 48000.0));
+        tone16[i] = int16_t(std::lround(tone[i] * 32767.0f));
+    }
+    const std::vector<uint8_t> ogg = OggVorbis(48000, tone);
+    ASSERT_GT(ogg.size(), 1000u);
+    const std::vector<uint8_t> mpeg = SilentMpeg(10);
+    struct Case
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        FMOD_SOUND_TYPE type;
+        float frequency;
+        unsigned frames;
+    };
+    const Case cases[] = {
+        {"Ogg Vorbis", ogg, FMOD_SOUND_TYPE_OGGVORBIS, 48000.0f, 12000},
+        {"Ogg cut inside its headers", std::vector<uint8_t>(ogg.begin(), ogg.begin() + 200), FMOD_SOUND_TYPE_UNKNOWN, 0.0f, 0},
+        {"MPEG", mpeg, FMOD_SOUND_TYPE_MPEG, 44100.0f, 10 * 1152},
+        {"MPEG cut inside its first frame", std::vector<uint8_t>(mpeg.begin(), mpeg.begin() + 100),
+         FMOD_SOUND_TYPE_UNKNOWN, 0.0f, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        FMOD_CREATESOUNDEXINFO info = MemoryInfo(c.bytes);
+        FMOD::Sound* sound = nullptr;
+        const FMOD_RESULT result = system->createSound(reinterpret_cast<const char*>(c.bytes.data()),
+                                                       FMOD_OPENMEMORY | FMOD_CREATESAMPLE, &info, &sound);
+        if (c.type == FMOD_SOUND_TYPE_UNKNOWN)
+        {
+            EXPECT_EQ(FMOD_ERR_FORMAT, result);
+            EXPECT_EQ(nullptr, sound);
+            continue;
+        }
+        ASSERT_EQ(FMOD_OK, result);
+        FMOD_SOUND_TYPE type = FMOD_SOUND_TYPE_UNKNOWN;
+        int channels = 0;
+        EXPECT_EQ(FMOD_OK, sound->getFormat(&type, nullptr, &channels, nullptr));
+        EXPECT_EQ(c.type, type);
+        EXPECT_EQ(1, channels);
+        float frequency = 0;
+        EXPECT_EQ(FMOD_OK, sound->getDefaults(&frequency, nullptr));
+        EXPECT_EQ(c.frequency, frequency);
+        unsigned frames = 0;
+        EXPECT_EQ(FMOD_OK, sound->getLength(&frames, FMOD_TIMEUNIT_PCM));
+        EXPECT_EQ(c.frames, frames);
+        sound->release();
+    }
+
+    // The decoded tone mixes at the level of the same tone from a WAV: the
+    // Ogg sound from the clock's start, the WAV from 16384.
+    FMOD::Sound* fromOgg = Load(ogg);
+    FMOD::Sound* fromWav = Load(Wav16(1, 48000, tone16));
+    FMOD::Channel* channel = nullptr;
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, fromOgg, false, &channel));
+    ASSERT_EQ(FMOD_OK, system->playSound(-1, fromWav, true, &channel));
+    EXPECT_EQ(FMOD_OK, channel->setDelay(FMOD_DELAYTYPE_DSPCLOCK_START, 0, 16384));
+    EXPECT_EQ(FMOD_OK, channel->setPaused(false));
+    MixTo(32768);
+    const std::vector<float> out = capture.Take();
+    ASSERT_EQ(size_t(32768) * 2, out.size());
+    auto rms = [&](size_t from) {
+        double sum = 0;
+        for (size_t i = from; i < from + 10000; ++i)
+            sum += double(out[i * 2]) * double(out[i * 2]);
+        return std::sqrt(sum / 10000.0);
+    };
+    const double oggLevel = rms(1000), wavLevel = rms(16384 + 1000);
+    EXPECT_GT(wavLevel, 0.1);
+    EXPECT_NEAR(oggLevel / wavLevel, 1.0, 0.03) << oggLevel << " and " << wavLevel;
+    fromOgg->release();
+    fromWav->release();
 }
 
 TEST_F(KitTest, BanksHoldSubSoundsAndTheirTablesAreChecked)
