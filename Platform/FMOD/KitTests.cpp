@@ -888,15 +888,26 @@ TEST(KitDeviceTest, TheDeviceOutputPullsAtItsRateAndAFailedDeviceFailsInit)
                                            FMOD_OPENMEMORY | FMOD_LOOP_NORMAL | FMOD_2D, &info, &sound));
     FMOD::Channel* channel = nullptr;
     ASSERT_EQ(FMOD_OK, system->playSound(-1, sound, false, &channel));
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    // The mixer has been filling its ring of four blocks since init, and
+    // only the device's pulls make room for more. The sound is in the
+    // blocks from the one being mixed when it started; a clock three blocks
+    // past that and the ring means the device has taken at least two
+    // blocks of the sound.
     unsigned hi = 0, lo = 0;
     system->getDSPClock(&hi, &lo);
+    const unsigned pulled = lo + 1024 + 4 * 1024 + 2 * 1024;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (lo < pulled && std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        system->getDSPClock(&hi, &lo);
+    }
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     system->release();
     // The mixer runs ahead of the device by at most its ring of four blocks
     // and the device's own buffer; behind it only when starved of time.
     EXPECT_LT(double(lo), seconds * 48000.0 + 4 * 1024 + 2 * 1024);
-    EXPECT_GE(lo, 4u * 1024u);
+    ASSERT_GE(lo, pulled);
 
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(nullptr, file);
@@ -905,7 +916,8 @@ TEST(KitDeviceTest, TheDeviceOutputPullsAtItsRateAndAFailedDeviceFailsInit)
     std::fclose(file);
     std::remove(path.c_str());
     // What the device pulled is the sound, or silence where the mixer had
-    // nothing ready yet (before its first block, or starved on a loaded machine).
+    // nothing ready yet (before its first block, or starved on a loaded
+    // machine); the two blocks of sound it took are in the file.
     size_t atHalf = 0, silent = 0;
     for (size_t i = 0; i < got; ++i)
     {
