@@ -60,6 +60,18 @@ void* ChainedAllocator::Reserve(size_t size)
     return block != nullptr ? Usable(block) : nullptr;
 }
 
+bool ChainedAllocator::Holds(const void* begin, size_t size) const
+{
+    const uintptr_t first = reinterpret_cast<uintptr_t>(begin);
+    for (const Block* block = m_Current; block != nullptr; block = block->previous)
+    {
+        const uintptr_t base = reinterpret_cast<uintptr_t>(Usable(const_cast<Block*>(block)));
+        if (first >= base && first - base <= block->used && size <= block->used - (first - base))
+            return true;
+    }
+    return false;
+}
+
 void ChainedAllocator::Reset()
 {
     while (m_Current != nullptr)

@@ -63,6 +63,9 @@ public:
     // blob read next lands in one block; 0 does nothing. Null on failure.
     void* Reserve(size_t size);
     void Reset();
+    // Whether [begin, begin + size) lies in the handed-out part of one block:
+    // what a blob read from stored data may point to.
+    bool Holds(const void* begin, size_t size) const;
 
 private:
     struct Block
