@@ -487,6 +487,14 @@ ludra_library(ludra_audio
   DEPS ludra_core ludra_math ludra_files ludra_baseclasses ludra_modules ludra_fmod ludra_platform_common
        ludra_input ludra_serialize ludra_www)
 
+# The animation module: the clip asset (curves, compressed rotation curves,
+# events, the muscle clip blob checked after reading) over the animation-graph
+# runtime.
+ludra_library(ludra_animation
+  FOLDERS
+    Runtime/Animation
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_mesh ludra_cobrel)
+
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.
 ludra_library(ludra_player
@@ -494,7 +502,7 @@ ludra_library(ludra_player
     Runtime/Player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
-       ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting
+       ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting ludra_animation
   TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces

@@ -12,10 +12,24 @@ namespace LudraEngine
 {
 namespace Animation
 {
-// What a curve's attribute resolved to.
+// One curve's target as a clip stores it: the transform path's hash, the
+// attribute (1 position, 2 rotation, 3 scale on transforms; a property hash
+// or a custom binding's number elsewhere), the script of a script component
+// (by instance identifier), the component's class, the custom binding type
+// and whether the curve switches object references.
 struct GenericBinding
 {
+    uint32_t path = 0;
     uint32_t attribute = 0;
+    int32_t scriptInstanceID = 0;
+    uint16_t classID = 0;
+    uint8_t customType = 0;
+    uint8_t isPPtrCurve = 0;
+
+    static const char* GetTypeString() { return "GenericBinding"; }
+    // Defined with the clip asset's stored form (Runtime/Animation).
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer);
 };
 
 // A curve bound to the component it animates.

@@ -9,10 +9,11 @@
 __attribute__((weak)) void RegisterModule_Audio() {}
 // Likewise the text-rendering module's (Runtime/TextRendering).
 __attribute__((weak)) void RegisterModule_TextRendering() {}
+// Likewise the animation module's (Runtime/Animation).
+__attribute__((weak)) void RegisterModule_Animation() {}
 
 void RegisterModule_UI() {}
 void RegisterModule_AI() {}
-void RegisterModule_Animation() {}
 void RegisterModule_ParticleSystem() {}
 void RegisterModule_ParticlesLegacy() {}
 void RegisterModule_Physics2D() {}

@@ -4,6 +4,7 @@
 
 #include "PlatformDependent/CommonApple/PlayerPrefs.h"
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -155,6 +156,8 @@ void RegisterPlayerClasses()
     RegisterAudioClasses();
     // The shader name registry is a global manager every data folder holds.
     RegisterShaderClasses();
+    // Clips are assets any level or bundle may hold.
+    RegisterAnimationClasses();
 }
 
 void RuntimeInitialize()

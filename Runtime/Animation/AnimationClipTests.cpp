@@ -1,0 +1,327 @@
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Mesh/CompressedAnimationCurve.h"
+#include "Runtime/Serialize/SerializeCurveTypes.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "Runtime/cobrel/generic/Keywords.h"
+#include "Tests/LogCapture.h"
+#include "Tests/TransferTestSupport.h"
+
+namespace
+{
+class AnimationEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterAnimationClasses();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+    }
+};
+::testing::Environment* const gAnimationEnvironment =
+    ::testing::AddGlobalTestEnvironment(new AnimationEnvironment);
+
+// Times of the events fired, as the installed call sees them (once per
+// component: the objects here have only their transform).
+std::vector<float>& Fired()
+{
+    static std::vector<float> times;
+    return times;
+}
+
+void RecordEvent(AnimationEvent& event, Component&)
+{
+    Fired().push_back(event.time);
+}
+
+class AnimationClipTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testlog::Clear();
+        SetLogEntryHandler(&testlog::Record<false>);
+        Fired().clear();
+        SetAnimationEventBehaviourCall(&RecordEvent);
+    }
+    void TearDown() override
+    {
+        SetAnimationEventBehaviourCall(nullptr);
+        for (Object* object : m_Made)
+            DestroySingleObject(object);
+        SetLogEntryHandler(nullptr);
+    }
+    AnimationClip& Make(const char* name = "clip")
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
+        clip->SetName(name);
+        m_Made.push_back(clip);
+        return *clip;
+    }
+    static void AddEvents(AnimationClip& clip, std::initializer_list<float> times)
+    {
+        for (float t : times)
+        {
+            AnimationEvent event;
+            event.time = t;
+            event.functionName = "OnStep";
+            clip.GetEvents().push_back(event);
+        }
+    }
+    static AnimationCurveQuat Rotation()
+    {
+        AnimationCurveQuat curve;
+        curve.AddKey(KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0, 1)));
+        curve.AddKey(KeyframeTpl<Quaternionf>(0.5f, Quaternionf(0, 0.6f, 0, 0.8f)));
+        return curve;
+    }
+    std::vector<Object*> m_Made;
+};
+
+// An older clip's stored layout: the fields a test needs, under the version
+// the edit gives the tree.
+struct OldClip
+{
+    std::string name = "old";
+    bool withType = true;
+    int32_t animationType = 1;
+    std::vector<AnimationClip::FloatCurve> floatCurves;
+    static const char* GetTypeString() { return "AnimationClip"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(name, "m_Name");
+        if (withType)
+            transfer.Transfer(animationType, "m_AnimationType");
+        transfer.Transfer(floatCurves, "m_FloatCurves");
+    }
+};
+
+void SetRootVersion(TypeTree& tree, int version)
+{
+    tree.GetNodeMutable(tree.Root()).m_Version = int16_t(version);
+}
+}  // namespace
+
+TEST_F(AnimationClipTest, RangeCoversCurvesObjectKeysAndEvents)
+{
+    AnimationClip& empty = Make();
+    EXPECT_EQ(empty.GetRange(), std::make_pair(0.0f, 1.0f));
+
+    AnimationClip& clip = Make();
+    clip.SetSampleRate(30.0f);
+    AnimationClip::PPtrCurve switches;
+    switches.curve.resize(2);
+    switches.curve[1].time = 1.0f;
+    clip.GetPPtrCurves().push_back(switches);
+    const std::pair<float, float> range = clip.GetRange();
+    EXPECT_EQ(range.first, 0.0f);
+    EXPECT_FLOAT_EQ(range.second, 1.0f + 1.0f / 30.0f);
+
+    AnimationClip& withEvents = Make();
+    AddEvents(withEvents, {-0.5f, 2.0f});
+    withEvents.GetRotationCurves().push_back({LudraStr("a"), Rotation()});
+    EXPECT_EQ(withEvents.GetRange(), std::make_pair(-0.5f, 2.0f));
+}
+
+TEST_F(AnimationClipTest, EventsFireOverTheStepInItsDirection)
+{
+    AnimationClip& clip = Make();
+    AddEvents(clip, {0.05f, 0.1f, 0.5f, 0.9f, 0.95f, 1.0f});
+    GameObject& animated = CreateGameObject("animated", "Transform", nullptr);
+    Component& source = animated.GetComponentAtIndex(0);
+    struct Case
+    {
+        float from, to;
+        bool firstFrame, reverse;
+        std::vector<float> fired;
+    };
+    const Case cases[] = {
+        {0.5f, 1.0f, false, false, {0.9f, 0.95f, 1.0f}},
+        {0.5f, 1.0f, true, false, {0.5f, 0.9f, 0.95f, 1.0f}},
+        {0.9f, 0.1f, false, false, {0.95f, 1.0f, 0.05f}},
+        {1.0f, 0.5f, false, true, {0.95f, 0.9f, 0.5f}},
+        {0.1f, 0.9f, false, true, {0.05f, 1.0f, 0.95f}},
+        {0.5f, 0.5f, true, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        Fired().clear();
+        clip.FireAnimationEvents(c.from, c.to, source, nullptr, nullptr, c.firstFrame, c.reverse);
+        EXPECT_EQ(Fired(), c.fired) << c.from << " -> " << c.to << (c.reverse ? " reverse" : "");
+    }
+    // Events on an inactive object are not dispatched.
+    animated.SetSelfActive(false);
+    Fired().clear();
+    clip.FireAnimationEvents(0.0f, 1.0f, source, nullptr, nullptr, false, false);
+    EXPECT_TRUE(Fired().empty());
+    DestroyObjectHighLevel(&animated);
+}
+
+TEST_F(AnimationClipTest, ACompressedClipStoresNoPlainRotationsAndRebuildsThem)
+{
+    AnimationClip& clip = Make("c");
+    clip.SetCompressed(true);
+    clip.GetRotationCurves().push_back({LudraStr("Hips"), Rotation()});
+    const std::vector<uint8_t> bytes = transfertest::WriteVirtual(clip);
+    // Name "c" (4 + 1 + 3), the three flags (3 + 1), then the plain rotations' count.
+    uint32_t plainCount = 99;
+    std::memcpy(&plainCount, &bytes[12], 4);
+    EXPECT_EQ(plainCount, 0u);
+    uint32_t compressedCount = 0;
+    std::memcpy(&compressedCount, &bytes[16], 4);
+    EXPECT_EQ(compressedCount, 1u);
+
+    AnimationClip& back = Make("back");
+    transfertest::ReadVirtual(back, bytes);
+    ASSERT_EQ(back.GetRotationCurves().size(), 1u);
+    EXPECT_EQ(back.GetRotationCurves()[0].path, LudraStr("Hips"));
+    EXPECT_EQ(back.GetRotationCurves()[0].curve.GetKeyCount(), 2);
+    EXPECT_NEAR(back.GetRotationCurves()[0].curve.GetKey(1).value.y, 0.6f, 5e-3f);
+    EXPECT_TRUE(back.IsCompressed());
+
+    // A dependency scan leaves the compressed curves out altogether.
+    const std::vector<uint8_t> scan = transfertest::WriteWith([&](auto& write) {
+        write.SetFlags(kTransferDependencyScan);
+        clip.VirtualRedirectTransfer(write);
+    });
+    uint32_t afterPlain = 0;
+    std::memcpy(&afterPlain, &scan[16], 4);
+    EXPECT_EQ(afterPlain, 0u);  // the position curves' count follows at once
+    EXPECT_LT(scan.size(), bytes.size());
+}
+
+TEST_F(AnimationClipTest, OldClipsTakeLegacyFromTheirAnimationTypeAndRootCurveNames)
+{
+    struct Case
+    {
+        int version;
+        bool withType;
+        int32_t type;
+        bool legacy;
+    };
+    for (const Case& c : {Case{5, true, 2, false}, Case{5, false, 0, true}, Case{5, true, 1, true},
+                          Case{6, true, 1, false}})
+    {
+        OldClip source;
+        source.withType = c.withType;
+        source.animationType = c.type;
+        AnimationClip& clip = Make();
+        transfertest::SafeReadThroughTree(source, clip, [&](TypeTree& t) { SetRootVersion(t, c.version); });
+        EXPECT_EQ(clip.IsLegacy(), c.legacy) << c.version << " " << c.withType << " " << c.type;
+    }
+
+    OldClip rooted;
+    AnimationClip::FloatCurve motion;
+    motion.classID = 95;
+    motion.attribute = "MotionT.x";
+    rooted.floatCurves = {motion, motion};
+    rooted.floatCurves[1].classID = 114;
+    for (int version : {4, 5})
+    {
+        AnimationClip& clip = Make();
+        transfertest::SafeReadThroughTree(rooted, clip, [&](TypeTree& t) { SetRootVersion(t, version); });
+        ASSERT_EQ(clip.GetFloatCurves().size(), 2u);
+        EXPECT_EQ(clip.GetFloatCurves()[0].attribute, LudraStr(version == 4 ? "RootT.x" : "MotionT.x"));
+        EXPECT_EQ(clip.GetFloatCurves()[1].attribute, LudraStr("MotionT.x"));
+    }
+}
+
+TEST_F(AnimationClipTest, GenericBindingsTakeTwentyFourBytesEach)
+{
+    for (size_t n : {size_t(0), size_t(1), size_t(3)})
+    {
+        std::vector<LudraEngine::Animation::GenericBinding> bindings(n);
+        const std::vector<uint8_t> bytes = transfertest::WriteWith([&](auto& write) {
+            write.Transfer(bindings, "genericBindings");
+        });
+        EXPECT_EQ(bytes.size(), 4 + 24 * n);
+    }
+}
+
+TEST_F(AnimationClipTest, TheMuscleClipIsAnsweredOnlyWhenStoredAndSound)
+{
+    AnimationClip& fresh = Make();
+    EXPECT_EQ(fresh.GetRuntimeAsset(), nullptr);
+    // Written with size 0, it reads back as a default constant that is not answered.
+    const std::vector<uint8_t> bytes = transfertest::WriteVirtual(fresh);
+    AnimationClip& back = Make();
+    transfertest::ReadVirtual(back, bytes);
+    EXPECT_NE(back.GetMuscleClipForWriting(), nullptr);
+    EXPECT_EQ(back.GetMuscleClipSize(), 0u);
+    EXPECT_EQ(back.GetRuntimeAsset(), nullptr);
+    EXPECT_EQ(back.GetAverageDuration(), 0.0f);
+    EXPECT_FALSE(back.IsLooping());
+
+    // A stored constant that reaches past its blob is refused with one
+    // error naming the clip; the curves still load.
+    AnimationClip& source = Make("damaged");
+    source.GetRotationCurves().push_back({LudraStr("Hips"), Rotation()});
+    cobrel::memory::ChainedAllocator& blob = source.GetBlobAllocator();
+    auto* constant = blob.Construct<cobrel::animation::ClipMuscleConstant>(16);
+    constant->m_Clip = blob.Construct<cobrel::animation::Clip>(4);
+    constant->m_StopTime = 2.0f;
+    constant->m_IndexArray[0] = 0;  // a channel on a curve the clip does not have
+    source.SetMuscleClip(constant, cobrel::animation::ClipMuscleConstantBlobSize(*constant));
+    AnimationClip& damaged = Make("damaged");
+    testlog::Clear();
+    transfertest::ReadVirtual(damaged, transfertest::WriteVirtual(source));
+    EXPECT_EQ(damaged.GetRuntimeAsset(), nullptr);
+    int errors = 0;
+    for (const std::string& line : testlog::Lines())
+        errors += line.find("damaged muscle clip") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(damaged.GetRotationCurves().size(), 1u);
+
+    constant->m_IndexArray[0] = -1;
+    AnimationClip& sound = Make("sound");
+    transfertest::ReadVirtual(sound, transfertest::WriteVirtual(source));
+    ASSERT_NE(sound.GetRuntimeAsset(), nullptr);
+    EXPECT_EQ(sound.GetAverageDuration(), 2.0f);
+}
+
+TEST_F(AnimationClipTest, AnOldBindingDescriptionBecomesGenericBindings)
+{
+    AnimationClip& source = Make();
+    cobrel::memory::ChainedAllocator& blob = source.GetBlobAllocator();
+    auto* constant = blob.Construct<cobrel::animation::ClipMuscleConstant>(16);
+    auto* clip = blob.Construct<cobrel::animation::Clip>(4);
+    constant->m_Clip = clip;
+    auto* binding = blob.Construct<cobrel::ValueArrayConstant>(4);
+    clip->m_Binding = binding;
+    binding->m_Count = 8;
+    binding->m_ValueArray = blob.ConstructArray<cobrel::ValueConstant>(8, 4);
+    const uint32_t kinds[8] = {cobrel::CRCKey(cobrel::ePositionX), 0, 0, cobrel::CRCKey(cobrel::eQuaternionX), 0, 0, 0,
+                               1234};
+    for (uint32_t i = 0; i < 8; ++i)
+    {
+        binding->m_ValueArray[i].m_TypeID = kinds[i];
+        binding->m_ValueArray[i].m_ID = 50 + i;
+    }
+    clip->m_ConstantClip.curveCount = 0;
+    source.SetMuscleClip(constant, cobrel::animation::ClipMuscleConstantBlobSize(*constant));
+    AnimationClip& back = Make();
+    transfertest::SafeReadThroughTree(source, back, [](TypeTree&) {});
+    const auto& bindings = back.GetBindingConstant().genericBindings;
+    ASSERT_EQ(bindings.size(), 3u);
+    EXPECT_EQ(bindings[0].path, 50u);
+    EXPECT_EQ(bindings[0].attribute, 1u);
+    EXPECT_EQ(bindings[0].classID, 4);
+    EXPECT_EQ(bindings[1].path, 53u);
+    EXPECT_EQ(bindings[1].attribute, 2u);
+    EXPECT_EQ(bindings[2].attribute, 57u);
+    EXPECT_EQ(bindings[2].classID, 95);
+}

@@ -1,0 +1,32 @@
+// The animation module's start-up: its classes, and the lookup tables the
+// clips' stored forms and the animator read, built before any loading.
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Modules/ModuleManager.h"
+#include "Runtime/cobrel/animation/MuscleChannels.h"
+#include "Runtime/cobrel/generic/Keywords.h"
+
+namespace
+{
+void RegisterModuleClasses_Animation(ClassRegistrationContext&)
+{
+    RegisterClass_Motion();
+    RegisterClass_AnimationClip();
+}
+
+void InitializeModule_Animation()
+{
+    cobrel::ReserveKeywordTable();
+    cobrel::animation::InitializeMuscleClipTables();
+}
+}  // namespace
+
+void RegisterAnimationClasses()
+{
+    RegisterModuleClassRegistration(&RegisterModuleClasses_Animation);
+}
+
+void RegisterModule_Animation()
+{
+    ModuleManager::Get().initialize.Register(&InitializeModule_Animation);
+}
