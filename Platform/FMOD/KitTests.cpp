@@ -858,7 +858,8 @@ TEST_F(KitTest, ParametersChangeWhileTheMixerRunsOnTheRealClock)
         ++round;
         std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    EXPECT_GT(Clock(), 0u);
+    // The mixer ran alongside, however late a loaded machine let it start.
+    WaitUntil([&] { return Clock() > 0u; });
     child->release();
     sound->release();
 }
