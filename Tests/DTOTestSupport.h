@@ -145,9 +145,22 @@ inline System::Object* NewMessage(Kelto::ScriptClass* k)
     return vask::core::MessageMapping::GetInfo(k)->creater->Create();
 }
 
+// The inline fields of a message class (the alteration block's object),
+// whose object's fields are members of the message.
+inline std::vector<Kelto::ScriptField*> InlineFields(Kelto::ScriptClass* k)
+{
+    std::vector<Kelto::ScriptField*> fields;
+    for (Kelto::ScriptField* f : k->fields)
+        for (Kelto::ScriptClass* a : f->attributes)
+            if (a == vask::core::ProtoExInlineAttribute::KeltoStaticClass())
+                fields.push_back(f);
+    return fields;
+}
+
 // Sets every member of `o`: numbers from `seed` (int64 above 2^31, negative
 // on odd seeds), flags true, texts, lists of two elements, nested messages
-// filled down to `depth` levels (empty below).
+// filled down to `depth` levels (empty below); the block's object is made and
+// filled alike.
 inline void Fill(System::Object* o, int depth, int32_t seed)
 {
     for (Kelto::ScriptField* f : MessageFields(o->GetKeltoClass()))
@@ -210,6 +223,12 @@ inline void Fill(System::Object* o, int depth, int32_t seed)
             Kelto::SetFieldValue(o, f, m);
         }
     }
+    for (Kelto::ScriptField* f : InlineFields(o->GetKeltoClass()))
+    {
+        System::Object* held = Kelto::AllocateObject(f->type->klass);
+        Fill(held, depth, ++seed);
+        Kelto::SetFieldValue(o, f, held);
+    }
 }
 
 // Empty when the two messages hold the same values, else where they differ.
@@ -257,6 +276,19 @@ inline std::string Difference(System::Object* a, System::Object* b, const std::s
         std::string d = Difference(Kelto::GetFieldValue(a, f), Kelto::GetFieldValue(b, f), path + "." + f->name.c_str());
         if (!d.empty())
             return d;
+    }
+    // An absent block's members are all null.
+    for (Kelto::ScriptField* f : InlineFields(k))
+    {
+        System::Object* x = Kelto::GetFieldValue(a, f);
+        System::Object* y = Kelto::GetFieldValue(b, f);
+        for (Kelto::ScriptField* g : MessageFields(f->type->klass))
+        {
+            std::string d = Difference(x != nullptr ? Kelto::GetFieldValue(x, g) : nullptr,
+                                       y != nullptr ? Kelto::GetFieldValue(y, g) : nullptr, path + "." + g->name.c_str());
+            if (!d.empty())
+                return d;
+        }
     }
     return "";
 }

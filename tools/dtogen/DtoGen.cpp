@@ -56,18 +56,14 @@ std::string CppType(const std::string& t)
     return "::dto::" + t + "*";
 }
 
-// One member: the tagged storage field and its accessor pair. `line` ends
-// every line (" \\\n" inside the block macro).
-std::string MemberText(const Member& m, const std::string& storage, const std::string& property, bool override,
-                       const std::string& line)
+// One own member: the tagged storage field and its accessor pair.
+std::string MemberText(const Member& m)
 {
-    std::string type = CppType(m.type);
+    const std::string storage = "__" + m.name + "__", type = CppType(m.type);
     std::string s;
-    s += "    KELTO_MEMBER(" + type + ", " + storage + ", .Attribute(::dto::FieldTag(" + std::to_string(m.tag) +
-         ")));" + line;
-    s += "    " + type + " get_" + property + "()" + (override ? " override" : "") + " { return " + storage + "; }" +
-         line;
-    s += "    void set_" + property + "(" + type + " value) { " + storage + " = value; }" + line;
+    s += "    KELTO_MEMBER(" + type + ", " + storage + ", .Attribute(::dto::FieldTag(" + std::to_string(m.tag) + ")));\n";
+    s += "    " + type + " get_" + m.name + "() { return " + storage + "; }\n";
+    s += "    void set_" + m.name + "(" + type + " value) { " + storage + " = value; }\n";
     return s;
 }
 
@@ -90,16 +86,37 @@ std::string AlterHeader(const Catalogue& cat)
         byName[m.name] = &m;
     std::string s = kBanner;
     s += "// The alteration block: the interface through which it is read (getters in\n"
-         "// slot order) and DTO_ALTERATION_BLOCK, which appends its members, in\n"
-         "// declaration order, behind a class's own members.\n";
-    s += "#pragma once\n\n#include <cstdint>\n\n#include \"Runtime/Kelto/System/Object.h\"\n#include \"vask/dto/DTOFwd.h\"\n\n";
+         "// slot order), the object that holds its tagged members and\n"
+         "// DTO_ALTERATION_BLOCK, which gives a class the block behind its own members.\n"
+         "//\n"
+         "// Nearly every message arrives with an empty block, so a message holds only a\n"
+         "// reference to the block's object, made when one of its members is first set\n"
+         "// to something; the message mapping reads the object's members as the\n"
+         "// message's own (the reference is declared inline).\n";
+    s += "#pragma once\n\n#include <cstdint>\n\n#include \"vask/dto/DTO.h\"\n#include \"vask/dto/DTOFwd.h\"\n\n";
     s += "namespace dto\n{\nclass WithAlterDTO\n{\n    KELTO_SCRIPT_INTERFACE()\npublic:\n";
     for (const std::string& slot : cat.slots)
         s += "    virtual " + CppType(byName[slot]->type) + " get_" + slot + "() = 0;\n";
-    s += "\nprotected:\n    ~WithAlterDTO() = default;\n};\n}  // namespace dto\n\n";
-    s += "#define DTO_ALTERATION_BLOCK \\\n";
+    s += "\nprotected:\n    ~WithAlterDTO() = default;\n};\n\n";
+    s += "class AlterationBlock : public System::Object\n{\n    KELTO_SCRIPT_CLASS(System::Object)\npublic:\n";
     for (const Member& m : cat.block)
-        s += MemberText(m, "__" + m.name + "__", m.name, true, " \\\n");
+        s += "    KELTO_MEMBER(" + CppType(m.type) + ", __" + m.name + "__, .Attribute(::dto::FieldTag(" +
+             std::to_string(m.tag) + ")));\n";
+    s += "\n    // Stores into the block `held` names, making it first unless the value is null.\n";
+    for (const Member& m : cat.block)
+        s += "    static void Set_" + m.name + "(::Kelto::Ref<AlterationBlock>& held, " + CppType(m.type) + " value);\n";
+    s += "};\n}  // namespace dto\n\n";
+    s += "#define DTO_ALTERATION_BLOCK \\\n";
+    s += "    KELTO_MEMBER(::dto::AlterationBlock*, __alterations__, \\\n"
+         "                 .Flags(::Kelto::kFieldPrivate).Attribute(::dto::InlineTag())); \\\n";
+    for (const Member& m : cat.block)
+    {
+        const std::string type = CppType(m.type);
+        s += "    " + type + " get_" + m.name + "() override \\\n"
+             "    { \\\n        return __alterations__.Get() ? __alterations__->__" + m.name + "__.Get() : nullptr; \\\n    } \\\n";
+        s += "    void set_" + m.name + "(" + type + " value) { ::dto::AlterationBlock::Set_" + m.name +
+             "(__alterations__, value); } \\\n";
+    }
     s += "    static_assert(true, \"\")\n";
     return s;
 }
@@ -116,7 +133,7 @@ std::string ClassHeader(const Class& c)
     s += "    static constexpr int32_t kDTO_ID = " + std::to_string(c.contract) + ";\n";
     s += "    int32_t get_DTO_ID() override { return kDTO_ID; }\n\n";
     for (const Member& m : c.members)
-        s += MemberText(m, "__" + m.name + "__", m.name, false, "\n");
+        s += MemberText(m);
     if (!c.members.empty())
         s += "\n";
     s += "    DTO_ALTERATION_BLOCK;\n};\n}  // namespace dto\n";
@@ -137,7 +154,11 @@ std::string ClassFile(const Catalogue& cat, size_t begin, size_t end, bool first
     s += IncludeAll(cat) + "#include \"vask/dto/DTOCodecs.h\"\n\n";
     if (first)
     {
-        s += "KELTO_DEFINE(dto::WithAlterDTO)\n\n";
+        s += "KELTO_DEFINE(dto::WithAlterDTO)\n\nKELTO_DEFINE(dto::AlterationBlock)\n\n";
+        for (const Member& m : cat.block)
+            s += "void dto::AlterationBlock::Set_" + m.name + "(::Kelto::Ref<AlterationBlock>& held, " + CppType(m.type) +
+                 " value)\n{\n    if (held.Get() == nullptr)\n    {\n        if (value == nullptr)\n            return;\n"
+                 "        held = ::Kelto::New<AlterationBlock>();\n    }\n    held->__" + m.name + "__ = value;\n}\n\n";
         s += "// The registration table, in catalogue order.\nvoid dto::DTORegistration::RegisterDTOs()\n{\n";
         for (const Class& c : cat.classes)
             s += "    RegisterDTO(" + std::to_string(c.contract) + ", ::Kelto::ClassOf<" + c.name + ">());\n";
@@ -476,9 +497,9 @@ std::string CodecFile(const Catalogue& cat)
              "int32_t Decode_" + c.name + "(ByteArray* d, int32_t index, int64_t end, dto::" + c.name +
              "* v, int32_t depth);\n";
     s += "}  // namespace\n\nnamespace\n{\nusing namespace dto;\n";
-    // The block's members, the same in every class and mostly absent: one
-    // function each writes a member, one template per class looks whether
-    // any is there; they are read through the interpreter.
+    // The block's members, the same in every class and mostly absent (a
+    // message without a block object has none): one function each writes a
+    // member, one writes the block; they are read through the interpreter.
     s += "\n";
     for (const Member& m : cat.block)
     {
@@ -499,13 +520,9 @@ std::string CodecFile(const Catalogue& cat)
             s += "    return PutMessage" + tagArgs + "(x, b, p, depth + 1, &Encode_" + m.type + ");\n";
         s += "}\n\n";
     }
-    s += "template <class T>\n[[gnu::always_inline]] inline bool AnyBlock(T* v)\n{\n    return (";
-    for (size_t i = 0; i < cat.block.size(); ++i)
-        s += std::string(i ? " |\n            " : "") + "reinterpret_cast<uintptr_t>(" + Storage(cat.block[i]) + ".Get())";
-    s += ") != 0;\n}\n\n";
-    s += "template <class T>\n[[gnu::noinline]] int32_t EncodeBlock(T* v, ByteArray* b, int32_t p, int32_t depth)\n{\n";
+    s += "[[gnu::noinline]] int32_t EncodeBlock(AlterationBlock* a, ByteArray* b, int32_t p, int32_t depth)\n{\n";
     for (const Member& m : cat.block)
-        s += "    if (auto* x = " + Storage(m) + ".Get())\n        p = Block" + m.name + "(x, b, p, depth);\n";
+        s += "    if (auto* x = a->__" + m.name + "__.Get())\n        p = Block" + m.name + "(x, b, p, depth);\n";
     s += "    return p;\n}\n";
     for (const Class& c : cat.classes)
     {
@@ -525,7 +542,7 @@ std::string CodecFile(const Catalogue& cat)
                     room += FixedRoom(c.members[j].type);
             s += EncodeMember(c.members[i], room);
         }
-        s += "    if (AnyBlock(v))\n        p = EncodeBlock(v, b, p, depth);\n";
+        s += "    if (AlterationBlock* a = v->__alterations__.Get())\n        p = EncodeBlock(a, b, p, depth);\n";
         s += "    return CloseBody(b, index, reserve, p, last);\n}\n";
         s += "\nint32_t Decode_" + c.name + "(ByteArray* d, int32_t index, int64_t end, " + c.name +
              "* v, int32_t depth)\n{\n";

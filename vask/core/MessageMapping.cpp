@@ -57,6 +57,13 @@ FieldAccessor* FieldAccessor::Create(Kelto::ScriptField* field)
     return a;
 }
 
+FieldAccessor* FieldAccessor::Create(Kelto::ScriptField* holder, Kelto::ScriptField* field)
+{
+    Kelto::Ref<FieldAccessor> a = Create(field);
+    a->holderInfo = holder;
+    return a;
+}
+
 FieldAccessor* FieldAccessor::Create(Kelto::ScriptProperty* property)
 {
     Kelto::Ref<FieldAccessor> a = Create();
@@ -70,13 +77,33 @@ System::Object* FieldAccessor::GetValue(Kelto::Ref<System::Object> instance)
 {
     if (!valid)
         Kelto::Raise<System::Exception>("The descriptor belongs to no member");
-    return isProperty ? Kelto::GetPropertyValue(instance, propertyInfo) : Kelto::GetFieldValue(instance, fieldInfo);
+    if (isProperty)
+        return Kelto::GetPropertyValue(instance, propertyInfo);
+    if (holderInfo != nullptr)
+    {
+        System::Object* held = Kelto::GetFieldValue(instance, holderInfo);
+        return held != nullptr ? Kelto::GetFieldValue(held, fieldInfo) : nullptr;
+    }
+    return Kelto::GetFieldValue(instance, fieldInfo);
 }
 
 void FieldAccessor::SetValue(Kelto::Ref<System::Object> instance, Kelto::Ref<System::Object> value)
 {
     if (!valid)
         Kelto::Raise<System::Exception>("The descriptor belongs to no member");
+    if (!isProperty && holderInfo != nullptr)
+    {
+        Kelto::Ref<System::Object> held = Kelto::GetFieldValue(instance, holderInfo);
+        if (held == nullptr)
+        {
+            if (value == nullptr)
+                return;
+            held = Kelto::AllocateObject(holderInfo->type->klass);
+            Kelto::SetFieldValue(instance, holderInfo, held);
+        }
+        Kelto::SetFieldValue(held, fieldInfo, value);
+        return;
+    }
     if (!isProperty)
     {
         Kelto::SetFieldValue(instance, fieldInfo, value);
@@ -152,9 +179,11 @@ ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::Ref<FieldAccessor> accessor, K
     return d;
 }
 
-ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptField* field, Kelto::Ref<ProtoExFieldAttribute> a)
+ProtoExFieldDesc* ProtoExFieldDesc::Create(Kelto::ScriptField* holder, Kelto::ScriptField* field,
+                                           Kelto::Ref<ProtoExFieldAttribute> a)
 {
-    return Create(FieldAccessor::Create(field), field->type->klass, a->FieldID, a->Format, a->Unpacked,
+    return Create(holder != nullptr ? FieldAccessor::Create(holder, field) : FieldAccessor::Create(field),
+                  field->type->klass, a->FieldID, a->Format, a->Unpacked,
                   a->ExplicitType, a->ExplicitTypeElement);
 }
 
@@ -336,20 +365,52 @@ void EnsureMapsLocked()
     }
 }
 
-// Public instance members that carry a declaration: the class's own first,
-// then its parents' (the alteration block of the message base comes last).
+bool IsInline(const Kelto::ScriptField* f)
+{
+    for (Kelto::ScriptClass* a : f->attributes)
+        if (a == ProtoExInlineAttribute::KeltoStaticClass())
+            return true;
+    return false;
+}
+
+// Public instance members that carry a declaration, visited with the inline
+// field they lie behind (null for the class's own).
+template <class Visit>
+void ForEachDeclaredFieldOf(Kelto::ScriptClass* k, Kelto::ScriptField* holder, Visit& visit)
+{
+    for (Kelto::ScriptField* f : k->fields)
+    {
+        if (f->flags & Kelto::kFieldStatic)
+            continue;
+        if (holder == nullptr && IsInline(f))
+        {
+            Kelto::ScriptClass* held = f->type->klass;
+            if (held == nullptr || held->isValueType)
+                Kelto::Raise<System::ArgumentException>(std::string("An inline member holds no object: ") +
+                                                        f->name.c_str());
+            ForEachDeclaredFieldOf(held, f, visit);
+            continue;
+        }
+        if ((f->flags & Kelto::kFieldAccessMask) != Kelto::kFieldPublic)
+            continue;
+        if (auto* a = static_cast<ProtoExFieldAttribute*>(
+                Kelto::FindAttributeObject(f->attributeObjects, ProtoExFieldAttribute::KeltoStaticClass())))
+        {
+            // An absent object reads as null members: only references can be absent.
+            if (holder != nullptr && f->type->klass != nullptr && f->type->klass->isValueType)
+                Kelto::Raise<System::ArgumentException>(std::string("A member behind an inline field holds a value: ") +
+                                                        f->name.c_str());
+            visit(holder, f, a);
+        }
+    }
+}
+
+// The class's own first, then its parents'.
 template <class Visit>
 void ForEachDeclaredField(Kelto::ScriptClass* type, Visit&& visit)
 {
     for (Kelto::ScriptClass* k = type; k != nullptr; k = k->parent)
-        for (Kelto::ScriptField* f : k->fields)
-        {
-            if ((f->flags & Kelto::kFieldStatic) || (f->flags & Kelto::kFieldAccessMask) != Kelto::kFieldPublic)
-                continue;
-            if (auto* a = static_cast<ProtoExFieldAttribute*>(
-                    Kelto::FindAttributeObject(f->attributeObjects, ProtoExFieldAttribute::KeltoStaticClass())))
-                visit(f, a);
-        }
+        ForEachDeclaredFieldOf(k, nullptr, visit);
 }
 
 template <class Visit>
@@ -387,8 +448,8 @@ void MessageMapping::RegistType(Kelto::ScriptClass* type, Kelto::Ref<ProtoExID> 
         ProtoExFieldDesc::Create(FieldAccessor::Create(), type, 0, FieldFormat::DEFAULT, false, true, true);
     Kelto::Ref<MessageInfo> info = MessageInfo::Create(protoExID, messageDesc, TypeCreater::Create(type));
     info->codec = contract != nullptr ? contract->codec : nullptr;
-    ForEachDeclaredField(type, [&](Kelto::ScriptField* f, Kelto::Ref<ProtoExFieldAttribute> a) {
-        info->AddFieldDesc(ProtoExFieldDesc::Create(f, a));
+    ForEachDeclaredField(type, [&](Kelto::ScriptField* holder, Kelto::ScriptField* f, Kelto::Ref<ProtoExFieldAttribute> a) {
+        info->AddFieldDesc(ProtoExFieldDesc::Create(holder, f, a));
     });
     ForEachDeclaredProperty(type, [&](Kelto::ScriptProperty* p, Kelto::Ref<ProtoExFieldAttribute> a) {
         info->AddFieldDesc(ProtoExFieldDesc::Create(p, a));
@@ -456,6 +517,8 @@ uint32_t MessageMapping::Generation()
 KELTO_DEFINE(vask::core::ProtoExContractAttribute)
 
 KELTO_DEFINE(vask::core::ProtoExFieldAttribute)
+
+KELTO_DEFINE(vask::core::ProtoExInlineAttribute)
 
 KELTO_DEFINE(vask::core::FieldAccessor)
 

@@ -50,6 +50,17 @@ public:
     KELTO_MEMBER(bool, ExplicitTypeElement);
 };
 
+// On a reference field of a message class (of any access): the declared
+// members of the object it holds are the message's own, in their order, where
+// the field stands. The object is made when one of them is first set to
+// something, so messages that carry none of them do without it; its members
+// are references, all null while there is no object.
+class ProtoExInlineAttribute : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.PointerFree())
+};
+
 // The settings of a member declaration beside its field identifier.
 struct FieldOptions
 {
@@ -61,7 +72,8 @@ struct FieldOptions
 ProtoExFieldAttribute* ProtoExField(int32_t fieldID, FieldOptions options = {});
 ProtoExContractAttribute* ProtoExContract(int32_t contractID, const ProtoExCodec* codec = nullptr);
 
-// Access to one member on an instance: a data member or an accessor pair.
+// Access to one member on an instance: a data member, a data member of the
+// object an inline field holds, or an accessor pair.
 class FieldAccessor : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -69,6 +81,7 @@ class FieldAccessor : public System::Object
 public:
     static FieldAccessor* Create();
     static FieldAccessor* Create(Kelto::ScriptField* field);
+    static FieldAccessor* Create(Kelto::ScriptField* holder, Kelto::ScriptField* field);
     static FieldAccessor* Create(Kelto::ScriptProperty* property);
     bool IsValid() { return valid; }
     System::Object* GetValue(Kelto::Ref<System::Object> instance);
@@ -78,6 +91,7 @@ public:
     KELTO_MEMBER(bool, isProperty);
     KELTO_MEMBER(bool, valid);
     Kelto::ScriptField* fieldInfo;        // registry record, not a script object
+    Kelto::ScriptField* holderInfo;       // the inline field fieldInfo lies behind, if any (a registry record)
     Kelto::ScriptProperty* propertyInfo;  // registry record, not a script object
 };
 
@@ -90,7 +104,9 @@ class ProtoExFieldDesc : public System::Object
 public:
     static ProtoExFieldDesc* Create(Kelto::Ref<FieldAccessor> accessor, Kelto::ScriptClass* fieldType, int32_t fieldID,
                                     FieldFormat format, bool isUnpacked, bool explicitType, bool explicitTypeElement);
-    static ProtoExFieldDesc* Create(Kelto::ScriptField* field, Kelto::Ref<ProtoExFieldAttribute> declaration);
+    // `holder`: the inline field the member lies behind, if any.
+    static ProtoExFieldDesc* Create(Kelto::ScriptField* holder, Kelto::ScriptField* field,
+                                    Kelto::Ref<ProtoExFieldAttribute> declaration);
     static ProtoExFieldDesc* Create(Kelto::ScriptProperty* property, Kelto::Ref<ProtoExFieldAttribute> declaration);
     // A descriptor of the value's run-time class; ArgumentNullException for none.
     static ProtoExFieldDesc* Create(Kelto::Ref<System::Object> value, int32_t fieldID, FieldFormat format,

@@ -549,7 +549,7 @@ ProtoExMemberPlan* MakeMemberPlan(ProtoExFieldDesc* d, bool packedElement)
     if (m->rawKind != static_cast<int32_t>(RawProtoExID::MAP))
         m->schema = TryProduce(t, d);
     FieldAccessor* a = d->accessor;
-    if (a != nullptr && a->valid && !a->isProperty && a->fieldInfo != nullptr &&
+    if (a != nullptr && a->valid && !a->isProperty && a->fieldInfo != nullptr && a->holderInfo == nullptr &&
         !(a->fieldInfo->flags & Kelto::kFieldStatic) && a->fieldInfo->type->klass == d->fieldType)
         m->field = a->fieldInfo;
     if (m->rawKind == kKindMessage)
@@ -675,6 +675,7 @@ enum EncodeStepKind : uint8_t
     kStepTyped,    // a number or flag in a data member
     kStepText,     // a text data member
     kStepGeneral,  // through the member plan
+    kStepHeld,     // behind an inline field (at the offset): through the member plan when it holds an object
 };
 
 struct EncodeStep
@@ -687,7 +688,9 @@ struct EncodeStep
     uint8_t tag[7];
     // Of a 32-bit number in the plain form with a tag of at most three
     // bytes: how many such steps follow one another from here (at most 255),
-    // written as one run with one check of the room; else 0.
+    // written as one run with one check of the room. Of a member behind an
+    // inline field: how many follow from here behind the same field, all
+    // passed over at once while it holds nothing. Else 0.
     uint8_t run;
 };
 static_assert(sizeof(EncodeStep) == 16, "steps are packed side by side");
@@ -699,6 +702,12 @@ EncodeStep MakeEncodeStep(ProtoExMemberPlan* m)
     if (m->rawKind == kKindNone)
     {
         step.kind = kStepSkip;
+        return step;
+    }
+    if (FieldAccessor* a = m->desc->accessor; a != nullptr && a->holderInfo != nullptr)
+    {
+        step.kind = kStepHeld;
+        step.offset = static_cast<int32_t>(a->holderInfo->offset);
         return step;
     }
     if (m->field == nullptr || m->tagLength > static_cast<int32_t>(sizeof step.tag))
@@ -787,6 +796,12 @@ ProtoExMessagePlan* MessageSchema::GetPlan()
             steps[i].run = static_cast<uint8_t>(i + 1 < count && steps[i + 1].run > 0 && steps[i + 1].run < 255
                                                     ? steps[i + 1].run + 1
                                                     : 1);
+    for (i = count - 1; i >= 0; --i)
+        if (steps[i].kind == kStepHeld)
+        {
+            const bool same = i + 1 < count && steps[i + 1].kind == kStepHeld && steps[i + 1].offset == steps[i].offset;
+            steps[i].run = static_cast<uint8_t>(same && steps[i + 1].run < 255 ? steps[i + 1].run + 1 : 1);
+        }
     PublishPlan(plan, p);
     return p;
 }
@@ -962,7 +977,7 @@ int32_t MessageSchema::Deserialize(ProtoExTag*, ByteArray* data, int32_t index, 
                 if (int32_t at = byFieldID[fieldID])
                 {
                     const EncodeStep& st = steps[at - 1];
-                    if (st.run > 0 && st.tagLength == tagLength && q[0] == st.tag[0] && q[1] == st.tag[1] &&
+                    if (st.kind == kStepTyped && st.run > 0 && st.tagLength == tagLength && q[0] == st.tag[0] && q[1] == st.tag[1] &&
                         (tagLength == 2 || q[2] == st.tag[2]))
                     {
                         int32_t x = 0;
@@ -1265,7 +1280,15 @@ int32_t EncodeMessage(MessageSchema* schema, System::Object* value, ByteArray* b
         const EncodeStep& step = steps[i];
         if (step.kind == kStepSkip)
             continue;
-        if (step.run > 0 && limit - p >= kStepRoom * step.run)
+        if (step.kind == kStepHeld)
+        {
+            if (Load<System::Object*>(base + step.offset) == nullptr)
+            {
+                i += step.run - 1;
+                continue;
+            }
+        }
+        else if (step.run > 0 && limit - p >= kStepRoom * step.run)
         {
             // Tag bytes past the tag's length are overwritten by its number.
             const EncodeStep* end = &step + step.run;

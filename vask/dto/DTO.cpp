@@ -13,6 +13,11 @@ System::Object* ContractTag(int32_t contractID, const vask::core::ProtoExCodec* 
 {
     return vask::core::ProtoExContract(contractID, codec);
 }
+
+Kelto::ScriptClass* InlineTag()
+{
+    return vask::core::ProtoExInlineAttribute::KeltoStaticClass();
+}
 }  // namespace dto
 
 KELTO_DEFINE(dto::DTO)

@@ -29,4 +29,6 @@ public:
 System::Object* FieldTag(int32_t fieldID);
 // The contract names the class's generated codec too.
 System::Object* ContractTag(int32_t contractID, const vask::core::ProtoExCodec* codec = nullptr);
+// On the reference to the alteration block's object: its members are the message's.
+Kelto::ScriptClass* InlineTag();
 }  // namespace dto

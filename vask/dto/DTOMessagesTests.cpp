@@ -228,6 +228,8 @@ TEST_F(DTOMessagesTest, EveryClassDeclaresTheMembersOfTheTagTablesThenTheBlock)
         {
             ProtoExFieldDesc* d = descs->get_Item(static_cast<int32_t>(i));
             EXPECT_EQ(d->accessor->fieldInfo->name.c_str(), "__" + expected[i].name + "__");
+            // The block's members lie behind the reference to its object.
+            EXPECT_EQ(d->accessor->holderInfo != nullptr, i >= ref.members.size());
             EXPECT_EQ(d->get_FieldID(), expected[i].tag) << expected[i].name;
             EXPECT_EQ(KindWord(d), expected[i].kind) << expected[i].name;
             EXPECT_EQ(d->get_Format(), FieldFormat::DEFAULT);
@@ -326,6 +328,26 @@ TEST_F(DTOMessagesTest, GoldenBytes)
     Bytes loadMod = Encode(Message<dto::LoadModDTO>());
     EXPECT_EQ(Split(loadMod).body, Bytes{});
     EXPECT_EQ(loadMod.back(), 0);
+}
+
+// A message holds its block's object only once a member of it is set to
+// something; one made and emptied again writes nothing for it.
+TEST_F(DTOMessagesTest, TheBlockIsMadeWhenAMemberIsFirstSet)
+{
+    dto::BaseDTO* base = Message<dto::BaseDTO>();
+    base->set__game(nullptr);
+    EXPECT_EQ(base->__alterations__.Get(), nullptr);
+    const Bytes empty = Encode(base);
+    auto* back = Kelto::ObjectCast<dto::BaseDTO>(Decode(empty));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->__alterations__.Get(), nullptr);
+
+    base->set__vipAlter(Message<dto::VipDTO>());
+    ASSERT_NE(base->__alterations__.Get(), nullptr);
+    base->set__vipAlter(nullptr);
+    EXPECT_EQ(base->get__vipAlter(), nullptr);
+    EXPECT_EQ(Encode(base), empty);
+    EXPECT_EQ(EncodeInterpreted(base), empty);
 }
 
 TEST_F(DTOMessagesTest, PlayerDTOWritesItsOwnTagsInDeclarationOrderAndReadsAnyOrder)
