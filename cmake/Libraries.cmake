@@ -254,6 +254,16 @@ ludra_library(ludra_mesh_asset
   DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
   TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter ludra_gfxdevice_gles ludra_eagl)
 
+# Particle systems: the particle store, main settings and simulation state,
+# module curves, random values and colour gradients, and the modules (one
+# source unit each) that start particles and update them over their lives.
+# Gravity comes through the physics interface; the mesh shape reads meshes.
+ludra_library(ludra_particles
+  FOLDERS
+    Runtime/ParticleSystem
+  DEPS ludra_core ludra_math ludra_serialize
+  TEST_DEPS ludra_assetwriter)
+
 # Renderers: the record culling sees, the scene renderer registry and the
 # culling records it shares, the renderer components, the mesh filter and the
 # mesh renderer, LOD groups and their manager, the sprite renderer.

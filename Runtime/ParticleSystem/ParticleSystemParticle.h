@@ -1,0 +1,98 @@
+// The particles of one store as parallel channels of equal length. Modules
+// run tight loops over one or two channels; the optional channels (axis of
+// rotation, rotational speed, the emission accumulators) cost nothing while
+// they are off.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "Runtime/Containers/dynamic_array.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Vector3.h"
+
+// One recorded collision: three vectors and two instance identifiers, in the
+// order they are constructed from; the collision module gives them meaning.
+struct ParticleCollisionEvent
+{
+    Vector3f intersection;
+    Vector3f normal;
+    Vector3f velocity;
+    int32_t colliderInstanceID;
+    int32_t rigidBodyOrColliderInstanceID;
+
+    ParticleCollisionEvent(const Vector3f& i, const Vector3f& n, const Vector3f& v, int32_t collider, int32_t body)
+        : intersection(i), normal(n), velocity(v), colliderInstanceID(collider), rigidBodyOrColliderInstanceID(body)
+    {
+    }
+};
+
+struct CollisionEvents
+{
+    dynamic_array<ParticleCollisionEvent> events;
+    void Clear() { events.clear(); }
+};
+
+struct ParticleSystemParticles
+{
+    static const int kMaxNumEmitAccumulators = 2;
+
+    dynamic_array<Vector3f> position;
+    dynamic_array<Vector3f> velocity;
+    dynamic_array<Vector3f> moduleVelocity;
+    dynamic_array<Vector3f> axisOfRotation;
+    dynamic_array<float> rotation;
+    dynamic_array<float> rotationalSpeed;
+    dynamic_array<float> size;
+    dynamic_array<ColorRGBA32> color;
+    dynamic_array<uint32_t> randomSeed;
+    dynamic_array<float> lifetime;
+    dynamic_array<float> startLifetime;
+    dynamic_array<float> emitAccumulator[kMaxNumEmitAccumulators];
+    CollisionEvents collisionEvents;
+    bool usesAxisOfRotation = false;
+    bool usesRotationalSpeed = false;
+    bool usesCollisionEvents = false;
+    int32_t numEmitAccumulators = 0;
+
+    // Bytes of one particle with every channel present.
+    static size_t GetParticleSize() { return 21 * sizeof(float); }
+
+    size_t array_size() const { return position.size(); }
+    void array_resize(size_t n);
+    void SetUsesAxisOfRotation();
+    void SetUsesRotationalSpeed();
+    void SetUsesCollisionEvents(bool on);
+    bool GetUsesCollisionEvents() const { return usesCollisionEvents; }
+    // Clamped to [0, 2]; lowering the count keeps the arrays.
+    void SetUsesEmitAccumulator(int n);
+    void element_assign(size_t dst, size_t src);
+    void element_swap(size_t a, size_t b);
+    // `this` already holds at least pos + src.array_size() particles.
+    void array_merge_preallocated(const ParticleSystemParticles& src, size_t pos, bool withAxisOfRotation,
+                                  bool withEmitAccumulators);
+    // Points every present channel into `buffer` (at least n × 84 bytes, not
+    // owned), in the order position, velocity, module velocity, rotation,
+    // rotational speed, size, colour, seed, lifetime, start lifetime, axis of
+    // rotation, accumulators; returns the floats used.
+    size_t array_assign_external(void* buffer, size_t n);
+    // The last particle moves into slot i.
+    void KillParticle(size_t i)
+    {
+        const size_t last = array_size() - 1;
+        element_assign(i, last);
+        array_resize(last);
+    }
+};
+
+// Per-particle values computed only for drawing; the arrays belong to whoever
+// fills them.
+struct ParticleSystemParticlesTempData
+{
+    ColorRGBA32* color = nullptr;
+    float* size = nullptr;
+    float* sheetIndex = nullptr;
+    size_t particleCount = 0;
+
+    void element_swap(size_t a, size_t b);
+};
