@@ -144,6 +144,7 @@ public:
     std::vector<PPtrCurve>& GetPPtrCurves() { return m_PPtrCurves; }
     std::vector<AnimationEvent>& GetEvents() { return m_Events; }
     const ClipBindingConstant& GetBindingConstant() const { return m_ClipBindingConstant; }
+    ClipBindingConstant& GetBindingConstant() { return m_ClipBindingConstant; }
     StateList& GetStateList() { return m_AnimationStates; }
     float GetSampleRate() const { return m_SampleRate; }
     int GetWrapMode() const { return m_WrapMode; }

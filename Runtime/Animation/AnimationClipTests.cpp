@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,8 +15,10 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/cobrel/generic/Keywords.h"
+#include "Tests/ClipTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TransferTestSupport.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace
 {
@@ -114,6 +118,7 @@ void SetRootVersion(TypeTree& tree, int version)
 {
     tree.GetNodeMutable(tree.Root()).m_Version = int16_t(version);
 }
+
 }  // namespace
 
 TEST_F(AnimationClipTest, RangeCoversCurvesObjectKeysAndEvents)
@@ -324,4 +329,58 @@ TEST_F(AnimationClipTest, AnOldBindingDescriptionBecomesGenericBindings)
     EXPECT_EQ(bindings[1].attribute, 2u);
     EXPECT_EQ(bindings[2].attribute, 57u);
     EXPECT_EQ(bindings[2].classID, 95);
+}
+
+// The fuzz target's seeds (tools/fuzz/ClipFuzz.cpp): the flag byte 0 or 1
+// (bit 0 the byte-swapping reader), then a stored clip with every curve kind
+// (rotations plain and compressed), events, bindings and a muscle clip of
+// streamed frames, dense samples and constants, in each byte order.
+//   CLIP_FUZZ_SEEDS=<folder> ludra_animation_tests
+//     --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(AnimationClipTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* folder = std::getenv("CLIP_FUZZ_SEEDS");
+    ASSERT_NE(folder, nullptr);
+    for (bool compressed : {false, true})
+    {
+        AnimationClip& clip = Make(compressed ? "compressed" : "plain");
+        cliptest::FillEveryPart(clip);
+        clip.SetCompressed(compressed);
+        const std::vector<uint8_t> body = transfertest::WriteVirtual(clip);
+        TypeTree tree(kMemTypeTree);
+        GenerateTypeTree(static_cast<Object&>(clip), tree, 0);
+        std::vector<uint8_t> swapped = body;
+        ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, swapped.data(), swapped.size()));
+        for (uint8_t flag : {0, 1})
+        {
+            std::vector<uint8_t> seed = {flag};
+            const std::vector<uint8_t>& bytes = flag == 0 ? body : swapped;
+            seed.insert(seed.end(), bytes.begin(), bytes.end());
+            const std::string name = std::string(folder) + "/" + (compressed ? "compressed-" : "plain-") +
+                                     std::to_string(flag);
+            FILE* file = std::fopen(name.c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(seed.data(), 1, seed.size(), file);
+            std::fclose(file);
+        }
+    }
+}
+
+// The same clip read back through the byte-swapping reader keeps every part.
+TEST_F(AnimationClipTest, EveryPartReadsBackInTheOtherByteOrder)
+{
+    AnimationClip& clip = Make("every");
+    cliptest::FillEveryPart(clip);
+    const std::vector<uint8_t> body = transfertest::WriteVirtual(clip);
+    TypeTree tree(kMemTypeTree);
+    GenerateTypeTree(static_cast<Object&>(clip), tree, 0);
+    std::vector<uint8_t> swapped = body;
+    ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, swapped.data(), swapped.size()));
+    AnimationClip& back = Make("back");
+    ReadStreamedFromMemory<true>(swapped.data(), swapped.size(),
+                                 [&](auto& read) { back.VirtualRedirectTransfer(read); });
+    EXPECT_EQ(transfertest::WriteVirtual(back), body);
+    ASSERT_NE(back.GetRuntimeAsset(), nullptr);
+    EXPECT_EQ(back.GetRuntimeAsset()->m_Clip->m_DenseClip.m_SampleArray[3], 0.75f);
+    EXPECT_EQ(back.GetRange(), clip.GetRange());
 }

@@ -84,6 +84,9 @@
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Tests/ClipTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 namespace
 {
@@ -1473,6 +1476,59 @@ int RunADeviceReloadUploadsEveryLoadedTextureOnce(const std::string& folder)
 TEST_F(PlayerEngineTest, ADeviceReloadUploadsEveryLoadedTextureOnce)
 {
     EXPECT_EXIT(std::exit(RunADeviceReloadUploadsEveryLoadedTextureOnce(m_Folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// A clip with every part stored in each byte order, with and without type
+// trees (the converting reader), and loaded from its file.
+int RunAClipLoadsAlikeFromEveryStoredForm(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        auto* written =
+            static_cast<AnimationClip*>(Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
+        written->SetName("walk");
+        cliptest::FillEveryPart(*written);
+        const std::vector<uint8_t> expected = transfertest::WriteVirtual(*written);
+        struct Form
+        {
+            const char* file;
+            bool bigEndian, typeTrees;
+        };
+        for (const Form& f : {Form{"clip-little.assets", false, false}, Form{"clip-big.assets", true, false},
+                              Form{"clip-tree.assets", false, true}, Form{"clip-tree-big.assets", true, true}})
+        {
+            const int failuresBefore = gFailures;
+            SerializedFileWriter writer;
+            writer.AddObject(1, *written);
+            SerializedFileWriteOptions options;
+            options.bigEndian = f.bigEndian;
+            options.typeTrees = f.typeTrees;
+            Check(writer.WriteToFile((folder + "/" + f.file).c_str(), options));
+            auto* read = dynamic_cast<AnimationClip*>(ReadObjectFromPersistentManager(
+                GetPersistentManager().GetInstanceIDFromPathAndFileID(f.file, 1)));
+            Check(read != nullptr);
+            if (read == nullptr)
+                continue;
+            Check(transfertest::WriteVirtual(*read) == expected);
+            Check(read->GetRange() == written->GetRange());
+            Check(read->GetRuntimeAsset() != nullptr && read->GetAverageDuration() == 1.5f && read->IsLooping());
+            if (gFailures != failuresBefore)
+                std::fprintf(stderr, "form %s\n", f.file);
+            DestroySingleObject(read);
+        }
+        DestroySingleObject(written);
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST_F(PlayerEngineTest, AClipLoadsAlikeFromEveryStoredForm)
+{
+    EXPECT_EXIT(std::exit(RunAClipLoadsAlikeFromEveryStoredForm(m_Folder)), ::testing::ExitedWithCode(0), "");
 }
 
 namespace
