@@ -233,6 +233,27 @@ float CalculateLightImportance(const ActiveLight& active, const Vector3f& centre
     return importance + GetRenderModeSortBias(active.lightRenderMode);
 }
 
+namespace
+{
+// What the lists of every node read besides the node: the frame's lightmap
+// and probe settings and each spot light's clip transform.
+void PrepareLightCulling(PerObjectLightCullJobData& data, int renderingPath, const ActiveLights& active)
+{
+    const int lightCount = static_cast<int>(active.lights.size());
+    data.active = &active;
+    data.renderingPath = renderingPath;
+    data.dualLightmaps = LightmapsAreDual();
+    data.hasProbeTetrahedra = HasLightProbeTetrahedra();
+    data.probesBaked = AreLightProbesBaked();
+    data.spotWorldToClip.resize_uninitialized(static_cast<uint32_t>(lightCount));
+    for (int i = 0; i < lightCount; ++i)
+    {
+        if (active.lights[i].lightType == Light::kSpot)
+            data.spotWorldToClip[i] = SpotLightWorldToClip(*active.lights[i].light);
+    }
+}
+}  // namespace
+
 void CullAllPerObjectLights(JobFence& fence, int renderingPath, dynamic_array<VisibleNode>& nodes,
                             const ActiveLights& active, dynamic_array<CulledLight>& culled,
                             dynamic_array<uint32_t>& offsets)
@@ -247,19 +268,9 @@ void CullAllPerObjectLights(JobFence& fence, int renderingPath, dynamic_array<Vi
     auto* data = new (memory) PerObjectLightCullJobData(n);
     data->nodes = nodes.begin();
     data->nodeCount = n;
-    data->active = &active;
-    data->renderingPath = renderingPath;
-    data->dualLightmaps = LightmapsAreDual();
-    data->hasProbeTetrahedra = HasLightProbeTetrahedra();
-    data->probesBaked = AreLightProbesBaked();
     data->culled = &culled;
     data->offsets = &offsets;
-    data->spotWorldToClip.resize_uninitialized(static_cast<uint32_t>(lightCount));
-    for (int i = 0; i < lightCount; ++i)
-    {
-        if (active.lights[i].lightType == Light::kSpot)
-            data->spotWorldToClip[i] = SpotLightWorldToClip(*active.lights[i].light);
-    }
+    PrepareLightCulling(*data, renderingPath, active);
     // Materials and shaders are resolved here, on the main thread.
     for (int i = 0; i < n; ++i)
     {
@@ -272,6 +283,45 @@ void CullAllPerObjectLights(JobFence& fence, int renderingPath, dynamic_array<Vi
     data->blockCount = ConfigureBlockRangesWithMinIndicesPerJob(data->blocks, n, minNodesPerJob);
     ScheduleJobForEachInternal(fence, CullAllPerObjectLightsJob, data, data->blockCount,
                                CullAllPerObjectLightsCombineJob);
+}
+
+bool CullPerObjectLightsOfNodes(int renderingPath, dynamic_array<VisibleNode>& nodes, const int32_t* indices,
+                                size_t count, const ActiveLights& active, dynamic_array<CulledLight>& culled,
+                                const dynamic_array<uint32_t>& offsets)
+{
+    if (count == 0)
+        return true;
+    if (offsets.size() != nodes.size() + 1)
+        return false;
+    PerObjectLightCullJobData data(0);
+    PrepareLightCulling(data, renderingPath, active);
+    // Every list is made before any is written, so that a refusal leaves all as they were.
+    dynamic_array<CulledLight>& lists = data.jobLights[0];
+    dynamic_array<uint8_t> offscreen(kMemTempAlloc);
+    offscreen.resize_uninitialized(static_cast<uint32_t>(count));
+    for (size_t k = 0; k < count; ++k)
+    {
+        VisibleNode node = nodes[size_t(indices[k])];
+        const uint32_t before = lists.size();
+        if (NodeIsDrawnForward(node, renderingPath))
+            CullLightsOfNode(data, node, lists);
+        else
+            node.hasOffscreenLights = false;
+        offscreen[k] = node.hasOffscreenLights ? 1 : 0;
+        const size_t i = size_t(indices[k]);
+        if (lists.size() - before != offsets[i + 1] - offsets[i])
+            return false;
+    }
+    const CulledLight* made = lists.data();
+    for (size_t k = 0; k < count; ++k)
+    {
+        const size_t i = size_t(indices[k]);
+        const uint32_t n = offsets[i + 1] - offsets[i];
+        std::copy(made, made + n, culled.begin() + offsets[i]);
+        made += n;
+        nodes[i].hasOffscreenLights = offscreen[k] != 0;
+    }
+    return true;
 }
 
 bool IsObjectWithinShadowRange(const ShadowCullData& shadowCullData, const AABB& bounds)

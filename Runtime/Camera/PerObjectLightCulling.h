@@ -33,5 +33,12 @@ void CullAllPerObjectLights(JobFence& fence, int renderingPath, dynamic_array<Vi
                             const ActiveLights& active, dynamic_array<CulledLight>& culled,
                             dynamic_array<uint32_t>& offsets);
 
+// The lists of the nodes at indices (each once) made again in place, for
+// nodes that moved; offsets stay. False, with nothing written, when a list
+// would change its length.
+bool CullPerObjectLightsOfNodes(int renderingPath, dynamic_array<VisibleNode>& nodes, const int32_t* indices,
+                                size_t count, const ActiveLights& active, dynamic_array<CulledLight>& culled,
+                                const dynamic_array<uint32_t>& offsets);
+
 // Whether the box lies within the camera's shadow range.
 bool IsObjectWithinShadowRange(const ShadowCullData& shadowCullData, const AABB& bounds);

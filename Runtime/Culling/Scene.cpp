@@ -43,7 +43,7 @@ Renderer& AsRenderer(BaseRenderer& renderer)
 
 Scene::Scene()
     : m_PendingRemoval(kMemRenderer), m_Nodes(kMemRenderer), m_Bounds(kMemRenderer), m_Visibility(kMemRenderer),
-      m_DirtyAABBList(kMemRenderer), m_Keys(kMemRenderer)
+      m_DirtyAABBList(kMemRenderer), m_MoveLog(kMemRenderer), m_Keys(kMemRenderer)
 {
     for (dynamic_array<float>& column : m_Columns)
         column.set_memory_label(kMemRenderer);
@@ -153,6 +153,41 @@ void Scene::SetDirtyAABB(SceneHandle handle)
     m_DirtyAABBList.push_back(handle);
 }
 
+void Scene::NoteMoved(SceneHandle handle)
+{
+    // Past half the nodes a camera builds its frame anew anyway.
+    if (m_MoveLog.size() >= std::max<uint32_t>(64u, m_Nodes.size() / 2u))
+    {
+        m_MoveLogBase += m_MoveLog.size();
+        m_MoveLog.resize_uninitialized(0);
+    }
+    m_MoveLog.push_back(handle);
+    SceneNode& node = m_Nodes[handle];
+    if (node.dirtyBounds)
+        return;
+    node.dirtyBounds = true;
+    m_DirtyAABBList.push_back(handle);
+}
+
+bool Scene::GetMovedSince(uint64_t since, const int32_t*& first, size_t& count) const
+{
+    if (since < m_MoveLogBase || since > GetMoveCount())
+        return false;
+    first = m_MoveLog.data() + (since - m_MoveLogBase);
+    count = size_t(GetMoveCount() - since);
+    return true;
+}
+
+void Scene::WriteColumns(uint32_t index, const AABB& box)
+{
+    m_Columns[0][index] = box.m_Center.x;
+    m_Columns[1][index] = box.m_Center.y;
+    m_Columns[2][index] = box.m_Center.z;
+    m_Columns[3][index] = box.m_Extent.x;
+    m_Columns[4][index] = box.m_Extent.y;
+    m_Columns[5][index] = box.m_Extent.z;
+}
+
 PackedCullColumns Scene::GetPackedColumns(int first)
 {
     const uint64_t version = GetRenderStateVersion();
@@ -164,13 +199,7 @@ PackedCullColumns Scene::GetPackedColumns(int first)
         m_Keys.resize_uninitialized(count);
         for (uint32_t i = 0; i < count; ++i)
         {
-            const AABB& box = m_Bounds[i];
-            m_Columns[0][i] = box.m_Center.x;
-            m_Columns[1][i] = box.m_Center.y;
-            m_Columns[2][i] = box.m_Center.z;
-            m_Columns[3][i] = box.m_Extent.x;
-            m_Columns[4][i] = box.m_Extent.y;
-            m_Columns[5][i] = box.m_Extent.z;
+            WriteColumns(i, m_Bounds[i]);
             const SceneNode& node = m_Nodes[i];
             uint8_t key = uint8_t(node.layer & kPackedNodeLayerMask);
             if (node.renderer != nullptr && !node.pendingRemoval)
@@ -194,6 +223,9 @@ PackedCullColumns Scene::GetPackedColumns(int first)
 void Scene::RecalculateDirtyBounds()
 {
     const int count = GetNodeCount();
+    // Columns made at this version lack only the moves: those are written
+    // into them here (a version that moved has them made anew anyway).
+    const bool columnsCurrent = m_ColumnsVersion == GetRenderStateVersion() && m_Keys.size() == uint32_t(count);
     for (int32_t handle : m_DirtyAABBList)
     {
         if (handle >= count)
@@ -202,8 +234,11 @@ void Scene::RecalculateDirtyBounds()
         if (!node.dirtyBounds)
             continue;
         node.dirtyBounds = false;
-        if (node.renderer != nullptr && !node.pendingRemoval)
-            m_Bounds[handle] = node.renderer->GetWorldAABB();
+        if (node.renderer == nullptr || node.pendingRemoval)
+            continue;
+        m_Bounds[handle] = node.renderer->GetWorldAABB();
+        if (columnsCurrent)
+            WriteColumns(uint32_t(handle), m_Bounds[handle]);
     }
     m_DirtyAABBList.clear();
 }

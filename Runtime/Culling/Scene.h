@@ -73,6 +73,15 @@ public:
     uint8_t GetVisibilityByte(SceneHandle handle) const { return m_Visibility[handle]; }
     // Queues the handle for a bounds refresh before the next culling.
     void SetDirtyAABB(SceneHandle handle);
+    // A renderer whose transform alone changed: queued as SetDirtyAABB does
+    // and entered in the move log instead of raising the render-state
+    // version, so that cameras redo only what their movers change.
+    void NoteMoved(SceneHandle handle);
+    // Entries ever made in the move log.
+    uint64_t GetMoveCount() const { return m_MoveLogBase + m_MoveLog.size(); }
+    // The handles moved since the log held since entries (repeats included,
+    // in order); false when the log has dropped some of them since.
+    bool GetMovedSince(uint64_t since, const int32_t*& first, size_t& count) const;
     // The columns of the nodes from first on, brought up to date with the
     // nodes and bounds first (main thread, before culling reads them): every
     // change of those raises the render-state version, which they follow.
@@ -108,6 +117,7 @@ private:
     SceneHandle AddRendererInternal(BaseRenderer* renderer, uint32_t layer, const AABB& bounds);
     void RemoveNode(SceneHandle handle);
     void SwapNodes(SceneHandle a, SceneHandle b);
+    void WriteColumns(uint32_t index, const AABB& box);
 
     dynamic_array<int32_t> m_PendingRemoval;
     IntermediateRenderers* m_IntermediateRenderers;  // owned
@@ -115,6 +125,10 @@ private:
     dynamic_array<AABB> m_Bounds;
     dynamic_array<uint8_t> m_Visibility;
     dynamic_array<int32_t> m_DirtyAABBList;
+    // The handles moved since m_MoveLogBase entries were dropped; emptied
+    // when it outgrows what a camera would redo rather than build anew.
+    dynamic_array<int32_t> m_MoveLog;
+    uint64_t m_MoveLogBase = 0;
     // The nodes' columns (PackedCullColumns) and the version they were made at.
     dynamic_array<float> m_Columns[6];
     dynamic_array<uint8_t> m_Keys;

@@ -12,6 +12,14 @@
 // renderer's per-object checks) against the bare cost of issuing a draw.
 // With draw keeping on (sink:0) most of both is the device copying each draw
 // into its log, which dilutes the ratio; that form is kept for comparison.
+//
+// moving:1 moves every twentieth renderer (5 %) before each frame, towards
+// and away from the camera by turns so that the movers change places in the
+// sort. The moves and the player loop's refresh of the moved renderers are
+// the game's work, not the loop's: both benchmarks do them with the timer
+// paused. The movers' world matrices and bounds, refreshed lazily, are
+// computed in the timed part of both (the anchor refreshes the movers it
+// knows), so the loop's figure holds what it redoes for them beyond that.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -21,6 +29,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/RenderManager.h"
+#include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
@@ -39,6 +48,7 @@ namespace
 {
 constexpr int kRenderers = 1000;
 constexpr int kGrid = 20;  // 20 x 20 vertices
+constexpr int kMoverStride = 20;
 
 const char* const kBaseShader = "Shader \"Bench/Base\" { SubShader { Pass { Tags { \"LightMode\" = \"ForwardBase\" } "
                                 "BindChannels { Bind \"vertex\", vertex } } } }";
@@ -98,6 +108,12 @@ Mesh* MakeGridMesh()
     return mesh;
 }
 
+// 40 x 25 renderers in front of a camera at the origin looking along +z.
+Vector3f HomeOf(int r)
+{
+    return Vector3f(float(r % 40) * 0.5f - 10.0f, float(r / 40) * 0.5f - 6.0f, 20.0f);
+}
+
 FrameWorld& World()
 {
     static FrameWorld* world = nullptr;
@@ -115,16 +131,17 @@ FrameWorld& World()
     world->material = Material::CreateMaterial(*shader, 0);
     world->mesh = MakeGridMesh();
 
-    // 40 x 25 renderers in front of a camera at the origin looking along +z.
     for (int r = 0; r < kRenderers; ++r)
     {
-        const Vector3f at(float(r % 40) * 0.5f - 10.0f, float(r / 40) * 0.5f - 6.0f, 20.0f);
-        MeshRenderer* renderer = Place<MeshRenderer>(at);
+        MeshRenderer* renderer = Place<MeshRenderer>(HomeOf(r));
         MeshFilter* filter = Produce<MeshFilter>();
         GameObject::AddComponentInternal(renderer->GetGameObject(), *filter);
         filter->SetSharedMesh(world->mesh);
         renderer->SetMaterialCount(1);
         renderer->SetMaterial(world->material, 0);
+        // Components added as a load adds them: the game object learns which
+        // messages they take (the renderer's transform changes) here.
+        renderer->GetGameObject().SetSupportedMessagesDirty();
         renderer->GetGameObject().Activate();
         world->renderers.push_back(renderer);
     }
@@ -145,14 +162,31 @@ void UseSink(FrameWorld& world, const benchmark::State& state)
     world.device->ClearLog();
 }
 
+// With the second arg set, the movers step for frame, outside the timing.
+void MoveRenderers(FrameWorld& world, benchmark::State& state, int64_t frame)
+{
+    if (state.range(1) == 0)
+        return;
+    state.PauseTiming();
+    const float dz = (frame & 1) != 0 ? 0.75f : 0.0f;
+    for (int r = 0; r < kRenderers; r += kMoverStride)
+        world.renderers[size_t(r)]->GetGameObject().QueryComponentTransform()->SetPosition(HomeOf(r) +
+                                                                                          Vector3f(0, 0, dz));
+    Renderer::UpdateAllRenderersInternal();
+    state.ResumeTiming();
+}
+
 void BM_CameraFrameOfMeshRenderers(benchmark::State& state)
 {
     FrameWorld& world = World();
     UseSink(world, state);
     Vendra::ShaderPassContext& context = Vendra::GetSharedPassContext();
     size_t draws = 0;
+    int64_t frame = 0;
+    const uint64_t again0 = RenderLoopFrameCache::GetFramesDrawnAgain();
     for (auto _ : state)
     {
+        MoveRenderers(world, state, ++frame);
         world.device->ClearLog();
         CullResults results;
         world.camera->Cull(results);
@@ -161,6 +195,7 @@ void BM_CameraFrameOfMeshRenderers(benchmark::State& state)
         benchmark::DoNotOptimize(draws);
     }
     state.counters["draws"] = double(draws);
+    state.counters["again"] = double(RenderLoopFrameCache::GetFramesDrawnAgain() - again0) / double(state.iterations());
     state.SetItemsProcessed(state.iterations() * kRenderers);
 }
 
@@ -181,9 +216,15 @@ void BM_StraightDraws(benchmark::State& state)
     GfxDevice* device = world.device;
     benchmark::DoNotOptimize(device);
     size_t draws = 0;
+    int64_t frame = 0;
     for (auto _ : state)
     {
+        MoveRenderers(world, state, ++frame);
         world.device->ClearLog();
+        // The moved renderers' matrices, as the loop's culling refreshes them.
+        if (state.range(1) != 0)
+            for (int r = 0; r < kRenderers; r += kMoverStride)
+                world.renderers[size_t(r)]->GetWorldAABB();
         world.material->SetPass(0, context, 0);
         for (MeshRenderer* renderer : world.renderers)
         {
@@ -200,5 +241,11 @@ void BM_StraightDraws(benchmark::State& state)
 }
 }  // namespace
 
-BENCHMARK(BM_CameraFrameOfMeshRenderers)->ArgName("sink")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(BM_StraightDraws)->ArgName("sink")->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond)->UseRealTime();
+// Counting sink static and moving, then draws kept static.
+void FrameArgs(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgNames({"sink", "moving"})->Args({1, 0})->Args({1, 1})->Args({0, 0});
+    benchmark->Unit(benchmark::kMicrosecond)->UseRealTime();
+}
+BENCHMARK(BM_CameraFrameOfMeshRenderers)->Apply(FrameArgs);
+BENCHMARK(BM_StraightDraws)->Apply(FrameArgs);

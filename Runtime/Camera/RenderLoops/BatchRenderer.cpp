@@ -202,16 +202,25 @@ bool BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, 
 
 void BatchRenderer::Append(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex)
 {
-    BatchInstanceData& instance = m_Instances.push_back();
+    BatchInstanceData* const end = m_Instances.end();
+    const bool inPlace = end == m_KeptSlot && end != nullptr && !m_Instances.owns_data();
+    BatchInstanceData& instance = inPlace ? *end : m_Instances.push_back();
     instance.xform = transform.worldMatrix;
     instance.renderer = renderer;
     instance.subMeshIndex = subsetIndex;
     instance.xformType = transform.transformType;
+    if (inPlace)
+        m_Instances.assign_external(m_Instances.begin(), end + 1);
 }
 
 void BatchRenderer::AppendInstances(const BatchInstanceData* first, size_t count, size_t before)
 {
     const size_t size = m_Instances.size();
+    if (size > 0 && !m_Instances.owns_data() && m_Instances.end() == first)
+    {
+        m_Instances.assign_external(m_Instances.begin(), const_cast<BatchInstanceData*>(first + count));
+        return;
+    }
     if (size == before && (size == 0 || std::memcmp(m_Instances.data(), first - before,
                                                     size * sizeof(BatchInstanceData)) == 0))
     {

@@ -111,6 +111,11 @@ public:
     // batch reads the whole run where it lies instead of copying it; the
     // storage must then stay until the next Flush.
     void AppendInstances(const BatchInstanceData* first, size_t count, size_t before);
+    // The slot, among the kept instances of a frame drawn again (one per
+    // pass), of the pass being drawn: while the batch reads a stretch of them
+    // in place ending there, the object it adds goes into that slot and the
+    // stretch grows over it, so that the stretch is not copied. Null: none.
+    void SetKeptSlot(BatchInstanceData* slot) { m_KeptSlot = slot; }
     // Whether the last Add collected its object (as the last instance).
     bool LastAddCollected() const { return m_LastAddCollected; }
     const BatchInstanceData& GetLastInstance() const { return m_Instances.back(); }
@@ -134,6 +139,7 @@ public:
 
 private:
     dynamic_array<BatchInstanceData> m_Instances;
+    BatchInstanceData* m_KeptSlot = nullptr;
     const ChannelAssigns* m_CurrentChannels = nullptr;
     uint8_t m_CurrentRendererType = 0xFF;
     bool m_LastAddCollected = false;

@@ -121,3 +121,13 @@ void SortForwardPasses(const RenderObjectDataContainer& objects, dynamic_array<R
 {
     SortLoopPasses<ForwardPassKeys>(objects, passes, opaque);
 }
+
+void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
+                             const uint8_t* moved, bool opaque, dynamic_array<uint32_t>& from,
+                             dynamic_array<uint32_t>& placed)
+{
+    if (opaque)
+        MergeMovedLoopPasses<ForwardPassKeys, true>(objects, passes, moved, from, placed);
+    else
+        MergeMovedLoopPasses<ForwardPassKeys, false>(objects, passes, moved, from, placed);
+}

@@ -74,6 +74,49 @@ bool StatesEqual(const ForwardShaderRenderState& a, const ForwardShaderRenderSta
            a.receiveShadows == b.receiveShadows;
 }
 
+// Where each run of appending passes ends, for drawing them again; a pass to
+// redo belongs to none.
+void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_array<uint32_t>& runEnds)
+{
+    constexpr uint32_t kMask = kPassJoinsBit | kPassAppendsBit | kPassRedoBit;
+    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
+    const uint32_t count = passes.size();
+    runEnds.resize_uninitialized(count);
+    // Only a run's first pass is read.
+    for (uint32_t p = 0; p < count;)
+    {
+        if ((passes[p].passData & kMask) != kAppends)
+        {
+            ++p;
+            continue;
+        }
+        uint32_t end = p + 1;
+        while (end < count && (passes[end].passData & kMask) == kAppends)
+            ++end;
+        runEnds[p] = end;
+        p = end;
+    }
+}
+
+// The light block of the object of node, appended to blocks; its offset.
+uint32_t FindObjectLights(const CullResults& results, bool hasPerObjectLists, const VisibleNode& node,
+                          const ActiveLights& lights, const FindForwardLightsParams& params, ForwardLightsBuffer& blocks)
+{
+    const CulledLight* culled = nullptr;
+    int culledCount = 0;
+    if (hasPerObjectLists)
+        PerObjectLightsOf(results, node, culled, culledCount);
+    return uint32_t(LightManager::FindForwardLightsForObject(blocks, culled, culledCount, lights, node, params));
+}
+
+FindForwardLightsParams CollectParams(const ForwardCollectSettings& settings)
+{
+    FindForwardLightsParams params;
+    params.pixelLightCount = settings.pixelLightCount;
+    params.ambientSH = settings.ambientSH;
+    return params;
+}
+
 class ForwardShaderRenderLoop
 {
 public:
@@ -111,15 +154,14 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
     const size_t count = m_Objects.size();
     m_ObjectLights.resize_uninitialized(0);
     m_ObjectLights.resize_initialized(count, kNoForwardLightsBlock);
+    m_Stage.objectFlags.resize_uninitialized(uint32_t(count));
     m_LightBlocks.resize_uninitialized(0);
     m_LightBlocks.reserve(count * 140);
     m_Passes.resize_uninitialized(0);
     m_Passes.reserve(count);
     const uint32_t options = settings.renderOptions;
 
-    FindForwardLightsParams params;
-    params.pixelLightCount = settings.pixelLightCount;
-    params.ambientSH = settings.ambientSH;
+    FindForwardLightsParams params = CollectParams(settings);
     const uint8_t dual = settings.dualLightmaps ? kForwardLightsDualLightmaps : 0;
 
     CullResults& results = *m_Context.cullResults;
@@ -155,12 +197,8 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
             params.flags |= kForwardLightsVertexLitOnly;
         else if (!subShader.HasForwardAddPass())
             params.flags |= kForwardLightsNoAddPass;
-        const CulledLight* culled = nullptr;
-        int culledCount = 0;
-        if (hasPerObjectLists)
-            PerObjectLightsOf(results, *o.visibleNode, culled, culledCount);
-        m_ObjectLights[i] = uint32_t(LightManager::FindForwardLightsForObject(m_LightBlocks, culled, culledCount, lights,
-                                                                              *o.visibleNode, params));
+        m_Stage.objectFlags[i] = params.flags;
+        m_ObjectLights[i] = FindObjectLights(results, hasPerObjectLists, *o.visibleNode, lights, params, m_LightBlocks);
         const bool hasAdditional = BlockOf(int(i)).addLightCount > 0;
         AppendForwardPasses(int(i), subShader, options, lightmapped, rgbm, vertexLit, hasAdditional, m_Passes);
     }
@@ -200,10 +238,11 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         kept.resize_uninitialized(m_Passes.size());
     constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
     const size_t passCount = m_Passes.size();
+    bool redone = false;
     for (size_t p = 0; p < passCount; ++p)
     {
         RenderPassData& pass = m_Passes[p];
-        if (replay && (pass.passData & kAppends) == kAppends)
+        if (replay && (pass.passData & (kAppends | kPassRedoBit)) == kAppends)
         {
             // The run's objects and nodes are not even read: the kept
             // instances are theirs, and follow the one the pass before
@@ -217,7 +256,13 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         const RenderObjectData& o = m_Objects[pass.objectIndex];
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
-        if (replay && (pass.passData & kPassJoinsBit) != 0)
+        if (replay)
+            batch.SetKeptSlot(kept.data() + p);
+        // A pass to redo is drawn, and kept, as in a frame built anew.
+        const bool record = !replay || (pass.passData & kPassRedoBit) != 0;
+        pass.passData &= ~kPassRedoBit;
+        redone = redone || record;
+        if (!record && (pass.passData & kPassJoinsBit) != 0)
         {
             batch.Add(&renderer, node, o.subsetIndex, channels);
             continue;
@@ -300,7 +345,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             joined = batch.Add(&renderer, node, o.subsetIndex, channels);
             collected = batch.LastAddCollected();
         }
-        if (!replay)
+        if (record)
         {
             if (!acted && joined)
                 pass.passData |= kPassAppendsBit;
@@ -314,17 +359,8 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         if (state.passType == Vendra::kLightModeForwardBase)
             SetNoShadowsKeywords(passContext);
     }
-    if (!replay)
-    {
-        // Where each run of appending passes ends, for drawing them again.
-        m_Stage.runEnds.resize_uninitialized(uint32_t(passCount));
-        for (size_t p = passCount; p-- > 0;)
-        {
-            const bool appends = (m_Passes[p].passData & kAppends) == kAppends;
-            const bool next = p + 1 < passCount && (m_Passes[p + 1].passData & kAppends) == kAppends;
-            m_Stage.runEnds[p] = appends ? (next ? m_Stage.runEnds[p + 1] : uint32_t(p + 1)) : 0u;
-        }
-    }
+    if (redone)
+        FindAppendingRuns(m_Passes, m_Stage.runEnds);
     batch.Flush();
     SetNoShadowsKeywords(passContext);
     ClearScissorRect(scissorWasOn, scissor, device);
@@ -343,4 +379,76 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
     if (!loop.HasCollected())
         loop.Collect(opaque, lights);
     loop.PerformRendering(disableDynamicBatching, linearLighting, clearFirst);
+}
+
+bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& objects, const uint8_t* moved,
+                           bool opaque, const ActiveLights& lights, CullResults& results,
+                           const ForwardCollectSettings& settings)
+{
+    const size_t count = objects.size();
+    if (stage.objectLights.size() != count || stage.objectFlags.size() != count ||
+        stage.instances.size() != stage.passes.size())
+        return false;
+    const bool hasPerObjectLists = WaitForPerObjectLights(results);
+    FindForwardLightsParams params = CollectParams(settings);
+    ForwardLightsBuffer scratch(kMemTempAlloc);
+    bool any = false;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t offset = stage.objectLights[i];
+        if (moved[i] == 0 || offset == kNoForwardLightsBlock)
+            continue;
+        any = true;
+        // The passes follow from the additional lights: the block may change
+        // what it holds, never its size or that count.
+        params.flags = stage.objectFlags[i];
+        scratch.resize_uninitialized(0);
+        FindObjectLights(results, hasPerObjectLists, *objects[i].visibleNode, lights, params, scratch);
+        const ForwardLightsBlock& made = GetForwardLightsBlock(scratch, 0);
+        ForwardLightsBlock& kept =
+            const_cast<ForwardLightsBlock&>(GetForwardLightsBlock(stage.lightBlocks, offset));
+        const size_t size = sizeof(ForwardLightsBlock) +
+                            sizeof(const ActiveLight*) * size_t(kept.addLightCount + kept.vertexLightCount);
+        if (made.addLightCount != kept.addLightCount || made.vertexLightCount != kept.vertexLightCount ||
+            scratch.size() < size || offset + size > stage.lightBlocks.size())
+            return false;
+        std::memcpy(&kept, &made, size);
+    }
+    if (!any)
+        return true;
+
+    // The moved passes go where a sort would put them; every pass whose
+    // object moved, or that now follows another pass than the one it was
+    // drawn after, is drawn in full.
+    dynamic_array<uint32_t> from(kMemTempAlloc);
+    dynamic_array<uint32_t> placed(kMemTempAlloc);
+    MergeMovedForwardPasses(objects, stage.passes, moved, opaque, from, placed);
+    const size_t passCount = stage.passes.size();
+    dynamic_array<RenderPassData> passes(stage.passes.get_memory_label());
+    dynamic_array<BatchInstanceData> instances(stage.instances.get_memory_label());
+    passes.resize_uninitialized(uint32_t(passCount));
+    instances.resize_uninitialized(uint32_t(passCount));
+    // Stretches that keep their order move in one copy; the pass heading
+    // each follows another pass than before.
+    for (size_t p = 0; p < passCount;)
+    {
+        size_t q = p + 1;
+        while (q < passCount && from[q] == from[q - 1] + 1)
+            ++q;
+        std::memcpy(passes.data() + p, stage.passes.data() + from[p], (q - p) * sizeof(RenderPassData));
+        std::memcpy(instances.data() + p, stage.instances.data() + from[p], (q - p) * sizeof(BatchInstanceData));
+        if (p > 0 || from[0] != 0)
+            passes[p].passData |= kPassRedoBit;
+        p = q;
+    }
+    for (uint32_t p : placed)
+    {
+        passes[p].passData |= kPassRedoBit;
+        if (p + 1 < passCount)
+            passes[p + 1].passData |= kPassRedoBit;
+    }
+    stage.passes.swap(passes);
+    stage.instances.swap(instances);
+    FindAppendingRuns(stage.passes, stage.runEnds);
+    return true;
 }

@@ -33,6 +33,10 @@ inline constexpr uint32_t kPassJoinsBit = 1u << 26;
 inline constexpr uint32_t kPassAppendsBit = 1u << 27;
 // Set on passes after which the batch held their object alone.
 inline constexpr uint32_t kPassCollectsBit = 1u << 28;
+// Set, for one frame drawn again, on passes whose object moved or whose
+// predecessor is not the one they were drawn after: drawn in full, as in a
+// frame built anew, and what they decide kept for the next frame.
+inline constexpr uint32_t kPassRedoBit = 1u << 29;
 
 // The light-block offset of an object the loop skips (its shader has no
 // sub-shader for it): it has no block and no passes.
@@ -68,6 +72,13 @@ void AppendForwardPasses(int objectIndex, const Vendra::SubShader& sub, uint32_t
 // transparent farthest first.
 void SortForwardPasses(const RenderObjectDataContainer& objects, dynamic_array<RenderPassData>& passes, bool opaque);
 
+// The order SortForwardPasses gives passes sorted before the objects marked
+// in moved (one byte per object) changed their keys: from[i] is the position
+// in passes of the pass that goes to i; placed, where the moved ones went.
+void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
+                             const uint8_t* moved, bool opaque, dynamic_array<uint32_t>& from,
+                             dynamic_array<uint32_t>& placed);
+
 // The device reads RGBM lightmap passes for vertex-lit shaders.
 bool UseRGBMLightmapPasses();
 
@@ -89,3 +100,13 @@ struct ForwardCollectSettings
     bool operator==(const ForwardCollectSettings& other) const;
 };
 ForwardCollectSettings GetForwardCollectSettings();
+
+// A stage drawn again after the objects marked in moved moved (their records
+// already hold their new sort distances): their light blocks are chosen
+// again in place and their passes placed where a sort puts them, marked to
+// be drawn in full with the passes that follow another pass than before.
+// False when a block would change its size or its additional lights: the
+// stage must then be collected anew.
+bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& objects, const uint8_t* moved,
+                           bool opaque, const ActiveLights& lights, CullResults& results,
+                           const ForwardCollectSettings& settings);

@@ -1,9 +1,12 @@
 #include "Runtime/Camera/RenderLoops/RenderLoopFrameCache.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
+#include "Runtime/Camera/PerObjectLightCulling.h"
+#include "Runtime/Culling/Scene.h"
 #include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/BaseRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
@@ -12,6 +15,9 @@ namespace
 {
 bool gFrameCacheEnabled = true;
 uint64_t gFramesDrawnAgain = 0;
+uint64_t gFramesRedoingMoves = 0;
+// Past this share of the nodes moving, building anew is the cheaper way.
+constexpr size_t kMostMovedNodesDivisor = 4;
 
 // Both stages of these paths are forward loops, which keep what they collect.
 bool KeepsStages(int renderingPath)
@@ -84,13 +90,14 @@ void RebaseLightBlocks(ForwardStageCache& stage, const ActiveLight* oldBase, con
 }  // namespace
 
 ForwardStageCache::ForwardStageCache(MemLabelId label)
-    : objectLights(label), lightBlocks(label), passes(label), instances(label), runEnds(label)
+    : objectLights(label), objectFlags(label), lightBlocks(label), passes(label), instances(label), runEnds(label)
 {
 }
 
 RenderLoopFrameCache::RenderLoopFrameCache()
     : m_Opaque(kMemRenderer), m_Transparent(kMemRenderer), m_LodMasks(kMemRenderer), m_LodFades(kMemRenderer),
-      m_ActiveLights(kMemRenderer), m_LightStates(kMemRenderer)
+      m_MovedNodes(kMemRenderer), m_MovedObjects(kMemRenderer), m_ActiveLights(kMemRenderer),
+      m_LightStates(kMemRenderer)
 {
     for (int s = 0; s < 2; ++s)
     {
@@ -116,6 +123,80 @@ bool RenderLoopFrameCache::IsEnabled()
 uint64_t RenderLoopFrameCache::GetFramesDrawnAgain()
 {
     return gFramesDrawnAgain;
+}
+
+uint64_t RenderLoopFrameCache::GetFramesRedoingMoves()
+{
+    return gFramesRedoingMoves;
+}
+
+bool RenderLoopFrameCache::GatherMoves()
+{
+    m_MovedNodes.resize_uninitialized(0);
+    const Ludra::Scene* scene = Ludra::GetScenePtr();
+    if (scene == nullptr)
+        return m_MoveMark == 0;
+    const int32_t* moved = nullptr;
+    size_t count = 0;
+    if (!scene->GetMovedSince(m_MoveMark, moved, count))
+        return false;
+    const size_t nodes = m_NodeStores[m_Store].size();
+    if (count > nodes / kMostMovedNodesDivisor + 1)
+        return false;
+    // The static list, then the dynamic one, lead the nodes.
+    const int32_t staticCount = scene->GetStaticObjectCount();
+    const dynamic_array<int32_t>& statics = m_Visible[kStaticRenderers];
+    const dynamic_array<int32_t>& dynamics = m_Visible[kDynamicRenderers];
+    for (size_t k = 0; k < count; ++k)
+    {
+        const int32_t handle = moved[k];
+        const bool isStatic = handle < staticCount;
+        const dynamic_array<int32_t>& list = isStatic ? statics : dynamics;
+        const int32_t index = isStatic ? handle : handle - staticCount;
+        // Visible indices only grow.
+        const int32_t* at = std::lower_bound(list.begin(), list.end(), index);
+        if (at == list.end() || *at != index)
+            continue;
+        m_MovedNodes.push_back(int32_t(at - list.begin()) + (isStatic ? 0 : int32_t(statics.size())));
+    }
+    std::sort(m_MovedNodes.begin(), m_MovedNodes.end());
+    m_MovedNodes.resize_uninitialized(
+        uint32_t(std::unique(m_MovedNodes.begin(), m_MovedNodes.end()) - m_MovedNodes.begin()));
+    return m_MovedNodes.size() <= nodes / kMostMovedNodesDivisor + 1;
+}
+
+bool RenderLoopFrameCache::RedoMoves(RenderLoop& loop, CullResults& results, const ForwardCollectSettings& settings)
+{
+    const VisibleNode* nodes = results.nodes.data();
+    const RenderLoopContext& context = loop.context;
+    bool opaque = true;
+    for (RenderObjectDataContainer* list : {&loop.opaqueObjects, &loop.transparentObjects})
+    {
+        RenderObjectDataContainer& objects = *list;
+        m_MovedObjects.resize_uninitialized(0);
+        m_MovedObjects.resize_initialized(objects.size(), 0);
+        // The records follow their nodes' order.
+        RenderObjectData* at = objects.begin();
+        for (int32_t position : m_MovedNodes)
+        {
+            const VisibleNode* node = nodes + position;
+            at = std::lower_bound(at, objects.end(), node,
+                                  [](const RenderObjectData& o, const VisibleNode* n) { return o.visibleNode < n; });
+            for (; at != objects.end() && at->visibleNode == node; ++at)
+            {
+                const uint16_t mirrored = (node->transformType & kOddNegativeScaleTransform) != 0 ? 1 : 0;
+                if (at->mirroredTransform != mirrored)
+                    return false;
+                CalculateRenderObjectDistances(context, *node, at->sortDistance, at->viewDepth);
+                m_MovedObjects[size_t(at - objects.begin())] = 1;
+            }
+        }
+        if (!RedoForwardStageMoves(Stage(opaque), objects, m_MovedObjects.data(), opaque, results.activeLights,
+                                   results, settings))
+            return false;
+        opaque = false;
+    }
+    return true;
 }
 
 bool RenderLoopFrameCache::Current() const
@@ -162,9 +243,14 @@ bool RenderLoopFrameCache::SameLights(const CullResults& results) const
     return true;
 }
 
-bool RenderLoopFrameCache::TakeVisibleNodes(CullResults& results) const
+bool RenderLoopFrameCache::TakeVisibleNodes(CullResults& results)
 {
-    if (!Current() || !m_NodesTakeable)
+    const Ludra::Scene* scene = Ludra::GetScenePtr();
+    m_CulledAtMove = scene != nullptr ? scene->GetMoveCount() : 0;
+    m_CullNoted = true;
+    m_MovedNodes.resize_uninitialized(0);
+    m_MovesGathered = Current() && GatherMoves();
+    if (!m_MovesGathered || !m_NodesTakeable)
         return false;
     const CullingOutput& output = results.cullingOutput;
     for (int l = 0; l < kVisibleListCount; ++l)
@@ -178,14 +264,24 @@ bool RenderLoopFrameCache::TakeVisibleNodes(CullResults& results) const
     // The fades of LOD groups come with the view.
     if (!SameArray(m_LodMasks, results.lodMasks) || !SameArray(m_LodFades, results.lodFades))
         return false;
-    const dynamic_array<VisibleNode>& kept = m_NodeStores[m_Store];
-    results.nodes.assign_external(const_cast<VisibleNode*>(kept.begin()), const_cast<VisibleNode*>(kept.end()));
+    // The moved nodes take their renderers' new transforms (refreshed with
+    // the scene's bounds before culling) where they lie: the records point
+    // at them, and the frame that borrowed them last has been drawn.
+    dynamic_array<VisibleNode>& kept = m_NodeStores[m_Store];
+    for (int32_t position : m_MovedNodes)
+    {
+        VisibleNode& node = kept[size_t(position)];
+        BaseRenderer& renderer = *node.renderer;
+        renderer.GetWorldAABB();
+        static_cast<TransformInfo&>(node) = renderer.GetTransformInfo();
+    }
+    results.nodes.assign_external(kept.begin(), kept.end());
     return true;
 }
 
 bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& results)
 {
-    if (!Current() || m_RenderingPath != renderingPath)
+    if (!Current() || !m_MovesGathered || m_RenderingPath != renderingPath)
         return false;
     // The lists read the lightmap settings' modes besides the nodes and lights.
     const ForwardCollectSettings settings = GetForwardCollectSettings();
@@ -194,9 +290,15 @@ bool RenderLoopFrameCache::TakePerObjectLights(int renderingPath, CullResults& r
         settings.lightmapSettings != m_Settings.lightmapSettings || !SameVisibleNodes(results, false) ||
         !SameLights(results))
         return false;
-    // Borrowed: nothing writes the lists of a frame that takes them.
+    // Borrowed: nothing writes the lists of a frame that takes them. Those
+    // of moved nodes are made again where they lie, on the kept nodes.
     dynamic_array<CulledLight>& lights = m_CulledLightStores[m_Store];
     dynamic_array<uint32_t>& offsets = m_LightOffsetStores[m_Store];
+    if (!m_MovedNodes.empty() &&
+        (results.nodes.data() != KeptNodes() ||
+         !CullPerObjectLightsOfNodes(renderingPath, results.nodes, m_MovedNodes.data(), m_MovedNodes.size(),
+                                     results.activeLights, lights, offsets)))
+        return false;
     results.culledLights.assign_external(lights.begin(), lights.end());
     results.perObjectLightOffsets.assign_external(offsets.begin(), offsets.end());
     const dynamic_array<VisibleNode>& kept = m_NodeStores[m_Store];
@@ -217,9 +319,21 @@ bool RenderLoopFrameCache::BeginFrame(RenderLoop& loop, int renderingPath, CullR
                                       const ForwardCollectSettings& settings)
 {
     m_Opaque.reuse = m_Transparent.reuse = false;
-    if (!Matches(loop, renderingPath, results, settings))
+    if (!m_CullNoted || !Matches(loop, renderingPath, results, settings))
         return false;
     MoveOnto(loop, results);
+    if (!m_MovedNodes.empty())
+    {
+        if (!RedoMoves(loop, results, settings))
+        {
+            m_Opaque.reuse = m_Transparent.reuse = false;
+            m_Valid = false;
+            return false;
+        }
+        ++gFramesRedoingMoves;
+    }
+    m_MoveMark = m_CulledAtMove;
+    m_CullNoted = m_MovesGathered = false;
     ++gFramesDrawnAgain;
     return true;
 }
@@ -227,7 +341,7 @@ bool RenderLoopFrameCache::BeginFrame(RenderLoop& loop, int renderingPath, CullR
 bool RenderLoopFrameCache::Matches(const RenderLoop& loop, int renderingPath, CullResults& results,
                                    const ForwardCollectSettings& settings) const
 {
-    if (!Current() || m_RenderingPath != renderingPath)
+    if (!Current() || !m_MovesGathered || m_RenderingPath != renderingPath)
         return false;
     const RenderLoopContext& context = loop.context;
     if (m_Replacement != results.shaderReplaceData.replacementShader ||
@@ -237,6 +351,8 @@ bool RenderLoopFrameCache::Matches(const RenderLoop& loop, int renderingPath, Cu
         m_SortByViewDepth != context.sortByViewDepth || !(m_Settings == settings))
         return false;
     if (!SameVisibleNodes(results, false) || !SameLights(results))
+        return false;
+    if (!m_MovedNodes.empty() && results.nodes.data() != KeptNodes())
         return false;
     // Last, since it waits for the per-object light lists.
     WaitForPerObjectLights(results);
@@ -268,7 +384,10 @@ void RenderLoopFrameCache::Record(RenderLoop& loop, int renderingPath, CullResul
                                   const ForwardCollectSettings& settings, uint64_t version)
 {
     m_Valid = false;
-    if (!gFrameCacheEnabled || !KeepsStages(renderingPath))
+    // Only a frame culled with this cache knows which moves it has seen.
+    const bool culled = m_CullNoted;
+    m_CullNoted = m_MovesGathered = false;
+    if (!gFrameCacheEnabled || !KeepsStages(renderingPath) || !culled)
         return;
     WaitForPerObjectLights(results);
     // One-frame requests are new objects every frame, and other kinds of
@@ -283,6 +402,7 @@ void RenderLoopFrameCache::Record(RenderLoop& loop, int renderingPath, CullResul
 
     const RenderLoopContext& context = loop.context;
     m_Version = version;
+    m_MoveMark = m_CulledAtMove;
     m_RenderingPath = renderingPath;
     m_Replacement = results.shaderReplaceData.replacementShader;
     m_ReplacementTag = results.shaderReplaceData.replacementTagID;

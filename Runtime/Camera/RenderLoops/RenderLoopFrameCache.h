@@ -39,6 +39,8 @@ struct ForwardStageCache
     explicit ForwardStageCache(MemLabelId label);
 
     dynamic_array<uint32_t> objectLights;
+    // Per object, the light-selection flags it was collected with.
+    dynamic_array<uint8_t> objectFlags;
     ForwardLightsBuffer lightBlocks;
     dynamic_array<RenderPassData> passes;
     // Per pass, the instance an appending pass put into the batch (the others
@@ -60,7 +62,9 @@ public:
     // --- While culling (CullScene) ---
     // When nothing changed and every list's visible indices and the LOD data
     // are the kept frame's: results borrow the kept visible nodes, and true.
-    bool TakeVisibleNodes(CullResults& results) const;
+    // Renderers that only moved since (the scene's move log) have their
+    // nodes refreshed in place first.
+    bool TakeVisibleNodes(CullResults& results);
     // When the visible renderers, the active lights and their lights are the
     // kept frame's and nothing changed: its per-object light lists and
     // near-view flags go into results (with its active lights where no
@@ -87,6 +91,8 @@ public:
     static bool IsEnabled();
     // Frames drawn from what an earlier frame built, since start-up.
     static uint64_t GetFramesDrawnAgain();
+    // Of those, the frames that redid the renderers that had moved.
+    static uint64_t GetFramesRedoingMoves();
 
 private:
     // What the light blocks and per-object lists read of a light besides its
@@ -104,6 +110,12 @@ private:
     };
 
     bool Current() const;
+    // The kept nodes of the renderers moved since the kept frame was culled,
+    // into m_MovedNodes; false when the move log no longer reaches back.
+    bool GatherMoves();
+    // Redoes the records and stages for the moved nodes; false when the
+    // frame must be built anew.
+    bool RedoMoves(RenderLoop& loop, CullResults& results, const ForwardCollectSettings& settings);
     bool SameVisibleNodes(const CullResults& results, bool withLightFlags) const;
     bool SameLights(const CullResults& results) const;
     bool Matches(const RenderLoop& loop, int renderingPath, CullResults& results,
@@ -132,6 +144,14 @@ private:
     // one outlive the next frame kept; m_Store is the current one.
     dynamic_array<VisibleNode> m_NodeStores[2];
     int m_Store = 0;
+    // The scene's move count when the kept frame was culled, and when this
+    // frame was; the kept nodes (positions) that moved in between.
+    uint64_t m_MoveMark = 0;
+    uint64_t m_CulledAtMove = 0;
+    bool m_CullNoted = false;
+    bool m_MovesGathered = false;
+    dynamic_array<int32_t> m_MovedNodes;
+    dynamic_array<uint8_t> m_MovedObjects;
     // Where the records and the light blocks point now.
     const VisibleNode* m_RecordsBase = nullptr;
     const ActiveLight* m_BlocksBase = nullptr;

@@ -168,6 +168,13 @@ protected:
         for (GameObject* go : m_Made)
             made.push_back(go->GetInstanceID());
         m_Made.clear();
+        DestroyWorld(made);
+        return second;
+    }
+
+    // The objects made (by identifier: a change may have destroyed some) and the assets.
+    void DestroyWorld(const std::vector<int32_t>& made)
+    {
         for (int32_t id : made)
             if (Object* go = Object::IDToPointer(id))
                 DestroyObjectHighLevel(go);
@@ -175,7 +182,6 @@ protected:
             DestroySingleObject(o);
         m_Assets.clear();
         Renderer::UpdateAllRenderersInternal();
-        return second;
     }
 
     std::vector<Object*> m_Assets;
@@ -237,15 +243,70 @@ TEST_F(FrameCacheTest, AFrameAfterAChangeDrawsWhatAFrameBuiltAnewDraws)
     }
 }
 
-TEST_F(FrameCacheTest, AnUnchangedFrameDrawsFromTheLastOne)
+TEST_F(FrameCacheTest, AnUnchangedFrameDrawsFromTheLastOneAndAMovedOneRedoesItsMovers)
 {
     World world = MakeWorld();
     Frame(world);
     const uint64_t before = RenderLoopFrameCache::GetFramesDrawnAgain();
+    const uint64_t redoing = RenderLoopFrameCache::GetFramesRedoingMoves();
     Frame(world);
     EXPECT_EQ(RenderLoopFrameCache::GetFramesDrawnAgain(), before + 1);
     TransformOf(*world.renderers[0]).SetPosition(Vector3f(0, 0, 7));
     Frame(world);
-    EXPECT_EQ(RenderLoopFrameCache::GetFramesDrawnAgain(), before + 1);
+    EXPECT_EQ(RenderLoopFrameCache::GetFramesDrawnAgain(), before + 2);
+    EXPECT_EQ(RenderLoopFrameCache::GetFramesRedoingMoves(), redoing + 1);
+    world.renderers[2]->SetMaterial(world.second, 0);
+    Frame(world);
+    EXPECT_EQ(RenderLoopFrameCache::GetFramesDrawnAgain(), before + 2);
+}
+
+// Frames in which renderers move, each frame drawn again with its movers
+// redone, against the same frames built anew: every call and draw in the
+// same order, through movers passing one another, into the lamp's reach and
+// out of it, the first pass changing hands and a mover leaving the view.
+TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
+{
+    const std::function<void(World&, int)> moves = [](World& w, int frame) {
+        const float t = float(frame);
+        TransformOf(*w.renderers[0]).SetPosition(Vector3f(-1.0f, 0.0f, 6.0f + 0.7f * t));
+        if (frame % 2 == 1)
+            TransformOf(*w.renderers[3]).SetPosition(Vector3f(-1.0f, 1.0f, 8.0f - 0.9f * t));
+        if (frame == 3)
+            TransformOf(*w.renderers[2]).SetPosition(Vector3f(0.5f, 0.0f, 3.5f));
+        if (frame == 5)
+            TransformOf(*w.renderers[4]).SetPosition(Vector3f(0.0f, 0.0f, -5.0f));
+        if (frame == 6)
+            TransformOf(*w.renderers[4]).SetPosition(Vector3f(1.0f, 1.0f, 9.0f));
+    };
+    auto frames = [&](bool keepFrames) {
+        RenderLoopFrameCache::SetEnabled(keepFrames);
+        World world = MakeWorld();
+        // Two materials, so that a mover changes the state its neighbours follow.
+        world.renderers[1]->SetMaterial(world.second, 0);
+        world.renderers[3]->SetMaterial(world.second, 0);
+        for (const Vector3f& at : {Vector3f(-2, 0, 7.5f), Vector3f(2, 0, 8.5f), Vector3f(0, 2, 9.5f)})
+            AddRenderer(world, world.large, world.first, at);
+        std::vector<std::vector<std::string>> drawn;
+        drawn.push_back(Frame(world));
+        for (int frame = 1; frame <= 8; ++frame)
+        {
+            moves(world, frame);
+            drawn.push_back(Frame(world));
+        }
+        std::vector<int32_t> made;
+        for (GameObject* go : m_Made)
+            made.push_back(go->GetInstanceID());
+        m_Made.clear();
+        DestroyWorld(made);
+        return drawn;
+    };
+    SecondFrame([](World& w) { w.first->SetShader(w.plain); }, false);
+    const uint64_t redoing = RenderLoopFrameCache::GetFramesRedoingMoves();
+    const std::vector<std::vector<std::string>> kept = frames(true);
+    EXPECT_GT(RenderLoopFrameCache::GetFramesRedoingMoves(), redoing);
+    const std::vector<std::vector<std::string>> anew = frames(false);
+    ASSERT_EQ(kept.size(), anew.size());
+    for (size_t f = 0; f < kept.size(); ++f)
+        EXPECT_EQ(kept[f], anew[f]) << "frame " << f;
 }
 }  // namespace

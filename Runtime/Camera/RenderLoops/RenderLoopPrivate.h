@@ -114,6 +114,9 @@ struct RenderObjectMaterialCache
     int queue = 0;
 };
 void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag);
+// Where the records of node sort (sortDistance, larger is nearer) and their view depth.
+void CalculateRenderObjectDistances(const RenderLoopContext& context, const VisibleNode& node, float& sortDistance,
+                                    float& viewDepth);
 void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag,
                              RenderObjectMaterialCache& cache);
 

@@ -182,3 +182,78 @@ void SortLoopPasses(const RenderObjectDataContainer& objects, dynamic_array<Pass
     else
         SortLoopPassesWithKeys<Keys, false>(objects, passes);
 }
+
+// Whether entry a goes before entry b: every word, then the object index, as
+// the sort above orders them (the words it leaves out are equal in all).
+template <class PassRecord>
+bool LoopPassEntryBefore(const LoopPassSortEntry<PassRecord>& a, const LoopPassSortEntry<PassRecord>& b)
+{
+    for (int i = 0; i < 6; ++i)
+        if (a.words[i] != b.words[i])
+            return a.words[i] < b.words[i];
+    return a.record.objectIndex < b.record.objectIndex;
+}
+
+// The order SortLoopPassesWithKeys gives passes, sorted so before the objects
+// marked in moved changed their keys: from[i] is the position in passes of
+// the pass that goes to i, and placed holds where the moved passes went, in
+// order. The others keep their order among themselves, so only the moved
+// passes are placed, each by a search among them.
+template <class Keys, bool kOpaque, class PassRecord>
+void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynamic_array<PassRecord>& passes,
+                          const uint8_t* moved, dynamic_array<uint32_t>& from, dynamic_array<uint32_t>& placed)
+{
+    const size_t count = passes.size();
+    dynamic_array<LoopPassSortEntry<PassRecord>> movers(kMemTempAlloc);
+    dynamic_array<uint32_t> moverAt(kMemTempAlloc);
+    dynamic_array<uint32_t> rest(kMemTempAlloc);
+    movers.reserve(64);
+    moverAt.reserve(64);
+    placed.reserve(64);
+    rest.resize_uninitialized(uint32_t(count));
+    uint32_t* restOut = rest.data();
+    for (size_t i = 0; i < count; ++i)
+    {
+        const PassRecord& record = passes[i];
+        if (moved[record.objectIndex] == 0)
+        {
+            *restOut++ = uint32_t(i);
+            continue;
+        }
+        movers.push_back(MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record));
+        moverAt.push_back(uint32_t(i));
+    }
+    const size_t restCount = size_t(restOut - rest.data());
+    dynamic_array<uint32_t> order(kMemTempAlloc);
+    order.resize_uninitialized(movers.size());
+    for (size_t k = 0; k < order.size(); ++k)
+        order[k] = uint32_t(k);
+    std::sort(order.begin(), order.end(),
+              [&](uint32_t a, uint32_t b) { return LoopPassEntryBefore(movers[a], movers[b]); });
+    from.resize_uninitialized(uint32_t(count));
+    placed.resize_uninitialized(0);
+    uint32_t* out = from.data();
+    size_t next = 0;
+    for (uint32_t k : order)
+    {
+        // The first of the others that goes after this mover, at or past the last one's place.
+        size_t lo = next, hi = restCount;
+        while (lo < hi)
+        {
+            const size_t mid = (lo + hi) / 2;
+            const PassRecord& record = passes[rest[mid]];
+            const LoopPassSortEntry<PassRecord> entry =
+                MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record);
+            if (LoopPassEntryBefore(entry, movers[k]))
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        std::memcpy(out, rest.data() + next, (lo - next) * sizeof(uint32_t));
+        out += lo - next;
+        next = lo;
+        placed.push_back(uint32_t(out - from.data()));
+        *out++ = moverAt[k];
+    }
+    std::memcpy(out, rest.data() + next, (restCount - next) * sizeof(uint32_t));
+}

@@ -47,6 +47,18 @@ int CalculateRenderQueue(const Material& material, const Shader* replacement, in
     return material.GetActualRenderQueue();
 }
 
+void CalculateRenderObjectDistances(const RenderLoopContext& context, const VisibleNode& node, float& sortDistance,
+                                    float& viewDepth)
+{
+    const Vector3f p = node.worldAABB.GetCenter();
+    const Matrix4x4f& view = context.worldToCamera;
+    const float z = view.Get(2, 0) * p.x + view.Get(2, 1) * p.y + view.Get(2, 2) * p.z + view.Get(2, 3);
+    const Vector3f d = p - context.cameraPosition;
+    const float base = context.sortByViewDepth ? z : -(d.x * d.x + d.y * d.y + d.z * d.z);
+    sortDistance = base - node.renderer->GetSortingFudge();
+    viewDepth = -z;
+}
+
 void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replacementShader, int replacementTag)
 {
     RenderObjectMaterialCache cache;
@@ -59,13 +71,8 @@ void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replac
     BaseRenderer* renderer = node.renderer;
     if (renderer == nullptr || renderer->GetShadowCastingMode() == 3)
         return;
-    const RenderLoopContext& context = loop.context;
-    const Vector3f p = node.worldAABB.GetCenter();
-    const Matrix4x4f& view = context.worldToCamera;
-    const float z = view.Get(2, 0) * p.x + view.Get(2, 1) * p.y + view.Get(2, 2) * p.z + view.Get(2, 3);
-    const Vector3f d = p - context.cameraPosition;
-    const float base = context.sortByViewDepth ? z : -(d.x * d.x + d.y * d.y + d.z * d.z);
-    const float sortDistance = base - renderer->GetSortingFudge();
+    float sortDistance = 0.0f, viewDepth = 0.0f;
+    CalculateRenderObjectDistances(loop.context, node, sortDistance, viewDepth);
 
     const int materialCount = renderer->GetMaterialCount();
     for (int i = 0; i < materialCount; ++i)
@@ -115,7 +122,7 @@ void AddRenderObjectsForNode(RenderLoop& loop, VisibleNode& node, Shader* replac
                             (uint32_t(uint16_t(renderer->GetLightmapIndexInt(kDynamicLightmap))) << 16);
         o.staticBatchIndex = renderer->GetStaticBatchIndex();
         o.sortDistance = sortDistance;
-        o.viewDepth = -z;
+        o.viewDepth = viewDepth;
         o.visibleNode = &node;
         o.shader = replacementShader != nullptr ? replacementShader : shader;
         o.distanceSortPriority = int16_t(renderer->GetDistanceSortPriority());

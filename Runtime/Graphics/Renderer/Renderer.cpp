@@ -153,7 +153,8 @@ uint32_t Renderer::GetLayer() const
 
 void Renderer::UpdateTransformInfo()
 {
-    MarkRenderStateChanged();
+    // The refresh of a change counted when the dirty flags were set (a move
+    // in the scene's log, anything else by the version).
     TransformInfo& info = m_TransformInfo;
     if (m_TransformDirty)
     {
@@ -301,7 +302,12 @@ void Renderer::BoundsChanged()
 void Renderer::TransformChanged(int)
 {
     m_TransformDirty = true;
-    BoundsChanged();
+    m_BoundsDirty = true;
+    // A move is counted in the scene's move log, not by the version.
+    if (m_SceneHandle != -1)
+        Ludra::GetScene().NoteMoved(m_SceneHandle);
+    else
+        MarkRenderStateChanged();
 }
 
 void Renderer::LayerMaskChanged()
