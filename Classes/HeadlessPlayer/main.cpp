@@ -14,15 +14,17 @@
 // the main screen's last presented frame to that file as a PNG when it
 // ends, and prints its name. With --verbose it prints the start's phases
 // and their times at the first frame. With --sound-seconds, the run goes
-// on past its frames until the sound output has played S seconds: the
-// device opens on a thread of its own after the first frame and the mixer
-// runs on another, so on a loaded machine no number of frames says when
-// they have done their part. A run still short of it a minute after its
-// frames ends with status 1 and says so.
+// on past its frames until the sound output has played S seconds from the
+// first frame at which a sound plays: the device opens on a thread of its
+// own after the first frame, clips may load on another and the mixer runs
+// on a third, so on a loaded machine no number of frames says when they
+// have done their part. A run still short of it a minute after its frames
+// ends with status 1 and says so.
 #include <stdlib.h>
 
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +60,8 @@ std::string gFramePNG;
 const HeadlessHost* gFrameStore = nullptr;  // the host that kept the frames, when headless
 double gSoundSeconds = 0.0;
 bool gSoundShort = false;  // the run ended before the sound output played gSoundSeconds
+bool gSoundSeen = false;   // a sound has played, from the DSP clock gSoundFrom on
+uint64_t gSoundFrom = 0;
 
 // Counts the frames the controller runs.
 class FrontController final : public LudraAppController
@@ -152,6 +156,21 @@ void WriteLastFrame()
                     frame != nullptr ? problem.c_str() : "no frame was presented");
 }
 
+// Each frame: notes the DSP clock at the first frame at which a channel
+// plays (it started at that clock or before), which the sound wait counts from.
+void WatchForSound()
+{
+    const AudioManager* audio = gSoundSeconds > 0.0 && !gSoundSeen ? GetAudioManagerPtr() : nullptr;
+    if (audio == nullptr || audio->GetFMODSystem() == nullptr)
+        return;
+    int playing = 0;
+    audio->GetFMODSystem()->getChannelsPlaying(&playing);
+    if (playing == 0)
+        return;
+    gSoundSeen = true;
+    gSoundFrom = audio->GetRealDSPTime();
+}
+
 // Whether the run, its frames done, may end: at once without a sound
 // wait; else once the output has played enough or the wait has run out.
 bool SoundWaitOver()
@@ -160,13 +179,13 @@ bool SoundWaitOver()
         return true;
     static const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     const AudioManager* audio = GetAudioManagerPtr();
-    const double played = audio != nullptr ? audio->GetOutputSecondsPlayed() : 0.0;
+    const double played = audio != nullptr && gSoundSeen ? audio->GetOutputSecondsPlayed(gSoundFrom) : 0.0;
     if (played >= gSoundSeconds)
         return true;
     if (audio == nullptr || audio->GetFMODSystem() == nullptr || std::chrono::steady_clock::now() >= deadline)
     {
-        std::printf("The sound output played %.3f of %.3f seconds; the run ends without the rest\n", played,
-                    gSoundSeconds);
+        std::printf("The sound output played %.3f of %.3f seconds of sound; the run ends without the rest\n",
+                    played, gSoundSeconds);
         gSoundShort = true;
         return true;
     }
@@ -303,7 +322,10 @@ int main(int argc, char** argv)
         gFrameStore = virtualClock;
     // Only the last frame's file reads the stored frames.
     virtualClock->keepFrames = !gFramePNG.empty();
-    host->shouldStop = [frames] { return gFrames >= frames && SoundWaitOver(); };
+    host->shouldStop = [frames] {
+        WatchForSound();
+        return gFrames >= frames && SoundWaitOver();
+    };
 
     // The controller lives as long as the process: it is never destroyed
     // (the engine's memory manager, which serves operator new, is gone by

@@ -906,7 +906,7 @@ uint64_t AudioManager::GetRealDSPTime() const
     return (uint64_t(hi) << 32) | lo;
 }
 
-double AudioManager::GetOutputSecondsPlayed() const
+double AudioManager::GetOutputSecondsPlayed(uint64_t since) const
 {
     if (m_FMODSystem == nullptr || m_OutputPending)
         return 0.0;
@@ -917,7 +917,7 @@ double AudioManager::GetOutputSecondsPlayed() const
     m_FMODSystem->getSoftwareFormat(&rate, nullptr, nullptr, nullptr, nullptr, nullptr);
     const uint64_t ahead = uint64_t(length) * uint64_t(std::max(buffers, 0));
     const uint64_t clock = GetRealDSPTime();
-    return rate > 0 && clock > ahead ? double(clock - ahead) / double(rate) : 0.0;
+    return rate > 0 && clock > ahead && clock - ahead > since ? double(clock - ahead - since) / double(rate) : 0.0;
 }
 
 void AudioManager::UpdateListener(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,

@@ -89,10 +89,10 @@ public:
     void UpdatePauseState();
     bool ShouldSourcePause(bool ignoreListenerPause) const;
     uint64_t GetRealDSPTime() const;
-    // Seconds of sound the output has surely taken from the mixer: none
-    // while the deferred device is still opening, and the blocks the mixer
-    // has ready ahead of the device are not counted.
-    double GetOutputSecondsPlayed() const;
+    // Seconds the output has surely taken from the mixer past the DSP clock
+    // `since`: none while the deferred device is still opening, and the
+    // blocks the mixer has ready ahead of the device are not counted.
+    double GetOutputSecondsPlayed(uint64_t since = 0) const;
     uint64_t GetAccumulatedPauseTicks() const { return m_AccumulatedPauseTicks; }
     void UpdateListener(const Vector3f& position, const Vector3f& velocity, const Vector3f& forward,
                         const Vector3f& up);

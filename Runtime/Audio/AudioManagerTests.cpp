@@ -179,6 +179,8 @@ TEST_F(AudioManagerTest, AFailingDeviceFallsBackToTheNullOutput)
         EXPECT_EQ(0.0, audio.GetOutputSecondsPlayed());  // within the mixer's four blocks of lead
         MixTo(51 * 1024);
         EXPECT_DOUBLE_EQ(double(47 * 1024) / 48000.0, audio.GetOutputSecondsPlayed());
+        EXPECT_DOUBLE_EQ(double(7 * 1024) / 48000.0, audio.GetOutputSecondsPlayed(40 * 1024));
+        EXPECT_EQ(0.0, audio.GetOutputSecondsPlayed(51 * 1024));
         DestroySingleObject(manager);
         manager = nullptr;
     }
