@@ -122,12 +122,18 @@ void SortForwardPasses(const RenderObjectDataContainer& objects, dynamic_array<R
     SortLoopPasses<ForwardPassKeys>(objects, passes, opaque);
 }
 
+void SortForwardPassesNotingKeys(const RenderObjectDataContainer& objects, dynamic_array<RenderPassData>& passes,
+                                 bool opaque, LoopPassKeyCommon& common)
+{
+    SortLoopPasses<ForwardPassKeys>(objects, passes, opaque, &common);
+}
+
 void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
-                             const uint8_t* moved, bool opaque, dynamic_array<uint32_t>& from,
-                             dynamic_array<uint32_t>& placed)
+                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common,
+                             dynamic_array<uint32_t>& from, dynamic_array<uint32_t>& placed)
 {
     if (opaque)
-        MergeMovedLoopPasses<ForwardPassKeys, true>(objects, passes, moved, from, placed);
+        MergeMovedLoopPasses<ForwardPassKeys, true>(objects, passes, moved, common, from, placed);
     else
-        MergeMovedLoopPasses<ForwardPassKeys, false>(objects, passes, moved, from, placed);
+        MergeMovedLoopPasses<ForwardPassKeys, false>(objects, passes, moved, common, from, placed);
 }

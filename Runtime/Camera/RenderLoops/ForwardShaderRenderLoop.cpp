@@ -98,6 +98,52 @@ void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_arra
     }
 }
 
+// Whether pass b, drawn right after pass a, joins the batch a leaves with
+// nothing set up or drawn first, whatever a's own drawing does: b joined
+// after its predecessor when it was drawn, a collects its object, and the
+// two draw with the same state, lights, built-in values and batch.
+bool JoinsAfter(const ForwardStageCache& stage, const RenderObjectDataContainer& objects, const RenderPassData& a,
+                const RenderPassData& b)
+{
+    constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
+    // The pass index, light mode and whether the object has several passes.
+    constexpr uint32_t kPassKey = 0xFFFFu | kPassMultiBit;
+    if ((b.passData & kAppends) != kAppends ||
+        ((a.passData & kAppends) != kAppends && (a.passData & kPassCollectsBit) == 0) ||
+        (a.passData & kPassKey) != (b.passData & kPassKey) || PassTypeOf(a.passData) == Vendra::kLightModeForwardAdd)
+        return false;
+    const RenderObjectData& x = objects[size_t(a.objectIndex)];
+    const RenderObjectData& y = objects[size_t(b.objectIndex)];
+    if (x.material != y.material || x.shader != y.shader || x.queue != y.queue ||
+        x.subShaderIndex != y.subShaderIndex || x.mirroredTransform != y.mirroredTransform ||
+        x.lightmapIndices != y.lightmapIndices || x.staticBatchIndex != y.staticBatchIndex)
+        return false;
+    const VisibleNode& m = *x.visibleNode;
+    const VisibleNode& n = *y.visibleNode;
+    const BaseRenderer& r = *m.renderer;
+    const BaseRenderer& t = *n.renderer;
+    if (std::memcmp(&m.lodFade, &n.lodFade, sizeof(float)) != 0 || r.GetPropertyBlock() != nullptr ||
+        t.GetPropertyBlock() != nullptr || r.GetRendererType() != t.GetRendererType() ||
+        r.AllowsBatching() != t.AllowsBatching())
+        return false;
+    const uint32_t first = stage.objectLights[size_t(a.objectIndex)];
+    const uint32_t second = stage.objectLights[size_t(b.objectIndex)];
+    if (first == kNoForwardLightsBlock || second == kNoForwardLightsBlock)
+        return false;
+    const ForwardLightsBlock& u = GetForwardLightsBlock(stage.lightBlocks, first);
+    const ForwardLightsBlock& v = GetForwardLightsBlock(stage.lightBlocks, second);
+    // Field by field: the block has padding.
+    const int lightCount = u.addLightCount + u.vertexLightCount;
+    if (u.mainLight != v.mainLight || u.addLightCount != v.addLightCount ||
+        u.vertexLightCount != v.vertexLightCount ||
+        std::memcmp(&u.lastAddLightFade, &v.lastAddLightFade, sizeof(float)) != 0 ||
+        std::memcmp(&u.lastVertexLightFade, &v.lastVertexLightFade, sizeof(float)) != 0 ||
+        std::memcmp(u.sh.sh, v.sh.sh, sizeof(u.sh.sh)) != 0 ||
+        std::memcmp(u.GetLights(), v.GetLights(), sizeof(const ActiveLight*) * size_t(lightCount)) != 0)
+        return false;
+    return true;
+}
+
 // The light block of the object of node, appended to blocks; its offset.
 uint32_t FindObjectLights(const CullResults& results, bool hasPerObjectLists, const VisibleNode& node,
                           const ActiveLights& lights, const FindForwardLightsParams& params, ForwardLightsBuffer& blocks)
@@ -202,7 +248,7 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
         const bool hasAdditional = BlockOf(int(i)).addLightCount > 0;
         AppendForwardPasses(int(i), subShader, options, lightmapped, rgbm, vertexLit, hasAdditional, m_Passes);
     }
-    SortForwardPasses(m_Objects, m_Passes, opaque);
+    SortForwardPassesNotingKeys(m_Objects, m_Passes, opaque, m_Stage.keyCommon);
 }
 
 void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool linearLighting, bool clearFirst)
@@ -219,7 +265,9 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     BeginLoopPasses(m_Context, linearLighting, clearFirst, true);
     LoopDrawing drawing(m_Context);
     BatchRenderer& batch = drawing.GetBatch();
-    batch.ReserveInstances(m_Passes.size());
+    // Drawn again, the batch mostly reads the kept instances where they lie.
+    if (!m_Stage.reuse)
+        batch.ReserveInstances(m_Passes.size());
     SHConstantCache shCache(batch);
     ReflectionProbeCache reflections(batch);
     LightmapSTCache lightmapST(batch);
@@ -422,10 +470,10 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
     // drawn after, is drawn in full.
     dynamic_array<uint32_t> from(kMemTempAlloc);
     dynamic_array<uint32_t> placed(kMemTempAlloc);
-    MergeMovedForwardPasses(objects, stage.passes, moved, opaque, from, placed);
+    MergeMovedForwardPasses(objects, stage.passes, moved, opaque, stage.keyCommon, from, placed);
     const size_t passCount = stage.passes.size();
-    dynamic_array<RenderPassData> passes(stage.passes.get_memory_label());
-    dynamic_array<BatchInstanceData> instances(stage.instances.get_memory_label());
+    dynamic_array<RenderPassData>& passes = stage.sparePasses;
+    dynamic_array<BatchInstanceData>& instances = stage.spareInstances;
     passes.resize_uninitialized(uint32_t(passCount));
     instances.resize_uninitialized(uint32_t(passCount));
     // Stretches that keep their order move in one copy; the pass heading
@@ -446,7 +494,35 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         passes[p].passData |= kPassRedoBit;
         if (p + 1 < passCount)
             passes[p + 1].passData |= kPassRedoBit;
+        // A mover that joins where it now is goes in with its new transform.
+        const RenderObjectData& o = objects[size_t(passes[p].objectIndex)];
+        const VisibleNode& node = *o.visibleNode;
+        BatchInstanceData& instance = instances[p];
+        instance.xform = node.worldMatrix;
+        instance.renderer = node.renderer;
+        instance.subMeshIndex = o.subsetIndex;
+        instance.xformType = node.transformType;
     }
+    // A pass that joined the batch after the pass before it joins after its
+    // new predecessor too when the two draw alike: it need not be drawn in full.
+    const ReflectionProbes* probes = GetReflectionProbesPtr();
+    const ReflectionSample defaultSample = probes != nullptr ? probes->GetDefaultSample() : ReflectionSample();
+    ReflectionSample samples[2];
+    size_t sampled[2] = {~size_t(0), ~size_t(0)};
+    auto sampleOf = [&](size_t p) -> const ReflectionSample& {
+        const int slot = int(p & 1);
+        if (sampled[slot] != p)
+        {
+            const RenderObjectData& o = objects[size_t(passes[p].objectIndex)];
+            GetReflectionSample(*o.visibleNode->renderer, o.visibleNode->worldAABB, defaultSample, &samples[slot]);
+            sampled[slot] = p;
+        }
+        return samples[slot];
+    };
+    for (size_t p = 1; p < passCount; ++p)
+        if ((passes[p].passData & kPassRedoBit) != 0 && JoinsAfter(stage, objects, passes[p - 1], passes[p]) &&
+            std::memcmp(&sampleOf(p - 1), &sampleOf(p), sizeof(ReflectionSample)) == 0)
+            passes[p].passData &= ~kPassRedoBit;
     stage.passes.swap(passes);
     stage.instances.swap(instances);
     FindAppendingRuns(stage.passes, stage.runEnds);

@@ -71,13 +71,17 @@ void AppendForwardPasses(int objectIndex, const Vendra::SubShader& sub, uint32_t
 // Orders passes for drawing: opaque nearest-first within state groups,
 // transparent farthest first.
 void SortForwardPasses(const RenderObjectDataContainer& objects, dynamic_array<RenderPassData>& passes, bool opaque);
+// The same, telling common which sort words the passes share.
+void SortForwardPassesNotingKeys(const RenderObjectDataContainer& objects, dynamic_array<RenderPassData>& passes,
+                                 bool opaque, LoopPassKeyCommon& common);
 
 // The order SortForwardPasses gives passes sorted before the objects marked
 // in moved (one byte per object) changed their keys: from[i] is the position
 // in passes of the pass that goes to i; placed, where the moved ones went.
+// common is what the sort (or the last merge) found the keys share.
 void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
-                             const uint8_t* moved, bool opaque, dynamic_array<uint32_t>& from,
-                             dynamic_array<uint32_t>& placed);
+                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common,
+                             dynamic_array<uint32_t>& from, dynamic_array<uint32_t>& placed);
 
 // The device reads RGBM lightmap passes for vertex-lit shaders.
 bool UseRGBMLightmapPasses();

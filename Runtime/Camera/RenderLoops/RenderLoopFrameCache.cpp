@@ -90,7 +90,8 @@ void RebaseLightBlocks(ForwardStageCache& stage, const ActiveLight* oldBase, con
 }  // namespace
 
 ForwardStageCache::ForwardStageCache(MemLabelId label)
-    : objectLights(label), objectFlags(label), lightBlocks(label), passes(label), instances(label), runEnds(label)
+    : objectLights(label), objectFlags(label), lightBlocks(label), passes(label), sparePasses(label),
+      spareInstances(label), instances(label), runEnds(label)
 {
 }
 

@@ -43,6 +43,11 @@ struct ForwardStageCache
     dynamic_array<uint8_t> objectFlags;
     ForwardLightsBuffer lightBlocks;
     dynamic_array<RenderPassData> passes;
+    // What the passes' sort keys share, for placing moved ones.
+    LoopPassKeyCommon keyCommon;
+    // Where a frame that placed moved passes builds their new order.
+    dynamic_array<RenderPassData> sparePasses;
+    dynamic_array<BatchInstanceData> spareInstances;
     // Per pass, the instance an appending pass put into the batch (the others
     // hold nothing of use): a run of them goes in again in one copy.
     dynamic_array<BatchInstanceData> instances;

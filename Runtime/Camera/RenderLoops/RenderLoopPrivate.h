@@ -76,6 +76,14 @@ struct RenderObjectData
 
 using RenderObjectDataContainer = dynamic_array<RenderObjectData>;
 
+// What the sort keys of a stage's passes share, as their sort found it: the
+// words outside differ (one bit per word) are the same in every pass.
+struct LoopPassKeyCommon
+{
+    uint64_t words[6] = {};
+    uint8_t differ = 0x3F;
+};
+
 class RenderLoop
 {
 public:

@@ -137,9 +137,12 @@ LoopPassSortEntry<PassRecord> MakeLoopPassSortEntry(const RenderObjectData& o, c
 }
 
 template <class Keys, bool kOpaque, class PassRecord>
-void SortLoopPassesWithKeys(const RenderObjectDataContainer& objects, dynamic_array<PassRecord>& passes)
+void SortLoopPassesWithKeys(const RenderObjectDataContainer& objects, dynamic_array<PassRecord>& passes,
+                            LoopPassKeyCommon* common = nullptr)
 {
     const size_t count = passes.size();
+    if (common != nullptr)
+        *common = LoopPassKeyCommon();
     if (count < 2)
         return;
     dynamic_array<LoopPassSortEntry<PassRecord>> entries(kMemTempAlloc);
@@ -159,6 +162,15 @@ void SortLoopPassesWithKeys(const RenderObjectDataContainer& objects, dynamic_ar
     for (int k = 0; k < 6; ++k)
         if (differ[k] != 0)
             from[used++] = k;
+    if (common != nullptr)
+    {
+        common->differ = 0;
+        for (int k = 0; k < 6; ++k)
+        {
+            common->words[k] = entries[0].words[k];
+            common->differ = uint8_t(common->differ | (differ[k] != 0 ? 1u << k : 0u));
+        }
+    }
     dynamic_array<LoopPassSortHandle> handles(kMemTempAlloc);
     handles.resize_uninitialized(count);
     for (size_t i = 0; i < count; ++i)
@@ -175,36 +187,30 @@ void SortLoopPassesWithKeys(const RenderObjectDataContainer& objects, dynamic_ar
 }
 
 template <class Keys, class PassRecord>
-void SortLoopPasses(const RenderObjectDataContainer& objects, dynamic_array<PassRecord>& passes, bool opaque)
+void SortLoopPasses(const RenderObjectDataContainer& objects, dynamic_array<PassRecord>& passes, bool opaque,
+                    LoopPassKeyCommon* common = nullptr)
 {
     if (opaque)
-        SortLoopPassesWithKeys<Keys, true>(objects, passes);
+        SortLoopPassesWithKeys<Keys, true>(objects, passes, common);
     else
-        SortLoopPassesWithKeys<Keys, false>(objects, passes);
-}
-
-// Whether entry a goes before entry b: every word, then the object index, as
-// the sort above orders them (the words it leaves out are equal in all).
-template <class PassRecord>
-bool LoopPassEntryBefore(const LoopPassSortEntry<PassRecord>& a, const LoopPassSortEntry<PassRecord>& b)
-{
-    for (int i = 0; i < 6; ++i)
-        if (a.words[i] != b.words[i])
-            return a.words[i] < b.words[i];
-    return a.record.objectIndex < b.record.objectIndex;
+        SortLoopPassesWithKeys<Keys, false>(objects, passes, common);
 }
 
 // The order SortLoopPassesWithKeys gives passes, sorted so before the objects
 // marked in moved changed their keys: from[i] is the position in passes of
 // the pass that goes to i, and placed holds where the moved passes went, in
 // order. The others keep their order among themselves, so only the moved
-// passes are placed, each by a search among them.
+// passes are placed, each by a search among them. Only the words that differ
+// somewhere are compared: common says which, and learns those the moved
+// passes now make differ.
 template <class Keys, bool kOpaque, class PassRecord>
 void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynamic_array<PassRecord>& passes,
-                          const uint8_t* moved, dynamic_array<uint32_t>& from, dynamic_array<uint32_t>& placed)
+                          const uint8_t* moved, LoopPassKeyCommon& common, dynamic_array<uint32_t>& from,
+                          dynamic_array<uint32_t>& placed)
 {
+    using Entry = LoopPassSortEntry<PassRecord>;
     const size_t count = passes.size();
-    dynamic_array<LoopPassSortEntry<PassRecord>> movers(kMemTempAlloc);
+    dynamic_array<Entry> movers(kMemTempAlloc);
     dynamic_array<uint32_t> moverAt(kMemTempAlloc);
     dynamic_array<uint32_t> rest(kMemTempAlloc);
     movers.reserve(64);
@@ -220,16 +226,33 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
             *restOut++ = uint32_t(i);
             continue;
         }
-        movers.push_back(MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record));
+        const Entry entry = MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record);
+        for (int k = 0; k < 6; ++k)
+            if (entry.words[k] != common.words[k])
+                common.differ = uint8_t(common.differ | 1u << k);
+        movers.push_back(entry);
         moverAt.push_back(uint32_t(i));
     }
+    int used[6];
+    int usedCount = 0;
+    for (int k = 0; k < 6; ++k)
+        if ((common.differ & (1u << k)) != 0)
+            used[usedCount++] = k;
+    auto before = [&](const Entry& a, const Entry& b) {
+        for (int j = 0; j < usedCount; ++j)
+        {
+            const int k = used[j];
+            if (a.words[k] != b.words[k])
+                return a.words[k] < b.words[k];
+        }
+        return a.record.objectIndex < b.record.objectIndex;
+    };
     const size_t restCount = size_t(restOut - rest.data());
     dynamic_array<uint32_t> order(kMemTempAlloc);
     order.resize_uninitialized(movers.size());
     for (size_t k = 0; k < order.size(); ++k)
         order[k] = uint32_t(k);
-    std::sort(order.begin(), order.end(),
-              [&](uint32_t a, uint32_t b) { return LoopPassEntryBefore(movers[a], movers[b]); });
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(movers[a], movers[b]); });
     from.resize_uninitialized(uint32_t(count));
     placed.resize_uninitialized(0);
     uint32_t* out = from.data();
@@ -242,9 +265,7 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
         {
             const size_t mid = (lo + hi) / 2;
             const PassRecord& record = passes[rest[mid]];
-            const LoopPassSortEntry<PassRecord> entry =
-                MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record);
-            if (LoopPassEntryBefore(entry, movers[k]))
+            if (before(MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record), movers[k]))
                 lo = mid + 1;
             else
                 hi = mid;
