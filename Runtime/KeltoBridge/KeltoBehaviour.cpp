@@ -6,6 +6,7 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageHandler.h"
 #include "Runtime/GameCode/CallDelayed.h"
+#include "Runtime/KeltoBridge/AnimationEventCall.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/Coroutine.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
@@ -66,9 +67,13 @@ void KeltoBehaviour::InitializeClass()
         [](Object* receiver, int index, MessageData&) {
             return static_cast<KeltoBehaviour*>(receiver)->CanHandleNotification(index);
         });
+    InstallAnimationEventCall();
 }
 
-void KeltoBehaviour::CleanupClass() {}
+void KeltoBehaviour::CleanupClass()
+{
+    UninstallAnimationEventCall();
+}
 
 // --- State queries ---
 

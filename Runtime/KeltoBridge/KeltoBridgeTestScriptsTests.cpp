@@ -75,6 +75,28 @@ public:
     KELTO_METHOD_DECL(Kelto::Enumerator, Update, ()) { co_return; }
 };
 
+class EventReceiver : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnStep, ()) { Rec(this, "step"); }
+    KELTO_METHOD_DECL(void, OnFloat, (float v)) { Rec(this, "float " + std::to_string(v)); }
+    KELTO_METHOD_DECL(void, OnInt, (int32_t v)) { Rec(this, "int " + std::to_string(v)); }
+    KELTO_METHOD_DECL(void, OnText, (System::String* s)) { Rec(this, "text " + (s ? s->ToUTF8() : std::string("null"))); }
+    KELTO_METHOD_DECL(void, OnObject, (LudraEngine::Object* o)) { Rec(this, o ? "object" : "object null"); }
+    KELTO_METHOD_DECL(void, OnTwo, (int32_t, float)) { Rec(this, "two"); }
+    KELTO_METHOD_DECL(void, OnDouble, (double)) { Rec(this, "double"); }
+};
+
+// Takes OnTwo without parameters: still reached when another behaviour's
+// OnTwo cannot be called.
+class OtherEventReceiver : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_METHOD_DECL(void, OnTwo, ()) { Rec(this, "other two"); }
+};
+
 class Asset : public LudraEngine::ScriptableObject
 {
     KELTO_SCRIPT_CLASS(LudraEngine::ScriptableObject)
@@ -193,6 +215,8 @@ KELTO_DEFINE(Tests::Routines)
 KELTO_DEFINE(Tests::Invoker)
 KELTO_DEFINE(Tests::OneArg)
 KELTO_DEFINE(Tests::Plain)
+KELTO_DEFINE(Tests::EventReceiver)
+KELTO_DEFINE(Tests::OtherEventReceiver)
 
 namespace bridgetest
 {
@@ -215,6 +239,8 @@ void DeclareBridgeTestAssembly()
         Kelto::ClassOf<Tests::Invoker>();
         Kelto::ClassOf<Tests::OneArg>();
         Kelto::ClassOf<Tests::Plain>();
+        Kelto::ClassOf<Tests::EventReceiver>();
+        Kelto::ClassOf<Tests::OtherEventReceiver>();
     });
 }
 }  // namespace bridgetest

@@ -1,0 +1,87 @@
+#include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Tests/KeltoBridgeTestSupport.h"
+
+using namespace bridgetest;
+
+namespace
+{
+class AnimationEventCallTest : public BridgeTest
+{
+protected:
+    // The calls of one behaviour, without its identifier.
+    static std::vector<std::string> EventCallsOf(const Object* object)
+    {
+        const std::string prefix = std::to_string(object->GetInstanceID()) + ":";
+        std::vector<std::string> out;
+        for (const std::string& call : Calls())
+            if (call.rfind(prefix, 0) == 0)
+                out.push_back(call.substr(prefix.size()));
+        return out;
+    }
+    static AnimationEvent Event(const char* method)
+    {
+        AnimationEvent event;
+        event.time = 0.5f;
+        event.functionName = method;
+        event.floatParameter = 2.5f;
+        event.intParameter = 7;
+        event.data = "left foot";
+        return event;
+    }
+};
+}  // namespace
+
+TEST_F(AnimationEventCallTest, EachMethodGetsTheArgumentItsParameterAsksFor)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* receiver = AddBehaviour(*go, Script("EventReceiver"));
+    struct Case
+    {
+        const char* method;
+        const char* call;
+    };
+    for (const Case& c : {Case{"OnStep", "step"}, Case{"OnFloat", "float 2.500000"}, Case{"OnInt", "int 7"},
+                          Case{"OnText", "text left foot"}, Case{"OnObject", "object null"}})
+    {
+        Calls().clear();
+        AnimationEvent event = Event(c.method);
+        EXPECT_TRUE(FireEvent(event, *receiver, nullptr, nullptr, nullptr));
+        EXPECT_EQ(EventCallsOf(receiver), std::vector<std::string>{c.call}) << c.method;
+        EXPECT_EQ(event.animatorStateInfo, nullptr);
+    }
+    // The referenced object reaches a parameter of its class.
+    Calls().clear();
+    AnimationEvent event = Event("OnObject");
+    event.objectReferenceParameter = go;
+    FireEvent(event, *receiver, nullptr, nullptr, nullptr);
+    EXPECT_EQ(EventCallsOf(receiver), std::vector<std::string>{"object"});
+}
+
+TEST_F(AnimationEventCallTest, AMethodItCannotCallIsReportedAndOtherBehavioursStillGetTheEvent)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* receiver = AddBehaviour(*go, Script("EventReceiver"));
+    KeltoBehaviour* other = AddBehaviour(*go, Script("OtherEventReceiver"), false);
+    for (const char* method : {"OnTwo", "OnDouble"})
+    {
+        Calls().clear();
+        Entries().clear();
+        AnimationEvent event = Event(method);
+        EXPECT_TRUE(FireEvent(event, *receiver, nullptr, nullptr, nullptr));
+        EXPECT_TRUE(EventCallsOf(receiver).empty()) << method;
+        EXPECT_EQ(CountEntries(std::string("Failed to call AnimationEvent ") + method + " of class EventReceiver.\n"
+                               "The function must have either 0 or 1 parameters"),
+                  1)
+            << method;
+        // The other behaviour, disabled, still gets the event.
+        EXPECT_EQ(EventCallsOf(other).size(), std::string(method) == "OnTwo" ? 1u : 0u) << method;
+    }
+
+    // An inactive object's behaviours get nothing.
+    go->Deactivate(kNormalDeactivate);
+    Calls().clear();
+    AnimationEvent event = Event("OnStep");
+    EXPECT_FALSE(FireEvent(event, *receiver, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(Calls().empty());
+}
