@@ -160,6 +160,7 @@ public:
     void SetCompressed(bool compressed) { m_Compressed = compressed; }
     void SetLegacy(bool legacy) { m_Legacy = legacy; }
     void SetSampleRate(float rate) { m_SampleRate = rate; }
+    void SetWrapMode(int mode) { m_WrapMode = mode; }
 
 private:
     template <class TransferFunction>

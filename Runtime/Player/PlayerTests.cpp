@@ -85,7 +85,6 @@
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 #include "Runtime/Animation/AnimationClip.h"
-#include "Tests/ClipTestSupport.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace
@@ -1480,45 +1479,69 @@ TEST_F(PlayerEngineTest, ADeviceReloadUploadsEveryLoadedTextureOnce)
 
 namespace
 {
-// A clip with every part stored in each byte order, with and without type
-// trees (the converting reader), and loaded from its file.
-int RunAClipLoadsAlikeFromEveryStoredForm(const std::string& folder)
+// One described clip with a part of every kind, in files of each byte
+// order, with and without type trees (the converting reader), plain and
+// with compressed rotation curves.
+std::string ClipDescription(bool compressed)
+{
+    return std::string("object 1 AnimationClip\n") + (compressed ? "set compressed 1\n" : "") +
+           "set name walk\nset sampleRate 30\nset wrapMode 2\n"
+           "set rotationKey Hips 0 0 0 0 1\nset rotationKey Hips 1 0 0.6 0 0.8\n"
+           "set positionKey Hips 0 0 0 0\nset positionKey Hips 1.5 1 2 3\nset scaleKey Hips/Spine 0 1 1 1\n"
+           "set floatKey 114 m_Weight 0.25 1\nset objectKey 212 m_Sprite 0\nset objectKey 212 m_Sprite 0.5\n"
+           "set event 0.1 OnStep left\nset event 0.9 OnStep right\n"
+           "set streamedCurves 2\nset streamedKey 0 0 0 0 0 1\nset streamedKey 0 1 0 0 0 2\n"
+           "set streamedKey 1 1 0 0 0 3\nset dense 1 30 0 0.25 0.5 0.75\nset constant 7\n"
+           "set channel 7 0\nset channel 8 3\nset stopTime 1.5\nset loopTime 1\n";
+}
+
+struct ClipFile
+{
+    const char* file;
+    const char* options;
+    bool compressed;
+};
+const ClipFile kClipFiles[] = {
+    {"clip-little.assets", "", false},
+    {"clip-big.assets", "byteorder big\n", false},
+    {"clip-tree.assets", "typetrees on\n", false},
+    {"clip-tree-big.assets", "typetrees on\nbyteorder big\n", false},
+    {"clip-compressed.assets", "", true},
+    {"clip-compressed-tree-big.assets", "typetrees on\nbyteorder big\n", true},
+};
+
+std::string ClipFilesDescription()
+{
+    std::string text;
+    for (const ClipFile& f : kClipFiles)
+        text += std::string("file ") + f.file + "\n" + f.options + ClipDescription(f.compressed);
+    return text;
+}
+
+int RunADescribedClipLoadsAlikeFromEveryStoredForm(const std::string& folder)
 {
     Check(StartEngine(folder));
     {
-        auto* written =
-            static_cast<AnimationClip*>(Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
-        written->SetName("walk");
-        cliptest::FillEveryPart(*written);
-        const std::vector<uint8_t> expected = transfertest::WriteVirtual(*written);
-        struct Form
-        {
-            const char* file;
-            bool bigEndian, typeTrees;
-        };
-        for (const Form& f : {Form{"clip-little.assets", false, false}, Form{"clip-big.assets", true, false},
-                              Form{"clip-tree.assets", false, true}, Form{"clip-tree-big.assets", true, true}})
+        std::vector<uint8_t> expected[2];
+        for (const ClipFile& f : kClipFiles)
         {
             const int failuresBefore = gFailures;
-            SerializedFileWriter writer;
-            writer.AddObject(1, *written);
-            SerializedFileWriteOptions options;
-            options.bigEndian = f.bigEndian;
-            options.typeTrees = f.typeTrees;
-            Check(writer.WriteToFile((folder + "/" + f.file).c_str(), options));
             auto* read = dynamic_cast<AnimationClip*>(ReadObjectFromPersistentManager(
                 GetPersistentManager().GetInstanceIDFromPathAndFileID(f.file, 1)));
             Check(read != nullptr);
             if (read == nullptr)
                 continue;
-            Check(transfertest::WriteVirtual(*read) == expected);
-            Check(read->GetRange() == written->GetRange());
+            const std::vector<uint8_t> record = transfertest::WriteVirtual(*read);
+            std::vector<uint8_t>& first = expected[f.compressed ? 1 : 0];
+            if (first.empty())
+                first = record;
+            Check(record == first);
+            Check(read->IsCompressed() == f.compressed && read->GetRotationCurves().size() == 1);
+            Check(read->GetRange() == std::make_pair(0.0f, 1.5f));
             Check(read->GetRuntimeAsset() != nullptr && read->GetAverageDuration() == 1.5f && read->IsLooping());
             if (gFailures != failuresBefore)
-                std::fprintf(stderr, "form %s\n", f.file);
-            DestroySingleObject(read);
+                std::fprintf(stderr, "file %s\n", f.file);
         }
-        DestroySingleObject(written);
     }
     Check(PlayerCleanup(true));
     RuntimeCleanup();
@@ -1526,9 +1549,12 @@ int RunAClipLoadsAlikeFromEveryStoredForm(const std::string& folder)
 }
 }  // namespace
 
-TEST_F(PlayerEngineTest, AClipLoadsAlikeFromEveryStoredForm)
+TEST(PlayerClipTest, ADescribedClipLoadsAlikeFromEveryStoredForm)
 {
-    EXPECT_EXIT(std::exit(RunAClipLoadsAlikeFromEveryStoredForm(m_Folder)), ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = WriteTestData((kTestData + ClipFilesDescription()).c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunADescribedClipLoadsAlikeFromEveryStoredForm(folder)), ::testing::ExitedWithCode(0), "");
 }
 
 namespace

@@ -23,6 +23,7 @@
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
 #include "Runtime/Player/PlayerStandIns.h"
+#include "tools/assetwriter/AssetWriter/AnimationDescription.h"
 #include "tools/assetwriter/AssetWriter/AudioDescription.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
@@ -109,6 +110,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterSpriteDescriptionSetters();
     RegisterTextureDescriptionSetters();
     RegisterFontDescriptionSetters();
+    RegisterAnimationDescriptionSetters();
 }
 
 // The classes a description may make, registered and initialised: `first`
