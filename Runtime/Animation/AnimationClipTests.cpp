@@ -11,6 +11,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Mesh/CompressedAnimationCurve.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
@@ -383,4 +384,44 @@ TEST_F(AnimationClipTest, EveryPartReadsBackInTheOtherByteOrder)
     ASSERT_NE(back.GetRuntimeAsset(), nullptr);
     EXPECT_EQ(back.GetRuntimeAsset()->m_Clip->m_DenseClip.m_SampleArray[3], 0.75f);
     EXPECT_EQ(back.GetRange(), clip.GetRange());
+}
+
+namespace
+{
+// Moves every reference it is shown by 1000 and counts them.
+class ShiftingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t id, uint32_t) override
+    {
+        ++seen;
+        return id == 0 ? 0 : id + 1000;
+    }
+    int seen = 0;
+};
+}  // namespace
+
+TEST_F(AnimationClipTest, RemappingVisitsTheReferencesOfCurvesBindingsAndEvents)
+{
+    AnimationClip& clip = Make();
+    cliptest::FillEveryPart(clip);
+    clip.GetEvents()[0].objectReferenceParameter.SetInstanceID(5);
+    clip.GetPPtrCurves()[0].curve[1].value.SetInstanceID(6);
+    clip.GetBindingConstant().genericBindings[0].scriptInstanceID = 7;
+    clip.GetBindingConstant().pptrCurveMapping.push_back(PPtr<Object>::FromInstanceID(8));
+    clip.GetFloatCurves()[0].script.SetInstanceID(9);
+    const std::vector<uint8_t> before = transfertest::WriteVirtual(clip);
+    ShiftingFunctor functor;
+    RemapPPtrTransfer remap(0, true);
+    remap.SetGenerateIDFunctor(&functor);
+    clip.VirtualRedirectTransfer(remap);
+    EXPECT_EQ(clip.GetEvents()[0].objectReferenceParameter.GetInstanceID(), 1005);
+    EXPECT_EQ(clip.GetPPtrCurves()[0].curve[1].value.GetInstanceID(), 1006);
+    EXPECT_EQ(clip.GetBindingConstant().genericBindings[0].scriptInstanceID, 1007);
+    EXPECT_EQ(clip.GetBindingConstant().pptrCurveMapping[0].GetInstanceID(), 1008);
+    EXPECT_EQ(clip.GetFloatCurves()[0].script.GetInstanceID(), 1009);
+    // Nothing but the references changed.
+    EXPECT_EQ(transfertest::WriteVirtual(clip).size(), before.size());
+    ASSERT_NE(clip.GetRuntimeAsset(), nullptr);
+    EXPECT_EQ(clip.GetRuntimeAsset()->m_StopTime, 1.5f);
 }
