@@ -4,6 +4,9 @@
 // steps, and every request service of the list beside it.
 #pragma once
 
+#include <chrono>
+#include <thread>
+
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Tests/FiberTestRunner.h"
 #include "Tests/FrameTestServer.h"
@@ -40,6 +43,22 @@ struct ServerContext
         for (int32_t i = 0; i < services->get_Count(); ++i)
             context->RemoveElement(services->get_Item(i)->GetType());
         client->Disconnect();
+    }
+
+    // Frames until the condition holds; false after a generous bound, so a
+    // broken server cannot hang the run.
+    template <class F>
+    bool RunUntil(F&& condition)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition())
+        {
+            if (std::chrono::steady_clock::now() > end)
+                return false;
+            runner.Frame();
+            std::this_thread::yield();
+        }
+        return true;
     }
 
     template <class S>

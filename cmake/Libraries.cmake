@@ -449,7 +449,8 @@ ludra_library(ludra_content
 ludra_library(ludra_fake_servers
   FOLDERS
     tools/fakeservers/FakeServers
-  DEPS vask_core vask_dto zuv_basal zuv_netx ludra_fake_http)
+  DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server ludra_fake_http OpenSSL::Crypto
+  TEST_DEPS ludra_www ludra_webstream)
 
 # The canvas interface's hit tests and pixel snapping of rect transforms.
 ludra_library(ludra_ui

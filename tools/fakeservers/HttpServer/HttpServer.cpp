@@ -36,6 +36,17 @@ std::string_view Trim(std::string_view text)
     return text;
 }
 
+int HexDigit(char h)
+{
+    if (h >= '0' && h <= '9')
+        return h - '0';
+    if (h >= 'a' && h <= 'f')
+        return h - 'a' + 10;
+    if (h >= 'A' && h <= 'F')
+        return h - 'A' + 10;
+    return -1;
+}
+
 void Send(int client, const std::string& bytes)
 {
     size_t sent = 0;
@@ -76,6 +87,107 @@ void WriteReply(int client, const Reply& reply)
         Send(client, "0\r\n\r\n");
 }
 }  // namespace
+
+bool PercentDecode(std::string_view text, bool form, std::string& decoded)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const char c = text[i];
+        if (c == '+' && form)
+            out.push_back(' ');
+        else if (c != '%')
+            out.push_back(c);
+        else
+        {
+            if (i + 2 >= text.size())
+                return false;
+            const int high = HexDigit(text[i + 1]), low = HexDigit(text[i + 2]);
+            if (high < 0 || low < 0)
+                return false;
+            out.push_back(char(high * 16 + low));
+            i += 2;
+        }
+    }
+    decoded = std::move(out);
+    return true;
+}
+
+bool ParseQuery(std::string_view query, std::map<std::string, std::string>& pairs, bool form)
+{
+    size_t at = 0;
+    while (at < query.size())
+    {
+        size_t end = query.find('&', at);
+        if (end == std::string_view::npos)
+            end = query.size();
+        const std::string_view pair = query.substr(at, end - at);
+        at = end + 1;
+        if (pair.empty())
+            continue;
+        const size_t eq = pair.find('=');
+        std::string key, value;
+        if (!PercentDecode(pair.substr(0, eq), form, key) ||
+            !PercentDecode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1), form, value))
+            return false;
+        pairs[key] = value;
+    }
+    return true;
+}
+
+std::string_view PathOf(std::string_view target)
+{
+    return target.substr(0, target.find('?'));
+}
+
+std::string_view QueryOf(std::string_view target)
+{
+    const size_t q = target.find('?');
+    return q == std::string_view::npos ? std::string_view() : target.substr(q + 1);
+}
+
+std::string JsonText(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text)
+    {
+        switch (c)
+        {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20)
+                {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                    out += escape;
+                }
+                else
+                    out.push_back(c);
+        }
+    }
+    return out + "\"";
+}
+
+Reply JsonReply(std::string body)
+{
+    Reply reply;
+    reply.headers.emplace_back("Content-Type", "application/json; charset=utf-8");
+    reply.body = std::move(body);
+    return reply;
+}
+
+Reply NotFound()
+{
+    Reply reply;
+    reply.status = 404;
+    reply.reason = "Not Found";
+    return reply;
+}
 
 bool ParseRequestHead(std::string_view head, Request& request, size_t& bodyLength)
 {

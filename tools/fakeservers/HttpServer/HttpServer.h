@@ -55,6 +55,21 @@ std::string BoundAddress(int socket);
 // bodyLength is the Content-Length (0 without one), which may exceed the limit.
 bool ParseRequestHead(std::string_view head, Request& request, size_t& bodyLength);
 
+// Percent escapes decoded (a '+' is a blank in a form); false for a broken
+// escape, which leaves text unchanged.
+bool PercentDecode(std::string_view text, bool form, std::string& decoded);
+// The pairs of a query or form body ("a=1&b=2"), decoded (form: '+' is a
+// blank); a later key replaces an earlier one. False when an escape is broken.
+bool ParseQuery(std::string_view query, std::map<std::string, std::string>& pairs, bool form = true);
+// The path without its query, and the query alone.
+std::string_view PathOf(std::string_view target);
+std::string_view QueryOf(std::string_view target);
+// A JSON text literal of UTF-8 text, quotes included.
+std::string JsonText(std::string_view text);
+// A 200 reply of a JSON text, and a 404 one.
+Reply JsonReply(std::string body);
+Reply NotFound();
+
 class HttpServer
 {
 public:

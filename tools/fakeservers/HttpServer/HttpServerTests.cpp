@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 
 using fakehttp::HttpServer;
@@ -119,4 +120,25 @@ TEST(HttpServerTest, ASilentReplyHoldsTheConnectionUntilTheClientGoesAndTheServe
     HttpServer second([](const Request&) { return Reply(); }, server.Port());
     EXPECT_FALSE(second.Listening());
     EXPECT_NE(second.Error().find("127.0.0.1:" + std::to_string(server.Port())), std::string::npos) << second.Error();
+}
+
+// Queries and forms as the fakes read them: escapes decoded, '+' a blank in
+// a form only, a broken escape refused; texts written back as JSON literals.
+TEST(HttpServerTest, QueriesAreDecodedBrokenEscapesRefusedAndTextsWrittenAsJson)
+{
+    std::map<std::string, std::string> pairs;
+    ASSERT_TRUE(fakehttp::ParseQuery("a=1&b=x%2By+z&&c&a=2&%E6%96%87=%20", pairs));
+    EXPECT_EQ(pairs, (std::map<std::string, std::string>{{"a", "2"}, {"b", "x+y z"}, {"c", ""}, {"\xE6\x96\x87", " "}}));
+    std::map<std::string, std::string> raw;
+    ASSERT_TRUE(fakehttp::ParseQuery("di=D+i/1", raw, false));
+    EXPECT_EQ(raw.at("di"), "D+i/1");
+    for (const char* broken : {"a=%", "a=%2", "a=%zz", "%g0=1"})
+    {
+        std::map<std::string, std::string> none;
+        EXPECT_FALSE(fakehttp::ParseQuery(broken, none)) << broken;
+    }
+    EXPECT_EQ(fakehttp::PathOf("/a/b?x=1?y"), "/a/b");
+    EXPECT_EQ(fakehttp::QueryOf("/a/b?x=1?y"), "x=1?y");
+    EXPECT_EQ(fakehttp::QueryOf("/a"), "");
+    EXPECT_EQ(fakehttp::JsonText("a\"b\\c\n\x01\xE6\x96\x87"), "\"a\\\"b\\\\c\\n\\u0001\xE6\x96\x87\"");
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/Service.h"
@@ -457,4 +458,7 @@ public:
     static System::Collections::Generic::List<vask::zuv::basal::Service*>* get_SERVICES();
     KELTO_STATIC_MEMBER(System::Collections::Generic::List<vask::zuv::basal::Service*>*, SERVICES);
 };
+
+// Every operation identifier the services send, in the order they are declared.
+std::span<const int32_t> OperationIDs();
 }  // namespace vask::zuv::server

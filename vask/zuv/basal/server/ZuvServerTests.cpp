@@ -209,22 +209,6 @@ private:
     size_t m_CloseAt = 0;
 };
 
-// Frames until the condition holds; false after a generous bound, so a
-// broken server cannot hang the run.
-template <class F>
-bool Pump(ServerContext& c, F&& condition)
-{
-    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition())
-    {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        c.runner.Frame();
-        std::this_thread::yield();
-    }
-    return true;
-}
-
 std::vector<uint8_t> LoginAnswer(int32_t id, int32_t handler, int32_t result, int64_t serverTime, bool body = true)
 {
     dto::LoginDTO* login = nullptr;
@@ -256,13 +240,13 @@ struct Fixture
         Kelto::Ref<SimpleCResult> auth = c.server->Authorized();
         EXPECT_NE(auth, nullptr);
         size_t before = peer.Count();
-        EXPECT_TRUE(Pump(c, [&] { return peer.Count() > before; }));
+        EXPECT_TRUE(c.RunUntil([&] { return peer.Count() > before; }));
         Seen login = peer.At(before);
         EXPECT_EQ(login.id, id);
         EXPECT_EQ(login.handler, id == 1 ? 100001 : 100002);
         EXPECT_EQ(login.params, (std::vector<std::string>{"u1", "ok", "7", "t1"}));
         peer.Answer(LoginAnswer(id, login.handler, result, serverTime, body));
-        EXPECT_TRUE(Pump(c, [&] { return auth->get_IsFinished(); }));
+        EXPECT_TRUE(c.RunUntil([&] { return auth->get_IsFinished(); }));
         return auth;
     }
     int32_t Written() { return c.server->sendedQueue->get_Count(); }
@@ -297,7 +281,7 @@ TEST(ZuvServer, QueuedRequestsGoOutAfterConnectAndLoginByPriorityThenIdentifier)
     EXPECT_TRUE(f.identity->hasRole);
     EXPECT_EQ(vask::zuv::ZuvClock::get_ServerStartTime(), 1420041600000);
     EXPECT_TRUE(f.c.server->get_CredentialValid());
-    ASSERT_TRUE(Pump(f.c, [&] { return f.peer.Count() == 4; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.peer.Count() == 4; }));
     std::vector<int32_t> order;
     for (size_t i = 0; i < 4; ++i)
         order.push_back(f.peer.At(i).id);
@@ -330,12 +314,12 @@ TEST(ZuvServer, TheFirstAuthorizationLogsInAndEveryLaterOneLogsInAgain)
     ASSERT_TRUE(f.c.client->Connect());
     Kelto::Ref<SimpleCResult> running = f.c.server->Authorized();
     EXPECT_EQ(f.c.server->Authorized(), nullptr);  // one at a time
-    ASSERT_TRUE(Pump(f.c, [&] { return f.peer.Count() == 3; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.peer.Count() == 3; }));
     Seen relogin = f.peer.At(2);
     EXPECT_EQ(relogin.id, 2);
     EXPECT_EQ(relogin.handler, 100002);
     f.peer.Answer(LoginAnswer(2, 100002, ZuvAuthorizer::NO_ROLE, 77));
-    ASSERT_TRUE(Pump(f.c, [&] { return running->get_IsFinished(); }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return running->get_IsFinished(); }));
     EXPECT_TRUE(running->get_IsError());  // no role is no answer to a re-login
     EXPECT_EQ(vask::zuv::ZuvClock::get_ServerStartTime(), 5);
 
@@ -351,7 +335,7 @@ TEST(ZuvServer, TheOldestWrittenRequestTimesOutAtTenSecondsAndGoesOutAgainAfterR
     float& now = TestClock::Now();
     now = 100.0f;
     int32_t id = f.c.server->Send(1001, 100105);
-    ASSERT_TRUE(Pump(f.c, [&] { return f.Written() == 1 && f.peer.Count() == 2; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 1 && f.peer.Count() == 2; }));
     Kelto::Ref<ZuvRequest> request = f.c.server->sendedQueue->get_Item(0);
     EXPECT_EQ(request->get_SendCount(), 1u);
     EXPECT_FLOAT_EQ(request->get_LocalTime(), 100.0f);
@@ -361,7 +345,7 @@ TEST(ZuvServer, TheOldestWrittenRequestTimesOutAtTenSecondsAndGoesOutAgainAfterR
     f.c.runner.Frames(9);
     EXPECT_TRUE(f.c.client->get_Connected());
     now = 110.0f;
-    ASSERT_TRUE(Pump(f.c, [&] { return !f.c.client->get_Connected(); }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return !f.c.client->get_Connected(); }));
     EXPECT_EQ(f.Written(), 0);
     EXPECT_EQ(f.c.server->get_ResidualRequest(), 1);  // back in the queue
     EXPECT_FALSE(f.c.server->get_CredentialValid());
@@ -369,7 +353,7 @@ TEST(ZuvServer, TheOldestWrittenRequestTimesOutAtTenSecondsAndGoesOutAgainAfterR
 
     now = 115.0f;
     EXPECT_TRUE(f.Login(2, 100, 1420041700000)->get_IsSucceed());
-    ASSERT_TRUE(Pump(f.c, [&] { return f.Written() == 1 && f.peer.Count() == 4; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 1 && f.peer.Count() == 4; }));
     Seen again = f.peer.At(3);
     EXPECT_EQ(again.id, id);
     EXPECT_NE(again.time, firstTime);  // stamped anew before the write
@@ -380,7 +364,7 @@ TEST(ZuvServer, TheOldestWrittenRequestTimesOutAtTenSecondsAndGoesOutAgainAfterR
     // unanswered request waits in the queue again, in its order.
     f.peer.CloseAfterNext();
     int32_t second = f.c.server->Send(1001, 100102);
-    ASSERT_TRUE(Pump(f.c, [&] { return !f.c.client->get_Connected(); }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return !f.c.client->get_Connected(); }));
     EXPECT_EQ(f.peer.At(4).id, second);
     EXPECT_EQ(f.Written(), 0);
     EXPECT_EQ(f.c.server->get_ResidualRequest(), 2);
@@ -418,11 +402,11 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
         }));
     int32_t a = f.c.server->Send(1001, 100102, Callback("callback a"));
     int32_t b = f.c.server->Send(1001, 100102, Callback("callback b"));
-    ASSERT_TRUE(Pump(f.c, [&] { return f.Written() == 2; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 2; }));
 
     // The answer to the second written request is found by the search.
     f.peer.Answer(Frame(Response(b, 100102, 100, Kelto::New<dto::VipDTO>())));
-    ASSERT_TRUE(Pump(f.c, [&] { return Log().size() == 4; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 4; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"alter", "succeed", "both", "callback b"}));
     EXPECT_EQ(f.c.server->get_ResidualRequest(), 1);
 
@@ -432,7 +416,7 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
     std::vector<uint8_t> failed = Frame(Response(a, 100102, 101, Kelto::New<dto::VipDTO>()));
     two.insert(two.end(), failed.begin(), failed.end());
     f.peer.Answer(two);
-    ASSERT_TRUE(Pump(f.c, [&] { return Log().size() == 4; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 4; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"fault event 101", "fault", "both", "callback a"}));
     EXPECT_EQ(f.c.server->get_ResidualRequest(), 0);
 
@@ -440,7 +424,7 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
     Log().clear();
     TestClock::Now() = 50.0f;
     f.peer.Answer(Frame(Response(a, 100102, 100, Kelto::New<dto::VipDTO>())));
-    ASSERT_TRUE(Pump(f.c, [&] { return f.c.client->get_LastReceivedTime() == 50.0f; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.c.client->get_LastReceivedTime() == 50.0f; }));
     f.c.runner.Frames(6);
     EXPECT_TRUE(Log().empty());
 
@@ -449,12 +433,12 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
         Kelto::Raise<System::InvalidOperationException>("a feature's fault");
     }));
     int32_t after = f.c.server->Send(1001, 100105, Callback("after"));
-    ASSERT_TRUE(Pump(f.c, [&] { return f.Written() == 2; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 2; }));
     std::vector<uint8_t> both = Frame(Response(raising, 100105, 100));
     std::vector<uint8_t> next = Frame(Response(after, 100105, 100));
     both.insert(both.end(), next.begin(), next.end());
     f.peer.Answer(both);
-    ASSERT_TRUE(Pump(f.c, [&] { return Log().size() == 1; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 1; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"after"}));
     vask::zuv::main::DTOHandler::SetStep(10, nullptr);
 #if !defined(__SANITIZE_THREAD__)  // the collector cannot stop the world under the thread sanitizer
@@ -472,9 +456,9 @@ TEST(ZuvServer, AFailedWriteLeavesTheRequestFirstAndItGoesOutLaterWithANewStamp)
     float& now = TestClock::Now();
     now = 3.0f;
     int32_t id = f.c.server->Send(1001, 100105);
-    ASSERT_TRUE(Pump(f.c, [&] { return failing->remaining.load() == 0; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return failing->remaining.load() == 0; }));
     now = 7.0f;
-    ASSERT_TRUE(Pump(f.c, [&] { return f.Written() == 1 && f.peer.Count() == 2; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 1 && f.peer.Count() == 2; }));
     Seen seen = f.peer.At(1);
     EXPECT_EQ(seen.id, id);
     // The clock was set at 1.0 s: 6 whole seconds later.
@@ -491,16 +475,16 @@ TEST(ZuvServer, AWriteThatCompletesAfterItsConnectionWentStaysPending)
     gate->gated = 100109;
     f.c.client->outHandlerList->Insert(0, gate.Get());
     int32_t held = f.c.server->Send(1001, 100109);
-    ASSERT_TRUE(Pump(f.c, [&] { return gate->entered.load(); }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return gate->entered.load(); }));
     // While the write waits, the server ends its stream: the per-frame check
     // finds the connection gone. The socket still takes the write.
     f.peer.CloseOutput();
-    ASSERT_TRUE(Pump(f.c, [&] {
+    ASSERT_TRUE(f.c.RunUntil([&] {
         f.c.context->Update();
         return !f.c.client->get_Connected();
     }));
     gate->open = true;
-    ASSERT_TRUE(Pump(f.c, [&] { return f.peer.Count() == 2; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.peer.Count() == 2; }));
     f.c.runner.Frames(6);
     // Written, on a connection that had gone: it waits for the next one.
     EXPECT_EQ(f.Written(), 0);
@@ -509,7 +493,7 @@ TEST(ZuvServer, AWriteThatCompletesAfterItsConnectionWentStaysPending)
     f.peer.Join();
 
     ASSERT_TRUE(f.Login(2, 100)->get_IsSucceed());
-    ASSERT_TRUE(Pump(f.c, [&] { return f.Written() == 1 && f.peer.Count() == 4; }));
+    ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 1 && f.peer.Count() == 4; }));
     EXPECT_EQ(f.peer.At(1).id, held);
     EXPECT_EQ(f.peer.At(3).id, held);
 }

@@ -1,0 +1,79 @@
+// Feeds what reaches the fake servers from outside to their readers: the
+// first byte picks the reader, the rest is its input. 0: a scenario file
+// (its message texts, parameters and hex bodies included), 1: an HTTP
+// request's head, 2: a request envelope as the game fake decodes it, 3: a
+// message text alone. Corpus: Tests/fuzz/fakeservers.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "tools/fakeservers/FakeServers/FrameServer.h"
+#include "tools/fakeservers/FakeServers/MessageText.h"
+#include "tools/fakeservers/FakeServers/Scenario.h"
+#include "tools/fakeservers/HttpServer/HttpServer.h"
+
+namespace
+{
+bool Quiet(LogType, const char*, va_list)
+{
+    return false;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetLogEntryHandler(&Quiet);
+    Kelto::Initialize();
+    fakeservers::RegisterMessages();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 20) + 2)
+        return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 4)
+    {
+        case 0:
+        {
+            fakeservers::Scenario scenario;
+            std::string error;
+            // Secrets files are looked for in a folder that has none.
+            if (!fakeservers::ReadScenario(text, "fuzz.txt", "/nonexistent", scenario, error) && error.empty())
+                __builtin_trap();
+            break;
+        }
+        case 1:
+        {
+            fakehttp::Request request;
+            size_t length = 0;
+            fakehttp::ParseRequestHead(text, request, length);
+            break;
+        }
+        case 2:
+            try
+            {
+                fakeservers::DecodeRequest(std::vector<uint8_t>(data + 1, data + size));
+            }
+            catch (const Kelto::ScriptThrow&)
+            {
+            }
+            break;
+        case 3:
+        {
+            size_t at = 0;
+            fakeservers::TextError error;
+            if (fakeservers::ReadMessageText(text, at, error) == nullptr && error.message.empty())
+                __builtin_trap();
+            Kelto::TracedVector<System::Object*> values;
+            fakeservers::ReadParameterText(text, values, error);
+            break;
+        }
+    }
+    return 0;
+}
