@@ -224,6 +224,54 @@ TEST_F(FontTest, RebuildsKeepTheSizeWhileFewGlyphsStayInUseGrowOtherwiseAndNotif
     EXPECT_EQ(applied, 2);  // both rebuilds refreshed the meshes
 }
 
+// The rebuild's count of glyphs in use is the text's characters and the
+// cached glyphs used in this frame (so an old glyph of the text counts
+// twice): at most 0.8 x the cached records keeps the size, one more grows it.
+TEST_F(FontTest, TheRebuildKeepsTheSizeUpToEightyPerCentOfTheCachedGlyphsInUse)
+{
+    // A probe finds the first glyph, asked for one a frame from 0x100, that
+    // no longer fits the 256 x 256 atlas; packing is the same for every
+    // font of this face and size.
+    Font* probe = MakeDynamic(32);
+    unsigned overflowing = 0x100;
+    for (; overflowing < 0x500; ++overflowing)
+    {
+        time->Update();
+        ASSERT_TRUE(Request(*probe, std::u16string(1, char16_t(overflowing))));
+        if (gRebuilds > 0)
+            break;
+    }
+    ASSERT_EQ(gRebuilds, 1);
+    for (bool grows : {false, true})
+    {
+        SCOPED_TRACE(grows ? "grows" : "keeps");
+        Font* font = MakeDynamic(32);
+        gRebuilds = 0;
+        for (unsigned code = 0x100; code < overflowing; ++code)
+        {
+            time->Update();
+            ASSERT_TRUE(Request(*font, std::u16string(1, char16_t(code))));
+        }
+        ASSERT_EQ(gRebuilds, 0);
+        const size_t records = font->GetCharacterRects().size();
+        ASSERT_GT(records, 10u);
+        // The largest k with 2k + 1 <= 0.8 x records keeps the size.
+        const size_t keep = (4 * records - 5) / 10;
+        const size_t k = grows ? keep + 1 : keep;
+        std::u16string text;
+        for (unsigned code = 0x100; code < 0x100 + k; ++code)
+            text.push_back(char16_t(code));
+        text.push_back(char16_t(overflowing));
+        time->Update();
+        ASSERT_TRUE(Request(*font, text));
+        EXPECT_EQ(gRebuilds, 1);
+        EXPECT_EQ(font->GetAtlas().GetWidth(), 256);
+        EXPECT_EQ(font->GetAtlas().GetHeight(), grows ? 512 : 256);
+        EXPECT_TRUE(font->HasCharacterInTexture(overflowing, 0, 0));
+        EXPECT_TRUE(font->HasCharacterInTexture(0x100 + unsigned(k) - 1, 0, 0));
+    }
+}
+
 TEST_F(FontTest, AnAtlasPastTheLimitDropsEveryGlyphClampsAndFailsEachTime)
 {
     Font* font = MakeDynamic(1000);
