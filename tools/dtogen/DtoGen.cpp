@@ -386,25 +386,13 @@ int32_t PutMessages(List<E*>* list, ByteArray* b, int32_t p, int32_t depth, uint
 // ---- Reading -------------------------------------------------------------------------------
 int32_t ReadTextAt(ByteArray* d, int32_t at, int64_t stop, Kelto::Ref<System::String>& field)
 {
-    // The usual text: short, plain ASCII and inside the body, widened here
-    // (ProtoHelper::ReadString gives the same string).
+    // The usual text: under 128 bytes and inside the body, read here with its
+    // one-byte length (ProtoHelper::ReadString gives the same string).
     const uint8_t* in = d->Elements() + at;
     if (stop - at >= 1 && in[0] > 0 && in[0] < 0x80 && stop - at - 1 >= in[0])
     {
-        const int32_t n = in[0];
-        uint8_t any = 0;
-        for (int32_t i = 1; i <= n; ++i)
-            any |= in[i];
-        if (any < 0x80)
-        {
-            System::String* x = System::String::Allocate(n);
-            char16_t* units = x->MutableChars();
-            for (int32_t i = 0; i < n; ++i)
-                units[i] = in[1 + i];
-            units[n] = 0;
-            field = x;
-            return at + 1 + n;
-        }
+        field = System::String::FromUTF8(std::string_view(reinterpret_cast<const char*>(in + 1), in[0]));
+        return at + 1 + in[0];
     }
     System::String* x = nullptr;
     const int32_t n = ProtoHelper::ReadString(d, at, x);

@@ -80,6 +80,29 @@ TEST_F(KeltoRuntimeTest, StringsRoundTripUTF8)
     EXPECT_EQ(s->ToUTF8(), text);
     EXPECT_EQ(Kelto::Str("\xFF")->ToUTF8(), "\xEF\xBF\xBD");
 }
+
+// ASCII is widened eight bytes at a time: runs of every length around that
+// step, with one two-byte character at each place or none.
+TEST_F(KeltoRuntimeTest, ASCIIRunsOfAnyLengthWidenAroundOtherCharacters)
+{
+    for (int length = 0; length < 20; ++length)
+        for (int at = -1; at < length; ++at)
+        {
+            std::string text;
+            std::u16string expected;
+            for (int i = 0; i < length; ++i)
+            {
+                if (i == at)
+                    text += "\xC3\xA9", expected += u'\u00E9';
+                else
+                    text += static_cast<char>('a' + i), expected += static_cast<char16_t>('a' + i);
+            }
+            System::String* s = Kelto::Str(text);
+            SCOPED_TRACE(text);
+            ASSERT_EQ(s->get_Length(), length);
+            EXPECT_EQ(std::u16string(s->Chars(), static_cast<size_t>(length)), expected);
+        }
+}
 TEST_F(KeltoRuntimeTest, NullReferencesRaiseAtTheAccess)
 {
     Kelto::Ref<Marked> m = Kelto::New<Marked>();

@@ -1,5 +1,7 @@
 #include "Runtime/Kelto/System/Utf.h"
 
+#include <cstring>
+
 namespace Kelto
 {
 namespace
@@ -34,6 +36,39 @@ char32_t DecodeUTF8(std::string_view text, size_t& i)
         return kReplacement;
     return cp;
 }
+
+// How many of the `rest` bytes from `at` on are ASCII before the first that
+// is not: eight at a time while they are.
+size_t ASCIIRun(const unsigned char* at, size_t rest)
+{
+    size_t n = 0;
+    for (uint64_t word; n + 8 <= rest; n += 8)
+    {
+        std::memcpy(&word, at + n, sizeof word);
+        if (word & 0x8080808080808080ull)
+            break;
+    }
+    while (n < rest && at[n] < 0x80)
+        ++n;
+    return n;
+}
+
+// Each byte its own code unit, eight at a time.
+void WidenASCII(const unsigned char* from, size_t n, char16_t* out)
+{
+    using Bytes = uint8_t __attribute__((vector_size(8)));
+    using Units = uint16_t __attribute__((vector_size(16)));
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        Bytes bytes;
+        std::memcpy(&bytes, from + i, sizeof bytes);
+        const Units units = __builtin_convertvector(bytes, Units);
+        std::memcpy(out + i, &units, sizeof units);
+    }
+    for (; i < n; ++i)
+        out[i] = from[i];
+}
 }  // namespace
 
 size_t UTF8ToUTF16(std::string_view text, char16_t* out)
@@ -44,14 +79,12 @@ size_t UTF8ToUTF16(std::string_view text, char16_t* out)
         // Runs of ASCII, the common case, copy without decoding.
         if (static_cast<unsigned char>(text[i]) < 0x80)
         {
-            size_t end = i;
-            while (end < text.size() && static_cast<unsigned char>(text[end]) < 0x80)
-                ++end;
+            const auto* at = reinterpret_cast<const unsigned char*>(text.data()) + i;
+            const size_t run = ASCIIRun(at, text.size() - i);
             if (out)
-                for (size_t k = i; k < end; ++k)
-                    out[n + k - i] = static_cast<char16_t>(text[k]);
-            n += end - i;
-            i = end;
+                WidenASCII(at, run, out + n);
+            n += run;
+            i += run;
             continue;
         }
         char32_t cp = DecodeUTF8(text, i);
