@@ -263,10 +263,23 @@ TEST_F(FrameCacheTest, AnUnchangedFrameDrawsFromTheLastOneAndAMovedOneRedoesItsM
 // Frames in which renderers move, each frame drawn again with its movers
 // redone, against the same frames built anew: every call and draw in the
 // same order, through movers passing one another, into the lamp's reach and
-// out of it, the first pass changing hands and a mover leaving the view.
+// out of it, the first pass changing hands, a mover leaving the view, and a
+// mover that draws with a block of its own coming between two that joined.
 TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
 {
     const std::function<void(World&, int)> moves = [](World& w, int frame) {
+        // Last, with the lamp off, one mover alone goes between two renderers
+        // that joined one batch, and back.
+        if (frame == 9)
+        {
+            w.lamp->SetEnabled(false);
+            return;
+        }
+        if (frame >= 10)
+        {
+            TransformOf(*w.renderers[10]).SetPosition(Vector3f(0.0f, 0.0f, frame == 10 ? 8.6f : 9.5f));
+            return;
+        }
         const float t = float(frame);
         TransformOf(*w.renderers[0]).SetPosition(Vector3f(-1.0f, 0.0f, 6.0f + 0.7f * t));
         if (frame % 2 == 1)
@@ -284,11 +297,17 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         // Two materials, so that a mover changes the state its neighbours follow.
         world.renderers[1]->SetMaterial(world.second, 0);
         world.renderers[3]->SetMaterial(world.second, 0);
-        for (const Vector3f& at : {Vector3f(-2, 0, 7.5f), Vector3f(2, 0, 8.5f), Vector3f(0, 2, 9.5f)})
+        for (const Vector3f& at : {Vector3f(-2, 0, 7.5f), Vector3f(2, 0, 8.5f), Vector3f(0, 2, 9.5f),
+                                   Vector3f(5, 0, 6.5f), Vector3f(5, 0, 7.5f), Vector3f(0, 0, 9.5f)})
             AddRenderer(world, world.large, world.first, at);
+        // The lone mover draws with a block of its own: the one it comes
+        // before must set its state up again.
+        MaterialPropertyBlock block;
+        block.AddPropertyFloat(Vendra::FastPropertyName("_Own"), 2.0f);
+        world.renderers[10]->SetPropertyBlock(block);
         std::vector<std::vector<std::string>> drawn;
         drawn.push_back(Frame(world));
-        for (int frame = 1; frame <= 8; ++frame)
+        for (int frame = 1; frame <= 11; ++frame)
         {
             moves(world, frame);
             drawn.push_back(Frame(world));
