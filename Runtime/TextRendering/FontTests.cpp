@@ -197,7 +197,8 @@ TEST_F(FontTest, RebuildsKeepTheSizeWhileFewGlyphsStayInUseGrowOtherwiseAndNotif
     // still one notice.
     static Font* nested = nullptr;
     static std::u16string more;
-    static int applied = 0;
+    static int applied;
+    applied = 0;
     nested = busy;
     more.clear();
     for (unsigned c = 0x1E00; c < 0x2000; ++c)
