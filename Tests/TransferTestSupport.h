@@ -77,7 +77,7 @@ void SafeReadThroughTree(Source& source, Target& target, Edit edit)
     SafeBinaryRead read;
     CachedReader& reader = read.Init(tree.Root(), 0, data.size(), 0, kMemSerialization);
     reader.InitRead(cacher, 0, data.size());
-    target.VirtualRedirectTransfer(read);
+    RedirectTransfer(target, read);
     reader.End();
 }
 }  // namespace transfertest

@@ -41,7 +41,9 @@ static void FindSegment(const uint16_t* times, int count, uint32_t t, int& segme
         ++i;
     uint32_t left = times[i], right = times[i + 1];
     uint32_t span = right > left ? right - left : 1;
-    uint32_t offset = t > left ? t - left : 0;
+    // Stored keys need not be in time order; a time past the segment's end
+    // takes the end's colour instead of a weight above 256.
+    uint32_t offset = t > left ? (t - left < span ? t - left : span) : 0;
     segment = i;
     weight = static_cast<int>((65536u * offset / span) >> 8);
 }

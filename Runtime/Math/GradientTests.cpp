@@ -145,3 +145,17 @@ TEST(Gradient, KeyCountRepair)
     EXPECT_EQ(many.m_NumColorKeys, 8);
     EXPECT_EQ(many.m_NumAlphaKeys, 8);
 }
+
+TEST(Gradient, KeysOutOfTimeOrderFromStoredDataTakeAKeyColour)
+{
+    GradientNEW g;
+    g.m_NumColorKeys = 3;
+    g.m_Keys[0] = Rgba(10, 10, 10, 255);
+    g.m_Keys[1] = Rgba(200, 200, 200, 255);
+    g.m_Keys[2] = Rgba(50, 50, 50, 255);
+    g.m_ColorSpaceTime[0] = 60000;
+    g.m_ColorSpaceTime[1] = 100;
+    g.m_ColorSpaceTime[2] = 200;
+    // Clamped to the first key's time, past the end of the last segment.
+    EXPECT_EQ(g.Evaluate(0u).r, 50);
+}

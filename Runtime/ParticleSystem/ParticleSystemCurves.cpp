@@ -501,17 +501,10 @@ float MinMaxCurve::EvaluateMinCurveSlow(float t) const
     return v * m_Scalar;
 }
 
-float MinMaxCurve::Evaluate(float t, float r) const
+float MinMaxCurve::EvaluateCurves(float t, float r) const
 {
-    switch (m_MinMaxState)
-    {
-        case kMMCScalar:
-            return m_Scalar;
-        case kMMCTwoConstants:
-            return Lerp(FirstKeyValue(editorCurves.min) * m_Scalar, FirstKeyValue(editorCurves.max) * m_Scalar, r);
-        default:
-            break;
-    }
+    if (m_MinMaxState == kMMCTwoConstants)
+        return Lerp(FirstKeyValue(editorCurves.min) * m_Scalar, FirstKeyValue(editorCurves.max) * m_Scalar, r);
     if (m_IsOptimized)
         return Lerp(polyCurves.min.Evaluate(t), polyCurves.max.Evaluate(t), r);
     const float maxValue = EvaluateMaxCurveSlow(t);

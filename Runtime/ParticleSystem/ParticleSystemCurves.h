@@ -5,11 +5,14 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 #include "Runtime/Math/AnimationCurve.h"
 #include "Runtime/Math/Random/Rand.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/Serialize/SerializeCurveTypes.h"
 
 // At most two cubic segments: [0, timeValue] in local time t and
@@ -150,7 +153,10 @@ public:
     bool UsesMinMax() const { return m_MinMaxState == kMMCTwoCurves || m_MinMaxState == kMMCTwoConstants; }
 
     // The value at t for random value r, testing the form each time.
-    float Evaluate(float t, float r = 1.0f) const;
+    float Evaluate(float t, float r = 1.0f) const
+    {
+        return m_MinMaxState == kMMCScalar ? m_Scalar : EvaluateCurves(t, r);
+    }
     // The curve's value over [0, 1] with the mode's loop forms.
     float EvaluateMaxCurveSlow(float t) const;
     float EvaluateMinCurveSlow(float t) const;
@@ -163,6 +169,8 @@ public:
     void Transfer(TransferFunction& transfer);
 
 private:
+    float EvaluateCurves(float t, float r) const;
+
     float m_Scalar;
     short m_MinMaxState;
     bool m_IsOptimized;
@@ -229,4 +237,126 @@ void MinMaxCurve::Transfer(TransferFunction& transfer)
     transfer.Align();
     if constexpr (TransferFunction::kIsReading)
         m_IsOptimized = BuildCurves(polyCurves, editorCurves, m_Scalar, m_MinMaxState);
+}
+
+// The value of one curve in a loop specialised for `mode`: mode 1 reads the
+// max polynomial alone, mode 3 blends only curves of state 2.
+template <ParticleSystemCurveEvalMode mode>
+inline float EvaluateInMode(const MinMaxCurve& curve, float t, float r)
+{
+    if constexpr (mode == kEMScalar)
+        return curve.GetScalar();
+    else if constexpr (mode == kEMOptimized)
+        return curve.polyCurves.max.Evaluate(t);
+    else if constexpr (mode == kEMOptimizedMinMax)
+        return Lerp(curve.polyCurves.min.Evaluate(t), curve.polyCurves.max.Evaluate(t), r);
+    else
+    {
+        const float maxValue = curve.EvaluateMaxCurveSlow(t);
+        if (curve.GetMinMaxState() == kMMCTwoCurves)
+            return Lerp(curve.EvaluateMinCurveSlow(t), maxValue, r);
+        return maxValue;
+    }
+}
+
+// Integrated (or doubly integrated) copies of a curve's two forms, for the
+// closed-form paths: the optimized polynomials when every curve of a module
+// has them, else general polynomials built from the animation curves.
+struct IntegratedMinMaxCurve
+{
+    MinMaxOptimizedPolyCurves optimized;
+    MinMaxPolyCurves general;
+    bool useOptimized = true;
+
+    void Build(const MinMaxCurve& curve, bool optimizedForm, bool twice)
+    {
+        useOptimized = optimizedForm;
+        if (optimizedForm)
+        {
+            optimized = curve.polyCurves;
+            twice ? optimized.DoubleIntegrate() : optimized.Integrate();
+        }
+        else
+        {
+            BuildCurves(general, curve.editorCurves, curve.GetScalar(), curve.GetMinMaxState());
+            twice ? general.DoubleIntegrate() : general.Integrate();
+        }
+    }
+    float EvaluateIntegrated(float t, float r) const
+    {
+        if (useOptimized)
+            return Lerp(optimized.min.EvaluateIntegrated(t), optimized.max.EvaluateIntegrated(t), r);
+        return Lerp(general.min.EvaluateIntegrated(t), general.max.EvaluateIntegrated(t), r);
+    }
+    float EvaluateDoubleIntegrated(float t, float r) const
+    {
+        if (useOptimized)
+            return Lerp(optimized.min.EvaluateDoubleIntegrated(t), optimized.max.EvaluateDoubleIntegrated(t), r);
+        return Lerp(general.min.EvaluateDoubleIntegrated(t), general.max.EvaluateDoubleIntegrated(t), r);
+    }
+};
+
+// Calls f with the mode as a compile-time constant, so that each mode runs a
+// loop of its own.
+template <class F>
+inline void DispatchCurveEvalMode(ParticleSystemCurveEvalMode mode, F&& f)
+{
+    switch (mode)
+    {
+        case kEMScalar:
+            f(std::integral_constant<ParticleSystemCurveEvalMode, kEMScalar>());
+            break;
+        case kEMOptimized:
+            f(std::integral_constant<ParticleSystemCurveEvalMode, kEMOptimized>());
+            break;
+        case kEMOptimizedMinMax:
+            f(std::integral_constant<ParticleSystemCurveEvalMode, kEMOptimizedMinMax>());
+            break;
+        default:
+            f(std::integral_constant<ParticleSystemCurveEvalMode, kEMSlow>());
+            break;
+    }
+}
+
+// p, clamped to [0, 1] (NaN to 0).
+inline float Clamp01(float p)
+{
+    return p > 0.0f ? (p < 1.0f ? p : 1.0f) : 0.0f;
+}
+
+// Calls apply(i, value) for particles [fromIndex, toIndex) with the curve
+// evaluated at param(i) in a loop of the curve's mode; modes 2 and 3 draw one
+// random value from each particle's seed plus `offset`.
+template <class Particles, class Param, class Apply>
+void ForEachCurveValue(const MinMaxCurve& curve, const Particles& ps, size_t fromIndex, size_t toIndex,
+                       uint32_t offset, Param param, Apply apply)
+{
+    DispatchCurveEvalMode(GetCurveEvalMode(curve), [&](auto m) {
+        constexpr ParticleSystemCurveEvalMode mode = decltype(m)::value;
+        for (size_t i = fromIndex; i < toIndex; ++i)
+        {
+            float p = 0.0f, r = 0.0f;
+            if constexpr (mode != kEMScalar)
+                p = param(i);
+            if constexpr (mode == kEMOptimizedMinMax || mode == kEMSlow)
+                r = GenerateRandom(ps.randomSeed[i] + offset);
+            apply(i, EvaluateInMode<mode>(curve, p, r));
+        }
+    });
+}
+
+// The three curves of a vector module for one particle in a loop of `mode`:
+// its normalized age and, for modes 2 and 3, three draws (x, y, z) from its
+// seed plus `offset`.
+template <ParticleSystemCurveEvalMode mode, class Particles>
+inline Vector3f EvaluateXYZInMode(const MinMaxCurve& x, const MinMaxCurve& y, const MinMaxCurve& z,
+                                  const Particles& ps, size_t i, uint32_t offset)
+{
+    float t = 0.0f;
+    float r[3] = {0.0f, 0.0f, 0.0f};
+    if constexpr (mode != kEMScalar)
+        t = NormalizedAge(ps.startLifetime[i], ps.lifetime[i]);
+    if constexpr (mode == kEMOptimizedMinMax || mode == kEMSlow)
+        GenerateRandom3(r, ps.randomSeed[i] + offset);
+    return Vector3f(EvaluateInMode<mode>(x, t, r[0]), EvaluateInMode<mode>(y, t, r[1]), EvaluateInMode<mode>(z, t, r[2]));
 }

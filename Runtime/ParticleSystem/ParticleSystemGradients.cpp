@@ -6,7 +6,7 @@ ColorRGBA32 EvaluateRandomGradient(const MinMaxGradient& gradient, float t, uint
     return PackedBlend(gradient.minGradient.Evaluate(t16), gradient.maxGradient.Evaluate(t16), randomByte);
 }
 
-ColorRGBA32 MinMaxGradient::Evaluate(float t, uint32_t randomByte) const
+ColorRGBA32 MinMaxGradient::EvaluateVarying(float t, uint32_t randomByte) const
 {
     switch (minMaxState)
     {

@@ -70,7 +70,11 @@ struct MinMaxGradient
     }
 
     // The colour at t for the random byte (0..255) of the particle.
-    ColorRGBA32 Evaluate(float t, uint32_t randomByte) const;
+    ColorRGBA32 Evaluate(float t, uint32_t randomByte) const
+    {
+        return minMaxState == kMMGColor ? maxColor : EvaluateVarying(t, randomByte);
+    }
+    ColorRGBA32 EvaluateVarying(float t, uint32_t randomByte) const;
 
     static const char* GetTypeString() { return "MinMaxGradient"; }
     template <class TransferFunction>

@@ -35,7 +35,7 @@ struct CollisionEvents
 
 struct ParticleSystemParticles
 {
-    static const int kMaxNumEmitAccumulators = 2;
+    static constexpr int kMaxNumEmitAccumulators = 2;
 
     dynamic_array<Vector3f> position;
     dynamic_array<Vector3f> velocity;

@@ -1,0 +1,165 @@
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Tests/ParticleTestSupport.h"
+
+namespace
+{
+const size_t kDraws = 10000;
+
+// Starts kDraws particles at the origin moving at speed 1 along +z.
+ParticleSystemParticles& Emit(ShapeModule& shape, ParticleSystemParticles& ps, uint32_t seed = 5)
+{
+    ParticleSystemReadOnlyState ro;
+    ro.randomSeed = seed;
+    ParticleSystemState state;
+    shape.ResetSeed(ro);
+    particletest::MakeStore(ps, kDraws);
+    for (size_t i = 0; i < kDraws; ++i)
+        ps.velocity[i] = Vector3f(0.0f, 0.0f, 1.0f);
+    shape.Start(ro, state, ps, Matrix4x4f::identity, 0, 0.0f);
+    return ps;
+}
+}  // namespace
+
+TEST(ShapeModuleTest, VolumesAndArcsStayInTheirRegions)
+{
+    {
+        ShapeModule box;
+        box.SetType(ShapeModule::kBox);
+        box.BoxX() = 2.0f;
+        box.BoxZ() = 0.0f;
+        ParticleSystemParticles ps;
+        Emit(box, ps);
+        for (size_t i = 0; i < kDraws; ++i)
+        {
+            ASSERT_GT(ps.position[i].x, -1.0f - 1e-6f);
+            ASSERT_LE(ps.position[i].x, 1.0f);
+            ASSERT_EQ(ps.position[i].z, 0.0f);
+            ASSERT_EQ(ps.velocity[i], Vector3f(0.0f, 0.0f, 1.0f));
+        }
+    }
+    {
+        ShapeModule hemisphere;
+        hemisphere.SetType(ShapeModule::kHemiSphere);
+        ParticleSystemParticles ps;
+        Emit(hemisphere, ps);
+        for (size_t i = 0; i < kDraws; ++i)
+        {
+            ASSERT_GE(ps.position[i].z, 0.0f);
+            ASSERT_LE(Magnitude(ps.position[i]), 1.0f + 1e-5f);
+        }
+    }
+    {
+        ShapeModule circle;
+        circle.SetType(ShapeModule::kCircle);
+        circle.Arc() = 90.0f;
+        ParticleSystemParticles ps;
+        Emit(circle, ps);
+        for (size_t i = 0; i < kDraws; ++i)
+        {
+            ASSERT_GE(ps.position[i].x, -1e-6f);
+            ASSERT_GE(ps.position[i].y, -1e-6f);
+        }
+    }
+    {
+        ShapeModule cone;
+        cone.Angle() = 0.0f;
+        ParticleSystemParticles ps;
+        Emit(cone, ps);
+        for (size_t i = 0; i < kDraws; ++i)
+            ASSERT_EQ(ps.velocity[i], Vector3f(0.0f, 0.0f, 1.0f));
+    }
+}
+
+TEST(ShapeModuleTest, SeedZeroDrawsAFreshSequenceAndEqualSeedsRepeat)
+{
+    ShapeModule a, b;
+    a.SetType(ShapeModule::kSphere);
+    b.SetType(ShapeModule::kSphere);
+    ParticleSystemParticles pa, pb;
+    Emit(a, pa, 0);
+    Emit(b, pb, 0);
+    EXPECT_NE(pa.position[0], pb.position[0]);
+    Emit(a, pa, 9);
+    Emit(b, pb, 9);
+    for (size_t i = 0; i < kDraws; i += 97)
+        ASSERT_EQ(pa.position[i], pb.position[i]);
+}
+
+TEST(ShapeModuleTest, MeshShapesEmitFromTrianglesAndDropBadIndices)
+{
+    const Vector3f flat[3] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(2, 0, 0)};  // zero area
+    const uint16_t one[3] = {0, 1, 2};
+    const Vector3f quad[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+    const uint16_t strip[5] = {0, 1, 2, 3, 9};  // the last triangle names no vertex
+    struct Case
+    {
+        const Vector3f* positions;
+        size_t vertices;
+        const uint16_t* indices;
+        size_t indexCount;
+        int topology;
+        size_t triangles;
+    };
+    for (const Case& c : {Case{flat, 3, one, 3, 0, 1}, Case{quad, 4, strip, 5, 1, 2}})
+    {
+        ShapeModule shape;
+        shape.SetType(ShapeModule::kMesh);
+        shape.PlacementMode() = ShapeModule::kTriangle;
+        ShapeMeshSource source;
+        source.positions = c.positions;
+        source.vertexCount = c.vertices;
+        source.indices = c.indices;
+        source.indexCount = c.indexCount;
+        source.topology = c.topology;
+        shape.SetMeshData(&source);
+        ASSERT_EQ(shape.GetMeshTriangleCount(), c.triangles);
+        ParticleSystemParticles ps;
+        Emit(shape, ps);
+        for (size_t i = 0; i < kDraws; i += 37)
+        {
+            ASSERT_GE(ps.position[i].x, 0.0f);
+            ASSERT_LE(ps.position[i].x, 2.0f);
+            ASSERT_EQ(ps.position[i].z, 0.0f);
+        }
+    }
+    ShapeModule none;
+    none.SetType(ShapeModule::kMesh);
+    ParticleSystemParticles ps;
+    Emit(none, ps);
+    EXPECT_EQ(ps.position[0], Vector3f::zero);  // no mesh: left where the start put them
+}
+
+TEST(ShapeModuleTest, ReadingClampsSettingsAndRoundTrips)
+{
+    ShapeModule m;
+    m.SetType(40);
+    m.Angle() = 120.0f;
+    m.Radius() = -2.0f;
+    m.BoxX() = -1.0f;
+    const std::vector<uint8_t> bytes = transfertest::Write(m);
+    ShapeModule read;
+    transfertest::Read(read, bytes);
+    read.CheckConsistency();
+    EXPECT_EQ(read.GetType(), 12);
+    EXPECT_EQ(read.Angle(), 90.0f);
+    EXPECT_EQ(read.Radius(), 0.01f);
+    EXPECT_EQ(read.BoxX(), 0.0f);
+    particletest::ExpectRoundTrip(read);
+}
+
+TEST(ShapeModuleTest, FirstVersionConesDrawRandomDirections)
+{
+    for (int type : {int(ShapeModule::kCone), int(ShapeModule::kBox)})
+    {
+        ShapeModule source;
+        source.SetType(type);
+        ShapeModule read;
+        transfertest::SafeReadThroughTree(source, read,
+                                          [](TypeTree& tree) { tree.GetNodeMutable(tree.Root()).m_Version = 1; });
+        EXPECT_EQ(read.RandomDirection(), type == ShapeModule::kCone) << type;
+    }
+}

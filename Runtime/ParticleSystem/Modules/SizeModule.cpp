@@ -1,0 +1,9 @@
+#include "Runtime/ParticleSystem/Modules/SizeModule.h"
+
+#include "Runtime/ParticleSystem/ParticleSystemModuleParams.h"
+
+void SizeModule::Update(const ParticleSystemParticles& ps, float* sizes, size_t fromIndex, size_t toIndex) const
+{
+    ForEachCurveValue(m_Curve, ps, fromIndex, toIndex, kRandomOffset, NormalizedAgeParam{ps},
+                      [&](size_t i, float f) { ScaleSize(sizes[i], f); });
+}
