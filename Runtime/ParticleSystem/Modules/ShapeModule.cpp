@@ -1,9 +1,12 @@
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <vector>
 
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Mesh/Stripify.h"
 #include "Runtime/ParticleSystem/ParticleSystemCurves.h"
 
 namespace
@@ -140,25 +143,16 @@ void ShapeModule::SetMeshData(const ShapeMeshSource* source)
         m_MeshArea += t.area;
     };
     const uint16_t* idx = source->indices;
-    if (idx != nullptr && source->topology == 0)
+    size_t indexCount = idx != nullptr ? source->indexCount : 0;
+    std::vector<uint16_t> destripped;
+    if (source->topology == 1 && indexCount != 0)
     {
-        for (size_t k = 0; k + 3 <= source->indexCount; k += 3)
-            add(idx[k], idx[k + 1], idx[k + 2]);
+        Destripify(idx, int32_t(std::min<size_t>(indexCount, INT32_MAX)), destripped);
+        idx = destripped.data();
+        indexCount = destripped.size();
     }
-    else if (idx != nullptr)
-    {
-        // A strip's triangles alternate winding; degenerate ones are skipped.
-        for (size_t k = 0; k + 3 <= source->indexCount; ++k)
-        {
-            const uint16_t a = idx[k], b = idx[k + 1], c = idx[k + 2];
-            if (a == b || b == c || a == c)
-                continue;
-            if (k & 1)
-                add(b, a, c);
-            else
-                add(a, b, c);
-        }
-    }
+    for (size_t k = 0; k + 3 <= indexCount; k += 3)
+        add(idx[k], idx[k + 1], idx[k + 2]);
     std::stable_sort(m_Triangles.begin(), m_Triangles.end(),
                      [](const MeshTriangleData& a, const MeshTriangleData& b) { return a.area > b.area; });
 }
