@@ -93,8 +93,19 @@ uint8_t MulByte(uint8_t c, uint8_t p)
 ShapeModule::ShapeModule()
     : ParticleSystemModule(true), m_Type(kCone), m_Radius(1.0f), m_Angle(25.0f), m_Length(5.0f), m_BoxX(1.0f),
       m_BoxY(1.0f), m_BoxZ(1.0f), m_Arc(360.0f), m_PlacementMode(kVertex), m_RandomDirection(false),
-      m_MeshArea(0.0f), m_Seed(0), m_Random(0)
+      m_ResolvedMesh(nullptr), m_MeshArea(0.0f), m_Seed(0), m_Random(0)
 {
+}
+
+void ShapeModule::AwakeFromLoad(Object* system, const ParticleSystemReadOnlyState& roState)
+{
+    m_MeshNode.RemoveFromList();
+    m_MeshNode.SetData(system);
+    m_ResolvedMesh = m_Mesh;
+    if (m_ResolvedMesh != nullptr)
+        m_ResolvedMesh->AddObjectUser(m_MeshNode);
+    DidModifyMeshData();
+    ResetSeed(roState);
 }
 
 void ShapeModule::ResetSeed(const ParticleSystemReadOnlyState& roState)
@@ -157,10 +168,18 @@ void ShapeModule::SetMeshData(const ShapeMeshSource* source)
                      [](const MeshTriangleData& a, const MeshTriangleData& b) { return a.area > b.area; });
 }
 
-void ShapeModule::DidModifyMeshData(const Mesh* mesh)
+void ShapeModule::DidModifyMeshData()
 {
+    const Mesh* mesh = m_ResolvedMesh;
     if (mesh == nullptr || mesh->GetSubMeshCount() == 0)
     {
+        SetMeshData(nullptr);
+        return;
+    }
+    const int topology = mesh->GetSubMesh(0).topology;
+    if (topology != kPrimitiveTriangles && topology != kPrimitiveTriangleStrip)
+    {
+        m_ResolvedMesh = nullptr;
         SetMeshData(nullptr);
         return;
     }
@@ -196,9 +215,8 @@ void ShapeModule::DidModifyMeshData(const Mesh* mesh)
     }
     source.vertexCount = vertexCount;
     source.indices = mesh->GetSubMeshBuffer16(0);
-    source.indexCount = mesh->GetSubMesh(0).indexCount;
-    const int topology = mesh->GetSubMesh(0).topology;
-    source.topology = topology == kPrimitiveTriangles ? 0 : topology == kPrimitiveTriangleStrip ? 1 : -1;
+    source.indexCount = source.indices != nullptr ? mesh->GetSubMesh(0).indexCount : 0;
+    source.topology = topology == kPrimitiveTriangles ? 0 : 1;
     SetMeshData(&source);
 }
 

@@ -8,6 +8,7 @@
 
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Containers/LinkedList.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Geometry/AABB.h"
 #include "Runtime/Math/Color.h"
@@ -70,6 +71,14 @@ public:
     };
 
     ShapeModule();
+    ~ShapeModule() override { m_MeshNode.RemoveFromList(); }
+    ShapeModule(const ShapeModule&) = delete;
+    ShapeModule& operator=(const ShapeModule&) = delete;
+
+    // Resolves the mesh, joins its users on behalf of `system` (so that its
+    // deletion and changes reach the system), builds the tables, reseeds.
+    void AwakeFromLoad(Object* system, const ParticleSystemReadOnlyState& roState);
+    void MainThreadCleanup() { m_MeshNode.RemoveFromList(); }
 
     void ResetSeed(const ParticleSystemReadOnlyState& roState);
     void CheckConsistency();
@@ -81,9 +90,16 @@ public:
     // Rebuilds the mesh tables; a source of another topology, or none,
     // leaves the shape without a mesh.
     void SetMeshData(const ShapeMeshSource* source);
-    // The tables of a mesh's current data (null clears them).
-    void DidModifyMeshData(const Mesh* mesh);
-    void DidDeleteMesh() { SetMeshData(nullptr); }
+    // The tables of the resolved mesh's current data; a sub-mesh 0 that is
+    // neither a list nor a strip drops the mesh.
+    void DidModifyMeshData();
+    // Nothing is emitted from the mesh until the module awakes again.
+    void DidDeleteMesh()
+    {
+        m_ResolvedMesh = nullptr;
+        SetMeshData(nullptr);
+    }
+    const Mesh* GetResolvedMesh() const { return m_ResolvedMesh; }
     size_t GetMeshTriangleCount() const { return m_Triangles.size(); }
     size_t GetMeshVertexCount() const { return m_Vertices.size(); }
     float GetMeshArea() const { return m_MeshArea; }
@@ -124,9 +140,11 @@ private:
     PPtr<Mesh> m_Mesh;
     bool m_RandomDirection;
 
+    Mesh* m_ResolvedMesh;
     dynamic_array<ParticleSystemEmitterMeshVertex> m_Vertices;
     dynamic_array<MeshTriangleData> m_Triangles;
     float m_MeshArea;
+    ListNode<Object> m_MeshNode;
     uint32_t m_Seed;
     Rand m_Random;
 };

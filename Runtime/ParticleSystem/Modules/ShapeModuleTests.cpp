@@ -2,11 +2,28 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/ParticleTestSupport.h"
 
 namespace
 {
+class MeshClassesEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        RegisterMeshClasses();
+        RegisterAllClasses();
+        Object::InitializeAllClasses();
+        Object::CallInitializeClass();
+    }
+};
+::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new MeshClassesEnvironment);
+
 const size_t kDraws = 10000;
 
 // Starts kDraws particles at the origin moving at speed 1 along +z.
@@ -162,4 +179,46 @@ TEST(ShapeModuleTest, FirstVersionConesDrawRandomDirections)
                                           [](TypeTree& tree) { tree.GetNodeMutable(tree.Root()).m_Version = 1; });
         EXPECT_EQ(read.RandomDirection(), type == ShapeModule::kCone) << type;
     }
+}
+
+TEST(ShapeModuleTest, AwakeningResolvesTheMeshAndItsDeletionStopsTheMeshShape)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    const Vector3f positions[4] = {Vector3f(0, 0, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), Vector3f(1, 1, 0)};
+    const ColorRGBA32 colors[4] = {ColorRGBA32(0, 0, 0, 255), ColorRGBA32(0, 0, 0, 255), ColorRGBA32(0, 0, 0, 255),
+                                   ColorRGBA32(0, 0, 0, 255)};
+    const uint16_t strip[4] = {0, 1, 2, 3};
+    mesh->SetVertices(positions, 4);
+    mesh->SetColors(colors, 4);
+    ASSERT_TRUE(mesh->SetIndices(strip, 4, 0, kPrimitiveTriangleStrip));
+    {
+        ShapeModule shape;
+        shape.SetType(ShapeModule::kMesh);
+        shape.PlacementMode() = ShapeModule::kEdge;
+        shape.MeshReference() = PPtr<Mesh>(mesh);
+        ParticleSystemReadOnlyState ro;
+        ro.randomSeed = 3;
+        shape.AwakeFromLoad(nullptr, ro);
+        EXPECT_EQ(shape.GetResolvedMesh(), mesh);
+        EXPECT_EQ(shape.GetMeshTriangleCount(), 2u);
+        EXPECT_FLOAT_EQ(shape.GetMeshArea(), 1.0f);
+        ParticleSystemParticles ps;
+        Emit(shape, ps);
+        EXPECT_EQ(ps.color[0].r, 0);  // tinted by the black vertices
+        shape.DidDeleteMesh();
+        EXPECT_EQ(shape.GetResolvedMesh(), nullptr);
+        Emit(shape, ps);
+        EXPECT_EQ(ps.position[0], Vector3f::zero);
+    }
+    DestroySingleObject(mesh);
+}
+
+TEST(ShapeModuleTest, ProceduralBoundsGrowThePlacesByTheSpeeds)
+{
+    ShapeModule box;
+    box.SetType(ShapeModule::kBox);
+    MinMaxAABB b;
+    box.CalculateProceduralBounds(b, Vector3f(2.0f, 1.0f, 1.0f), Vector2f(0.0f, 3.0f));
+    EXPECT_EQ(b.m_Min, Vector3f(-1.0f, -0.5f, -0.5f));
+    EXPECT_EQ(b.m_Max, Vector3f(1.0f, 0.5f, 3.5f));
 }

@@ -122,3 +122,20 @@ TEST(ForceModuleTest, TheProceduralFormMatchesTheIntegral)
     EXPECT_NEAR(ps.position[0].z, 0.5f, 1e-5f);
     EXPECT_NEAR(ps.velocity[0].z, 1.0f, 1e-5f);
 }
+
+TEST(VelocityModuleTest, ProceduralBoundsHoldTheIntegratedRange)
+{
+    VelocityModule velocity;
+    ForceModule force;
+    MinMaxAABB v, f;
+    velocity.CalculateProceduralBounds(v, Matrix4x4f::identity, 2.0f);
+    force.CalculateProceduralBounds(f, Matrix4x4f::identity, 2.0f);
+    EXPECT_EQ(v.m_Min, Vector3f::zero);
+    EXPECT_FLOAT_EQ(v.m_Max.y, 2.0f);   // 1 unit/s for 2 s
+    EXPECT_FLOAT_EQ(f.m_Max.z, 2.0f);   // half of 1 unit/s² times (2 s)²
+    velocity.InWorldSpace() = true;
+    Matrix4x4f turned;
+    turned.SetTR(Vector3f::zero, AxisAngleToQuaternion(Vector3f(0.0f, 0.0f, 1.0f), 3.1415927f));
+    velocity.CalculateProceduralBounds(v, turned, 2.0f);
+    EXPECT_NEAR(v.m_Min.x, -2.0f, 1e-5f);  // world +x is local -x
+}
