@@ -229,3 +229,44 @@ TEST(MuscleChannelsTest, ChannelsAreFoundByTheirNamesHash)
     EXPECT_TRUE(HasRootCurves(constant));
     EXPECT_FALSE(HasMotionCurves(constant));
 }
+
+TEST(ClipMuscleConstantTest, OldDataTookItsLoopFlagFromLoopBlend)
+{
+    for (int version : {1, 2})
+    {
+        MuscleHolder source;
+        Fill(source);
+        source.constant->m_LoopTime = false;
+        source.constant->m_LoopBlend = true;
+        TypeTree tree;
+        GenerateTypeTree(source, tree, 0);
+        const TypeTreeIterator node = FindAttributeInTypeTreeNoArrays(tree.Root(), "m_MuscleClip");
+        ASSERT_FALSE(node.IsNull());
+        tree.GetNodeMutable(node).m_Version = int16_t(version);
+        const std::vector<uint8_t> bytes = transfertest::Write(source);
+        dynamic_array<uint8_t> data;
+        data.assign(bytes.data(), bytes.data() + bytes.size());
+        MuscleHolder back;
+        SafeReadObjectFromVector(back, tree, data);
+        ASSERT_NE(back.constant, nullptr);
+        EXPECT_EQ(back.constant->m_LoopTime, version == 1) << version;
+        EXPECT_TRUE(back.constant->m_LoopBlend);
+        EXPECT_EQ(back.constant->m_Clip->m_DenseClip.m_SampleArray[1], 0.25f);
+    }
+}
+
+TEST(ClipMuscleConstantTest, AClipWithNoCurvesReadsBackWithAnEmptyBinding)
+{
+    MuscleHolder source;
+    source.constant = source.blob.Construct<ClipMuscleConstant>(16);
+    source.constant->m_Clip = source.blob.Construct<Clip>(4);
+    source.size = ClipMuscleConstantBlobSize(*source.constant);
+    MuscleHolder back;
+    transfertest::Read(back, transfertest::Write(source));
+    ASSERT_NE(back.constant, nullptr);
+    ASSERT_FALSE(back.constant->m_Clip.IsNull());
+    EXPECT_EQ(ClipCurveCount(*back.constant->m_Clip), 0u);
+    ASSERT_FALSE(back.constant->m_Clip->m_Binding.IsNull());
+    EXPECT_EQ(back.constant->m_Clip->m_Binding->m_Count, 0u);
+    EXPECT_TRUE(ValidateClipMuscleConstant(*back.constant, back.blob));
+}
