@@ -332,8 +332,8 @@ TEST_F(AnimationClipTest, AnOldBindingDescriptionBecomesGenericBindings)
     EXPECT_EQ(bindings[2].classID, 95);
 }
 
-// The fuzz target's seeds (tools/fuzz/ClipFuzz.cpp): the flag byte 0 or 1
-// (bit 0 the byte-swapping reader), then a stored clip with every curve kind
+// The fuzz target's seeds (tools/fuzz/ClipFuzz.cpp): the flag byte 0 to 3
+// (bit 1 the converting reader, bit 0 the other byte order), then a stored clip with every curve kind
 // (rotations plain and compressed), events, bindings and a muscle clip of
 // streamed frames, dense samples and constants, in each byte order.
 //   CLIP_FUZZ_SEEDS=<folder> ludra_animation_tests
@@ -352,10 +352,10 @@ TEST_F(AnimationClipTest, DISABLED_WriteFuzzSeeds)
         GenerateTypeTree(static_cast<Object&>(clip), tree, 0);
         std::vector<uint8_t> swapped = body;
         ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, swapped.data(), swapped.size()));
-        for (uint8_t flag : {0, 1})
+        for (uint8_t flag : {0, 1, 2, 3})
         {
             std::vector<uint8_t> seed = {flag};
-            const std::vector<uint8_t>& bytes = flag == 0 ? body : swapped;
+            const std::vector<uint8_t>& bytes = (flag & 1) == 0 ? body : swapped;
             seed.insert(seed.end(), bytes.begin(), bytes.end());
             const std::string name = std::string(folder) + "/" + (compressed ? "compressed-" : "plain-") +
                                      std::to_string(flag);

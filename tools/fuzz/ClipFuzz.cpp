@@ -1,5 +1,6 @@
-// Feeds arbitrary bytes to the animation clip's stored-form readers (the
-// plain and the byte-swapping streamed reader, chosen by the first byte):
+// Feeds arbitrary bytes to the animation clip's stored-form readers (chosen
+// by the first byte: bit 1 the converting reader along the clip's own type
+// tree, else a streamed reader; bit 0 the other byte order):
 // curves, compressed rotation curves, bindings, events and the muscle clip
 // blob, which the clip checks once read. Then walks what a sampler would: a
 // muscle clip the clip answers must hold every element its counts name.
@@ -7,7 +8,9 @@
 
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Serialize/TransferUtilityObject.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
@@ -61,7 +64,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     auto* clip = static_cast<AnimationClip*>(
         Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
     auto read = [&](auto& transfer) { clip->VirtualRedirectTransfer(transfer); };
-    if ((data[0] & 1) != 0)
+    if ((data[0] & 2) != 0)
+    {
+        static TypeTree* const tree = [clip] {
+            auto* t = new TypeTree();
+            GenerateTypeTree(static_cast<Object&>(*clip), *t, 0);
+            return t;
+        }();
+        dynamic_array<uint8_t> bytes(kMemTempAlloc);
+        bytes.assign(data + 1, data + size);
+        SafeReadObjectFromVector(*clip, *tree, bytes, (data[0] & 1) != 0 ? kTransferSwapBytes : 0);
+    }
+    else if ((data[0] & 1) != 0)
         ReadStreamedFromMemory<true>(data + 1, size - 1, read);
     else
         ReadStreamedFromMemory<false>(data + 1, size - 1, read);
