@@ -442,16 +442,6 @@ ludra_library(ludra_content
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
             zuv_main zuv_lua ludra_serialize)
 
-# The fake game, access and channel servers on 127.0.0.1, for tests and the
-# program scripts/run starts: frames and envelopes of the game server, the
-# scenario files that drive them (a tool library, so it may use game code).
-# Only tests name it (TEST_DEPS); the layering check lets game tests do so.
-ludra_library(ludra_fake_servers
-  FOLDERS
-    tools/fakeservers/FakeServers
-  DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server ludra_fake_http OpenSSL::Crypto
-  TEST_DEPS ludra_www ludra_webstream)
-
 # The canvas interface's hit tests and pixel snapping of rect transforms.
 ludra_library(ludra_ui
   FOLDERS
@@ -652,6 +642,16 @@ ludra_library(tarnwel_sdk
   FOLDERS
     TarnwelSDK
   DEPS OpenSSL::Crypto CURL::libcurl PkgConfig::ICU PkgConfig::UUID)
+
+# The fake game, access and channel servers on 127.0.0.1, for tests and the
+# program scripts/run starts: frames and envelopes of the game server, the
+# scenario files that drive them (a tool library, so it may use game code).
+# Only tests name it (TEST_DEPS); the layering check lets game tests do so.
+ludra_library(ludra_fake_servers
+  FOLDERS
+    tools/fakeservers/FakeServers
+  DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server tarnwel_sdk ludra_fake_http OpenSSL::Crypto
+  TEST_DEPS ludra_www ludra_webstream)
 
 # Our sound kit: system, sounds, channels, groups, DSP units and the DSP
 # clock, mixing float stereo on its own thread into an SDL2 audio device

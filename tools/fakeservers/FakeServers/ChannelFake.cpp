@@ -3,6 +3,9 @@
 #include <openssl/evp.h>
 
 #include <cstdio>
+#include <optional>
+
+#include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 
 namespace fakeservers
 {
@@ -10,24 +13,6 @@ namespace
 {
 // The values a login or its follow-ups carry that must never travel in clear.
 const char* const kCredentials[] = {"info", "access_token", "token", "password", "pwd", "oldPassword", "rePass"};
-
-std::string Setting(const std::string& text, const std::string& key)
-{
-    size_t at = 0;
-    while (at < text.size())
-    {
-        size_t end = text.find('\n', at);
-        if (end == std::string::npos)
-            end = text.size();
-        std::string line = text.substr(at, end - at);
-        at = end + 1;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (line.compare(0, key.size() + 1, key + "=") == 0)
-            return line.substr(key.size() + 1);
-    }
-    return std::string();
-}
 
 fakehttp::Reply Refusal(const std::string& why)
 {
@@ -38,10 +23,18 @@ fakehttp::Reply Refusal(const std::string& why)
 
 const char* const kChannelSignedCommon[8] = {"version", "cid", "ss", "pf", "appid", "sov", "di", "sinfo"};
 
-ChannelSettings ChannelSettings::FromSecrets(const std::string& secrets)
+ChannelSettings ChannelSettings::FromScenario(const Scenario& scenario)
 {
-    return ChannelSettings{Setting(secrets, "CHANNEL_APP_ID"), Setting(secrets, "CHANNEL_APP_KEY"),
-                           Setting(secrets, "CHANNEL_SALT_HEAD"), Setting(secrets, "CHANNEL_SALT_TAIL")};
+    ChannelSettings settings;
+    settings.appID = scenario.channelAppID;
+    std::optional<tarnwel::TarnwelBuildSettings> sdk = tarnwel::TarnwelBuildSettings::Parse(scenario.channelSettings);
+    if (sdk && sdk->Problem().empty())
+    {
+        settings.appKey = sdk->appKey;
+        settings.saltHead = sdk->signatureSalt.substr(0, 4);
+        settings.saltTail = sdk->signatureSalt.substr(4);
+    }
+    return settings;
 }
 
 std::string Md5Hex(std::string_view text)

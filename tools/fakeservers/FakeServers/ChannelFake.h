@@ -23,12 +23,14 @@ namespace fakeservers
 {
 inline constexpr int32_t kChannelSignatureRefused = 5001;
 
-// The SDK's build settings the fake checks against (from the secrets text:
-// CHANNEL_APP_ID, CHANNEL_APP_KEY, CHANNEL_SALT_HEAD, CHANNEL_SALT_TAIL).
+// What the fake checks against: the application's identifier, and from the
+// SDK's build settings the application key and the signature salt's halves
+// (4 characters each). A scenario without channel settings has none, and
+// every signed request is refused.
 struct ChannelSettings
 {
     std::string appID, appKey, saltHead, saltTail;
-    static ChannelSettings FromSecrets(const std::string& secrets);
+    static ChannelSettings FromScenario(const Scenario& scenario);
 };
 
 // The lower-case hexadecimal MD5 of a text.

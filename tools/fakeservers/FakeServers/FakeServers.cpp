@@ -6,7 +6,7 @@ FakeServers::FakeServers(const Scenario& scenario, FakePorts ports,
                          const std::function<void(const std::string&)>& log)
     : m_Game(std::make_unique<GameFake>(scenario, ports.game)),
       m_Access(std::make_unique<AccessFake>(scenario.access, m_Game->Port(), ports.access)),
-      m_Channel(std::make_unique<ChannelFake>(scenario.channel, ChannelSettings::FromSecrets(scenario.secrets),
+      m_Channel(std::make_unique<ChannelFake>(scenario.channel, ChannelSettings::FromScenario(scenario),
                                               ports.channel, ports.channelPlain))
 {
     if (log)

@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -11,7 +12,11 @@
 #include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/LudraWebStream.h"
 #include "Tests/FileSystemTestFixture.h"
+#include "TarnwelSDK/External/Encodings.h"
+#include "TarnwelSDK/External/JsonValue.h"
+#include "TarnwelSDK/Model/Models.h"
 #include "Tests/FrameTestServer.h"
+#include "Tests/TarnwelTestSupport.h"
 
 using fakeservers::FakeServers;
 
@@ -120,24 +125,29 @@ TEST_F(FakeServersTest, TheAccessServerIssuesATokenEntriesAndAGamesTokenNamingTh
     EXPECT_NE(FetchJson(base + "/entries/1/auth", "pf_token=foreign")["result"].GetInt(), 100);
 }
 
-// The channel API's road, signed as the SDK signs: initialisation, no
-// announcements, a login with the member's identifier, token and stored
-// credential, a logout; a wrong parameter signature is refused with a text
-// for the user, and a credential sent to the plain base is reported.
+// The channel API's road, signed by the SDK's own signer on its test build
+// settings (which the scenario's channel settings hold too): initialisation,
+// no announcements, a login whose reply makes a user (member identifier,
+// token, stored credential), a logout; a wrong parameter signature or
+// application signature is refused with a text for the user, and a
+// credential sent to the plain base is reported.
 TEST_F(FakeServersTest, TheChannelApiAnswersTheSignedOperationsAndRefusesAWrongSignature)
 {
     FakeServers servers(m_Scenario);
     ASSERT_TRUE(servers.Listening()) << servers.Error();
     fakeservers::ChannelFake& channel = servers.Channel();
-    const fakeservers::ChannelSettings s = fakeservers::ChannelSettings::FromSecrets(m_Scenario.secrets);
-    ASSERT_EQ(s.appID, "1069");
+    tarnweltest::Install();
     const std::string common = "version=4.1&cid=7&ss=320x480&pf=2&appid=1069&sig=" +
                                fakeservers::Md5Hex("1069|test-app-key") +
-                               "&sov=1.0&server_id=1&di=D+i/1&sinfo=S=i";
+                               "&sov=1.0&server_id=1&di=D-i_1&sinfo=S0i";
     // The eight common values as they travel, then the operation's own.
     auto sign = [](const std::string& own) {
-        return fakeservers::Md5Hex("test-salt-head4.17320x48021069" "1.0D+i/1S=i" + own + "test-salt-tail");
+        std::vector<std::string> values = {"4.1", "7", "320x480", "2", "1069", "1.0", "D-i_1", "S0i"};
+        if (!own.empty())
+            values.push_back(own);
+        return tarnwel::NSStringEncodeUtil::hashParam(values);
     };
+    EXPECT_EQ(sign("x"), fakeservers::Md5Hex("qwer4.17320x48021069" "1.0D-i_1S0ixty42"));
 
     rapidjson::Document init = FetchJson(channel.SecureBase() + "api/common/init?" + common + "&par_sig=" + sign(""));
     EXPECT_EQ(init["msg_code"].GetInt(), 2000);
@@ -145,17 +155,22 @@ TEST_F(FakeServersTest, TheChannelApiAnswersTheSignedOperationsAndRefusesAWrongS
     EXPECT_EQ(notices["msg_code"].GetInt(), 2000);
     EXPECT_EQ(notices["list"].GetArray().Size(), 0u);
 
-    rapidjson::Document login =
-        FetchJson(channel.SecureBase() + "api/user/login", common + "&info=L%2Bgin&par_sig=" + sign("L+gin"));
-    EXPECT_EQ(login["msg_code"].GetInt(), 2000);
-    EXPECT_STREQ(login["mid"].GetString(), "9001");
-    EXPECT_STREQ(login["token"].GetString(), "channel-token");
-    EXPECT_STREQ(login["emi"].GetString(), "emi-1");
+    const std::string reply =
+        Fetch(channel.SecureBase() + "api/user/login", common + "&info=L%2Bgin&par_sig=" + sign("L+gin"));
+    tarnwel::JsonParseResult parsed = tarnwel::ParseJson(reply);
+    ASSERT_TRUE(parsed.value.has_value()) << reply;
+    std::optional<tarnwel::UserInfomation> user = tarnwel::UserInfomation::userInfomationWithDictionary(&*parsed.value);
+    ASSERT_TRUE(user.has_value()) << reply;
+    EXPECT_EQ(user->msg_code, std::optional<std::string>("2000"));
+    EXPECT_EQ(user->mid, std::optional<std::string>("9001"));
+    EXPECT_EQ(user->token, std::optional<std::string>("channel-token"));
+    EXPECT_EQ(user->emi, std::optional<std::string>("emi-1"));
     rapidjson::Document logout = FetchJson(channel.SecureBase() + "api/user/logout",
                                            common + "&access_token=channel-token&par_sig=" + sign("channel-token"));
     EXPECT_EQ(logout["msg_code"].GetInt(), 2000);
 
-    // Signed over another login information; no parameter signature at all.
+    // Signed over another login information; no parameter signature at all;
+    // another application key.
     rapidjson::Document refused =
         FetchJson(channel.SecureBase() + "api/user/login", common + "&info=other&par_sig=" + sign("L+gin"));
     EXPECT_EQ(refused["msg_code"].GetInt(), fakeservers::kChannelSignatureRefused);
@@ -163,13 +178,14 @@ TEST_F(FakeServersTest, TheChannelApiAnswersTheSignedOperationsAndRefusesAWrongS
     EXPECT_EQ(FetchJson(channel.SecureBase() + "api/common/init?" + common)["msg_code"].GetInt(),
               fakeservers::kChannelSignatureRefused);
     std::string badSig = common;
-    badSig.replace(badSig.find("sig=") + 4, 32, std::string(32, '0'));
+    badSig.replace(badSig.find("sig=") + 4, 32, fakeservers::Md5Hex("1069|another-key"));
     EXPECT_EQ(FetchJson(channel.SecureBase() + "api/common/init?" + badSig + "&par_sig=" + sign(""))["msg_code"].GetInt(),
               fakeservers::kChannelSignatureRefused);
 
     EXPECT_TRUE(channel.PlainCredentials().empty());
     FetchJson(channel.PlainBase() + "api/user/login", common + "&info=L%2Bgin&par_sig=" + sign("L+gin"));
     EXPECT_EQ(channel.PlainCredentials(), std::vector<std::string>{"api/user/login info"});
+    tarnwel::TarnwelBuildSettings::Uninstall();
 }
 
 // One call starts every server and says where they listen; a port that is

@@ -6,10 +6,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <sstream>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "tools/fakeservers/FakeServers/MessageText.h"
 #include "vask/zuv/basal/server/Services.h"
@@ -138,24 +140,35 @@ private:
 
     bool HeadLine(std::string_view word, LineReader& words, int line)
     {
-        if (word != "secrets")
-            return Fail(line, "'" + std::string(word) + "' outside a section (secrets, [game], [access], [channel])");
+        if (word != "secrets" && word != "channel-settings")
+            return Fail(line, "'" + std::string(word) +
+                                  "' outside a section (secrets, channel-settings, [game], [access], [channel])");
         std::string file(words.Rest());
         if (file.empty())
-            return Fail(line, "secrets needs a file");
+            return Fail(line, std::string(word) + " needs a file");
         // The file lies in the scenario's folder or below it, whatever the line says.
         if (file[0] == '/' || file == ".." || file.rfind("../", 0) == 0 || file.find("/../") != std::string::npos ||
             (file.size() >= 3 && file.compare(file.size() - 3, 3, "/..") == 0))
-            return Fail(line, "a secrets file lies in the scenario's folder");
+            return Fail(line, std::string(word) + " names a file in the scenario's folder");
         std::ifstream in(m_Folder + "/" + file, std::ios::binary);
         if (!in)
-            return Fail(line, "cannot read the secrets file " + file);
+            return Fail(line, "cannot read the " + std::string(word) + " file " + file);
         std::string text(kMaxScenarioBytes + 1, '\0');
         in.read(text.data(), static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<size_t>(in.gcount()));
         if (text.size() > kMaxScenarioBytes)
-            return Fail(line, "the secrets file is over 1 MiB");
-        m_Scenario.secrets = text;
+            return Fail(line, "the " + std::string(word) + " file is over 1 MiB");
+        if (word == "secrets")
+        {
+            m_Scenario.secrets = text;
+            return true;
+        }
+        std::optional<tarnwel::TarnwelBuildSettings> settings = tarnwel::TarnwelBuildSettings::Parse(text);
+        if (!settings)
+            return Fail(line, "the channel settings cannot be read");
+        if (std::string problem = settings->Problem(); !problem.empty())
+            return Fail(line, "the channel settings cannot serve: " + problem);
+        m_Scenario.channelSettings = text;
         return true;
     }
 
@@ -348,6 +361,13 @@ private:
 
     bool ChannelLine(std::string_view word, LineReader& words, int line)
     {
+        if (word == "appid")
+        {
+            m_Scenario.channelAppID = std::string(words.Rest());
+            return (!m_Scenario.channelAppID.empty() &&
+                    m_Scenario.channelAppID.find_first_of(" \t&=?%") == std::string::npos) ||
+                   Fail(line, "appid <text without blanks or query characters>");
+        }
         if (word != "answer")
             return Fail(line, "unknown channel line '" + std::string(word) + "'");
         ChannelAnswer answer;

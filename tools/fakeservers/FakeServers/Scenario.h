@@ -4,6 +4,10 @@
 //   secrets <file>        the client's test settings (a properties text, the
 //                         path inside the scenario's folder): the check
 //                         key's recipe, secret and random keys
+//   channel-settings <file>
+//                         the channel SDK's build settings (their file form,
+//                         in the scenario's folder): the signature's salt
+//                         and the application key the channel fake checks
 //   [game]                the game server's steps, in order:
 //   expect <handler> [#<id>] [<parameter> ...]
 //                         the next request: its handler, its identifier (any
@@ -29,6 +33,7 @@
 //                         the games token of an entry (address and port are
 //                         the game fake's)
 //   [channel]             the channel API:
+//   appid <text>          the application's identifier (the SDK's host sets it)
 //   answer <path> silence | <JSON object>
 //                         the reply to requests of that path, or none
 //
@@ -115,6 +120,8 @@ struct Scenario
 {
     std::string file;
     std::string secrets;  // the properties text, empty without a secrets line
+    std::string channelSettings;  // the SDK's build settings (checked at load), empty without them
+    std::string channelAppID;
     std::vector<Step> game;
     AccessPart access;
     std::vector<ChannelAnswer> channel;
