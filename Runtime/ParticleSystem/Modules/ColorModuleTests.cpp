@@ -59,3 +59,27 @@ TEST(ColorModuleTest, ByTheSpeedRangeAndItsConsistency)
     EXPECT_EQ(c[0].r, 0);    // at rest: the gradient's start
     EXPECT_EQ(c[1].r, 255);  // past the range: its end
 }
+
+TEST(ColorModuleTest, AGradientRunsFromBirthToDeath)
+{
+    ColorModule m;
+    MinMaxGradient& g = m.GetGradient();
+    g.minMaxState = kMMGGradient;
+    g.maxGradient.m_Keys[0] = ColorRGBA32(0, 0, 0, 255);
+    ParticleSystemParticles ps;
+    particletest::MakeStore(ps, 2);
+    ps.lifetime[1] = 0.0f;  // at its end
+    ColorRGBA32 c[2] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+    m.Update(ps, c, 0, 2);
+    EXPECT_EQ(c[0].r, 0);
+    EXPECT_EQ(c[1].r, 255);
+    // Random between two gradients blends the two at the particle's age.
+    g.minMaxState = kMMGRandomBetweenTwoGradients;
+    g.minGradient.m_Keys[0] = g.minGradient.m_Keys[1] = ColorRGBA32(0, 0, 0, 255);
+    ColorRGBA32 d[2] = {ColorRGBA32(255, 255, 255, 255), ColorRGBA32(255, 255, 255, 255)};
+    m.Update(ps, d, 0, 2);
+    const uint32_t r8 = RandomToByte(GenerateRandomWord(ps.randomSeed[1] + ColorModule::kRandomOffset));
+    EXPECT_EQ(d[1].r, TintColor(ColorRGBA32(255, 255, 255, 255), PackedBlend(ColorRGBA32(0, 0, 0, 255),
+                                                                              ColorRGBA32(255, 255, 255, 255), r8))
+                          .r);
+}

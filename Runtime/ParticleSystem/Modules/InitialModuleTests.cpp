@@ -103,3 +103,33 @@ TEST(InitialModuleTest, GravityNeedsPhysicsAndAModifier)
     m.Update(ro, state, ps, 0, 2, 0.5f);
     EXPECT_FLOAT_EQ(ps.velocity[1].y, -9.81f);
 }
+
+TEST(InitialModuleTest, AReplayAppendsOnlyTheParticlesStillAlive)
+{
+    ParticleSystemReadOnlyState ro;
+    ParticleSystemState state;
+    InitialModule m;  // lifetime 1
+    ParticleSystemEmitReplay replay{};
+    replay.time = 1.0f;
+    replay.particleCount = 4;
+    replay.continuousCount = 4;
+    replay.gap = 0.25f;
+    struct Case
+    {
+        float aliveTime;
+        size_t alive;
+    };
+    // Continuous particle k started k × 0.25 s after the first.
+    for (const Case& c : {Case{2.0f, 0}, Case{0.6f, 2}, Case{0.0f, 4}})
+    {
+        replay.aliveTime = c.aliveTime;
+        ParticleSystemParticles ps;
+        m.GenerateProcedural(ro, state, ps, replay);
+        ASSERT_EQ(ps.array_size(), c.alive) << c.aliveTime;
+        for (size_t i = 0; i < c.alive; ++i)
+        {
+            EXPECT_EQ(ps.startLifetime[i], 1.0f);
+            EXPECT_NEAR(ps.lifetime[i], 1.0f - c.aliveTime - 0.25f * float(i), 1e-6f);
+        }
+    }
+}
