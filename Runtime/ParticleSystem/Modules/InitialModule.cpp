@@ -133,7 +133,9 @@ void InitialModule::GenerateProcedural(const ParticleSystemReadOnlyState& roStat
         const float L = std::max(0.0f, v.lifetime);
         const float offset = k < replay.continuousCount ? (float(k) + replay.accumulator) * replay.gap : 0.0f;
         const float remaining = L - replay.aliveTime - offset;
-        if (remaining < 0.0f)
+        // A lifetime of 0 has no age to evaluate modules at (0 / 0): such a
+        // particle is dead at birth, like one whose time has run out.
+        if (remaining < 0.0f || !(L > 0.0f))
             continue;
         Store(ps, i, v, remaining, L, position, direction);
         ps.randomSeed[i++] = m_Random.Get();

@@ -133,3 +133,17 @@ TEST(InitialModuleTest, AReplayAppendsOnlyTheParticlesStillAlive)
         }
     }
 }
+
+TEST(InitialModuleTest, AReplayedParticleOfNoLifetimeIsNotAppended)
+{
+    ParticleSystemReadOnlyState ro;
+    ParticleSystemState state;
+    InitialModule m;
+    SetPolynomialCurveToValue(m.GetLifeTimeCurve().editorCurves.max, m.GetLifeTimeCurve().polyCurves.max, -1.0f);
+    m.GetLifeTimeCurve().SetMinMaxState(kMMCCurve);
+    ParticleSystemEmitReplay replay{};
+    replay.particleCount = 3;
+    ParticleSystemParticles ps;
+    m.GenerateProcedural(ro, state, ps, replay);
+    EXPECT_EQ(ps.array_size(), 0u);
+}
