@@ -291,12 +291,14 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         if (frame == 6)
             TransformOf(*w.renderers[4]).SetPosition(Vector3f(1.0f, 1.0f, 9.0f));
     };
-    auto frames = [&](bool keepFrames) {
+    auto frames = [&](bool keepFrames, bool transparent) {
         RenderLoopFrameCache::SetEnabled(keepFrames);
         World world = MakeWorld();
         // Two materials, so that a mover changes the state its neighbours follow.
         world.renderers[1]->SetMaterial(world.second, 0);
         world.renderers[3]->SetMaterial(world.second, 0);
+        if (transparent)
+            world.second->SetCustomRenderQueue(3000);
         for (const Vector3f& at : {Vector3f(-2, 0, 7.5f), Vector3f(2, 0, 8.5f), Vector3f(0, 2, 9.5f),
                                    Vector3f(5, 0, 6.5f), Vector3f(5, 0, 7.5f), Vector3f(0, 0, 9.5f)})
             AddRenderer(world, world.large, world.first, at);
@@ -320,12 +322,16 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         return drawn;
     };
     SecondFrame([](World& w) { w.first->SetShader(w.plain); }, false);
-    const uint64_t redoing = RenderLoopFrameCache::GetFramesRedoingMoves();
-    const std::vector<std::vector<std::string>> kept = frames(true);
-    EXPECT_GT(RenderLoopFrameCache::GetFramesRedoingMoves(), redoing);
-    const std::vector<std::vector<std::string>> anew = frames(false);
-    ASSERT_EQ(kept.size(), anew.size());
-    for (size_t f = 0; f < kept.size(); ++f)
-        EXPECT_EQ(kept[f], anew[f]) << "frame " << f;
+    // The second material opaque, then transparent (its movers sorted far first).
+    for (bool transparent : {false, true})
+    {
+        const uint64_t redoing = RenderLoopFrameCache::GetFramesRedoingMoves();
+        const std::vector<std::vector<std::string>> kept = frames(true, transparent);
+        EXPECT_GT(RenderLoopFrameCache::GetFramesRedoingMoves(), redoing);
+        const std::vector<std::vector<std::string>> anew = frames(false, transparent);
+        ASSERT_EQ(kept.size(), anew.size());
+        for (size_t f = 0; f < kept.size(); ++f)
+            EXPECT_EQ(kept[f], anew[f]) << "frame " << f << (transparent ? ", transparent" : "");
+    }
 }
 }  // namespace
