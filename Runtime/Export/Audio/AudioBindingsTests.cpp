@@ -293,7 +293,12 @@ TEST_F(AudioBindingsTest, ScriptSamplesAreReadThroughTheClipsCallbacks)
     samples::WaitFor([] { return samples::positions.load() >= 1; });
     EXPECT_EQ(samples::lastPosition.load(), 0);
 
-    // A raising callback is logged with the clip and fills nothing.
+    // A raising callback is logged with the clip and fills nothing. The
+    // stream goes first: a disposed sound goes on reading ahead on the
+    // stream thread until the sound manager's update destroys it.
+    ASSERT_TRUE(clip.InitScriptSamples(4800, 1, 48000, false));
+    m_Audio->GetSoundManager()->Update();
+    m_Audio->GetSoundManager()->Update();
     bridgetest::Entries().clear();
     wrapper->m_PCMReaderCallback = script::PCMReaderCallback::FromLambda(&samples::Raise);
     const int before = samples::reads.load();
