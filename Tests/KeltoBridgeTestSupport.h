@@ -169,6 +169,17 @@ protected:
 
     static void Pass(int mode) { GetDelayedCallManager().Update(mode); }
 
+    // The calls of one behaviour, without its identifier.
+    static std::vector<std::string> CallsOf(const Object* object)
+    {
+        const std::string prefix = std::to_string(object->GetInstanceID()) + ":";
+        std::vector<std::string> out;
+        for (const std::string& call : Calls())
+            if (call.rfind(prefix, 0) == 0)
+                out.push_back(call.substr(prefix.size()));
+        return out;
+    }
+
     // One frame in the player loop's order: frame-start calls, one fixed step
     // and its calls, updates and their calls, late updates and their calls,
     // the end of the frame.

@@ -40,33 +40,27 @@ public:
     static void RegisterClass() { RegisterObjectClass<AnimationClip>("AnimationClip", false); }
     static const ObjectTransferRedirects<AnimationClip> kTransferRedirects;
 
-    struct QuaternionCurve
+    // A curve of one transform path.
+    template <class Keys, class Name>
+    struct PathCurve
     {
         LudraStr path;
-        AnimationCurveQuat curve;
-        static const char* GetTypeString() { return "QuaternionCurve"; }
+        Keys curve;
+        static const char* GetTypeString() { return Name::kName; }
         template <class TransferFunction>
         void Transfer(TransferFunction& transfer);
     };
-    struct Vector3Curve
+    struct QuaternionCurveName
     {
-        LudraStr path;
-        AnimationCurveVec3 curve;
-        static const char* GetTypeString() { return "Vector3Curve"; }
-        template <class TransferFunction>
-        void Transfer(TransferFunction& transfer);
+        static constexpr const char* kName = "QuaternionCurve";
     };
-    struct FloatCurve
+    struct Vector3CurveName
     {
-        AnimationCurve curve;
-        LudraStr attribute;
-        LudraStr path;
-        int32_t classID = 0;
-        ScriptReference script;
-        static const char* GetTypeString() { return "FloatCurve"; }
-        template <class TransferFunction>
-        void Transfer(TransferFunction& transfer);
+        static constexpr const char* kName = "Vector3Curve";
     };
+    using QuaternionCurve = PathCurve<AnimationCurveQuat, QuaternionCurveName>;
+    using Vector3Curve = PathCurve<AnimationCurveVec3, Vector3CurveName>;
+
     struct PPtrKeyframe
     {
         float time = 0.0f;
@@ -75,17 +69,30 @@ public:
         template <class TransferFunction>
         void Transfer(TransferFunction& transfer);
     };
-    struct PPtrCurve
+    // A curve of one property of one component.
+    template <class Keys, class Name>
+    struct ComponentCurve
     {
-        std::vector<PPtrKeyframe> curve;
+        Keys curve;
         LudraStr attribute;
         LudraStr path;
         int32_t classID = 0;
         ScriptReference script;
-        static const char* GetTypeString() { return "PPtrCurve"; }
+        static const char* GetTypeString() { return Name::kName; }
         template <class TransferFunction>
         void Transfer(TransferFunction& transfer);
     };
+    struct FloatCurveName
+    {
+        static constexpr const char* kName = "FloatCurve";
+    };
+    struct PPtrCurveName
+    {
+        static constexpr const char* kName = "PPtrCurve";
+    };
+    using FloatCurve = ComponentCurve<AnimationCurve, FloatCurveName>;
+    using PPtrCurve = ComponentCurve<std::vector<PPtrKeyframe>, PPtrCurveName>;
+
     struct ClipBindingConstant
     {
         std::vector<LudraEngine::Animation::GenericBinding> genericBindings;
@@ -208,28 +215,12 @@ void LudraEngine::Animation::GenericBinding::Transfer(TransferFunction& transfer
 
 // The stored forms of the clip's parts; their object references and curves
 // transfer with ObjectTransfer.h and SerializeCurveTypes.h.
+template <class Keys, class Name>
 template <class TransferFunction>
-void AnimationClip::QuaternionCurve::Transfer(TransferFunction& transfer)
+void AnimationClip::PathCurve<Keys, Name>::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(curve, "curve");
     transfer.Transfer(path, "path");
-}
-
-template <class TransferFunction>
-void AnimationClip::Vector3Curve::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(path, "path");
-}
-
-template <class TransferFunction>
-void AnimationClip::FloatCurve::Transfer(TransferFunction& transfer)
-{
-    transfer.Transfer(curve, "curve");
-    transfer.Transfer(attribute, "attribute");
-    transfer.Transfer(path, "path");
-    transfer.Transfer(classID, "classID");
-    transfer.Transfer(script, "script");
 }
 
 template <class TransferFunction>
@@ -239,8 +230,9 @@ void AnimationClip::PPtrKeyframe::Transfer(TransferFunction& transfer)
     transfer.Transfer(value, "value");
 }
 
+template <class Keys, class Name>
 template <class TransferFunction>
-void AnimationClip::PPtrCurve::Transfer(TransferFunction& transfer)
+void AnimationClip::ComponentCurve<Keys, Name>::Transfer(TransferFunction& transfer)
 {
     transfer.Transfer(curve, "curve");
     transfer.Transfer(attribute, "attribute");

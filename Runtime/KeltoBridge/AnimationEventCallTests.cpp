@@ -9,16 +9,6 @@ namespace
 class AnimationEventCallTest : public BridgeTest
 {
 protected:
-    // The calls of one behaviour, without its identifier.
-    static std::vector<std::string> EventCallsOf(const Object* object)
-    {
-        const std::string prefix = std::to_string(object->GetInstanceID()) + ":";
-        std::vector<std::string> out;
-        for (const std::string& call : Calls())
-            if (call.rfind(prefix, 0) == 0)
-                out.push_back(call.substr(prefix.size()));
-        return out;
-    }
     static AnimationEvent Event(const char* method)
     {
         AnimationEvent event;
@@ -47,7 +37,7 @@ TEST_F(AnimationEventCallTest, EachMethodGetsTheArgumentItsParameterAsksFor)
         Calls().clear();
         AnimationEvent event = Event(c.method);
         EXPECT_TRUE(FireEvent(event, *receiver, nullptr, nullptr, nullptr));
-        EXPECT_EQ(EventCallsOf(receiver), std::vector<std::string>{c.call}) << c.method;
+        EXPECT_EQ(CallsOf(receiver), std::vector<std::string>{c.call}) << c.method;
         EXPECT_EQ(event.animatorStateInfo, nullptr);
     }
     // The referenced object reaches a parameter of its class.
@@ -55,7 +45,7 @@ TEST_F(AnimationEventCallTest, EachMethodGetsTheArgumentItsParameterAsksFor)
     AnimationEvent event = Event("OnObject");
     event.objectReferenceParameter = go;
     FireEvent(event, *receiver, nullptr, nullptr, nullptr);
-    EXPECT_EQ(EventCallsOf(receiver), std::vector<std::string>{"object"});
+    EXPECT_EQ(CallsOf(receiver), std::vector<std::string>{"object"});
 }
 
 TEST_F(AnimationEventCallTest, AMethodItCannotCallIsReportedAndOtherBehavioursStillGetTheEvent)
@@ -69,13 +59,13 @@ TEST_F(AnimationEventCallTest, AMethodItCannotCallIsReportedAndOtherBehavioursSt
         Entries().clear();
         AnimationEvent event = Event(method);
         EXPECT_TRUE(FireEvent(event, *receiver, nullptr, nullptr, nullptr));
-        EXPECT_TRUE(EventCallsOf(receiver).empty()) << method;
+        EXPECT_TRUE(CallsOf(receiver).empty()) << method;
         EXPECT_EQ(CountEntries(std::string("Failed to call AnimationEvent ") + method + " of class EventReceiver.\n"
                                "The function must have either 0 or 1 parameters"),
                   1)
             << method;
         // The other behaviour, disabled, still gets the event.
-        EXPECT_EQ(EventCallsOf(other).size(), std::string(method) == "OnTwo" ? 1u : 0u) << method;
+        EXPECT_EQ(CallsOf(other).size(), std::string(method) == "OnTwo" ? 1u : 0u) << method;
     }
 
     // An inactive object's behaviours get nothing.

@@ -9,16 +9,6 @@ namespace
 class KeltoBehaviourTest : public BridgeTest
 {
 protected:
-    // The calls of one behaviour, without its identifier.
-    static std::vector<std::string> CallsOf(const Object* object)
-    {
-        const std::string prefix = std::to_string(object->GetInstanceID()) + ":";
-        std::vector<std::string> out;
-        for (const std::string& call : Calls())
-            if (call.rfind(prefix, 0) == 0)
-                out.push_back(call.substr(prefix.size()));
-        return out;
-    }
     using Strings = std::vector<std::string>;
 };
 

@@ -238,6 +238,19 @@ bool VectorKey(Object& object, const std::string& value)
     return true;
 }
 
+// The clip's curve of that component class and attribute, made when missing.
+template <class Curve>
+Curve& ComponentCurveAt(std::vector<Curve>& curves, int32_t classID, const std::string& attribute)
+{
+    for (Curve& c : curves)
+        if (c.classID == classID && c.attribute == LudraStr(attribute.c_str()))
+            return c;
+    curves.push_back(Curve());
+    curves.back().classID = classID;
+    curves.back().attribute = attribute.c_str();
+    return curves.back();
+}
+
 bool FloatKey(Object& object, const std::string& value)
 {
     std::vector<std::string> w;
@@ -245,19 +258,7 @@ bool FloatKey(Object& object, const std::string& value)
     float v[2];
     if (!Words(value, 4, w) || !ParseDescriptionIntIn(w[0], 0, 100000, classID) || !Floats(w, 2, 2, v))
         return false;
-    std::vector<AnimationClip::FloatCurve>& curves = Clip(object).GetFloatCurves();
-    AnimationClip::FloatCurve* curve = nullptr;
-    for (AnimationClip::FloatCurve& c : curves)
-        if (c.classID == int32_t(classID) && c.attribute == LudraStr(w[1].c_str()))
-            curve = &c;
-    if (curve == nullptr)
-    {
-        curves.push_back(AnimationClip::FloatCurve());
-        curve = &curves.back();
-        curve->classID = int32_t(classID);
-        curve->attribute = w[1].c_str();
-    }
-    curve->curve.AddKey(KeyframeTpl<float>(v[0], v[1]));
+    ComponentCurveAt(Clip(object).GetFloatCurves(), int32_t(classID), w[1]).curve.AddKey(KeyframeTpl<float>(v[0], v[1]));
     return true;
 }
 
@@ -268,18 +269,7 @@ bool ObjectKey(Object& object, const std::string& value)
     float time;
     if (!Words(value, 3, w) || !ParseDescriptionIntIn(w[0], 0, 100000, classID) || !ParseDescriptionFloat(w[2], time))
         return false;
-    std::vector<AnimationClip::PPtrCurve>& curves = Clip(object).GetPPtrCurves();
-    AnimationClip::PPtrCurve* curve = nullptr;
-    for (AnimationClip::PPtrCurve& c : curves)
-        if (c.classID == int32_t(classID) && c.attribute == LudraStr(w[1].c_str()))
-            curve = &c;
-    if (curve == nullptr)
-    {
-        curves.push_back(AnimationClip::PPtrCurve());
-        curve = &curves.back();
-        curve->classID = int32_t(classID);
-        curve->attribute = w[1].c_str();
-    }
+    AnimationClip::PPtrCurve* curve = &ComponentCurveAt(Clip(object).GetPPtrCurves(), int32_t(classID), w[1]);
     if (!curve->curve.empty() && time < curve->curve.back().time)
         return false;
     AnimationClip::PPtrKeyframe key;
