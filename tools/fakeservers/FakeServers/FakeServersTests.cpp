@@ -4,6 +4,7 @@
 #include <rapidjson/document.h>
 
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -22,6 +23,20 @@ using fakeservers::FakeServers;
 
 namespace
 {
+// What the servers log, gathered from their threads.
+std::mutex gLogLock;
+std::string gLogged;
+void Record(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(gLogLock);
+    gLogged += line + "\n";
+}
+std::string Logged()
+{
+    std::lock_guard<std::mutex> lock(gLogLock);
+    return gLogged;
+}
+
 class FakeServersTest : public FileSystemTest
 {
 protected:
@@ -31,6 +46,10 @@ protected:
         GetFileSystem().MountMemoryFileSystem();
         InstallWWWConnections();
         vask::zuv::testing::RegisterEnvelopes();
+        {
+            std::lock_guard<std::mutex> lock(gLogLock);
+            gLogged.clear();
+        }
         std::string error;
         ASSERT_TRUE(fakeservers::LoadScenario(LUDRA_TEST_FIXTURES "/scenarios/login.txt", m_Scenario, error)) << error;
     }
@@ -86,7 +105,7 @@ std::vector<std::string> Texts(const rapidjson::Value& list)
 // token it did not issue is refused.
 TEST_F(FakeServersTest, TheAccessServerIssuesATokenEntriesAndAGamesTokenNamingTheGameFake)
 {
-    FakeServers servers(m_Scenario);
+    FakeServers servers(m_Scenario, {}, Record);
     ASSERT_TRUE(servers.Listening()) << servers.Error();
     const std::string base = servers.Access().Host() + "/" + servers.Access().Name();
 
@@ -123,6 +142,10 @@ TEST_F(FakeServersTest, TheAccessServerIssuesATokenEntriesAndAGamesTokenNamingTh
         EXPECT_TRUE(refused["body"].IsNull()) << url;
     }
     EXPECT_NE(FetchJson(base + "/entries/1/auth", "pf_token=foreign")["result"].GetInt(), 100);
+    // The log names what was asked, never the token or the login it came from.
+    EXPECT_FALSE(Logged().empty());
+    for (const std::string& secret : {pfToken, std::string("sid-1"), std::string("uid-1")})
+        EXPECT_EQ(Logged().find(secret), std::string::npos) << secret;
 }
 
 // The channel API's road, signed by the SDK's own signer on its test build
@@ -133,7 +156,7 @@ TEST_F(FakeServersTest, TheAccessServerIssuesATokenEntriesAndAGamesTokenNamingTh
 // credential sent to the plain base is reported.
 TEST_F(FakeServersTest, TheChannelApiAnswersTheSignedOperationsAndRefusesAWrongSignature)
 {
-    FakeServers servers(m_Scenario);
+    FakeServers servers(m_Scenario, {}, Record);
     ASSERT_TRUE(servers.Listening()) << servers.Error();
     fakeservers::ChannelFake& channel = servers.Channel();
     tarnweltest::Install();
@@ -185,6 +208,9 @@ TEST_F(FakeServersTest, TheChannelApiAnswersTheSignedOperationsAndRefusesAWrongS
     EXPECT_TRUE(channel.PlainCredentials().empty());
     FetchJson(channel.PlainBase() + "api/user/login", common + "&info=L%2Bgin&par_sig=" + sign("L+gin"));
     EXPECT_EQ(channel.PlainCredentials(), std::vector<std::string>{"api/user/login info"});
+    EXPECT_NE(Logged().find("a credential (info) reached the plain base: api/user/login"), std::string::npos);
+    for (const char* secret : {"channel-token", "L%2Bgin", "L+gin", "D-i_1"})
+        EXPECT_EQ(Logged().find(secret), std::string::npos) << secret;
     tarnwel::TarnwelBuildSettings::Uninstall();
 }
 
