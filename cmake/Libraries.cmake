@@ -641,7 +641,10 @@ pkg_check_modules(UUID REQUIRED IMPORTED_TARGET uuid)
 ludra_library(tarnwel_sdk
   FOLDERS
     TarnwelSDK
-  DEPS OpenSSL::Crypto CURL::libcurl PkgConfig::ICU PkgConfig::UUID)
+  INTERNAL
+    TarnwelSDK/TarnwelAPI/ZQUtilInternal.h
+  DEPS ludra_uikit ludra_platform_common OpenSSL::Crypto CURL::libcurl PkgConfig::ICU PkgConfig::UUID
+  TEST_DEPS ludra_fake_http)
 
 # The fake game, access and channel servers on 127.0.0.1, for tests and the
 # program scripts/run starts: frames and envelopes of the game server, the

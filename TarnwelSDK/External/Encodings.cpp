@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <fstream>
 #include <iterator>
@@ -158,38 +159,51 @@ bool StartsWithNoCase(std::string_view text, size_t at, std::string_view prefix)
 
 bool IsValidUtf8(std::string_view text)
 {
-    size_t i = 0;
-    while (i < text.size())
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* end = p + text.size();
+    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    while (p < end)
     {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t extra;
-        uint32_t cp;
-        if (c < 0x80)
+        // Runs of ASCII go eight bytes at a time.
+        if (end - p >= 8)
         {
-            ++i;
-            continue;
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & 0x8080808080808080ull) == 0)
+            {
+                p += 8;
+                continue;
+            }
         }
-        else if ((c & 0xE0) == 0xC0)
-            extra = 1, cp = c & 0x1F;
+        unsigned char c = *p;
+        if (c < 0x80)
+            ++p;
+        else if (c >= 0xC2 && c <= 0xDF)  // two bytes; C0 and C1 would be overlong
+        {
+            if (end - p < 2 || !continuation(p[1]))
+                return false;
+            p += 2;
+        }
         else if ((c & 0xF0) == 0xE0)
-            extra = 2, cp = c & 0x0F;
-        else if ((c & 0xF8) == 0xF0)
-            extra = 3, cp = c & 0x07;
+        {
+            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2]))
+                return false;
+            uint32_t cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
+            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+                return false;
+            p += 3;
+        }
+        else if (c >= 0xF0 && c <= 0xF4)
+        {
+            if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
+                return false;
+            uint32_t cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
+            if (cp < 0x10000 || cp > 0x10FFFF)
+                return false;
+            p += 4;
+        }
         else
             return false;
-        if (i + extra >= text.size())
-            return false;
-        for (size_t k = 1; k <= extra; ++k)
-        {
-            unsigned char d = static_cast<unsigned char>(text[i + k]);
-            if ((d & 0xC0) != 0x80)
-                return false;
-            cp = (cp << 6) | (d & 0x3F);
-        }
-        static const uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
-        i += extra + 1;
     }
     return true;
 }

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <string_view>
+#include <unordered_map>
 
 namespace tarnwel
 {
@@ -193,30 +195,37 @@ bool JsonValue::operator==(const JsonValue& other) const
 
 namespace
 {
-// Builds the tree from the reader's events, refusing nesting past kMaxDepth.
+// Builds the tree from the reader's events, refusing nesting past
+// kMaxDepth. A container's children wait on one scratch stack until it
+// closes and then move into a vector of exactly their number, so no
+// container grows by steps. A key met twice keeps its first place and its
+// last value.
 class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeBuilder>
 {
 public:
-    std::vector<JsonValue> stack;
-    std::vector<std::string> keys;
+    struct Pending
+    {
+        std::string key;
+        JsonValue value;
+    };
+    struct Frame
+    {
+        bool object;
+        size_t start;
+        std::string key;  // the container's own key in its parent
+    };
+    std::vector<Pending> stack;
+    std::vector<Frame> frames;
+    std::string key;
     std::optional<JsonValue> root;
     bool tooDeep = false;
 
     bool Add(JsonValue v)
     {
-        if (stack.empty())
-        {
+        if (frames.empty())
             root = std::move(v);
-            return true;
-        }
-        JsonValue& top = stack.back();
-        if (top.IsArray())
-            top.items().push_back(std::move(v));
         else
-        {
-            top.Set(std::move(keys.back()), std::move(v));
-            keys.pop_back();
-        }
+            stack.emplace_back(std::move(key), std::move(v));
         return true;
     }
     bool Null() { return Add(JsonValue()); }
@@ -233,25 +242,70 @@ public:
     bool String(const char* s, rapidjson::SizeType n, bool) { return Add(JsonValue::String(std::string(s, n))); }
     bool Key(const char* s, rapidjson::SizeType n, bool)
     {
-        keys.emplace_back(s, n);
+        key.assign(s, n);
         return true;
     }
-    bool Open(JsonValue container)
+    bool Open(bool object)
     {
-        if (static_cast<int>(stack.size()) >= kMaxDepth)
+        if (static_cast<int>(frames.size()) >= kMaxDepth)
         {
             tooDeep = true;
             return false;
         }
-        stack.push_back(std::move(container));
+        frames.push_back(Frame {object, stack.size(), std::move(key)});
         return true;
     }
-    bool StartObject() { return Open(JsonValue::Object()); }
-    bool StartArray() { return Open(JsonValue::Array()); }
+    bool StartObject() { return Open(true); }
+    bool StartArray() { return Open(false); }
     bool Close()
     {
-        JsonValue done = std::move(stack.back());
-        stack.pop_back();
+        Frame frame = std::move(frames.back());
+        frames.pop_back();
+        size_t count = stack.size() - frame.start;
+        JsonValue done;
+        if (frame.object)
+        {
+            std::vector<JsonValue::Member> members;
+            members.reserve(count);
+            // Large objects find repeated keys through an index, so a
+            // hostile reply cannot make the check quadratic.
+            std::unordered_map<std::string_view, size_t> index;
+            bool indexed = count > 16;
+            for (size_t i = frame.start; i < stack.size(); ++i)
+            {
+                Pending& p = stack[i];
+                size_t at = members.size();
+                if (indexed)
+                {
+                    auto found = index.find(p.key);
+                    if (found != index.end())
+                        at = found->second;
+                }
+                else
+                    for (size_t m = 0; m < members.size(); ++m)
+                        if (members[m].first == p.key)
+                            at = m;
+                if (at < members.size())
+                    members[at].second = std::move(p.value);
+                else
+                {
+                    members.emplace_back(std::move(p.key), std::move(p.value));
+                    if (indexed)
+                        index.emplace(members.back().first, at);
+                }
+            }
+            done = JsonValue::Object(std::move(members));
+        }
+        else
+        {
+            std::vector<JsonValue> items;
+            items.reserve(count);
+            for (size_t i = frame.start; i < stack.size(); ++i)
+                items.push_back(std::move(stack[i].value));
+            done = JsonValue::Array(std::move(items));
+        }
+        stack.resize(frame.start);
+        key = std::move(frame.key);
         return Add(std::move(done));
     }
     bool EndObject(rapidjson::SizeType) { return Close(); }
@@ -259,7 +313,7 @@ public:
 };
 }  // namespace
 
-JsonParseResult ParseJson(std::string_view text)
+JsonParseResult ParseJson(std::string_view text, JsonText kind)
 {
     JsonParseResult result;
     if (text.size() > kMaxBodyBytes)
@@ -280,7 +334,9 @@ JsonParseResult ParseJson(std::string_view text)
     rapidjson::Reader reader;
     rapidjson::MemoryStream stream(text.data(), text.size());
     rapidjson::ParseResult ok =
-        reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(stream, builder);
+        kind == JsonText::Utf8
+            ? reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, builder)
+            : reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(stream, builder);
     if (!ok || !builder.root)
     {
         result.error = builder.tooDeep ? "JSON text nests deeper than " + std::to_string(kMaxDepth)

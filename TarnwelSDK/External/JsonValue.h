@@ -92,7 +92,13 @@ struct JsonParseResult
 // anything larger or deeper is refused as a parse error.
 constexpr size_t kMaxBodyBytes = 4 * 1024 * 1024;
 constexpr int kMaxDepth = 64;
-JsonParseResult ParseJson(std::string_view text);
+// Texts known to be UTF-8 skip the encoding check.
+enum class JsonText
+{
+    Unchecked,
+    Utf8,
+};
+JsonParseResult ParseJson(std::string_view text, JsonText kind = JsonText::Unchecked);
 
 // The lookup every reply model reads through: an absent key gives no value,
 // a key holding null the empty text, anything else the value unchanged.

@@ -22,6 +22,18 @@ TEST(JsonValueTest, ParsesAnObjectKeepingItsOrderAndTellsNullFromAbsent)
     EXPECT_FALSE(tarnwel::SafeObjectForKey(v, "b"));
     EXPECT_EQ(tarnwel::ObjectForKey(v, "a"), JsonValue());
     EXPECT_EQ(v.ToJson(), R"({"z":1,"a":null,"m":[true,"x",2.5],"n":{"k":-7}})");
+
+    // A repeated key keeps its first place and its last value, in small
+    // and in large objects alike.
+    EXPECT_EQ(ParseJson(R"({"a":1,"b":2,"a":3})").value->ToJson(), R"({"a":3,"b":2})");
+    std::string big = "{";
+    for (int i = 0; i < 40; ++i)
+        big += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    big += "\"k3\":99}";
+    auto large = ParseJson(big);
+    ASSERT_TRUE(large.value);
+    EXPECT_EQ(large.value->members().size(), 40u);
+    EXPECT_EQ(large.value->members()[3].second, JsonValue::Integer(99));
 }
 
 TEST(JsonValueTest, RefusesWhatThePlatformReaderRefuses)

@@ -1,0 +1,77 @@
+// Reads arbitrary bytes as what the channel's servers send the SDK: the
+// first byte picks the charset the reply names (or a settings file), the
+// rest is the body. A reply parsed into a value builds every reply model
+// from it and from each of its members, and writes back as JSON that parses
+// to the same value; a settings file or a property list that parses
+// formats and parses again to the same values.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "TarnwelSDK/External/FlatPlist.h"
+#include "TarnwelSDK/Model/Models.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
+
+namespace
+{
+void BuildModels(const tarnwel::JsonValue& v)
+{
+    using namespace tarnwel;
+    ZQInitInfo::InitInfoWithDictionary(&v);
+    UserInfomation::userInfomationWithDictionary(&v);
+    ZQNewVersionIPA::newVersionWithDictionary(&v);
+    ZQEvenUsersInfo::evenUsersInfoWithDictionary(&v);
+    ZQSystemMsgInfo::systemMsgInfoFromDictionary(&v);
+    ZQMenuInfo::zqMenuInfoFromDictionary(&v);
+    frequency_limit::frequencylimitWithDictionary(&v);
+    adv::advWithDictionary(&v);
+    third_login::thirdloginWithDictionary(&v);
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    static const char* const kCharsets[] = {"", "UTF-8", "GBK", "ISO-8859-1", "x-unknown", "UTF-16"};
+    std::string body(reinterpret_cast<const char*>(data) + 1, size - 1);
+    uint8_t pick = data[0] % 8;
+    if (pick == 7)
+    {
+        auto plist = tarnwel::flatplist::Parse(body);
+        if (plist)
+        {
+            auto again = tarnwel::flatplist::Parse(tarnwel::flatplist::Format(*plist));
+            if (!again || *again != *plist)
+                __builtin_trap();
+        }
+        return 0;
+    }
+    if (pick == 6)
+    {
+        auto settings = tarnwel::TarnwelBuildSettings::Parse(body);
+        if (settings)
+        {
+            auto again = tarnwel::TarnwelBuildSettings::Parse(settings->Format());
+            if (!again || again->Format() != settings->Format())
+                __builtin_trap();
+        }
+        return 0;
+    }
+    tarnwel::NSURLResponse response {200, kCharsets[pick]};
+    tarnwel::ZQConnectionManager::stringWithResponse(response, body);
+    tarnwel::ReplyOutcome outcome = tarnwel::CompleteReply(response, body, std::nullopt);
+    if (!outcome.object)
+        return 0;
+    const tarnwel::JsonValue& v = *outcome.object;
+    BuildModels(v);
+    for (const auto& member : v.members())
+        BuildModels(member.second);
+    for (const auto& item : v.items())
+        BuildModels(item);
+    auto back = tarnwel::ParseJson(v.ToJson());
+    if (!back.value || !(*back.value == v))
+        __builtin_trap();
+    return 0;
+}
