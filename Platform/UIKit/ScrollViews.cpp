@@ -289,8 +289,10 @@ void UITableView::DeleteRowsAtIndexPaths(const std::vector<NSIndexPath>& paths, 
             Enqueue(std::move(cell));
             continue;
         }
+        // A structured binding cannot be captured by every compiler we build with.
+        const NSIndexPath& at = path;
         const int before = int(std::count_if(sorted.begin(), sorted.end(), [&](const NSIndexPath& p) {
-            return p.section == path.section && p.row < path.row;
+            return p.section == at.section && p.row < at.row;
         }));
         kept[{path.section, path.row - before}] = std::move(cell);
     }

@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/External/Patterns.h"
@@ -117,4 +121,13 @@ TEST(BuildSettingsTest, RefusesValuesThatCannotServeAndRoundTripsItsFile)
     EXPECT_FALSE(TarnwelBuildSettings::Parse(text.substr(0, text.size() - 1)));
     EXPECT_FALSE(TarnwelBuildSettings::Parse(text + "appKey=x\n"));
     EXPECT_FALSE(TarnwelBuildSettings::Parse("unknown=1\n"));
+
+    std::string file = ::testing::TempDir() + "tarnwel-settings-" + std::to_string(::getpid());
+    ASSERT_TRUE(TarnwelBuildSettings::WriteFile(file, good));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    EXPECT_EQ(TarnwelBuildSettings::ReadFile(file)->Format(), good.Format());
+    std::remove(file.c_str());
+    EXPECT_FALSE(TarnwelBuildSettings::ReadFile(file));
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "TarnwelSDK/External/Encodings.h"
 
@@ -58,10 +59,62 @@ struct Cursor
             return std::nullopt;
         std::string_view raw = text.substr(at, end - at);
         at = end + close.size();
-        if (raw.find('<') != std::string_view::npos)
-            return std::nullopt;
-        std::string decoded = NSStringEncode::HTMLEntityString(raw);
-        return decoded;
+        return Unescape(raw);
+    }
+
+    // XML's five named references and numeric ones; anything else, a raw
+    // "<" or a control character other than white space makes the text
+    // damaged.
+    static std::optional<std::string> Unescape(std::string_view raw)
+    {
+        static const std::pair<std::string_view, char> kNamed[] = {
+            {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+        std::string out;
+        for (size_t i = 0; i < raw.size();)
+        {
+            unsigned char c = static_cast<unsigned char>(raw[i]);
+            if (c == '<' || (c < 0x20 && c != '\t' && c != '\n' && c != '\r'))
+                return std::nullopt;
+            if (c != '&')
+            {
+                out += raw[i++];
+                continue;
+            }
+            size_t semi = raw.find(';', i);
+            if (semi == std::string_view::npos)
+                return std::nullopt;
+            std::string_view ref = raw.substr(i, semi - i + 1);
+            bool named = false;
+            for (const auto& [text, ch] : kNamed)
+                if (ref == text)
+                {
+                    out += ch;
+                    named = true;
+                }
+            if (!named)
+            {
+                // "&#NN;" or "&#xHH;", ASCII only (the files hold no more).
+                if (ref.size() < 4 || ref[1] != '#')
+                    return std::nullopt;
+                bool hex = ref[2] == 'x' || ref[2] == 'X';
+                unsigned value = 0;
+                std::string_view digits = ref.substr(hex ? 3 : 2, ref.size() - (hex ? 4 : 3));
+                if (digits.empty() || digits.size() > 6)
+                    return std::nullopt;
+                for (char d : digits)
+                {
+                    int v = d >= '0' && d <= '9' ? d - '0' : hex && d >= 'a' && d <= 'f' ? d - 'a' + 10 : hex && d >= 'A' && d <= 'F' ? d - 'A' + 10 : -1;
+                    if (v < 0)
+                        return std::nullopt;
+                    value = value * (hex ? 16 : 10) + static_cast<unsigned>(v);
+                }
+                if (value == 0 || value > 0x7F || (value < 0x20 && value != '\t' && value != '\n' && value != '\r'))
+                    return std::nullopt;
+                out += static_cast<char>(value);
+            }
+            i = semi + 1;
+        }
+        return out;
     }
 };
 

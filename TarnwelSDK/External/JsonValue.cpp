@@ -1,15 +1,16 @@
 #include "TarnwelSDK/External/JsonValue.h"
 
+#include "TarnwelSDK/External/Encodings.h"
+
 #include <rapidjson/error/en.h>
 #include <rapidjson/reader.h>
-#include <rapidjson/stringbuffer.h>
-#include <rapidjson/writer.h>
 
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -119,38 +120,79 @@ std::string NumberText(const JsonValue& v)
     return ec == std::errc() ? std::string(buffer, end) : std::string("0");
 }
 
-template <class Writer>
-void Write(const JsonValue& v, Writer& w)
+void WriteString(const std::string& text, std::string& out)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    for (char ch : text)
+    {
+        unsigned char c = static_cast<unsigned char>(ch);
+        switch (c)
+        {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            case '\t': out += "\\t"; break;
+            case '\b': out += "\\b"; break;
+            case '\f': out += "\\f"; break;
+            default:
+                if (c < 0x20)
+                {
+                    out += "\\u00";
+                    out += hex[c >> 4];
+                    out += hex[c & 15];
+                }
+                else
+                    out += ch;
+        }
+    }
+    out += '"';
+}
+
+void Write(const JsonValue& v, std::string& out)
 {
     switch (v.type())
     {
-        case JsonValue::Type::Null: w.Null(); break;
-        case JsonValue::Type::Boolean: w.Bool(v.boolean()); break;
+        case JsonValue::Type::Null: out += "null"; break;
+        case JsonValue::Type::Boolean: out += v.boolean() ? "true" : "false"; break;
         case JsonValue::Type::Number:
             if (v.IsIntegral())
-                w.Int64(v.integer());
+                out += std::to_string(v.integer());
             else if (std::isfinite(v.number()))
-                w.Double(v.number());
+            {
+                // The shortest text that reads back as the same double.
+                char buffer[32];
+                auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v.number());
+                out.append(buffer, ec == std::errc() ? end : buffer);
+                if (ec == std::errc() && std::string_view(buffer, end - buffer).find_first_of(".eE") == std::string_view::npos)
+                    out += ".0";
+            }
             else
-                w.Null();
+                out += "null";
             break;
-        case JsonValue::Type::String:
-            w.String(v.string().data(), static_cast<rapidjson::SizeType>(v.string().size()));
-            break;
+        case JsonValue::Type::String: WriteString(v.string(), out); break;
         case JsonValue::Type::Array:
-            w.StartArray();
-            for (const JsonValue& item : v.items())
-                Write(item, w);
-            w.EndArray();
+            out += '[';
+            for (size_t i = 0; i < v.items().size(); ++i)
+            {
+                if (i > 0)
+                    out += ',';
+                Write(v.items()[i], out);
+            }
+            out += ']';
             break;
         case JsonValue::Type::Object:
-            w.StartObject();
-            for (const JsonValue::Member& m : v.members())
+            out += '{';
+            for (size_t i = 0; i < v.members().size(); ++i)
             {
-                w.Key(m.first.data(), static_cast<rapidjson::SizeType>(m.first.size()));
-                Write(m.second, w);
+                if (i > 0)
+                    out += ',';
+                WriteString(v.members()[i].first, out);
+                out += ':';
+                Write(v.members()[i].second, out);
             }
-            w.EndObject();
+            out += '}';
             break;
     }
 }
@@ -158,10 +200,9 @@ void Write(const JsonValue& v, Writer& w)
 
 std::string JsonValue::ToJson() const
 {
-    rapidjson::StringBuffer buffer;
-    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
-    Write(*this, writer);
-    return std::string(buffer.GetString(), buffer.GetSize());
+    std::string out;
+    Write(*this, out);
+    return out;
 }
 
 std::string JsonValue::Description() const
@@ -205,6 +246,8 @@ class TreeBuilder : public rapidjson::BaseReaderHandler<rapidjson::UTF8<>, TreeB
 public:
     struct Pending
     {
+        Pending() = default;
+        Pending(std::string k, JsonValue v) : key(std::move(k)), value(std::move(v)) {}
         std::string key;
         JsonValue value;
     };
@@ -219,6 +262,7 @@ public:
     std::string key;
     std::optional<JsonValue> root;
     bool tooDeep = false;
+    bool badText = false;
 
     bool Add(JsonValue v)
     {
@@ -239,9 +283,25 @@ public:
                                                          : JsonValue::Number(static_cast<double>(u)));
     }
     bool Double(double d) { return Add(JsonValue::Number(d)); }
-    bool String(const char* s, rapidjson::SizeType n, bool) { return Add(JsonValue::String(std::string(s, n))); }
+    // An escaped lone surrogate ("\\udc00") comes out as bytes that are no
+    // UTF-8 (0xED then 0xA0 to 0xBF); such a text is refused.
+    bool Text(const char* s, rapidjson::SizeType n)
+    {
+        if (std::memchr(s, 0xED, n) != nullptr && !IsValidUtf8(std::string_view(s, n)))
+        {
+            badText = true;
+            return false;
+        }
+        return true;
+    }
+    bool String(const char* s, rapidjson::SizeType n, bool)
+    {
+        return Text(s, n) && Add(JsonValue::String(std::string(s, n)));
+    }
     bool Key(const char* s, rapidjson::SizeType n, bool)
     {
+        if (!Text(s, n))
+            return false;
         key.assign(s, n);
         return true;
     }
@@ -331,21 +391,31 @@ JsonParseResult ParseJson(std::string_view text, JsonText kind)
         return result;
     }
     TreeBuilder builder;
+    // The encoding is checked before, not by the reader: its own check can
+    // read past the end of a text that stops inside a sequence.
+    if (kind != JsonText::Utf8 && !IsValidUtf8(text))
+    {
+        result.error = "Invalid encoding in string.";
+        return result;
+    }
+    // Read in place, from a copy: texts are unescaped where they stand
+    // instead of through the reader's own stack (whose first growth adds an
+    // offset to a null pointer).
+    std::string buffer(text);
     rapidjson::Reader reader;
-    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::InsituStringStream stream(buffer.data());
     rapidjson::ParseResult ok =
-        kind == JsonText::Utf8
-            ? reader.Parse<rapidjson::kParseStopWhenDoneFlag>(stream, builder)
-            : reader.Parse<rapidjson::kParseValidateEncodingFlag | rapidjson::kParseStopWhenDoneFlag>(stream, builder);
+        reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseStopWhenDoneFlag>(stream, builder);
     if (!ok || !builder.root)
     {
-        result.error = builder.tooDeep ? "JSON text nests deeper than " + std::to_string(kMaxDepth)
-                                       : std::string(rapidjson::GetParseError_En(ok.Code()));
+        result.error = builder.tooDeep   ? "JSON text nests deeper than " + std::to_string(kMaxDepth)
+                       : builder.badText ? std::string("Invalid surrogate in string.")
+                                         : std::string(rapidjson::GetParseError_En(ok.Code()));
         result.error += " (offset " + std::to_string(ok.Offset()) + ")";
         return result;
     }
     // Only blanks may follow the value.
-    size_t end = stream.Tell();
+    size_t end = stream.Tell();  // a zero byte ends the in-place read early: garbage
     if (text.find_first_not_of(" \t\r\n", end) != std::string_view::npos)
     {
         result.error = "Garbage at end (offset " + std::to_string(end) + ")";

@@ -44,7 +44,8 @@ TEST(JsonValueTest, RefusesWhatThePlatformReaderRefuses)
     justDeepEnough += std::string(tarnwel::kMaxDepth, ']');
     EXPECT_TRUE(ParseJson(justDeepEnough).value);
     for (const std::string& bad : {std::string(" "), std::string(""), std::string("12"), std::string("\"x\""),
-                                   std::string("{} x"), std::string("{\"a\":}"), std::string("[\"\xff\"]"), deep})
+                                   std::string("{} x"), std::string("{\"a\":}"), std::string("[\"\xff\"]"),
+                                   std::string("[\"\\udc00\"]"), std::string("{\"\\ud800x\":1}"), deep})
     {
         auto parsed = ParseJson(bad);
         EXPECT_FALSE(parsed.value) << bad;

@@ -1,5 +1,10 @@
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
 #include <iterator>
 #include <mutex>
 #include <set>
@@ -164,5 +169,32 @@ std::optional<TarnwelBuildSettings> TarnwelBuildSettings::Parse(std::string_view
     if (keys.size() != std::size(kFields))
         return std::nullopt;
     return settings;
+}
+bool TarnwelBuildSettings::WriteFile(const std::string& path, const TarnwelBuildSettings& settings)
+{
+    std::string temporary = path + ".tmp";
+    int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    std::string text = settings.Format();
+    bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    written = ::close(fd) == 0 && written;
+    if (!written || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+std::optional<TarnwelBuildSettings> TarnwelBuildSettings::ReadFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::string text(kMaxFileBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    return Parse(text);
 }
 }  // namespace tarnwel

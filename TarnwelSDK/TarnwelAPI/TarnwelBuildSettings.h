@@ -36,5 +36,11 @@ struct TarnwelBuildSettings
     // Parse answers no value for a damaged or oversized text (over 16 KiB).
     std::string Format() const;
     static std::optional<TarnwelBuildSettings> Parse(std::string_view text);
+
+    // The data folder's file of them, readable by its owner only, written
+    // through a temporary file renamed over the old one.
+    static constexpr char kFileName[] = "TarnwelBuildSettings";
+    static bool WriteFile(const std::string& path, const TarnwelBuildSettings& settings);
+    static std::optional<TarnwelBuildSettings> ReadFile(const std::string& path);
 };
 }  // namespace tarnwel

@@ -509,34 +509,44 @@ bool ZQUtil::isShowAd(const std::string& adUrl, int position)
     }
 }
 
+namespace
+{
+// A per-user message switch: "1" or "0" under the prefix and the user's
+// Mid; the process's own value for a user who never set one.
+void SetSwitch(const char* prefix, bool& processValue, bool show)
+{
+    D().SetString(show ? "1" : "0", MidKey(prefix));
+    D().Synchronize();
+    processValue = show;
+}
+
+bool Switch(const char* prefix, bool processValue)
+{
+    std::string key = MidKey(prefix);
+    if (D().ObjectForKey(key))
+        return D().StringForKey(key) == "1";
+    return processValue;
+}
+}  // namespace
+
 void ZQUtil::setSysMsgTypeShow(bool show)
 {
-    D().SetString(show ? "1" : "0", MidKey("kSysMsgTypeShow_"));
-    D().Synchronize();
-    S().sysMsgTypeShow = show;
+    SetSwitch("kSysMsgTypeShow_", S().sysMsgTypeShow, show);
 }
 
 bool ZQUtil::sysMsgTypeShow()
 {
-    std::string key = MidKey("kSysMsgTypeShow_");
-    if (D().ObjectForKey(key))
-        return D().StringForKey(key) == "1";
-    return S().sysMsgTypeShow;
+    return Switch("kSysMsgTypeShow_", S().sysMsgTypeShow);
 }
 
 void ZQUtil::setActionMsgTypeShow(bool show)
 {
-    D().SetString(show ? "1" : "0", MidKey("kActionMsgTypeShow_"));
-    D().Synchronize();
-    S().actionMsgTypeShow = show;
+    SetSwitch("kActionMsgTypeShow_", S().actionMsgTypeShow, show);
 }
 
 bool ZQUtil::actionMsgTypeShow()
 {
-    std::string key = MidKey("kActionMsgTypeShow_");
-    if (D().ObjectForKey(key))
-        return D().StringForKey(key) == "1";
-    return S().actionMsgTypeShow;
+    return Switch("kActionMsgTypeShow_", S().actionMsgTypeShow);
 }
 
 std::vector<std::string> ZQUtil::getIgnoredNotices()
