@@ -271,3 +271,29 @@ TEST_F(SkeletonTest, HintSwivelsOnlyBentLimbs)
     EXPECT_NEAR(elbow.y, 0.0f, 1e-4f);
     EXPECT_NEAR(elbow.z, 0.4f, 1e-4f);
 }
+
+TEST_F(SkeletonTest, AnUnreachableGoalStraightensTheLimbTowardsItAndAZeroBoneChangesNothing)
+{
+    Make({-1, 0, 1}, 1);
+    GiveAxes(1, 0, 0);
+    local->m_X[1].t = {1, 0, 0, 0};
+    local->m_X[1].q = math::normalize(AboutZ(0.8f));
+    local->m_X[2].t = {1, 0, 0, 0};
+    SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    const float4 far(0.0f, 5.0f, 0.0f, 0.0f);
+    Skeleton2BoneIK(*skeleton, 0, 1, 2, far, 1.0f, *local, *global);
+    SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    const float4 end = global->m_X[2].t;
+    EXPECT_NEAR(math::length3(end), 2.0f, 2e-3f);  // straight: the whole chain's length
+    EXPECT_NEAR(end.x, 0.0f, 2e-2f);               // and pointing at the goal
+    EXPECT_GT(end.y, 1.99f);
+
+    local->m_X[2].t = {0, 0, 0, 0};
+    local->m_X[1].q = math::normalize(AboutZ(0.8f));
+    const math::xform a0 = local->m_X[0];
+    const math::xform b0 = local->m_X[1];
+    SkeletonPoseComputeGlobal(*skeleton, *local, *global);
+    Skeleton2BoneIK(*skeleton, 0, 1, 2, far, 1.0f, *local, *global);
+    EXPECT_EQ(local->m_X[0], a0);
+    EXPECT_EQ(local->m_X[1], b0);
+}
