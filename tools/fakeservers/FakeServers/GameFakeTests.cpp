@@ -191,7 +191,8 @@ TEST(GameFakeTest, APushedAlterationReachesTheClientsHandlerWithTheNextAnswer)
 
 // What the run reports when a request is not the one expected: an edited
 // expected byte names the step, its line and the first differing offset; a
-// request under a wrong check key is refused; a handler out of turn too.
+// request under a wrong check key is refused; a handler or an identifier
+// out of turn, and a request after the last step, too.
 TEST(GameFakeTest, AnEditedByteAWrongCheckKeyOrAnotherHandlerFailsTheRunNamingStepAndLine)
 {
     struct Case
@@ -206,6 +207,7 @@ TEST(GameFakeTest, AnEditedByteAWrongCheckKeyOrAnotherHandlerFailsTheRunNamingSt
         {"expect 100001 #1 \"u1\" \"ok\" 7 \"t1\"\n", "another", "test.txt:3: step 1: wrong check key"},
         {"expect 100102\n", nullptr, "test.txt:3: step 1: expected handler 100102, got 100001"},
         {"expect 100001 #2\n", nullptr, "test.txt:3: step 1: expected request 2, got 1"},
+        {"end\n", nullptr, "test.txt: a request after the scenario's last step"},
     };
     for (const Case& k : cases)
     {
@@ -216,7 +218,7 @@ TEST(GameFakeTest, AnEditedByteAWrongCheckKeyOrAnotherHandlerFailsTheRunNamingSt
             client.c.creater->set_PKey(Kelto::Str(k.secret));
         ASSERT_TRUE(client.c.client->Connect());
         EXPECT_NE(client.c.server->Authorized(), nullptr);
-        ASSERT_TRUE(client.c.RunUntil([&] { return game.Finished(); })) << k.steps;
+        ASSERT_TRUE(client.c.RunUntil([&] { return game.Finished() && !game.Faults().empty(); })) << k.steps;
         std::vector<std::string> faults = game.Faults();
         ASSERT_EQ(faults.size(), 1u) << k.steps;
         EXPECT_EQ(faults[0].rfind(k.fault, 0), 0u) << faults[0];
