@@ -293,6 +293,10 @@ bool CullPerObjectLightsOfNodes(int renderingPath, dynamic_array<VisibleNode>& n
         return true;
     if (offsets.size() != nodes.size() + 1)
         return false;
+    // Directional lights reach every node with an importance of their own:
+    // with no other lights a list does not depend on where its node is.
+    if (active.numDirLights == static_cast<int>(active.lights.size()))
+        return true;
     PerObjectLightCullJobData data(0);
     PrepareLightCulling(data, renderingPath, active);
     // Every list is made before any is written, so that a refusal leaves all as they were.
