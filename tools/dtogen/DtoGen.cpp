@@ -427,6 +427,10 @@ int32_t ReadNumbersAt(ByteArray* d, int32_t p, int32_t tn, int64_t stop, uint8_t
     int32_t at = p + tn + h;
     const int32_t end = at + rest;
     auto* x = Kelto::New<List<E>>(CountNumbers(d->Elements() + at, rest));
+    // Stored in place while the counted room lasts (it holds every number of
+    // a well-formed list), added past it.
+    E* const items = x->_items.Get() != nullptr ? x->_items->Elements() : nullptr;
+    const int32_t room = x->get_Capacity();
     while (at < end)
     {
         E e = 0;
@@ -437,7 +441,10 @@ int32_t ReadNumbersAt(ByteArray* d, int32_t p, int32_t tn, int64_t stop, uint8_t
             j = ReadI64(d, at, e);
         if (end - at < j)
             Overrun();
-        x->Add(e);
+        if (x->_size < room) [[likely]]
+            items[x->_size++] = e;
+        else
+            x->Add(e);
         at += j;
     }
     field = x;
@@ -455,6 +462,7 @@ int32_t ReadMessagesAt(ByteArray* d, int32_t p, int32_t tn, int64_t stop, int32_
     int32_t at = p + tn + h;
     const int32_t end = at + rest;
     auto* x = Kelto::New<List<E*>>(CountBodies(d->Elements() + at, rest));
+    const int32_t room = x->get_Capacity();
     while (at < end)
     {
         if (depth > kMaxDepth)
@@ -465,7 +473,11 @@ int32_t ReadMessagesAt(ByteArray* d, int32_t p, int32_t tn, int64_t stop, int32_
             EmptyElement();
         if (end - at < j)
             Overrun();
-        x->Add(e);
+        // As for numbers; each store goes through the barrier.
+        if (x->_size < room) [[likely]]
+            x->_items->Elements()[x->_size++] = e;
+        else
+            x->Add(e);
         at += j;
     }
     field = x;
