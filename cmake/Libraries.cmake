@@ -654,7 +654,7 @@ ludra_library(ludra_fake_servers
   FOLDERS
     tools/fakeservers/FakeServers
   DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server tarnwel_sdk ludra_fake_http OpenSSL::Crypto
-  TEST_DEPS ludra_www ludra_webstream)
+  TEST_DEPS ludra_www ludra_webstream ludra_uikit ludra_platform_common)
 
 # Our sound kit: system, sounds, channels, groups, DSP units and the DSP
 # clock, mixing float stereo on its own thread into an SDL2 audio device

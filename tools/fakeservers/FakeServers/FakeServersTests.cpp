@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+#include "Platform/UIKit/RunLoop.h"
+#include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "Runtime/WWW/WWW.h"
 #include "Runtime/WWW/WWWConnection.h"
 #include "Runtime/WebStream/LudraWebStream.h"
@@ -16,6 +18,7 @@
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/External/JsonValue.h"
 #include "TarnwelSDK/Model/Models.h"
+#include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "Tests/FrameTestServer.h"
 #include "Tests/TarnwelTestSupport.h"
 
@@ -148,17 +151,53 @@ TEST_F(FakeServersTest, TheAccessServerIssuesATokenEntriesAndAGamesTokenNamingTh
         EXPECT_EQ(Logged().find(secret), std::string::npos) << secret;
 }
 
-// The channel API's road, signed by the SDK's own signer on its test build
-// settings (which the scenario's channel settings hold too): initialisation,
-// no announcements, a login whose reply makes a user (member identifier,
-// token, stored credential), a logout; a wrong parameter signature or
-// application signature is refused with a text for the user, and a
-// credential sent to the plain base is reported.
+// A request through the channel SDK's own transport on a base address,
+// with the main queue run until its block has (the wall bound only guards
+// against a hang); the reply's object, or none on a failure.
+std::optional<tarnwel::JsonValue> SendThroughTheSdk(const char* verb, const std::string& base, const std::string& method,
+                                                    std::vector<tarnwel::JsonValue::Member> params)
+{
+    bool done = false;
+    std::optional<tarnwel::JsonValue> object;
+    tarnwel::ZQConnectionManager* m = tarnwel::ZQConnectionManager::manager(base);
+    auto success = [&](const tarnwel::JsonValue& o, const auto&) {
+        done = true;
+        object = o;
+    };
+    auto failure = [&](const auto&, const auto&) { done = true; };
+    const tarnwel::JsonValue parameters = tarnwel::JsonValue::Object(std::move(params));
+    if (std::string(verb) == "POST")
+        m->SendPOST(method, parameters, success, failure);
+    else
+        m->SendGET(method, parameters, success, failure);
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < until)
+    {
+        MainQueue::Get().RunTurn(MainQueue::Get().Now());
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    EXPECT_TRUE(done) << method;
+    return object;
+}
+
+int32_t Code(const std::optional<tarnwel::JsonValue>& reply)
+{
+    return reply ? tarnwel::IntValue(tarnwel::ObjectForKey(*reply, "msg_code")) : -1;
+}
+
+// The channel API's road through the channel SDK's own transport and signer
+// on its test build settings (which the scenario's channel settings hold
+// too): initialisation, no announcements, a login whose reply makes the
+// SDK's user (member identifier, token, stored credential), a logout; a
+// wrong parameter signature or application signature is refused with a text
+// for the user, and a credential sent to the plain base is reported.
 TEST_F(FakeServersTest, TheChannelApiAnswersTheSignedOperationsAndRefusesAWrongSignature)
 {
     FakeServers servers(m_Scenario, {}, Record);
     ASSERT_TRUE(servers.Listening()) << servers.Error();
     fakeservers::ChannelFake& channel = servers.Channel();
+    MainQueue::Get().Clear();
+    NSUserDefaults::UseMemory();
     tarnweltest::Install();
     const std::string common = "version=4.1&cid=7&ss=320x480&pf=2&appid=1069&sig=" +
                                fakeservers::Md5Hex("1069|test-app-key") +
@@ -168,49 +207,55 @@ TEST_F(FakeServersTest, TheChannelApiAnswersTheSignedOperationsAndRefusesAWrongS
         std::vector<std::string> values = {"4.1", "7", "320x480", "2", "1069", "1.0", "D-i_1", "S0i"};
         if (!own.empty())
             values.push_back(own);
-        return tarnwel::NSStringEncodeUtil::hashParam(values);
+        return tarnwel::JsonValue::String(tarnwel::NSStringEncodeUtil::hashParam(values));
     };
-    EXPECT_EQ(sign("x"), fakeservers::Md5Hex("qwer4.17320x48021069" "1.0D-i_1S0ixty42"));
+    auto text = [](const char* t) { return tarnwel::JsonValue::String(t); };
+    const std::string secure = channel.SecureBase();
+    EXPECT_EQ(sign("x").Description(), fakeservers::Md5Hex("qwer4.17320x48021069" "1.0D-i_1S0ixty42"));
 
-    rapidjson::Document init = FetchJson(channel.SecureBase() + "api/common/init?" + common + "&par_sig=" + sign(""));
-    EXPECT_EQ(init["msg_code"].GetInt(), 2000);
-    rapidjson::Document notices = FetchJson(channel.SecureBase() + "api/list_ann?channel_id=2&appid=1069&content_type=2");
-    EXPECT_EQ(notices["msg_code"].GetInt(), 2000);
-    EXPECT_EQ(notices["list"].GetArray().Size(), 0u);
+    EXPECT_EQ(Code(SendThroughTheSdk("GET", secure, "api/common/init?" + common, {{"par_sig", sign("")}})), 2000);
+    std::optional<tarnwel::JsonValue> notices = SendThroughTheSdk(
+        "GET", secure, "api/list_ann", {{"channel_id", text("2")}, {"appid", text("1069")}, {"content_type", text("2")}});
+    EXPECT_EQ(Code(notices), 2000);
+    ASSERT_TRUE(notices.has_value());
+    EXPECT_EQ(tarnwel::FormatValue(tarnwel::ObjectForKey(*notices, "list")), "[]");
 
-    const std::string reply =
-        Fetch(channel.SecureBase() + "api/user/login", common + "&info=L%2Bgin&par_sig=" + sign("L+gin"));
-    tarnwel::JsonParseResult parsed = tarnwel::ParseJson(reply);
-    ASSERT_TRUE(parsed.value.has_value()) << reply;
-    std::optional<tarnwel::UserInfomation> user = tarnwel::UserInfomation::userInfomationWithDictionary(&*parsed.value);
-    ASSERT_TRUE(user.has_value()) << reply;
+    std::optional<tarnwel::JsonValue> login = SendThroughTheSdk(
+        "POST", secure, "api/user/login?" + common, {{"info", text("L+gin %&=")}, {"par_sig", sign("L+gin %&=")}});
+    ASSERT_TRUE(login.has_value());
+    std::optional<tarnwel::UserInfomation> user = tarnwel::UserInfomation::userInfomationWithDictionary(&*login);
+    ASSERT_TRUE(user.has_value());
     EXPECT_EQ(user->msg_code, std::optional<std::string>("2000"));
     EXPECT_EQ(user->mid, std::optional<std::string>("9001"));
     EXPECT_EQ(user->token, std::optional<std::string>("channel-token"));
     EXPECT_EQ(user->emi, std::optional<std::string>("emi-1"));
-    rapidjson::Document logout = FetchJson(channel.SecureBase() + "api/user/logout",
-                                           common + "&access_token=channel-token&par_sig=" + sign("channel-token"));
-    EXPECT_EQ(logout["msg_code"].GetInt(), 2000);
+    EXPECT_EQ(Code(SendThroughTheSdk("POST", secure, "api/user/logout?" + common,
+                                     {{"access_token", text("channel-token")}, {"par_sig", sign("channel-token")}})),
+              2000);
 
     // Signed over another login information; no parameter signature at all;
     // another application key.
-    rapidjson::Document refused =
-        FetchJson(channel.SecureBase() + "api/user/login", common + "&info=other&par_sig=" + sign("L+gin"));
-    EXPECT_EQ(refused["msg_code"].GetInt(), fakeservers::kChannelSignatureRefused);
-    EXPECT_TRUE(refused["msg_desc"].IsString());
-    EXPECT_EQ(FetchJson(channel.SecureBase() + "api/common/init?" + common)["msg_code"].GetInt(),
+    std::optional<tarnwel::JsonValue> refused = SendThroughTheSdk(
+        "POST", secure, "api/user/login?" + common, {{"info", text("other")}, {"par_sig", sign("L+gin %&=")}});
+    EXPECT_EQ(Code(refused), fakeservers::kChannelSignatureRefused);
+    ASSERT_TRUE(refused.has_value());
+    EXPECT_FALSE(tarnwel::FormatValue(tarnwel::ObjectForKey(*refused, "msg_desc")).empty());
+    EXPECT_EQ(Code(SendThroughTheSdk("GET", secure, "api/common/init?" + common, {})),
               fakeservers::kChannelSignatureRefused);
     std::string badSig = common;
     badSig.replace(badSig.find("sig=") + 4, 32, fakeservers::Md5Hex("1069|another-key"));
-    EXPECT_EQ(FetchJson(channel.SecureBase() + "api/common/init?" + badSig + "&par_sig=" + sign(""))["msg_code"].GetInt(),
+    EXPECT_EQ(Code(SendThroughTheSdk("GET", secure, "api/common/init?" + badSig, {{"par_sig", sign("")}})),
               fakeservers::kChannelSignatureRefused);
 
     EXPECT_TRUE(channel.PlainCredentials().empty());
-    FetchJson(channel.PlainBase() + "api/user/login", common + "&info=L%2Bgin&par_sig=" + sign("L+gin"));
+    SendThroughTheSdk("POST", channel.PlainBase(), "api/user/login?" + common,
+                      {{"info", text("L+gin %&=")}, {"par_sig", sign("L+gin %&=")}});
     EXPECT_EQ(channel.PlainCredentials(), std::vector<std::string>{"api/user/login info"});
     EXPECT_NE(Logged().find("a credential (info) reached the plain base: api/user/login"), std::string::npos);
     for (const char* secret : {"channel-token", "L%2Bgin", "L+gin", "D-i_1"})
         EXPECT_EQ(Logged().find(secret), std::string::npos) << secret;
+    tarnwel::ZQConnectionManager::manager()->operationQueue().WaitUntilAllOperationsAreFinished();
+    MainQueue::Get().Clear();
     tarnwel::TarnwelBuildSettings::Uninstall();
 }
 
