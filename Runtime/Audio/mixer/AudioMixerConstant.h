@@ -20,35 +20,6 @@ namespace audio
 {
 namespace mixer
 {
-// Reads or writes two arrays that share `count`; the first may hold nested
-// arrays, the second is plain data. A reader keeps the first array's count
-// and pads a shorter second array with zeros.
-template <class A, class B, class TransferFunction>
-void TransferSharedCountArrays(OffsetPtr<A>& first, const char* firstName, OffsetPtr<B>& second,
-                               const char* secondName, uint32_t& count, TransferFunction& transfer)
-{
-    TransferOffsetPtr(first, firstName, count, transfer);
-    uint32_t secondCount = count;
-    TransferOffsetPtr(second, secondName, secondCount, transfer);
-    if constexpr (TransferFunction::kIsReading)
-    {
-        if (secondCount < count)
-        {
-            cobrel::memory::Allocator* allocator = GetBlobAllocator(transfer.GetUserData());
-            B* read = second.Get();
-            uint32_t paddedCount = 0;
-            OffsetPtrArrayTransfer<B> padded(second, paddedCount, allocator);
-            padded.resize(count);
-            for (uint32_t i = 0; i < paddedCount && i < secondCount; ++i)
-                second.Get()[i] = read[i];
-            if (read != nullptr && allocator != nullptr)
-                allocator->Deallocate(read);
-            if (paddedCount < count)
-                count = paddedCount;
-        }
-    }
-}
-
 // One bus. Index 0 of a constant's groups is the master (no parent).
 struct GroupConstant
 {

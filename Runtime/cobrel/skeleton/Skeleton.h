@@ -30,7 +30,8 @@ struct Node
     }
 };
 
-// m_ID shares the node count.
+// m_ID shares the node count. Stored with a count each: a reader keeps the
+// node count and pads a shorter identifier array with zeros.
 struct Skeleton
 {
     uint32_t m_Count = 0;
@@ -38,12 +39,27 @@ struct Skeleton
     OffsetPtr<uint32_t> m_ID;
     uint32_t m_AxesCount = 0;
     OffsetPtr<math::Axes> m_AxesArray;
+
+    static const char* GetTypeString() { return "Skeleton"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferSharedCountArrays(m_Node, "m_Node", m_ID, "m_ID", m_Count, transfer);
+        TransferOffsetPtr(m_AxesArray, "m_AxesArray", m_AxesCount, transfer);
+    }
 };
 
 struct SkeletonPose
 {
     uint32_t m_Count = 0;
     OffsetPtr<math::xform> m_X;
+
+    static const char* GetTypeString() { return "SkeletonPose"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        TransferOffsetPtr(m_X, "m_X", m_Count, transfer);
+    }
 };
 
 // The identifiers are cleared to 0 for the caller to fill. Null, with

@@ -1,9 +1,12 @@
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "Runtime/cobrel/skeleton/Skeleton.h"
 #include "Runtime/cobrel/skeleton/SkeletonDoF.h"
 #include "Runtime/cobrel/skeleton/SkeletonLimb.h"
 #include "Tests/CobrelTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 using math::float4;
 using namespace cobrel::skeleton;
@@ -296,4 +299,49 @@ TEST_F(SkeletonTest, AnUnreachableGoalStraightensTheLimbTowardsItAndAZeroBoneCha
     Skeleton2BoneIK(*skeleton, 0, 1, 2, far, 1.0f, *local, *global);
     EXPECT_EQ(local->m_X[0], a0);
     EXPECT_EQ(local->m_X[1], b0);
+}
+
+TEST_F(SkeletonTest, StoredSkeletonsAndPosesReadBackAndShortIdentifiersArePadded)
+{
+    Make({-1, 0, 1}, 1);
+    GiveAxes(2, 0, 1).m_Length = 0.5f;
+    local->m_X[2].t = {1, 2, 3, 0};
+    std::vector<uint8_t> bytes = transfertest::Write(*skeleton);
+    cobrel::memory::ChainedAllocator blob;
+    Skeleton back;
+    transfertest::ReadWith(bytes, [&](auto& read) {
+        read.SetUserData(&blob);
+        back.Transfer(read);
+    });
+    ASSERT_EQ(back.m_Count, 3u);
+    EXPECT_EQ(back.m_Node[2].m_ParentId, 1);
+    EXPECT_EQ(back.m_Node[2].m_AxesId, 0);
+    EXPECT_EQ(back.m_ID[2], 12u);
+    ASSERT_EQ(back.m_AxesCount, 1u);
+    EXPECT_EQ(back.m_AxesArray[0].m_Length, 0.5f);
+    EXPECT_TRUE(ValidateSkeleton(back));
+
+    // Nodes (4 + 3 x 8 bytes), then the identifiers' count: one stored identifier only.
+    const uint32_t one = 1;
+    std::memcpy(&bytes[28], &one, 4);
+    bytes.erase(bytes.begin() + 36, bytes.begin() + 44);
+    cobrel::memory::ChainedAllocator shortBlob;
+    Skeleton padded;
+    transfertest::ReadWith(bytes, [&](auto& read) {
+        read.SetUserData(&shortBlob);
+        padded.Transfer(read);
+    });
+    ASSERT_EQ(padded.m_Count, 3u);
+    EXPECT_EQ(padded.m_ID[0], 10u);
+    EXPECT_EQ(padded.m_ID[2], 0u);
+    EXPECT_EQ(padded.m_AxesArray[0].m_Length, 0.5f);
+
+    SkeletonPose pose;
+    transfertest::ReadWith(transfertest::Write(*local), [&](auto& read) {
+        read.SetUserData(&blob);
+        pose.Transfer(read);
+    });
+    ASSERT_EQ(pose.m_Count, 3u);
+    EXPECT_EQ(pose.m_X[2].t, float4(1, 2, 3, 0));
+    EXPECT_EQ(pose.m_X[1].q, math::quatIdentity());
 }
