@@ -425,3 +425,35 @@ TEST_F(AnimationClipTest, RemappingVisitsTheReferencesOfCurvesBindingsAndEvents)
     ASSERT_NE(clip.GetRuntimeAsset(), nullptr);
     EXPECT_EQ(clip.GetRuntimeAsset()->m_StopTime, 1.5f);
 }
+
+namespace
+{
+std::vector<AnimationClip*>& ModifiedClips()
+{
+    static std::vector<AnimationClip*> clips;
+    return clips;
+}
+
+void RecordModifiedClip(AnimationClip* clip, AnimationClip::StateList&)
+{
+    ModifiedClips().push_back(clip);
+}
+}  // namespace
+
+TEST_F(AnimationClipTest, AwakingTellsTheLegacyComponentAndRecomputesTheRange)
+{
+    AnimationClip& clip = Make();
+    ModifiedClips().clear();
+    AnimationClip::SetDidModifyClipCallback(&RecordModifiedClip);
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.0f));
+    AddEvents(clip, {0.25f, 3.0f});
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.0f));  // cached until the clip awakes
+    clip.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(clip.GetRange(), std::make_pair(0.25f, 3.0f));
+    clip.MainThreadCleanup();
+    AnimationClip::SetDidModifyClipCallback(nullptr);
+    EXPECT_EQ(ModifiedClips(), (std::vector<AnimationClip*>{&clip, nullptr}));
+    const std::vector<PPtr<AnimationClip>> clips = clip.GetAnimationClips();
+    ASSERT_EQ(clips.size(), 1u);
+    EXPECT_EQ(clips[0].GetInstanceID(), clip.GetInstanceID());
+}
