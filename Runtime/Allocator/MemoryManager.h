@@ -68,6 +68,14 @@ public:
     using FullCollector = void (*)();
     void SetFullCollector(FullCollector collector) { __atomic_store_n(&m_FullCollector, collector, __ATOMIC_RELEASE); }
     void CollectFully();
+    // Work that makes many objects at once where a pause is expected anyway
+    // (a level's or a bundle's load) tells that heap so, on any thread, in
+    // nested pairs: inside, allocation does none of the heap's collection
+    // work (BulkLoadScope below). Null for none.
+    using BulkLoadHook = void (*)(bool begins);
+    void SetBulkLoadHook(BulkLoadHook hook) { __atomic_store_n(&m_BulkLoadHook, hook, __ATOMIC_RELEASE); }
+    void BeginBulkLoad() { RunBulkLoadHook(true); }
+    void EndBulkLoad() { RunBulkLoadHook(false); }
     void ThreadTempAllocFrameMaintenance();
     void SetTempAllocatorSize(size_t size);
     void DisallowAllocationsOnThisThread() {}
@@ -95,6 +103,11 @@ public:
 
 private:
     void InitializeMainThreadAllocators();
+    void RunBulkLoadHook(bool begins)
+    {
+        if (BulkLoadHook hook = __atomic_load_n(&m_BulkLoadHook, __ATOMIC_ACQUIRE))
+            hook(begins);
+    }
     void RegisterAllocator(BaseAllocator* allocator);
 
     struct LabelEntry
@@ -111,6 +124,7 @@ private:
     bool m_IsActive = false;
     FrameCollector m_FrameCollector = nullptr;
     FullCollector m_FullCollector = nullptr;
+    BulkLoadHook m_BulkLoadHook = nullptr;
     TLSAllocator* m_InitialFallbackTempAllocator = nullptr;
     DynamicHeapAllocator* m_FallbackAllocator = nullptr;
     BaseAllocator* m_Allocators[kMaxAllocators] = {};
@@ -122,6 +136,16 @@ private:
 
 // The manager; the first call numbers the labels and builds it in static storage.
 MemoryManager& GetMemoryManager();
+
+// A bulk load for the length of a block (MemoryManager::BeginBulkLoad).
+class BulkLoadScope
+{
+public:
+    BulkLoadScope() { GetMemoryManager().BeginBulkLoad(); }
+    ~BulkLoadScope() { GetMemoryManager().EndBulkLoad(); }
+    BulkLoadScope(const BulkLoadScope&) = delete;
+    BulkLoadScope& operator=(const BulkLoadScope&) = delete;
+};
 
 // The out-of-memory report: printed to the console and logged, then the
 // allocation returns null.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/AssetBundles/AssetBundle.h"
 #include "Runtime/AssetBundles/AssetBundleManager.h"
 #include "Runtime/BaseClasses/BaseObject.h"
@@ -378,6 +379,7 @@ void ProcessAssetBundleEntries(AssetBundle& bundle, AssetBundle::Range range, in
             copy.push_back(it->second);
         return copy;
     }();
+    BulkLoadScope bulk;
     for (const AssetBundle::AssetInfo& info : infos)
     {
         ForcePreload(bundle, info, true);

@@ -86,7 +86,10 @@ void PreloadManager::ProcessSingleOperation()
     PreloadManagerOperation* operation = PrepareProcessingPreloadOperation();
     if (operation == nullptr)
         return;
-    operation->Perform();
+    {
+        BulkLoadScope bulk;
+        operation->Perform();
+    }
     const bool parallel = operation->GetAllowParallelExecution();
     operation->SetStatus(PreloadManagerOperation::kPerformed);
     m_ProgressSemaphore.Signal();
@@ -147,7 +150,10 @@ void PreloadManager::UpdatePreloadingSingleStep(bool stopping)
         Mutex::AutoLock lock(m_QueueMutex);
         m_IntegrateQueue.erase(m_IntegrateQueue.begin());
     }
-    operation->IntegrateMainThread();
+    {
+        BulkLoadScope bulk;
+        operation->IntegrateMainThread();
+    }
     if (!operation->GetAllowParallelExecution())
         m_IntegrationSemaphore.Signal();
     operation->SetStatus(PreloadManagerOperation::kDone);

@@ -25,9 +25,7 @@
 #define GC_NO_THREAD_REDIRECTS
 #include <gc/gc.h>
 
-#include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -38,6 +36,7 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "bench/MeasureInChild.h"
 
 using System::String;
 using System::Collections::Generic::List;
@@ -233,7 +232,7 @@ void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
     const double collections = static_cast<double>(GC_get_gc_no() - collectionsBefore);
     benchmark::DoNotOptimize(sink);
     const double heap = static_cast<double>(GC_get_heap_size()) / (1 << 20);
-    GC_gcollect();
+    Kelto::Collect();
     const double live = static_cast<double>(GC_get_heap_size() - GC_get_free_bytes()) / (1 << 20);
     const double figures[kCounterCount] = {
         Percentile(stopCpu, 1.0), Percentile(stopCpu, 0.99), Percentile(stopWall, 1.0), Percentile(stopWall, 0.99),
@@ -243,43 +242,12 @@ void MeasureMode(Kelto::CollectionMode mode, double (&out)[kCounterCount])
     std::copy(std::begin(figures), std::end(figures), out);
 }
 
-// Runs the mode in a child process and reads its figures back.
-bool MeasureInChild(Kelto::CollectionMode mode, double (&out)[kCounterCount])
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    pid_t child = fork();
-    if (child == 0)
-    {
-        close(fds[0]);
-        double figures[kCounterCount];
-        MeasureMode(mode, figures);
-        bool written = write(fds[1], figures, sizeof(figures)) == static_cast<ssize_t>(sizeof(figures));
-        _exit(written ? 0 : 1);
-    }
-    close(fds[1]);
-    size_t got = 0;
-    auto* bytes = reinterpret_cast<char*>(out);
-    while (got < sizeof(out))
-    {
-        ssize_t n = read(fds[0], bytes + got, sizeof(out) - got);
-        if (n <= 0)
-            break;
-        got += static_cast<size_t>(n);
-    }
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return got == sizeof(out) && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_FramesOverLiveHeap(benchmark::State& state, Kelto::CollectionMode mode)
 {
     double figures[kCounterCount] = {};
     for (auto _ : state)
     {
-        if (!MeasureInChild(mode, figures))
+        if (!bench::MeasureInChild([mode](double (&f)[kCounterCount]) { MeasureMode(mode, f); }, figures))
         {
             state.SkipWithError("the measuring child failed");
             return;

@@ -11,6 +11,9 @@
 #endif
 #include <rapidjson/reader.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -23,9 +26,28 @@
 #include "Tests/ConfigTableRows.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 #include "vask/zuv/util/JsonUtil.h"
+#include "bench/MeasureInChild.h"
 
 using vask::core::ByteArray;
 using vask::zuv::main::ZuvConfigManager;
+
+// The load and mapping below in each collection mode, stop-the-world being the
+// anchor: the incremental mode's write barrier reports every pointer store
+// and every new object, and the load runs in bulk loads, where allocation
+// does no marking. The mode is chosen before the runtime starts, so these
+// run first, each in a child process of its own that starts the runtime in
+// its mode (defined below): min and median CPU and wall time of 15 loads and
+// mappings after one to warm up.
+namespace
+{
+void BM_LoadAndMapPrefab5MBInMode(benchmark::State& state, Kelto::CollectionMode mode);
+}
+BENCHMARK_CAPTURE(BM_LoadAndMapPrefab5MBInMode, stop_the_world, Kelto::CollectionMode::kStopTheWorld)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_LoadAndMapPrefab5MBInMode, incremental, Kelto::CollectionMode::kIncremental)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 namespace
 {
@@ -160,21 +182,81 @@ PrefabTables& Tables()
     return tables;
 }
 
+void LoadAndMap(PrefabTables& tables)
+{
+    auto* store = Kelto::New<ZuvConfigManager>();
+    store->configData = tables.packed.Get();
+    store->Init();
+    for (size_t i = 0; i < tables.names.size(); ++i)
+        benchmark::DoNotOptimize(vask::zuv::util::JsonUtil::ToObject(
+            tables.rows[i], store->GetConfigBytes(Kelto::Str(tables.names[i]))));
+}
+
 void BM_LoadAndMapPrefab5MB(benchmark::State& state)
 {
     PrefabTables& tables = Tables();
     for (auto _ : state)
-    {
-        auto* store = Kelto::New<ZuvConfigManager>();
-        store->configData = tables.packed.Get();
-        store->Init();
-        for (size_t i = 0; i < tables.names.size(); ++i)
-            benchmark::DoNotOptimize(vask::zuv::util::JsonUtil::ToObject(
-                tables.rows[i], store->GetConfigBytes(Kelto::Str(tables.names[i]))));
-    }
+        LoadAndMap(tables);
     state.SetBytesProcessed(state.iterations() * tables.bytes);
 }
 BENCHMARK(BM_LoadAndMapPrefab5MB)->Unit(benchmark::kMillisecond);
+
+double Now(clockid_t clock)
+{
+    timespec t;
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+// The figures a mode's child hands back: min and median CPU and wall time of
+// a load and mapping, collections over the rounds, the heap at the end.
+constexpr int kRounds = 15;
+const char* const kModeCounters[] = {"cpu_min_ms", "cpu_median_ms", "wall_min_ms", "wall_median_ms", "collections",
+                                     "heap_MB"};
+constexpr size_t kModeCounterCount = sizeof(kModeCounters) / sizeof(kModeCounters[0]);
+
+void MeasureMode(Kelto::CollectionMode mode, double (&out)[kModeCounterCount])
+{
+    Kelto::SetCollectionMode(mode);
+    PrefabTables& tables = Tables();
+    LoadAndMap(tables);  // the first round warms the caches and the heap
+    std::vector<double> cpu, wall;
+    const size_t collectionsBefore = Kelto::GetCollectionCount();
+    for (int r = 0; r < kRounds; ++r)
+    {
+        const double c = Now(CLOCK_THREAD_CPUTIME_ID), w = Now(CLOCK_MONOTONIC);
+        LoadAndMap(tables);
+        cpu.push_back(Now(CLOCK_THREAD_CPUTIME_ID) - c);
+        wall.push_back(Now(CLOCK_MONOTONIC) - w);
+    }
+    const double collections = static_cast<double>(Kelto::GetCollectionCount() - collectionsBefore);
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    const double figures[kModeCounterCount] = {cpu.front(), cpu[cpu.size() / 2], wall.front(), wall[wall.size() / 2],
+                                               collections,
+                                               static_cast<double>(Kelto::GetHeapSize()) / (1 << 20)};
+    std::copy(std::begin(figures), std::end(figures), out);
+}
+
+void BM_LoadAndMapPrefab5MBInMode(benchmark::State& state, Kelto::CollectionMode mode)
+{
+    if (Kelto::IsInitialized())
+    {
+        state.SkipWithError("the runtime started before this mode's child could choose its mode");
+        return;
+    }
+    double figures[kModeCounterCount] = {};
+    for (auto _ : state)
+    {
+        if (!bench::MeasureInChild([mode](double (&f)[kModeCounterCount]) { MeasureMode(mode, f); }, figures))
+        {
+            state.SkipWithError("the measuring child failed");
+            return;
+        }
+    }
+    for (size_t i = 0; i < kModeCounterCount; ++i)
+        state.counters[kModeCounters[i]] = figures[i];
+}
 
 void BM_RapidJsonParsePrefab5MB(benchmark::State& state)
 {

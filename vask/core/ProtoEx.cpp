@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "Runtime/Kelto/Runtime/Kelto.h"
+
 namespace vask::core
 {
 namespace
@@ -83,6 +85,7 @@ int32_t ProtoEx::DeserializeAs(Kelto::ScriptClass* type, ByteArray* data, int32_
         Kelto::Raise<System::InvalidCastException>("The target is not of the requested class");
     ProtoExSchema* schema = ProtoExSchemaFactory::INS()->Produce(tag, nullptr);
     System::Object* value = target;
+    Kelto::BulkLoadScope bulk(static_cast<size_t>(data->m_Length - index));
     int32_t m = schema->Deserialize(tag, data, index + n, value);
     if (value != nullptr && !Kelto::IsSubclassOf(value->GetKeltoClass(), type))
         Kelto::Raise<System::InvalidCastException>("The decoded message is not of the requested class");

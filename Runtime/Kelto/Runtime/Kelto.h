@@ -65,14 +65,18 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
 void* AllocateCollectedBlock(size_t size);
 
 // ---- Collector --------------------------------------------------------------
-// How the collector marks. Stop-the-world (the default): every collection
-// marks the whole heap in one pause. Incremental: generational marking done
-// in slices while the program runs, the dirty objects tracked by the write
+// How the collector marks. Stop-the-world: every collection marks the whole
+// heap in one pause. Incremental (the default): generational marking done in
+// slices while the program runs, the dirty objects tracked by the write
 // barrier below rather than by page protection; a slice stops at the slice
 // time limit, and the frame gives the collector a budget of its own
 // (CollectSlice, run from the engine's end-of-frame memory maintenance).
-// Chosen before Initialize: the collector cannot leave its incremental mode
-// once in it.
+// Allocations do no marking: the frame's slices carry it alone. A heap that
+// outgrows twice what was in use after the last collection (and that by
+// kBulkLoadSlackBytes) is collected whole where it does before the first
+// frame slice (a tool, a test, the start-up) and inside a bulk load; between
+// frames, allocations mark again until the collection under way ends. Chosen before Initialize:
+// the collector cannot leave its incremental mode once in it.
 enum class CollectionMode : uint8_t
 {
     kStopTheWorld,
@@ -105,11 +109,53 @@ void StartIncrementalCollection();
 // manager's full-collection hook).
 inline constexpr uint32_t kDefaultHeapGrowthPercent = 150;
 void SetHeapGrowthPercent(uint32_t percent);
-// A full collection, whatever the mode (the pause is the whole mark).
+// A full collection, whatever the mode (the pause is the whole mark), inside
+// a bulk load too.
 void Collect();
+// Bulk loads: work that makes many objects at once where a pause is expected
+// anyway (a level's or a bundle's load, a table set's mapping, a big
+// message's decode). While one is open on any thread, allocation does none
+// of the collector's work: it neither starts a collection nor marks for one
+// under way (the frame's slices and Collect still do), so a load is not
+// slowed by marking what it is still building; what became due runs after.
+// They nest and may be opened and ended on different threads, in pairs. So
+// that a load cannot grow the heap without bound, one that grows it past
+// twice what was in use after the last collection (and past that by at least
+// kBulkLoadSlackBytes) collects it whole there and goes on. The heap check's
+// busy mode (KELTO_HEAP_CHECK=1) ignores them: loads are where engine stores
+// most need checking.
+inline constexpr size_t kBulkLoadSlackBytes = size_t(64) << 20;
+void BeginBulkLoad();
+void EndBulkLoad();
+// Inputs of at least this many bytes are decoded or mapped in a bulk load.
+inline constexpr size_t kBulkLoadInputBytes = size_t(64) << 10;
+// A bulk load for the length of a block; `inputBytes` below
+// kBulkLoadInputBytes opens none (small inputs are the frame's ordinary
+// work).
+class BulkLoadScope
+{
+public:
+    explicit BulkLoadScope(size_t inputBytes = kBulkLoadInputBytes) : m_Open(inputBytes >= kBulkLoadInputBytes)
+    {
+        if (m_Open)
+            BeginBulkLoad();
+    }
+    ~BulkLoadScope()
+    {
+        if (m_Open)
+            EndBulkLoad();
+    }
+    BulkLoadScope(const BulkLoadScope&) = delete;
+    BulkLoadScope& operator=(const BulkLoadScope&) = delete;
+
+private:
+    bool m_Open;
+};
 // Finalisers run only here and after Collect, never inside an allocation.
 void RunPendingFinalizers();
 size_t GetHeapSize();
+// Collections finished since the runtime started.
+size_t GetCollectionCount();
 
 // ---- Heap check -------------------------------------------------------------
 // A check for tests that a store skipped the write barrier: when a

@@ -6,10 +6,12 @@
 // can see a missing barrier at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -407,3 +409,132 @@ TEST(KeltoBarrierDeathTest, OldGarbageIsFreedByTheFullCollectionsOfLevelLoadsAnd
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunFullCollections()), ::testing::ExitedWithCode(0), "");
 }
+
+// ---- Bulk loads and the frame's pacing ----
+namespace
+{
+bool BusyHeapCheck()
+{
+    const char* value = std::getenv("KELTO_HEAP_CHECK");
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+// Several times what starts a collection over the runtime's starting heap.
+void MakeGarbage(size_t bytes = size_t(4) << 20)
+{
+    for (size_t made = 0; made < bytes; made += sizeof(BarrierTarget))
+        Kelto::New<BarrierTarget>()->value = 1;
+}
+
+// More than the free room of the heap, which a stop-the-world collector uses
+// up before it collects (well below the bound of a load), in `parts` calls.
+void OutgrowTheHeap(size_t parts = 1)
+{
+    const size_t bytes = (Kelto::GetHeapSize() + (size_t(8) << 20)) / parts;
+    for (size_t made = 0; made < bytes; made += size_t(256) << 10)
+        Kelto::Array<uint8_t>::New(256 << 10);
+}
+
+// In the stop-the-world mode, where allocation collects unless a load is open.
+int RunNestedBulkLoads()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kStopTheWorld);
+    Kelto::Initialize();
+    int failures = 0;
+    auto expect = [&failures](bool ok, const char* what) {
+        if (!ok)
+            std::fprintf(stderr, "%s: the collection count is not as it should be\n", what);
+        failures += ok ? 0 : 1;
+    };
+    Kelto::Collect();
+    size_t before = Kelto::GetCollectionCount();
+    // The control: the same garbage outside a load is collected as it is made.
+    OutgrowTheHeap();
+    expect(Kelto::GetCollectionCount() > before, "outside a load");
+    before = Kelto::GetCollectionCount();
+    // Opened on one thread and ended on another, with one nested inside, a
+    // small input's (which opens none) and the memory manager's.
+    std::thread([] { Kelto::BeginBulkLoad(); }).join();
+    const size_t heap = Kelto::GetHeapSize();
+    {
+        Kelto::BulkLoadScope inner;
+        OutgrowTheHeap(2);
+    }
+    {
+        Kelto::BulkLoadScope small(Kelto::kBulkLoadInputBytes - 1);
+        BulkLoadScope engine;
+        OutgrowTheHeap(2);
+    }
+    expect(Kelto::GetHeapSize() > heap, "the heap grew instead");
+    expect(Kelto::GetCollectionCount() == before, "inside the loads");
+    {
+        Kelto::BulkLoadScope bulk;
+        GetMemoryManager().CollectFully();
+        expect(Kelto::GetCollectionCount() == before + 1, "a whole collection inside the loads");
+    }
+    before = Kelto::GetCollectionCount();
+    std::thread([] { Kelto::EndBulkLoad(); }).join();
+    OutgrowTheHeap();
+    expect(Kelto::GetCollectionCount() > before, "after the loads");
+    return failures;
+}
+}  // namespace
+
+TEST(KeltoBulkLoadDeathTest, AllocationCollectsNothingWhileAnyThreadsLoadIsOpenAndAgainAfter)
+{
+    if (BusyHeapCheck())
+        GTEST_SKIP() << "the heap check's busy mode collects through bulk loads";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunNestedBulkLoads()), ::testing::ExitedWithCode(0), "");
+}
+
+class KeltoPacingTest : public ::testing::TestWithParam<bool>
+{
+protected:
+    void SetUp() override
+    {
+        Kelto::Initialize();
+        if (BusyHeapCheck())
+            GTEST_SKIP() << "the heap check's busy mode keeps allocations collecting";
+        ASSERT_EQ(Kelto::GetCollectionMode(), Kelto::CollectionMode::kIncremental);
+        Kelto::Collect();
+        before = Kelto::GetCollectionCount();
+    }
+    size_t before = 0;
+};
+
+TEST_F(KeltoPacingTest, AllocationsLeaveTheCollectionToTheFramesSlices)
+{
+    MakeGarbage();
+    EXPECT_EQ(Kelto::GetCollectionCount(), before);
+    for (int frame = 0; frame < 10000 && Kelto::GetCollectionCount() == before; ++frame)
+        GetMemoryManager().FrameMaintenance(false);
+    EXPECT_GT(Kelto::GetCollectionCount(), before);
+    // Frames running, a load still collects nothing until its heap outgrows its bound.
+    before = Kelto::GetCollectionCount();
+    {
+        Kelto::BulkLoadScope bulk;
+        MakeGarbage();
+    }
+    EXPECT_EQ(Kelto::GetCollectionCount(), before);
+}
+
+// Before any frame, and inside a bulk load, the heap is collected whole once
+// garbage pushes it past its bound.
+TEST_P(KeltoPacingTest, AHeapThatOutgrowsTwiceWhatIsInUseIsCollectedAndGoesOn)
+{
+    const bool inBulkLoad = GetParam();
+    if (inBulkLoad)
+        GetMemoryManager().FrameMaintenance(false);
+    Kelto::Collect();
+    before = Kelto::GetCollectionCount();
+    const size_t heap = Kelto::GetHeapSize();
+    std::unique_ptr<Kelto::BulkLoadScope> bulk(inBulkLoad ? new Kelto::BulkLoadScope : nullptr);
+    // Without the bound the heap would grow past twice what it is, plus the slack.
+    const size_t garbage = 2 * heap + 2 * Kelto::kBulkLoadSlackBytes;
+    for (size_t made = 0; made < garbage; made += size_t(1) << 20)
+        Kelto::Array<uint8_t>::New(1 << 20);
+    EXPECT_GT(Kelto::GetCollectionCount(), before);
+    EXPECT_LT(Kelto::GetHeapSize(), garbage);
+}
+INSTANTIATE_TEST_SUITE_P(BeforeFramesOrInABulkLoad, KeltoPacingTest, ::testing::Bool());

@@ -9,7 +9,9 @@
 #include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cxxabi.h>
 #include <deque>
 #include <map>
@@ -308,7 +310,7 @@ uint64_t MissedBarrierCount()
 // ---- Start-up ---------------------------------------------------------------------
 namespace
 {
-std::atomic<CollectionMode> g_CollectionMode{CollectionMode::kStopTheWorld};
+std::atomic<CollectionMode> g_CollectionMode{CollectionMode::kIncremental};
 std::atomic<uint32_t> g_FrameCollectionBudget{kDefaultSliceMicroseconds};
 std::atomic<uint32_t> g_HeapGrowthPercent{kDefaultHeapGrowthPercent};
 
@@ -325,6 +327,173 @@ std::atomic<bool> g_CollectEveryFrame{false};
 
 void InstallTracedRoots();
 
+// ---- Holding the collector back ----
+// Allocation does the collector's work (starts collections, marks for the
+// one under way, in the incremental mode its final stops too) unless the
+// collector is disabled. The runtime disables it once, of its own, while a
+// bulk load is open or while the frame's slices carry the collection, and
+// lifts that while a slice or a whole collection runs. The collector counts
+// disables, so other pairs (the liveness walk's) nest with this one.
+struct CollectorHold
+{
+    Mutex mutex;
+    uint32_t bulkLoads = 0;
+    uint32_t lifts = 0;
+    // The frame's slices carry the collection: set when the incremental mode
+    // starts (outside the heap check's busy mode).
+    bool paced = false;
+    // Frames have begun giving the collector its slices.
+    bool framesStarted = false;
+    // A paced heap outgrew its limit after frames began: allocation marks
+    // again until the collection under way ends.
+    bool pacingSuspended = false;
+    bool disabled = false;
+    bool limitSet = false;
+    // The heap in use after the collection numbered `baseCollection`.
+    size_t base = 0;
+    size_t baseCollection = SIZE_MAX;
+};
+
+CollectorHold& GetHold()
+{
+    static CollectorHold hold;
+    return hold;
+}
+
+// The heap's size past which a held collector is given its work back (the
+// bulk load's whole collection, the paced heap's marking in allocations),
+// and whether it has been passed. The collector's heap-growth callback sets
+// the second, under the collector's lock, where only atomics may be touched.
+std::atomic<size_t> g_HoldHeapLimit{SIZE_MAX};
+std::atomic<bool> g_HeapPastHoldLimit{false};
+GC_on_heap_resize_proc g_PreviousHeapResize = nullptr;
+
+void OnHeapResize(GC_word size)
+{
+    if (size > g_HoldHeapLimit.load(std::memory_order_relaxed))
+        g_HeapPastHoldLimit.store(true, std::memory_order_relaxed);
+    if (g_PreviousHeapResize != nullptr)
+        g_PreviousHeapResize(size);
+}
+
+bool HeldLocked(const CollectorHold& h)
+{
+    return h.bulkLoads != 0 || (h.paced && !h.pacingSuspended);
+}
+
+// The limit is twice the heap in use after the last collection (at least that
+// plus kBulkLoadSlackBytes), measured when a hold begins after a collection
+// and after each the runtime finishes (`rebase`). The heap itself never
+// shrinks, so the limit is not taken from it: it would double at every
+// collection. A heap already past the limit gives the work back at its next
+// growth, once the free room it has is used up.
+void UpdateHoldLocked(CollectorHold& h, bool rebase = false)
+{
+    const bool held = HeldLocked(h);
+    const bool disable = held && h.lifts == 0;
+    if (disable != h.disabled)
+    {
+        if (disable)
+            GC_disable();
+        else
+            GC_enable();
+        h.disabled = disable;
+    }
+    if (held && h.limitSet && !rebase)
+        return;
+    size_t limit = SIZE_MAX;
+    if (held)
+    {
+        const size_t collection = GC_get_gc_no();
+        if (rebase || collection != h.baseCollection)
+        {
+            h.base = GC_get_heap_size() - GC_get_free_bytes();
+            h.baseCollection = collection;
+        }
+        limit = h.base + std::max(h.base, kBulkLoadSlackBytes);
+    }
+    h.limitSet = held;
+    g_HoldHeapLimit.store(limit, std::memory_order_relaxed);
+    g_HeapPastHoldLimit.store(false, std::memory_order_relaxed);
+}
+
+void RebaseHoldLimit()
+{
+    CollectorHold& h = GetHold();
+    Mutex::AutoLock lock(h.mutex);
+    UpdateHoldLocked(h, true);
+}
+
+// For the length of a slice or a whole collection.
+class LiftedHold
+{
+public:
+    LiftedHold()
+    {
+        CollectorHold& h = GetHold();
+        Mutex::AutoLock lock(h.mutex);
+        ++h.lifts;
+        UpdateHoldLocked(h);
+    }
+    ~LiftedHold()
+    {
+        CollectorHold& h = GetHold();
+        Mutex::AutoLock lock(h.mutex);
+        --h.lifts;
+        UpdateHoldLocked(h);
+    }
+    LiftedHold(const LiftedHold&) = delete;
+    LiftedHold& operator=(const LiftedHold&) = delete;
+};
+
+// At the start, and again at a frame's slice once a suspended pacing's
+// collection has ended.
+void Pace(bool fromFrame, bool collectionUnderWay)
+{
+    CollectorHold& h = GetHold();
+    Mutex::AutoLock lock(h.mutex);
+    h.framesStarted = h.framesStarted || fromFrame;
+    if (h.paced && (!h.pacingSuspended || collectionUnderWay))
+        return;
+    h.paced = true;
+    h.pacingSuspended = false;
+    UpdateHoldLocked(h);
+}
+
+void StopPacing()
+{
+    CollectorHold& h = GetHold();
+    Mutex::AutoLock lock(h.mutex);
+    h.paced = false;
+    h.framesStarted = false;
+    h.pacingSuspended = false;
+    UpdateHoldLocked(h);
+}
+
+// An allocation found the heap past the held collector's limit. Inside a
+// bulk load, or before any frame (a tool, a test, the start-up: no frame to
+// keep smooth), the heap is collected whole there; between frames,
+// allocations mark again until the collection under way ends, which keeps
+// the stops short.
+[[gnu::noinline]] void GiveBackHeldWork()
+{
+    if (!g_HeapPastHoldLimit.exchange(false, std::memory_order_relaxed) || t_CurrentThread == nullptr)
+        return;
+    CollectorHold& h = GetHold();
+    bool whole;
+    {
+        Mutex::AutoLock lock(h.mutex);
+        whole = h.bulkLoads != 0 || !h.framesStarted;
+        if (!whole && h.paced)
+        {
+            h.pacingSuspended = true;
+            UpdateHoldLocked(h);
+        }
+    }
+    if (whole)
+        Collect();
+}
+
 // A full collection (every object marked again, so garbage that became old
 // is freed too) that the frame slices carry out: the collector makes a
 // collection full when it has made enough partial ones since the last, so
@@ -334,6 +503,7 @@ void StartFullIncrementalCollection()
     const int fullFrequency = GC_get_full_freq();
     GC_set_full_freq(0);
     GC_start_incremental_collection();
+    LiftedHold lifted;
     GC_collect_a_little();
     GC_set_full_freq(fullFrequency);
     g_FullCollectionUnderWay.store(true, std::memory_order_relaxed);
@@ -351,11 +521,22 @@ void CollectFrameSlice()
     // A partial collection under way finishes first.
     const bool idle =
         !g_FullCollectionUnderWay.load(std::memory_order_relaxed) && !g_CollectionUnderWay.load(std::memory_order_relaxed);
+    const bool busy = g_CollectEveryFrame.load(std::memory_order_relaxed);
     if (idle && heap > limit)
         StartFullIncrementalCollection();
-    else if (idle && g_CollectEveryFrame.load(std::memory_order_relaxed))
+    else if (idle && busy)
         GC_start_incremental_collection();
-    CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
+    const bool underWay = CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
+    if (!busy)
+        Pace(true, underWay);
+}
+
+void BulkLoadHook(bool begins)
+{
+    if (begins)
+        BeginBulkLoad();
+    else
+        EndBulkLoad();
 }
 
 void CollectFully()
@@ -402,6 +583,10 @@ void Initialize()
         // incrementally first, which leaves less for the next).
         GC_set_time_limit_tv({kMarkSliceMicroseconds / 1000, (kMarkSliceMicroseconds % 1000) * 1000});
         GC_set_max_prior_attempts(8);
+        // Allocations leave the marking to the frame's slices; the heap
+        // check's busy mode keeps them collecting, as often as they can.
+        if (GC_is_incremental_mode() && !g_CollectEveryFrame.load(std::memory_order_relaxed))
+            Pace(false, false);
     }
     // Faults the runtime does not own go to the handler installed before it
     // (the sanitizer's) or to the default action.
@@ -409,6 +594,12 @@ void Initialize()
     // The frame's share of the collection, given at the end of every frame.
     GetMemoryManager().SetFrameCollector(&CollectFrameSlice);
     GetMemoryManager().SetFullCollector(&CollectFully);
+    GetMemoryManager().SetBulkLoadHook(&BulkLoadHook);
+    if (GC_get_on_heap_resize() != &OnHeapResize)
+    {
+        g_PreviousHeapResize = GC_get_on_heap_resize();
+        GC_set_on_heap_resize(&OnHeapResize);
+    }
     // Start with room for a level's scripts, so start-up does not collect
     // every few hundred kilobytes while the heap grows. The heap check's test
     // mode wants the opposite: collections all the time, over little heap
@@ -437,6 +628,7 @@ void Shutdown()
     if (!r.initialized)
         return;
     Collect();
+    StopPacing();
     r.initialized = false;
     DetachThread(t_CurrentThread);
 }
@@ -462,6 +654,8 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
         MarkChanged(memory);
     if (klass->hasFinalizer)
         GC_register_finalizer_no_order(memory, &FinalizeObject, nullptr, nullptr, nullptr);
+    if (g_HeapPastHoldLimit.load(std::memory_order_relaxed)) [[unlikely]]
+        GiveBackHeldWork();
     return object;
 }
 
@@ -496,6 +690,8 @@ void* AllocateCollectedBlock(size_t size)
     void* memory = TakeScannedBlock(size);
     if (memory == nullptr)
         throw std::bad_alloc();
+    if (g_HeapPastHoldLimit.load(std::memory_order_relaxed)) [[unlikely]]
+        GiveBackHeldWork();
     return memory;
 }
 
@@ -528,8 +724,14 @@ bool CollectSlice(uint32_t budgetMicroseconds)
         return false;
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);
-    const int64_t deadline = now.tv_sec * 1000000000LL + now.tv_nsec + int64_t(budgetMicroseconds) * 1000;
+    // No step starts in the last stretch of the budget that a try at the
+    // final mark may take (half the budget, at most that try's limit), so
+    // that one begun by the last step still ends about within it.
+    const uint32_t reserve = std::min(kMarkSliceMicroseconds, budgetMicroseconds / 2);
+    const int64_t deadline =
+        now.tv_sec * 1000000000LL + now.tv_nsec + int64_t(budgetMicroseconds - reserve) * 1000;
     bool underWay = false;
+    LiftedHold lifted;
     for (;;)
     {
         // One call does a small, bounded step (or starts a collection when
@@ -543,7 +745,10 @@ bool CollectSlice(uint32_t budgetMicroseconds)
     }
     g_CollectionUnderWay.store(underWay, std::memory_order_relaxed);
     if (!underWay)
+    {
         g_FullCollectionUnderWay.store(false, std::memory_order_relaxed);
+        RebaseHoldLimit();
+    }
     RunPendingFinalizers();
     return underWay;
 }
@@ -561,10 +766,36 @@ void SetHeapGrowthPercent(uint32_t percent)
 
 void Collect()
 {
-    GC_gcollect();
+    {
+        LiftedHold lifted;
+        GC_gcollect();
+    }
+    RebaseHoldLimit();
     g_FullCollectionUnderWay.store(false, std::memory_order_relaxed);
     g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
     RunPendingFinalizers();
+}
+
+void BeginBulkLoad()
+{
+    if (!GetRegistry().initialized || g_CollectEveryFrame.load(std::memory_order_relaxed))
+        return;
+    CollectorHold& h = GetHold();
+    Mutex::AutoLock lock(h.mutex);
+    if (h.bulkLoads++ == 0)
+        UpdateHoldLocked(h);
+}
+
+void EndBulkLoad()
+{
+    CollectorHold& h = GetHold();
+    Mutex::AutoLock lock(h.mutex);
+    // One begun before the runtime started, or in the busy mode, was not
+    // counted.
+    if (h.bulkLoads == 0)
+        return;
+    if (--h.bulkLoads == 0)
+        UpdateHoldLocked(h);
 }
 
 void RunPendingFinalizers()
@@ -576,6 +807,11 @@ void RunPendingFinalizers()
 size_t GetHeapSize()
 {
     return GC_get_heap_size();
+}
+
+size_t GetCollectionCount()
+{
+    return GC_get_gc_no();
 }
 
 // ---- Handles -------------------------------------------------------------------------
@@ -1790,7 +2026,7 @@ MetaVector<MetaString> AuditReferenceLayouts()
         Mutex::AutoLock lock(r.mutex);
         classes.insert(r.allClasses.begin(), r.allClasses.end());
     }
-    GC_gcollect();
+    Collect();
     // Nothing is freed from here to the end, so the blocks listed stay valid.
     GC_disable();
     ReachableBlocks reachable;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/core/ProtoHelper.h"
 #include "vask/zuv/Logging.h"
@@ -32,6 +33,7 @@ void ZuvConfigManager::InitConfig()
     TableMap* map = Map();
     if (ByteArray* data = configData)
     {
+        Kelto::BulkLoadScope bulk(static_cast<size_t>(data->m_Length));
         for (int32_t at = 0; at < data->m_Length;)
         {
             System::String* name = nullptr;

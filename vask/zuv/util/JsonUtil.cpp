@@ -258,6 +258,7 @@ System::Object* MapInOrder(Kelto::ScriptClass* klass, const std::string& text)
 template <class Decode>
 System::Object* MapUTF8(Kelto::ScriptClass* klass, std::string_view bytes, Decode&& decoded, bool quick = true)
 {
+    Kelto::BulkLoadScope bulk(bytes.size());
     if (klass != nullptr && bytes.size() <= static_cast<size_t>(JsonUtil::kMaxBytes))
     {
         if (quick)
