@@ -385,11 +385,11 @@ Transfer Perform(const NSURLRequest& request)
 }  // namespace
 
 void ZQConnectionManager::Send(const std::string& verb, const std::string& method, const JsonValue& parameters,
-                               Success success, Failure failure)
+                               Success success, Failure failure, bool httpsOnly)
 {
     std::string url = httpsURLWithMethod(method, parameters);
     int64_t tag = NSUserDefaults::StandardUserDefaults().IntegerForKey("urlUserTag");
-    if (tag == 2 || tag == 3)
+    if (!httpsOnly && (tag == 2 || tag == 3))
         url = httpURLWithMethod(method, parameters);
     NSURLRequest request = RequestFor(verb, url);
     // The blocks travel with the request: nothing of the manager is read
@@ -410,14 +410,14 @@ void ZQConnectionManager::Send(const std::string& verb, const std::string& metho
 }
 
 void ZQConnectionManager::SendGET(const std::string& method, const JsonValue& parameters, Success success,
-                                  Failure failure)
+                                  Failure failure, bool httpsOnly)
 {
-    Send("GET", method, parameters, std::move(success), std::move(failure));
+    Send("GET", method, parameters, std::move(success), std::move(failure), httpsOnly);
 }
 
 void ZQConnectionManager::SendPOST(const std::string& method, const JsonValue& parameters, Success success,
-                                   Failure failure)
+                                   Failure failure, bool httpsOnly)
 {
-    Send("POST", method, parameters, std::move(success), std::move(failure));
+    Send("POST", method, parameters, std::move(success), std::move(failure), httpsOnly);
 }
 }  // namespace tarnwel

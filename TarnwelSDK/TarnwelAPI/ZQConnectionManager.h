@@ -54,8 +54,12 @@ public:
 
     // Start one request and return at once; exactly one of the blocks (if
     // set) runs, on the main queue. The method may hold a query already.
-    void SendGET(const std::string& method, const JsonValue& parameters, Success success, Failure failure);
-    void SendPOST(const std::string& method, const JsonValue& parameters, Success success, Failure failure);
+    // An HTTPS-only request (one carrying a credential) ignores a stored
+    // switch to plain HTTP.
+    void SendGET(const std::string& method, const JsonValue& parameters, Success success, Failure failure,
+                 bool httpsOnly = false);
+    void SendPOST(const std::string& method, const JsonValue& parameters, Success success, Failure failure,
+                  bool httpsOnly = false);
 
     std::string httpsURLWithMethod(const std::string& method, const JsonValue& parameters) const;
     std::string httpURLWithMethod(const std::string& method, const JsonValue& parameters) const;
@@ -76,7 +80,7 @@ public:
 private:
     ZQConnectionManager();
     void Send(const std::string& verb, const std::string& method, const JsonValue& parameters, Success success,
-              Failure failure);
+              Failure failure, bool httpsOnly);
     std::string URLWithBase(const std::string& base, const std::string& method, const JsonValue& parameters) const;
 
     std::unique_ptr<OperationQueue> m_Queue;

@@ -1,0 +1,293 @@
+#include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
+
+#include <mutex>
+
+#include "Platform/UIKit/UIKit.h"
+#include "PlatformDependent/CommonApple/UserDefaults.h"
+#include "TarnwelSDK/External/Encodings.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
+#include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
+#include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
+
+namespace tarnwel
+{
+namespace
+{
+constexpr char kUrlUserTag[] = "urlUserTag";
+constexpr char kVersion[] = "4.1";
+constexpr char kPlatformCode[] = "2";
+constexpr char kSov[] = "1.0";
+
+bool BeginsWith(const std::string& text, const std::string& prefix)
+{
+    return !prefix.empty() && text.compare(0, prefix.size(), prefix) == 0;
+}
+
+void StoreUrlUserTag(int64_t value)
+{
+    NSUserDefaults& defaults = NSUserDefaults::StandardUserDefaults();
+    defaults.SetInteger(value, kUrlUserTag);
+    defaults.Synchronize();
+}
+
+std::string ApiHttpsBase()
+{
+    const TarnwelBuildSettings* settings = TarnwelBuildSettings::Current();
+    return settings != nullptr ? settings->httpsBaseURLString : std::string();
+}
+
+std::string ApiHttpBase()
+{
+    const TarnwelBuildSettings* settings = TarnwelBuildSettings::Current();
+    return settings != nullptr ? settings->baseURLString : std::string();
+}
+
+int CodeOf(const JsonValue& reply)
+{
+    return IntValue(ObjectForKey(reply, kErrorCode));
+}
+
+JsonValue SubstituteReply()
+{
+    return JsonValue::Object({{kErrorCode, JsonValue::String("503")},
+                              {kErrorMsg, JsonValue::String("亲，请稍后重试，服务器正在努力加载...")}});
+}
+
+void PostReply(int tag, const JsonValue& reply)
+{
+    NotificationInfo info;
+    info[kInfoResponse] = UserInfoValue::Object(std::make_shared<const JsonValue>(reply));
+    info[kInfoTag] = UserInfoValue::Number(tag);
+    TarnwelAPI::notificationCenter().Post(TarnwelAPI::nameWithTarnwelAPITag(tag), nullptr, info);
+}
+
+void PostError(int tag, const NSError& error)
+{
+    NotificationInfo info;
+    info[kInfoError] = UserInfoValue::Object(std::make_shared<const NSError>(error));
+    info[kInfoTag] = UserInfoValue::Number(tag);
+    TarnwelAPI::notificationCenter().Post(TarnwelAPI::nameWithTarnwelAPITag(tag), nullptr, info);
+}
+
+void RecordWorkingBase(const NSURLRequest& request, const ZQConnectionManager* manager)
+{
+    if (BeginsWith(request.url, manager->httpsBaseURLString))
+        StoreUrlUserTag(1);
+    else if (BeginsWith(request.url, manager->baseURLString))
+        StoreUrlUserTag(2);
+}
+
+// The request's address without its query: queries carry the scrambled
+// device values and, for some operations, credentials.
+std::string WithoutQuery(const std::string& url)
+{
+    return url.substr(0, url.find('?'));
+}
+
+struct Sending
+{
+    bool post = false;
+    std::string method;
+    JsonValue parameters;
+    int tag = 0;
+    bool showErrorMessage = true;
+    Carries carries = Carries::Nothing;
+};
+
+void Send(const Sending& sending, const std::optional<std::string>& baseurl);
+
+void OnReply(const Sending& s, const ZQConnectionManager* manager, const JsonValue& object, const NSURLRequest& request)
+{
+    JsonValue reply = object.IsObject() ? object : SubstituteReply();
+    int code = CodeOf(reply);
+    bool serverError = code != 0 && code != kSuccessCode && reply.Find(kErrorMsg) != nullptr && s.showErrorMessage;
+    std::string message = FormatValue(ObjectForKey(reply, kErrorMsg));
+    if (!s.post)
+    {
+        if (serverError)
+            ZQUtil::messageBox(message);
+        PostReply(s.tag, reply);
+        RecordWorkingBase(request, manager);
+        return;
+    }
+    // The listener runs before any box is shown.
+    PostReply(s.tag, reply);
+    RecordWorkingBase(request, manager);
+    if (!serverError)
+        return;
+    bool wantsVCode = reply.Find("vcode_url") != nullptr || (s.tag == kLoginTag && code == kLoginNeedsVCodeCode);
+    if (!wantsVCode)
+        ZQUtil::messageBox(message);
+    else if (s.tag == kLoginTag)
+        ZQUtil::setVCodeTempUserPsd(TarnwelAPI::userEmiDic());
+}
+
+void OnFailure(const Sending& s, const ZQConnectionManager* manager, const std::optional<NSError>& error,
+               const NSURLRequest& request)
+{
+    if (ZQUtil::isEnabledNetwork())
+    {
+        std::string httpsBase = ApiHttpsBase();
+        if (s.carries == Carries::Nothing && BeginsWith(request.url, httpsBase))
+        {
+            StoreUrlUserTag(3);
+            Send(s, ApiHttpBase());
+            return;
+        }
+        if (BeginsWith(request.url, manager->baseURLString) &&
+            NSUserDefaults::StandardUserDefaults().IntegerForKey(kUrlUserTag) == 3)
+            StoreUrlUserTag(0);
+    }
+    NSError failure = error.value_or(NSError {"TarnwelSDK", 503, ""});
+    std::string line = "request failed: " + WithoutQuery(request.url) + " code " + std::to_string(failure.code);
+    TarnwelLog(__FILE__, __LINE__, __func__, line.c_str());
+    bool login = s.post && s.tag == kLoginTag;
+    if (error && error->code == NSURLErrorTimedOut)
+    {
+        if (!login)
+            ZQUtil::messageBox("请求超时!");
+    }
+    else if (s.showErrorMessage && !login)
+        ZQUtil::messageBox("亲，网络不给力，请稍后重试");
+    PostError(s.tag, failure);
+}
+
+void Send(const Sending& sending, const std::optional<std::string>& baseurl)
+{
+    ZQUtil::endAllEditting();
+    ZQConnectionManager* manager = ZQConnectionManager::manager(baseurl);
+    auto success = [sending, manager](const JsonValue& object, const NSURLRequest& request) {
+        OnReply(sending, manager, object, request);
+    };
+    auto failure = [sending, manager](const std::optional<NSError>& error, const NSURLRequest& request) {
+        OnFailure(sending, manager, error, request);
+    };
+    bool httpsOnly = sending.carries == Carries::Credential;
+    if (sending.post)
+        manager->SendPOST(sending.method, sending.parameters, success, failure, httpsOnly);
+    else
+        manager->SendGET(sending.method, sending.parameters, success, failure, httpsOnly);
+}
+}  // namespace
+
+TarnwelAPI& TarnwelAPI::defaultTarnwelAPI()
+{
+    static TarnwelAPI* shared = new TarnwelAPI();
+    return *shared;
+}
+
+std::string TarnwelAPI::nameWithTarnwelAPITag(int tag)
+{
+    return "API" + std::to_string(tag);
+}
+
+NotificationCenter& TarnwelAPI::notificationCenter()
+{
+    static NotificationCenter* center = new NotificationCenter();
+    return *center;
+}
+
+void TarnwelAPI::listenTag(int tag, const void* observer, Handler handler, const void* sender)
+{
+    notificationCenter().AddObserver(observer, std::move(handler), nameWithTarnwelAPITag(tag), sender);
+}
+
+void TarnwelAPI::clearlistenTag(int tag, const void* observer)
+{
+    notificationCenter().RemoveObserver(observer, nameWithTarnwelAPITag(tag));
+}
+
+void TarnwelAPI::clearListener(const void* observer)
+{
+    notificationCenter().RemoveObserver(observer);
+}
+
+std::shared_ptr<const JsonValue> TarnwelAPI::ResponseOf(const Notification& notification)
+{
+    auto found = notification.userInfo.find(kInfoResponse);
+    return found != notification.userInfo.end() ? found->second.ObjectValue<const JsonValue>() : nullptr;
+}
+
+std::shared_ptr<const NSError> TarnwelAPI::ErrorOf(const Notification& notification)
+{
+    auto found = notification.userInfo.find(kInfoError);
+    return found != notification.userInfo.end() ? found->second.ObjectValue<const NSError>() : nullptr;
+}
+
+int TarnwelAPI::TagOf(const Notification& notification)
+{
+    auto found = notification.userInfo.find(kInfoTag);
+    return found != notification.userInfo.end() ? static_cast<int>(found->second.NumberValue()) : 0;
+}
+
+bool TarnwelAPI::isSuccessNotification(const Notification& notification)
+{
+    std::shared_ptr<const JsonValue> reply = ResponseOf(notification);
+    return reply && reply->Find(kErrorMsg) != nullptr && CodeOf(*reply) == kSuccessCode;
+}
+
+std::string TarnwelAPI::ApplicationSignature()
+{
+    return MD5Util::md5(ZQUtil::AppId() + "|" + ZQUtil::AppKey()).value_or("");
+}
+
+std::vector<std::string> TarnwelAPI::CommonSignedValues()
+{
+    const CGRect& bounds = UIScreen::MainScreen()->bounds;
+    std::string ss = std::to_string(static_cast<int>(bounds.width)) + "x" +
+                     std::to_string(static_cast<int>(bounds.height));
+    return {kVersion,
+            ZQUtil::ChannelId().value_or(""),
+            ss,
+            kPlatformCode,
+            ZQUtil::AppId(),
+            kSov,
+            ZQUtil::getEncriptString(ZQUtil::DeviceUUID()),
+            ZQUtil::getEncriptString(ZQUtil::sInfo())};
+}
+
+std::string TarnwelAPI::ParameterSignature(const std::vector<std::string>& own)
+{
+    std::vector<std::string> values = CommonSignedValues();
+    values.insert(values.end(), own.begin(), own.end());
+    return ZQUtil::hash(values);
+}
+
+std::string TarnwelAPI::urlStringWithMethod(const std::string& path, bool withToken)
+{
+    (void)withToken;
+    std::vector<std::string> v = CommonSignedValues();
+    std::string url = path;
+    url.reserve(path.size() + 256);
+    url += "?version=" + v[0];
+    url += "&cid=" + v[1];
+    url += "&ss=" + v[2];
+    url += "&pf=" + v[3];
+    url += "&appid=" + v[4];
+    url += "&sig=" + ApplicationSignature();
+    url += "&sov=" + v[5];
+    url += "&server_id=" + ZQUtil::ServerId();
+    url += "&di=" + v[6];
+    url += "&sinfo=" + v[7];
+    return url;
+}
+
+void TarnwelAPI::GET(const std::string& method, const JsonValue& parameters, const std::optional<std::string>& baseurl,
+                     int tag, bool showErrorMessage, Carries carries)
+{
+    Send(Sending {false, method, parameters, tag, showErrorMessage, carries}, baseurl);
+}
+
+void TarnwelAPI::POST(const std::string& method, const JsonValue& parameters, const std::optional<std::string>& baseurl,
+                      int tag, bool showErrorMessage, Carries carries)
+{
+    Send(Sending {true, method, parameters, tag, showErrorMessage, carries}, baseurl);
+}
+
+std::map<std::string, std::string>& TarnwelAPI::userEmiDic()
+{
+    static auto* record = new std::map<std::string, std::string>();
+    return *record;
+}
+}  // namespace tarnwel
