@@ -19,6 +19,8 @@ public:
     std::string appKey;
     std::string serverId;
     std::string appScheme;
+    // The collection server's base address ("http://host/"), a host setting.
+    std::string collectionBaseURLString;
     std::optional<UserInfomation> userInfomation;
 
     void setUserInformation(const std::optional<UserInfomation>& user) { userInfomation = user; }

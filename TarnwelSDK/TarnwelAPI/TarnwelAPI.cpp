@@ -85,15 +85,13 @@ std::string WithoutQuery(const std::string& url)
     return url.substr(0, url.find('?'));
 }
 
-struct Sending
+using Sending = SentRequest;
+
+std::function<void(const SentRequest&)>& TestSender()
 {
-    bool post = false;
-    std::string method;
-    JsonValue parameters;
-    int tag = 0;
-    bool showErrorMessage = true;
-    Carries carries = Carries::Nothing;
-};
+    static std::function<void(const SentRequest&)> sender;
+    return sender;
+}
 
 void Send(const Sending& sending, const std::optional<std::string>& baseurl);
 
@@ -155,6 +153,13 @@ void OnFailure(const Sending& s, const ZQConnectionManager* manager, const std::
 
 void Send(const Sending& sending, const std::optional<std::string>& baseurl)
 {
+    if (TestSender())
+    {
+        Sending sent = sending;
+        sent.baseurl = baseurl;
+        TestSender()(sent);
+        return;
+    }
     ZQUtil::endAllEditting();
     ZQConnectionManager* manager = ZQConnectionManager::manager(baseurl);
     auto success = [sending, manager](const JsonValue& object, const NSURLRequest& request) {
@@ -276,13 +281,18 @@ std::string TarnwelAPI::urlStringWithMethod(const std::string& path, bool withTo
 void TarnwelAPI::GET(const std::string& method, const JsonValue& parameters, const std::optional<std::string>& baseurl,
                      int tag, bool showErrorMessage, Carries carries)
 {
-    Send(Sending {false, method, parameters, tag, showErrorMessage, carries}, baseurl);
+    Send(Sending {false, method, parameters, baseurl, tag, showErrorMessage, carries}, baseurl);
 }
 
 void TarnwelAPI::POST(const std::string& method, const JsonValue& parameters, const std::optional<std::string>& baseurl,
                       int tag, bool showErrorMessage, Carries carries)
 {
-    Send(Sending {true, method, parameters, tag, showErrorMessage, carries}, baseurl);
+    Send(Sending {true, method, parameters, baseurl, tag, showErrorMessage, carries}, baseurl);
+}
+
+void TarnwelAPI::SetSenderForTesting(std::function<void(const SentRequest&)> sender)
+{
+    TestSender() = std::move(sender);
 }
 
 std::map<std::string, std::string>& TarnwelAPI::userEmiDic()

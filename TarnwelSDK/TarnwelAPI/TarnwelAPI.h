@@ -5,6 +5,7 @@
 // notification. Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -36,6 +37,18 @@ enum class Carries
 {
     Nothing,
     Credential,
+};
+
+// One request as an operation hands it to the client.
+struct SentRequest
+{
+    bool post = false;
+    std::string method;
+    JsonValue parameters;
+    std::optional<std::string> baseurl;
+    int tag = 0;
+    bool showErrorMessage = true;
+    Carries carries = Carries::Nothing;
 };
 
 class TarnwelAPI
@@ -86,11 +99,88 @@ public:
     static void POST(const std::string& method, const JsonValue& parameters, const std::optional<std::string>& baseurl,
                      int tag, bool showErrorMessage = true, Carries carries = Carries::Nothing);
 
+    // Tests: requests go to this instead of the network (none: the network).
+    static void SetSenderForTesting(std::function<void(const SentRequest&)> sender);
+
     // The credentials of the login in progress, handed on when the server
     // asks for a picture code.
     static std::map<std::string, std::string>& userEmiDic();
 
+    // --- Operations: each answers with its tag's notification ---
+    static constexpr double kLoginDelaySeconds = 3.0;
+    // On the application's default centre, the user name as its object.
+    static constexpr char kLoginingStatusAppearNotification[] = "ZQIsLoginingStatusAppearNotification";
+
+    static void initSDKInfo();     // 1027
+    static void checkIpaUpdate();  // 1034
+    // 1000: posts the logging-in notification and sends 3.0 s later, so that
+    // the account can still be switched; a missing value is the text "nil".
+    static void Login(const std::string& username, const std::optional<std::string>& password,
+                      const std::optional<std::string>& emi, const std::optional<std::string>& verifiCode);
+    void delayLogin(const std::map<std::string, std::string>& params);
+    // Drops the pending login of equal parameters; whether there was one.
+    bool cancelDelayLogin(const std::map<std::string, std::string>& params);
+    static void ZQLogout();  // 1001
+    // 1029: "appid,mid;appid,mid" of the accounts' "mid"s.
+    static void getEvenUserInfo(const std::vector<std::map<std::string, std::string>>& accounts);
+    static std::string EvenUserInfoIds(const std::vector<std::map<std::string, std::string>>& accounts);
+    static void checkAccountIsExist(const std::string& account, const std::string& accountType);  // 1031
+    static void RegisterAccountWithUserid(const std::string& username, const std::string& password,
+                                          const std::optional<std::string>& verifiCode);  // 1002
+    static void GetListMessage(int page);  // 1021
+    // The member home page with the access token.
+    static std::string memberCenterForToken();
+    // The Weibo login page with the common query and its "par_sig".
+    static std::string weiboLoginUrl(const std::string& page);
+
+    // Message server (the initialisation's address, else the API server's).
+    static void systemNoticesList();                                       // 1033
+    static void systemMessagesListType(const std::string& type);          // 1035
+    static void systemMessageReadStatusChange(const std::vector<std::string>& ids);  // 1036
+
+    static void QQLogin(const std::string& accessToken, const std::string& openId, const std::string& nickName,
+                        const std::string& gender);  // 1000
+    static void weiboLoginOpeniId(const std::string& openId, const std::string& nickName,
+                                  const std::string& gender);  // 1000
+    // 1028: an http(s) address only; anything else fails at once.
+    static void getVerifiCode(const std::string& address);
+    static void sendUserMsg(const std::string& remark, const std::string& mid,
+                            const std::optional<std::string>& vcode);                            // 1030
+    static void VerficationCodeWithRegistPhone(const std::string& phone, const std::string& action);  // 1020
+    static void VerficationCodeWithRegistEmail(const std::string& email, const std::string& password,
+                                               const std::string& action);  // 1032
+    static void VerficationRegisterAccountWithMobile(const std::string& phone, const std::string& password,
+                                                     const std::string& code);  // 1003
+    static void VerficationRegisterAccountWithEmail(const std::string& email, const std::string& password,
+                                                    const std::string& code);  // 1003
+
+    // Member pages.
+    static void VerficationCodeWithBindPhone(const std::string& number);  // 1011
+    static void BindPhone(const std::string& code);                       // 1010
+    static void getVerfifyAccountProtectcode(const std::string& number);  // 1018
+    static void VerifyAccountDetail(const std::string& code);             // 1017
+    static void VerifyPasswordProtect(const std::string& answer);         // 1015
+    static void BindPasswordProtectQuestion(const std::string& question, const std::string& answer);  // 1016
+    static void ModifyPassword(const std::string& oldPassword, const std::string& password,
+                               const std::string& rePassword);  // 1013
+    static void VerifyPassword(const std::string& oldPassword, const std::string& password,
+                               const std::string& rePassword);  // 1026
+    static void AccountInformation();                           // 1009
+    static void findPwdVerifyAccount(const std::string& username);                                  // 1003
+    static void findPwdVerifyProtect(const std::string& answer, const std::string& mid);           // 1004
+    static void findPwdResetPassword(const std::string& password, const std::string& mid);         // 1005
+    static void findPwdSendVerficationCodeToPhone(const std::string& number, const std::string& mid);  // 1006
+    static void findPwdSendResetURLToEmail(const std::string& email, const std::string& mid);     // 1007
+    static void findPwdVerifySMSCode(const std::string& code, const std::string& mid);             // 1008
+
+    // Collection server (the host's setting; none: the report fails at once).
+    static void sendServerErrorCode(const std::string& code, const std::string& description);  // 1038
+    static void testServer();                                                                 // 1037
+    void serverTestResponse(const Notification& notification);
+
 private:
     TarnwelAPI() = default;
+    uint64_t m_PendingLogin = 0;
+    std::map<std::string, std::string> m_PendingLoginParams;
 };
 }  // namespace tarnwel
