@@ -2,8 +2,10 @@
 // first byte picks the reader, the rest is its input. 0: a scenario file
 // (its message texts, parameters and hex bodies included), 1: an HTTP
 // request's head, 2: a request envelope as the game fake decodes it, 3: a
-// message text alone. Corpus: Tests/fuzz/fakeservers.
+// message text alone, 4: a request target's query or a form body, as the
+// access and channel fakes read them. Corpus: Tests/fuzz/fakeservers.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1 || size > (1u << 20) + 2)
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 4)
+    switch (data[0] % 5)
     {
         case 0:
         {
@@ -72,6 +74,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
                 __builtin_trap();
             Kelto::TracedVector<System::Object*> values;
             fakeservers::ReadParameterText(text, values, error);
+            break;
+        }
+        case 4:
+        {
+            std::map<std::string, std::string> form, query;
+            fakehttp::ParseQuery(fakehttp::QueryOf(text), query, false);
+            fakehttp::ParseQuery(text, form, true);
+            for (const auto& [key, value] : form)
+                if (fakehttp::JsonText(key).size() < key.size() + 2 || fakehttp::JsonText(value).size() < value.size() + 2)
+                    __builtin_trap();
             break;
         }
     }
