@@ -84,12 +84,23 @@ enum FieldAttributes : uint32_t
     kFieldNotSerialized = 0x80,
 };
 
-// Calls the method: `self` is null for static methods; `args` holds one
-// pointer per parameter (the object itself for reference types, the address
-// of the value for value types and by-reference parameters). Returns the
-// result, value results boxed. Script exceptions leave as C++ exceptions;
-// the backend's invoke catches them.
-using MethodInvoker = System::Object* (*)(System::Object* self, void** args);
+// Calls a method's C++ function: `function` is what the method's record
+// keeps for its invoker (its function pointer), `self` is null for static
+// methods; `args` holds one pointer per parameter (the object itself for
+// reference types, the address of the value for value types and
+// by-reference parameters). Returns the result, value results boxed. Script
+// exceptions leave as C++ exceptions; the backend's invoke catches them.
+using InvokerFunction = System::Object* (*)(const void* function, System::Object* self, void** args);
+// A method's invoker with its function: invoker(self, args) calls the method.
+struct MethodInvoker
+{
+    InvokerFunction call = nullptr;
+    const void* function = nullptr;
+
+    System::Object* operator()(System::Object* self, void** args) const { return call(function, self, args); }
+    explicit operator bool() const { return call != nullptr; }
+    bool operator==(const MethodInvoker&) const = default;
+};
 using ExtraTraceFunction = void (*)(System::Object* object, Tracer& tracer);
 using ConstructFunction = System::Object* (*)(void* memory);
 

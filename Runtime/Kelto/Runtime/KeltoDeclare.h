@@ -186,12 +186,23 @@ V* Unbox(System::Object* box)
 }
 
 // ---- Invokers -----------------------------------------------------------------
+// A pointer to a class derived from System::Object, which converts to and
+// from System::Object* by static_cast alone. Invokers convert such pointers
+// in place rather than through ObjectCast and ToObject: each function
+// template a file instantiates costs its compiler several million
+// instructions, however small.
+template <class P>
+concept ObjectPointer =
+    std::is_pointer_v<P> && std::is_base_of_v<System::Object, std::remove_cv_t<std::remove_pointer_t<P>>>;
+
 // A C++ value that stands for a script reference in a method's result.
 template <class R>
 System::Object* ToResult(R&& value)
 {
     using V = std::remove_cvref_t<R>;
-    if constexpr (IsRef<V>::value)
+    if constexpr (ObjectPointer<V>)
+        return static_cast<System::Object*>(value);
+    else if constexpr (IsRef<V>::value)
         return value ? Kelto::ToObject(value.Get()) : nullptr;
     else if constexpr (ScriptPointer<V>)
         return value ? Kelto::ToObject(value) : nullptr;
@@ -204,7 +215,9 @@ System::Object* ToResult(R&& value)
 template <class A>
 decltype(auto) ArgFrom(void* p)
 {
-    if constexpr (IsRef<std::remove_cv_t<A>>::value)
+    if constexpr (ObjectPointer<A>)
+        return static_cast<A>(static_cast<System::Object*>(p));
+    else if constexpr (IsRef<std::remove_cv_t<A>>::value)
         return std::remove_cv_t<A>(ObjectCast<typename std::remove_cv_t<A>::Element>(static_cast<System::Object*>(p)));
     else if constexpr (ScriptPointer<A>)
         return static_cast<A>(ObjectCast<std::remove_cv_t<std::remove_pointer_t<A>>>(static_cast<System::Object*>(p)));
@@ -227,12 +240,31 @@ struct ParameterTypes
 };
 
 // What a method's C++ type says: its result, its class (void for a static
-// function; const for a const member) and its parameters. Types only, so a
-// method costs the compiler its invoker and nothing else.
+// function; const for a const member) and its parameters. Types only: a
+// method costs the compiler its shape, and its invoker where no other method
+// of its signature has brought that in.
 template <class... A>
 struct TypeList
 {
 };
+// The C++ type of a function of result R and parameters A: a member of C
+// (const for a const member), or a plain function when C is void.
+template <class R, class C, class... A>
+struct InvokedFunction
+{
+    using Type = R (C::*)(A...);
+};
+template <class R, class C, class... A>
+struct InvokedFunction<R, const C, A...>
+{
+    using Type = R (C::*)(A...) const;
+};
+template <class R, class... A>
+struct InvokedFunction<R, void, A...>
+{
+    using Type = R (*)(A...);
+};
+
 template <class R, class C, class... A>
 struct SignatureOf
 {
@@ -282,44 +314,142 @@ C* SelfAs(System::Object* self)
         return Unbox<Plain>(self);
 }
 
-// The invoker of a method: one function per method, which converts the
-// arguments, calls it and converts the result.
+// The class an invoker calls a member function of: System::Object for a
+// member of a script class (the function converted to a member of that
+// base, which reaches and calls it just the same), the class itself for an
+// interface or a value type. So the methods of one signature share one
+// invoker, whatever their class.
+template <class C>
+using InvokedClass =
+    std::conditional_t<std::is_base_of_v<System::Object, std::remove_cv_t<C>>,
+                       std::conditional_t<std::is_const_v<C>, const System::Object, System::Object>, C>;
+// The invoker of every method of one signature: reads the method's function
+// (which its record keeps beside the invoker), converts the arguments, calls
+// it and converts the result. Defined out of line, so that the signatures
+// the runtime's library instantiates (below) cost a file that names them
+// nothing.
 template <class R, class C, class Parameters, class Indices>
 struct Invoker;
 template <class R, class C, class... A, size_t... I>
 struct Invoker<R, C, TypeList<A...>, std::index_sequence<I...>>
 {
-    template <auto Fn>
-    static System::Object* Call([[maybe_unused]] System::Object* self, [[maybe_unused]] void** args)
-    {
-        if constexpr (std::is_void_v<C>)
-        {
-            if constexpr (std::is_void_v<R>)
-                return Fn(ArgFrom<A>(args[I])...), nullptr;
-            else
-                return ToResult<R>(Fn(ArgFrom<A>(args[I])...));
-        }
-        else if constexpr (std::is_void_v<R>)
-            return (SelfAs<C>(self)->*Fn)(ArgFrom<A>(args[I])...), nullptr;
-        else
-            return ToResult<R>((SelfAs<C>(self)->*Fn)(ArgFrom<A>(args[I])...));
-    }
+    using Function = typename InvokedFunction<R, C, A...>::Type;
+    static System::Object* Call(const void* function, System::Object* self, void** args);
 };
-template <auto Fn, class S = FunctionTraits<decltype(Fn)>>
-using InvokerOf = Invoker<typename S::Return, typename S::Class, typename S::Parameters, std::make_index_sequence<S::kArity>>;
+template <class R, class C, class... A, size_t... I>
+System::Object* Invoker<R, C, TypeList<A...>, std::index_sequence<I...>>::Call(const void* function,
+                                                                              [[maybe_unused]] System::Object* self,
+                                                                              [[maybe_unused]] void** args)
+{
+    const Function fn = *static_cast<const Function*>(function);
+    if constexpr (std::is_void_v<C>)
+    {
+        if constexpr (std::is_void_v<R>)
+            return fn(ArgFrom<A>(args[I])...), nullptr;
+        else
+            return ToResult<R>(fn(ArgFrom<A>(args[I])...));
+    }
+    else if constexpr (std::is_same_v<std::remove_cv_t<C>, System::Object>)
+    {
+        if constexpr (std::is_void_v<R>)
+            return (self->*fn)(ArgFrom<A>(args[I])...), nullptr;
+        else
+            return ToResult<R>((self->*fn)(ArgFrom<A>(args[I])...));
+    }
+    else if constexpr (std::is_void_v<R>)
+        return (SelfAs<C>(self)->*fn)(ArgFrom<A>(args[I])...), nullptr;
+    else
+        return ToResult<R>((SelfAs<C>(self)->*fn)(ArgFrom<A>(args[I])...));
+}
+// A member function pointer type F as one of class O, with F's const and
+// noexcept (a plain function pointer stays as it is).
+template <class F, class O>
+struct AsMemberOf
+{
+    using Type = F;
+};
+template <class R, class C, class... A, class O>
+struct AsMemberOf<R (C::*)(A...), O>
+{
+    using Type = R (O::*)(A...);
+};
+template <class R, class C, class... A, class O>
+struct AsMemberOf<R (C::*)(A...) const, O>
+{
+    using Type = R (O::*)(A...) const;
+};
+template <class R, class C, class... A, class O>
+struct AsMemberOf<R (C::*)(A...) noexcept, O>
+{
+    using Type = R (O::*)(A...) noexcept;
+};
+template <class R, class C, class... A, class O>
+struct AsMemberOf<R (C::*)(A...) const noexcept, O>
+{
+    using Type = R (O::*)(A...) const noexcept;
+};
+template <class F, class S = FunctionTraits<F>>
+using InvokerFor = Invoker<typename S::Return, InvokedClass<typename S::Class>, typename S::Parameters,
+                           std::make_index_sequence<S::kArity>>;
+
+}  // namespace Kelto
+namespace System
+{
+class String;
+}
+namespace Kelto
+{
+// The signatures script classes declare most, instantiated once in the
+// runtime's library (KeltoRuntime.cpp): X(result, class, parameters...),
+// the class System::Object, const System::Object or void (static).
+#define KELTO_LIBRARY_INVOKERS_(X)                                               \
+    X(void, System::Object)                                                      \
+    X(void, System::Object, bool)                                                \
+    X(void, System::Object, int32_t)                                             \
+    X(void, System::Object, int64_t)                                             \
+    X(void, System::Object, float)                                               \
+    X(void, System::Object, System::String*)                                     \
+    X(void, System::Object, System::Object*)                                     \
+    X(void, System::Object, int32_t, int32_t)                                    \
+    X(bool, System::Object)                                                      \
+    X(bool, System::Object, int32_t)                                             \
+    X(bool, System::Object, System::String*)                                     \
+    X(bool, System::Object, System::Object*)                                     \
+    X(int32_t, System::Object)                                                   \
+    X(int64_t, System::Object)                                                   \
+    X(float, System::Object)                                                     \
+    X(System::String*, System::Object)                                           \
+    X(System::Object*, System::Object)                                           \
+    X(bool, const System::Object)                                                \
+    X(bool, const System::Object, System::Object*)                               \
+    X(int32_t, const System::Object)                                             \
+    X(int64_t, const System::Object)                                             \
+    X(float, const System::Object)                                               \
+    X(System::String*, const System::Object)                                     \
+    X(void, void)                                                                \
+    X(bool, void)                                                                \
+    X(int32_t, void)                                                             \
+    X(System::String*, void)
+template <class R, class C, class... A>
+using InvokerOver = Invoker<R, C, TypeList<A...>, std::index_sequence_for<A...>>;
+#define KELTO_LIBRARY_INVOKER_(...) InvokerOver<__VA_ARGS__>
+#define KELTO_EXTERN_INVOKER_(...) \
+    extern template System::Object* KELTO_LIBRARY_INVOKER_(__VA_ARGS__)::Call(const void*, System::Object*, void**);
+KELTO_LIBRARY_INVOKERS_(KELTO_EXTERN_INVOKER_)
+#undef KELTO_EXTERN_INVOKER_
 
 // A method as data, entered by one call of the registry (AddMethod): its
-// types, its invoker, and where its C++ function starts, for stack traces.
-// `entry` points to the function pointer itself (a member function pointer of
-// the Itanium C++ ABI, (address, this adjustment), or a plain one), which the
-// registry reads: a virtual member, whose first word is odd (a vtable
-// offset), has no address of its own.
+// types, its invoker, and its C++ function, which the invoker calls and
+// stack traces find its frames by. `entry` points to the function pointer
+// (a member function pointer of the Itanium C++ ABI, (address, this
+// adjustment), or a plain one), which the registry reads: a virtual member,
+// whose first word is odd (a vtable offset), has no address of its own.
 struct MethodShape
 {
     bool isStatic;
     TypeShape returnType;
     const TypeShape* parameters;
-    MethodInvoker invoker;
+    InvokerFunction invoker;
     const void* entry;
     bool entryIsMember;
     const std::type_info* nativeClass;
@@ -328,12 +458,16 @@ template <class T, auto Fn>
 struct MethodShapeOf
 {
     using Traits = FunctionTraits<decltype(Fn)>;
-    static constexpr auto kFunction = Fn;
+    using Invoke = InvokerFor<decltype(Fn)>;
+    // Converted to a member of the invoker's class in one step (a noexcept
+    // one loses its noexcept after), which the compiler folds to a constant.
+    static constexpr typename Invoke::Function kFunction =
+        static_cast<typename AsMemberOf<decltype(Fn), std::remove_cv_t<InvokedClass<typename Traits::Class>>>::Type>(Fn);
     static constexpr MethodShape kShape{
         Traits::kStatic,
         kTypeShape<typename Traits::Return>,
         Traits::kParameters,
-        &InvokerOf<Fn>::template Call<Fn>,
+        &Invoke::Call,
         &kFunction,
         std::is_member_function_pointer_v<decltype(Fn)>,
         &typeid(std::conditional_t<Traits::kStatic, T, std::remove_cv_t<typename Traits::Class>>),
@@ -399,7 +533,7 @@ struct ObjectShape
 };
 void SetObjectShape(ScriptClass* klass, const ObjectShape& shape);
 // Registers ".ctor" over the class's Ctor().
-void AddScriptConstructor(ScriptClass* klass, MethodInvoker invoker);
+void AddScriptConstructor(ScriptClass* klass, InvokerFunction invoker);
 
 template <class T>
 concept DeclaresInterface = requires { T::kKeltoInterface; };
@@ -875,7 +1009,7 @@ struct ClassShape
     size_t memberCount = 0;
     uint32_t flags = 0;                          // the lighter class line's class flags
     DefineFunction declare = nullptr;            // a generic class's KeltoDeclare block
-    MethodInvoker scriptConstructor = nullptr;   // ".ctor" over Ctor()
+    InvokerFunction scriptConstructor = nullptr;  // ".ctor" over Ctor()
 };
 ScriptClass* DefineClassFromShape(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
                                   const ClassShape& shape);
@@ -897,7 +1031,7 @@ void RunDeclareBlock(ScriptClass* k)
 }
 // The script constructor, as scripting_object_invoke_default_constructor finds it.
 template <class T>
-System::Object* CallScriptConstructor(System::Object* self, void**)
+System::Object* CallScriptConstructor(const void*, System::Object* self, void**)
 {
     static_cast<T*>(self)->Ctor();
     return nullptr;

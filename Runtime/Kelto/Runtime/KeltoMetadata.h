@@ -54,7 +54,7 @@ struct ScriptMethod
     MetaVector<const ScriptType*> parameters;
     bool isStatic = false;
     bool isGenericDefinition = false;
-    MethodInvoker invoker = nullptr;
+    MethodInvoker invoker;
     MetaVector<ScriptClass*> attributes;
     // Where the C++ function starts (null for virtual members, whose address
     // depends on the object) and the mangled name of the C++ class that

@@ -1495,7 +1495,8 @@ ScriptMethod* AddMethod(ScriptClass* klass, const char* name, const MethodShape&
         std::memcpy(&function, shape.entry, sizeof function);
         entry = reinterpret_cast<const void*>(function);
     }
-    ScriptMethod* m = AddMethod(klass, name, shape.isStatic, TypeFromShape(shape.returnType), shape.invoker);
+    ScriptMethod* m =
+        AddMethod(klass, name, shape.isStatic, TypeFromShape(shape.returnType), MethodInvoker{shape.invoker, shape.entry});
     for (const TypeShape* p = shape.parameters; p->klass != nullptr; ++p)
         m->parameters.push_back(TypeFromShape(*p));
     m->nativeEntry = entry;
@@ -1766,9 +1767,9 @@ void SetObjectShape(ScriptClass* klass, const ObjectShape& shape)
         klass->hasFinalizer = true;
 }
 
-void AddScriptConstructor(ScriptClass* klass, MethodInvoker invoker)
+void AddScriptConstructor(ScriptClass* klass, InvokerFunction invoker)
 {
-    AddMethod(klass, ".ctor", false, TypeOf<void>(), invoker)->signature = ".ctor()";
+    AddMethod(klass, ".ctor", false, TypeOf<void>(), MethodInvoker{invoker})->signature = ".ctor()";
 }
 
 void AddGenericArgument(ScriptClass* klass, ScriptClass* argument)
@@ -2106,4 +2107,10 @@ void UnmarkReachableFrom(System::Object* object)
         TraceReferences(static_cast<System::Object*>(tracer.found[i]), tracer);
     GC_call_with_alloc_lock(&UnmarkLocked, &tracer.found);
 }
+// The invokers of the signatures script classes declare most, compiled
+// here once instead of in every file that defines a class.
+#define KELTO_INSTANTIATE_INVOKER_(...) \
+    template System::Object* KELTO_LIBRARY_INVOKER_(__VA_ARGS__)::Call(const void*, System::Object*, void**);
+KELTO_LIBRARY_INVOKERS_(KELTO_INSTANTIATE_INVOKER_)
+#undef KELTO_INSTANTIATE_INVOKER_
 }  // namespace Kelto

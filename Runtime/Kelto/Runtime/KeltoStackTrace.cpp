@@ -108,8 +108,10 @@ void IndexPending(MethodIndex& index)
     {
         if (m->nativeEntry != nullptr)
             index.byEntry.emplace(reinterpret_cast<uintptr_t>(m->nativeEntry), m);
-        if (m->invoker != nullptr)
-            index.byInvoker.emplace(reinterpret_cast<uintptr_t>(m->invoker), m);
+        // An invoker shared by every method of its signature (one that is
+        // handed the method's function) names none of them.
+        if (m->invoker && m->invoker.function == nullptr)
+            index.byInvoker.emplace(reinterpret_cast<uintptr_t>(m->invoker.call), m);
         if (m->nativeClassName != nullptr)
         {
             std::string key = NestedClassName(m->nativeClassName);
