@@ -163,6 +163,14 @@ template ScriptClass* LibraryInstanceClass<System::Collections::Generic::Diction
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<uint32_t, System::Object*>>();
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::DictionaryBase<System::String*, System::Object*>>();
 template ScriptClass* LibraryInstanceClass<System::Collections::Generic::SortedListBase<int32_t, System::Object*>>();
+}  // namespace Kelto
+
+// The members of the list of System::Object that List.h defines out of line,
+// compiled here for every file whose lists share it.
+template class System::Collections::Generic::ListBase<System::Object*>;
+
+namespace Kelto
+{
 
 int32_t HashFloat(float value)
 {

@@ -26,13 +26,7 @@ public:
     KELTO_MEMBER(int32_t, _version, .Flags(Kelto::kFieldPrivate));
 
     void Ctor() {}
-    void Ctor(int32_t capacity)
-    {
-        if (capacity < 0)
-            Kelto::Raise<ArgumentOutOfRangeException>("Non-negative number required.");
-        if (capacity > 0)
-            _items = Kelto::NewElements<T>(this, 0, capacity);
-    }
+    void Ctor(int32_t capacity);
 
     KELTO_METHOD_DECL(int32_t, get_Count, ()) const { return _size; }
     int32_t get_Capacity() const { return _items ? _items->m_Length : 0; }
@@ -49,54 +43,16 @@ public:
         Items()[index] = value;
         ++_version;
     }
-    KELTO_METHOD_DECL(void, Add, (T value))
-    {
-        _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
-        Items()[_size++] = value;
-        ++_version;
-    }
-    void Insert(int32_t index, T value)
-    {
-        if (index < 0 || index > _size)
-            Kelto::Raise<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
-        _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
-        Stored* e = Items();
-        Kelto::CopyElements<T>(e + index + 1, e + index, _size - index);
-        e[index] = value;
-        ++_size;
-        ++_version;
-    }
-    KELTO_METHOD_DECL(int32_t, IndexOf, (T value))
-    {
-        for (int32_t i = 0; i < _size; ++i)
-            if (Kelto::ValueEquals<T>(Items()[i], value))
-                return i;
-        return -1;
-    }
+    // Defined below the class: the list of System::Object, which the lists
+    // of every script class share, has them compiled once in the runtime's
+    // library.
+    KELTO_METHOD_DECL(void, Add, (T value));
+    void Insert(int32_t index, T value);
+    KELTO_METHOD_DECL(int32_t, IndexOf, (T value));
     KELTO_METHOD_DECL(bool, Contains, (T value)) { return IndexOf(value) >= 0; }
-    bool Remove(T value)
-    {
-        int32_t i = IndexOf(value);
-        if (i < 0)
-            return false;
-        RemoveAt(i);
-        return true;
-    }
-    KELTO_METHOD_DECL(void, RemoveAt, (int32_t index))
-    {
-        CheckIndex(index);
-        Stored* e = Items();
-        Kelto::CopyElements<T>(e + index, e + index + 1, _size - index - 1);
-        e[--_size] = T{};
-        ++_version;
-    }
-    KELTO_METHOD_DECL(void, Clear, ())
-    {
-        for (int32_t i = 0; i < _size; ++i)
-            Items()[i] = T{};
-        _size = 0;
-        ++_version;
-    }
+    bool Remove(T value);
+    KELTO_METHOD_DECL(void, RemoveAt, (int32_t index));
+    KELTO_METHOD_DECL(void, Clear, ());
     // A range-for raises InvalidOperationException on the step after a change.
     Kelto::VersionedCursor<ListBase> begin() { return Kelto::VersionedCursor<ListBase>(this); }
     Kelto::EnumerationEnd end() { return {}; }
@@ -117,6 +73,71 @@ private:
             Kelto::Raise<ArgumentOutOfRangeException>("Index was out of range. Must be non-negative and less than the size of the collection.");
     }
 };
+
+template <class T>
+void ListBase<T>::Ctor(int32_t capacity)
+{
+    if (capacity < 0)
+        Kelto::Raise<ArgumentOutOfRangeException>("Non-negative number required.");
+    if (capacity > 0)
+        _items = Kelto::NewElements<T>(this, 0, capacity);
+}
+template <class T>
+void ListBase<T>::Add(T value)
+{
+    _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
+    Items()[_size++] = value;
+    ++_version;
+}
+template <class T>
+void ListBase<T>::Insert(int32_t index, T value)
+{
+    if (index < 0 || index > _size)
+        Kelto::Raise<ArgumentOutOfRangeException>("Index must be within the bounds of the List.");
+    _items = Kelto::GrowArray(_items, _size, _size + 1, this, 0);
+    Stored* e = Items();
+    Kelto::CopyElements<T>(e + index + 1, e + index, _size - index);
+    e[index] = value;
+    ++_size;
+    ++_version;
+}
+template <class T>
+int32_t ListBase<T>::IndexOf(T value)
+{
+    for (int32_t i = 0; i < _size; ++i)
+        if (Kelto::ValueEquals<T>(Items()[i], value))
+            return i;
+    return -1;
+}
+template <class T>
+bool ListBase<T>::Remove(T value)
+{
+    int32_t i = IndexOf(value);
+    if (i < 0)
+        return false;
+    RemoveAt(i);
+    return true;
+}
+template <class T>
+void ListBase<T>::RemoveAt(int32_t index)
+{
+    CheckIndex(index);
+    Stored* e = Items();
+    Kelto::CopyElements<T>(e + index, e + index + 1, _size - index - 1);
+    e[--_size] = T{};
+    ++_version;
+}
+template <class T>
+void ListBase<T>::Clear()
+{
+    for (int32_t i = 0; i < _size; ++i)
+        Items()[i] = T{};
+    _size = 0;
+    ++_version;
+}
+
+// Compiled once, in the runtime's library (Corlib.cpp).
+extern template class ListBase<Object*>;
 
 // List`1 over T.
 template <class T>
