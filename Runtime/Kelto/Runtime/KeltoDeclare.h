@@ -353,6 +353,8 @@ System::Object* Invoker<R, C, TypeList<A...>, std::index_sequence<I...>>::Call(c
     {
         if constexpr (std::is_void_v<R>)
             return (self->*fn)(ArgFrom<A>(args[I])...), nullptr;
+        else if constexpr (ObjectPointer<R>)
+            return static_cast<System::Object*>((self->*fn)(ArgFrom<A>(args[I])...));
         else
             return ToResult<R>((self->*fn)(ArgFrom<A>(args[I])...));
     }
@@ -817,9 +819,13 @@ template <>
 struct MemberRank<0>
 {
 };
+// A member numbered past the blocks the definition asks would be dropped:
+// the block of its number refuses it instead (and the definition a count
+// above kMaxMembers within them).
 template <int B>
 struct MemberBlock
 {
+    static_assert(B < kMaxBlocks, "a script class declares more members than Kelto::kMaxMembers");
 };
 template <int N>
 using BlockOf = MemberBlock<N / kMemberBlock>;
@@ -1013,9 +1019,9 @@ struct ClassShape
 };
 ScriptClass* DefineClassFromShape(ClassSlot& slot, const char* assembly, const char* nameSpace, const char* name,
                                   const ClassShape& shape);
-// The same with the namespace and name of the C++ class whose mangled name is
-// given (see DefineClassNamedAfter).
-ScriptClass* DefineClassFromShapeNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
+// The same with the namespace and name of the C++ class `type` (see
+// DefineClassNamedAfter).
+ScriptClass* DefineClassFromShapeNamedAfter(ClassSlot& slot, const char* assembly, const std::type_info& type,
                                             const ClassShape& shape);
 
 template <class T, int... I>
@@ -1040,7 +1046,11 @@ template <class T>
 consteval int MemberCountOf()
 {
     if constexpr (requires { requires T::kKeltoMemberList; })
-        return DeclaredMemberCount<T>();
+    {
+        constexpr int count = DeclaredMemberCount<T>();
+        static_assert(count <= kMaxMembers, "a script class declares more members than Kelto::kMaxMembers");
+        return count;
+    }
     else
         return 0;
 }
@@ -1106,7 +1116,7 @@ ScriptClass* EnsureClass(ClassSlot& slot, const char* assembly)
 {
     if (ScriptClass* k = ReadyClass(slot))
         return k;
-    return DefineClassFromShapeNamedAfter(slot, assembly, typeid(T).name(), ClassShapeOf<T>::kShape);
+    return DefineClassFromShapeNamedAfter(slot, assembly, typeid(T), ClassShapeOf<T>::kShape);
 }
 
 // ---- Generic instances over script classes ---------------------------------------
@@ -1176,14 +1186,6 @@ struct SharedShapeOf
     static constexpr SharedShape kShape{ImplementationGetter<Shared>(), Index, ClassGetterOf<Argument>(),
                                         &ConstructAs<T>, &Array<Argument>::Construct};
 };
-template <class T, class Shared, int Index, class Argument>
-ScriptClass* EnsureSharedInstance(ClassSlot& slot)
-{
-    if (ScriptClass* k = ReadyClass(slot))
-        return k;
-    return DefineSharedInstance(slot, Shared::kKeltoNameSpace, Shared::kKeltoName,
-                                SharedShapeOf<T, Shared, Index, Argument>::kShape);
-}
 }  // namespace Kelto
 
 // The assembly a class defined with KELTO_DEFINE belongs to, found from its
@@ -1230,18 +1232,12 @@ inline constexpr const char* kKeltoAssembly = ::Kelto::kGameAssembly;
             last = n != 0 ? n : last;                                                                 \
         return last;                                                                                  \
     }
-// Names the next member's number Number_ (failing where the class's members,
-// with any other uses of the counter among them, take more numbers than the
-// count reaches).
-#define KELTO_NUMBER_MEMBER_(Number_)                                                                \
-    enum : int                                                                                       \
-    {                                                                                                \
-        Number_ = __COUNTER__ - kKeltoFirstMember                                                    \
-    };                                                                                               \
-    static_assert(Number_ <= ::Kelto::kMaxMembers, "a script class declares more members than Kelto::kMaxMembers");
-// The overload that names member Number_'s entry Entry_.
-#define KELTO_ENTRY_AT_(Entry_, Number_) \
-    static Entry_ KeltoEntryAt(::Kelto::BlockOf<Number_>, ::Kelto::RankInBlock<Number_>);
+// The next member's number, in its entry (numbers past the count fail where
+// the class is defined: see MemberBlock).
+#define KELTO_MEMBER_NUMBER_() static constexpr int kKeltoNumber = __COUNTER__ - kKeltoFirstMember;
+// The overload that names the member's entry Entry_ by its number.
+#define KELTO_ENTRY_AT_(Entry_) \
+    static Entry_ KeltoEntryAt(::Kelto::BlockOf<Entry_::kKeltoNumber>, ::Kelto::RankInBlock<Entry_::kKeltoNumber>);
 
 // What every form of the class line declares.
 #define KELTO_CLASS_COMMON_()                                        \
@@ -1291,15 +1287,22 @@ public:                                           \
 // Objects of a class that says this get Finalize() called by the collector.
 #define KELTO_FINALIZER() static constexpr bool kKeltoFinalizer = true;
 
+// The class getters below test the slot and call the registry themselves
+// rather than through a function template: each template a file
+// instantiates is a function its compiler works through, inline or not.
+//
 // In one .cpp file: defines the class declared with KELTO_SCRIPT_CLASS (or
 // a value type, an interface). Its script namespace and name are its C++
 // ones (vask::zuv::Squad is "vask.zuv" "Squad"); its assembly is the
 // kKeltoAssembly of its C++ namespace (the game's unless one says otherwise).
-#define KELTO_DEFINE(Type_)                                              \
-    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                      \
-    {                                                                    \
-        static ::Kelto::ClassSlot slot;                                  \
-        return ::Kelto::EnsureClass<Type_>(slot, kKeltoAssembly);        \
+#define KELTO_DEFINE(Type_)                                                                          \
+    ::Kelto::ScriptClass* Type_::KeltoStaticClass()                                                  \
+    {                                                                                                \
+        static ::Kelto::ClassSlot slot;                                                              \
+        if (::Kelto::ScriptClass* k = ::Kelto::ReadyClass(slot))                                     \
+            return k;                                                                                \
+        return ::Kelto::DefineClassFromShapeNamedAfter(slot, kKeltoAssembly, typeid(Type_),           \
+                                                       ::Kelto::ClassShapeOf<Type_>::kShape);         \
     }
 // The same for a class whose script namespace or name is not its C++ one.
 #define KELTO_DEFINE_NAMED(Type_, Namespace_, Name_)                                   \
@@ -1358,17 +1361,19 @@ public:                                                                         
     static ::Kelto::ScriptClass* KeltoStaticClass()                                                \
     {                                                                                              \
         static ::Kelto::ClassSlot slot;                                                            \
-        return ::Kelto::EnsureSharedInstance<Self_, Shared_, Index_, Argument_>(slot);             \
+        if (::Kelto::ScriptClass* k = ::Kelto::ReadyClass(slot))                                   \
+            return k;                                                                              \
+        return ::Kelto::DefineSharedInstance(slot, Shared_::kKeltoNameSpace, Shared_::kKeltoName,  \
+            ::Kelto::SharedShapeOf<Self_, Shared_, Index_, Argument_>::kShape);                    \
     }
 
 // The record entry of one declared field, numbered by its place in the
 // class: its name, its place (Place_, over the class KeltoSelf_) and the
 // options applied to its field builder.
 #define KELTO_MEMBER_ENTRY_(Name_, Place_, ...)                                                        \
-    KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))                                  \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::MemberEntry                          \
     {                                                                                     \
-        static constexpr int kKeltoNumber = KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__);   \
+        KELTO_MEMBER_NUMBER_()                                                                         \
         static constexpr const char* kName = #Name_;                                                   \
         template <class KeltoSelf_>                                                                    \
         static constexpr auto Place()                                                                  \
@@ -1378,22 +1383,21 @@ public:                                                                         
         __VA_OPT__(static constexpr bool kKeltoOptions = true; template <class KeltoSelf_> static void Apply( \
             ::Kelto::ScriptField* field) { ::Kelto::FieldBuilder<KeltoSelf_> f(field); f __VA_ARGS__; }) \
     };                                                                                                 \
-    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__), KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))
+    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__))
 
 // The entry of a member that enters itself: the statement is over the class
 // record `klass` of the class KeltoSelf_.
 #define KELTO_ENTERING_ENTRY_(Name_, ...)                                        \
-    KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))            \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::EnteringEntry  \
     {                                                                                     \
-        static constexpr int kKeltoNumber = KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__);   \
+        KELTO_MEMBER_NUMBER_()                                                                         \
         template <class KeltoSelf_>                                              \
         static void Enter(::Kelto::ScriptClass* klass)                           \
         {                                                                        \
             __VA_ARGS__;                                                         \
         }                                                                        \
     };                                                                           \
-    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__), KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))
+    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__))
 
 // In the class body: declares a field and enters it in the class record, in
 // declaration order, before the definition block's members. The optional
@@ -1424,10 +1428,9 @@ public:                                                                         
 // The entry of a method (Getter_ the function of class KeltoSelf_) or of a
 // property (Kind_ PropertyEntry, with the rest its setter's shape).
 #define KELTO_METHOD_ENTRY_(Name_, Kind_, Function_, ...)                                   \
-    KELTO_NUMBER_MEMBER_(KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))                    \
     struct KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__) : ::Kelto::Kind_                   \
     {                                                                                     \
-        static constexpr int kKeltoNumber = KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__);   \
+        KELTO_MEMBER_NUMBER_()                                                                         \
         static constexpr const char* kName = #Name_;                                       \
         template <class KeltoSelf_>                                                        \
         static constexpr const ::Kelto::MethodShape* Method()                              \
@@ -1437,7 +1440,7 @@ public:                                                                         
         __VA_OPT__(template <class KeltoSelf_> static constexpr const ::Kelto::MethodShape* \
                    Setter() { return &::Kelto::MethodShapeOf<KeltoSelf_, __VA_ARGS__>::kShape; })          \
     };                                                                                     \
-    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__), KELTO_CAT_(kKeltoNumber_##Name_##_, __LINE__))
+    KELTO_ENTRY_AT_(KELTO_CAT_(KeltoEntry_##Name_##_, __LINE__))
 
 // In the class body: declares a method and enters it, in declaration order.
 // What follows is the rest of the declaration: `;`, a body, `const`,

@@ -1320,13 +1320,13 @@ ScriptClass* DefineClassFromShape(ClassSlot& slot, const char* assembly, const c
     return DefineClassWith(slot, assembly, nameSpace, name, &EnterClassShape, &shape);
 }
 
-ScriptClass* DefineClassFromShapeNamedAfter(ClassSlot& slot, const char* assembly, const char* mangledName,
+ScriptClass* DefineClassFromShapeNamedAfter(ClassSlot& slot, const char* assembly, const std::type_info& type,
                                             const ClassShape& shape)
 {
     if (ScriptClass* ready = ReadyClass(slot))
         return ready;
     MetaString nameSpace, name;
-    SplitNativeName(mangledName, nameSpace, name);
+    SplitNativeName(type.name(), nameSpace, name);
     return DefineClassFromShape(slot, assembly, nameSpace.c_str(), name.c_str(), shape);
 }
 

@@ -89,7 +89,7 @@ class SharedElements : public Shared
 public:
     VersionedCursor<Self> begin() { return VersionedCursor<Self>(static_cast<Self*>(this)); }
     EnumerationEnd end() { return {}; }
-    typename ElementView<T>::Type EnumerationAt(int32_t index) { return ViewElement<T>(Shared::EnumerationAt(index)); }
+    typename ElementView<T>::Type EnumerationAt(int32_t index) { return static_cast<T>(Shared::EnumerationAt(index).Get()); }
 };
 
 // The same for a dictionary or sorted list whose values are of a script
