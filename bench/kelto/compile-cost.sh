@@ -6,7 +6,8 @@
 # libraries' flags and precompiled standard headers, and prints the cost of
 # the includes alone and what a plain class and a class with a List<T>
 # member add to it; then the whole cost of ProbeCost.cpp, a game-like pair of
-# classes, as script classes against the same classes in plain C++.
+# classes, as script classes against the same classes in plain C++, with the
+# standard headers precompiled and without.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 tree="$(cd "${1:-$here/../..}" && pwd)"
@@ -21,10 +22,13 @@ count() {
   countFile "$probe" "$@"
 }
 countFile() {
+  countWith "$1" -Winvalid-pch -include "$work/StandardHeaders.h" "${@:2}"
+}
+countWith() {
   local file="$1"
   shift
   valgrind --tool=cachegrind --cache-sim=no --trace-children=yes --cachegrind-out-file="$work/cg.%p" \
-    c++ "${flags[@]}" -Winvalid-pch -include "$work/StandardHeaders.h" "$@" -c "$file" -o /dev/null \
+    c++ "${flags[@]}" "$@" -c "$file" -o /dev/null \
     2>"$work/log" || { cat "$work/log"; exit 1; }
   local total=0 n
   for f in "$work"/cg.*; do
@@ -46,3 +50,9 @@ plainProbe=$(countFile "$probeFile" "$@")
 scriptProbe=$(countFile "$probeFile" -DSCRIPT "$@") || scriptProbe=0  # a tree without the declare-once form
 echo "game-like probe in plain C++: ${plainProbe}M"
 echo "the same as script classes: ${scriptProbe}M ($(awk "BEGIN {printf \"%.2f\", $scriptProbe / $plainProbe}")x)"
+# Without precompiled headers the plain side compiles <string> and <vector>
+# too, which cost more than the script headers: the precompiled form above is
+# the stricter comparison.
+plainBare=$(countWith "$probeFile" "$@")
+scriptBare=$(countWith "$probeFile" -DSCRIPT "$@") || scriptBare=0
+echo "both without precompiled headers: ${plainBare}M and ${scriptBare}M ($(awk "BEGIN {printf \"%.2f\", $scriptBare / $plainBare}")x)"
