@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -65,11 +66,14 @@ inline std::vector<uint8_t> Bank(const std::vector<std::vector<uint8_t>>& sounds
     return FMOD::WriteSubSoundBank(sounds);
 }
 
-// A file in the test folder holding the bytes; removed with the object.
+// A file in the test folder holding the bytes; removed with the object. The
+// process id keeps copies of one test binary run side by side from writing
+// and removing each other's files.
 struct TempFile
 {
     std::string path;
-    TempFile(const std::string& name, const std::vector<uint8_t>& bytes) : path(::testing::TempDir() + name)
+    TempFile(const std::string& name, const std::vector<uint8_t>& bytes)
+        : path(::testing::TempDir() + std::to_string(::getpid()) + "-" + name)
     {
         FILE* file = std::fopen(path.c_str(), "wb");
         if (file != nullptr)

@@ -347,6 +347,13 @@ void AudioClip::MainThreadCleanup()
 {
     m_WaitingNode.RemoveFromList();
     m_Sound.Release();
+    // A legacy clip's streams (script samples, a movie's queue) read through
+    // the clip on the kit's stream thread, even while only channels hold them.
+    if (m_LegacyData != nullptr)
+    {
+        if (SoundManager* sounds = GetSoundManager())
+            sounds->ReleaseSoundsOfClip(*this);
+    }
     if (m_LegacyData != nullptr && m_LegacyData->download != nullptr)
     {
         WWW* download = m_LegacyData->download;

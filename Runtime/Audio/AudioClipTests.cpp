@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -273,6 +274,40 @@ TEST_F(AudioClipLegacyTest, ADownloadedClipPlaysOnceItsBytesHaveArrived)
 
     DestroySingleObject(clip);
     download->Release();
+}
+
+// The kit's stream thread reads a script clip's samples through the clip,
+// and a playing channel holds its stream: a clip that goes ends its channels
+// and releases its streams before it is freed.
+TEST_F(AudioClipLegacyTest, ADestroyedScriptStreamClipTakesItsPlayingStreamAlong)
+{
+    Start();
+    static std::atomic<int> reads{0};
+    reads = 0;
+    AudioClip::SetScriptSampleHandlers(
+        [](AudioClip&, float*, uint32_t) {
+            ++reads;
+            return true;
+        },
+        nullptr);
+    auto* clip = static_cast<AudioClip*>(Object::Produce(ClassID_AudioClip, 0, kMemBaseObject, kCreateAndRegister));
+    ASSERT_TRUE(clip->InitScriptSamples(48000, 1, 48000, true));
+    SoundChannel channel = clip->AllocateChannel(false, 0);
+    ASSERT_TRUE(channel.IsValid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (reads.load() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_GT(reads.load(), 0);
+
+    DestroySingleObject(clip);
+    EXPECT_FALSE(channel.IsValid());
+    SoundManager& sounds = *manager->GetSoundManager();
+    for (auto* list : {&sounds.m_LoadingSounds, &sounds.m_LoadedSounds, &sounds.m_DisposedSounds})
+    {
+        for (auto it = list->begin(); it != list->end(); ++it)
+            EXPECT_NE(it->GetData()->m_PreResolvedClip, clip);
+    }
+    AudioClip::SetScriptSampleHandlers(nullptr, nullptr);
 }
 
 TEST_F(AudioClipLegacyTest, FileCallbacksOverADownloadAnswerNotReadyUntilBytesArrive)

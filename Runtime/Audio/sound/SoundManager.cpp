@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "Runtime/Allocator/MemoryManager.h"
@@ -462,6 +463,32 @@ void SoundManager::UnloadDynamicClip(SampleClip& clip)
         DynamicUnload(*instance);
     clip.ReleaseSound();
     clip.m_ModifiedNode.RemoveFromList();
+}
+
+void SoundManager::ReleaseSoundsOfClip(const SampleClip& clip)
+{
+    __audio_mainthread_check_internal("void SoundManager::ReleaseSoundsOfClip(const SampleClip&)");
+    // The stream thread reads a script clip's samples through the clip
+    // itself, and a playing channel keeps its sound alive past the clip's
+    // own handle; the kit calls nothing of a sound once its release returns.
+    // Sounds still loading read their files, never the clip.
+    std::vector<SoundHandle::Instance*> made;
+    for (List<ListNode<SoundHandle::Instance>>* list : {&m_LoadedSounds, &m_DisposedSounds})
+    {
+        for (auto it = list->begin(); it != list->end(); ++it)
+        {
+            SoundHandle::Instance* instance = it->GetData();
+            if (instance->m_PreResolvedClip == &clip &&
+                (instance->m_LoadState == kLoaded || instance->m_LoadState == kFailed))
+                made.push_back(instance);
+        }
+    }
+    for (SoundHandle::Instance* instance : made)
+    {
+        if (!instance->m_Disposed)
+            instance->Dispose();
+        DestroyInstance(instance);
+    }
 }
 
 SoundHandle SoundManager::GetHandle(const StreamedResource& resource, int subsoundIndex, FMOD_MODE mode,

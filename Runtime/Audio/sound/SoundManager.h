@@ -145,6 +145,9 @@ public:
     // Clips whose audio data was loaded on request.
     void RegisterModifiedClip(SampleClip& clip);
     void UnloadDynamicClip(SampleClip& clip);
+    // Ends the channels of every loaded sound made for the clip and releases
+    // the sounds now, so that no kit thread calls back into a clip that goes.
+    void ReleaseSoundsOfClip(const SampleClip& clip);
 
     // Starts a pending channel on its loaded sound; false when the kit refused.
     bool StartPendingChannel(SoundHandle::Instance& instance, SoundChannelInstance& channel);

@@ -13,6 +13,7 @@
 #include "Runtime/Audio/AudioManager.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Audio/AudioSource.h"
+#include "Runtime/Audio/sound/SoundChannel.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/VirtualFileSystem/VirtualFileSystem.h"
@@ -287,18 +288,24 @@ TEST_F(AudioBindingsTest, ScriptSamplesAreReadThroughTheClipsCallbacks)
     samples::WaitFor([] { return samples::reads.load() >= 3; });
     EXPECT_EQ(samples::lastLength.load(), 4096);  // the kit's 16384-byte requests
     // The first channel plays what was read ahead, the next starts again.
-    ASSERT_TRUE(clip.AllocateChannel(false, 0).IsValid());
+    SoundChannel first = clip.AllocateChannel(false, 0);
+    ASSERT_TRUE(first.IsValid());
     EXPECT_EQ(samples::positions.load(), 0);
-    ASSERT_TRUE(clip.AllocateChannel(false, 0).IsValid());
+    SoundChannel second = clip.AllocateChannel(false, 0);
+    ASSERT_TRUE(second.IsValid());
     samples::WaitFor([] { return samples::positions.load() >= 1; });
     EXPECT_EQ(samples::lastPosition.load(), 0);
 
     // A raising callback is logged with the clip and fills nothing. The
-    // stream goes first: a disposed sound goes on reading ahead on the
-    // stream thread until the sound manager's update destroys it.
+    // stream goes first: its playing channels hold it, and a disposed sound
+    // goes on reading ahead on the stream thread until the sound manager's
+    // update destroys it, which waits for a read under way.
+    first->Stop();
+    second->Stop();
+    ASSERT_FALSE(first.IsValid() || second.IsValid());
     ASSERT_TRUE(clip.InitScriptSamples(4800, 1, 48000, false));
     m_Audio->GetSoundManager()->Update();
-    m_Audio->GetSoundManager()->Update();
+    ASSERT_TRUE(m_Audio->GetSoundManager()->m_DisposedSounds.empty());
     bridgetest::Entries().clear();
     wrapper->m_PCMReaderCallback = script::PCMReaderCallback::FromLambda(&samples::Raise);
     const int before = samples::reads.load();
