@@ -62,13 +62,6 @@ void PostReply(int tag, const JsonValue& reply)
     TarnwelAPI::notificationCenter().Post(TarnwelAPI::nameWithTarnwelAPITag(tag), nullptr, info);
 }
 
-void PostError(int tag, const NSError& error)
-{
-    NotificationInfo info;
-    info[kInfoError] = UserInfoValue::Object(std::make_shared<const NSError>(error));
-    info[kInfoTag] = UserInfoValue::Number(tag);
-    TarnwelAPI::notificationCenter().Post(TarnwelAPI::nameWithTarnwelAPITag(tag), nullptr, info);
-}
 
 void RecordWorkingBase(const NSURLRequest& request, const ZQConnectionManager* manager)
 {
@@ -148,7 +141,7 @@ void OnFailure(const Sending& s, const ZQConnectionManager* manager, const std::
     }
     else if (s.showErrorMessage && !login)
         ZQUtil::messageBox("亲，网络不给力，请稍后重试");
-    PostError(s.tag, failure);
+    TarnwelAPI::PostFailure(s.tag, failure);
 }
 
 void Send(const Sending& sending, const std::optional<std::string>& baseurl)
@@ -288,6 +281,14 @@ void TarnwelAPI::POST(const std::string& method, const JsonValue& parameters, co
                       int tag, bool showErrorMessage, Carries carries)
 {
     Send(Sending {true, method, parameters, baseurl, tag, showErrorMessage, carries}, baseurl);
+}
+
+void TarnwelAPI::PostFailure(int tag, const NSError& error)
+{
+    NotificationInfo info;
+    info[kInfoError] = UserInfoValue::Object(std::make_shared<const NSError>(error));
+    info[kInfoTag] = UserInfoValue::Number(tag);
+    notificationCenter().Post(nameWithTarnwelAPITag(tag), nullptr, info);
 }
 
 void TarnwelAPI::SetSenderForTesting(std::function<void(const SentRequest&)> sender)

@@ -99,6 +99,8 @@ public:
     static void POST(const std::string& method, const JsonValue& parameters, const std::optional<std::string>& baseurl,
                      int tag, bool showErrorMessage = true, Carries carries = Carries::Nothing);
 
+    // The failure notification of a request that could not be sent.
+    static void PostFailure(int tag, const NSError& error);
     // Tests: requests go to this instead of the network (none: the network).
     static void SetSenderForTesting(std::function<void(const SentRequest&)> sender);
 

@@ -57,10 +57,7 @@ bool IsWebAddress(const std::string& address)
 // An operation that cannot be sent still answers, as a failure.
 void PostRefusal(int tag, const char* why)
 {
-    NotificationInfo info;
-    info[kInfoError] = UserInfoValue::Object(std::make_shared<const NSError>(NSError {"TarnwelSDK", 400, why}));
-    info[kInfoTag] = UserInfoValue::Number(tag);
-    TarnwelAPI::notificationCenter().Post(TarnwelAPI::nameWithTarnwelAPITag(tag), nullptr, info);
+    TarnwelAPI::PostFailure(tag, NSError {"TarnwelSDK", 400, why});
 }
 
 void MemberPage(const char* action, std::vector<JsonValue::Member> params, int tag, Carries carries)

@@ -1,54 +1,29 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 
-#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "TarnwelSDK/External/Encodings.h"
-#include "TarnwelSDK/External/FlatPlist.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/TarnwelTestSupport.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 
-class TarnwelAPIOperationsTest : public UIKitTest
+class TarnwelAPIOperationsTest : public TarnwelSdkTest
 {
 protected:
     void SetUp() override
     {
-        UIKitTest::SetUp();
-        std::string pattern = ::testing::TempDir() + "tarnwel-ops-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
-        SetShellDataRoot(m_Root);
-        SetApplicationDirOverride(m_Root);
-        std::filesystem::create_directories(m_Root + "/TarnwelSDK.bundle");
-        flatplist::WriteFile(m_Root + "/TarnwelSDK.bundle/ChannelID.plist", {{"ChannelID", "1201"}});
-        ZQUtil::ResetForTesting();
-        ZQPlatform::shared() = ZQPlatform();
-        ZQPlatform::shared().appId = "a77";
-        ZQPlatform::shared().appKey = "app-key";
-        ZQPlatform::shared().serverId = "s9";
-        tarnweltest::Install();
+        TarnwelSdkTest::SetUp();
         TarnwelAPI::SetSenderForTesting([this](const SentRequest& r) { m_Sent.push_back(r); });
     }
     void TearDown() override
     {
         TarnwelAPI::SetSenderForTesting(nullptr);
-        TarnwelBuildSettings::Uninstall();
-        ZQUtil::ResetForTesting();
-        ZQPlatform::shared() = ZQPlatform();
-        SetApplicationDirOverride(std::string());
-        SetShellDataRoot(std::string());
-        std::error_code error;
-        std::filesystem::remove_all(m_Root, error);
-        UIKitTest::TearDown();
+        TarnwelSdkTest::TearDown();
     }
 
-    std::string m_Root;
     std::vector<SentRequest> m_Sent;
 };
 

@@ -1,19 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <thread>
 
-#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "TarnwelSDK/External/Encodings.h"
-#include "TarnwelSDK/External/FlatPlist.h"
-#include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "Tests/HttpTestServer.h"
-#include "Tests/TarnwelTestSupport.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 
@@ -35,27 +30,14 @@ httptest::Reply Body(const std::string& body)
 }
 }  // namespace
 
-class TarnwelAPITest : public UIKitTest
+class TarnwelAPITest : public TarnwelSdkTest
 {
 protected:
     void SetUp() override
     {
-        UIKitTest::SetUp();
-        std::string pattern = ::testing::TempDir() + "tarnwel-api-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
-        SetShellDataRoot(m_Root);
-        SetApplicationDirOverride(m_Root);
-        std::filesystem::create_directories(m_Root + "/TarnwelSDK.bundle");
-        flatplist::WriteFile(m_Root + "/TarnwelSDK.bundle/ChannelID.plist", {{"ChannelID", "1201"}});
-        ZQUtil::ResetForTesting();
-        ZQPlatform::shared() = ZQPlatform();
-        ZQPlatform::shared().appId = "a77";
-        ZQPlatform::shared().appKey = "app-key";
-        ZQPlatform::shared().serverId = "s9";
+        TarnwelSdkTest::SetUp();
         m_Window = std::make_unique<UIWindow>(UIScreen::MainScreen()->bounds);
         m_Window->MakeKeyAndVisible();
-        tarnweltest::Install();
     }
     void TearDown() override
     {
@@ -64,14 +46,7 @@ protected:
         m->timeoutSeconds = ZQConnectionManager::kTimeoutSeconds;
         m->operationQueue().WaitUntilAllOperationsAreFinished();
         m_Window.reset();
-        TarnwelBuildSettings::Uninstall();
-        ZQUtil::ResetForTesting();
-        ZQPlatform::shared() = ZQPlatform();
-        SetApplicationDirOverride(std::string());
-        SetShellDataRoot(std::string());
-        std::error_code error;
-        std::filesystem::remove_all(m_Root, error);
-        UIKitTest::TearDown();
+        TarnwelSdkTest::TearDown();
     }
 
     // HTTPS on a port nothing listens on, HTTP on the server's.
@@ -116,7 +91,6 @@ protected:
 
     static int64_t UrlUserTag() { return NSUserDefaults::StandardUserDefaults().IntegerForKey("urlUserTag"); }
 
-    std::string m_Root;
     std::unique_ptr<UIWindow> m_Window;
     std::vector<Heard> m_Heard;
 };

@@ -1,0 +1,50 @@
+// A headless platform for the channel SDK's tests: the UIKit stand-in, a
+// data and application folder of the test's own with the channel
+// identifier "1201", the host's identifiers "a77", "app-key" and "s9", and
+// the fixed build settings.
+#pragma once
+
+#include <filesystem>
+#include <stdlib.h>
+
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "TarnwelSDK/External/FlatPlist.h"
+#include "TarnwelSDK/Platform/ZQPlatform.h"
+#include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
+#include "Tests/TarnwelTestSupport.h"
+#include "Tests/UIKitTestSupport.h"
+
+class TarnwelSdkTest : public UIKitTest
+{
+protected:
+    void SetUp() override
+    {
+        UIKitTest::SetUp();
+        std::string pattern = ::testing::TempDir() + "tarnwel-sdk-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Root = pattern;
+        SetShellDataRoot(m_Root);
+        SetApplicationDirOverride(m_Root);
+        std::filesystem::create_directories(m_Root + "/TarnwelSDK.bundle");
+        tarnwel::flatplist::WriteFile(m_Root + "/TarnwelSDK.bundle/ChannelID.plist", {{"ChannelID", "1201"}});
+        tarnwel::ZQUtil::ResetForTesting();
+        tarnwel::ZQPlatform::shared() = tarnwel::ZQPlatform();
+        tarnwel::ZQPlatform::shared().appId = "a77";
+        tarnwel::ZQPlatform::shared().appKey = "app-key";
+        tarnwel::ZQPlatform::shared().serverId = "s9";
+        tarnweltest::Install();
+    }
+    void TearDown() override
+    {
+        tarnwel::TarnwelBuildSettings::Uninstall();
+        tarnwel::ZQUtil::ResetForTesting();
+        tarnwel::ZQPlatform::shared() = tarnwel::ZQPlatform();
+        SetApplicationDirOverride(std::string());
+        SetShellDataRoot(std::string());
+        std::error_code error;
+        std::filesystem::remove_all(m_Root, error);
+        UIKitTest::TearDown();
+    }
+
+    std::string m_Root;
+};
