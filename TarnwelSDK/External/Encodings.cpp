@@ -3,6 +3,7 @@
 #include <openssl/evp.h>
 #include <openssl/provider.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -320,12 +321,22 @@ std::string Sha256Hex(std::string_view text)
 std::string AddingPercentEncoding(std::string_view text, std::string_view alsoEscape)
 {
     static const char digits[] = "0123456789ABCDEF";
+    // Tables, not a search of the escape set per byte (which dominated).
+    static const std::array<bool, 256> allowed = [] {
+        std::array<bool, 256> table {};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<size_t>(c)] = AllowedInUrl(static_cast<unsigned char>(c));
+        return table;
+    }();
+    std::array<bool, 256> kept = allowed;
+    for (char ch : alsoEscape)
+        kept[static_cast<unsigned char>(ch)] = false;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(text.size() + text.size() / 2);
     for (char ch : text)
     {
         unsigned char c = static_cast<unsigned char>(ch);
-        if (AllowedInUrl(c) && alsoEscape.find(ch) == std::string_view::npos)
+        if (kept[c])
             out += ch;
         else
         {
