@@ -261,7 +261,7 @@ ludra_library(ludra_mesh_asset
 ludra_library(ludra_particles
   FOLDERS
     Runtime/ParticleSystem
-  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_mesh ludra_mesh_asset ludra_modules
+  DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_mesh ludra_mesh_asset ludra_modules ludra_input ludra_player
   TEST_DEPS ludra_assetwriter)
 
 # Renderers: the record culling sees, the scene renderer registry and the

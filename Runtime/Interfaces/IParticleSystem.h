@@ -5,6 +5,8 @@ class IParticleSystem
 {
 public:
     virtual ~IParticleSystem() = default;
+    // Waits for the frame's particle jobs and finishes their systems.
+    virtual void SyncJobs() = 0;
 };
 
 IParticleSystem* GetIParticleSystem();

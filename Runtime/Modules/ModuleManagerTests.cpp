@@ -56,6 +56,7 @@ TEST(ModuleInterfaces, SlotsStartEmptyAndHoldWhatIsSet)
     EXPECT_EQ(GetIPhysics(), nullptr);
     struct Particles : IParticleSystem
     {
+        void SyncJobs() override {}
     } particles;
     SetIParticleSystem(&particles);
     EXPECT_EQ(GetIParticleSystem(), &particles);

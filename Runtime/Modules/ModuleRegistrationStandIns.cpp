@@ -11,10 +11,11 @@ __attribute__((weak)) void RegisterModule_Audio() {}
 __attribute__((weak)) void RegisterModule_TextRendering() {}
 // Likewise the animation module's (Runtime/Animation).
 __attribute__((weak)) void RegisterModule_Animation() {}
+// Likewise the particle-system module's (Runtime/ParticleSystem).
+__attribute__((weak)) void RegisterModule_ParticleSystem() {}
 
 void RegisterModule_UI() {}
 void RegisterModule_AI() {}
-void RegisterModule_ParticleSystem() {}
 void RegisterModule_ParticlesLegacy() {}
 void RegisterModule_Physics2D() {}
 void RegisterModule_Terrain() {}

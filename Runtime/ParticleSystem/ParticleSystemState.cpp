@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/ParticleSystem/Modules/SubModule.h"
+
 void ParticleSystemReadOnlyState::CheckConsistency()
 {
     // Written so that a NaN from a file lands on the lower bound.
@@ -19,8 +22,10 @@ ParticleSystemState::ParticleSystemState()
 void ParticleSystemState::Tick(const ParticleSystemReadOnlyState& roState, float dt)
 {
     systemTime += dt;
-    // Recorded sub-emitter commands age with the clock; the sub-emitter
-    // module owns them and ages them when it plays them back.
+    // Recorded sub-emitter emissions age with the clock, so that playback
+    // can catch their particles up.
+    for (int32_t i = 0; i < subEmitterCommands.count; ++i)
+        subEmitterCommands.data[i].timeAlive += dt;
     if (roState.looping)
     {
         if (systemTime > roState.lengthInSec)
@@ -32,5 +37,27 @@ void ParticleSystemState::Tick(const ParticleSystemReadOnlyState& roState, float
     else
     {
         systemTime = std::min(systemTime, roState.lengthInSec);
+    }
+}
+
+ParticleSystemState::~ParticleSystemState()
+{
+    ClearSubEmitterCommandBuffer();
+}
+
+void ParticleSystemState::ClearSubEmitterCommandBuffer()
+{
+    if (subEmitterCommands.data != nullptr)
+        free_alloc_internal(subEmitterCommands.data, kMemTempAlloc);
+    subEmitterCommands.data = nullptr;
+    subEmitterCommands.count = 0;
+    subEmitterCommands.capacity = 0;
+    for (ParticleSystemFrameTable<ParticleSystemSubEmitterData>* table :
+         {&birthSubEmitters, &collisionSubEmitters, &deathSubEmitters})
+    {
+        if (table->data != nullptr)
+            free_alloc_internal(table->data, kMemTempAlloc);
+        table->data = nullptr;
+        table->count = 0;
     }
 }

@@ -124,12 +124,15 @@ struct ParticleSystemState
     ParticleSystemEmissionState emissionState;
 
     ParticleSystemState();
+    ~ParticleSystemState();
     ParticleSystemState(const ParticleSystemState&) = delete;
     ParticleSystemState& operator=(const ParticleSystemState&) = delete;
 
     // Advances the clock by one step: a looping cycle wraps once and counts
     // a loop, any other stops at its length.
     void Tick(const ParticleSystemReadOnlyState& roState, float dt);
+    // Frees the frame's sub-emitter tables and command buffer.
+    void ClearSubEmitterCommandBuffer();
 
     // Nothing of the state is stored.
     template <class TransferFunction>

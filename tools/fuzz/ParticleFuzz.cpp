@@ -1,7 +1,8 @@
-// Feeds arbitrary bytes to the stored form of one particle module (chosen by
-// the first byte, whose top bit picks the byte-swapping reader), applies the
-// module's checks, then runs one emission step and one update of every
-// module over a 64-particle store with the module read.
+// Feeds arbitrary bytes to the stored form of one particle module or of a
+// whole particle system (chosen by the first byte, whose top bit picks the
+// byte-swapping reader), applies the checks, then runs one emission step and
+// one update of every module over a 64-particle store with the module read;
+// a whole system is played on a game object for ten frames instead.
 #include <cstdint>
 #include <vector>
 
@@ -19,7 +20,13 @@
 #include "Runtime/ParticleSystem/Modules/SizeModule.h"
 #include "Runtime/ParticleSystem/Modules/UVModule.h"
 #include "Runtime/ParticleSystem/Modules/VelocityModule.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/ParticleSystem/WindManager.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -85,11 +92,43 @@ void ReadOne(Modules& m, int which, bool swap, const uint8_t* data, size_t size)
         default: Read(m.colorBySpeed, swap, data, size); m.colorBySpeed.CheckConsistency(); break;
     }
 }
+
+constexpr int kWholeSystem = 15;
+GameObject* gHost = nullptr;
+
+// Fuzzed systems are kept small so that a run covers many inputs.
+void PlayWholeSystem(bool swap, const uint8_t* data, size_t size)
+{
+    ParticleSystem* system =
+        static_cast<ParticleSystem*>(Object::Produce(ClassID_ParticleSystem, 0, kMemBaseObject, kCreateAndRegister));
+    Read(*system, swap, data, size);
+    InitialModule& initial = system->GetInitialModule();
+    if (initial.GetMaxNumParticles() > 1000)
+        initial.SetMaxNumParticles(1000);
+    gHost->AddComponentInternal(system);
+    system->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    system->Play();
+    for (int frame = 0; frame < 10; ++frame)
+        ParticleSystem::Update(*system, 0.02f, false, false);
+    DestroyObjectHighLevel(system);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetLogEntryHandler(&Quiet);
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterMeshClasses();
+    RegisterClass_ParticleSystem();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClass();
+    gHost = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+    Transform* transform =
+        static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+    GameObject::AddComponentInternal(*gHost, *transform);
+    transform->Reset();
+    gHost->Activate();
     return 0;
 }
 
@@ -103,8 +142,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zone.m_WindMain = 1.0f;
     zone.AddToManager();
 
+    const int which = (data[0] & 0x7F) % 16;
+    const bool swap = (data[0] & 0x80) != 0;
+    if (which == kWholeSystem)
+    {
+        PlayWholeSystem(swap, data + 1, size - 1);
+        return 0;
+    }
     Modules m;
-    ReadOne(m, (data[0] & 0x7F) % 15, (data[0] & 0x80) != 0, data + 1, size - 1);
+    ReadOne(m, which, swap, data + 1, size - 1);
 
     ParticleSystemState state;
     m.initial.ResetSeed(m.ro);

@@ -5,6 +5,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Tests/ParticleTestSupport.h"
 
@@ -17,6 +18,7 @@ public:
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterMeshClasses();
+        RegisterClass_ParticleSystem();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         Object::CallInitializeClass();

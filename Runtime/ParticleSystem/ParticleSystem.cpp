@@ -1,0 +1,788 @@
+#include "Runtime/ParticleSystem/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
+#include "Runtime/BaseClasses/ObjectDefines.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Input/TimeManager.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/Utilities/LogAssert.h"
+
+namespace
+{
+// The start-speed curve's offset into a particle's random values.
+constexpr uint32_t kStartSpeedRandomOffset = 0x96aa4de3u;
+// Sub-emitter commands one system may record in a frame.
+constexpr int kMaxSubEmitterCommands = 1024;
+// The awake mode of a load that must not start playing.
+constexpr AwakeFromLoadMode kAwakeFromLoadWithoutPlay = 16;
+
+float TimeManagerDelta()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetDeltaTime() : 0.0f;
+}
+float TimeManagerFixedDelta()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
+}
+ParticleSystemClock gClock{&TimeManagerDelta, &TimeManagerFixedDelta};
+
+bool HasActiveGameObject(const ParticleSystem& system)
+{
+    const GameObject* go = system.GetGameObjectPtr();
+    return go != nullptr && go->IsActive();
+}
+
+void SetMatricesFromTransform(ParticleSystem& system)
+{
+    ParticleSystemState& state = system.GetState();
+    const Transform* transform = system.QueryComponent<Transform>();
+    if (transform == nullptr)
+        return;
+    state.localToWorld = transform->GetLocalToWorldMatrixNoScale();
+    state.worldToLocal = transform->GetWorldToLocalMatrixNoScale();
+    state.emitterScale = transform->GetWorldScaleLossy();
+}
+}  // namespace
+
+void SetParticleSystemClock(const ParticleSystemClock& clock)
+{
+    gClock = clock;
+}
+
+void ResetParticleSystemClock()
+{
+    gClock = ParticleSystemClock{&TimeManagerDelta, &TimeManagerFixedDelta};
+}
+
+ParticleSystemManager& GetParticleSystemManager()
+{
+    static ParticleSystemManager manager;
+    return manager;
+}
+
+ParticleSystem::ParticleSystem(MemLabelId label, ObjectCreationMode mode) : Component(label, mode) {}
+
+ParticleSystem::~ParticleSystem()
+{
+    RemoveFromManager();
+}
+
+void ParticleSystem::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(
+        kClassID, kDidDeleteMesh,
+        [](Object* receiver, int, MessageData&) { static_cast<ParticleSystem*>(receiver)->m_ShapeModule.DidDeleteMesh(); },
+        ClassID_Mesh);
+    GameObject::RegisterMessageHandler(
+        kClassID, kDidModifyMesh,
+        [](Object* receiver, int, MessageData&)
+        { static_cast<ParticleSystem*>(receiver)->m_ShapeModule.DidModifyMeshData(); },
+        ClassID_Mesh);
+}
+
+void RegisterClass_ParticleSystem()
+{
+    RegisterInitializeClassCallback(ClassID_ParticleSystem, &ParticleSystem::RegisterClass,
+                                    &ParticleSystem::InitializeClass, nullptr, nullptr);
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void ParticleSystem::AddToManager()
+{
+    if (m_ManagerIndex >= 0)
+        return;
+    ParticleSystemManager& manager = GetParticleSystemManager();
+    m_ManagerIndex = int32_t(manager.activeSystems.size());
+    manager.activeSystems.push_back(this);
+}
+
+void ParticleSystem::RemoveFromManager()
+{
+    if (m_ManagerIndex < 0)
+        return;
+    dynamic_array<ParticleSystem*>& list = GetParticleSystemManager().activeSystems;
+    const size_t index = size_t(m_ManagerIndex);
+    ParticleSystem* last = list.back();
+    list[index] = last;
+    last->m_ManagerIndex = int32_t(index);
+    list.resize_uninitialized(list.size() - 1);
+    m_ManagerIndex = -1;
+}
+
+void ParticleSystem::Play(bool autoPrewarm)
+{
+    if (!HasActiveGameObject(*this))
+        return;
+    ParticleSystemState& state = m_State;
+    if (state.isSubEmitter)
+    {
+        if (state.isPlaying)
+            return;
+        state.isPlaying = true;
+        state.restartPending = true;
+        AddToManager();
+        return;
+    }
+    state.emissionStopped = false;
+    state.isPlaying = true;
+    if (state.restartPending)
+    {
+        if (!m_ReadOnlyState.prewarm)
+            state.delayRemaining = m_ReadOnlyState.startDelay;
+        else if (autoPrewarm)
+            AutoPrewarm();
+        state.isPlaying = true;
+        state.systemTime = 0.0f;
+        state.loopCount = 0;
+        state.proceduralInvalidated = false;
+        state.pendingTime = 0.0f;
+        state.emissionState.Clear();
+    }
+    if (state.isCulled && CheckSupportsProcedural(*this))
+    {
+        Cull();
+        return;
+    }
+    AddToManager();
+}
+
+void ParticleSystem::Clear(bool updateBounds)
+{
+    m_Particles.array_resize(0);
+    m_ParticlesStaging.array_resize(0);
+    m_State.emitReplays.clear();
+    if (m_State.emissionStopped)
+    {
+        m_State.isPlaying = false;
+        RemoveFromManager();
+    }
+    if (updateBounds)
+    {
+        UpdateBounds(*this, m_Particles, m_State);
+        Update2(*this);
+    }
+}
+
+void ParticleSystem::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    SyncJobs();
+    m_State.restartPending = true;
+    m_State.emissionStopped = true;
+    Clear(false);
+    RemoveFromManager();
+}
+
+void ParticleSystem::KeepUpdating()
+{
+    if (!HasActiveGameObject(*this))
+        return;
+    m_State.isPlaying = true;
+    m_State.emissionStopped = true;
+    AddToManager();
+}
+
+void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    Super::AwakeFromLoad(mode);
+    m_InitialModule.AwakeFromLoad(m_ReadOnlyState);
+    m_ShapeModule.AwakeFromLoad(this, m_ReadOnlyState);
+    RefuseSubEmitterCycles();
+    if (mode == 0 || !HasActiveGameObject(*this))
+        return;
+    SetMatricesFromTransform(*this);
+    m_State.proceduralInvalidated = false;
+    if (IsWorldPlaying() && m_ReadOnlyState.playOnAwake && mode != kAwakeFromLoadWithoutPlay)
+        Play(true);
+    if (m_Particles.array_size() != 0 || m_State.isPlaying)
+        AddToManager();
+}
+
+void ParticleSystem::MainThreadCleanup()
+{
+    m_ShapeModule.MainThreadCleanup();
+    Super::MainThreadCleanup();
+}
+
+void ParticleSystem::SetEnableEmission(bool enabled)
+{
+    m_State.proceduralInvalidated = true;
+    m_EmissionModule.SetEnabled(enabled);
+}
+
+void ParticleSystem::GetNumTiles(int& x, int& y) const
+{
+    x = y = 1;
+    if (m_UVModule.GetEnabled())
+        m_UVModule.GetNumTiles(x, y);
+}
+
+void ParticleSystem::SetUsesRotationalSpeed()
+{
+    for (ParticleSystemParticles* ps : {&m_Particles, &m_ParticlesStaging})
+        if (!ps->usesRotationalSpeed)
+            ps->SetUsesRotationalSpeed();
+}
+
+void ParticleSystem::SetUsesAxisOfRotation()
+{
+    for (ParticleSystemParticles* ps : {&m_Particles, &m_ParticlesStaging})
+        if (!ps->usesAxisOfRotation)
+            ps->SetUsesAxisOfRotation();
+}
+
+int ParticleSystem::GetMaxNumParticles() const
+{
+    return std::clamp(m_InitialModule.GetMaxNumParticles(), 0, kMaxParticleLimit);
+}
+
+// ---------------------------------------------------------------- procedural and bounds
+
+bool ParticleSystem::DetermineSupportsProcedural(const ParticleSystem& s)
+{
+    auto curveOK = [](const MinMaxCurve& c) { return CurvesSupportProcedural(c.editorCurves, c.GetMinMaxState()); };
+    auto xyzOK = [&](auto& module)
+    { return curveOK(module.GetXCurve()) && curveOK(module.GetYCurve()) && curveOK(module.GetZCurve()); };
+    ParticleSystem& m = const_cast<ParticleSystem&>(s);
+    const short lifetimeState = s.m_InitialModule.GetLifeTimeCurve().GetMinMaxState();
+    return s.m_ReadOnlyState.moveWithTransform && (lifetimeState == kMMCScalar || lifetimeState == kMMCCurve) &&
+           s.m_EmissionModule.GetEmissionDataRef().type != ParticleSystemEmissionData::kEmissionTypeDistance &&
+           !s.m_ExternalForcesModule.GetEnabled() && !s.m_ClampVelocityModule.GetEnabled() &&
+           !s.m_RotationBySpeedModule.GetEnabled() && !s.m_SubModule.GetEnabled() &&
+           (!s.m_RotationModule.GetEnabled() || curveOK(m.m_RotationModule.GetCurve())) &&
+           (!s.m_VelocityModule.GetEnabled() || xyzOK(m.m_VelocityModule)) &&
+           (!s.m_ForceModule.GetEnabled() || (xyzOK(m.m_ForceModule) && !m.m_ForceModule.RandomizePerFrame()));
+}
+
+bool ParticleSystem::CheckSupportsProcedural(const ParticleSystem& system)
+{
+    // Stretched drawing joins with the renderer component.
+    return system.m_State.proceduralCapable && !system.m_State.proceduralInvalidated;
+}
+
+void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& ps,
+                                  ParticleSystemState& state)
+{
+    const size_t count = ps.array_size();
+    if (count == 0)
+    {
+        state.bounds = MinMaxAABB(Vector3f::zero, Vector3f::zero);
+        return;
+    }
+    ParticleSystem& s = const_cast<ParticleSystem&>(system);
+    MinMaxAABB box;
+    if (!CheckSupportsProcedural(system))
+    {
+        for (size_t i = 0; i < count; ++i)
+            box.Encapsulate(ps.position[i]);
+    }
+    else
+    {
+        const float lifetime = s.m_InitialModule.GetLifeTimeCurve().FindMinMax().y;
+        const Vector2f speed = s.m_InitialModule.GetSpeedCurve().FindMinMax();
+        box.Encapsulate(Vector3f::zero);
+        box.Encapsulate(Vector3f(0, 0, lifetime * speed.x));
+        box.Encapsulate(Vector3f(0, 0, lifetime * speed.y));
+        if (s.m_ShapeModule.GetEnabled())
+        {
+            box.Init();
+            s.m_ShapeModule.CalculateProceduralBounds(box, state.emitterScale,
+                                                      Vector2f(lifetime * speed.x, lifetime * speed.y));
+        }
+        const Vector3f d = s.m_InitialModule.GetGravity(system.m_ReadOnlyState, state) * (0.5f * lifetime * lifetime);
+        box.m_Min += min(d, Vector3f::zero);
+        box.m_Max += max(d, Vector3f::zero);
+        auto addModuleBox = [&](auto& module)
+        {
+            if (!module.GetEnabled())
+                return;
+            MinMaxAABB extra(Vector3f::zero, Vector3f::zero);
+            module.CalculateProceduralBounds(extra, state.localToWorld, lifetime);
+            box.m_Min += extra.m_Min;
+            box.m_Max += extra.m_Max;
+        };
+        addModuleBox(s.m_VelocityModule);
+        addModuleBox(s.m_ForceModule);
+    }
+    float margin = s.m_InitialModule.GetSizeCurve().FindMinMax().y * 0.71f;
+    if (s.m_SizeModule.GetEnabled())
+        margin *= s.m_SizeModule.GetCurve().FindMinMax().y;
+    if (s.m_SizeBySpeedModule.GetEnabled())
+        margin *= s.m_SizeBySpeedModule.GetCurve().FindMinMax().y;
+    margin = std::max(0.0f, margin);
+    box.m_Min -= Vector3f(margin, margin, margin);
+    box.m_Max += Vector3f(margin, margin, margin);
+    state.bounds = box;
+}
+
+void ParticleSystem::StartParticlesProcedural(ParticleSystem& system, float t, float dt, size_t continuous,
+                                              size_t amount)
+{
+    ParticleSystemState& state = system.m_State;
+    size_t total = 0;
+    for (const ParticleSystemEmitReplay& replay : state.emitReplays)
+        total += replay.particleCount;
+    const size_t newTotal = std::min(size_t(system.GetMaxNumParticles()), total + amount);
+    if (newTotal <= total)
+        return;
+    state.emitReplays.push_back(ParticleSystemEmitReplay{t, 0.0f, state.emissionState.accumulator,
+                                                         state.emissionState.spacing * dt, uint32_t(newTotal - total),
+                                                         uint32_t(continuous)});
+}
+
+void ParticleSystem::UpdateProcedural(ParticleSystem& system, ParticleSystemParticles& ps)
+{
+    const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;
+    ParticleSystemState& state = system.m_State;
+    ps.array_resize(0);
+    const Matrix4x4f startMatrix = ro.moveWithTransform ? Matrix4x4f::identity : state.localToWorld;
+    const MinMaxCurve& speed = system.m_InitialModule.GetSpeedCurve();
+    for (size_t r = 0; r < state.emitReplays.size();)
+    {
+        const ParticleSystemEmitReplay replay = state.emitReplays[r];
+        const size_t from = ps.array_size();
+        system.m_InitialModule.GenerateProcedural(ro, state, ps, replay);
+        if (system.m_ShapeModule.GetEnabled())
+            system.m_ShapeModule.Start(ro, state, ps, startMatrix, from, replay.time);
+        const Vector3f g = system.m_InitialModule.GetGravity(ro, state);
+        const float normalizedT = replay.time / ro.lengthInSec;
+        for (size_t i = from, k = 0; i < ps.array_size(); ++i, ++k)
+        {
+            ps.velocity[i] *= speed.Evaluate(normalizedT, GenerateRandom(ps.randomSeed[i] + kStartSpeedRandomOffset));
+            const float age =
+                k < replay.continuousCount ? replay.aliveTime + (float(k) + replay.accumulator) * replay.gap
+                                           : replay.aliveTime;
+            ps.position[i] += ps.velocity[i] * age + g * (0.5f * age * age);
+            ps.velocity[i] += g * age;
+        }
+        if (ps.array_size() == from)
+        {
+            state.emitReplays[r] = state.emitReplays.back();
+            state.emitReplays.resize_uninitialized(state.emitReplays.size() - 1);
+            continue;
+        }
+        ++r;
+    }
+    if (system.m_RotationModule.GetEnabled())
+        system.m_RotationModule.UpdateProcedural(state, ps);
+    if (system.m_VelocityModule.GetEnabled())
+        system.m_VelocityModule.UpdateProcedural(ro, state, ps);
+    if (system.m_ForceModule.GetEnabled())
+        system.m_ForceModule.UpdateProcedural(ro, state, ps);
+}
+
+// ---------------------------------------------------------------- frame update
+
+float ParticleSystem::GetFixedDeltaTime()
+{
+    return gClock.fixedDeltaTime != nullptr ? gClock.fixedDeltaTime() : 0.0f;
+}
+
+float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep)
+{
+    if (fixedTimeStep)
+        return GetFixedDeltaTime();
+    if (dt > kMaxStep)
+        return dt / std::ceil(dt / kMaxStep);
+    return dt;
+}
+
+void ParticleSystem::AddStagingBuffer(ParticleSystem& system)
+{
+    ParticleSystemParticles& staging = system.m_ParticlesStaging;
+    const size_t count = staging.array_size();
+    if (count == 0)
+        return;
+    ParticleSystemParticles& live = system.m_Particles;
+    const size_t at = live.array_size();
+    live.array_resize(at + count);
+    live.array_merge_preallocated(staging, at, live.usesAxisOfRotation, live.numEmitAccumulators > 0);
+    staging.array_resize(0);
+}
+
+void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeStep)
+{
+    ParticleSystemState& state = system.m_State;
+    const Vector3f previous = state.localToWorld.GetPosition();
+    SetMatricesFromTransform(system);
+    if (state.isPlaying && dt > kMinFrameDelta)
+    {
+        state.emitterVelocity = system.m_ReadOnlyState.moveWithTransform
+                                    ? Vector3f::zero
+                                    : (state.localToWorld.GetPosition() - previous) / dt;
+    }
+    AddStagingBuffer(system);
+    if (system.m_RotationModule.GetEnabled() || system.m_RotationBySpeedModule.GetEnabled())
+        system.SetUsesRotationalSpeed();
+    if (system.m_SubModule.GetEnabled())
+    {
+        const int births = system.m_SubModule.GetSubEmitterTypeCount(kParticleSystemSubTypeBirth);
+        if (births > 0)
+        {
+            system.m_Particles.SetUsesEmitAccumulator(births);
+            system.m_ParticlesStaging.SetUsesEmitAccumulator(births);
+        }
+    }
+    const int subEmitters = SetupSubEmitters(system, state);
+    if (state.recordsSubEmitterCommands)
+    {
+        const int perEmitter = CalculateMaximumSubEmitterEmitCount(system, state, dt, fixedTimeStep);
+        const int capacity = int(std::min<int64_t>(int64_t(subEmitters) * perEmitter, kMaxSubEmitterCommands));
+        auto& buffer = state.subEmitterCommands;
+        if (buffer.data != nullptr)
+            free_alloc_internal(buffer.data, kMemTempAlloc);
+        buffer.data = capacity > 0 ? static_cast<SubEmitterEmitCommand*>(malloc_internal(
+                                         sizeof(SubEmitterEmitCommand) * size_t(capacity), 16, kMemTempAlloc, 0,
+                                         __FILE__, __LINE__))
+                                   : nullptr;
+        buffer.capacity = buffer.data != nullptr ? capacity : 0;
+        buffer.count = 0;
+    }
+    if (system.m_ExternalForcesModule.GetEnabled())
+    {
+        const TimeManager* time = GetTimeManagerPtr();
+        system.m_ExternalForcesModule.AllocateAndCache(system.m_ReadOnlyState, state,
+                                                       time != nullptr ? float(time->GetTimeSinceLevelLoad()) : 0.0f);
+    }
+}
+
+void ParticleSystem::Update1(ParticleSystem& system, ParticleSystemParticles& ps, float dt, bool fixedTimeStep,
+                             bool useProcedural, int rayBudget)
+{
+    const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;
+    ParticleSystemState& state = system.m_State;
+    state.rayBudget = rayBudget;
+    const float scaledDt = std::max(0.0f, ro.speed) * dt;
+    const float step = GetTimeStep(scaledDt, fixedTimeStep);
+    if (!(step >= 0.00001f))
+        return;
+    if (state.isPlaying)
+    {
+        state.pendingTime += scaledDt;
+        const ParticleSystemEmissionData& emission = system.m_EmissionModule.GetEmissionDataRef();
+        if (emission.type == ParticleSystemEmissionData::kEmissionTypeDistance && !state.emissionStopped)
+        {
+            float toT = state.systemTime + state.pendingTime;
+            toT = ro.looping ? std::fmod(toT, ro.lengthInSec) : std::min(toT, ro.lengthInSec);
+            unsigned long amount = 0, continuous = 0;
+            if (system.m_EmissionModule.GetEnabled())
+                EmissionModule::Emit(state.emissionState, amount, continuous, emission, state.emitterVelocity,
+                                     state.systemTime, toT, scaledDt, ro.lengthInSec);
+            StartParticles(system, ps, toT, scaledDt, continuous, amount, 0.0f);
+        }
+        Update1Incremental(system, ps, step, useProcedural);
+        if (useProcedural)
+            UpdateProcedural(system, ps);
+    }
+    UpdateBounds(system, ps, state);
+}
+
+void ParticleSystem::Update1Incremental(ParticleSystem& system, ParticleSystemParticles& ps, float step,
+                                        bool useProcedural)
+{
+    const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;
+    ParticleSystemState& state = system.m_State;
+    if (state.delayRemaining > 0.0f)
+    {
+        const float r = state.delayRemaining - state.pendingTime;
+        state.delayRemaining = std::max(0.0f, r);
+        state.pendingTime = std::max(0.0f, -r);
+    }
+    if (state.pendingTime < step)
+        return;
+    const float stepsAfterFirst = std::trunc(state.pendingTime / step) - 1.0f;
+    const ParticleSystemEmissionData& emission = system.m_EmissionModule.GetEmissionDataRef();
+    for (float k = 0.0f; state.pendingTime >= step; k += 1.0f)
+    {
+        const float fromT = state.systemTime;
+        state.Tick(ro, step);
+        const float toT = state.systemTime;
+        if (!ro.looping && toT >= ro.lengthInSec)
+        {
+            state.restartPending = true;
+            state.emissionStopped = true;
+        }
+        if (useProcedural)
+        {
+            for (ParticleSystemEmitReplay& replay : state.emitReplays)
+                replay.aliveTime += step;
+        }
+        else
+        {
+            UpdateModulesIncremental(system, ps, 0, step);
+        }
+        if (emission.type != ParticleSystemEmissionData::kEmissionTypeDistance && !state.emissionStopped)
+        {
+            unsigned long amount = 0, continuous = 0;
+            if (system.m_EmissionModule.GetEnabled())
+                EmissionModule::Emit(state.emissionState, amount, continuous, emission, state.emitterVelocity, fromT,
+                                     toT, step, ro.lengthInSec);
+            if (useProcedural)
+                StartParticlesProcedural(system, toT, step, continuous, amount);
+            else
+                StartParticles(system, ps, toT, step, continuous, amount, stepsAfterFirst - k);
+        }
+        state.pendingTime -= step;
+        AddStagingBuffer(system);
+        if (!useProcedural && system.m_ExternalForcesModule.GetEnabled() && state.pendingTime >= step)
+            UpdateBounds(system, ps, state);
+    }
+}
+
+void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& ps,
+                                                           size_t fromIndex, size_t toIndex, float dt)
+{
+    const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;
+    const ParticleSystemState& state = system.m_State;
+    system.m_InitialModule.Update(ro, state, ps, fromIndex, toIndex, dt);
+    if (system.m_RotationModule.GetEnabled())
+        system.m_RotationModule.Update(ro, state, ps, fromIndex, toIndex);
+    if (system.m_VelocityModule.GetEnabled())
+        system.m_VelocityModule.Update(ro, state, ps, fromIndex, toIndex);
+    if (system.m_ForceModule.GetEnabled())
+        system.m_ForceModule.Update(ro, state, ps, fromIndex, toIndex, dt);
+    if (system.m_ExternalForcesModule.GetEnabled())
+        system.m_ExternalForcesModule.Update(ro, state, ps, fromIndex, toIndex, dt);
+    if (system.m_ClampVelocityModule.GetEnabled())
+        system.m_ClampVelocityModule.Update(ro, state, ps, fromIndex, toIndex);
+    if (system.m_RotationBySpeedModule.GetEnabled())
+        system.m_RotationBySpeedModule.Update(ro, state, ps, fromIndex, toIndex);
+}
+
+void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex,
+                                              float dt)
+{
+    UpdateModulesPreSimulationIncremental(system, ps, fromIndex, ps.array_size(), dt);
+    SimulateParticles(system, ps, fromIndex, dt);
+    if (system.m_SubModule.GetEnabled())
+        SubModule::Update(system.m_ReadOnlyState, system.m_State, ps, fromIndex, ps.array_size(), dt);
+}
+
+void ParticleSystem::KillParticle(ParticleSystem& system, ParticleSystemParticles& ps, size_t index)
+{
+    if (system.m_SubModule.GetEnabled())
+        SubModule::KillParticle(system.m_ReadOnlyState, system.m_State, ps, index);
+    else
+        ps.KillParticle(index);
+}
+
+void ParticleSystem::SimulateParticles(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex,
+                                       float dt)
+{
+    for (size_t i = fromIndex; i < ps.array_size();)
+    {
+        ps.lifetime[i] -= dt;
+        if (ps.lifetime[i] < 0.0f)
+            KillParticle(system, ps, i);
+        else
+            ++i;
+    }
+    const size_t count = ps.array_size();
+    for (size_t i = fromIndex; i < count; ++i)
+        ps.position[i] += (ps.velocity[i] + ps.moduleVelocity[i]) * dt;
+    if (ps.usesRotationalSpeed)
+    {
+        for (size_t i = fromIndex; i < count; ++i)
+            ps.rotation[i] += ps.rotationalSpeed[i] * dt;
+    }
+}
+
+void ParticleSystem::StartParticles(ParticleSystem& system, ParticleSystemParticles& ps, float t, float dt,
+                                    size_t continuous, size_t amount, float frameOffset)
+{
+    if (amount == 0)
+        return;
+    const int limit = system.GetMaxNumParticles();
+    if (system.m_InitialModule.GetMaxNumParticles() > limit && !system.m_WarnedParticleLimit)
+    {
+        system.m_WarnedParticleLimit = true;
+        WarningString("Particle system limited to 1000000 particles");
+    }
+    const size_t oldSize = ps.array_size();
+    const size_t newSize = std::min(size_t(limit), oldSize + amount);
+    if (newSize <= oldSize)
+        return;
+    ps.array_resize(newSize);
+    const Matrix4x4f matrix =
+        system.m_ReadOnlyState.moveWithTransform ? Matrix4x4f::identity : system.m_State.localToWorld;
+    StartModules(system, ps, system.m_State.emissionState, system.m_State.emitterVelocity, matrix, oldSize, dt, t,
+                 continuous, frameOffset);
+}
+
+void ParticleSystem::StartModules(ParticleSystem& system, ParticleSystemParticles& ps,
+                                  const ParticleSystemEmissionState& emission, const Vector3f& emitterVelocity,
+                                  const Matrix4x4f& matrix, size_t fromIndex, float dt, float t, size_t continuous,
+                                  float frameOffset)
+{
+    const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;
+    ParticleSystemState& state = system.m_State;
+    system.m_InitialModule.Start(ro, state, ps, matrix, fromIndex, t);
+    if (system.m_ShapeModule.GetEnabled())
+        system.m_ShapeModule.Start(ro, state, ps, matrix, fromIndex, t);
+    const MinMaxCurve& speed = system.m_InitialModule.GetSpeedCurve();
+    const float normalizedT = t / ro.lengthInSec;
+    const Vector3f inherited = emitterVelocity * system.m_InitialModule.GetInheritVelocity();
+    for (size_t i = fromIndex; i < ps.array_size(); ++i)
+    {
+        ps.velocity[i] *= speed.Evaluate(normalizedT, GenerateRandom(ps.randomSeed[i] + kStartSpeedRandomOffset));
+        ps.velocity[i] += inherited;
+    }
+    // j counts the new particles in emission order; a killed particle's slot
+    // takes the last one, which keeps its own j only approximately, as the
+    // spread within a step is a visual nicety.
+    size_t j = 0;
+    for (size_t i = fromIndex; i < ps.array_size(); ++j)
+    {
+        const float f =
+            j < continuous ? std::clamp((float(j) + emission.accumulator) * emission.spacing, 0.0f, 1.0f) : 0.0f;
+        UpdateModulesPreSimulationIncremental(system, ps, i, i + 1, dt * f);
+        ps.position[i] -= emitterVelocity * ((f + frameOffset) * dt);
+        ps.lifetime[i] -= f * dt;
+        if (ps.lifetime[i] < 0.0f)
+        {
+            KillParticle(system, ps, i);
+            continue;
+        }
+        ps.position[i] += (ps.velocity[i] + ps.moduleVelocity[i]) * (f * dt);
+        if (ps.usesRotationalSpeed)
+            ps.rotation[i] += ps.rotationalSpeed[i] * (f * dt);
+        if (system.m_SubModule.GetEnabled())
+            SubModule::Update(ro, state, ps, i, i + 1, f * dt);
+        ++i;
+    }
+}
+
+void ParticleSystem::Update2(ParticleSystem& system)
+{
+    if (system.m_State.subEmitterCommands.count > 0)
+        PlaybackSubEmitterCommandBuffer(system, system.m_State);
+    system.m_State.ClearSubEmitterCommandBuffer();
+    ExternalForcesModule::FreeCache(system.m_State);
+    AddStagingBuffer(system);
+}
+
+void ParticleSystem::UpdateFunction(void* data)
+{
+    ParticleSystem& system = *static_cast<ParticleSystem*>(data);
+    Update1(system, system.m_Particles, system.m_FrameDelta, false, false, system.m_RayBudget);
+}
+
+void ParticleSystem::Update(ParticleSystem& system, float dt, bool fixedTimeStep, bool useProcedural, int rayBudget)
+{
+    system.m_State.recordsSubEmitterCommands = false;
+    Update0(system, dt, fixedTimeStep);
+    Update1(system, system.m_Particles, dt, fixedTimeStep, useProcedural, rayBudget);
+    Update2(system);
+}
+
+void ParticleSystem::BeginUpdateAll()
+{
+    const float dt = gClock.deltaTime != nullptr ? gClock.deltaTime() : 0.0f;
+    if (!(dt >= kMinFrameDelta))
+        return;
+    ParticleSystemManager& manager = GetParticleSystemManager();
+    dynamic_array<ParticleSystem*>& list = manager.activeSystems;
+    for (size_t i = 0; i < list.size();)
+    {
+        ParticleSystem& system = *list[i];
+        if (!HasActiveGameObject(system))
+        {
+            system.RemoveFromManager();
+            continue;
+        }
+        system.m_State.recordsSubEmitterCommands = true;
+        Update0(system, dt, false);
+        ++i;
+    }
+    manager.jobsPending = true;
+    // The collision module joins later, so every system is in the ordinary
+    // group; its ray budget stays 0.
+    dynamic_array<Job> jobs(kMemTempAlloc);
+    jobs.reserve(list.size());
+    for (ParticleSystem* system : list)
+    {
+        system->m_FrameDelta = dt;
+        system->m_RayBudget = 0;
+        jobs.push_back(Job{&UpdateFunction, system});
+    }
+    ScheduleDifferentJobsConcurrent(manager.jobFence, jobs.data(), int(jobs.size()), JobPriority_Normal);
+}
+
+void ParticleSystem::SyncJobs()
+{
+    ParticleSystemManager& manager = GetParticleSystemManager();
+    if (!manager.jobsPending)
+        return;
+    CompleteFenceInternal(manager.jobFence);
+    manager.jobsPending = false;
+    const float dt = gClock.deltaTime != nullptr ? gClock.deltaTime() : 0.0f;
+    if (!(dt >= kMinFrameDelta))
+        return;
+    for (ParticleSystem* system : manager.activeSystems)
+        Update2(*system);
+}
+
+void ParticleSystem::EndUpdateAll()
+{
+    SyncJobs();
+    dynamic_array<ParticleSystem*>& list = GetParticleSystemManager().activeSystems;
+    for (size_t i = 0; i < list.size();)
+    {
+        ParticleSystem& system = *list[i];
+        ParticleSystemState& state = system.m_State;
+        if (system.m_Particles.array_size() == 0 && state.isPlaying && state.emissionStopped)
+        {
+            state.isPlaying = false;
+            system.RemoveFromManager();
+            continue;
+        }
+        ++i;
+    }
+}
+
+// ---------------------------------------------------------------- stored form
+
+template <class TransferFunction>
+void ParticleSystem::Transfer(TransferFunction& transfer)
+{
+    Super::Transfer(transfer);
+    m_ReadOnlyState.Transfer(transfer);
+    m_State.Transfer(transfer);
+    transfer.Transfer(m_InitialModule, "InitialModule");
+    m_InitialModule.CheckConsistency();
+    transfer.Transfer(m_ShapeModule, "ShapeModule");
+    m_ShapeModule.CheckConsistency();
+    transfer.Transfer(m_EmissionModule, "EmissionModule");
+    m_EmissionModule.CheckConsistency();
+    transfer.Transfer(m_SizeModule, "SizeModule");
+    transfer.Transfer(m_RotationModule, "RotationModule");
+    transfer.Transfer(m_ColorModule, "ColorModule");
+    transfer.Transfer(m_UVModule, "UVModule");
+    m_UVModule.CheckConsistency();
+    transfer.Transfer(m_VelocityModule, "VelocityModule");
+    transfer.Transfer(m_ForceModule, "ForceModule");
+    transfer.Transfer(m_ExternalForcesModule, "ExternalForcesModule");
+    transfer.Transfer(m_ClampVelocityModule, "ClampVelocityModule");
+    m_ClampVelocityModule.CheckConsistency();
+    transfer.Transfer(m_SizeBySpeedModule, "SizeBySpeedModule");
+    m_SizeBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_RotationBySpeedModule, "RotationBySpeedModule");
+    m_RotationBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_ColorBySpeedModule, "ColorBySpeedModule");
+    m_ColorBySpeedModule.CheckConsistency();
+    transfer.Transfer(m_SubModule, "SubModule");
+    if (transfer.IsReading())
+    {
+        m_State.proceduralCapable = DetermineSupportsProcedural(*this);
+        m_State.proceduralInvalidated = true;
+    }
+}
+const ObjectTransferRedirects<ParticleSystem> ParticleSystem::kTransferRedirects;
