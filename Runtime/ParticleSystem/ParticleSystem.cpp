@@ -635,12 +635,11 @@ void ParticleSystem::StartModules(ParticleSystem& system, ParticleSystemParticle
         ps.velocity[i] *= speed.Evaluate(normalizedT, GenerateRandom(ps.randomSeed[i] + kStartSpeedRandomOffset));
         ps.velocity[i] += inherited;
     }
-    // j counts the new particles in emission order; a killed particle's slot
-    // takes the last one, which keeps its own j only approximately, as the
-    // spread within a step is a visual nicety.
-    size_t j = 0;
-    for (size_t i = fromIndex; i < ps.array_size(); ++j)
+    // A particle that dies within its own step gives its slot to the last
+    // one, which is then spread as the particle it replaced.
+    for (size_t i = fromIndex; i < ps.array_size();)
     {
+        const size_t j = i - fromIndex;
         const float f =
             j < continuous ? std::clamp((float(j) + emission.accumulator) * emission.spacing, 0.0f, 1.0f) : 0.0f;
         UpdateModulesPreSimulationIncremental(system, ps, i, i + 1, dt * f);
