@@ -308,7 +308,7 @@ void TarnwelAPI::VerficationCodeWithBindPhone(const std::string& number)
 
 void TarnwelAPI::BindPhone(const std::string& code)
 {
-    MemberPage("bindNumber", {Pair("code", code)}, 1010, Carries::Nothing);
+    MemberPage("bindNumber", {Pair("code", code)}, 1010, Carries::Credential);
 }
 
 void TarnwelAPI::getVerfifyAccountProtectcode(const std::string& number)
@@ -318,7 +318,7 @@ void TarnwelAPI::getVerfifyAccountProtectcode(const std::string& number)
 
 void TarnwelAPI::VerifyAccountDetail(const std::string& code)
 {
-    MemberPage("verifyaccoountprotect", {Pair("verifycode", code)}, 1017, Carries::Nothing);
+    MemberPage("verifyaccoountprotect", {Pair("verifycode", code)}, 1017, Carries::Credential);
 }
 
 void TarnwelAPI::VerifyPasswordProtect(const std::string& answer)
@@ -378,8 +378,9 @@ void TarnwelAPI::findPwdSendResetURLToEmail(const std::string& email, const std:
 
 void TarnwelAPI::findPwdVerifySMSCode(const std::string& code, const std::string& mid)
 {
+    // A one-time code proves the account as a password does: never over plain HTTP.
     MemberPage("quesFindPsw_2", {Pair("mid", mid), Pair("answer", ""), Pair("verifycode", code)}, 1008,
-               Carries::Nothing);
+               Carries::Credential);
 }
 
 void TarnwelAPI::sendServerErrorCode(const std::string& code, const std::string& description)
