@@ -8,6 +8,7 @@
 #include "Runtime/Camera/ReflectionProbes.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Shaders/ShaderImpl/IntShader.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
@@ -91,7 +92,9 @@ RenderManager* GetRenderManagerPtr()
 
 void RenderManager::UpdateAllRenderers()
 {
-    // No particle module exists whose pending work would come first.
+    // Particle jobs still running own their systems' particles and bounds.
+    if (IParticleSystem* particles = GetIParticleSystem())
+        particles->SyncJobs();
     Renderer::UpdateAllRenderersInternal();
 }
 
