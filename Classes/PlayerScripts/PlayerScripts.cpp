@@ -13,6 +13,7 @@
 #include "Runtime/Export/Physics/PhysicsBindings.h"
 #include "Runtime/Export/Web/WebBindings.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/KeltoManager.h"
@@ -77,6 +78,8 @@ void InstallPlayerScripts(void (*declareAssemblies)())
     InstallPhysicsModule();
     // Fonts: labels ask the dynamic fonts for their glyphs.
     InstallTextRenderingModule();
+    // Particle systems, updated around the late script updates.
+    InstallParticleSystemModule();
     // Bundles, and downloads pumped with the web streams at each frame's start.
     RegisterAssetBundleClasses();
     InstallWWWConnections();

@@ -79,12 +79,12 @@ void ParticleSystem::InitializeClass()
     GameObject::RegisterMessageHandler(
         kClassID, kDidDeleteMesh,
         [](Object* receiver, int, MessageData&) { static_cast<ParticleSystem*>(receiver)->m_ShapeModule.DidDeleteMesh(); },
-        ClassID_Mesh);
+        0);
     GameObject::RegisterMessageHandler(
         kClassID, kDidModifyMesh,
         [](Object* receiver, int, MessageData&)
         { static_cast<ParticleSystem*>(receiver)->m_ShapeModule.DidModifyMeshData(); },
-        ClassID_Mesh);
+        0);
 }
 
 void RegisterClass_ParticleSystem()

@@ -211,3 +211,6 @@ private:
 };
 
 void RegisterClass_ParticleSystem();
+// Makes the particle module part of this program: its classes, and at module
+// registration its interface and player-loop steps.
+void InstallParticleSystemModule();

@@ -17,6 +17,9 @@ public:
 };
 
 ParticlesModule* gModule = nullptr;
+// Set by InstallParticleSystemModule: a program that links the particle code
+// without installing the module (a tool, a test) runs without it.
+bool gInstalled = false;
 
 void ParticleSystemBeginUpdateAll()
 {
@@ -68,14 +71,18 @@ void CleanupModule_ParticleSystem()
 }
 }  // namespace
 
+void InstallParticleSystemModule()
+{
+    if (gInstalled)
+        return;
+    gInstalled = true;
+    RegisterModuleClassRegistration(&RegisterModuleClasses_ParticleSystem);
+}
+
 void RegisterModule_ParticleSystem()
 {
-    static bool classesRegistered = false;
-    if (!classesRegistered)
-    {
-        classesRegistered = true;
-        RegisterModuleClassRegistration(&RegisterModuleClasses_ParticleSystem);
-    }
+    if (!gInstalled)
+        return;
     ModuleManager& modules = ModuleManager::Get();
     modules.registerBindings.Register(&RegisterModuleICalls_ParticleSystem);
     modules.initialize.Register(&InitializeModule_ParticleSystem);
