@@ -22,6 +22,7 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/KeltoManager.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/Player/Player.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -49,6 +50,13 @@ bool AddAssembly(Object& object, const std::string& value)
         return false;
     static_cast<KeltoManager&>(object).GetAssemblyNames().push_back(value);
     return true;
+}
+
+// The modules whose classes a description may make beyond the player's own.
+void InstallDescribedModules()
+{
+    InstallTextRenderingModule();
+    InstallParticleSystemModule();
 }
 }  // namespace
 
@@ -98,7 +106,7 @@ int main(int argc, char** argv)
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     // The bridge's classes first; fonts too: the built-in resources hold the
     // built-in dynamic font.
-    playerdata::RegisterDescriptionClasses(&RegisterKeltoBridgeClasses, &InstallTextRenderingModule);
+    playerdata::RegisterDescriptionClasses(&RegisterKeltoBridgeClasses, &InstallDescribedModules);
     Object::CallPostInitializeClass();
     playerdata::RegisterAllDescriptionSetters();
     SetDescriptionFieldSetter("KeltoManager", "assembly", &AddAssembly);

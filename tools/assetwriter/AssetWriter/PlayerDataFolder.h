@@ -30,6 +30,7 @@
 #include "tools/assetwriter/AssetWriter/FontDescription.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
+#include "tools/assetwriter/AssetWriter/ParticleDescription.h"
 #include "tools/assetwriter/AssetWriter/PhysicsDescription.h"
 #include "tools/assetwriter/AssetWriter/ShaderDescription.h"
 #include "tools/assetwriter/AssetWriter/SpriteDescription.h"
@@ -111,6 +112,7 @@ inline void RegisterAllDescriptionSetters()
     RegisterTextureDescriptionSetters();
     RegisterFontDescriptionSetters();
     RegisterAnimationDescriptionSetters();
+    RegisterParticleDescriptionSetters();
 }
 
 // The classes a description may make, registered and initialised: `first`
