@@ -1,14 +1,16 @@
 // Reads arbitrary text as an asset-writer data description (files, bundles,
-// objects of the player's classes, script behaviours and their fields,
-// references, hierarchies) and lays out every file and bundle it describes,
-// writing none (the writing itself is the file system's and the JSON
-// writer's): a description is refused with a reason or laid out without one.
+// objects of the player's classes and particle systems, script behaviours and
+// their fields, references, hierarchies) and lays out every file and bundle it
+// describes, writing none (the writing itself is the file system's and the
+// JSON writer's): a description is refused with a reason or laid out without
+// one.
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 
 #include "Runtime/KeltoBridge/KeltoBridge.h"
+#include "Runtime/ParticleSystem/ParticleSystem.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -26,8 +28,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     SetLogEntryHandler(&Quiet);
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-    // As the asset writer registers them: script behaviours need the bridge's classes.
-    playerdata::RegisterDescriptionClasses(&RegisterKeltoBridgeClasses);
+    // As the asset writer registers them: script behaviours need the bridge's
+    // classes, particle systems their module's.
+    playerdata::RegisterDescriptionClasses(&RegisterKeltoBridgeClasses, &InstallParticleSystemModule);
     playerdata::RegisterAllDescriptionSetters();
     return 0;
 }
