@@ -20,14 +20,13 @@ namespace
 // Before the test environment registers every class.
 const bool gParticlesInstalled = (InstallParticleSystemModule(), true);
 
-// Every module switched on with a value of its own. Colours read the same
-// byte-reversed, as a swapped file's colour words do.
+// Every module switched on with a value of its own.
 const char kSystem[] =
     "object 1 ParticleSystem\n"
     "set lengthInSec 2.5\nset startDelay 0.25\nset speed 1.5\nset randomSeed 4000000000\n"
     "set looping 0\nset prewarm 1\nset playOnAwake 0\nset moveWithTransform 0\n"
     "set startLifetime 3\nset startSpeed 7\nset startSize 0.5\nset startRotation 1.25\n"
-    "set startColor 200 100 100 200\nset gravityModifier 0.75\nset maxNumParticles 500\n"
+    "set startColor 200 100 50 25\nset gravityModifier 0.75\nset maxNumParticles 500\n"
     "set module EmissionModule 1\nset emissionType 0\nset rate 12\nset burst 0.5 20\nset burst 1.75 8\n"
     "set module ShapeModule 1\nset shapeType 5\nset radius 2\nset angle 30\nset length 4\nset arc 180\n"
     "set box 1 2 3\nset randomDirection 1\n"
@@ -35,8 +34,8 @@ const char kSystem[] =
     "set module ForceModule 1\nset force 0 0.5 -1\n"
     "set module ClampVelocityModule 1\nset limitVelocity 6 0.5\n"
     "set module ExternalForcesModule 1\nset externalForces 2\n"
-    "set module ColorModule 1\nset colorOverLifetime 10 20 20 10\n"
-    "set module ColorBySpeedModule 1\nset colorBySpeed 30 40 40 30\nset colorBySpeedRange 1 9\n"
+    "set module ColorModule 1\nset colorOverLifetime 10 20 30 40\n"
+    "set module ColorBySpeedModule 1\nset colorBySpeed 30 60 90 120\nset colorBySpeedRange 1 9\n"
     "set module SizeModule 1\nset sizeOverLifetime 0.25\n"
     "set module SizeBySpeedModule 1\nset sizeBySpeed 2\nset sizeBySpeedRange 0 4\n"
     "set module RotationModule 1\nset rotationOverLifetime 0.5\n"
@@ -67,7 +66,7 @@ void ExpectDescribedFields(ParticleSystem& s, const std::string& form)
     EXPECT_EQ(initial.GetSpeedCurve().GetScalar(), 7.0f);
     EXPECT_EQ(initial.GetSizeCurve().GetScalar(), 0.5f);
     EXPECT_EQ(initial.GetRotationCurve().GetScalar(), 1.25f);
-    EXPECT_EQ(initial.GetColor().maxColor, ColorRGBA32(200, 100, 100, 200));
+    EXPECT_EQ(initial.GetColor().maxColor, ColorRGBA32(200, 100, 50, 25));
     EXPECT_EQ(initial.GetGravityModifier(), 0.75f);
     EXPECT_EQ(initial.GetMaxNumParticles(), 500);
 
@@ -104,8 +103,8 @@ void ExpectDescribedFields(ParticleSystem& s, const std::string& form)
     EXPECT_EQ(s.GetClampVelocityModule().GetMagnitudeCurve().GetScalar(), 6.0f);
     EXPECT_EQ(s.GetClampVelocityModule().Dampen(), 0.5f);
     EXPECT_EQ(s.GetExternalForcesModule().Multiplier(), 2.0f);
-    EXPECT_EQ(s.GetColorModule().GetGradient().maxColor, ColorRGBA32(10, 20, 20, 10));
-    EXPECT_EQ(s.GetColorBySpeedModule().GetGradient().maxColor, ColorRGBA32(30, 40, 40, 30));
+    EXPECT_EQ(s.GetColorModule().GetGradient().maxColor, ColorRGBA32(10, 20, 30, 40));
+    EXPECT_EQ(s.GetColorBySpeedModule().GetGradient().maxColor, ColorRGBA32(30, 60, 90, 120));
     EXPECT_EQ(s.GetColorBySpeedModule().Range(), Vector2f(1, 9));
     EXPECT_EQ(s.GetSizeModule().GetCurve().GetScalar(), 0.25f);
     EXPECT_EQ(s.GetSizeBySpeedModule().GetCurve().GetScalar(), 2.0f);

@@ -77,6 +77,15 @@ void PutBigEndian32(uint8_t* p, uint32_t value)
     p[3] = uint8_t(value);
 }
 
+// The 8-bit colour's one "rgba" word keeps its bytes in r, g, b, a order in
+// either byte order (its reader turns a swapped word back).
+bool IsPackedColor(const TypeTreeIterator& node, const TypeTreeIterator& child)
+{
+    return !child.IsNull() && child.Next().IsNull() && child.Children().IsNull() && node.Type() != nullptr &&
+           std::strcmp(node.Type(), "ColorRGBA") == 0 && child.Name() != nullptr &&
+           std::strcmp(child.Name(), "rgba") == 0 && child.GetNode().m_ByteSize == 4;
+}
+
 bool SwapNode(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& position, int depth,
               const TypelessDataSwap& typelessSwap)
 {
@@ -121,6 +130,12 @@ bool SwapNode(const TypeTreeIterator& node, uint8_t* data, size_t size, size_t& 
         if (info.m_ByteSize == 2 || info.m_ByteSize == 4 || info.m_ByteSize == 8)
             std::reverse(value, value + info.m_ByteSize);
         position += size_t(info.m_ByteSize);
+    }
+    else if (IsPackedColor(node, child))
+    {
+        if (position + 4 > size)
+            return false;
+        position += 4;
     }
     else
     {
