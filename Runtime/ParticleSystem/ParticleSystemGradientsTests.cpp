@@ -47,10 +47,8 @@ TEST(MinMaxGradientTest, StoredFormRoundTripsInBothByteOrders)
 {
     MinMaxGradient g;
     g.minMaxState = kMMGRandomBetweenTwoGradients;
-    // Colours keep r, g, b, a order in either byte order, which the asset
-    // writer's tree swap does not know; symmetric words read alike both ways.
-    g.minColor = ColorRGBA32(1, 2, 2, 1);
-    g.minGradient.m_Keys[1] = ColorRGBA32(9, 8, 8, 9);
+    g.minColor = ColorRGBA32(1, 2, 3, 4);
+    g.minGradient.m_Keys[1] = ColorRGBA32(9, 8, 7, 6);
     g.minGradient.m_ColorSpaceTime[1] = 30000;
     particletest::ExpectRoundTrip(g);
 }
