@@ -51,7 +51,6 @@ public:
     int64_t integer() const { return m_Integer; }
     const std::string& string() const { return m_String; }
     const std::vector<JsonValue>& items() const { return m_Items; }
-    std::vector<JsonValue>& items() { return m_Items; }
     const std::vector<Member>& members() const { return m_Members; }
 
     // Objects: the member's value, or nullptr when the key is absent (or

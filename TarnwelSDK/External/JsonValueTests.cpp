@@ -45,7 +45,8 @@ TEST(JsonValueTest, RefusesWhatThePlatformReaderRefuses)
     EXPECT_TRUE(ParseJson(justDeepEnough).value);
     for (const std::string& bad : {std::string(" "), std::string(""), std::string("12"), std::string("\"x\""),
                                    std::string("{} x"), std::string("{\"a\":}"), std::string("[\"\xff\"]"),
-                                   std::string("[\"\\udc00\"]"), std::string("{\"\\ud800x\":1}"), deep})
+                                   std::string("[\"\\udc00\"]"), std::string("{\"\\ud800x\":1}"),
+                                   std::string("[{\"a\":\"\"},{\"\xf0]"), deep})
     {
         auto parsed = ParseJson(bad);
         EXPECT_FALSE(parsed.value) << bad;

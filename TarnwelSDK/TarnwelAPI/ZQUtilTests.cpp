@@ -7,34 +7,13 @@
 #include "TarnwelSDK/External/FlatPlist.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
-#include "Tests/UIKitTestSupport.h"
+#include "Tests/TarnwelSdkTestSupport.h"
 
 using namespace tarnwel;
 
-class ZQUtilTest : public UIKitTest
-{
-protected:
-    void SetUp() override
-    {
-        UIKitTest::SetUp();
-        std::string pattern = ::testing::TempDir() + "tarnwel-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_Root = pattern;
-        SetShellDataRoot(m_Root);
-        ZQUtil::ResetForTesting();
-        ZQPlatform::shared() = ZQPlatform();
-    }
-    void TearDown() override
-    {
-        ZQUtil::ResetForTesting();
-        ZQPlatform::shared() = ZQPlatform();
-        SetShellDataRoot(std::string());
-        std::error_code error;
-        std::filesystem::remove_all(m_Root, error);
-        UIKitTest::TearDown();
-    }
-    std::string m_Root;
-};
+// The SDK's fixture: a data and application folder of the test's own, fresh
+// statics and the test build settings.
+using ZQUtilTest = TarnwelSdkTest;
 
 TEST_F(ZQUtilTest, AccountsKeepOneItemAServiceAndOneLastUsedBesideTheFlag)
 {
@@ -112,7 +91,7 @@ TEST_F(ZQUtilTest, DeviceIdentifierDeviceTextAndChannel)
     EXPECT_FALSE(ZQUtil::keychainValueForKey("raw"));
 
     std::string bundle = std::string(LudraApplicationDir()) + "/TarnwelSDK.bundle";
-    std::filesystem::create_directories(bundle);
+    std::filesystem::remove(bundle + "/ChannelID.plist");
     EXPECT_FALSE(ZQUtil::ChannelId());
     std::ofstream(bundle + "/ChannelID.plist") << "<plist><dict><key>ChannelID</key><string>12";
     EXPECT_FALSE(ZQUtil::ChannelId());  // damaged: missing
@@ -246,9 +225,14 @@ TEST(FlatPlistTest, ReadsFlatDictionariesOnly)
     EXPECT_EQ(d->at("a"), "x<&>y");
     EXPECT_EQ(d->at("b"), "");
     EXPECT_EQ(flatplist::Parse("<plist><dict><key>n</key><integer>-4</integer></dict></plist>")->at("n"), "-4");
+    // What the writer escapes reads back; XML's numeric references too.
+    EXPECT_EQ(flatplist::Parse(flatplist::Format({{"q", "it's \"x\""}}))->at("q"), "it's \"x\"");
+    EXPECT_EQ(flatplist::Parse("<plist><dict><key>a</key><string>&#65;&#x42;&apos;</string></dict></plist>")->at("a"),
+              "AB'");
     for (const char* bad : {"", "<plist><dict><key>a</key><dict/></dict></plist>",
                             "<plist><dict><key>a</key><integer>x</integer></dict></plist>",
-                            "<plist><dict><key>a</key></dict></plist>", "<plist><dict></dict></plist> trailing"})
+                            "<plist><dict><key>a</key></dict></plist>", "<plist><dict></dict></plist> trailing",
+                            "<plist><dict><key>a</key><string>&nbsp;</string></dict></plist>"})
         EXPECT_FALSE(flatplist::Parse(bad)) << bad;
     EXPECT_FALSE(flatplist::Parse(std::string(flatplist::kMaxBytes + 1, ' ')));
 }
