@@ -102,7 +102,7 @@ find_package(ZLIB REQUIRED)
 ludra_library(ludra_cobrel
   FOLDERS
     Runtime/cobrel
-  DEPS ludra_core ludra_serialize
+  DEPS ludra_core ludra_math ludra_serialize
   TEST_DEPS ZLIB::ZLIB
   COPTS -ffp-contract=off -fno-fast-math)
 
