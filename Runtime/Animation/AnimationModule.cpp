@@ -1,6 +1,9 @@
 // The animation module's start-up: its classes, and the lookup tables the
 // clips' stored forms and the animator read, built before any loading.
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
@@ -10,8 +13,12 @@ namespace
 {
 void RegisterModuleClasses_Animation(ClassRegistrationContext&)
 {
-    RegisterClass_Motion();
+    RegisterClass_Animation();
     RegisterClass_AnimationClip();
+    RegisterClass_RuntimeAnimatorController();
+    RegisterClass_Animator();
+    RegisterClass_Motion();
+    RegisterClass_AnimatorOverrideController();
 }
 
 void InitializeModule_Animation()

@@ -3,34 +3,14 @@
 #include <cmath>
 #include <cstring>
 
+#include "Runtime/cobrel/generic/BlobChecks.h"
+
 namespace cobrel
 {
 namespace animation
 {
 namespace
 {
-// A pointer inside one blob is a forward offset that its low word holds.
-template <class T>
-bool HighWordClear(const OffsetPtr<T>& pointer)
-{
-    return (uint64_t(pointer.GetOffset()) >> 32) == 0;
-}
-
-template <class T>
-bool RecordInside(const OffsetPtr<T>& pointer, const memory::ChainedAllocator& blob)
-{
-    return !pointer.IsNull() && HighWordClear(pointer) && blob.Holds(pointer.Get(), sizeof(T));
-}
-
-// An array: no storage and no count, or storage that holds count elements.
-template <class T>
-bool ArrayInside(const OffsetPtr<T>& pointer, uint32_t count, const memory::ChainedAllocator& blob)
-{
-    if (pointer.IsNull())
-        return count == 0;
-    return HighWordClear(pointer) && blob.Holds(pointer.Get(), size_t(count) * sizeof(T));
-}
-
 // Walks the key stream once: each frame's head and keys inside the data,
 // curve indices below the stream's curve count, times not decreasing.
 bool StreamIsWellFormed(const StreamedClip& streamed)

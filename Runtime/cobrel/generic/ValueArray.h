@@ -76,6 +76,8 @@ struct ValueArrayShape
     void Transfer(TransferFunction& transfer)
     {
         TransferOffsetPtr(m_BoolValues, "m_BoolValues", m_BoolCount, transfer);
+        // One byte per bool: the next count starts 4-aligned.
+        transfer.Align();
         TransferOffsetPtr(m_IntValues, "m_IntValues", m_IntCount, transfer);
         TransferOffsetPtr(m_FloatValues, "m_FloatValues", m_FloatCount, transfer);
         TransferOffsetPtr(m_PositionValues, "m_PositionValues", m_PositionCount, transfer);

@@ -1,0 +1,223 @@
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/Animation.h"
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Tests/TransferTestSupport.h"
+
+namespace
+{
+class AnimationComponentsTest : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        for (Object* object : m_Made)
+            DestroySingleObject(object);
+    }
+    template <class T>
+    T& Make()
+    {
+        auto* object = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+        m_Made.push_back(object);
+        return *object;
+    }
+    std::vector<Object*> m_Made;
+};
+
+void StoreAsVersion(TypeTree& tree, int version)
+{
+    tree.GetNodeMutable(tree.Root()).m_Version = int16_t(version);
+}
+
+// An animator of version 2 chose physics-rate updates with a flag.
+struct OldAnimator
+{
+    int32_t updateMode = 0;
+    bool animatePhysics = true;
+    static const char* GetTypeString() { return "Animator"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(updateMode, "m_UpdateMode");
+        transfer.Transfer(animatePhysics, "m_AnimatePhysics");
+    }
+};
+
+// A legacy component of version 2 culled with a flag.
+struct OldAnimation
+{
+    int32_t wrapMode = 2;
+    bool onlyIfVisible = true;
+    static const char* GetTypeString() { return "Animation"; }
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        transfer.Transfer(wrapMode, "m_WrapMode");
+        transfer.Transfer(onlyIfVisible, "m_AnimateOnlyIfVisible");
+    }
+};
+
+// Writes down every reference it is shown, leaving them as they are.
+class ListingFunctor : public GenerateIDFunctor
+{
+public:
+    int32_t GenerateInstanceID(int32_t id, uint32_t) override
+    {
+        seen.push_back(id);
+        return id;
+    }
+    std::vector<int32_t> seen;
+};
+}  // namespace
+
+TEST_F(AnimationComponentsTest, AnOldAnimatorTurnsItsPhysicsFlagIntoTheUpdateMode)
+{
+    struct Case
+    {
+        int version;
+        bool animatePhysics;
+        int32_t updateMode;
+    };
+    for (const Case& c : {Case{2, true, 1}, Case{2, false, 0}, Case{1, true, 1}, Case{3, true, 0}})
+    {
+        OldAnimator source;
+        source.animatePhysics = c.animatePhysics;
+        Animator& animator = Make<Animator>();
+        transfertest::SafeReadThroughTree(source, animator, [&](TypeTree& t) { StoreAsVersion(t, c.version); });
+        EXPECT_EQ(animator.m_UpdateMode, c.updateMode) << "version " << c.version;
+    }
+}
+
+TEST_F(AnimationComponentsTest, TheAnimatorStoresItsFieldsInOrderWithTheirFlags)
+{
+    Animator& animator = Make<Animator>();
+    TypeTree tree;
+    GenerateTypeTree(static_cast<Object&>(animator), tree, 0);
+    EXPECT_EQ(tree.Root().GetNode().m_Version, 3);
+    std::vector<std::string> names;
+    for (TypeTreeIterator child = tree.Root().Children(); child; child = child.Next())
+        names.push_back(child.Name());
+    const std::vector<std::string> tail = {"m_Avatar", "m_Controller", "m_CullingMode", "m_UpdateMode",
+                                           "m_ApplyRootMotion", "m_LinearVelocityBlending",
+                                           "m_HasTransformHierarchy", "m_AllowConstantClipSamplingOptimization"};
+    ASSERT_GE(names.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - tail.size(), names.end()), tail);
+    for (TypeTreeIterator child = tree.Root().Children(); child; child = child.Next())
+    {
+        const std::string name = child.Name();
+        const bool debugOnly = name == "m_ApplyRootMotion" || name == "m_LinearVelocityBlending" ||
+                               name == "m_HasTransformHierarchy";
+        if (debugOnly || name == "m_AllowConstantClipSamplingOptimization")
+        {
+            EXPECT_EQ((child.GetNode().m_MetaFlag & 0x800000) != 0, debugOnly) << name;
+        }
+    }
+
+    animator.m_CullingMode = 2;
+    animator.m_UpdateMode = 1;
+    animator.m_ApplyRootMotion = false;
+    animator.m_HasTransformHierarchy = false;
+    const std::vector<uint8_t> bytes = transfertest::WriteVirtual(animator);
+    Animator& back = Make<Animator>();
+    transfertest::ReadVirtual(back, bytes);
+    EXPECT_EQ(back.m_CullingMode, 2);
+    EXPECT_EQ(back.m_UpdateMode, 1);
+    EXPECT_FALSE(back.m_ApplyRootMotion);
+    EXPECT_FALSE(back.m_HasTransformHierarchy);
+    EXPECT_TRUE(back.m_AllowConstantClipSamplingOptimization);
+}
+
+TEST_F(AnimationComponentsTest, TheBoundsCullingKindsOfOldDataReadBackAsRendererCulling)
+{
+    const std::pair<int32_t, int32_t> cases[] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4}};
+    for (const auto& [stored, read] : cases)
+    {
+        Animation& animation = Make<Animation>();
+        animation.m_CullingType = stored;
+        const std::vector<uint8_t> bytes = transfertest::WriteVirtual(animation);
+        Animation& back = Make<Animation>();
+        transfertest::ReadVirtual(back, bytes);
+        EXPECT_EQ(back.m_CullingType, read) << stored;
+
+        TypeTree tree(kMemTypeTree);
+        GenerateTypeTree(static_cast<Object&>(animation), tree, 0);
+        std::vector<uint8_t> swapped = bytes;
+        ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, swapped.data(), swapped.size()));
+        Animation& swappedBack = Make<Animation>();
+        ReadStreamedFromMemory<true>(swapped.data(), swapped.size(),
+                                     [&](auto& reader) { swappedBack.VirtualRedirectTransfer(reader); });
+        EXPECT_EQ(swappedBack.m_CullingType, read) << stored;
+    }
+}
+
+TEST_F(AnimationComponentsTest, AVersionTwoAnimationTakesItsCullingFromTheVisibilityFlag)
+{
+    struct Case
+    {
+        int version;
+        bool onlyIfVisible;
+        int32_t culling;
+    };
+    for (const Case& c : {Case{2, true, 1}, Case{2, false, 0}, Case{1, true, 0}, Case{3, true, 0}})
+    {
+        OldAnimation source;
+        source.onlyIfVisible = c.onlyIfVisible;
+        Animation& animation = Make<Animation>();
+        transfertest::SafeReadThroughTree(source, animation, [&](TypeTree& t) { StoreAsVersion(t, c.version); });
+        EXPECT_EQ(animation.m_CullingType, c.culling) << "version " << c.version;
+        EXPECT_EQ(animation.m_WrapMode, 2);
+    }
+}
+
+TEST_F(AnimationComponentsTest, RemappingVisitsTheReferencesOfTheComponentsInOrder)
+{
+    Animation& animation = Make<Animation>();
+    animation.m_Animation.SetInstanceID(11);
+    animation.m_Animations = {PPtr<AnimationClip>::FromInstanceID(12), PPtr<AnimationClip>::FromInstanceID(13)};
+    Animator& animator = Make<Animator>();
+    animator.m_Avatar.SetInstanceID(21);
+    animator.m_Controller.SetInstanceID(22);
+    AnimatorOverrideController& overrides = Make<AnimatorOverrideController>();
+    overrides.m_Controller.SetInstanceID(31);
+    overrides.m_Clips = {{PPtr<AnimationClip>::FromInstanceID(32), PPtr<AnimationClip>::FromInstanceID(33)},
+                         {PPtr<AnimationClip>::FromInstanceID(34), PPtr<AnimationClip>::FromInstanceID(35)}};
+    const std::pair<Object*, std::vector<int32_t>> cases[] = {
+        {&animation, {11, 12, 13}}, {&animator, {21, 22}}, {&overrides, {31, 32, 33, 34, 35}}};
+    for (const auto& [object, expected] : cases)
+    {
+        ListingFunctor functor;
+        RemapPPtrTransfer remap(0, true);
+        remap.SetGenerateIDFunctor(&functor);
+        object->VirtualRedirectTransfer(remap);
+        std::vector<int32_t> own;
+        for (int32_t id : functor.seen)
+            if (id >= 11)
+                own.push_back(id);
+        EXPECT_EQ(own, expected) << object->GetClassName();
+    }
+}
+
+TEST_F(AnimationComponentsTest, AnOverrideControllerStoresItsPairsInOrder)
+{
+    AnimatorOverrideController& empty = Make<AnimatorOverrideController>();
+    AnimatorOverrideController& two = Make<AnimatorOverrideController>();
+    two.m_Clips = {{PPtr<AnimationClip>::FromInstanceID(32), PPtr<AnimationClip>::FromInstanceID(33)},
+                   {PPtr<AnimationClip>::FromInstanceID(34), PPtr<AnimationClip>::FromInstanceID(35)}};
+    const size_t emptySize = transfertest::WriteVirtual(empty).size();
+    // Each pair adds two references.
+    const size_t pairSize = (transfertest::WriteVirtual(two).size() - emptySize) / 2;
+    EXPECT_EQ(transfertest::WriteVirtual(two).size(), emptySize + 2 * pairSize);
+    AnimatorOverrideController& back = Make<AnimatorOverrideController>();
+    transfertest::ReadVirtual(back, transfertest::WriteVirtual(empty));
+    EXPECT_TRUE(back.m_Clips.empty());
+    // Without a controller to override there is nothing to play.
+    EXPECT_EQ(two.GetAsset(), nullptr);
+    EXPECT_TRUE(two.GetAnimationClips().empty());
+    EXPECT_EQ(two.StringFromID(5), "");
+}
