@@ -162,44 +162,40 @@ bool IsValidUtf8(std::string_view text)
 {
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text.data());
     const unsigned char* end = p + text.size();
-    auto continuation = [](unsigned char b) { return (b & 0xC0) == 0x80; };
+    auto in = [](unsigned char b, unsigned char lo, unsigned char hi) { return b >= lo && b <= hi; };
     while (p < end)
     {
-        // Runs of ASCII go eight bytes at a time.
-        if (end - p >= 8)
-        {
-            uint64_t word;
-            std::memcpy(&word, p, 8);
-            if ((word & 0x8080808080808080ull) == 0)
-            {
-                p += 8;
-                continue;
-            }
-        }
         unsigned char c = *p;
         if (c < 0x80)
-            ++p;
-        else if (c >= 0xC2 && c <= 0xDF)  // two bytes; C0 and C1 would be overlong
         {
-            if (end - p < 2 || !continuation(p[1]))
+            // After an ASCII byte, runs of ASCII go eight bytes at a time;
+            // texts in other scripts never pay for the look.
+            ++p;
+            uint64_t word;
+            while (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ull) == 0))
+                p += 8;
+        }
+        // Second bytes are bounded so that no sequence is overlong, a
+        // surrogate or past U+10FFFF.
+        else if (c >= 0xC2 && c <= 0xDF)
+        {
+            if (end - p < 2 || !in(p[1], 0x80, 0xBF))
                 return false;
             p += 2;
         }
-        else if ((c & 0xF0) == 0xE0)
+        else if (c >= 0xE0 && c <= 0xEF)
         {
-            if (end - p < 3 || !continuation(p[1]) || !continuation(p[2]))
-                return false;
-            uint32_t cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-            if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))
+            unsigned char lo = c == 0xE0 ? 0xA0 : 0x80;
+            unsigned char hi = c == 0xED ? 0x9F : 0xBF;
+            if (end - p < 3 || !in(p[1], lo, hi) || !in(p[2], 0x80, 0xBF))
                 return false;
             p += 3;
         }
         else if (c >= 0xF0 && c <= 0xF4)
         {
-            if (end - p < 4 || !continuation(p[1]) || !continuation(p[2]) || !continuation(p[3]))
-                return false;
-            uint32_t cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-            if (cp < 0x10000 || cp > 0x10FFFF)
+            unsigned char lo = c == 0xF0 ? 0x90 : 0x80;
+            unsigned char hi = c == 0xF4 ? 0x8F : 0xBF;
+            if (end - p < 4 || !in(p[1], lo, hi) || !in(p[2], 0x80, 0xBF) || !in(p[3], 0x80, 0xBF))
                 return false;
             p += 4;
         }

@@ -11,11 +11,114 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string_view>
 #include <unordered_map>
 
 namespace tarnwel
 {
+void JsonValue::Release()
+{
+    switch (m_Type)
+    {
+        case Type::String: m_String.~basic_string(); break;
+        case Type::Array: m_Items.~vector(); break;
+        case Type::Object: m_Members.~vector(); break;
+        default: break;
+    }
+    m_Type = Type::Null;
+}
+
+// Leaves `other` null.
+void JsonValue::TakeFrom(JsonValue& other)
+{
+    m_Type = other.m_Type;
+    m_Boolean = other.m_Boolean;
+    m_Integral = other.m_Integral;
+    if (m_Integral)
+        m_Integer = other.m_Integer;
+    else
+        m_Number = other.m_Number;
+    switch (m_Type)
+    {
+        case Type::String: new (&m_String) std::string(std::move(other.m_String)); break;
+        case Type::Array: new (&m_Items) std::vector<JsonValue>(std::move(other.m_Items)); break;
+        case Type::Object: new (&m_Members) std::vector<Member>(std::move(other.m_Members)); break;
+        default: break;
+    }
+    other.Release();
+}
+
+void JsonValue::CopyFrom(const JsonValue& other)
+{
+    switch (other.m_Type)
+    {
+        case Type::String: new (&m_String) std::string(other.m_String); break;
+        case Type::Array: new (&m_Items) std::vector<JsonValue>(other.m_Items); break;
+        case Type::Object: new (&m_Members) std::vector<Member>(other.m_Members); break;
+        default: break;
+    }
+    m_Type = other.m_Type;
+    m_Boolean = other.m_Boolean;
+    m_Integral = other.m_Integral;
+    if (m_Integral)
+        m_Integer = other.m_Integer;
+    else
+        m_Number = other.m_Number;
+}
+
+JsonValue::JsonValue(const JsonValue& other)
+{
+    CopyFrom(other);
+}
+
+JsonValue::JsonValue(JsonValue&& other) noexcept
+{
+    TakeFrom(other);
+}
+
+JsonValue& JsonValue::operator=(const JsonValue& other)
+{
+    if (this != &other)
+    {
+        // Copied first: `other` may live inside this value.
+        JsonValue copy(other);
+        Release();
+        TakeFrom(copy);
+    }
+    return *this;
+}
+
+JsonValue& JsonValue::operator=(JsonValue&& other) noexcept
+{
+    if (this != &other)
+    {
+        // Moved out first: `other` may live inside this value.
+        JsonValue taken(std::move(other));
+        Release();
+        TakeFrom(taken);
+    }
+    return *this;
+}
+
+const std::string& JsonValue::string() const
+{
+    static const std::string empty;
+    return m_Type == Type::String ? m_String : empty;
+}
+
+const std::vector<JsonValue>& JsonValue::items() const
+{
+    static const std::vector<JsonValue> empty;
+    return m_Type == Type::Array ? m_Items : empty;
+}
+
+const std::vector<JsonValue::Member>& JsonValue::members() const
+{
+    static const std::vector<Member> empty;
+    return m_Type == Type::Object ? m_Members : empty;
+}
+
 JsonValue JsonValue::Boolean(bool value)
 {
     JsonValue v;
@@ -36,7 +139,6 @@ JsonValue JsonValue::Integer(int64_t value)
 {
     JsonValue v;
     v.m_Type = Type::Number;
-    v.m_Number = static_cast<double>(value);
     v.m_Integer = value;
     v.m_Integral = true;
     return v;
@@ -45,24 +147,24 @@ JsonValue JsonValue::Integer(int64_t value)
 JsonValue JsonValue::String(std::string value)
 {
     JsonValue v;
+    new (&v.m_String) std::string(std::move(value));
     v.m_Type = Type::String;
-    v.m_String = std::move(value);
     return v;
 }
 
 JsonValue JsonValue::Array(std::vector<JsonValue> items)
 {
     JsonValue v;
+    new (&v.m_Items) std::vector<JsonValue>(std::move(items));
     v.m_Type = Type::Array;
-    v.m_Items = std::move(items);
     return v;
 }
 
 JsonValue JsonValue::Object(std::vector<Member> members)
 {
     JsonValue v;
+    new (&v.m_Members) std::vector<Member>(std::move(members));
     v.m_Type = Type::Object;
-    v.m_Members = std::move(members);
     return v;
 }
 
@@ -226,7 +328,7 @@ bool JsonValue::operator==(const JsonValue& other) const
         case Type::Null: return true;
         case Type::Boolean: return m_Boolean == other.m_Boolean;
         case Type::Number:
-            return m_Integral && other.m_Integral ? m_Integer == other.m_Integer : m_Number == other.m_Number;
+            return m_Integral && other.m_Integral ? m_Integer == other.m_Integer : number() == other.number();
         case Type::String: return m_String == other.m_String;
         case Type::Array: return m_Items == other.m_Items;
         case Type::Object: return m_Members == other.m_Members;
@@ -247,7 +349,7 @@ public:
     struct Pending
     {
         Pending() = default;
-        Pending(std::string k, JsonValue v) : key(std::move(k)), value(std::move(v)) {}
+        Pending(std::string&& k, JsonValue&& v) : key(std::move(k)), value(std::move(v)) {}
         std::string key;
         JsonValue value;
     };
@@ -263,8 +365,11 @@ public:
     std::optional<JsonValue> root;
     bool tooDeep = false;
     bool badText = false;
+    // The text is valid UTF-8 before it is read, so only an escaped code unit can
+    // make a read text invalid; without one no text needs a look.
+    bool checkTexts = true;
 
-    bool Add(JsonValue v)
+    bool Add(JsonValue&& v)
     {
         if (frames.empty())
             root = std::move(v);
@@ -287,7 +392,7 @@ public:
     // UTF-8 (0xED then 0xA0 to 0xBF); such a text is refused.
     bool Text(const char* s, rapidjson::SizeType n)
     {
-        if (std::memchr(s, 0xED, n) != nullptr && !IsValidUtf8(std::string_view(s, n)))
+        if (checkTexts && std::memchr(s, 0xED, n) != nullptr && !IsValidUtf8(std::string_view(s, n)))
         {
             badText = true;
             return false;
@@ -398,6 +503,7 @@ JsonParseResult ParseJson(std::string_view text, JsonText kind)
         result.error = "Invalid encoding in string.";
         return result;
     }
+    builder.checkTexts = text.find("\\u") != std::string_view::npos;
     // Read in place, from a copy: texts are unescaped where they stand
     // instead of through the reader's own stack (whose first growth adds an
     // offset to a null pointer).

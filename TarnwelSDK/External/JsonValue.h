@@ -28,7 +28,16 @@ public:
     };
     using Member = std::pair<std::string, JsonValue>;
 
-    JsonValue() = default;  // null
+    JsonValue() {}  // null
+    JsonValue(const JsonValue& other);
+    JsonValue(JsonValue&& other) noexcept;
+    JsonValue& operator=(const JsonValue& other);
+    JsonValue& operator=(JsonValue&& other) noexcept;
+    ~JsonValue()
+    {
+        if (m_Type >= Type::String)
+            Release();
+    }
     static JsonValue Boolean(bool value);
     static JsonValue Number(double value);
     static JsonValue Integer(int64_t value);
@@ -44,14 +53,15 @@ public:
     bool IsArray() const { return m_Type == Type::Array; }
 
     bool boolean() const { return m_Boolean; }
-    double number() const { return m_Number; }
+    double number() const { return m_Integral ? static_cast<double>(m_Integer) : m_Number; }
     // Whether the number was written (or made) without a fraction or an
     // exponent and fits 64 bits; `integer()` then holds it exactly.
     bool IsIntegral() const { return m_Integral; }
-    int64_t integer() const { return m_Integer; }
-    const std::string& string() const { return m_String; }
-    const std::vector<JsonValue>& items() const { return m_Items; }
-    const std::vector<Member>& members() const { return m_Members; }
+    int64_t integer() const { return m_Integral ? m_Integer : 0; }
+    // A value of another type answers the empty text or list.
+    const std::string& string() const;
+    const std::vector<JsonValue>& items() const;
+    const std::vector<Member>& members() const;
 
     // Objects: the member's value, or nullptr when the key is absent (or
     // this is no object).
@@ -70,14 +80,27 @@ public:
     bool operator==(const JsonValue& other) const;
 
 private:
+    // A reply's tree holds thousands of values and moves each one while it
+    // is built: only the payload of the value's own type is kept, which
+    // halves a value and the member pairs around it.
+    void Release();
+    void TakeFrom(JsonValue& other);
+    void CopyFrom(const JsonValue& other);
+
     Type m_Type = Type::Null;
     bool m_Boolean = false;
     bool m_Integral = false;
-    double m_Number = 0;
-    int64_t m_Integer = 0;
-    std::string m_String;
-    std::vector<JsonValue> m_Items;
-    std::vector<Member> m_Members;
+    union
+    {
+        double m_Number = 0;
+        int64_t m_Integer;
+    };
+    union
+    {
+        std::string m_String;
+        std::vector<JsonValue> m_Items;
+        std::vector<Member> m_Members;
+    };
 };
 
 struct JsonParseResult
