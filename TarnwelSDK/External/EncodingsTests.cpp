@@ -131,3 +131,32 @@ TEST(BuildSettingsTest, RefusesValuesThatCannotServeAndRoundTripsItsFile)
     std::remove(file.c_str());
     EXPECT_FALSE(TarnwelBuildSettings::ReadFile(file));
 }
+
+TEST(Utf8Test, AcceptsEveryWellFormedSequenceAndNothingElse)
+{
+    struct Case
+    {
+        std::string bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"", true},
+        {"plain ASCII text longer than a word", true},
+        {"\xc2\x80\xdf\xbf", true},                  // two-byte ends
+        {"\xe0\xa0\x80\xed\x9f\xbf\xee\x80\x80", true},  // U+0800, U+D7FF, U+E000
+        {"ab\xe7\xb3\xbb\xe7\xbb\x9f" "abcdefghij", true},  // CJK between ASCII runs
+        {"\xf0\x90\x80\x80\xf4\x8f\xbf\xbf", true},  // U+10000, U+10FFFF
+        {"\xc0\xaf", false},                         // overlong slash
+        {"\xc1\xbf", false},
+        {"\xe0\x9f\xbf", false},                     // overlong three bytes
+        {"\xed\xa0\x80", false},                     // a surrogate
+        {"\xf0\x8f\xbf\xbf", false},                 // overlong four bytes
+        {"\xf4\x90\x80\x80", false},                 // past U+10FFFF
+        {"\xf5\x80\x80\x80", false},
+        {"\x80", false},                             // a lone continuation
+        {"abcdefgh\xe7\xb3", false},                 // ends inside a sequence
+        {"\xe7\x33\xbb", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(tarnwel::IsValidUtf8(c.bytes), c.valid) << testing::PrintToString(c.bytes);
+}

@@ -93,3 +93,30 @@ TEST(JsonValueTest, ConversionsReadRepliesAsTheModelsDo)
         EXPECT_EQ(tarnwel::FormatValue(c.value), c.formatted) << label;
     }
 }
+
+TEST(JsonValueTest, CopiesMovesAndAssignmentsFromItsOwnPartsKeepTheContent)
+{
+    const std::string text = R"({"list":[1,"a text longer than fifteen bytes",{"k":2.5}],"n":7})";
+    JsonValue original = *ParseJson(text).value;
+    JsonValue copy = original;
+    EXPECT_EQ(copy, original);
+    JsonValue moved = std::move(copy);
+    EXPECT_EQ(moved.ToJson(), text);
+    EXPECT_TRUE(copy.IsNull());  // NOLINT(bugprone-use-after-move): a moved value is null
+
+    // A value assigned one of its own members, by copy and by move.
+    JsonValue self = original;
+    self = self.Find("list")->items()[2];
+    EXPECT_EQ(self.ToJson(), R"({"k":2.5})");
+    JsonValue taken = original;
+    taken = std::move(const_cast<JsonValue&>(*taken.Find("list")));
+    EXPECT_EQ(taken.ToJson(), R"([1,"a text longer than fifteen bytes",{"k":2.5}])");
+
+    // Another type's accessors answer empty, and numbers keep both forms.
+    EXPECT_TRUE(original.items().empty());
+    EXPECT_TRUE(original.string().empty());
+    EXPECT_TRUE(JsonValue::String("x").members().empty());
+    EXPECT_EQ(original.Find("n")->number(), 7.0);
+    EXPECT_EQ(JsonValue::Number(2.5).integer(), 0);
+    EXPECT_EQ(JsonValue::Integer(1) , JsonValue::Number(1.0));
+}
