@@ -432,6 +432,15 @@ ludra_library(zuv_context
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_fiber zuv_main zuv_server vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
+# The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
+# and their geometry, panels with clipping, pooled draw calls, utilities,
+# event delegates and the screen-scaling root. Its end-to-end tests run on
+# the headless screen harness.
+ludra_library(vask_widgets
+  FOLDERS
+    vask/widgets
+  DEPS ludra_kelto ludra_engine_api ludra_literals)
+
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
 # writers (a tool library, so it may use game code).

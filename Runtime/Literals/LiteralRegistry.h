@@ -114,6 +114,38 @@ inline constexpr const char* kHeaderSeparator = ": ";
 inline constexpr const char* kContentTypeKey = "CONTENT-TYPE";
 inline constexpr const char* kCharsetMarker = "charset=";
 
+// --- The widget toolkit: the shaders its draw calls look up by name (each
+// --- base shader with a variant per number of clip regions, 1 to 4, and a
+// --- texture-mask variant), the material properties the clip regions are
+// --- written to, the names of its private materials and meshes, and the
+// --- texts of its number formatting.
+
+// The default shader, and the separator before a clip count.
+inline constexpr const char* kWidgetDefaultShader = "Wexo/Unlit/Transparent Colored";
+inline constexpr const char* kWidgetClipCountSeparator = " ";
+// Seven characters: the prefix of the clip variants kept out of shader lists.
+inline constexpr const char* kWidgetHiddenShaderPrefix = "Hidden/";
+inline constexpr const char* kWidgetSoftClipSuffix = " (SoftClip)";
+inline constexpr const char* kWidgetTextureMaskSuffix = " (TextureClip)";
+// An older name of a toolkit shader, read as its current name.
+inline constexpr const char* kWidgetLegacyShader = "Unlit/Premultiplied Colored";
+inline constexpr const char* kWidgetLegacyShaderCurrent = "Wexo/Unlit/Premultiplied Colored";
+// Premultiplied alpha is recognised by this text in a shader's name.
+inline constexpr const char* kWidgetPremultipliedMarker = "Premultiplied";
+// Private materials and meshes are named with this prefix.
+inline constexpr const char* kWidgetObjectPrefix = "[Wexo] ";
+inline constexpr const char* kWidgetDefaultMeshName = "[Wexo] Mesh";
+// Per clip region 0 to 3: its rectangle and its softness and rotation.
+inline constexpr const char* kWidgetClipRange[4] = {"_ClipRange0", "_ClipRange1", "_ClipRange2", "_ClipRange3"};
+inline constexpr const char* kWidgetClipArgs[4] = {"_ClipArgs0", "_ClipArgs1", "_ClipArgs2", "_ClipArgs3"};
+inline constexpr const char* kWidgetClipTexture = "_ClipTex";
+inline constexpr const char* kWidgetClipSharpness = "_ClipSharpness";
+// Colour codes of the text markup: two, six and eight upper-case digits.
+inline constexpr const char* kWidgetHex8Format = "X2";
+inline constexpr const char* kWidgetHex24Format = "X6";
+inline constexpr const char* kWidgetHex32Format = "X8";
+inline constexpr const char* kWidgetBinarySeparator = "|";
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -184,5 +216,29 @@ inline constexpr Literal kAll[] = {
     {"kHeaderSeparator", kHeaderSeparator, "web downloads: key-value separator; punctuation", false},
     {"kContentTypeKey", kContentTypeKey, "web downloads: content-type key", true},
     {"kCharsetMarker", kCharsetMarker, "web downloads: charset marker", true},
+    {"kWidgetDefaultShader", kWidgetDefaultShader, "widget toolkit: default shader", true},
+    {"kWidgetClipCountSeparator", kWidgetClipCountSeparator, "widget toolkit: clip-count separator; a space", false},
+    {"kWidgetHiddenShaderPrefix", kWidgetHiddenShaderPrefix, "widget toolkit: hidden shader prefix; the engine's own", false},
+    {"kWidgetSoftClipSuffix", kWidgetSoftClipSuffix, "widget toolkit: soft-clip shader suffix", true},
+    {"kWidgetTextureMaskSuffix", kWidgetTextureMaskSuffix, "widget toolkit: texture-mask shader suffix", true},
+    {"kWidgetLegacyShader", kWidgetLegacyShader, "widget toolkit: legacy shader name", true},
+    {"kWidgetLegacyShaderCurrent", kWidgetLegacyShaderCurrent, "widget toolkit: its current name", true},
+    {"kWidgetPremultipliedMarker", kWidgetPremultipliedMarker, "widget toolkit: premultiplied marker; a common word", false},
+    {"kWidgetObjectPrefix", kWidgetObjectPrefix, "widget toolkit: private material and mesh prefix", true},
+    {"kWidgetDefaultMeshName", kWidgetDefaultMeshName, "widget toolkit: default mesh name", true},
+    {"kWidgetClipRange0", kWidgetClipRange[0], "widget toolkit: clip property", true},
+    {"kWidgetClipRange1", kWidgetClipRange[1], "widget toolkit: clip property", true},
+    {"kWidgetClipRange2", kWidgetClipRange[2], "widget toolkit: clip property", true},
+    {"kWidgetClipRange3", kWidgetClipRange[3], "widget toolkit: clip property", true},
+    {"kWidgetClipArgs0", kWidgetClipArgs[0], "widget toolkit: clip property", true},
+    {"kWidgetClipArgs1", kWidgetClipArgs[1], "widget toolkit: clip property", true},
+    {"kWidgetClipArgs2", kWidgetClipArgs[2], "widget toolkit: clip property", true},
+    {"kWidgetClipArgs3", kWidgetClipArgs[3], "widget toolkit: clip property", true},
+    {"kWidgetClipTexture", kWidgetClipTexture, "widget toolkit: clip texture property", true},
+    {"kWidgetClipSharpness", kWidgetClipSharpness, "widget toolkit: legacy sharpness property", true},
+    {"kWidgetHex8Format", kWidgetHex8Format, "widget toolkit: colour code format; a format specifier", false},
+    {"kWidgetHex24Format", kWidgetHex24Format, "widget toolkit: colour code format; a format specifier", false},
+    {"kWidgetHex32Format", kWidgetHex32Format, "widget toolkit: colour code format; a format specifier", false},
+    {"kWidgetBinarySeparator", kWidgetBinarySeparator, "widget toolkit: binary group separator; punctuation", false},
 };
 }  // namespace LudraLiterals
