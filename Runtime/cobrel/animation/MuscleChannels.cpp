@@ -1,10 +1,14 @@
 #include "Runtime/cobrel/animation/MuscleChannels.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <initializer_list>
 
 #include "Runtime/Utilities/CRC.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "Runtime/cobrel/animation/ClipSampling.h"
+#include "Runtime/cobrel/human/Human.h"
 
 namespace cobrel
 {
@@ -12,39 +16,17 @@ namespace animation
 {
 namespace
 {
-const char* const kChannelNames[kMuscleClipChannelCount] = {
-    "MotionT.x", "MotionT.y", "MotionT.z", "MotionQ.x", "MotionQ.y", "MotionQ.z", "MotionQ.w", "RootT.x", "RootT.y",
-    "RootT.z", "RootQ.x", "RootQ.y", "RootQ.z", "RootQ.w", "LeftFootT.x", "LeftFootT.y", "LeftFootT.z",
-    "LeftFootQ.x", "LeftFootQ.y", "LeftFootQ.z", "LeftFootQ.w", "RightFootT.x", "RightFootT.y", "RightFootT.z",
-    "RightFootQ.x", "RightFootQ.y", "RightFootQ.z", "RightFootQ.w", "LeftHandT.x", "LeftHandT.y", "LeftHandT.z",
-    "LeftHandQ.x", "LeftHandQ.y", "LeftHandQ.z", "LeftHandQ.w", "RightHandT.x", "RightHandT.y", "RightHandT.z",
-    "RightHandQ.x", "RightHandQ.y", "RightHandQ.z", "RightHandQ.w", "Spine Front-Back", "Spine Left-Right",
-    "Spine Twist Left-Right", "Chest Front-Back", "Chest Left-Right", "Chest Twist Left-Right", "Neck Nod Down-Up",
-    "Neck Tilt Left-Right", "Neck Turn Left-Right", "Head Nod Down-Up", "Head Tilt Left-Right",
-    "Head Turn Left-Right", "Left Eye Down-Up", "Left Eye In-Out", "Right Eye Down-Up", "Right Eye In-Out",
-    "Jaw Close", "Jaw Left-Right", "Left Upper Leg Front-Back", "Left Upper Leg In-Out",
-    "Left Upper Leg Twist In-Out", "Left Lower Leg Stretch", "Left Lower Leg Twist In-Out", "Left Foot Up-Down",
-    "Left Foot Twist In-Out", "Left Toes Up-Down", "Right Upper Leg Front-Back", "Right Upper Leg In-Out",
-    "Right Upper Leg Twist In-Out", "Right Lower Leg Stretch", "Right Lower Leg Twist In-Out", "Right Foot Up-Down",
-    "Right Foot Twist In-Out", "Right Toes Up-Down", "Left Shoulder Down-Up", "Left Shoulder Front-Back",
-    "Left Arm Down-Up", "Left Arm Front-Back", "Left Arm Twist In-Out", "Left Forearm Stretch",
-    "Left Forearm Twist In-Out", "Left Hand Down-Up", "Left Hand In-Out", "Right Shoulder Down-Up",
-    "Right Shoulder Front-Back", "Right Arm Down-Up", "Right Arm Front-Back", "Right Arm Twist In-Out",
-    "Right Forearm Stretch", "Right Forearm Twist In-Out", "Right Hand Down-Up", "Right Hand In-Out",
-    "LeftHand.Thumb.1 Stretched", "LeftHand.Thumb.Spread", "LeftHand.Thumb.2 Stretched",
-    "LeftHand.Thumb.3 Stretched", "LeftHand.Index.1 Stretched", "LeftHand.Index.Spread",
-    "LeftHand.Index.2 Stretched", "LeftHand.Index.3 Stretched", "LeftHand.Middle.1 Stretched",
-    "LeftHand.Middle.Spread", "LeftHand.Middle.2 Stretched", "LeftHand.Middle.3 Stretched",
-    "LeftHand.Ring.1 Stretched", "LeftHand.Ring.Spread", "LeftHand.Ring.2 Stretched", "LeftHand.Ring.3 Stretched",
-    "LeftHand.Little.1 Stretched", "LeftHand.Little.Spread", "LeftHand.Little.2 Stretched",
-    "LeftHand.Little.3 Stretched", "RightHand.Thumb.1 Stretched", "RightHand.Thumb.Spread",
-    "RightHand.Thumb.2 Stretched", "RightHand.Thumb.3 Stretched", "RightHand.Index.1 Stretched",
-    "RightHand.Index.Spread", "RightHand.Index.2 Stretched", "RightHand.Index.3 Stretched",
-    "RightHand.Middle.1 Stretched", "RightHand.Middle.Spread", "RightHand.Middle.2 Stretched",
-    "RightHand.Middle.3 Stretched", "RightHand.Ring.1 Stretched", "RightHand.Ring.Spread",
-    "RightHand.Ring.2 Stretched", "RightHand.Ring.3 Stretched", "RightHand.Little.1 Stretched",
-    "RightHand.Little.Spread", "RightHand.Little.2 Stretched", "RightHand.Little.3 Stretched",
-};
+constexpr size_t kNameCapacity = 128;
+
+// "LeftHand.Thumb.1 Stretched": the parts joined as they come.
+void Join(char* out, std::initializer_list<const char*> parts)
+{
+    size_t at = 0;
+    for (const char* part : parts)
+        for (const char* c = part; *c != '\0' && at + 1 < kNameCapacity; ++c)
+            out[at++] = *c;
+    out[at] = '\0';
+}
 
 struct MuscleIndexId
 {
@@ -52,14 +34,34 @@ struct MuscleIndexId
     uint32_t id;
 };
 
-// Sorted by id; equal ids keep their row order, so a lookup finds the first.
+// The names, built from the humanoid tables, and the records sorted by id;
+// equal ids keep their row order, so a lookup finds the first.
 struct ChannelTable
 {
+    char names[kMuscleClipChannelCount][kNameCapacity];
     MuscleIndexId records[kMuscleClipChannelCount];
     ChannelTable()
     {
+        const char* const components[7] = {"T.x", "T.y", "T.z", "Q.x", "Q.y", "Q.z", "Q.w"};
+        for (int c = 0; c < 7; ++c)
+        {
+            Join(names[c], {"Motion", components[c]});
+            Join(names[kMotionChannelsEnd + c], {"Root", components[c]});
+            for (uint32_t g = 0; g < human::kGoalCount; ++g)
+                Join(names[kGoalChannelsStart + 7 * g + c], {human::BoneName(human::GoalBone(g)), components[c]});
+        }
+        for (uint32_t m = 0; m < human::kMuscleCount; ++m)
+            Join(names[kMuscleChannelsStart + m], {human::MuscleName(m)});
+        for (uint32_t f = 0; f < hand::kFingerCount; ++f)
+            for (uint32_t d = 0; d < hand::kFingerDoFCount; ++d)
+            {
+                const uint32_t j = f * hand::kFingerDoFCount + d;
+                Join(names[kLeftFingerChannelsStart + j], {"LeftHand.", hand::FingerName(f), ".", hand::FingerDoFName(d)});
+                Join(names[kRightFingerChannelsStart + j],
+                     {"RightHand.", hand::FingerName(f), ".", hand::FingerDoFName(d)});
+            }
         for (uint32_t i = 0; i < kMuscleClipChannelCount; ++i)
-            records[i] = {int32_t(i), CRCDone(CRCFeed(CRCBegin(), kChannelNames[i], std::strlen(kChannelNames[i])))};
+            records[i] = {int32_t(i), CRCDone(CRCFeed(CRCBegin(), names[i], std::strlen(names[i])))};
         std::stable_sort(std::begin(records), std::end(records),
                          [](const MuscleIndexId& a, const MuscleIndexId& b) { return a.id < b.id; });
     }
@@ -95,7 +97,7 @@ int32_t FindMuscleIndex(uint32_t id)
 
 const char* GetMuscleChannelName(int32_t index)
 {
-    return index >= 0 && uint32_t(index) < kMuscleClipChannelCount ? kChannelNames[index] : nullptr;
+    return index >= 0 && uint32_t(index) < kMuscleClipChannelCount ? Table().names[index] : nullptr;
 }
 
 bool HasMotionCurves(const ClipMuscleConstant& constant)
@@ -106,6 +108,136 @@ bool HasMotionCurves(const ClipMuscleConstant& constant)
 bool HasRootCurves(const ClipMuscleConstant& constant)
 {
     return AnyCurve(constant, kMotionChannelsEnd, kRootChannelsEnd);
+}
+
+uint32_t GetClipCurveCount(const ClipMuscleConstant& constant)
+{
+    return uint32_t(ClipCurveCount(*constant.m_Clip));
+}
+
+float ComputeClipTime(float normalizedTimeIn, float startTime, float stopTime, float cycleOffset, bool loop,
+                      bool reverse, float& normalizedTimeOut, float& cycleOut)
+{
+    const float sum = normalizedTimeIn + cycleOffset;
+    cycleOut = std::trunc(sum);
+    float n;
+    if (loop)
+        n = sum - cycleOut;
+    else
+    {
+        n = normalizedTimeIn < 0.0f ? 0.0f : normalizedTimeIn;
+        n = n > 1.0f ? 1.0f : n;
+    }
+    if (reverse)
+        n = 1.0f - n;
+    normalizedTimeOut = n;
+    return startTime + n * (stopTime - startTime);
+}
+
+namespace
+{
+// Seven channels from first on, each read through read(curve index).
+template <class Read>
+math::xform ReadTransform(const ClipMuscleConstant& constant, int32_t first, Read read)
+{
+    float lanes[7];
+    for (int32_t c = 0; c < 7; ++c)
+    {
+        const int32_t index = constant.m_IndexArray[first + c];
+        lanes[c] = index != -1 ? read(index) : (c == 6 ? 1.0f : 0.0f);
+    }
+    math::xform x;
+    x.t = {lanes[0], lanes[1], lanes[2], 0.0f};
+    x.q = math::normalize({lanes[3], lanes[4], lanes[5], lanes[6]});
+    return x;
+}
+
+math::xform EvaluateAt(const ClipMuscleConstant& constant, ClipMemory& memory, float time, int32_t first)
+{
+    const ClipInput input{time};
+    const Clip* clip = constant.m_Clip.Get();
+    return ReadTransform(constant, first,
+                         [&](int32_t index) { return EvaluateClipAtIndex(clip, &input, &memory, uint32_t(index)); });
+}
+
+math::xform DeltaAt(const ClipMuscleConstant& constant, int32_t first, bool stop)
+{
+    const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
+    return ReadTransform(constant, first,
+                         [&](int32_t index) { return stop ? deltas[index].m_Stop : deltas[index].m_Start; });
+}
+
+inline float Value(const float* values, int32_t index) { return values[index]; }
+inline float Value(const ValueDelta* deltas, int32_t index) { return deltas[index].m_Start; }
+
+template <class T>
+void ReadHumanPose(const ClipMuscleConstant& constant, const T* values, human::HumanPose& pose)
+{
+    auto read = [&](int32_t index) { return Value(values, index); };
+    pose.m_RootX = ReadTransform(constant, kMotionChannelsEnd, read);
+    for (uint32_t g = 0; g < human::kGoalCount; ++g)
+    {
+        const math::xform x = ReadTransform(constant, kGoalChannelsStart + 7 * int32_t(g), read);
+        pose.m_GoalArray[g].m_X.t = x.t;
+        pose.m_GoalArray[g].m_X.q = x.q;
+    }
+    auto channel = [&](int32_t row) {
+        const int32_t index = constant.m_IndexArray[row];
+        return index != -1 ? read(index) : 0.0f;
+    };
+    for (uint32_t m = 0; m < human::kMuscleCount; ++m)
+        pose.m_DoFArray[m] = channel(kMuscleChannelsStart + int32_t(m));
+    for (uint32_t j = 0; j < hand::kHandDoFCount; ++j)
+    {
+        pose.m_LeftHandPose.m_DoFArray[j] = channel(kLeftFingerChannelsStart + int32_t(j));
+        pose.m_RightHandPose.m_DoFArray[j] = channel(kRightFingerChannelsStart + int32_t(j));
+    }
+}
+}  // namespace
+
+math::xform EvaluateMotion(const ClipMuscleConstant& constant, ClipMemory& memory, float time)
+{
+    return EvaluateAt(constant, memory, time, 0);
+}
+
+math::xform EvaluateRoot(const ClipMuscleConstant& constant, ClipMemory& memory, float time)
+{
+    return EvaluateAt(constant, memory, time, kMotionChannelsEnd);
+}
+
+math::xform EvaluateGoal(const ClipMuscleConstant& constant, ClipMemory& memory, float time, int32_t goalIndex)
+{
+    return EvaluateAt(constant, memory, time, kGoalChannelsStart + 7 * goalIndex);
+}
+
+math::xform GetMotionStartX(const ClipMuscleConstant& constant)
+{
+    return DeltaAt(constant, 0, false);
+}
+
+math::xform GetMotionStopX(const ClipMuscleConstant& constant)
+{
+    return DeltaAt(constant, 0, true);
+}
+
+math::xform GetRootStartX(const ClipMuscleConstant& constant)
+{
+    return DeltaAt(constant, kMotionChannelsEnd, false);
+}
+
+math::xform GetRootStopX(const ClipMuscleConstant& constant)
+{
+    return DeltaAt(constant, kMotionChannelsEnd, true);
+}
+
+void GetHumanPose(const ClipMuscleConstant& constant, const float* values, human::HumanPose& pose)
+{
+    ReadHumanPose(constant, values, pose);
+}
+
+void GetHumanPose(const ClipMuscleConstant& constant, const ValueDelta* deltas, human::HumanPose& pose)
+{
+    ReadHumanPose(constant, deltas, pose);
 }
 }  // namespace animation
 }  // namespace cobrel

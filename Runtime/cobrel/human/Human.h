@@ -71,6 +71,19 @@ enum Goal : uint32_t
 };
 static_assert(kRightHandGoal + 1 == kGoalCount);
 
+// Each goal's limb: its end, top and middle bones.
+struct GoalBones
+{
+    uint32_t end;
+    uint32_t top;
+    uint32_t middle;
+};
+inline constexpr GoalBones kGoalBones[kGoalCount] = {{kLeftFoot, kLeftUpperLeg, kLeftLowerLeg},
+                                                     {kRightFoot, kRightUpperLeg, kRightLowerLeg},
+                                                     {kLeftHand, kLeftUpperArm, kLeftLowerArm},
+                                                     {kRightHand, kRightUpperArm, kRightLowerArm}};
+inline constexpr uint32_t GoalBone(uint32_t goal) { return kGoalBones[goal].end; }
+
 // Bits of the humanoid mask: the root, one per muscle, the goals, the fingers.
 inline constexpr int kMaskRootIndex = 0;
 inline constexpr int kMaskDoFStartIndex = 1;

@@ -1,0 +1,244 @@
+#include "Runtime/cobrel/animation/ClipSampling.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace cobrel
+{
+namespace animation
+{
+namespace
+{
+constexpr int32_t kFrameHeadBytes = 8;
+constexpr int32_t kKeyBytes = 20;
+
+inline float Cubic(const StreamedCacheEntry& entry, float time)
+{
+    const float x = time - entry.time;
+    return ((entry.coeff[0] * x + entry.coeff[1]) * x + entry.coeff[2]) * x + entry.coeff[3];
+}
+
+inline float ReadFloat(const uint8_t* at)
+{
+    float v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+
+inline int32_t ReadInt(const uint8_t* at)
+{
+    int32_t v;
+    std::memcpy(&v, at, 4);
+    return v;
+}
+}  // namespace
+
+ClipMemory* CreateClipMemory(const Clip* clip, int32_t valueCount, memory::Allocator& alloc)
+{
+    ClipMemory* memory = alloc.Construct<ClipMemory>(4);
+    if (memory == nullptr)
+        return nullptr;
+    const int64_t constants = int64_t(valueCount) - int64_t(clip->m_StreamedClip.curveCount) -
+                              int64_t(clip->m_DenseClip.m_CurveCount);
+    // Never more constants than the clip holds, never a negative count.
+    memory->m_ConstantClipValueCount =
+        int32_t(constants < 0 ? 0 : constants > int64_t(clip->m_ConstantClip.curveCount)
+                                        ? int64_t(clip->m_ConstantClip.curveCount)
+                                        : constants);
+    CreateStreamedClipMemory(clip->m_StreamedClip, memory->m_StreamedClipCache, alloc);
+    return memory;
+}
+
+void DestroyClipMemory(ClipMemory* memory, memory::Allocator& alloc)
+{
+    if (memory == nullptr)
+        return;
+    DestroyStreamedClipMemory(memory->m_StreamedClipCache, alloc);
+    alloc.Deallocate(memory);
+}
+
+ClipOutput* CreateClipOutput(int32_t valueCount, memory::Allocator& alloc)
+{
+    ClipOutput* output = alloc.Construct<ClipOutput>(4);
+    if (output != nullptr && valueCount > 0)
+        output->m_Values = alloc.ConstructArray<float>(size_t(valueCount), 4);
+    return output;
+}
+
+void DestroyClipOutput(ClipOutput* output, memory::Allocator& alloc)
+{
+    if (output == nullptr)
+        return;
+    if (output->m_Values != nullptr)
+        alloc.Deallocate(output->m_Values);
+    alloc.Deallocate(output);
+}
+
+void CreateStreamedClipMemory(const StreamedClip& clip, StreamedClipMemory& memory, memory::Allocator& alloc)
+{
+    memory.caches = clip.curveCount != 0 ? alloc.ConstructArray<StreamedCacheEntry>(clip.curveCount, 4) : nullptr;
+    if (memory.caches != nullptr)
+        std::memset(memory.caches, 0, sizeof(StreamedCacheEntry) * clip.curveCount);
+    memory.cacheCount = memory.caches != nullptr ? int32_t(clip.curveCount) : 0;
+    memory.time = -INFINITY;
+    memory.readByteOffset = 0;
+}
+
+void DestroyStreamedClipMemory(StreamedClipMemory& memory, memory::Allocator& alloc)
+{
+    if (memory.caches != nullptr)
+        alloc.Deallocate(memory.caches);
+    memory.caches = nullptr;
+    memory.cacheCount = 0;
+}
+
+void SeekClip(const StreamedClip& clip, StreamedClipMemory& memory, float time)
+{
+    if (time == memory.time)
+        return;
+    // A time that went back restarts; so does an unordered one, or the last
+    // seek would keep a not-a-number time that no later time compares below.
+    if (!(time >= memory.time))
+    {
+        memory.time = -INFINITY;
+        memory.readByteOffset = 0;
+    }
+    const uint8_t* data = reinterpret_cast<const uint8_t*>(clip.data.Get());
+    const int64_t size = int64_t(clip.dataSize) * 4;
+    int64_t at = memory.readByteOffset;
+    StreamedCacheEntry* caches = memory.caches;
+    const uint32_t cacheCount = uint32_t(memory.cacheCount);
+    while (at + kFrameHeadBytes <= size)
+    {
+        const float frameTime = ReadFloat(data + at);
+        if (frameTime > time)
+            break;
+        const int32_t keys = ReadInt(data + at + 4);
+        const int64_t next = at + kFrameHeadBytes + int64_t(keys < 0 ? 0 : keys) * kKeyBytes;
+        if (keys < 0 || next > size)
+            break;
+        const uint8_t* key = data + at + kFrameHeadBytes;
+        for (int32_t k = 0; k < keys; ++k, key += kKeyBytes)
+        {
+            const uint32_t curve = uint32_t(ReadInt(key));
+            if (curve >= cacheCount)
+                continue;
+            StreamedCacheEntry& entry = caches[curve];
+            entry.time = frameTime;
+            std::memcpy(entry.coeff, key + 4, 16);
+        }
+        at = next;
+    }
+    memory.time = time;
+    memory.readByteOffset = int32_t(at);
+}
+
+void SampleClip(const StreamedClip& clip, StreamedClipMemory& memory, float time, float* out)
+{
+    SeekClip(clip, memory, time);
+    const StreamedCacheEntry* caches = memory.caches;
+    const int32_t count = memory.cacheCount;
+    for (int32_t i = 0; i < count; ++i)
+        out[i] = Cubic(caches[i], time);
+}
+
+float SampleClipAtIndex(const StreamedClip& clip, StreamedClipMemory& memory, int32_t index, float time)
+{
+    SeekClip(clip, memory, time);
+    if (uint32_t(index) >= uint32_t(memory.cacheCount))
+        return 0.0f;
+    return Cubic(memory.caches[index], time);
+}
+
+void PrepareBlendValues(const DenseClip& clip, float time, const float*& left, const float*& right,
+                        float& interpolation)
+{
+    const float scaled = (time - clip.m_BeginTime) * clip.m_SampleRate;
+    const float whole = std::trunc(scaled);
+    // An infinite time holds the end frame instead of reading inf - inf.
+    interpolation = whole == scaled ? 0.0f : scaled - whole;
+    // The frame index is taken from a bounded whole part: a huge or
+    // not-a-number time must not reach the conversion.
+    const int32_t last = clip.m_FrameCount - 1;
+    int32_t k;
+    if (!(whole > -1.0f))
+        k = whole < 0.0f ? -1 : 0;
+    else if (whole >= float(last))
+        k = last;
+    else
+        k = int32_t(whole);
+    int32_t leftFrame = k < 0 ? 0 : k;
+    leftFrame = leftFrame < last ? leftFrame : last;
+    int32_t rightFrame = k + 1 > 0 ? k + 1 : 0;
+    rightFrame = rightFrame < last ? rightFrame : last;
+    left = clip.m_SampleArray.Get() + int64_t(leftFrame) * clip.m_CurveCount;
+    right = clip.m_SampleArray.Get() + int64_t(rightFrame) * clip.m_CurveCount;
+}
+
+void SampleClip(const DenseClip& clip, float time, float* out)
+{
+    if (clip.m_FrameCount < 1)
+    {
+        std::memset(out, 0, sizeof(float) * clip.m_CurveCount);
+        return;
+    }
+    const float* left;
+    const float* right;
+    float t;
+    PrepareBlendValues(clip, time, left, right, t);
+    const uint32_t count = clip.m_CurveCount;
+    for (uint32_t i = 0; i < count; ++i)
+        out[i] = left[i] + (right[i] - left[i]) * t;
+}
+
+float SampleClipAtIndex(const DenseClip& clip, int32_t index, float time)
+{
+    if (clip.m_FrameCount < 1 || uint32_t(index) >= clip.m_CurveCount)
+        return 0.0f;
+    const float* left;
+    const float* right;
+    float t;
+    PrepareBlendValues(clip, time, left, right, t);
+    return left[index] + (right[index] - left[index]) * t;
+}
+
+void SampleClip(const ConstantClip& clip, uint32_t count, float* out)
+{
+    if (count != 0)
+        std::memcpy(out, clip.data.Get(), sizeof(float) * (count < clip.curveCount ? count : clip.curveCount));
+}
+
+float SampleClipAtIndex(const ConstantClip& clip, int32_t index)
+{
+    return uint32_t(index) < clip.curveCount ? clip.data[uint32_t(index)] : 0.0f;
+}
+
+void EvaluateClip(const Clip* clip, const ClipInput* input, ClipMemory* memory, ClipOutput* output)
+{
+    float* out = output->m_Values;
+    if (clip->m_StreamedClip.curveCount != 0)
+    {
+        SampleClip(clip->m_StreamedClip, memory->m_StreamedClipCache, input->m_Time, out);
+        out += clip->m_StreamedClip.curveCount;
+    }
+    if (clip->m_DenseClip.m_CurveCount != 0)
+    {
+        SampleClip(clip->m_DenseClip, input->m_Time, out);
+        out += clip->m_DenseClip.m_CurveCount;
+    }
+    if (memory->m_ConstantClipValueCount != 0)
+        SampleClip(clip->m_ConstantClip, uint32_t(memory->m_ConstantClipValueCount), out);
+}
+
+float EvaluateClipAtIndex(const Clip* clip, const ClipInput* input, ClipMemory* memory, uint32_t index)
+{
+    if (index < clip->m_StreamedClip.curveCount)
+        return SampleClipAtIndex(clip->m_StreamedClip, memory->m_StreamedClipCache, int32_t(index), input->m_Time);
+    index -= clip->m_StreamedClip.curveCount;
+    if (index < clip->m_DenseClip.m_CurveCount)
+        return SampleClipAtIndex(clip->m_DenseClip, int32_t(index), input->m_Time);
+    index -= clip->m_DenseClip.m_CurveCount;
+    return SampleClipAtIndex(clip->m_ConstantClip, int32_t(index));
+}
+}  // namespace animation
+}  // namespace cobrel
