@@ -31,6 +31,29 @@ inline void SinCos(float h, float& sine, float& cosine)
     sine = SinePolynomial(0.25f - std::fabs(u - std::nearbyint(u)));
 }
 
+inline float HalfAngleTangent(float h)
+{
+    float s, c;
+    SinCos(h, s, c);
+    return s / c;
+}
+
+// Into [-pi, pi), keeping the sign of v.
+inline float WrapAngle(float v)
+{
+    const float twoPi = 2.0f * kPi;
+    const float a = std::fabs(v) + kPi;
+    const float wrapped = (a - twoPi * std::trunc(a / twoPi)) - kPi;
+    return std::copysign(wrapped, v);
+}
+
+// Half of the wrapped angle, kept just inside +-pi/2 so its tangent is finite.
+inline float ClampedHalfAngle(float v)
+{
+    const float h = WrapAngle(v) * 0.5f;
+    return h < -1.5707954f ? -1.5707954f : (h > 1.5707954f ? 1.5707954f : h);
+}
+
 inline float Atan2(float y, float x)
 {
     const float ax = std::fabs(x);

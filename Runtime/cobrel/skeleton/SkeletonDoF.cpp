@@ -40,22 +40,6 @@ float DoFToAngle(float d, float lo, float hi)
     return hi > 0.0f ? d * hi : (hi < 0.0f ? d : 0.0f);
 }
 
-// Into [-pi, pi), keeping the sign of v.
-float WrapAngle(float v)
-{
-    const float twoPi = 2.0f * math::approx::kPi;
-    const float a = std::fabs(v) + math::approx::kPi;
-    const float wrapped = (a - twoPi * std::trunc(a / twoPi)) - math::approx::kPi;
-    return std::copysign(wrapped, v);
-}
-
-float HalfAngleTangent(float h)
-{
-    float s, c;
-    math::approx::SinCos(h, s, c);
-    return s / c;
-}
-
 float4 EulerAngles(const float4& r)
 {
     const float x = r.x, y = r.y, z = r.z, w = r.w;
@@ -133,10 +117,8 @@ void SkeletonSetDoF(const Skeleton& skeleton, SkeletonPose& local, const float4&
         float t[3];
         for (int lane = 0; lane < 3; ++lane)
         {
-            const float v = WrapAngle(DoFToAngle(dof[lane], axes->m_Limit.m_Min[lane], axes->m_Limit.m_Max[lane]));
-            float h = v * 0.5f;
-            h = h < -1.5707954f ? -1.5707954f : (h > 1.5707954f ? 1.5707954f : h);
-            t[lane] = HalfAngleTangent(h);
+            const float v = DoFToAngle(dof[lane], axes->m_Limit.m_Min[lane], axes->m_Limit.m_Max[lane]);
+            t[lane] = math::approx::HalfAngleTangent(math::approx::ClampedHalfAngle(v));
             if (std::signbit(axes->m_Sgn[lane]))
                 t[lane] = -t[lane];
         }
