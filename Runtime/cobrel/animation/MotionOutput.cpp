@@ -1,5 +1,7 @@
 #include "Runtime/cobrel/animation/MotionOutput.h"
 
+#include <initializer_list>
+
 #include "Runtime/cobrel/generic/Trigonometry.h"
 
 namespace cobrel

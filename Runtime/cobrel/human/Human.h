@@ -130,6 +130,50 @@ struct alignas(16) Human
     Human();
 };
 
+// Whether every bone the humanoid functions index without checking is
+// present (hips, legs, feet, spine, head, arms, hands): a human without them
+// is treated as generic.
+bool HumanIsValid(const Human& human);
+
+// The three muscles that drive a bone, by lane of its degrees of freedom
+// (x the twist, then y, then z); -1 where it has none.
+struct BoneMuscles
+{
+    int32_t x;
+    int32_t y;
+    int32_t z;
+};
+BoneMuscles BoneMuscleIndices(uint32_t bone);
+
+HumanPoseMask FullBodyMask();
+inline bool MaskHasLeftFootGoal(const HumanPoseMask& mask) { return mask.test(kMaskGoalStartIndex + kLeftFootGoal); }
+inline bool MaskHasRightFootGoal(const HumanPoseMask& mask)
+{
+    return mask.test(kMaskGoalStartIndex + kRightFootGoal);
+}
+// The frame of each goal's end bone relative to its goal rotation.
+math::float4 HumanGetGoalOrientationOffset(uint32_t goal);
+
+// Pose algebra. Transforms are the root and the four goals' m_X; values the
+// 52 muscles and both hands' 20 finger values. Goal weights and hints, the
+// look-at fields and the hands' other fields are left as they are unless a
+// function says otherwise.
+void HandPoseCopy(const hand::HandPose& source, hand::HandPose& destination);
+void HumanPoseClear(HumanPose& pose);
+void HumanPoseCopy(HumanPose& destination, const HumanPose& source, bool musclesOnly);
+// Unmasked muscles and fingers become 0, unmasked transforms the identity.
+void HumanPoseCopy(HumanPose& destination, const HumanPose& source, const HumanPoseMask& mask);
+void HumanPoseAdd(HumanPose& output, const HumanPose& a, const HumanPose& b);
+void HumanPoseSub(HumanPose& output, const HumanPose& a, const HumanPose& b);
+void HumanPoseWeight(HumanPose& output, const HumanPose& a, float weight);
+// Weighted sum with sign-aligned rotations; weights summing below 1 lean the
+// rotations toward the identity. A rotation that sums to zero is the identity.
+void HumanPoseBlend(HumanPose& output, const HumanPose* const* poses, const float* weights, uint32_t count);
+void HumanPoseAddOverrideLayer(HumanPose& pose, const HumanPose& layer, float weight, const HumanPoseMask& mask);
+void HumanPoseAddAdditiveLayer(HumanPose& pose, const HumanPose& layer, float weight, const HumanPoseMask& mask);
+// Mirrors output in place across the body's x = 0 plane (a is not read).
+void HumanPoseMirror(HumanPose& output, const HumanPose& a);
+
 // The standard masses of the bones (their sum is 82.5); a new Human holds them
 // divided by that sum.
 float BoneDefaultMass(uint32_t bone);
