@@ -360,6 +360,16 @@ size_t LightManager::FindForwardLightsForObject(ForwardLightsBuffer& buffer, con
     return offset;
 }
 
+bool LightManager::ForwardLightsIgnorePosition(const ActiveLights& active, const BaseRenderer& renderer)
+{
+    // Directional lights add to the block what does not depend on the node;
+    // other lights and probes read its bounds.
+    if (active.numDirLights != static_cast<int>(active.lights.size()))
+        return false;
+    const bool probesBaked = AreLightProbesBaked();
+    return !IsUsingLightProbesForRendering(renderer, probesBaked && HasLightProbeTetrahedra(), probesBaked);
+}
+
 // --- Shader set-up ---
 
 void LightManager::SetupForwardBaseLights(const ForwardLightsBlock& block)

@@ -12,6 +12,7 @@
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Math/SphericalHarmonicsL2.h"
 
+class BaseRenderer;
 class Light;
 struct ActiveLight;
 struct ActiveLights;
@@ -85,6 +86,10 @@ public:
     static size_t FindVertexLightsForObject(ForwardLightsBuffer& buffer, const CulledLight* culledLights, int count,
                                             const ActiveLights& active);
 
+    // Whether the block made for a node of renderer stays the same wherever
+    // the node is, given the same per-object light list: every active light
+    // is directional, and the renderer takes no light probes.
+    static bool ForwardLightsIgnorePosition(const ActiveLights& active, const BaseRenderer& renderer);
     static void SetupForwardBaseLights(const ForwardLightsBlock& block);
     static void SetupForwardAddLight(const Light& light, float fade);
     static void SetupVertexLights(int count, const ActiveLight* const* lights);

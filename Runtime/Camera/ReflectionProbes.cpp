@@ -225,6 +225,12 @@ void GetReflectionSample(const BaseRenderer& renderer, const AABB& worldBounds, 
     manager->GetSample(worldBounds, anchor, usage, *out);
 }
 
+bool ReflectionSamplesIgnoreBounds()
+{
+    const ReflectionProbes* manager = GetReflectionProbesPtr();
+    return manager == nullptr || manager->GetLookupData().cubeBounds.empty();
+}
+
 // --- The manager ---
 
 ReflectionProbes::ReflectionProbes()

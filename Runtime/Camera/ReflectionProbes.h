@@ -170,3 +170,7 @@ float CalculateReflectionProbeLerpValue(float w0, int i0, const AABB& box0, floa
 // usage is off, else the manager's choice at its bounds.
 void GetReflectionSample(const BaseRenderer& renderer, const AABB& worldBounds, const ReflectionSample& defaultSample,
                          ReflectionSample* out);
+// Whether a renderer without a probe anchor gets a sample that does not
+// depend on its bounds, only on whether its usage is off: there is no cube
+// probe to choose from.
+bool ReflectionSamplesIgnoreBounds();

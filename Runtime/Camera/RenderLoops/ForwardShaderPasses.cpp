@@ -129,11 +129,10 @@ void SortForwardPassesNotingKeys(const RenderObjectDataContainer& objects, dynam
 }
 
 void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
-                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common,
-                             dynamic_array<uint32_t>& from, dynamic_array<uint32_t>& placed)
+                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common, LoopPassMergeStore& store)
 {
     if (opaque)
-        MergeMovedLoopPasses<ForwardPassKeys, true>(objects, passes, moved, common, from, placed);
+        MergeMovedLoopPasses<ForwardPassKeys, true>(objects, passes, moved, common, store);
     else
-        MergeMovedLoopPasses<ForwardPassKeys, false>(objects, passes, moved, common, from, placed);
+        MergeMovedLoopPasses<ForwardPassKeys, false>(objects, passes, moved, common, store);
 }

@@ -98,6 +98,45 @@ void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_arra
     }
 }
 
+// Field by field: the block has padding.
+bool SameBlockContent(const ForwardLightsBlock& u, const ForwardLightsBlock& v)
+{
+    const int lightCount = u.addLightCount + u.vertexLightCount;
+    return u.mainLight == v.mainLight && u.addLightCount == v.addLightCount &&
+           u.vertexLightCount == v.vertexLightCount &&
+           std::memcmp(&u.lastAddLightFade, &v.lastAddLightFade, sizeof(float)) == 0 &&
+           std::memcmp(&u.lastVertexLightFade, &v.lastVertexLightFade, sizeof(float)) == 0 &&
+           std::memcmp(u.sh.sh, v.sh.sh, sizeof(u.sh.sh)) == 0 &&
+           std::memcmp(u.GetLights(), v.GetLights(), sizeof(const ActiveLight*) * size_t(lightCount)) == 0;
+}
+
+// What JoinsAfter reads of an object's node and renderer, which stays while
+// a stage is kept: the LOD fade's bits, the renderer's type, whether it
+// allows batching, has a property block of its own, samples reflection
+// probes and has a probe anchor.
+constexpr uint64_t kBatchingFact = 1ull << 40;
+constexpr uint64_t kOwnBlockFact = 1ull << 41;
+constexpr uint64_t kReflectionFact = 1ull << 42;
+constexpr uint64_t kAnchorFact = 1ull << 43;
+
+uint64_t JoinFactsOf(const RenderObjectData& o)
+{
+    const VisibleNode& node = *o.visibleNode;
+    const BaseRenderer& renderer = *node.renderer;
+    uint32_t fade = 0;
+    std::memcpy(&fade, &node.lodFade, sizeof fade);
+    uint64_t facts = uint64_t(fade) | uint64_t(renderer.GetRendererType()) << 32;
+    if (renderer.AllowsBatching())
+        facts |= kBatchingFact;
+    if (renderer.GetPropertyBlock() != nullptr)
+        facts |= kOwnBlockFact;
+    if (renderer.GetReflectionProbeUsage() > kReflectionProbesOff)
+        facts |= kReflectionFact;
+    if (!renderer.GetProbeAnchor().IsNull())
+        facts |= kAnchorFact;
+    return facts;
+}
+
 // Whether pass b, drawn right after pass a, joins the batch a leaves with
 // nothing set up or drawn first, whatever a's own drawing does: b joined
 // after its predecessor when it was drawn, a collects its object, and the
@@ -118,30 +157,45 @@ bool JoinsAfter(const ForwardStageCache& stage, const RenderObjectDataContainer&
         x.subShaderIndex != y.subShaderIndex || x.mirroredTransform != y.mirroredTransform ||
         x.lightmapIndices != y.lightmapIndices || x.staticBatchIndex != y.staticBatchIndex)
         return false;
-    const VisibleNode& m = *x.visibleNode;
-    const VisibleNode& n = *y.visibleNode;
-    const BaseRenderer& r = *m.renderer;
-    const BaseRenderer& t = *n.renderer;
-    if (std::memcmp(&m.lodFade, &n.lodFade, sizeof(float)) != 0 || r.GetPropertyBlock() != nullptr ||
-        t.GetPropertyBlock() != nullptr || r.GetRendererType() != t.GetRendererType() ||
-        r.AllowsBatching() != t.AllowsBatching())
+    const uint64_t facts = stage.joinFacts[size_t(a.objectIndex)];
+    if (facts != stage.joinFacts[size_t(b.objectIndex)] || (facts & kOwnBlockFact) != 0)
         return false;
     const uint32_t first = stage.objectLights[size_t(a.objectIndex)];
     const uint32_t second = stage.objectLights[size_t(b.objectIndex)];
     if (first == kNoForwardLightsBlock || second == kNoForwardLightsBlock)
         return false;
-    const ForwardLightsBlock& u = GetForwardLightsBlock(stage.lightBlocks, first);
-    const ForwardLightsBlock& v = GetForwardLightsBlock(stage.lightBlocks, second);
-    // Field by field: the block has padding.
-    const int lightCount = u.addLightCount + u.vertexLightCount;
-    if (u.mainLight != v.mainLight || u.addLightCount != v.addLightCount ||
-        u.vertexLightCount != v.vertexLightCount ||
-        std::memcmp(&u.lastAddLightFade, &v.lastAddLightFade, sizeof(float)) != 0 ||
-        std::memcmp(&u.lastVertexLightFade, &v.lastVertexLightFade, sizeof(float)) != 0 ||
-        std::memcmp(u.sh.sh, v.sh.sh, sizeof(u.sh.sh)) != 0 ||
-        std::memcmp(u.GetLights(), v.GetLights(), sizeof(const ActiveLight*) * size_t(lightCount)) != 0)
-        return false;
-    return true;
+    return stage.blockClasses[size_t(a.objectIndex)] == stage.blockClasses[size_t(b.objectIndex)] ||
+           SameBlockContent(GetForwardLightsBlock(stage.lightBlocks, first),
+                            GetForwardLightsBlock(stage.lightBlocks, second));
+}
+
+// Each object's block class: objects of one class hold blocks alike. An
+// object whose block is alike none of the first few classes found gets one
+// of its own (kOwnBlockClass and its index), as does an object whose block
+// is made again.
+constexpr uint32_t kOwnBlockClass = 0x80000000u;
+constexpr size_t kSharedBlockClasses = 8;
+
+void FindBlockClasses(ForwardStageCache& stage, size_t count)
+{
+    stage.blockClasses.resize_uninitialized(uint32_t(count));
+    uint32_t shared[kSharedBlockClasses];
+    size_t sharedCount = 0;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint32_t offset = stage.objectLights[i];
+        uint32_t found = kOwnBlockClass | uint32_t(i);
+        if (offset != kNoForwardLightsBlock)
+        {
+            const ForwardLightsBlock& block = GetForwardLightsBlock(stage.lightBlocks, offset);
+            for (size_t c = 0; c < sharedCount && (found & kOwnBlockClass) != 0; ++c)
+                if (SameBlockContent(block, GetForwardLightsBlock(stage.lightBlocks, stage.objectLights[shared[c]])))
+                    found = shared[c];
+            if ((found & kOwnBlockClass) != 0 && sharedCount < kSharedBlockClasses)
+                found = shared[sharedCount++] = uint32_t(i);
+        }
+        stage.blockClasses[i] = found;
+    }
 }
 
 // The light block of the object of node, appended to blocks; its offset.
@@ -205,6 +259,9 @@ void ForwardShaderRenderLoop::Collect(bool opaque, const ActiveLights& lights)
     m_LightBlocks.reserve(count * 140);
     m_Passes.resize_uninitialized(0);
     m_Passes.reserve(count);
+    m_Stage.merge.Forget();
+    m_Stage.joinFacts.resize_uninitialized(0);
+    m_Stage.blockClasses.resize_uninitialized(0);
     const uint32_t options = settings.renderOptions;
 
     FindForwardLightsParams params = CollectParams(settings);
@@ -430,8 +487,8 @@ void DoForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataConta
 }
 
 bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& objects, const uint8_t* moved,
-                           bool opaque, const ActiveLights& lights, CullResults& results,
-                           const ForwardCollectSettings& settings)
+                           const int32_t* movedObjects, size_t movedCount, bool opaque, const ActiveLights& lights,
+                           CullResults& results, const ForwardCollectSettings& settings)
 {
     const size_t count = objects.size();
     if (stage.objectLights.size() != count || stage.objectFlags.size() != count ||
@@ -441,17 +498,21 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
     FindForwardLightsParams params = CollectParams(settings);
     ForwardLightsBuffer scratch(kMemTempAlloc);
     bool any = false;
-    for (size_t i = 0; i < count; ++i)
+    for (size_t m = 0; m < movedCount; ++m)
     {
+        const size_t i = size_t(movedObjects[m]);
         const uint32_t offset = stage.objectLights[i];
-        if (moved[i] == 0 || offset == kNoForwardLightsBlock)
+        if (offset == kNoForwardLightsBlock)
             continue;
         any = true;
+        const VisibleNode& node = *objects[i].visibleNode;
+        if (LightManager::ForwardLightsIgnorePosition(lights, *node.renderer))
+            continue;
         // The passes follow from the additional lights: the block may change
         // what it holds, never its size or that count.
         params.flags = stage.objectFlags[i];
         scratch.resize_uninitialized(0);
-        FindObjectLights(results, hasPerObjectLists, *objects[i].visibleNode, lights, params, scratch);
+        FindObjectLights(results, hasPerObjectLists, node, lights, params, scratch);
         const ForwardLightsBlock& made = GetForwardLightsBlock(scratch, 0);
         ForwardLightsBlock& kept =
             const_cast<ForwardLightsBlock&>(GetForwardLightsBlock(stage.lightBlocks, offset));
@@ -461,52 +522,70 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
             scratch.size() < size || offset + size > stage.lightBlocks.size())
             return false;
         std::memcpy(&kept, &made, size);
+        if (stage.blockClasses.size() == count)
+            stage.blockClasses[i] = kOwnBlockClass | uint32_t(i);
     }
     if (!any)
         return true;
+    if (stage.joinFacts.size() != count)
+    {
+        stage.joinFacts.resize_uninitialized(uint32_t(count));
+        for (size_t i = 0; i < count; ++i)
+            stage.joinFacts[i] = JoinFactsOf(objects[i]);
+        FindBlockClasses(stage, count);
+    }
 
     // The moved passes go where a sort would put them; every pass whose
     // object moved, or that now follows another pass than the one it was
     // drawn after, is drawn in full.
-    dynamic_array<uint32_t> from(kMemTempAlloc);
-    dynamic_array<uint32_t> placed(kMemTempAlloc);
-    MergeMovedForwardPasses(objects, stage.passes, moved, opaque, stage.keyCommon, from, placed);
+    MergeMovedForwardPasses(objects, stage.passes, moved, opaque, stage.keyCommon, stage.merge);
     const size_t passCount = stage.passes.size();
     dynamic_array<RenderPassData>& passes = stage.sparePasses;
     dynamic_array<BatchInstanceData>& instances = stage.spareInstances;
     passes.resize_uninitialized(uint32_t(passCount));
     instances.resize_uninitialized(uint32_t(passCount));
+    dynamic_array<uint32_t>& redone = stage.redone;
+    redone.resize_uninitialized(0);
     // Stretches that keep their order move in one copy; the pass heading
-    // each follows another pass than before.
-    for (size_t p = 0; p < passCount;)
+    // each follows another pass than before, unless the stretch before ends
+    // where it started.
+    size_t out = 0;
+    size_t lastEnd = 0;
+    for (const LoopPassPiece& piece : stage.merge.pieces)
     {
-        size_t q = p + 1;
-        while (q < passCount && from[q] == from[q - 1] + 1)
-            ++q;
-        std::memcpy(passes.data() + p, stage.passes.data() + from[p], (q - p) * sizeof(RenderPassData));
-        std::memcpy(instances.data() + p, stage.instances.data() + from[p], (q - p) * sizeof(BatchInstanceData));
-        if (p > 0 || from[0] != 0)
-            passes[p].passData |= kPassRedoBit;
-        p = q;
-    }
-    for (uint32_t p : placed)
-    {
-        passes[p].passData |= kPassRedoBit;
-        if (p + 1 < passCount)
-            passes[p + 1].passData |= kPassRedoBit;
-        // A mover that joins where it now is goes in with its new transform.
-        const RenderObjectData& o = objects[size_t(passes[p].objectIndex)];
-        const VisibleNode& node = *o.visibleNode;
-        BatchInstanceData& instance = instances[p];
-        instance.xform = node.worldMatrix;
-        instance.renderer = node.renderer;
-        instance.subMeshIndex = o.subsetIndex;
-        instance.xformType = node.transformType;
+        if (piece.count == 0)
+        {
+            passes[out] = stage.passes[piece.from];
+            // A mover that joins where it now is goes in with its new transform.
+            const RenderObjectData& o = objects[size_t(passes[out].objectIndex)];
+            const VisibleNode& node = *o.visibleNode;
+            BatchInstanceData& instance = instances[out];
+            instance.xform = node.worldMatrix;
+            instance.renderer = node.renderer;
+            instance.subMeshIndex = o.subsetIndex;
+            instance.xformType = node.transformType;
+            passes[out].passData |= kPassRedoBit;
+            redone.push_back(uint32_t(out));
+            ++out;
+            lastEnd = ~size_t(0);
+            continue;
+        }
+        std::memcpy(passes.data() + out, stage.passes.data() + piece.from, piece.count * sizeof(RenderPassData));
+        std::memcpy(instances.data() + out, stage.instances.data() + piece.from,
+                    piece.count * sizeof(BatchInstanceData));
+        if (piece.from != lastEnd)
+        {
+            passes[out].passData |= kPassRedoBit;
+            redone.push_back(uint32_t(out));
+        }
+        out += piece.count;
+        lastEnd = piece.from + piece.count;
     }
     // A pass that joined the batch after the pass before it joins after its
     // new predecessor too when the two draw alike: it need not be drawn in full.
     const ReflectionProbes* probes = GetReflectionProbesPtr();
     const ReflectionSample defaultSample = probes != nullptr ? probes->GetDefaultSample() : ReflectionSample();
+    const bool samplesIgnoreBounds = ReflectionSamplesIgnoreBounds();
     ReflectionSample samples[2];
     size_t sampled[2] = {~size_t(0), ~size_t(0)};
     auto sampleOf = [&](size_t p) -> const ReflectionSample& {
@@ -519,10 +598,17 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
         }
         return samples[slot];
     };
-    for (size_t p = 1; p < passCount; ++p)
-        if ((passes[p].passData & kPassRedoBit) != 0 && JoinsAfter(stage, objects, passes[p - 1], passes[p]) &&
-            std::memcmp(&sampleOf(p - 1), &sampleOf(p), sizeof(ReflectionSample)) == 0)
+    for (uint32_t p : redone)
+    {
+        if (p == 0 || !JoinsAfter(stage, objects, passes[p - 1], passes[p]))
+            continue;
+        // Joining, the two have the same reflection usage and anchor bits.
+        const bool alike = (samplesIgnoreBounds &&
+                            (stage.joinFacts[size_t(passes[p].objectIndex)] & kAnchorFact) == 0) ||
+                           std::memcmp(&sampleOf(p - 1), &sampleOf(p), sizeof(ReflectionSample)) == 0;
+        if (alike)
             passes[p].passData &= ~kPassRedoBit;
+    }
     stage.passes.swap(passes);
     stage.instances.swap(instances);
     FindAppendingRuns(stage.passes, stage.runEnds);

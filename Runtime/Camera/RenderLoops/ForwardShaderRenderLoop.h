@@ -76,12 +76,11 @@ void SortForwardPassesNotingKeys(const RenderObjectDataContainer& objects, dynam
                                  bool opaque, LoopPassKeyCommon& common);
 
 // The order SortForwardPasses gives passes sorted before the objects marked
-// in moved (one byte per object) changed their keys: from[i] is the position
-// in passes of the pass that goes to i; placed, where the moved ones went.
-// common is what the sort (or the last merge) found the keys share.
+// in moved (one byte per object) changed their keys, as pieces of the old
+// order (in store). common is what the sort (or the last merge) found the
+// keys share.
 void MergeMovedForwardPasses(const RenderObjectDataContainer& objects, const dynamic_array<RenderPassData>& passes,
-                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common,
-                             dynamic_array<uint32_t>& from, dynamic_array<uint32_t>& placed);
+                             const uint8_t* moved, bool opaque, LoopPassKeyCommon& common, LoopPassMergeStore& store);
 
 // The device reads RGBM lightmap passes for vertex-lit shaders.
 bool UseRGBMLightmapPasses();
@@ -105,12 +104,14 @@ struct ForwardCollectSettings
 };
 ForwardCollectSettings GetForwardCollectSettings();
 
-// A stage drawn again after the objects marked in moved moved (their records
-// already hold their new sort distances): their light blocks are chosen
-// again in place and their passes placed where a sort puts them, marked to
-// be drawn in full with the passes that follow another pass than before.
+// A stage drawn again after the objects marked in moved (one byte per
+// object; movedObjects lists them in order) moved, their records already
+// holding their new sort distances: their light blocks are chosen again in
+// place (unless they cannot change) and their passes placed where a sort puts
+// them, marked to be drawn in full with the passes that follow another pass
+// than before.
 // False when a block would change its size or its additional lights: the
 // stage must then be collected anew.
 bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& objects, const uint8_t* moved,
-                           bool opaque, const ActiveLights& lights, CullResults& results,
-                           const ForwardCollectSettings& settings);
+                           const int32_t* movedObjects, size_t movedCount, bool opaque, const ActiveLights& lights,
+                           CullResults& results, const ForwardCollectSettings& settings);

@@ -90,14 +90,15 @@ void RebaseLightBlocks(ForwardStageCache& stage, const ActiveLight* oldBase, con
 }  // namespace
 
 ForwardStageCache::ForwardStageCache(MemLabelId label)
-    : objectLights(label), objectFlags(label), lightBlocks(label), passes(label), sparePasses(label),
-      spareInstances(label), instances(label), runEnds(label)
+    : objectLights(label), objectFlags(label), lightBlocks(label), passes(label), merge(label),
+      joinFacts(label), blockClasses(label), redone(label), sparePasses(label), spareInstances(label), instances(label),
+      runEnds(label)
 {
 }
 
 RenderLoopFrameCache::RenderLoopFrameCache()
     : m_Opaque(kMemRenderer), m_Transparent(kMemRenderer), m_LodMasks(kMemRenderer), m_LodFades(kMemRenderer),
-      m_MovedNodes(kMemRenderer), m_MovedObjects(kMemRenderer), m_ActiveLights(kMemRenderer),
+      m_MovedNodes(kMemRenderer), m_MovedObjects(kMemRenderer), m_MovedList(kMemRenderer), m_ActiveLights(kMemRenderer),
       m_LightStates(kMemRenderer)
 {
     for (int s = 0; s < 2; ++s)
@@ -174,8 +175,10 @@ bool RenderLoopFrameCache::RedoMoves(RenderLoop& loop, CullResults& results, con
     for (RenderObjectDataContainer* list : {&loop.opaqueObjects, &loop.transparentObjects})
     {
         RenderObjectDataContainer& objects = *list;
-        m_MovedObjects.resize_uninitialized(0);
-        m_MovedObjects.resize_initialized(objects.size(), 0);
+        m_MovedObjects.resize_uninitialized(objects.size());
+        if (!objects.empty())
+            std::memset(m_MovedObjects.data(), 0, objects.size());
+        m_MovedList.resize_uninitialized(0);
         // The records follow their nodes' order.
         RenderObjectData* at = objects.begin();
         for (int32_t position : m_MovedNodes)
@@ -190,10 +193,11 @@ bool RenderLoopFrameCache::RedoMoves(RenderLoop& loop, CullResults& results, con
                     return false;
                 CalculateRenderObjectDistances(context, *node, at->sortDistance, at->viewDepth);
                 m_MovedObjects[size_t(at - objects.begin())] = 1;
+                m_MovedList.push_back(int32_t(at - objects.begin()));
             }
         }
-        if (!RedoForwardStageMoves(Stage(opaque), objects, m_MovedObjects.data(), opaque, results.activeLights,
-                                   results, settings))
+        if (!RedoForwardStageMoves(Stage(opaque), objects, m_MovedObjects.data(), m_MovedList.data(),
+                                   m_MovedList.size(), opaque, results.activeLights, results, settings))
             return false;
         opaque = false;
     }

@@ -45,6 +45,15 @@ struct ForwardStageCache
     dynamic_array<RenderPassData> passes;
     // What the passes' sort keys share, for placing moved ones.
     LoopPassKeyCommon keyCommon;
+    // What placing moved passes keeps, and, per object, what a pass of it
+    // reads of its node and renderer to join a batch: both made by the first
+    // frame that places moved passes, and forgotten when the stage is collected.
+    LoopPassMergeStore merge;
+    dynamic_array<uint64_t> joinFacts;
+    // Per object, which of the blocks alike its light block is (FindBlockClasses).
+    dynamic_array<uint32_t> blockClasses;
+    // The passes that a frame drawn again marked to redo.
+    dynamic_array<uint32_t> redone;
     // Where a frame that placed moved passes builds their new order.
     dynamic_array<RenderPassData> sparePasses;
     dynamic_array<BatchInstanceData> spareInstances;
@@ -156,7 +165,9 @@ private:
     bool m_CullNoted = false;
     bool m_MovesGathered = false;
     dynamic_array<int32_t> m_MovedNodes;
+    // Of one list of records, those of the moved nodes: marked per record, and listed.
     dynamic_array<uint8_t> m_MovedObjects;
+    dynamic_array<int32_t> m_MovedList;
     // Where the records and the light blocks point now.
     const VisibleNode* m_RecordsBase = nullptr;
     const ActiveLight* m_BlocksBase = nullptr;

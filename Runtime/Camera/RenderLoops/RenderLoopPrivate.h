@@ -84,6 +84,58 @@ struct LoopPassKeyCommon
     uint8_t differ = 0x3F;
 };
 
+// The sort words an object gives each of its passes, but for the pass's own
+// bits (whether it is the object's first pass, and its index).
+struct LoopPassObjectWords
+{
+    uint64_t words[6];
+};
+
+// The first two sort words compared of a pass.
+struct LoopPassKey
+{
+    uint64_t first;
+    uint64_t second;
+};
+
+// A stretch of passes of an order that a merge of moved passes keeps: count
+// passes from position from of the old order, or, with count 0, the moved
+// pass that was at from.
+struct LoopPassPiece
+{
+    uint32_t from;
+    uint32_t count;
+};
+
+// What merges of moved passes into a stage's order keep from one frame to
+// the next (MergeMovedLoopPasses): each object's sort words, each pass's
+// first two compared words in the pass order (keyWords says which, -1 none
+// yet), the last merge's pieces, and room the merges reuse.
+struct LoopPassMergeStore
+{
+    explicit LoopPassMergeStore(MemLabelId label)
+        : words(label), keys(label), pieces(label), moverAt(label), moverOrder(label), moverKeys(label),
+          spareKeys(label)
+    {
+    }
+    // Until the next merge makes all again: after the stage's passes are sorted anew.
+    void Forget()
+    {
+        words.resize_uninitialized(0);
+        keys.resize_uninitialized(0);
+        keyWords = -1;
+    }
+
+    dynamic_array<LoopPassObjectWords> words;
+    dynamic_array<LoopPassKey> keys;
+    int keyWords = -1;
+    dynamic_array<LoopPassPiece> pieces;
+    dynamic_array<uint32_t> moverAt;
+    dynamic_array<uint32_t> moverOrder;
+    dynamic_array<LoopPassKey> moverKeys;
+    dynamic_array<LoopPassKey> spareKeys;
+};
+
 class RenderLoop
 {
 public:

@@ -113,26 +113,46 @@ struct LoopPassSortOrder
     }
 };
 
+template <class Keys, bool kOpaque>
+void MakeLoopPassObjectWords(const RenderObjectData& o, LoopPassObjectWords& out)
+{
+    uint64_t* words = out.words;
+    words[0] = uint64_t(o.sortingKey) << 32 | uint64_t(uint16_t(o.queue) ^ 0x8000u) << 16;
+    // Transparent: far first (smaller sort distance), then priority and material slot.
+    words[1] = kOpaque ? 0u
+                       : uint64_t(AscendingSortKey(o.sortDistance)) << 32 |
+                             uint64_t(uint16_t(o.distanceSortPriority)) << 16 | uint16_t(o.materialIndex);
+    words[2] = uint64_t(CoarseSortDistance(o.sortDistance)) << 32 | Keys::Lightmap(o);
+    const uint32_t staticBatch = AscendingSortKey(o.staticBatchIndex);
+    const uint32_t shader = Keys::kShaderBeforeMaterial ? AscendingSortKey(GetShaderInstanceID(o)) : 0u;
+    words[3] = uint64_t(Keys::kStaticBatchDescending ? ~staticBatch : staticBatch) << 32 | shader;
+    words[4] = uint64_t(AscendingSortKey(GetMaterialInstanceID(o))) << 32;
+    // Opaque: near first (larger sort distance), then the higher priority.
+    words[5] = kOpaque ? uint64_t(~AscendingSortKey(o.sortDistance)) << 32 |
+                             uint64_t(0xFFFFu - uint16_t(o.distanceSortPriority)) << 16
+                       : 0u;
+}
+
+// Word k of the sort key of the pass with passData of the object of words.
+template <class Keys>
+inline uint64_t LoopPassWord(const LoopPassObjectWords& words, uint32_t passData, int k)
+{
+    if (k == 2)
+        return words.words[2] | uint64_t((passData & Keys::kFirstBit) != 0 ? 0u : 1u) << 40;
+    if (k == 4)
+        return words.words[4] | (passData & 0xFFu);
+    return words.words[k];
+}
+
 template <class Keys, bool kOpaque, class PassRecord>
 LoopPassSortEntry<PassRecord> MakeLoopPassSortEntry(const RenderObjectData& o, const PassRecord& record)
 {
     LoopPassSortEntry<PassRecord> entry;
     entry.record = record;
-    entry.words[0] = uint64_t(o.sortingKey) << 32 | uint64_t(uint16_t(o.queue) ^ 0x8000u) << 16;
-    // Transparent: far first (smaller sort distance), then priority and material slot.
-    entry.words[1] = kOpaque ? 0u
-                             : uint64_t(AscendingSortKey(o.sortDistance)) << 32 |
-                                   uint64_t(uint16_t(o.distanceSortPriority)) << 16 | uint16_t(o.materialIndex);
-    const uint64_t notFirst = (record.passData & Keys::kFirstBit) != 0 ? 0u : 1u;
-    entry.words[2] = notFirst << 40 | uint64_t(CoarseSortDistance(o.sortDistance)) << 32 | Keys::Lightmap(o);
-    const uint32_t staticBatch = AscendingSortKey(o.staticBatchIndex);
-    const uint32_t shader = Keys::kShaderBeforeMaterial ? AscendingSortKey(GetShaderInstanceID(o)) : 0u;
-    entry.words[3] = uint64_t(Keys::kStaticBatchDescending ? ~staticBatch : staticBatch) << 32 | shader;
-    entry.words[4] = uint64_t(AscendingSortKey(GetMaterialInstanceID(o))) << 32 | (record.passData & 0xFFu);
-    // Opaque: near first (larger sort distance), then the higher priority.
-    entry.words[5] = kOpaque ? uint64_t(~AscendingSortKey(o.sortDistance)) << 32 |
-                                   uint64_t(0xFFFFu - uint16_t(o.distanceSortPriority)) << 16
-                             : 0u;
+    LoopPassObjectWords words;
+    MakeLoopPassObjectWords<Keys, kOpaque>(o, words);
+    for (int k = 0; k < 6; ++k)
+        entry.words[k] = LoopPassWord<Keys>(words, record.passData, k);
     return entry;
 }
 
@@ -197,84 +217,161 @@ void SortLoopPasses(const RenderObjectDataContainer& objects, dynamic_array<Pass
 }
 
 // The order SortLoopPassesWithKeys gives passes, sorted so before the objects
-// marked in moved changed their keys: from[i] is the position in passes of
-// the pass that goes to i, and placed holds where the moved passes went, in
-// order. The others keep their order among themselves, so only the moved
-// passes are placed, each by a search among them. Only the words that differ
-// somewhere are compared: common says which, and learns those the moved
-// passes now make differ.
+// marked in moved changed their keys, as pieces of the old order: the others
+// keep their order among themselves, so only the moved passes are placed,
+// each by a search among them. Only the words that differ somewhere are
+// compared: common says which, and learns those the moved passes now make
+// differ. The store's words of the moved objects are made again (all of
+// them when there are not as many as objects), and so are its keys when the
+// compared words change; the keys come out in the new order, the pieces in
+// the store's pieces.
 template <class Keys, bool kOpaque, class PassRecord>
 void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynamic_array<PassRecord>& passes,
-                          const uint8_t* moved, LoopPassKeyCommon& common, dynamic_array<uint32_t>& from,
-                          dynamic_array<uint32_t>& placed)
+                          const uint8_t* moved, LoopPassKeyCommon& common, LoopPassMergeStore& store)
 {
-    using Entry = LoopPassSortEntry<PassRecord>;
     const size_t count = passes.size();
-    dynamic_array<Entry> movers(kMemTempAlloc);
-    dynamic_array<uint32_t> moverAt(kMemTempAlloc);
-    dynamic_array<uint32_t> rest(kMemTempAlloc);
-    movers.reserve(64);
-    moverAt.reserve(64);
-    placed.reserve(64);
-    rest.resize_uninitialized(uint32_t(count));
-    uint32_t* restOut = rest.data();
-    for (size_t i = 0; i < count; ++i)
+    dynamic_array<LoopPassObjectWords>& words = store.words;
+    dynamic_array<LoopPassKey>& keys = store.keys;
+    dynamic_array<LoopPassPiece>& pieces = store.pieces;
+    dynamic_array<uint32_t>& moverAt = store.moverAt;
+    pieces.resize_uninitialized(0);
+    if (words.size() != objects.size())
     {
-        const PassRecord& record = passes[i];
-        if (moved[record.objectIndex] == 0)
+        words.resize_uninitialized(objects.size());
+        for (size_t i = 0; i < objects.size(); ++i)
+            MakeLoopPassObjectWords<Keys, kOpaque>(objects[i], words[i]);
+    }
+    // The moved passes by their old places.
+    moverAt.resize_uninitialized(uint32_t(count));
+    {
+        const PassRecord* records = passes.data();
+        uint32_t* out = moverAt.data();
+        for (size_t i = 0; i < count; ++i)
         {
-            *restOut++ = uint32_t(i);
-            continue;
+            *out = uint32_t(i);
+            out += moved[records[i].objectIndex] != 0 ? 1 : 0;
         }
-        const Entry entry = MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record);
+        moverAt.resize_uninitialized(uint32_t(out - moverAt.data()));
+    }
+    for (uint32_t at : moverAt)
+    {
+        const PassRecord& record = passes[at];
+        LoopPassObjectWords& own = words[size_t(record.objectIndex)];
+        MakeLoopPassObjectWords<Keys, kOpaque>(objects[size_t(record.objectIndex)], own);
         for (int k = 0; k < 6; ++k)
-            if (entry.words[k] != common.words[k])
+            if (LoopPassWord<Keys>(own, record.passData, k) != common.words[k])
                 common.differ = uint8_t(common.differ | 1u << k);
-        movers.push_back(entry);
-        moverAt.push_back(uint32_t(i));
     }
     int used[6];
     int usedCount = 0;
     for (int k = 0; k < 6; ++k)
         if ((common.differ & (1u << k)) != 0)
             used[usedCount++] = k;
-    auto before = [&](const Entry& a, const Entry& b) {
-        for (int j = 0; j < usedCount; ++j)
+    // Words that decide nothing read as zero in the key.
+    const int first = usedCount > 0 ? used[0] : -1;
+    const int second = usedCount > 1 ? used[1] : -1;
+    auto keyOf = [&](const PassRecord& record) {
+        const LoopPassObjectWords& own = words[size_t(record.objectIndex)];
+        return LoopPassKey{first >= 0 ? LoopPassWord<Keys>(own, record.passData, first) : 0u,
+                           second >= 0 ? LoopPassWord<Keys>(own, record.passData, second) : 0u};
+    };
+    const int which = (first + 1) * 8 + second + 1;
+    if (store.keyWords != which || keys.size() != count)
+    {
+        keys.resize_uninitialized(uint32_t(count));
+        for (size_t i = 0; i < count; ++i)
+            keys[i] = keyOf(passes[i]);
+        store.keyWords = which;
+    }
+    // The movers' new keys, by the movers' old places.
+    dynamic_array<LoopPassKey>& moverKeys = store.moverKeys;
+    moverKeys.resize_uninitialized(moverAt.size());
+    for (size_t m = 0; m < moverAt.size(); ++m)
+        moverKeys[m] = keyOf(passes[moverAt[m]]);
+    // The words after the first two, then the object, for passes whose keys tie.
+    auto tieBefore = [&](const PassRecord& x, const PassRecord& y) {
+        const LoopPassObjectWords& u = words[size_t(x.objectIndex)];
+        const LoopPassObjectWords& v = words[size_t(y.objectIndex)];
+        for (int j = 2; j < usedCount; ++j)
         {
             const int k = used[j];
-            if (a.words[k] != b.words[k])
-                return a.words[k] < b.words[k];
+            const uint64_t s = LoopPassWord<Keys>(u, x.passData, k);
+            const uint64_t t = LoopPassWord<Keys>(v, y.passData, k);
+            if (s != t)
+                return s < t;
         }
-        return a.record.objectIndex < b.record.objectIndex;
+        return x.objectIndex < y.objectIndex;
     };
-    const size_t restCount = size_t(restOut - rest.data());
-    dynamic_array<uint32_t> order(kMemTempAlloc);
-    order.resize_uninitialized(movers.size());
-    for (size_t k = 0; k < order.size(); ++k)
-        order[k] = uint32_t(k);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) { return before(movers[a], movers[b]); });
-    from.resize_uninitialized(uint32_t(count));
-    placed.resize_uninitialized(0);
-    uint32_t* out = from.data();
+    auto before = [&](const LoopPassKey& a, const PassRecord& x, const LoopPassKey& b, const PassRecord& y) {
+        if (a.first != b.first)
+            return a.first < b.first;
+        if (a.second != b.second)
+            return a.second < b.second;
+        return tieBefore(x, y);
+    };
+    // The movers in their new order, as their indices into moverAt.
+    dynamic_array<uint32_t>& order = store.moverOrder;
+    order.resize_uninitialized(moverAt.size());
+    for (size_t m = 0; m < moverAt.size(); ++m)
+        order[m] = uint32_t(m);
+    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+        return before(moverKeys[a], passes[moverAt[a]], moverKeys[b], passes[moverAt[b]]);
+    });
+    // Each mover goes before the first of the others that goes after it, at
+    // or past the last one's place; movers still in the old order are skipped.
     size_t next = 0;
-    for (uint32_t k : order)
+    size_t removed = 0;
+    // Old passes [begin, end) but the movers among them.
+    auto keep = [&](size_t begin, size_t end) {
+        while (begin < end)
+        {
+            while (removed < moverAt.size() && moverAt[removed] < begin)
+                ++removed;
+            if (removed < moverAt.size() && moverAt[removed] == begin)
+            {
+                ++begin;
+                continue;
+            }
+            const size_t stop = removed < moverAt.size() && moverAt[removed] < end ? moverAt[removed] : end;
+            pieces.push_back(LoopPassPiece{uint32_t(begin), uint32_t(stop - begin)});
+            begin = stop;
+        }
+    };
+    for (size_t o = 0; o < moverAt.size(); ++o)
     {
-        // The first of the others that goes after this mover, at or past the last one's place.
-        size_t lo = next, hi = restCount;
+        const uint32_t mover = moverAt[order[o]];
+        const LoopPassKey& moverKey = moverKeys[order[o]];
+        size_t lo = next, hi = count;
         while (lo < hi)
         {
             const size_t mid = (lo + hi) / 2;
-            const PassRecord& record = passes[rest[mid]];
-            if (before(MakeLoopPassSortEntry<Keys, kOpaque>(objects[size_t(record.objectIndex)], record), movers[k]))
-                lo = mid + 1;
+            size_t at = mid;
+            while (at < hi && moved[passes[at].objectIndex] != 0)
+                ++at;
+            if (at < hi && before(keys[at], passes[at], moverKey, passes[mover]))
+                lo = at + 1;
             else
                 hi = mid;
         }
-        std::memcpy(out, rest.data() + next, (lo - next) * sizeof(uint32_t));
-        out += lo - next;
+        keep(next, lo);
         next = lo;
-        placed.push_back(uint32_t(out - from.data()));
-        *out++ = moverAt[k];
+        pieces.push_back(LoopPassPiece{mover, 0});
     }
-    std::memcpy(out, rest.data() + next, (restCount - next) * sizeof(uint32_t));
+    keep(next, count);
+    // The keys in the new order.
+    dynamic_array<LoopPassKey>& reordered = store.spareKeys;
+    reordered.resize_uninitialized(uint32_t(count));
+    size_t out = 0;
+    size_t m = 0;
+    for (const LoopPassPiece& piece : pieces)
+    {
+        if (piece.count == 0)
+        {
+            reordered[out++] = moverKeys[order[m++]];
+            continue;
+        }
+        std::memcpy(reordered.data() + out, keys.data() + piece.from, piece.count * sizeof(LoopPassKey));
+        out += piece.count;
+    }
+    keys.swap(reordered);
 }
