@@ -15,6 +15,11 @@ namespace cobrel
 struct ValueArrayConstant;
 struct ValueArray;
 
+namespace memory
+{
+class Allocator;
+}
+
 namespace animation
 {
 enum BlendTreeType : uint32_t
@@ -117,6 +122,41 @@ struct BlendTreeWorkspace
     float* m_ChildWeights = nullptr;
     int32_t* m_ChildIndexScratch = nullptr;
     Vector2f* m_ChildPolar = nullptr;
+    uint32_t m_NodeCapacity = 0;
 };
+struct AnimationSet;
+
+BlendTreeInput* CreateBlendTreeInput(memory::Allocator& alloc);
+void DestroyBlendTreeInput(BlendTreeInput* input, memory::Allocator& alloc);
+BlendTreeOutput* CreateBlendTreeOutput(uint32_t capacity, memory::Allocator& alloc);
+void DestroyBlendTreeOutput(BlendTreeOutput* output, memory::Allocator& alloc);
+BlendTreeWorkspace* CreateBlendTreeWorkspace(uint32_t nodeCapacity, memory::Allocator& alloc);
+void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator& alloc);
+
+// The clips that play, with weights, time scales, mirror flags and cycle
+// offsets, ended by a kNoClip entry when the output has room; and the
+// weighted duration. clipIndexOffset: the animation-set slot of the tree's
+// first leaf. The workspace must have the tree's node count. A node with a
+// parameter the layout lacks skips its rule; a node whose data does not match
+// its child count gives its children weight 0.
+void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& input, BlendTreeOutput& output,
+                       BlendTreeWorkspace& workspace, const AnimationSet* set, uint32_t clipIndexOffset);
+
+void GetWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights, float x, float y);
+void GetWeights1d(const Blend1dDataConstant& data, float* weights, float x);
+float WeightForIndex(const float* thresholds, uint32_t count, uint32_t index, float x);
+void GetWeightsSimpleDirectional(const Blend2dDataConstant& data, float* weights, int32_t* indexScratch,
+                                 Vector2f* polarScratch, float x, float y, bool flag);
+void GetWeightsFreeformDirectional(const Blend2dDataConstant& data, float* weights, int32_t* indexScratch,
+                                   Vector2f* polarScratch, float x, float y, bool flag);
+void GetWeightsFreeformCartesian(const Blend2dDataConstant& data, float* weights, int32_t* indexScratch,
+                                 Vector2f* polarScratch, float x, float y, bool flag);
+float GetWeightFreeformDirectional(const Blend2dDataConstant& data, const Vector2f* polarScratch, int32_t i,
+                                   int32_t j, const Vector2f& point);
+
+// The most clips the tree (or the subtree under node) blends at once: a 1D
+// node blends two neighbouring children at most.
+uint32_t GetMaxBlendCount(const BlendTreeConstant& tree);
+uint32_t GetMaxBlendCount(const BlendTreeConstant& tree, uint32_t node);
 }  // namespace animation
 }  // namespace cobrel
