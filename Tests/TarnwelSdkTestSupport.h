@@ -1,13 +1,16 @@
 // A headless platform for the channel SDK's tests: the UIKit stand-in, a
 // data and application folder of the test's own with the channel
-// identifier "1201", the host's identifiers "a77", "app-key" and "s9", and
+// identifier "1201" and the bundle version "1.9", the host's identifiers "a77", "app-key" and "s9", and
 // the fixed build settings.
 #pragma once
 
+#include <exception>
 #include <filesystem>
+#include <fstream>
 #include <stdlib.h>
 
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
+#include "PlatformDependent/CommonApple/InfoDictionary.h"
 #include "TarnwelSDK/External/FlatPlist.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
@@ -27,8 +30,14 @@ protected:
         SetApplicationDirOverride(m_Root);
         std::filesystem::create_directories(m_Root + "/TarnwelSDK.bundle");
         tarnwel::flatplist::WriteFile(m_Root + "/TarnwelSDK.bundle/ChannelID.plist", {{"ChannelID", "1201"}});
+        {
+            std::ofstream info(m_Root + "/Info.txt");
+            info << "CFBundleVersion = 1.9\n";
+        }
+        ReloadMainBundleInfo();
         tarnwel::ZQUtil::ResetForTesting();
-        tarnwel::ZQPlatform::shared() = tarnwel::ZQPlatform();
+        tarnwel::ZQPlatform::ResetForTesting();
+        m_Terminate = std::get_terminate();
         tarnwel::ZQPlatform::shared().appId = "a77";
         tarnwel::ZQPlatform::shared().appKey = "app-key";
         tarnwel::ZQPlatform::shared().serverId = "s9";
@@ -37,9 +46,13 @@ protected:
     void TearDown() override
     {
         tarnwel::TarnwelBuildSettings::Uninstall();
+        tarnwel::ZQPlatform::ResetForTesting();
         tarnwel::ZQUtil::ResetForTesting();
-        tarnwel::ZQPlatform::shared() = tarnwel::ZQPlatform();
+        // Initialisation installs the SDK's crash handler: the test
+        // program's own comes back.
+        std::set_terminate(m_Terminate);
         SetApplicationDirOverride(std::string());
+        ReloadMainBundleInfo();
         SetShellDataRoot(std::string());
         std::error_code error;
         std::filesystem::remove_all(m_Root, error);
@@ -47,4 +60,5 @@ protected:
     }
 
     std::string m_Root;
+    std::terminate_handler m_Terminate = nullptr;
 };

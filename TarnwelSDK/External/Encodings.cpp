@@ -463,14 +463,19 @@ std::string base64Encoding(std::string_view text)
     return Base64Encode(text, kBase64UrlAlphabet);
 }
 
-std::string timeString()
+std::string localTimeString(const char* format)
 {
     std::time_t now = std::time(nullptr);
     std::tm local {};
     localtime_r(&now, &local);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%d%H%M%S", &local);
+    char buffer[64];
+    std::strftime(buffer, sizeof buffer, format, &local);
     return buffer;
+}
+
+std::string timeString()
+{
+    return localTimeString("%Y%m%d%H%M%S");
 }
 
 OptionalText basestationTitle(const OptionalText&)

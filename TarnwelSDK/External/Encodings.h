@@ -65,6 +65,8 @@ OptionalText md5(const OptionalText& text);
 std::string base64Encoding(std::string_view text);
 // Now as "yyyyMMddHHmmss" in the device's time zone.
 std::string timeString();
+// Now in local time, in strftime's format.
+std::string localTimeString(const char* format);
 OptionalText basestationTitle(const OptionalText& text);
 // White space (not line breaks) removed at both ends.
 std::string trim(std::string_view text);

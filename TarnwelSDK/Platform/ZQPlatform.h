@@ -1,28 +1,200 @@
-// The shared platform object the host configures and drives. Here: the
-// identifiers the host sets and the logged-in user, which the SDK's
-// settings read; holding a user means someone is logged in.
+// The single entry point of the channel account SDK. The host configures
+// the shared object at launch, calls its operations (initialise, log in,
+// log out, read the member information, show or hide the assistant) and
+// hears the results only as notifications on the default centre. The
+// object owns the SDK window, a second window above the game's in which
+// every SDK screen is presented, the floating assistant, the logged-in user
+// and the banners it lays over the game; it keeps the assistant on
+// whichever window is key. Main thread only.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Platform/UIKit/UIKit.h"
 #include "TarnwelSDK/Model/Models.h"
 
 namespace tarnwel
 {
+class LoginStatusView;
+class ZQAssistiveTouch;
+class ZQBaseViewController;
+
+// Posted by the platform object on the default centre; each text equals its name.
+inline constexpr char kZQPlatformSDKInitNotification[] = "kZQPlatformSDKInitNotification";
+inline constexpr char kZQPlatformOpenNotification[] = "kZQPlatformOpenNotification";
+inline constexpr char kZQPlatformCloseNotification[] = "kZQPlatformCloseNotification";
+inline constexpr char kZQSystemNewMessageNotification[] = "ZQSystemNewMessageNotification";
+// Observed from creation: any SDK component may post them.
+inline constexpr char kHideSDKWindowNotification[] = "hideSDKWindow";
+inline constexpr char kShowSDKWindowNotification[] = "showSDKWindow";
+// Object: the member identifier (a std::string) of a saved account to log in.
+inline constexpr char kZQLoginOneUserNotification[] = "ZQLoginOneUser";
+inline constexpr char kRefreshMessageKeyListNotification[] = "RefreshMessageKeyList";
+
+// Reply lists are read up to this many entries.
+inline constexpr size_t kMaxReplyItems = 500;
+// The advertisements of an initialisation's "advs", in order.
+std::vector<adv> AdvertisementsOf(const Raw& advs);
+
 class ZQPlatform
 {
 public:
-    static ZQPlatform& shared();
+    // Overlay tags and texts of initialisation and login.
+    static constexpr int kInitOverlayTag = 100;
+    static constexpr int kNoticeOverlayTag = 200;
+    static constexpr int kOverlaySeconds = 1000;
+    static constexpr double kWelcomeSeconds = 3.0;
+    static constexpr float kBannerWidth = 260;
+    static constexpr float kLoginingBannerHeight = 85;
+    static constexpr float kWelcomeBannerHeight = 60;
+    static constexpr float kCloseTestHeight = 130;
 
+    static ZQPlatform& shared();
+    ~ZQPlatform();
+    ZQPlatform(const ZQPlatform&) = delete;
+    ZQPlatform& operator=(const ZQPlatform&) = delete;
+    // Tests: the shared object goes (window, screens, observers and
+    // listeners) and a new one takes its place.
+    static void ResetForTesting();
+
+    // --- Configuration ---
     std::string appId;
+    // A secret that only feeds the request signature: never logged or shown.
     std::string appKey;
     std::string serverId;
+    // Stored only: requests take the channel from the SDK's bundle.
+    std::string channelId;
     std::string appScheme;
     // The collection server's base address ("http://host/"), a host setting.
     std::string collectionBaseURLString;
+    int assistivePosition = 0;
+    CGPoint assistiveCoordinate;
+    bool isLogin = false;
+    bool ZQtouchShouldHidden = false;
+    bool isRequestedNotice = false;
+    std::vector<ZQSystemNoticeInfo> noticesArray;
+    std::vector<std::string> keyArray;
+    // The logged-in user: written by setUserInformation (and the token by ZQUtil).
     std::optional<UserInfomation> userInfomation;
 
-    void setUserInformation(const std::optional<UserInfomation>& user) { userInfomation = user; }
+    void setZQScreenOrientation(unsigned mask) { m_ScreenOrientation = mask; }
+    unsigned ZQScreenOrientation() const { return m_ScreenOrientation; }
+    void setZQAutoRotate(bool rotate) { m_AutoRotate = rotate; }
+    bool ZQAutoRotate() const { return m_AutoRotate; }
+    // Kept for the assistant; before it exists only the wish is kept.
+    void setZQAssistiveTouchHidden(bool hidden);
+    bool ZQCheckLoginStatus() const { return isLogin; }
+    // The user while logged in, else none.
+    std::optional<UserInfomation> ZQReadMemberInfo() const;
+    const std::optional<UserInfomation>& readMemberInfo() const { return userInfomation; }
+    Text currentMemberId() const;
+    Text currentToken() const;
+    // Logged in exactly when there is a user.
+    void setUserInformation(const std::optional<UserInfomation>& user);
+    // A host view the banners go into instead of the game's window.
+    void setZQRootView(UIView* view) { m_RootView = view; }
+    void dissappearZQAssistive() {}
+
+    // --- The SDK window and its screens ---
+    // Made on first use, with the assistant and the key-window observers.
+    UIWindow* platformWindow();
+    ZQAssistiveTouch* zqAssistiveTouch() { return m_Assistant.get(); }
+    ZQBaseViewController* rootViewController() { return m_Root.get(); }
+    // The screen is presented from the window's root controller and kept
+    // until it has been dismissed. With a navigation controller around it
+    // (kept as well) for the second form.
+    void presentViewController(std::unique_ptr<UIViewController> controller, bool animated,
+                               std::function<void()> completion = {});
+    void navigationViewController(std::unique_ptr<UIViewController> controller, bool animated,
+                                  std::function<void()> completion = {});
+    // Dismisses what the root presents; after it the window hides, then `after`.
+    void dismissSDKScreen(std::function<void()> after = {});
+    // Screens no longer presented are freed in the next turn.
+    void ReleaseGoneScreens();
+    void hideSDKWindow();
+    void showSDKWindow();
+    // The window that became key (none: the login's own call).
+    void windowDidBecomeKeyNotification(const UIWindow* window);
+
+    // --- Initialisation ---
+    void submitInit();
+    void initInfoResponse(const Notification& notification);
+    void checkIpaUpdateResponse(const Notification& notification);
+    // Opens https addresses only.
+    void plistInstallApp(const std::string& url);
+    void showAdView(const adv& ad, int position);
+
+    // --- Login and logout ---
+    void ZQLogin();
+    bool tryAutoLogin();
+    void ZQLoginUser(const std::string& mid);
+    void ZQVerifiCode(const std::string& address);
+    void loginResponse(const Notification& notification);
+    void systemNoticeListResponse(const Notification& notification);
+    void appearIsLoginingView(const Notification& notification);
+    void disappearIsLoginingView();
+    void appearWelcomeView();
+    void disMissWelcomeView();
+    void appearCloseTestBox(const ZQUserCloseTest& closeTest);
+    void loginChange();
+    void ZQLogout();
+    void ZQLogoutResponse(const Notification& notification);
+    void setIsAutoLogin(bool autoLogin);
+    LoginStatusView* isLoginingView() const { return m_LoginingView.get(); }
+    LoginStatusView* loginSuccessView() const { return m_WelcomeView.get(); }
+    UIView* closeTestView() const { return m_CloseTest.get(); }
+
+    // --- Message polling (comes with the assistant's menu) ---
+    void pollingSystemMessages() {}
+    void stopPollingSystemMsgs() {}
+    void refreshMessageKeyList() {}
+    void newMessageShow(const Notification&) {}
+    void onAssistiveTouch(UIView*) {}
+
+private:
+    ZQPlatform();
+    struct Screen;
+    struct HostArea
+    {
+        UIView* parent = nullptr;
+        CGRect rect;
+    };
+    HostArea Host() const;
+    CGRect ItemFrame(const HostArea& host, float height) const;
+    void EnsureAssistant();
+    void ApplyAssistantWish();
+    void PresentOwned(std::vector<std::unique_ptr<UIViewController>> owned, UIViewController* shown, bool animated,
+                      std::function<void()> completion);
+    struct WaitingAd
+    {
+        adv ad;
+        int position = 0;
+    };
+    void ShowWaitingAd();
+    void ObserveLogining();
+    void StopObservingLogining();
+    void RemoveCloseTestBox();
+
+    unsigned m_ScreenOrientation = 2;
+    bool m_AutoRotate = true;
+    UIView* m_RootView = nullptr;
+    std::unique_ptr<UIWindow> m_Window;
+    std::unique_ptr<ZQBaseViewController> m_Root;
+    std::unique_ptr<ZQAssistiveTouch> m_Assistant;
+    std::vector<std::unique_ptr<Screen>> m_Screens;
+    bool m_SweepPending = false;
+    std::unique_ptr<LoginStatusView> m_LoginingView;
+    std::unique_ptr<LoginStatusView> m_WelcomeView;
+    std::unique_ptr<UIView> m_CloseTest;
+    std::vector<std::unique_ptr<UIView>> m_CloseTestParts;
+    PerformRequest m_WelcomeTimer;
+    std::vector<WaitingAd> m_WaitingAds;
+    // What the next login screen is told of the last reply.
+    bool m_LastLoginSuccess = true;
+    bool m_ObservingLogining = false;
 };
 }  // namespace tarnwel

@@ -49,11 +49,6 @@ std::optional<std::string> MessageServer()
     return std::nullopt;
 }
 
-bool IsWebAddress(const std::string& address)
-{
-    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
-}
-
 // An operation that cannot be sent still answers, as a failure.
 void PostRefusal(int tag, const char* why)
 {

@@ -55,7 +55,7 @@ TEST_F(TarnwelAPIOperationsTest, EveryOperationSendsItsRow)
         {"initSDKInfo", [] { TarnwelAPI::initSDKInfo(); }, 1027, false, "api/common/init", {"par_sig"},
          std::vector<std::string> {}, false, Carries::Nothing},
         {"checkIpaUpdate", [] { TarnwelAPI::checkIpaUpdate(); }, 1034, false, "api/common/checkUpdate",
-         {"par_sig", "pkg_name", "game_version"}, std::vector<std::string> {"", ""}, true, Carries::Nothing},
+         {"par_sig", "pkg_name", "game_version"}, std::vector<std::string> {"", "1.9"}, true, Carries::Nothing},
         {"delayLogin", [] { TarnwelAPI::defaultTarnwelAPI().delayLogin({{"username", "u1"}, {"password", "pw"}, {"emi", "nil"}, {"code", "v9"}}); },
          1000, true, "api/user/login", {"info", "par_sig", "vcode"}, std::vector<std::string> {info}, true,
          Carries::Credential},

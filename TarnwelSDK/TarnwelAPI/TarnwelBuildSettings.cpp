@@ -72,9 +72,10 @@ std::string TarnwelBuildSettings::Problem() const
     return {};
 }
 
-bool TarnwelBuildSettings::Install(const TarnwelBuildSettings& settings, std::string* problem)
+// Installs the settings when the checked form of them can serve.
+static bool InstallChecked(const TarnwelBuildSettings& settings, const TarnwelBuildSettings& checked, std::string* problem)
 {
-    std::string why = settings.Problem();
+    std::string why = checked.Problem();
     if (problem != nullptr)
         *problem = why;
     if (!why.empty())
@@ -82,6 +83,20 @@ bool TarnwelBuildSettings::Install(const TarnwelBuildSettings& settings, std::st
     std::lock_guard<std::mutex> hold(gLock);
     gInstalled = settings;
     return true;
+}
+
+bool TarnwelBuildSettings::Install(const TarnwelBuildSettings& settings, std::string* problem)
+{
+    return InstallChecked(settings, settings, problem);
+}
+
+bool TarnwelBuildSettings::InstallForLoopbackTesting(const TarnwelBuildSettings& settings, std::string* problem)
+{
+    constexpr char kLoopback[] = "http://127.0.0.1:";
+    TarnwelBuildSettings checked = settings;
+    if (settings.httpsBaseURLString.rfind(kLoopback, 0) == 0)
+        checked.httpsBaseURLString = "https://" + settings.httpsBaseURLString.substr(7);
+    return InstallChecked(settings, checked, problem);
 }
 
 const TarnwelBuildSettings* TarnwelBuildSettings::Current()

@@ -30,6 +30,10 @@ struct TarnwelBuildSettings
     // The installed values, or null before `Install`.
     static const TarnwelBuildSettings* Current();
     static void Uninstall();
+    // Tests against a fake on this machine without TLS: the secure base may
+    // be a plain address on 127.0.0.1 (nothing leaves the machine); every
+    // other check holds.
+    static bool InstallForLoopbackTesting(const TarnwelBuildSettings& settings, std::string* problem = nullptr);
 
     // The file form: one "key=value" line each, keys as the members' names,
     // values with "\\", "\n" and "=" written as "\\\\", "\\n" and "\\=".

@@ -154,6 +154,12 @@ public:
     static void SetClockForTesting(std::function<std::time_t()> now);
 };
 
+// Whether an address from outside is one the SDK may open or fetch.
+inline bool IsWebAddress(const std::string& address)
+{
+    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+}
+
 // Whether a regular expression finds at least one match in the text,
 // ignoring case.
 bool regularExpressionCheck(const std::string& text, const std::string& pattern);
