@@ -16,6 +16,7 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/cobrel/generic/Keywords.h"
+#include "Tests/AnimationTestSupport.h"
 #include "Tests/ClipTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TransferTestSupport.h"
@@ -23,21 +24,6 @@
 
 namespace
 {
-class AnimationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterAnimationClasses();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-    }
-};
-::testing::Environment* const gAnimationEnvironment =
-    ::testing::AddGlobalTestEnvironment(new AnimationEnvironment);
-
 // Times of the events fired, as the installed call sees them (once per
 // component: the objects here have only their transform).
 std::vector<float>& Fired()
@@ -114,11 +100,6 @@ struct OldClip
         transfer.Transfer(floatCurves, "m_FloatCurves");
     }
 };
-
-void SetRootVersion(TypeTree& tree, int version)
-{
-    tree.GetNodeMutable(tree.Root()).m_Version = int16_t(version);
-}
 
 }  // namespace
 
@@ -226,7 +207,8 @@ TEST_F(AnimationClipTest, OldClipsTakeLegacyFromTheirAnimationTypeAndRootCurveNa
         source.withType = c.withType;
         source.animationType = c.type;
         AnimationClip& clip = Make();
-        transfertest::SafeReadThroughTree(source, clip, [&](TypeTree& t) { SetRootVersion(t, c.version); });
+        transfertest::SafeReadThroughTree(source, clip,
+                                          [&](TypeTree& t) { animationtest::StoreRootAsVersion(t, c.version); });
         EXPECT_EQ(clip.IsLegacy(), c.legacy) << c.version << " " << c.withType << " " << c.type;
     }
 
@@ -239,7 +221,8 @@ TEST_F(AnimationClipTest, OldClipsTakeLegacyFromTheirAnimationTypeAndRootCurveNa
     for (int version : {4, 5})
     {
         AnimationClip& clip = Make();
-        transfertest::SafeReadThroughTree(rooted, clip, [&](TypeTree& t) { SetRootVersion(t, version); });
+        transfertest::SafeReadThroughTree(rooted, clip,
+                                          [&](TypeTree& t) { animationtest::StoreRootAsVersion(t, version); });
         ASSERT_EQ(clip.GetFloatCurves().size(), 2u);
         EXPECT_EQ(clip.GetFloatCurves()[0].attribute, LudraStr(version == 4 ? "RootT.x" : "MotionT.x"));
         EXPECT_EQ(clip.GetFloatCurves()[1].attribute, LudraStr("MotionT.x"));

@@ -8,6 +8,7 @@
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
+#include "Tests/AnimationTestSupport.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace
@@ -29,11 +30,6 @@ protected:
     }
     std::vector<Object*> m_Made;
 };
-
-void StoreAsVersion(TypeTree& tree, int version)
-{
-    tree.GetNodeMutable(tree.Root()).m_Version = int16_t(version);
-}
 
 // An animator of version 2 chose physics-rate updates with a flag.
 struct OldAnimator
@@ -89,7 +85,8 @@ TEST_F(AnimationComponentsTest, AnOldAnimatorTurnsItsPhysicsFlagIntoTheUpdateMod
         OldAnimator source;
         source.animatePhysics = c.animatePhysics;
         Animator& animator = Make<Animator>();
-        transfertest::SafeReadThroughTree(source, animator, [&](TypeTree& t) { StoreAsVersion(t, c.version); });
+        transfertest::SafeReadThroughTree(source, animator,
+                                          [&](TypeTree& t) { animationtest::StoreRootAsVersion(t, c.version); });
         EXPECT_EQ(animator.m_UpdateMode, c.updateMode) << "version " << c.version;
     }
 }
@@ -169,7 +166,8 @@ TEST_F(AnimationComponentsTest, AVersionTwoAnimationTakesItsCullingFromTheVisibi
         OldAnimation source;
         source.onlyIfVisible = c.onlyIfVisible;
         Animation& animation = Make<Animation>();
-        transfertest::SafeReadThroughTree(source, animation, [&](TypeTree& t) { StoreAsVersion(t, c.version); });
+        transfertest::SafeReadThroughTree(source, animation,
+                                          [&](TypeTree& t) { animationtest::StoreRootAsVersion(t, c.version); });
         EXPECT_EQ(animation.m_CullingType, c.culling) << "version " << c.version;
         EXPECT_EQ(animation.m_WrapMode, 2);
     }

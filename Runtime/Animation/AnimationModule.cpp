@@ -3,7 +3,10 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/CobrelAnimation.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
@@ -16,7 +19,9 @@ void RegisterModuleClasses_Animation(ClassRegistrationContext&)
     RegisterClass_Animation();
     RegisterClass_AnimationClip();
     RegisterClass_RuntimeAnimatorController();
+    RegisterClass_AnimatorController();
     RegisterClass_Animator();
+    RegisterClass_Avatar();
     RegisterClass_Motion();
     RegisterClass_AnimatorOverrideController();
 }
@@ -25,6 +30,12 @@ void InitializeModule_Animation()
 {
     cobrel::ReserveKeywordTable();
     cobrel::animation::InitializeMuscleClipTables();
+    InstallCobrelAnimation();
+}
+
+void CleanupModule_Animation()
+{
+    RemoveCobrelAnimation();
 }
 }  // namespace
 
@@ -36,4 +47,5 @@ void RegisterAnimationClasses()
 void RegisterModule_Animation()
 {
     ModuleManager::Get().initialize.Register(&InitializeModule_Animation);
+    ModuleManager::Get().cleanup.Register(&CleanupModule_Animation);
 }

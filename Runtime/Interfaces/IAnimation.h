@@ -7,6 +7,7 @@
 #include <string>
 
 class Object;
+class IAnimationBinding;
 
 namespace LudraEngine
 {
@@ -32,15 +33,18 @@ struct GenericBinding
     void Transfer(TransferFunction& transfer);
 };
 
-// A curve bound to the component it animates.
+// A curve bound to its target: the address of the value (fields), the bind
+// type (0 unbound, 1-3 transform position, rotation, scale, 5 float field,
+// 6 bool field, 7 game object activity, 9 script object reference, else
+// the number of the custom binding), that binding, and the target object.
 struct BoundCurve
 {
-    int32_t boundIndex = 0;
+    void* targetPtr = nullptr;
+    int32_t targetType = 0;
+    IAnimationBinding* customBinding = nullptr;
     Object* targetObject = nullptr;
 };
 
-// The bound type that marks custom bindings.
-inline constexpr int32_t kBindCustom = 100002;
 }  // namespace Animation
 }  // namespace LudraEngine
 

@@ -216,6 +216,53 @@ void TransferSharedCountArrays(OffsetPtr<A>& first, const char* firstName, Offse
     }
 }
 
+// Two arrays that share `count`, each stored with its own count. A reader
+// that finds both stored with different counts cuts both to the shorter
+// and counts the cut on this thread (SharedCountCuts), so that the blob's
+// owner can say which asset was damaged; a second array the stored data
+// lacks is padded with zeros instead.
+inline thread_local uint32_t tSharedCountCuts = 0;
+inline uint32_t TakeSharedCountCuts()
+{
+    const uint32_t cuts = tSharedCountCuts;
+    tSharedCountCuts = 0;
+    return cuts;
+}
+
+template <class A, class B, class TransferFunction>
+void TransferSharedCountArraysCut(OffsetPtr<A>& first, const char* firstName, OffsetPtr<B>& second,
+                                  const char* secondName, uint32_t& count, TransferFunction& transfer)
+{
+    if constexpr (!TransferFunction::kIsReading)
+    {
+        TransferOffsetPtr(first, firstName, count, transfer);
+        uint32_t secondCount = count;
+        TransferOffsetPtr(second, secondName, secondCount, transfer);
+    }
+    else
+    {
+        const B* before = second.Get();
+        TransferOffsetPtr(first, firstName, count, transfer);
+        uint32_t secondCount = count;
+        TransferOffsetPtr(second, secondName, secondCount, transfer);
+        if (second.Get() == before && secondCount == count && count != 0)
+        {
+            // Not stored: as many zeros as the first array has elements.
+            uint32_t padded = 0;
+            OffsetPtrArrayTransfer<B> storage(second, padded, GetBlobAllocator(transfer.GetUserData()));
+            storage.resize(count);
+            if (padded < count)
+                count = padded;
+        }
+        else if (secondCount != count)
+        {
+            ++tSharedCountCuts;
+            if (secondCount < count)
+                count = secondCount;
+        }
+    }
+}
+
 // A whole blob rooted at a pointer: its size field, then the root. Readers
 // reserve the stored size in the blob allocator (at most kMaxBlobReserve: the
 // size comes from the file) and allocate the root when there is none.

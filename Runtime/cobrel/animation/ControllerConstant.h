@@ -8,14 +8,10 @@
 #include "Runtime/Serialize/Blobification/OffsetPtr.h"
 #include "Runtime/cobrel/generic/Bitset.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
+#include "Runtime/cobrel/statemachine/StateMachineTransfer.h"
 
 namespace cobrel
 {
-namespace statemachine
-{
-struct StateMachineConstant;
-}
-
 namespace skeleton
 {
 struct SkeletonMaskElement
@@ -87,8 +83,6 @@ struct LayerConstant
     }
 };
 
-// The state machine records' transfers come with the records; a source
-// that transfers a controller includes their header too.
 struct ControllerConstant
 {
     uint32_t m_LayerCount = 0;
@@ -110,5 +104,26 @@ struct ControllerConstant
         transfer.Transfer(m_DefaultValues, "m_DefaultValues");
     }
 };
+}  // namespace animation
+}  // namespace cobrel
+
+namespace cobrel
+{
+namespace animation
+{
+// Bytes a reader takes from the blob allocator for this controller: what a
+// writer stores as the blob's size.
+uint32_t ControllerConstantBlobSize(const ControllerConstant& controller);
+
+// Whether a controller read from stored data can be evaluated: every record
+// and array inside the blob's blocks; layers on existing state machines and
+// motion sets; every machine with a default state, each state with a tree
+// index (-1 or a tree) and a leaf info per motion set; transition and
+// selector destinations a state, a selector (30000 + index) or none; tree
+// nodes after their parents, with a known blend type and the data their
+// children need; clip ids below clipCount or none; parameter slots inside
+// the default values.
+bool ValidateControllerConstant(const ControllerConstant& controller, uint32_t clipCount,
+                                const memory::ChainedAllocator& blob);
 }  // namespace animation
 }  // namespace cobrel

@@ -30,8 +30,9 @@ struct Node
     }
 };
 
-// m_ID shares the node count. Stored with a count each: a reader keeps the
-// node count and pads a shorter identifier array with zeros.
+// m_ID shares the node count. Stored with a count each: a reader that finds
+// them different keeps the shorter for both, and pads identifiers the
+// stored data lacks with zeros.
 struct Skeleton
 {
     uint32_t m_Count = 0;
@@ -44,7 +45,7 @@ struct Skeleton
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer)
     {
-        TransferSharedCountArrays(m_Node, "m_Node", m_ID, "m_ID", m_Count, transfer);
+        TransferSharedCountArraysCut(m_Node, "m_Node", m_ID, "m_ID", m_Count, transfer);
         TransferOffsetPtr(m_AxesArray, "m_AxesArray", m_AxesCount, transfer);
     }
 };

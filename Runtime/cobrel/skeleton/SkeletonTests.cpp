@@ -301,7 +301,7 @@ TEST_F(SkeletonTest, AnUnreachableGoalStraightensTheLimbTowardsItAndAZeroBoneCha
     EXPECT_EQ(local->m_X[1], b0);
 }
 
-TEST_F(SkeletonTest, StoredSkeletonsAndPosesReadBackAndShortIdentifiersArePadded)
+TEST_F(SkeletonTest, StoredSkeletonsAndPosesReadBackAndShortIdentifiersCutTheNodes)
 {
     Make({-1, 0, 1}, 1);
     GiveAxes(2, 0, 1).m_Length = 0.5f;
@@ -326,15 +326,18 @@ TEST_F(SkeletonTest, StoredSkeletonsAndPosesReadBackAndShortIdentifiersArePadded
     std::memcpy(&bytes[28], &one, 4);
     bytes.erase(bytes.begin() + 36, bytes.begin() + 44);
     cobrel::memory::ChainedAllocator shortBlob;
-    Skeleton padded;
+    Skeleton cut;
+    TakeSharedCountCuts();
     transfertest::ReadWith(bytes, [&](auto& read) {
         read.SetUserData(&shortBlob);
-        padded.Transfer(read);
+        cut.Transfer(read);
     });
-    ASSERT_EQ(padded.m_Count, 3u);
-    EXPECT_EQ(padded.m_ID[0], 10u);
-    EXPECT_EQ(padded.m_ID[2], 0u);
-    EXPECT_EQ(padded.m_AxesArray[0].m_Length, 0.5f);
+    // Nothing reads past the shorter array; the owner hears of the cut.
+    ASSERT_EQ(cut.m_Count, 1u);
+    EXPECT_EQ(cut.m_ID[0], 10u);
+    EXPECT_EQ(cut.m_Node[0].m_ParentId, -1);
+    EXPECT_EQ(cut.m_AxesArray[0].m_Length, 0.5f);
+    EXPECT_EQ(TakeSharedCountCuts(), 1u);
 
     SkeletonPose pose;
     transfertest::ReadWith(transfertest::Write(*local), [&](auto& read) {
