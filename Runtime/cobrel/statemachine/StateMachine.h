@@ -15,6 +15,16 @@ namespace cobrel
 struct ValueArrayConstant;
 struct ValueArray;
 
+namespace memory
+{
+class Allocator;
+}
+
+namespace animation
+{
+struct AnimationSet;
+}
+
 namespace statemachine
 {
 enum ConditionMode : uint32_t
@@ -217,6 +227,8 @@ struct StateOutputBlock
     uint32_t m_Message = kMessageUndecided;
     bool m_IKOnFeet = false;
     bool m_WriteDefaultValues = true;
+    uint32_t m_MotionSetCount = 0;    // records in m_BlendNodeArray
+    uint32_t m_BlendingCapacity = 0;  // entries of each record's arrays
 };
 
 struct StateMachineOutput
@@ -247,6 +259,7 @@ struct StateMachineWorkspace
     StateWorkspace* m_StateWorkspace = nullptr;
     const ValueArrayConstant* m_ValuesConstant = nullptr;
     bool* m_TriggerResetArray = nullptr;  // one per bool slot of the parameters
+    uint32_t m_TriggerResetCount = 0;
 };
 
 struct TransitionInput
@@ -269,5 +282,57 @@ struct TransitionMemory
     const ValueArrayConstant* m_ValuesConstant = nullptr;
     bool m_InTransition = false;
 };
+// The auto-weight array starts at 0.
+StateMachineMemory* CreateStateMachineMemory(const StateMachineConstant& constant, memory::Allocator& alloc);
+void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& alloc);
+StateMachineOutput* CreateStateMachineOutput(const StateMachineConstant& constant, uint32_t blendingCapacity,
+                                             memory::Allocator& alloc);
+void DestroyStateMachineOutput(StateMachineOutput* output, memory::Allocator& alloc);
+StateWorkspace* CreateStateWorkspace(uint32_t motionSetCount, uint32_t nodeCapacity, uint32_t blendingCapacity,
+                                     memory::Allocator& alloc);
+void DestroyStateWorkspace(StateWorkspace* workspace, memory::Allocator& alloc);
+// Scratch for the largest tree any state plays.
+StateMachineWorkspace* CreateStateMachineWorkspace(const StateMachineConstant& constant, uint32_t blendingCapacity,
+                                                   memory::Allocator& alloc);
+void DestroyStateMachineWorkspace(StateMachineWorkspace* workspace, memory::Allocator& alloc);
+
+// One frame: the current state's time, the transitions that may fire, the
+// running transition, and for the current and next state the clips of every
+// motion set. Stops where it stands when a behaviour disables the animator.
+void EvaluateStateMachine(const StateMachineConstant& constant, const StateMachineInput& input,
+                          StateMachineOutput& output, StateMachineMemory& memory, StateMachineWorkspace& workspace,
+                          const animation::AnimationSet* set);
+
+// The first state whose full path, path or name identifier is id, or -1.
+int32_t GetStateIndex(const StateMachineConstant& constant, uint32_t id);
+bool IsDisabled(const StateMachineInput& input);
+const TransitionConstant* GetTransitionConstant(const StateMachineConstant& constant,
+                                                const StateMachineMemory& memory);
+// False for a parameter the layout lacks or a mode its kind does not take.
+bool EvaluateCondition(const ConditionConstant& condition, const ValueArrayConstant* layout,
+                       const ValueArray* values);
+void EvaluateTransition(const TransitionConstant& transition, const TransitionInput& input, TransitionOutput& output,
+                        const TransitionMemory& memory, const StateMachineWorkspace& workspace);
+bool EvaluateTransitions(const OffsetPtr<TransitionConstant>* transitions, uint32_t count,
+                         const TransitionInput& transitionInput, TransitionOutput& transitionOutput,
+                         TransitionMemory& transitionMemory, const StateMachineConstant& constant,
+                         const StateMachineInput& input, StateMachineOutput& output, StateMachineMemory& memory,
+                         StateMachineWorkspace& workspace, int32_t sourceStateIndex);
+// The state a destination leads to through selectors; 0 when a chain passes
+// no transition, runs longer than there are selectors, or is stopped.
+uint32_t EvaluateSelectors(const StateMachineConstant& constant, const ValueArrayConstant* layout,
+                           const ValueArray* values, uint32_t destination, const StateMachineInput& input,
+                           StateMachineMemory& memory, StateMachineWorkspace& workspace);
+bool EvaluateSelectorTransition(const SelectorTransitionConstant& transition, const ValueArrayConstant* layout,
+                                const ValueArray* values);
+void ResetTriggerConditions(const OffsetPtr<ConditionConstant>* conditions, uint32_t count,
+                            const ValueArrayConstant* layout, StateMachineWorkspace& workspace);
+// The state's duration in seconds before its speed.
+float DoBlendTreeEvaluation(const StateConstant& state, StateOutput& output, StateWorkspace& workspace,
+                            const ValueArrayConstant* layout, const StateMachineInput& input, float weight,
+                            const animation::AnimationSet* set);
+void EvaluateState(const ValueArrayConstant* layout, const StateConstant& state, const StateMachineInput& input,
+                   StateMachineMemory& memory, StateOutput& output, StateWorkspace& workspace, bool isCurrent,
+                   const animation::AnimationSet* set, bool dynamicStart);
 }  // namespace statemachine
 }  // namespace cobrel
