@@ -207,51 +207,63 @@ bool IsValidUtf8(std::string_view text)
 
 std::string Base64Encode(std::string_view bytes, std::string_view alphabet, size_t lineLength)
 {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    size_t column = 0;
-    auto put = [&](char c) {
-        if (lineLength != 0 && column == lineLength)
-        {
-            out += "\r\n";
-            column = 0;
-        }
-        out += c;
-        ++column;
-    };
+    std::string out((bytes.size() + 2) / 3 * 4, '\0');
+    char* p = out.data();
     size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3)
     {
         uint32_t v = (static_cast<unsigned char>(bytes[i]) << 16) | (static_cast<unsigned char>(bytes[i + 1]) << 8) |
                      static_cast<unsigned char>(bytes[i + 2]);
-        put(alphabet[(v >> 18) & 63]);
-        put(alphabet[(v >> 12) & 63]);
-        put(alphabet[(v >> 6) & 63]);
-        put(alphabet[v & 63]);
+        *p++ = alphabet[(v >> 18) & 63];
+        *p++ = alphabet[(v >> 12) & 63];
+        *p++ = alphabet[(v >> 6) & 63];
+        *p++ = alphabet[v & 63];
     }
-    size_t rest = bytes.size() - i;
-    if (rest > 0)
+    if (size_t rest = bytes.size() - i; rest > 0)
     {
         uint32_t v = static_cast<unsigned char>(bytes[i]) << 16;
         if (rest == 2)
             v |= static_cast<unsigned char>(bytes[i + 1]) << 8;
-        put(alphabet[(v >> 18) & 63]);
-        put(alphabet[(v >> 12) & 63]);
-        put(rest == 2 ? alphabet[(v >> 6) & 63] : '=');
-        put('=');
+        *p++ = alphabet[(v >> 18) & 63];
+        *p++ = alphabet[(v >> 12) & 63];
+        *p++ = rest == 2 ? alphabet[(v >> 6) & 63] : '=';
+        *p++ = '=';
     }
-    return out;
+    if (lineLength == 0 || out.size() <= lineLength)
+        return out;
+    std::string lined;
+    lined.reserve(out.size() + out.size() / lineLength * 2);
+    for (size_t at = 0; at < out.size(); at += lineLength)
+    {
+        if (at != 0)
+            lined += "\r\n";
+        lined.append(out, at, lineLength);
+    }
+    return lined;
 }
 
 std::string NSStringEncodeUtil::hashParam(const std::vector<std::string>& elements)
 {
+    return hashParam(elements, {});
+}
+
+std::string NSStringEncodeUtil::hashParam(const std::vector<std::string>& first, const std::vector<std::string>& second)
+{
     const TarnwelBuildSettings* settings = Settings("+[NSStringEncodeUtil hashParam:]");
     if (settings == nullptr)
         return {};
-    std::string text = settings->signatureSalt.substr(0, 4);
-    for (const std::string& e : elements)
-        text += e;
-    text += settings->signatureSalt.substr(4, 4);
+    const std::string_view salt = settings->signatureSalt;
+    size_t size = 8;
+    for (const auto* list : {&first, &second})
+        for (const std::string& e : *list)
+            size += e.size();
+    std::string text;
+    text.reserve(size);
+    text.append(salt.substr(0, 4));
+    for (const auto* list : {&first, &second})
+        for (const std::string& e : *list)
+            text += e;
+    text.append(salt.substr(4, 4));
     return *MD5Util::md5(text);
 }
 
@@ -314,33 +326,47 @@ std::string Sha256Hex(std::string_view text)
     return Digest(text, EVP_sha256(), false).value_or(std::string());
 }
 
-std::string AddingPercentEncoding(std::string_view text, std::string_view alsoEscape)
+PercentKept PercentKeptTable(std::string_view alsoEscape)
 {
-    static const char digits[] = "0123456789ABCDEF";
     // Tables, not a search of the escape set per byte (which dominated).
-    static const std::array<bool, 256> allowed = [] {
-        std::array<bool, 256> table {};
+    static const PercentKept allowed = [] {
+        PercentKept table {};
         for (int c = 0; c < 256; ++c)
             table[static_cast<size_t>(c)] = AllowedInUrl(static_cast<unsigned char>(c));
         return table;
     }();
-    std::array<bool, 256> kept = allowed;
+    PercentKept kept = allowed;
     for (char ch : alsoEscape)
         kept[static_cast<unsigned char>(ch)] = false;
-    std::string out;
-    out.reserve(text.size() + text.size() / 2);
+    return kept;
+}
+
+void AppendPercentEncoded(std::string& out, std::string_view text, const PercentKept& kept)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    // Written in place into room for the worst case, then cut to size.
+    const size_t start = out.size();
+    out.resize(start + 3 * text.size());
+    char* p = out.data() + start;
     for (char ch : text)
     {
         unsigned char c = static_cast<unsigned char>(ch);
         if (kept[c])
-            out += ch;
+            *p++ = ch;
         else
         {
-            out += '%';
-            out += digits[c >> 4];
-            out += digits[c & 15];
+            *p++ = '%';
+            *p++ = digits[c >> 4];
+            *p++ = digits[c & 15];
         }
     }
+    out.resize(static_cast<size_t>(p - out.data()));
+}
+
+std::string AddingPercentEncoding(std::string_view text, std::string_view alsoEscape)
+{
+    std::string out;
+    AppendPercentEncoded(out, text, PercentKeptTable(alsoEscape));
     return out;
 }
 

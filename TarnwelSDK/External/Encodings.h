@@ -6,6 +6,7 @@
 // A "nil" of the platform is no value (std::nullopt) here.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,8 @@ struct NSStringEncodeUtil
 {
     // MD5 (lower-case hex) of salt[0..3], the elements, salt[4..7].
     static std::string hashParam(const std::vector<std::string>& elements);
+    // The same over the first list's elements followed by the second's.
+    static std::string hashParam(const std::vector<std::string>& first, const std::vector<std::string>& second);
     // The scrambled text: each byte (~b ^ key[i % 8]) + i, written in
     // Base64's form over the scrambler alphabet, its first character swapped
     // with the middle one; "" for "".
@@ -92,5 +95,10 @@ OptionalText RemovingPercentEncoding(std::string_view text);
 // (anything but letters, digits, "-._~" and the reserved ":/?#[]@!$&'()*+,;=")
 // and every character of `alsoEscape`.
 std::string AddingPercentEncoding(std::string_view text, std::string_view alsoEscape);
+// The bytes that encoding keeps, for one set of extra escapes; worked out
+// once by callers that encode many texts with the same set.
+using PercentKept = std::array<bool, 256>;
+PercentKept PercentKeptTable(std::string_view alsoEscape);
+void AppendPercentEncoded(std::string& out, std::string_view text, const PercentKept& kept);
 bool IsValidUtf8(std::string_view text);
 }  // namespace tarnwel

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "Platform/UIKit/UIKit.h"
+#include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/CommonApple/UserDefaults.h"
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
@@ -225,49 +226,98 @@ bool TarnwelAPI::isSuccessNotification(const Notification& notification)
     return reply && reply->Find(kErrorMsg) != nullptr && CodeOf(*reply) == kSuccessCode;
 }
 
+namespace
+{
+// The common values change only with what they are made of (the channel,
+// the screen, the application, the device and the scrambler's settings):
+// each thread keeps the last ones with their inputs, and works them out
+// again when an input differs.
+struct CommonValues
+{
+    std::string channel, ss, appId, appKey, uuid, model, systemVersion, scramblerKey, scramblerAlphabet;
+    std::vector<std::string> values;
+    std::string applicationSignature;
+    bool valid = false;
+};
+
+std::string ScreenSize()
+{
+    const CGRect& bounds = UIScreen::MainScreen()->bounds;
+    return std::to_string(static_cast<int>(bounds.width)) + "x" + std::to_string(static_cast<int>(bounds.height));
+}
+
+const CommonValues& Common()
+{
+    thread_local CommonValues cache;
+    const TarnwelBuildSettings* settings = TarnwelBuildSettings::Current();
+    const std::string noSetting;
+    const std::string& key = settings != nullptr ? settings->scramblerKey : noSetting;
+    const std::string& alphabet = settings != nullptr ? settings->scramblerAlphabet : noSetting;
+    std::string channel = ZQUtil::ChannelId().value_or("");
+    std::string ss = ScreenSize();
+    std::string appId = ZQUtil::AppId();
+    std::string appKey = ZQUtil::AppKey();
+    std::string uuid = ZQUtil::DeviceUUID();
+    const DeviceProfile& device = GetDeviceProfile();
+    if (cache.valid && cache.channel == channel && cache.ss == ss && cache.appId == appId && cache.appKey == appKey &&
+        cache.uuid == uuid && cache.model == device.model && cache.systemVersion == device.systemVersion &&
+        cache.scramblerKey == key && cache.scramblerAlphabet == alphabet)
+        return cache;
+    cache.values = {kVersion,
+                    channel,
+                    ss,
+                    kPlatformCode,
+                    appId,
+                    kSov,
+                    ZQUtil::getEncriptString(uuid),
+                    ZQUtil::getEncriptString(ZQUtil::sInfo())};
+    cache.applicationSignature = MD5Util::md5(appId + "|" + appKey).value_or("");
+    cache.channel = std::move(channel);
+    cache.ss = std::move(ss);
+    cache.appId = std::move(appId);
+    cache.appKey = std::move(appKey);
+    cache.uuid = std::move(uuid);
+    cache.model = device.model;
+    cache.systemVersion = device.systemVersion;
+    cache.scramblerKey = key;
+    cache.scramblerAlphabet = alphabet;
+    cache.valid = true;
+    return cache;
+}
+}  // namespace
+
 std::string TarnwelAPI::ApplicationSignature()
 {
-    return MD5Util::md5(ZQUtil::AppId() + "|" + ZQUtil::AppKey()).value_or("");
+    return Common().applicationSignature;
 }
 
 std::vector<std::string> TarnwelAPI::CommonSignedValues()
 {
-    const CGRect& bounds = UIScreen::MainScreen()->bounds;
-    std::string ss = std::to_string(static_cast<int>(bounds.width)) + "x" +
-                     std::to_string(static_cast<int>(bounds.height));
-    return {kVersion,
-            ZQUtil::ChannelId().value_or(""),
-            ss,
-            kPlatformCode,
-            ZQUtil::AppId(),
-            kSov,
-            ZQUtil::getEncriptString(ZQUtil::DeviceUUID()),
-            ZQUtil::getEncriptString(ZQUtil::sInfo())};
+    return Common().values;
 }
 
 std::string TarnwelAPI::ParameterSignature(const std::vector<std::string>& own)
 {
-    std::vector<std::string> values = CommonSignedValues();
-    values.insert(values.end(), own.begin(), own.end());
-    return ZQUtil::hash(values);
+    return NSStringEncodeUtil::hashParam(Common().values, own);
 }
 
 std::string TarnwelAPI::urlStringWithMethod(const std::string& path, bool withToken)
 {
     (void)withToken;
-    std::vector<std::string> v = CommonSignedValues();
-    std::string url = path;
-    url.reserve(path.size() + 256);
-    url += "?version=" + v[0];
-    url += "&cid=" + v[1];
-    url += "&ss=" + v[2];
-    url += "&pf=" + v[3];
-    url += "&appid=" + v[4];
-    url += "&sig=" + ApplicationSignature();
-    url += "&sov=" + v[5];
-    url += "&server_id=" + ZQUtil::ServerId();
-    url += "&di=" + v[6];
-    url += "&sinfo=" + v[7];
+    const CommonValues& common = Common();
+    const std::vector<std::string>& v = common.values;
+    const std::string serverId = ZQUtil::ServerId();
+    std::string url;
+    url.reserve(path.size() + 96 + serverId.size() + common.applicationSignature.size() + v[6].size() + v[7].size());
+    url += path;
+    for (const auto& [name, value] :
+         {std::pair<const char*, const std::string*>("?version=", &v[0]), {"&cid=", &v[1]}, {"&ss=", &v[2]},
+          {"&pf=", &v[3]}, {"&appid=", &v[4]}, {"&sig=", &common.applicationSignature}, {"&sov=", &v[5]},
+          {"&server_id=", &serverId}, {"&di=", &v[6]}, {"&sinfo=", &v[7]}})
+    {
+        url += name;
+        url += *value;
+    }
     return url;
 }
 

@@ -85,7 +85,8 @@ public:
     // The path with "?" and the ten common pairs, values as they are. The
     // flag adds nothing: operations that need the token send it themselves.
     static std::string urlStringWithMethod(const std::string& path, bool withToken = true);
-    // The eight signed common values, computed afresh.
+    // The eight signed common values as they are now (worked out again
+    // whenever what they are made of changed).
     static std::vector<std::string> CommonSignedValues();
     // "par_sig" of the common values followed by the operation's own.
     static std::string ParameterSignature(const std::vector<std::string>& own);

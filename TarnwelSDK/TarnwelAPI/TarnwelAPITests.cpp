@@ -110,6 +110,50 @@ TEST_F(TarnwelAPITest, CommonQueryCarriesTheTenPairsAndTheSignatureTheCommonValu
     EXPECT_EQ(TarnwelAPI::nameWithTarnwelAPITag(1000), "API1000");
 }
 
+// The common values are kept between requests, but never past a change of
+// what they are made of.
+TEST_F(TarnwelAPITest, TheCommonValuesFollowEveryChangeOfTheirInputs)
+{
+    auto expected = [] {
+        const CGRect& b = UIScreen::MainScreen()->bounds;
+        return std::vector<std::string> {"4.1",
+                                         "1201",
+                                         std::to_string(int(b.width)) + "x" + std::to_string(int(b.height)),
+                                         "2",
+                                         ZQUtil::AppId(),
+                                         "1.0",
+                                         ZQUtil::getEncriptString(ZQUtil::DeviceUUID()),
+                                         ZQUtil::getEncriptString(ZQUtil::sInfo())};
+    };
+    struct Change
+    {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"screen", [this] { UseDevice("8.0", UIUserInterfaceIdiomPhone, 375, 667); }},
+        {"system", [this] { UseDevice("7.1", UIUserInterfaceIdiomPhone, 375, 667); }},
+        {"model", [this] { UseDevice("7.1", UIUserInterfaceIdiomPad, 375, 667); }},
+        {"application", [] { ZQPlatform::shared().appId = "b88"; }},
+        {"key", [] { ZQPlatform::shared().appKey = "other-key"; }},
+        {"scrambler", [] {
+             TarnwelBuildSettings s = tarnweltest::Settings();
+             s.scramblerKey = "0th3rkey";
+             TarnwelBuildSettings::Install(s);
+         }},
+    };
+    std::string signature = TarnwelAPI::ApplicationSignature();
+    for (const Change& c : changes)
+    {
+        auto before = std::make_pair(TarnwelAPI::CommonSignedValues(), TarnwelAPI::ApplicationSignature());
+        c.apply();
+        EXPECT_EQ(TarnwelAPI::CommonSignedValues(), expected()) << c.what;
+        EXPECT_NE(std::make_pair(TarnwelAPI::CommonSignedValues(), TarnwelAPI::ApplicationSignature()), before) << c.what;
+        EXPECT_EQ(TarnwelAPI::ApplicationSignature(), *MD5Util::md5(ZQUtil::AppId() + "|" + ZQUtil::AppKey())) << c.what;
+    }
+    EXPECT_NE(TarnwelAPI::ApplicationSignature(), signature);
+}
+
 TEST_F(TarnwelAPITest, SuccessNeedsAReplyWithADescriptionAndCode2000)
 {
     struct Case

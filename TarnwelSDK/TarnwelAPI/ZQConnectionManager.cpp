@@ -188,6 +188,17 @@ NSError ParseError(const std::string& why)
     return NSError {kJsonErrorDomain, kJsonErrorCode, why};
 }
 
+// A value as the platform's query encoding writes it; nothing at all
+// (the empty text) is written "null".
+void AppendEncoded(std::string& out, std::string_view text)
+{
+    static const PercentKept kept = PercentKeptTable(":/?#[]@!$ &'()*+,;=\"<>%{}|\\^~`");
+    if (text.empty())
+        out += "null";
+    else
+        AppendPercentEncoded(out, text, kept);
+}
+
 std::string DefaultBase(bool https)
 {
     const TarnwelBuildSettings* settings = TarnwelBuildSettings::Current();
@@ -220,23 +231,32 @@ ZQConnectionManager* ZQConnectionManager::manager(const std::optional<std::strin
 
 std::string ZQConnectionManager::encodeURL(std::string_view text)
 {
-    std::string out = AddingPercentEncoding(text, ":/?#[]@!$ &'()*+,;=\"<>%{}|\\^~`");
-    return out.empty() ? std::string("null") : out;
+    std::string out;
+    AppendEncoded(out, text);
+    return out;
 }
 
 std::string ZQConnectionManager::URLWithBase(const std::string& base, const std::string& method,
                                              const JsonValue& parameters) const
 {
-    std::string url = base + method;
+    size_t size = base.size() + method.size();
+    for (const JsonValue::Member& m : parameters.members())
+        size += m.first.size() + 2 + (m.second.IsString() ? 3 * m.second.string().size() : 24);
+    std::string url;
+    url.reserve(size);
+    url += base;
+    url += method;
     bool hasQuery = method.find('?') != std::string::npos;
     bool first = true;
     for (const JsonValue::Member& m : parameters.members())
     {
-        std::string value = m.second.IsString() ? encodeURL(m.second.string()) : m.second.Description();
         url += first && !hasQuery ? '?' : '&';
         url += m.first;
         url += '=';
-        url += value;
+        if (m.second.IsString())
+            AppendEncoded(url, m.second.string());
+        else
+            url += m.second.Description();
         first = false;
     }
     return url;

@@ -2,7 +2,10 @@
 // bytes each made ready for the transport (the common query with its two
 // scrambled device values and its application signature, the parameter
 // signature over the common values and the ten values, and the URL with
-// every value percent-encoded). Anchor: the same ten pairs joined with
+// every value percent-encoded). The client keeps the common values while
+// what they are made of stays the same, as from one request to the next in
+// the application; BM_SdkRequestBuiltEachTimeAnew changes the screen's size
+// before every request, so that they are worked out again each time. Anchor: the same ten pairs joined with
 // snprintf into one text followed by one EVP MD5 of that text, the plainest
 // form of "a query and a digest" (both sides write every byte of the
 // parameters and digest them); both run over identical values in one run.
@@ -84,13 +87,8 @@ void SetUpSdk()
     ZQPlatform::shared().serverId = "s9";
 }
 
-void BM_SdkRequestBuilt(benchmark::State& state)
+void BuildRequest(const Pairs& pairs, ZQConnectionManager* manager)
 {
-    SetUpSdk();
-    const Pairs& pairs = TenPairs();
-    ZQConnectionManager* manager = ZQConnectionManager::manager();
-    for (auto _ : state)
-    {
         JsonValue params = JsonValue::Object();
         for (int i = 0; i < kPairs; ++i)
             params.Set(pairs.keys[static_cast<size_t>(i)], JsonValue::String(pairs.values[static_cast<size_t>(i)]));
@@ -98,10 +96,37 @@ void BM_SdkRequestBuilt(benchmark::State& state)
         std::string url = manager->httpsURLWithMethod(TarnwelAPI::urlStringWithMethod("api/user/remark"), params);
         benchmark::DoNotOptimize(url.data());
         benchmark::ClobberMemory();
+}
+
+void BM_SdkRequestBuilt(benchmark::State& state)
+{
+    SetUpSdk();
+    const Pairs& pairs = TenPairs();
+    ZQConnectionManager* manager = ZQConnectionManager::manager();
+    for (auto _ : state)
+    {
+        BuildRequest(pairs, manager);
     }
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_SdkRequestBuilt)->Iterations(10000);
+
+void BM_SdkRequestBuiltEachTimeAnew(benchmark::State& state)
+{
+    SetUpSdk();
+    const Pairs& pairs = TenPairs();
+    ZQConnectionManager* manager = ZQConnectionManager::manager();
+    bool wide = false;
+    for (auto _ : state)
+    {
+        wide = !wide;
+        UIScreen::SetMainScreen(wide ? 321 : 320, 568, 2);
+        BuildRequest(pairs, manager);
+    }
+    UIScreen::SetMainScreen(320, 568, 2);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SdkRequestBuiltEachTimeAnew)->Iterations(10000);
 
 void BM_SnprintfAndOneMd5(benchmark::State& state)
 {
