@@ -133,7 +133,7 @@ inline cobrel::skeleton::Skeleton* MakeChain(cobrel::memory::Allocator& blob, ui
 
 // A generic avatar of `nodes` chained nodes; with humanNodes above 0 a
 // human whose skeleton repeats the first humanNodes avatar names (human
-// node j is avatar node j), its hips on node 0.
+// node j is avatar node j), bone b on human node b % humanNodes.
 inline cobrel::animation::AvatarConstant* MakeAvatar(cobrel::memory::Allocator& blob, uint32_t nodes,
                                                      uint32_t humanNodes = 0)
 {
@@ -154,7 +154,8 @@ inline cobrel::animation::AvatarConstant* MakeAvatar(cobrel::memory::Allocator& 
     human->m_RightHand = blob.Construct<hand::Hand>(4);
     if (humanNodes != 0)
     {
-        human->m_HumanBoneIndex[human::kHips] = 0;
+        for (uint32_t b = 0; b < human::kLastBone; ++b)
+            human->m_HumanBoneIndex[b] = int32_t(b % humanNodes);
         avatar->m_HumanSkeletonIndexCount = humanNodes;
         avatar->m_HumanSkeletonIndexArray = blob.ConstructArray<int32_t>(humanNodes, 4);
         avatar->m_HumanSkeletonReverseIndexCount = nodes;

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/HumanTrait.h"
 #include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 
@@ -48,5 +49,7 @@ void Animator::RegisterClass()
 
 void RegisterClass_Animator()
 {
-    RegisterInitializeClassCallback(ClassID_Animator, &Animator::RegisterClass, nullptr, nullptr, nullptr);
+    // The human names come with the animator, as its scripts ask for them.
+    RegisterInitializeClassCallback(ClassID_Animator, &Animator::RegisterClass, &HumanTrait::InitializeClass, nullptr,
+                                    &HumanTrait::CleanupClass);
 }

@@ -1,8 +1,10 @@
 #include "Runtime/Animation/AnimatorController.h"
 
 #include <type_traits>
+#include <utility>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBinding.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
@@ -93,11 +95,15 @@ void AnimatorController::AwakeFromLoad(AwakeFromLoadMode mode)
 void AnimatorController::BuildBindings()
 {
     RegisterAnimationClips();
+    m_AnimationSetBindings =
+        LudraEngine::Animation::CreateAnimationSetBindings(GetAsset(), GetAnimationClips(), m_BindingAllocator);
+    ++m_BindingBuilds;
 }
 
 void AnimatorController::DestroyBindings()
 {
-    m_AnimationSetBindings = nullptr;
+    LudraEngine::Animation::DestroyAnimationSetBindings(std::exchange(m_AnimationSetBindings, nullptr),
+                                                        m_BindingAllocator);
 }
 
 void AnimatorController::OnClipModified()

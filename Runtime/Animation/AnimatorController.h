@@ -67,6 +67,8 @@ public:
         return m_StateMachineBehaviourVectorDescription;
     }
     uint32_t GetControllerSize() const { return m_ControllerSize; }
+    // How many times the bindings were built, for tests.
+    uint32_t GetBindingBuildCount() const { return m_BindingBuilds; }
 
 private:
     void BuildBindings();
@@ -83,6 +85,7 @@ private:
     cobrel::memory::CobrelAllocator m_BindingAllocator;
     LudraEngine::Animation::AnimationSetBindings* m_AnimationSetBindings = nullptr;
     bool m_BindingsWanted = false;
+    uint32_t m_BindingBuilds = 0;
     std::map<uint32_t, std::string> m_TOS;
     bool m_MultiThreadedStateMachine = true;
     StateMachineBehaviourVectorDescription m_StateMachineBehaviourVectorDescription;

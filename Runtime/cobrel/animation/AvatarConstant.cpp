@@ -115,7 +115,8 @@ uint32_t AvatarConstantBlobSize(const AvatarConstant& avatar)
 bool AvatarIsHuman(const AvatarConstant& avatar)
 {
     const human::Human* human = avatar.m_Human.Get();
-    return human != nullptr && !human->m_Skeleton.IsNull() && human->m_Skeleton->m_Count != 0;
+    return human != nullptr && !human->m_Skeleton.IsNull() && human->m_Skeleton->m_Count != 0 &&
+           human::HumanIsValid(*human);
 }
 
 bool ValidateAvatarConstant(const AvatarConstant& avatar, const memory::ChainedAllocator& blob)

@@ -89,7 +89,8 @@ uint32_t AvatarConstantBlobSize(const AvatarConstant& avatar);
 // human node map of the wrong length passes: the avatar rebuilds it.
 bool ValidateAvatarConstant(const AvatarConstant& avatar, const memory::ChainedAllocator& blob);
 
-// Whether the avatar has a human with at least one skeleton node.
+// Whether the avatar has a human with at least one skeleton node and every
+// bone the humanoid functions need; else it plays as a generic avatar.
 bool AvatarIsHuman(const AvatarConstant& avatar);
 }  // namespace animation
 }  // namespace cobrel

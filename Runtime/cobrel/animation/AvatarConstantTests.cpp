@@ -204,6 +204,10 @@ TEST(AvatarConstantTest, AnAvatarWithAnEmptyHumanSkeletonIsNotHuman)
     EXPECT_FALSE(AvatarIsHuman(*animassettest::MakeAvatar(blob, 4, 0)));
     EXPECT_TRUE(AvatarIsHuman(*animassettest::MakeAvatar(blob, 4, 2)));
     EXPECT_FALSE(AvatarIsHuman(AvatarConstant()));
+    // Without hips the humanoid functions cannot run: a generic avatar.
+    AvatarConstant& noHips = *animassettest::MakeAvatar(blob, 4, 2);
+    noHips.m_Human->m_HumanBoneIndex[human::kHips] = -1;
+    EXPECT_FALSE(AvatarIsHuman(noHips));
 }
 
 TEST(AvatarConstantTest, TheChecksRefuseIndicesOutsideWhatTheyIndex)
