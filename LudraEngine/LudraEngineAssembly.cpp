@@ -26,6 +26,7 @@
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Object.h"
+#include "LudraEngine/ParticleSystem.h"
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Audio.h"
 #include "LudraEngine/SendMouseEvents.h"
@@ -162,6 +163,9 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<AudioSettings>();
         Kelto::ClassOf<AudioClip>();
         Kelto::ClassOf<AudioSource>();
+        Kelto::ClassOf<ParticleSystem>();
+        Kelto::ClassOf<Particle>();
+        Kelto::ClassOf<Terrain>();
         Kelto::ClassOf<SendMouseEvents>();
         Kelto::ClassOf<SendMouseEvents::HitInfo>();
         Kelto::ClassOf<Gizmos>();

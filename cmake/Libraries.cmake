@@ -256,13 +256,17 @@ ludra_library(ludra_mesh_asset
 
 # Particle systems: the particle store, main settings and simulation state,
 # module curves, random values and colour gradients, and the modules (one
-# source unit each) that start particles and update them over their lives.
-# Gravity comes through the physics interface; the mesh shape reads meshes.
+# source unit each) that start particles and update them over their lives;
+# the renderer component, its quads and mesh particles through the device's
+# dynamic buffer, sorting. Gravity comes through the physics interface; the
+# mesh shape reads meshes; sizes are limited by the current camera.
 ludra_library(ludra_particles
   FOLDERS
     Runtime/ParticleSystem
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_mesh ludra_mesh_asset ludra_modules ludra_input ludra_player
-  TEST_DEPS ludra_assetwriter)
+       ludra_renderers ludra_gfxdevice ludra_camera
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_graphics_caps ludra_gfxdevice_gles ludra_eagl
+            ludra_shaders ludra_graphics)
 
 # Renderers: the record culling sees, the scene renderer registry and the
 # culling records it shares, the renderer components, the mesh filter and the
@@ -574,7 +578,7 @@ ludra_library(ludra_kelto_bridge
     Runtime/KeltoBridge
   DEPS ludra_core ludra_kelto ludra_scripting ludra_baseclasses ludra_persistent ludra_cloning ludra_player
        ludra_serialize ludra_kelto_serialization ludra_input ludra_files ludra_graphics ludra_graphics_caps
-       ludra_platform_common ludra_gui_events ludra_animation
+       ludra_platform_common ludra_gui_events ludra_animation ludra_particles
   TEST_DEPS ludra_engine_api ludra_assetwriter ludra_imgui)
 
 # The internal calls of the script-facing objects, game objects, components

@@ -132,8 +132,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // and quality settings 25, sprites 14, cameras 40. Physics adds 10:
     // Physics 2, Collider 4, BoxCollider 4 (the rigid body's and the joints'
     // 15 come with their native classes). Fonts add 7 (the GUI text's setter
-    // comes with the GUI text). Audio adds 16, all AudioSource's.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 16;
+    // comes with the GUI text). Audio adds 16, all AudioSource's. Particle
+    // systems add 2.
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 16 + 2;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

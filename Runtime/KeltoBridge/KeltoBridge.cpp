@@ -95,6 +95,7 @@ void InitializeKeltoBridge()
     RegisterKeyboardInternalCalls();
     RegisterDisplayInternalCalls();
     RegisterScriptHandleInternalCalls();
+    RegisterParticleSystemInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);
     SetScriptFullClassNameFunction(&ScriptFullClassName);

@@ -27,6 +27,9 @@ void RegisterDisplayInternalCalls();
 // subscribers. Script exceptions are logged.
 void RecreateScriptDisplayList(void* const* screens, int count);
 void FireScriptDisplaysUpdated();
+// ParticleSystem's emission switch and start lifetime, after the particle
+// jobs; InitializeKeltoBridge registers them.
+void RegisterParticleSystemInternalCalls();
 // Coroutine.ReleaseCoroutine and AsyncOperation's isDone and release;
 // InitializeKeltoBridge registers them.
 void RegisterScriptHandleInternalCalls();

@@ -77,7 +77,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
     // Each later script-facing class shortens this list.
     const std::vector<std::string> expected = {
         "[LudraEngine.dll]LudraEngine.RectOffset",
-        "[LudraEngine.dll]LudraEngine.Particle",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.Event",
         "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",

@@ -10,6 +10,8 @@
 #include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -31,7 +33,12 @@ float TimeManagerFixedDelta()
     const TimeManager* time = GetTimeManagerPtr();
     return time != nullptr ? time->GetFixedDeltaTime() : 0.0f;
 }
-ParticleSystemClock gClock{&TimeManagerDelta, &TimeManagerFixedDelta};
+double TimeManagerCurrentTime()
+{
+    const TimeManager* time = GetTimeManagerPtr();
+    return time != nullptr ? time->GetCurTime() : 0.0;
+}
+ParticleSystemClock gClock{&TimeManagerDelta, &TimeManagerFixedDelta, &TimeManagerCurrentTime};
 
 bool HasActiveGameObject(const ParticleSystem& system)
 {
@@ -58,7 +65,7 @@ void SetParticleSystemClock(const ParticleSystemClock& clock)
 
 void ResetParticleSystemClock()
 {
-    gClock = ParticleSystemClock{&TimeManagerDelta, &TimeManagerFixedDelta};
+    gClock = ParticleSystemClock{&TimeManagerDelta, &TimeManagerFixedDelta, &TimeManagerCurrentTime};
 }
 
 ParticleSystemManager& GetParticleSystemManager()
@@ -206,6 +213,28 @@ void ParticleSystem::AwakeFromLoad(AwakeFromLoadMode mode)
         AddToManager();
 }
 
+void ParticleSystem::SmartReset()
+{
+    Super::SmartReset();
+    AddParticleSystemRenderer();
+}
+
+void ParticleSystem::AddParticleSystemRenderer()
+{
+    GameObject* go = GetGameObjectPtr();
+    if (go == nullptr || go->QueryComponent<ParticleSystemRenderer>() != nullptr)
+        return;
+    std::string error;
+    Component* added = AddComponent(*go, ClassID_ParticleSystemRenderer, &error);
+    if (!error.empty())
+    {
+        WarningStringObject(error, GetInstanceID());
+        return;
+    }
+    if (added != nullptr)
+        static_cast<ParticleSystemRenderer*>(added)->SetMaterial(PPtr<Material>(), 0);
+}
+
 void ParticleSystem::MainThreadCleanup()
 {
     m_ShapeModule.MainThreadCleanup();
@@ -264,8 +293,39 @@ bool ParticleSystem::DetermineSupportsProcedural(const ParticleSystem& s)
 
 bool ParticleSystem::CheckSupportsProcedural(const ParticleSystem& system)
 {
-    // Stretched drawing joins with the renderer component.
+    // Stretched quads read each particle's velocity, which the closed form
+    // does not keep.
+    const ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>();
+    if (renderer != nullptr && renderer->GetRenderMode() == kRenderStretchedBillboard)
+        return false;
     return system.m_State.proceduralCapable && !system.m_State.proceduralInvalidated;
+}
+
+void ParticleSystem::UpdateModulesNonIncremental(const ParticleSystem& system, const ParticleSystemParticles& ps,
+                                                 ParticleSystemParticlesTempData& temp, size_t from, size_t to)
+{
+    std::copy(ps.color.begin() + from, ps.color.begin() + to, temp.color + from);
+    std::copy(ps.size.begin() + from, ps.size.begin() + to, temp.size + from);
+    if (system.m_ColorModule.GetEnabled())
+        system.m_ColorModule.Update(ps, temp.color, from, to);
+    if (system.m_ColorBySpeedModule.GetEnabled())
+        system.m_ColorBySpeedModule.Update(ps, temp.color, from, to);
+    if (system.m_SizeModule.GetEnabled())
+        system.m_SizeModule.Update(ps, temp.size, from, to);
+    if (system.m_SizeBySpeedModule.GetEnabled())
+        system.m_SizeBySpeedModule.Update(ps, temp.size, from, to);
+    if (system.m_UVModule.GetEnabled())
+    {
+        if (temp.sheetIndex == nullptr)
+        {
+            temp.sheetIndex = static_cast<float*>(malloc_internal(sizeof(float) * std::max<size_t>(temp.particleCount, 1),
+                                                                  16, kMemTempAlloc, 0, __FILE__, __LINE__));
+            std::fill(temp.sheetIndex, temp.sheetIndex + from, 0.0f);
+        }
+        system.m_UVModule.Update(ps, temp.sheetIndex, from, to);
+    }
+    else if (temp.sheetIndex != nullptr)
+        std::fill(temp.sheetIndex + from, temp.sheetIndex + to, 0.0f);
 }
 
 void ParticleSystem::UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& ps,
@@ -386,6 +446,11 @@ float ParticleSystem::GetFixedDeltaTime()
     return gClock.fixedDeltaTime != nullptr ? gClock.fixedDeltaTime() : 0.0f;
 }
 
+double ParticleSystem::GetCurrentTime()
+{
+    return gClock.currentTime != nullptr ? gClock.currentTime() : 0.0;
+}
+
 float ParticleSystem::GetTimeStep(float dt, bool fixedTimeStep)
 {
     if (fixedTimeStep)
@@ -420,6 +485,9 @@ void ParticleSystem::Update0(ParticleSystem& system, float dt, bool fixedTimeSte
                                     : (state.localToWorld.GetPosition() - previous) / dt;
     }
     AddStagingBuffer(system);
+    const ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>();
+    if (renderer != nullptr && renderer->GetRenderMode() == kRenderMeshParticle)
+        ParticleSystemRenderer::SetUsesAxisOfRotationRec(system, true);
     if (system.m_RotationModule.GetEnabled() || system.m_RotationBySpeedModule.GetEnabled())
         system.SetUsesRotationalSpeed();
     if (system.m_SubModule.GetEnabled())
@@ -577,21 +645,40 @@ void ParticleSystem::KillParticle(ParticleSystem& system, ParticleSystemParticle
 void ParticleSystem::SimulateParticles(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex,
                                        float dt)
 {
+    // One pass ages and moves the particles; one that dies keeps the
+    // position it died at. Only a step in which some particle died walks the
+    // store again to remove them (a removed slot takes the last particle,
+    // already aged and moved, and is looked at again), so every survivor
+    // moves once, as when the dead go first.
+    const size_t n = ps.array_size();
+    float* lifetime = ps.lifetime.data();
+    Vector3f* position = ps.position.data();
+    const Vector3f* velocity = ps.velocity.data();
+    const Vector3f* moduleVelocity = ps.moduleVelocity.data();
+    bool anyDied = false;
+    for (size_t i = fromIndex; i < n; ++i)
+    {
+        const float left = lifetime[i] - dt;
+        lifetime[i] = left;
+        const bool dies = left < 0.0f;
+        anyDied |= dies;
+        position[i] += (velocity[i] + moduleVelocity[i]) * (dies ? 0.0f : dt);
+    }
+    if (ps.usesRotationalSpeed)
+    {
+        float* rotation = ps.rotation.data();
+        const float* rotationalSpeed = ps.rotationalSpeed.data();
+        for (size_t i = fromIndex; i < n; ++i)
+            rotation[i] += rotationalSpeed[i] * (lifetime[i] < 0.0f ? 0.0f : dt);
+    }
+    if (!anyDied)
+        return;
     for (size_t i = fromIndex; i < ps.array_size();)
     {
-        ps.lifetime[i] -= dt;
         if (ps.lifetime[i] < 0.0f)
             KillParticle(system, ps, i);
         else
             ++i;
-    }
-    const size_t count = ps.array_size();
-    for (size_t i = fromIndex; i < count; ++i)
-        ps.position[i] += (ps.velocity[i] + ps.moduleVelocity[i]) * dt;
-    if (ps.usesRotationalSpeed)
-    {
-        for (size_t i = fromIndex; i < count; ++i)
-            ps.rotation[i] += ps.rotationalSpeed[i] * dt;
     }
 }
 
@@ -666,6 +753,12 @@ void ParticleSystem::Update2(ParticleSystem& system)
     system.m_State.ClearSubEmitterCommandBuffer();
     ExternalForcesModule::FreeCache(system.m_State);
     AddStagingBuffer(system);
+    if (ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>())
+    {
+        MinMaxAABB box;
+        ParticleSystemRenderer::CombineBoundsRec(system, box, true);
+        renderer->Update(AABB(box));
+    }
 }
 
 void ParticleSystem::UpdateFunction(void* data)

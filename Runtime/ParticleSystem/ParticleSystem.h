@@ -29,12 +29,14 @@
 
 class ParticleSystem;
 
-// Where the update reads the frame's delta time and the fixed step. By
-// default the time manager; none gives 0, so nothing runs.
+// Where the update reads the frame's delta time, the fixed step and the game
+// time culling measures by. By default the time manager; none gives 0, so
+// nothing runs.
 struct ParticleSystemClock
 {
     float (*deltaTime)() = nullptr;
     float (*fixedDeltaTime)() = nullptr;
+    double (*currentTime)() = nullptr;
 };
 void SetParticleSystemClock(const ParticleSystemClock& clock);
 void ResetParticleSystemClock();
@@ -70,7 +72,9 @@ public:
 
     void AwakeFromLoad(AwakeFromLoadMode mode) override;
     void MainThreadCleanup() override;
-    void SmartReset() override {}
+    // A new system gets a renderer beside it.
+    void SmartReset() override;
+    void AddParticleSystemRenderer();
     void Deactivate(DeactivateOperation operation) override;
 
     void Play(bool autoPrewarm = true);
@@ -86,6 +90,9 @@ public:
     void AutoPrewarm();
     // Drops the particles and stops updating until visible again.
     void Cull();
+    void RendererBecameInvisible();
+    // Catches up on the time spent culled.
+    void RendererBecameVisible();
     void RemoveFromManager();
     bool IsListed() const { return m_ManagerIndex >= 0; }
 
@@ -147,12 +154,19 @@ public:
     static float GetTimeStep(float dt, bool fixedTimeStep);
     // The clock's fixed step.
     static float GetFixedDeltaTime();
+    // The clock's game time.
+    static double GetCurrentTime();
 
     // Every particle's state is a closed-form function of its start and age.
     static bool DetermineSupportsProcedural(const ParticleSystem& system);
     static bool CheckSupportsProcedural(const ParticleSystem& system);
     static void UpdateBounds(const ParticleSystem& system, const ParticleSystemParticles& ps,
                              ParticleSystemState& state);
+    // The drawing-time colours, sizes and sheet frames of particles
+    // [from, to) of ps; a sheet-index array is made from the temporary
+    // allocator when the texture sheet needs one and temp has none.
+    static void UpdateModulesNonIncremental(const ParticleSystem& system, const ParticleSystemParticles& ps,
+                                            ParticleSystemParticlesTempData& temp, size_t from, size_t to);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Runtime/Input/TimeManager.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -157,7 +157,36 @@ void ParticleSystem::Cull()
         return;
     m_State.isCulled = true;
     Clear(false);
-    const TimeManager* time = GetTimeManagerPtr();
-    m_State.cullTime = time != nullptr ? time->GetCurTime() : 0.0;
+    m_State.cullTime = GetCurrentTime();
     RemoveFromManager();
+}
+
+void ParticleSystem::RendererBecameInvisible()
+{
+    const ParticleSystemRenderer* renderer = QueryComponent<ParticleSystemRenderer>();
+    if (renderer == nullptr || !renderer->IsInScene() || m_State.isCulled || !CheckSupportsProcedural(*this))
+        return;
+    Cull();
+}
+
+void ParticleSystem::RendererBecameVisible()
+{
+    ParticleSystemState& state = m_State;
+    if (!state.isCulled)
+        return;
+    state.isCulled = false;
+    if (state.emissionStopped || !state.isPlaying || !IsWorldPlaying() || !CheckSupportsProcedural(*this))
+        return;
+    const double elapsed = GetCurrentTime() - state.cullTime;
+    if (!m_ReadOnlyState.looping &&
+        elapsed + double(state.systemTime) > double(m_ReadOnlyState.lengthInSec) + double(GetStartLifeTime()))
+    {
+        state.restartPending = true;
+        state.emissionStopped = true;
+        Clear(true);
+        return;
+    }
+    Simulate(float(elapsed + double(state.systemTime) + double(state.loopCount) * double(m_ReadOnlyState.lengthInSec)),
+             true);
+    Play(true);
 }

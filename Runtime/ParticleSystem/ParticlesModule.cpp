@@ -6,6 +6,7 @@
 #include "Runtime/Interfaces/IParticleSystem.h"
 #include "Runtime/Modules/ModuleManager.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 
 namespace
@@ -39,6 +40,7 @@ void CleanupAfterLoad()
 void RegisterModuleClasses_ParticleSystem(ClassRegistrationContext&)
 {
     RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
 }
 
 // The script calls are the script bindings' own.

@@ -2,7 +2,11 @@
 // whole particle system (chosen by the first byte, whose top bit picks the
 // byte-swapping reader), applies the checks, then runs one emission step and
 // one update of every module over a 64-particle store with the module read;
-// a whole system is played on a game object for ten frames instead.
+// a whole system is played on a game object for ten frames instead, and a
+// system with a renderer read from the input as well is also simulated to a
+// time and drawn on the recording device (the renderer's bytes first, after
+// their two-byte length).
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -23,8 +27,13 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/ParticleSystem/WindManager.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
@@ -94,10 +103,14 @@ void ReadOne(Modules& m, int which, bool swap, const uint8_t* data, size_t size)
 }
 
 constexpr int kWholeSystem = 15;
+constexpr int kSystemWithRenderer = 16;
 GameObject* gHost = nullptr;
+Mesh* gMesh = nullptr;
+ChannelAssigns gChannels;
 
 // Fuzzed systems are kept small so that a run covers many inputs.
-void PlayWholeSystem(bool swap, const uint8_t* data, size_t size)
+void PlayWholeSystem(bool swap, const uint8_t* data, size_t size, const uint8_t* rendererData = nullptr,
+                     size_t rendererSize = 0)
 {
     ParticleSystem* system =
         static_cast<ParticleSystem*>(Object::Produce(ClassID_ParticleSystem, 0, kMemBaseObject, kCreateAndRegister));
@@ -106,10 +119,30 @@ void PlayWholeSystem(bool swap, const uint8_t* data, size_t size)
     if (initial.GetMaxNumParticles() > 1000)
         initial.SetMaxNumParticles(1000);
     gHost->AddComponentInternal(system);
+    ParticleSystemRenderer* renderer = nullptr;
+    if (rendererData != nullptr)
+    {
+        renderer = static_cast<ParticleSystemRenderer*>(
+            Object::Produce(ClassID_ParticleSystemRenderer, 0, kMemBaseObject, kCreateAndRegister));
+        Read(*renderer, swap, rendererData, rendererSize);
+        renderer->CheckConsistency();
+        // Stored mesh references name nothing here; a small mesh stands in.
+        if (static_cast<Mesh*>(renderer->GetMesh(0)) == nullptr)
+            renderer->SetMesh(0, PPtr<Mesh>(gMesh));
+        gHost->AddComponentInternal(renderer);
+        renderer->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    }
     system->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     system->Play();
     for (int frame = 0; frame < 10; ++frame)
         ParticleSystem::Update(*system, 0.02f, false, false);
+    if (renderer != nullptr)
+    {
+        renderer->Render(0, gChannels);
+        system->Simulate(3.0f, true);
+        renderer->Render(0, gChannels);
+        DestroyObjectHighLevel(renderer);
+    }
     DestroyObjectHighLevel(system);
 }
 }  // namespace
@@ -119,10 +152,27 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetLogEntryHandler(&Quiet);
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterMeshClasses();
+    RegisterRendererClasses();
     RegisterClass_ParticleSystem();
+    RegisterClass_ParticleSystemRenderer();
     RegisterAllClasses();
     Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
     Object::CallInitializeClass();
+    GameObject::InitializeMessageHandlers();
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
+    device->SetCallLogging(false);
+    device->SetDrawKeeping(false);
+    gChannels.Bind(kShaderChannelVertex, kVertexCompVertex);
+    gChannels.Bind(kShaderChannelNormal, kVertexCompNormal);
+    gChannels.Bind(kShaderChannelColor, kVertexCompColor);
+    gChannels.Bind(kShaderChannelTexCoord0, kVertexCompTexCoord0);
+    gChannels.Bind(kShaderChannelTangent, kVertexCompTexCoord1);
+    gMesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    const uint16_t triangles[6] = {0, 1, 3, 0, 3, 2};
+    gMesh->SetVertices(corners, 4);
+    gMesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles);
     gHost = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
     Transform* transform =
         static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
@@ -142,11 +192,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     zone.m_WindMain = 1.0f;
     zone.AddToManager();
 
-    const int which = (data[0] & 0x7F) % 16;
+    const int which = (data[0] & 0x7F) % 17;
     const bool swap = (data[0] & 0x80) != 0;
     if (which == kWholeSystem)
     {
         PlayWholeSystem(swap, data + 1, size - 1);
+        return 0;
+    }
+    if (which == kSystemWithRenderer)
+    {
+        if (size < 3)
+            return 0;
+        const size_t rendererSize = std::min<size_t>(size_t(data[1]) | size_t(data[2]) << 8, size - 3);
+        PlayWholeSystem(swap, data + 3 + rendererSize, size - 3 - rendererSize, data + 3, rendererSize);
         return 0;
     }
     Modules m;

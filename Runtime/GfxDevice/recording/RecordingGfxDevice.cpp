@@ -803,9 +803,55 @@ void RecordingGfxDevice::SetShadersThreadable(GpuProgram* const programs[kShader
     Log("SetShadersThreadable");
 }
 
+namespace
+{
+// The device's own dynamic buffer behind the refusal switch.
+class RecordingDynamicVBO final : public DynamicVBO
+{
+public:
+    explicit RecordingDynamicVBO(RecordingGfxDevice& device)
+        : m_Device(device), m_Buffer(device, kGfxBufferModeDynamic, 0, 0)
+    {
+    }
+    bool GetChunk(uint32_t stride, uint32_t maxVertices, uint32_t maxIndices, GfxPrimitiveType topology,
+                  void** outVertices, void** outIndices) override
+    {
+        if (m_Device.TakeDynamicChunkRefusal())
+        {
+            *outVertices = nullptr;
+            if (outIndices != nullptr)
+                *outIndices = nullptr;
+            return false;
+        }
+        return m_Buffer.GetChunk(stride, maxVertices, maxIndices, topology, outVertices, outIndices);
+    }
+    void ReleaseChunk(uint32_t actualVertices, uint32_t actualIndices) override
+    {
+        m_Buffer.ReleaseChunk(actualVertices, actualIndices);
+    }
+    void DrawChunk(const ChannelAssigns& channels, VertexDeclaration* declaration) override
+    {
+        m_Buffer.DrawChunk(channels, declaration);
+    }
+
+private:
+    RecordingGfxDevice& m_Device;
+    GenericDynamicVBO m_Buffer;
+};
+}  // namespace
+
+bool RecordingGfxDevice::TakeDynamicChunkRefusal()
+{
+    if (m_ChunkRefusals <= 0)
+        return false;
+    --m_ChunkRefusals;
+    Log("DynamicChunkRefused");
+    return true;
+}
+
 DynamicVBO* RecordingGfxDevice::CreateDynamicVBO()
 {
-    return new GenericDynamicVBO(*this, kGfxBufferModeDynamic, 0, 0);
+    return new RecordingDynamicVBO(*this);
 }
 
 RecordingGfxDevice* InstallRecordingGfxDevice(GfxDeviceRenderer renderer)

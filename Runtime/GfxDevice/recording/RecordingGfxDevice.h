@@ -89,6 +89,11 @@ public:
     static const std::vector<uint8_t>& GetBufferBytes(const IndexBuffer* buffer);
     static const std::vector<uint8_t>& GetBufferBytes(const VertexBuffer* buffer);
     int GetPresentedFrames() const { return m_PresentedFrames; }
+    // The next `count` chunk requests of the dynamic buffer are refused, each
+    // logged as "DynamicChunkRefused" (drawers' handling of a full buffer).
+    void SetDynamicChunkRefusals(int count) { m_ChunkRefusals = count; }
+    // Consumes one refusal; true when this request is to be refused.
+    bool TakeDynamicChunkRefusal();
     size_t GetLiveBufferCount() const { return m_LiveBuffers; }
 
     void InvalidateState() override;
@@ -232,6 +237,7 @@ private:
     int m_PresentedFrames = 0;
     size_t m_LiveBuffers = 0;
     uint32_t m_LastFence = 0;
+    int m_ChunkRefusals = 0;
 
     std::map<std::string, std::unique_ptr<DeviceBlendState>> m_BlendStates;
     std::map<std::string, std::unique_ptr<DeviceDepthState>> m_DepthStates;

@@ -2,26 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include "Runtime/BaseClasses/ClassRegistration.h"
-#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/ParticleSystem/Modules/ShapeModule.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
-#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
+#include "Tests/CameraClassesSupport.h"
 #include "Tests/ParticleTestSupport.h"
 
 namespace
 {
+// The classes every particle test of this program needs (those the cameras
+// draw with too), with the message handlers the renderer and the mesh shape
+// register.
 class MeshClassesEnvironment : public ::testing::Environment
 {
 public:
     void SetUp() override
     {
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterMeshClasses();
         RegisterClass_ParticleSystem();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
+        RegisterClass_ParticleSystemRenderer();
+        cameratest::StartCameraClasses();
     }
 };
 ::testing::Environment* const gEnvironment = ::testing::AddGlobalTestEnvironment(new MeshClassesEnvironment);
