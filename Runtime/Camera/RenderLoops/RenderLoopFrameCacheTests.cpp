@@ -263,8 +263,9 @@ TEST_F(FrameCacheTest, AnUnchangedFrameDrawsFromTheLastOneAndAMovedOneRedoesItsM
 // Frames in which renderers move, each frame drawn again with its movers
 // redone, against the same frames built anew: every call and draw in the
 // same order, through movers passing one another, into the lamp's reach and
-// out of it, the first pass changing hands, a mover leaving the view, and a
-// mover that draws with a block of its own coming between two that joined.
+// out of it, the first pass changing hands, a mover leaving the view, a
+// mover that draws with a block of its own coming between two that joined,
+// and a mover onto a renderer it ties with in every sort key.
 TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
 {
     const std::function<void(World&, int)> moves = [](World& w, int frame) {
@@ -277,7 +278,10 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         }
         if (frame >= 10)
         {
-            TransformOf(*w.renderers[10]).SetPosition(Vector3f(0.0f, 0.0f, frame == 10 ? 8.6f : 9.5f));
+            // Last, onto a renderer of its mesh and material: every sort word
+            // ties, and the record's index orders the two.
+            const Vector3f at[] = {Vector3f(0.0f, 0.0f, 8.6f), Vector3f(0.0f, 0.0f, 9.5f), Vector3f(0.0f, 2.0f, 9.5f)};
+            TransformOf(*w.renderers[10]).SetPosition(at[frame - 10]);
             return;
         }
         const float t = float(frame);
@@ -309,7 +313,7 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         world.renderers[10]->SetPropertyBlock(block);
         std::vector<std::vector<std::string>> drawn;
         drawn.push_back(Frame(world));
-        for (int frame = 1; frame <= 11; ++frame)
+        for (int frame = 1; frame <= 12; ++frame)
         {
             moves(world, frame);
             drawn.push_back(Frame(world));

@@ -113,24 +113,33 @@ struct LoopPassSortOrder
     }
 };
 
+// The words of MakeLoopPassObjectWords that follow the sort distance: all a
+// move changes.
 template <class Keys, bool kOpaque>
-void MakeLoopPassObjectWords(const RenderObjectData& o, LoopPassObjectWords& out)
+void MakeLoopPassDistanceWords(const RenderObjectData& o, LoopPassObjectWords& out)
 {
     uint64_t* words = out.words;
-    words[0] = uint64_t(o.sortingKey) << 32 | uint64_t(uint16_t(o.queue) ^ 0x8000u) << 16;
     // Transparent: far first (smaller sort distance), then priority and material slot.
     words[1] = kOpaque ? 0u
                        : uint64_t(AscendingSortKey(o.sortDistance)) << 32 |
                              uint64_t(uint16_t(o.distanceSortPriority)) << 16 | uint16_t(o.materialIndex);
     words[2] = uint64_t(CoarseSortDistance(o.sortDistance)) << 32 | Keys::Lightmap(o);
-    const uint32_t staticBatch = AscendingSortKey(o.staticBatchIndex);
-    const uint32_t shader = Keys::kShaderBeforeMaterial ? AscendingSortKey(GetShaderInstanceID(o)) : 0u;
-    words[3] = uint64_t(Keys::kStaticBatchDescending ? ~staticBatch : staticBatch) << 32 | shader;
-    words[4] = uint64_t(AscendingSortKey(GetMaterialInstanceID(o))) << 32;
     // Opaque: near first (larger sort distance), then the higher priority.
     words[5] = kOpaque ? uint64_t(~AscendingSortKey(o.sortDistance)) << 32 |
                              uint64_t(0xFFFFu - uint16_t(o.distanceSortPriority)) << 16
                        : 0u;
+}
+
+template <class Keys, bool kOpaque>
+void MakeLoopPassObjectWords(const RenderObjectData& o, LoopPassObjectWords& out)
+{
+    uint64_t* words = out.words;
+    words[0] = uint64_t(o.sortingKey) << 32 | uint64_t(uint16_t(o.queue) ^ 0x8000u) << 16;
+    const uint32_t staticBatch = AscendingSortKey(o.staticBatchIndex);
+    const uint32_t shader = Keys::kShaderBeforeMaterial ? AscendingSortKey(GetShaderInstanceID(o)) : 0u;
+    words[3] = uint64_t(Keys::kStaticBatchDescending ? ~staticBatch : staticBatch) << 32 | shader;
+    words[4] = uint64_t(AscendingSortKey(GetMaterialInstanceID(o))) << 32;
+    MakeLoopPassDistanceWords<Keys, kOpaque>(o, out);
 }
 
 // Word k of the sort key of the pass with passData of the object of words.
@@ -221,8 +230,9 @@ void SortLoopPasses(const RenderObjectDataContainer& objects, dynamic_array<Pass
 // keep their order among themselves, so only the moved passes are placed,
 // each by a search among them. Only the words that differ somewhere are
 // compared: common says which, and learns those the moved passes now make
-// differ. The store's words of the moved objects are made again (all of
-// them when there are not as many as objects), and so are its keys when the
+// differ. The store's words of the moved objects are made again (those that
+// follow the sort distance; all words of all objects when there are not as
+// many as objects), and so are its keys when the
 // compared words change; the keys come out in the new order, the pieces in
 // the store's pieces.
 template <class Keys, bool kOpaque, class PassRecord>
@@ -257,7 +267,7 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
     {
         const PassRecord& record = passes[at];
         LoopPassObjectWords& own = words[size_t(record.objectIndex)];
-        MakeLoopPassObjectWords<Keys, kOpaque>(objects[size_t(record.objectIndex)], own);
+        MakeLoopPassDistanceWords<Keys, kOpaque>(objects[size_t(record.objectIndex)], own);
         for (int k = 0; k < 6; ++k)
             if (LoopPassWord<Keys>(own, record.passData, k) != common.words[k])
                 common.differ = uint8_t(common.differ | 1u << k);
