@@ -2,6 +2,7 @@
 
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "TarnwelSDK/Controller/Login/LoginStatusView.h"
+#include "TarnwelSDK/Platform/ZQADViewController.h"
 #include "TarnwelSDK/Platform/ZQAssistiveTouch.h"
 #include "TarnwelSDK/TarnwelAPI/ZQUtil.h"
 #include "Tests/TarnwelPlatformTestSupport.h"
@@ -249,4 +250,89 @@ TEST_F(ZQPlatformLoginTest, SwitchingAccountCancelsThePendingLogin)
     EXPECT_TRUE(SentWithTag(1000).empty());
     EXPECT_FALSE(ZQUtil::isAutoLogin());
     EXPECT_NE(Presented<ZQLoginViewController>(), nullptr);
+}
+
+// A reply asking for a picture code opens its screen and fetches the
+// picture; the typed code repeats the login with the kept credentials.
+TEST_F(ZQPlatformLoginTest, APictureCodeRepeatsTheLoginWithTheKeptCredentials)
+{
+    struct Case
+    {
+        Entry kept;
+        std::string password, emi;
+    };
+    const Case cases[] = {
+        {{{"username", "ann"}, {"password", "pw-hash"}, {"emi", "nil"}}, "pw-hash", "nil"},
+        {{{"username", "ann"}, {"password", ""}, {"emi", "emi-1"}}, "nil", "emi-1"},
+    };
+    for (const Case& c : cases)
+    {
+        ZQPlatform::ResetForTesting();
+        m_Sent.clear();
+        ZQUtil::setVCodeTempUserPsd(c.kept);
+        ZQPlatform& platform = ZQPlatform::shared();
+        TarnwelAPI::listenTag(1000, &platform, &ZQPlatform::loginResponse);
+        Reply(1000, R"({"msg_code":3048,"msg_desc":"code","vcode_url":"https://v/pic?id=1"})");
+        Run(0.1);
+        auto* root = platform.rootViewController();
+        ASSERT_NE(root, nullptr);
+        auto* screen = dynamic_cast<VerifiCodeController*>(root->PresentedViewController());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(screen->vcodeUrl, "https://v/pic?id=1");
+        EXPECT_EQ(SentTags(), std::vector<int>{1028});
+        screen->vcodeConfirm("x7y");
+        const auto& login = TarnwelAPI::defaultTarnwelAPI().LoginParams;
+        EXPECT_EQ(login.at("username"), "ann");
+        EXPECT_EQ(login.at("password"), c.password);
+        EXPECT_EQ(login.at("emi"), c.emi);
+        EXPECT_EQ(login.at("code"), "x7y");
+        screen->dissapear();
+        Run(0.1);
+        EXPECT_TRUE(platform.platformWindow()->IsHidden());
+    }
+    // An address that is no web address opens nothing: the login screen and the box.
+    ZQPlatform::ResetForTesting();
+    ZQPlatform::shared().isRequestedNotice = true;
+    TarnwelAPI::listenTag(1000, &ZQPlatform::shared(), &ZQPlatform::loginResponse);
+    Reply(1000, R"({"msg_code":4000,"msg_desc":"x","vcode_url":"file:///etc/passwd"})");
+    Run(0.1);
+    EXPECT_NE(Presented<ZQLoginViewController>(), nullptr);
+}
+
+// The login screen's own success (a registration) makes the user, shows the
+// welcome and tells the host; after the welcome the login advertisements
+// (bit value 2) show.
+TEST_F(ZQPlatformLoginTest, TheLoginScreensSuccessWelcomesTheUserAndShowsTheLoginAdvertisements)
+{
+    const std::optional<JsonValue> init =
+        ParseJson(R"({"msg_code":2000,"msg_desc":"ok","advs":[{"title":"S","url":"https://ad/s","trigger_point":1},)"
+                  R"({"title":"L","url":"https://ad/l","trigger_point":2}]})")
+            .value;
+    ZQUtil::setInitInfo(ZQInitInfo::InitInfoWithDictionary(&*init));
+    SkipNotices();
+    ZQPlatform& platform = ZQPlatform::shared();
+    platform.ZQLogin();
+    Run(0.1);
+    auto* screen = Presented<ZQLoginViewController>();
+    ASSERT_NE(screen, nullptr);
+    UserInfomation user;
+    user.mid = "9001";
+    user.userName = "ann";
+    screen->dissapear();
+    screen->loginSuccess(user);
+    Run(0.1);
+    EXPECT_TRUE(platform.ZQCheckLoginStatus());
+    EXPECT_EQ(Count(kZQPlatformLoginResultNotification), 1);
+    ASSERT_NE(platform.loginSuccessView(), nullptr);
+    EXPECT_EQ(platform.loginSuccessView()->userName, "ann");
+    Run(3.0);
+    auto* ad = Presented<ZQADViewController>();
+    ASSERT_NE(ad, nullptr);
+    EXPECT_EQ(ad->position, 1);
+    EXPECT_EQ(ad->adData.title, std::optional<std::string>("L"));
+    ad->closeAd(nullptr);
+    Run(0.1);
+    // Logged in: closing a login advertisement is no initialisation's end.
+    EXPECT_EQ(Count(kZQPlatformSDKInitNotification), 0);
+    EXPECT_EQ(ZQUtil::AdShowTimeAt(1).adUrl, "https://ad/l");
 }

@@ -321,3 +321,21 @@ TEST_F(ZQPlatformTest, AdvertisementCardsTakeTheirSizeFromTheScreen)
         EXPECT_EQ(dialog.navView()->Frame().height, 30);
     }
 }
+
+// The maintenance box is as tall as its text (measured at the screen's
+// width less 100, plus 3) and keeps its width when the interface turns.
+TEST_F(ZQPlatformTest, TheTipsBoxFitsItsTextAndStaysCentred)
+{
+    const std::string text(40, 'm');  // 40 x 7.2 points: three lines of 220
+    ZQInitTipViewController tip(1, text);
+    tip.View();
+    const float ch = MeasureText(text, UIFont::SystemFont(12), {220, 999}).height + 3;
+    EXPECT_EQ(tip.contentLabel()->Frame(), (CGRect {10, 35, 220, ch}));
+    EXPECT_EQ(tip.contentLabel()->numberOfLines, 3);
+    EXPECT_EQ(tip.containerView()->Frame().height, 76 + ch);
+    EXPECT_EQ(tip.bottomButton()->TitleForState(UIControlStateNormal), "确定");
+    EXPECT_EQ(tip.titleLabel()->text, "服务器维护通知");
+    tip.view->SetFrame({0, 0, 568, 320});
+    tip.WillAnimateRotationToInterfaceOrientation(UIInterfaceOrientationLandscapeRight, 0.3);
+    EXPECT_EQ(tip.containerView()->Frame(), (CGRect {(568 - 240) / 2.0f, (320 - 76 - ch) / 2, 240, 76 + ch}));
+}
