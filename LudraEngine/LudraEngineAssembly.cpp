@@ -142,6 +142,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Mesh>();
         Kelto::ClassOf<MeshFilter>();
         Kelto::ClassOf<Renderer>();
+        Kelto::ClassOf<MeshRenderer>();
         Kelto::ClassOf<ColorSpace>();
         Kelto::ClassOf<QualitySettings>();
         Kelto::ClassOf<Sprite>();

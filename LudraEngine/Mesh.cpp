@@ -141,6 +141,7 @@ ColorSpace QualitySettings::get_activeColorSpace()
 KELTO_DEFINE(LudraEngine::Mesh)
 KELTO_DEFINE(LudraEngine::MeshFilter)
 KELTO_DEFINE(LudraEngine::Renderer)
+KELTO_DEFINE(LudraEngine::MeshRenderer)
 namespace LudraEngine
 {
 KELTO_DEFINE_ENUM(ColorSpace, "LudraEngine.dll", "LudraEngine", "ColorSpace")

@@ -62,6 +62,12 @@ public:
     KELTO_PROPERTY_DECL(int32_t, sortingOrder, ;, ;)
 };
 
+// The renderer of a mesh filter's mesh, added from scripts by its class.
+class MeshRenderer : public Renderer
+{
+    KELTO_SCRIPT_CLASS(Renderer)
+};
+
 enum class ColorSpace : int32_t
 {
     Uninitialized = -1,

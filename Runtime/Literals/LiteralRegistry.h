@@ -140,6 +140,12 @@ inline constexpr const char* kWidgetClipRange[4] = {"_ClipRange0", "_ClipRange1"
 inline constexpr const char* kWidgetClipArgs[4] = {"_ClipArgs0", "_ClipArgs1", "_ClipArgs2", "_ClipArgs3"};
 inline constexpr const char* kWidgetClipTexture = "_ClipTex";
 inline constexpr const char* kWidgetClipSharpness = "_ClipSharpness";
+// The interface layer a new root takes (by name, the first that exists),
+// and the names of new roots.
+inline constexpr const char* kWidgetLayerName = "UI";
+inline constexpr const char* kWidgetSecondLayerName = "2D UI";
+inline constexpr const char* kWidgetRootName = "UI Root";
+inline constexpr const char* kWidgetRoot3DName = "UI Root (3D)";
 // Colour codes of the text markup: two, six and eight upper-case digits.
 inline constexpr const char* kWidgetHex8Format = "X2";
 inline constexpr const char* kWidgetHex24Format = "X6";
@@ -236,6 +242,10 @@ inline constexpr Literal kAll[] = {
     {"kWidgetClipArgs3", kWidgetClipArgs[3], "widget toolkit: clip property", true},
     {"kWidgetClipTexture", kWidgetClipTexture, "widget toolkit: clip texture property", true},
     {"kWidgetClipSharpness", kWidgetClipSharpness, "widget toolkit: legacy sharpness property", true},
+    {"kWidgetLayerName", kWidgetLayerName, "widget toolkit: interface layer; two letters", false},
+    {"kWidgetSecondLayerName", kWidgetSecondLayerName, "widget toolkit: second interface layer", true},
+    {"kWidgetRootName", kWidgetRootName, "widget toolkit: new root's name", true},
+    {"kWidgetRoot3DName", kWidgetRoot3DName, "widget toolkit: new 3D root's name", true},
     {"kWidgetHex8Format", kWidgetHex8Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetHex24Format", kWidgetHex24Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetHex32Format", kWidgetHex32Format, "widget toolkit: colour code format; a format specifier", false},

@@ -28,6 +28,7 @@
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 #include "tools/assetwriter/AssetWriter/FontDescription.h"
+#include "tools/assetwriter/AssetWriter/WidgetShaders.h"
 #include "tools/assetwriter/AssetWriter/LightingDescription.h"
 #include "tools/assetwriter/AssetWriter/MeshDescription.h"
 #include "tools/assetwriter/AssetWriter/ParticleDescription.h"
@@ -161,6 +162,10 @@ inline std::string BuiltinResourcesData()
            "set builtin Internal-CubeBlend.shader\n";
 }
 
+// Where the toolkit's shaders sit among the settings' identifiers, far above
+// any a description's own objects take.
+inline constexpr long long kWidgetShaderOffset = 900000;
+
 // The "object" lines of mainData's settings managers, numbered from firstID,
 // with the build settings naming scenes (the first one the scene in mainData).
 inline std::string PlayerSettingsObjects(long long firstID, const std::vector<std::string>& scenes)
@@ -180,7 +185,21 @@ inline std::string PlayerSettingsObjects(long long firstID, const std::vector<st
         if (std::string(manager) == "KeltoManager")
             text += "set assembly LudraEngine.dll\n"
                     "set assembly Vask.dll\n";
+        if (std::string(manager) == "ScriptMapper")
+        {
+            int count = 0;
+            WidgetShaderNames(count);
+            for (int k = 0; k < count; ++k)
+                text += "ref shader " + std::to_string(firstID + kWidgetShaderOffset + k) + "\n";
+        }
     }
+    // The widget toolkit's shaders, which scripts find by name through the
+    // script mapper.
+    int count = 0;
+    const WidgetShaderName* names = WidgetShaderNames(count);
+    for (int k = 0; k < count; ++k)
+        text += "object " + std::to_string(firstID + kWidgetShaderOffset + k) + " Shader\nset builtin " +
+                names[k].resource + "\n";
     return text;
 }
 

@@ -7,6 +7,8 @@
 #include "Runtime/Shaders/Shader.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/SampleShaders.h"
+#include "tools/assetwriter/AssetWriter/WidgetShaders.h"
+#include "Runtime/Shaders/ScriptMapper.h"
 
 namespace
 {
@@ -240,6 +242,8 @@ bool SetMaterialName(Object& object, const std::string& value)
 
 const char* GetBuiltinShaderText(const char* resourceName)
 {
+    if (const char* widget = GetWidgetShaderText(resourceName); widget != nullptr)
+        return widget;
     if (std::strcmp(resourceName, "Internal-ErrorShader.shader") == 0)
         return ErrorShaderText().c_str();
     if (std::strcmp(resourceName, "Internal-Clear.shader") == 0)
@@ -255,8 +259,28 @@ const char* GetBuiltinShaderText(const char* resourceName)
     return nullptr;
 }
 
+namespace
+{
+// Lists the shader with the script mapper under the name its text declares,
+// so that scripts find it by that name.
+bool AddMapperShader(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Shader))
+        return false;
+    auto& shader = static_cast<Shader&>(target);
+    const std::string& text = shader.GetScript();
+    const size_t open = text.find('"');
+    const size_t close = open == std::string::npos ? std::string::npos : text.find('"', open + 1);
+    if (close == std::string::npos)
+        return false;
+    static_cast<ScriptMapper&>(object).AddShader(&shader, text.substr(open + 1, close - open - 1));
+    return true;
+}
+}  // namespace
+
 void RegisterShaderDescriptionSetters()
 {
+    SetDescriptionReferenceSetter("ScriptMapper", "shader", &AddMapperShader);
     SetDescriptionFieldSetter("Shader", "builtin", &SetBuiltin);
     SetDescriptionFieldSetter("Shader", "text", &SetText);
     SetDescriptionFieldSetter("Shader", "sample", &SetSample);

@@ -352,4 +352,3 @@ int32_t WexoMath::AdjustByDPIAt(float height, float dpi, int32_t platform)
 KELTO_DEFINE_ENUM(Pivot, ::Kelto::kGameAssembly, "vask.widgets", "UIWidget/Pivot")
 }  // namespace vask::widgets
 
-KELTO_DEFINE(vask::widgets::WexoMath)

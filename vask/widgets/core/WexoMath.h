@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "LudraEngine/Bounds.h"
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Quaternion.h"
 #include "LudraEngine/Rect.h"
@@ -16,10 +17,14 @@
 namespace LudraEngine
 {
 class Camera;
+class Transform;
 }  // namespace LudraEngine
 
 namespace vask::widgets
 {
+class UIRect;
+class UIWidget;
+
 class WexoMath : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -86,6 +91,54 @@ public:
     // The same at a given density and platform code, which AdjustByDPI reads
     // from the engine.
     static int32_t AdjustByDPIAt(float height, float dpi, int32_t platform);
+
+    // The widget half: bounds of the widgets under a transform, moving and
+    // resizing widgets by whole pixels together with their anchors.
+    // All widgets disabled: a zero box at the transform's position.
+    KELTO_METHOD_DECL(static LudraEngine::Bounds, CalculateAbsoluteWidgetBounds, (LudraEngine::Transform * trans));
+    // Clipped panels below the content count as their clip region.
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::Bounds, CalculateRelativeWidgetBounds,
+                               (LudraEngine::Transform * relativeTo, LudraEngine::Transform* content, bool considerInactive,
+                                bool considerChildren));
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::Bounds, CalculateRelativeWidgetBounds, (LudraEngine::Transform * trans))
+    {
+        return CalculateRelativeWidgetBounds(trans, trans, false, true);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::Bounds, CalculateRelativeWidgetBounds,
+                               (LudraEngine::Transform * trans, bool considerInactive))
+    {
+        return CalculateRelativeWidgetBounds(trans, trans, considerInactive, true);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::Bounds, CalculateRelativeWidgetBounds,
+                               (LudraEngine::Transform * relativeTo, LudraEngine::Transform* content))
+    {
+        return CalculateRelativeWidgetBounds(relativeTo, content, false, true);
+    }
+    KELTO_METHOD_DECL(static void, MoveRect, (UIRect * rect, float x, float y));
+    KELTO_METHOD_DECL(static void, MoveWidget, (UIWidget * w, float x, float y));
+    KELTO_STATIC_OVERLOAD_DECL(void, AdjustWidget,
+                               (UIWidget * w, float left, float bottom, float right, float top, int32_t minWidth,
+                                int32_t minHeight, int32_t maxWidth, int32_t maxHeight));
+    KELTO_STATIC_OVERLOAD_DECL(void, AdjustWidget, (UIWidget * w, float left, float bottom, float right, float top))
+    {
+        AdjustWidget(w, left, bottom, right, top, 2, 2, 100000, 100000);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(void, AdjustWidget,
+                               (UIWidget * w, float left, float bottom, float right, float top, int32_t minWidth,
+                                int32_t minHeight))
+    {
+        AdjustWidget(w, left, bottom, right, top, minWidth, minHeight, 100000, 100000);
+    }
+    // For the Center handle x and y are the requested size; for the others
+    // the distance dragged in the parent's space.
+    KELTO_STATIC_OVERLOAD_DECL(void, ResizeWidget,
+                               (UIWidget * w, Pivot pivot, float x, float y, int32_t minWidth, int32_t minHeight,
+                                int32_t maxWidth, int32_t maxHeight));
+    KELTO_STATIC_OVERLOAD_DECL(void, ResizeWidget,
+                               (UIWidget * w, Pivot pivot, float x, float y, int32_t minWidth, int32_t minHeight))
+    {
+        ResizeWidget(w, pivot, x, y, minWidth, minHeight, 100000, 100000);
+    }
 
 private:
     static float SpringFactor(float strength, float deltaTime, float from, float to);

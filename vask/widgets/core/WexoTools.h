@@ -1,0 +1,166 @@
+// The toolkit's helpers on game objects, transforms, components and cameras:
+// finding components up the hierarchy, activating interface objects so that
+// their widgets find their panels again, keeping widget and panel depths
+// dense, the camera that renders a layer and the sides and corners of its
+// view; and RealTime, the toolkit's unscaled clock.
+#pragma once
+
+#include <cstdint>
+
+#include "LudraEngine/Component.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "LudraEngine/Vector2.h"
+#include "LudraEngine/Vector3.h"
+#include "vask/widgets/core/WidgetSupport.h"
+
+namespace LudraEngine
+{
+class Camera;
+}  // namespace LudraEngine
+
+namespace vask::widgets
+{
+class UIPanel;
+class UIWidget;
+
+class WexoTools : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using GameObject = LudraEngine::GameObject;
+    using Transform = LudraEngine::Transform;
+    using Camera = LudraEngine::Camera;
+    using Vector3 = LudraEngine::Vector3;
+
+    // go's own T, else the nearest ancestor's; inactive objects are searched too.
+    template <class T>
+    static T* FindInParents(GameObject* go);
+    template <class T>
+    static T* FindInParents(Transform* trans);
+    template <class T>
+    static T* AddMissingComponent(GameObject* go);
+
+    KELTO_STATIC_OVERLOAD_DECL(GameObject*, AddChild, (GameObject * parent)) { return AddChild(parent, true); }
+    // `undo` has no effect at run time.
+    KELTO_STATIC_OVERLOAD_DECL(GameObject*, AddChild, (GameObject * parent, bool undo));
+    KELTO_METHOD_DECL(static bool, IsChild, (Transform * parent, Transform* child));
+    KELTO_METHOD_DECL(static void, SetLayer, (GameObject * go, int32_t layer));
+    KELTO_METHOD_DECL(static void, SetChildLayer, (Transform * t, int32_t layer));
+    // Every rect on and under go looks for its new parent and panel.
+    KELTO_METHOD_DECL(static void, MarkParentAsChanged, (GameObject * go));
+
+    // The engine object goes at the end of the frame while the game runs (a
+    // transform or game object leaves the hierarchy at once), else at once.
+    KELTO_METHOD_DECL(static void, Destroy, (LudraEngine::Object * obj));
+    KELTO_METHOD_DECL(static void, DestroyImmediate, (LudraEngine::Object * obj));
+
+    KELTO_STATIC_OVERLOAD_DECL(bool, GetActive, (LudraEngine::Behaviour * mb));
+    KELTO_STATIC_OVERLOAD_DECL(bool, GetActive, (GameObject * go));
+    KELTO_METHOD_DECL(static bool, IsActive, (LudraEngine::Behaviour * mb)) { return GetActive(mb); }
+    KELTO_METHOD_DECL(static void, SetActiveSelf, (GameObject * go, bool state));
+    KELTO_STATIC_OVERLOAD_DECL(void, SetActive, (GameObject * go, bool state)) { SetActive(go, state, true); }
+    // Activating with compatibilityMode brings up a hierarchy whose children
+    // are all off whole; then every started widget below finds its panel.
+    KELTO_STATIC_OVERLOAD_DECL(void, SetActive, (GameObject * go, bool state, bool compatibilityMode));
+    KELTO_STATIC_OVERLOAD_DECL(void, Activate, (Transform * t)) { Activate(t, false); }
+    KELTO_STATIC_OVERLOAD_DECL(void, Activate, (Transform * t, bool compatibilityMode));
+    KELTO_METHOD_DECL(static void, Deactivate, (Transform * t));
+    KELTO_METHOD_DECL(static void, CallCreatePanel, (Transform * t));
+    KELTO_METHOD_DECL(static void, SetActiveChildren, (GameObject * go, bool state));
+
+    // The widget's raycast depth, else the smallest among the enabled widgets
+    // below (int maximum when none is enabled, 0 when there are none).
+    KELTO_METHOD_DECL(static int32_t, CalculateRaycastDepth, (GameObject * go));
+    KELTO_STATIC_OVERLOAD_DECL(int32_t, CalculateNextDepth, (GameObject * go));
+    KELTO_STATIC_OVERLOAD_DECL(int32_t, CalculateNextDepth, (GameObject * go, bool ignoreChildrenWithColliders));
+    // 1 when panels moved, 2 when widgets did, 0 when nothing did.
+    KELTO_METHOD_DECL(static int32_t, AdjustDepth, (GameObject * go, int32_t adjustment));
+    KELTO_METHOD_DECL(static void, BringForward, (GameObject * go));
+    KELTO_METHOD_DECL(static void, PushBack, (GameObject * go));
+    KELTO_METHOD_DECL(static void, NormalizeDepths, ());
+    KELTO_STATIC_OVERLOAD_DECL(void, NormalizeWidgetDepths, ());
+    KELTO_STATIC_OVERLOAD_DECL(void, NormalizeWidgetDepths, (GameObject * go));
+    // Dense depths from 0, order and ties kept, across the whole list.
+    KELTO_STATIC_OVERLOAD_DECL(void, NormalizeWidgetDepths, (Kelto::Array<UIWidget*> * list));
+    KELTO_METHOD_DECL(static void, NormalizePanelDepths, ());
+
+    // Fits the object's box collider to its widget, or to the widgets below.
+    KELTO_STATIC_OVERLOAD_DECL(void, UpdateWidgetCollider, (GameObject * go)) { UpdateWidgetCollider(go, false); }
+    KELTO_STATIC_OVERLOAD_DECL(void, UpdateWidgetCollider, (GameObject * go, bool considerInactive));
+    KELTO_STATIC_OVERLOAD_DECL(void, AddWidgetCollider, (GameObject * go)) { AddWidgetCollider(go, false); }
+    KELTO_STATIC_OVERLOAD_DECL(void, AddWidgetCollider, (GameObject * go, bool considerInactive));
+
+    // Finds or builds a root with a camera and a panel for the layer (-1: the
+    // interface layer by name) and puts trans's topmost ancestor under it.
+    KELTO_STATIC_OVERLOAD_DECL(UIPanel*, CreateUI, (bool advanced3D)) { return CreateUI(nullptr, advanced3D, -1); }
+    KELTO_STATIC_OVERLOAD_DECL(UIPanel*, CreateUI, (bool advanced3D, int32_t layer)) { return CreateUI(nullptr, advanced3D, layer); }
+    KELTO_STATIC_OVERLOAD_DECL(UIPanel*, CreateUI, (Transform * trans, bool advanced3D, int32_t layer));
+
+    // The camera that renders the layer: the main camera, else the first
+    // enabled camera whose mask holds it; null when none does.
+    KELTO_METHOD_DECL(static Camera*, FindCameraForLayer, (int32_t layer));
+    KELTO_STATIC_PROPERTY_GET_DECL(LudraEngine::Vector2, screenSize, ;)
+    // The left, top, right and bottom middles of the camera's view at the
+    // distance, in relativeTo's space when given; one shared array.
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetSides, (Camera * cam, float depth, Transform* relativeTo));
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetSides, (Camera * cam));
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetSides, (Camera * cam, float depth))
+    {
+        return GetSides(cam, depth, nullptr);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetSides, (Camera * cam, Transform* relativeTo));
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetWorldCorners, (Camera * cam, float depth, Transform* relativeTo));
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetWorldCorners, (Camera * cam));
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetWorldCorners, (Camera * cam, float depth))
+    {
+        return GetWorldCorners(cam, depth, nullptr);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(Kelto::Array<Vector3>*, GetWorldCorners, (Camera * cam, Transform* relativeTo));
+
+    KELTO_STATIC_MEMBER(Kelto::Array<Vector3>*, mSides);
+
+private:
+    static Kelto::Array<Vector3>* ViewPoints(Camera* cam, float depth, Transform* relativeTo, bool sides);
+    static float MiddleDepth(Camera* cam);
+};
+
+// The toolkit's clock: unscaled time, so interface animation runs while the
+// game's time scale is 0.
+class RealTime : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_STATIC_PROPERTY_GET_DECL(float, time, ;)
+    KELTO_STATIC_PROPERTY_GET_DECL(float, deltaTime, ;)
+};
+
+template <class T>
+T* WexoTools::FindInParents(GameObject* go)
+{
+    if (go == nullptr)
+        return nullptr;
+    for (Transform* t = go->get_transform(); t != nullptr; t = t->get_parent())
+        if (T* found = t->GetComponent<T>(); found != nullptr)
+            return found;
+    return nullptr;
+}
+
+template <class T>
+T* WexoTools::FindInParents(Transform* trans)
+{
+    if (trans == nullptr)
+        return nullptr;
+    for (Transform* t = trans; t != nullptr; t = t->get_parent())
+        if (T* found = t->GetComponent<T>(); found != nullptr)
+            return found;
+    return nullptr;
+}
+
+template <class T>
+T* WexoTools::AddMissingComponent(GameObject* go)
+{
+    T* found = go->GetComponent<T>();
+    return found != nullptr ? found : go->AddComponent<T>();
+}
+}  // namespace vask::widgets

@@ -1,0 +1,344 @@
+// Panels, widgets and draw calls on the engine's own frames: prefabs from a
+// bundle under a root with an orthographic camera, each scenario in a player
+// of its own (the harness's death-test children).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Material.h"
+#include "LudraEngine/Transform.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/ScreenHarness/ScreenLog.h"
+#include "vask/widgets/core/WexoMath.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/render/UIWidget.h"
+
+using namespace vask::widgets;
+using LudraEngine::Vector3;
+
+namespace widgettest
+{
+// A widget that draws one quad of its colour over its rectangle.
+class TestQuad : public UIWidget
+{
+    KELTO_SCRIPT_CLASS(UIWidget)
+public:
+    KELTO_MEMBER(LudraEngine::Material*, mat);
+    // Quads drawn (0: one), and vertices past them.
+    KELTO_MEMBER(int32_t, quads);
+    KELTO_MEMBER(int32_t, extra);
+    KELTO_METHOD_DECL(LudraEngine::Material*, get_material, ()) override { return mat; }
+    KELTO_METHOD_DECL(void, OnFill,
+                      (BetterList<Vector3> * verts, BetterList<LudraEngine::Vector2>* uvs,
+                       BetterList<LudraEngine::Color32>* cols)) override
+    {
+        const LudraEngine::Vector4 d = get_drawingDimensions();
+        const LudraEngine::Color c = get_color();
+        const LudraEngine::Color32 c32(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
+                                       static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(c.a * finalAlpha * 255));
+        const Vector3 corners[4] = {Vector3(d.x, d.y, 0), Vector3(d.x, d.w, 0), Vector3(d.z, d.w, 0), Vector3(d.z, d.y, 0)};
+        const LudraEngine::Vector2 uv[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        const int32_t count = (quads > 0 ? quads : 1) * 4 + extra;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            verts->Add(corners[i & 3]);
+            uvs->Add(uv[i & 3]);
+            cols->Add(c32);
+        }
+    }
+};
+
+// A quad that counts its anchor passes.
+class AnchorCounter : public TestQuad
+{
+    KELTO_SCRIPT_CLASS(TestQuad)
+public:
+    KELTO_MEMBER(int32_t, anchored);
+    KELTO_METHOD_DECL(void, OnAnchor, ()) override
+    {
+        ++anchored;
+        TestQuad::OnAnchor();
+    }
+};
+}  // namespace widgettest
+KELTO_DEFINE_NAMED(widgettest::TestQuad, "Tests", "TestQuad")
+KELTO_DEFINE_NAMED(widgettest::AnchorCounter, "Tests", "AnchorCounter")
+
+namespace
+{
+using widgettest::TestQuad;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<UIRoot>();
+    Kelto::ClassOf<UIPanel>();
+    Kelto::ClassOf<UIDrawCall>();
+    Kelto::ClassOf<TestQuad>();
+    Kelto::ClassOf<widgettest::AnchorCounter>();
+}
+
+template <class T>
+T* Named(const char* name)
+{
+    LudraEngine::GameObject* go = LudraEngine::GameObject::Find(Kelto::Str(name));
+    return go == nullptr ? nullptr : go->GetComponent<T>();
+}
+
+// A new widget of class T on a new object under `parent`, started.
+template <class T>
+T* NewWidget(LudraEngine::Transform* parent, const char* name)
+{
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str(name));
+    go->get_transform()->set_parent(parent);
+    go->get_transform()->set_localPosition(Vector3(0, 0, 0));
+    go->get_transform()->set_localScale(Vector3(1, 1, 1));
+    return go->AddComponent<T>();
+}
+
+// A bundle "ui" whose prefab Assets/UI/Screen.prefab (object 2) is a root
+// with an orthographic camera and whatever `body` adds under transform 3.
+// Materials 90 and 91 (m1, m2) draw with the toolkit's shader.
+std::string Screen(const std::string& body)
+{
+    return "bundle ui\n"
+           "object 2 GameObject\nset name Root\nset active 1\nref component 3\nref component 4\n"
+           "object 3 Transform\n"
+           "behaviour 4 Vask.dll vask.widgets UIRoot\n"
+           "object 5 GameObject\nset name Camera\nset active 1\nref component 6\nref component 7\n"
+           "object 6 Transform\nref parent 3\nset position 0 0 -160\n"
+           "object 7 Camera\nset orthographic 1\n"
+           "object 89 Shader\nset builtin Wexo-Transparent-Colored.shader\n"
+           "object 90 Material\nset name m1\nref shader 89\n"
+           "object 91 Material\nset name m2\nref shader 89\n" +
+           body + "asset Assets/UI/Screen.prefab 2\n";
+}
+
+// A panel object `id` (transform id+1, panel id+2) under `parent`.
+std::string Panel(int id, int parent, int depth, int queueMode, int startingQueue)
+{
+    const std::string n = std::to_string(id);
+    return "object " + n + " GameObject\nset name Panel" + n + "\nset active 1\nref component " +
+           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
+           " Transform\nref parent " + std::to_string(parent) + "\nbehaviour " + std::to_string(id + 2) +
+           " Vask.dll vask.widgets UIPanel\nfield renderQueue int " + std::to_string(queueMode) +
+           "\nfield startingRenderQueue int " + std::to_string(startingQueue) + "\nfield mDepth int " +
+           std::to_string(depth) + "\n";
+}
+
+// A quad widget `id` under `parent` with material 90 or 91. Every behaviour
+// of one class in a bundle lists the same fields: the bundle keeps one
+// stored layout per class.
+std::string Quad(int id, int parent, int depth, int material, int x = 0, const char* more = "",
+                 const char* cls = "TestQuad")
+{
+    const std::string n = std::to_string(id);
+    return "object " + n + " GameObject\nset name Quad" + n + "\nset active 1\nref component " +
+           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
+           " Transform\nref parent " + std::to_string(parent) + "\nset position " + std::to_string(x) +
+           " 0 0\n" + more + "behaviour " + std::to_string(id + 2) + " Vask.dll Tests " + cls +
+           "\nfield mWidth int 40\nfield mHeight int 40\nfield mDepth int " + std::to_string(depth) +
+           "\nfield mat ref " + std::to_string(material) + " Material\n";
+}
+
+UIPanel* PanelNamed(const char* name)
+{
+    BetterList<UIPanel*>* panels = UIPanel::list;
+    for (int32_t i = 0; panels != nullptr && i < panels->size; ++i)
+        if (panels->get_Item(i)->get_name()->ToUTF8() == name)
+            return panels->get_Item(i);
+    return nullptr;
+}
+
+std::string Queues(UIPanel* p)
+{
+    std::string text;
+    if (p == nullptr)
+        return "no panel";
+    for (int32_t i = 0; i < p->drawCalls->size; ++i)
+        text += (i == 0 ? "" : " ") + std::to_string(p->drawCalls->get_Item(i)->get_renderQueue());
+    return text;
+}
+
+// The draw lines of the last frame drawn that hold `part`.
+int DrawsWith(const char* part)
+{
+    const ScreenLog& draws = DrawCalls();
+    int32_t last = draws.Count() > 0 ? draws.Frame(draws.Count() - 1) : -1;
+    int count = 0;
+    for (int i = 0; i < draws.Count(); ++i)
+        if (draws.Frame(i) == last && std::string(draws.Text(i)).find(part) != std::string::npos)
+            ++count;
+    return count;
+}
+
+void Run(ScreenHarness& harness, const std::string& content)
+{
+    harness.Build(content.c_str());
+    harness.Launch();
+    harness.Instantiate("ui", "Assets/UI/Screen.prefab");
+    harness.RunFrames(3);
+}
+
+ScreenHarness& Prepare()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    return ScreenHarness::Prepare(options);
+}
+
+// A (automatic: m1, m2), B (from 4000: m1, m2, m1) and C (automatic: m1,
+// m1, m2) in panel order: batches break wherever the material changes
+// between neighbours, and the queues count on past B's.
+int RunBatchesAndQueues()
+{
+    ScreenHarness& harness = Prepare();
+    Run(harness, Screen(Panel(10, 3, 0, 0, 3000) + Quad(20, 11, 0, 90) + Quad(30, 11, 1, 91) +
+                        Panel(40, 3, 1, 1, 4000) + Quad(50, 41, 0, 90) + Quad(60, 41, 1, 91) + Quad(70, 41, 2, 90) +
+                        Panel(100, 3, 2, 0, 3000) + Quad(110, 101, 0, 90) + Quad(120, 101, 1, 90) +
+                        Quad(130, 101, 2, 91)));
+    harness.Check(Queues(PanelNamed("Panel10")) == "3000 3001", Queues(PanelNamed("Panel10")).c_str());
+    harness.Check(Queues(PanelNamed("Panel40")) == "4000 4001 4002", Queues(PanelNamed("Panel40")).c_str());
+    harness.Check(Queues(PanelNamed("Panel100")) == "4003 4004", Queues(PanelNamed("Panel100")).c_str());
+    harness.Check(DrawsWith("queue=4004") == 1, "the device draws the last batch at its queue");
+    if (DrawsWith("queue=4004") != 1)
+        DrawCalls().Print();
+    return harness.Finish();
+}
+
+// An explicit panel's batches all take its queue; the automatic one after it
+// starts just above.
+int RunExplicitQueues()
+{
+    ScreenHarness& harness = Prepare();
+    Run(harness, Screen(Panel(10, 3, 0, 2, 3500) + Quad(20, 11, 0, 90) + Quad(30, 11, 1, 91) + Quad(40, 11, 2, 90) +
+                        Quad(50, 11, 3, 91) + Panel(100, 3, 1, 0, 3000) + Quad(110, 101, 0, 90)));
+    harness.Check(Queues(PanelNamed("Panel10")) == "3500 3500 3500 3500", Queues(PanelNamed("Panel10")).c_str());
+    harness.Check(Queues(PanelNamed("Panel100")) == "3501", Queues(PanelNamed("Panel100")).c_str());
+    return harness.Finish();
+}
+
+// Sizes, pivots, rectangles, alpha and anchors of single widgets.
+int RunWidgets()
+{
+    ScreenHarness& harness = Prepare();
+    // Quad20 was stored with its size in its scale, as old widgets were.
+    std::string body = Panel(10, 3, 0, 0, 3000) +
+                       "object 20 GameObject\nset name Old\nset active 1\nref component 21\nref component 22\n"
+                       "object 21 Transform\nref parent 11\nset scale 200 40 1\n"
+                       "behaviour 22 Vask.dll Tests TestQuad\nfield mWidth int 100\nfield mHeight int 100\n"
+                       "field mDepth int 0\nfield mat ref 90 Material\n" +
+                       Quad(30, 11, 1, 90) + Quad(40, 11, 2, 91, 0, "", "AnchorCounter") +
+                       Quad(50, 11, 3, 91, 0, "", "AnchorCounter");
+    Run(harness, Screen(body));
+    TestQuad* old = Named<TestQuad>("Old");
+    harness.Check(old != nullptr && old->get_width() == 200 && old->get_height() == 40, "the stored scale becomes the size");
+    harness.Check(old != nullptr && old->get_transform()->get_localScale() == Vector3(1, 1, 1), "and the scale 1");
+
+    UIPanel* panel = PanelNamed("Panel10");
+    TestQuad* fresh = NewWidget<TestQuad>(panel->get_transform(), "Fresh");
+    harness.Check(fresh->get_width() == 100 && fresh->get_height() == 100 && fresh->get_pivot() == Pivot::Center &&
+                      fresh->get_depth() == 0 && fresh->aspectRatio == 1.0f,
+                  "a new widget is 100 x 100 about its centre");
+    fresh->set_width(1);
+    harness.Check(fresh->get_width() == 2, "width 1 gives the minimum 2");
+    fresh->SetRect(0, 0, 101, 51);
+    const Vector3 at = fresh->get_transform()->get_localPosition();
+    harness.Check(fresh->get_width() == 100 && fresh->get_height() == 50 && at.x == 51 && at.y == 26,
+                  "SetRect of 101 x 51 with a centre pivot: 100 x 50 at (51, 26)");
+
+    TestQuad* quad = Named<TestQuad>("Quad30");
+    harness.RunFrames(1);
+    harness.Check(quad->geometry->get_hasVertices(), "a visible quad has its vertices");
+    quad->set_alpha(0);
+    const int32_t frame = harness.Frame() + 1;
+    const bool cleared = quad->UpdateGeometry(frame);
+    harness.Check(cleared && !quad->geometry->get_hasVertices(), "alpha 0 clears the geometry");
+    harness.Check(!quad->UpdateGeometry(frame + 1), "and only once");
+
+    // Equal depth, two materials: -1 both ways, and a sort with it ends.
+    TestQuad* m1 = Named<TestQuad>("Quad40");
+    TestQuad* m2 = Named<TestQuad>("Quad50");
+    m1->mat = Named<TestQuad>("Quad30")->mat;
+    m2->set_depth(m1->get_depth());
+    harness.Check(UIWidget::PanelCompareFunc(m1, m2) == -1 && UIWidget::PanelCompareFunc(m2, m1) == -1,
+                  "different materials at one depth compare -1 both ways");
+    for (int i = 0; i < 200; ++i)
+    {
+        TestQuad* w = NewWidget<TestQuad>(panel->get_transform(), "Many");
+        w->mat = (i & 1) != 0 ? m1->mat.Get() : m2->mat.Get();
+    }
+    harness.RunFrames(1);
+    panel->SortWidgets();
+    harness.Check(panel->widgets->size >= 200, "a 200-widget sort ends");
+
+    // Mutually anchored: each anchors once a frame.
+    auto* a = Named<widgettest::AnchorCounter>("Quad40");
+    auto* b = Named<widgettest::AnchorCounter>("Quad50");
+    a->leftAnchor->target = b->get_transform();
+    b->leftAnchor->target = a->get_transform();
+    a->ResetAnchors();
+    b->ResetAnchors();
+    harness.RunFrames(1);
+    const int32_t before = a->anchored + b->anchored;
+    harness.RunFrames(1);
+    harness.Check(a->anchored + b->anchored - before == 2, "two rects anchored to each other anchor once each a frame");
+
+    // SetHorizontal against a rect whose interpolated x is 3.
+    TestQuad* target = NewWidget<TestQuad>(panel->get_transform(), "Target");
+    target->set_rawPivot(Pivot::Left);
+    target->get_transform()->set_localPosition(Vector3(3, 0, 0));
+    AnchorPoint* anchor = Kelto::New<AnchorPoint>();
+    anchor->target = target->get_transform();
+    anchor->rect = target;
+    anchor->SetHorizontal(panel->get_transform(), 10.4f);
+    const int32_t low = anchor->absolute;
+    anchor->SetHorizontal(panel->get_transform(), 10.6f);
+    harness.Check(low == 7 && anchor->absolute == 8, "SetHorizontal 10.4 and 10.6 against x 3 store 7 and 8");
+
+    // Moving by whole pixels with the anchors.
+    TestQuad* mover = NewWidget<TestQuad>(panel->get_transform(), "Mover");
+    mover->leftAnchor->target = target->get_transform();
+    mover->bottomAnchor->target = target->get_transform();
+    mover->leftAnchor->absolute = 10;
+    mover->bottomAnchor->absolute = 10;
+    mover->updateAnchors = UIRect::AnchorUpdate::OnStart;
+    WexoMath::MoveRect(mover, 2.5f, -2.5f);
+    harness.Check(mover->leftAnchor->absolute == 13 && mover->bottomAnchor->absolute == 8,
+                  "MoveRect (2.5, -2.5) moves the anchors by 3 and -2");
+    TestQuad* free = NewWidget<TestQuad>(panel->get_transform(), "Free");
+    const Vector3 from = free->get_transform()->get_localPosition();
+    WexoMath::MoveRect(free, 2.5f, -2.5f);
+    const Vector3 to = free->get_transform()->get_localPosition();
+    harness.Check(to.x - from.x == 3 && to.y - from.y == -2, "and the rectangle by (3, -2)");
+
+    // Left pivot, width 10: the left side moved 20 right stops at the minimum.
+    TestQuad* left = NewWidget<TestQuad>(panel->get_transform(), "Left");
+    left->set_rawPivot(Pivot::Left);
+    left->set_width(10);
+    const float x0 = left->get_transform()->get_localPosition().x;
+    WexoMath::AdjustWidget(left, 20, 0, 0, 0, 2, 2, 100000, 100000);
+    harness.Check(left->get_width() == 2 && left->get_transform()->get_localPosition().x - x0 == 8,
+                  "AdjustWidget: width 2, position 8 further right");
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(UIWidget, SizesRectanglesAlphaAndAnchorsOfSingleWidgets)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunWidgets()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPanel, BatchesBreakAtMaterialChangesAndQueuesCountUpFrom3000)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBatchesAndQueues()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPanel, AnExplicitPanelsBatchesShareItsQueue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunExplicitQueues()), ::testing::ExitedWithCode(0), "");
+}
