@@ -16,6 +16,7 @@
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/Serialize/Blobification/OffsetPtr.h"
+#include "Runtime/Serialize/StaticArrayTransfer.h"
 #include "Runtime/Serialize/TransferFunctions/TransferBase.h"
 
 // Targets with 64-bit offsets; kBlobTargetRunningEngine is a copy for this
@@ -38,6 +39,33 @@ struct IsOffsetPtrArray : std::false_type
 };
 template <class T>
 struct IsOffsetPtrArray<OffsetPtrArrayTransfer<T>> : std::true_type
+{
+};
+
+// An array whose count is a field of its own that several arrays share:
+// only the offset pointer belongs to the structure (memory blobs).
+template <class T>
+struct SharedCountArray
+{
+    OffsetPtr<T>& data;
+    uint32_t count;
+};
+template <class T>
+struct IsSharedCountArray : std::false_type
+{
+};
+template <class T>
+struct IsSharedCountArray<SharedCountArray<T>> : std::true_type
+{
+};
+
+// A fixed array held in place: its elements, no count.
+template <class T>
+struct IsStaticArray : std::false_type
+{
+};
+template <class T>
+struct IsStaticArray<StaticArrayTransfer<T>> : std::true_type
 {
 };
 
@@ -65,9 +93,14 @@ public:
     template <class T>
     void Transfer(T& data, const char* = nullptr, uint32_t = 0)
     {
-        if constexpr (IsOffsetPtr<T>::value)
+        if constexpr (IsOffsetPtr<T>::value || IsSharedCountArray<T>::value)
         {
             AddPointer();
+        }
+        else if constexpr (IsStaticArray<T>::value)
+        {
+            for (auto& element : data)
+                Transfer(element);
         }
         else if constexpr (IsOffsetPtrArray<T>::value)
         {
@@ -156,6 +189,13 @@ public:
             TransferOffsetTarget(data);
         else if constexpr (IsOffsetPtrArray<T>::value)
             TransferOffsetArray(data);
+        else if constexpr (IsSharedCountArray<T>::value)
+            TransferSharedArray(data);
+        else if constexpr (IsStaticArray<T>::value)
+        {
+            for (auto& element : data)
+                Transfer(element);
+        }
         else if constexpr (SerializeTraits<T>::kIsBasicType)
             WriteBasic(&data, sizeof(T));
         else
@@ -233,6 +273,20 @@ private:
         if (count == 0)
             return;
         T* elements = array.begin();
+        Push(size_t(count) * ElementSize(*elements), elements, kBlobAlignment<T>);
+        for (uint32_t i = 0; i < count; ++i)
+            TransferTarget(elements[i]);
+        Pop();
+    }
+
+    template <class T>
+    void TransferSharedArray(SharedCountArray<T>& array)
+    {
+        T* elements = array.data.Get();
+        const uint32_t count = elements != nullptr ? array.count : 0;
+        TransferPtrImpl(count != 0, kBlobAlignment<T>);
+        if (count == 0)
+            return;
         Push(size_t(count) * ElementSize(*elements), elements, kBlobAlignment<T>);
         for (uint32_t i = 0; i < count; ++i)
             TransferTarget(elements[i]);
