@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -285,4 +287,40 @@ TEST_F(AnimatorAssetTest, AnAvatarTellsItsUsersWhenItAwakes)
     avatar.GetUserList().AddUser(user.node);
     avatar.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(user.told, 1);
+}
+
+// Writes the fuzz corpora of the controller and the avatar (both byte
+// orders, both readers): a controller with two states, transitions, an
+// entry selector and parameters, and a human and a generic avatar.
+//   CONTROLLER_FUZZ_SEEDS=<folder> AVATAR_FUZZ_SEEDS=<folder> ludra_animation_tests
+//     --gtest_also_run_disabled_tests --gtest_filter=*WriteFuzzSeeds
+TEST_F(AnimatorAssetTest, DISABLED_WriteFuzzSeeds)
+{
+    const char* controllers = std::getenv("CONTROLLER_FUZZ_SEEDS");
+    const char* avatars = std::getenv("AVATAR_FUZZ_SEEDS");
+    ASSERT_NE(controllers, nullptr);
+    ASSERT_NE(avatars, nullptr);
+    const auto write = [](Object& object, const std::string& name) {
+        const std::vector<uint8_t> body = transfertest::WriteVirtual(object);
+        TypeTree tree(kMemTypeTree);
+        GenerateTypeTree(object, tree, 0);
+        std::vector<uint8_t> swapped = body;
+        ASSERT_TRUE(SwapObjectBytesByTypeTree(tree, swapped.data(), swapped.size()));
+        for (uint8_t flag : {0, 1, 2, 3})
+        {
+            std::vector<uint8_t> seed = {flag};
+            const std::vector<uint8_t>& bytes = (flag & 1) == 0 ? body : swapped;
+            seed.insert(seed.end(), bytes.begin(), bytes.end());
+            FILE* file = std::fopen((name + "-" + std::to_string(flag)).c_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fwrite(seed.data(), 1, seed.size(), file);
+            std::fclose(file);
+        }
+    };
+    AnimatorController& controller = MakeController("seed");
+    controller.GetTOS() = {{animassettest::Hash("Idle"), "Idle"}, {animassettest::Hash("Run"), "Run"}};
+    controller.GetAnimationClipList().resize(2);
+    write(controller, std::string(controllers) + "/states");
+    write(MakeAvatar(6, 4, "human"), std::string(avatars) + "/human");
+    write(MakeAvatar(3, 0, "generic"), std::string(avatars) + "/generic");
 }
