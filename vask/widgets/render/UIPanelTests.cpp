@@ -10,7 +10,9 @@
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
+#include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -139,7 +141,19 @@ std::string Quad(int id, int parent, int depth, int material, int x = 0, const c
            " Transform\nref parent " + std::to_string(parent) + "\nset position " + std::to_string(x) +
            " 0 0\n" + more + "behaviour " + std::to_string(id + 2) + " Vask.dll Tests " + cls +
            "\nfield mWidth int 40\nfield mHeight int 40\nfield mDepth int " + std::to_string(depth) +
-           "\nfield mat ref " + std::to_string(material) + " Material\n";
+           "\nfield mat ref " + std::to_string(material) + " Material\nfield quads int 0\nfield extra int 0\n";
+}
+
+// A quad of `quads` quads and `extra` vertices more.
+std::string Strip(int id, int parent, int quads, int extra)
+{
+    const std::string n = std::to_string(id);
+    return "object " + n + " GameObject\nset name Strip" + n + "\nset active 1\nref component " +
+           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
+           " Transform\nref parent " + std::to_string(parent) + "\nbehaviour " + std::to_string(id + 2) +
+           " Vask.dll Tests TestQuad\nfield mWidth int 40\nfield mHeight int 40\nfield mDepth int 0\n"
+           "field mat ref 90 Material\nfield quads int " + std::to_string(quads) + "\nfield extra int " +
+           std::to_string(extra) + "\n";
 }
 
 UIPanel* PanelNamed(const char* name)
@@ -228,7 +242,7 @@ int RunWidgets()
                        "object 20 GameObject\nset name Old\nset active 1\nref component 21\nref component 22\n"
                        "object 21 Transform\nref parent 11\nset scale 200 40 1\n"
                        "behaviour 22 Vask.dll Tests TestQuad\nfield mWidth int 100\nfield mHeight int 100\n"
-                       "field mDepth int 0\nfield mat ref 90 Material\n" +
+                       "field mDepth int 0\nfield mat ref 90 Material\nfield quads int 0\nfield extra int 0\n" +
                        Quad(30, 11, 1, 90) + Quad(40, 11, 2, 91, 0, "", "AnchorCounter") +
                        Quad(50, 11, 3, 91, 0, "", "AnchorCounter");
     Run(harness, Screen(body));
@@ -323,6 +337,166 @@ int RunWidgets()
                   "AdjustWidget: width 2, position 8 further right");
     return harness.Finish();
 }
+
+// The vertex bounds of a batch, the index arrays' cache, clip regions
+// reaching the material and the pool's release.
+int RunDrawCalls()
+{
+    ScreenHarness& harness = Prepare();
+    harness.ExpectError("Too many vertices on one panel: 65000");
+    harness.ExpectError("4 vertices per quad. Found 6");
+    Run(harness, Screen(Panel(10, 3, 0, 0, 3000) + Strip(20, 11, 16249, 0) + Panel(40, 3, 1, 0, 3000) +
+                        Strip(50, 41, 16250, 0) + Panel(70, 3, 2, 0, 3000) + Strip(80, 71, 1, 2)));
+    UIPanel* drawn = PanelNamed("Panel10");
+    harness.Check(drawn->drawCalls->size == 1 && drawn->drawCalls->get_Item(0)->get_triangles() == 64996 / 2,
+                  "64,996 vertices are drawn");
+    harness.Check(DrawsWith("vertices=64996") == 1, "and reach the device");
+    UIPanel* over = PanelNamed("Panel40");
+    harness.Check(over->drawCalls->size == 1 && over->drawCalls->get_Item(0)->get_triangles() == 0,
+                  "65,000 vertices clear the mesh");
+    harness.Check(DrawsWith("vertices=65000") == 0, "and draw nothing");
+
+    // Twelve new quad counts on one draw call: the oldest array goes.
+    UIDrawCall* dc = drawn->drawCalls->get_Item(0);
+    for (int quads = 101; quads <= 112; ++quads)
+    {
+        for (int i = 0; i < quads * 4; ++i)
+        {
+            dc->verts->Add(Vector3(0, 0, 0));
+            dc->uvs->Add(LudraEngine::Vector2(0, 0));
+            dc->cols->Add(LudraEngine::Color32(255, 255, 255, 255));
+        }
+        dc->UpdateGeometry(1);
+    }
+    bool firstGone = true, secondKept = false;
+    for (int32_t i = 0; i < UIDrawCall::CachedIndexBufferCount(); ++i)
+    {
+        const int32_t length = UIDrawCall::CachedIndexBuffer(i)->m_Length;
+        firstGone = firstGone && length != 101 * 6;
+        secondKept = secondKept || length == 102 * 6;
+    }
+    harness.Check(UIDrawCall::CachedIndexBufferCount() == 11 && firstGone && secondKept,
+                  "the 12th new quad count evicts the oldest index array");
+    return harness.Finish();
+}
+
+// Clip regions of nested panels on the material, and the pool emptied when
+// the last panel goes.
+int RunClipRegions()
+{
+    ScreenHarness& harness = Prepare();
+    std::string body;
+    for (int k = 0; k < 5; ++k)
+        body += Panel(200 + 10 * k, k == 0 ? 3 : 201 + 10 * (k - 1), k, 0, 3000);
+    body += Quad(300, 241, 0, 90);
+    Run(harness, Screen(body));
+    for (int k = 0; k < 5; ++k)
+        PanelNamed(("Panel" + std::to_string(200 + 10 * k)).c_str())->set_clipping(UIDrawCall::Clipping::SoftClip);
+    UIPanel* inner = PanelNamed("Panel240");
+    inner->set_clipSoftness(LudraEngine::Vector2(0, 4));
+    harness.RunFrames(2);
+    harness.Check(inner->get_clipCount() == 5, "five clipping panels");
+    UIDrawCall* dc = inner->drawCalls->size == 1 ? inner->drawCalls->get_Item(0) : nullptr;
+    LudraEngine::Material* mat = dc != nullptr ? dc->get_dynamicMaterial() : nullptr;
+    harness.Check(mat != nullptr, "the clipped quad has a private material");
+    if (mat != nullptr)
+    {
+        const LudraEngine::Color args = mat->GetColor(Kelto::Str(LudraLiterals::kWidgetClipArgs[0]));
+        harness.Check(args.r == 1000.0f && args.g == 25.0f, "softness 0 gives sharpness 1000; 4 over half 200 gives 25");
+        const LudraEngine::Color fourth = mat->GetColor(Kelto::Str(LudraLiterals::kWidgetClipRange[3]));
+        harness.Check(fourth.b == 1.0f / 150.0f, "the fourth region reaches the material");
+    }
+    harness.Check(UIDrawCall::get_activeList()->size > 0, "draw calls are active");
+    Named<UIRoot>("Root(Clone)")->get_gameObject()->SetActive(false);
+    harness.RunFrames(1);
+    harness.Check(UIDrawCall::get_activeList()->size == 0 && UIDrawCall::get_inactiveList()->size == 0,
+                  "disabling the last panel empties both pools");
+    return harness.Finish();
+}
+
+// The clip region's setters, visibility and anchoring.
+int RunClipping()
+{
+    ScreenHarness& harness = Prepare();
+    Run(harness, Screen(Panel(10, 3, 0, 0, 3000) + Quad(20, 11, 0, 90)));
+    UIPanel* panel = PanelNamed("Panel10");
+    panel->set_clipping(UIDrawCall::Clipping::SoftClip);
+    int moves = 0;
+    panel->onClipMove = UIPanel::OnClippingMoved::FromLambda([&moves](UIPanel*) { ++moves; });
+    panel->set_clipOffset(LudraEngine::Vector2(0.0005f, 0));
+    harness.Check(panel->get_clipOffset().x == 0 && moves == 0, "an offset change of 0.0005 is ignored");
+    panel->set_clipOffset(LudraEngine::Vector2(0.002f, 0));
+    harness.Check(panel->get_clipOffset().x == 0.002f && moves == 1, "0.002 is stored with one callback");
+    panel->set_clipOffset(LudraEngine::Vector2(0, 0));
+
+    // The region is 300 x 200 about the panel's origin: a quad touching its
+    // right edge is visible.
+    LudraEngine::Transform* t = panel->get_transform();
+    auto world = [t](float x, float y) { return t->TransformPoint(Vector3(x, y, 0)); };
+    harness.Check(panel->IsVisible(world(150, 0), world(150, 10), world(160, 10), world(160, 0)), "a touching quad is visible");
+    harness.Check(!panel->IsVisible(world(151, 0), world(151, 10), world(160, 10), world(160, 0)), "one past it is not");
+    harness.Check(panel->IsVisible(world(0, 0)), "a point inside is visible");
+    panel->set_alpha(0.0005f);
+    harness.Check(!panel->IsVisible(world(0, 0)), "a panel with alpha below 0.001 hides every point");
+    panel->set_alpha(1);
+
+    // Anchored to a 6-wide target with softness (10, 4): at least 10 wide.
+    TestQuad* target = NewWidget<TestQuad>(panel->get_transform()->get_parent(), "Narrow");
+    target->set_width(6);
+    panel->set_clipSoftness(LudraEngine::Vector2(10, 4));
+    panel->SetAnchor(target->get_gameObject(), 0, 0, 0, 0);
+    harness.Check(panel->get_baseClipRegion().z == 10, "the anchored region keeps the softness's width");
+    panel->SetAnchor(static_cast<LudraEngine::Transform*>(nullptr));
+    panel->SetRect(0.4f, 0, 101, 0.5f);
+    const LudraEngine::Vector4 r = panel->get_baseClipRegion();
+    harness.Check(r.x == 0 && r.y == 0 && r.z == 100 && r.w == 2, "SetRect (0.4, 0, 101, 0.5) gives (0, 0, 100, 2)");
+    return harness.Finish();
+}
+
+// Depths renumbered, moved forward and back, and raycast depths; a hierarchy
+// whose children are all off comes up whole.
+int RunUtilities()
+{
+    ScreenHarness& harness = Prepare();
+    Run(harness, Screen(Panel(10, 3, 2, 0, 3000) + Quad(20, 11, 3, 90) + Quad(30, 11, 3, 90) + Quad(40, 11, 7, 90) +
+                        Quad(50, 11, 10, 90)));
+    UIPanel* panel = PanelNamed("Panel10");
+    harness.Check(WexoTools::CalculateRaycastDepth(Named<TestQuad>("Quad20")->get_gameObject()) == 2003,
+                  "depth 3 in panel 2 casts at 2003");
+    WexoTools::NormalizeWidgetDepths(panel->get_gameObject());
+    const int d[4] = {Named<TestQuad>("Quad20")->get_depth(), Named<TestQuad>("Quad30")->get_depth(),
+                      Named<TestQuad>("Quad40")->get_depth(), Named<TestQuad>("Quad50")->get_depth()};
+    harness.Check(d[0] == 0 && d[1] == 0 && d[2] == 1 && d[3] == 2, "depths 3, 3, 7, 10 become 0, 0, 1, 2");
+
+    // Depths 0 to 5: BringForward of 2 makes it 5, PushBack 0.
+    TestQuad* q[6];
+    for (int i = 0; i < 6; ++i)
+    {
+        q[i] = i < 4 ? Named<TestQuad>(("Quad" + std::to_string(20 + 10 * i)).c_str())
+                     : NewWidget<TestQuad>(panel->get_transform(), "Extra");
+        q[i]->set_depth(i);
+    }
+    harness.RunFrames(1);
+    WexoTools::BringForward(q[2]->get_gameObject());
+    harness.Check(q[2]->get_depth() == 5 && q[5]->get_depth() == 4 && q[0]->get_depth() == 0, "BringForward: 2 becomes 5");
+    WexoTools::PushBack(q[2]->get_gameObject());
+    harness.Check(q[2]->get_depth() == 0 && q[0]->get_depth() == 1, "PushBack: it becomes 0");
+
+    // All children off: activation brings them up whole, and the started
+    // widget below finds its panel.
+    LudraEngine::GameObject* box = WexoTools::AddChild(panel->get_gameObject());
+    LudraEngine::GameObject* child = WexoTools::AddChild(box);
+    LudraEngine::GameObject* grandchild = WexoTools::AddChild(child);
+    TestQuad* below = grandchild->AddComponent<TestQuad>();
+    harness.RunFrames(1);
+    child->SetActive(false);
+    grandchild->SetActive(false);
+    WexoTools::SetActive(box, false);
+    WexoTools::SetActive(box, true);
+    harness.Check(child->get_activeSelf() && grandchild->get_activeSelf(), "all-off children come up whole");
+    harness.Check(below->panel.Get() == panel, "and the widget below has its panel again");
+    return harness.Finish();
+}
 }  // namespace
 
 TEST(UIWidget, SizesRectanglesAlphaAndAnchorsOfSingleWidgets)
@@ -335,6 +509,30 @@ TEST(UIPanel, BatchesBreakAtMaterialChangesAndQueuesCountUpFrom3000)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunBatchesAndQueues()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIDrawCall, VertexBoundsAndTheIndexArrayCache)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunDrawCalls()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIDrawCall, NestedClipRegionsReachTheMaterialAndThePoolEmptiesWithTheLastPanel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunClipRegions()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPanel, ClipRegionSettersVisibilityAndAnchoring)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunClipping()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WexoTools, DepthsActivationAndRaycastDepths)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunUtilities()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UIPanel, AnExplicitPanelsBatchesShareItsQueue)
