@@ -35,6 +35,14 @@ constexpr size_t SlotsOf(size_t granules)
     return kBlockBytes / (granules * kGranuleBytes);
 }
 
+// Scanned blocks, and pointer-free ones (those only taken by hand).
+enum Shelf
+{
+    kScannedShelf,
+    kPointerFreeShelf,
+    kShelves,
+};
+
 // The thread's own memory: not scanned, never read by another thread. Each
 // class's slots are an uncollectable, scanned block of their own (under a
 // heap block, so that one note of a change covers them), made at the class's
@@ -42,8 +50,8 @@ constexpr size_t SlotsOf(size_t granules)
 struct ThreadCache
 {
     bool open;
-    uint16_t counts[kCachedGranules + 1];
-    void** slots[kCachedGranules + 1];
+    uint16_t counts[kShelves][kCachedGranules + 1];
+    void** slots[kShelves][kCachedGranules + 1];
 };
 
 thread_local ThreadCache t_Cache = {};
@@ -128,68 +136,144 @@ void List(void* block)
         GC_call_with_alloc_lock(&ListLocked, block);
 }
 
-[[gnu::noinline]] void* Refill(ThreadCache& cache, size_t granules)
+// The cache's blocks are of kinds of the runtime's own, so that their free
+// lists, linked through their blocks' first words, are the runtime's to read
+// under the collector's lock. They are scanned and cleared, or neither, like
+// the collector's own scanned and pointer-free kinds.
+struct CacheKind
 {
-    void**& slots = cache.slots[granules];
+    void** freeLists;
+    int kind;
+};
+
+// The kinds as made, for readers that may not make them (the heap check,
+// with the world stopped and the collector's lock held): -1 before.
+std::atomic<int> g_MadeKinds[kShelves] = {-1, -1};
+
+CacheKind MakeCacheKind(Shelf shelf)
+{
+    void** lists = GC_new_free_list();
+    const bool scanned = shelf == kScannedShelf;
+    const CacheKind made{lists, static_cast<int>(GC_new_kind(lists, GC_DS_LENGTH, scanned, scanned))};
+    g_MadeKinds[shelf].store(made.kind, std::memory_order_release);
+    return made;
+}
+
+const CacheKind& GetCacheKind(Shelf shelf)
+{
+    static const CacheKind kinds[kShelves] = {MakeCacheKind(kScannedShelf), MakeCacheKind(kPointerFreeShelf)};
+    return kinds[shelf];
+}
+
+std::atomic<bool> g_TakingManyByHand{false};
+std::atomic<size_t> g_BytesTakenByHand{0};
+
+// The blocks left on the kind's free list of `granules` after the
+// collector handed out one, moved to `slots` (at most `room`) under one hold
+// of its lock: the collector's own many-at-once call hands out a single
+// block once it tracks changes by hand. No block leaves the lock but in a
+// slot, so pointer-free ones, whose links the collector does not trace, are
+// never held by a chain alone.
+size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, size_t room, bool listing)
+{
+    size_t n = 0;
+    GC_alloc_lock();
+    void** list = &k.freeLists[granules];
+    void* block = *list;
+    while (block != nullptr && n < room)
+    {
+        void* next = *static_cast<void**>(block);
+        *static_cast<void**>(block) = nullptr;
+        slots[n++] = block;
+        if (listing) [[unlikely]]
+            ListLocked(block);
+        block = next;
+    }
+    *list = block;
+    GC_alloc_unlock();
+    return n;
+}
+
+[[gnu::noinline]] void* Refill(ThreadCache& cache, Shelf shelf, size_t granules)
+{
+    void**& slots = cache.slots[shelf][granules];
     if (slots == nullptr)
     {
         slots = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(SlotsOf(granules) * sizeof(void*)));
         if (slots == nullptr)
             return nullptr;
     }
-    // This call takes the size of the whole block, the collector's byte
-    // included (as its own thread-local lists give it). The chain is traced
-    // from its head, which stays on this stack until every block sits in a
-    // slot.
-    void* chain = nullptr;
-    GC_generic_malloc_many(granules * kGranuleBytes, GC_I_NORMAL, &chain);
-    if (chain == nullptr)
-        return nullptr;
-    if (g_Listing.load(std::memory_order_relaxed)) [[unlikely]]
-        GC_call_with_alloc_lock(&ListChainLocked, chain);
-    // Each link is cleared as the chain is walked, so that no cached block
-    // names another (one taken would be kept alive by it). The rest of the
-    // chain stays traced from `next`. A chain never holds more than a heap
-    // block's worth; a longer one's rest would be garbage, not lost.
-    void* next = *static_cast<void**>(chain);
-    *static_cast<void**>(chain) = nullptr;
+    const CacheKind& k = GetCacheKind(shelf);
     size_t n = 0;
-    while (next != nullptr && n < SlotsOf(granules))
+    void* chain = nullptr;
+    if (shelf == kPointerFreeShelf || g_TakingManyByHand.load(std::memory_order_relaxed))
     {
-        void* block = next;
-        next = *static_cast<void**>(block);
-        *static_cast<void**>(block) = nullptr;
-        slots[n++] = block;
+        // The collector adds its byte to the size asked for.
+        chain = GC_generic_malloc(granules * kGranuleBytes - 1, k.kind);
+        if (chain == nullptr)
+            return nullptr;
+        const bool listing = shelf == kScannedShelf && g_Listing.load(std::memory_order_relaxed);
+        if (listing) [[unlikely]]
+            List(chain);
+        n = TakeFreeListByHand(k, granules, slots, SlotsOf(granules), listing);
+        // The collector counted the first block only.
+        g_BytesTakenByHand.fetch_add(n * granules * kGranuleBytes, std::memory_order_relaxed);
+    }
+    else
+    {
+        // This call takes the size of the whole block, the collector's byte
+        // included (as its own thread-local lists give it). The chain is
+        // traced from its head, which stays on this stack until every block
+        // sits in a slot.
+        GC_generic_malloc_many(granules * kGranuleBytes, k.kind, &chain);
+        if (chain == nullptr)
+            return nullptr;
+        if (g_Listing.load(std::memory_order_relaxed)) [[unlikely]]
+            GC_call_with_alloc_lock(&ListChainLocked, chain);
+        // Each link is cleared as the chain is walked, so that no cached
+        // block names another (one taken would be kept alive by it). The
+        // rest of the chain stays traced from `next`. A chain never holds
+        // more than a heap block's worth; a longer one's rest would be
+        // garbage, not lost.
+        void* next = *static_cast<void**>(chain);
+        *static_cast<void**>(chain) = nullptr;
+        while (next != nullptr && n < SlotsOf(granules))
+        {
+            void* block = next;
+            next = *static_cast<void**>(block);
+            *static_cast<void**>(block) = nullptr;
+            slots[n++] = block;
+        }
     }
     // Taken from the end: in the chain's order, as the collector's own
     // lists hand them out.
     for (size_t i = 0, j = n; i + 1 < j; ++i, --j)
         std::swap(slots[i], slots[j - 1]);
-    cache.counts[granules] = static_cast<uint16_t>(n);
+    cache.counts[shelf][granules] = static_cast<uint16_t>(n);
     // The slots may have been scanned already in an incremental cycle: they
     // must be looked at again, or the new blocks are swept while cached.
     GC_end_stubborn_change(slots);
     return chain;
 }
 
-inline void* Take(ThreadCache& cache, size_t granules)
+inline void* Take(ThreadCache& cache, Shelf shelf, size_t granules)
 {
     void* block;
-    const uint16_t n = cache.counts[granules];
+    const uint16_t n = cache.counts[shelf][granules];
     if (n == 0) [[unlikely]]
     {
-        block = Refill(cache, granules);
+        block = Refill(cache, shelf, granules);
         if (block == nullptr)
             return nullptr;
     }
     else
     {
-        cache.counts[granules] = static_cast<uint16_t>(n - 1);
+        cache.counts[shelf][granules] = static_cast<uint16_t>(n - 1);
         // The slot is cleared: a stale one would keep the block, and all
         // that it comes to point at, alive after it is garbage. Clearing a
         // reference needs no note to an incremental collection; the block
         // is on this stack now, and each slot names its block directly.
-        void*& slot = cache.slots[granules][n - 1];
+        void*& slot = cache.slots[shelf][granules][n - 1];
         block = slot;
         slot = nullptr;
     }
@@ -207,15 +291,43 @@ void* TakeScannedBlock(size_t size)
         List(block);
         return block;
     }
-    return Take(cache, GranulesOf(size));
+    return Take(cache, kScannedShelf, GranulesOf(size));
 }
 
 void* TakePointerFreeBlock(size_t size)
 {
-    void* block = GC_MALLOC_ATOMIC(size);
+    ThreadCache& cache = t_Cache;
+    void* block;
+    // Cached only when taken by hand; what is left cached after a load is
+    // handed out after it too.
+    if (cache.open && size <= kCachedBlockBytes &&
+        (cache.counts[kPointerFreeShelf][GranulesOf(size)] != 0 || g_TakingManyByHand.load(std::memory_order_relaxed)))
+        block = Take(cache, kPointerFreeShelf, GranulesOf(size));
+    else
+        block = GC_MALLOC_ATOMIC(size);
     if (block != nullptr)
         std::memset(block, 0, size);
     return block;
+}
+
+int CachedBlockKind(bool pointerFree)
+{
+    return g_MadeKinds[pointerFree ? kPointerFreeShelf : kScannedShelf].load(std::memory_order_acquire);
+}
+
+void TakeManyByHand(bool byHand)
+{
+    g_TakingManyByHand.store(byHand, std::memory_order_relaxed);
+}
+
+size_t BytesTakenByHand()
+{
+    return g_BytesTakenByHand.load(std::memory_order_relaxed);
+}
+
+void CountBytesTakenByHandAgain()
+{
+    g_BytesTakenByHand.store(0, std::memory_order_relaxed);
 }
 
 void CreateAllocationCache()
@@ -227,9 +339,10 @@ void DropAllocationCache()
 {
     // The cached blocks become garbage with their slots.
     ThreadCache& cache = t_Cache;
-    for (void** slots : cache.slots)
-        if (slots != nullptr)
-            GC_FREE(slots);
+    for (auto& shelf : cache.slots)
+        for (void** slots : shelf)
+            if (slots != nullptr)
+                GC_FREE(slots);
     cache = {};
 }
 
@@ -261,8 +374,9 @@ void DropUnmarkedListedBlocks()
 size_t CachedBlockCount()
 {
     size_t count = 0;
-    for (uint16_t n : t_Cache.counts)
-        count += n;
+    for (const auto& shelf : t_Cache.counts)
+        for (uint16_t n : shelf)
+            count += n;
     return count;
 }
 }  // namespace Kelto

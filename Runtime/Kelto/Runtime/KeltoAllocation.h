@@ -13,11 +13,12 @@
 // reclaimed by the next collection like any other garbage. Blocks come from
 // the collector cleared but for its link words, which the refill clears.
 //
-// Only scanned blocks are cached. The collector hands blocks over as a chain
-// linked through their first words, which it does not trace in pointer-free
-// blocks: until they sat in the slots, such a chain could be swept by a
-// collection on another thread. The collector keeps its own marking of free
-// lists to itself, so pointer-free blocks take its thread-local road.
+// Scanned blocks are cached from the collector's many-at-once call. It hands
+// blocks over as a chain linked through their first words, which it does not
+// trace in pointer-free blocks: until they sat in the slots, such a chain
+// could be swept by a collection on another thread. The collector keeps its
+// own marking of free lists to itself, so pointer-free blocks take its
+// thread-local road, but for those taken by hand (below).
 #pragma once
 
 #include <cstddef>
@@ -32,6 +33,24 @@ inline constexpr size_t kCachedBlockBytes = 2047;
 void* TakeScannedBlock(size_t size);
 // A cleared pointer-free block of `size` bytes, or null when the heap is exhausted.
 void* TakePointerFreeBlock(size_t size);
+
+// The collector's kinds of the cached blocks: scanned and cleared like its
+// own scanned kind (1), or neither, like its pointer-free kind (0); kinds of
+// the runtime's own, so that the refill may read their free lists. -1 until
+// the first refill makes them (no block is of them before).
+int CachedBlockKind(bool pointerFree = false);
+
+// While set (inside bulk loads in the incremental mode), a refill takes the
+// blocks the collector's free list holds after it handed out one, under one
+// hold of its lock: once the collector tracks changes by hand, its
+// many-at-once call hands out a single block, a locked call for every
+// object. Pointer-free blocks are cached then too (and only then): none
+// leaves the collector's lock but in a slot. The collector counts only that first block as allocated, so the
+// rest are counted here for the pacing of collections, until they are
+// counted again from zero.
+void TakeManyByHand(bool byHand);
+size_t BytesTakenByHand();
+void CountBytesTakenByHandAgain();
 
 // The calling thread's cache: made when it attaches, dropped when it detaches.
 void CreateAllocationCache();

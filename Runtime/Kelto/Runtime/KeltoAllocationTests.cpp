@@ -242,10 +242,14 @@ TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
     }).join();
 }
 
-// The collector's kind of the block an object lives in: 0 is not scanned.
+// The collector's kind of the block an object lives in: 0 is not scanned, 1
+// scanned; the kinds of the runtime's cached blocks are told as those.
 int KindOf(const void* object)
 {
-    return GC_get_kind_and_size(GC_base(const_cast<void*>(object)), nullptr);
+    const int kind = GC_get_kind_and_size(GC_base(const_cast<void*>(object)), nullptr);
+    if (kind == Kelto::CachedBlockKind(true))
+        return 0;
+    return kind == Kelto::CachedBlockKind() ? 1 : kind;
 }
 
 TEST_F(KeltoAllocationTest, PointerFreeClassesLiveInUnscannedBlocksAndAWrongClaimIsRefused)

@@ -11,9 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "Runtime/Allocator/MemoryManager.h"
+#include "Runtime/Kelto/Runtime/KeltoAllocation.h"
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
@@ -480,6 +482,76 @@ int RunNestedBulkLoads()
 }
 }  // namespace
 
+namespace
+{
+// Inside a load the cache takes many blocks in one refill, in the
+// incremental mode too, scanned and pointer-free, from blocks swept again and
+// while a collection is under way (one that may have scanned the cache's
+// slots before the blocks sat in them): each new object and text stored into
+// an old array survives the end of that collection with what was written
+// into it, and the heap check finds no store it missed.
+int RunBlocksTakenManyAtOnceInALoad()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+    Kelto::Initialize();
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
+    int failures = 0;
+    auto expect = [&failures](bool ok, const char* what) {
+        if (!ok)
+            std::fprintf(stderr, "%s\n", what);
+        failures += ok ? 0 : 1;
+    };
+    constexpr int32_t kTargets = 20000;
+    constexpr int32_t kBallast = 200000;  // live objects, so that marking takes several slices
+    Kelto::Handle<Kelto::Array<BarrierTarget*>> old(Kelto::Array<BarrierTarget*>::New(kTargets));
+    Kelto::Handle<Kelto::Array<System::String*>> texts(Kelto::Array<System::String*>::New(kTargets));
+    Kelto::Handle<Kelto::Array<BarrierTarget*>> ballast(Kelto::Array<BarrierTarget*>::New(kBallast));
+    for (int32_t i = 0; i < kBallast; ++i)
+        ballast->Elements()[i] = Kelto::New<BarrierTarget>();
+    MakeGarbage(size_t(1) << 20);
+    Kelto::Collect();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    const size_t cached = Kelto::CachedBlockCount();
+    {
+        Kelto::BulkLoadScope bulk;
+        ClearStack();
+        // A full collection (a partial one would find next to nothing to
+        // mark), begun by a frame with no growth allowed and a slice of one step.
+        Kelto::SetHeapGrowthPercent(0);
+        Kelto::SetFrameCollectionBudget(0);
+        GetMemoryManager().FrameMaintenance(false);
+        expect(Kelto::CollectSlice(0), "the collection ended in its first steps");
+        old->Elements()[0] = Kelto::New<BarrierTarget>();
+        expect(Kelto::CachedBlockCount() > cached, "a refill inside the load took a single block");
+        for (int32_t i = 1; i < kTargets; ++i)
+        {
+            BarrierTarget* target = Kelto::New<BarrierTarget>();
+            target->value = i;
+            old->Elements()[i] = target;
+            texts->Elements()[i] = Kelto::Str(std::to_string(i));
+        }
+        while (Kelto::CollectSlice(1000))
+        {
+        }
+    }
+    RunIncrementalCollection();
+    int32_t lost = 0;
+    for (int32_t i = 1; i < kTargets; ++i)
+        lost += old->Elements()[i]->value == i && texts->Elements()[i]->ToUTF8() == std::to_string(i) ? 0 : 1;
+    expect(lost == 0, "objects taken inside the load were freed while held");
+    expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
+    return failures;
+}
+}  // namespace
+
+TEST(KeltoBulkLoadDeathTest, BlocksTakenManyAtOnceInsideALoadSurviveTheCollectionUnderWay)
+{
+    if (BusyHeapCheck())
+        GTEST_SKIP() << "the heap check's busy mode opens no bulk loads";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBlocksTakenManyAtOnceInALoad()), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(KeltoBulkLoadDeathTest, AllocationCollectsNothingWhileAnyThreadsLoadIsOpenAndAgainAfter)
 {
     if (BusyHeapCheck())
@@ -517,6 +589,23 @@ TEST_F(KeltoPacingTest, AllocationsLeaveTheCollectionToTheFramesSlices)
         MakeGarbage();
     }
     EXPECT_EQ(Kelto::GetCollectionCount(), before);
+}
+
+// What a load took by hand is missing from the collector's count of what was
+// allocated since its last collection; the next frame starts one for it
+// (the garbage fits the free heap, so that no growth of the heap asks for one).
+TEST_F(KeltoPacingTest, WhatALoadTookManyAtOnceStartsTheNextFramesCollection)
+{
+    GetMemoryManager().FrameMaintenance(false);
+    Kelto::Collect();
+    before = Kelto::GetCollectionCount();
+    {
+        Kelto::BulkLoadScope bulk;
+        MakeGarbage();
+    }
+    EXPECT_EQ(Kelto::GetCollectionCount(), before);
+    GetMemoryManager().FrameMaintenance(false);
+    EXPECT_TRUE(Kelto::GetCollectionCount() > before || Kelto::CollectSlice(0));
 }
 
 // Before any frame, and inside a bulk load, the heap is collected whole once

@@ -186,7 +186,8 @@ GC_on_collection_event_proc g_PreviousCollectionEvent = nullptr;
 // marked block. The last word of a block is not scanned: every block has a
 // byte more than was asked for (so that a pointer just past its end names
 // it), so no whole word of the object lies there, only what an earlier
-// occupant of the memory left. The collector's kinds: 1 is scanned, 2 scanned and never
+// occupant of the memory left. The collector's kinds: 1 is scanned (and so is
+// the runtime's cached blocks' kind, CachedBlockKind), 2 scanned and never
 // collected (the runtime's handle table and block caches); 0 and 3 hold no
 // pointers. The collector's own records in its heap (its threads', whose
 // free lists it marks only after this point) are left out: of kind 1, only
@@ -196,7 +197,7 @@ void CheckMarkedBlock(void* block, size_t bytes, void*)
     constexpr int kScanned = 1;
     constexpr int kScannedUncollectable = 2;
     const int kind = GC_get_kind_and_size(block, nullptr);
-    if (kind != kScannedUncollectable && !(kind == kScanned && IsListedBlock(block)))
+    if (kind != kScannedUncollectable && !((kind == kScanned || kind == CachedBlockKind()) && IsListedBlock(block)))
         return;
     void* const* words = static_cast<void* const*>(block);
     for (size_t i = 0; i + 1 < bytes / sizeof(void*); ++i)
@@ -419,6 +420,7 @@ void UpdateHoldLocked(CollectorHold& h, bool rebase = false)
 
 void RebaseHoldLimit()
 {
+    CountBytesTakenByHandAgain();
     CollectorHold& h = GetHold();
     Mutex::AutoLock lock(h.mutex);
     UpdateHoldLocked(h, true);
@@ -510,6 +512,20 @@ void StartFullIncrementalCollection()
     g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
 }
 
+// The blocks bulk loads took by hand (TakeManyByHand) are missing from the
+// collector's count of what was allocated since its last collection, by
+// which it starts the next. Once they come to what it would start one for
+// (in the incremental mode, about the heap in use over twice its free-space
+// divisor), the frame starts one.
+bool TakenByHandAskCollection()
+{
+    const size_t taken = BytesTakenByHand();
+    if (taken == 0)
+        return false;
+    const size_t inUse = GC_get_heap_size() - GC_get_free_bytes();
+    return taken >= inUse / (2 * static_cast<size_t>(std::max<GC_word>(GC_get_free_space_divisor(), 1)));
+}
+
 void CollectFrameSlice()
 {
     // Only a thread the collector knows may drive it.
@@ -524,7 +540,7 @@ void CollectFrameSlice()
     const bool busy = g_CollectEveryFrame.load(std::memory_order_relaxed);
     if (idle && heap > limit)
         StartFullIncrementalCollection();
-    else if (idle && busy)
+    else if (idle && (busy || TakenByHandAskCollection()))
         GC_start_incremental_collection();
     const bool underWay = CollectSlice(g_FrameCollectionBudget.load(std::memory_order_relaxed));
     if (!busy)
@@ -783,7 +799,10 @@ void BeginBulkLoad()
     CollectorHold& h = GetHold();
     Mutex::AutoLock lock(h.mutex);
     if (h.bulkLoads++ == 0)
+    {
         UpdateHoldLocked(h);
+        TakeManyByHand(detail::g_TrackStores);
+    }
 }
 
 void EndBulkLoad()
@@ -795,7 +814,10 @@ void EndBulkLoad()
     if (h.bulkLoads == 0)
         return;
     if (--h.bulkLoads == 0)
+    {
         UpdateHoldLocked(h);
+        TakeManyByHand(false);
+    }
 }
 
 void RunPendingFinalizers()
