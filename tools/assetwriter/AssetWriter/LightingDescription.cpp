@@ -163,6 +163,28 @@ bool SetCameraOrthographic(Object& object, const std::string& value)
     return true;
 }
 
+bool SetCameraOrthographicSize(Object& object, const std::string& value)
+{
+    float size;
+    if (!ReadFloat(value, size) || !(size > 0))
+        return false;
+    static_cast<Camera&>(object).SetOrthographicSize(size);
+    return true;
+}
+
+// "near far": the clip planes' distances (an orthographic camera's near one
+// may lie behind it).
+bool SetCameraClipPlanes(Object& object, const std::string& value)
+{
+    float nearPlane = 0, farPlane = 0;
+    std::istringstream in(value);
+    if (!(in >> nearPlane >> farPlane) || !(farPlane > nearPlane))
+        return false;
+    static_cast<Camera&>(object).SetNear(nearPlane);
+    static_cast<Camera&>(object).SetFar(farPlane);
+    return true;
+}
+
 bool SetCameraClearFlags(Object& object, const std::string& value)
 {
     int flags;
@@ -543,6 +565,8 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionFieldSetter("Camera", "depth", &SetCameraDepth);
     SetDescriptionFieldSetter("Camera", "fieldOfView", &SetCameraFieldOfView);
     SetDescriptionFieldSetter("Camera", "orthographic", &SetCameraOrthographic);
+    SetDescriptionFieldSetter("Camera", "orthographicSize", &SetCameraOrthographicSize);
+    SetDescriptionFieldSetter("Camera", "clipPlanes", &SetCameraClipPlanes);
     SetDescriptionFieldSetter("Camera", "clearFlags", &SetCameraClearFlags);
     SetDescriptionFieldSetter("Camera", "backgroundColor", &SetCameraBackgroundColor);
     SetDescriptionFieldSetter("Transform", "position", &SetTransformPosition);

@@ -31,13 +31,17 @@ public:
     // Quads drawn (0: one), and vertices past them.
     KELTO_MEMBER(int32_t, quads);
     KELTO_MEMBER(int32_t, extra);
+    // 0xRRGGBB in place of the widget's colour, when not 0.
+    KELTO_MEMBER(int32_t, tint);
     KELTO_METHOD_DECL(LudraEngine::Material*, get_material, ()) override { return mat; }
     KELTO_METHOD_DECL(void, OnFill,
                       (BetterList<Vector3> * verts, BetterList<LudraEngine::Vector2>* uvs,
                        BetterList<LudraEngine::Color32>* cols)) override
     {
         const LudraEngine::Vector4 d = get_drawingDimensions();
-        const LudraEngine::Color c = get_color();
+        const LudraEngine::Color c = tint == 0 ? get_color()
+                                               : LudraEngine::Color{((tint >> 16) & 255) / 255.0f, ((tint >> 8) & 255) / 255.0f,
+                                                                    (tint & 255) / 255.0f, 1.0f};
         const LudraEngine::Color32 c32(static_cast<uint8_t>(c.r * 255), static_cast<uint8_t>(c.g * 255),
                                        static_cast<uint8_t>(c.b * 255), static_cast<uint8_t>(c.a * finalAlpha * 255));
         const Vector3 corners[4] = {Vector3(d.x, d.y, 0), Vector3(d.x, d.w, 0), Vector3(d.z, d.w, 0), Vector3(d.z, d.y, 0)};
@@ -109,8 +113,9 @@ std::string Screen(const std::string& body)
            "object 3 Transform\n"
            "behaviour 4 Vask.dll vask.widgets UIRoot\n"
            "object 5 GameObject\nset name Camera\nset active 1\nref component 6\nref component 7\n"
-           "object 6 Transform\nref parent 3\nset position 0 0 -160\n"
-           "object 7 Camera\nset orthographic 1\n"
+           "object 6 Transform\nref parent 3\n"
+           "object 7 Camera\nset orthographic 1\nset orthographicSize 1\nset clipPlanes -10 10\nset clearFlags 2\n"
+           "set backgroundColor 0.2 0.2 0.25 1\n"
            "object 89 Shader\nset builtin Wexo-Transparent-Colored.shader\n"
            "object 90 Material\nset name m1\nref shader 89\n"
            "object 91 Material\nset name m2\nref shader 89\n" +
@@ -118,30 +123,31 @@ std::string Screen(const std::string& body)
 }
 
 // A panel object `id` (transform id+1, panel id+2) under `parent`.
-std::string Panel(int id, int parent, int depth, int queueMode, int startingQueue)
+std::string Panel(int id, int parent, int depth, int queueMode, int startingQueue, int clipping = 0, int x = 0)
 {
     const std::string n = std::to_string(id);
     return "object " + n + " GameObject\nset name Panel" + n + "\nset active 1\nref component " +
            std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
-           " Transform\nref parent " + std::to_string(parent) + "\nbehaviour " + std::to_string(id + 2) +
-           " Vask.dll vask.widgets UIPanel\nfield renderQueue int " + std::to_string(queueMode) +
-           "\nfield startingRenderQueue int " + std::to_string(startingQueue) + "\nfield mDepth int " +
-           std::to_string(depth) + "\n";
+           " Transform\nref parent " + std::to_string(parent) + "\nset position " + std::to_string(x) +
+           " 0 0\nbehaviour " + std::to_string(id + 2) + " Vask.dll vask.widgets UIPanel\nfield renderQueue int " +
+           std::to_string(queueMode) + "\nfield startingRenderQueue int " + std::to_string(startingQueue) +
+           "\nfield mClipping int " + std::to_string(clipping) + "\nfield mDepth int " + std::to_string(depth) + "\n";
 }
 
 // A quad widget `id` under `parent` with material 90 or 91. Every behaviour
 // of one class in a bundle lists the same fields: the bundle keeps one
 // stored layout per class.
 std::string Quad(int id, int parent, int depth, int material, int x = 0, const char* more = "",
-                 const char* cls = "TestQuad")
+                 const char* cls = "TestQuad", int tint = 0, int size = 40)
 {
     const std::string n = std::to_string(id);
     return "object " + n + " GameObject\nset name Quad" + n + "\nset active 1\nref component " +
            std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
            " Transform\nref parent " + std::to_string(parent) + "\nset position " + std::to_string(x) +
            " 0 0\n" + more + "behaviour " + std::to_string(id + 2) + " Vask.dll Tests " + cls +
-           "\nfield mWidth int 40\nfield mHeight int 40\nfield mDepth int " + std::to_string(depth) +
-           "\nfield mat ref " + std::to_string(material) + " Material\nfield quads int 0\nfield extra int 0\n";
+           "\nfield mWidth int " + std::to_string(size) + "\nfield mHeight int " + std::to_string(size) +
+           "\nfield mDepth int " + std::to_string(depth) + "\nfield mat ref " + std::to_string(material) +
+           " Material\nfield quads int 0\nfield extra int 0\nfield tint int " + std::to_string(tint) + "\n";
 }
 
 // A quad of `quads` quads and `extra` vertices more.
@@ -153,7 +159,7 @@ std::string Strip(int id, int parent, int quads, int extra)
            " Transform\nref parent " + std::to_string(parent) + "\nbehaviour " + std::to_string(id + 2) +
            " Vask.dll Tests TestQuad\nfield mWidth int 40\nfield mHeight int 40\nfield mDepth int 0\n"
            "field mat ref 90 Material\nfield quads int " + std::to_string(quads) + "\nfield extra int " +
-           std::to_string(extra) + "\n";
+           std::to_string(extra) + "\nfield tint int 0\n";
 }
 
 UIPanel* PanelNamed(const char* name)
@@ -242,7 +248,8 @@ int RunWidgets()
                        "object 20 GameObject\nset name Old\nset active 1\nref component 21\nref component 22\n"
                        "object 21 Transform\nref parent 11\nset scale 200 40 1\n"
                        "behaviour 22 Vask.dll Tests TestQuad\nfield mWidth int 100\nfield mHeight int 100\n"
-                       "field mDepth int 0\nfield mat ref 90 Material\nfield quads int 0\nfield extra int 0\n" +
+                       "field mDepth int 0\nfield mat ref 90 Material\nfield quads int 0\nfield extra int 0\n"
+                       "field tint int 0\n" +
                        Quad(30, 11, 1, 90) + Quad(40, 11, 2, 91, 0, "", "AnchorCounter") +
                        Quad(50, 11, 3, 91, 0, "", "AnchorCounter");
     Run(harness, Screen(body));
@@ -497,6 +504,41 @@ int RunUtilities()
     harness.Check(below->panel.Get() == panel, "and the widget below has its panel again");
     return harness.Finish();
 }
+
+// The end-to-end screen: a root, its camera and a panel with a red and a
+// green quad, and a clipped child panel whose blue quad its region cuts in
+// half, all from one prefab of a bundle.
+std::string EndToEndScreen()
+{
+    return Screen(Panel(10, 3, 0, 0, 3000) + Quad(20, 11, 0, 90, -160, "", "TestQuad", 0xE03030, 100) +
+                  Quad(30, 11, 1, 90, -40, "", "TestQuad", 0x30C040, 100) + Panel(40, 11, 1, 0, 3000, 3, 60) +
+                  Quad(50, 41, 0, 90, 150, "", "TestQuad", 0x3050E0, 100));
+}
+
+int RunEndToEndDraws()
+{
+    ScreenHarness& harness = Prepare();
+    Run(harness, EndToEndScreen());
+    harness.Check(DrawsWith("queue=3000") == 1 && DrawsWith("vertices=8") == 1, "one batch of two quads at 3000");
+    harness.Check(DrawsWith("queue=3001") == 1 && DrawsWith("vertices=4") == 1, "the clipped quad's batch at 3001");
+    harness.Check(DrawsWith("shader=Hidden/Wexo/Unlit/Transparent Colored 1") == 1,
+                  "the clipped batch draws with the one-region variant");
+    harness.Check(DrawsWith("material=[Wexo] m1") == 2, "both draw with private copies of m1");
+    if (harness.Failures() != 0)
+        DrawCalls().Print();
+    return harness.Finish();
+}
+
+int RunEndToEndFrame()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    options.graphics = ScreenGraphics::Gles3;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    Run(harness, EndToEndScreen());
+    harness.MatchesGolden("widgets-panels");
+    return harness.Finish();
+}
 }  // namespace
 
 TEST(UIWidget, SizesRectanglesAlphaAndAnchorsOfSingleWidgets)
@@ -533,6 +575,18 @@ TEST(WexoTools, DepthsActivationAndRaycastDepths)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunUtilities()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WidgetScreen, APrefabScreenDrawsItsBatchesFromQueue3000)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunEndToEndDraws()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WidgetScreen, APrefabScreenOnMesaMatchesItsGoldenFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunEndToEndFrame()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UIPanel, AnExplicitPanelsBatchesShareItsQueue)
