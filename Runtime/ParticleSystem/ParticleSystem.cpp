@@ -570,6 +570,18 @@ void ParticleSystem::Update1Incremental(ParticleSystem& system, ParticleSystemPa
     const ParticleSystemEmissionData& emission = system.m_EmissionModule.GetEmissionDataRef();
     for (float k = 0.0f; state.pendingTime >= step; k += 1.0f)
     {
+        // Also ends a stretch so much longer than the step that taking a
+        // step off leaves it as it was.
+        if (k >= float(kMaxStepsPerUpdate))
+        {
+            if (!system.m_WarnedStepLimit)
+            {
+                system.m_WarnedStepLimit = true;
+                WarningString("A particle system's update was cut at 100000 steps; the rest of its time is dropped");
+            }
+            state.pendingTime = 0.0f;
+            break;
+        }
         const float fromT = state.systemTime;
         state.Tick(ro, step);
         const float toT = state.systemTime;

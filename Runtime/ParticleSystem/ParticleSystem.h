@@ -65,6 +65,10 @@ public:
     static constexpr float kMinFrameDelta = 0.0001f;
     // The store is sized by "maxNumParticles"; more than this is refused.
     static constexpr int kMaxParticleLimit = 1000000;
+    // Steps one update runs at most (2,000 s at the 0.02 s fixed step); the
+    // rest of a longer stretch is dropped, so a stored simulation speed can't
+    // make a frame endless.
+    static constexpr int kMaxStepsPerUpdate = 100000;
 
     ParticleSystem(MemLabelId label, ObjectCreationMode mode);
     ~ParticleSystem() override;
@@ -222,6 +226,7 @@ private:
     int32_t m_RayBudget = 0;
     int32_t m_ManagerIndex = -1;
     bool m_WarnedParticleLimit = false;
+    bool m_WarnedStepLimit = false;
 };
 
 void RegisterClass_ParticleSystem();

@@ -2,6 +2,7 @@
 // module values, the per-draw constants and the four corner generators.
 #include "Runtime/ParticleSystem/ParticleSystemGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -42,10 +43,13 @@ inline SheetFrame GetSheetFrame(const ParticleSystemGeomConstInputData& k, const
     SheetFrame f;
     if (!k.usesSheetIndex)
         return f;
-    const float frame = k.tileCount * temp.sheetIndex[i];
-    const uint32_t a = uint32_t(frame);
-    const uint32_t b = a + 1;
-    const uint32_t tilesX = uint32_t(k.tilesX);
+    // The sheet module gives 0..1; what else reaches here (NaN from stored
+    // curves) is held to the sheet so the frame number stays a number.
+    float frame = k.tileCount * temp.sheetIndex[i];
+    frame = frame >= 0.0f ? std::min(frame, k.tileCount) : 0.0f;
+    const uint64_t a = uint64_t(frame);
+    const uint64_t b = a + 1;
+    const uint64_t tilesX = uint64_t(k.tilesX);
     f.us = k.tileUScale;
     f.vs = k.tileVScale;
     f.uA = float(a % tilesX) * f.us;
@@ -323,7 +327,9 @@ void ParticleSystemRenderer::RenderInternal(ParticleSystem& system, ParticleSyst
         k.meshIndexCounts[j] = int(renderer.m_CachedIndices[j].size());
     }
     system.GetNumTiles(k.tilesX, k.tilesY);
-    k.tileCount = float(k.tilesX * k.tilesY);
+    k.tilesX = std::max(k.tilesX, 1);
+    k.tilesY = std::max(k.tilesY, 1);
+    k.tileCount = float(k.tilesX) * float(k.tilesY);
     k.tileUScale = 1.0f / float(k.tilesX);
     k.tileVScale = 1.0f / float(k.tilesY);
     k.usesSheetIndex = temp.sheetIndex != nullptr;

@@ -165,7 +165,7 @@ std::vector<ParticleSystemVertex> Corners(int mode, const ParticleSystemParticle
     temp.color = colors.data();
     temp.size = sizes.data();
     temp.particleCount = ps.array_size();
-    if (sheetIndex >= 0.0f)
+    if (!(sheetIndex < 0.0f))
     {
         temp.sheetIndex = sheet.data();
         k.usesSheetIndex = true;
@@ -333,6 +333,11 @@ TEST_F(ParticleRendererTest, TheSheetIndexPicksTheTileFromTheTop)
         EXPECT_FLOAT_EQ(v[c].tangent[1], expected[c][3]) << c;
         EXPECT_FLOAT_EQ(v[c].tangent[2], 0.0f) << c;
     }
+    // An index that is no number shows the first tile (top left).
+    const std::vector<ParticleSystemVertex> first = Corners(kRenderCameraBillboard, ps, std::nanf(""), 2);
+    EXPECT_FLOAT_EQ(first[0].uv[0], 0.0f);
+    EXPECT_FLOAT_EQ(first[0].uv[1], 1.0f);
+    EXPECT_FLOAT_EQ(first[2].uv[1], 0.5f);
 }
 
 TEST_F(ParticleRendererTest, HorizontalAndVerticalQuadsLieInTheirPlanes)
@@ -610,4 +615,55 @@ TEST_F(ParticleRendererTest, MeshesAreChosenBySeedAndBatchedWithinSixteenBitIndi
     renderer.Render(0, channels);
     ASSERT_EQ(device->GetDraws().size(), 1u);
     EXPECT_EQ(device->GetDraws()[0].ranges[0].indexCount, 3u * 24);
+}
+
+TEST_F(ParticleRendererTest, AMeshWhoseCachedTrianglesNameMissingVerticesIsNotDrawn)
+{
+    ParticleSystem& system = System();
+    ParticleSystemRenderer& renderer = RendererOf(system);
+    renderer.GetData().renderMode = kRenderMeshParticle;
+    Mesh& mesh = MakeMesh(24);
+    renderer.SetMesh(0, PPtr<Mesh>(&mesh));
+    renderer.UpdateCachedMesh();
+    Fill(system, 2);
+    // The mesh shrinks after the renderer copied its triangles (a mesh's
+    // changes do not reach the renderer's copy).
+    const uint16_t one[3] = {0, 1, 2};
+    ASSERT_TRUE(mesh.SetIndices(one, 3, 0, kPrimitiveTriangles));
+    const Vector3f three[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    mesh.SetVertices(three, 3);
+    ASSERT_EQ(mesh.GetVertexCount(), 3u);
+    device->ClearLog();
+    renderer.Render(0, channels);
+    EXPECT_EQ(device->GetDrawCount(), 0u);
+    renderer.UpdateCachedMesh();
+    renderer.Render(0, channels);
+    EXPECT_EQ(device->GetDrawCount(), 1u);
+}
+
+TEST_F(ParticleRendererTest, ANewSystemGetsARendererAndHandsItItsBounds)
+{
+    ParticleSystem& system = System(false);
+    system.SmartReset();
+    ParticleSystemRenderer* renderer = system.QueryComponent<ParticleSystemRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->GetMaterialCount(), 1);
+    EXPECT_EQ(renderer->GetMaterial(0).GetInstanceID(), 0);
+    system.SmartReset();
+    EXPECT_EQ(system.GetGameObject().GetComponentCount(), 3) << "a second reset adds none";
+
+    system.GetReadOnlyState().moveWithTransform = true;
+    Fill(system, 2, Vector3f(1, 2, 3));
+    system.GetParticles().position[1] = Vector3f(-1, 0, 1);
+    system.GetParticles().lifetime[0] = system.GetParticles().lifetime[1] = 100.0f;
+    system.Play();
+    ParticleSystem::Update(system, 0.02f, false, false);
+    // The system's box, taken over as the renderer's local bounds.
+    const MinMaxAABB& box = system.GetState().bounds;
+    const AABB& bounds = renderer->GetLocalAABB();
+    ExpectNear(bounds.GetMin(), box.GetMin(), "min");
+    ExpectNear(bounds.GetMax(), box.GetMax(), "max");
+    EXPECT_LE(bounds.GetMin().x, -1.0f);
+    EXPECT_GE(bounds.GetMax().y, 2.0f);
+    EXPECT_TRUE(renderer->IsInUpdateList());
 }

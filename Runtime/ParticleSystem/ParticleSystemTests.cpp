@@ -446,3 +446,19 @@ TEST_F(BoundsTest, TheProceduralBoxHoldsEveryStepwisePosition)
     }
 }
 }  // namespace
+
+TEST_F(ParticleSystemTest, AStoredSpeedCannotMakeAnUpdateEndless)
+{
+    // With the fixed step a stretch this long does not even shrink when a
+    // step is taken off it.
+    for (bool fixedStep : {false, true})
+    {
+        ParticleSystem& system = System();
+        system.GetReadOnlyState().speed = 1e12f;
+        system.Play();
+        ParticleSystem::Update(system, 0.02f, fixedStep, false);
+        EXPECT_EQ(system.GetState().pendingTime, 0.0f) << fixedStep;
+        ParticleSystem::Update(system, 0.02f, fixedStep, false);
+        EXPECT_EQ(system.GetState().pendingTime, 0.0f) << fixedStep;
+    }
+}

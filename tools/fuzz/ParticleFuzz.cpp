@@ -118,6 +118,11 @@ void PlayWholeSystem(bool swap, const uint8_t* data, size_t size, const uint8_t*
     InitialModule& initial = system->GetInitialModule();
     if (initial.GetMaxNumParticles() > 1000)
         initial.SetMaxNumParticles(1000);
+    // A fast system runs up to the update's step limit each frame, which a
+    // test covers; here it would only make each input slow.
+    float& speed = system->GetReadOnlyState().speed;
+    if (!(speed <= 10.0f))
+        speed = 10.0f;
     gHost->AddComponentInternal(system);
     ParticleSystemRenderer* renderer = nullptr;
     if (rendererData != nullptr)

@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
+#include "tools/assetwriter/AssetWriter/MeshDescription.h"
 
 namespace particledescription
 {
@@ -247,6 +250,44 @@ Vector2f& SpeedSizeRange(ParticleSystem& s) { return s.GetSizeBySpeedModule().Ra
 MinMaxCurve& LifetimeRotation(ParticleSystem& s) { return s.GetRotationModule().GetCurve(); }
 MinMaxCurve& SpeedRotation(ParticleSystem& s) { return s.GetRotationBySpeedModule().GetCurve(); }
 Vector2f& SpeedRotationRange(ParticleSystem& s) { return s.GetRotationBySpeedModule().Range(); }
+
+ParticleSystemRendererData& RendererData(Object& object)
+{
+    return static_cast<ParticleSystemRenderer&>(object).GetData();
+}
+
+template <float ParticleSystemRendererData::*Field>
+bool SetRendererFloat(Object& object, const std::string& value)
+{
+    return ParseDescriptionFloat(value, RendererData(object).*Field);
+}
+
+template <int32_t ParticleSystemRendererData::*Field, long long High>
+bool SetRendererMode(Object& object, const std::string& value)
+{
+    long long v;
+    if (!ParseDescriptionIntIn(value, 0, High, v))
+        return false;
+    RendererData(object).*Field = int32_t(v);
+    return true;
+}
+
+// Each "mesh" line fills the next of the four mesh slots.
+bool AddRendererMesh(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Mesh))
+        return false;
+    ParticleSystemRenderer& renderer = static_cast<ParticleSystemRenderer&>(object);
+    for (int slot = 0; slot < ParticleSystemRenderer::kMaxMeshes; ++slot)
+    {
+        if (renderer.GetMesh(slot).GetInstanceID() == 0)
+        {
+            renderer.SetMesh(slot, PPtr<Mesh>(&static_cast<Mesh&>(target)));
+            return true;
+        }
+    }
+    return false;
+}
 }  // namespace particledescription
 
 void RegisterParticleDescriptionSetters()
@@ -293,4 +334,17 @@ void RegisterParticleDescriptionSetters()
     SetDescriptionFieldSetter(kClass, "rotationBySpeed", &SetCurve<&SpeedRotation>);
     SetDescriptionFieldSetter(kClass, "rotationBySpeedRange", &SetRange<&SpeedRotationRange>);
     SetDescriptionFieldSetter(kClass, "textureSheet", &SetTextureSheet);
+
+    const char* const kRenderer = "ParticleSystemRenderer";
+    using Data = ParticleSystemRendererData;
+    SetDescriptionFieldSetter(kRenderer, "renderMode", &SetRendererMode<&Data::renderMode, 4>);
+    SetDescriptionFieldSetter(kRenderer, "sortMode", &SetRendererMode<&Data::sortMode, 3>);
+    SetDescriptionFieldSetter(kRenderer, "maxParticleSize", &SetRendererFloat<&Data::maxParticleSize>);
+    SetDescriptionFieldSetter(kRenderer, "cameraVelocityScale", &SetRendererFloat<&Data::cameraVelocityScale>);
+    SetDescriptionFieldSetter(kRenderer, "velocityScale", &SetRendererFloat<&Data::velocityScale>);
+    SetDescriptionFieldSetter(kRenderer, "lengthScale", &SetRendererFloat<&Data::lengthScale>);
+    SetDescriptionFieldSetter(kRenderer, "sortingFudge", &SetRendererFloat<&Data::sortingFudge>);
+    SetDescriptionFieldSetter(kRenderer, "normalDirection", &SetRendererFloat<&Data::normalDirection>);
+    SetDescriptionReferenceSetter(kRenderer, "material", &AddDescribedRendererMaterial);
+    SetDescriptionReferenceSetter(kRenderer, "mesh", &AddRendererMesh);
 }

@@ -17,7 +17,15 @@
 //     set sizeOverLifetime, sizeBySpeed, rotationOverLifetime, rotationBySpeed <float>
 //     set colorBySpeedRange, sizeBySpeedRange, rotationBySpeedRange <min> <max>
 //     set textureSheet <tilesX> <tilesY> <cycles>
-// The modules' own consistency checks bound what the player reads.
+//   object <id> ParticleSystemRenderer
+//     set renderMode 0..4 (billboard, stretched, horizontal, vertical, mesh)
+//     set sortMode 0..3 (unsorted, by distance, oldest on top, youngest on top)
+//     set maxParticleSize, cameraVelocityScale, velocityScale, lengthScale,
+//         sortingFudge, normalDirection <float>
+//     ref material <id>              fills the next material slot
+//     ref mesh <id>                  fills the next of four mesh slots
+// The modules' and the renderer's own consistency checks bound what the
+// player reads.
 #pragma once
 
 void RegisterParticleDescriptionSetters();

@@ -9,16 +9,20 @@
 #include <gtest/gtest.h>
 
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/ParticleSystem/ParticleSystem.h"
+#include "Runtime/ParticleSystem/ParticleSystemRenderer.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
 #include "Tests/PersistentTestSupport.h"
 #include "Tests/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/MeshDescription.h"
 
 namespace
 {
-// Before the test environment registers every class.
-const bool gParticlesInstalled = (InstallParticleSystemModule(), true);
+// Before the test environment registers every class: the particle classes,
+// and the meshes particle renderers draw.
+const bool gParticlesInstalled = (InstallParticleSystemModule(), RegisterMeshClasses(), true);
 
 // Every module switched on with a value of its own.
 const char kSystem[] =
@@ -186,4 +190,51 @@ TEST(ParticleDescriptionTest, ValuesThatDoNotFitAreRefused)
     DataDescriptionResult result;
     EXPECT_FALSE(WriteDataFolderFromDescription(bursts, folder.Path(""), result));
     EXPECT_EQ(result.error, "line 7: expected a value that fits the field in \"set burst 0 1\"");
+}
+
+TEST(ParticleDescriptionTest, ADescribedRendererReadsBackFromBothByteOrders)
+{
+    ASSERT_TRUE(gParticlesInstalled);
+    RegisterParticleDescriptionSetters();
+    RegisterMeshDescriptionSetters();
+    persistenttest::TempFolder folder;
+    const char kRenderer[] =
+        "object 1 ParticleSystemRenderer\nset renderMode 4\nset sortMode 2\nset maxParticleSize 0.25\n"
+        "set cameraVelocityScale 0.5\nset velocityScale 1.5\nset lengthScale 3\nset sortingFudge -2\n"
+        "set normalDirection 0.75\nref mesh 2\nref mesh 2\n"
+        "object 2 Mesh\nset vertices 0 0 0 1 0 0 0 1 0\nset triangles 0 1 2\n";
+    std::string text;
+    for (const char* form : {"little", "big"})
+        text += std::string("file ") + form + "\n" + (form[0] == 'b' ? "byteorder big\n" : "") + kRenderer;
+    std::istringstream description(text);
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    for (const char* form : {"little", "big"})
+    {
+        const std::vector<uint8_t> bytes = ReadFile(folder.Path(form));
+        SerializedFile* file = SerializedFile::Create();
+        ASSERT_TRUE(file->InitializeReadFromMemory(form, bytes.data(), bytes.size(), 0)) << form;
+        auto* read = static_cast<ParticleSystemRenderer*>(
+            Object::Produce(ClassID_ParticleSystemRenderer, 0, kMemBaseObject, kCreateAndRegister));
+        file->ReadObject(1, kCreateAndRegister, true, nullptr, nullptr, *read);
+        file->Release();
+        const ParticleSystemRendererData& d = read->GetData();
+        EXPECT_EQ(d.renderMode, kRenderMeshParticle) << form;
+        EXPECT_EQ(d.sortMode, kSortOldestOnTop) << form;
+        EXPECT_EQ(d.maxParticleSize, 0.25f) << form;
+        EXPECT_EQ(d.cameraVelocityScale, 0.5f) << form;
+        EXPECT_EQ(d.velocityScale, 1.5f) << form;
+        EXPECT_EQ(d.lengthScale, 3.0f) << form;
+        EXPECT_EQ(d.sortingFudge, -2.0f) << form;
+        EXPECT_EQ(d.normalDirection, 0.75f) << form;
+        DestroySingleObject(read);
+    }
+    // Four mesh slots; a mode past the last is refused.
+    for (const char* lines : {"set renderMode 5\n", "set sortMode -1\n",
+                              "ref mesh 2\nref mesh 2\nref mesh 2\nref mesh 2\nref mesh 2\n"})
+    {
+        std::istringstream bad(std::string("file a\nobject 1 ParticleSystemRenderer\n") + lines +
+                               "object 2 Mesh\nset vertices 0 0 0 1 0 0 0 1 0\n");
+        EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << lines;
+    }
 }
