@@ -14,6 +14,7 @@
 #include "Runtime/cobrel/animation/ControllerConstant.h"
 #include "Tests/AnimationTestSupport.h"
 #include "Tests/AnimatorAssetTestSupport.h"
+#include "Tests/ControllerStepSupport.h"
 #include "Tests/LogCapture.h"
 #include "Tests/TransferTestSupport.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
@@ -146,6 +147,27 @@ TEST_F(AnimatorAssetTest, AControllerReadsBackAlikeInBothByteOrders)
         EXPECT_TRUE(layer.m_IKPass);
     }
     EXPECT_TRUE(testlog::Lines().empty());
+}
+
+TEST_F(AnimatorAssetTest, ALoadedControllerPlaysAFrameOfItsStateMachine)
+{
+    for (const float speed : {0.25f, 0.75f})
+    {
+        AnimatorController& controller = MakeController();
+        controller.GetControllerForWriting()->m_DefaultValues->m_FloatValues[0] = speed;
+        controller.GetAnimationClipList().resize(2);
+        AnimatorController& back = ReadBack(controller, true);
+        ASSERT_NE(back.GetAsset(), nullptr);
+        const controllerstep::MachineStep step = controllerstep::StepStateMachine(*back.GetAsset(), 0, nullptr, 0.1f);
+        // Idle plays its clip; above 0.5 the transition to Run starts.
+        EXPECT_EQ(step.currentState, 0u) << speed;
+        EXPECT_EQ(step.clips, 1u) << speed;
+        EXPECT_EQ(step.inTransition, speed > 0.5f) << speed;
+        if (speed > 0.5f)
+        {
+            EXPECT_EQ(step.nextState, 1u);
+        }
+    }
 }
 
 TEST_F(AnimatorAssetTest, TheSwappingReaderSwapsTheTwoWordsOfTheBodyMaskApart)

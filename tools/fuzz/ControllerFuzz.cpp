@@ -4,7 +4,7 @@
 // order): the graph blob, which the controller checks once read, the names,
 // the clip and behaviour lists. Then walks what an evaluation would: every
 // state, transition, condition, selector, tree node and parameter slot of a
-// graph the controller answers.
+// graph the controller answers, and one frame of each of its state machines.
 #include <cstdint>
 
 #include "Runtime/Animation/AnimationClip.h"
@@ -16,6 +16,8 @@
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/cobrel/animation/ControllerConstant.h"
+#include "Runtime/cobrel/generic/Memory.h"
+#include "Runtime/cobrel/statemachine/StateMachine.h"
 
 namespace
 {
@@ -58,6 +60,35 @@ uint64_t Walk(const BlendTreeConstant& tree)
         }
     }
     return sum;
+}
+
+// One frame from the default values; the state the machine ends in.
+uint64_t Step(const ControllerConstant& controller, const StateMachineConstant& machine)
+{
+    memory::CobrelAllocator alloc(kMemAnimation);
+    StateMachineMemory* memory = CreateStateMachineMemory(machine, alloc);
+    StateMachineOutput* output = CreateStateMachineOutput(machine, 2, alloc);
+    StateMachineWorkspace* workspace = CreateStateMachineWorkspace(machine, 2, alloc);
+    ValueArray* values = CreateValueArray(*controller.m_Values, alloc);
+    uint64_t state = 0;
+    if (memory != nullptr && output != nullptr && workspace != nullptr && values != nullptr)
+    {
+        ValueArrayCopy(*controller.m_DefaultValues, *values);
+        workspace->m_ValuesConstant = controller.m_Values.Get();
+        GotoStateRequest request;
+        StateMachineInput input;
+        input.m_DeltaTime = 0.1f;
+        input.m_Values = values;
+        input.m_GotoStateRequest = &request;
+        input.m_FirstEval = 1;
+        EvaluateStateMachine(machine, input, *output, *memory, *workspace, nullptr);
+        state = memory->m_CurrentStateIndex;
+    }
+    DestroyValueArray(values, alloc);
+    DestroyStateMachineWorkspace(workspace, alloc);
+    DestroyStateMachineOutput(output, alloc);
+    DestroyStateMachineMemory(memory, alloc);
+    return state;
 }
 
 uint64_t Walk(const ControllerConstant& controller)
@@ -144,7 +175,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ReadStreamedFromMemory<false>(data + 1, size - 1, read);
     volatile uint64_t sum = 0;
     if (const ControllerConstant* constant = controller->GetAsset())
+    {
         sum = sum + Walk(*constant);
+        // One frame of every machine, as an animator would play it.
+        for (uint32_t m = 0; m < constant->m_StateMachineCount; ++m)
+            sum = sum + Step(*constant, *constant->m_StateMachineArray[m]);
+    }
     sum = sum + controller->StringFromID(uint32_t(size)).size();
     DestroySingleObject(controller);
     return 0;
