@@ -503,8 +503,10 @@ ludra_library(ludra_audio
        ludra_input ludra_serialize ludra_www)
 
 # The animation module: the clip asset (curves, compressed rotation curves,
-# events, the muscle clip blob checked after reading) over the animation-graph
-# runtime.
+# events, the muscle clip blob checked after reading), controllers and
+# avatars (their blobs checked after reading), the components' stored forms,
+# the generic binding cache and the animation-set bindings, over the
+# animation-graph runtime.
 ludra_library(ludra_animation
   FOLDERS
     Runtime/Animation
@@ -519,7 +521,7 @@ ludra_library(ludra_player
   DEPS ludra_core ludra_files ludra_serialize ludra_modules ludra_baseclasses ludra_persistent ludra_graphics ludra_input
        ludra_audio ludra_platform_common ludra_gfxdevice ludra_graphics_caps ludra_shaders
        ludra_mesh_asset ludra_renderers ludra_camera ludra_baked_lighting ludra_animation
-  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures)
+  TEST_DEPS ludra_assetwriter ludra_gfxdevice_recording ludra_builtin_textures ludra_cobrel)
 
 # Text rendering: the font asset and its glyph cache, dynamic font faces
 # over FreeType (allocating through the engine's memory manager) found by

@@ -85,6 +85,13 @@
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBinding.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/cobrel/animation/AnimationSet.h"
+#include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Tests/ControllerStepSupport.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace
@@ -1555,6 +1562,90 @@ TEST(PlayerClipTest, ADescribedClipLoadsAlikeFromEveryStoredForm)
     const std::string folder = WriteTestData((kTestData + ClipFilesDescription()).c_str());
     ASSERT_FALSE(folder.empty());
     EXPECT_EXIT(std::exit(RunADescribedClipLoadsAlikeFromEveryStoredForm(folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// Two clips, a controller playing them (Idle goes to Run when "Speed" is
+// above 0.5, and Speed starts at 0.75) and a 24-node human avatar, in files
+// of each byte order, with and without type trees.
+std::string AnimatorFilesDescription()
+{
+    std::string avatar = "object 4 Avatar\nset name body\nset node Hips -1\n";
+    for (int node = 1; node < 24; ++node)
+        avatar += "set node Bone" + std::to_string(node) + " " + std::to_string(node - 1) + "\n";
+    for (int bone = 0; bone < 24; ++bone)
+        avatar += "set humanBone " + std::to_string(bone) + " " + std::to_string(bone) + "\n";
+    avatar += "set leftHand 0 17\nset rootMotionBone 0\n";
+    const std::string objects =
+        "object 1 AnimationClip\nset name idle\nset constant 0\nset stopTime 1\n"
+        "object 2 AnimationClip\nset name run\nset constant 1\nset stopTime 0.5\n"
+        "object 3 AnimatorController\nset name hero\nset parameter Speed float 0.75\n"
+        "set parameter Stop trigger 0\nset stateMachine\nset state Idle 0\nset state Run 1 2\n"
+        "set transition Idle Run 0.25\nset condition 3 Speed 0.5\nset transition any Idle 0.1\n"
+        "set condition 1 Stop 0\nset layer 0 1\nref clip 1\nref clip 2\n" +
+        avatar;
+    const std::pair<const char*, const char*> files[] = {{"anim-little.assets", ""},
+                                                         {"anim-big.assets", "byteorder big\n"},
+                                                         {"anim-tree.assets", "typetrees on\n"},
+                                                         {"anim-tree-big.assets", "typetrees on\nbyteorder big\n"}};
+    std::string text;
+    for (const auto& [file, options] : files)
+        text += std::string("file ") + file + "\n" + options + objects;
+    return text;
+}
+
+int RunADescribedControllerAndAvatarLoadAndPlay(const std::string& folder)
+{
+    using LudraEngine::Animation::HashName;
+    Check(StartEngine(folder));
+    {
+        std::vector<std::string> files;
+        std::istringstream lines(AnimatorFilesDescription());
+        for (std::string line; std::getline(lines, line);)
+            if (line.rfind("file ", 0) == 0)
+                files.push_back(line.substr(5));
+        Check(files.size() == 4);
+        for (const std::string& file : files)
+        {
+            const int failuresBefore = gFailures;
+            PersistentManager& manager = GetPersistentManager();
+            auto* controller = dynamic_cast<AnimatorController*>(
+                ReadObjectFromPersistentManager(manager.GetInstanceIDFromPathAndFileID(file.c_str(), 3)));
+            auto* avatar = dynamic_cast<Avatar*>(
+                ReadObjectFromPersistentManager(manager.GetInstanceIDFromPathAndFileID(file.c_str(), 4)));
+            Check(controller != nullptr && avatar != nullptr);
+            if (controller == nullptr || avatar == nullptr)
+                continue;
+            Check(controller->GetAsset() != nullptr && controller->StringFromID(HashName("Run")) == "Run");
+            const LudraEngine::Animation::AnimationSetBindings* bindings = controller->GetAnimationSetBindings();
+            Check(bindings != nullptr && bindings->animationSet->m_ClipCount == 2 &&
+                  bindings->animationSet->m_Clips[1].m_Clip != nullptr);
+            if (controller->GetAsset() != nullptr && bindings != nullptr)
+            {
+                const controllerstep::MachineStep step =
+                    controllerstep::StepStateMachine(*controller->GetAsset(), 0, bindings->animationSet, 0.1f);
+                Check(step.currentState == 0 && step.inTransition && step.nextState == 1 && step.clips == 1);
+            }
+            Check(avatar->IsHuman() && avatar->GetAsset()->m_AvatarSkeleton->m_Count == 24 &&
+                  avatar->GetAsset()->m_Human->m_LeftHand->m_HandBoneIndex[0] == 17 &&
+                  avatar->GetAsset()->m_RootMotionSkeletonIndexCount == 24);
+            if (gFailures != failuresBefore)
+                std::fprintf(stderr, "file %s\n", file.c_str());
+        }
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerClipTest, ADescribedControllerAndAvatarLoadFromEveryStoredFormAndPlayAFrame)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = WriteTestData((kTestData + AnimatorFilesDescription()).c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunADescribedControllerAndAvatarLoadAndPlay(folder)), ::testing::ExitedWithCode(0), "");
 }
 
 namespace

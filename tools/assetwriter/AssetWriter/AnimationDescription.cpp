@@ -7,6 +7,11 @@
 #include <vector>
 
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Utilities/CRC.h"
+#include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Runtime/cobrel/animation/ControllerConstant.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
@@ -321,6 +326,435 @@ bool WrapModeField(Object& object, const std::string& value)
     Clip(object).SetWrapMode(int(v));
     return true;
 }
+// What a description said of one controller so far: parameters, state
+// machines with their states (each a one-leaf tree playing a clip of the
+// controller's list), transitions with conditions, and layers.
+struct ParameterDescription
+{
+    std::string name;
+    uint32_t type;
+    float value;
+};
+struct TransitionDescription
+{
+    int32_t from;  // -1: any state
+    uint32_t to;
+    float duration;
+    float exitTime;
+    bool hasExitTime;
+    std::vector<cobrel::statemachine::ConditionConstant> conditions;
+};
+struct StateDescription
+{
+    std::string name;
+    uint32_t clip;
+    float speed;
+};
+struct MachineDescription
+{
+    std::vector<StateDescription> states;
+    std::vector<TransitionDescription> transitions;
+};
+struct LayerDescription
+{
+    uint32_t machine;
+    float weight;
+    int32_t blending;
+};
+struct ControllerDescription
+{
+    std::vector<ParameterDescription> parameters;
+    std::vector<MachineDescription> machines;
+    std::vector<LayerDescription> layers;
+};
+
+std::map<int32_t, ControllerDescription>& Controllers()
+{
+    static std::map<int32_t, ControllerDescription> controllers;
+    return controllers;
+}
+
+uint32_t NameHash(const std::string& name)
+{
+    return CRCDone(CRCFeed(CRCBegin(), name.data(), name.size()));
+}
+
+template <class T>
+OffsetPtr<T>* BuildRecords(cobrel::memory::Allocator& blob, size_t count)
+{
+    auto* records = blob.ConstructArray<OffsetPtr<T>>(count, 4);
+    for (size_t i = 0; records != nullptr && i < count; ++i)
+        records[i] = blob.Construct<T>(alignof(T));
+    return records;
+}
+
+cobrel::statemachine::TransitionConstant* BuildTransition(cobrel::memory::Allocator& blob,
+                                                         const TransitionDescription& t)
+{
+    auto* transition = blob.Construct<cobrel::statemachine::TransitionConstant>(4);
+    transition->m_DestinationState = t.to;
+    transition->m_TransitionDuration = t.duration;
+    transition->m_ExitTime = t.exitTime;
+    transition->m_HasExitTime = t.hasExitTime;
+    transition->m_ConditionConstantCount = uint32_t(t.conditions.size());
+    transition->m_ConditionConstantArray =
+        BuildRecords<cobrel::statemachine::ConditionConstant>(blob, t.conditions.size());
+    for (size_t c = 0; c < t.conditions.size(); ++c)
+        *transition->m_ConditionConstantArray[c] = t.conditions[c];
+    return transition;
+}
+
+// Builds the controller's graph afresh from what was described.
+void RebuildController(AnimatorController& controller, const ControllerDescription& d)
+{
+    using namespace cobrel;
+    using namespace cobrel::statemachine;
+    controller.SetController(nullptr, 0);
+    memory::ChainedAllocator& blob = controller.GetBlobAllocator();
+    blob.Reset();
+    std::map<uint32_t, std::string>& names = controller.GetTOS();
+    names.clear();
+    auto* constant = blob.Construct<animation::ControllerConstant>(4);
+    constant->m_LayerCount = uint32_t(d.layers.size());
+    constant->m_LayerArray = BuildRecords<animation::LayerConstant>(blob, d.layers.size());
+    for (size_t l = 0; l < d.layers.size(); ++l)
+    {
+        animation::LayerConstant& layer = *constant->m_LayerArray[l];
+        layer.m_StateMachineIndex = d.layers[l].machine;
+        layer.m_DefaultWeight = d.layers[l].weight;
+        layer.m_LayerBlendingMode = d.layers[l].blending;
+        layer.m_SkeletonMask = blob.Construct<skeleton::SkeletonMask>(4);
+    }
+    constant->m_StateMachineCount = uint32_t(d.machines.size());
+    constant->m_StateMachineArray = BuildRecords<StateMachineConstant>(blob, d.machines.size());
+    for (size_t m = 0; m < d.machines.size(); ++m)
+    {
+        const MachineDescription& md = d.machines[m];
+        StateMachineConstant& machine = *constant->m_StateMachineArray[m];
+        machine.m_MotionSetCount = 1;
+        machine.m_StateConstantCount = uint32_t(md.states.size());
+        machine.m_StateConstantArray = BuildRecords<StateConstant>(blob, md.states.size());
+        for (size_t i = 0; i < md.states.size(); ++i)
+        {
+            const StateDescription& sd = md.states[i];
+            StateConstant& state = *machine.m_StateConstantArray[i];
+            state.m_NameID = NameHash(sd.name);
+            state.m_PathID = state.m_NameID;
+            state.m_FullPathID = state.m_NameID;
+            names[state.m_NameID] = sd.name;
+            state.m_Speed = sd.speed;
+            state.m_BlendTreeCount = 1;
+            state.m_BlendTreeConstantIndexArray = blob.ConstructArray<int32_t>(1, 4);
+            state.m_LeafInfoArray = blob.ConstructArray<LeafInfoConstant>(1, 4);
+            state.m_LeafInfoArray[0].m_IDCount = 1;
+            state.m_LeafInfoArray[0].m_IDArray = blob.ConstructArray<uint32_t>(1, 4);
+            state.m_LeafInfoArray[0].m_IDArray[0] = sd.clip;
+            state.m_LeafInfoArray[0].m_IndexOffset = sd.clip;
+            state.m_BlendTreeConstantCount = 1;
+            state.m_BlendTreeConstantArray = BuildRecords<animation::BlendTreeConstant>(blob, 1);
+            animation::BlendTreeConstant& tree = *state.m_BlendTreeConstantArray[0];
+            tree.m_NodeCount = 1;
+            tree.m_NodeArray = BuildRecords<animation::BlendTreeNodeConstant>(blob, 1);
+            tree.m_NodeArray[0]->m_ClipID = sd.clip;
+            tree.m_NodeArray[0]->m_Duration = 1.0f;
+            size_t outgoing = 0;
+            for (const TransitionDescription& t : md.transitions)
+                outgoing += t.from == int32_t(i) ? 1 : 0;
+            state.m_TransitionConstantCount = uint32_t(outgoing);
+            state.m_TransitionConstantArray = blob.ConstructArray<OffsetPtr<TransitionConstant>>(outgoing, 4);
+            size_t k = 0;
+            for (const TransitionDescription& t : md.transitions)
+                if (t.from == int32_t(i))
+                    state.m_TransitionConstantArray[k++] = BuildTransition(blob, t);
+        }
+        size_t any = 0;
+        for (const TransitionDescription& t : md.transitions)
+            any += t.from == -1 ? 1 : 0;
+        machine.m_AnyStateTransitionConstantCount = uint32_t(any);
+        machine.m_AnyStateTransitionConstantArray = blob.ConstructArray<OffsetPtr<TransitionConstant>>(any, 4);
+        size_t k = 0;
+        for (const TransitionDescription& t : md.transitions)
+            if (t.from == -1)
+                machine.m_AnyStateTransitionConstantArray[k++] = BuildTransition(blob, t);
+    }
+    constant->m_Values = blob.Construct<ValueArrayConstant>(4);
+    constant->m_DefaultValues = blob.Construct<ValueArray>(4);
+    ValueArrayConstant& layout = *constant->m_Values;
+    ValueArray& defaults = *constant->m_DefaultValues;
+    layout.m_Count = uint32_t(d.parameters.size());
+    layout.m_ValueArray = blob.ConstructArray<ValueConstant>(d.parameters.size(), 4);
+    std::vector<bool> bools;
+    std::vector<int32_t> ints;
+    std::vector<float> floats;
+    for (size_t p = 0; p < d.parameters.size(); ++p)
+    {
+        const ParameterDescription& pd = d.parameters[p];
+        ValueConstant& value = layout.m_ValueArray[p];
+        value.m_ID = NameHash(pd.name);
+        value.m_Type = pd.type;
+        names[value.m_ID] = pd.name;
+        if (pd.type == kValueFloat)
+        {
+            value.m_Index = uint32_t(floats.size());
+            floats.push_back(pd.value);
+        }
+        else if (pd.type == kValueInt)
+        {
+            value.m_Index = uint32_t(ints.size());
+            ints.push_back(int32_t(pd.value));
+        }
+        else
+        {
+            value.m_Index = uint32_t(bools.size());
+            bools.push_back(pd.value != 0.0f);
+        }
+    }
+    defaults.m_BoolCount = uint32_t(bools.size());
+    defaults.m_BoolValues = blob.ConstructArray<bool>(bools.size(), 4);
+    std::copy(bools.begin(), bools.end(), defaults.m_BoolValues.Get());
+    defaults.m_IntCount = uint32_t(ints.size());
+    defaults.m_IntValues = blob.ConstructArray<int32_t>(ints.size(), 4);
+    std::copy(ints.begin(), ints.end(), defaults.m_IntValues.Get());
+    defaults.m_FloatCount = uint32_t(floats.size());
+    defaults.m_FloatValues = blob.ConstructArray<float>(floats.size(), 4);
+    std::copy(floats.begin(), floats.end(), defaults.m_FloatValues.Get());
+    controller.SetController(constant, cobrel::animation::ControllerConstantBlobSize(*constant));
+}
+
+template <bool (*Change)(ControllerDescription&, const std::vector<std::string>&)>
+bool SetController(Object& object, const std::string& value)
+{
+    std::vector<std::string> words;
+    Words(value, 0, words);
+    ControllerDescription& d = Controllers()[object.GetInstanceID()];
+    if (!Change(d, words))
+        return false;
+    RebuildController(static_cast<AnimatorController&>(object), d);
+    return true;
+}
+
+bool Parameter(ControllerDescription& d, const std::vector<std::string>& w)
+{
+    static const std::pair<const char*, uint32_t> kTypes[] = {
+        {"float", cobrel::kValueFloat}, {"int", cobrel::kValueInt}, {"bool", cobrel::kValueBool},
+        {"trigger", cobrel::kValueTrigger}};
+    float value = 0.0f;
+    if (w.size() != 3 || !ParseDescriptionFloat(w[2], value))
+        return false;
+    for (const auto& [name, type] : kTypes)
+        if (w[1] == name)
+        {
+            d.parameters.push_back({w[0], type, value});
+            return true;
+        }
+    return false;
+}
+
+bool StateMachine(ControllerDescription& d, const std::vector<std::string>& w)
+{
+    if (!w.empty())
+        return false;
+    d.machines.emplace_back();
+    return true;
+}
+
+bool State(ControllerDescription& d, const std::vector<std::string>& w)
+{
+    long long clip;
+    float speed = 1.0f;
+    if (d.machines.empty() || w.size() < 2 || w.size() > 3 || !ParseDescriptionIntIn(w[1], 0, 1 << 16, clip) ||
+        (w.size() == 3 && !ParseDescriptionFloat(w[2], speed)))
+        return false;
+    d.machines.back().states.push_back({w[0], uint32_t(clip), speed});
+    return true;
+}
+
+// <from state name or "any"> <to state name> <duration> [<exit time>]
+bool Transition(ControllerDescription& d, const std::vector<std::string>& w)
+{
+    if (d.machines.empty() || w.size() < 3 || w.size() > 4)
+        return false;
+    const std::vector<StateDescription>& states = d.machines.back().states;
+    const auto find = [&](const std::string& name) {
+        for (size_t i = 0; i < states.size(); ++i)
+            if (states[i].name == name)
+                return int32_t(i);
+        return int32_t(-2);
+    };
+    TransitionDescription t{w[0] == "any" ? -1 : find(w[0]), 0, 0.0f, 0.9f, w.size() == 4, {}};
+    const int32_t to = find(w[1]);
+    if (t.from == -2 || to < 0 || !ParseDescriptionFloat(w[2], t.duration) ||
+        (t.hasExitTime && !ParseDescriptionFloat(w[3], t.exitTime)))
+        return false;
+    t.to = uint32_t(to);
+    d.machines.back().transitions.push_back(t);
+    return true;
+}
+
+// <mode> <parameter name> <threshold>, on the last transition.
+bool Condition(ControllerDescription& d, const std::vector<std::string>& w)
+{
+    long long mode;
+    cobrel::statemachine::ConditionConstant condition;
+    if (d.machines.empty() || d.machines.back().transitions.empty() || w.size() != 3 ||
+        !ParseDescriptionIntIn(w[0], 0, 7, mode) || !ParseDescriptionFloat(w[2], condition.m_EventThreshold))
+        return false;
+    condition.m_ConditionMode = uint32_t(mode);
+    condition.m_EventID = NameHash(w[1]);
+    d.machines.back().transitions.back().conditions.push_back(condition);
+    return true;
+}
+
+// <state machine index> <default weight> [additive 0|1]
+bool Layer(ControllerDescription& d, const std::vector<std::string>& w)
+{
+    long long machine, additive = 0;
+    float weight;
+    if (w.size() < 2 || w.size() > 3 || !ParseDescriptionIntIn(w[0], 0, 1 << 16, machine) ||
+        !ParseDescriptionFloat(w[1], weight) || (w.size() == 3 && !ParseDescriptionIntIn(w[2], 0, 1, additive)))
+        return false;
+    d.layers.push_back({uint32_t(machine), weight, int32_t(additive)});
+    return true;
+}
+
+bool AddControllerClip(Object& object, Object& target)
+{
+    auto* clip = dynamic_cast<AnimationClip*>(&target);
+    if (clip == nullptr)
+        return false;
+    static_cast<AnimatorController&>(object).GetAnimationClipList().push_back(PPtr<AnimationClip>(clip));
+    return true;
+}
+
+// What a description said of one avatar: its nodes (names and parents),
+// which of them play human bones, the hands, and the root-motion bone.
+struct AvatarDescription
+{
+    std::vector<std::pair<std::string, int32_t>> nodes;
+    std::map<uint32_t, int32_t> bones;
+    std::map<uint32_t, int32_t> leftHand;
+    std::map<uint32_t, int32_t> rightHand;
+    int32_t rootMotion = -1;
+};
+
+std::map<int32_t, AvatarDescription>& Avatars()
+{
+    static std::map<int32_t, AvatarDescription> avatars;
+    return avatars;
+}
+
+cobrel::skeleton::Skeleton* BuildSkeleton(cobrel::memory::Allocator& blob, const AvatarDescription& d)
+{
+    cobrel::skeleton::Skeleton* skeleton = cobrel::skeleton::CreateSkeleton(uint32_t(d.nodes.size()), 0, blob);
+    for (size_t i = 0; i < d.nodes.size(); ++i)
+    {
+        skeleton->m_Node[i].m_ParentId = d.nodes[i].second;
+        skeleton->m_ID[i] = NameHash(d.nodes[i].first);
+    }
+    return skeleton;
+}
+
+// Builds the avatar's blob afresh. A human (any bone given) uses the whole
+// avatar skeleton as its own, node for node.
+void RebuildAvatar(Avatar& avatar, const AvatarDescription& d)
+{
+    using namespace cobrel;
+    avatar.SetAvatar(nullptr, 0);
+    memory::ChainedAllocator& blob = avatar.GetBlobAllocator();
+    blob.Reset();
+    avatar.GetTOS().clear();
+    auto* constant = blob.Construct<animation::AvatarConstant>(16);
+    const uint32_t count = uint32_t(d.nodes.size());
+    constant->m_AvatarSkeleton = BuildSkeleton(blob, d);
+    constant->m_AvatarSkeletonPose = skeleton::CreateSkeletonPose(*constant->m_AvatarSkeleton, blob);
+    constant->m_DefaultPose = skeleton::CreateSkeletonPose(*constant->m_AvatarSkeleton, blob);
+    constant->m_SkeletonNameIDCount = count;
+    constant->m_SkeletonNameIDArray = blob.ConstructArray<uint32_t>(count, 4);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        constant->m_SkeletonNameIDArray[i] = NameHash(d.nodes[i].first);
+        avatar.GetTOS()[constant->m_SkeletonNameIDArray[i]] = d.nodes[i].first;
+    }
+    auto* human = blob.Construct<human::Human>(16);
+    constant->m_Human = human;
+    const bool isHuman = !d.bones.empty();
+    human->m_Skeleton = isHuman ? BuildSkeleton(blob, d) : skeleton::CreateSkeleton(0, 0, blob);
+    human->m_SkeletonPose = skeleton::CreateSkeletonPose(*human->m_Skeleton, blob);
+    human->m_LeftHand = blob.Construct<hand::Hand>(4);
+    human->m_RightHand = blob.Construct<hand::Hand>(4);
+    for (const auto& [bone, node] : d.bones)
+        human->m_HumanBoneIndex[bone] = node;
+    for (const auto& [bone, node] : d.leftHand)
+        human->m_LeftHand->m_HandBoneIndex[bone] = node;
+    for (const auto& [bone, node] : d.rightHand)
+        human->m_RightHand->m_HandBoneIndex[bone] = node;
+    human->m_HasLeftHand = !d.leftHand.empty();
+    human->m_HasRightHand = !d.rightHand.empty();
+    if (isHuman)
+    {
+        constant->m_HumanSkeletonIndexCount = count;
+        constant->m_HumanSkeletonIndexArray = blob.ConstructArray<int32_t>(count, 4);
+        constant->m_HumanSkeletonReverseIndexCount = count;
+        constant->m_HumanSkeletonReverseIndexArray = blob.ConstructArray<int32_t>(count, 4);
+        for (uint32_t i = 0; i < count; ++i)
+            constant->m_HumanSkeletonIndexArray[i] = constant->m_HumanSkeletonReverseIndexArray[i] = int32_t(i);
+    }
+    constant->m_RootMotionBoneIndex = d.rootMotion;
+    if (d.rootMotion != -1)
+    {
+        constant->m_RootMotionSkeleton = BuildSkeleton(blob, d);
+        constant->m_RootMotionSkeletonIndexCount = count;
+        constant->m_RootMotionSkeletonIndexArray = blob.ConstructArray<int32_t>(count, 4);
+        for (uint32_t i = 0; i < count; ++i)
+            constant->m_RootMotionSkeletonIndexArray[i] = int32_t(i);
+    }
+    else
+        constant->m_RootMotionSkeleton = skeleton::CreateSkeleton(0, 0, blob);
+    constant->m_RootMotionSkeletonPose = skeleton::CreateSkeletonPose(*constant->m_RootMotionSkeleton, blob);
+    avatar.SetAvatar(constant, cobrel::animation::AvatarConstantBlobSize(*constant));
+}
+
+template <bool (*Change)(AvatarDescription&, const std::vector<std::string>&)>
+bool SetAvatar(Object& object, const std::string& value)
+{
+    std::vector<std::string> words;
+    Words(value, 0, words);
+    AvatarDescription& d = Avatars()[object.GetInstanceID()];
+    if (!Change(d, words))
+        return false;
+    RebuildAvatar(static_cast<Avatar&>(object), d);
+    return true;
+}
+
+// <name> <parent node index or -1>; parents come first.
+bool AvatarNode(AvatarDescription& d, const std::vector<std::string>& w)
+{
+    long long parent;
+    if (w.size() != 2 || !ParseDescriptionIntIn(w[1], -1, int64_t(d.nodes.size()) - 1, parent))
+        return false;
+    d.nodes.emplace_back(w[0], int32_t(parent));
+    return true;
+}
+
+template <std::map<uint32_t, int32_t> AvatarDescription::*Map, uint32_t kBones>
+bool AvatarBone(AvatarDescription& d, const std::vector<std::string>& w)
+{
+    long long bone, node;
+    if (w.size() != 2 || !ParseDescriptionIntIn(w[0], 0, kBones - 1, bone) ||
+        !ParseDescriptionIntIn(w[1], -1, int64_t(d.nodes.size()) - 1, node))
+        return false;
+    (d.*Map)[uint32_t(bone)] = int32_t(node);
+    return true;
+}
+
+bool RootMotionBone(AvatarDescription& d, const std::vector<std::string>& w)
+{
+    long long node;
+    if (w.size() != 1 || !ParseDescriptionIntIn(w[0], -1, int64_t(d.nodes.size()) - 1, node))
+        return false;
+    d.rootMotion = int32_t(node);
+    return true;
+}
 }  // namespace animationdescription
 
 void RegisterAnimationDescriptionSetters()
@@ -343,4 +777,17 @@ void RegisterAnimationDescriptionSetters()
     SetDescriptionFieldSetter("AnimationClip", "channel", &SetMuscle<&Channel>);
     SetDescriptionFieldSetter("AnimationClip", "stopTime", &SetMuscle<&StopTime>);
     SetDescriptionFieldSetter("AnimationClip", "loopTime", &SetMuscle<&LoopTime>);
+
+    SetDescriptionFieldSetter("AnimatorController", "parameter", &SetController<&Parameter>);
+    SetDescriptionFieldSetter("AnimatorController", "stateMachine", &SetController<&StateMachine>);
+    SetDescriptionFieldSetter("AnimatorController", "state", &SetController<&State>);
+    SetDescriptionFieldSetter("AnimatorController", "transition", &SetController<&Transition>);
+    SetDescriptionFieldSetter("AnimatorController", "condition", &SetController<&Condition>);
+    SetDescriptionFieldSetter("AnimatorController", "layer", &SetController<&Layer>);
+    SetDescriptionReferenceSetter("AnimatorController", "clip", &AddControllerClip);
+    SetDescriptionFieldSetter("Avatar", "node", &SetAvatar<&AvatarNode>);
+    SetDescriptionFieldSetter("Avatar", "humanBone", &SetAvatar<&AvatarBone<&AvatarDescription::bones, 24>>);
+    SetDescriptionFieldSetter("Avatar", "leftHand", &SetAvatar<&AvatarBone<&AvatarDescription::leftHand, 15>>);
+    SetDescriptionFieldSetter("Avatar", "rightHand", &SetAvatar<&AvatarBone<&AvatarDescription::rightHand, 15>>);
+    SetDescriptionFieldSetter("Avatar", "rootMotionBone", &SetAvatar<&RootMotionBone>);
 }

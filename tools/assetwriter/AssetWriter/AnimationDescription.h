@@ -13,6 +13,18 @@
 //     set constant <value>; set channel <row 0..133> <curve>;
 //     set stopTime <float>; set loopTime 0|1
 // Keys of a curve are given in time order.
+//   object <id> AnimatorController:
+//     set parameter <name> float|int|bool|trigger <default>;
+//     set stateMachine (starts one); set state <name> <clip index> [<speed>]
+//     (a one-leaf tree playing that clip of the controller's list);
+//     set transition <from name|any> <to name> <duration> [<exit time>];
+//     set condition <mode> <parameter name> <threshold> (on the last
+//     transition); set layer <state machine> <weight> [<additive 0|1>];
+//     ref clip <id> (appends to the clip list)
+//   object <id> Avatar: set node <name> <parent index|-1> (parents first);
+//     set humanBone <bone 0..23> <node>; set leftHand, rightHand
+//     <finger bone 0..14> <node>; set rootMotionBone <node|-1>
+//     (a human uses the avatar skeleton as its own, node for node)
 #pragma once
 
 void RegisterAnimationDescriptionSetters();
