@@ -154,6 +154,9 @@ public:
 
     // The frame of the last frame update (-1: the next LateUpdate runs it).
     static int32_t LastUpdateFrame() { return mUpdateFrame; }
+    // The next LateUpdate runs the frame update again, within the same frame
+    // (for measurements of the update alone).
+    static void ForgetLastUpdate() { mUpdateFrame = -1; }
 
 private:
     KELTO_METHOD_DECL(void, InvalidateClipping, ());
