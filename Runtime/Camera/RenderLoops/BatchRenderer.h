@@ -82,10 +82,11 @@ public:
 
 protected:
     // Room for what the caches send between two draws (light probes,
-    // reflections and lightmap scale/offset together), so that the pending
-    // block does not allocate as it fills, frame after frame.
-    static constexpr int kPendingProperties = 24;
-    static constexpr int kPendingFloats = 96;
+    // reflections and lightmap scale/offset together, and all of them at
+    // once when a loop starts), so that the pending block does not allocate
+    // as it fills, frame after frame.
+    static constexpr int kPendingProperties = 48;
+    static constexpr int kPendingFloats = 192;
     MaterialPropertyBlock::Property m_PropertyStorage[kPendingProperties];
     float m_ValueStorage[kPendingFloats];
     MaterialPropertyBlock m_Properties;

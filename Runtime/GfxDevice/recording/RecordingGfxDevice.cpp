@@ -105,10 +105,12 @@ RecordingGfxDevice::~RecordingGfxDevice()
         TextureIdMap::RemoveTexture(texture.first);
 }
 
-void RecordingGfxDevice::Log(const char* name, std::string detail)
+void RecordingGfxDevice::Log(const char* name, const char* detail)
 {
+    // The texts are made only when logging: with logging off the device is a
+    // counting sink, and a call costs what its state change costs.
     if (m_LogCalls)
-        m_Calls.push_back({name, std::move(detail)});
+        m_Calls.push_back({name, detail});
 }
 
 void RecordingGfxDevice::LogFormat(const char* name, const char* format, ...)
@@ -345,7 +347,7 @@ void RecordingGfxDevice::SetMaterialProperties(const MaterialPropertyBlock& bloc
 
 GpuProgram* RecordingGfxDevice::CreateGpuProgram(const std::string& source, CreateGpuProgramOutput& output)
 {
-    Log("CreateGpuProgram", source.substr(0, 16));
+    Log("CreateGpuProgram", source.substr(0, 16).c_str());
     if (m_Renderer == kGfxRendererNull)
     {
         if (source.empty() || source == "!!error")

@@ -217,7 +217,7 @@ protected:
     DynamicVBO* CreateDynamicVBO() override;
 
 private:
-    void Log(const char* name, std::string detail = std::string());
+    void Log(const char* name, const char* detail = "");
     void LogFormat(const char* name, const char* format, ...) __attribute__((format(printf, 3, 4)));
     // A recording buffer made or freed through the device's hook, counted and
     // logged under name.
