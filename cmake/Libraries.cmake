@@ -511,7 +511,7 @@ ludra_library(ludra_animation
   FOLDERS
     Runtime/Animation
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_mesh ludra_cobrel
-  TEST_DEPS ludra_assetwriter ZLIB::ZLIB)
+  TEST_DEPS ludra_assetwriter ludra_persistent ZLIB::ZLIB)
 
 # The player runtime: engine start-up and shutdown, the player loop, the
 # preload manager and level loading, the player's settings and resources.

@@ -10,6 +10,22 @@
 // curves keyed every frame at 30 fps, 100 dense curves over 61 frames)
 // against its anchor, the streamed read of the same clip into a fresh blob:
 // the check may cost at most 0.25 times the read.
+//
+// EvaluateClip of a streamed clip of 200 curves keyed every 0.1 s over 2 s,
+// sampled forward at 60 frames a second through the whole clip, per curve
+// and frame, against its anchor, the bare cubic ((a x + b) x + c) x + d of
+// every curve over the same cached coefficients (the cache the seek fills,
+// the same five-float entries) without the seek: at most 1.5 times.
+//
+// EvaluateClip of a dense clip of 200 curves at 30 frames a second over 2 s,
+// sampled forward at 60 frames a second, against its anchor, the bare lerp of
+// the same two frames of the same sample array with the frame found by one
+// multiply: at most 1.2 times.
+//
+// Blend-tree weights per call: GetWeightsFreeformDirectional of 8 children
+// around the origin (reported), and GetWeights1d of 8 thresholds against its
+// anchor, a bare search for the interval and a lerp of its two weights with
+// the others cleared: at most 2 times.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -19,9 +35,13 @@
 #include "Runtime/File/SerializationCaching/CachedWriter.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/cobrel/animation/BlendTree.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/generic/Memory.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
+#include "Tests/ControllerTestSupport.h"
+#include "Tests/MuscleClipTestSupport.h"
 
 namespace
 {
@@ -211,4 +231,200 @@ void BM_ReadMuscleClipAnchor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ReadMuscleClipAnchor);
+constexpr uint32_t kSampledCurves = 200;
+constexpr uint32_t kFramesSampled = 121;  // 2 s at 60 frames a second
+
+// 200 streamed curves with a new cubic for every curve every 0.1 s.
+void BuildStreamed(muscletest::ClipBuilder& builder)
+{
+    std::vector<muscletest::StreamFrame> frames;
+    for (uint32_t k = 0; k <= 20; ++k)
+    {
+        muscletest::StreamFrame frame{0.1f * float(k), {}};
+        for (uint32_t c = 0; c < kSampledCurves; ++c)
+            frame.keys.push_back({int32_t(c), 0.01f * float(c), -0.5f, 1.0f + 0.001f * float(k), float(c)});
+        frames.push_back(frame);
+    }
+    builder.Streamed(kSampledCurves, frames);
+}
+
+void BM_EvaluateStreamedClip(benchmark::State& state)
+{
+    muscletest::ClipBuilder builder;
+    BuildStreamed(builder);
+    cobrel::memory::CobrelAllocator alloc{kMemAnimation};
+    const cobrel::animation::Clip* clip = &builder.Clip();
+    cobrel::animation::ClipMemory* memory = cobrel::animation::CreateClipMemory(clip, kSampledCurves, alloc);
+    cobrel::animation::ClipOutput* output = cobrel::animation::CreateClipOutput(kSampledCurves, alloc);
+    for (auto _ : state)
+        for (uint32_t f = 0; f < kFramesSampled; ++f)
+        {
+            const cobrel::animation::ClipInput input{float(f) / 60.0f};
+            cobrel::animation::EvaluateClip(clip, &input, memory, output);
+            benchmark::DoNotOptimize(output->m_Values);
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFramesSampled * kSampledCurves);
+    cobrel::animation::DestroyClipMemory(memory, alloc);
+    cobrel::animation::DestroyClipOutput(output, alloc);
+}
+BENCHMARK(BM_EvaluateStreamedClip);
+
+void BM_EvaluateStreamedClipAnchor(benchmark::State& state)
+{
+    muscletest::ClipBuilder builder;
+    BuildStreamed(builder);
+    cobrel::memory::CobrelAllocator alloc{kMemAnimation};
+    const cobrel::animation::Clip* clip = &builder.Clip();
+    cobrel::animation::ClipMemory* memory = cobrel::animation::CreateClipMemory(clip, kSampledCurves, alloc);
+    cobrel::animation::SeekClip(clip->m_StreamedClip, memory->m_StreamedClipCache, 1.0f);
+    const cobrel::animation::StreamedCacheEntry* caches = memory->m_StreamedClipCache.caches;
+    std::vector<float> out(kSampledCurves);
+    for (auto _ : state)
+        for (uint32_t f = 0; f < kFramesSampled; ++f)
+        {
+            const float time = float(f) / 60.0f;
+            for (uint32_t i = 0; i < kSampledCurves; ++i)
+            {
+                const cobrel::animation::StreamedCacheEntry& e = caches[i];
+                const float x = time - e.time;
+                out[i] = ((e.coeff[0] * x + e.coeff[1]) * x + e.coeff[2]) * x + e.coeff[3];
+            }
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFramesSampled * kSampledCurves);
+    cobrel::animation::DestroyClipMemory(memory, alloc);
+}
+BENCHMARK(BM_EvaluateStreamedClipAnchor);
+
+void BuildDense(muscletest::ClipBuilder& builder)
+{
+    std::vector<std::vector<float>> frames(61, std::vector<float>(kSampledCurves));
+    for (uint32_t f = 0; f < frames.size(); ++f)
+        for (uint32_t c = 0; c < kSampledCurves; ++c)
+            frames[f][c] = 0.01f * float(f * c);
+    builder.Dense(0.0f, 30.0f, frames);
+}
+
+void BM_EvaluateDenseClip(benchmark::State& state)
+{
+    muscletest::ClipBuilder builder;
+    BuildDense(builder);
+    cobrel::memory::CobrelAllocator alloc{kMemAnimation};
+    const cobrel::animation::Clip* clip = &builder.Clip();
+    cobrel::animation::ClipMemory* memory = cobrel::animation::CreateClipMemory(clip, kSampledCurves, alloc);
+    cobrel::animation::ClipOutput* output = cobrel::animation::CreateClipOutput(kSampledCurves, alloc);
+    for (auto _ : state)
+        for (uint32_t f = 0; f < kFramesSampled; ++f)
+        {
+            const cobrel::animation::ClipInput input{float(f) / 60.0f};
+            cobrel::animation::EvaluateClip(clip, &input, memory, output);
+            benchmark::DoNotOptimize(output->m_Values);
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFramesSampled * kSampledCurves);
+    cobrel::animation::DestroyClipMemory(memory, alloc);
+    cobrel::animation::DestroyClipOutput(output, alloc);
+}
+BENCHMARK(BM_EvaluateDenseClip);
+
+void BM_EvaluateDenseClipAnchor(benchmark::State& state)
+{
+    muscletest::ClipBuilder builder;
+    BuildDense(builder);
+    const cobrel::animation::DenseClip& dense = builder.Clip().m_DenseClip;
+    const float* samples = dense.m_SampleArray.Get();
+    std::vector<float> out(kSampledCurves);
+    for (auto _ : state)
+        for (uint32_t f = 0; f < kFramesSampled; ++f)
+        {
+            const float scaled = float(f) / 60.0f * dense.m_SampleRate;
+            const int32_t k = int32_t(scaled);
+            const float t = scaled - float(k);
+            const float* left = samples + size_t(k < 60 ? k : 60) * kSampledCurves;
+            const float* right = samples + size_t(k + 1 < 60 ? k + 1 : 60) * kSampledCurves;
+            for (uint32_t i = 0; i < kSampledCurves; ++i)
+                out[i] = left[i] + (right[i] - left[i]) * t;
+            benchmark::DoNotOptimize(out.data());
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kFramesSampled * kSampledCurves);
+}
+BENCHMARK(BM_EvaluateDenseClipAnchor);
+
+void BM_FreeformDirectionalWeights(benchmark::State& state)
+{
+    controllertest::BlobBuilder blob;
+    controllertest::TreeBuilder builder(blob);
+    std::vector<Vector2f> positions;
+    std::vector<uint32_t> children;
+    for (uint32_t i = 0; i < 8; ++i)
+    {
+        const float a = 0.785398f * float(i);
+        positions.push_back(Vector2f(std::cos(a) * (1.0f + 0.25f * float(i & 1)), std::sin(a)));
+        children.push_back(i + 1);
+    }
+    const cobrel::animation::BlendTreeNodeConstant* node =
+        builder.Node2d(cobrel::animation::kFreeformDirectional2D, 1, 2, positions, children);
+    float weights[8];
+    int32_t indices[8];
+    Vector2f polar[8];
+    float x = 0.3f;
+    for (auto _ : state)
+    {
+        cobrel::animation::GetWeightsFreeformDirectional(*node->m_Blend2dData, weights, indices, polar, x, 0.4f,
+                                                         false);
+        benchmark::DoNotOptimize(weights);
+        benchmark::ClobberMemory();
+        x = x > 1.0f ? -1.0f : x + 0.01f;
+    }
+}
+BENCHMARK(BM_FreeformDirectionalWeights);
+
+constexpr float kThresholds[8] = {-1.0f, -0.5f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 3.0f};
+
+void BM_Weights1d(benchmark::State& state)
+{
+    controllertest::BlobBuilder blob;
+    controllertest::TreeBuilder builder(blob);
+    const cobrel::animation::BlendTreeNodeConstant* node = builder.Node1d(
+        1, std::vector<float>(std::begin(kThresholds), std::end(kThresholds)), {1, 2, 3, 4, 5, 6, 7, 8});
+    float weights[8];
+    float x = -1.2f;
+    for (auto _ : state)
+    {
+        cobrel::animation::GetWeights1d(*node->m_Blend1dData, weights, x);
+        benchmark::DoNotOptimize(weights);
+        benchmark::ClobberMemory();
+        x = x > 3.2f ? -1.2f : x + 0.037f;
+    }
+}
+BENCHMARK(BM_Weights1d);
+
+void BM_Weights1dAnchor(benchmark::State& state)
+{
+    // The thresholds from memory, as the node holds them.
+    std::vector<float> stored(std::begin(kThresholds), std::end(kThresholds));
+    const float* thresholds = stored.data();
+    benchmark::DoNotOptimize(thresholds);
+    float weights[8];
+    float x = -1.2f;
+    for (auto _ : state)
+    {
+        const float v = x < thresholds[0] ? thresholds[0] : (x > thresholds[7] ? thresholds[7] : x);
+        uint32_t i = 0;
+        while (i + 2 < 8 && v > thresholds[i + 1])
+            ++i;
+        const float t = (v - thresholds[i]) / (thresholds[i + 1] - thresholds[i]);
+        for (float& w : weights)
+            w = 0.0f;
+        weights[i] = 1.0f - t;
+        weights[i + 1] = t;
+        benchmark::DoNotOptimize(weights);
+        benchmark::ClobberMemory();
+        x = x > 3.2f ? -1.2f : x + 0.037f;
+    }
+}
+BENCHMARK(BM_Weights1dAnchor);
 }  // namespace

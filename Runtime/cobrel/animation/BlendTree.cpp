@@ -48,6 +48,24 @@ bool Has2dData(const Blend2dDataConstant& data, uint32_t n, bool pairs)
     return true;
 }
 
+inline float Weight1d(const float* t, uint32_t n, uint32_t i, float x)
+{
+    if (x < t[i])
+    {
+        if (i == 0)
+            return 1.0f;
+        if (t[i - 1] > x)
+            return 0.0f;
+        // Equal thresholds give the threshold itself, as the open rule says.
+        return t[i] == t[i - 1] ? t[i] : (x - t[i - 1]) / (t[i] - t[i - 1]);
+    }
+    if (i == n - 1)
+        return 1.0f;
+    if (t[i + 1] < x)
+        return 0.0f;
+    return t[i] == t[i + 1] ? t[i] : (x - t[i + 1]) / (t[i] - t[i + 1]);
+}
+
 bool IsZero(const Vector2f& v)
 {
     return v.x == 0.0f && v.y == 0.0f;
@@ -136,20 +154,7 @@ void DestroyBlendTreeWorkspace(BlendTreeWorkspace* workspace, memory::Allocator&
 
 float WeightForIndex(const float* t, uint32_t n, uint32_t i, float x)
 {
-    if (x < t[i])
-    {
-        if (i == 0)
-            return 1.0f;
-        if (t[i - 1] > x)
-            return 0.0f;
-        // Equal thresholds give the threshold itself, as the open rule says.
-        return t[i] == t[i - 1] ? t[i] : (x - t[i - 1]) / (t[i] - t[i - 1]);
-    }
-    if (i == n - 1)
-        return 1.0f;
-    if (t[i + 1] < x)
-        return 0.0f;
-    return t[i] == t[i + 1] ? t[i] : (x - t[i + 1]) / (t[i] - t[i + 1]);
+    return Weight1d(t, n, i, x);
 }
 
 void GetWeights1d(const Blend1dDataConstant& data, float* weights, float x)
@@ -160,8 +165,30 @@ void GetWeights1d(const Blend1dDataConstant& data, float* weights, float x)
     const float* t = data.m_ChildThresholdArray.Get();
     x = x < t[0] ? t[0] : x;
     x = x > t[n - 1] ? t[n - 1] : x;
+    // Strictly ascending thresholds (the usual case): only the two children
+    // around the first threshold above x can be other than 0. Counted and
+    // checked without branches, so a moving x costs no mispredictions.
+    uint32_t above = 0, descending = 0;
     for (uint32_t i = 0; i < n; ++i)
-        weights[i] = WeightForIndex(t, n, i, x);
+    {
+        above += uint32_t(t[i] <= x);
+        descending += uint32_t(i != 0 && !(t[i] > t[i - 1]));
+        weights[i] = 0.0f;
+    }
+    if (descending != 0 || x != x)
+    {
+        for (uint32_t i = 0; i < n; ++i)
+            weights[i] = Weight1d(t, n, i, x);
+        return;
+    }
+    if (above == n)
+    {
+        weights[n - 1] = 1.0f;
+        return;
+    }
+    // above >= 1: x was raised to t[0]. The same quotients as Weight1d's.
+    weights[above] = (x - t[above - 1]) / (t[above] - t[above - 1]);
+    weights[above - 1] = (x - t[above]) / (t[above - 1] - t[above]);
 }
 
 void GetWeightsSimpleDirectional(const Blend2dDataConstant& data, float* weights, int32_t*, Vector2f*, float x,

@@ -18,6 +18,18 @@ inline float Cubic(const StreamedCacheEntry& entry, float time)
     return ((entry.coeff[0] * x + entry.coeff[1]) * x + entry.coeff[2]) * x + entry.coeff[3];
 }
 
+// Four curves a step while four remain; the output never overlaps the frames.
+inline void Lerp(const float* __restrict left, const float* __restrict right, float t, uint32_t count,
+                 float* __restrict out)
+{
+    uint32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (uint32_t lane = 0; lane < 4; ++lane)
+            out[i + lane] = left[i + lane] + (right[i + lane] - left[i + lane]) * t;
+    for (; i < count; ++i)
+        out[i] = left[i] + (right[i] - left[i]) * t;
+}
+
 inline float ReadFloat(const uint8_t* at)
 {
     float v;
@@ -136,10 +148,15 @@ void SeekClip(const StreamedClip& clip, StreamedClipMemory& memory, float time)
 void SampleClip(const StreamedClip& clip, StreamedClipMemory& memory, float time, float* out)
 {
     SeekClip(clip, memory, time);
-    const StreamedCacheEntry* caches = memory.caches;
+    const StreamedCacheEntry* __restrict caches = memory.caches;
+    float* __restrict values = out;
     const int32_t count = memory.cacheCount;
-    for (int32_t i = 0; i < count; ++i)
-        out[i] = Cubic(caches[i], time);
+    int32_t i = 0;
+    for (; i + 4 <= count; i += 4)
+        for (int32_t lane = 0; lane < 4; ++lane)
+            values[i + lane] = Cubic(caches[i + lane], time);
+    for (; i < count; ++i)
+        values[i] = Cubic(caches[i], time);
 }
 
 float SampleClipAtIndex(const StreamedClip& clip, StreamedClipMemory& memory, int32_t index, float time)
@@ -186,9 +203,7 @@ void SampleClip(const DenseClip& clip, float time, float* out)
     const float* right;
     float t;
     PrepareBlendValues(clip, time, left, right, t);
-    const uint32_t count = clip.m_CurveCount;
-    for (uint32_t i = 0; i < count; ++i)
-        out[i] = left[i] + (right[i] - left[i]) * t;
+    Lerp(left, right, t, clip.m_CurveCount, out);
 }
 
 float SampleClipAtIndex(const DenseClip& clip, int32_t index, float time)

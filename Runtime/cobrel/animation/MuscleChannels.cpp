@@ -144,7 +144,8 @@ math::xform ReadTransform(const ClipMuscleConstant& constant, int32_t first, Rea
     for (int32_t c = 0; c < 7; ++c)
     {
         const int32_t index = constant.m_IndexArray[first + c];
-        lanes[c] = index != -1 ? read(index) : (c == 6 ? 1.0f : 0.0f);
+        const float absent = c == 6 ? 1.0f : 0.0f;
+        lanes[c] = index != -1 ? read(index, absent) : absent;
     }
     math::xform x;
     x.t = {lanes[0], lanes[1], lanes[2], 0.0f};
@@ -156,24 +157,32 @@ math::xform EvaluateAt(const ClipMuscleConstant& constant, ClipMemory& memory, f
 {
     const ClipInput input{time};
     const Clip* clip = constant.m_Clip.Get();
-    return ReadTransform(constant, first,
-                         [&](int32_t index) { return EvaluateClipAtIndex(clip, &input, &memory, uint32_t(index)); });
+    return ReadTransform(constant, first, [&](int32_t index, float) {
+        return EvaluateClipAtIndex(clip, &input, &memory, uint32_t(index));
+    });
 }
 
 math::xform DeltaAt(const ClipMuscleConstant& constant, int32_t first, bool stop)
 {
     const ValueDelta* deltas = constant.m_ValueArrayDelta.Get();
-    return ReadTransform(constant, first,
-                         [&](int32_t index) { return stop ? deltas[index].m_Stop : deltas[index].m_Start; });
+    const uint32_t count = constant.m_ValueArrayDeltaCount;
+    // A clip may store fewer start and stop values than it has curves: the
+    // missing ones read as absent channels.
+    return ReadTransform(constant, first, [&](int32_t index, float absent) {
+        return uint32_t(index) < count ? (stop ? deltas[index].m_Stop : deltas[index].m_Start) : absent;
+    });
 }
 
-inline float Value(const float* values, int32_t index) { return values[index]; }
-inline float Value(const ValueDelta* deltas, int32_t index) { return deltas[index].m_Start; }
+inline float Value(const ClipMuscleConstant&, const float* values, int32_t index, float) { return values[index]; }
+inline float Value(const ClipMuscleConstant& constant, const ValueDelta* deltas, int32_t index, float absent)
+{
+    return uint32_t(index) < constant.m_ValueArrayDeltaCount ? deltas[index].m_Start : absent;
+}
 
 template <class T>
 void ReadHumanPose(const ClipMuscleConstant& constant, const T* values, human::HumanPose& pose)
 {
-    auto read = [&](int32_t index) { return Value(values, index); };
+    auto read = [&](int32_t index, float absent) { return Value(constant, values, index, absent); };
     pose.m_RootX = ReadTransform(constant, kMotionChannelsEnd, read);
     for (uint32_t g = 0; g < human::kGoalCount; ++g)
     {
@@ -183,7 +192,7 @@ void ReadHumanPose(const ClipMuscleConstant& constant, const T* values, human::H
     }
     auto channel = [&](int32_t row) {
         const int32_t index = constant.m_IndexArray[row];
-        return index != -1 ? read(index) : 0.0f;
+        return index != -1 ? read(index, 0.0f) : 0.0f;
     };
     for (uint32_t m = 0; m < human::kMuscleCount; ++m)
         pose.m_DoFArray[m] = channel(kMuscleChannelsStart + int32_t(m));

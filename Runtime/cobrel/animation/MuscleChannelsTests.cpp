@@ -92,5 +92,17 @@ TEST(MuscleChannelsTest, TransformsAndPosesReadTheirChannels)
     GetHumanPose(constant, constant.m_ValueArrayDelta.Get(), pose);
     EXPECT_EQ(pose.m_RootX.t.x, 0.0f);
     EXPECT_EQ(pose.m_DoFArray[0], 0.0f);
+
+    // Fewer start and stop values than curves: the missing ones are absent
+    // channels, not reads past the array.
+    muscletest::ClipBuilder shortDeltas;
+    muscletest::BuildWalkClip(shortDeltas);
+    shortDeltas.Deltas({{0.5f, 0.75f}});
+    EXPECT_EQ(GetRootStopX(shortDeltas.Constant()).t.x, 0.75f);
+    EXPECT_EQ(GetRootStopX(shortDeltas.Constant()).t.y, 0.0f);
+    EXPECT_EQ(GetRootStopX(shortDeltas.Constant()).q, math::quatIdentity());
+    pose.m_DoFArray[0] = 3.0f;
+    GetHumanPose(shortDeltas.Constant(), shortDeltas.Constant().m_ValueArrayDelta.Get(), pose);
+    EXPECT_EQ(pose.m_DoFArray[0], 0.0f);
     DestroyClipMemory(memory, alloc);
 }
