@@ -248,10 +248,11 @@ void BuildStreamed(muscletest::ClipBuilder& builder)
     builder.Streamed(kSampledCurves, frames);
 }
 
-void BM_EvaluateStreamedClip(benchmark::State& state)
+// EvaluateClip through the whole clip, forward at 60 frames a second.
+void SampleForward(benchmark::State& state, void (*build)(muscletest::ClipBuilder&))
 {
     muscletest::ClipBuilder builder;
-    BuildStreamed(builder);
+    build(builder);
     cobrel::memory::CobrelAllocator alloc{kMemAnimation};
     const cobrel::animation::Clip* clip = &builder.Clip();
     cobrel::animation::ClipMemory* memory = cobrel::animation::CreateClipMemory(clip, kSampledCurves, alloc);
@@ -267,6 +268,11 @@ void BM_EvaluateStreamedClip(benchmark::State& state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kFramesSampled * kSampledCurves);
     cobrel::animation::DestroyClipMemory(memory, alloc);
     cobrel::animation::DestroyClipOutput(output, alloc);
+}
+
+void BM_EvaluateStreamedClip(benchmark::State& state)
+{
+    SampleForward(state, &BuildStreamed);
 }
 BENCHMARK(BM_EvaluateStreamedClip);
 
@@ -309,23 +315,7 @@ void BuildDense(muscletest::ClipBuilder& builder)
 
 void BM_EvaluateDenseClip(benchmark::State& state)
 {
-    muscletest::ClipBuilder builder;
-    BuildDense(builder);
-    cobrel::memory::CobrelAllocator alloc{kMemAnimation};
-    const cobrel::animation::Clip* clip = &builder.Clip();
-    cobrel::animation::ClipMemory* memory = cobrel::animation::CreateClipMemory(clip, kSampledCurves, alloc);
-    cobrel::animation::ClipOutput* output = cobrel::animation::CreateClipOutput(kSampledCurves, alloc);
-    for (auto _ : state)
-        for (uint32_t f = 0; f < kFramesSampled; ++f)
-        {
-            const cobrel::animation::ClipInput input{float(f) / 60.0f};
-            cobrel::animation::EvaluateClip(clip, &input, memory, output);
-            benchmark::DoNotOptimize(output->m_Values);
-            benchmark::ClobberMemory();
-        }
-    state.SetItemsProcessed(int64_t(state.iterations()) * kFramesSampled * kSampledCurves);
-    cobrel::animation::DestroyClipMemory(memory, alloc);
-    cobrel::animation::DestroyClipOutput(output, alloc);
+    SampleForward(state, &BuildDense);
 }
 BENCHMARK(BM_EvaluateDenseClip);
 

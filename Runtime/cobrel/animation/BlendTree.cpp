@@ -71,6 +71,34 @@ bool IsZero(const Vector2f& v)
     return v.x == 0.0f && v.y == 0.0f;
 }
 
+// Each child's weight: its starting bound lowered to the least of its pair
+// weights with its neighbours, 0 once one is out; then normalized, or shared
+// alike when every child is out (rather than 0 / 0).
+template <class Start, class Pair, class Out>
+void BoundByNeighbours(const Blend2dDataConstant& data, uint32_t n, float* weights, Start start, Pair pair, Out out)
+{
+    float sum = 0.0f;
+    for (uint32_t i = 0; i < n; ++i)
+    {
+        float w = start(i);
+        const MotionNeighborList& list = data.m_ChildNeighborListArray[i];
+        for (uint32_t k = 0; k < list.m_NeighborCount; ++k)
+        {
+            const float h = pair(i, list.m_NeighborArray[k]);
+            if (out(h))
+            {
+                w = 0.0f;
+                break;
+            }
+            w = h < w ? h : w;
+        }
+        weights[i] = w;
+        sum += w;
+    }
+    for (uint32_t i = 0; i < n; ++i)
+        weights[i] = sum > 0.0f ? weights[i] * (1.0f / sum) : 1.0f / float(n);
+}
+
 // The children a node's data describes, or 0 when its data does not fit.
 uint32_t ChildCountOf(const BlendTreeNodeConstant& node)
 {
@@ -325,27 +353,10 @@ void GetWeightsFreeformDirectional(const Blend2dDataConstant& data, float* weigh
             a = -a;
         polar[i] = Vector2f(a, radial);
     }
-    float sum = 0.0f;
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        float w = 1.0f - std::fabs(std::trunc(polar[i].x)) / kPi;
-        const MotionNeighborList& list = data.m_ChildNeighborListArray[i];
-        for (uint32_t k = 0; k < list.m_NeighborCount; ++k)
-        {
-            const int32_t j = int32_t(list.m_NeighborArray[k]);
-            const float h = GetWeightFreeformDirectional(data, polar, int32_t(i), j, point);
-            if (!(h > 0.0f))
-            {
-                w = 0.0f;
-                break;
-            }
-            w = h < w ? h : w;
-        }
-        weights[i] = w;
-        sum += w;
-    }
-    for (uint32_t i = 0; i < n; ++i)
-        weights[i] = sum > 0.0f ? weights[i] * (1.0f / sum) : 1.0f / float(n);
+    BoundByNeighbours(
+        data, n, weights, [&](uint32_t i) { return 1.0f - std::fabs(std::trunc(polar[i].x)) / kPi; },
+        [&](uint32_t i, uint32_t j) { return GetWeightFreeformDirectional(data, polar, int32_t(i), int32_t(j), point); },
+        [](float h) { return !(h > 0.0f); });
 }
 
 void GetWeightsFreeformCartesian(const Blend2dDataConstant& data, float* weights, int32_t*, Vector2f* polar, float x,
@@ -357,31 +368,15 @@ void GetWeightsFreeformCartesian(const Blend2dDataConstant& data, float* weights
     const Vector2f point(x, y);
     for (uint32_t i = 0; i < n; ++i)
         polar[i] = point - data.m_ChildPositionArray[i];
-    float sum = 0.0f;
-    for (uint32_t i = 0; i < n; ++i)
-    {
-        float w = 1.0f;
-        const MotionNeighborList& list = data.m_ChildNeighborListArray[i];
-        for (uint32_t k = 0; k < list.m_NeighborCount; ++k)
-        {
-            const uint32_t j = list.m_NeighborArray[k];
+    BoundByNeighbours(
+        data, n, weights, [](uint32_t) { return 1.0f; },
+        [&](uint32_t i, uint32_t j) {
             if (j == i)
-                continue;
+                return INFINITY;
             const uint32_t pair = n * j + i;
-            const float h = 1.0f - data.m_ChildPairAvgMagInvArray[pair] * Dot(polar[i], data.m_ChildPairVectorArray[pair]);
-            if (h < 0.0f)
-            {
-                w = 0.0f;
-                break;
-            }
-            w = h < w ? h : w;
-        }
-        weights[i] = w;
-        sum += w;
-    }
-    // Every child outside its neighbours' reach: shared alike rather than 0/0.
-    for (uint32_t i = 0; i < n; ++i)
-        weights[i] = sum > 0.0f ? weights[i] * (1.0f / sum) : 1.0f / float(n);
+            return 1.0f - data.m_ChildPairAvgMagInvArray[pair] * Dot(polar[i], data.m_ChildPairVectorArray[pair]);
+        },
+        [](float h) { return h < 0.0f; });
 }
 
 void GetWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights, float x, float y)
