@@ -12,6 +12,43 @@
 
 namespace animassettest
 {
+// A blob held the way its asset holds one: the size, then the tree, read
+// into the holder's own chained allocator.
+template <class T>
+struct BlobNames;
+template <>
+struct BlobNames<cobrel::animation::ControllerConstant>
+{
+    static constexpr const char* kRoot = "m_Controller";
+    static constexpr const char* kSize = "m_ControllerSize";
+};
+template <>
+struct BlobNames<cobrel::animation::AvatarConstant>
+{
+    static constexpr const char* kRoot = "m_Avatar";
+    static constexpr const char* kSize = "m_AvatarSize";
+};
+
+template <class T>
+struct BlobHolder
+{
+    cobrel::memory::ChainedAllocator blob;
+    T* constant = nullptr;
+    uint32_t size = 0;
+
+    static const char* GetTypeString() { return "BlobHolder"; }
+    template <class TransferFunction>
+    void Transfer(TransferFunction& transfer)
+    {
+        void* previous = transfer.GetUserData();
+        transfer.SetUserData(&blob);
+        TransferBlobSerialize(constant, BlobNames<T>::kRoot, size, BlobNames<T>::kSize, transfer);
+        transfer.SetUserData(previous);
+    }
+};
+using ControllerHolder = BlobHolder<cobrel::animation::ControllerConstant>;
+using AvatarHolder = BlobHolder<cobrel::animation::AvatarConstant>;
+
 inline uint32_t Hash(const char* text)
 {
     return CRCDone(CRCFeed(CRCBegin(), text, std::char_traits<char>::length(text)));

@@ -177,12 +177,9 @@ int32_t GenericAnimationBindingCache::BindGeneric(const GenericBinding& binding,
                                                   BoundCurve& bound)
 {
     Ludra::GameObject* gameObject = transform.GetGameObjectPtr();
-    if (gameObject == nullptr)
-        return kBindingNone;
-    if (binding.customType != 0)
-        return BindCustom(binding, *gameObject, bound);
-    if (binding.classID == kClassScriptBehaviour)
-        return BindScript(binding, *gameObject, false, bound);
+    int32_t result = kBindingNone;
+    if (gameObject == nullptr || BindCustomOrScript(binding, *gameObject, false, bound, result))
+        return result;
     if (binding.classID == kClassAnimator)
         return kBindingFloatValue;
     if (binding.classID == kClassGameObject)
@@ -201,13 +198,22 @@ int32_t GenericAnimationBindingCache::BindPPtrGeneric(const GenericBinding& bind
                                                       BoundCurve& bound)
 {
     Ludra::GameObject* gameObject = transform.GetGameObjectPtr();
-    if (gameObject == nullptr)
-        return kBindingNone;
+    int32_t result = kBindingNone;
+    if (gameObject != nullptr)
+        BindCustomOrScript(binding, *gameObject, true, bound, result);
+    return result;
+}
+
+bool GenericAnimationBindingCache::BindCustomOrScript(const GenericBinding& binding, Ludra::GameObject& gameObject,
+                                                      bool objectReference, BoundCurve& bound, int32_t& result)
+{
     if (binding.customType != 0)
-        return BindCustom(binding, *gameObject, bound);
-    if (binding.classID == kClassScriptBehaviour)
-        return BindScript(binding, *gameObject, true, bound);
-    return kBindingNone;
+        result = BindCustom(binding, gameObject, bound);
+    else if (binding.classID == kClassScriptBehaviour)
+        result = BindScript(binding, gameObject, objectReference, bound);
+    else
+        return false;
+    return true;
 }
 
 int32_t GenericAnimationBindingCache::BindCustom(const GenericBinding& binding, Ludra::GameObject& gameObject,

@@ -125,6 +125,10 @@ public:
     size_t GetScriptEntryCount() const { return m_Scripts.size(); }
 
 private:
+    // Custom bindings and scripts, which both kinds of curve reach alike;
+    // false (result untouched) for any other binding.
+    bool BindCustomOrScript(const GenericBinding& binding, Ludra::GameObject& gameObject, bool objectReference,
+                            BoundCurve& bound, int32_t& result);
     int32_t BindCustom(const GenericBinding& binding, Ludra::GameObject& gameObject, BoundCurve& bound);
     int32_t BindScript(const GenericBinding& binding, Ludra::GameObject& gameObject, bool objectReference,
                        BoundCurve& bound);

@@ -141,19 +141,7 @@ void BM_CreateAnimationSetBindingsAnchor(benchmark::State& state)
 }
 BENCHMARK(BM_CreateAnimationSetBindingsAnchor);
 
-struct AvatarHolder
-{
-    cobrel::memory::ChainedAllocator blob;
-    cobrel::animation::AvatarConstant* constant = nullptr;
-    uint32_t size = 0;
-    static const char* GetTypeString() { return "Holder"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        transfer.SetUserData(&blob);
-        TransferBlobSerialize(constant, "m_Avatar", size, "m_AvatarSize", transfer);
-    }
-};
+using animassettest::AvatarHolder;
 
 std::vector<uint8_t> StoredAvatar()
 {

@@ -11,22 +11,8 @@ using namespace cobrel::animation;
 
 namespace
 {
-struct AvatarHolder
-{
-    memory::ChainedAllocator blob;
-    AvatarConstant* constant = nullptr;
-    uint32_t size = 0;
+using animassettest::AvatarHolder;
 
-    static const char* GetTypeString() { return "AvatarHolder"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        void* previous = transfer.GetUserData();
-        transfer.SetUserData(&blob);
-        TransferBlobSerialize(constant, "m_Avatar", size, "m_AvatarSize", transfer);
-        transfer.SetUserData(previous);
-    }
-};
 
 void StoreAvatarAsVersion(TypeTree& tree, int version)
 {

@@ -12,23 +12,9 @@ using namespace cobrel::statemachine;
 
 namespace
 {
-// A controller blob held the way the asset holds one: its size, then the tree.
-struct ControllerHolder
-{
-    memory::ChainedAllocator blob;
-    ControllerConstant* constant = nullptr;
-    uint32_t size = 0;
+using animassettest::ControllerHolder;
 
-    static const char* GetTypeString() { return "ControllerHolder"; }
-    template <class TransferFunction>
-    void Transfer(TransferFunction& transfer)
-    {
-        void* previous = transfer.GetUserData();
-        transfer.SetUserData(&blob);
-        TransferBlobSerialize(constant, "m_Controller", size, "m_ControllerSize", transfer);
-        transfer.SetUserData(previous);
-    }
-};
+// A controller blob held the way the asset holds one: its size, then the tree.
 
 template <class T>
 std::vector<uint8_t> WriteRecord(T& record)
