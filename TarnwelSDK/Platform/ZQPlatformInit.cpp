@@ -37,8 +37,8 @@ int CountParts(const std::string& text)
     return parts;
 }
 
-// Texts compared with their runs of digits as numbers (of any length):
-// "1.10" comes after "1.9". Negative, zero or positive.
+}  // namespace
+
 int CompareNumeric(const std::string& a, const std::string& b)
 {
     size_t i = 0, j = 0;
@@ -75,14 +75,20 @@ int CompareNumeric(const std::string& a, const std::string& b)
     return j < b.size() ? -1 : 0;
 }
 
+bool IsNewerVersion(const std::string& offered, const std::string& current)
+{
+    if (offered.empty() || CountParts(offered) > kMaxVersionParts || CountParts(current) > kMaxVersionParts)
+        return false;
+    return CompareNumeric(offered, current) > 0;
+}
+
+namespace
+{
 bool IsNewerBuild(const std::optional<ZQNewVersionIPA>& update)
 {
-    if (!update || !update->download_url || update->download_url->empty() || update->version_code.empty())
+    if (!update || !update->download_url || update->download_url->empty())
         return false;
-    const std::string current = ZQUtil::getCurrentVersion();
-    if (CountParts(update->version_code) > kMaxVersionParts || CountParts(current) > kMaxVersionParts)
-        return false;
-    return CompareNumeric(update->version_code, current) > 0;
+    return IsNewerVersion(update->version_code, ZQUtil::getCurrentVersion());
 }
 
 int CodeOf(const Text& code)

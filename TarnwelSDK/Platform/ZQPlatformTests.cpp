@@ -191,6 +191,11 @@ TEST_F(ZQPlatformTest, OnlyANewerBuildStopsInitialisationAtTheUpdateTip)
         }
     }
     EXPECT_EQ(ZQInitTipViewController::attachmentSize(1048577), "1.00 MB");
+    // Numbers of any length, leading zeros read as numbers do.
+    EXPECT_TRUE(IsNewerVersion("123456789012345678901234567890.1", "1.9"));
+    EXPECT_FALSE(IsNewerVersion("01.09", "1.9"));
+    EXPECT_EQ(CompareNumeric("1.9.1", "1.9"), 1);
+    EXPECT_EQ(CompareNumeric("1.9", "1.9.1"), -1);
     // The update address is opened only when it is a secure one.
     UIApplication::Shared().openedURLs.clear();
     ZQPlatform::shared().plistInstallApp("itms-services://?action=download");

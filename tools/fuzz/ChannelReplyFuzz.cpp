@@ -2,7 +2,8 @@
 // first byte picks the charset the reply names (or a settings file), the
 // rest is the body. A reply parsed into a value builds every reply model
 // from it and from each of its members, and writes back as JSON that parses
-// to the same value; a settings file or a property list that parses
+// to the same value (the platform's version compare and advertisement list
+// read from it as well); a settings file or a property list that parses
 // formats and parses again to the same values.
 #include <cmath>
 #include <cstddef>
@@ -11,6 +12,7 @@
 
 #include "TarnwelSDK/External/FlatPlist.h"
 #include "TarnwelSDK/Model/Models.h"
+#include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
 #include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
 
@@ -51,9 +53,19 @@ bool Alike(const tarnwel::JsonValue& a, const tarnwel::JsonValue& b)
 void BuildModels(const tarnwel::JsonValue& v)
 {
     using namespace tarnwel;
-    ZQInitInfo::InitInfoWithDictionary(&v);
+    // What the platform object reads of them: the advertisements, and the
+    // offered version against the application's, both ways round.
+    if (std::optional<ZQInitInfo> info = ZQInitInfo::InitInfoWithDictionary(&v))
+        if (AdvertisementsOf(info->advs).size() > kMaxReplyItems)
+            __builtin_trap();
     UserInfomation::userInfomationWithDictionary(&v);
-    ZQNewVersionIPA::newVersionWithDictionary(&v);
+    if (std::optional<ZQNewVersionIPA> update = ZQNewVersionIPA::newVersionWithDictionary(&v))
+    {
+        const std::string& offered = update->version_code;
+        if (CompareNumeric(offered, offered) != 0 || CompareNumeric(offered, "1.9") != -CompareNumeric("1.9", offered))
+            __builtin_trap();
+        IsNewerVersion(offered, "1.9");
+    }
     ZQEvenUsersInfo::evenUsersInfoWithDictionary(&v);
     ZQSystemMsgInfo::systemMsgInfoFromDictionary(&v);
     ZQMenuInfo::zqMenuInfoFromDictionary(&v);
