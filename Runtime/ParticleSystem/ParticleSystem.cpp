@@ -622,11 +622,15 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
 {
     const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;
     const ParticleSystemState& state = system.m_State;
-    system.m_InitialModule.Update(ro, state, ps, fromIndex, toIndex, dt);
+    // The velocity module is the first to write the module velocity after the
+    // initial module clears it (rotation touches only rotational speed), so
+    // it sets it and the clearing pass is left out.
+    const bool velocitySets = system.m_VelocityModule.GetEnabled();
+    system.m_InitialModule.Update(ro, state, ps, fromIndex, toIndex, dt, !velocitySets);
     if (system.m_RotationModule.GetEnabled())
         system.m_RotationModule.Update(ro, state, ps, fromIndex, toIndex);
-    if (system.m_VelocityModule.GetEnabled())
-        system.m_VelocityModule.Update(ro, state, ps, fromIndex, toIndex);
+    if (velocitySets)
+        system.m_VelocityModule.Update(ro, state, ps, fromIndex, toIndex, true);
     if (system.m_ForceModule.GetEnabled())
         system.m_ForceModule.Update(ro, state, ps, fromIndex, toIndex, dt);
     if (system.m_ExternalForcesModule.GetEnabled())

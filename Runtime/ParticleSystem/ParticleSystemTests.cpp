@@ -11,6 +11,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Jobs/JobSystem.h"
+#include "Tests/ParticleTestSupport.h"
 #include "Tests/TransferTestSupport.h"
 
 namespace
@@ -461,4 +462,32 @@ TEST_F(ParticleSystemTest, AStoredSpeedCannotMakeAnUpdateEndless)
         ParticleSystem::Update(system, 0.02f, fixedStep, false);
         EXPECT_EQ(system.GetState().pendingTime, 0.0f) << fixedStep;
     }
+}
+
+TEST_F(ParticleSystemTest, TheModuleVelocityHoldsOnlyThisStepsModules)
+{
+    ParticleSystem& system = System();
+    system.GetReadOnlyState().moveWithTransform = true;
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.SetEnabled(true);
+    velocity.GetXCurve().SetScalar(1.0f);
+    velocity.GetYCurve().SetScalar(0.0f);
+    velocity.GetZCurve().SetScalar(0.0f);
+    system.Play();
+    ParticleSystemParticles& ps = system.GetParticles();
+    particletest::MakeStore(ps, 2);
+    ps.lifetime[0] = ps.lifetime[1] = ps.startLifetime[0] = ps.startLifetime[1] = 10.0f;
+    ps.moduleVelocity[1] = Vector3f(5, 5, 5);
+    for (int frame = 0; frame < 2; ++frame)
+        ParticleSystem::Update(system, 0.02f, false, false);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(ps.moduleVelocity[i], Vector3f(1, 0, 0)) << i;
+        EXPECT_NEAR(ps.position[i].x, 0.04f, 1e-6f) << i;
+        EXPECT_EQ(ps.position[i].y, 0.0f) << i;
+    }
+    velocity.SetEnabled(false);
+    ParticleSystem::Update(system, 0.02f, false, false);
+    EXPECT_EQ(ps.moduleVelocity[0], Vector3f::zero);
+    EXPECT_NEAR(ps.position[0].x, 0.04f, 1e-6f);
 }

@@ -103,14 +103,16 @@ void InitialModule::Start(const ParticleSystemReadOnlyState& roState, const Part
 }
 
 void InitialModule::Update(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
-                           ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt) const
+                           ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt,
+                           bool clearModuleVelocity) const
 {
     const Vector3f g = GetGravity(roState, state) * dt;
     if (SqrMagnitude(g) > 9.999999e-9f)
         for (size_t i = fromIndex; i < toIndex; ++i)
             ps.velocity[i] += g;
-    for (size_t i = fromIndex; i < toIndex; ++i)
-        ps.moduleVelocity[i] = Vector3f::zero;
+    if (clearModuleVelocity)
+        for (size_t i = fromIndex; i < toIndex; ++i)
+            ps.moduleVelocity[i] = Vector3f::zero;
     if (ps.usesRotationalSpeed)
         for (size_t i = fromIndex; i < toIndex; ++i)
             ps.rotationalSpeed[i] = 0.0f;

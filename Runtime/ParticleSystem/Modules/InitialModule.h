@@ -29,8 +29,12 @@ public:
     // Start values of particles [fromIndex, size) emitted at system time t.
     void Start(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
                ParticleSystemParticles& ps, const Matrix4x4f& startMatrix, size_t fromIndex, float t);
+    // Gravity into the velocity; the module velocity back to zero unless
+    // the caller's next writer of it sets every particle's (the velocity
+    // module, told to assign).
     void Update(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
-                ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt) const;
+                ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt,
+                bool clearModuleVelocity = true) const;
     // Appends the particles of one remembered emission that are still alive.
     void GenerateProcedural(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
                             ParticleSystemParticles& ps, const ParticleSystemEmitReplay& replay);

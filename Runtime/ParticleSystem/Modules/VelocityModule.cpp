@@ -6,28 +6,35 @@ VelocityModule::VelocityModule() : ParticleSystemModule(false), m_InWorldSpace(f
 {
 }
 
-template <ParticleSystemCurveEvalMode mode>
+template <ParticleSystemCurveEvalMode mode, bool assign>
 void VelocityModule::UpdateTpl(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, const Matrix4x4f& m,
                                bool transform) const
 {
+    Vector3f* moduleVelocity = ps.moduleVelocity.data();
     for (size_t i = fromIndex; i < toIndex; ++i)
     {
         Vector3f v = EvaluateXYZInMode<mode>(m_X, m_Y, m_Z, ps, i, kRandomOffset);
         if (transform)
             v = m.MultiplyVector3(v);
-        ps.moduleVelocity[i] += v;
+        if constexpr (assign)
+            moduleVelocity[i] = v;
+        else
+            moduleVelocity[i] += v;
     }
 }
 
 void VelocityModule::Update(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
-                            ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex) const
+                            ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, bool assign) const
 {
     if (fromIndex >= toIndex)
         return;
     Matrix4x4f m;
     const bool transform = GetTransformationMatrix(m, !roState.moveWithTransform, m_InWorldSpace, state.localToWorld);
     DispatchCurveEvalMode(GetCurveEvalMode(m_X, m_Y, m_Z), [&](auto mode) {
-        UpdateTpl<decltype(mode)::value>(ps, fromIndex, toIndex, m, transform);
+        if (assign)
+            UpdateTpl<decltype(mode)::value, true>(ps, fromIndex, toIndex, m, transform);
+        else
+            UpdateTpl<decltype(mode)::value, false>(ps, fromIndex, toIndex, m, transform);
     });
 }
 

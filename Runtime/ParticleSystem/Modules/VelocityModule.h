@@ -16,8 +16,10 @@ public:
 
     VelocityModule();
 
+    // Adds the module's velocity to the module velocity; with assign, sets
+    // it instead (the same values when it was just cleared).
     void Update(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
-                ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex) const;
+                ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, bool assign = false) const;
     // Displacement since birth into the position, current velocity into the
     // module velocity, for every particle.
     void UpdateProcedural(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
@@ -42,7 +44,7 @@ public:
     }
 
 private:
-    template <ParticleSystemCurveEvalMode mode>
+    template <ParticleSystemCurveEvalMode mode, bool assign>
     void UpdateTpl(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, const Matrix4x4f& m,
                    bool transform) const;
 
