@@ -3,6 +3,7 @@
 // of its own (the harness's death-test children).
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "LudraEngine/GameObject.h"
@@ -34,6 +35,15 @@ public:
     // 0xRRGGBB in place of the widget's colour, when not 0.
     KELTO_MEMBER(int32_t, tint);
     KELTO_METHOD_DECL(LudraEngine::Material*, get_material, ()) override { return mat; }
+    // What a tampered bundle could store: sizes and colours that are no numbers.
+    void StoreNonFinite()
+    {
+        mColor.r = std::numeric_limits<float>::quiet_NaN();
+        mColor.a = std::numeric_limits<float>::infinity();
+        aspectRatio = std::numeric_limits<float>::quiet_NaN();
+        leftAnchor->relative = std::numeric_limits<float>::infinity();
+        mPivot = static_cast<Pivot>(77);
+    }
     KELTO_METHOD_DECL(void, OnFill,
                       (BetterList<Vector3> * verts, BetterList<LudraEngine::Vector2>* uvs,
                        BetterList<LudraEngine::Color32>* cols)) override
@@ -268,6 +278,13 @@ int RunWidgets()
     const Vector3 at = fresh->get_transform()->get_localPosition();
     harness.Check(fresh->get_width() == 100 && fresh->get_height() == 50 && at.x == 51 && at.y == 26,
                   "SetRect of 101 x 51 with a centre pivot: 100 x 50 at (51, 26)");
+
+    // Stored values that are no numbers read as the fields' defaults.
+    fresh->StoreNonFinite();
+    fresh->Awake();
+    harness.Check(fresh->get_color().r == 1 && fresh->get_color().a == 1 && fresh->aspectRatio == 1 &&
+                      fresh->leftAnchor->relative == 0 && fresh->get_pivot() == Pivot::Center,
+                  "non-finite stored values and an unknown pivot read as the defaults");
 
     TestQuad* quad = Named<TestQuad>("Quad30");
     harness.RunFrames(1);
