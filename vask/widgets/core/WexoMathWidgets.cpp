@@ -253,19 +253,9 @@ void WexoMath::AdjustWidget(UIWidget* w, float left, float bottom, float right, 
     if (piv.y == 0.5f)
         finalHeight = (finalHeight >> 1) << 1;
     w->SetDimensions(finalWidth, finalHeight);
-    if (!w->get_isAnchored())
-        return;
-    Transform* parent = t->get_parent();
-    const float x = pos.x - piv.x * f(finalWidth);
-    const float y = pos.y - piv.y * f(finalHeight);
-    if (Alive(w->leftAnchor->target))
-        w->leftAnchor->SetHorizontal(parent, x);
-    if (Alive(w->rightAnchor->target))
-        w->rightAnchor->SetHorizontal(parent, x + f(finalWidth));
-    if (Alive(w->bottomAnchor->target))
-        w->bottomAnchor->SetVertical(parent, y);
-    if (Alive(w->topAnchor->target))
-        w->topAnchor->SetVertical(parent, y + f(finalHeight));
+    if (w->get_isAnchored())
+        w->AnchorsTakeRect(t->get_parent(), pos.x - piv.x * f(finalWidth), pos.y - piv.y * f(finalHeight),
+                           f(finalWidth), f(finalHeight));
 }
 }  // namespace vask::widgets
 

@@ -871,18 +871,6 @@ Kelto::Array<Vector3>* UIPanel::GetSides(Transform* relativeTo)
     return UIRect::GetSides(relativeTo);
 }
 
-float UIPanel::AnchorEdge(AnchorPoint* a, Transform* parent, bool horizontal)
-{
-    if (Kelto::Array<Vector3>* sides = a->GetSides(parent); sides != nullptr)
-    {
-        Vector3* s = sides->Elements();
-        return (horizontal ? WexoMath::Lerp(s[0].x, s[2].x, a->relative) : WexoMath::Lerp(s[3].y, s[1].y, a->relative)) +
-               a->absolute;
-    }
-    const Vector3 p = GetLocalPos(a, parent);
-    return (horizontal ? p.x : p.y) + a->absolute;
-}
-
 void UIPanel::OnAnchor()
 {
     if (mClipping == Clipping::None)
@@ -891,34 +879,13 @@ void UIPanel::OnAnchor()
     Transform* parent = trans->get_parent();
     const Vector2 view = GetViewSize();
     const Vector3 offset = trans->get_localPosition();
-    float lt, rt, bt, tt;
-    Transform* target = leftAnchor->target;
-    if (target != nullptr && target == bottomAnchor->target.Get() && target == rightAnchor->target.Get() &&
-        target == topAnchor->target.Get())
+    float lt = 0, rt = 0, bt = 0, tt = 0, z = 0;
+    if (SharedTargetEdges(parent, lt, bt, rt, tt, z) == 0)
     {
-        if (Kelto::Array<Vector3>* sides = leftAnchor->GetSides(parent); sides != nullptr)
-        {
-            Vector3* s = sides->Elements();
-            lt = WexoMath::Lerp(s[0].x, s[2].x, leftAnchor->relative) + leftAnchor->absolute;
-            rt = WexoMath::Lerp(s[0].x, s[2].x, rightAnchor->relative) + rightAnchor->absolute;
-            bt = WexoMath::Lerp(s[3].y, s[1].y, bottomAnchor->relative) + bottomAnchor->absolute;
-            tt = WexoMath::Lerp(s[3].y, s[1].y, topAnchor->relative) + topAnchor->absolute;
-        }
-        else
-        {
-            const Vector3 p = GetLocalPos(leftAnchor, parent);
-            lt = p.x + leftAnchor->absolute;
-            bt = p.y + bottomAnchor->absolute;
-            rt = p.x + rightAnchor->absolute;
-            tt = p.y + topAnchor->absolute;
-        }
-    }
-    else
-    {
-        lt = Alive(leftAnchor->target) ? AnchorEdge(leftAnchor, parent, true) : mClipRange.x - 0.5f * view.x;
-        rt = Alive(rightAnchor->target) ? AnchorEdge(rightAnchor, parent, true) : mClipRange.x + 0.5f * view.x;
-        bt = Alive(bottomAnchor->target) ? AnchorEdge(bottomAnchor, parent, false) : mClipRange.y - 0.5f * view.y;
-        tt = Alive(topAnchor->target) ? AnchorEdge(topAnchor, parent, false) : mClipRange.y + 0.5f * view.y;
+        lt = Alive(leftAnchor->target) ? AnchoredEdge(leftAnchor, parent, true) : mClipRange.x - 0.5f * view.x;
+        rt = Alive(rightAnchor->target) ? AnchoredEdge(rightAnchor, parent, true) : mClipRange.x + 0.5f * view.x;
+        bt = Alive(bottomAnchor->target) ? AnchoredEdge(bottomAnchor, parent, false) : mClipRange.y - 0.5f * view.y;
+        tt = Alive(topAnchor->target) ? AnchoredEdge(topAnchor, parent, false) : mClipRange.y + 0.5f * view.y;
     }
     lt -= offset.x + mClipOffset.x;
     rt -= offset.x + mClipOffset.x;
@@ -950,17 +917,8 @@ void UIPanel::SetRect(float x, float y, float width, float height)
     const float cx = static_cast<float>(Mathf::FloorToInt(x + 0.5f));
     const float cy = static_cast<float>(Mathf::FloorToInt(y + 0.5f));
     set_baseClipRegion(Vector4(cx, cy, static_cast<float>(w), static_cast<float>(h)));
-    if (!get_isAnchored())
-        return;
-    Transform* t = get_cachedTransform()->get_parent();
-    if (Alive(leftAnchor->target))
-        leftAnchor->SetHorizontal(t, x);
-    if (Alive(rightAnchor->target))
-        rightAnchor->SetHorizontal(t, x + width);
-    if (Alive(bottomAnchor->target))
-        bottomAnchor->SetVertical(t, y);
-    if (Alive(topAnchor->target))
-        topAnchor->SetVertical(t, y + height);
+    if (get_isAnchored())
+        AnchorsTakeRect(get_cachedTransform()->get_parent(), x, y, width, height);
 }
 
 Vector3 UIPanel::CalculateConstrainOffset(Vector2 min, Vector2 max)

@@ -174,7 +174,6 @@ private:
     static void SortList();
     // x0, y0, x1, y1 of the clip region with its offset.
     LudraEngine::Vector4 ClipEdges() const;
-    float AnchorEdge(AnchorPoint* a, LudraEngine::Transform* parent, bool horizontal);
 
     KELTO_STATIC_MEMBER_DECL(int32_t, mUpdateFrame);
     KELTO_STATIC_MEMBER(Kelto::Array<LudraEngine::Vector3>*, mCorners);

@@ -7,6 +7,7 @@
 #include "LudraEngine/Ray.h"
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
+#include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIRoot.h"
 
@@ -386,6 +387,54 @@ void UIRect::ParentHasChanged()
     if (Alive(mParent))
         mParent->mChildren->Add(this);
     mRootSet = false;
+}
+
+void UIRect::AnchorsTakeRect(Transform* parent, float x, float y, float width, float height)
+{
+    if (Alive(leftAnchor->target))
+        leftAnchor->SetHorizontal(parent, x);
+    if (Alive(rightAnchor->target))
+        rightAnchor->SetHorizontal(parent, x + width);
+    if (Alive(bottomAnchor->target))
+        bottomAnchor->SetVertical(parent, y);
+    if (Alive(topAnchor->target))
+        topAnchor->SetVertical(parent, y + height);
+}
+
+int32_t UIRect::SharedTargetEdges(Transform* parent, float& lt, float& bt, float& rt, float& tt, float& plainZ)
+{
+    Transform* target = leftAnchor->target;
+    if (target == nullptr || target != bottomAnchor->target.Get() || target != rightAnchor->target.Get() ||
+        target != topAnchor->target.Get())
+        return 0;
+    if (Kelto::Array<Vector3>* sides = leftAnchor->GetSides(parent); sides != nullptr)
+    {
+        Vector3* s = sides->Elements();
+        lt = WexoMath::Lerp(s[0].x, s[2].x, leftAnchor->relative) + leftAnchor->absolute;
+        rt = WexoMath::Lerp(s[0].x, s[2].x, rightAnchor->relative) + rightAnchor->absolute;
+        bt = WexoMath::Lerp(s[3].y, s[1].y, bottomAnchor->relative) + bottomAnchor->absolute;
+        tt = WexoMath::Lerp(s[3].y, s[1].y, topAnchor->relative) + topAnchor->absolute;
+        return 1;
+    }
+    const Vector3 lp = GetLocalPos(leftAnchor, parent);
+    lt = lp.x + leftAnchor->absolute;
+    bt = lp.y + bottomAnchor->absolute;
+    rt = lp.x + rightAnchor->absolute;
+    tt = lp.y + topAnchor->absolute;
+    plainZ = lp.z;
+    return 2;
+}
+
+float UIRect::AnchoredEdge(AnchorPoint* a, Transform* parent, bool horizontal)
+{
+    if (Kelto::Array<Vector3>* sides = a->GetSides(parent); sides != nullptr)
+    {
+        Vector3* s = sides->Elements();
+        return (horizontal ? WexoMath::Lerp(s[0].x, s[2].x, a->relative) : WexoMath::Lerp(s[3].y, s[1].y, a->relative)) +
+               a->absolute;
+    }
+    const Vector3 p = GetLocalPos(a, parent);
+    return (horizontal ? p.x : p.y) + a->absolute;
 }
 
 KELTO_DEFINE_ENUM(UIRect::AnchorUpdate, ::Kelto::kGameAssembly, "vask.widgets", "UIRect/AnchorUpdate")

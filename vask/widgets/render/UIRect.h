@@ -125,6 +125,10 @@ public:
     KELTO_OVERLOAD_DECL(void, SetAnchor, (LudraEngine::GameObject * go, int32_t left, int32_t bottom, int32_t right, int32_t top));
     KELTO_METHOD_DECL(static void, FindCameraFor, (AnchorPoint * ap));
 
+    // The anchors with live targets take up the rectangle (x, y, width,
+    // height in parent's space) instead of restoring the old one.
+    void AnchorsTakeRect(LudraEngine::Transform* parent, float x, float y, float width, float height);
+
     // The frame of the last anchor pass (-1: the next one runs).
     int32_t UpdateFrame() const { return mUpdateFrame; }
     bool HasChanged() const { return mChanged; }
@@ -148,6 +152,13 @@ protected:
     // The rect's own local position unless both it and the anchor's target
     // have a camera: then the target projected through the cameras, whole x, y.
     KELTO_METHOD_DECL(LudraEngine::Vector3, GetLocalPos, (AnchorPoint * ac, LudraEngine::Transform* trans));
+    // The edges (in parent's space) the anchors give. With one target for all
+    // four: from its sides, or (a plain transform) from its projected local
+    // position, whose z `plainZ` receives; the result says which (0: the
+    // anchors do not share a target, 1: sides, 2: a plain transform).
+    int32_t SharedTargetEdges(LudraEngine::Transform* parent, float& lt, float& bt, float& rt, float& tt, float& plainZ);
+    // One edge from its own anchor's target.
+    float AnchoredEdge(AnchorPoint* a, LudraEngine::Transform* parent, bool horizontal);
     // Stored values that are not finite numbers read as their defaults.
     void SanitizeAnchors();
     static Kelto::Array<LudraEngine::Vector3>* SharedSides();

@@ -629,17 +629,8 @@ void UIWidget::SetRect(float x, float y, float width, float height)
         finalHeight = get_minHeight();
     set_width(finalWidth);
     set_height(finalHeight);
-    if (!get_isAnchored())
-        return;
-    Transform* p = t->get_parent();
-    if (Alive(leftAnchor->target))
-        leftAnchor->SetHorizontal(p, x);
-    if (Alive(rightAnchor->target))
-        rightAnchor->SetHorizontal(p, x + width);
-    if (Alive(bottomAnchor->target))
-        bottomAnchor->SetVertical(p, y);
-    if (Alive(topAnchor->target))
-        topAnchor->SetVertical(p, y + height);
+    if (get_isAnchored())
+        AnchorsTakeRect(t->get_parent(), x, y, width, height);
 }
 
 void UIWidget::OnAnchor()
@@ -650,62 +641,17 @@ void UIWidget::OnAnchor()
     const Vector2 pvt = get_pivotOffset();
     const float w = static_cast<float>(mWidth);
     const float h = static_cast<float>(mHeight);
-    float lt = 0, bt = 0, rt = 0, tt = 0;
-    auto edgeFromSides = [&](AnchorPoint* a, bool horizontal, float& edge) {
-        if (Kelto::Array<Vector3>* sides = a->GetSides(parentTrans); sides != nullptr)
-        {
-            Vector3* s = sides->Elements();
-            edge = horizontal ? WexoMath::Lerp(s[0].x, s[2].x, a->relative) : WexoMath::Lerp(s[3].y, s[1].y, a->relative);
-        }
-        else
-        {
-            const Vector3 lp = GetLocalPos(a, parentTrans);
-            edge = horizontal ? lp.x : lp.y;
-        }
-        edge += static_cast<float>(a->absolute);
-    };
-    Transform* target = leftAnchor->target;
-    if (target != nullptr && target == bottomAnchor->target.Get() && target == rightAnchor->target.Get() &&
-        target == topAnchor->target.Get())
-    {
-        if (Kelto::Array<Vector3>* sides = leftAnchor->GetSides(parentTrans); sides != nullptr)
-        {
-            Vector3* s = sides->Elements();
-            lt = WexoMath::Lerp(s[0].x, s[2].x, leftAnchor->relative) + leftAnchor->absolute;
-            rt = WexoMath::Lerp(s[0].x, s[2].x, rightAnchor->relative) + rightAnchor->absolute;
-            bt = WexoMath::Lerp(s[3].y, s[1].y, bottomAnchor->relative) + bottomAnchor->absolute;
-            tt = WexoMath::Lerp(s[3].y, s[1].y, topAnchor->relative) + topAnchor->absolute;
-            mIsInFront = true;
-        }
-        else
-        {
-            const Vector3 lp = GetLocalPos(leftAnchor, parentTrans);
-            lt = lp.x + leftAnchor->absolute;
-            bt = lp.y + bottomAnchor->absolute;
-            rt = lp.x + rightAnchor->absolute;
-            tt = lp.y + topAnchor->absolute;
-            mIsInFront = !hideIfOffScreen || lp.z >= 0.0f;
-        }
-    }
+    float lt = 0, bt = 0, rt = 0, tt = 0, z = 0;
+    const int32_t shared = SharedTargetEdges(parentTrans, lt, bt, rt, tt, z);
+    if (shared != 0)
+        mIsInFront = shared == 1 || !hideIfOffScreen || z >= 0.0f;
     else
     {
         mIsInFront = true;
-        if (Alive(leftAnchor->target))
-            edgeFromSides(leftAnchor, true, lt);
-        else
-            lt = pos.x - pvt.x * w;
-        if (Alive(rightAnchor->target))
-            edgeFromSides(rightAnchor, true, rt);
-        else
-            rt = pos.x - pvt.x * w + w;
-        if (Alive(bottomAnchor->target))
-            edgeFromSides(bottomAnchor, false, bt);
-        else
-            bt = pos.y - pvt.y * h;
-        if (Alive(topAnchor->target))
-            edgeFromSides(topAnchor, false, tt);
-        else
-            tt = pos.y - pvt.y * h + h;
+        lt = Alive(leftAnchor->target) ? AnchoredEdge(leftAnchor, parentTrans, true) : pos.x - pvt.x * w;
+        rt = Alive(rightAnchor->target) ? AnchoredEdge(rightAnchor, parentTrans, true) : pos.x - pvt.x * w + w;
+        bt = Alive(bottomAnchor->target) ? AnchoredEdge(bottomAnchor, parentTrans, false) : pos.y - pvt.y * h;
+        tt = Alive(topAnchor->target) ? AnchoredEdge(topAnchor, parentTrans, false) : pos.y - pvt.y * h + h;
     }
     Vector3 newPos(Mathf::Lerp(lt, rt, pvt.x), Mathf::Lerp(bt, tt, pvt.y), pos.z);
     newPos.x = Mathf::Round(newPos.x);
