@@ -791,12 +791,7 @@ Kelto::Array<Vector3>* UIPanel::get_localCorners()
     }
     if (mCorners == nullptr)
         mCorners = Kelto::Array<Vector3>::New(4);
-    const Vector4 e = ClipEdges();
-    Vector3* c = mCorners->Elements();
-    c[0] = Vector3(e.x, e.y, 0);
-    c[1] = Vector3(e.x, e.w, 0);
-    c[2] = Vector3(e.z, e.w, 0);
-    c[3] = Vector3(e.z, e.y, 0);
+    FillCorners(mCorners, ClipEdges(), nullptr);
     return mCorners;
 }
 
@@ -808,11 +803,7 @@ Kelto::Array<Vector3>* UIPanel::get_worldCorners()
     Transform* t = get_cachedTransform();
     if (mClipping != Clipping::None)
     {
-        const Vector4 e = ClipEdges();
-        c[0] = t->TransformPoint(Vector3(e.x, e.y, 0));
-        c[1] = t->TransformPoint(Vector3(e.x, e.w, 0));
-        c[2] = t->TransformPoint(Vector3(e.z, e.w, 0));
-        c[3] = t->TransformPoint(Vector3(e.z, e.y, 0));
+        FillCorners(mCorners, ClipEdges(), t);
         return mCorners;
     }
     if (LudraEngine::Camera* cam = get_anchorCamera(); cam != nullptr)
@@ -842,19 +833,8 @@ Kelto::Array<Vector3>* UIPanel::GetSides(Transform* relativeTo)
 {
     if (mClipping != Clipping::None)
     {
-        const Vector4 e = ClipEdges();
-        const float hx = (e.x + e.z) * 0.5f;
-        const float hy = (e.y + e.w) * 0.5f;
-        Transform* t = get_cachedTransform();
         Kelto::Array<Vector3>* sides = SharedSides();
-        Vector3* s = sides->Elements();
-        s[0] = t->TransformPoint(Vector3(e.x, hy, 0));
-        s[1] = t->TransformPoint(Vector3(hx, e.w, 0));
-        s[2] = t->TransformPoint(Vector3(e.z, hy, 0));
-        s[3] = t->TransformPoint(Vector3(hx, e.y, 0));
-        if (relativeTo != nullptr)
-            for (int32_t i = 0; i < 4; ++i)
-                s[i] = relativeTo->InverseTransformPoint(s[i]);
+        FillSides(sides, ClipEdges(), get_cachedTransform(), relativeTo);
         return sides;
     }
     if (LudraEngine::Camera* cam = get_anchorCamera(); cam != nullptr && anchorOffset)

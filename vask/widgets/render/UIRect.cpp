@@ -437,6 +437,36 @@ float UIRect::AnchoredEdge(AnchorPoint* a, Transform* parent, bool horizontal)
     return (horizontal ? p.x : p.y) + a->absolute;
 }
 
+void UIRect::FillCorners(Kelto::Array<Vector3>* out, LudraEngine::Vector4 e, Transform* toWorld)
+{
+    Vector3* c = out->Elements();
+    c[0] = Vector3(e.x, e.y, 0);
+    c[1] = Vector3(e.x, e.w, 0);
+    c[2] = Vector3(e.z, e.w, 0);
+    c[3] = Vector3(e.z, e.y, 0);
+    if (toWorld != nullptr)
+        for (int32_t i = 0; i < 4; ++i)
+            c[i] = toWorld->TransformPoint(c[i]);
+}
+
+void UIRect::FillSides(Kelto::Array<Vector3>* out, LudraEngine::Vector4 e, Transform* toWorld, Transform* relativeTo)
+{
+    const float cx = (e.x + e.z) * 0.5f;
+    const float cy = (e.y + e.w) * 0.5f;
+    Vector3* s = out->Elements();
+    s[0] = Vector3(e.x, cy, 0);
+    s[1] = Vector3(cx, e.w, 0);
+    s[2] = Vector3(e.z, cy, 0);
+    s[3] = Vector3(cx, e.y, 0);
+    for (int32_t i = 0; i < 4; ++i)
+    {
+        if (toWorld != nullptr)
+            s[i] = toWorld->TransformPoint(s[i]);
+        if (relativeTo != nullptr)
+            s[i] = relativeTo->InverseTransformPoint(s[i]);
+    }
+}
+
 KELTO_DEFINE_ENUM(UIRect::AnchorUpdate, ::Kelto::kGameAssembly, "vask.widgets", "UIRect/AnchorUpdate")
 }  // namespace vask::widgets
 

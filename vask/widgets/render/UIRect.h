@@ -12,6 +12,7 @@
 
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Vector3.h"
+#include "LudraEngine/Vector4.h"
 #include "vask/widgets/core/BetterList.h"
 #include "vask/widgets/core/WidgetSupport.h"
 
@@ -157,6 +158,13 @@ protected:
     // position, whose z `plainZ` receives; the result says which (0: the
     // anchors do not share a target, 1: sides, 2: a plain transform).
     int32_t SharedTargetEdges(LudraEngine::Transform* parent, float& lt, float& bt, float& rt, float& tt, float& plainZ);
+    // The corners (bottom left, top left, top right, bottom right) or the
+    // side middles (left, top, right, bottom) of the rectangle x0, y0, x1, y1
+    // into `out`, through `toWorld` when given.
+    static void FillCorners(Kelto::Array<LudraEngine::Vector3>* out, LudraEngine::Vector4 edges,
+                            LudraEngine::Transform* toWorld);
+    static void FillSides(Kelto::Array<LudraEngine::Vector3>* out, LudraEngine::Vector4 edges,
+                          LudraEngine::Transform* toWorld, LudraEngine::Transform* relativeTo);
     // One edge from its own anchor's target.
     float AnchoredEdge(AnchorPoint* a, LudraEngine::Transform* parent, bool horizontal);
     // Stored values that are not finite numbers read as their defaults.

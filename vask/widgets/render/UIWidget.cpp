@@ -323,24 +323,13 @@ int32_t UIWidget::get_raycastDepth()
 
 Kelto::Array<Vector3>* UIWidget::get_localCorners()
 {
-    const Vector4 r = LocalRect();
-    Vector3* c = mCorners->Elements();
-    c[0] = Vector3(r.x, r.y, 0);
-    c[1] = Vector3(r.x, r.w, 0);
-    c[2] = Vector3(r.z, r.w, 0);
-    c[3] = Vector3(r.z, r.y, 0);
+    FillCorners(mCorners, LocalRect(), nullptr);
     return mCorners;
 }
 
 Kelto::Array<Vector3>* UIWidget::get_worldCorners()
 {
-    const Vector4 r = LocalRect();
-    Transform* t = get_cachedTransform();
-    Vector3* c = mCorners->Elements();
-    c[0] = t->TransformPoint(Vector3(r.x, r.y, 0));
-    c[1] = t->TransformPoint(Vector3(r.x, r.w, 0));
-    c[2] = t->TransformPoint(Vector3(r.z, r.w, 0));
-    c[3] = t->TransformPoint(Vector3(r.z, r.y, 0));
+    FillCorners(mCorners, LocalRect(), get_cachedTransform());
     return mCorners;
 }
 
@@ -364,18 +353,7 @@ Vector3 UIWidget::get_worldCenter()
 
 Kelto::Array<Vector3>* UIWidget::GetSides(Transform* relativeTo)
 {
-    const Vector4 r = LocalRect();
-    const float cx = (r.x + r.z) * 0.5f;
-    const float cy = (r.y + r.w) * 0.5f;
-    Transform* t = get_cachedTransform();
-    Vector3* c = mCorners->Elements();
-    c[0] = t->TransformPoint(Vector3(r.x, cy, 0));
-    c[1] = t->TransformPoint(Vector3(cx, r.w, 0));
-    c[2] = t->TransformPoint(Vector3(r.z, cy, 0));
-    c[3] = t->TransformPoint(Vector3(cx, r.y, 0));
-    if (relativeTo != nullptr)
-        for (int32_t i = 0; i < 4; ++i)
-            c[i] = relativeTo->InverseTransformPoint(c[i]);
+    FillSides(mCorners, LocalRect(), get_cachedTransform(), relativeTo);
     return mCorners;
 }
 
