@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 
+#include <type_traits>
+
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -188,33 +190,38 @@ uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBu
     VertexDeclaration* const declaration = fetched.vertexDecl;
     const int32_t subMesh = instances[0].subMeshIndex;
     const int32_t staticBatch = fetched.staticBatchIndex;
-    const bool draws = range.indexCount != 0;
-    uint32_t n = 0;
-    for (; n < count; ++n)
-    {
-        const BatchInstanceData& instance = instances[n];
-        if (n + kAhead < count)
-            __builtin_prefetch(&InstanceRenderer(instances[n + kAhead]).m_RunFields);
-        // The instances too, further ahead: their renderer pointers lead the way.
-        __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kAhead * sizeof(BatchInstanceData));
-        const MeshRenderer& renderer = InstanceRenderer(instance);
-        if (renderer.m_RunFields.version != version)
-            renderer.RefreshRunFields(version);
-        const RunFields& fields = renderer.m_RunFields;
-        if (instance.subMeshIndex != subMesh || fields.mesh != mesh || fields.additionalStreams ||
-            fields.staticBatchIndex != staticBatch)
+    // The walk, made once for runs that draw and once for an empty range, so
+    // that the test is not made per instance.
+    auto walk = [&](auto drawsTag) {
+        constexpr bool kDraws = decltype(drawsTag)::value;
+        uint32_t n = 0;
+        for (; n < count; ++n)
         {
-            // The first instance is the fetched one; the others end the run.
-            if (n > 0)
-                break;
+            const BatchInstanceData& instance = instances[n];
+            if (n + kAhead < count)
+                __builtin_prefetch(&InstanceRenderer(instances[n + kAhead]).m_RunFields);
+            // The instances too, further ahead: their renderer pointers lead the way.
+            __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kAhead * sizeof(BatchInstanceData));
+            const MeshRenderer& renderer = InstanceRenderer(instance);
+            if (renderer.m_RunFields.version != version)
+                renderer.RefreshRunFields(version);
+            const RunFields& fields = renderer.m_RunFields;
+            if (instance.subMeshIndex != subMesh || fields.mesh != mesh || fields.additionalStreams ||
+                fields.staticBatchIndex != staticBatch)
+            {
+                // The first instance is the fetched one; the others end the run.
+                if (n > 0)
+                    break;
+            }
+            if (fields.properties != nullptr)
+                device.SetMaterialProperties(*fields.properties);
+            device.SetWorldMatrixAndType(instance.xform, instance.xformType);
+            if constexpr (kDraws)
+                device.DrawBuffers(indexBuffer, streams, streamCount, &range, 1, declaration, channels);
         }
-        if (fields.properties != nullptr)
-            device.SetMaterialProperties(*fields.properties);
-        device.SetWorldMatrixAndType(instance.xform, instance.xformType);
-        if (draws)
-            device.DrawBuffers(indexBuffer, streams, streamCount, &range, 1, declaration, channels);
-    }
-    return n;
+        return n;
+    };
+    return range.indexCount != 0 ? walk(std::true_type()) : walk(std::false_type());
 }
 
 Mesh* MeshRenderer::GetBatchMesh(const BatchInstanceData& instance) const
