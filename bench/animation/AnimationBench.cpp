@@ -20,7 +20,7 @@
 // EvaluateClip of a dense clip of 200 curves at 30 frames a second over 2 s,
 // sampled forward at 60 frames a second, against its anchor, the bare lerp of
 // the same two frames of the same sample array with the frame found by one
-// multiply: at most 1.2 times.
+// multiply, four lanes a step: at most 1.2 times.
 //
 // Blend-tree weights per call: GetWeightsFreeformDirectional of 8 children
 // around the origin (reported), and GetWeights1d of 8 thresholds against its
@@ -30,6 +30,8 @@
 
 #include <cstring>
 #include <vector>
+
+#include <xmmintrin.h>
 
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/File/SerializationCaching/CachedWriter.h"
@@ -334,8 +336,14 @@ void BM_EvaluateDenseClipAnchor(benchmark::State& state)
             const float t = scaled - float(k);
             const float* left = samples + size_t(k < 60 ? k : 60) * kSampledCurves;
             const float* right = samples + size_t(k + 1 < 60 ? k + 1 : 60) * kSampledCurves;
-            for (uint32_t i = 0; i < kSampledCurves; ++i)
-                out[i] = left[i] + (right[i] - left[i]) * t;
+            // Four lanes a step, as fast as a lerp goes.
+            const __m128 weight = _mm_set1_ps(t);
+            for (uint32_t i = 0; i < kSampledCurves; i += 4)
+            {
+                const __m128 a = _mm_loadu_ps(left + i);
+                const __m128 b = _mm_loadu_ps(right + i);
+                _mm_storeu_ps(out.data() + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)));
+            }
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();
         }

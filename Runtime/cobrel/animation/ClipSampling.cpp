@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstring>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace cobrel
 {
 namespace animation
@@ -23,9 +27,22 @@ inline void Lerp(const float* __restrict left, const float* __restrict right, fl
                  float* __restrict out)
 {
     uint32_t i = 0;
+#if defined(__SSE__)
+    const __m128 weight = _mm_set1_ps(t);
+    for (; i + 8 <= count; i += 8)
+    {
+        const __m128 a0 = _mm_loadu_ps(left + i), a1 = _mm_loadu_ps(left + i + 4);
+        const __m128 b0 = _mm_loadu_ps(right + i), b1 = _mm_loadu_ps(right + i + 4);
+        _mm_storeu_ps(out + i, _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), weight)));
+        _mm_storeu_ps(out + i + 4, _mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), weight)));
+    }
     for (; i + 4 <= count; i += 4)
-        for (uint32_t lane = 0; lane < 4; ++lane)
-            out[i + lane] = left[i + lane] + (right[i + lane] - left[i + lane]) * t;
+    {
+        const __m128 a = _mm_loadu_ps(left + i);
+        const __m128 b = _mm_loadu_ps(right + i);
+        _mm_storeu_ps(out + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)));
+    }
+#endif
     for (; i < count; ++i)
         out[i] = left[i] + (right[i] - left[i]) * t;
 }
@@ -171,7 +188,7 @@ void PrepareBlendValues(const DenseClip& clip, float time, const float*& left, c
                         float& interpolation)
 {
     const float scaled = (time - clip.m_BeginTime) * clip.m_SampleRate;
-    const float whole = std::trunc(scaled);
+    const float whole = math::trunc(scaled);
     // An infinite time holds the end frame instead of reading inf - inf.
     interpolation = whole == scaled ? 0.0f : scaled - whole;
     // The frame index is taken from a bounded whole part: a huge or

@@ -119,7 +119,7 @@ float ComputeClipTime(float normalizedTimeIn, float startTime, float stopTime, f
                       bool reverse, float& normalizedTimeOut, float& cycleOut)
 {
     const float sum = normalizedTimeIn + cycleOffset;
-    cycleOut = std::trunc(sum);
+    cycleOut = math::trunc(sum);
     float n;
     if (loop)
         n = sum - cycleOut;

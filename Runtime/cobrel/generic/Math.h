@@ -71,6 +71,11 @@ inline float4 cross(const float4& a, const float4& b)
 
 inline bool signbit(float v) { return std::signbit(v); }
 
+// Toward zero, without a library call: below 2^23 through a whole-number
+// conversion, beyond it (and infinities, non-numbers) the value already is
+// whole. The sign of a zero result is not kept.
+inline float trunc(float v) { return std::fabs(v) < 8388608.0f ? float(int32_t(v)) : v; }
+
 // The hardware's reciprocal square root estimate; +infinity for 0.
 inline float rsqrtEstimate(float d)
 {
