@@ -191,34 +191,41 @@ uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBu
     const int32_t subMesh = instances[0].subMeshIndex;
     const int32_t staticBatch = fetched.staticBatchIndex;
     // The walk, made once for runs that draw and once for an empty range, so
-    // that the test is not made per instance.
+    // that the test is not made per instance; the instances that have one
+    // kAhead further on fetch its renderer first.
     auto walk = [&](auto drawsTag) {
         constexpr bool kDraws = decltype(drawsTag)::value;
-        uint32_t n = 0;
-        for (; n < count; ++n)
-        {
+        // Whether the instance at n joined the run and was drawn.
+        auto drawOne = [&](uint32_t n) {
             const BatchInstanceData& instance = instances[n];
-            if (n + kAhead < count)
-                __builtin_prefetch(&InstanceRenderer(instances[n + kAhead]).m_RunFields);
-            // The instances too, further ahead: their renderer pointers lead the way.
-            __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kAhead * sizeof(BatchInstanceData));
             const MeshRenderer& renderer = InstanceRenderer(instance);
             if (renderer.m_RunFields.version != version)
                 renderer.RefreshRunFields(version);
             const RunFields& fields = renderer.m_RunFields;
-            if (instance.subMeshIndex != subMesh || fields.mesh != mesh || fields.additionalStreams ||
-                fields.staticBatchIndex != staticBatch)
-            {
-                // The first instance is the fetched one; the others end the run.
-                if (n > 0)
-                    break;
-            }
+            // The first instance is the fetched one; the others end the run.
+            if (n > 0 && (instance.subMeshIndex != subMesh || fields.mesh != mesh || fields.additionalStreams ||
+                          fields.staticBatchIndex != staticBatch))
+                return false;
             if (fields.properties != nullptr)
                 device.SetMaterialProperties(*fields.properties);
             device.SetWorldMatrixAndType(instance.xform, instance.xformType);
             if constexpr (kDraws)
                 device.DrawBuffers(indexBuffer, streams, streamCount, &range, 1, declaration, channels);
+            return true;
+        };
+        const uint32_t ahead = count > kAhead ? count - kAhead : 0;
+        uint32_t n = 0;
+        for (; n < ahead; ++n)
+        {
+            __builtin_prefetch(&InstanceRenderer(instances[n + kAhead]).m_RunFields);
+            // The instances too, further ahead: their renderer pointers lead the way.
+            __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kAhead * sizeof(BatchInstanceData));
+            if (!drawOne(n))
+                return n;
         }
+        for (; n < count; ++n)
+            if (!drawOne(n))
+                return n;
         return n;
     };
     return range.indexCount != 0 ? walk(std::true_type()) : walk(std::false_type());
