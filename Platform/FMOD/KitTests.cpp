@@ -910,9 +910,15 @@ TEST(KitDeviceTest, TheDeviceOutputPullsAtItsRateAndAFailedDeviceFailsInit)
     EXPECT_LT(double(lo), seconds * 48000.0 + 4 * 1024 + 2 * 1024);
     ASSERT_GE(lo, pulled);
 
+    // The whole file: on a loaded machine the device may have pulled
+    // seconds of silence before the sound.
     FILE* file = std::fopen(path.c_str(), "rb");
     ASSERT_NE(nullptr, file);
-    std::vector<float> samples(48000 * 2);
+    std::fseek(file, 0, SEEK_END);
+    long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    ASSERT_GT(size, 0);
+    std::vector<float> samples(static_cast<size_t>(size) / sizeof(float));
     size_t got = std::fread(samples.data(), sizeof(float), samples.size(), file);
     std::fclose(file);
     std::remove(path.c_str());
