@@ -278,8 +278,9 @@ TEST_F(ZQPlatformTest, AnAdvertisementOfNoWebAddressOpensNoPage)
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(ImageLoader::Shared().Requested().empty());
     dialog->adDetail(nullptr);
-    Run(0.1);
     EXPECT_EQ(dialog->webPage(), nullptr);
+    // The dialog goes after its dismissal.
+    Run(0.1);
     EXPECT_EQ(Presented<ZQADViewController>(), nullptr);
     EXPECT_EQ(Count(kZQPlatformSDKInitNotification), 1);
 }

@@ -198,7 +198,8 @@ TEST_F(ZQUtilTest, MessageBoxesReplaceEachOtherAndColoursReadTheirPairs)
     Run(1.9);
     EXPECT_TRUE(shown[0]->IsShown());
     Run(0.2 + ProgressOverlay::kFadeSeconds);
-    EXPECT_FALSE(shown[0]->IsShown());
+    // Hidden, it went with its view: nothing of the window's is shown.
+    EXPECT_TRUE(ProgressOverlay::OverlaysForView(&window).empty());
 
     ZQUtil::showHubForView(&window);
     ZQUtil::messageBoxHidden(&window);  // no box: nothing happens
