@@ -11,6 +11,7 @@
 #include "LudraEngine/Transform.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
 
@@ -361,8 +362,12 @@ void UIPanel::UpdateSelf()
             ++i;
         }
     }
-    // No scroll views exist yet to recompute their scroll bars.
-    mUpdateScroll = false;
+    if (mUpdateScroll)
+    {
+        mUpdateScroll = false;
+        if (UIScrollView* view = get_gameObject()->GetComponent<UIScrollView>(); view != nullptr)
+            view->UpdateScrollbars();
+    }
 }
 
 void UIPanel::UpdateLayers()
@@ -385,9 +390,14 @@ void UIPanel::UpdateLayers()
 void UIPanel::UpdateWidgets()
 {
     const int32_t clipCount = get_clipCount();
-    // Forcing widgets visible needs a scroll view being dragged; there are
-    // none yet, so only the setting itself decides.
-    const bool forced = false;
+    bool forced = false;
+    if (!cullWhileDragging)
+    {
+        BetterList<UIScrollView*>* views = UIScrollView::Enabled();
+        for (int32_t i = 0; i < views->size && !forced; ++i)
+            if (UIScrollView* view = views->get_Item(i); view->get_panel() == this && view->get_isDragging())
+                forced = true;
+    }
     if (forced != mForced)
     {
         mForced = forced;
@@ -628,7 +638,8 @@ void UIPanel::set_baseClipRegion(Vector4 value)
     mResized = true;
     mClipRange = value;
     mMatrixFrame = -1;
-    // No scroll view sits on panels yet to re-apply its bars here.
+    if (UIScrollView* view = get_gameObject()->GetComponent<UIScrollView>(); view != nullptr)
+        view->UpdatePosition();
     if (onClipMove != nullptr)
         onClipMove->Invoke(this);
 }

@@ -14,6 +14,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -78,7 +79,24 @@ public:
         TestQuad::OnAnchor();
     }
 };
+
+// A scroll view that is dragged when told, counting what the panel asks.
+class StubScrollView : public UIScrollView
+{
+    KELTO_SCRIPT_CLASS(UIScrollView)
+public:
+    KELTO_MEMBER(bool, dragging);
+    KELTO_MEMBER(int32_t, scrollbarUpdates);
+    KELTO_MEMBER(int32_t, positionUpdates);
+    KELTO_METHOD_DECL(UIPanel*, get_panel, ()) override { return get_gameObject()->GetComponent<UIPanel>(); }
+    KELTO_METHOD_DECL(bool, get_isDragging, ()) override { return dragging; }
+    KELTO_OVERLOAD_DECL(void, UpdateScrollbars, (bool)) override { ++scrollbarUpdates; }
+    KELTO_METHOD_DECL(void, UpdatePosition, ()) override { ++positionUpdates; }
+    KELTO_METHOD_DECL(void, OnEnable, ()) { Enabled()->Add(this); }
+    KELTO_METHOD_DECL(void, OnDisable, ()) { Enabled()->Remove(this); }
+};
 }  // namespace widgettest
+KELTO_DEFINE_NAMED(widgettest::StubScrollView, "Tests", "StubScrollView")
 KELTO_DEFINE_NAMED(widgettest::TestQuad, "Tests", "TestQuad")
 KELTO_DEFINE_NAMED(widgettest::AnchorCounter, "Tests", "AnchorCounter")
 
@@ -93,6 +111,7 @@ void DeclareClasses()
     Kelto::ClassOf<UIDrawCall>();
     Kelto::ClassOf<TestQuad>();
     Kelto::ClassOf<widgettest::AnchorCounter>();
+    Kelto::ClassOf<widgettest::StubScrollView>();
 }
 
 template <class T>
@@ -556,6 +575,35 @@ int RunEndToEndFrame()
     harness.MatchesGolden("widgets-panels");
     return harness.Finish();
 }
+
+// A panel that does not cull while dragged shows what lies outside its
+// region during a drag; it asks its scroll view to follow added widgets and
+// region changes.
+int RunScrollView()
+{
+    ScreenHarness& harness = Prepare();
+    Run(harness, Screen(Panel(10, 3, 0, 0, 3000) + Quad(20, 11, 0, 90, 0) + Quad(30, 11, 1, 90, 400)));
+    UIPanel* panel = PanelNamed("Panel10");
+    auto* view = panel->get_gameObject()->AddComponent<widgettest::StubScrollView>();
+    panel->cullWhileDragging = false;
+    panel->set_clipping(UIDrawCall::Clipping::SoftClip);
+    harness.RunFrames(2);
+    TestQuad* far = Named<TestQuad>("Quad30");
+    harness.Check(!far->get_isVisible(), "a quad outside the region is culled");
+    view->dragging = true;
+    harness.RunFrames(1);
+    harness.Check(far->get_isVisible(), "while the scroll view is dragged it stays visible");
+    view->dragging = false;
+    harness.RunFrames(1);
+    harness.Check(!far->get_isVisible(), "and is culled again after the drag");
+    const int32_t before = view->scrollbarUpdates;
+    NewWidget<TestQuad>(panel->get_transform(), "Added");
+    harness.RunFrames(2);
+    harness.Check(view->scrollbarUpdates > before, "an added widget updates the scroll bars");
+    panel->set_baseClipRegion(LudraEngine::Vector4(0, 0, 320, 200));
+    harness.Check(view->positionUpdates == 1, "a new region re-applies the scroll position");
+    return harness.Finish();
+}
 }  // namespace
 
 TEST(UIWidget, SizesRectanglesAlphaAndAnchorsOfSingleWidgets)
@@ -604,6 +652,12 @@ TEST(WidgetScreen, APrefabScreenOnMesaMatchesItsGoldenFrame)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunEndToEndFrame()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPanel, DraggedScrollViewsKeepTheirWidgetsVisibleWhenCullingIsOff)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunScrollView()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(UIPanel, AnExplicitPanelsBatchesShareItsQueue)
