@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Platform/UIKit/Touches.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQBaseViewController.h"
 #include "Tests/TarnwelSdkTestSupport.h"
@@ -157,4 +158,55 @@ TEST_F(ZQBaseViewControllerTest, TheCheckBoxShowsItsState)
     box->SetFrame({0, 0, 100, 20});
     EXPECT_EQ(box->imageEdgeInsets.left, 3);
     EXPECT_EQ(box->titleEdgeInsets.left, 4);
+}
+
+// The back button pops the screen; at the root there is nothing to pop.
+TEST_F(ZQBaseViewControllerTest, TheBackButtonPopsTheScreen)
+{
+    UIWindow window(UIScreen::MainScreen()->bounds);
+    ZQBaseViewController root, second;
+    auto navigation = ZQBaseViewController::navigationViewControllerWithRoot(&root);
+    window.SetRootViewController(navigation.get());
+    window.MakeKeyAndVisible();
+    navigation->PushViewController(&second, false);
+    Run(0.1);
+    auto back = [](ZQBaseViewController& screen) {
+        static_cast<UIButton*>(screen.NavigationItem().leftBarButtonItem->customView)
+            ->SendActionsForControlEvents(UIControlEventTouchUpInside);
+    };
+    back(second);
+    Run(1.0);
+    EXPECT_EQ(navigation->ViewControllers(), std::vector<UIViewController*> {&root});
+    back(root);
+    Run(1.0);
+    EXPECT_EQ(navigation->ViewControllers(), std::vector<UIViewController*> {&root});
+    window.ForgetRootViewController();
+}
+
+// A link label is orange until touched, darker while pressed, and tells its
+// delegate of a completed tap only.
+TEST_F(ZQBaseViewControllerTest, ALinkLabelTellsItsDelegateOfACompletedTap)
+{
+    struct Delegate : ZQUILabelDelegate
+    {
+        std::vector<int> tags;
+        void myLabelTouchesWtihTag(ZQUILabel&, int tag) override { tags.push_back(tag); }
+    } delegate;
+    UIWindow window(UIScreen::MainScreen()->bounds);
+    window.MakeKeyAndVisible();
+    ZQUILabel label({0, 0, 200, 40});
+    label.tag = 7;
+    label.delegate = &delegate;
+    window.AddSubview(&label);
+    EXPECT_EQ(label.textColor, UIColor::Orange());
+    window.SendTouch(1, UITouchPhaseBegan, {10, 10});
+    EXPECT_EQ(label.textColor, ZQUtil::colorWithHex("de5f21"));
+    window.SendTouch(1, UITouchPhaseCancelled, {10, 10});
+    EXPECT_TRUE(delegate.tags.empty());
+    EXPECT_EQ(label.textColor, ZQUtil::colorWithHex("de5f21"));
+    window.SendTouch(2, UITouchPhaseBegan, {10, 10});
+    window.SendTouch(2, UITouchPhaseEnded, {10, 10});
+    EXPECT_EQ(delegate.tags, std::vector<int> {7});
+    EXPECT_EQ(label.textColor, ZQUtil::colorWithHex("ff6b22"));
+    label.RemoveFromSuperview();
 }
