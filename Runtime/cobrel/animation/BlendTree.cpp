@@ -495,25 +495,51 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
         output.m_Duration /= weightSum;
 }
 
-uint32_t GetMaxBlendCount(const BlendTreeConstant& tree, uint32_t index)
+namespace
+{
+// One node's count from its children's; child(c) gives a child's count, 0
+// for a child that does not come after its parent (anything else would not
+// end).
+template <class Child>
+uint32_t NodeBlendCount(const BlendTreeConstant& tree, uint32_t index, Child child)
 {
     const BlendTreeNodeConstant& node = *tree.m_NodeArray[index];
     uint32_t count = node.m_ClipID != kNoClip ? 1 : 0;
     uint32_t previous = 0;
     for (uint32_t j = 0; j < node.m_ChildCount; ++j)
     {
-        const uint32_t child = node.m_ChildIndices[j];
-        // Children come after their parent; anything else would not end.
-        const uint32_t c = child > index && child < tree.m_NodeCount ? GetMaxBlendCount(tree, child) : 0;
+        const uint32_t c = node.m_ChildIndices[j];
+        const uint32_t n = c > index && c < tree.m_NodeCount ? child(c) : 0;
         if (node.m_BlendType != kSimple1D)
-            count += c;
+            count += n;
         else
         {
-            count = c + previous > count ? c + previous : count;
-            previous = c;
+            count = n + previous > count ? n + previous : count;
+            previous = n;
         }
     }
     return count;
+}
+
+uint32_t RecursiveBlendCount(const BlendTreeConstant& tree, uint32_t index)
+{
+    return NodeBlendCount(tree, index, [&](uint32_t c) { return RecursiveBlendCount(tree, c); });
+}
+}  // namespace
+
+uint32_t GetMaxBlendCount(const BlendTreeConstant& tree, uint32_t index)
+{
+    // Children come after their parents: from the last node back, each count
+    // once, so that children shared by many parents cost nothing more.
+    constexpr uint32_t kLocal = 256;
+    if (index >= tree.m_NodeCount)
+        return 0;
+    if (tree.m_NodeCount > kLocal)
+        return RecursiveBlendCount(tree, index);
+    uint32_t counts[kLocal];
+    for (uint32_t n = tree.m_NodeCount; n-- > index;)
+        counts[n] = NodeBlendCount(tree, n, [&](uint32_t c) { return counts[c]; });
+    return counts[index];
 }
 
 uint32_t GetMaxBlendCount(const BlendTreeConstant& tree)

@@ -244,3 +244,20 @@ TEST(BlendTreeTest, LeavesReportSpeedsAndTheWeightedDuration)
     DestroyAnimationSet(set, setAlloc);
     EXPECT_TRUE(setAlloc.live.empty());
 }
+
+TEST(BlendTreeTest, SharedChildrenAreCountedOncePerNode)
+{
+    // Each direct node blends the next node twice: the counts double down a
+    // chain of 31 nodes, counted without walking every path.
+    controllertest::BlobBuilder blob;
+    controllertest::TreeBuilder builder(blob);
+    for (uint32_t n = 0; n < 30; ++n)
+        builder.Direct({kX, kX}, false, {n + 1, n + 1});
+    builder.Leaf(0);
+    // A child that does not come after its parent counts nothing.
+    builder.Direct({kX}, false, {0});
+    const BlendTreeConstant& tree = *builder.Build();
+    EXPECT_EQ(GetMaxBlendCount(tree), 1u << 30);
+    EXPECT_EQ(GetMaxBlendCount(tree, 31), 0u);
+    EXPECT_EQ(GetMaxBlendCount(tree, 99), 0u);
+}
