@@ -251,6 +251,17 @@ MinMaxCurve& LifetimeRotation(ParticleSystem& s) { return s.GetRotationModule().
 MinMaxCurve& SpeedRotation(ParticleSystem& s) { return s.GetRotationBySpeedModule().GetCurve(); }
 Vector2f& SpeedRotationRange(ParticleSystem& s) { return s.GetRotationBySpeedModule().Range(); }
 
+// A sub-emitter slot names another particle system (a cycle is refused when
+// the player awakes the systems).
+template <int Slot>
+bool SetSubEmitter(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_ParticleSystem))
+        return false;
+    AsSystem(object).GetSubModule().SetSlot(Slot, PPtr<ParticleSystem>(&static_cast<ParticleSystem&>(target)));
+    return true;
+}
+
 ParticleSystemRendererData& RendererData(Object& object)
 {
     return static_cast<ParticleSystemRenderer&>(object).GetData();
@@ -334,6 +345,12 @@ void RegisterParticleDescriptionSetters()
     SetDescriptionFieldSetter(kClass, "rotationBySpeed", &SetCurve<&SpeedRotation>);
     SetDescriptionFieldSetter(kClass, "rotationBySpeedRange", &SetRange<&SpeedRotationRange>);
     SetDescriptionFieldSetter(kClass, "textureSheet", &SetTextureSheet);
+    SetDescriptionReferenceSetter(kClass, "subEmitterBirth", &SetSubEmitter<0>);
+    SetDescriptionReferenceSetter(kClass, "subEmitterBirth1", &SetSubEmitter<1>);
+    SetDescriptionReferenceSetter(kClass, "subEmitterCollision", &SetSubEmitter<2>);
+    SetDescriptionReferenceSetter(kClass, "subEmitterCollision1", &SetSubEmitter<3>);
+    SetDescriptionReferenceSetter(kClass, "subEmitterDeath", &SetSubEmitter<4>);
+    SetDescriptionReferenceSetter(kClass, "subEmitterDeath1", &SetSubEmitter<5>);
 
     const char* const kRenderer = "ParticleSystemRenderer";
     using Data = ParticleSystemRendererData;

@@ -17,6 +17,9 @@
 //     set sizeOverLifetime, sizeBySpeed, rotationOverLifetime, rotationBySpeed <float>
 //     set colorBySpeedRange, sizeBySpeedRange, rotationBySpeedRange <min> <max>
 //     set textureSheet <tilesX> <tilesY> <cycles>
+//     ref subEmitterBirth, subEmitterBirth1, subEmitterCollision,
+//         subEmitterCollision1, subEmitterDeath, subEmitterDeath1 <id>
+//                                    another ParticleSystem in that slot
 //   object <id> ParticleSystemRenderer
 //     set renderMode 0..4 (billboard, stretched, horizontal, vertical, mesh)
 //     set sortMode 0..3 (unsorted, by distance, oldest on top, youngest on top)

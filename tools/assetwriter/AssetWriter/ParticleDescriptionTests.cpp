@@ -238,3 +238,22 @@ TEST(ParticleDescriptionTest, ADescribedRendererReadsBackFromBothByteOrders)
         EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << lines;
     }
 }
+
+TEST(ParticleDescriptionTest, SubEmitterSlotsTakeParticleSystemsOnly)
+{
+    ASSERT_TRUE(gParticlesInstalled);
+    RegisterParticleDescriptionSetters();
+    RegisterMeshDescriptionSetters();
+    persistenttest::TempFolder folder;
+    std::string text = "file a\nobject 1 ParticleSystem\n";
+    for (const char* slot : {"subEmitterBirth", "subEmitterBirth1", "subEmitterCollision", "subEmitterCollision1",
+                             "subEmitterDeath", "subEmitterDeath1"})
+        text += std::string("ref ") + slot + " 2\n";
+    text += "object 2 ParticleSystem\n";
+    std::istringstream good(text);
+    DataDescriptionResult result;
+    EXPECT_TRUE(WriteDataFolderFromDescription(good, folder.Path(""), result)) << result.error;
+    std::istringstream bad("file b\nobject 1 ParticleSystem\nref subEmitterDeath 2\n"
+                           "object 2 Mesh\nset vertices 0 0 0 1 0 0 0 1 0\n");
+    EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result));
+}
