@@ -84,8 +84,10 @@
 #include "Tests/LogCapture.h"
 #include "tools/assetwriter/AssetWriter/PlayerDataFolder.h"
 #include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/AnimationSetBinding.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
@@ -1592,6 +1594,15 @@ std::string AnimatorFilesDescription()
     std::string text;
     for (const auto& [file, options] : files)
         text += std::string("file ") + file + "\n" + options + objects;
+    // Older versions of all four, in a file with type trees: a game object
+    // with an animator and a legacy component beside them.
+    std::string old = objects;
+    old.insert(old.find("set parameter Speed"), "set storedVersion AnimatorController 4\n");
+    text += "file anim-old.assets\ntypetrees on\nbyteorder big\n" + old +
+            "set storedVersion AvatarConstant 1\n"
+            "object 5 GameObject\nref component 6\nref component 7\nref component 8\nobject 6 Transform\n"
+            "object 7 Animator\nset storedVersion Animator 2\nset updateMode 1\nref avatar 4\nref controller 3\n"
+            "object 8 Animation\nset storedVersion Animation 2\nset cullingType 3\nref clip 1\nref clip 2\n";
     return text;
 }
 
@@ -1605,7 +1616,7 @@ int RunADescribedControllerAndAvatarLoadAndPlay(const std::string& folder)
         for (std::string line; std::getline(lines, line);)
             if (line.rfind("file ", 0) == 0)
                 files.push_back(line.substr(5));
-        Check(files.size() == 4);
+        Check(files.size() == 5);
         for (const std::string& file : files)
         {
             const int failuresBefore = gFailures;
@@ -1627,9 +1638,25 @@ int RunADescribedControllerAndAvatarLoadAndPlay(const std::string& folder)
                     controllerstep::StepStateMachine(*controller->GetAsset(), 0, bindings->animationSet, 0.1f);
                 Check(step.currentState == 0 && step.inTransition && step.nextState == 1 && step.clips == 1);
             }
+            // The old avatar's root-motion part and reverse map were built
+            // by the reader.
             Check(avatar->IsHuman() && avatar->GetAsset()->m_AvatarSkeleton->m_Count == 24 &&
                   avatar->GetAsset()->m_Human->m_LeftHand->m_HandBoneIndex[0] == 17 &&
-                  avatar->GetAsset()->m_RootMotionSkeletonIndexCount == 24);
+                  avatar->GetAsset()->m_RootMotionSkeletonIndexCount == 24 &&
+                  avatar->GetAsset()->m_RootMotionSkeleton->m_Count == 24 &&
+                  avatar->GetAsset()->m_HumanSkeletonReverseIndexCount == 24);
+            if (file == "anim-old.assets")
+            {
+                auto* animator = dynamic_cast<Animator*>(
+                    ReadObjectFromPersistentManager(manager.GetInstanceIDFromPathAndFileID(file.c_str(), 7)));
+                auto* animation = dynamic_cast<Animation*>(
+                    ReadObjectFromPersistentManager(manager.GetInstanceIDFromPathAndFileID(file.c_str(), 8)));
+                Check(animator != nullptr && animation != nullptr);
+                // Version 2 chose the update mode by a flag it lacks here.
+                Check(animator != nullptr && animator->m_UpdateMode == 0 && animator->m_Avatar.GetInstanceID() ==
+                                                                                 avatar->GetInstanceID());
+                Check(animation != nullptr && animation->m_CullingType == 1 && animation->m_Animations.size() == 2);
+            }
             if (gFailures != failuresBefore)
                 std::fprintf(stderr, "file %s\n", file.c_str());
         }

@@ -1,7 +1,8 @@
 // What a blob read from stored data must satisfy before anything follows its
-// pointers: every record and array it reaches lies inside the blocks of the
-// allocator it was read into, and every pointer is a forward offset that
-// its low word holds.
+// pointers: every record and array it reaches lies inside the handed-out
+// part of a block of the allocator it was read into. The blocks come from
+// the heap wherever it has room, so a pointer from one block to the next
+// may be any offset: where it lands is what is checked.
 #pragma once
 
 #include <cstdint>
@@ -11,17 +12,18 @@
 
 namespace cobrel
 {
+// Where a pointer leads, in unsigned arithmetic: any offset may be checked.
 template <class T>
-bool HighWordClear(const OffsetPtr<T>& pointer)
+const void* BlobTarget(const OffsetPtr<T>& pointer)
 {
-    return (uint64_t(pointer.GetOffset()) >> 32) == 0;
+    return reinterpret_cast<const void*>(reinterpret_cast<uintptr_t>(&pointer) + uint64_t(pointer.GetOffset()));
 }
 
 // A record that must be there.
 template <class T>
 bool RecordInside(const OffsetPtr<T>& pointer, const memory::ChainedAllocator& blob)
 {
-    return !pointer.IsNull() && HighWordClear(pointer) && blob.Holds(pointer.Get(), sizeof(T));
+    return !pointer.IsNull() && blob.Holds(BlobTarget(pointer), sizeof(T));
 }
 
 // An array: no storage and no count, or storage that holds count elements.
@@ -30,7 +32,7 @@ bool ArrayInside(const OffsetPtr<T>& pointer, uint32_t count, const memory::Chai
 {
     if (pointer.IsNull())
         return count == 0;
-    return HighWordClear(pointer) && blob.Holds(pointer.Get(), size_t(count) * sizeof(T));
+    return blob.Holds(BlobTarget(pointer), size_t(count) * sizeof(T));
 }
 
 // An array of records: the array and every record it points to.

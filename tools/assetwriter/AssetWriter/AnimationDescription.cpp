@@ -1,12 +1,15 @@
 #include "tools/assetwriter/AssetWriter/AnimationDescription.h"
 
+#include <climits>
 #include <cstring>
 #include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Utilities/CRC.h"
@@ -15,6 +18,7 @@
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 #include "tools/assetwriter/AssetWriter/DescriptionLines.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace animationdescription
 {
@@ -326,6 +330,52 @@ bool WrapModeField(Object& object, const std::string& value)
     Clip(object).SetWrapMode(int(v));
     return true;
 }
+// Older versions an object is stored as: (type name, version) pairs that
+// its class's type tree takes in the file.
+std::map<int32_t, std::vector<std::pair<std::string, int>>>& StoredVersions()
+{
+    static std::map<int32_t, std::vector<std::pair<std::string, int>>> versions;
+    return versions;
+}
+
+int StoredVersionOf(const Object& object, const char* type)
+{
+    const auto found = StoredVersions().find(object.GetInstanceID());
+    if (found != StoredVersions().end())
+        for (const auto& [name, version] : found->second)
+            if (name == type)
+                return version;
+    return INT32_MAX;
+}
+
+void EditStoredVersions(Object& object, TypeTree& tree)
+{
+    const auto found = StoredVersions().find(object.GetInstanceID());
+    if (found == StoredVersions().end())
+        return;
+    for (size_t i = 0; i < tree.GetNodeCount(); ++i)
+    {
+        const TypeTreeIterator node(&tree, i);
+        for (const auto& [name, version] : found->second)
+            if (name == node.Type())
+                tree.GetNodeMutable(node).m_Version = int16_t(version);
+    }
+}
+
+// <type name> <version>: that type of the object's tree is stored as the
+// version (with type trees; a streamed file has no versions).
+bool StoredVersion(Object& object, const std::string& value)
+{
+    std::vector<std::string> w;
+    long long version;
+    if (!Words(value, 2, w) || w.size() != 2 || !ParseDescriptionIntIn(w[1], 0, 32767, version))
+        return false;
+    StoredVersions()[object.GetInstanceID()].emplace_back(w[0], int(version));
+    return true;
+}
+
+bool AvatarStoredVersion(Object& object, const std::string& value);
+
 // What a description said of one controller so far: parameters, state
 // machines with their states (each a one-leaf tree playing a clip of the
 // controller's list), transitions with conditions, and layers.
@@ -690,6 +740,9 @@ void RebuildAvatar(Avatar& avatar, const AvatarDescription& d)
         human->m_RightHand->m_HandBoneIndex[bone] = node;
     human->m_HasLeftHand = !d.leftHand.empty();
     human->m_HasRightHand = !d.rightHand.empty();
+    // Data of version 2 or older lacks the reverse map, of version 1 the
+    // root-motion part: a reader builds them.
+    const int version = StoredVersionOf(avatar, "AvatarConstant");
     if (isHuman)
     {
         constant->m_HumanSkeletonIndexCount = count;
@@ -698,9 +751,11 @@ void RebuildAvatar(Avatar& avatar, const AvatarDescription& d)
         constant->m_HumanSkeletonReverseIndexArray = blob.ConstructArray<int32_t>(count, 4);
         for (uint32_t i = 0; i < count; ++i)
             constant->m_HumanSkeletonIndexArray[i] = constant->m_HumanSkeletonReverseIndexArray[i] = int32_t(i);
+        if (version <= 2)
+            constant->m_HumanSkeletonReverseIndexCount = 0;
     }
     constant->m_RootMotionBoneIndex = d.rootMotion;
-    if (d.rootMotion != -1)
+    if (d.rootMotion != -1 && version > 1)
     {
         constant->m_RootMotionSkeleton = BuildSkeleton(blob, d);
         constant->m_RootMotionSkeletonIndexCount = count;
@@ -747,6 +802,57 @@ bool AvatarBone(AvatarDescription& d, const std::vector<std::string>& w)
     return true;
 }
 
+// The components that play them: references and modes.
+bool SetAnimatorAvatar(Object& object, Object& target)
+{
+    auto* avatar = dynamic_cast<Avatar*>(&target);
+    if (avatar == nullptr)
+        return false;
+    static_cast<Animator&>(object).m_Avatar = avatar;
+    return true;
+}
+
+bool SetAnimatorController(Object& object, Object& target)
+{
+    auto* controller = dynamic_cast<RuntimeAnimatorController*>(&target);
+    if (controller == nullptr)
+        return false;
+    static_cast<Animator&>(object).m_Controller = controller;
+    return true;
+}
+
+template <class T, int32_t T::*Field>
+bool ModeField(Object& object, const std::string& value)
+{
+    long long v;
+    if (!ParseDescriptionIntIn(value, 0, 1 << 16, v))
+        return false;
+    static_cast<T&>(object).*Field = int32_t(v);
+    return true;
+}
+
+// The first clip is the one played automatically.
+bool AddAnimationClip(Object& object, Object& target)
+{
+    auto* clip = dynamic_cast<AnimationClip*>(&target);
+    if (clip == nullptr)
+        return false;
+    Animation& animation = static_cast<Animation&>(object);
+    if (animation.m_Animations.empty())
+        animation.m_Animation = clip;
+    animation.m_Animations.push_back(PPtr<AnimationClip>(clip));
+    return true;
+}
+
+// An avatar's blob leaves out what its stored version lacked.
+bool AvatarStoredVersion(Object& object, const std::string& value)
+{
+    if (!StoredVersion(object, value))
+        return false;
+    RebuildAvatar(static_cast<Avatar&>(object), Avatars()[object.GetInstanceID()]);
+    return true;
+}
+
 bool RootMotionBone(AvatarDescription& d, const std::vector<std::string>& w)
 {
     long long node;
@@ -790,4 +896,15 @@ void RegisterAnimationDescriptionSetters()
     SetDescriptionFieldSetter("Avatar", "leftHand", &SetAvatar<&AvatarBone<&AvatarDescription::leftHand, 15>>);
     SetDescriptionFieldSetter("Avatar", "rightHand", &SetAvatar<&AvatarBone<&AvatarDescription::rightHand, 15>>);
     SetDescriptionFieldSetter("Avatar", "rootMotionBone", &SetAvatar<&RootMotionBone>);
+    SetDescriptionReferenceSetter("Animator", "avatar", &SetAnimatorAvatar);
+    SetDescriptionReferenceSetter("Animator", "controller", &SetAnimatorController);
+    SetDescriptionFieldSetter("Animator", "cullingMode", &ModeField<Animator, &Animator::m_CullingMode>);
+    SetDescriptionFieldSetter("Animator", "updateMode", &ModeField<Animator, &Animator::m_UpdateMode>);
+    SetDescriptionReferenceSetter("Animation", "clip", &AddAnimationClip);
+    SetDescriptionFieldSetter("Animation", "cullingType", &ModeField<Animation, &Animation::m_CullingType>);
+    SetDescriptionFieldSetter("Animation", "wrapMode", &ModeField<Animation, &Animation::m_WrapMode>);
+    for (const char* className : {"AnimatorController", "Animator", "Animation"})
+        SetDescriptionFieldSetter(className, "storedVersion", &StoredVersion);
+    SetDescriptionFieldSetter("Avatar", "storedVersion", &AvatarStoredVersion);
+    SetGeneratedTypeTreeEdit(&EditStoredVersions);
 }

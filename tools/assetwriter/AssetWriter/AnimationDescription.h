@@ -25,6 +25,14 @@
 //     set humanBone <bone 0..23> <node>; set leftHand, rightHand
 //     <finger bone 0..14> <node>; set rootMotionBone <node|-1>
 //     (a human uses the avatar skeleton as its own, node for node)
+//   object <id> Animator: ref avatar <id>; ref controller <id>;
+//     set cullingMode, updateMode <int>
+//   object <id> Animation: ref clip <id> (the first also the default clip);
+//     set cullingType, wrapMode <int>
+//   set storedVersion <type name> <version> (controllers, avatars and both
+//     components; with type trees): that type is stored as that older
+//     version, without what the version lacked (an avatar of version 1 no
+//     root-motion part, of version 2 or older no reverse node map)
 #pragma once
 
 void RegisterAnimationDescriptionSetters();

@@ -206,6 +206,16 @@ std::vector<uint8_t> MeshWithSwappedBlocks(Mesh& mesh, uint32_t transferFlags)
 }
 }  // namespace
 
+namespace
+{
+GeneratedTypeTreeEdit gGeneratedTypeTreeEdit = nullptr;
+}  // namespace
+
+void SetGeneratedTypeTreeEdit(GeneratedTypeTreeEdit edit)
+{
+    gGeneratedTypeTreeEdit = edit;
+}
+
 void SerializedFileWriter::AddObject(int64_t fileID, Object& object, uint32_t transferFlags)
 {
     const int32_t classID = object.GetClassID();
@@ -214,6 +224,8 @@ void SerializedFileWriter::AddObject(int64_t fileID, Object& object, uint32_t tr
         TypeTree tree(kMemTypeTree);
         const Object::RTTI* rtti = Object::ClassIDToRTTI(classID);
         GenerateTypeTree(object, tree, transferFlags, rtti != nullptr ? rtti->size : int(sizeof(Object)));
+        if (gGeneratedTypeTreeEdit != nullptr)
+            gGeneratedTypeTreeEdit(object, tree);
         AddType(classID, &tree);
     }
     const std::vector<uint8_t> bytes = WriteObjectNative(object, transferFlags);

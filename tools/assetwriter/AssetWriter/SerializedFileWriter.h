@@ -82,5 +82,11 @@ private:
 // Converts an object's native stream bytes to the other byte order along its
 // type tree, untyped byte blocks through typelessSwap when one is given.
 // False when the bytes do not follow the tree.
+// Rewrites the tree generated for an object before it becomes its class's
+// type in a file (the content builder stores older versions so); null for
+// none.
+using GeneratedTypeTreeEdit = void (*)(Object& object, TypeTree& tree);
+void SetGeneratedTypeTreeEdit(GeneratedTypeTreeEdit edit);
+
 bool SwapObjectBytesByTypeTree(const TypeTree& tree, uint8_t* data, size_t size,
                                const TypelessDataSwap& typelessSwap = {});
