@@ -10,6 +10,7 @@
 #include "Runtime/Serialize/TransferFunctions/RemapPPtrTransfer.h"
 #include "Tests/AnimationTestSupport.h"
 #include "Tests/TransferTestSupport.h"
+#include "tools/assetwriter/AssetWriter/SerializedFileWriter.h"
 
 namespace
 {
