@@ -2,8 +2,9 @@
 // 127.0.0.1, through the SDK's own transport: the host configures the
 // platform, initialises (the notification comes), and logs in with a saved
 // account (the login leaves 3.0 s after its banner, on the virtual clock,
-// and the host hears the user); then it logs out. No line the SDK or the
-// fake logs holds the credential, the stored value or the token.
+// and the host hears the user); then it logs out, logs in with a password
+// and out again. No line the SDK or the fake logs holds the password, its
+// digest, the login information, the stored value or the token.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,11 +165,24 @@ TEST_F(ChannelSdkEndToEndTest, InitialisesLogsInWithTheSavedAccountAndLogsOut)
     EXPECT_TRUE(Heard(kZQPlatformLogoutResultNotification));
     EXPECT_FALSE(platform.ZQReadMemberInfo().has_value());
     Settle();
+
+    // A login with a password, as the login screen starts one.
+    const std::string password = "S3cret-pw";
+    m_Heard.clear();
+    TarnwelAPI::listenTag(1000, &platform, &ZQPlatform::loginResponse);
+    TarnwelAPI::Login(user, password, std::nullopt, std::nullopt);
+    Run(3.1);
+    ASSERT_TRUE(WaitToHear(kZQPlatformLoginResultNotification));
+    EXPECT_TRUE(platform.ZQCheckLoginStatus());
+    platform.ZQLogout();
+    Settle();
     Run(3.1);
 
     // Nothing with a credential reached the plain listener, nor any log line.
     EXPECT_TRUE(m_Channel->PlainCredentials().empty());
     const std::string info = ZQUtil::getEncriptString(user + "&&" + stored);
+    const std::string digest = ZQUtil::sha256(password);
+    const std::string passwordInfo = ZQUtil::getEncriptString(user + "&" + digest);
     std::vector<std::string> lines = Lines();
     // The fake saw every request on its secure listener, and said so.
     for (const char* seen : {"secure GET api/common/init", "secure GET api/list_ann", "secure POST api/user/login",
@@ -178,7 +192,9 @@ TEST_F(ChannelSdkEndToEndTest, InitialisesLogsInWithTheSavedAccountAndLogsOut)
                   lines.end())
             << seen;
     for (const std::string& line : lines)
-        for (const std::string& secret : {stored, std::string("emi-2"), std::string("channel-token"), info, std::string("test-app-key"),
-                                          NSStringEncode::URLEncodedString(info).value_or(info)})
+        for (const std::string& secret :
+             {stored, std::string("emi-2"), std::string("channel-token"), info, std::string("test-app-key"),
+              NSStringEncode::URLEncodedString(info).value_or(info), password, digest, passwordInfo,
+              NSStringEncode::URLEncodedString(passwordInfo).value_or(passwordInfo)})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
 }
