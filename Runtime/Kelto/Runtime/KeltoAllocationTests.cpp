@@ -9,6 +9,7 @@
 
 #include "Runtime/Kelto/Runtime/KeltoAllocation.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Object.h"
 #include "Tests/LogCapture.h"
 
@@ -240,6 +241,52 @@ TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
         Kelto::ThreadScope scope;
         EXPECT_EQ(Kelto::CachedBlockCount(), 0u);
     }).join();
+}
+
+// An array of references has room for a pointer an element, whatever the
+// elements' class: a collection over an interface that had none wrote its
+// elements over the objects after its arrays.
+TEST_F(KeltoAllocationTest, AnArrayOfReferencesHasRoomForEveryElementWhateverTheirClass)
+{
+    struct Case
+    {
+        const char* name;
+        System::Array* (*make)(int32_t length);
+    };
+    const Case cases[] = {
+        {"object", [](int32_t n) -> System::Array* { return Kelto::Array<System::Object*>::New(n); }},
+        {"class", [](int32_t n) -> System::Array* { return Kelto::Array<Cell*>::New(n); }},
+        {"interface",
+         [](int32_t n) -> System::Array* { return Kelto::Array<System::Collections::IEnumerator*>::New(n); }},
+        {"another interface", [](int32_t n) -> System::Array* { return Kelto::Array<System::IDisposable*>::New(n); }},
+    };
+    for (const Case& c : cases)
+        for (int32_t length : {1, 4, 9, 300})
+        {
+            System::Array* array = c.make(length);
+            EXPECT_GT(GC_size(array), Kelto::kArrayDataOffset + size_t(length) * sizeof(void*)) << c.name << " " << length;
+        }
+}
+
+// A thread that leaves while an incremental collection it drove is under way
+// (its last slice did not finish it) gets to leave: the collection is
+// finished for it, though allocations hold the collector off. It waited for
+// ever.
+TEST_F(KeltoAllocationTest, AThreadLeavesWhileAnIncrementalCollectionIsUnderWay)
+{
+    if (Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
+        GTEST_SKIP() << "the collector is not incremental";
+    // Enough live objects that a slice of no budget does not mark them all.
+    Kelto::Handle<Kelto::Array<System::Object*>> live(Kelto::Array<System::Object*>::New(100000));
+    for (int32_t i = 0; i < live->m_Length; ++i)
+        (*live.Get())[i] = Kelto::New<Cell>();
+    bool underWay = false;
+    std::thread([&underWay] {
+        Kelto::ThreadScope scope;
+        Kelto::StartIncrementalCollection();
+        underWay = Kelto::CollectSlice(0);
+    }).join();
+    EXPECT_TRUE(underWay);
 }
 
 // The collector's kind of the block an object lives in: 0 is not scanned, 1

@@ -1284,6 +1284,8 @@ void EnterClassShape(ScriptClass* k, const void* context)
             break;
         case ClassShape::kInterface:
             AddClassFlags(k, kClassInterface | kClassAbstract);
+            // What a field or an array element of the interface holds.
+            k->valueSize = sizeof(void*);
             break;
         case ClassShape::kValue:
             SetValueShape(k, shape.valueSize);
@@ -1905,7 +1907,13 @@ void DetachThread(ScriptThread* thread)
     }
     DropAllocationCache();
     if (thread->registeredWithCollector)
+    {
+        // A thread that leaves during an incremental collection finishes it
+        // first, which the collector cannot do while it is held off: it
+        // would wait for it for ever.
+        LiftedHold lifted;
         GC_unregister_my_thread();
+    }
     t_CurrentThread = nullptr;
     DeleteNative(thread);
 }
