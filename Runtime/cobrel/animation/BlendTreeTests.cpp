@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/BlendTree.h"
 #include "Runtime/cobrel/animation/MotionOutput.h"
@@ -90,7 +92,10 @@ TEST(BlendTreeTest, OneDimensionalNodesBlendNeighboursAndHoldTheirEnds)
         float x;
         std::vector<float> weights;
     } cases[] = {{1.5f, {0.0f, 0.5f, 0.5f}}, {-3.0f, {1.0f, 0.0f, 0.0f}}, {7.0f, {0.0f, 0.0f, 1.0f}},
-                 {0.25f, {0.75f, 0.25f, 0.0f}}};
+                 {0.25f, {0.75f, 0.25f, 0.0f}},
+                 // A script's not-a-number: the rule's comparisons fail alike and
+                 // only the last child keeps a weight that plays.
+                 {NAN, {0.0f, 0.0f, 1.0f}}};
     for (const auto& c : cases)
     {
         parameters.values->m_FloatValues[0] = c.x;
