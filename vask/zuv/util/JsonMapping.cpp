@@ -239,7 +239,6 @@ Member* Plan::Search(std::string_view name)
 // ---- Mapper -----------------------------------------------------------------------------
 Mapper::Mapper(Kelto::ScriptClass* root)
     : m_Held(Kelto::Array<System::Object*>::New(kMaxDepth + 2)),
-      m_Gathered(Kelto::Array<Kelto::Array<System::Object*>*>::New(kMaxDepth + 2)),
       m_Texts(Kelto::New<System::Collections::Generic::List<System::String*>>())
 {
     m_Root = PlanOf(root);
@@ -452,21 +451,16 @@ void Mapper::Put(System::Object* value)
 
 void Mapper::Gather(Frame& f, int32_t slot, System::Object* element)
 {
-    Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
-    if (gathered == nullptr || f.count == gathered->m_Length)
-        gathered = Regather(slot, f.count, gathered == nullptr ? 16 : gathered->m_Length * 2);
-    gathered->Elements()[f.count] = element;
+    Kelto::TracedVector<System::Object*>& gathered = m_Gathered[slot];
+    if (static_cast<size_t>(f.count) == gathered.size())
+        Regather(slot, gathered.empty() ? 16 : 2 * static_cast<int64_t>(gathered.size()));
+    gathered[static_cast<size_t>(f.count)] = element;
     ++f.count;
 }
 
-Kelto::Array<System::Object*>* Mapper::Regather(int32_t slot, int32_t count, int64_t room)
+void Mapper::Regather(int32_t slot, int64_t room)
 {
-    Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
-    auto* bigger = Kelto::Array<System::Object*>::New(static_cast<int32_t>(room < INT32_MAX ? room : INT32_MAX));
-    if (gathered != nullptr)
-        Kelto::CopyElements<System::Object*>(bigger->Elements(), gathered->Elements(), count);
-    (*m_Gathered)[slot] = bigger;
-    return bigger;
+    m_Gathered[slot].resize(static_cast<size_t>(room < INT32_MAX ? room : INT32_MAX));
 }
 
 void Mapper::ExpectElements(size_t rows)
@@ -475,11 +469,10 @@ void Mapper::ExpectElements(size_t rows)
         return;
     const Frame& f = m_Frames.back();
     const auto slot = static_cast<int32_t>(m_Frames.size());
-    const Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
     // A text of at most kMaxBytes has fewer elements than that.
     const int64_t room = f.count + static_cast<int64_t>(rows < size_t{JsonUtil::kMaxBytes} ? rows : JsonUtil::kMaxBytes);
-    if (gathered == nullptr || gathered->m_Length < room)
-        Regather(slot, f.count, room);
+    if (static_cast<int64_t>(m_Gathered[slot].size()) < room)
+        Regather(slot, room);
 }
 
 // The list given its gathered elements at once, as that many adds leave it
@@ -494,9 +487,8 @@ void Mapper::BuildList(Frame& f, int32_t slot, System::Object* list)
     Kelto::ConstructFunction construct = element->typedArrayConstruct.load(std::memory_order_acquire);
     System::Array* items =
         Kelto::NewArray(element, f.count, construct != nullptr ? construct : &Kelto::Array<System::Object*>::Construct);
-    Kelto::Array<System::Object*>* gathered = (*m_Gathered)[slot];
     const size_t bytes = static_cast<size_t>(f.count) * sizeof(System::Object*);
-    std::memcpy(items->Data(), gathered->Data(), bytes);
+    std::memcpy(items->Data(), m_Gathered[slot].data(), bytes);
     Kelto::MarkRangeChanged(items->Data(), bytes);
     char* at = reinterpret_cast<char*>(list);
     Kelto::StorePointer(at + f.plan->items->offset, items);

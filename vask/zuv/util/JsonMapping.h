@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/util/JsonUtil.h"
@@ -537,11 +538,11 @@ public:
     {
         // Most rows: a class without a constructor, room among the gathered.
         Frame& f = m_Frames.back();
-        Kelto::Array<System::Object*>* gathered = m_Gathered->Elements()[static_cast<int32_t>(m_Frames.size())];
-        if (rows->bareRows && gathered != nullptr && f.count < gathered->m_Length) [[likely]]
+        Kelto::TracedVector<System::Object*>& gathered = m_Gathered[m_Frames.size()];
+        if (rows->bareRows && static_cast<size_t>(f.count) < gathered.size()) [[likely]]
         {
             System::Object* row = Kelto::AllocateObject(rows->klass);
-            gathered->Elements()[f.count] = row;
+            gathered[static_cast<size_t>(f.count)] = row;
             return row;
         }
         return NewRowSlowly(rows);
@@ -631,16 +632,18 @@ private:
     void Put(System::Object* value);
     // The next element of the list of frame `slot`, gathered.
     void Gather(Frame& f, int32_t slot, System::Object* element);
-    // The gathered of frame `slot` (`count` of them) moved to an array of `room`.
-    Kelto::Array<System::Object*>* Regather(int32_t slot, int32_t count, int64_t room);
+    // Room for `room` elements in the gathered of frame `slot`.
+    void Regather(int32_t slot, int64_t room);
     void BuildList(Frame& f, int32_t slot, System::Object* list);
     System::Object* NewObject(Plan* plan);
     bool Start(bool array);
     bool End();
 
     Kelto::Array<System::Object*>* m_Held;  // [0] the result, [n] the object of frame n
-    // [n] the elements gathered for the list of frame n.
-    Kelto::Array<Kelto::Array<System::Object*>*>* m_Gathered;
+    // [n] the elements gathered for the list of frame n: traced memory, a
+    // root the collector scans whole at every mark (its final ones too), so
+    // a row stored into it is not reported to an incremental collection.
+    Kelto::TracedVector<System::Object*> m_Gathered[kMaxDepth + 2];
     System::Collections::Generic::List<System::String*>* m_Texts;
     Kelto::MetaVector<TextColumn*> m_Columns;  // owned
     TextColumn* m_OtherTexts = nullptr;        // texts of no field or list of their own

@@ -253,7 +253,15 @@ std::vector<Case> Cases()
     };
 }
 
-TEST(JsonTablesTest, MappedTablesMatchTheGoldenOutcomes)
+// The runtime as the game starts it (its collection mode, its allocation
+// cache, its traced roots, its bulk loads), not the collector's defaults.
+class JsonTablesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Kelto::Initialize(); }
+};
+
+TEST_F(JsonTablesTest, MappedTablesMatchTheGoldenOutcomes)
 {
     std::ostringstream actual;
     for (const Case& c : Cases())
@@ -272,7 +280,7 @@ TEST(JsonTablesTest, MappedTablesMatchTheGoldenOutcomes)
 // The quick reader gives up on what it does not know, so both readers must
 // agree on every text, also beyond the golden cases: escapes, numbers RapidJSON
 // reads for it, blanks, and texts it gives up on at their very end.
-TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
+TEST_F(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
 {
     std::vector<Case> cases = Cases();
     ScriptClass* wide = Kelto::ClassOf<Wide>();
@@ -362,7 +370,7 @@ TEST(JsonTablesTest, TheQuickReaderAnswersAsRapidJsonDoes)
 
 // Collections between the rows of a table (run by the rows' constructor)
 // keep every row and text the mapping has made so far.
-TEST(JsonTablesTest, CollectionsWhileATableIsMappedKeepItsRowsAndTexts)
+TEST_F(JsonTablesTest, CollectionsWhileATableIsMappedKeepItsRowsAndTexts)
 {
     std::string text = R"({"rows": [)";
     for (int i = 0; i < 3000; ++i)
@@ -387,7 +395,7 @@ TEST(JsonTablesTest, CollectionsWhileATableIsMappedKeepItsRowsAndTexts)
 // A column of many distinct texts (past what its table first holds) keeps
 // sharing the texts that repeat, and one whose texts come once still maps
 // every one of them.
-TEST(JsonTablesTest, ColumnsOfThousandsOfTextsMapAndShareThem)
+TEST_F(JsonTablesTest, ColumnsOfThousandsOfTextsMapAndShareThem)
 {
     std::string text = R"({"ModelList": [)";
     for (int i = 0; i < 12000; ++i)
@@ -417,7 +425,7 @@ TEST(JsonTablesTest, ColumnsOfThousandsOfTextsMapAndShareThem)
 
 // Texts shared by many rows are made once per column of a table, and the
 // rows' list is made at once.
-TEST(JsonTablesTest, RepeatedTextsOfATableShareOneString)
+TEST_F(JsonTablesTest, RepeatedTextsOfATableShareOneString)
 {
     // The same texts read in different ways: plain, with an escape, of 16
     // bytes and more, near the end of the text.
