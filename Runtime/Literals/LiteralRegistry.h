@@ -146,6 +146,8 @@ inline constexpr const char* kWidgetLayerName = "UI";
 inline constexpr const char* kWidgetSecondLayerName = "2D UI";
 inline constexpr const char* kWidgetRootName = "UI Root";
 inline constexpr const char* kWidgetRoot3DName = "UI Root (3D)";
+// Joins the names of an object's path, and is the backslash key's caption.
+inline constexpr const char* kWidgetPathSeparator = "\\";
 // Colour codes of the text markup: two, six and eight upper-case digits.
 inline constexpr const char* kWidgetHex8Format = "X2";
 inline constexpr const char* kWidgetHex24Format = "X6";
@@ -246,6 +248,7 @@ inline constexpr Literal kAll[] = {
     {"kWidgetSecondLayerName", kWidgetSecondLayerName, "widget toolkit: second interface layer", true},
     {"kWidgetRootName", kWidgetRootName, "widget toolkit: new root's name", true},
     {"kWidgetRoot3DName", kWidgetRoot3DName, "widget toolkit: new 3D root's name", true},
+    {"kWidgetPathSeparator", kWidgetPathSeparator, "widget toolkit: path separator; punctuation", false},
     {"kWidgetHex8Format", kWidgetHex8Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetHex24Format", kWidgetHex24Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetHex32Format", kWidgetHex32Format, "widget toolkit: colour code format; a format specifier", false},

@@ -1,6 +1,7 @@
 #include "vask/widgets/core/WexoTools.h"
 
 #include <climits>
+#include <string>
 
 #include "LudraEngine/Application.h"
 #include "LudraEngine/Bounds.h"
@@ -42,6 +43,73 @@ LudraEngine::GameObject* WexoTools::AddChild(GameObject* parent, bool)
         go->set_layer(parent->get_layer());
     }
     return go;
+}
+
+LudraEngine::GameObject* WexoTools::AddChild(GameObject* parent, GameObject* prefab)
+{
+    auto* copy = static_cast<GameObject*>(LudraEngine::Object::Instantiate(prefab));
+    if (Alive(copy) && Alive(parent))
+    {
+        Transform* t = copy->get_transform();
+        t->set_parent(parent->get_transform());
+        t->set_localPosition(Vector3(0, 0, 0));
+        t->set_localRotation(LudraEngine::Quaternion::get_identity());
+        t->set_localScale(Vector3(1, 1, 1));
+        copy->set_layer(parent->get_layer());
+    }
+    return Alive(copy) ? copy : nullptr;
+}
+
+LudraEngine::GameObject* WexoTools::GetRoot(GameObject* go)
+{
+    Transform* t = go->get_transform();
+    while (t->get_parent() != nullptr)
+        t = t->get_parent();
+    return t->get_gameObject();
+}
+
+System::String* WexoTools::GetHierarchy(GameObject* obj)
+{
+    if (!Alive(obj))
+        return Kelto::Str("");
+    std::string path = obj->get_name()->ToUTF8();
+    for (Transform* t = obj->get_transform()->get_parent(); t != nullptr; t = t->get_parent())
+        path = t->get_gameObject()->get_name()->ToUTF8() + LudraLiterals::kWidgetPathSeparator + path;
+    return Kelto::Str(path);
+}
+
+LudraEngine::Vector3 WexoTools::Round(Vector3 v)
+{
+    return Vector3(Mathf::Round(v.x), Mathf::Round(v.y), Mathf::Round(v.z));
+}
+
+void WexoTools::MakePixelPerfect(Transform* t)
+{
+    if (UIWidget* w = t->GetComponent<UIWidget>(); w != nullptr)
+        w->MakePixelPerfect();
+    if (t->GetComponent<UIRoot>() == nullptr)
+    {
+        t->set_localPosition(Round(t->get_localPosition()));
+        t->set_localScale(Round(t->get_localScale()));
+    }
+    for (int32_t i = 0; i < t->get_childCount(); ++i)
+        MakePixelPerfect(t->GetChild(i));
+}
+
+void WexoTools::DestroyChildren(Transform* t)
+{
+    const bool playing = LudraEngine::Application::get_isPlaying();
+    while (t->get_childCount() != 0)
+    {
+        Transform* child = t->GetChild(0);
+        if (playing)
+        {
+            child->set_parent(nullptr);
+            LudraEngine::Object::Destroy(child->get_gameObject());
+        }
+        else
+            LudraEngine::Object::DestroyImmediate(child->get_gameObject());
+    }
 }
 
 bool WexoTools::IsChild(Transform* parent, Transform* child)

@@ -44,7 +44,25 @@ public:
     KELTO_STATIC_OVERLOAD_DECL(GameObject*, AddChild, (GameObject * parent)) { return AddChild(parent, true); }
     // `undo` has no effect at run time.
     KELTO_STATIC_OVERLOAD_DECL(GameObject*, AddChild, (GameObject * parent, bool undo));
+    // A copy of prefab under parent, at its origin, on parent's layer.
+    KELTO_STATIC_OVERLOAD_DECL(GameObject*, AddChild, (GameObject * parent, GameObject* prefab));
     KELTO_METHOD_DECL(static bool, IsChild, (Transform * parent, Transform* child));
+    // The object of the topmost transform above go (go itself at the top).
+    KELTO_METHOD_DECL(static GameObject*, GetRoot, (GameObject * go));
+    // The names from the topmost ancestor down to obj, joined by the path
+    // separator; "" for none.
+    KELTO_METHOD_DECL(static System::String*, GetHierarchy, (GameObject * obj));
+    KELTO_METHOD_DECL(static Vector3, Round, (Vector3 v));
+    // Widgets pixel-perfect, other transforms rounded (a root's are left), depth first.
+    KELTO_METHOD_DECL(static void, MakePixelPerfect, (Transform * t));
+    // Leaves t childless at once: while the game runs the children go at the
+    // end of the frame, detached first.
+    KELTO_METHOD_DECL(static void, DestroyChildren, (Transform * t));
+    template <class T>
+    static Kelto::Array<T*>* FindActive()
+    {
+        return LudraEngine::Object::FindObjectsOfType<T>();
+    }
     KELTO_METHOD_DECL(static void, SetLayer, (GameObject * go, int32_t layer));
     KELTO_METHOD_DECL(static void, SetChildLayer, (Transform * t, int32_t layer));
     // Every rect on and under go looks for its new parent and panel.

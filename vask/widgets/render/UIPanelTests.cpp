@@ -538,6 +538,25 @@ int RunUtilities()
     WexoTools::SetActive(box, true);
     harness.Check(child->get_activeSelf() && grandchild->get_activeSelf(), "all-off children come up whole");
     harness.Check(below->panel.Get() == panel, "and the widget below has its panel again");
+
+    // Paths, roots, rounding and children destroyed while playing.
+    const std::string separator = LudraLiterals::kWidgetPathSeparator;
+    child->set_name(Kelto::Str("Child"));
+    grandchild->set_name(Kelto::Str("Leaf"));
+    box->set_name(Kelto::Str("Box"));
+    harness.Check(WexoTools::GetHierarchy(grandchild)->ToUTF8() ==
+                      "Root(Clone)" + separator + "Panel10" + separator + "Box" + separator + "Child" + separator + "Leaf",
+                  "the hierarchy path joins the names from the top");
+    harness.Check(WexoTools::GetHierarchy(WexoTools::GetRoot(grandchild))->ToUTF8() == "Root(Clone)",
+                  "the root's own path is its name");
+    harness.Check(WexoTools::IsChild(box->get_transform(), box->get_transform()) &&
+                      !WexoTools::IsChild(grandchild->get_transform(), box->get_transform()),
+                  "IsChild(t, t) holds, IsChild(child, parent) does not");
+    box->get_transform()->set_localPosition(Vector3(2.5f, -2.5f, 0.4f));
+    WexoTools::MakePixelPerfect(box->get_transform());
+    harness.Check(box->get_transform()->get_localPosition() == Vector3(3, -3, 0), "positions round halves away from zero");
+    WexoTools::DestroyChildren(box->get_transform());
+    harness.Check(box->get_transform()->get_childCount() == 0, "DestroyChildren leaves no child at once");
     return harness.Finish();
 }
 
