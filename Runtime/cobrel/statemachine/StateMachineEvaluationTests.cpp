@@ -352,3 +352,41 @@ TEST(StateMachineTest, StatesAreFoundByFullPathPathOrName)
     EXPECT_EQ(GetStateIndex(*run.locomotion.machine, Locomotion::kJumpState + 2000), 2);
     EXPECT_EQ(GetStateIndex(*run.locomotion.machine, 77), -1);
 }
+
+TEST(StateMachineTest, ABehaviourThatDisablesTheAnimatorEndsTheFrame)
+{
+    for (bool disable : {false, true})
+    {
+        MachineRun run;
+        // The jump goes through an entry selector whose callback runs.
+        SelectorStateConstant* entry = run.blob.New<SelectorStateConstant>();
+        entry->m_FullPathID = 900;
+        entry->m_IsEntry = true;
+        SelectorTransitionConstant* toJump = run.blob.New<SelectorTransitionConstant>();
+        toJump->m_Destination = 2;
+        entry->m_TransitionConstantCount = 1;
+        entry->m_TransitionConstantArray = run.blob.Pointers(std::vector<SelectorTransitionConstant*>{toJump});
+        run.locomotion.machine->m_SelectorStateConstantCount = 1;
+        run.locomotion.machine->m_SelectorStateConstantArray =
+            run.blob.Pointers(std::vector<SelectorStateConstant*>{entry});
+        run.locomotion.toJump->m_DestinationState = kSelectorStateEncodeKey;
+        RecordingPlayer player;
+        player.disableOnCall = disable;
+        run.input.m_BehaviourPlayer = &player;
+        run.Frame();
+        run.Jump() = true;
+        run.Frame();
+        ASSERT_EQ(player.calls.size(), 1u);
+        EXPECT_EQ(player.calls[0].id, 900u);
+        EXPECT_EQ(player.calls[0].message, uint32_t(kStateMachineEnter));
+        EXPECT_EQ(IsDisabled(run.input), disable);
+        // Disabled, the frame stops where it stands: the next state is not
+        // evaluated.
+        EXPECT_EQ(run.output->m_Next.m_Message, disable ? uint32_t(kMessageUndecided) : 25u) << disable;
+        EXPECT_EQ(run.output->m_Next.m_BlendNodeArray[0].m_Count, disable ? 0u : 1u) << disable;
+        if (!disable)
+        {
+            EXPECT_EQ(run.memory->m_NextStateIndex, 2u);
+        }
+    }
+}
