@@ -1,5 +1,7 @@
 #include "vask/widgets/render/UIPanel.h"
 
+#include <cmath>
+
 #include "LudraEngine/Application.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
@@ -115,6 +117,9 @@ void UIPanel::set_sortingOrder(int32_t value)
 
 void UIPanel::set_alpha(float value)
 {
+    // Clamping lets a value that is no number through: it is refused.
+    if (!std::isfinite(value))
+        return;
     value = Mathf::Clamp01(value);
     if (mAlpha == value)
         return;

@@ -482,6 +482,10 @@ int RunClipping()
     panel->set_alpha(0.0005f);
     harness.Check(!panel->IsVisible(world(0, 0)), "a panel with alpha below 0.001 hides every point");
     panel->set_alpha(1);
+    panel->set_alpha(1.5f);
+    harness.Check(panel->get_alpha() == 1, "alpha 1.5 stores 1");
+    panel->set_alpha(std::numeric_limits<float>::quiet_NaN());
+    harness.Check(panel->get_alpha() == 1, "an alpha that is no number is refused");
 
     // Anchored to a 6-wide target with softness (10, 4): at least 10 wide.
     TestQuad* target = NewWidget<TestQuad>(panel->get_transform()->get_parent(), "Narrow");
