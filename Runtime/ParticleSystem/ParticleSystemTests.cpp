@@ -466,28 +466,43 @@ TEST_F(ParticleSystemTest, AStoredSpeedCannotMakeAnUpdateEndless)
 
 TEST_F(ParticleSystemTest, TheModuleVelocityHoldsOnlyThisStepsModules)
 {
-    ParticleSystem& system = System();
-    system.GetReadOnlyState().moveWithTransform = true;
-    VelocityModule& velocity = system.GetVelocityModule();
-    velocity.SetEnabled(true);
-    velocity.GetXCurve().SetScalar(1.0f);
-    velocity.GetYCurve().SetScalar(0.0f);
-    velocity.GetZCurve().SetScalar(0.0f);
-    system.Play();
-    ParticleSystemParticles& ps = system.GetParticles();
-    particletest::MakeStore(ps, 2);
-    ps.lifetime[0] = ps.lifetime[1] = ps.startLifetime[0] = ps.startLifetime[1] = 10.0f;
-    ps.moduleVelocity[1] = Vector3f(5, 5, 5);
-    for (int frame = 0; frame < 2; ++frame)
-        ParticleSystem::Update(system, 0.02f, false, false);
-    for (int i = 0; i < 2; ++i)
+    // The velocity module sets the module velocity the initial module left
+    // uncleared; with the force module on too (a force of zero) the values
+    // are the same.
+    for (bool alone : {true, false})
     {
-        EXPECT_EQ(ps.moduleVelocity[i], Vector3f(1, 0, 0)) << i;
-        EXPECT_NEAR(ps.position[i].x, 0.04f, 1e-6f) << i;
-        EXPECT_EQ(ps.position[i].y, 0.0f) << i;
+        ParticleSystem& system = System();
+        system.GetReadOnlyState().moveWithTransform = true;
+        VelocityModule& velocity = system.GetVelocityModule();
+        velocity.SetEnabled(true);
+        velocity.GetXCurve().SetScalar(1.0f);
+        velocity.GetYCurve().SetScalar(0.0f);
+        velocity.GetZCurve().SetScalar(0.0f);
+        ForceModule& force = system.GetForceModule();
+        force.SetEnabled(!alone);
+        for (MinMaxCurve* axis : {&force.GetXCurve(), &force.GetYCurve(), &force.GetZCurve()})
+            axis->SetScalar(0.0f);
+        system.Play();
+        ParticleSystemParticles& ps = system.GetParticles();
+        particletest::MakeStore(ps, 3);
+        for (int i = 0; i < 3; ++i)
+            ps.lifetime[i] = ps.startLifetime[i] = 10.0f;
+        // One dies in the second step and goes; the others move by the
+        // module's velocity only.
+        ps.lifetime[2] = 0.03f;
+        ps.moduleVelocity[1] = Vector3f(5, 5, 5);
+        for (int frame = 0; frame < 2; ++frame)
+            ParticleSystem::Update(system, 0.02f, false, false);
+        ASSERT_EQ(system.GetParticleCount(), 2) << alone;
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(ps.moduleVelocity[i], Vector3f(1, 0, 0)) << alone << i;
+            EXPECT_NEAR(ps.position[i].x, 0.04f, 1e-6f) << alone << i;
+            EXPECT_EQ(ps.position[i].y, 0.0f) << alone << i;
+        }
+        velocity.SetEnabled(false);
+        ParticleSystem::Update(system, 0.02f, false, false);
+        EXPECT_EQ(ps.moduleVelocity[0], Vector3f::zero) << alone;
+        EXPECT_NEAR(ps.position[0].x, 0.04f, 1e-6f) << alone;
     }
-    velocity.SetEnabled(false);
-    ParticleSystem::Update(system, 0.02f, false, false);
-    EXPECT_EQ(ps.moduleVelocity[0], Vector3f::zero);
-    EXPECT_NEAR(ps.position[0].x, 0.04f, 1e-6f);
 }
