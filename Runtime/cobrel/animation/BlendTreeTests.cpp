@@ -102,6 +102,13 @@ TEST(BlendTreeTest, OneDimensionalNodesBlendNeighboursAndHoldTheirEnds)
         ExpectWeights(run.Weights(3), c.weights, "1D");
     }
     EXPECT_EQ(GetMaxBlendCount(tree), 2u);
+
+    // A 2D node of the same three leaves blends all three.
+    controllertest::TreeBuilder plane(blob);
+    plane.Node2d(kFreeformCartesian2D, kX, kY, {{0, 0}, {1, 0}, {0, 1}}, {1, 2, 3});
+    for (uint32_t clip = 0; clip < 3; ++clip)
+        plane.Leaf(clip);
+    EXPECT_EQ(GetMaxBlendCount(*plane.Build()), 3u);
 }
 
 TEST(BlendTreeTest, SimpleDirectionalNodesSpreadTheCentreWeight)
