@@ -208,24 +208,25 @@ void WexoMath::SpringDecay(float strength, float deltaTime, float& total, float&
     k = (total - 1.0f) / std::log(f);
 }
 
-LudraEngine::Vector3 WexoMath::SpringDampen(Vector3& velocity, float strength, float deltaTime)
+template <class V>
+V WexoMath::Dampen(V& velocity, float strength, float deltaTime)
 {
     float total = 0.0f;
     float k = 0.0f;
     SpringDecay(strength, deltaTime, total, k);
-    Vector3 step = velocity * (k * 0.06f);
+    V step = velocity * (k * 0.06f);
     velocity = velocity * total;
     return step;
 }
 
+LudraEngine::Vector3 WexoMath::SpringDampen(Vector3& velocity, float strength, float deltaTime)
+{
+    return Dampen(velocity, strength, deltaTime);
+}
+
 LudraEngine::Vector2 WexoMath::SpringDampen(Vector2& velocity, float strength, float deltaTime)
 {
-    float total = 0.0f;
-    float k = 0.0f;
-    SpringDecay(strength, deltaTime, total, k);
-    Vector2 step = velocity * (k * 0.06f);
-    velocity = velocity * total;
-    return step;
+    return Dampen(velocity, strength, deltaTime);
 }
 
 float WexoMath::SpringFactor(float strength, float deltaTime, float from, float to)

@@ -143,5 +143,7 @@ public:
 private:
     static float SpringFactor(float strength, float deltaTime, float from, float to);
     static void SpringDecay(float strength, float deltaTime, float& total, float& k);
+    template <class V>
+    static V Dampen(V& velocity, float strength, float deltaTime);
 };
 }  // namespace vask::widgets
