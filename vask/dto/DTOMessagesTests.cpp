@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdlib>
 #include <fstream>
 #include <cmath>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
@@ -276,6 +278,59 @@ TEST_F(DTOMessagesTest, GeneratedCodecsMatchTheInterpreterForEveryClass)
         EXPECT_EQ(Difference(generated, interpreted), "");
         EXPECT_EQ(EncodeInterpreted(generated), bytes);
     }
+}
+
+// Messages decoded while another thread runs incremental collections in
+// slices: until a decode returns, its objects are reachable only from the
+// graph it is building, and its allocations take blocks many at a time from
+// the collector's lists. Each message read back writes the bytes it was read
+// from (a block swept, or handed out twice, while it was cached would show).
+// The game filled two levels deep is past the size that opens a bulk load,
+// whose hold the slices lift.
+TEST_F(DTOMessagesTest, MessagesDecodedWhileACollectionRunsInSlicesComeOutWhole)
+{
+    if (Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
+        GTEST_SKIP() << "the collector is not incremental";
+    // Its busy mode collects in every allocation already, and the slices
+    // then only queue behind each other's stops.
+    if (Kelto::GetHeapCheck() != Kelto::HeapCheck::kOff)
+        GTEST_SKIP() << "the heap check collects all the time itself";
+    std::vector<Bytes> inputs;
+    int32_t seed = 11;
+    for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
+    {
+        System::Object* message = NewMessage(k);
+        Fill(message, 1, seed += 1000);
+        inputs.push_back(Encode(message));
+    }
+    System::Object* game = NewMessage(dto::GameDTO::KeltoStaticClass());
+    Fill(game, 2, 5);
+    inputs.push_back(Encode(game));
+    ASSERT_GE(inputs.back().size(), Kelto::kBulkLoadInputBytes);
+    std::atomic<bool> done{false};
+    std::atomic<int> collections{0};
+    std::thread collector([&] {
+        Kelto::ThreadScope scope;
+        while (!done.load())
+        {
+            Kelto::StartIncrementalCollection();
+            while (Kelto::CollectSlice(200) && !done.load())
+                std::this_thread::yield();
+            ++collections;
+        }
+    });
+    int wrong = 0;
+    for (int round = 0; round < 3; ++round)
+        for (const Bytes& bytes : inputs)
+        {
+            System::Object* back = Decode(bytes);
+            if (back == nullptr || Encode(back) != bytes)
+                ++wrong;
+        }
+    done = true;
+    collector.join();
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(collections.load(), 0);
 }
 
 // Every reference a message holds is a declared member (the collector's

@@ -173,7 +173,10 @@ std::atomic<size_t> g_BytesTakenByHand{0};
 // of its lock: the collector's own many-at-once call hands out a single
 // block once it tracks changes by hand. No block leaves the lock but in a
 // slot, so pointer-free ones, whose links the collector does not trace, are
-// never held by a chain alone.
+// never held by a chain alone. The slots are reported changed before the
+// lock is let go, which every step of the collector's marking holds: a final
+// mark between the two would find the blocks neither in a chain (their links
+// are cleared) nor in slots it rescans, and sweep them while cached.
 size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, size_t room, bool listing)
 {
     size_t n = 0;
@@ -190,6 +193,10 @@ size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, siz
         block = next;
     }
     *list = block;
+    // Taken from the end: in the list's order, as the collector hands them out.
+    for (size_t i = 0, j = n; i + 1 < j; ++i, --j)
+        std::swap(slots[i], slots[j - 1]);
+    GC_end_stubborn_change(slots);
     GC_alloc_unlock();
     return n;
 }
@@ -215,9 +222,14 @@ size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, siz
         const bool listing = shelf == kScannedShelf && g_Listing.load(std::memory_order_relaxed);
         if (listing) [[unlikely]]
             List(chain);
-        n = TakeFreeListByHand(k, granules, slots, SlotsOf(granules), listing);
+        // The collector may round a size up to a larger class (as many of
+        // them fill a heap block): its list is the one it filled.
+        const size_t taken = GC_size(chain) / kGranuleBytes;
+        n = TakeFreeListByHand(k, taken, slots, SlotsOf(taken), listing);
         // The collector counted the first block only.
-        g_BytesTakenByHand.fetch_add(n * granules * kGranuleBytes, std::memory_order_relaxed);
+        g_BytesTakenByHand.fetch_add(n * taken * kGranuleBytes, std::memory_order_relaxed);
+        cache.counts[shelf][granules] = static_cast<uint16_t>(n);
+        return chain;
     }
     else
     {

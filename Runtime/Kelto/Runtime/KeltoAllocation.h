@@ -40,14 +40,16 @@ void* TakePointerFreeBlock(size_t size);
 // the first refill makes them (no block is of them before).
 int CachedBlockKind(bool pointerFree = false);
 
-// While set (inside bulk loads in the incremental mode), a refill takes the
-// blocks the collector's free list holds after it handed out one, under one
-// hold of its lock: once the collector tracks changes by hand, its
+// While set (the incremental mode, from the runtime's start), a refill takes
+// the blocks the collector's free list holds after it handed out one, under
+// one hold of its lock: once the collector tracks changes by hand, its
 // many-at-once call hands out a single block, a locked call for every
 // object. Pointer-free blocks are cached then too (and only then): none
-// leaves the collector's lock but in a slot. The collector counts only that first block as allocated, so the
-// rest are counted here for the pacing of collections, until they are
-// counted again from zero.
+// leaves the collector's lock but in a slot. A cached block is marked by
+// each collection it sits through, so one taken after one lives until the
+// next full collection even if it is garbage at once. The collector counts
+// only that first block as allocated, so the rest are counted here for the
+// pacing of collections, until they are counted again from zero.
 void TakeManyByHand(bool byHand);
 size_t BytesTakenByHand();
 void CountBytesTakenByHandAgain();

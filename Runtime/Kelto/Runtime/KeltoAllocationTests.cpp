@@ -21,6 +21,7 @@ class Cell : public System::Object
 public:
     KELTO_MEMBER(int64_t, mark);
     KELTO_MEMBER(Cell*, next);
+    KELTO_MEMBER(Kelto::Array<int64_t>*, copy);
 };
 }  // namespace
 
@@ -141,20 +142,38 @@ TEST_F(KeltoAllocationTest, EverySizeGivesAClearedBlockOfItsOwnWithRoomForIt)
 }
 
 // Threads build chains of objects from their caches while another collects
-// over and over; a cached block swept, or one handed to two threads, shows
-// as a chain whose marks are wrong.
-TEST_F(KeltoAllocationTest, CachedBlocksSurviveCollectionsOnOtherThreadsAndGoToOneOwner)
+// over and over, whole or in incremental slices (the chains then reachable
+// only from graphs the marking is walking while they grow); a cached block
+// swept, or one handed to two threads, shows as a chain whose marks, or
+// whose cells' pointer-free copies of them, are wrong.
+class KeltoAllocationCollectorTest : public KeltoAllocationTest, public ::testing::WithParamInterface<bool>
 {
+};
+
+TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThreadsAndGoToOneOwner)
+{
+    const bool slices = GetParam();
+    if (slices && Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
+        GTEST_SKIP() << "the collector is not incremental";
     constexpr int kThreads = 4;
     constexpr int kRounds = 40;
     constexpr int kLength = 2000;
     std::atomic<bool> done{false};
     std::atomic<int> wrong{0};
+    std::atomic<int> collections{0};
     std::thread collector([&] {
         Kelto::ThreadScope scope;
         while (!done.load())
         {
-            Kelto::Collect();
+            if (slices)
+            {
+                Kelto::StartIncrementalCollection();
+                while (Kelto::CollectSlice(200) && !done.load())
+                    std::this_thread::yield();
+            }
+            else
+                Kelto::Collect();
+            ++collections;
             std::this_thread::yield();
         }
     });
@@ -171,14 +190,17 @@ TEST_F(KeltoAllocationTest, CachedBlocksSurviveCollectionsOnOtherThreadsAndGoToO
                 {
                     // Garbage between the kept cells refills the caches often.
                     Kelto::New<Cell>()->mark = -1;
+                    Kelto::Array<int64_t>::New(1 + i % 7)->Elements()[0] = -1;
                     Cell* cell = Kelto::New<Cell>();
                     cell->mark = base + i;
+                    cell->copy = Kelto::Array<int64_t>::New(1 + i % 5);
+                    cell->copy->Elements()[0] = base + i;
                     last->next = cell;
                     last = cell;
                 }
                 int i = 0;
                 for (Cell* cell = head->next; cell != nullptr; cell = cell->next, ++i)
-                    if (cell->mark != base + i)
+                    if (cell->mark != base + i || cell->copy->Elements()[0] != base + i)
                         ++wrong;
                 if (i != kLength)
                     ++wrong;
@@ -189,7 +211,9 @@ TEST_F(KeltoAllocationTest, CachedBlocksSurviveCollectionsOnOtherThreadsAndGoToO
     done = true;
     collector.join();
     EXPECT_EQ(wrong.load(), 0);
+    EXPECT_GT(collections.load(), 0);
 }
+INSTANTIATE_TEST_SUITE_P(WholeOrInSlices, KeltoAllocationCollectorTest, ::testing::Bool());
 
 // A block handed out is not kept alive by the cache once it is garbage:
 // each round's holder, of a class made once a round, is its round's only
@@ -218,13 +242,11 @@ TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
         std::thread([] {
             Kelto::ThreadScope scope;
             for (size_t size = 16; size <= Kelto::kCachedBlockBytes; size += 16)
-                Kelto::TakeScannedBlock(size);
-            // Tracking changes by hand, the collector hands out one block a
-            // refill, and nothing is cached.
-            if (Kelto::GetCollectionMode() == Kelto::CollectionMode::kStopTheWorld)
             {
-                EXPECT_GT(Kelto::CachedBlockCount(), 100u);
+                Kelto::TakeScannedBlock(size);
+                Kelto::TakePointerFreeBlock(size);
             }
+            EXPECT_GT(Kelto::CachedBlockCount(), 200u);
         }).join();
     };
     for (int i = 0; i < 20; ++i)
@@ -235,7 +257,8 @@ TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
         visit();
     Kelto::Collect();
     const size_t after = GC_get_heap_size() - GC_get_free_bytes();
-    // Each visit caches about 130 KB; kept, 200 of them would hold 26 MB.
+    // Each visit caches up to a heap block of each class, of both kinds; kept,
+    // 200 of them would hold tens of megabytes.
     EXPECT_LT(after, before + (4u << 20));
     std::thread([] {
         Kelto::ThreadScope scope;

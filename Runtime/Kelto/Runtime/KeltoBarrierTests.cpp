@@ -206,6 +206,18 @@ const StoreForm kStoreForms[] = {
         junk[i] = 0;
 }
 
+// A collection marks the objects the thread's allocation cache holds (the
+// cache keeps them), and one handed out after it is born marked: it outlives
+// the next collection whatever points at it. The new objects below must be
+// ones the collector has not marked, so the cache is emptied after the
+// collection that makes the old objects old.
+void CollectAndEmptyTheCache()
+{
+    Kelto::Collect();
+    Kelto::DropAllocationCache();
+    Kelto::CreateAllocationCache();
+}
+
 void RunIncrementalCollection()
 {
     ClearStack();
@@ -221,7 +233,7 @@ void RunIncrementalCollection()
 template <class Step>
 int KeptThroughTwoSteps(const char* name, System::WeakReference* weak, const int32_t& seen, Step step)
 {
-    Kelto::Collect();
+    CollectAndEmptyTheCache();
     const uint64_t missed = Kelto::MissedBarrierCount();
     step();
     RunIncrementalCollection();
@@ -268,7 +280,7 @@ int RunStoreForms()
         weaks->Elements()[static_cast<int32_t>(kForms) + 1 + i] = Kelto::New<System::WeakReference>(nullptr);
 
     // The control: stores the barrier does not see are lost.
-    Kelto::Collect();
+    CollectAndEmptyTheCache();
     System::WeakReference* controlWeak[kControls];
     controlWeak[0] = old[kForms].weak;
     for (int32_t i = 1; i < kControls; ++i)
@@ -295,7 +307,7 @@ int RunStoreForms()
 
     for (size_t i = 0; i < kForms; ++i)
     {
-        Kelto::Collect();
+        CollectAndEmptyTheCache();
         missed = Kelto::MissedBarrierCount();
         StoreNewObject(old[i], kStoreForms[i].store);
         RunIncrementalCollection();
@@ -509,7 +521,8 @@ int RunBlocksTakenManyAtOnceInALoad()
     for (int32_t i = 0; i < kBallast; ++i)
         ballast->Elements()[i] = Kelto::New<BarrierTarget>();
     MakeGarbage(size_t(1) << 20);
-    Kelto::Collect();
+    // Emptied, so that the first object inside the load refills.
+    CollectAndEmptyTheCache();
     const uint64_t missed = Kelto::MissedBarrierCount();
     const size_t cached = Kelto::CachedBlockCount();
     {

@@ -512,7 +512,7 @@ void StartFullIncrementalCollection()
     g_HeapAtFullCollection.store(GC_get_heap_size(), std::memory_order_relaxed);
 }
 
-// The blocks bulk loads took by hand (TakeManyByHand) are missing from the
+// The blocks refills took by hand (TakeManyByHand) are missing from the
 // collector's count of what was allocated since its last collection, by
 // which it starts the next. Once they come to what it would start one for
 // (in the incremental mode, about the heap in use over twice its free-space
@@ -593,6 +593,9 @@ void Initialize()
         GC_set_manual_vdb_allowed(1);
         GC_enable_incremental();
         detail::g_TrackStores = GC_is_incremental_mode() != 0;
+        // Its many-at-once call would hand the allocation cache one block a
+        // refill now.
+        TakeManyByHand(detail::g_TrackStores);
         // A slice of marking stops at the limit; the final mark of a
         // collection gets that many tries at finishing inside it before it
         // runs to the end (a try that runs out of time is marked again
@@ -799,10 +802,7 @@ void BeginBulkLoad()
     CollectorHold& h = GetHold();
     Mutex::AutoLock lock(h.mutex);
     if (h.bulkLoads++ == 0)
-    {
         UpdateHoldLocked(h);
-        TakeManyByHand(detail::g_TrackStores);
-    }
 }
 
 void EndBulkLoad()
@@ -814,10 +814,7 @@ void EndBulkLoad()
     if (h.bulkLoads == 0)
         return;
     if (--h.bulkLoads == 0)
-    {
         UpdateHoldLocked(h);
-        TakeManyByHand(false);
-    }
 }
 
 void RunPendingFinalizers()
