@@ -29,8 +29,7 @@ void JsonValue::Release()
     m_Type = Type::Null;
 }
 
-// Leaves `other` null.
-void JsonValue::TakeFrom(JsonValue& other)
+void JsonValue::CopyScalars(const JsonValue& other)
 {
     m_Type = other.m_Type;
     m_Boolean = other.m_Boolean;
@@ -39,6 +38,12 @@ void JsonValue::TakeFrom(JsonValue& other)
         m_Integer = other.m_Integer;
     else
         m_Number = other.m_Number;
+}
+
+// Leaves `other` null.
+void JsonValue::TakeFrom(JsonValue& other)
+{
+    CopyScalars(other);
     switch (m_Type)
     {
         case Type::String: new (&m_String) std::string(std::move(other.m_String)); break;
@@ -58,13 +63,7 @@ void JsonValue::CopyFrom(const JsonValue& other)
         case Type::Object: new (&m_Members) std::vector<Member>(other.m_Members); break;
         default: break;
     }
-    m_Type = other.m_Type;
-    m_Boolean = other.m_Boolean;
-    m_Integral = other.m_Integral;
-    if (m_Integral)
-        m_Integer = other.m_Integer;
-    else
-        m_Number = other.m_Number;
+    CopyScalars(other);
 }
 
 JsonValue::JsonValue(const JsonValue& other)

@@ -84,6 +84,7 @@ private:
     // is built: only the payload of the value's own type is kept, which
     // halves a value and the member pairs around it.
     void Release();
+    void CopyScalars(const JsonValue& other);
     void TakeFrom(JsonValue& other);
     void CopyFrom(const JsonValue& other);
 
