@@ -153,6 +153,16 @@ inline constexpr const char* kWidgetHex8Format = "X2";
 inline constexpr const char* kWidgetHex24Format = "X6";
 inline constexpr const char* kWidgetHex32Format = "X8";
 inline constexpr const char* kWidgetBinarySeparator = "|";
+// The name of a new object comes from its type's name without one of these
+// prefixes (the interface layer's name, the engine's script namespace); the
+// name for no type.
+inline constexpr const char* kWidgetTypePrefix = kWidgetLayerName;
+inline constexpr const char* kWidgetEngineTypePrefix = "LudraEngine.";
+inline constexpr const char* kWidgetNullTypeName = "Null";
+// Warned, followed by the layer's number, when no camera renders a layer.
+inline constexpr const char* kWidgetNoCameraForLayer = "No camera renders layer ";
+// Warned by a root that switches off a pixel-sized camera helper below it.
+inline constexpr const char* kWidgetOrthoCameraUnderRoot = "A root scales its interface itself: the orthographic camera helper below it is switched off";
 
 // Every entry, for the literal scan.
 struct Literal
@@ -253,5 +263,9 @@ inline constexpr Literal kAll[] = {
     {"kWidgetHex24Format", kWidgetHex24Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetHex32Format", kWidgetHex32Format, "widget toolkit: colour code format; a format specifier", false},
     {"kWidgetBinarySeparator", kWidgetBinarySeparator, "widget toolkit: binary group separator; punctuation", false},
+    {"kWidgetEngineTypePrefix", kWidgetEngineTypePrefix, "widget toolkit: type-name prefix; the engine's namespace", false},
+    {"kWidgetNullTypeName", kWidgetNullTypeName, "widget toolkit: type name of none; a common word", false},
+    {"kWidgetNoCameraForLayer", kWidgetNoCameraForLayer, "widget toolkit: warning without a camera", true},
+    {"kWidgetOrthoCameraUnderRoot", kWidgetOrthoCameraUnderRoot, "widget toolkit: warning of a root", true},
 };
 }  // namespace LudraLiterals

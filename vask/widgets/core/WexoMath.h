@@ -140,7 +140,26 @@ public:
         ResizeWidget(w, pivot, x, y, minWidth, minHeight, 100000, 100000);
     }
 
+    // Screen pixels into relativeTo's space (x, y) through the camera that
+    // renders its layer; unchanged, with a warning, when no camera does.
+    KELTO_METHOD_DECL(static Vector2, ScreenToPixels, (Vector2 pos, LudraEngine::Transform* relativeTo));
+    // The same into the space of relativeTo's parent (its own when it has none).
+    KELTO_METHOD_DECL(static Vector2, ScreenToParentPixels, (Vector2 pos, LudraEngine::Transform* relativeTo));
+    // A point seen by worldCam, where uiCam shows the same viewport point; in
+    // the space of relativeTo's parent when it has one.
+    KELTO_METHOD_DECL(static Vector3, WorldToLocalPoint,
+                      (Vector3 worldPos, LudraEngine::Camera* worldCam, LudraEngine::Camera* uiCam,
+                       LudraEngine::Transform* relativeTo));
+    // Places trans over a point that worldCam shows, as myCam shows it.
+    KELTO_STATIC_OVERLOAD_DECL(void, OverlayPosition,
+                               (LudraEngine::Transform * trans, Vector3 worldPos, LudraEngine::Camera* worldCam,
+                                LudraEngine::Camera* myCam));
+    KELTO_STATIC_OVERLOAD_DECL(void, OverlayPosition,
+                               (LudraEngine::Transform * trans, Vector3 worldPos, LudraEngine::Camera* worldCam));
+    KELTO_STATIC_OVERLOAD_DECL(void, OverlayPosition, (LudraEngine::Transform * trans, LudraEngine::Transform* target));
+
 private:
+    static Vector2 ScreenToSpaceOf(Vector2 pos, LudraEngine::Transform* layerOf, LudraEngine::Transform* space);
     static float SpringFactor(float strength, float deltaTime, float from, float to);
     static void SpringDecay(float strength, float deltaTime, float& total, float& k);
     template <class V>

@@ -1,12 +1,16 @@
 // The widget half of the toolkit's math: bounds of the widgets under a
 // transform, and moving and resizing widgets by whole pixels.
 #include <cfloat>
+#include <string>
 
 #include "LudraEngine/Camera.h"
+#include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
+#include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIWidget.h"
 
@@ -15,6 +19,7 @@ namespace vask::widgets
 using LudraEngine::Bounds;
 using LudraEngine::Mathf;
 using LudraEngine::Transform;
+using LudraEngine::Vector2;
 using LudraEngine::Vector3;
 
 namespace
@@ -256,6 +261,57 @@ void WexoMath::AdjustWidget(UIWidget* w, float left, float bottom, float right, 
     if (w->get_isAnchored())
         w->AnchorsTakeRect(t->get_parent(), pos.x - piv.x * f(finalWidth), pos.y - piv.y * f(finalHeight),
                            f(finalWidth), f(finalHeight));
+}
+
+Vector2 WexoMath::ScreenToSpaceOf(Vector2 pos, Transform* layerOf, Transform* space)
+{
+    const int32_t layer = layerOf->get_gameObject()->get_layer();
+    LudraEngine::Camera* cam = WexoTools::FindCameraForLayer(layer);
+    if (cam == nullptr)
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str(std::string(LudraLiterals::kWidgetNoCameraForLayer) + std::to_string(layer)));
+        return pos;
+    }
+    const Vector3 p = space->InverseTransformPoint(cam->ScreenToWorldPoint(Vector3(pos.x, pos.y, 0)));
+    return Vector2(p.x, p.y);
+}
+
+Vector2 WexoMath::ScreenToPixels(Vector2 pos, Transform* relativeTo)
+{
+    return ScreenToSpaceOf(pos, relativeTo, relativeTo);
+}
+
+Vector2 WexoMath::ScreenToParentPixels(Vector2 pos, Transform* relativeTo)
+{
+    Transform* parent = relativeTo->get_parent();
+    return ScreenToSpaceOf(pos, relativeTo, parent != nullptr ? parent : relativeTo);
+}
+
+Vector3 WexoMath::WorldToLocalPoint(Vector3 worldPos, LudraEngine::Camera* worldCam, LudraEngine::Camera* uiCam,
+                                    Transform* relativeTo)
+{
+    const Vector3 p = uiCam->ViewportToWorldPoint(worldCam->WorldToViewportPoint(worldPos));
+    Transform* parent = relativeTo != nullptr ? relativeTo->get_parent() : nullptr;
+    return parent != nullptr ? parent->InverseTransformPoint(p) : p;
+}
+
+void WexoMath::OverlayPosition(Transform* trans, Vector3 worldPos, LudraEngine::Camera* worldCam, LudraEngine::Camera* myCam)
+{
+    trans->set_localPosition(WorldToLocalPoint(worldPos, worldCam, myCam, trans));
+}
+
+void WexoMath::OverlayPosition(Transform* trans, Vector3 worldPos, LudraEngine::Camera* worldCam)
+{
+    if (LudraEngine::Camera* myCam = WexoTools::FindCameraForLayer(trans->get_gameObject()->get_layer()); myCam != nullptr)
+        OverlayPosition(trans, worldPos, worldCam, myCam);
+}
+
+void WexoMath::OverlayPosition(Transform* trans, Transform* target)
+{
+    LudraEngine::Camera* myCam = WexoTools::FindCameraForLayer(trans->get_gameObject()->get_layer());
+    LudraEngine::Camera* worldCam = WexoTools::FindCameraForLayer(target->get_gameObject()->get_layer());
+    if (myCam != nullptr && worldCam != nullptr)
+        OverlayPosition(trans, target->get_position(), worldCam, myCam);
 }
 }  // namespace vask::widgets
 

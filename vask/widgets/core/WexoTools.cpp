@@ -11,7 +11,9 @@
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Time.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/core/ScriptCalls.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
@@ -168,6 +170,57 @@ void WexoTools::Destroy(LudraEngine::Object* obj)
         LudraEngine::Object::Destroy(obj);
     else
         LudraEngine::Object::DestroyImmediate(obj);
+}
+
+System::String* WexoTools::GetTypeName(LudraEngine::Object* obj)
+{
+    if (obj == nullptr)
+        return Kelto::Str(LudraLiterals::kWidgetNullTypeName);
+    return TypeNameOf(obj->GetKeltoClass());
+}
+
+System::String* WexoTools::TypeNameOf(const Kelto::ScriptClass* klass)
+{
+    if (klass == nullptr)
+        return Kelto::Str(LudraLiterals::kWidgetNullTypeName);
+    // The toolkit's classes are named as if they stood in no namespace.
+    const std::string own = Kelto::ClassOf<WexoTools>()->nameSpace.c_str();
+    std::string name = klass->nameSpace.c_str();
+    name = name.empty() || name == own ? std::string(klass->name.c_str()) : name + "." + klass->name.c_str();
+    for (const std::string prefix : {LudraLiterals::kWidgetTypePrefix, LudraLiterals::kWidgetEngineTypePrefix})
+        if (name.starts_with(prefix))
+            return Kelto::Str(name.substr(prefix.size()));
+    return Kelto::Str(name);
+}
+
+bool WexoTools::CallByName(System::Object* obj, System::String* funcName)
+{
+    if (obj == nullptr || funcName == nullptr)
+        return false;
+    const Kelto::ScriptMethod* m = FindDeclaredMethod(obj->GetKeltoClass(), funcName->ToUTF8());
+    if (m == nullptr || m->ParameterCount() != 0)
+        return false;
+    m->invoker(obj, nullptr);
+    return true;
+}
+
+void WexoTools::Broadcast(System::String* funcName, System::Object* param)
+{
+    Kelto::Array<GameObject*>* all = FindActive<GameObject>();
+    for (int32_t i = 0; all != nullptr && i < all->m_Length; ++i)
+        if (GameObject* go = (*all)[i]; Alive(go))
+            go->SendMessage(funcName, param, LudraEngine::SendMessageOptions::DontRequireReceiver);
+}
+
+void WexoTools::ImmediatelyCreateDrawCalls(GameObject* root)
+{
+    System::String* start = Kelto::Str("Start");
+    System::String* update = Kelto::Str("Update");
+    ExecuteAll<UIWidget>(root, start);
+    ExecuteAll<UIPanel>(root, start);
+    ExecuteAll<UIWidget>(root, update);
+    ExecuteAll<UIPanel>(root, update);
+    ExecuteAll<UIPanel>(root, Kelto::Str("LateUpdate"));
 }
 
 void WexoTools::DestroyImmediate(LudraEngine::Object* obj)

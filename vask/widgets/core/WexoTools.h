@@ -46,6 +46,22 @@ public:
     KELTO_STATIC_OVERLOAD_DECL(GameObject*, AddChild, (GameObject * parent, bool undo));
     // A copy of prefab under parent, at its origin, on parent's layer.
     KELTO_STATIC_OVERLOAD_DECL(GameObject*, AddChild, (GameObject * parent, GameObject* prefab));
+    // A new child named after T carrying a new T.
+    template <class T>
+    static T* AddChild(GameObject* parent)
+    {
+        return AddChild<T>(parent, true);
+    }
+    template <class T>
+    static T* AddChild(GameObject* parent, bool undo);
+    // A new 100 x 100 widget child in front of the widgets already under go.
+    template <class T>
+    static T* AddWidget(GameObject* go)
+    {
+        return AddWidget<T>(go, CalculateNextDepth(go));
+    }
+    template <class T>
+    static T* AddWidget(GameObject* go, int32_t depth);
     KELTO_METHOD_DECL(static bool, IsChild, (Transform * parent, Transform* child));
     // The object of the topmost transform above go (go itself at the top).
     KELTO_METHOD_DECL(static GameObject*, GetRoot, (GameObject * go));
@@ -53,6 +69,17 @@ public:
     // separator; "" for none.
     KELTO_METHOD_DECL(static System::String*, GetHierarchy, (GameObject * obj));
     KELTO_METHOD_DECL(static Vector3, Round, (Vector3 v));
+    // The name a new object of the type gets: a toolkit type's own name less
+    // its "UI", an engine type's less its namespace, any other type's whole.
+    KELTO_STATIC_OVERLOAD_DECL(System::String*, GetTypeName, (LudraEngine::Object * obj));
+    template <class T>
+    static System::String* GetTypeName()
+    {
+        return TypeNameOf(Kelto::ClassOf<T>());
+    }
+    // Editing hooks: nothing to record at run time.
+    KELTO_METHOD_DECL(static void, RegisterUndo, (LudraEngine::Object * obj, System::String* name)) { (void)obj, (void)name; }
+    KELTO_METHOD_DECL(static void, SetDirty, (LudraEngine::Object * obj)) { (void)obj; }
     // Widgets pixel-perfect, other transforms rounded (a root's are left), depth first.
     KELTO_METHOD_DECL(static void, MakePixelPerfect, (Transform * t));
     // Leaves t childless at once: while the game runs the children go at the
@@ -72,6 +99,21 @@ public:
     // transform or game object leaves the hierarchy at once), else at once.
     KELTO_METHOD_DECL(static void, Destroy, (LudraEngine::Object * obj));
     KELTO_METHOD_DECL(static void, DestroyImmediate, (LudraEngine::Object * obj));
+
+    // The message to every loaded object; objects without a receiver are skipped.
+    KELTO_STATIC_OVERLOAD_DECL(void, Broadcast, (System::String * funcName)) { Broadcast(funcName, nullptr); }
+    KELTO_STATIC_OVERLOAD_DECL(void, Broadcast, (System::String * funcName, System::Object* param));
+    // Calls the method of that name, without arguments, on each T of go (not
+    // its children). Only methods script classes declare are reachable, as
+    // for event delegates; a component without one is skipped.
+    template <class T>
+    static void Execute(GameObject* go, System::String* funcName);
+    // Execute on root, then on each child's object, depth first.
+    template <class T>
+    static void ExecuteAll(GameObject* root, System::String* funcName);
+    // A freshly built hierarchy on screen within this frame: the widgets' and
+    // panels' start and frame steps, then the panels' draw-call build.
+    KELTO_METHOD_DECL(static void, ImmediatelyCreateDrawCalls, (GameObject * root));
 
     KELTO_STATIC_OVERLOAD_DECL(bool, GetActive, (LudraEngine::Behaviour * mb));
     KELTO_STATIC_OVERLOAD_DECL(bool, GetActive, (GameObject * go));
@@ -139,6 +181,10 @@ public:
     KELTO_STATIC_MEMBER(Kelto::Array<Vector3>*, mSides);
 
 private:
+    static System::String* TypeNameOf(const Kelto::ScriptClass* klass);
+    // Calls obj's declared instance method of that name taking no arguments;
+    // false when there is none.
+    static bool CallByName(System::Object* obj, System::String* funcName);
     static Kelto::Array<Vector3>* ViewPoints(Camera* cam, float depth, Transform* relativeTo, bool sides);
     static float MiddleDepth(Camera* cam);
 };
@@ -173,6 +219,46 @@ T* WexoTools::FindInParents(Transform* trans)
         if (T* found = t->GetComponent<T>(); found != nullptr)
             return found;
     return nullptr;
+}
+
+template <class T>
+T* WexoTools::AddChild(GameObject* parent, bool undo)
+{
+    GameObject* go = AddChild(parent, undo);
+    go->set_name(GetTypeName<T>());
+    return go->AddComponent<T>();
+}
+
+template <class T>
+T* WexoTools::AddWidget(GameObject* go, int32_t depth)
+{
+    T* w = AddChild<T>(go);
+    w->set_width(100);
+    w->set_height(100);
+    w->set_depth(depth);
+    return w;
+}
+
+template <class T>
+void WexoTools::Execute(GameObject* go, System::String* funcName)
+{
+    if (!Alive(go))
+        return;
+    Kelto::Array<T*>* found = go->GetComponents<T>();
+    for (int32_t i = 0; found != nullptr && i < found->m_Length; ++i)
+        if (T* c = (*found)[i]; c != nullptr)
+            CallByName(c, funcName);
+}
+
+template <class T>
+void WexoTools::ExecuteAll(GameObject* root, System::String* funcName)
+{
+    if (!Alive(root))
+        return;
+    Execute<T>(root, funcName);
+    Transform* t = root->get_transform();
+    for (int32_t i = 0; i < t->get_childCount(); ++i)
+        ExecuteAll<T>(t->GetChild(i)->get_gameObject(), funcName);
 }
 
 template <class T>

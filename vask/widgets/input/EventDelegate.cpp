@@ -5,6 +5,7 @@
 #include "LudraEngine/Debug.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "vask/widgets/core/ScriptCalls.h"
 
 namespace vask::widgets
 {
@@ -38,21 +39,6 @@ std::string TypeName(const ScriptClass* klass)
     return text + klass->name.c_str();
 }
 
-// The instance method of that name declared by the class itself; null when
-// there is none, or more than one (an overloaded name is not chosen).
-const ScriptMethod* OwnMethodNamed(const ScriptClass* klass, const std::string& name)
-{
-    const ScriptMethod* found = nullptr;
-    for (const ScriptMethod* m : klass->methods)
-    {
-        if (m->isStatic || name != m->name.c_str())
-            continue;
-        if (found != nullptr)
-            return nullptr;
-        found = m;
-    }
-    return found;
-}
 }  // namespace
 
 void EventDelegate::Parameter::Ctor(LudraEngine::Object* o, System::String* f)
@@ -180,8 +166,7 @@ void EventDelegate::Cache()
         return;
     const std::string name = Utf8(mMethodName);
     const ScriptClass* klass = mTarget->GetKeltoClass();
-    for (const ScriptClass* k = klass; k != nullptr && mMethod == nullptr; k = k->parent)
-        mMethod = OwnMethodNamed(k, name);
+    mMethod = FindDeclaredMethod(klass, name);
     if (mMethod == nullptr)
     {
         Debug::LogError(Kelto::Str("Could not find method '" + name + "' on " + TypeName(klass)), mTarget);

@@ -2,12 +2,15 @@
 
 #include <cfloat>
 
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Transform.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/render/UIOrthoCamera.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 
 namespace vask::widgets
 {
@@ -160,8 +163,15 @@ void UIRoot::OnDisable()
 
 void UIRoot::Start()
 {
-    // The orthographic-camera helper that would fight this scale is not part
-    // of the toolkit yet, so there is none to switch off.
+    // A camera helper sizing itself in real pixels would fight this scale.
+    if (auto* orthoCam = GetComponentInChildren<UIOrthoCamera>(); orthoCam != nullptr)
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str(LudraLiterals::kWidgetOrthoCameraUnderRoot), orthoCam);
+        orthoCam->set_enabled(false);
+        if (auto* cam = orthoCam->GetComponent<LudraEngine::Camera>(); cam != nullptr)
+            cam->set_orthographicSize(1.0f);
+        return;
+    }
     UpdateScale(false);
 }
 }  // namespace vask::widgets
