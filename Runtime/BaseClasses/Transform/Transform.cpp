@@ -314,6 +314,25 @@ void Transform::CopyTRSNoNotification(const Transform& source)
     m_LocalTransformType = source.m_LocalTransformType;
 }
 
+void Transform::SetLocalPositionWithoutNotification(const Vector3f& position)
+{
+    m_LocalPosition = position;
+    m_PendingChangeMask |= kPositionChanged;
+}
+
+void Transform::SetLocalRotationWithoutNotification(const Quaternionf& rotation)
+{
+    m_LocalRotation = rotation;
+    m_PendingChangeMask |= kRotationChanged;
+}
+
+void Transform::SetLocalScaleWithoutNotification(const Vector3f& scale)
+{
+    m_LocalScale = scale;
+    RecalculateTransformType();
+    m_PendingChangeMask |= kScaleChanged;
+}
+
 void Transform::SetLocalPositionOnCompareWithoutNotification(const Vector3f& position)
 {
     if (SqrMagnitude(position - m_LocalPosition) > kCompareEpsilon * kCompareEpsilon)

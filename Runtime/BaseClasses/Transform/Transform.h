@@ -63,6 +63,13 @@ public:
     void SetLocalRotationOnCompareWithoutNotification(const Quaternionf& rotation);
     void SetLocalScaleOnCompareWithoutNotification(const Vector3f& scale);
     void SendTransformChangedToModifiedTransforms();
+    // Stored at once with the change held back for
+    // SendTransformChangedToModifiedTransforms: for writers that run where
+    // messages may not be sent.
+    void SetLocalPositionWithoutNotification(const Vector3f& position);
+    void SetLocalRotationWithoutNotification(const Quaternionf& rotation);
+    void SetLocalScaleWithoutNotification(const Vector3f& scale);
+    void AddPendingChange(uint8_t mask) { m_PendingChangeMask |= mask; }
 
     // --- World values ---
     Vector3f GetPosition() const;

@@ -100,5 +100,23 @@ struct alignas(16) AvatarMemory
         transfer.Transfer(m_SkeletonPoseOutputReady, "m_SkeletonPoseOutputReady");
     }
 };
+
+struct AnimationSet;
+struct AvatarConstant;
+struct ControllerConstant;
+
+// Null, with everything given back, when the allocator has no room.
+AvatarMemory* CreateAvatarMemory(memory::Allocator& alloc);
+void DestroyAvatarMemory(AvatarMemory* avatarMemory, memory::Allocator& alloc);
+// One state-machine memory per machine; per layer two blending states with
+// values and a mask of the binding layout, a motion each with root motion
+// and a pose each for a humanoid avatar; the layer weights at their
+// defaults; the parameters at the controller's defaults.
+ControllerMemory* CreateControllerMemory(const ControllerConstant& controller, const AvatarConstant* avatar,
+                                         const AnimationSet* set, const ValueArrayConstant& bindingLayout,
+                                         bool hasRootMotion, memory::Allocator& alloc);
+void DestroyControllerMemory(ControllerMemory* controllerMemory, memory::Allocator& alloc);
+// Whether the avatar is a humanoid with a skeleton to pose.
+bool AvatarHasHumanSkeleton(const AvatarConstant* avatar);
 }  // namespace animation
 }  // namespace cobrel
