@@ -7,12 +7,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 
 #include "Platform/UIKit/Host.h"
 #include "Runtime/Input/InputManager.h"
 #include "Runtime/Utilities/LogAssert.h"
+#include "LudraEngine/Color.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Rect.h"
+#include "LudraEngine/Vector4.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 namespace
 {
@@ -327,6 +334,94 @@ TEST(ScreenHarness, ANeverHoldingRunAnUnexpectedErrorARefusedDescriptionAndAMiss
     EXPECT_EXIT(std::exit(RunRefusedContent()), ::testing::ExitedWithCode(1),
                 "the content was refused: content 2, line 3: expected a field that can be set in \"set sise 1\"");
 }
+// A plain stored object, and a behaviour holding the engine's value types
+// and a list of such objects.
+class Entry : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
+public:
+    KELTO_MEMBER(System::String*, name);
+    KELTO_MEMBER(int32_t, size);
+};
+
+class Shapes : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(LudraEngine::Color, tint);
+    KELTO_MEMBER(LudraEngine::Vector2, offset);
+    KELTO_MEMBER(LudraEngine::Vector3, position);
+    KELTO_MEMBER(LudraEngine::Vector4, border);
+    KELTO_MEMBER(LudraEngine::Rect, area);
+    KELTO_MEMBER(System::Collections::Generic::List<Entry*>*, entries);
+    KELTO_MEMBER(int32_t, after);
+};
+
+int RunValueTypesAndLists()
+{
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<Entry>();
+        Kelto::ClassOf<Shapes>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build("bundle shapes\n"
+                  "object 2 GameObject\nset name Holder\nset active 1\nref component 3\nref component 4\n"
+                  "object 3 Transform\nbehaviour 4 Vask.dll Tests Shapes\n"
+                  "field tint color 1 0.5 0 0.25\nfield offset vector2 3 -4\nfield position vector3 1 2 3\n"
+                  "field border vector4 7 8 9 10\nfield area rect 0.5 0.25 0.5 0.75\n"
+                  "field entries list Entry\nitem\nfield name string first\nfield size int 31\n"
+                  "item\nfield name string second\nfield size int 20\nend\n"
+                  "field after int 99\nasset Assets/Shapes.prefab 2\n");
+    harness.Launch();
+    LudraEngine::GameObject* go = harness.Instantiate("shapes", "Assets/Shapes.prefab");
+    auto* shapes = go != nullptr ? go->GetComponent<Shapes>() : nullptr;
+    harness.Check(shapes != nullptr, "the behaviour loads");
+    if (shapes == nullptr)
+        return harness.Finish();
+    harness.Check(shapes->tint.r == 1 && shapes->tint.g == 0.5f && shapes->tint.a == 0.25f, "a colour field");
+    harness.Check(shapes->offset.y == -4 && shapes->position.z == 3 && shapes->border.w == 10, "vector fields");
+    harness.Check(shapes->area.get_y() == 0.25f && shapes->area.get_height() == 0.75f, "a rectangle field");
+    auto* entries = shapes->entries.Get();
+    harness.Check(entries != nullptr && entries->get_Count() == 2 && entries->get_Item(1)->size == 20 &&
+                      entries->get_Item(0)->name->ToUTF8() == "first",
+                  "a list of plain objects, in order");
+    harness.Check(shapes->after == 99, "the field after the list");
+
+    // Lists the writer refuses, with the script classes known.
+    struct Case
+    {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"field entries list Entry\nitem\nfield size int 1\n", "the description ends inside a list"},
+        {"field entries list Entry\nitem\nfield size int 1\nitem\nfield name string x\nend\n",
+         "expected the previous element's fields to be the first element's"},
+        {"field entries list Entry\nitem\nfield who ref 2\nend\n", "expected no reference inside a list's elements"},
+        {"field entries list Entry\nfield size int 1\n", "expected an \"item\" line before the list's fields"},
+        {"field entries list Entry\nitem\nobject 9 GameObject\n", "expected an \"end\" line closing the open list"},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string text =
+            std::string("bundle b\nobject 2 GameObject\nref component 3\nbehaviour 3 Vask.dll Tests Shapes\n") + c.text;
+        std::istringstream input(text);
+        DataDescriptionResult result;
+        harness.Check(!CheckDataDescription(input, result) && result.error.find(c.error) != std::string::npos,
+                      c.error);
+    }
+    return harness.Finish();
+}
+
+TEST(ScreenHarness, BehavioursStoreTheEnginesValueTypesAndListsOfPlainObjects)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunValueTypesAndLists()), ::testing::ExitedWithCode(0), "");
+}
 }  // namespace
 
 KELTO_DEFINE_NAMED(OkButton, "Tests", "OkButton")
+KELTO_DEFINE_NAMED(Entry, "Tests", "Entry")
+KELTO_DEFINE_NAMED(Shapes, "Tests", "Shapes")

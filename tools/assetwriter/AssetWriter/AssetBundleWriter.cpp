@@ -7,12 +7,17 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <type_traits>
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Player/BuildSettings.h"
+#include "Runtime/Math/Color.h"
+#include "Runtime/Math/Rect.h"
+#include "Runtime/Math/Vector2.h"
 #include "Runtime/Math/Vector3.h"
+#include "Runtime/Math/Vector4.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SerializeTraitsMap.h"
 #include "Runtime/Serialize/TransferUtilityObject.h"
@@ -200,6 +205,121 @@ struct StoredScript
     }
 };
 
+// Script fields as the streamed writer of script fields lays them out,
+// named and flagged as the engine's own type tree of script fields names
+// them, so that a stored tree matches the generated one.
+template <class T>
+void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer);
+
+// One element of a list of plain stored objects: its fields in order.
+struct StoredElement
+{
+    std::vector<ScriptFieldValue>* members = nullptr;
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        TransferScriptFields(*members, transfer);
+    }
+};
+
+template <class T>
+void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
+{
+    constexpr uint32_t kScriptField = 0x800;
+    constexpr uint32_t kScriptBoolean = 0x100;
+    for (ScriptFieldValue& field : fields)
+    {
+        const char* name = field.name.c_str();
+        const float* v = field.vector;
+        switch (field.kind)
+        {
+            case ScriptFieldValue::Kind::Int32: transfer.Transfer(field.int32, name, kScriptField); break;
+            case ScriptFieldValue::Kind::Float: transfer.Transfer(field.real, name, kScriptField); break;
+            case ScriptFieldValue::Kind::Bool:
+            {
+                uint8_t byte = field.boolean ? 1 : 0;
+                transfer.Transfer(byte, name, kScriptField | kScriptBoolean);
+                transfer.Align();
+                break;
+            }
+            case ScriptFieldValue::Kind::String: transfer.Transfer(field.text, name, kScriptField); break;
+            case ScriptFieldValue::Kind::Bytes: transfer.Transfer(field.bytes, name, kScriptField); break;
+            case ScriptFieldValue::Kind::Reference:
+            {
+                ObjectRef ref = Local<ObjectRef>(field.reference);
+                ref.fileID = field.referenceFile;
+                if constexpr (std::is_same_v<T, ProxyTransfer>)
+                {
+                    const std::string type = "PPtr<$" + field.referenceClass + ">";
+                    transfer.TransferWithTypeString(ref, name, type.c_str(), kScriptField);
+                }
+                else
+                    transfer.Transfer(ref, name, kScriptField);
+                break;
+            }
+            case ScriptFieldValue::Kind::Vector2:
+            {
+                Vector2f value(v[0], v[1]);
+                transfer.Transfer(value, name, kScriptField);
+                break;
+            }
+            case ScriptFieldValue::Kind::Vector3:
+            {
+                Vector3f value(v[0], v[1], v[2]);
+                transfer.Transfer(value, name, kScriptField);
+                break;
+            }
+            case ScriptFieldValue::Kind::Vector4:
+            {
+                Vector4f value(v[0], v[1], v[2], v[3]);
+                transfer.Transfer(value, name, kScriptField);
+                break;
+            }
+            case ScriptFieldValue::Kind::Color:
+            {
+                ColorRGBAf value(v[0], v[1], v[2], v[3]);
+                transfer.Transfer(value, name, kScriptField);
+                break;
+            }
+            case ScriptFieldValue::Kind::Rect:
+            {
+                Rectf value(v[0], v[1], v[2], v[3]);
+                transfer.Transfer(value, name, kScriptField);
+                break;
+            }
+            case ScriptFieldValue::Kind::List:
+            {
+                if constexpr (std::is_same_v<T, ProxyTransfer>)
+                {
+                    // The layout once, from the first element's fields.
+                    std::vector<ScriptFieldValue> layout;
+                    if (!field.elements.empty())
+                        layout = field.elements.front().members;
+                    StoredElement element{&layout};
+                    int32_t count = 0;
+                    transfer.BeginTransfer(name, Ludra::CommonString::gLiteral_vector, nullptr, kScriptField);
+                    transfer.BeginArrayTransfer("Array", "Array", count, 0);
+                    transfer.TransferWithTypeString(element, "data", field.elementClass.c_str(), 0);
+                    transfer.EndArrayTransfer();
+                    transfer.EndTransfer();
+                }
+                else
+                {
+                    int32_t count = int32_t(field.elements.size());
+                    transfer.Transfer(count, "size");
+                    for (ScriptFieldValue::Element& e : field.elements)
+                    {
+                        StoredElement element{&e.members};
+                        transfer.Transfer(element, "data");
+                    }
+                }
+                transfer.Align();
+                break;
+            }
+        }
+    }
+}
+
 // The engine part of a script behaviour, then its script's fields as the
 // streamed writer of script fields lays them out: 4-byte values, strings and
 // byte arrays padded to 4, references as persistent references.
@@ -220,41 +340,7 @@ struct StoredBehaviour
         transfer.Transfer(m_Script, "m_Script");
         transfer.Transfer(m_Name, "m_Name");
         transfer.Align();  // the engine's behaviour aligns after its name
-        // Named and flagged as the engine's own type tree of script fields
-        // names them, so that a stored tree matches the generated one.
-        constexpr uint32_t kScriptField = 0x800;
-        constexpr uint32_t kScriptBoolean = 0x100;
-        for (ScriptFieldValue& field : fields)
-        {
-            const char* name = field.name.c_str();
-            switch (field.kind)
-            {
-                case ScriptFieldValue::Kind::Int32: transfer.Transfer(field.int32, name, kScriptField); break;
-                case ScriptFieldValue::Kind::Float: transfer.Transfer(field.real, name, kScriptField); break;
-                case ScriptFieldValue::Kind::Bool:
-                {
-                    uint8_t byte = field.boolean ? 1 : 0;
-                    transfer.Transfer(byte, name, kScriptField | kScriptBoolean);
-                    transfer.Align();
-                    break;
-                }
-                case ScriptFieldValue::Kind::String: transfer.Transfer(field.text, name, kScriptField); break;
-                case ScriptFieldValue::Kind::Bytes: transfer.Transfer(field.bytes, name, kScriptField); break;
-                case ScriptFieldValue::Kind::Reference:
-                {
-                    ObjectRef ref = Local<ObjectRef>(field.reference);
-                    ref.fileID = field.referenceFile;
-                    if constexpr (std::is_same_v<T, ProxyTransfer>)
-                    {
-                        const std::string type = "PPtr<$" + field.referenceClass + ">";
-                        transfer.TransferWithTypeString(ref, name, type.c_str(), kScriptField);
-                    }
-                    else
-                        transfer.Transfer(ref, name, kScriptField);
-                    break;
-                }
-            }
-        }
+        TransferScriptFields(fields, transfer);
     }
 };
 
@@ -365,6 +451,23 @@ bool ParseScriptFieldValue(const std::string& kind, const std::string& value, Sc
         field.text = value;
         return true;
     }
+    const std::pair<const char*, std::pair<ScriptFieldValue::Kind, int>> vectors[] = {
+        {"vector2", {ScriptFieldValue::Kind::Vector2, 2}}, {"vector3", {ScriptFieldValue::Kind::Vector3, 3}},
+        {"vector4", {ScriptFieldValue::Kind::Vector4, 4}}, {"color", {ScriptFieldValue::Kind::Color, 4}},
+        {"rect", {ScriptFieldValue::Kind::Rect, 4}}};
+    for (const auto& [word, shape] : vectors)
+        if (kind == word)
+        {
+            field.kind = shape.first;
+            std::istringstream numbers(value);
+            for (int i = 0; i < shape.second; ++i)
+            {
+                std::string number;
+                if (!(numbers >> number) || !ParseDescriptionFloat(number, field.vector[i]))
+                    return false;
+            }
+            return (numbers >> std::ws).eof();
+        }
     field.kind = ScriptFieldValue::Kind::Bytes;
     return kind == "bytes" && ParseHexBytes(value, field.bytes);
 }

@@ -78,6 +78,16 @@ struct ScriptFieldValue
         String,
         Bytes,
         Reference,  // an engine object by local identifier (of the same file or an external one)
+        // The engine's value types, from `vector`'s first 2, 3 or 4 numbers.
+        Vector2,
+        Vector3,
+        Vector4,
+        Color,  // r, g, b, a
+        Rect,   // x, y, width, height
+        // A list of plain stored objects of the class `elementClass`, each
+        // element's fields in `elements[i].members`; every element has the
+        // same fields (one layout per class).
+        List,
     };
     std::string name;
     Kind kind = Kind::Int32;
@@ -90,10 +100,20 @@ struct ScriptFieldValue
     // 0: the object is of the same file; n: of the file's n-th external file.
     int32_t referenceFile = 0;
     std::string referenceClass = "Object";  // the field's class, which names the stored type
+    float vector[4] = {0, 0, 0, 0};
+    std::string elementClass;
+    struct Element;
+    std::vector<Element> elements;
+};
+struct ScriptFieldValue::Element
+{
+    std::vector<ScriptFieldValue> members;
 };
 
 // A field's value from its description words ("int 3", "float 0.5", "bool
-// true", "string any text", "bytes 00ff"); references are the caller's.
+// true", "string any text", "bytes 00ff", "vector2 1 2", "vector3 1 2 3",
+// "vector4 1 2 3 4", "color 1 0.5 0 1", "rect 0 0 10 20"); references and
+// lists are the caller's.
 // False when the kind is unknown or the value does not fit it.
 bool ParseScriptFieldValue(const std::string& kind, const std::string& value, ScriptFieldValue& field);
 

@@ -101,6 +101,16 @@ struct PendingBehaviour
     std::vector<ScriptFieldValue> fields;
     std::vector<int> referenceLines;  // per reference field, the line naming it
     bool enabled = true;
+    // The list field whose elements "item" and "field" lines describe, until
+    // its "end" line; -1 when none is open.
+    int openList = -1;
+    // The fields the next "field" line goes into.
+    std::vector<ScriptFieldValue>& Target()
+    {
+        if (openList < 0)
+            return fields;
+        return fields[size_t(openList)].elements.back().members;
+    }
 };
 
 std::string LineError(int lineNumber, const std::string& expected, const std::string& line)
@@ -510,10 +520,21 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
     std::getline(words >> std::ws, value);
     ScriptFieldValue field;
     field.name = argument;
-    for (const ScriptFieldValue& other : behaviour->fields)
+    if (behaviour->openList >= 0 && behaviour->fields[size_t(behaviour->openList)].elements.empty())
+        return "an \"item\" line before the list's fields";
+    std::vector<ScriptFieldValue>& target = behaviour->Target();
+    for (const ScriptFieldValue& other : target)
         if (other.name == argument)
             return "a field name the behaviour has not used";
-    if (kind == "ref")
+    if (kind == "list")
+    {
+        if (argument.empty() || value.empty() || value.find(' ') != std::string::npos || behaviour->openList >= 0)
+            return "a field name, \"list\" and the class of its elements (lists do not nest)";
+        field.kind = ScriptFieldValue::Kind::List;
+        field.elementClass = value;
+        behaviour->openList = int(target.size());
+    }
+    else if (kind == "ref")
     {
         std::istringstream parts(value);
         std::string target, className;
@@ -525,6 +546,8 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
                                  external <= file.externals);
         if (colon != std::string::npos)
             target = target.substr(colon + 1);
+        if (behaviour->openList >= 0)
+            return "no reference inside a list's elements";
         if (argument.empty() || !externalOk || !ParseDescriptionInt(target, fileID) || fileID == 0 ||
             !(parts >> std::ws).eof())
             return "a field name, \"ref\", a local identifier (of the n-th external file: n:id) and a class name "
@@ -537,8 +560,35 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
         behaviour->referenceLines.push_back(lineNumber);
     }
     else if (argument.empty() || !ParseScriptFieldValue(kind, value, field))
-        return "a field name, a kind (int, float, bool, string, bytes, ref) and a value that fits it";
-    behaviour->fields.push_back(field);
+        return "a field name, a kind (int, float, bool, string, bytes, vector2, vector3, vector4, color, rect, ref, "
+               "list) and a value that fits it";
+    target.push_back(field);
+    return {};
+}
+
+// An "item" line starts the next element of the open list; an "end" line
+// closes the list. Every element has the first one's fields, in its order
+// (a bundle keeps one layout per class).
+std::string ListLine(PendingFile& file, const std::string& keyword)
+{
+    PendingBehaviour* behaviour = file.Behaviour();
+    if (behaviour == nullptr || behaviour->openList < 0)
+        return "a \"field <name> list <class>\" line before it";
+    ScriptFieldValue& list = behaviour->fields[size_t(behaviour->openList)];
+    if (!list.elements.empty())
+    {
+        const std::vector<ScriptFieldValue>& first = list.elements.front().members;
+        const std::vector<ScriptFieldValue>& last = list.elements.back().members;
+        bool same = first.size() == last.size();
+        for (size_t i = 0; same && i < first.size(); ++i)
+            same = first[i].name == last[i].name && first[i].kind == last[i].kind;
+        if (!same)
+            return "the previous element's fields to be the first element's, in its order";
+    }
+    if (keyword == "item")
+        list.elements.emplace_back();
+    else
+        behaviour->openList = -1;
     return {};
 }
 
@@ -607,7 +657,11 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
         const std::string& argument = lines.Argument();
         std::istringstream& words = lines.Words();
         std::string problem;
-        if (keyword == "file" || keyword == "bundle")
+        PendingBehaviour* listOwner = file.name.empty() ? nullptr : file.Behaviour();
+        if (listOwner != nullptr && listOwner->openList >= 0 && keyword != "field" && keyword != "item" &&
+            keyword != "end")
+            problem = "an \"end\" line closing the open list first";
+        else if (keyword == "file" || keyword == "bundle")
         {
             if (!file.Flush(files, bundles, result))
                 return false;
@@ -674,6 +728,9 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
             problem = StartBehaviour(file, argument, words);
         else if (keyword == "field")
             problem = AddField(file, argument, words, lines.LineNumber());
+        else if ((keyword == "item" || keyword == "end") && argument.empty())
+            problem = ListLine(file, keyword);
+
         else if (keyword == "object")
         {
             file.object = nullptr;
@@ -749,6 +806,11 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
             result.error = LineError(lines.LineNumber(), problem, line);
             return false;
         }
+    }
+    if (PendingBehaviour* open = file.name.empty() ? nullptr : file.Behaviour(); open != nullptr && open->openList >= 0)
+    {
+        result.error = "the description ends inside a list: expected its \"end\" line";
+        return false;
     }
     return file.Flush(files, bundles, result) && (!write || WriteLaidOut(folder, files, bundles, result));
 }

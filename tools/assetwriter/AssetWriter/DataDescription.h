@@ -39,6 +39,15 @@
 //                              an object of the file, or with "n:" of the
 //                              file's n-th external file, the field's class
 //                              "Object" unless given)
+//   field <name> vector2|vector3|vector4|color|rect <numbers...>
+//                              a field of one of the engine's value types (a
+//                              colour r g b a, a rectangle x y width height)
+//   field <name> list <class>  a list of plain stored objects of the class;
+//   item                       each "item" line starts an element, whose
+//   field ...                  fields follow (every element with the first's
+//   end                        fields, in its order: one layout per class);
+//                              "end" closes the list. Lists do not nest and
+//                              their elements hold no references.
 //   set enabled 0|1            a behaviour's switch (default 1)
 //
 // Objects are produced through the class registry (which the caller has set
