@@ -164,6 +164,17 @@ inline constexpr const char* kWidgetNoCameraForLayer = "No camera renders layer 
 // Warned by a root that switches off a pixel-sized camera helper below it.
 inline constexpr const char* kWidgetOrthoCameraUnderRoot = "A root scales its interface itself: the orthographic camera helper below it is switched off";
 
+// --- The toolkit's text: the packed-font shader marker, the fixed markup
+// --- codes (by length 3, 4, 5 and 6; in each the order of their effects) and
+// --- the character put after a player's '[' so that it opens no code.
+inline constexpr const char* kWidgetPackedFontMarker = "Packed";
+inline constexpr const char* kMarkupCodes3[5] = {"[b]", "[i]", "[u]", "[s]", "[c]"};
+inline constexpr const char* kMarkupCodes4[5] = {"[/b]", "[/i]", "[/u]", "[/s]", "[/c]"};
+inline constexpr const char* kMarkupCodes5[2] = {"[sub]", "[sup]"};
+inline constexpr const char* kMarkupCodes6[3] = {"[/sub]", "[/sup]", "[/url]"};
+inline constexpr const char* kMarkupLinkStart = "[url=";
+inline constexpr const char* kMarkupColorEnd = "[-]";
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -267,5 +278,23 @@ inline constexpr Literal kAll[] = {
     {"kWidgetNullTypeName", kWidgetNullTypeName, "widget toolkit: type name of none; a common word", false},
     {"kWidgetNoCameraForLayer", kWidgetNoCameraForLayer, "widget toolkit: warning without a camera", true},
     {"kWidgetOrthoCameraUnderRoot", kWidgetOrthoCameraUnderRoot, "widget toolkit: warning of a root", true},
+    {"kWidgetPackedFontMarker", kWidgetPackedFontMarker, "widget text: packed-font marker; a common word", false},
+    {"kMarkupBoldOn", kMarkupCodes3[0], "widget text: markup code; three characters", false},
+    {"kMarkupItalicOn", kMarkupCodes3[1], "widget text: markup code; three characters", false},
+    {"kMarkupUnderlineOn", kMarkupCodes3[2], "widget text: markup code; three characters", false},
+    {"kMarkupStrikeOn", kMarkupCodes3[3], "widget text: markup code; three characters", false},
+    {"kMarkupIgnoreColorOn", kMarkupCodes3[4], "widget text: markup code; three characters", false},
+    {"kMarkupBoldOff", kMarkupCodes4[0], "widget text: markup code", true},
+    {"kMarkupItalicOff", kMarkupCodes4[1], "widget text: markup code", true},
+    {"kMarkupUnderlineOff", kMarkupCodes4[2], "widget text: markup code", true},
+    {"kMarkupStrikeOff", kMarkupCodes4[3], "widget text: markup code", true},
+    {"kMarkupIgnoreColorOff", kMarkupCodes4[4], "widget text: markup code", true},
+    {"kMarkupSubscriptOn", kMarkupCodes5[0], "widget text: markup code", true},
+    {"kMarkupSuperscriptOn", kMarkupCodes5[1], "widget text: markup code", true},
+    {"kMarkupSubscriptOff", kMarkupCodes6[0], "widget text: markup code", true},
+    {"kMarkupSuperscriptOff", kMarkupCodes6[1], "widget text: markup code", true},
+    {"kMarkupLinkEnd", kMarkupCodes6[2], "widget text: markup code", true},
+    {"kMarkupLinkStart", kMarkupLinkStart, "widget text: link code start", true},
+    {"kMarkupColorEnd", kMarkupColorEnd, "widget text: end-of-colour code; punctuation", false},
 };
 }  // namespace LudraLiterals
