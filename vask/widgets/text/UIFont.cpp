@@ -6,6 +6,8 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Texture.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/text/UILabel.h"
 
 namespace vask::widgets
 {
@@ -213,16 +215,35 @@ LudraEngine::Texture* UIFont::get_dynamicTexture()
 
 void UIFont::MarkAsChanged()
 {
-    // The chain is bounded like Last(), so a stored cycle ends.
-    UIFont* f = this;
-    for (int32_t i = 0; i < kMaxReplacementDepth && f != nullptr; ++i)
-    {
-        if (f->mSymbols != nullptr)
-            for (BMSymbol* s : *f->mSymbols.Get())
-                if (s != nullptr)
-                    s->MarkAsChanged();
-        f = Alive(f->mReplacement) ? f->mReplacement.Get() : nullptr;
-    }
+    MarkChainChanged(0);
+}
+
+void UIFont::MarkChainChanged(int32_t depth)
+{
+    // Bounded like Last(), so that a cycle a bundle stores ends.
+    if (depth < kMaxReplacementDepth && Alive(mReplacement))
+        mReplacement->MarkChainChanged(depth + 1);
+    // Labels printing with this font or one related to it rebuild: their font
+    // is set to none and back. The labels' own list holds every label between
+    // its initialisation and its disabling, which is what a search of the
+    // scene for active labels would find, without the search.
+    BetterList<UILabel*>* labels = UILabel::mList;
+    for (int32_t i = 0; labels != nullptr && i < labels->size; ++i)
+        {
+            UILabel* label = labels->get_Item(i);
+            if (label == nullptr || !label->get_enabled() || !WexoTools::GetActive(label->get_gameObject()))
+                continue;
+            UIFont* used = label->get_bitmapFont();
+            if (CheckIfRelated(used, this))
+            {
+                label->set_bitmapFont(nullptr);
+                label->set_bitmapFont(used);
+            }
+        }
+    if (List<BMSymbol*>* list = get_symbols(); list != nullptr)
+        for (BMSymbol* s : *list)
+            if (s != nullptr)
+                s->MarkAsChanged();
 }
 
 bool UIFont::References(UIFont* font)

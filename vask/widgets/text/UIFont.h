@@ -87,5 +87,6 @@ public:
 
 private:
     bool ShaderNameHas(const char* marker);
+    void MarkChainChanged(int32_t depth);
 };
 }  // namespace vask::widgets

@@ -47,12 +47,6 @@ constexpr float kBoldOffset[8] = {-0.25f, 0, 0.25f, 0, 0, -0.25f, 0, 0.25f};
 constexpr std::string_view kBaselineProbe = ")";
 constexpr std::string_view kBaselineProbeAgain = "A";
 
-// Halves away from zero.
-inline int32_t Round(float v)
-{
-    return static_cast<int32_t>(std::round(v));
-}
-
 bool SameAscii(const char16_t* text, const char* code, int32_t length)
 {
     for (int32_t k = 0; k < length; ++k)
@@ -70,7 +64,7 @@ int32_t FindCode(const char16_t* text, const char* const (&codes)[N], int32_t le
     return -1;
 }
 
-WexoText::Color Premultiplied(WexoText::Color c)
+WexoText::Color PremultipliedByAlpha(WexoText::Color c)
 {
     return WexoText::Color{c.r * c.a, c.g * c.a, c.b * c.a, c.a * c.a};
 }
@@ -239,7 +233,7 @@ bool WexoText::ParseSymbol(String* text, int32_t& index, BetterList<Color>* colo
             Color c = ParseColor24(text, i + 1);
             c.a = colors->size > 0 ? colors->buffer->Elements()[colors->size - 1].a : 1.0f;
             if (premultiplyColors && c.a != 1.0f)
-                c = Premultiplied(c);
+                c = PremultipliedByAlpha(c);
             colors->Add(c);
         }
         index += 8;
@@ -253,7 +247,7 @@ bool WexoText::ParseSymbol(String* text, int32_t& index, BetterList<Color>* colo
     {
         Color c = ParseColor32(text, i + 1);
         if (premultiplyColors && c.a != 1.0f)
-            c = Premultiplied(c);
+            c = PremultipliedByAlpha(c);
         colors->Add(c);
     }
     index += 10;
@@ -353,7 +347,7 @@ String* WexoText::EncodeColor32(Color c)
 
 String* WexoText::EncodeAlpha(float a)
 {
-    int32_t v = Round(a * 255.0f);
+    int32_t v = RoundAway(a * 255.0f);
     v = v < 0 ? 0 : (v > 255 ? 255 : v);
     return WexoMath::DecimalToHex8(v);
 }
@@ -367,7 +361,7 @@ BMSymbol* WexoText::GetSymbol(String* text, int32_t index, int32_t textLength)
 
 void WexoText::Update(bool request)
 {
-    finalSize = Round(static_cast<float>(fontSize) / pixelDensity);
+    finalSize = RoundAway(static_cast<float>(fontSize) / pixelDensity);
     finalSpacingX = spacingX * fontScale;
     finalLineHeight = (static_cast<float>(fontSize) + spacingY) * fontScale;
     useSymbols = bitmapFont != nullptr && bitmapFont->get_hasSymbols() && encoding && symbolStyle != SymbolStyle::None;
@@ -387,7 +381,7 @@ void WexoText::Update(bool request)
     }
     const float maxY = static_cast<float>(info.get_maxY());
     const float minY = static_cast<float>(info.get_minY());
-    baseline = static_cast<float>(Round(maxY + (static_cast<float>(finalSize) - maxY + minY) * 0.5f));
+    baseline = static_cast<float>(RoundAway(maxY + (static_cast<float>(finalSize) - maxY + minY) * 0.5f));
 }
 
 void WexoText::Prepare(String* text)
@@ -437,10 +431,10 @@ WexoText::GlyphInfo* WexoText::GetGlyph(int32_t ch, int32_t prev)
     LudraEngine::CharacterInfo info{};
     if (!font->GetCharacterInfo(static_cast<char16_t>(ch), info, finalSize, fontStyle))
         return nullptr;
-    g->v0 = Vector2(static_cast<float>(Round(static_cast<float>(info.get_minX()))),
-                    static_cast<float>(Round(static_cast<float>(info.get_maxY()) - baseline)));
-    g->v1 = Vector2(static_cast<float>(Round(static_cast<float>(info.get_maxX()))),
-                    static_cast<float>(Round(static_cast<float>(info.get_minY()) - baseline)));
+    g->v0 = Vector2(static_cast<float>(RoundAway(static_cast<float>(info.get_minX()))),
+                    static_cast<float>(RoundAway(static_cast<float>(info.get_maxY()) - baseline)));
+    g->v1 = Vector2(static_cast<float>(RoundAway(static_cast<float>(info.get_maxX()))),
+                    static_cast<float>(RoundAway(static_cast<float>(info.get_minY()) - baseline)));
     g->u0 = info.get_uvTopLeft();
     g->u1 = info.get_uvBottomLeft();
     g->u2 = info.get_uvBottomRight();
@@ -515,7 +509,7 @@ WexoText::Vector2 WexoText::CalculatePrintedSize(String* text)
     int32_t prev = 0;
     const int32_t n = text->get_Length();
     auto place = [&](float w) {
-        if (static_cast<float>(Round(x + w)) > static_cast<float>(regionWidth))
+        if (static_cast<float>(RoundAway(x + w)) > static_cast<float>(regionWidth))
         {
             if (x > maxX)
                 maxX = x - finalSpacingX;
@@ -708,7 +702,7 @@ bool WexoText::WrapText(String* text, String*& finalText, bool keepCharCount, bo
             start = offset + 1;
         }
 
-        if (Round(remaining) < 0)
+        if (RoundAway(remaining) < 0)
         {
             if (!lineIsEmpty && lineCount < maxLineCount)
             {
@@ -795,8 +789,8 @@ void WexoText::Align(BetterList<Vector3>* verts, int32_t indexOffset, float prin
         float padding = (rw - printedWidth) * 0.5f;
         if (padding < 0)
             return;
-        const int32_t diff = Round(rw - printedWidth);
-        const int32_t whole = Round(rw);
+        const int32_t diff = RoundAway(rw - printedWidth);
+        const int32_t whole = RoundAway(rw);
         if (((diff & 1) == 1) != ((whole & 1) == 1))
             padding += 0.5f * fontScale;
         for (int32_t i = indexOffset; i < verts->size; ++i)
@@ -818,8 +812,8 @@ void WexoText::Align(BetterList<Vector3>* verts, int32_t indexOffset, float prin
             const float x1 = v[i + elements / 2].x;
             const float w = x1 - x0;
             const float t = chars > 1 ? static_cast<float>(k) / static_cast<float>(chars - 1) : 0.0f;
-            const float left = static_cast<float>(Round(WexoMath::Lerp(x0 * scale, x1 * scale - w, Clamp01(t))));
-            const float right = static_cast<float>(Round(WexoMath::Lerp(x0 * scale + w, x1 * scale, Clamp01(t))));
+            const float left = static_cast<float>(RoundAway(WexoMath::Lerp(x0 * scale, x1 * scale - w, Clamp01(t))));
+            const float right = static_cast<float>(RoundAway(WexoMath::Lerp(x0 * scale + w, x1 * scale, Clamp01(t))));
             if (elements == 1)
                 v[i].x = left;
             else if (elements == 2)
@@ -997,7 +991,7 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
             float v1x = v0x + static_cast<float>(sym->get_width()) * fontScale;
             float v1y = -(y + static_cast<float>(sym->get_offsetY()) * fontScale);
             float v0y = v1y - static_cast<float>(sym->get_height()) * fontScale;
-            if (Round(x + static_cast<float>(sym->get_advance()) * fontScale) > regionWidth)
+            if (RoundAway(x + static_cast<float>(sym->get_advance()) * fontScale) > regionWidth)
             {
                 if (x == 0)
                 {
@@ -1051,7 +1045,7 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
         }
         float v0x = g->v0.x + x, v0y = g->v0.y - y, v1x = g->v1.x + x, v1y = g->v1.y - y;
         const float fitWidth = g->advance + (finalSpacingX < 0 ? finalSpacingX : 0.0f);
-        if (Round(x + fitWidth) > regionWidth)
+        if (RoundAway(x + fitWidth) > regionWidth)
         {
             if (x == 0)
             {

@@ -12,6 +12,7 @@
 // settings, measures or prints, and clears the fonts before the next one.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "LudraEngine/Color.h"
@@ -144,6 +145,8 @@ public:
     // What null and empty texts are measured and wrapped as: one space, so
     // an empty text prints nothing and positions stay defined.
     static System::String* Placeholder();
+    // Halves away from zero, as every rounding of the text's layout.
+    static int32_t RoundAway(float v) { return static_cast<int32_t>(std::round(v)); }
 
 private:
     KELTO_STATIC_MEMBER(GlyphInfo*, glyph);
