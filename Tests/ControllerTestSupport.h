@@ -77,6 +77,7 @@ public:
         Blend1dDataConstant* data = m_Blob.New<Blend1dDataConstant>();
         data->m_ChildCount = uint32_t(thresholds.size());
         data->m_ChildThresholdArray = m_Blob.Array(thresholds);
+        MarkThresholdOrder(*data);
         node->m_Blend1dData = data;
         return node;
     }

@@ -20,7 +20,8 @@
 // EvaluateClip of a dense clip of 200 curves at 30 frames a second over 2 s,
 // sampled forward at 60 frames a second, against its anchor, the bare lerp of
 // the same two frames of the same sample array with the frame found by one
-// multiply, four lanes a step: at most 1.2 times.
+// multiply, eight lanes a step over the clip's curve count: at most 1.2
+// times.
 //
 // Blend-tree weights per call: GetWeightsFreeformDirectional of 8 children
 // around the origin (reported), and GetWeights1d of 8 thresholds against its
@@ -327,6 +328,10 @@ void BM_EvaluateDenseClipAnchor(benchmark::State& state)
     BuildDense(builder);
     const cobrel::animation::DenseClip& dense = builder.Clip().m_DenseClip;
     const float* samples = dense.m_SampleArray.Get();
+    // The curve count from the clip, as any sampler has it: a count the
+    // compiler knew would unroll the whole frame away.
+    size_t curves = dense.m_CurveCount;
+    benchmark::DoNotOptimize(curves);
     std::vector<float> out(kSampledCurves);
     for (auto _ : state)
         for (uint32_t f = 0; f < kFramesSampled; ++f)
@@ -334,15 +339,18 @@ void BM_EvaluateDenseClipAnchor(benchmark::State& state)
             const float scaled = float(f) / 60.0f * dense.m_SampleRate;
             const int32_t k = int32_t(scaled);
             const float t = scaled - float(k);
-            const float* left = samples + size_t(k < 60 ? k : 60) * kSampledCurves;
-            const float* right = samples + size_t(k + 1 < 60 ? k + 1 : 60) * kSampledCurves;
-            // Four lanes a step, as fast as a lerp goes.
+            const float* left = samples + size_t(k < 60 ? k : 60) * curves;
+            const float* right = samples + size_t(k + 1 < 60 ? k + 1 : 60) * curves;
+            // Eight lanes a step in two registers, as fast as a lerp goes
+            // without wider registers than the build assumes (200 curves
+            // are 25 steps: no remainder to handle).
             const __m128 weight = _mm_set1_ps(t);
-            for (uint32_t i = 0; i < kSampledCurves; i += 4)
+            for (size_t i = 0; i < curves; i += 8)
             {
-                const __m128 a = _mm_loadu_ps(left + i);
-                const __m128 b = _mm_loadu_ps(right + i);
-                _mm_storeu_ps(out.data() + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)));
+                const __m128 a0 = _mm_loadu_ps(left + i), a1 = _mm_loadu_ps(left + i + 4);
+                const __m128 b0 = _mm_loadu_ps(right + i), b1 = _mm_loadu_ps(right + i + 4);
+                _mm_storeu_ps(out.data() + i, _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), weight)));
+                _mm_storeu_ps(out.data() + i + 4, _mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), weight)));
             }
             benchmark::DoNotOptimize(out.data());
             benchmark::ClobberMemory();

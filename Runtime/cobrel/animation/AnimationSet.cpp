@@ -56,7 +56,7 @@ AnimationSet* CreateAnimationSet(const ControllerConstant* controller, uint32_t 
         set->m_ParameterMap[i] = -1;
     set->m_LayerMasks = alloc.ConstructArray<ValueArrayMask*>(set->m_LayerCount, 4);
     const uint32_t largest = LargestBlendCount(*controller);
-    set->m_BlendCapacity = largest == 0 ? 2 : 2 * largest;
+    set->m_BlendCapacity = largest == 0 ? 2 : largest > 0x7FFFFFFFu ? 0xFFFFFFFFu : 2 * largest;
     return set;
 }
 

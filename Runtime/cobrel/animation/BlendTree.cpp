@@ -2,6 +2,11 @@
 
 #include <cmath>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
+#include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
@@ -64,6 +69,36 @@ inline float Weight1d(const float* t, uint32_t n, uint32_t i, float x)
     if (t[i + 1] < x)
         return 0.0f;
     return t[i] == t[i + 1] ? t[i] : (x - t[i + 1]) / (t[i] - t[i + 1]);
+}
+
+// A few weights, cleared in place: short enough that a call to memset
+// (what a plain loop becomes) would cost more than the stores.
+inline void ClearWeights(float* weights, uint32_t n)
+{
+#if defined(__SSE__)
+    const __m128 zero = _mm_setzero_ps();
+    float* const end = weights + n;
+    for (; end - weights >= 4; weights += 4)
+        _mm_storeu_ps(weights, zero);
+    if (end - weights >= 2)
+    {
+        _mm_storel_pi(reinterpret_cast<__m64*>(weights), zero);
+        weights += 2;
+    }
+    if (weights != end)
+        _mm_store_ss(weights, zero);
+#else
+    for (uint32_t i = 0; i < n; ++i)
+        weights[i] = 0.0f;
+#endif
+}
+
+// Child by child, for thresholds in any order. Kept out of line: the
+// ascending case is the one a frame calls.
+[[gnu::noinline]] void RuleWeights1d(const float* t, uint32_t n, float* weights, float x)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        weights[i] = Weight1d(t, n, i, x);
 }
 
 bool IsZero(const Vector2f& v)
@@ -185,6 +220,15 @@ float WeightForIndex(const float* t, uint32_t n, uint32_t i, float x)
     return Weight1d(t, n, i, x);
 }
 
+void MarkThresholdOrder(Blend1dDataConstant& data)
+{
+    const float* t = data.m_ChildThresholdArray.Get();
+    bool ascend = t != nullptr || data.m_ChildCount == 0;
+    for (uint32_t i = 0; ascend && i < data.m_ChildCount; ++i)
+        ascend = t[i] == t[i] && (i == 0 || t[i] > t[i - 1]);
+    data.m_ThresholdsAscend = ascend;
+}
+
 void GetWeights1d(const Blend1dDataConstant& data, float* weights, float x)
 {
     const uint32_t n = data.m_ChildCount;
@@ -193,30 +237,34 @@ void GetWeights1d(const Blend1dDataConstant& data, float* weights, float x)
     const float* t = data.m_ChildThresholdArray.Get();
     x = x < t[0] ? t[0] : x;
     x = x > t[n - 1] ? t[n - 1] : x;
-    // Strictly ascending thresholds (the usual case): only the two children
-    // around the first threshold above x can be other than 0. Counted and
-    // checked without branches, so a moving x costs no mispredictions.
-    uint32_t above = 0, descending = 0;
-    for (uint32_t i = 0; i < n; ++i)
+    if (!data.m_ThresholdsAscend || x != x)
     {
-        above += uint32_t(t[i] <= x);
-        descending += uint32_t(i != 0 && !(t[i] > t[i - 1]));
-        weights[i] = 0.0f;
-    }
-    if (descending != 0 || x != x)
-    {
-        for (uint32_t i = 0; i < n; ++i)
-            weights[i] = Weight1d(t, n, i, x);
+        RuleWeights1d(t, n, weights, x);
         return;
     }
-    if (above == n)
+    ClearWeights(weights, n);
+    // x is clamped: not below the last threshold is at it.
+    if (!(x < t[n - 1]))
     {
         weights[n - 1] = 1.0f;
         return;
     }
-    // above >= 1: x was raised to t[0]. The same quotients as Weight1d's.
-    weights[above] = (x - t[above - 1]) / (t[above] - t[above - 1]);
-    weights[above - 1] = (x - t[above]) / (t[above - 1] - t[above]);
+    if (!(x > t[0]))
+    {
+        weights[0] = 1.0f;
+        return;
+    }
+    // t[0] < x < t[n - 1]: the first threshold at or above x; a parameter
+    // moves a little from frame to frame, so the search's branches predict.
+    const float* above = t + 1;
+    while (*above < x)
+        ++above;
+    // The same quotients as Weight1d's (a threshold equal to x gives its
+    // child 1 and the one below 0).
+    const float low = above[-1], high = *above;
+    float* w = weights + (above - t);
+    w[0] = (x - low) / (high - low);
+    w[-1] = (x - high) / (low - high);
 }
 
 void GetWeightsSimpleDirectional(const Blend2dDataConstant& data, float* weights, int32_t*, Vector2f*, float x,
@@ -497,11 +545,16 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
 
 namespace
 {
-// One node's count from its children's; child(c) gives a child's count, 0
-// for a child that does not come after its parent (anything else would not
-// end).
-template <class Child>
-uint32_t NodeBlendCount(const BlendTreeConstant& tree, uint32_t index, Child child)
+// Shared children make counts grow with the number of paths, which may be
+// beyond any count; they stop at the largest.
+inline uint32_t SaturatingAdd(uint32_t a, uint32_t b)
+{
+    return a > 0xFFFFFFFFu - b ? 0xFFFFFFFFu : a + b;
+}
+
+// One node's count from its children's in counts; a child that does not
+// come after its parent counts 0 (anything else would not end).
+uint32_t NodeBlendCount(const BlendTreeConstant& tree, uint32_t index, const uint32_t* counts)
 {
     const BlendTreeNodeConstant& node = *tree.m_NodeArray[index];
     uint32_t count = node.m_ClipID != kNoClip ? 1 : 0;
@@ -509,21 +562,17 @@ uint32_t NodeBlendCount(const BlendTreeConstant& tree, uint32_t index, Child chi
     for (uint32_t j = 0; j < node.m_ChildCount; ++j)
     {
         const uint32_t c = node.m_ChildIndices[j];
-        const uint32_t n = c > index && c < tree.m_NodeCount ? child(c) : 0;
+        const uint32_t n = c > index && c < tree.m_NodeCount ? counts[c] : 0;
         if (node.m_BlendType != kSimple1D)
-            count += n;
+            count = SaturatingAdd(count, n);
         else
         {
-            count = n + previous > count ? n + previous : count;
+            const uint32_t pair = SaturatingAdd(n, previous);
+            count = pair > count ? pair : count;
             previous = n;
         }
     }
     return count;
-}
-
-uint32_t RecursiveBlendCount(const BlendTreeConstant& tree, uint32_t index)
-{
-    return NodeBlendCount(tree, index, [&](uint32_t c) { return RecursiveBlendCount(tree, c); });
 }
 }  // namespace
 
@@ -531,14 +580,20 @@ uint32_t GetMaxBlendCount(const BlendTreeConstant& tree, uint32_t index)
 {
     // Children come after their parents: from the last node back, each count
     // once, so that children shared by many parents cost nothing more.
+    // Small trees keep the counts on the stack.
     constexpr uint32_t kLocal = 256;
     if (index >= tree.m_NodeCount)
         return 0;
+    uint32_t local[kLocal];
+    dynamic_array<uint32_t> large(kMemTempAlloc);
+    uint32_t* counts = local;
     if (tree.m_NodeCount > kLocal)
-        return RecursiveBlendCount(tree, index);
-    uint32_t counts[kLocal];
+    {
+        large.resize_uninitialized(tree.m_NodeCount);
+        counts = large.data();
+    }
     for (uint32_t n = tree.m_NodeCount; n-- > index;)
-        counts[n] = NodeBlendCount(tree, n, [&](uint32_t c) { return counts[c]; });
+        counts[n] = NodeBlendCount(tree, n, counts);
     return counts[index];
 }
 

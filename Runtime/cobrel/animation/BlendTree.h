@@ -34,11 +34,14 @@ enum BlendTreeType : uint32_t
 inline constexpr uint32_t kNoClip = 0xFFFFFFFFu;
 inline constexpr uint32_t kNoParameter = 0xFFFFFFFFu;
 
-// One threshold per child, ascending.
+// One threshold per child, ascending. m_ThresholdsAscend is not stored: it
+// is worked out when the thresholds are read or built (MarkThresholdOrder),
+// so that the weights need not check the order on every call.
 struct Blend1dDataConstant
 {
     uint32_t m_ChildCount = 0;
     OffsetPtr<float> m_ChildThresholdArray;
+    bool m_ThresholdsAscend = false;
 };
 
 struct MotionNeighborList
@@ -143,6 +146,10 @@ void EvaluateBlendTree(const BlendTreeConstant& tree, const BlendTreeInput& inpu
                        BlendTreeWorkspace& workspace, const AnimationSet* set, uint32_t clipIndexOffset);
 
 void GetWeights(const BlendTreeNodeConstant& node, BlendTreeWorkspace& workspace, float* weights, float x, float y);
+// Sets m_ThresholdsAscend: every threshold a number above the one before.
+void MarkThresholdOrder(Blend1dDataConstant& data);
+// Each child's WeightForIndex; when the thresholds ascend, found by one
+// search and the two children around x.
 void GetWeights1d(const Blend1dDataConstant& data, float* weights, float x);
 float WeightForIndex(const float* thresholds, uint32_t count, uint32_t index, float x);
 void GetWeightsSimpleDirectional(const Blend2dDataConstant& data, float* weights, int32_t* indexScratch,
@@ -155,7 +162,9 @@ float GetWeightFreeformDirectional(const Blend2dDataConstant& data, const Vector
                                    int32_t j, const Vector2f& point);
 
 // The most clips the tree (or the subtree under node) blends at once: a 1D
-// node blends two neighbouring children at most.
+// node blends two neighbouring children at most. Each node is counted once
+// (a tree of more than 256 nodes takes a temporary block for the counts);
+// a count beyond 0xFFFFFFFF stays there.
 uint32_t GetMaxBlendCount(const BlendTreeConstant& tree);
 uint32_t GetMaxBlendCount(const BlendTreeConstant& tree, uint32_t node);
 }  // namespace animation

@@ -111,6 +111,50 @@ TEST(BlendTreeTest, OneDimensionalNodesBlendNeighboursAndHoldTheirEnds)
     EXPECT_EQ(GetMaxBlendCount(*plane.Build()), 3u);
 }
 
+TEST(BlendTreeTest, OneDimensionalWeightsFollowTheRuleForAnyThresholds)
+{
+    // Ascending thresholds take the two children around x; any others go
+    // child by child. Both must give each child's rule weight (a zero may
+    // lose its sign).
+    const struct
+    {
+        std::vector<float> thresholds;
+        bool ascend;
+    } cases[] = {
+        {{-1.0f, -0.5f, 0.0f, 0.25f, 0.5f, 1.0f, 1.5f, 3.0f}, true},
+        {{2.0f}, true},
+        {{0.0f, 1.0f, 1.0f, 2.0f}, false},
+        {{2.0f, 1.0f, 0.0f}, false},
+        {{0.0f, 2.0f, 1.0f, 3.0f}, false},
+        {{0.0f, NAN, 1.0f}, false},
+    };
+    const float xs[] = {-7.0f, -1.0f, -0.75f, 0.0f, 0.1f, 0.25f, 0.9f, 1.0f, 1.2f, 2.0f, 2.5f, 3.0f, 9.0f, NAN};
+    for (const auto& c : cases)
+    {
+        controllertest::BlobBuilder blob;
+        controllertest::TreeBuilder builder(blob);
+        std::vector<uint32_t> children(c.thresholds.size());
+        for (uint32_t i = 0; i < children.size(); ++i)
+            children[i] = i + 1;
+        const Blend1dDataConstant& data = *builder.Node1d(kX, c.thresholds, children)->m_Blend1dData;
+        EXPECT_EQ(data.m_ThresholdsAscend, c.ascend) << c.thresholds.size() << " thresholds";
+        const uint32_t n = data.m_ChildCount;
+        const float* t = data.m_ChildThresholdArray.Get();
+        for (float x : xs)
+        {
+            std::vector<float> weights(n, -5.0f);
+            GetWeights1d(data, weights.data(), x);
+            const float clamped = std::fmin(std::fmax(x, t[0]), t[n - 1]);
+            for (uint32_t i = 0; i < n; ++i)
+            {
+                const float rule = WeightForIndex(t, n, i, std::isnan(x) ? x : clamped);
+                EXPECT_TRUE(weights[i] == rule || (std::isnan(weights[i]) && std::isnan(rule)))
+                    << "x " << x << " child " << i << " of " << n << ": " << weights[i] << " against " << rule;
+            }
+        }
+    }
+}
+
 TEST(BlendTreeTest, SimpleDirectionalNodesSpreadTheCentreWeight)
 {
     controllertest::BlobBuilder blob;
@@ -260,16 +304,27 @@ TEST(BlendTreeTest, LeavesReportSpeedsAndTheWeightedDuration)
 TEST(BlendTreeTest, SharedChildrenAreCountedOncePerNode)
 {
     // Each direct node blends the next node twice: the counts double down a
-    // chain of 31 nodes, counted without walking every path.
-    controllertest::BlobBuilder blob;
-    controllertest::TreeBuilder builder(blob);
-    for (uint32_t n = 0; n < 30; ++n)
-        builder.Direct({kX, kX}, false, {n + 1, n + 1});
-    builder.Leaf(0);
-    // A child that does not come after its parent counts nothing.
-    builder.Direct({kX}, false, {0});
-    const BlendTreeConstant& tree = *builder.Build();
-    EXPECT_EQ(GetMaxBlendCount(tree), 1u << 30);
-    EXPECT_EQ(GetMaxBlendCount(tree, 31), 0u);
-    EXPECT_EQ(GetMaxBlendCount(tree, 99), 0u);
+    // chain, counted without walking every path, on the stack for a small
+    // tree and in a block of its own for a large one, where they stop at the
+    // largest count.
+    const struct
+    {
+        uint32_t chain;
+        uint32_t count;
+    } cases[] = {{30, 1u << 30}, {300, 0xFFFFFFFFu}};
+    for (const auto& c : cases)
+    {
+        controllertest::BlobBuilder blob;
+        controllertest::TreeBuilder builder(blob);
+        for (uint32_t n = 0; n < c.chain; ++n)
+            builder.Direct({kX, kX}, false, {n + 1, n + 1});
+        builder.Leaf(0);
+        // A child that does not come after its parent counts nothing.
+        builder.Direct({kX}, false, {0});
+        const BlendTreeConstant& tree = *builder.Build();
+        EXPECT_EQ(GetMaxBlendCount(tree), c.count) << c.chain;
+        EXPECT_EQ(GetMaxBlendCount(tree, c.chain - 2), 4u) << c.chain;
+        EXPECT_EQ(GetMaxBlendCount(tree, c.chain + 1), 0u) << c.chain;
+        EXPECT_EQ(GetMaxBlendCount(tree, 9999), 0u) << c.chain;
+    }
 }

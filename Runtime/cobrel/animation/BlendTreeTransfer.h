@@ -16,6 +16,8 @@ template <class TransferFunction>
 static void Transfer(cobrel::animation::Blend1dDataConstant& data, TransferFunction& transfer)
 {
     TransferOffsetPtr(data.m_ChildThresholdArray, "m_ChildThresholdArray", data.m_ChildCount, transfer);
+    if (transfer.IsReading())
+        cobrel::animation::MarkThresholdOrder(data);
 }
 };
 
@@ -90,6 +92,7 @@ static void Transfer(cobrel::animation::BlendTreeNodeConstant& data, TransferFun
             cobrel::animation::Blend1dDataConstant& thresholds = *data.m_Blend1dData;
             TransferOffsetPtr(thresholds.m_ChildThresholdArray, "m_ChildThresholdArray", thresholds.m_ChildCount,
                               transfer);
+            cobrel::animation::MarkThresholdOrder(thresholds);
         }
     }
 }

@@ -22,28 +22,35 @@ inline float Cubic(const StreamedCacheEntry& entry, float time)
     return ((entry.coeff[0] * x + entry.coeff[1]) * x + entry.coeff[2]) * x + entry.coeff[3];
 }
 
-// Four curves a step while four remain; the output never overlaps the frames.
+// Eight curves a step, then four, while they remain; the output never
+// overlaps the frames. One index in bytes-scaled addressing for all three
+// arrays, so a step is its loads, arithmetic and stores.
 inline void Lerp(const float* __restrict left, const float* __restrict right, float t, uint32_t count,
                  float* __restrict out)
 {
-    uint32_t i = 0;
+    size_t i = 0;
+    const size_t n = count;
 #if defined(__SSE__)
     const __m128 weight = _mm_set1_ps(t);
-    for (; i + 8 <= count; i += 8)
+    // The bound is worked out once, so the loop keeps no second counter.
+    const size_t eights = n & ~size_t(7);
+    for (size_t j = 0; j < eights; j += 8)
     {
-        const __m128 a0 = _mm_loadu_ps(left + i), a1 = _mm_loadu_ps(left + i + 4);
-        const __m128 b0 = _mm_loadu_ps(right + i), b1 = _mm_loadu_ps(right + i + 4);
-        _mm_storeu_ps(out + i, _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), weight)));
-        _mm_storeu_ps(out + i + 4, _mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), weight)));
+        const __m128 a0 = _mm_loadu_ps(left + j), a1 = _mm_loadu_ps(left + j + 4);
+        const __m128 b0 = _mm_loadu_ps(right + j), b1 = _mm_loadu_ps(right + j + 4);
+        _mm_storeu_ps(out + j, _mm_add_ps(a0, _mm_mul_ps(_mm_sub_ps(b0, a0), weight)));
+        _mm_storeu_ps(out + j + 4, _mm_add_ps(a1, _mm_mul_ps(_mm_sub_ps(b1, a1), weight)));
     }
-    for (; i + 4 <= count; i += 4)
+    i = eights;
+    if (i + 4 <= n)
     {
         const __m128 a = _mm_loadu_ps(left + i);
         const __m128 b = _mm_loadu_ps(right + i);
         _mm_storeu_ps(out + i, _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), weight)));
+        i += 4;
     }
 #endif
-    for (; i < count; ++i)
+    for (; i < n; ++i)
         out[i] = left[i] + (right[i] - left[i]) * t;
 }
 
@@ -59,6 +66,47 @@ inline int32_t ReadInt(const uint8_t* at)
     int32_t v;
     std::memcpy(&v, at, 4);
     return v;
+}
+
+// Inlined into the samplers: out of line, its three results would go
+// through memory on every frame.
+inline void FramePair(const DenseClip& clip, float time, const float*& left, const float*& right,
+                      float& interpolation)
+{
+    const float scaled = (time - clip.m_BeginTime) * clip.m_SampleRate;
+    const int32_t last = clip.m_FrameCount - 1;
+    const float end = float(last);
+    // The frame index is converted from a time bounded to [-1, last]: a
+    // huge, infinite or not-a-number time never reaches the conversion,
+    // and truncation toward zero puts the last frame early (-1 < s < 0) at
+    // frame 0 with a negative fraction. Outside the bounds both frames are
+    // the same end frame, so the fraction is 0 there (an infinite time
+    // would otherwise read inf - inf); a time that compares unordered keeps
+    // its not-a-number fraction.
+    const float bounded = scaled > -1.0f ? (scaled < end ? scaled : end) : -1.0f;
+    int32_t k = int32_t(bounded);
+    k = k < last ? k : last;
+    interpolation = scaled <= -1.0f || scaled >= end ? 0.0f : scaled - float(k);
+    const int32_t leftFrame = k < 0 ? 0 : k;
+    const int32_t rightFrame = k + 1 < last ? k + 1 : last;
+    const float* samples = clip.m_SampleArray.Get();
+    left = samples + int64_t(leftFrame) * clip.m_CurveCount;
+    right = samples + int64_t(rightFrame) * clip.m_CurveCount;
+}
+
+// Inlined into EvaluateClip, which calls it every frame.
+inline void SampleDense(const DenseClip& clip, float time, float* out)
+{
+    if (clip.m_FrameCount < 1)
+    {
+        std::memset(out, 0, sizeof(float) * clip.m_CurveCount);
+        return;
+    }
+    const float* left;
+    const float* right;
+    float t;
+    FramePair(clip, time, left, right, t);
+    Lerp(left, right, t, clip.m_CurveCount, out);
 }
 }  // namespace
 
@@ -187,40 +235,12 @@ float SampleClipAtIndex(const StreamedClip& clip, StreamedClipMemory& memory, in
 void PrepareBlendValues(const DenseClip& clip, float time, const float*& left, const float*& right,
                         float& interpolation)
 {
-    const float scaled = (time - clip.m_BeginTime) * clip.m_SampleRate;
-    const float whole = math::trunc(scaled);
-    // An infinite time holds the end frame instead of reading inf - inf.
-    interpolation = whole == scaled ? 0.0f : scaled - whole;
-    // The frame index is taken from a bounded whole part: a huge or
-    // not-a-number time must not reach the conversion.
-    const int32_t last = clip.m_FrameCount - 1;
-    int32_t k;
-    if (!(whole > -1.0f))
-        k = whole < 0.0f ? -1 : 0;
-    else if (whole >= float(last))
-        k = last;
-    else
-        k = int32_t(whole);
-    int32_t leftFrame = k < 0 ? 0 : k;
-    leftFrame = leftFrame < last ? leftFrame : last;
-    int32_t rightFrame = k + 1 > 0 ? k + 1 : 0;
-    rightFrame = rightFrame < last ? rightFrame : last;
-    left = clip.m_SampleArray.Get() + int64_t(leftFrame) * clip.m_CurveCount;
-    right = clip.m_SampleArray.Get() + int64_t(rightFrame) * clip.m_CurveCount;
+    FramePair(clip, time, left, right, interpolation);
 }
 
 void SampleClip(const DenseClip& clip, float time, float* out)
 {
-    if (clip.m_FrameCount < 1)
-    {
-        std::memset(out, 0, sizeof(float) * clip.m_CurveCount);
-        return;
-    }
-    const float* left;
-    const float* right;
-    float t;
-    PrepareBlendValues(clip, time, left, right, t);
-    Lerp(left, right, t, clip.m_CurveCount, out);
+    SampleDense(clip, time, out);
 }
 
 float SampleClipAtIndex(const DenseClip& clip, int32_t index, float time)
@@ -230,7 +250,7 @@ float SampleClipAtIndex(const DenseClip& clip, int32_t index, float time)
     const float* left;
     const float* right;
     float t;
-    PrepareBlendValues(clip, time, left, right, t);
+    FramePair(clip, time, left, right, t);
     return left[index] + (right[index] - left[index]) * t;
 }
 
@@ -255,7 +275,7 @@ void EvaluateClip(const Clip* clip, const ClipInput* input, ClipMemory* memory, 
     }
     if (clip->m_DenseClip.m_CurveCount != 0)
     {
-        SampleClip(clip->m_DenseClip, input->m_Time, out);
+        SampleDense(clip->m_DenseClip, input->m_Time, out);
         out += clip->m_DenseClip.m_CurveCount;
     }
     if (memory->m_ConstantClipValueCount != 0)

@@ -163,6 +163,7 @@ TEST(ControllerConstantTest, OldStatesAndNodesConvert)
         const Blend1dDataConstant& thresholds = *state.m_BlendTreeConstantArray[0]->m_NodeArray[0]->m_Blend1dData;
         ASSERT_EQ(thresholds.m_ChildCount, 2u);
         EXPECT_EQ(thresholds.m_ChildThresholdArray[1], 2.0f);
+        EXPECT_TRUE(thresholds.m_ThresholdsAscend);
     }
 }
 
