@@ -1,7 +1,5 @@
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 
-#include <type_traits>
-
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
@@ -159,11 +157,63 @@ uint32_t MeshRenderer::GetMeshIDSmall() const
 
 void MeshRenderer::RefreshRunFields(uint64_t version) const
 {
-    m_RunFields.mesh = m_CachedMesh;
+    const bool alone = GetStaticBatchIndex() != 0 || m_AdditionalVertexStreams.GetInstanceID() != 0;
+    m_RunFields.runKey = reinterpret_cast<uintptr_t>(m_CachedMesh) | (alone ? 1u : 0u);
     m_RunFields.properties = m_CustomProperties;
-    m_RunFields.staticBatchIndex = GetStaticBatchIndex();
-    m_RunFields.additionalStreams = m_AdditionalVertexStreams.GetInstanceID() != 0;
     m_RunFields.version = version;
+}
+
+namespace
+{
+// How many draws ahead the walk fetches what it reads of a renderer.
+constexpr uint32_t kRunAhead = 8;
+}  // namespace
+
+template <bool kDraws>
+uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, const BatchInstanceData* instances, uint32_t count,
+                                         uintptr_t runKey, int32_t subMesh, uint64_t version,
+                                         const DrawBuffersRange* range, IndexBuffer* indexBuffer,
+                                         const VertexStreamSource* streams, int streamCount,
+                                         VertexDeclaration* declaration, const ChannelAssigns& channels)
+{
+    // Whether the instance joined the run and was drawn. Every value it
+    // compares against is a parameter, so none is read again from memory
+    // after each of the device's calls.
+    auto drawOne = [&](const BatchInstanceData& instance) __attribute__((always_inline)) {
+        const MeshRenderer& renderer = InstanceRenderer(instance);
+        const RunFields& fields = renderer.m_RunFields;
+        if (((fields.version ^ version) | (fields.runKey ^ runKey) | uint32_t(instance.subMeshIndex ^ subMesh)) != 0)
+        {
+            if (fields.version == version)
+                return false;
+            renderer.RefreshRunFields(version);
+            if (fields.runKey != runKey || instance.subMeshIndex != subMesh)
+                return false;
+        }
+        if (fields.properties != nullptr)
+            device.SetMaterialProperties(*fields.properties);
+        device.SetWorldMatrixAndType(instance.xform, instance.xformType);
+        if constexpr (kDraws)
+            device.DrawBuffers(indexBuffer, streams, streamCount, range, 1, declaration, channels);
+        return true;
+    };
+    // The renderers lie wherever they were made, met in draw order: the
+    // instances that have one kRunAhead further on fetch its renderer first,
+    // and the instances further ahead still, as their renderer pointers lead
+    // the way. The rest go without, in a loop of their own.
+    const uint32_t ahead = count > kRunAhead ? count - kRunAhead : 1;
+    uint32_t n = 1;
+    for (; n < ahead; ++n)
+    {
+        __builtin_prefetch(&InstanceRenderer(instances[n + kRunAhead]).m_RunFields);
+        __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kRunAhead * sizeof(BatchInstanceData));
+        if (!drawOne(instances[n]))
+            return n;
+    }
+    for (; n < count; ++n)
+        if (!drawOne(instances[n]))
+            return n;
+    return n;
 }
 
 uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
@@ -171,64 +221,34 @@ uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBu
                                            const ChannelAssigns& channels)
 {
     const Mesh* mesh = static_cast<const Mesh*>(fetched.mesh);
-    if (count == 0 || mesh == nullptr || fetched.hasAdditionalStreams || fetched.indexBuffer == nullptr ||
-        fetched.fetchedChannels != channels.GetSourceMap())
+    if (count == 0 || mesh == nullptr || fetched.hasAdditionalStreams || fetched.staticBatchIndex != 0 ||
+        fetched.indexBuffer == nullptr || fetched.fetchedChannels != channels.GetSourceMap())
         return MeshBatchSource::DrawInstancesSharing(device, fetched, instances, count, channels);
     // What DrawMeshBuffersRun draws, with the run found on the way: one range
     // for the shared mesh and sub-mesh, and nothing between the draws
     // changes the active shaders.
     const DrawBuffersRange range = DrawUtil::GetSubMeshDrawRange(*mesh, instances[0].subMeshIndex);
-    // The renderers lie wherever they were made, met in draw order: what the
-    // run reads of them is fetched a few draws ahead.
-    constexpr uint32_t kAhead = 8;
-    for (uint32_t k = 0; k < kAhead && k < count; ++k)
+    for (uint32_t k = 0; k < kRunAhead && k < count; ++k)
         __builtin_prefetch(&InstanceRenderer(instances[k]).m_RunFields);
     const uint64_t version = GetRenderStateVersion();
-    IndexBuffer* const indexBuffer = fetched.indexBuffer;
-    const VertexStreamSource* const streams = fetched.streams;
-    const int streamCount = fetched.streamCount;
-    VertexDeclaration* const declaration = fetched.vertexDecl;
-    const int32_t subMesh = instances[0].subMeshIndex;
-    const int32_t staticBatch = fetched.staticBatchIndex;
-    // The walk, made once for runs that draw and once for an empty range, so
-    // that the test is not made per instance; the instances that have one
-    // kAhead further on fetch its renderer first.
-    auto walk = [&](auto drawsTag) {
-        constexpr bool kDraws = decltype(drawsTag)::value;
-        // Whether the instance at n joined the run and was drawn.
-        auto drawOne = [&](uint32_t n) {
-            const BatchInstanceData& instance = instances[n];
-            const MeshRenderer& renderer = InstanceRenderer(instance);
-            if (renderer.m_RunFields.version != version)
-                renderer.RefreshRunFields(version);
-            const RunFields& fields = renderer.m_RunFields;
-            // The first instance is the fetched one; the others end the run.
-            if (n > 0 && (instance.subMeshIndex != subMesh || fields.mesh != mesh || fields.additionalStreams ||
-                          fields.staticBatchIndex != staticBatch))
-                return false;
-            if (fields.properties != nullptr)
-                device.SetMaterialProperties(*fields.properties);
-            device.SetWorldMatrixAndType(instance.xform, instance.xformType);
-            if constexpr (kDraws)
-                device.DrawBuffers(indexBuffer, streams, streamCount, &range, 1, declaration, channels);
-            return true;
-        };
-        const uint32_t ahead = count > kAhead ? count - kAhead : 0;
-        uint32_t n = 0;
-        for (; n < ahead; ++n)
-        {
-            __builtin_prefetch(&InstanceRenderer(instances[n + kAhead]).m_RunFields);
-            // The instances too, further ahead: their renderer pointers lead the way.
-            __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kAhead * sizeof(BatchInstanceData));
-            if (!drawOne(n))
-                return n;
-        }
-        for (; n < count; ++n)
-            if (!drawOne(n))
-                return n;
-        return n;
-    };
-    return range.indexCount != 0 ? walk(std::true_type()) : walk(std::false_type());
+    // The first instance is the fetched one: it joins whatever its fields.
+    const BatchInstanceData& first = instances[0];
+    const MeshRenderer& renderer = InstanceRenderer(first);
+    if (renderer.m_RunFields.version != version)
+        renderer.RefreshRunFields(version);
+    if (const MaterialPropertyBlock* properties = renderer.m_RunFields.properties)
+        device.SetMaterialProperties(*properties);
+    device.SetWorldMatrixAndType(first.xform, first.xformType);
+    const uintptr_t runKey = reinterpret_cast<uintptr_t>(mesh);
+    if (range.indexCount == 0)
+        return DrawRunAfterFirst<false>(device, instances, count, runKey, first.subMeshIndex, version, &range,
+                                        fetched.indexBuffer, fetched.streams, fetched.streamCount, fetched.vertexDecl,
+                                        channels);
+    device.DrawBuffers(fetched.indexBuffer, fetched.streams, fetched.streamCount, &range, 1, fetched.vertexDecl,
+                       channels);
+    return DrawRunAfterFirst<true>(device, instances, count, runKey, first.subMeshIndex, version, &range,
+                                   fetched.indexBuffer, fetched.streams, fetched.streamCount, fetched.vertexDecl,
+                                   channels);
 }
 
 Mesh* MeshRenderer::GetBatchMesh(const BatchInstanceData& instance) const

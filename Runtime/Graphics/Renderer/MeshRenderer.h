@@ -64,12 +64,21 @@ private:
     struct RunFields
     {
         uint64_t version = 0;
-        const Mesh* mesh = nullptr;
+        // The mesh, its low bit set when the renderer has a static batch or
+        // additional streams, either of which keeps it out of a run: what a
+        // run compares in one word.
+        uintptr_t runKey = 0;
         const MaterialPropertyBlock* properties = nullptr;
-        int32_t staticBatchIndex = 0;
-        bool additionalStreams = false;
     };
     void RefreshRunFields(uint64_t version) const;
+    // DrawInstancesSharing's walk after the first instance, made for runs
+    // that draw and for an empty range.
+    template <bool kDraws>
+    static uint32_t DrawRunAfterFirst(GfxDevice& device, const BatchInstanceData* instances, uint32_t count,
+                                      uintptr_t runKey, int32_t subMesh, uint64_t version,
+                                      const DrawBuffersRange* range, IndexBuffer* indexBuffer,
+                                      const VertexStreamSource* streams, int streamCount,
+                                      VertexDeclaration* declaration, const ChannelAssigns& channels);
 
     ListNode<Object> m_MeshNode;
     Mesh* m_CachedMesh = nullptr;
