@@ -230,7 +230,9 @@ void CullScene(SceneCullingParameters& parameters, CullResults& results)
 {
     results.nodes.clear();
     results.rendererWillRenderCallbacks.clear();
-    CullSceneJobs(results.sceneCullingFence, results.outputReadyFence, parameters, results.cullingOutput);
+    // An unchanged view culls as the camera's kept frame did.
+    if (results.frameCache == nullptr || !results.frameCache->TakeCullingOutput(results))
+        CullSceneJobs(results.sceneCullingFence, results.outputReadyFence, parameters, results.cullingOutput);
     if (parameters.cullLights)
         CullLights(parameters, results);
 

@@ -440,6 +440,15 @@ void CullRendererRangeJob(void* userData, unsigned rangeIndex)
     range.rangeSize = kept;
 }
 
+}  // namespace
+
+bool IsRendererInView(const SceneCullingParameters& parameters, const RendererCullData& list, int index)
+{
+    return IsNodeVisibleFast(list.nodes[index], parameters) && IsInBounds(parameters, list, index);
+}
+
+namespace
+{
 void CombineRendererRangesJob(void* userData)
 {
     RendererCullingJobData* data = static_cast<RendererCullingJobData*>(userData);

@@ -27,6 +27,9 @@ inline bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const Scene
 {
     return IsNodeVisibleFast(node, parameters) && IsNodeVisibleSlow(node, bounds, parameters);
 }
+// What the culling jobs answer for the renderer at index of list, without a
+// custom cull: the node tests and its bounds inside every culling plane.
+bool IsRendererInView(const SceneCullingParameters& parameters, const RendererCullData& list, int index);
 // Filters the list in place, keeping its order.
 void ProcessIndexListIsNodeVisibleInOut(const SceneCullingParameters& parameters, const SceneNode* nodes,
                                         const AABB* bounds, IndexList& list);

@@ -6,6 +6,7 @@
 #include "Runtime/Camera/CullResults.h"
 #include "Runtime/Camera/Light.h"
 #include "Runtime/Camera/PerObjectLightCulling.h"
+#include "Runtime/Culling/RendererCulling.h"
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Core/RenderStateVersion.h"
 #include "Runtime/Culling/BaseRenderer.h"
@@ -61,6 +62,31 @@ bool SameActiveLights(const ActiveLights& a, const ActiveLights& b)
         return false;
     for (size_t i = 0; i < a.lights.size(); ++i)
         if (!SameActiveLight(a.lights[i], b.lights[i]))
+            return false;
+    return true;
+}
+
+// What the renderer culling reads of the view, besides the LOD masks.
+bool SameCulling(const CullingParameters& a, const CullingParameters& b)
+{
+    return a.cullingMask == b.cullingMask && a.layerCullMode == b.layerCullMode &&
+           a.cullingPlaneCount == b.cullingPlaneCount && a.optimizedPlaneCount == b.optimizedPlaneCount &&
+           a.optimizedPlaneCount <= CullingParameters::kMaxOptimizedPlanes &&
+           SameBytes(a.cullingPlanes, b.cullingPlanes, sizeof a.cullingPlanes) &&
+           SameBytes(a.optimizedCullingPlanes, b.optimizedCullingPlanes,
+                     sizeof(Vector4f) * size_t(a.optimizedPlaneCount)) &&
+           SameBytes(a.layerCullDistances, b.layerCullDistances, sizeof a.layerCullDistances) &&
+           SameBytes(&a.position, &b.position, sizeof(Vector3f));
+}
+
+// A culling whose output depends on nothing but the view, the scene's nodes
+// and their bounds.
+bool PlainCulling(const SceneCullingParameters& parameters)
+{
+    if (parameters.customCull != nullptr || parameters.umbraTome != nullptr || parameters.cullShadowCasters)
+        return false;
+    for (int l = kSceneIntermediate; l < kVisibleListCount; ++l)
+        if (parameters.renderers[l].rendererCount > 0)
             return false;
     return true;
 }
@@ -248,6 +274,52 @@ bool RenderLoopFrameCache::SameLights(const CullResults& results) const
     return true;
 }
 
+bool RenderLoopFrameCache::TakeCullingOutput(CullResults& results)
+{
+    const SceneCullingParameters& parameters = results.sceneCullParameters;
+    const Ludra::Scene* scene = Ludra::GetScenePtr();
+    if (!Current() || !m_CullingTakeable || scene == nullptr || !PlainCulling(parameters) ||
+        !SameCulling(m_CullParameters, parameters) || !SameArray(m_LodMasks, results.lodMasks))
+        return false;
+    CullingOutput& output = results.cullingOutput;
+    size_t total = 0;
+    for (int l = 0; l < kVisibleListCount; ++l)
+    {
+        const int32_t count = std::max(parameters.renderers[l].rendererCount, 0);
+        if (count != m_ListCounts[l] || output.visible[l].reservedSize < int32_t(m_Visible[l].size()))
+            return false;
+        total += size_t(count);
+    }
+    // A renderer that moved is culled again where it now is: when it goes
+    // in or out of view, the whole view is culled.
+    const int32_t* moved = nullptr;
+    size_t count = 0;
+    if (!scene->GetMovedSince(m_MoveMark, moved, count) || count > total / kMostMovedNodesDivisor + 1)
+        return false;
+    const int32_t staticCount = scene->GetStaticObjectCount();
+    for (size_t k = 0; k < count; ++k)
+    {
+        const bool isStatic = moved[k] < staticCount;
+        const int list = isStatic ? kStaticRenderers : kDynamicRenderers;
+        const int32_t index = isStatic ? moved[k] : moved[k] - staticCount;
+        if (index < 0 || index >= m_ListCounts[list])
+            return false;
+        const dynamic_array<int32_t>& kept = m_Visible[list];
+        if (std::binary_search(kept.begin(), kept.end(), index) !=
+            IsRendererInView(parameters, parameters.renderers[list], index))
+            return false;
+    }
+    output.useOcclusionCulling = false;
+    for (int l = 0; l < kVisibleListCount; ++l)
+    {
+        IndexList& visible = output.visible[l];
+        visible.size = int32_t(m_Visible[l].size());
+        if (visible.size > 0)
+            std::memcpy(visible.indices, m_Visible[l].data(), sizeof(int32_t) * size_t(visible.size));
+    }
+    return true;
+}
+
 bool RenderLoopFrameCache::TakeVisibleNodes(CullResults& results)
 {
     const Ludra::Scene* scene = Ludra::GetScenePtr();
@@ -416,8 +488,12 @@ void RenderLoopFrameCache::Record(RenderLoop& loop, int renderingPath, CullResul
     m_SortByViewDepth = context.sortByViewDepth;
     m_Settings = settings;
 
+    const SceneCullingParameters& culling = results.sceneCullParameters;
+    m_CullParameters = culling;
+    m_CullingTakeable = PlainCulling(culling);
     for (int l = 0; l < kVisibleListCount; ++l)
     {
+        m_ListCounts[l] = std::max(culling.renderers[l].rendererCount, 0);
         const IndexList& visible = results.cullingOutput.visible[l];
         m_Visible[l].assign(visible.indices, visible.indices + (visible.size > 0 ? visible.size : 0));
     }

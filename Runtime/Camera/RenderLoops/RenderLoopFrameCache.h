@@ -25,6 +25,7 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 #include "Runtime/Containers/dynamic_array.h"
 #include "Runtime/GfxDevice/BatchRendering.h"
+#include "Runtime/Culling/CullingParameters.h"
 #include "Runtime/Culling/SceneNode.h"
 #include "Runtime/Culling/VisibleNode.h"
 #include "Runtime/Math/Color.h"
@@ -74,6 +75,12 @@ public:
     RenderLoopFrameCache& operator=(const RenderLoopFrameCache&) = delete;
 
     // --- While culling (CullScene) ---
+    // When the view culls as the kept frame's did (the same planes, mask,
+    // layer distances and LOD masks; no custom or occlusion culling and no
+    // one-frame requests), nothing changed but moves, and every renderer
+    // moved since is as visible as it was: the kept visible lists go into
+    // the culling output, which saves testing every box again, and true.
+    bool TakeCullingOutput(CullResults& results);
     // When nothing changed and every list's visible indices and the LOD data
     // are the kept frame's: results borrow the kept visible nodes, and true.
     // Renderers that only moved since (the scene's move log) have their
@@ -149,7 +156,11 @@ private:
     bool m_SortByViewDepth = false;
     ForwardCollectSettings m_Settings;
 
-    // The culling of the kept frame.
+    // The culling of the kept frame: what the view's culling read, whether
+    // a later frame may take its output, and each list's renderer count.
+    CullingParameters m_CullParameters;
+    bool m_CullingTakeable = false;
+    int32_t m_ListCounts[kVisibleListCount] = {};
     dynamic_array<int32_t> m_Visible[kVisibleListCount];
     dynamic_array<uint8_t> m_LodMasks;
     dynamic_array<float> m_LodFades;

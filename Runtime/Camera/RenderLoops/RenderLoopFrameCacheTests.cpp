@@ -223,6 +223,9 @@ TEST_F(FrameCacheTest, AFrameAfterAChangeDrawsWhatAFrameBuiltAnewDraws)
         {"a light moved", [](World& w) { TransformOf(*w.lamp).SetPosition(Vector3f(1, 1, 9)); }},
         {"a light recoloured", [](World& w) { w.sun->SetColor(ColorRGBAf(1, 0, 0, 1)); }},
         {"the camera moved", [](World& w) { TransformOf(*w.camera).SetPosition(Vector3f(0, 0, 2)); }},
+        // The view culls differently while nothing in the scene changed.
+        {"the culling mask changed", [](World& w) { w.camera->SetCullingMask(~1u); }},
+        {"the far plane pulled in", [](World& w) { w.camera->SetFar(8.5f); }},
         {"a lightmap given", [](World& w) { w.renderers[1]->SetLightmapIndexInt(0, kStaticLightmap); }},
         {"a property block given",
          [](World& w) {
