@@ -1,17 +1,132 @@
 #include "Runtime/Animation/Animator.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <type_traits>
 
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationSetBinding.h"
+#include "Runtime/Animation/AnimationUtility.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/HumanTrait.h"
-#include "Runtime/Animation/RuntimeAnimatorController.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/Cloning/CloneObject.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/cobrel/animation/AnimationSet.h"
+#include "Runtime/cobrel/animation/AnimatorMemory.h"
+#include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Runtime/cobrel/animation/AvatarInput.h"
+#include "Runtime/cobrel/animation/ControllerBinding.h"
+#include "Runtime/cobrel/animation/ControllerConstant.h"
+#include "Runtime/cobrel/generic/ValueArray.h"
+#include "Runtime/cobrel/skeleton/Skeleton.h"
+#include "Runtime/cobrel/statemachine/StateMachine.h"
 
 namespace
 {
+using namespace LudraEngine::Animation;
+using cobrel::animation::AvatarConstant;
+
 // Set on the flags the inspector shows only in its debug view.
 constexpr int kDebugOnlyMeta = 0x800000;
+// Behaviour copies are neither saved nor shown.
+constexpr int kBehaviourCloneHideFlags = 61;
+constexpr uint32_t kNoStateMachine = 0xFFFFFFFFu;
+
+SharedBehaviourQuery gSharedBehaviourQuery = nullptr;
+
+std::vector<Animator*> gNormalList;
+std::vector<Animator*> gFixedList;
+
+void RemoveFromList(std::vector<Animator*>& list, int32_t& slot)
+{
+    if (slot < 0 || size_t(slot) >= list.size())
+    {
+        slot = -1;
+        return;
+    }
+    // The last animator takes the freed place.
+    Animator* last = list.back();
+    list[size_t(slot)] = last;
+    if (last->m_NormalListSlot == int32_t(list.size() - 1) && &list == &gNormalList)
+        last->m_NormalListSlot = slot;
+    else if (last->m_FixedListSlot == int32_t(list.size() - 1) && &list == &gFixedList)
+        last->m_FixedListSlot = slot;
+    list.pop_back();
+    slot = -1;
+}
+
+math::xform WorldPlacement(const Transform& transform)
+{
+    Vector3f position;
+    Quaternionf rotation;
+    transform.GetPositionAndRotation(position, rotation);
+    const Vector3f scale = transform.GetWorldScaleLossy();
+    math::xform x;
+    x.t = math::float4(position.x, position.y, position.z, 0.0f);
+    x.q = math::float4(rotation.x, rotation.y, rotation.z, rotation.w);
+    x.s = math::float4(scale.x, scale.y, scale.z, 1.0f);
+    return x;
+}
+
+void AnimatorTransformChanged(Object* receiver, int, MessageData& data)
+{
+    static_cast<Animator*>(receiver)->TransformChanged(int32_t(data.data));
+}
+
+void AnimatorDidModify(Object* receiver, int, MessageData&)
+{
+    static_cast<Animator*>(receiver)->ClearObject();
+}
+
+void AnimatorDidAddComponent(Object* receiver, int, MessageData& data)
+{
+    const Object* added = reinterpret_cast<Object*>(data.data);
+    if (added != nullptr && added->IsDerivedFrom(ClassID_Renderer))
+        static_cast<Animator*>(receiver)->InitializeVisibilityCulling();
+}
+
+bool IsSharedBehaviour(Object& behaviour, bool& known)
+{
+    bool shared = true;
+    known = gSharedBehaviourQuery != nullptr && gSharedBehaviourQuery(behaviour, shared);
+    return !known || shared;
+}
 }  // namespace
+
+bool AnimatorStateInfoIsName(const AnimatorStateInfo& info, const char* name)
+{
+    const int32_t hash = AnimatorStringToHash(name);
+    return hash == info.m_FullPath || hash == info.m_Name || hash == info.m_Path;
+}
+
+int32_t AnimatorStringToHash(const char* name)
+{
+    return name != nullptr ? int32_t(HashName(name)) : 0;
+}
+
+void SetStateMachineBehaviourSharedQuery(SharedBehaviourQuery query)
+{
+    gSharedBehaviourQuery = query;
+}
+
+std::vector<Animator*>& GetAnimatorNormalList()
+{
+    return gNormalList;
+}
+
+std::vector<Animator*>& GetAnimatorFixedList()
+{
+    return gFixedList;
+}
 
 template <class TransferFunction>
 void Animator::Transfer(TransferFunction& transfer)
@@ -42,14 +157,741 @@ void Animator::Transfer(TransferFunction& transfer)
 
 const ObjectTransferRedirects<Animator> Animator::kTransferRedirects;
 
+Animator::Animator(MemLabelId label, ObjectCreationMode mode)
+    : Super(label, mode),
+      m_Allocator(kMemAnimation),
+      m_AvatarNode(this),
+      m_ControllerNode(this),
+      m_AvatarPlayback(kMemAnimation)
+{
+}
+
+Animator::~Animator()
+{
+    ClearObject();
+    m_AnimationClipsCache.clear();
+    m_AvatarPlayback.Clear();
+    m_StateMachineBehaviours.clear();
+    ClearContainedRenderers();
+}
+
+void Animator::MainThreadCleanup()
+{
+    m_AvatarNode.Clear();
+    m_ControllerNode.Clear();
+    Super::MainThreadCleanup();
+}
+
 void Animator::RegisterClass()
 {
     RegisterObjectClass<Animator>("Animator", false);
 }
 
+void Animator::InitializeClass()
+{
+    GameObject::RegisterMessageHandler(kClassID, kTransformChanged, &AnimatorTransformChanged, kMessageParameterInt);
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyAnimatorController, &AnimatorDidModify,
+                                       kMessageParameterNone);
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyMotion, &AnimatorDidModify, kMessageParameterNone);
+    GameObject::RegisterMessageHandler(kClassID, kDidModifyAvatar, &AnimatorDidModify, kMessageParameterNone);
+    GameObject::RegisterMessageHandler(kClassID, kDidAddComponent, &AnimatorDidAddComponent, ClassID_Component);
+    HumanTrait::InitializeClass();
+}
+
+void Animator::AwakeFromLoad(AwakeFromLoadMode mode)
+{
+    if (m_CullingMode < 0 || m_CullingMode > 2)
+    {
+        WarningStringObject("Animator culling mode " + std::to_string(m_CullingMode) +
+                                " is unknown: the animator always animates",
+                            GetInstanceID());
+        m_CullingMode = 0;
+    }
+    Super::AwakeFromLoad(mode);
+    // A changed update mode moves the animator to its other list.
+    const bool wantsNormal = m_UpdateMode == 0 || m_UpdateMode == 2;
+    const bool wantsFixed = m_UpdateMode == 1;
+    if ((m_NormalListSlot != -1 && !wantsNormal) || (m_FixedListSlot != -1 && !wantsFixed))
+        RemoveFromManager();
+    CreateObject();
+    InitializeVisibilityCulling();
+    UpdateInManager();
+}
+
+void Animator::Reset()
+{
+    Super::Reset();
+    m_CullingMode = 0;
+    m_ApplyRootMotion = false;
+    m_UpdateMode = 0;
+    m_HasTransformHierarchy = true;
+}
+
+void Animator::Deactivate(DeactivateOperation operation)
+{
+    Super::Deactivate(operation);
+    ClearObject();
+    ClearContainedRenderers();
+}
+
+void Animator::AddToManager()
+{
+    if (!IsValid() || m_NormalListSlot != -1 || m_FixedListSlot != -1)
+        return;
+    if (m_UpdateMode == 0 || m_UpdateMode == 2)
+    {
+        m_NormalListSlot = int32_t(gNormalList.size());
+        gNormalList.push_back(this);
+    }
+    else if (m_UpdateMode == 1)
+    {
+        m_FixedListSlot = int32_t(gFixedList.size());
+        gFixedList.push_back(this);
+    }
+}
+
+void Animator::RemoveFromManager()
+{
+    RemoveFromList(gNormalList, m_NormalListSlot);
+    RemoveFromList(gFixedList, m_FixedListSlot);
+}
+
+void Animator::UpdateInManager()
+{
+    const bool belongs = IsValid() && IsActiveAndEnabled();
+    const bool inList = m_NormalListSlot != -1 || m_FixedListSlot != -1;
+    if (belongs && !inList)
+        AddToManager();
+    else if (!belongs && inList)
+        RemoveFromManager();
+}
+
+void Animator::TransformChanged(int32_t changeMask)
+{
+    cobrel::animation::AvatarMemory* memory = m_EvaluationDataSet.m_AvatarMemory;
+    const Transform* transform = QueryComponent<Transform>();
+    if (memory == nullptr || transform == nullptr)
+        return;
+    const math::xform world = WorldPlacement(*transform);
+    if (changeMask & kPositionChanged)
+        memory->m_AvatarX.t = world.t;
+    if (changeMask & kRotationChanged)
+        memory->m_AvatarX.q = world.q;
+    if (changeMask & kScaleChanged)
+        memory->m_AvatarX.s = world.s;
+}
+
+bool Animator::IsInitialize() const
+{
+    const cobrel::animation::AvatarMemory* memory = m_EvaluationDataSet.m_AvatarMemory;
+    return memory != nullptr && !memory->m_ControllerMemory.IsNull();
+}
+
+bool Animator::IsHuman() const
+{
+    const Avatar* avatar = GetAvatar();
+    return avatar != nullptr && avatar->IsHuman();
+}
+
+Avatar* Animator::GetAvatar() const
+{
+    return dynamic_pptr_cast<Avatar*>(Object::IDToPointer(m_Avatar.GetInstanceID()));
+}
+
+RuntimeAnimatorController* Animator::GetRuntimeAnimatorController() const
+{
+    return dynamic_pptr_cast<RuntimeAnimatorController*>(Object::IDToPointer(m_Controller.GetInstanceID()));
+}
+
+const AvatarConstant* Animator::GetAvatarConstant()
+{
+    if (m_EvaluationDataSet.m_AvatarMemory == nullptr)
+        CreateObject();
+    return m_EvaluationDataSet.m_AvatarConstant;
+}
+
+Transform& Animator::GetAvatarRoot()
+{
+    Transform& own = *QueryComponent<Transform>();
+    const Avatar* avatar = GetAvatar();
+    const AvatarConstant* constant = avatar != nullptr ? avatar->GetAsset() : nullptr;
+    if (constant == nullptr || constant->m_AvatarSkeleton.IsNull())
+        return own;
+    Transform* root = FindAvatarRoot(*constant->m_AvatarSkeleton, constant->m_SkeletonNameIDArray.Get(),
+                                     constant->m_SkeletonNameIDCount, own, m_HasTransformHierarchy);
+    return root != nullptr ? *root : own;
+}
+
+bool Animator::Prepare()
+{
+    if (!IsInitialize())
+        CreateObject();
+    return IsInitialize();
+}
+
+void Animator::CreateObject()
+{
+    Ludra::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive() || QueryComponent<Transform>() == nullptr)
+        return;
+    ClearObject();
+
+    const AvatarConstant* avatarConstant = nullptr;
+    if (Avatar* avatar = GetAvatar())
+    {
+        avatarConstant = avatar->GetAsset();
+        avatar->GetUserList().AddUser(m_AvatarNode);
+    }
+    SetupAvatarCobrelDataSet(avatarConstant);
+    if (m_EvaluationDataSet.m_AvatarMemory == nullptr)
+        return;
+
+    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
+    if (controller == nullptr)
+        return;
+    controller->GetUserList().AddUser(m_ControllerNode);
+    const cobrel::animation::ControllerConstant* controllerConstant = controller->GetAsset();
+    const AnimationSetBindings* bindings = controller->GetAnimationSetBindings();
+    if (controllerConstant == nullptr || bindings == nullptr)
+        return;
+    SetupControllerCobrelDataSet(controllerConstant, bindings);
+    SetupStateMachineBehaviours();
+    SetupAnimationClipsCache();
+}
+
+void Animator::SetupAvatarCobrelDataSet(const AvatarConstant* avatarConstant)
+{
+    CobrelDataSet& set = m_EvaluationDataSet;
+    set.m_AvatarConstant = const_cast<AvatarConstant*>(avatarConstant);
+    if (avatarConstant == nullptr)
+    {
+        // A character without an avatar: no skeleton, no human, the
+        // identity placement.
+        set.m_AvatarConstant = m_Allocator.Construct<AvatarConstant>(16);
+        set.m_OwnsAvatarConstant = set.m_AvatarConstant != nullptr;
+    }
+    set.m_AvatarMemorySize = 0;
+    if (set.m_AvatarConstant == nullptr)
+        return;
+    set.m_AvatarMemory = cobrel::animation::CreateAvatarMemory(m_Allocator);
+    set.m_AvatarInput = cobrel::animation::CreateAvatarInput(m_Allocator);
+    Transform& root = GetAvatarRoot();
+    set.m_AvatarBindingConstant = m_HasTransformHierarchy
+                                      ? CreateAvatarBindingConstant(root, set.m_AvatarConstant, m_Allocator)
+                                      : CreateAvatarBindingConstantOpt(root, set.m_AvatarConstant, m_Allocator);
+    if (set.m_AvatarMemory == nullptr || set.m_AvatarInput == nullptr || set.m_AvatarBindingConstant == nullptr)
+    {
+        ClearObject();
+        return;
+    }
+    set.m_AvatarMemory->m_AvatarX = WorldPlacement(*QueryComponent<Transform>());
+}
+
+void Animator::SetupControllerCobrelDataSet(const cobrel::animation::ControllerConstant* controllerConstant,
+                                            const AnimationSetBindings* bindings)
+{
+    CobrelDataSet& set = m_EvaluationDataSet;
+    set.m_ControllerConstant = controllerConstant;
+    set.m_AnimationSetBindings = bindings;
+    Transform& root = GetAvatarRoot();
+    set.m_GenericBindingConstant =
+        m_HasTransformHierarchy
+            ? CreateAnimatorGenericBindings(*bindings, root, set.m_AvatarConstant, controllerConstant,
+                                            m_AllowConstantClipSamplingOptimization, m_Allocator)
+            : CreateAnimatorGenericBindingsOpt(*bindings, root, set.m_AvatarConstant, controllerConstant,
+                                               m_AllowConstantClipSamplingOptimization, m_Allocator);
+    if (set.m_GenericBindingConstant == nullptr)
+        return;
+    const cobrel::animation::ControllerBindingConstant& binding = *set.m_GenericBindingConstant->controllerBindingConstant;
+    const cobrel::animation::AnimationSet* animationSet = bindings->animationSet;
+    const bool rootMotion = cobrel::animation::AvatarHasHumanSkeleton(set.m_AvatarConstant) ||
+                            set.m_AvatarConstant->m_RootMotionBoneIndex != -1 ||
+                            (animationSet != nullptr && animationSet->m_HasMotionCurves);
+
+    cobrel::animation::ControllerMemory* controllerMemory = cobrel::animation::CreateControllerMemory(
+        *controllerConstant, set.m_AvatarConstant, animationSet, *binding.m_DynamicValuesConstant, rootMotion,
+        m_Allocator);
+    if (controllerMemory == nullptr)
+        return;
+    set.m_AnimationSetMemory =
+        animationSet != nullptr ? cobrel::animation::CreateAnimationSetMemory(animationSet, false, m_Allocator) : nullptr;
+    if (!cobrel::animation::SetAvatarInputLayerCount(*set.m_AvatarInput, controllerConstant->m_LayerCount, m_Allocator) ||
+        (animationSet != nullptr && set.m_AnimationSetMemory == nullptr))
+    {
+        cobrel::animation::DestroyControllerMemory(controllerMemory, m_Allocator);
+        return;
+    }
+    // Every layer starts blending from the defaults.
+    for (uint32_t l = 0; l < controllerMemory->m_LayerCount; ++l)
+    {
+        cobrel::animation::BlendingState<false>& state = controllerMemory->m_BlendingStateArray[l];
+        cobrel::ValueArrayCopy(*binding.m_DynamicValuesDefault, *state.m_DynamicValuesBlending);
+    }
+    set.m_AvatarMemory->m_ControllerMemory = controllerMemory;
+}
+
+cobrel::animation::ControllerMemory* Animator::GetControllerMemory() const
+{
+    const cobrel::animation::AvatarMemory* memory = m_EvaluationDataSet.m_AvatarMemory;
+    return memory != nullptr ? memory->m_ControllerMemory.Get() : nullptr;
+}
+
+void Animator::ClearObject()
+{
+    m_AnimationClipsCache.clear();
+    InvokeEvent(kAnimatorClearEvent);
+    CobrelDataSet& set = m_EvaluationDataSet;
+    cobrel::animation::DestroyAnimationSetMemory(set.m_AnimationSetMemory, m_Allocator);
+    DestroyAnimatorGenericBindings(set.m_GenericBindingConstant, m_Allocator);
+    DestroyAvatarBindingConstant(set.m_AvatarBindingConstant, m_Allocator);
+    cobrel::animation::DestroyAvatarInput(set.m_AvatarInput, m_Allocator);
+    if (set.m_AvatarMemorySize == 0)
+    {
+        cobrel::animation::DestroyControllerMemory(GetControllerMemory(), m_Allocator);
+        cobrel::animation::DestroyAvatarMemory(set.m_AvatarMemory, m_Allocator);
+    }
+    else if (set.m_AvatarMemory != nullptr)
+        m_Allocator.Deallocate(set.m_AvatarMemory);
+    if (set.m_OwnsAvatarConstant && set.m_AvatarConstant != nullptr)
+        m_Allocator.Deallocate(set.m_AvatarConstant);
+    set = CobrelDataSet();
+    m_AvatarNode.Clear();
+    m_ControllerNode.Clear();
+    CleanupStateMachineBehaviours();
+}
+
+void Animator::SetupStateMachineBehaviours()
+{
+    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
+    if (controller == nullptr)
+        return;
+    m_StateMachineOnWorkers = controller->HasMultiThreadedStateMachine();
+    const std::vector<StateBehaviourReference>& shared = controller->GetBehaviours();
+    m_StateMachineBehaviours.assign(shared.size(), PPtr<Object>());
+    for (size_t i = 0; i < shared.size(); ++i)
+    {
+        Object* behaviour = Object::IDToPointer(shared[i].GetInstanceID());
+        m_StateMachineBehaviours[i] = PPtr<Object>(behaviour);
+        bool known = false;
+        if (behaviour == nullptr || IsSharedBehaviour(*behaviour, known))
+            continue;
+        Object* clone = CloneObject(*behaviour);
+        if (clone != nullptr && clone->IsDerivedFrom(ClassID_KeltoBehaviour))
+        {
+            clone->SetHideFlags(kBehaviourCloneHideFlags);
+            m_StateMachineBehaviours[i] = PPtr<Object>(clone);
+        }
+        else
+        {
+            if (clone != nullptr)
+                DestroyObjectHighLevel(clone, true);
+            m_StateMachineBehaviours[i] = PPtr<Object>();
+        }
+    }
+}
+
+void Animator::CleanupStateMachineBehaviours()
+{
+    for (const PPtr<Object>& entry : m_StateMachineBehaviours)
+    {
+        Object* behaviour = Object::IDToPointer(entry.GetInstanceID());
+        bool known = false;
+        if (behaviour != nullptr && !IsSharedBehaviour(*behaviour, known))
+            DestroyObjectHighLevel(behaviour, true);
+    }
+    m_StateMachineBehaviours.clear();
+}
+
+const StateMachineBehaviourVectorDescription* Animator::GetStateMachineBehaviourVectorDescription() const
+{
+    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
+    return controller != nullptr ? &controller->GetStateMachineBehaviourVectorDescription() : nullptr;
+}
+
+void Animator::SetupAnimationClipsCache()
+{
+    RuntimeAnimatorController* controller = GetRuntimeAnimatorController();
+    if (controller == nullptr)
+        return;
+    const std::vector<PPtr<AnimationClip>> clips = controller->GetAnimationClips();
+    m_AnimationClipsCache.resize(clips.size());
+    for (size_t i = 0; i < clips.size(); ++i)
+        m_AnimationClipsCache[i] = dynamic_pptr_cast<AnimationClip*>(Object::IDToPointer(clips[i].GetInstanceID()));
+}
+
+const std::vector<AnimationClip*>& Animator::GetAnimationClipsCache()
+{
+    if (m_AnimationClipsCache.empty())
+        SetupAnimationClipsCache();
+    return m_AnimationClipsCache;
+}
+
+// Visibility.
+
+void Animator::ClearContainedRenderers()
+{
+    for (Object* renderer : m_ContainedRenderers)
+        renderer->RemoveEvent(&Animator::VisibilityCallback, this);
+    m_ContainedRenderers.clear();
+    m_RendererVisible.clear();
+}
+
+void Animator::AddContainedRenderers(Transform& transform)
+{
+    if (Ludra::GameObject* gameObject = transform.GetGameObjectPtr())
+    {
+        for (int c = 0; c < gameObject->GetComponentCount(); ++c)
+        {
+            Ludra::Component& component = gameObject->GetComponentAtIndex(c);
+            if (!component.IsDerivedFrom(ClassID_Renderer))
+                continue;
+            m_ContainedRenderers.push_back(&component);
+            m_RendererVisible.push_back(false);
+            component.AddEvent(&Animator::VisibilityCallback, this);
+        }
+    }
+    for (int c = 0; c < transform.GetChildrenCount(); ++c)
+        AddContainedRenderers(transform.GetChild(c));
+}
+
+void Animator::InitializeVisibilityCulling()
+{
+    Ludra::GameObject* gameObject = GetGameObjectPtr();
+    if (gameObject == nullptr || !gameObject->IsActive())
+        return;
+    ClearContainedRenderers();
+    if (m_CullingMode == 0)
+    {
+        m_Visible = true;
+        return;
+    }
+    if (Transform* transform = QueryComponent<Transform>())
+        AddContainedRenderers(*transform);
+    if (m_ContainedRenderers.empty())
+        m_Visible = false;
+}
+
+bool Animator::IsAnyRendererVisible() const
+{
+    return std::find(m_RendererVisible.begin(), m_RendererVisible.end(), true) != m_RendererVisible.end();
+}
+
+void Animator::SetVisibleRenderers(bool visible)
+{
+    m_Visible = visible;
+}
+
+void Animator::VisibilityCallback(void* userData, Object* sender, int32_t eventKind)
+{
+    auto* animator = static_cast<Animator*>(userData);
+    std::vector<Object*>& renderers = animator->m_ContainedRenderers;
+    const auto found = std::find(renderers.begin(), renderers.end(), sender);
+    if (found == renderers.end())
+        return;
+    const size_t index = size_t(found - renderers.begin());
+    switch (eventKind)
+    {
+        case kBecameVisibleEvent:
+            animator->m_RendererVisible[index] = true;
+            animator->SetVisibleRenderers(true);
+            break;
+        case kBecameInvisibleEvent:
+            animator->m_RendererVisible[index] = false;
+            animator->SetVisibleRenderers(animator->IsAnyRendererVisible());
+            break;
+        case kWillDestroyEvent:
+            renderers[index] = renderers.back();
+            renderers.pop_back();
+            animator->m_RendererVisible[index] = animator->m_RendererVisible.back();
+            animator->m_RendererVisible.pop_back();
+            animator->SetVisibleRenderers(animator->IsAnyRendererVisible());
+            break;
+        default:
+            break;
+    }
+}
+
+// Parameters, jumps and queries.
+
+int32_t Animator::SetValueBool(int32_t id, bool value)
+{
+    if (m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f))
+        return kAnimatorInPlayback;
+    if (!IsInitialize())
+        return kAnimatorNotInitialized;
+    const cobrel::ValueArrayConstant* layout = m_EvaluationDataSet.m_ControllerConstant->m_Values.Get();
+    const int32_t index = cobrel::FindValueIndex(layout, uint32_t(id));
+    if (index < 0)
+        return kParameterDoesNotExist;
+    const cobrel::animation::AnimationSet* set = m_EvaluationDataSet.m_AnimationSetBindings->animationSet;
+    if (set != nullptr && set->m_ParameterMap != nullptr && uint32_t(index) < set->m_ParameterCount &&
+        set->m_ParameterMap[index] != -1)
+        return kParameterIsControlledByCurve;
+    const cobrel::ValueConstant& parameter = layout->m_ValueArray[index];
+    if (parameter.m_Type != cobrel::kValueBool && parameter.m_Type != cobrel::kValueTrigger)
+        return kParameterMismatchFailure;
+    cobrel::ValueArray& values = *GetControllerMemory()->m_Values;
+    if (parameter.m_Index >= values.m_BoolCount)
+        return kParameterDoesNotExist;
+    values.m_BoolValues[parameter.m_Index] = value;
+    return kSetValueOK;
+}
+
+int32_t Animator::GetBool(int32_t id, bool& value) const
+{
+    if (!IsInitialize())
+        return kAnimatorNotInitialized;
+    const cobrel::ValueArrayConstant* layout = m_EvaluationDataSet.m_ControllerConstant->m_Values.Get();
+    const int32_t index = cobrel::FindValueIndex(layout, uint32_t(id));
+    if (index < 0)
+        return kParameterDoesNotExist;
+    const cobrel::ValueConstant& parameter = layout->m_ValueArray[index];
+    if (parameter.m_Type != cobrel::kValueBool && parameter.m_Type != cobrel::kValueTrigger)
+        return kParameterMismatchFailure;
+    const cobrel::ValueArray& values = *GetControllerMemory()->m_Values;
+    if (parameter.m_Index >= values.m_BoolCount)
+        return kParameterDoesNotExist;
+    value = values.m_BoolValues[parameter.m_Index];
+    return kSetValueOK;
+}
+
+void Animator::SetSpeed(float speed)
+{
+    // A speed that is not a number would stall every later step for good.
+    m_Speed = std::isnan(speed) ? 0.0f : speed;
+}
+
+bool Animator::ValidateLayerIndex(int32_t layer)
+{
+    if (!IsInitialize())
+        return false;
+    const cobrel::animation::ControllerConstant& controller = *m_EvaluationDataSet.m_ControllerConstant;
+    if (layer < 0 || uint32_t(layer) >= controller.m_LayerCount)
+    {
+        ErrorStringObject("Invalid Layer Index", GetInstanceID());
+        return false;
+    }
+    const cobrel::animation::LayerConstant* constant = controller.m_LayerArray[layer].Get();
+    return constant != nullptr && constant->m_StateMachineIndex != kNoStateMachine;
+}
+
+bool Animator::LayerMachine(int32_t layer, const cobrel::statemachine::StateMachineConstant*& constant,
+                            cobrel::statemachine::StateMachineMemory*& memory)
+{
+    const cobrel::animation::ControllerConstant& controller = *m_EvaluationDataSet.m_ControllerConstant;
+    const uint32_t machine = controller.m_LayerArray[layer]->m_StateMachineIndex;
+    cobrel::animation::ControllerMemory* controllerMemory = GetControllerMemory();
+    if (machine >= controller.m_StateMachineCount || machine >= controllerMemory->m_StateMachineCount)
+        return false;
+    constant = controller.m_StateMachineArray[machine].Get();
+    memory = controllerMemory->m_StateMachineMemory[machine].Get();
+    return constant != nullptr && memory != nullptr;
+}
+
+void Animator::GotoState(int32_t layer, int32_t stateID, float normalizedTime, float transitionDuration,
+                         float transitionTime)
+{
+    if (!IsInitialize())
+        return;
+    // A time that is not a number counts as none given.
+    if (std::isnan(normalizedTime))
+        normalizedTime = -std::numeric_limits<float>::infinity();
+    const cobrel::animation::ControllerConstant& controller = *m_EvaluationDataSet.m_ControllerConstant;
+    if (layer == -1)
+    {
+        if (stateID == 0)
+            layer = 0;
+        for (uint32_t l = 0; layer == -1 && l < controller.m_LayerCount; ++l)
+        {
+            const cobrel::animation::LayerConstant* constant = controller.m_LayerArray[l].Get();
+            if (constant == nullptr || constant->m_StateMachineMotionSetIndex != 0 ||
+                constant->m_StateMachineIndex >= controller.m_StateMachineCount)
+                continue;
+            const cobrel::statemachine::StateMachineConstant* machine =
+                controller.m_StateMachineArray[constant->m_StateMachineIndex].Get();
+            if (machine != nullptr && cobrel::statemachine::GetStateIndex(*machine, uint32_t(stateID)) != -1)
+                layer = int32_t(l);
+        }
+        if (layer == -1)
+            ErrorStringObject("Animator.GotoState: State could not be found", GetInstanceID());
+    }
+    if (!ValidateLayerIndex(layer))
+        return;
+    const cobrel::animation::LayerConstant& layerConstant = *controller.m_LayerArray[layer];
+    if (layerConstant.m_StateMachineIndex >= controller.m_StateMachineCount)
+    {
+        ErrorStringObject("Animator.GotoState: Cannot find statemachine", GetInstanceID());
+        return;
+    }
+    if (layerConstant.m_StateMachineMotionSetIndex != 0)
+    {
+        ErrorStringObject("Calling Animator.GotoState on Synchronize layer", GetInstanceID());
+        return;
+    }
+    if (normalizedTime == -std::numeric_limits<float>::infinity())
+    {
+        AnimatorStateInfo info;
+        if (GetAnimatorStateInfo(layer, kCurrentState, info) &&
+            (stateID == info.m_FullPath || stateID == info.m_Path || stateID == info.m_Name))
+            return;
+        normalizedTime = 0.0f;
+    }
+    const cobrel::statemachine::StateMachineConstant* machine = nullptr;
+    cobrel::statemachine::StateMachineMemory* memory = nullptr;
+    cobrel::animation::AvatarInput& input = *m_EvaluationDataSet.m_AvatarInput;
+    if (!LayerMachine(layer, machine, memory) || uint32_t(layer) >= input.m_GotoStateRequestCount)
+        return;
+    memory->m_ActiveGotoState = true;
+    cobrel::statemachine::GotoStateRequest& request = input.m_GotoStateRequests[layer];
+    request = cobrel::statemachine::GotoStateRequest();
+    request.m_StateID = uint32_t(stateID);
+    request.m_NormalizedTime = normalizedTime;
+    request.m_TransitionDuration = transitionDuration;
+    request.m_TransitionTime = transitionTime;
+}
+
+bool Animator::GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info)
+{
+    if (!ValidateLayerIndex(layer))
+        return false;
+    const cobrel::statemachine::StateMachineConstant* machine = nullptr;
+    cobrel::statemachine::StateMachineMemory* memory = nullptr;
+    if (!LayerMachine(layer, machine, memory))
+        return false;
+    uint32_t state = 0;
+    float time = 0.0f;
+    float length = 0.0f;
+    switch (which)
+    {
+        case kCurrentState:
+            state = memory->m_CurrentStateIndex;
+            time = memory->m_CurrentStatePreviousTime;
+            length = memory->m_CurrentStateDuration;
+            break;
+        case kNextState:
+            if (!memory->m_InTransition)
+                return false;
+            state = memory->m_NextStateIndex;
+            time = memory->m_NextStatePreviousTime;
+            length = memory->m_NextStateDuration;
+            break;
+        case kExitState:
+            state = memory->m_ExitStateIndex;
+            time = 1.0f;
+            length = memory->m_ExitStateDuration;
+            break;
+        default:
+            return false;
+    }
+    if (state >= machine->m_StateConstantCount || machine->m_StateConstantArray[state].IsNull())
+        return false;
+    const cobrel::statemachine::StateConstant& constant = *machine->m_StateConstantArray[state];
+    info.m_Name = int32_t(constant.m_NameID);
+    info.m_Path = int32_t(constant.m_PathID);
+    info.m_FullPath = int32_t(constant.m_FullPathID);
+    info.m_Tag = int32_t(constant.m_TagID);
+    info.m_Loop = constant.m_Loop;
+    info.m_NormalizedTime = time;
+    info.m_Length = length;
+    return true;
+}
+
+bool Animator::FindAnimatorStateInfo(int32_t layer, int32_t stateID, AnimatorStateInfo& info)
+{
+    for (int32_t which : {kCurrentState, kNextState, kExitState})
+    {
+        AnimatorStateInfo candidate;
+        if (GetAnimatorStateInfo(layer, which, candidate) && candidate.m_FullPath == stateID)
+        {
+            info = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Animator::IsInTransitionInternal(int32_t layer)
+{
+    if (!IsInitialize() || layer < 0 || uint32_t(layer) >= m_EvaluationDataSet.m_ControllerConstant->m_LayerCount)
+        return false;
+    const cobrel::statemachine::StateMachineConstant* machine = nullptr;
+    cobrel::statemachine::StateMachineMemory* memory = nullptr;
+    return LayerMachine(layer, machine, memory) && memory->m_InTransition;
+}
+
+float Animator::GetLayerWeight(int32_t layer)
+{
+    if (!ValidateLayerIndex(layer))
+        return layer == 0 ? 1.0f : 0.0f;
+    return GetControllerMemory()->m_LayerWeights[layer];
+}
+
+// Recorder.
+
+void Animator::PrepareForPlayback()
+{
+    CobrelDataSet& set = m_EvaluationDataSet;
+    if (set.m_AvatarMemory == nullptr || set.m_AvatarMemorySize != 0)
+        return;
+    size_t size = 0;
+    cobrel::animation::AvatarMemory* block = CopyBlob(*set.m_AvatarMemory, m_Allocator, size);
+    if (block == nullptr)
+        return;
+    cobrel::animation::DestroyControllerMemory(GetControllerMemory(), m_Allocator);
+    cobrel::animation::DestroyAvatarMemory(set.m_AvatarMemory, m_Allocator);
+    set.m_AvatarMemory = block;
+    set.m_AvatarMemorySize = uint32_t(size);
+}
+
+void Animator::Record(float deltaTime)
+{
+    if (m_RecorderMode != kRecorderRecord || !(m_Speed >= 0.0f) || m_EvaluationDataSet.m_AvatarMemory == nullptr)
+        return;
+    if (m_AvatarPlayback.GetFrameCapacity() <= 0)
+    {
+        WarningStringObject("Could not record Animator. Frame allocation has failed.", GetInstanceID());
+        return;
+    }
+    const float time =
+        m_AvatarPlayback.GetStartIndex() == -1 ? 0.0f : m_AvatarPlayback.CursorTime() + m_Speed * deltaTime;
+    m_AvatarPlayback.RecordFrame(time, *m_EvaluationDataSet.m_AvatarMemory);
+}
+
+void Animator::SetPlaybackTimeInternal(float time)
+{
+    const AvatarPlayback::Frame* frame = m_AvatarPlayback.PlayFrame(time);
+    if (frame == nullptr || m_EvaluationDataSet.m_AvatarMemory == nullptr)
+    {
+        m_PendingPlaybackDelta = m_PlaybackTime = 0.0f;
+        return;
+    }
+    PrepareForPlayback();
+    m_PlaybackTime = time;
+    CobrelDataSet& set = m_EvaluationDataSet;
+    if (frame->memory == nullptr || set.m_AvatarMemorySize == 0)
+    {
+        m_PendingPlaybackDelta = m_PlaybackTime = 0.0f;
+        return;
+    }
+    // A frame is a block of self-relative pointers: a byte copy moves it.
+    if (frame->size > set.m_AvatarMemorySize)
+    {
+        void* larger = m_Allocator.Allocate(frame->size, 16);
+        if (larger == nullptr)
+        {
+            m_PendingPlaybackDelta = m_PlaybackTime = 0.0f;
+            return;
+        }
+        m_Allocator.Deallocate(set.m_AvatarMemory);
+        set.m_AvatarMemory = static_cast<cobrel::animation::AvatarMemory*>(larger);
+        set.m_AvatarMemorySize = uint32_t(frame->size);
+    }
+    std::memcpy(static_cast<void*>(set.m_AvatarMemory), static_cast<const void*>(frame->memory), frame->size);
+    m_PendingPlaybackDelta = time - frame->time;
+}
+
 void RegisterClass_Animator()
 {
-    // The human names come with the animator, as its scripts ask for them.
-    RegisterInitializeClassCallback(ClassID_Animator, &Animator::RegisterClass, &HumanTrait::InitializeClass, nullptr,
+    RegisterInitializeClassCallback(ClassID_Animator, &Animator::RegisterClass, &Animator::InitializeClass, nullptr,
                                     &HumanTrait::CleanupClass);
 }

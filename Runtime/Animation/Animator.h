@@ -1,16 +1,74 @@
 // The component that plays a controller on its game object through an
-// avatar. Here: what it stores (the avatar, the controller, culling and
-// update modes, the root-motion flags) and how old data converts; the
-// evaluation comes with the animator's update.
+// avatar: what it stores (the avatar, the controller, culling and update
+// modes, the root-motion flags), how old data converts, the working data it
+// builds from them (bindings, memory, workspaces) and tears down when any of
+// them changes, visibility culling over its hierarchy's renderers, its
+// state-machine behaviours, the parameters, jumps and queries callers drive
+// it with, and the recorder that keeps copies of its memory.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "Runtime/Animation/AvatarPlayback.h"
+#include "Runtime/Animation/RuntimeAnimatorController.h"
 #include "Runtime/BaseClasses/PPtr.h"
+#include "Runtime/BaseClasses/UserList.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/cobrel/generic/Memory.h"
 
 class Avatar;
-class RuntimeAnimatorController;
+class Transform;
+class AnimationClip;
+namespace cobrel
+{
+namespace animation
+{
+struct AnimationSetMemory;
+struct AvatarConstant;
+struct AvatarInput;
+struct AvatarMemory;
+struct ControllerConstant;
+struct ControllerMemory;
+}  // namespace animation
+namespace statemachine
+{
+struct StateMachineConstant;
+struct StateMachineMemory;
+}  // namespace statemachine
+}  // namespace cobrel
+namespace LudraEngine
+{
+namespace Animation
+{
+struct AnimatorGenericBindingConstant;
+struct AvatarBindingConstant;
+struct AnimationSetBindings;
+}  // namespace Animation
+}  // namespace LudraEngine
+
+// A layer's state as callers read it (the script structure's fields).
+struct AnimatorStateInfo
+{
+    int32_t m_Name = 0;
+    int32_t m_Path = 0;
+    int32_t m_FullPath = 0;
+    float m_NormalizedTime = 0.0f;
+    float m_Length = 0.0f;
+    int32_t m_Tag = 0;
+    bool m_Loop = false;
+};
+
+struct AnimatorClipInfo
+{
+    PPtr<AnimationClip> clip;
+    float weight = 0.0f;
+};
+
+// Whether a name hashes to one of the state's three names.
+bool AnimatorStateInfoIsName(const AnimatorStateInfo& info, const char* name);
+// CRC-32 of the name's bytes; 0 for null.
+int32_t AnimatorStringToHash(const char* name);
 
 class Animator final : public Behaviour
 {
@@ -18,27 +76,176 @@ public:
     static constexpr int32_t kClassID = ClassID_Animator;
     using Super = Behaviour;
     static void RegisterClass();
+    static void InitializeClass();
     static const ObjectTransferRedirects<Animator> kTransferRedirects;
 
-    Animator(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
+    enum GetSetValueResult : int32_t
+    {
+        kSetValueOK = 0,
+        kParameterMismatchFailure = 1,
+        kParameterDoesNotExist = 2,
+        kAnimatorNotInitialized = 3,
+        kParameterIsControlledByCurve = 4,
+        kAnimatorInPlayback = 5,
+    };
+    enum StateInfoIndex : int32_t
+    {
+        kCurrentState = 0,
+        kNextState = 1,
+        kExitState = 2,
+    };
+    enum RecorderMode : int32_t
+    {
+        kRecorderOffline = 0,
+        kRecorderPlayback = 1,
+        kRecorderRecord = 2,
+    };
+
+    // Everything the evaluation works on, from the animator's allocator;
+    // all null while not built.
+    struct CobrelDataSet
+    {
+        cobrel::animation::AvatarConstant* m_AvatarConstant = nullptr;
+        cobrel::animation::AvatarInput* m_AvatarInput = nullptr;
+        cobrel::animation::AvatarMemory* m_AvatarMemory = nullptr;
+        const cobrel::animation::ControllerConstant* m_ControllerConstant = nullptr;
+        cobrel::animation::AnimationSetMemory* m_AnimationSetMemory = nullptr;
+        LudraEngine::Animation::AnimatorGenericBindingConstant* m_GenericBindingConstant = nullptr;
+        LudraEngine::Animation::AvatarBindingConstant* m_AvatarBindingConstant = nullptr;
+        const LudraEngine::Animation::AnimationSetBindings* m_AnimationSetBindings = nullptr;
+        // 0 while the avatar memory is a tree of allocations, else the size
+        // of the one block that replaced it (the controller memory then
+        // lies inside and is never freed on its own).
+        uint32_t m_AvatarMemorySize = 0;
+        bool m_OwnsAvatarConstant = false;
+    };
+
+    Animator(MemLabelId label, ObjectCreationMode mode);
+    ~Animator() override;
     int32_t GetClassIDVirtualInternal() const override { return kClassID; }
 
-    // The animator manager's lists come with the animator's update; until
-    // then an enabled animator is registered nowhere.
-    void AddToManager() override {}
-    void RemoveFromManager() override {}
+    void AwakeFromLoad(AwakeFromLoadMode mode) override;
+    void Reset() override;
+    void Deactivate(DeactivateOperation operation) override;
+    void MainThreadCleanup() override;
+    void AddToManager() override;
+    void RemoveFromManager() override;
+    virtual void TransformChanged(int32_t changeMask);
 
     template <class TransferFunction>
     void Transfer(TransferFunction& transfer);
+
+    // Working data.
+    void CreateObject();
+    void ClearObject();
+    bool Prepare();
+    bool IsInitialize() const;
+    bool IsValid() const { return m_Controller.GetInstanceID() != 0; }
+    bool IsHuman() const;
+    Avatar* GetAvatar() const;
+    RuntimeAnimatorController* GetRuntimeAnimatorController() const;
+    const cobrel::animation::AvatarConstant* GetAvatarConstant();
+    Transform& GetAvatarRoot();
+    const CobrelDataSet& GetDataSet() const { return m_EvaluationDataSet; }
+    void UpdateInManager();
+
+    // Culling.
+    void InitializeVisibilityCulling();
+    void ClearContainedRenderers();
+    bool IsVisible() const { return m_Visible; }
+    void SetVisibleRenderers(bool visible);
+    bool IsAnyRendererVisible() const;
+    size_t GetContainedRendererCount() const { return m_ContainedRenderers.size(); }
+
+    // Behaviours.
+    const std::vector<PPtr<Object>>& GetStateMachineBehaviours() const { return m_StateMachineBehaviours; }
+    const StateMachineBehaviourVectorDescription* GetStateMachineBehaviourVectorDescription() const;
+    bool IsStateMachineOnWorkersAllowed() const { return m_StateMachineOnWorkers; }
+
+    // Parameters, jumps and queries.
+    int32_t SetBool(int32_t id, bool value) { return SetValueBool(id, value); }
+    int32_t SetTrigger(int32_t id) { return SetValueBool(id, true); }
+    int32_t ResetTrigger(int32_t id) { return SetValueBool(id, false); }
+    int32_t GetBool(int32_t id, bool& value) const;
+    void SetSpeed(float speed);
+    float GetSpeed() const { return m_Speed; }
+    void GotoState(int32_t layer, int32_t stateID, float normalizedTime, float transitionDuration,
+                   float transitionTime);
+    void Play(int32_t stateID, int32_t layer, float normalizedTime) { GotoState(layer, stateID, normalizedTime, 0, 0); }
+    void CrossFade(int32_t stateID, float transitionDuration, int32_t layer, float normalizedTime)
+    {
+        GotoState(layer, stateID, normalizedTime, transitionDuration, 0);
+    }
+    bool GetAnimatorStateInfo(int32_t layer, int32_t which, AnimatorStateInfo& info);
+    bool FindAnimatorStateInfo(int32_t layer, int32_t stateID, AnimatorStateInfo& info);
+    bool IsInTransitionInternal(int32_t layer);
+    float GetLayerWeight(int32_t layer);
+    bool ValidateLayerIndex(int32_t layer);
+    const std::vector<AnimationClip*>& GetAnimationClipsCache();
+
+    // Recorder.
+    AvatarPlayback& GetRecorder() { return m_AvatarPlayback; }
+    void SetRecorderMode(int32_t mode) { m_RecorderMode = mode; }
+    int32_t GetRecorderMode() const { return m_RecorderMode; }
+    void PrepareForPlayback();
+    void Record(float deltaTime);
+    void SetPlaybackTimeInternal(float time);
+    float GetPendingPlaybackDelta() const { return m_PendingPlaybackDelta; }
+    float GetPlaybackTime() const { return m_PlaybackTime; }
 
     PPtr<Avatar> m_Avatar;
     PPtr<RuntimeAnimatorController> m_Controller;
     int32_t m_CullingMode = 0;
     int32_t m_UpdateMode = 0;
-    bool m_ApplyRootMotion = true;
+    bool m_ApplyRootMotion = false;
     bool m_LinearVelocityBlending = false;
     bool m_HasTransformHierarchy = true;
     bool m_AllowConstantClipSamplingOptimization = true;
+
+    // Manager lists (the animator manager's slots; -1 when absent).
+    int32_t m_NormalListSlot = -1;
+    int32_t m_FixedListSlot = -1;
+
+private:
+    int32_t SetValueBool(int32_t id, bool value);
+    void SetupAvatarCobrelDataSet(const cobrel::animation::AvatarConstant* avatarConstant);
+    void SetupControllerCobrelDataSet(const cobrel::animation::ControllerConstant* controllerConstant,
+                                      const LudraEngine::Animation::AnimationSetBindings* bindings);
+    void SetupStateMachineBehaviours();
+    void CleanupStateMachineBehaviours();
+    void SetupAnimationClipsCache();
+    cobrel::animation::ControllerMemory* GetControllerMemory() const;
+    bool LayerMachine(int32_t layer, const cobrel::statemachine::StateMachineConstant*& constant,
+                      cobrel::statemachine::StateMachineMemory*& memory);
+    static void VisibilityCallback(void* userData, Object* sender, int32_t eventKind);
+    void AddContainedRenderers(Transform& transform);
+
+    cobrel::memory::CobrelAllocator m_Allocator;
+    CobrelDataSet m_EvaluationDataSet;
+    bool m_Visible = false;
+    float m_Speed = 1.0f;
+    std::vector<Object*> m_ContainedRenderers;
+    std::vector<bool> m_RendererVisible;
+    std::vector<PPtr<Object>> m_StateMachineBehaviours;
+    bool m_StateMachineOnWorkers = true;
+    UserListNode m_AvatarNode;
+    UserListNode m_ControllerNode;
+    AvatarPlayback m_AvatarPlayback;
+    int32_t m_RecorderMode = kRecorderOffline;
+    float m_PendingPlaybackDelta = 0.0f;
+    float m_PlaybackTime = 0.0f;
+    std::vector<AnimationClip*> m_AnimationClipsCache;
 };
+
+// Tells the animator whether a behaviour's script class is shared by every
+// animator (the script bridge knows the classes' attributes). Without one
+// installed every behaviour is shared.
+using SharedBehaviourQuery = bool (*)(Object& behaviour, bool& shared);
+void SetStateMachineBehaviourSharedQuery(SharedBehaviourQuery query);
+
+// Which animators want updates: the normal list (update modes 0 and 2) and
+// the fixed-step list (mode 1).
+std::vector<Animator*>& GetAnimatorNormalList();
+std::vector<Animator*>& GetAnimatorFixedList();
 
 void RegisterClass_Animator();

@@ -1,0 +1,417 @@
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationSetBinding.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorGenericBindings.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/ObjectTransfer.h"
+#include "Runtime/Core/Callbacks/GlobalCallbacks.h"
+#include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/cobrel/animation/AnimatorMemory.h"
+#include "Runtime/cobrel/animation/AvatarInput.h"
+#include "Runtime/cobrel/generic/ValueArray.h"
+#include "Tests/AnimationTestSupport.h"
+#include "Tests/AnimatorAssetTestSupport.h"
+#include "Tests/LogCapture.h"
+
+namespace
+{
+using animassettest::Hash;
+
+// A script behaviour as the bridge would make one; its class is shared by
+// every animator when `shared` says so.
+class StateScript final : public Behaviour
+{
+public:
+    static constexpr int32_t kClassID = ClassID_KeltoBehaviour;
+    using Super = Behaviour;
+    static void RegisterClass() { RegisterObjectClass<StateScript>("KeltoBehaviour", false); }
+    static const ObjectTransferRedirects<StateScript> kTransferRedirects;
+    StateScript(MemLabelId label, ObjectCreationMode mode) : Super(label, mode) {}
+    int32_t GetClassIDVirtualInternal() const override { return kClassID; }
+    void AddToManager() override {}
+    void RemoveFromManager() override {}
+    template <class T>
+    void Transfer(T& transfer)
+    {
+        Super::Transfer(transfer);
+        transfer.Transfer(shared, "shared");
+        transfer.Align();
+        transfer.Transfer(mark, "mark");
+    }
+    bool shared = false;
+    int32_t mark = 0;
+};
+const ObjectTransferRedirects<StateScript> StateScript::kTransferRedirects;
+const bool gStateScriptRegistered = [] {
+    RegisterInitializeClassCallback(StateScript::kClassID, &StateScript::RegisterClass, nullptr, nullptr, nullptr);
+    return true;
+}();
+
+bool QueryShared(Object& behaviour, bool& shared)
+{
+    if (behaviour.GetClassID() != StateScript::kClassID)
+        return false;
+    shared = static_cast<StateScript&>(behaviour).shared;
+    return true;
+}
+constexpr float kNoTime = -std::numeric_limits<float>::infinity();
+
+// The logged messages without the place they were logged from.
+std::vector<std::string> Messages()
+{
+    std::vector<std::string> messages;
+    for (const std::string& line : testlog::Lines())
+        messages.push_back(line.substr(0, line.find('\n')));
+    return messages;
+}
+
+class AnimatorTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        testlog::Clear();
+        SetLogEntryHandler(&testlog::Record<false>);
+    }
+    void TearDown() override
+    {
+        for (auto it = m_Made.rbegin(); it != m_Made.rend(); ++it)
+            DestroyObjectHighLevel(*it, true);
+        SetLogEntryHandler(nullptr);
+    }
+    AnimatorController& MakeControllerAsset()
+    {
+        auto* asset = static_cast<AnimatorController*>(
+            Object::Produce(ClassID_AnimatorController, 0, kMemBaseObject, kCreateAndRegister));
+        m_Made.push_back(asset);
+        asset->SetController(animassettest::MakeController(asset->GetBlobAllocator()), 0);
+        asset->GetAnimationClipList() = {PPtr<AnimationClip>(), PPtr<AnimationClip>()};
+        asset->AwakeFromLoad(kDefaultAwakeFromLoad);
+        return *asset;
+    }
+    // An active game object with an animator playing the controller (none
+    // when null).
+    Animator& MakeAnimator(RuntimeAnimatorController* controller, int32_t cullingMode = 0)
+    {
+        auto* gameObject = static_cast<Ludra::GameObject*>(
+            Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+        m_Made.insert(m_Made.begin(), gameObject);
+        gameObject->SetName("fighter");
+        Ludra::GameObject::AddComponentInternal(
+            *gameObject,
+            *static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister)));
+        auto* animator =
+            static_cast<Animator*>(Object::Produce(ClassID_Animator, 0, kMemBaseObject, kCreateAndRegister));
+        animator->m_Controller = PPtr<RuntimeAnimatorController>(controller);
+        animator->m_CullingMode = cullingMode;
+        Ludra::GameObject::AddComponentInternal(*gameObject, *animator);
+        gameObject->Activate();
+        return *animator;
+    }
+    bool Bool(Animator& animator, const char* name)
+    {
+        bool value = false;
+        EXPECT_EQ(animator.GetBool(Hash(name), value), Animator::kSetValueOK);
+        return value;
+    }
+    cobrel::statemachine::StateMachineMemory& Machine(Animator& animator)
+    {
+        return *animator.GetDataSet().m_AvatarMemory->m_ControllerMemory->m_StateMachineMemory[0];
+    }
+    std::vector<Object*> m_Made;
+};
+}  // namespace
+
+TEST_F(AnimatorTest, AnAnimatorWithAControllerBuildsItsWorkingDataAndJoinsItsList)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    ASSERT_TRUE(animator.IsInitialize());
+    EXPECT_EQ(animator.m_NormalListSlot, int32_t(GetAnimatorNormalList().size() - 1));
+    EXPECT_EQ(GetAnimatorNormalList().back(), &animator);
+    // No avatar: an owned default one, generic.
+    EXPECT_TRUE(animator.GetDataSet().m_OwnsAvatarConstant);
+    EXPECT_FALSE(animator.IsHuman());
+    // The parameters start at the controller's defaults; the layer weight too.
+    const cobrel::ValueArray& parameters = *animator.GetDataSet().m_AvatarMemory->m_ControllerMemory->m_Values;
+    EXPECT_EQ(parameters.m_FloatValues[0], 0.25f);
+    EXPECT_EQ(animator.GetLayerWeight(0), 1.0f);
+
+    Animator& without = MakeAnimator(nullptr);
+    EXPECT_FALSE(without.IsInitialize());
+    EXPECT_EQ(without.m_NormalListSlot, -1);
+    EXPECT_EQ(without.GetLayerWeight(0), 1.0f);
+    EXPECT_EQ(without.GetLayerWeight(1), 0.0f);
+    EXPECT_TRUE(testlog::Lines().empty());
+}
+
+TEST_F(AnimatorTest, AnUpdateModeOutsideTheKnownOnesJoinsNoListAndAnUnknownCullingModeReadsAsZero)
+{
+    AnimatorController& controller = MakeControllerAsset();
+    struct Case
+    {
+        int32_t updateMode;
+        bool normal;
+        bool fixed;
+    };
+    const Case cases[] = {{0, true, false}, {1, false, true}, {2, true, false}, {3, false, false}, {-1, false, false}};
+    for (const Case& c : cases)
+    {
+        Animator& animator = MakeAnimator(&controller);
+        animator.RemoveFromManager();
+        animator.m_UpdateMode = c.updateMode;
+        animator.AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_EQ(animator.m_NormalListSlot != -1, c.normal) << c.updateMode;
+        EXPECT_EQ(animator.m_FixedListSlot != -1, c.fixed) << c.updateMode;
+    }
+    Animator& odd = MakeAnimator(&controller, 7);
+    odd.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_EQ(odd.m_CullingMode, 0);
+    EXPECT_EQ(testlog::Lines().size(), 1u);
+    EXPECT_TRUE(testlog::Contains("culling mode 7"));
+}
+
+TEST_F(AnimatorTest, CullingWithoutAnyRendererNeverMakesTheAnimatorVisible)
+{
+    AnimatorController& controller = MakeControllerAsset();
+    for (int32_t mode : {1, 2})
+    {
+        Animator& animator = MakeAnimator(&controller, mode);
+        animator.AwakeFromLoad(kDefaultAwakeFromLoad);
+        EXPECT_FALSE(animator.IsVisible()) << mode;
+        EXPECT_EQ(animator.GetContainedRendererCount(), 0u);
+    }
+    Animator& always = MakeAnimator(&controller, 0);
+    always.AwakeFromLoad(kDefaultAwakeFromLoad);
+    EXPECT_TRUE(always.IsVisible());
+}
+
+TEST_F(AnimatorTest, AReactivatedAnimatorStartsAgainFromTheControllersDefaults)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    EXPECT_EQ(animator.SetTrigger(Hash("Stop")), Animator::kSetValueOK);
+    EXPECT_TRUE(Bool(animator, "Stop"));
+    Ludra::GameObject& gameObject = *animator.GetGameObjectPtr();
+    gameObject.Deactivate(kNormalDeactivate);
+    EXPECT_FALSE(animator.IsInitialize());
+    EXPECT_EQ(animator.m_NormalListSlot, -1);
+    gameObject.Activate();
+    ASSERT_TRUE(animator.Prepare());
+    EXPECT_FALSE(Bool(animator, "Stop"));
+    EXPECT_NE(animator.m_NormalListSlot, -1);
+}
+
+TEST_F(AnimatorTest, SettingAParameterReportsWhyItCouldNot)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    Animator& uninitialised = MakeAnimator(nullptr);
+    struct Case
+    {
+        Animator* animator;
+        int32_t recorderMode;
+        const char* name;
+        int32_t result;
+    };
+    const Case cases[] = {
+        {&animator, Animator::kRecorderPlayback, "Stop", Animator::kAnimatorInPlayback},
+        {&uninitialised, Animator::kRecorderOffline, "Stop", Animator::kAnimatorNotInitialized},
+        {&animator, Animator::kRecorderOffline, "Nothing", Animator::kParameterDoesNotExist},
+        {&animator, Animator::kRecorderOffline, "Speed", Animator::kParameterMismatchFailure},
+        {&animator, Animator::kRecorderOffline, "Stop", Animator::kSetValueOK},
+    };
+    for (const Case& c : cases)
+    {
+        c.animator->SetRecorderMode(c.recorderMode);
+        EXPECT_EQ(c.animator->SetTrigger(Hash(c.name)), c.result) << c.name << " " << c.recorderMode;
+        c.animator->SetRecorderMode(Animator::kRecorderOffline);
+    }
+    // Recording backwards is playing back.
+    animator.SetRecorderMode(Animator::kRecorderRecord);
+    animator.SetSpeed(-1.0f);
+    EXPECT_EQ(animator.SetBool(Hash("Stop"), true), Animator::kAnimatorInPlayback);
+    animator.SetRecorderMode(Animator::kRecorderOffline);
+    // The float is untouched by the refused trigger; a reset clears at once.
+    const cobrel::ValueArray& parameters = *animator.GetDataSet().m_AvatarMemory->m_ControllerMemory->m_Values;
+    EXPECT_EQ(parameters.m_FloatValues[0], 0.25f);
+    EXPECT_EQ(animator.ResetTrigger(Hash("Stop")), Animator::kSetValueOK);
+    EXPECT_FALSE(Bool(animator, "Stop"));
+    EXPECT_TRUE(testlog::Lines().empty());
+
+    // A parameter a curve drives belongs to the curve.
+    auto* set = const_cast<cobrel::animation::AnimationSet*>(animator.GetDataSet().m_AnimationSetBindings->animationSet);
+    ASSERT_GE(set->m_ParameterCount, 2u);
+    set->m_ParameterMap[1] = 0;
+    EXPECT_EQ(animator.SetTrigger(Hash("Stop")), Animator::kParameterIsControlledByCurve);
+    set->m_ParameterMap[1] = -1;
+}
+
+TEST_F(AnimatorTest, SpeedIsStoredAsGivenButNotANumberStops)
+{
+    Animator& animator = MakeAnimator(nullptr);
+    const float cases[][2] = {{0.0f, 0.0f}, {-2.0f, -2.0f}, {std::nanf(""), 0.0f}, {3.5f, 3.5f}};
+    for (const auto& c : cases)
+    {
+        animator.SetSpeed(c[0]);
+        EXPECT_EQ(animator.GetSpeed(), c[1]);
+    }
+}
+
+TEST_F(AnimatorTest, NamesHashAsTheStandardChecksum)
+{
+    EXPECT_EQ(AnimatorStringToHash(""), 0);
+    EXPECT_EQ(AnimatorStringToHash(nullptr), 0);
+    EXPECT_EQ(uint32_t(AnimatorStringToHash("abc")), 0x352441C2u);
+}
+
+TEST_F(AnimatorTest, PlayingTheCurrentStateWithoutATimeKeepsItPlaying)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    cobrel::statemachine::StateMachineMemory& machine = Machine(animator);
+    const cobrel::statemachine::GotoStateRequest& request = animator.GetDataSet().m_AvatarInput->m_GotoStateRequests[0];
+
+    animator.Play(Hash("Idle"), -1, kNoTime);
+    EXPECT_FALSE(machine.m_ActiveGotoState);
+    EXPECT_EQ(request.m_StateID, 0u);
+    // A NaN time is no time either.
+    animator.CrossFade(Hash("Idle"), 0.5f, -1, std::nanf(""));
+    EXPECT_FALSE(machine.m_ActiveGotoState);
+
+    animator.Play(Hash("Idle"), -1, 0.0f);
+    EXPECT_TRUE(machine.m_ActiveGotoState);
+    EXPECT_EQ(request.m_StateID, Hash("Idle"));
+    EXPECT_EQ(request.m_NormalizedTime, 0.0f);
+    // Another state without a time starts at 0; a later call overwrites.
+    animator.CrossFade(Hash("Run"), 0.3f, -1, kNoTime);
+    EXPECT_EQ(request.m_StateID, Hash("Run"));
+    EXPECT_EQ(request.m_NormalizedTime, 0.0f);
+    EXPECT_EQ(request.m_TransitionDuration, 0.3f);
+    EXPECT_TRUE(testlog::Lines().empty());
+
+    animator.Play(Hash("Nowhere"), -1, 0.0f);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Animator.GotoState: State could not be found", "Invalid Layer Index"}));
+}
+
+TEST_F(AnimatorTest, AStateQueryOnAMissingLayerAnswersAZeroedRecord)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    AnimatorStateInfo info;
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
+    EXPECT_EQ(uint32_t(info.m_Name), Hash("Idle"));
+    for (const char* name : {"Idle"})
+        EXPECT_TRUE(AnimatorStateInfoIsName(info, name));
+    EXPECT_FALSE(AnimatorStateInfoIsName(info, "Run"));
+    // No transition runs: no next state.
+    EXPECT_FALSE(animator.GetAnimatorStateInfo(0, Animator::kNextState, info));
+    EXPECT_FALSE(animator.IsInTransitionInternal(0));
+    EXPECT_TRUE(animator.FindAnimatorStateInfo(0, int32_t(Hash("Idle")), info));
+
+    AnimatorStateInfo missing;
+    EXPECT_FALSE(animator.GetAnimatorStateInfo(1, Animator::kCurrentState, missing));
+    EXPECT_EQ(missing.m_FullPath, 0);
+    EXPECT_EQ(missing.m_Length, 0.0f);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid Layer Index"});
+}
+
+TEST_F(AnimatorTest, IsNameMatchesTheShortThePathAndTheFullPathName)
+{
+    AnimatorStateInfo info;
+    info.m_Name = int32_t(Hash("Idle"));
+    info.m_Path = int32_t(Hash("Base.Idle"));
+    info.m_FullPath = int32_t(Hash("Base Layer.Base.Idle"));
+    for (const char* name : {"Idle", "Base.Idle", "Base Layer.Base.Idle"})
+        EXPECT_TRUE(AnimatorStateInfoIsName(info, name)) << name;
+    EXPECT_FALSE(AnimatorStateInfoIsName(info, "Base"));
+}
+
+TEST_F(AnimatorTest, TheRecorderKeepsTheNewestFramesOfItsRing)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    animator.SetRecorderMode(Animator::kRecorderRecord);
+    AvatarPlayback& recorder = animator.GetRecorder();
+    recorder.Init(3);
+    cobrel::animation::AvatarMemory& memory = *animator.GetDataSet().m_AvatarMemory;
+    for (int step = 1; step <= 5; ++step)
+    {
+        memory.m_PivotWeight = float(step);
+        animator.Record(1.0f);
+    }
+    ASSERT_EQ(recorder.GetStartIndex(), 2);
+    std::vector<float> kept;
+    for (int32_t i = 0, slot = recorder.GetStartIndex(); i < 3; ++i, slot = (slot + 1) % 3)
+        kept.push_back(recorder.GetFrame(slot).memory->m_PivotWeight);
+    EXPECT_EQ(kept, (std::vector<float>{3, 4, 5}));
+    EXPECT_EQ(recorder.StopTime(), 4.0f);
+    // The copies carry the controller's memory with them.
+    EXPECT_EQ(recorder.GetFrame(recorder.GetStopIndex()).memory->m_ControllerMemory->m_Values->m_FloatValues[0],
+              0.25f);
+
+    const struct
+    {
+        float time;
+        float pivot;
+    } plays[] = {{-5.0f, 3}, {2.5f, 3}, {3.0f, 4}, {100.0f, 5}};
+    for (const auto& play : plays)
+        EXPECT_EQ(recorder.PlayFrame(play.time)->memory->m_PivotWeight, play.pivot) << play.time;
+
+    // Playing back puts the frame over the animator's memory, as one block.
+    animator.SetPlaybackTimeInternal(3.25f);
+    EXPECT_EQ(animator.GetDataSet().m_AvatarMemory->m_PivotWeight, 4.0f);
+    EXPECT_NE(animator.GetDataSet().m_AvatarMemorySize, 0u);
+    EXPECT_EQ(animator.GetPendingPlaybackDelta(), 0.25f);
+    EXPECT_EQ(animator.GetDataSet().m_AvatarMemory->m_ControllerMemory->m_Values->m_FloatValues[0], 0.25f);
+    EXPECT_TRUE(animator.IsInitialize());
+    EXPECT_TRUE(testlog::Lines().empty());
+}
+
+TEST_F(AnimatorTest, RecordingWithoutFrameStorageSaysSoEveryStep)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    animator.SetRecorderMode(Animator::kRecorderRecord);
+    animator.GetRecorder().Init(-1);
+    animator.Record(0.1f);
+    animator.Record(0.1f);
+    EXPECT_EQ(Messages(), (std::vector<std::string>(2, "Could not record Animator. Frame allocation has failed.")));
+    // An unbounded ring is bounded by us.
+    animator.GetRecorder().Init(0);
+    EXPECT_EQ(animator.GetRecorder().GetFrameCapacity(), kMaxRecorderFrames);
+}
+
+TEST_F(AnimatorTest, BehavioursOfUnsharedClassesAreCopiedPerAnimatorAndSharedOnesAreNot)
+{
+    SetStateMachineBehaviourSharedQuery(&QueryShared);
+    AnimatorController& controller = MakeControllerAsset();
+    auto* own = static_cast<StateScript*>(Object::Produce(StateScript::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    auto* common =
+        static_cast<StateScript*>(Object::Produce(StateScript::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    m_Made.push_back(own);
+    m_Made.push_back(common);
+    own->mark = 7;
+    common->shared = true;
+    controller.GetBehaviourList() = {StateBehaviourReference::FromInstanceID(own->GetInstanceID()),
+                                     StateBehaviourReference::FromInstanceID(common->GetInstanceID())};
+    Animator& first = MakeAnimator(&controller);
+    Animator& second = MakeAnimator(&controller);
+    ASSERT_EQ(first.GetStateMachineBehaviours().size(), 2u);
+    const int32_t firstCopy = first.GetStateMachineBehaviours()[0].GetInstanceID();
+    const int32_t secondCopy = second.GetStateMachineBehaviours()[0].GetInstanceID();
+    EXPECT_NE(firstCopy, own->GetInstanceID());
+    EXPECT_NE(firstCopy, secondCopy);
+    auto* copy = static_cast<StateScript*>(Object::IDToPointer(firstCopy));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->mark, 7);
+    EXPECT_EQ(copy->GetHideFlags(), 61);
+    EXPECT_EQ(first.GetStateMachineBehaviours()[1].GetInstanceID(), common->GetInstanceID());
+    EXPECT_EQ(second.GetStateMachineBehaviours()[1].GetInstanceID(), common->GetInstanceID());
+    // A rebuild destroys the copies, never the shared one.
+    first.ClearObject();
+    EXPECT_EQ(Object::IDToPointer(firstCopy), nullptr);
+    EXPECT_NE(Object::IDToPointer(common->GetInstanceID()), nullptr);
+    SetStateMachineBehaviourSharedQuery(nullptr);
+}
