@@ -91,6 +91,17 @@ bool PlainCulling(const SceneCullingParameters& parameters)
     return true;
 }
 
+// Where index lies in the ascending list, or -1. An index at its own place
+// has every smaller index before it, as when nothing before it was culled:
+// that place is tried before a search.
+int32_t PositionIn(const dynamic_array<int32_t>& list, int32_t index)
+{
+    if (index >= 0 && uint32_t(index) < list.size() && list[uint32_t(index)] == index)
+        return index;
+    const int32_t* at = std::lower_bound(list.begin(), list.end(), index);
+    return at != list.end() && *at == index ? int32_t(at - list.begin()) : -1;
+}
+
 // The same element of an array that now starts at newBase (the old one may be gone).
 template <class T>
 T* Rebased(T* pointer, const void* oldBase, const void* newBase)
@@ -182,10 +193,10 @@ bool RenderLoopFrameCache::GatherMoves()
         const dynamic_array<int32_t>& list = isStatic ? statics : dynamics;
         const int32_t index = isStatic ? handle : handle - staticCount;
         // Visible indices only grow.
-        const int32_t* at = std::lower_bound(list.begin(), list.end(), index);
-        if (at == list.end() || *at != index)
+        const int32_t position = PositionIn(list, index);
+        if (position < 0)
             continue;
-        m_MovedNodes.push_back(int32_t(at - list.begin()) + (isStatic ? 0 : int32_t(statics.size())));
+        m_MovedNodes.push_back(position + (isStatic ? 0 : int32_t(statics.size())));
     }
     std::sort(m_MovedNodes.begin(), m_MovedNodes.end());
     m_MovedNodes.resize_uninitialized(
@@ -210,8 +221,15 @@ bool RenderLoopFrameCache::RedoMoves(RenderLoop& loop, CullResults& results, con
         for (int32_t position : m_MovedNodes)
         {
             const VisibleNode* node = nodes + position;
-            at = std::lower_bound(at, objects.end(), node,
-                                  [](const RenderObjectData& o, const VisibleNode* n) { return o.visibleNode < n; });
+            // With one record per node before it, the node's first record
+            // is at its own place: tried before a search.
+            RenderObjectData* guess = objects.begin() + std::min<size_t>(size_t(position), objects.size());
+            if (guess >= at && guess != objects.end() && guess->visibleNode == node &&
+                (guess == objects.begin() || guess[-1].visibleNode < node))
+                at = guess;
+            else
+                at = std::lower_bound(at, objects.end(), node,
+                                      [](const RenderObjectData& o, const VisibleNode* n) { return o.visibleNode < n; });
             for (; at != objects.end() && at->visibleNode == node; ++at)
             {
                 const uint16_t mirrored = (node->transformType & kOddNegativeScaleTransform) != 0 ? 1 : 0;
@@ -304,9 +322,7 @@ bool RenderLoopFrameCache::TakeCullingOutput(CullResults& results)
         const int32_t index = isStatic ? moved[k] : moved[k] - staticCount;
         if (index < 0 || index >= m_ListCounts[list])
             return false;
-        const dynamic_array<int32_t>& kept = m_Visible[list];
-        if (std::binary_search(kept.begin(), kept.end(), index) !=
-            IsRendererInView(parameters, parameters.renderers[list], index))
+        if ((PositionIn(m_Visible[list], index) >= 0) != IsRendererInView(parameters, parameters.renderers[list], index))
             return false;
     }
     output.useOcclusionCulling = false;
