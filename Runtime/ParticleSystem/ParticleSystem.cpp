@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectDefines.h"
@@ -22,6 +25,52 @@ constexpr uint32_t kStartSpeedRandomOffset = 0x96aa4de3u;
 constexpr int kMaxSubEmitterCommands = 1024;
 // The awake mode of a load that must not start playing.
 constexpr AwakeFromLoadMode kAwakeFromLoadWithoutPlay = 16;
+
+#if defined(__SSE2__)
+inline void MoveFourFloats(float* position, const float* velocity, const float* moduleVelocity, __m128 step)
+{
+    const __m128 v = _mm_add_ps(_mm_loadu_ps(velocity), _mm_loadu_ps(moduleVelocity));
+    _mm_storeu_ps(position, _mm_add_ps(_mm_loadu_ps(position), _mm_mul_ps(v, step)));
+}
+
+// The same with the module velocity given, and stored.
+inline void MoveFourFloatsBy(float* position, const float* velocity, float* moduleVelocity, __m128 m, __m128 step)
+{
+    _mm_storeu_ps(moduleVelocity, m);
+    const __m128 v = _mm_add_ps(_mm_loadu_ps(velocity), m);
+    _mm_storeu_ps(position, _mm_add_ps(_mm_loadu_ps(position), _mm_mul_ps(v, step)));
+}
+
+// Ages and moves the particles from `i` on four at a time while four are
+// left, with the arithmetic of the scalar loop float for float; returns where
+// it stopped. `move` takes the four particles' twelve position floats and the
+// steps for them spread over three registers: the whole step for all, or,
+// when one of the four died, each its own (0 for the dead).
+template <class Move>
+size_t AgeAndMoveByFours(float* lifetime, float* position, const float* velocity, float* moduleVelocity, size_t i,
+                         size_t to, float dt, bool& anyDied, Move move)
+{
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 step = _mm_set1_ps(dt);
+    for (; i + 4 <= to; i += 4)
+    {
+        const __m128 left = _mm_sub_ps(_mm_loadu_ps(lifetime + i), step);
+        _mm_storeu_ps(lifetime + i, left);
+        const __m128 dies = _mm_cmplt_ps(left, zero);
+        const size_t j = 3 * i;
+        if (_mm_movemask_ps(dies) == 0) [[likely]]
+        {
+            move(position + j, velocity + j, moduleVelocity + j, step, step, step);
+            continue;
+        }
+        anyDied = true;
+        const __m128 s = _mm_andnot_ps(dies, step);
+        move(position + j, velocity + j, moduleVelocity + j, _mm_shuffle_ps(s, s, _MM_SHUFFLE(1, 0, 0, 0)),
+             _mm_shuffle_ps(s, s, _MM_SHUFFLE(2, 2, 1, 1)), _mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 3, 3, 2)));
+    }
+    return i;
+}
+#endif
 
 float TimeManagerDelta()
 {
@@ -618,7 +667,8 @@ void ParticleSystem::Update1Incremental(ParticleSystem& system, ParticleSystemPa
 }
 
 void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& ps,
-                                                           size_t fromIndex, size_t toIndex, float dt)
+                                                           size_t fromIndex, size_t toIndex, float dt,
+                                                           bool velocityInStep)
 {
     const ParticleSystemReadOnlyState& ro = system.m_ReadOnlyState;
     const ParticleSystemState& state = system.m_State;
@@ -629,7 +679,7 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
     system.m_InitialModule.Update(ro, state, ps, fromIndex, toIndex, dt, !velocitySets);
     if (system.m_RotationModule.GetEnabled())
         system.m_RotationModule.Update(ro, state, ps, fromIndex, toIndex);
-    if (velocitySets)
+    if (velocitySets && !velocityInStep)
         system.m_VelocityModule.Update(ro, state, ps, fromIndex, toIndex, true);
     if (system.m_ForceModule.GetEnabled())
         system.m_ForceModule.Update(ro, state, ps, fromIndex, toIndex, dt);
@@ -644,8 +694,41 @@ void ParticleSystem::UpdateModulesPreSimulationIncremental(ParticleSystem& syste
 void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex,
                                               float dt)
 {
-    UpdateModulesPreSimulationIncremental(system, ps, fromIndex, ps.array_size(), dt);
-    SimulateParticles(system, ps, fromIndex, dt);
+    // The modules and the step go over the store a block at a time, so what
+    // one pass writes (the module velocity above all) is still in the
+    // first-level cache when the next reads it. Each module keeps its own
+    // order over the particles, so the results are those of whole passes.
+    //
+    // A velocity module that gives every particle the same module velocity,
+    // with no module after it reading that (clamping and rotation by speed
+    // do), leaves it to the step to store, which moves the particles by it
+    // on the way.
+    Vector3f uniform;
+    const bool velocityInStep =
+        system.m_VelocityModule.GetEnabled() && !system.m_ClampVelocityModule.GetEnabled() &&
+        !system.m_RotationBySpeedModule.GetEnabled() &&
+        system.m_VelocityModule.GetUniformVelocity(system.m_ReadOnlyState, system.m_State, uniform);
+    const size_t n = ps.array_size();
+    bool anyDied = false;
+    for (size_t from = fromIndex; from < n; from += kSimulationBlock)
+    {
+        const size_t to = std::min(n, from + kSimulationBlock);
+        UpdateModulesPreSimulationIncremental(system, ps, from, to, dt, velocityInStep);
+        anyDied |= SimulateParticles(ps, from, to, dt, velocityInStep ? &uniform : nullptr);
+    }
+    // A removed slot takes the last particle, already aged and moved, and
+    // is looked at again, so every survivor moves once, as when the dead go
+    // first.
+    if (anyDied)
+    {
+        for (size_t i = fromIndex; i < ps.array_size();)
+        {
+            if (ps.lifetime[i] < 0.0f)
+                KillParticle(system, ps, i);
+            else
+                ++i;
+        }
+    }
     if (system.m_SubModule.GetEnabled())
         SubModule::Update(system.m_ReadOnlyState, system.m_State, ps, fromIndex, ps.array_size(), dt);
 }
@@ -658,44 +741,64 @@ void ParticleSystem::KillParticle(ParticleSystem& system, ParticleSystemParticle
         ps.KillParticle(index);
 }
 
-void ParticleSystem::SimulateParticles(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex,
-                                       float dt)
+bool ParticleSystem::SimulateParticles(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt,
+                                       const Vector3f* uniformModuleVelocity)
 {
     // One pass ages and moves the particles; one that dies keeps the
-    // position it died at. Only a step in which some particle died walks the
-    // store again to remove them (a removed slot takes the last particle,
-    // already aged and moved, and is looked at again), so every survivor
-    // moves once, as when the dead go first.
-    const size_t n = ps.array_size();
+    // position it died at and is removed by the caller.
+    static_assert(sizeof(Vector3f) == 3 * sizeof(float));
     float* lifetime = ps.lifetime.data();
-    Vector3f* position = ps.position.data();
-    const Vector3f* velocity = ps.velocity.data();
-    const Vector3f* moduleVelocity = ps.moduleVelocity.data();
+    float* position = &ps.position.data()->x;
+    const float* velocity = &ps.velocity.data()->x;
+    float* moduleVelocity = &ps.moduleVelocity.data()->x;
+    size_t i = fromIndex;
     bool anyDied = false;
-    for (size_t i = fromIndex; i < n; ++i)
+#if defined(__SSE2__)
+    if (uniformModuleVelocity != nullptr)
+    {
+        // The same module velocity for all: twelve floats of it are its
+        // components in three rotations.
+        const Vector3f& u = *uniformModuleVelocity;
+        const __m128 m0 = _mm_setr_ps(u.x, u.y, u.z, u.x);
+        const __m128 m1 = _mm_setr_ps(u.y, u.z, u.x, u.y);
+        const __m128 m2 = _mm_setr_ps(u.z, u.x, u.y, u.z);
+        i = AgeAndMoveByFours(lifetime, position, velocity, moduleVelocity, i, toIndex, dt, anyDied,
+                              [&](float* p, const float* v, float* m, __m128 s0, __m128 s1, __m128 s2) {
+                                  MoveFourFloatsBy(p, v, m, m0, s0);
+                                  MoveFourFloatsBy(p + 4, v + 4, m + 4, m1, s1);
+                                  MoveFourFloatsBy(p + 8, v + 8, m + 8, m2, s2);
+                              });
+    }
+    else
+    {
+        i = AgeAndMoveByFours(lifetime, position, velocity, moduleVelocity, i, toIndex, dt, anyDied,
+                              [](float* p, const float* v, const float* m, __m128 s0, __m128 s1, __m128 s2) {
+                                  MoveFourFloats(p, v, m, s0);
+                                  MoveFourFloats(p + 4, v + 4, m + 4, s1);
+                                  MoveFourFloats(p + 8, v + 8, m + 8, s2);
+                              });
+    }
+#endif
+    for (; i < toIndex; ++i)
     {
         const float left = lifetime[i] - dt;
         lifetime[i] = left;
         const bool dies = left < 0.0f;
         anyDied |= dies;
-        position[i] += (velocity[i] + moduleVelocity[i]) * (dies ? 0.0f : dt);
+        const float s = dies ? 0.0f : dt;
+        if (uniformModuleVelocity != nullptr)
+            ps.moduleVelocity[i] = *uniformModuleVelocity;
+        for (size_t k = 3 * i; k < 3 * i + 3; ++k)
+            position[k] += (velocity[k] + moduleVelocity[k]) * s;
     }
     if (ps.usesRotationalSpeed)
     {
         float* rotation = ps.rotation.data();
         const float* rotationalSpeed = ps.rotationalSpeed.data();
-        for (size_t i = fromIndex; i < n; ++i)
-            rotation[i] += rotationalSpeed[i] * (lifetime[i] < 0.0f ? 0.0f : dt);
+        for (size_t k = fromIndex; k < toIndex; ++k)
+            rotation[k] += rotationalSpeed[k] * (lifetime[k] < 0.0f ? 0.0f : dt);
     }
-    if (!anyDied)
-        return;
-    for (size_t i = fromIndex; i < ps.array_size();)
-    {
-        if (ps.lifetime[i] < 0.0f)
-            KillParticle(system, ps, i);
-        else
-            ++i;
-    }
+    return anyDied;
 }
 
 void ParticleSystem::StartParticles(ParticleSystem& system, ParticleSystemParticles& ps, float t, float dt,

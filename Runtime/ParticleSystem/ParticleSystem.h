@@ -69,6 +69,9 @@ public:
     // rest of a longer stretch is dropped, so a stored simulation speed can't
     // make a frame endless.
     static constexpr int kMaxStepsPerUpdate = 100000;
+    // Particles a step takes through every module and its own pass before
+    // moving on: their channels fit the first-level cache.
+    static constexpr size_t kSimulationBlock = 1024;
 
     ParticleSystem(MemLabelId label, ObjectCreationMode mode);
     ~ParticleSystem() override;
@@ -185,10 +188,15 @@ private:
     static void Update1Incremental(ParticleSystem& system, ParticleSystemParticles& ps, float step,
                                    bool useProcedural);
     static void UpdateModulesPreSimulationIncremental(ParticleSystem& system, ParticleSystemParticles& ps,
-                                                      size_t fromIndex, size_t toIndex, float dt);
+                                                      size_t fromIndex, size_t toIndex, float dt,
+                                                      bool velocityInStep = false);
     static void UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex,
                                          float dt);
-    static void SimulateParticles(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex, float dt);
+    // Ages and moves the particles [fromIndex, toIndex); true if one died.
+    // With `uniformModuleVelocity`, it is stored as every particle's module
+    // velocity first.
+    static bool SimulateParticles(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt,
+                                  const Vector3f* uniformModuleVelocity);
     static void KillParticle(ParticleSystem& system, ParticleSystemParticles& ps, size_t index);
     static void StartParticles(ParticleSystem& system, ParticleSystemParticles& ps, float t, float dt,
                                size_t continuous, size_t amount, float frameOffset);

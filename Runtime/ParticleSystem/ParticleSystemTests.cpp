@@ -464,6 +464,61 @@ TEST_F(ParticleSystemTest, AStoredSpeedCannotMakeAnUpdateEndless)
     }
 }
 
+TEST_F(ParticleSystemTest, EveryParticleOfALargeStoreMovesByItsVelocityAndTheModules)
+{
+    // More particles than the step takes in one block and no multiple of
+    // four, every seventh dying within the step: each survivor moves by
+    // exactly (velocity + module velocity) x dt and holds this step's module
+    // velocity, whether the step stores a constant module velocity itself
+    // (velocity module alone), the module does (rotation by speed reads it
+    // between them) or there is none.
+    struct Case
+    {
+        bool velocity;
+        bool rotationBySpeed;
+    };
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}})
+    {
+        ParticleSystem& system = System();
+        system.GetReadOnlyState().moveWithTransform = true;
+        VelocityModule& velocity = system.GetVelocityModule();
+        velocity.SetEnabled(c.velocity);
+        velocity.GetXCurve().SetScalar(0.5f);
+        velocity.GetYCurve().SetScalar(2.0f);
+        velocity.GetZCurve().SetScalar(-1.25f);
+        system.GetRotationBySpeedModule().SetEnabled(c.rotationBySpeed);
+        system.Play();
+        ParticleSystemParticles& ps = system.GetParticles();
+        const size_t n = 2 * ParticleSystem::kSimulationBlock + 503;
+        particletest::MakeStore(ps, n);
+        std::vector<Vector3f> start(n), startVelocity(n);
+        size_t dying = 0;
+        for (size_t i = 0; i < n; ++i)
+        {
+            const float f = float(i);
+            ps.position[i] = start[i] = Vector3f(0.25f * f, -f, 1.0f / (f + 1.0f));
+            ps.velocity[i] = startVelocity[i] = Vector3f(0.001f * f, 3.0f, -0.5f * f);
+            ps.moduleVelocity[i] = Vector3f(7, 7, 7);
+            const bool dies = i % 7 == 3;
+            dying += dies;
+            ps.lifetime[i] = ps.startLifetime[i] = dies ? 0.01f : 10.0f;
+        }
+        ParticleSystem::Update(system, 0.02f, false, false);
+        ASSERT_EQ(size_t(system.GetParticleCount()), n - dying);
+        const Vector3f m = c.velocity ? Vector3f(0.5f, 2.0f, -1.25f) : Vector3f::zero;
+        size_t wrong = 0, firstWrong = 0;
+        for (size_t j = 0; j < ps.array_size(); ++j)
+        {
+            const size_t k = ps.randomSeed[j] - 1;
+            const bool right = k % 7 != 3 && ps.moduleVelocity[j] == m && ps.lifetime[j] == 10.0f - 0.02f &&
+                               ps.position[j] == start[k] + (startVelocity[k] + m) * 0.02f;
+            if (!right && wrong++ == 0)
+                firstWrong = k;
+        }
+        EXPECT_EQ(wrong, 0u) << c.velocity << c.rotationBySpeed << " first at " << firstWrong;
+    }
+}
+
 TEST_F(ParticleSystemTest, TheModuleVelocityHoldsOnlyThisStepsModules)
 {
     // The velocity module sets the module velocity the initial module left

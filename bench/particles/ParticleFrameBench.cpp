@@ -3,10 +3,13 @@
 //
 // 1. One frame of 100,000 living particles through ParticleSystem::Update on
 //    the caller's thread (all three phases, the initial and velocity modules
-//    on, one 0.02 s step, bounds), against the fastest form of the work that
-//    can't be deleted: one structure-of-arrays loop over the same store's
-//    position, velocity and lifetime channels doing position += velocity x dt
-//    and the age step (target within 1.5x).
+//    on, one 0.02 s step, bounds), against one structure-of-arrays loop over
+//    the same store's position, velocity and lifetime channels doing
+//    position += velocity x dt and the age step (target within 1.5x), in its
+//    fastest form: SSE like the system's step, four particles a turn. A
+//    second anchor adds the frame's velocity module (its constant set as
+//    every particle's module velocity and added to the velocity): with it,
+//    the work of this configuration that can't be deleted.
 // 2. The corners of 5,333 camera-facing billboards through the generator,
 //    against a bare loop writing the same four 52-byte corners (view-space
 //    position from the rotation's cosine and sine, the corner normals bent
@@ -19,6 +22,9 @@
 
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#endif
 
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
@@ -53,27 +59,26 @@ void FillStore(ParticleSystemParticles& ps, size_t n)
     }
 }
 
-ParticleSystem& MakeSystem()
+// One system for the whole program: the anchors run over its store too, so
+// that every loop sees the same channels at the same addresses.
+ParticleSystem& TheSystem()
 {
-    static bool registered = false;
-    if (!registered)
-    {
-        registered = true;
-        RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
-        RegisterMeshClasses();
-        RegisterClass_ParticleSystem();
-        RegisterAllClasses();
-        Object::InitializeAllClasses();
-        Object::CallInitializeClass();
-    }
+    static ParticleSystem* system = nullptr;
+    if (system != nullptr)
+        return *system;
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterMeshClasses();
+    RegisterClass_ParticleSystem();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    Object::CallInitializeClass();
     GameObject* go = static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
     Transform* transform =
         static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
     GameObject::AddComponentInternal(*go, *transform);
     transform->Reset();
     go->Activate();
-    ParticleSystem* system =
-        static_cast<ParticleSystem*>(Object::Produce(ClassID_ParticleSystem, 0, kMemBaseObject, kCreateAndRegister));
+    system = static_cast<ParticleSystem*>(Object::Produce(ClassID_ParticleSystem, 0, kMemBaseObject, kCreateAndRegister));
     system->GetReadOnlyState().playOnAwake = false;
     system->GetEmissionModule().GetEmissionData().rate.SetScalar(0.0f);
     system->GetInitialModule().SetMaxNumParticles(int(kUpdateParticles));
@@ -88,19 +93,36 @@ ParticleSystem& MakeSystem()
 
 void BM_UpdateAnchor(benchmark::State& s)
 {
-    ParticleSystemParticles ps;
-    FillStore(ps, kUpdateParticles);
+    ParticleSystemParticles& ps = TheSystem().GetParticles();
     // The step is run-time data for the system too.
     float dt = kStep;
     benchmark::DoNotOptimize(dt);
-    Vector3f* position = ps.position.data();
-    const Vector3f* velocity = ps.velocity.data();
+    float* position = &ps.position.data()->x;
+    const float* velocity = &ps.velocity.data()->x;
     float* lifetime = ps.lifetime.data();
     for (auto _ : s)
     {
-        for (size_t i = 0; i < kUpdateParticles; ++i)
+#if defined(__SSE2__)
+        // Its fastest form: four particles' twelve position floats and four
+        // ages per turn, as the system's step goes.
+        const __m128 step = _mm_set1_ps(dt);
+        size_t i = 0;
+        for (; i + 4 <= kUpdateParticles; i += 4)
         {
-            position[i] += velocity[i] * dt;
+            _mm_storeu_ps(lifetime + i, _mm_sub_ps(_mm_loadu_ps(lifetime + i), step));
+            float* p = position + 3 * i;
+            const float* v = velocity + 3 * i;
+            _mm_storeu_ps(p, _mm_add_ps(_mm_loadu_ps(p), _mm_mul_ps(_mm_loadu_ps(v), step)));
+            _mm_storeu_ps(p + 4, _mm_add_ps(_mm_loadu_ps(p + 4), _mm_mul_ps(_mm_loadu_ps(v + 4), step)));
+            _mm_storeu_ps(p + 8, _mm_add_ps(_mm_loadu_ps(p + 8), _mm_mul_ps(_mm_loadu_ps(v + 8), step)));
+        }
+        for (; i < kUpdateParticles; ++i)
+#else
+        for (size_t i = 0; i < kUpdateParticles; ++i)
+#endif
+        {
+            for (size_t k = 3 * i; k < 3 * i + 3; ++k)
+                position[k] += velocity[k] * dt;
             lifetime[i] -= dt;
         }
         benchmark::DoNotOptimize(position);
@@ -110,9 +132,62 @@ void BM_UpdateAnchor(benchmark::State& s)
     s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(kUpdateParticles));
 }
 
+// The same step with the frame's velocity module in it: every particle's
+// module velocity set to the module's constant (0.5, 0, 0) and added to its
+// velocity, as the system must for this configuration.
+void BM_UpdateAnchorWithModuleVelocity(benchmark::State& s)
+{
+    ParticleSystemParticles& ps = TheSystem().GetParticles();
+    float dt = kStep;
+    Vector3f c(0.5f, 0.0f, 0.0f);
+    benchmark::DoNotOptimize(dt);
+    benchmark::DoNotOptimize(c);
+    float* position = &ps.position.data()->x;
+    const float* velocity = &ps.velocity.data()->x;
+    float* moduleVelocity = &ps.moduleVelocity.data()->x;
+    float* lifetime = ps.lifetime.data();
+    for (auto _ : s)
+    {
+#if defined(__SSE2__)
+        const __m128 step = _mm_set1_ps(dt);
+        const __m128 m[3] = {_mm_setr_ps(c.x, c.y, c.z, c.x), _mm_setr_ps(c.y, c.z, c.x, c.y),
+                             _mm_setr_ps(c.z, c.x, c.y, c.z)};
+        size_t i = 0;
+        for (; i + 4 <= kUpdateParticles; i += 4)
+        {
+            _mm_storeu_ps(lifetime + i, _mm_sub_ps(_mm_loadu_ps(lifetime + i), step));
+            float* p = position + 3 * i;
+            const float* v = velocity + 3 * i;
+            float* mv = moduleVelocity + 3 * i;
+            _mm_storeu_ps(p, _mm_add_ps(_mm_loadu_ps(p), _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(v), m[0]), step)));
+            _mm_storeu_ps(p + 4,
+                          _mm_add_ps(_mm_loadu_ps(p + 4), _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(v + 4), m[1]), step)));
+            _mm_storeu_ps(p + 8,
+                          _mm_add_ps(_mm_loadu_ps(p + 8), _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(v + 8), m[2]), step)));
+            _mm_storeu_ps(mv, m[0]);
+            _mm_storeu_ps(mv + 4, m[1]);
+            _mm_storeu_ps(mv + 8, m[2]);
+        }
+        for (; i < kUpdateParticles; ++i)
+#else
+        for (size_t i = 0; i < kUpdateParticles; ++i)
+#endif
+        {
+            ps.moduleVelocity[i] = c;
+            ps.position[i] += (ps.velocity[i] + c) * dt;
+            lifetime[i] -= dt;
+        }
+        benchmark::DoNotOptimize(position);
+        benchmark::DoNotOptimize(moduleVelocity);
+        benchmark::DoNotOptimize(lifetime);
+        benchmark::ClobberMemory();
+    }
+    s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(kUpdateParticles));
+}
+
 void BM_UpdateSystem(benchmark::State& s)
 {
-    ParticleSystem& system = MakeSystem();
+    ParticleSystem& system = TheSystem();
     const Vector3f before = system.GetParticles().position[0];
     for (auto _ : s)
     {
@@ -210,6 +285,7 @@ void BM_Billboards(benchmark::State& s)
 }  // namespace
 
 BENCHMARK(BM_UpdateAnchor);
+BENCHMARK(BM_UpdateAnchorWithModuleVelocity);
 BENCHMARK(BM_UpdateSystem);
 BENCHMARK(BM_BillboardsAnchor);
 BENCHMARK(BM_Billboards);

@@ -20,6 +20,11 @@ public:
     // it instead (the same values when it was just cleared).
     void Update(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
                 ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, bool assign = false) const;
+    // True when every particle gets the same module velocity this step (all
+    // three curves constant); `v` is then that value, in the particles'
+    // space.
+    bool GetUniformVelocity(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
+                            Vector3f& v) const;
     // Displacement since birth into the position, current velocity into the
     // module velocity, for every particle.
     void UpdateProcedural(const ParticleSystemReadOnlyState& roState, const ParticleSystemState& state,
