@@ -175,6 +175,29 @@ inline constexpr const char* kMarkupCodes6[3] = {"[/sub]", "[/sup]", "[/url]"};
 inline constexpr const char* kMarkupLinkStart = "[url=";
 inline constexpr const char* kMarkupColorEnd = "[-]";
 
+// --- Localisation: the player-preferences key of the language, the language
+// --- and table assumed without one, the key suffixes of the touch and
+// --- controller variants, the escapes of the tables' cells, the old-style
+// --- comment prefix, the broadcast message and the log texts.
+inline constexpr const char* kLocalizationLanguageKey = "Language";
+inline constexpr const char* kLocalizationDefaultLanguage = "English";
+inline constexpr const char* kLocalizationDefaultTable = "Localization";
+inline constexpr const char* kLocalizationTouchSuffix = " Touch";
+inline constexpr const char* kLocalizationControllerSuffix = " Controller";
+inline constexpr const char* kLocalizationLineBreakEscape = "\\n";
+// A line break, the properties texts' line end.
+inline constexpr const char* kLocalizationLineBreak = kPropertiesLineEnd;
+inline constexpr const char* kLocalizationQuoteEscape = "\"\"";
+inline constexpr const char* kLocalizationQuote = "\"";
+inline constexpr const char* kLocalizationCommentPrefix = "//";
+inline constexpr const char* kLocalizationMessage = "OnLocalize";
+inline constexpr const char* kLocalizationNoData = "Localization has no table or dictionary to look keys up in";
+inline constexpr const char* kLocalizationLanguageNotFound = "Localization has no column for the language ";
+inline constexpr const char* kLocalizationDuplicateKey = "Localization key ";
+inline constexpr const char* kLocalizationDuplicateKeyEnd = " appears twice in the table: the later row wins";
+inline constexpr const char* kLocalizationDuplicateLanguage = "Localization table refused: it names a language twice: ";
+inline constexpr const char* kLocalizationBadFormat = "Localization text is no valid format, shown as it stands: ";
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -296,5 +319,21 @@ inline constexpr Literal kAll[] = {
     {"kMarkupLinkEnd", kMarkupCodes6[2], "widget text: markup code", true},
     {"kMarkupLinkStart", kMarkupLinkStart, "widget text: link code start", true},
     {"kMarkupColorEnd", kMarkupColorEnd, "widget text: end-of-colour code; punctuation", false},
+    {"kLocalizationLanguageKey", kLocalizationLanguageKey, "localisation: preferences key; a common word", false},
+    {"kLocalizationDefaultLanguage", kLocalizationDefaultLanguage, "localisation: default language; a common word", false},
+    {"kLocalizationDefaultTable", kLocalizationDefaultTable, "localisation: default table asset; a common word", false},
+    {"kLocalizationTouchSuffix", kLocalizationTouchSuffix, "localisation: touch variant suffix", true},
+    {"kLocalizationControllerSuffix", kLocalizationControllerSuffix, "localisation: controller variant suffix", true},
+    {"kLocalizationLineBreakEscape", kLocalizationLineBreakEscape, "localisation: line-break escape; an escape sequence", false},
+    {"kLocalizationQuoteEscape", kLocalizationQuoteEscape, "localisation: quote escape; punctuation", false},
+    {"kLocalizationQuote", kLocalizationQuote, "localisation: quote; punctuation", false},
+    {"kLocalizationCommentPrefix", kLocalizationCommentPrefix, "localisation: comment prefix; punctuation", false},
+    {"kLocalizationMessage", kLocalizationMessage, "localisation: broadcast message", true},
+    {"kLocalizationNoData", kLocalizationNoData, "localisation: error without tables", true},
+    {"kLocalizationLanguageNotFound", kLocalizationLanguageNotFound, "localisation: warning of a missing language", true},
+    {"kLocalizationDuplicateKey", kLocalizationDuplicateKey, "localisation: duplicate-key warning, start", true},
+    {"kLocalizationDuplicateKeyEnd", kLocalizationDuplicateKeyEnd, "localisation: duplicate-key warning, end", true},
+    {"kLocalizationDuplicateLanguage", kLocalizationDuplicateLanguage, "localisation: refused table error", true},
+    {"kLocalizationBadFormat", kLocalizationBadFormat, "localisation: bad format warning", true},
 };
 }  // namespace LudraLiterals

@@ -1,0 +1,41 @@
+#include "vask/widgets/localization/UILocalize.h"
+
+#include "vask/widgets/localization/Localization.h"
+#include "vask/widgets/text/UILabel.h"
+
+namespace vask::widgets
+{
+void UILocalize::set_value(System::String* value)
+{
+    if (System::String::IsNullOrEmpty(value))
+        return;
+    UIWidget* w = GetComponent<UIWidget>();
+    if (UILabel* label = dynamic_cast<UILabel*>(w); label != nullptr)
+        label->set_text(value);
+}
+
+void UILocalize::OnEnable()
+{
+    if (mStarted)
+        OnLocalize();
+}
+
+void UILocalize::Start()
+{
+    mStarted = true;
+    OnLocalize();
+}
+
+void UILocalize::OnLocalize()
+{
+    if (System::String::IsNullOrEmpty(key))
+    {
+        if (UILabel* label = GetComponent<UILabel>(); label != nullptr)
+            key = label->get_text();
+    }
+    if (!System::String::IsNullOrEmpty(key))
+        set_value(Localization::Get(key));
+}
+}  // namespace vask::widgets
+
+KELTO_DEFINE(vask::widgets::UILocalize)
