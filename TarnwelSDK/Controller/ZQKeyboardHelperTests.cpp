@@ -73,6 +73,11 @@ TEST_F(ZQKeyboardHelperTest, TheButtonRidesTheKeyboardOnlyInTheTargetWindow)
     UIWindow sdk(UIScreen::MainScreen()->bounds);
     helper.setTargetWindow(&sdk);
     UIButton& button = helper.helperButton();
+    // The shared helper may have been made by an earlier test, before the
+    // image was known: its button takes the image's size as when made.
+    button.SetImage(UIImage::ImageNamed(std::string("TarnwelSDK.bundle/") + ZQKeyboardHelper::kImageName),
+                    UIControlStateNormal);
+    button.SetFrame({button.Frame().x, button.Frame().y, kButton.width, kButton.height});
     ViewAnimationLog().clear();
 
     sdk.MakeKeyAndVisible();

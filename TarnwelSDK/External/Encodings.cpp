@@ -563,6 +563,15 @@ OptionalText base64String(std::string_view text)
 
 OptionalText stringFromBase64String(std::string_view text)
 {
+    std::string out = Base64DecodeBytes(text);
+    if (!IsValidUtf8(out))
+        return std::nullopt;
+    return out;
+}
+}  // namespace NSStringBase64
+
+std::string Base64DecodeBytes(std::string_view text)
+{
     std::string out;
     uint32_t bits = 0;
     int count = 0;
@@ -588,9 +597,6 @@ OptionalText stringFromBase64String(std::string_view text)
         out += static_cast<char>((bits >> 10) & 0xFF);
         out += static_cast<char>((bits >> 2) & 0xFF);
     }
-    if (!IsValidUtf8(out))
-        return std::nullopt;
     return out;
 }
-}  // namespace NSStringBase64
 }  // namespace tarnwel

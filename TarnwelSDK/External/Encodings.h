@@ -50,6 +50,8 @@ std::string Sha256Hex(std::string_view text);
 // `lineLength` characters joined by CR LF when it is not zero.
 std::string Base64Encode(std::string_view bytes, std::string_view alphabet, size_t lineLength = 0);
 extern const char kBase64Alphabet[];
+// The bytes of standard Base64; characters outside the alphabet are skipped.
+std::string Base64DecodeBytes(std::string_view text);
 extern const char kBase64UrlAlphabet[];
 
 // The string categories.

@@ -77,6 +77,11 @@ public:
     std::string appScheme;
     // The collection server's base address ("http://host/"), a host setting.
     std::string collectionBaseURLString;
+    // QQ's web login: its https authorisation host ("https://host"), the
+    // channel's QQ application number and the address QQ answers to.
+    std::string qqAuthorizeBaseURLString;
+    std::string qqAppId;
+    std::string qqRedirectURLString;
     int assistivePosition = 0;
     CGPoint assistiveCoordinate;
     bool isLogin = false;

@@ -270,8 +270,8 @@ void ZQPlatform::appearIsLoginingView(const Notification& notification)
         m_Assistant->setAssistiveTouchHiden(ZQtouchShouldHidden, nullptr);
     const auto* name = static_cast<const std::string*>(notification.object);
     HostArea host = Host();
-    m_LoginingView = std::make_unique<LoginStatusView>(ItemFrame(host, kLoginingBannerHeight), 0,
-                                                       name != nullptr ? *name : std::string(), host.rect);
+    m_LoginingView = std::make_unique<LoginStatusView>(host.rect, 0, name != nullptr ? *name : std::string(),
+                                                       ItemFrame(host, kLoginingBannerHeight));
     if (host.parent != nullptr)
         host.parent->AddSubview(m_LoginingView.get());
 }
@@ -293,7 +293,7 @@ void ZQPlatform::appearWelcomeView()
     if (userInfomation)
         name = userInfomation->nickName.value_or(userInfomation->userName.value_or(""));
     HostArea host = Host();
-    m_WelcomeView = std::make_unique<LoginStatusView>(ItemFrame(host, kWelcomeBannerHeight), 1, name, host.rect);
+    m_WelcomeView = std::make_unique<LoginStatusView>(host.rect, 1, name, ItemFrame(host, kWelcomeBannerHeight));
     if (host.parent != nullptr)
         host.parent->AddSubview(m_WelcomeView.get());
     m_WelcomeTimer = MainQueue::Get().PerformSelector(this, &ZQPlatform::disMissWelcomeView, kWelcomeSeconds);

@@ -105,7 +105,7 @@ TEST_F(ZQPlatformLoginTest, AutomaticLoginWithTheSavedAccountReachesTheHost)
     EXPECT_EQ(TarnwelAPI::defaultTarnwelAPI().LoginParams.at("username"), "ann");
     EXPECT_EQ(Presented<UIViewController>(), nullptr);
     ASSERT_NE(platform.isLoginingView(), nullptr);
-    EXPECT_EQ(platform.isLoginingView()->Frame(), (CGRect {154, 117.5f, 260, 85}));
+    EXPECT_EQ(platform.isLoginingView()->backView()->Frame(), (CGRect {154, 117.5f, 260, 85}));
     Run(2.9);
     EXPECT_TRUE(SentWithTag(1000).empty());
     Run(0.2);
@@ -121,7 +121,7 @@ TEST_F(ZQPlatformLoginTest, AutomaticLoginWithTheSavedAccountReachesTheHost)
     EXPECT_TRUE(ZQUtil::isAutoLogin());
     EXPECT_EQ(ZQUtil::defaultUser(), (Entry {{"user", "ann"}, {"pass", "emi-2"}}));
     ASSERT_NE(platform.loginSuccessView(), nullptr);
-    EXPECT_EQ(platform.loginSuccessView()->Frame(), (CGRect {154, 130, 260, 60}));
+    EXPECT_EQ(platform.loginSuccessView()->backView()->Frame(), (CGRect {154, 130, 260, 60}));
     EXPECT_EQ(platform.loginSuccessView()->userName, "Ann");
     EXPECT_EQ(platform.zqAssistiveTouch()->assistiveButton().iconStateCount, 1);
     Run(2.9);
@@ -245,7 +245,7 @@ TEST_F(ZQPlatformLoginTest, SwitchingAccountCancelsThePendingLogin)
     ZQPlatform& platform = ZQPlatform::shared();
     platform.ZQLogin();
     ASSERT_NE(platform.isLoginingView(), nullptr);
-    platform.isLoginingView()->SwitchButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
+    platform.isLoginingView()->changeUser()->SendActionsForControlEvents(UIControlEventTouchUpInside);
     Run(3.5);
     EXPECT_TRUE(SentWithTag(1000).empty());
     EXPECT_FALSE(ZQUtil::isAutoLogin());

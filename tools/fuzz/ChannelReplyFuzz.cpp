@@ -2,14 +2,17 @@
 // first byte picks the charset the reply names (or a settings file), the
 // rest is the body. A reply parsed into a value builds every reply model
 // from it and from each of its members, and writes back as JSON that parses
-// to the same value (the platform's version compare and advertisement list
-// read from it as well); a settings file or a property list that parses
-// formats and parses again to the same values.
+// to the same value (the platform's version compare and advertisement list,
+// and the picture code's picture and keys, read from it as well); a
+// settings file or a property list that parses formats and parses again to
+// the same values.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "TarnwelSDK/Controller/Login/VerifiCodeView.h"
+#include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/External/FlatPlist.h"
 #include "TarnwelSDK/Model/Models.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
@@ -72,6 +75,16 @@ void BuildModels(const tarnwel::JsonValue& v)
     frequency_limit::frequencylimitWithDictionary(&v);
     adv::advWithDictionary(&v);
     third_login::thirdloginWithDictionary(&v);
+    // The picture code's reply as its panel reads it.
+    if (std::optional<ZQVcodeInfo> code = ZQVcodeInfo::vcoeInfoWithDictionary(&v))
+    {
+        std::shared_ptr<UIImage> picture = CaptchaPictureFromBase64(code->imageString.value_or(""));
+        if (picture && (picture->Size().width <= 0 || picture->Size().height <= 0))
+            __builtin_trap();
+        for (const std::string& key : CaptchaKeyCharacters(code->selectionCode.value_or("")))
+            if (key.empty() || !IsValidUtf8(key) || key == "[" || key == "]" || key == "," || key == " ")
+                __builtin_trap();
+    }
 }
 }  // namespace
 

@@ -1,44 +1,20 @@
-// The login screens as the platform object uses them: what it hands them
-// and the blocks through which they answer. The screens themselves (their
-// fields, lists and requests) come with the login subsystem; until then
-// they keep what they were given, and tests call their blocks.
+// The login subsystem's screens as their openers use them: the login
+// screen, the picture code and the registration screens, and the doubles of
+// the two that come with later work (the announcement dialog and the saved
+// accounts' switcher), which keep what they are given; tests call their
+// blocks.
 #pragma once
 
 #include <functional>
-#include <optional>
-#include <string>
 #include <vector>
 
+#include "TarnwelSDK/Controller/Login/VerifiCodeController.h"
+#include "TarnwelSDK/Controller/Login/ZQLoginViewController.h"
 #include "TarnwelSDK/Model/Models.h"
 #include "TarnwelSDK/TarnwelUIBase/ZQBaseViewController.h"
 
 namespace tarnwel
 {
-class ZQLoginViewController : public ZQBaseViewController
-{
-public:
-    bool lastLoginSuccess = true;
-    // The user leaves, or a login starts: the caller dismisses the screen.
-    std::function<void()> dissapear;
-    // A registration finished with this user (after dissapear).
-    std::function<void(const UserInfomation&)> loginSuccess;
-    const char* ClassName() const override { return "ZQLoginViewController"; }
-};
-
-class VerifiCodeController : public ZQBaseViewController
-{
-public:
-    explicit VerifiCodeController(std::string vcodeurl)
-        : vcodeUrl(std::move(vcodeurl))
-    {
-    }
-    const std::string vcodeUrl;
-    std::function<void()> dissapear;
-    // The code the user typed.
-    std::function<void(const std::string&)> vcodeConfirm;
-    const char* ClassName() const override { return "VerifiCodeController"; }
-};
-
 class NoticeViewController : public ZQBaseViewController
 {
 public:
@@ -46,5 +22,11 @@ public:
     // The user closed it: the caller dismisses it.
     std::function<void()> closeBlock;
     const char* ClassName() const override { return "NoticeViewController"; }
+};
+
+class UsersTableController : public ZQBaseViewController
+{
+public:
+    const char* ClassName() const override { return "UsersTableController"; }
 };
 }  // namespace tarnwel

@@ -26,10 +26,24 @@ public:
         this->title = title;
     }
     void setMemberCenterRequest() { memberCenterRequested = true; }
+    // The login box's pages: the forgotten-password page, and the two
+    // external logins with the address their exchange starts from.
+    void setForgetPsdRequest() { pageKind = "forgetPassword"; }
+    void setQQLoginRequest(const std::string& url)
+    {
+        pageKind = "qq";
+        requestURL = url;
+    }
+    void setWeiboLoginRequest(const std::string& url)
+    {
+        pageKind = "weibo";
+        requestURL = url;
+    }
     void setCloseBlock(std::function<void()> block) { closeBlock = std::move(block); }
 
     bool isAdPage = false;
     bool memberCenterRequested = false;
+    std::string pageKind;
     std::string requestURL;
     std::function<void()> closeBlock;
     const char* ClassName() const override { return "EmbeddedWebpageViewController"; }

@@ -8,95 +8,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
-#include <mutex>
-#include <thread>
-
 #include "TarnwelSDK/External/Encodings.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
-#include "TarnwelSDK/TarnwelAPI/TarnwelLog.h"
-#include "TarnwelSDK/TarnwelAPI/ZQConnectionManager.h"
-#include "Tests/TarnwelSdkTestSupport.h"
-#include "tools/fakeservers/FakeServers/ChannelFake.h"
+#include "Tests/ChannelFakeTestSupport.h"
 
 using namespace tarnwel;
 
-namespace
-{
-std::mutex gLock;
-std::vector<std::string> gLines;
-
-void Keep(const std::string& line)
-{
-    std::lock_guard<std::mutex> lock(gLock);
-    gLines.push_back(line);
-}
-
-std::vector<std::string> Lines()
-{
-    std::lock_guard<std::mutex> lock(gLock);
-    std::vector<std::string> lines = gLines;
-    for (const std::string& line : testlog::Lines())
-        lines.push_back(line);
-    return lines;
-}
-}  // namespace
-
-class ChannelSdkEndToEndTest : public TarnwelSdkTest
+class ChannelSdkEndToEndTest : public ChannelFakeTest
 {
 protected:
     void SetUp() override
     {
-        TarnwelSdkTest::SetUp();
-        {
-            std::lock_guard<std::mutex> lock(gLock);
-            gLines.clear();
-        }
-        SetTarnwelLogSinkForTesting(&Keep);
-        std::string error;
-        ASSERT_TRUE(fakeservers::LoadScenario(LUDRA_TEST_FIXTURES "/scenarios/channel-sdk.txt", m_Scenario, error)) << error;
-        m_Channel = std::make_unique<fakeservers::ChannelFake>(m_Scenario.channel,
-                                                               fakeservers::ChannelSettings::FromScenario(m_Scenario));
-        ASSERT_TRUE(m_Channel->Listening()) << m_Channel->Error();
-        m_Channel->SetLog(&Keep);
-        TarnwelBuildSettings settings = tarnweltest::Settings();
-        settings.httpsBaseURLString = m_Channel->SecureBase();
-        settings.baseURLString = m_Channel->PlainBase();
-        std::string problem;
-        ASSERT_TRUE(TarnwelBuildSettings::InstallForLoopbackTesting(settings, &problem)) << problem;
-        m_GameRoot = std::make_unique<UIViewController>();
-        m_Game = std::make_unique<UIWindow>(UIScreen::MainScreen()->bounds);
-        m_Game->SetRootViewController(m_GameRoot.get());
-        m_Game->MakeKeyAndVisible();
+        ChannelFakeTest::SetUp();
+        StartChannel("channel-sdk.txt");
         NotificationCenter& center = NotificationCenter::DefaultCenter();
         for (const char* name : {kZQPlatformSDKInitNotification, kZQPlatformLoginResultNotification,
                                  kZQPlatformLogoutResultNotification})
             center.AddObserver(this, [this](const Notification& n) { m_Heard.push_back({n.name, n.object}); }, name);
     }
-    void TearDown() override
-    {
-        NotificationCenter::DefaultCenter().RemoveObserver(this);
-        ZQConnectionManager::manager()->operationQueue().WaitUntilAllOperationsAreFinished();
-        MainQueue::Get().RunTurn(MainQueue::Get().Now());
-        ZQPlatform::ResetForTesting();
-        m_Game.reset();
-        m_GameRoot.reset();
-        m_Channel.reset();
-        SetTarnwelLogSinkForTesting(nullptr);
-        TarnwelSdkTest::TearDown();
-    }
-    // Turns of the main queue until the host heard that (a wall-time guard
-    // against a hang, no measure).
     bool WaitToHear(const std::string& name)
     {
-        auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (!Heard(name) && std::chrono::steady_clock::now() < until)
-        {
-            MainQueue::Get().RunTurn(MainQueue::Get().Now());
-            std::this_thread::sleep_for(std::chrono::milliseconds(2));
-        }
-        return Heard(name);
+        return WaitUntil([&] { return Heard(name); });
     }
     bool Heard(const std::string& name) const
     {
@@ -105,17 +38,7 @@ protected:
                 return true;
         return false;
     }
-    // Runs until the client's requests are all answered.
-    void Settle()
-    {
-        ZQConnectionManager::manager()->operationQueue().WaitUntilAllOperationsAreFinished();
-        MainQueue::Get().RunTurn(MainQueue::Get().Now());
-    }
 
-    fakeservers::Scenario m_Scenario;
-    std::unique_ptr<fakeservers::ChannelFake> m_Channel;
-    std::unique_ptr<UIViewController> m_GameRoot;
-    std::unique_ptr<UIWindow> m_Game;
     std::vector<std::pair<std::string, const void*>> m_Heard;
 };
 
@@ -138,13 +61,7 @@ TEST_F(ChannelSdkEndToEndTest, InitialisesLogsInWithTheSavedAccountAndLogsOut)
     platform.setIsAutoLogin(true);
     platform.ZQLogin();
     // The announcements first (none), then the automatic login's banner.
-    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (platform.isLoginingView() == nullptr && std::chrono::steady_clock::now() < until)
-    {
-        MainQueue::Get().RunTurn(MainQueue::Get().Now());
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    ASSERT_NE(platform.isLoginingView(), nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return platform.isLoginingView() != nullptr; }));
     Settle();
     Run(2.9);
     Settle();
@@ -187,10 +104,7 @@ TEST_F(ChannelSdkEndToEndTest, InitialisesLogsInWithTheSavedAccountAndLogsOut)
     // The fake saw every request on its secure listener, and said so.
     for (const char* seen : {"secure GET api/common/init", "secure GET api/list_ann", "secure POST api/user/login",
                              "secure POST api/user/logout"})
-        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
-                               [&](const std::string& line) { return line.find(seen) != std::string::npos; }),
-                  lines.end())
-            << seen;
+        EXPECT_TRUE(AnyLineHolds(lines, seen)) << seen;
     for (const std::string& line : lines)
         for (const std::string& secret :
              {stored, std::string("emi-2"), std::string("channel-token"), info, std::string("test-app-key"),
