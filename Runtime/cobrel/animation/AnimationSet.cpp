@@ -6,6 +6,7 @@
 #include "Runtime/cobrel/animation/MuscleChannels.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
 #include "Runtime/cobrel/statemachine/StateMachine.h"
+#include "Runtime/cobrel/generic/Memory.h"
 
 namespace cobrel
 {
@@ -35,11 +36,6 @@ uint32_t LargestBlendCount(const ControllerConstant& controller)
     return largest;
 }
 
-void Free(void* block, memory::Allocator& alloc)
-{
-    if (block != nullptr)
-        alloc.Deallocate(block);
-}
 }  // namespace
 
 AnimationSet* CreateAnimationSet(const ControllerConstant* controller, uint32_t clipCount, memory::Allocator& alloc)
@@ -70,11 +66,11 @@ void DestroyAnimationSet(AnimationSet* set, memory::Allocator& alloc)
     {
         ClipBindings& b = set->m_Clips[i].m_Bindings;
         for (int16_t* bindings : {b.m_Bindings3, b.m_Bindings4, b.m_Bindings0, b.m_Bindings1, b.m_Bindings2})
-            Free(bindings, alloc);
+            memory::DeallocateBlock(bindings, alloc);
     }
-    Free(set->m_Clips, alloc);
-    Free(set->m_ParameterMap, alloc);
-    Free(set->m_LayerMasks, alloc);
+    memory::DeallocateBlock(set->m_Clips, alloc);
+    memory::DeallocateBlock(set->m_ParameterMap, alloc);
+    memory::DeallocateBlock(set->m_LayerMasks, alloc);
     DestroyValueArrayConstant(set->m_ValuesConstant, alloc);
     alloc.Deallocate(set);
 }
@@ -107,7 +103,7 @@ void DestroyAnimationSetMemory(AnimationSetMemory* memory, memory::Allocator& al
         return;
     for (uint32_t i = 0; memory->m_ClipMemory != nullptr && i < memory->m_ClipCount; ++i)
         DestroyClipMemory(memory->m_ClipMemory[i], alloc);
-    Free(memory->m_ClipMemory, alloc);
+    memory::DeallocateBlock(memory->m_ClipMemory, alloc);
     DestroyClipOutput(memory->m_ClipOutput, alloc);
     alloc.Deallocate(memory);
 }

@@ -185,6 +185,20 @@ inline xform xformRelative(const xform& a, const xform& b)
     return r;
 }
 
+// 2 atan(v / w) lane by lane: the rotation vector of a unit quaternion as
+// the feet steps measure speeds with it (a w of 0 counts as 0.000001).
+inline float4 quatToRotationVector(const float4& q)
+{
+    const float w = q.w == 0.0f ? 0.000001f : q.w;
+    return {2.0f * std::atan(q.x / w), 2.0f * std::atan(q.y / w), 2.0f * std::atan(q.z / w), 0.0f};
+}
+
+// The inverse of quatToRotationVector.
+inline float4 rotationVectorToQuat(const float4& r)
+{
+    return normalize({std::tan(0.5f * r.x), std::tan(0.5f * r.y), std::tan(0.5f * r.z), 1.0f});
+}
+
 struct Limit
 {
     float4 m_Min{1.0f, 1.0f, 1.0f, 1.0f};

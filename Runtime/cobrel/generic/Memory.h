@@ -21,5 +21,13 @@ public:
 private:
     MemLabelId m_Label;
 };
+
+// Destroy functions free the parts a failed create left null, so they skip
+// those: the allocators are called with real blocks only.
+inline void DeallocateBlock(void* block, Allocator& alloc)
+{
+    if (block != nullptr)
+        alloc.Deallocate(block);
+}
 }  // namespace memory
 }  // namespace cobrel

@@ -4,6 +4,7 @@
 
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
+#include "Runtime/cobrel/generic/Memory.h"
 
 namespace cobrel
 {
@@ -13,11 +14,6 @@ namespace
 {
 using animation::BlendTreeConstant;
 
-void Free(void* block, memory::Allocator& alloc)
-{
-    if (block != nullptr)
-        alloc.Deallocate(block);
-}
 
 bool MakeBlock(StateOutputBlock& block, uint32_t motionSets, uint32_t capacity, memory::Allocator& alloc)
 {
@@ -51,7 +47,7 @@ void FreeBlock(StateOutputBlock& block, memory::Allocator& alloc)
         for (void* array : {static_cast<void*>(r.m_ClipIndexArray), static_cast<void*>(r.m_WeightArray),
                             static_cast<void*>(r.m_SpeedArray), static_cast<void*>(r.m_MirrorArray),
                             static_cast<void*>(r.m_CycleOffsetArray)})
-            Free(array, alloc);
+            memory::DeallocateBlock(array, alloc);
     }
     alloc.Deallocate(block.m_BlendNodeArray);
     block.m_BlendNodeArray = nullptr;
@@ -187,7 +183,7 @@ void DestroyStateMachineMemory(StateMachineMemory* memory, memory::Allocator& al
 {
     if (memory == nullptr)
         return;
-    Free(memory->m_MotionSetAutoWeightArray.Get(), alloc);
+    memory::DeallocateBlock(memory->m_MotionSetAutoWeightArray.Get(), alloc);
     alloc.Deallocate(memory);
 }
 
@@ -256,9 +252,9 @@ void DestroyStateWorkspace(StateWorkspace* workspace, memory::Allocator& alloc)
         animation::DestroyBlendTreeOutput(workspace->m_BlendTreeOutputArray[m], alloc);
         animation::DestroyBlendTreeWorkspace(workspace->m_BlendTreeWorkspaceArray[m], alloc);
     }
-    Free(workspace->m_BlendTreeInputArray, alloc);
-    Free(workspace->m_BlendTreeOutputArray, alloc);
-    Free(workspace->m_BlendTreeWorkspaceArray, alloc);
+    memory::DeallocateBlock(workspace->m_BlendTreeInputArray, alloc);
+    memory::DeallocateBlock(workspace->m_BlendTreeOutputArray, alloc);
+    memory::DeallocateBlock(workspace->m_BlendTreeWorkspaceArray, alloc);
     alloc.Deallocate(workspace);
 }
 

@@ -1,0 +1,412 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "Runtime/cobrel/animation/AnimationSet.h"
+#include "Runtime/cobrel/animation/AnimatorMemory.h"
+#include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Runtime/cobrel/animation/AvatarEvaluation.h"
+#include "Runtime/cobrel/animation/AvatarInput.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "Runtime/cobrel/animation/ControllerBinding.h"
+#include "Runtime/cobrel/animation/ControllerConstant.h"
+#include "Runtime/cobrel/animation/ControllerEvaluation.h"
+#include "Runtime/cobrel/animation/LayerEvaluation.h"
+#include "Runtime/cobrel/animation/MotionOutput.h"
+#include "Runtime/cobrel/generic/ValueArray.h"
+#include "Runtime/cobrel/human/Human.h"
+#include "Tests/CobrelTestSupport.h"
+#include "Tests/ControllerTestSupport.h"
+#include "Tests/HumanTestSupport.h"
+#include "Tests/MuscleClipTestSupport.h"
+
+using namespace cobrel;
+using namespace cobrel::animation;
+
+namespace
+{
+using controllertest::Locomotion;
+using math::float4;
+using math::xform;
+
+constexpr uint32_t kCurveValue = 0xC0DE;
+
+// A generic character playing the locomotion controller, with one float
+// value every clip animates: clip k holds (k + 1) * 10. The animator's
+// order runs through Frame(): the state machines, then the layers.
+struct Character
+{
+    explicit Character(bool motion = false, uint32_t layers = 1)
+    {
+        if (layers > 1)
+        {
+            // More layers on machines of their own (the same constant).
+            std::vector<LayerConstant*> layerRecords;
+            std::vector<statemachine::StateMachineConstant*> machines;
+            for (uint32_t l = 0; l < layers; ++l)
+            {
+                LayerConstant* layer = blob.New<LayerConstant>();
+                layer->m_StateMachineIndex = l;
+                layerRecords.push_back(layer);
+                machines.push_back(locomotion.machine);
+            }
+            controller.m_LayerCount = layers;
+            controller.m_LayerArray = blob.Pointers(layerRecords);
+            controller.m_StateMachineCount = layers;
+            controller.m_StateMachineArray = blob.Pointers(machines);
+        }
+        for (uint32_t k = 0; k < Locomotion::kClipCount; ++k)
+        {
+            const float v = float(k + 1) * 10.0f;
+            clips[k].Dense(0.0f, 1.0f, {{v}, {v}});
+            clips[k].Deltas({{v, v}});
+            clips[k].Constant().m_StopTime = 1.0f;
+            clips[k].Constant().m_LoopTime = true;
+        }
+        set = CreateAnimationSet(&controller, Locomotion::kClipCount, alloc);
+        set->m_ValuesConstant = CreateValueArrayConstant(kValueFloat, 1, alloc);
+        set->m_ValuesConstant->m_ValueArray[0].m_ID = kCurveValue;
+        set->m_HasMotionCurves = motion;
+        for (uint32_t k = 0; k < set->m_ClipCount; ++k)
+        {
+            set->m_Clips[k].m_Clip = &clips[k].Constant();
+            set->m_Clips[k].m_ClipIndex = int32_t(k);
+            set->m_Clips[k].m_Bindings.m_Bindings3 = alloc.ConstructArray<int16_t>(1, 4);
+            set->m_Clips[k].m_Bindings.m_Bindings3[0] = 0;
+        }
+        setMemory = CreateAnimationSetMemory(set, false, alloc);
+        binding = CreateControllerBindingConstant(&controller, nullptr, set, 1, alloc);
+        binding->m_DynamicValuesDefault->m_FloatValues[0] = -7.0f;
+        avatarMemory = CreateAvatarMemory(alloc);
+        avatarMemory->m_ControllerMemory =
+            CreateControllerMemory(controller, nullptr, set, *binding->m_DynamicValuesConstant, motion, alloc);
+        input = CreateAvatarInput(alloc);
+        SetAvatarInputLayerCount(*input, controller.m_LayerCount, alloc);
+        input->m_DeltaTime = 0.1f;
+        workspace = CreateAvatarWorkspace(nullptr, alloc);
+        workspace->m_ControllerWorkspace = CreateControllerWorkspace(&controller, nullptr, set,
+                                                                     *binding->m_DynamicValuesConstant, motion, alloc);
+        output = CreateAvatarOutput(nullptr, true, alloc);
+        output->m_OutputValues = CreateValueArray(*binding->m_DynamicValuesConstant, alloc);
+        if (motion)
+            output->m_OutputMotion = alloc.Construct<MotionOutput>(16);
+    }
+    ~Character()
+    {
+        DestroyControllerWorkspace(workspace->m_ControllerWorkspace, alloc);
+        DestroyAvatarWorkspace(workspace, alloc);
+        DestroyAvatarOutput(output, alloc);
+        DestroyAvatarInput(input, alloc);
+        DestroyControllerMemory(avatarMemory->m_ControllerMemory.Get(), alloc);
+        DestroyAvatarMemory(avatarMemory, alloc);
+        DestroyControllerBindingConstant(binding, alloc);
+        DestroyAnimationSetMemory(setMemory, alloc);
+        DestroyAnimationSet(set, alloc);
+        EXPECT_TRUE(alloc.live.empty());
+    }
+
+    void Frame()
+    {
+        EvaluateAvatarSM(nullptr, input, output, avatarMemory, workspace, &controller, set);
+        EvaluateAvatarLayers(*binding, input, output, avatarMemory, workspace, setMemory);
+        avatarMemory->m_ControllerMemory->m_FirstEval = 0;
+    }
+
+    ControllerMemory& Memory() { return *avatarMemory->m_ControllerMemory; }
+    ControllerWorkspace& Workspace() { return *workspace->m_ControllerWorkspace; }
+    ValueArray& Parameters() { return *Memory().m_Values; }
+    float Value() const { return output->m_OutputValues->m_FloatValues[0]; }
+
+    controllertest::BlobBuilder blob;
+    Locomotion locomotion{blob};
+    ControllerConstant& controller = *locomotion.controller;
+    muscletest::ClipBuilder clips[Locomotion::kClipCount];
+    CountingAllocator alloc;
+    AnimationSet* set = nullptr;
+    AnimationSetMemory* setMemory = nullptr;
+    ControllerBindingConstant* binding = nullptr;
+    AvatarMemory* avatarMemory = nullptr;
+    AvatarInput* input = nullptr;
+    AvatarWorkspace* workspace = nullptr;
+    AvatarOutput* output = nullptr;
+};
+}  // namespace
+
+TEST(ControllerEvaluationTest, OneFullWeightClipOfTheFirstLayerIsSampledStraightIntoTheOutput)
+{
+    Character character;
+    character.Memory().m_FirstEval = 1;
+    // A value the layer's own result would show had it been copied or
+    // blended there.
+    character.Workspace().m_LayerBlendingState.m_DynamicValuesBlending->m_FloatValues[0] = 123.0f;
+    character.Frame();
+    EXPECT_EQ(character.Value(), 10.0f);  // Idle plays clip 0
+    EXPECT_EQ(character.Workspace().m_LayerBlendingState.m_DynamicValuesBlending->m_FloatValues[0], 123.0f);
+    // The layer's saved result still holds the clip for later frames.
+    EXPECT_EQ(character.Memory().m_BlendingStateArray[0].m_DynamicValuesBlending->m_FloatValues[0], 10.0f);
+    ASSERT_EQ(character.Workspace().m_BlendingClipCount, 1u);
+    const BlendingClip& played = character.Workspace().m_BlendingClipArray[0];
+    EXPECT_EQ(played.m_ClipIndex, 0);
+    EXPECT_EQ(played.m_LayerIndex, 0);
+    EXPECT_EQ(played.m_Weight, 1.0f);
+    EXPECT_TRUE(played.m_FirstEval);
+
+    // Walking at Speed 1.5 blends clips 2 and 3 half and half.
+    character.Parameters().m_FloatValues[0] = 1.5f;
+    for (int f = 0; f < 10; ++f)
+        character.Frame();
+    EXPECT_NEAR(character.Value(), 35.0f, 1e-4f);
+}
+
+TEST(ControllerEvaluationTest, AControllerWithoutStateMachinesLeavesValuesAndParametersAlone)
+{
+    Character character;
+    character.controller.m_StateMachineCount = 0;
+    character.output->m_OutputValues->m_FloatValues[0] = 5.0f;
+    character.Parameters().m_FloatValues[0] = 0.75f;
+    character.Frame();
+    EXPECT_EQ(character.Value(), 5.0f);
+    EXPECT_EQ(character.Parameters().m_FloatValues[0], 0.75f);
+    EXPECT_EQ(character.Workspace().m_BlendingClipCount, 0u);
+}
+
+TEST(ControllerEvaluationTest, ATriggerConsumedByOneMachineStillFiresTheNextThenClears)
+{
+    Character character(false, 2);
+    character.Parameters().m_BoolValues[0] = true;  // Jump
+    character.Frame();
+    for (uint32_t s = 0; s < 2; ++s)
+        EXPECT_EQ(character.Memory().m_StateMachineMemory[s]->m_NextStateIndex, 2u) << "machine " << s;
+    EXPECT_FALSE(character.Parameters().m_BoolValues[0]);
+}
+
+TEST(ControllerEvaluationTest, LayersGiveTheirMachinesTimingWeightsAndMachinelessLayersAreSkipped)
+{
+    // The second layer shares machine 0 as its motion set 1: every state
+    // plays its tree in both.
+    controllertest::BlobBuilder blob;
+    Locomotion shared(blob);
+    statemachine::StateMachineConstant& machine = *shared.machine;
+    machine.m_MotionSetCount = 2;
+    for (uint32_t i = 0; i < machine.m_StateConstantCount; ++i)
+    {
+        statemachine::StateConstant& state = *machine.m_StateConstantArray[i];
+        state.m_BlendTreeCount = 2;
+        state.m_BlendTreeConstantIndexArray = blob.Array(std::vector<int32_t>{0, 0});
+        const statemachine::LeafInfoConstant leaves = state.m_LeafInfoArray[0];
+        state.m_LeafInfoArray = blob.Array(std::vector<statemachine::LeafInfoConstant>{leaves, leaves});
+    }
+    Character character(false, 2);
+    character.controller.m_StateMachineArray[0] = &machine;
+    character.controller.m_StateMachineCount = 1;
+    DestroyControllerWorkspace(character.workspace->m_ControllerWorkspace, character.alloc);
+    character.workspace->m_ControllerWorkspace =
+        CreateControllerWorkspace(&character.controller, nullptr, character.set,
+                                  *character.binding->m_DynamicValuesConstant, false, character.alloc);
+    LayerConstant& second = *character.controller.m_LayerArray[1];
+    second.m_StateMachineIndex = 0;
+    second.m_StateMachineMotionSetIndex = 1;
+    character.Memory().m_LayerWeights[1] = 1.0f;
+    const struct
+    {
+        bool affectsTiming;
+        float weight;
+    } cases[] = {{false, 0.0f}, {true, 1.0f}};
+    for (const auto& c : cases)
+    {
+        second.m_SyncedLayerAffectsTiming = c.affectsTiming;
+        EvaluateAvatarSM(nullptr, character.input, character.output, character.avatarMemory, character.workspace,
+                         &character.controller, character.set);
+        EXPECT_EQ(character.Workspace().m_MotionSetTimingWeightArray[0], 1.0f);
+        EXPECT_EQ(character.Workspace().m_MotionSetTimingWeightArray[1], c.weight) << c.affectsTiming;
+    }
+
+    // A layer without a machine plays nothing and writes nothing.
+    Character skipped(false, 2);
+    skipped.controller.m_LayerArray[1]->m_StateMachineIndex = 0xFFFFFFFFu;
+    skipped.Memory().m_LayerWeights[1] = 1.0f;
+    skipped.Frame();
+    EXPECT_EQ(skipped.Workspace().m_BlendingClipCount, 1u);
+    EXPECT_EQ(skipped.Value(), 10.0f);
+}
+
+TEST(ControllerEvaluationTest, AStepOfNoTimeGivesNoVelocities)
+{
+    Character character(true);
+    character.input->m_DeltaTime = 0.0f;
+    character.Frame();
+    const MotionOutput& motion = *character.output->m_OutputMotion;
+    EXPECT_EQ(motion.m_DeltaTime, 0.0f);
+    for (const float4& v : {motion.m_Velocity, motion.m_AngularVelocity})
+        EXPECT_TRUE(v.x == 0.0f && v.y == 0.0f && v.z == 0.0f && v.w == 0.0f);
+}
+
+TEST(ControllerEvaluationTest, ANonLoopingClipEnteredNowStartsItsEventsBeforeZero)
+{
+    Character character;
+    character.clips[0].Constant().m_LoopTime = false;
+    character.clips[0].Constant().m_StopTime = 0.0f;
+    character.Memory().m_FirstEval = 1;
+    character.Frame();
+    ASSERT_EQ(character.Workspace().m_BlendingClipCount, 1u);
+    const BlendingClip& played = character.Workspace().m_BlendingClipArray[0];
+    EXPECT_EQ(played.m_Time, 0.0f);
+    EXPECT_EQ(played.m_PreviousTime, -0.02f);
+}
+
+TEST(ControllerEvaluationTest, WorkspacesAreGivenBackWhenTheAllocatorRunsOut)
+{
+    // Every creation that fails part way gives back what it took.
+    for (int refuse = 0; refuse < 40; ++refuse)
+    {
+        Character character;
+        character.alloc.refuseFrom = character.alloc.allocations + refuse;
+        const size_t before = character.alloc.live.size();
+        ControllerWorkspace* workspace = CreateControllerWorkspace(
+            &character.controller, nullptr, character.set, *character.binding->m_DynamicValuesConstant, true,
+            character.alloc);
+        if (workspace == nullptr)
+        {
+            EXPECT_EQ(character.alloc.live.size(), before) << refuse;
+        }
+        DestroyControllerWorkspace(workspace, character.alloc);
+        character.alloc.refuseFrom = -1;
+    }
+}
+
+namespace
+{
+// A humanoid avatar over the T-pose human, its skeleton the human's.
+struct Humanoid
+{
+    Humanoid()
+    {
+        avatar = blob.New<AvatarConstant>();
+        avatar->m_Human = tpose.human;
+        avatar->m_AvatarSkeleton = tpose.skeleton;
+        avatar->m_AvatarSkeletonPose = tpose.reference;
+        avatar->m_DefaultPose = tpose.reference;
+        workspace = CreateAvatarWorkspace(avatar, alloc);
+        output = CreateAvatarOutput(avatar, true, alloc);
+        output->m_OutputMotion = alloc.Construct<MotionOutput>(16);
+        memory = CreateAvatarMemory(alloc);
+        input = CreateAvatarInput(alloc);
+    }
+    ~Humanoid()
+    {
+        DestroyAvatarInput(input, alloc);
+        DestroyAvatarMemory(memory, alloc);
+        DestroyAvatarOutput(output, alloc);
+        DestroyAvatarWorkspace(workspace, alloc);
+        EXPECT_TRUE(alloc.live.empty());
+    }
+
+    humantest::TPoseHuman tpose;
+    controllertest::BlobBuilder blob;
+    AvatarConstant* avatar = nullptr;
+    CountingAllocator alloc;
+    AvatarWorkspace* workspace = nullptr;
+    AvatarOutput* output = nullptr;
+    AvatarMemory* memory = nullptr;
+    AvatarInput* input = nullptr;
+};
+}  // namespace
+
+TEST(AvatarEvaluationTest, TheCharacterMovesByItsRootMotionScaledForAHumanoid)
+{
+    Humanoid h;
+    ASSERT_NE(h.workspace->m_HumanSkeletonPose, nullptr);
+    ASSERT_NE(h.output->m_OutputHumanPose, nullptr);
+    h.memory->m_AvatarX.t = float4(1.0f, 0.0f, 2.0f, 0.0f);
+    // No motion keeps the character where it is.
+    EvaluateAvatarX(h.avatar, h.input, h.output, h.memory, h.workspace);
+    xform still;
+    still.t = float4(1.0f, 0.0f, 2.0f, 0.0f);
+    EXPECT_EQ(h.memory->m_AvatarX, still);
+
+    const struct
+    {
+        float scale;
+        float expectedX;
+    } cases[] = {{1.0f, 0.5f}, {2.0f, 1.0f}};
+    for (const auto& c : cases)
+    {
+        h.tpose.human->m_Scale = c.scale;
+        h.memory->m_AvatarX = xform();
+        MotionOutputClear(h.output->m_OutputMotion);
+        h.output->m_OutputMotion->m_DeltaTime = 0.25f;
+        MotionOutputSetDeltaPosition(h.output->m_OutputMotion, float4(0.5f, 0.0f, 0.0f, 0.0f));
+        EvaluateAvatarX(h.avatar, h.input, h.output, h.memory, h.workspace);
+        EXPECT_NEAR(h.memory->m_AvatarX.t.x, c.expectedX, 1e-6f) << c.scale;
+    }
+}
+
+TEST(AvatarEvaluationTest, AfterTheSolveNoGoalOrLookAtWeightRemains)
+{
+    Humanoid h;
+    const ControllerConstant controller;
+    human::HumanPose& pose = *h.output->m_OutputHumanPose;
+    pose.m_RootX = h.tpose.reference->m_X[0];
+    for (human::HumanGoal& goal : pose.m_GoalArray)
+    {
+        goal.m_WeightT = 0.5f;
+        goal.m_WeightR = 0.25f;
+        goal.m_HintWeightT = 1.0f;
+    }
+    pose.m_LookAtWeight = float4(1.0f, 0.5f, 0.5f, 0.5f);
+    skeleton::SkeletonPoseCopy(*h.tpose.reference, *h.workspace->m_HumanSkeletonPose);
+    EvaluateAvatarIK(h.avatar, h.input, h.output, h.memory, h.workspace, &controller, true);
+    for (const human::HumanGoal& goal : pose.m_GoalArray)
+        EXPECT_TRUE(goal.m_WeightT == 0.0f && goal.m_WeightR == 0.0f && goal.m_HintWeightT == 0.0f);
+    EXPECT_EQ(pose.m_LookAtWeight.x + pose.m_LookAtWeight.y + pose.m_LookAtWeight.z + pose.m_LookAtWeight.w, 0.0f);
+    EXPECT_EQ(h.memory->m_LeftFootX, pose.m_GoalArray[human::kLeftFootGoal].m_X);
+}
+
+TEST(AvatarEvaluationTest, SkeletonPosesComeFromValuesExceptWhereTheHumanDrives)
+{
+    humantest::TPoseHuman tpose;
+    const skeleton::Skeleton& bones = *tpose.skeleton;
+    CountingAllocator alloc;
+    // Node n's translation from position slot n, where the map has one.
+    ValueArrayConstant* layout = CreateValueArrayConstant(kValuePosition, bones.m_Count, alloc);
+    ValueArray* values = CreateValueArray(*layout, alloc);
+    std::vector<SkeletonTQSMap> map(bones.m_Count);
+    for (uint32_t n = 0; n < bones.m_Count; ++n)
+    {
+        values->m_PositionValues[n] = float4(float(n), 0.0f, 0.0f, 0.0f);
+        map[n].m_TIndex = n % 2 == 0 ? int32_t(n) : -1;
+    }
+    std::vector<int32_t> reverse(bones.m_Count, -1);
+    reverse[2] = 0;  // node 2 is driven by the human
+    skeleton::SkeletonPose* pose = tpose.NewPose();
+    for (uint32_t n = 0; n < bones.m_Count; ++n)
+        pose->m_X[n].t = float4(-1.0f, -1.0f, -1.0f, 0.0f);
+    const struct
+    {
+        const int32_t* reverse;
+        uint32_t start;
+    } cases[] = {{nullptr, 0}, {reverse.data(), 1}};
+    for (const auto& c : cases)
+    {
+        SkeletonPoseFromValue(bones, *tpose.reference, *values, map.data(), uint32_t(map.size()), *pose, c.reverse,
+                              c.start);
+        for (uint32_t n = 0; n < bones.m_Count; ++n)
+        {
+            const bool skipped = n < c.start || (c.reverse != nullptr && c.reverse[n] != -1);
+            if (skipped)
+                continue;
+            const float expected = n % 2 == 0 ? float(n) : tpose.reference->m_X[n].t.x;
+            EXPECT_EQ(pose->m_X[n].t.x, expected) << "node " << n;
+        }
+        pose->m_X[2].t = float4(-1.0f, -1.0f, -1.0f, 0.0f);
+    }
+    EXPECT_EQ(pose->m_X[2].t.x, -1.0f);
+
+    // And back: every mapped node's part into its slot.
+    ValueArray* back = CreateValueArray(*layout, alloc);
+    ValueFromSkeletonPose(bones, *pose, map.data(), uint32_t(map.size()), *back);
+    EXPECT_EQ(back->m_PositionValues[4].x, pose->m_X[4].t.x);
+    DestroyValueArray(back, alloc);
+    DestroyValueArray(values, alloc);
+    DestroyValueArrayConstant(layout, alloc);
+}
