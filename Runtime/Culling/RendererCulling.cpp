@@ -442,9 +442,25 @@ void CullRendererRangeJob(void* userData, unsigned rangeIndex)
 
 }  // namespace
 
-bool IsRendererInView(const SceneCullingParameters& parameters, const RendererCullData& list, int index)
+int CullRendererIndices(const SceneCullingParameters& parameters, const RendererCullData& list, int32_t* indices,
+                        int count)
 {
-    return IsNodeVisibleFast(list.nodes[index], parameters) && IsInBounds(parameters, list, index);
+    int kept = 0;
+    for (int i = 0; i < count; ++i)
+    {
+        const int32_t index = indices[i];
+        indices[kept] = index;
+        kept += IsNodeVisibleFast(list.nodes[index], parameters) ? 1 : 0;
+    }
+#if defined(__SSE2__)
+    if (parameters.layerCullMode != kLayerCullSpherical)
+    {
+        BoundsPlanes planes;
+        PrepareBoundsPlanes(parameters, planes);
+        return CullRangeBounds(parameters, &planes, list, indices, kept);
+    }
+#endif
+    return CullRangeBounds(parameters, nullptr, list, indices, kept);
 }
 
 namespace

@@ -27,9 +27,11 @@ inline bool IsNodeVisible(const SceneNode& node, const AABB& bounds, const Scene
 {
     return IsNodeVisibleFast(node, parameters) && IsNodeVisibleSlow(node, bounds, parameters);
 }
-// What the culling jobs answer for the renderer at index of list, without a
-// custom cull: the node tests and its bounds inside every culling plane.
-bool IsRendererInView(const SceneCullingParameters& parameters, const RendererCullData& list, int index);
+// The renderers of list at count ascending indices that the culling jobs
+// keep, through the same tests, without a custom cull: moved to the front in
+// order; returns how many.
+int CullRendererIndices(const SceneCullingParameters& parameters, const RendererCullData& list, int32_t* indices,
+                        int count);
 // Filters the list in place, keeping its order.
 void ProcessIndexListIsNodeVisibleInOut(const SceneCullingParameters& parameters, const SceneNode* nodes,
                                         const AABB* bounds, IndexList& list);

@@ -91,7 +91,11 @@ void FindAppendingRuns(const dynamic_array<RenderPassData>& passes, dynamic_arra
             continue;
         }
         uint32_t end = p + 1;
-        while (end < count && (passes[end].passData & kMask) == kAppends)
+        // Runs are mostly long: four passes a step while four remain.
+        auto appends = [&](uint32_t q) { return (passes[q].passData & kMask) == kAppends; };
+        while (end + 4 <= count && (appends(end) & appends(end + 1) & appends(end + 2) & appends(end + 3)))
+            end += 4;
+        while (end < count && appends(end))
             ++end;
         runEnds[p] = end;
         p = end;
@@ -341,6 +345,9 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
     dynamic_array<BatchInstanceData>& kept = m_Stage.instances;
     if (!replay)
         kept.resize_uninitialized(m_Passes.size());
+    else if (m_Stage.runsStale)
+        FindAppendingRuns(m_Passes, m_Stage.runEnds);
+    m_Stage.runsStale = false;
     constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
     const size_t passCount = m_Passes.size();
     bool redone = false;
@@ -464,8 +471,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         if (state.passType == Vendra::kLightModeForwardBase)
             SetNoShadowsKeywords(passContext);
     }
-    if (redone)
-        FindAppendingRuns(m_Passes, m_Stage.runEnds);
+    m_Stage.runsStale = redone;
     batch.Flush();
     SetNoShadowsKeywords(passContext);
     ClearScissorRect(scissorWasOn, scissor, device);
@@ -612,5 +618,6 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
     stage.passes.swap(passes);
     stage.instances.swap(instances);
     FindAppendingRuns(stage.passes, stage.runEnds);
+    stage.runsStale = false;
     return true;
 }

@@ -134,7 +134,8 @@ ForwardStageCache::ForwardStageCache(MemLabelId label)
 }
 
 RenderLoopFrameCache::RenderLoopFrameCache()
-    : m_Opaque(kMemRenderer), m_Transparent(kMemRenderer), m_LodMasks(kMemRenderer), m_LodFades(kMemRenderer),
+    : m_Opaque(kMemRenderer), m_Transparent(kMemRenderer), m_MovedCulled(kMemRenderer), m_MovedVisible(kMemRenderer),
+      m_LodMasks(kMemRenderer), m_LodFades(kMemRenderer),
       m_MovedNodes(kMemRenderer), m_MovedObjects(kMemRenderer), m_MovedList(kMemRenderer), m_ActiveLights(kMemRenderer),
       m_LightStates(kMemRenderer)
 {
@@ -315,15 +316,38 @@ bool RenderLoopFrameCache::TakeCullingOutput(CullResults& results)
     if (!scene->GetMovedSince(m_MoveMark, moved, count) || count > total / kMostMovedNodesDivisor + 1)
         return false;
     const int32_t staticCount = scene->GetStaticObjectCount();
-    for (size_t k = 0; k < count; ++k)
+    for (int list : {kStaticRenderers, kDynamicRenderers})
     {
-        const bool isStatic = moved[k] < staticCount;
-        const int list = isStatic ? kStaticRenderers : kDynamicRenderers;
-        const int32_t index = isStatic ? moved[k] : moved[k] - staticCount;
-        if (index < 0 || index >= m_ListCounts[list])
-            return false;
-        if ((PositionIn(m_Visible[list], index) >= 0) != IsRendererInView(parameters, parameters.renderers[list], index))
-            return false;
+        dynamic_array<int32_t>& movers = m_MovedCulled;
+        movers.resize_uninitialized(0);
+        for (size_t k = 0; k < count; ++k)
+        {
+            const bool isStatic = moved[k] < staticCount;
+            if (isStatic != (list == kStaticRenderers))
+                continue;
+            const int32_t index = isStatic ? moved[k] : moved[k] - staticCount;
+            if (index < 0 || index >= m_ListCounts[list])
+                return false;
+            movers.push_back(index);
+        }
+        if (movers.empty())
+            continue;
+        std::sort(movers.begin(), movers.end());
+        movers.resize_uninitialized(uint32_t(std::unique(movers.begin(), movers.end()) - movers.begin()));
+        // The same culling's answer now, against each mover's visibility before.
+        dynamic_array<int32_t>& visible = m_MovedVisible;
+        visible.assign(movers.begin(), movers.end());
+        const int visibleCount = CullRendererIndices(parameters, parameters.renderers[list], visible.data(),
+                                                     int(visible.size()));
+        // Those kept came to the front in order.
+        int v = 0;
+        for (const int32_t index : movers)
+        {
+            const bool now = v < visibleCount && visible[size_t(v)] == index;
+            v += now ? 1 : 0;
+            if (now != (PositionIn(m_Visible[list], index) >= 0))
+                return false;
+        }
     }
     output.useOcclusionCulling = false;
     for (int l = 0; l < kVisibleListCount; ++l)

@@ -61,8 +61,11 @@ struct ForwardStageCache
     // Per pass, the instance an appending pass put into the batch (the others
     // hold nothing of use): a run of them goes in again in one copy.
     dynamic_array<BatchInstanceData> instances;
-    // Per pass that starts a run of appending passes, where the run ends.
+    // Per pass that starts a run of appending passes, where the run ends;
+    // found again before they are next read once a drawing changed the
+    // passes' bits (a frame placing movers finds them itself).
     dynamic_array<uint32_t> runEnds;
+    bool runsStale = false;
     // Set for a stage of a matching frame: draw the passes as they are.
     bool reuse = false;
 };
@@ -161,6 +164,9 @@ private:
     CullingParameters m_CullParameters;
     bool m_CullingTakeable = false;
     int32_t m_ListCounts[kVisibleListCount] = {};
+    // A list's renderers moved since, and those of them in view.
+    dynamic_array<int32_t> m_MovedCulled;
+    dynamic_array<int32_t> m_MovedVisible;
     dynamic_array<int32_t> m_Visible[kVisibleListCount];
     dynamic_array<uint8_t> m_LodMasks;
     dynamic_array<float> m_LodFades;

@@ -256,7 +256,21 @@ void MergeMovedLoopPasses(const RenderObjectDataContainer& objects, const dynami
     {
         const PassRecord* records = passes.data();
         uint32_t* out = moverAt.data();
-        for (size_t i = 0; i < count; ++i)
+        // Four at a time: the loop's own steps weigh as much as the looks.
+        size_t i = 0;
+        for (; i + 4 <= count; i += 4)
+        {
+            const PassRecord* four = records + i;
+            out[0] = uint32_t(i);
+            out += moved[four[0].objectIndex] != 0 ? 1 : 0;
+            out[0] = uint32_t(i + 1);
+            out += moved[four[1].objectIndex] != 0 ? 1 : 0;
+            out[0] = uint32_t(i + 2);
+            out += moved[four[2].objectIndex] != 0 ? 1 : 0;
+            out[0] = uint32_t(i + 3);
+            out += moved[four[3].objectIndex] != 0 ? 1 : 0;
+        }
+        for (; i < count; ++i)
         {
             *out = uint32_t(i);
             out += moved[records[i].objectIndex] != 0 ? 1 : 0;
