@@ -1,4 +1,5 @@
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
+#include "Runtime/KeltoBridge/AnimationBindingSupport.h"
 
 #include <cstdio>
 #include <cstring>
@@ -68,11 +69,13 @@ void KeltoBehaviour::InitializeClass()
             return static_cast<KeltoBehaviour*>(receiver)->CanHandleNotification(index);
         });
     InstallAnimationEventCall();
+    InstallAnimationBindingSupport();
 }
 
 void KeltoBehaviour::CleanupClass()
 {
     UninstallAnimationEventCall();
+    UninstallAnimationBindingSupport();
 }
 
 // --- State queries ---
