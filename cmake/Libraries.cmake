@@ -246,11 +246,13 @@ ludra_library(ludra_baked_lighting
 
 # The mesh asset (class 43): its copy-on-write data and editing, stored and
 # compressed forms, blend shapes, skinning data, device buffers, the shared
-# vertex formats and the draw utilities. Above the device; the vertex storage
-# it builds on stays below it in ludra_mesh.
+# vertex formats and the draw utilities; the CPU skinning work item and job.
+# Above the device; the vertex storage it builds on stays below it in
+# ludra_mesh.
 ludra_library(ludra_mesh_asset
   FOLDERS
     Runtime/Graphics/Mesh/Asset
+    Runtime/Graphics/Mesh
   DEPS ludra_core ludra_math ludra_mesh ludra_baseclasses ludra_serialize ludra_gfxdevice ludra_graphics_caps
   TEST_DEPS ludra_gfxdevice_recording ludra_persistent ludra_assetwriter ludra_gfxdevice_gles ludra_eagl)
 
@@ -277,8 +279,8 @@ ludra_library(ludra_renderers
     Runtime/Graphics/Renderer
     Runtime/Graphics/LOD
   DEPS ludra_core ludra_math ludra_baseclasses ludra_serialize ludra_shaders ludra_mesh ludra_mesh_asset ludra_gfxdevice
-       ludra_graphics ludra_modules
-  TEST_DEPS ludra_gfxdevice_recording ludra_graphics_caps)
+       ludra_graphics ludra_modules ludra_graphics_caps
+  TEST_DEPS ludra_gfxdevice_recording)
 
 # The script runtime (collected heap, class registry) and its core library.
 pkg_check_modules(BDWGC REQUIRED IMPORTED_TARGET bdw-gc)

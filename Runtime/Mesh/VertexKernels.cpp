@@ -196,7 +196,63 @@ void Skin(const Matrix4x4f* bones, const void* inV, const void* endV, const void
         influence += kInfluenceBytes;
     }
 }
+template <int Bones, bool Normals, bool Tangents>
+void SkinStrided(const Matrix4x4f* bones, const void* influencesV, const StridedSkinLayout& l)
+{
+    constexpr int kInfluenceBytes = Bones == 1 ? 4 : Bones == 2 ? 16 : 32;
+    const uint8_t* in = static_cast<const uint8_t*>(l.in);
+    const uint8_t* influence = static_cast<const uint8_t*>(influencesV);
+    uint8_t* out = static_cast<uint8_t*>(l.out);
+    for (int i = 0; i < l.vertexCount; ++i)
+    {
+        float m[16], v[4], r[3];
+        Blend<Bones>(bones, influence, m);
+        Load(in, v, 3);
+        Point(m, v, r);
+        Store(out, r, 3);
+        if constexpr (Normals)
+        {
+            Load(in + l.normalOffset, v, 3);
+            Direction(m, v, r);
+            Store(out + l.normalOffset, r, 3);
+        }
+        if constexpr (Tangents)
+        {
+            Load(in + l.tangentOffset, v, 4);
+            Direction(m, v, r);
+            Store(out + l.tangentOffset, r, 3);
+            std::memcpy(out + l.tangentOffset + 12, &v[3], 4);
+        }
+        in += l.inStride;
+        out += l.outStride;
+        influence += kInfluenceBytes;
+    }
+}
+
+template <int Bones>
+void SkinStridedAttributes(const Matrix4x4f* bones, const void* influences, const StridedSkinLayout& l)
+{
+    if (l.skinNormals && l.skinTangents)
+        SkinStrided<Bones, true, true>(bones, influences, l);
+    else if (l.skinNormals)
+        SkinStrided<Bones, true, false>(bones, influences, l);
+    else if (l.skinTangents)
+        SkinStrided<Bones, false, true>(bones, influences, l);
+    else
+        SkinStrided<Bones, false, false>(bones, influences, l);
+}
 }  // namespace
+
+void SkinVerticesStrided(const Matrix4x4f* bones, int bonesPerVertex, const void* influences,
+                         const StridedSkinLayout& layout)
+{
+    if (bonesPerVertex == 1)
+        SkinStridedAttributes<1>(bones, influences, layout);
+    else if (bonesPerVertex == 2)
+        SkinStridedAttributes<2>(bones, influences, layout);
+    else if (bonesPerVertex == 4)
+        SkinStridedAttributes<4>(bones, influences, layout);
+}
 
 #define LUDRA_DEFINE_STRIDED(k)                                                                                    \
     void s_TransformVertices_Strided_XYZ_##k##_NEON(const void* in, const void* end, const void* extra,            \

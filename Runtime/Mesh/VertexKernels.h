@@ -72,3 +72,23 @@ void s_SkinVertices2Bones_Tangents_NEON(const Matrix4x4f*, const void*, const vo
 void s_SkinVertices4Bones_NEON(const Matrix4x4f*, const void*, const void*, const void*, void*);
 void s_SkinVertices4Bones_NoNormals_NEON(const Matrix4x4f*, const void*, const void*, const void*, void*);
 void s_SkinVertices4Bones_Tangents_NEON(const Matrix4x4f*, const void*, const void*, const void*, void*);
+
+// The same linear-blend skinning over any vertex layout: the position at byte
+// 0 of each vertex, the normal and the tangent (w copied) at their offsets
+// when skinned; the other bytes of each output vertex are left as they are.
+// bonesPerVertex is 1, 2 or 4 (any other value skins nothing); indices are
+// the caller's to check against the bone count.
+struct StridedSkinLayout
+{
+    const void* in = nullptr;
+    int inStride = 0;
+    void* out = nullptr;
+    int outStride = 0;
+    int vertexCount = 0;
+    int normalOffset = 0;
+    int tangentOffset = 0;
+    bool skinNormals = false;
+    bool skinTangents = false;
+};
+void SkinVerticesStrided(const Matrix4x4f* bones, int bonesPerVertex, const void* influences,
+                         const StridedSkinLayout& layout);

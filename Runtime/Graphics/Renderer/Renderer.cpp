@@ -11,6 +11,7 @@
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Shaders/Material.h"
@@ -480,6 +481,7 @@ void RegisterRendererClassesWithContext(ClassRegistrationContext&)
     RegisterClass_MeshRenderer();
     RegisterClass_LODGroup();
     RegisterClass_SpriteRenderer();
+    RegisterClass_SkinnedMeshRenderer();
 }
 }  // namespace
 

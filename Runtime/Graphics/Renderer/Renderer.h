@@ -25,6 +25,7 @@ enum RendererType : uint8_t
 {
     kRendererUnknown = 0,
     kRendererMesh = 1,
+    kRendererSkinnedMesh = 2,
     kRendererSprite = 4,
 };
 

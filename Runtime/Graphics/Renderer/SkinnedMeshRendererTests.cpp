@@ -1,0 +1,270 @@
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
+
+#include <cstring>
+#include <vector>
+
+#include "Runtime/BaseClasses/GameObjectUtility.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/BlendShapes.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
+#include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
+#include "Runtime/GraphicsCaps/GraphicsCaps.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Tests/RendererTestSupport.h"
+
+using namespace rendertest;
+
+namespace
+{
+class SkinnedMeshRendererTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Caps = gGraphicsCaps;
+        CreateJobSystem(2);
+        device = InstallRecordingGfxDevice();
+        Renderer::UpdateAllRenderersInternal();
+        testlog::Clear();
+    }
+    void TearDown() override
+    {
+        for (GameObject* go : objects)
+            DestroyObjectHighLevel(go);
+        for (Mesh* m : meshes)
+            DestroySingleObject(m);
+        Renderer::UpdateAllRenderersInternal();
+        DestroyMeshVertexFormatManager();
+        DestroyRealGfxDevice();
+        DestroyJobSystem();
+        gGraphicsCaps = m_Caps;
+    }
+    GameObject& Object(const Vector3f& position = Vector3f::zero)
+    {
+        GameObject* go = MakeObject<GameObject>();
+        Transform* transform = MakeObject<Transform>();
+        GameObject::AddComponentInternal(*go, *transform);
+        transform->Reset();
+        transform->SetPosition(position);
+        go->Activate();
+        objects.push_back(go);
+        return *go;
+    }
+    // A quad of two triangles: the lower corners weighted to bone 0, the
+    // upper ones to bone 1, identity bind poses; `channels` blend shapes
+    // named "s0", "s1", ... that move the first corner along y.
+    Mesh& SkinnedQuad(int channels = 0)
+    {
+        Mesh* mesh = MakeObject<Mesh>();
+        const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+        mesh->SetVertices(corners, 4);
+        const uint16_t indices[6] = {0, 1, 2, 1, 3, 2};
+        mesh->SetIndices(indices, 6, 0, kPrimitiveTriangles);
+        BoneInfluence weights[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            weights[i].weight[0] = 1.0f;
+            weights[i].boneIndex[0] = i < 2 ? 0 : 1;
+        }
+        mesh->SetBoneWeights(weights, 4);
+        const Matrix4x4f bind[2] = {Matrix4x4f::identity, Matrix4x4f::identity};
+        mesh->SetBindPoses(bind, 2);
+        if (channels > 0)
+        {
+            BlendShapeData data;
+            for (int c = 0; c < channels; ++c)
+            {
+                BlendShapeVertex d;
+                d.vertex = Vector3f(0, 1, 0);
+                d.index = 0;
+                data.vertices.push_back(d);
+                data.shapes.push_back(BlendShape{uint32_t(c), 1, false, false});
+                data.fullWeights.push_back(100.0f);
+                BlendShapeChannel channel;
+                const std::string name = "s" + std::to_string(c);
+                channel.name.assign(name.c_str(), kMemString);
+                channel.frameIndex = c;
+                channel.frameCount = 1;
+                data.channels.push_back(channel);
+            }
+            mesh->SetBlendShapeData(data);
+        }
+        mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        meshes.push_back(mesh);
+        return *mesh;
+    }
+    // A renderer on its own game object over the quad, with two bone
+    // objects (the second at `upper`).
+    SkinnedMeshRenderer& Renderer(Mesh& mesh, const Vector3f& upper = Vector3f::zero)
+    {
+        GameObject& go = Object();
+        SkinnedMeshRenderer* renderer = MakeObject<SkinnedMeshRenderer>();
+        go.AddComponentInternal(renderer);
+        renderer->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+        dynamic_array<PPtr<Transform>> bones;
+        bones.push_back(PPtr<Transform>(Object().QueryComponentTransform()));
+        bones.push_back(PPtr<Transform>(Object(upper).QueryComponentTransform()));
+        renderer->SetBones(bones);
+        renderer->SetMesh(&mesh);
+        return *renderer;
+    }
+    // The positions in the buffer the last draw bound as stream 0.
+    std::vector<Vector3f> DrawnPositions() const
+    {
+        std::vector<Vector3f> out;
+        if (device->GetDraws().empty() || device->GetDraws().back().streams.empty())
+            return out;
+        const VertexStreamSource& stream = device->GetDraws().back().streams[0];
+        const std::vector<uint8_t>& bytes = RecordingGfxDevice::GetBufferBytes(stream.buffer);
+        for (size_t at = 0; stream.stride > 0 && at + 12 <= bytes.size(); at += stream.stride)
+        {
+            Vector3f v;
+            std::memcpy(&v, bytes.data() + at, 12);
+            out.push_back(v);
+        }
+        return out;
+    }
+    static ChannelAssigns Positions()
+    {
+        ChannelAssigns channels;
+        channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+        return channels;
+    }
+    RecordingGfxDevice* device = nullptr;
+    std::vector<GameObject*> objects;
+    std::vector<Mesh*> meshes;
+    GraphicsCaps m_Caps;
+};
+}  // namespace
+
+TEST_F(SkinnedMeshRendererTest, VisibleRenderersAreSkinnedIntoTheirOwnBufferAndDrawnFromIt)
+{
+    device->SetDrawKeeping(true);
+    Mesh& mesh = SkinnedQuad();
+    SkinnedMeshRenderer& moved = Renderer(mesh, Vector3f(0, 3, 0));
+    SkinnedMeshRenderer& hidden = Renderer(mesh, Vector3f(5, 0, 0));
+    moved.BecameVisible();
+    EXPECT_TRUE(moved.IsInActiveList());
+    EXPECT_FALSE(hidden.IsInActiveList());
+    EXPECT_EQ(SkinnedMeshRenderer::GetActiveSkinnedMeshCount(), 1u);
+    device->ClearLog();
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+    moved.Render(0, Positions());
+    const std::vector<Vector3f> drawn = DrawnPositions();
+    ASSERT_EQ(drawn.size(), 4u);
+    // The upper corners follow bone 1, the lower stay with bone 0.
+    EXPECT_EQ(drawn[0], Vector3f(-1, -1, 0));
+    EXPECT_EQ(drawn[1], Vector3f(1, -1, 0));
+    EXPECT_EQ(drawn[2], Vector3f(-1, 4, 0));
+    EXPECT_EQ(drawn[3], Vector3f(1, 4, 0));
+    EXPECT_NE(device->GetDraws().back().streams[0].buffer, mesh.GetVertexStreamBuffer(0));
+    // Invisible again: it leaves the list and the next batch skins nothing.
+    moved.BecameInvisible();
+    EXPECT_EQ(SkinnedMeshRenderer::GetActiveSkinnedMeshCount(), 0u);
+}
+
+TEST_F(SkinnedMeshRendererTest, ARendererThatBecomesVisibleIsSkinnedAtItsFirstDraw)
+{
+    device->SetDrawKeeping(true);
+    Mesh& mesh = SkinnedQuad();
+    SkinnedMeshRenderer& renderer = Renderer(mesh, Vector3f(0, 0, 2));
+    renderer.BecameVisible();
+    renderer.Render(0, Positions());
+    const std::vector<Vector3f> drawn = DrawnPositions();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[3], Vector3f(1, 1, 2));
+}
+
+TEST_F(SkinnedMeshRendererTest, BlendShapeWeightsGrowToTheChannelsAndCountUpToTheLastActiveOne)
+{
+    Mesh& mesh = SkinnedQuad(4);
+    SkinnedMeshRenderer& renderer = Renderer(mesh);
+    renderer.SetBlendShapeWeight(2, 1.0f);
+    for (uint32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(renderer.GetBlendShapeWeight(i), i == 2 ? 1.0f : 0.0f) << i;
+    EXPECT_EQ(renderer.GetBlendShapeWeight(9), 0.0f);
+    renderer.SetBlendShapeWeight(4, 1.0f);
+    EXPECT_TRUE(testlog::Contains("Array index (4) is out of bounds (size=4)"));
+    struct Case
+    {
+        float weights[3];
+        int32_t active;
+    };
+    for (const Case& c : {Case{{0.5f, 0.0f, 0.00005f}, 1}, Case{{0.0f, 0.00005f, 0.0001f}, 0},
+                          Case{{0.0f, 0.0f, 0.25f}, 3}})
+    {
+        for (uint32_t i = 0; i < 3; ++i)
+            renderer.SetBlendShapeWeight(i, c.weights[i]);
+        renderer.SetBlendShapeWeight(3, 0.0f);
+        EXPECT_EQ(renderer.GetActiveBlendShapeCount(), c.active) << c.weights[0] << c.weights[2];
+    }
+}
+
+TEST_F(SkinnedMeshRendererTest, ActiveBlendShapesDeformBeforeTheBones)
+{
+    device->SetDrawKeeping(true);
+    Mesh& mesh = SkinnedQuad(3);
+    SkinnedMeshRenderer& renderer = Renderer(mesh, Vector3f(0, 3, 0));
+    // Weights (50, 0, 0.00005): one shape is applied, half of its delta.
+    renderer.SetBlendShapeWeight(0, 50.0f);
+    renderer.SetBlendShapeWeight(2, 0.00005f);
+    renderer.BecameVisible();
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+    renderer.Render(0, Positions());
+    const std::vector<Vector3f> drawn = DrawnPositions();
+    ASSERT_EQ(drawn.size(), 4u);
+    EXPECT_EQ(drawn[0], Vector3f(-1, -0.5f, 0));
+    EXPECT_EQ(drawn[2], Vector3f(-1, 4, 0));
+}
+
+TEST_F(SkinnedMeshRendererTest, InfluencesNamingMissingBonesMakeNoItem)
+{
+    Mesh& mesh = SkinnedQuad();
+    const Matrix4x4f one = Matrix4x4f::identity;
+    mesh.SetBindPoses(&one, 1);
+    SkinnedMeshRenderer& renderer = Renderer(mesh);
+    EXPECT_EQ(renderer.PrepareSkin(0), nullptr);
+    EXPECT_TRUE(testlog::Contains("Bone influences do not match bones."));
+}
+
+TEST_F(SkinnedMeshRendererTest, TheListHoldsVisibleEnabledRenderersOnActiveObjects)
+{
+    Mesh& mesh = SkinnedQuad();
+    SkinnedMeshRenderer& renderer = Renderer(mesh);
+    renderer.BecameVisible();
+    EXPECT_TRUE(renderer.IsInActiveList());
+    renderer.SetEnabled(false);
+    renderer.UpdateRenderer();
+    EXPECT_FALSE(renderer.IsInActiveList());
+    renderer.SetEnabled(true);
+    renderer.UpdateRenderer();
+    EXPECT_TRUE(renderer.IsInActiveList());
+    renderer.GetGameObject().Deactivate(kNormalDeactivate);
+    EXPECT_FALSE(renderer.IsInActiveList());
+}
+
+TEST_F(SkinnedMeshRendererTest, BoundsFollowTheBonesWhenUpdatedOffscreen)
+{
+    Mesh& mesh = SkinnedQuad();
+    SkinnedMeshRenderer& renderer = Renderer(mesh, Vector3f(0, 3, 0));
+    for (bool offscreen : {false, true})
+    {
+        renderer.SetUpdateWhenOffscreen(offscreen);
+        renderer.UpdateTransformInfo();
+        const AABB world = renderer.GetTransformInfo().worldAABB;
+        // The quad reaches from y -1 (bone 0) to 4 (bone 1 moved up by 3).
+        EXPECT_NEAR(world.GetMin().y, -1.0f, 1e-5f) << offscreen;
+        EXPECT_NEAR(world.GetMax().y, 4.0f, 1e-5f) << offscreen;
+    }
+    // Without updating offscreen the box is kept once computed; with it,
+    // it follows the bone.
+    Transform& upper = const_cast<Transform&>(*static_cast<const Transform*>(renderer.GetBones()[1]));
+    upper.SetPosition(Vector3f(0, 10, 0));
+    renderer.UpdateTransformInfo();
+    EXPECT_NEAR(renderer.GetTransformInfo().worldAABB.GetMax().y, 11.0f, 1e-5f);
+    renderer.SetUpdateWhenOffscreen(false);
+    renderer.UpdateTransformInfo();
+    EXPECT_NEAR(renderer.GetTransformInfo().worldAABB.GetMax().y, 4.0f, 1e-5f);
+}
