@@ -198,6 +198,16 @@ inline constexpr const char* kLocalizationDuplicateKeyEnd = " appears twice in t
 inline constexpr const char* kLocalizationDuplicateLanguage = "Localization table refused: it names a language twice: ";
 inline constexpr const char* kLocalizationBadFormat = "Localization text is no valid format, shown as it stands: ";
 
+// --- Input fields: the texts whose presence blocks a second minus sign,
+// --- full stop or apostrophe, the password masks (the second where the
+// --- font has no '*'), and the warning for a justified label.
+inline constexpr const char* kInputMinus = "-";
+inline constexpr const char* kInputDecimalPoint = ".";
+inline constexpr const char* kInputApostrophe = "'";
+inline constexpr const char* kInputPasswordMask = "*";
+inline constexpr const char* kInputPasswordMaskFallback = "~";
+inline constexpr const char* kInputJustifiedWarning = "An input field's label cannot be justified: it is aligned left";
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -335,5 +345,11 @@ inline constexpr Literal kAll[] = {
     {"kLocalizationDuplicateKeyEnd", kLocalizationDuplicateKeyEnd, "localisation: duplicate-key warning, end", true},
     {"kLocalizationDuplicateLanguage", kLocalizationDuplicateLanguage, "localisation: refused table error", true},
     {"kLocalizationBadFormat", kLocalizationBadFormat, "localisation: bad format warning", true},
+    {"kInputMinus", kInputMinus, "input field: minus sign; punctuation", false},
+    {"kInputDecimalPoint", kInputDecimalPoint, "input field: decimal point; punctuation", false},
+    {"kInputApostrophe", kInputApostrophe, "input field: apostrophe; punctuation", false},
+    {"kInputPasswordMask", kInputPasswordMask, "input field: password mask; punctuation", false},
+    {"kInputPasswordMaskFallback", kInputPasswordMaskFallback, "input field: fallback password mask; punctuation", false},
+    {"kInputJustifiedWarning", kInputJustifiedWarning, "input field: justified label warning", true},
 };
 }  // namespace LudraLiterals

@@ -1,5 +1,7 @@
 #include "vask/widgets/localization/UILocalize.h"
 
+#include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/text/UILabel.h"
 
@@ -11,7 +13,15 @@ void UILocalize::set_value(System::String* value)
         return;
     UIWidget* w = GetComponent<UIWidget>();
     if (UILabel* label = dynamic_cast<UILabel*>(w); label != nullptr)
-        label->set_text(value);
+    {
+        // An input field's label shows the field's value: the text is the
+        // field's placeholder.
+        UIInput* input = WexoTools::FindInParents<UIInput>(label->get_gameObject());
+        if (input != nullptr && Same(input->label.Get(), label))
+            input->set_defaultText(value);
+        else
+            label->set_text(value);
+    }
 }
 
 void UILocalize::OnEnable()

@@ -1,0 +1,174 @@
+// Input fields on the engine's own frames (their saved values are the
+// player's preferences): a field and its label made in code over a bitmap
+// font made in code, each scenario in a player of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/PlayerPrefs.h"
+#include "LudraEngine/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UIInput.h"
+#include "vask/widgets/localization/Localization.h"
+#include "vask/widgets/localization/UILocalize.h"
+#include "vask/widgets/text/UIFont.h"
+#include "vask/widgets/text/UILabel.h"
+
+using namespace vask::widgets;
+
+namespace inputtest
+{
+void DeclareClasses()
+{
+    Kelto::ClassOf<UIFont>();
+    Kelto::ClassOf<UILabel>();
+    Kelto::ClassOf<UIInput>();
+    Kelto::ClassOf<UILocalize>();
+}
+
+std::string Text(System::String* s)
+{
+    return s == nullptr ? "<null>" : s->ToUTF8();
+}
+
+UIFont* MakeFont()
+{
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Font"));
+    UIFont* font = go->AddComponent<UIFont>();
+    for (int32_t c = 32; c < 127; ++c)
+    {
+        BMGlyph* g = font->mFont->GetGlyph(c, true);
+        g->width = 10;
+        g->height = 16;
+        g->advance = 10;
+    }
+    return font;
+}
+
+// A field on an object of its own with its label, the label's text the
+// placeholder.
+UIInput* NewField(UIFont* font, const char* placeholder)
+{
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Field"));
+    UILabel* label = go->AddComponent<UILabel>();
+    label->set_bitmapFont(font);
+    label->set_width(200);
+    label->set_height(20);
+    label->set_text(Kelto::Str(placeholder));
+    UIInput* field = go->AddComponent<UIInput>();
+    field->label = label;
+    return field;
+}
+
+// Types the text one character at a time at the caret.
+std::string Typed(UIInput* field, const char16_t* text)
+{
+    field->set_value(System::String::Empty());
+    for (const char16_t* c = text; *c != 0; ++c)
+        field->Insert(System::String::FromUTF16(c, 1));
+    return Text(field->get_value());
+}
+
+int RunEditing()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    auto check = [&](bool ok, const std::string& what) { harness.Check(ok, what.c_str()); };
+    UIFont* font = MakeFont();
+    UIInput* field = NewField(font, "Your name");
+    check(Text(field->get_defaultText()) == "Your name", "the label's text is the placeholder");
+    check(!field->label->get_supportEncoding(), "the field's label shows markup as text");
+
+    struct Case
+    {
+        UIInput::Validation validation;
+        const char16_t* typed;
+        const char* value;
+    };
+    using V = UIInput::Validation;
+    const Case cases[] = {
+        {V::Integer, u"-12.3-", "-123"},
+        {V::Float, u"-1.2.3", "-1.23"},
+        {V::Alphanumeric, u"a-B_9", "aB9"},
+        {V::Username, u"AbC9_x", "abc9x"},
+        {V::Name, u"john  smith2", "John Smith"},
+        {V::Name, u"o'ne'il", "O'neil"},
+        {V::Filename, u"a;b?c:d*e", "a;b?cde"},
+        {V::None, u"[b]x", "[b]x"},
+    };
+    for (const Case& c : cases)
+    {
+        field->validation = c.validation;
+        const std::string got = Typed(field, c.typed);
+        check(got == c.value, Text(System::String::FromUTF16(c.typed, static_cast<int32_t>(std::char_traits<char16_t>::length(c.typed)))) +
+                                  " gives " + got);
+    }
+
+    // The limit cuts a set value and stops typing into a full field.
+    field->validation = V::None;
+    field->characterLimit = 5;
+    field->set_value(Kelto::Str("abcdefg"));
+    check(Text(field->get_value()) == "abcde", "limited to five: " + Text(field->get_value()));
+    field->mSelectionStart = field->mSelectionEnd = 5;
+    field->Insert(Kelto::Str("x"));
+    check(Text(field->get_value()) == "abcde", "a full field takes nothing");
+    field->mSelectionEnd = 2;
+    check(Text(field->GetSelection()) == "cde", "a selection given end first reads the same");
+    field->DoBackspace();
+    check(Text(field->get_value()) == "ab", "backspace removes the selection");
+    field->DoBackspace();
+    check(Text(field->get_value()) == "a", "and then the character before the caret");
+    field->characterLimit = 0;
+
+    // The placeholder shows in its own colour while the field is empty.
+    field->set_value(System::String::Empty());
+    check(Text(field->label->get_text()) == "Your name", "the placeholder shows");
+    field->set_value(Kelto::Str("Kim"));
+    check(Text(field->label->get_text()) == "Kim", "the value shows");
+
+    // Submitting runs the callbacks once and saves; an empty value deletes
+    // the key. A password field stores nothing.
+    static int submits = 0;
+    EventDelegate::Add(field->onSubmit, EventDelegate::Callback::FromLambda([] { ++submits; }));
+    field->savedAs = Kelto::Str("player name");
+    field->Submit();
+    check(submits == 1, "one submit");
+    check(Text(LudraEngine::PlayerPrefs::GetString(Kelto::Str("player name"))) == "Kim", "saved");
+    field->mValue = System::String::Empty();
+    field->Submit();
+    check(!LudraEngine::PlayerPrefs::HasKey(Kelto::Str("player name")), "an empty submit deletes the key");
+    field->inputType = UIInput::InputType::Password;
+    field->set_value(Kelto::Str("secret"));
+    field->Submit();
+    check(!LudraEngine::PlayerPrefs::HasKey(Kelto::Str("player name")), "a password is not saved");
+    check(Text(field->label->get_text()) == "******", "one mask per character: " + Text(field->label->get_text()));
+
+    // At start a saved field shows the saved text.
+    LudraEngine::PlayerPrefs::SetString(Kelto::Str("guild"), Kelto::Str("Saved"));
+    UIInput* saved = NewField(font, "Guild");
+    saved->savedAs = Kelto::Str("guild");
+    harness.RunFrames(1);
+    check(Text(saved->get_value()) == "Saved", "the saved text at start: " + Text(saved->get_value()));
+
+    // Localising the field's label sets the placeholder, not the label's text.
+    Localization::Set(Kelto::Str("hint"), Kelto::Str("Type here"));
+    Localization::Set(Kelto::Str("A"), Kelto::New<Localization::StringMap>());
+    Localization::Set(Kelto::Str("hint"), Kelto::Str("Type here"));
+    UILocalize* localize = saved->label->get_gameObject()->AddComponent<UILocalize>();
+    localize->key = Kelto::Str("hint");
+    localize->OnLocalize();
+    check(Text(saved->get_defaultText()) == "Type here", "placeholder localised: " + Text(saved->get_defaultText()));
+    check(Text(saved->label->get_text()) == "Saved", "the label still shows the value");
+    return harness.Finish();
+}
+}  // namespace inputtest
+
+TEST(UIInput, ValidationLimitsEditingSubmitAndSavedValues)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(inputtest::RunEditing()), ::testing::ExitedWithCode(0), "");
+}
