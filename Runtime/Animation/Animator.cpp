@@ -23,9 +23,12 @@
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Runtime/cobrel/animation/AvatarEvaluation.h"
 #include "Runtime/cobrel/animation/AvatarInput.h"
 #include "Runtime/cobrel/animation/ControllerBinding.h"
 #include "Runtime/cobrel/animation/ControllerConstant.h"
+#include "Runtime/cobrel/animation/ControllerEvaluation.h"
+#include "Runtime/cobrel/animation/MotionOutput.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
 #include "Runtime/cobrel/skeleton/Skeleton.h"
 #include "Runtime/cobrel/statemachine/StateMachine.h"
@@ -375,11 +378,15 @@ void Animator::SetupAvatarCobrelDataSet(const AvatarConstant* avatarConstant)
         return;
     set.m_AvatarMemory = cobrel::animation::CreateAvatarMemory(m_Allocator);
     set.m_AvatarInput = cobrel::animation::CreateAvatarInput(m_Allocator);
+    set.m_AvatarWorkspace = cobrel::animation::CreateAvatarWorkspace(set.m_AvatarConstant, m_Allocator);
+    set.m_AvatarOutput =
+        cobrel::animation::CreateAvatarOutput(set.m_AvatarConstant, m_HasTransformHierarchy, m_Allocator);
     Transform& root = GetAvatarRoot();
     set.m_AvatarBindingConstant = m_HasTransformHierarchy
                                       ? CreateAvatarBindingConstant(root, set.m_AvatarConstant, m_Allocator)
                                       : CreateAvatarBindingConstantOpt(root, set.m_AvatarConstant, m_Allocator);
-    if (set.m_AvatarMemory == nullptr || set.m_AvatarInput == nullptr || set.m_AvatarBindingConstant == nullptr)
+    if (set.m_AvatarMemory == nullptr || set.m_AvatarInput == nullptr || set.m_AvatarWorkspace == nullptr ||
+        set.m_AvatarOutput == nullptr || set.m_AvatarBindingConstant == nullptr)
     {
         ClearObject();
         return;
@@ -415,13 +422,24 @@ void Animator::SetupControllerCobrelDataSet(const cobrel::animation::ControllerC
         return;
     set.m_AnimationSetMemory =
         animationSet != nullptr ? cobrel::animation::CreateAnimationSetMemory(animationSet, false, m_Allocator) : nullptr;
+    set.m_AvatarWorkspace->m_ControllerWorkspace = cobrel::animation::CreateControllerWorkspace(
+        controllerConstant, set.m_AvatarConstant, animationSet, *binding.m_DynamicValuesConstant, rootMotion,
+        m_Allocator);
+    cobrel::animation::AvatarOutput& output = *set.m_AvatarOutput;
+    if (rootMotion)
+        output.m_OutputMotion = m_Allocator.Construct<cobrel::animation::MotionOutput>(16);
+    output.m_OutputValues = cobrel::CreateValueArray(*binding.m_DynamicValuesConstant, m_Allocator);
     if (!cobrel::animation::SetAvatarInputLayerCount(*set.m_AvatarInput, controllerConstant->m_LayerCount, m_Allocator) ||
-        (animationSet != nullptr && set.m_AnimationSetMemory == nullptr))
+        (animationSet != nullptr && set.m_AnimationSetMemory == nullptr) ||
+        set.m_AvatarWorkspace->m_ControllerWorkspace == nullptr || (rootMotion && output.m_OutputMotion == nullptr) ||
+        output.m_OutputValues == nullptr)
     {
         cobrel::animation::DestroyControllerMemory(controllerMemory, m_Allocator);
         return;
     }
-    // Every layer starts blending from the defaults.
+    // The first evaluation starts from the defaults, in the output and in
+    // every layer's blend.
+    cobrel::ValueArrayCopy(*binding.m_DynamicValuesDefault, *output.m_OutputValues);
     for (uint32_t l = 0; l < controllerMemory->m_LayerCount; ++l)
     {
         cobrel::animation::BlendingState<false>& state = controllerMemory->m_BlendingStateArray[l];
@@ -444,6 +462,9 @@ void Animator::ClearObject()
     cobrel::animation::DestroyAnimationSetMemory(set.m_AnimationSetMemory, m_Allocator);
     DestroyAnimatorGenericBindings(set.m_GenericBindingConstant, m_Allocator);
     DestroyAvatarBindingConstant(set.m_AvatarBindingConstant, m_Allocator);
+    if (set.m_AvatarWorkspace != nullptr)
+        cobrel::animation::DestroyControllerWorkspace(set.m_AvatarWorkspace->m_ControllerWorkspace, m_Allocator);
+    cobrel::animation::DestroyAvatarOutput(set.m_AvatarOutput, m_Allocator);
     cobrel::animation::DestroyAvatarInput(set.m_AvatarInput, m_Allocator);
     if (set.m_AvatarMemorySize == 0)
     {
@@ -452,6 +473,7 @@ void Animator::ClearObject()
     }
     else if (set.m_AvatarMemory != nullptr)
         m_Allocator.Deallocate(set.m_AvatarMemory);
+    cobrel::animation::DestroyAvatarWorkspace(set.m_AvatarWorkspace, m_Allocator);
     if (set.m_OwnsAvatarConstant && set.m_AvatarConstant != nullptr)
         m_Allocator.Deallocate(set.m_AvatarConstant);
     set = CobrelDataSet();

@@ -28,6 +28,8 @@ struct AnimationSetMemory;
 struct AvatarConstant;
 struct AvatarInput;
 struct AvatarMemory;
+struct AvatarOutput;
+struct AvatarWorkspace;
 struct ControllerConstant;
 struct ControllerMemory;
 }  // namespace animation
@@ -107,7 +109,10 @@ public:
     {
         cobrel::animation::AvatarConstant* m_AvatarConstant = nullptr;
         cobrel::animation::AvatarInput* m_AvatarInput = nullptr;
+        cobrel::animation::AvatarOutput* m_AvatarOutput = nullptr;
         cobrel::animation::AvatarMemory* m_AvatarMemory = nullptr;
+        // Holds the controller workspace once a controller is set up.
+        cobrel::animation::AvatarWorkspace* m_AvatarWorkspace = nullptr;
         const cobrel::animation::ControllerConstant* m_ControllerConstant = nullptr;
         cobrel::animation::AnimationSetMemory* m_AnimationSetMemory = nullptr;
         LudraEngine::Animation::AnimatorGenericBindingConstant* m_GenericBindingConstant = nullptr;

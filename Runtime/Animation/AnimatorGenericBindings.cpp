@@ -10,6 +10,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Runtime/cobrel/animation/AvatarEvaluation.h"
 #include "Runtime/cobrel/animation/ControllerBinding.h"
 #include "Runtime/cobrel/animation/ControllerConstant.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
@@ -211,28 +212,11 @@ void InitializeDefaultValues(AnimatorGenericBindingConstant& constant, const Ani
             slots[slot] = float4(v[0], v[1], v[2], v[3]);
         }
     }
-    else if (binding.m_Avatar != nullptr && binding.m_SkeletonTQSMap != nullptr &&
+    else if (binding.m_Avatar != nullptr && !binding.m_Avatar->m_AvatarSkeleton.IsNull() &&
              !binding.m_Avatar->m_AvatarSkeletonPose.IsNull())
-    {
-        const cobrel::skeleton::SkeletonPose& pose = *binding.m_Avatar->m_AvatarSkeletonPose;
-        for (uint32_t n = 0; n < binding.m_SkeletonTQSMapCount && n < pose.m_Count; ++n)
-        {
-            const cobrel::animation::SkeletonTQSMap& map = binding.m_SkeletonTQSMap[n];
-            const int32_t indices[] = {map.m_TIndex, map.m_QIndex, map.m_SIndex};
-            for (uint32_t type = kBindTransformPosition; type <= kBindTransformScale; ++type)
-            {
-                uint32_t count = 0;
-                float4* slots = TransformSlots(defaults, type, count);
-                const int32_t slot = indices[ValueTypeIndex(type)];
-                if (slot >= 0 && uint32_t(slot) < count)
-                {
-                    float v[4];
-                    PoseValue(pose.m_X[n], type, v);
-                    slots[slot] = float4(v[0], v[1], v[2], v[3]);
-                }
-            }
-        }
-    }
+        cobrel::animation::ValueFromSkeletonPose(*binding.m_Avatar->m_AvatarSkeleton,
+                                                 *binding.m_Avatar->m_AvatarSkeletonPose, binding.m_SkeletonTQSMap,
+                                                 binding.m_SkeletonTQSMapCount, defaults);
 
     for (uint32_t i = 0; i < constant.genericBindingsCount && i < defaults.m_FloatCount; ++i)
         if (constant.genericBindings[i].targetType != kUnbound)
