@@ -34,7 +34,9 @@
 #include "Runtime/Graphics/Texture.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Culling/Scene.h"
+#include "Runtime/Graphics/QualitySettings/QualitySettings.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Audio/AudioModule.h"
 #include "Runtime/Interfaces/IAudio.h"
 #include "Runtime/Jobs/JobSystem.h"
@@ -233,6 +235,21 @@ void InstallRendererSteps()
                            [] { Ludra::GetScene().NotifyInvisible(); });
     RegisterPlayerLoopStep(PlayerLoopPhase::kRendererUpdate, PlayerLoopStep::updateAllRenderers,
                            &RenderManager::UpdateAllRenderers);
+    RegisterPlayerLoopStep(PlayerLoopPhase::kSkinning, PlayerLoopStep::updateAllSkinnedMeshes,
+                           &SkinnedMeshRenderer::UpdateAllSkinnedMeshes);
+    // Skinned renderers read the quality level's bones per vertex and the
+    // player's GPU skinning switch through these.
+    SkinnedMeshSettings skinning;
+    skinning.bonesPerVertex = [] {
+        const QualitySettings* quality = GetQualitySettingsPtr();
+        return quality != nullptr && !quality->GetQualitySettings().empty() ? int(quality->GetCurrent().blendWeights)
+                                                                           : 4;
+    };
+    skinning.gpuSkinning = [] {
+        const PlayerSettings* settings = GetPlayerSettingsPtr();
+        return settings != nullptr && settings->gpuSkinning;
+    };
+    SetSkinnedMeshSettings(skinning);
     RegisterPlayerLoopStep(PlayerLoopPhase::kRenderCameras, PlayerLoopStep::renderOffscreenCameras,
                            [] { GetRenderManager().RenderOffscreenCameras(); });
     RegisterPlayerLoopStep(PlayerLoopPhase::kRenderCameras, PlayerLoopStep::renderCameras,

@@ -1059,7 +1059,7 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kBeforeRendererUpdate, Step::PhysicsSkinnedClothUpdate, &RecordStep<26>},
     {Phase::kRendererUpdate, Step::ParticleSystemEndUpdateAll, &RecordStep<27>},
     {Phase::kRendererUpdate, Step::GISceneManagerUpdate, &RecordStep<29>},
-    {Phase::kSkinning, Step::updateAllSkinnedMeshes, &RecordStep<30>},
+    // updateAllSkinnedMeshes belongs to the skinned renderers.
     {Phase::kSendMessages, Step::processSendMessages, &RecordStep<31>},
     {Phase::kBeforeRendering, Step::AlignCanvasRectTransformWithCamera, &RecordStep<32>},
     {Phase::kBeforeRendering, Step::WillRenderCanvases, &RecordStep<33>},
@@ -1093,7 +1093,7 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
           "wind",          "delayed2",       "aiPostScript",    "animatorMove",    "legacyAnimation",
           "animatorIK",    "network",        "particlesBegin",  "delayed2",        "particlesLegacy",
           "cloth",         "particlesEnd",   "gi",              "hook",
-          "skinnedMeshes", "sendMessages",   "hook",            "alignCanvases",   "willRenderCanvases",
+          "sendMessages",  "hook",            "alignCanvases",   "willRenderCanvases",
           "canvasWorld",   "canvasScreen",   "delayed32",       "guiClear",
           "gameCenter"})
         frame.push_back(name);
