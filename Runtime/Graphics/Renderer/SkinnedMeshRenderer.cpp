@@ -19,6 +19,7 @@
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
+#include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -611,6 +612,7 @@ template <class TransferFunction>
 void SkinnedMeshRenderer::Transfer(TransferFunction& transfer)
 {
     Super::Transfer(transfer);
+    transfer.SetVersion(2);
     transfer.Transfer(m_Quality, "m_Quality", 2048);
     transfer.Transfer(m_UpdateWhenOffscreen, "m_UpdateWhenOffscreen", 2048);
     transfer.Align();
@@ -627,6 +629,8 @@ const ObjectTransferRedirects<SkinnedMeshRenderer> SkinnedMeshRenderer::kTransfe
 
 void SkinnedMeshRenderer::InitializeClass()
 {
+    RegisterAllowNameConversion("SkinnedMeshRenderer", "m_LodMesh", "m_Mesh");
+    RegisterAllowNameConversion("SkinnedMeshRenderer", "m_Animation", "m_DisableAnimationWhenOffscreen");
     GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &SkinnedBecameVisible, kMessageParameterNone);
     GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &SkinnedBecameInvisible, kMessageParameterNone);
     GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &SkinnedMeshDeleted, ClassID_Mesh);

@@ -1,6 +1,7 @@
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "Runtime/BaseClasses/GameObjectUtility.h"
@@ -13,6 +14,7 @@
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Tests/RendererTestSupport.h"
+#include "Tests/TransferTestSupport.h"
 
 using namespace rendertest;
 
@@ -267,4 +269,35 @@ TEST_F(SkinnedMeshRendererTest, BoundsFollowTheBonesWhenUpdatedOffscreen)
     renderer.SetUpdateWhenOffscreen(false);
     renderer.UpdateTransformInfo();
     EXPECT_NEAR(renderer.GetTransformInfo().worldAABB.GetMax().y, 4.0f, 1e-5f);
+}
+
+TEST_F(SkinnedMeshRendererTest, TheStoredFormListsItsFieldsAfterTheRenderersAndReadsBack)
+{
+    Mesh& mesh = SkinnedQuad(3);
+    SkinnedMeshRenderer& source = Renderer(mesh, Vector3f(0, 2, 0));
+    TypeTree tree;
+    GenerateTypeTree(static_cast<::Object&>(source), tree, 0);
+    EXPECT_EQ(tree.Root().GetNode().m_Version, 2);
+    std::vector<std::string> names;
+    for (TypeTreeIterator child = tree.Root().Children(); child; child = child.Next())
+        names.push_back(child.Name());
+    const std::vector<std::string> tail = {"m_Quality",          "m_UpdateWhenOffscreen", "m_Mesh", "m_Bones",
+                                           "m_BlendShapeWeights", "m_RootBone",           "m_AABB", "m_DirtyAABB"};
+    ASSERT_GE(names.size(), tail.size());
+    EXPECT_EQ(std::vector<std::string>(names.end() - long(tail.size()), names.end()), tail);
+
+    source.SetQuality(2);
+    source.SetUpdateWhenOffscreen(true);
+    source.SetBlendShapeWeight(2, 75.0f);
+    source.SetRootBone(source.GetBones()[1]);
+    const std::vector<uint8_t> bytes = transfertest::WriteVirtual(source);
+    SkinnedMeshRenderer* back = MakeObject<SkinnedMeshRenderer>();
+    transfertest::ReadVirtual(*back, bytes);
+    EXPECT_EQ(back->GetQuality(), 2);
+    EXPECT_TRUE(back->GetUpdateWhenOffscreen());
+    EXPECT_EQ(back->GetSharedMesh(), source.GetSharedMesh());
+    ASSERT_EQ(back->GetBones().size(), 2u);
+    EXPECT_EQ(back->GetBones()[1], source.GetBones()[1]);
+    EXPECT_EQ(transfertest::WriteVirtual(*back), bytes);
+    DestroySingleObject(back);
 }
