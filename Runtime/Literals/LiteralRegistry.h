@@ -162,6 +162,11 @@ inline constexpr const char* kWidgetNullTypeName = "Null";
 // Warned, followed by the layer's number, when no camera renders a layer.
 inline constexpr const char* kWidgetNoCameraForLayer = "No camera renders layer ";
 // Warned by a root that switches off a pixel-sized camera helper below it.
+// The names of new atlas entries, new and old form.
+inline constexpr const char* kWidgetSpriteDefaultName = "New Sprite";
+inline constexpr const char* kWidgetLegacySpriteDefaultName = "Old Sprite";
+// Logged once per atlas whose replacements lead back to an atlas of the chain.
+inline constexpr const char* kWidgetAtlasLoop = "The atlas's replacements loop back; the chain is cut before the repeat";
 inline constexpr const char* kWidgetOrthoCameraUnderRoot = "A root scales its interface itself: the orthographic camera helper below it is switched off";
 
 // --- The toolkit's text: the packed-font shader marker, the fixed markup
@@ -311,6 +316,9 @@ inline constexpr Literal kAll[] = {
     {"kWidgetNullTypeName", kWidgetNullTypeName, "widget toolkit: type name of none; a common word", false},
     {"kWidgetNoCameraForLayer", kWidgetNoCameraForLayer, "widget toolkit: warning without a camera", true},
     {"kWidgetOrthoCameraUnderRoot", kWidgetOrthoCameraUnderRoot, "widget toolkit: warning of a root", true},
+    {"kWidgetSpriteDefaultName", kWidgetSpriteDefaultName, "widget toolkit: new atlas entry's name", true},
+    {"kWidgetLegacySpriteDefaultName", kWidgetLegacySpriteDefaultName, "widget toolkit: old atlas entry's name", true},
+    {"kWidgetAtlasLoop", kWidgetAtlasLoop, "widget toolkit: error of a looping atlas chain", true},
     {"kWidgetPackedFontMarker", kWidgetPackedFontMarker, "widget text: packed-font marker; a common word", false},
     {"kMarkupBoldOn", kMarkupCodes3[0], "widget text: markup code; three characters", false},
     {"kMarkupItalicOn", kMarkupCodes3[1], "widget text: markup code; three characters", false},

@@ -18,6 +18,8 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "vask/widgets/sprite/UIAtlas.h"
+#include "vask/widgets/sprite/UISprite.h"
 
 namespace vask::widgets
 {
@@ -170,6 +172,16 @@ void WexoTools::Destroy(LudraEngine::Object* obj)
         LudraEngine::Object::Destroy(obj);
     else
         LudraEngine::Object::DestroyImmediate(obj);
+}
+
+UISprite* WexoTools::AddSprite(GameObject* go, UIAtlas* atlas, System::String* spriteName)
+{
+    UISpriteData* sp = Alive(atlas) ? atlas->GetSprite(spriteName) : nullptr;
+    UISprite* s = AddWidget<UISprite>(go);
+    s->set_type(sp != nullptr && sp->get_hasBorder() ? UIBasicSprite::Type::Sliced : UIBasicSprite::Type::Simple);
+    s->set_atlas(atlas);
+    s->set_spriteName(spriteName);
+    return s;
 }
 
 System::String* WexoTools::GetTypeName(LudraEngine::Object* obj)

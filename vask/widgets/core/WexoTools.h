@@ -21,7 +21,9 @@ class Camera;
 
 namespace vask::widgets
 {
+class UIAtlas;
 class UIPanel;
+class UISprite;
 class UIWidget;
 
 class WexoTools : public System::Object
@@ -62,6 +64,8 @@ public:
     }
     template <class T>
     static T* AddWidget(GameObject* go, int32_t depth);
+    // A new sprite child of the atlas's entry: sliced when the entry has a border.
+    KELTO_METHOD_DECL(static UISprite*, AddSprite, (GameObject * go, UIAtlas* atlas, System::String* spriteName));
     KELTO_METHOD_DECL(static bool, IsChild, (Transform * parent, Transform* child));
     // The object of the topmost transform above go (go itself at the top).
     KELTO_METHOD_DECL(static GameObject*, GetRoot, (GameObject * go));
