@@ -31,6 +31,10 @@ const char* const kInternalCalls[] = {
     "LudraEngine.Bounds::INTERNAL_CALL_Internal_SqrDistance(LudraEngine.Bounds&,LudraEngine.Vector3&)",
     "LudraEngine.Bounds::INTERNAL_CALL_Internal_IntersectRay(LudraEngine.Ray&,LudraEngine.Bounds&,System.Single&)",
     "LudraEngine.Bounds::INTERNAL_CALL_Internal_GetClosestPoint(LudraEngine.Bounds&,LudraEngine.Vector3&)",
+    "LudraEngine.AnimationCurve::Init(LudraEngine.Keyframe[])",
+    "LudraEngine.AnimationCurve::Cleanup()",
+    "LudraEngine.AnimationCurve::Evaluate(System.Single)",
+    "LudraEngine.AnimationCurve::get_length()",
     "LudraEngine.Gradient::Init()",
     "LudraEngine.Gradient::Cleanup()",
     "LudraEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal("

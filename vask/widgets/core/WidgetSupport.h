@@ -31,6 +31,17 @@ bool Same(A* a, B* b)
     return LudraEngine::Object::op_Equality(a, b);
 }
 
+// A name or text that is missing or empty.
+inline bool NoText(System::String* s)
+{
+    return s == nullptr || s->get_Length() == 0;
+}
+template <class T>
+bool NoText(const Kelto::Ref<T>& s)
+{
+    return NoText(s.Get());
+}
+
 // A stored value read from a bundle that is not a finite number takes the
 // field's default.
 inline float Finite(float value, float fallback)

@@ -16,6 +16,7 @@
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "vask/widgets/tween/SpringPosition.h"
 
 namespace vask::widgets
 {
@@ -929,6 +930,42 @@ Vector3 UIPanel::CalculateConstrainOffset(Vector2 min, Vector2 max)
     }
     const Vector2 offset = WexoMath::ConstrainRect(min, max, minArea, maxArea);
     return Vector3(offset.x, offset.y, 0);
+}
+
+bool UIPanel::ConstrainTargetToBounds(LudraEngine::Transform* target, LudraEngine::Bounds& targetBounds, bool immediate)
+{
+    Vector3 vMin = targetBounds.get_min();
+    Vector3 vMax = targetBounds.get_max();
+    float ps = 1.0f;
+    if (mClipping == Clipping::None)
+        if (UIRoot* root = get_root(); root != nullptr)
+            ps = root->get_pixelSizeAdjustment();
+    if (ps != 1.0f)
+    {
+        vMin = vMin / ps;
+        vMax = vMax / ps;
+    }
+    const Vector3 offset = CalculateConstrainOffset(Vector2(vMin.x, vMin.y), Vector2(vMax.x, vMax.y)) * ps;
+    if (offset.get_sqrMagnitude() == 0.0f)
+        return false;
+    if (immediate)
+    {
+        target->set_localPosition(target->get_localPosition() + offset);
+        targetBounds.set_center(targetBounds.get_center() + offset);
+        if (auto* sp = target->GetComponent<SpringPosition>(); sp != nullptr)
+            sp->set_enabled(false);
+        return true;
+    }
+    SpringPosition* sp = SpringPosition::Begin(target->get_gameObject(), target->get_localPosition() + offset, 13.0f);
+    sp->ignoreTimeScale = true;
+    sp->worldSpace = false;
+    return true;
+}
+
+bool UIPanel::ConstrainTargetToBounds(LudraEngine::Transform* target, bool immediate)
+{
+    LudraEngine::Bounds bounds = WexoMath::CalculateRelativeWidgetBounds(get_cachedTransform(), target);
+    return ConstrainTargetToBounds(target, bounds, immediate);
 }
 }  // namespace vask::widgets
 

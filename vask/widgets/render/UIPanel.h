@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "LudraEngine/Bounds.h"
 #include "LudraEngine/Matrix4x4.h"
 #include "LudraEngine/Vector2.h"
 #include "LudraEngine/Vector4.h"
@@ -134,6 +135,11 @@ public:
     KELTO_METHOD_DECL(void, OnStart, ()) override;
     // The offset that brings the box inside the clip area.
     KELTO_METHOD_DECL(virtual LudraEngine::Vector3, CalculateConstrainOffset, (LudraEngine::Vector2 min, LudraEngine::Vector2 max));
+    // Brings the target inside the clip area, at once (its bounds moved too)
+    // or by a spring; false when it is inside already.
+    KELTO_OVERLOAD_DECL(bool, ConstrainTargetToBounds,
+                        (LudraEngine::Transform * target, LudraEngine::Bounds& targetBounds, bool immediate));
+    KELTO_OVERLOAD_DECL(bool, ConstrainTargetToBounds, (LudraEngine::Transform * target, bool immediate));
 
     KELTO_METHOD_DECL(void, Awake, ());
     KELTO_METHOD_DECL(void, LateUpdate, ());

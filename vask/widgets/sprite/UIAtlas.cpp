@@ -21,10 +21,6 @@ using System::String;
 
 namespace
 {
-bool Empty(String* s)
-{
-    return s == nullptr || s->get_Length() == 0;
-}
 
 int32_t NotNegative(int32_t v)
 {
@@ -225,7 +221,7 @@ UISpriteData* UIAtlas::GetSprite(String* name)
 
 UISpriteData* UIAtlas::OwnSprite(String* name)
 {
-    if (Empty(name))
+    if (NoText(name))
         return nullptr;
     if (Sprites()->get_Count() == 0)
         OwnUpgrade();
@@ -246,7 +242,7 @@ UISpriteData* UIAtlas::OwnSprite(String* name)
     for (int32_t i = 0; i < list->get_Count(); ++i)
     {
         UISpriteData* s = list->get_Item(i);
-        if (s != nullptr && !Empty(s->name) && String::Equals(s->name, name))
+        if (s != nullptr && !NoText(s->name) && String::Equals(s->name, name))
         {
             MarkSpriteListAsChanged();
             return s;
@@ -309,21 +305,21 @@ BetterList<String*>* UIAtlas::GetListOfSprites()
     SpriteList* list = get_spriteList();
     auto* names = Kelto::New<BetterList<String*>>();
     for (int32_t i = 0; i < list->get_Count(); ++i)
-        if (UISpriteData* s = list->get_Item(i); s != nullptr && !Empty(s->name))
+        if (UISpriteData* s = list->get_Item(i); s != nullptr && !NoText(s->name))
             names->Add(s->name);
     return names;
 }
 
 BetterList<String*>* UIAtlas::GetListOfSprites(String* match)
 {
-    if (Empty(match))
+    if (NoText(match))
         return GetListOfSprites();
     SpriteList* list = get_spriteList();
     auto* names = Kelto::New<BetterList<String*>>();
     String* lowered = match->ToLowerInvariant();
     for (int32_t i = 0; i < list->get_Count(); ++i)
         if (UISpriteData* s = list->get_Item(i);
-            s != nullptr && !Empty(s->name) && String::Equals(s->name->ToLowerInvariant(), lowered))
+            s != nullptr && !NoText(s->name) && String::Equals(s->name->ToLowerInvariant(), lowered))
         {
             names->Add(s->name);
             return names;
@@ -343,7 +339,7 @@ BetterList<String*>* UIAtlas::GetListOfSprites(String* match)
     for (int32_t i = 0; i < list->get_Count(); ++i)
     {
         UISpriteData* s = list->get_Item(i);
-        if (s == nullptr || Empty(s->name))
+        if (s == nullptr || NoText(s->name))
             continue;
         String* name = s->name->ToLowerInvariant();
         bool all = true;

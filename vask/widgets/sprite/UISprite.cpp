@@ -13,15 +13,6 @@ using LudraEngine::Rect;
 using LudraEngine::Vector4;
 using System::String;
 
-namespace
-{
-bool Empty(String* s)
-{
-    return s == nullptr || s->get_Length() == 0;
-}
-
-}  // namespace
-
 void UISprite::Ctor()
 {
     UIBasicSprite::Ctor();
@@ -36,13 +27,13 @@ void UISprite::set_atlas(UIAtlas* value)
     mAtlas = value;
     mSpriteSet = false;
     mSprite = nullptr;
-    if (Empty(mSpriteName) && Alive(mAtlas))
+    if (NoText(mSpriteName) && Alive(mAtlas))
     {
         UIAtlas::SpriteList* list = mAtlas->get_spriteList();
         if (list != nullptr && list->get_Count() > 0)
             SetAtlasSprite(list->get_Item(0));
     }
-    if (!Empty(mSpriteName))
+    if (!NoText(mSpriteName))
     {
         String* name = mSpriteName;
         mSpriteName = String::Empty();
@@ -53,9 +44,9 @@ void UISprite::set_atlas(UIAtlas* value)
 
 void UISprite::set_spriteName(String* value)
 {
-    if (Empty(value))
+    if (NoText(value))
     {
-        if (Empty(mSpriteName))
+        if (NoText(mSpriteName))
             return;
         mSpriteName = String::Empty();
     }
@@ -96,7 +87,7 @@ UISpriteData* UISprite::GetAtlasSprite()
         mSprite = nullptr;
     if (mSprite == nullptr && Alive(mAtlas))
     {
-        if (!Empty(mSpriteName))
+        if (!NoText(mSpriteName))
         {
             UISpriteData* sp = mAtlas->GetSprite(mSpriteName);
             if (sp == nullptr)

@@ -1,0 +1,3 @@
+#include "vask/widgets/interaction/UITable.h"
+
+KELTO_DEFINE(vask::widgets::UITable)
