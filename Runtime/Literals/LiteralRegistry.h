@@ -167,6 +167,14 @@ inline constexpr const char* kWidgetSpriteDefaultName = "New Sprite";
 inline constexpr const char* kWidgetLegacySpriteDefaultName = "Old Sprite";
 // Logged once per atlas whose replacements lead back to an atlas of the chain.
 inline constexpr const char* kWidgetAtlasLoop = "The atlas's replacements loop back; the chain is cut before the repeat";
+// A tween that could not be added: the lead, the tween's type, the text
+// before the object's path.
+inline constexpr const char* kWidgetTweenAddFailed = "Unable to add ";
+inline constexpr const char* kWidgetTweenAddFailedOn = " to ";
+// The interface sound volume's player-preferences key; the separator of
+// file paths and call names, and the slash keys' caption.
+inline constexpr const char* kWidgetSoundVolumeKey = "Sound";
+inline constexpr const char* kWidgetFileSeparator = "/";
 inline constexpr const char* kWidgetOrthoCameraUnderRoot = "A root scales its interface itself: the orthographic camera helper below it is switched off";
 
 // --- The toolkit's text: the packed-font shader marker, the fixed markup
@@ -319,6 +327,10 @@ inline constexpr Literal kAll[] = {
     {"kWidgetSpriteDefaultName", kWidgetSpriteDefaultName, "widget toolkit: new atlas entry's name", true},
     {"kWidgetLegacySpriteDefaultName", kWidgetLegacySpriteDefaultName, "widget toolkit: old atlas entry's name", true},
     {"kWidgetAtlasLoop", kWidgetAtlasLoop, "widget toolkit: error of a looping atlas chain", true},
+    {"kWidgetSoundVolumeKey", kWidgetSoundVolumeKey, "widget toolkit: sound volume key; a common word", false},
+    {"kWidgetFileSeparator", kWidgetFileSeparator, "widget toolkit: file separator; punctuation", false},
+    {"kWidgetTweenAddFailed", kWidgetTweenAddFailed, "widget toolkit: tween error lead; common words", false},
+    {"kWidgetTweenAddFailedOn", kWidgetTweenAddFailedOn, "widget toolkit: tween error; a common word", false},
     {"kWidgetPackedFontMarker", kWidgetPackedFontMarker, "widget text: packed-font marker; a common word", false},
     {"kMarkupBoldOn", kMarkupCodes3[0], "widget text: markup code; three characters", false},
     {"kMarkupItalicOn", kMarkupCodes3[1], "widget text: markup code; three characters", false},

@@ -8,7 +8,9 @@
 #include <cstdint>
 
 #include "LudraEngine/Component.h"
+#include "LudraEngine/Color.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/KeyCode.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector2.h"
 #include "LudraEngine/Vector3.h"
@@ -184,7 +186,30 @@ public:
 
     KELTO_STATIC_MEMBER(Kelto::Array<Vector3>*, mSides);
 
+    // Services: the interface sound's stored volume, a whole-number random
+    // range, the clipboard, colour codes, premultiplied alpha, call names and
+    // the captions of keys.
+    // Read from the player preferences on first use (1 when nothing is stored).
+    KELTO_STATIC_PROPERTY_DECL(float, soundVolume, ;, ;)
+    // min to max, both included.
+    KELTO_METHOD_DECL(static int32_t, RandomRange, (int32_t min, int32_t max));
+    // False on the web players, which have no files.
+    KELTO_STATIC_PROPERTY_GET_DECL(bool, fileAccess, ;)
+    KELTO_STATIC_PROPERTY_DECL(System::String*, clipboard, ;, ;)
+    // Six hexadecimal digits of red, green and blue.
+    KELTO_METHOD_DECL(static System::String*, EncodeColor, (LudraEngine::Color c));
+    KELTO_METHOD_DECL(static LudraEngine::Color, ApplyPMA, (LudraEngine::Color c));
+    // The type's name (after its last '/'), the separator and the method.
+    KELTO_METHOD_DECL(static System::String*, GetFuncName, (System::Object * obj, System::String* method));
+    // The caption shown for a key; null for a key without one.
+    KELTO_METHOD_DECL(static System::String*, KeyToCaption, (LudraEngine::KeyCode key));
+    // The keys the input camera checks each frame, in this order.
+    KELTO_STATIC_MEMBER(Kelto::Array<LudraEngine::KeyCode>*, keys);
+    static Kelto::Array<LudraEngine::KeyCode>* Keys();
+
 private:
+    KELTO_STATIC_MEMBER(bool, mLoaded);
+    KELTO_STATIC_MEMBER(float, mGlobalVolume);
     static System::String* TypeNameOf(const Kelto::ScriptClass* klass);
     // Calls obj's declared instance method of that name taking no arguments;
     // false when there is none.

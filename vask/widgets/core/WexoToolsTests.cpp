@@ -7,6 +7,7 @@
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
+#include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
@@ -289,4 +290,54 @@ TEST(WexoMath, ScreenAndOverlayPositionsAndTheCameraHelpers)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(toolstest::RunCameraHelpers()), ::testing::ExitedWithCode(0), "");
+}
+
+namespace toolstest
+{
+int RunServices()
+{
+    ScreenHarness& harness = Prepare();
+    harness.Launch();
+    harness.Check(WexoTools::get_soundVolume() == 1, "with nothing stored the sound volume reads 1");
+    WexoTools::set_soundVolume(0.5f);
+    harness.Check(WexoTools::get_soundVolume() == 0.5f &&
+                      LudraEngine::PlayerPrefs::GetFloat(Kelto::Str(LudraLiterals::kWidgetSoundVolumeKey), 1) == 0.5f,
+                  "0.5 is kept in the player preferences");
+    harness.Check(WexoTools::EncodeColor(LudraEngine::Color{1, 0.5f, 0, 0.2f})->ToUTF8() == "FF8000",
+                  "a colour's code is its red, green and blue bytes, alpha dropped");
+    const LudraEngine::Color pma = WexoTools::ApplyPMA(LudraEngine::Color{1, 0.5f, 0.2f, 0.5f});
+    harness.Check(Near(pma.r, 0.5f) && Near(pma.g, 0.25f) && Near(pma.b, 0.1f) && pma.a == 0.5f, "premultiplied alpha");
+    harness.Check(WexoTools::RandomRange(3, 3) == 3, "a range of one number");
+    harness.Check(WexoTools::Keys()->m_Length == 145 && (*WexoTools::Keys())[0] == LudraEngine::KeyCode::Backspace,
+                  "the key table holds 145 keys, backspace first");
+    using LudraEngine::KeyCode;
+    auto caption = [](KeyCode k) {
+        System::String* s = WexoTools::KeyToCaption(k);
+        return s == nullptr ? std::string("none") : s->ToUTF8();
+    };
+    harness.Check(caption(KeyCode::KeypadEnter) == caption(KeyCode::Return) && caption(KeyCode::F1) != caption(KeyCode::F2) &&
+                      caption(KeyCode::Joystick1Button0) == "none" && caption(KeyCode::Mouse0) != "none" &&
+                      caption(KeyCode::Backslash) == LudraLiterals::kWidgetPathSeparator &&
+                      caption(KeyCode::KeypadDivide) == LudraLiterals::kWidgetFileSeparator,
+                  "shared and own captions, none for a key outside the table");
+    // Every key of the table has a caption of its own but for the keypad's
+    // twins of main keys.
+    int32_t shared = 0;
+    for (int32_t i = 0; i < WexoTools::Keys()->m_Length; ++i)
+        for (int32_t j = i + 1; j < WexoTools::Keys()->m_Length; ++j)
+            shared += caption((*WexoTools::Keys())[i]) == caption((*WexoTools::Keys())[j]) ? 1 : 0;
+    harness.Check(shared == 7, "seven keypad keys share a main key's caption");
+    auto* go = Kelto::New<GameObject>(Kelto::Str("Named"));
+    harness.Check(WexoTools::GetFuncName(go, Kelto::Str("Run"))->ToUTF8() ==
+                          std::string("LudraEngine.GameObject") + LudraLiterals::kWidgetFileSeparator + "Run" &&
+                      WexoTools::GetFuncName(nullptr, nullptr)->ToUTF8() == LudraLiterals::kWidgetNullTypeName,
+                  "call names");
+    return harness.Finish();
+}
+}  // namespace toolstest
+
+TEST(WexoTools, ServicesKeepTheVolumeEncodeColoursAndCaptionKeys)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(toolstest::RunServices()), ::testing::ExitedWithCode(0), "");
 }
