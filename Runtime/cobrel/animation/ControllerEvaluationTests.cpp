@@ -8,6 +8,7 @@
 #include "Runtime/cobrel/animation/AvatarEvaluation.h"
 #include "Runtime/cobrel/animation/AvatarInput.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
+#include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/ControllerBinding.h"
 #include "Runtime/cobrel/animation/ControllerConstant.h"
 #include "Runtime/cobrel/animation/ControllerEvaluation.h"
@@ -408,5 +409,75 @@ TEST(AvatarEvaluationTest, SkeletonPosesComeFromValuesExceptWhereTheHumanDrives)
     EXPECT_EQ(back->m_PositionValues[4].x, pose->m_X[4].t.x);
     DestroyValueArray(back, alloc);
     DestroyValueArray(values, alloc);
+    DestroyValueArrayConstant(layout, alloc);
+}
+
+TEST(LayerEvaluationTest, ClipCurvesFillTheirSlotsAndUnboundSlotsFallBack)
+{
+    CountingAllocator alloc;
+    // Two slots of each kind: slot 0 bound, slot 1 not.
+    ValueArrayConstant* layout = CreateValueArrayConstant(kValuePosition, 8, alloc);
+    const uint32_t kinds[] = {kValuePosition, kValueQuaternion, kValueScale, kValueFloat};
+    for (uint32_t i = 0; i < 8; ++i)
+    {
+        layout->m_ValueArray[i].m_Type = kinds[i / 2];
+        layout->m_ValueArray[i].m_Index = i % 2;
+    }
+    ValueArray* values = CreateValueArray(*layout, alloc);
+    ValueArray* fallback = CreateValueArray(*layout, alloc);
+    ValueArray* start = CreateValueArray(*layout, alloc);
+    ValueArray* stop = CreateValueArray(*layout, alloc);
+    ValueArrayMask* mask = CreateValueArrayMask(*layout, alloc);
+    fallback->m_PositionValues[1] = float4(9, 9, 9, 0);
+    fallback->m_FloatValues[1] = 9.0f;
+    // Curves 0-2 position, 3-6 rotation, 7-9 scale, 10 float.
+    muscletest::ClipBuilder clip;
+    std::vector<float> frame;
+    std::vector<ValueDelta> deltas;
+    for (int c = 0; c < 11; ++c)
+    {
+        frame.push_back(float(c));
+        deltas.push_back({float(c) + 100.0f, float(c) + 200.0f});
+    }
+    clip.Dense(0.0f, 1.0f, {frame});
+    clip.Deltas(deltas);
+    float sampled[11];
+    for (int c = 0; c < 11; ++c)
+        sampled[c] = float(c);
+    ClipOutput output;
+    output.m_Values = sampled;
+    int16_t positions[2] = {0, -1}, rotations[2] = {3, -1}, scales[2] = {7, -1}, floats[2] = {10, 11};
+    ClipBindings bindings;
+    bindings.m_Bindings0 = positions;
+    bindings.m_Bindings1 = rotations;
+    bindings.m_Bindings2 = scales;
+    bindings.m_Bindings3 = floats;  // slot 1 names a curve the clip lacks
+    for (bool flag : {false, true})
+    {
+        ValuesFromClip(*fallback, clip.Constant(), output, bindings, -1, *values, *mask, flag);
+        EXPECT_EQ(values->m_PositionValues[0], float4(0, 1, 2, 0));
+        EXPECT_EQ(values->m_QuaternionValues[0], float4(3, 4, 5, 6));
+        EXPECT_EQ(values->m_ScaleValues[0], float4(7, 8, 9, 1));
+        EXPECT_EQ(values->m_FloatValues[0], 10.0f);
+        EXPECT_EQ(values->m_PositionValues[1], float4(9, 9, 9, 0));
+        EXPECT_EQ(values->m_FloatValues[1], 9.0f);
+        for (const uint8_t* m : {mask->m_PositionValues.Get(), mask->m_QuaternionValues.Get(),
+                                 mask->m_ScaleValues.Get(), mask->m_FloatValues.Get()})
+        {
+            EXPECT_EQ(m[0], 1) << flag;
+            EXPECT_EQ(m[1], flag ? 1 : 0) << flag;
+        }
+    }
+    // The first and last values of the masked, bound slots.
+    SetValueMask(*mask, true);
+    DeltasFromClip(clip.Constant(), bindings, *mask, *start, *stop);
+    EXPECT_EQ(start->m_PositionValues[0], float4(100, 101, 102, 0));
+    EXPECT_EQ(stop->m_QuaternionValues[0], float4(203, 204, 205, 206));
+    EXPECT_EQ(start->m_ScaleValues[0], float4(107, 108, 109, 1));
+    EXPECT_EQ(stop->m_FloatValues[0], 210.0f);
+    EXPECT_EQ(stop->m_FloatValues[1], 0.0f);
+    for (ValueArray* v : {values, fallback, start, stop})
+        DestroyValueArray(v, alloc);
+    DestroyValueArrayMask(mask, alloc);
     DestroyValueArrayConstant(layout, alloc);
 }
