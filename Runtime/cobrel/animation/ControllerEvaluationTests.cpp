@@ -37,7 +37,8 @@ constexpr uint32_t kCurveValue = 0xC0DE;
 // order runs through Frame(): the state machines, then the layers.
 struct Character
 {
-    explicit Character(bool motion = false, uint32_t layers = 1)
+    explicit Character(bool motion = false, uint32_t layers = 1, const AvatarConstant* avatar = nullptr)
+        : avatar(avatar)
     {
         if (layers > 1)
         {
@@ -76,18 +77,18 @@ struct Character
             set->m_Clips[k].m_Bindings.m_Bindings3[0] = 0;
         }
         setMemory = CreateAnimationSetMemory(set, false, alloc);
-        binding = CreateControllerBindingConstant(&controller, nullptr, set, 1, alloc);
+        binding = CreateControllerBindingConstant(&controller, avatar, set, 1, alloc);
         binding->m_DynamicValuesDefault->m_FloatValues[0] = -7.0f;
         avatarMemory = CreateAvatarMemory(alloc);
         avatarMemory->m_ControllerMemory =
-            CreateControllerMemory(controller, nullptr, set, *binding->m_DynamicValuesConstant, motion, alloc);
+            CreateControllerMemory(controller, avatar, set, *binding->m_DynamicValuesConstant, motion, alloc);
         input = CreateAvatarInput(alloc);
         SetAvatarInputLayerCount(*input, controller.m_LayerCount, alloc);
         input->m_DeltaTime = 0.1f;
-        workspace = CreateAvatarWorkspace(nullptr, alloc);
-        workspace->m_ControllerWorkspace = CreateControllerWorkspace(&controller, nullptr, set,
+        workspace = CreateAvatarWorkspace(avatar, alloc);
+        workspace->m_ControllerWorkspace = CreateControllerWorkspace(&controller, avatar, set,
                                                                      *binding->m_DynamicValuesConstant, motion, alloc);
-        output = CreateAvatarOutput(nullptr, true, alloc);
+        output = CreateAvatarOutput(avatar, true, alloc);
         output->m_OutputValues = CreateValueArray(*binding->m_DynamicValuesConstant, alloc);
         if (motion)
             output->m_OutputMotion = alloc.Construct<MotionOutput>(16);
@@ -108,7 +109,7 @@ struct Character
 
     void Frame()
     {
-        EvaluateAvatarSM(nullptr, input, output, avatarMemory, workspace, &controller, set);
+        EvaluateAvatarSM(avatar, input, output, avatarMemory, workspace, &controller, set);
         EvaluateAvatarLayers(*binding, input, output, avatarMemory, workspace, setMemory);
         avatarMemory->m_ControllerMemory->m_FirstEval = 0;
     }
@@ -118,6 +119,7 @@ struct Character
     ValueArray& Parameters() { return *Memory().m_Values; }
     float Value() const { return output->m_OutputValues->m_FloatValues[0]; }
 
+    const AvatarConstant* avatar;
     controllertest::BlobBuilder blob;
     Locomotion locomotion{blob};
     ControllerConstant& controller = *locomotion.controller;
@@ -480,4 +482,23 @@ TEST(LayerEvaluationTest, ClipCurvesFillTheirSlotsAndUnboundSlotsFallBack)
         DestroyValueArray(v, alloc);
     DestroyValueArrayMask(mask, alloc);
     DestroyValueArrayConstant(layout, alloc);
+}
+
+TEST(ControllerEvaluationTest, AHumanoidWhoseFeetStayStillKeepsThePivotHalfway)
+{
+    Humanoid h;
+    Character character(true, 1, h.avatar);
+    ASSERT_NE(character.output->m_OutputHumanPose, nullptr);
+    // Both are worked out again every frame, from where the character is.
+    character.avatarMemory->m_AvatarX.t = float4(3.0f, 0.0f, 0.0f, 0.0f);
+    for (int f = 0; f < 3; ++f)
+    {
+        character.avatarMemory->m_PivotWeight = 0.9f;
+        character.Frame();
+        character.avatarMemory->m_FirstEval = false;
+        EXPECT_EQ(character.avatarMemory->m_PivotWeight, 0.5f) << f;
+    }
+    const float4& pivot = character.avatarMemory->m_Pivot;
+    EXPECT_TRUE(std::isfinite(pivot.x) && std::isfinite(pivot.y) && std::isfinite(pivot.z));
+    EXPECT_EQ(character.workspace->m_NewAvatarX, character.avatarMemory->m_AvatarX);
 }
