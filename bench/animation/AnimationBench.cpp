@@ -23,6 +23,14 @@
 // multiply, eight lanes a step over the clip's curve count: at most 1.2
 // times.
 //
+// One frame of a 30-bone generic rig whose controller plays a 1D tree of
+// two dense clips (10 curves a bone: translation, rotation, scale), through
+// the animator's order: the state machine, the layers and the write of the
+// values into the skeleton pose. Its anchor: a bare loop that finds the
+// tree's two weights, lerps the same keys of both clips, blends the 30
+// translations, rotations (sign-aligned, normalized) and scales by those
+// weights and stores them into the same pose: at most 3 times.
+//
 // Blend-tree weights per call: GetWeightsFreeformDirectional of 8 children
 // around the origin (reported), and GetWeights1d of 8 thresholds against its
 // anchor, a bare search for the interval and a lerp of its two weights with
@@ -38,11 +46,19 @@
 #include "Runtime/File/SerializationCaching/CachedWriter.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedBinaryWrite.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/cobrel/animation/AnimationSet.h"
+#include "Runtime/cobrel/animation/AnimatorMemory.h"
+#include "Runtime/cobrel/animation/AvatarEvaluation.h"
+#include "Runtime/cobrel/animation/AvatarInput.h"
 #include "Runtime/cobrel/animation/BlendTree.h"
+#include "Runtime/cobrel/animation/ControllerBinding.h"
+#include "Runtime/cobrel/animation/ControllerConstant.h"
+#include "Runtime/cobrel/animation/ControllerEvaluation.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/generic/Memory.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
+#include "Tests/AnimatorAssetTestSupport.h"
 #include "Tests/ControllerTestSupport.h"
 #include "Tests/MuscleClipTestSupport.h"
 
@@ -433,4 +449,181 @@ void BM_Weights1dAnchor(benchmark::State& state)
     }
 }
 BENCHMARK(BM_Weights1dAnchor);
+
+constexpr uint32_t kRigBones = 30;
+constexpr uint32_t kCurvesPerBone = 10;  // t.xyz, q.xyzw, s.xyz
+constexpr uint32_t kRigFrames = 31;      // 1 s at 30 frames a second
+
+// The rig, its two clips and its controller, bound and ready to evaluate.
+struct Rig
+{
+    Rig()
+    {
+        using namespace cobrel::animation;
+        for (uint32_t k = 0; k < 2; ++k)
+        {
+            std::vector<std::vector<float>> frames(kRigFrames, std::vector<float>(kRigBones * kCurvesPerBone));
+            for (uint32_t f = 0; f < kRigFrames; ++f)
+                for (uint32_t b = 0; b < kRigBones; ++b)
+                {
+                    float* c = frames[f].data() + b * kCurvesPerBone;
+                    const float a = 0.02f * float(f) + 0.01f * float(b) + 0.3f * float(k);
+                    const float v[kCurvesPerBone] = {a, 0.1f * float(b), -a, 0.0f, std::sin(a), 0.0f, std::cos(a),
+                                                     1.0f, 1.0f + 0.1f * a, 1.0f};
+                    std::copy(std::begin(v), std::end(v), c);
+                }
+            clips[k].Dense(0.0f, 30.0f, frames);
+            clips[k].Constant().m_StopTime = 1.0f;
+            clips[k].Constant().m_LoopTime = true;
+        }
+        controllertest::TreeBuilder tree(blob);
+        tree.Node1d(kSpeed, {0.0f, 1.0f}, {1, 2});
+        tree.Leaf(0);
+        tree.Leaf(1);
+        cobrel::statemachine::StateConstant* state = controllertest::State(blob, 1, tree.Build(), 0, {});
+        cobrel::statemachine::StateMachineConstant* machine = controllertest::Machine(blob, {state}, {});
+        LayerConstant* layer = blob.New<LayerConstant>();
+        controller = blob.New<ControllerConstant>();
+        controller->m_LayerCount = 1;
+        controller->m_LayerArray = blob.Pointers(std::vector<LayerConstant*>{layer});
+        controller->m_StateMachineCount = 1;
+        controller->m_StateMachineArray = blob.Pointers(std::vector<cobrel::statemachine::StateMachineConstant*>{machine});
+        controller->m_Values = parameters.layout;
+        controller->m_DefaultValues = parameters.values;
+        parameters.values->m_FloatValues[0] = 0.3f;
+
+        avatar = animassettest::MakeAvatar(avatarBlob, kRigBones);
+        set = CreateAnimationSet(controller, 2, alloc);
+        // One position, rotation and scale slot a bone, bone b's from curves
+        // 10 b on.
+        set->m_ValuesConstant = cobrel::CreateValueArrayConstant(cobrel::kValuePosition, 3 * kRigBones, alloc);
+        for (uint32_t i = 0; i < 3 * kRigBones; ++i)
+        {
+            const uint32_t kinds[3] = {cobrel::kValuePosition, cobrel::kValueQuaternion, cobrel::kValueScale};
+            set->m_ValuesConstant->m_ValueArray[i].m_Type = kinds[i / kRigBones];
+            set->m_ValuesConstant->m_ValueArray[i].m_Index = i % kRigBones;
+        }
+        for (uint32_t k = 0; k < 2; ++k)
+        {
+            AnimationSetClip& slot = set->m_Clips[k];
+            slot.m_Clip = &clips[k].Constant();
+            slot.m_ClipIndex = int32_t(k);
+            int16_t** tables[3] = {&slot.m_Bindings.m_Bindings0, &slot.m_Bindings.m_Bindings1,
+                                   &slot.m_Bindings.m_Bindings2};
+            const int16_t offsets[3] = {0, 3, 7};
+            for (uint32_t kind = 0; kind < 3; ++kind)
+            {
+                *tables[kind] = alloc.ConstructArray<int16_t>(kRigBones, 4);
+                for (uint32_t b = 0; b < kRigBones; ++b)
+                    (*tables[kind])[b] = int16_t(b * kCurvesPerBone + offsets[kind]);
+            }
+        }
+        setMemory = CreateAnimationSetMemory(set, false, alloc);
+        binding = CreateControllerBindingConstant(controller, avatar, set, 3 * kRigBones, alloc);
+        for (uint32_t b = 0; b < kRigBones; ++b)
+            binding->m_SkeletonTQSMap[b] = {int32_t(b), int32_t(b), int32_t(b)};
+        memory = CreateAvatarMemory(alloc);
+        memory->m_ControllerMemory =
+            CreateControllerMemory(*controller, avatar, set, *binding->m_DynamicValuesConstant, false, alloc);
+        input = CreateAvatarInput(alloc);
+        SetAvatarInputLayerCount(*input, 1, alloc);
+        input->m_DeltaTime = 1.0f / 60.0f;
+        workspace = CreateAvatarWorkspace(avatar, alloc);
+        workspace->m_ControllerWorkspace =
+            CreateControllerWorkspace(controller, avatar, set, *binding->m_DynamicValuesConstant, false, alloc);
+        output = CreateAvatarOutput(avatar, false, alloc);
+        output->m_OutputValues = cobrel::CreateValueArray(*binding->m_DynamicValuesConstant, alloc);
+    }
+    ~Rig()
+    {
+        using namespace cobrel::animation;
+        DestroyControllerWorkspace(workspace->m_ControllerWorkspace, alloc);
+        DestroyAvatarWorkspace(workspace, alloc);
+        DestroyAvatarOutput(output, alloc);
+        DestroyAvatarInput(input, alloc);
+        DestroyControllerMemory(memory->m_ControllerMemory.Get(), alloc);
+        DestroyAvatarMemory(memory, alloc);
+        DestroyControllerBindingConstant(binding, alloc);
+        DestroyAnimationSetMemory(setMemory, alloc);
+        DestroyAnimationSet(set, alloc);
+    }
+
+    static constexpr uint32_t kSpeed = 0x5EED;
+    controllertest::BlobBuilder blob;
+    controllertest::Parameters parameters{blob, {controllertest::Parameters::Float(kSpeed, 0)}};
+    cobrel::memory::ChainedAllocator avatarBlob;
+    muscletest::ClipBuilder clips[2];
+    cobrel::memory::CobrelAllocator alloc{kMemAnimation};
+    cobrel::animation::ControllerConstant* controller = nullptr;
+    cobrel::animation::AvatarConstant* avatar = nullptr;
+    cobrel::animation::AnimationSet* set = nullptr;
+    cobrel::animation::AnimationSetMemory* setMemory = nullptr;
+    cobrel::animation::ControllerBindingConstant* binding = nullptr;
+    cobrel::animation::AvatarMemory* memory = nullptr;
+    cobrel::animation::AvatarInput* input = nullptr;
+    cobrel::animation::AvatarWorkspace* workspace = nullptr;
+    cobrel::animation::AvatarOutput* output = nullptr;
+};
+
+void BM_ControllerFrame(benchmark::State& state)
+{
+    using namespace cobrel::animation;
+    Rig rig;
+    cobrel::skeleton::SkeletonPose& pose = *rig.output->m_OutputSkeletonPose;
+    for (auto _ : state)
+    {
+        EvaluateAvatarSM(rig.avatar, rig.input, rig.output, rig.memory, rig.workspace, rig.controller, rig.set);
+        EvaluateAvatarLayers(*rig.binding, rig.input, rig.output, rig.memory, rig.workspace, rig.setMemory);
+        SkeletonPoseFromValue(*rig.avatar->m_AvatarSkeleton, *rig.avatar->m_AvatarSkeletonPose, *rig.output->m_OutputValues,
+                              rig.binding->m_SkeletonTQSMap, rig.binding->m_SkeletonTQSMapCount, pose, nullptr, 0);
+        benchmark::DoNotOptimize(pose.m_X.Get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ControllerFrame);
+
+void BM_ControllerFrameAnchor(benchmark::State& state)
+{
+    using math::float4;
+    Rig rig;
+    cobrel::skeleton::SkeletonPose& pose = *rig.output->m_OutputSkeletonPose;
+    const float* samples[2] = {rig.clips[0].Clip().m_DenseClip.m_SampleArray.Get(),
+                               rig.clips[1].Clip().m_DenseClip.m_SampleArray.Get()};
+    std::vector<float> thresholds = {0.0f, 1.0f};
+    const float* speed = &rig.parameters.values->m_FloatValues[0];
+    float time = 0.0f;
+    for (auto _ : state)
+    {
+        // The tree's weights: the interval's lerp.
+        const float x = *speed < thresholds[0] ? thresholds[0] : (*speed > thresholds[1] ? thresholds[1] : *speed);
+        const float w1 = (x - thresholds[0]) / (thresholds[1] - thresholds[0]), w0 = 1.0f - w1;
+        time += 1.0f / 60.0f;
+        time = time >= 1.0f ? time - 1.0f : time;
+        const float scaled = time * 30.0f;
+        const int32_t k = int32_t(scaled);
+        const float t = scaled - float(k);
+        const size_t row = kRigBones * kCurvesPerBone;
+        const size_t left = size_t(k < int32_t(kRigFrames) - 1 ? k : kRigFrames - 1) * row;
+        const size_t right = size_t(k + 1 < int32_t(kRigFrames) - 1 ? k + 1 : kRigFrames - 1) * row;
+        for (uint32_t b = 0; b < kRigBones; ++b)
+        {
+            float v[2][kCurvesPerBone];
+            for (uint32_t c = 0; c < 2; ++c)
+                for (uint32_t i = 0; i < kCurvesPerBone; ++i)
+                {
+                    const float a = samples[c][left + b * kCurvesPerBone + i];
+                    const float z = samples[c][right + b * kCurvesPerBone + i];
+                    v[c][i] = a + (z - a) * t;
+                }
+            math::xform& out = pose.m_X[b];
+            out.t = float4(v[0][0], v[0][1], v[0][2], 0.0f) * w0 + float4(v[1][0], v[1][1], v[1][2], 0.0f) * w1;
+            const float4 q0(v[0][3], v[0][4], v[0][5], v[0][6]), q1(v[1][3], v[1][4], v[1][5], v[1][6]);
+            out.q = math::normalize(q0 * w0 + (math::signbit(math::dot(q0, q1)) ? -q1 : q1) * w1);
+            out.s = float4(v[0][7], v[0][8], v[0][9], 1.0f) * w0 + float4(v[1][7], v[1][8], v[1][9], 1.0f) * w1;
+        }
+        benchmark::DoNotOptimize(pose.m_X.Get());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ControllerFrameAnchor);
 }  // namespace

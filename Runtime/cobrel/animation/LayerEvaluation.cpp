@@ -107,12 +107,16 @@ void KindFromClip(const int16_t* table, int32_t width, int32_t curves, uint32_t 
                   const T* fallback, uint32_t fallbackCount, const T& absent, uint8_t* mask, uint32_t maskCount,
                   bool fallbackFlag, Make make)
 {
+    // Curve j serves when 0 <= j <= last: all width curves from j lie in
+    // the clip.
+    const int32_t last = table != nullptr ? curves - width : -1;
     for (uint32_t i = 0; i < count; ++i)
     {
-        const int32_t j = BoundCurve(table, i, width, curves);
-        values[i] = j >= 0 ? make(j) : i < fallbackCount ? fallback[i] : absent;
+        const int32_t j = last >= 0 ? table[i] : -1;
+        const bool own = j >= 0 && j <= last;
+        values[i] = own ? make(j) : i < fallbackCount ? fallback[i] : absent;
         if (i < maskCount)
-            mask[i] = j >= 0 || fallbackFlag;
+            mask[i] = own || fallbackFlag;
     }
 }
 
@@ -220,8 +224,7 @@ bool BlendDynamicStates(const ValueArray& defaults, const ValueArrayMask& mask, 
     }
     if (savedValues != nullptr)
     {
-        ValueArrayCopyInverseMask(defaults, *savedValues, mask);
-        ValueArrayCopy(inOutput ? *outputValues : layerValues, *savedValues, mask);
+        ValueArraySelect(inOutput ? *outputValues : layerValues, defaults, *savedValues, mask);
         if (savedMask != nullptr)
             SetValueMask(*savedMask, true);
     }

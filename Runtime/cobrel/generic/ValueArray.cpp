@@ -107,15 +107,65 @@ void FreeShape(Shape* shape, memory::Allocator& alloc)
     alloc.Deallocate(shape);
 }
 
-// Applies f(destinationFlag, sourceFlag) over the mask kinds of destination.
+// One kind's flags through f; the two arrays are distinct, so the loop can
+// run many flags a step.
+template <class F>
+void CombineFlags(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n, F f)
+{
+    for (uint32_t i = 0; i < n; ++i)
+        d[i] = f(d[i], s[i]);
+}
+
+// Or and and of 0/1 flags eight at a time: what they are per byte holds for
+// a word of bytes.
+template <class F>
+void CombineFlagWords(uint8_t* __restrict d, const uint8_t* __restrict s, uint32_t n, F f)
+{
+    uint32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        uint64_t a, b;
+        std::memcpy(&a, d + i, 8);
+        std::memcpy(&b, s + i, 8);
+        const uint64_t r = f(a, b);
+        std::memcpy(d + i, &r, 8);
+    }
+    for (; i < n; ++i)
+        d[i] = uint8_t(f(uint64_t(d[i]), uint64_t(s[i])));
+}
+
+template <class F>
+void CombineMaskWords(ValueArrayMask& destination, const ValueArrayMask& source, F f)
+{
+    const auto run = [&](OffsetPtr<uint8_t> ValueArrayMask::*flags, uint32_t ValueArrayMask::*count) {
+        uint8_t* d = (destination.*flags).Get();
+        const uint8_t* s = (source.*flags).Get();
+        if (d != s)
+            CombineFlagWords(d, s, destination.*count, f);
+    };
+    run(&ValueArrayMask::m_IntValues, &ValueArrayMask::m_IntCount);
+    run(&ValueArrayMask::m_FloatValues, &ValueArrayMask::m_FloatCount);
+    run(&ValueArrayMask::m_PositionValues, &ValueArrayMask::m_PositionCount);
+    run(&ValueArrayMask::m_QuaternionValues, &ValueArrayMask::m_QuaternionCount);
+    run(&ValueArrayMask::m_ScaleValues, &ValueArrayMask::m_ScaleCount);
+}
+
+// Applies f(destinationFlag, sourceFlag) over the mask kinds of destination
+// (a missing source gives 0 flags).
 template <class F>
 void CombineMasks(ValueArrayMask& destination, const ValueArrayMask* source, F f)
 {
     const auto run = [&](OffsetPtr<uint8_t> ValueArrayMask::*flags, uint32_t ValueArrayMask::*count) {
         uint8_t* d = (destination.*flags).Get();
+        const uint32_t n = destination.*count;
         const uint8_t* s = source != nullptr ? (source->*flags).Get() : nullptr;
-        for (uint32_t i = 0; i < destination.*count; ++i)
-            d[i] = f(d[i], s != nullptr ? s[i] : uint8_t(0));
+        if (s != nullptr && s != d)
+        {
+            CombineFlags(d, s, n, f);
+            return;
+        }
+        for (uint32_t i = 0; i < n; ++i)
+            d[i] = f(d[i], s != nullptr ? d[i] : uint8_t(0));
     };
     run(&ValueArrayMask::m_IntValues, &ValueArrayMask::m_IntCount);
     run(&ValueArrayMask::m_FloatValues, &ValueArrayMask::m_FloatCount);
@@ -176,9 +226,30 @@ void CopyMasked(const OffsetPtr<T>& source, const OffsetPtr<T>& destination, uin
     const T* s = source.Get();
     T* d = destination.Get();
     const uint8_t* f = flags.Get();
-    for (uint32_t i = 0; i < count; ++i)
-        if (Flag(f, flagCount, i) == selected)
+    // Slots beyond the flags count as clear.
+    const uint32_t flagged = count < flagCount ? count : flagCount;
+    for (uint32_t i = 0; i < flagged; ++i)
+        if ((f[i] != 0) == selected)
             d[i] = s[i];
+    for (uint32_t i = flagged; !selected && i < count; ++i)
+        d[i] = s[i];
+}
+
+// destination[i] = flag i ? selected[i] : other[i]; slots beyond the flags
+// count as clear.
+template <class T>
+void SelectMasked(const OffsetPtr<T>& selected, const OffsetPtr<T>& other, const OffsetPtr<T>& destination,
+                  uint32_t count, const OffsetPtr<uint8_t>& flags, uint32_t flagCount)
+{
+    const T* a = selected.Get();
+    const T* b = other.Get();
+    T* d = destination.Get();
+    const uint8_t* f = flags.Get();
+    const uint32_t flagged = count < flagCount ? count : flagCount;
+    for (uint32_t i = 0; i < flagged; ++i)
+        d[i] = f[i] != 0 ? a[i] : b[i];
+    for (uint32_t i = flagged; i < count; ++i)
+        d[i] = b[i];
 }
 
 void CopyWithMask(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask, bool selected)
@@ -349,7 +420,15 @@ void DestroyValueArrayMask(ValueArrayMask* mask, memory::Allocator& alloc)
 
 void SetValueMask(ValueArrayMask& mask, bool value)
 {
-    CombineMasks(mask, nullptr, [value](uint8_t, uint8_t) { return uint8_t(value ? 1 : 0); });
+    const auto run = [&](OffsetPtr<uint8_t> ValueArrayMask::*flags, uint32_t ValueArrayMask::*count) {
+        if (mask.*count != 0)
+            std::memset((mask.*flags).Get(), value ? 1 : 0, mask.*count);
+    };
+    run(&ValueArrayMask::m_IntValues, &ValueArrayMask::m_IntCount);
+    run(&ValueArrayMask::m_FloatValues, &ValueArrayMask::m_FloatCount);
+    run(&ValueArrayMask::m_PositionValues, &ValueArrayMask::m_PositionCount);
+    run(&ValueArrayMask::m_QuaternionValues, &ValueArrayMask::m_QuaternionCount);
+    run(&ValueArrayMask::m_ScaleValues, &ValueArrayMask::m_ScaleCount);
 }
 
 void CopyValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
@@ -359,12 +438,13 @@ void CopyValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
 
 void OrValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    CombineMasks(destination, &source, [](uint8_t d, uint8_t s) { return d != 0 ? uint8_t(1) : s; });
+    // Flags are 0 or 1.
+    CombineMaskWords(destination, source, [](uint64_t d, uint64_t s) { return d | s; });
 }
 
 void AndValueMask(ValueArrayMask& destination, const ValueArrayMask& source)
 {
-    CombineMasks(destination, &source, [](uint8_t d, uint8_t s) { return d != 0 ? s : uint8_t(0); });
+    CombineMaskWords(destination, source, [](uint64_t d, uint64_t s) { return d & s; });
 }
 
 void InvertValueMask(ValueArrayMask& mask)
@@ -407,6 +487,23 @@ void ValueArrayReverseCopy(const ValueArrayConstant& sourceLayout, const ValueAr
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)
 {
     CopyWithMask(source, destination, mask, true);
+}
+
+void ValueArraySelect(const ValueArray& selected, const ValueArray& other, ValueArray& destination,
+                      const ValueArrayMask& mask)
+{
+    const ValueArray& a = selected;
+    const ValueArray& b = other;
+    ValueArray& d = destination;
+    const ValueArrayMask& m = mask;
+    SelectMasked(a.m_BoolValues, b.m_BoolValues, d.m_BoolValues, d.m_BoolCount, m.m_BoolValues, m.m_BoolCount);
+    SelectMasked(a.m_IntValues, b.m_IntValues, d.m_IntValues, d.m_IntCount, m.m_IntValues, m.m_IntCount);
+    SelectMasked(a.m_FloatValues, b.m_FloatValues, d.m_FloatValues, d.m_FloatCount, m.m_FloatValues, m.m_FloatCount);
+    SelectMasked(a.m_PositionValues, b.m_PositionValues, d.m_PositionValues, d.m_PositionCount, m.m_PositionValues,
+                 m.m_PositionCount);
+    SelectMasked(a.m_QuaternionValues, b.m_QuaternionValues, d.m_QuaternionValues, d.m_QuaternionCount,
+                 m.m_QuaternionValues, m.m_QuaternionCount);
+    SelectMasked(a.m_ScaleValues, b.m_ScaleValues, d.m_ScaleValues, d.m_ScaleCount, m.m_ScaleValues, m.m_ScaleCount);
 }
 
 void ValueArrayCopyInverseMask(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask)

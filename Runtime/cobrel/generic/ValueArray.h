@@ -139,6 +139,10 @@ void ValueArrayReverseCopy(const ValueArrayConstant& sourceLayout, const ValueAr
 // slot beyond the mask's bool flags counts as clear.
 void ValueArrayCopy(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
 void ValueArrayCopyInverseMask(const ValueArray& source, ValueArray& destination, const ValueArrayMask& mask);
+// Both copies in one pass: slots whose flag is set from selected, the
+// others from other. All three arrays must have the same counts.
+void ValueArraySelect(const ValueArray& selected, const ValueArray& other, ValueArray& destination,
+                      const ValueArrayMask& mask);
 
 // Weighted blend of count sources into output over the selected slots; the
 // fallback (may be null) fills up weights that sum below 1.
