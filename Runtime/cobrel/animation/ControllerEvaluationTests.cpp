@@ -502,3 +502,46 @@ TEST(ControllerEvaluationTest, AHumanoidWhoseFeetStayStillKeepsThePivotHalfway)
     EXPECT_TRUE(std::isfinite(pivot.x) && std::isfinite(pivot.y) && std::isfinite(pivot.z));
     EXPECT_EQ(character.workspace->m_NewAvatarX, character.avatarMemory->m_AvatarX);
 }
+
+TEST(ControllerEvaluationTest, AStateWithoutClipsHoldsThePreviousValuesUnlessItWritesDefaults)
+{
+    const struct
+    {
+        bool writeDefaults;
+        float value;
+    } cases[] = {{false, 10.0f}, {true, -7.0f}};
+    for (const auto& c : cases)
+    {
+        Character character;
+        character.Frame();  // Idle plays clip 0
+        ASSERT_EQ(character.Value(), 10.0f);
+        // Idle now plays no tree.
+        character.locomotion.idle->m_BlendTreeConstantIndexArray[0] = -1;
+        character.locomotion.idle->m_WriteDefaultValues = c.writeDefaults;
+        character.output->m_OutputValues->m_FloatValues[0] = 0.0f;
+        character.Frame();
+        EXPECT_EQ(character.Value(), c.value) << c.writeDefaults;
+        EXPECT_EQ(character.Workspace().m_BlendingClipCount, 0u);
+    }
+}
+
+TEST(ControllerEvaluationTest, AnAdditiveLayerAddsItsClipsDifferenceFromTheirStart)
+{
+    // Layer 1 plays clip 0 too (10), which starts at 7: as an additive layer
+    // it adds its difference 3 onto layer 0's 10, as an override it
+    // replaces it.
+    const struct
+    {
+        int32_t mode;
+        float value;
+    } cases[] = {{kLayerBlendingAdditive, 13.0f}, {kLayerBlendingOverride, 10.0f}};
+    for (const auto& c : cases)
+    {
+        Character character(false, 2);
+        character.clips[0].Deltas({{7.0f, 10.0f}});
+        character.controller.m_LayerArray[1]->m_LayerBlendingMode = c.mode;
+        character.Memory().m_LayerWeights[1] = 1.0f;
+        character.Frame();
+        EXPECT_NEAR(character.Value(), c.value, 1e-5f) << c.mode;
+    }
+}
