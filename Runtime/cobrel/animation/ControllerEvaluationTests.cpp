@@ -545,3 +545,38 @@ TEST(ControllerEvaluationTest, AnAdditiveLayerAddsItsClipsDifferenceFromTheirSta
         EXPECT_NEAR(character.Value(), c.value, 1e-5f) << c.mode;
     }
 }
+
+TEST(AvatarEvaluationTest, TheCharactersPlacementReachesTheHipsThroughTheRoot)
+{
+    // Retargeted where the character stands, the hips end up placed
+    // relative to the output's root node, which takes the character's
+    // transform: moving the character moves the root and keeps the hips'
+    // local transform.
+    Humanoid h;
+    const uint32_t nodes = h.tpose.skeleton->m_Count;
+    std::vector<int32_t> identity(nodes);
+    for (uint32_t n = 0; n < nodes; ++n)
+        identity[n] = int32_t(n);
+    h.avatar->m_HumanSkeletonIndexCount = nodes;
+    h.avatar->m_HumanSkeletonIndexArray = h.blob.Array(identity);
+    h.avatar->m_HumanSkeletonReverseIndexCount = nodes;
+    h.avatar->m_HumanSkeletonReverseIndexArray = h.blob.Array(identity);
+    ControllerConstant controller;
+    const int32_t hips = h.tpose.Node(human::kHips);
+    xform hipsAt[2];
+    for (int moved = 0; moved < 2; ++moved)
+    {
+        human::HumanPoseClear(*h.output->m_OutputHumanPose);
+        human::HumanPoseClear(*h.output->m_OutputBasePose);
+        h.memory->m_AvatarX = xform();
+        h.memory->m_AvatarX.t = float4(5.0f * float(moved), 0.0f, 0.0f, 0.0f);
+        EvaluateAvatarRetarget(h.avatar, h.input, h.output, h.memory, h.workspace, &controller);
+        EvaluateAvatarEnd(h.avatar, h.input, h.output, h.memory, h.workspace);
+        const skeleton::SkeletonPose& out = *h.output->m_OutputSkeletonPose;
+        EXPECT_EQ(out.m_X[0], h.memory->m_AvatarX) << moved;
+        hipsAt[moved] = out.m_X[hips];
+    }
+    EXPECT_NEAR(hipsAt[0].t.x, hipsAt[1].t.x, 1e-4f);
+    EXPECT_NEAR(hipsAt[0].t.y, hipsAt[1].t.y, 1e-4f);
+    EXPECT_NEAR(hipsAt[0].t.z, hipsAt[1].t.z, 1e-4f);
+}
