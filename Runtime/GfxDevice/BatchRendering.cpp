@@ -57,10 +57,12 @@ uint32_t StripExtra(GfxPrimitiveType topology)
     return topology == kPrimitiveTriangleStrip ? 3 : 0;
 }
 
+// The batch's count instances from first.
 void RenderStaticBatchDrawRanges(GfxDevice& device, BatchInstanceSource& source, const BatchMeshBuffers& mesh,
-                                 const BatchInstanceData* instances, uint32_t count, const ChannelAssigns& channels)
+                                 const RenderMultipleMeshData& batch, uint32_t first, uint32_t count,
+                                 const ChannelAssigns& channels)
 {
-    device.SetWorldMatrixAndType(instances[0].xform, 0);
+    device.SetWorldMatrixAndType(batch.At(first).xform, 0);
     const bool tessellated = device.IsShaderActive(kShaderHull) || device.IsShaderActive(kShaderDomain);
     std::vector<DrawBuffersRange> ranges;
     ranges.reserve(count);
@@ -68,7 +70,7 @@ void RenderStaticBatchDrawRanges(GfxDevice& device, BatchInstanceSource& source,
     for (uint32_t i = 0; i < count; ++i)
     {
         DrawBuffersRange range;
-        if (!source.GetSubMeshDrawRange(instances[i], mesh, tessellated, range))
+        if (!source.GetSubMeshDrawRange(batch.At(first + i), mesh, tessellated, range))
             continue;
         primitives += GetPrimitiveCount(range.indexCount, range.topology, false);
         vertices += range.vertexCount;
@@ -88,13 +90,18 @@ VertexDeclaration* BatchInstanceSource::GetBatchVertexDeclaration(GfxDevice& dev
 }
 
 uint32_t BatchInstanceSource::DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
-                                                  const BatchInstanceData* instances, uint32_t count,
+                                                  const RenderMultipleMeshData& batch, uint32_t first,
                                                   const ChannelAssigns& channels)
 {
+    const uint32_t count = first < batch.count ? batch.count - first : 0;
     uint32_t n = count > 0 ? 1 : 0;
-    while (n < count && SharesMeshBuffers(instances[n - 1], fetched, instances[n]))
+    while (n < count && SharesMeshBuffers(batch.At(first + n - 1), fetched, batch.At(first + n)))
         ++n;
-    DrawMeshBuffersRun(device, fetched, instances, n, channels);
+    if (batch.order == nullptr)
+        DrawMeshBuffersRun(device, fetched, batch.instances + first, n, channels);
+    else
+        for (uint32_t k = 0; k < n; ++k)
+            DrawMeshBuffersRun(device, fetched, &batch.At(first + k), 1, channels);
     return n;
 }
 
@@ -158,7 +165,7 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
 {
     if (data.instances == nullptr || data.count == 0)
         return;
-    if (const MaterialPropertyBlock* block = source.GetPropertyBlock(data.instances[0]))
+    if (const MaterialPropertyBlock* block = source.GetPropertyBlock(data.At(0)))
         device.SetMaterialProperties(*block);
 
     const ShaderChannelMask shaderChannels = channels.GetSourceMap();
@@ -174,7 +181,7 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
     uint32_t i = 0;
     while (i < data.count)
     {
-        const BatchInstanceData& first = data.instances[i];
+        const BatchInstanceData& first = data.At(i);
         if (lastSingle != nullptr && source.SharesMeshBuffers(*lastSingle, firstMesh, first))
         {
             firstMesh.vertexData = lastVertexData;
@@ -201,7 +208,7 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
             while (end < data.count)
             {
                 BatchMeshBuffers next;
-                if (!source.GetMeshBuffers(data.instances[end], mask, next))
+                if (!source.GetMeshBuffers(data.At(end), mask, next))
                     break;
                 const uint32_t added = next.indexCount + StripExtra(next.topology);
                 const bool fits = next.staticBatchIndex == firstMesh.staticBatchIndex && next.mesh != nullptr &&
@@ -216,7 +223,7 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
                 indexTotal += added;
                 ++end;
             }
-            RenderStaticBatchDrawRanges(device, source, firstMesh, data.instances + i, end - i, channels);
+            RenderStaticBatchDrawRanges(device, source, firstMesh, data, i, end - i, channels);
             for (BatchMeshBuffers& m : held)
                 source.ReleaseMeshBuffers(m);
             source.ReleaseMeshBuffers(firstMesh);
@@ -242,7 +249,7 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
             bool haveRejected = false;
             while (end < data.count)
             {
-                const BatchInstanceData& inst = data.instances[end];
+                const BatchInstanceData& inst = data.At(end);
                 if ((inst.xformType & 4) != 0)
                     break;
                 BatchMeshBuffers next;
@@ -281,7 +288,7 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
                                             firstMesh.topology);
                 for (size_t k = 0; k < run.size(); ++k)
                 {
-                    const BatchInstanceData& inst = data.instances[i + k];
+                    const BatchInstanceData& inst = data.At(uint32_t(i + k));
                     const uint32_t flags = ((shaderChannels & Bit(kShaderChannelNormal)) != 0 && (inst.xformType & 2) != 0)
                                                ? kGfxTransformVerticesInverseTranspose
                                                : kGfxTransformVerticesNone;
@@ -301,10 +308,10 @@ void RenderMultipleMeshes(GfxDevice& device, const RenderMultipleMeshData& data,
         // mesh that may not merge is drawn on its own for each of them too.
         uint32_t end = i + 1;
         if (meshMayMerge)
-            source.DrawMeshBuffersRun(device, firstMesh, data.instances + i, 1, channels);
+            source.DrawMeshBuffersRun(device, firstMesh, &first, 1, channels);
         else
-            end = i + source.DrawInstancesSharing(device, firstMesh, data.instances + i, data.count - i, channels);
-        lastSingle = &data.instances[end - 1];
+            end = i + source.DrawInstancesSharing(device, firstMesh, data, i, channels);
+        lastSingle = &data.At(end - 1);
         lastVertexData = firstMesh.vertexData;
         lastSharedData = firstMesh.sharedData;
         source.ReleaseMeshBuffers(firstMesh);

@@ -30,6 +30,16 @@ struct RenderMultipleMeshData
     const BatchInstanceData* instances = nullptr;
     uint32_t count = 0;
     bool allowDynamicBatching = true;
+    // When set, instance k is instances[order[k * orderStride]]: a batch read
+    // in another order than its instances lie, without copying them. Only
+    // RenderMultipleMeshes reads an order; every other batch has none.
+    const int32_t* order = nullptr;
+    uint32_t orderStride = 1;
+
+    const BatchInstanceData& At(uint32_t k) const
+    {
+        return order != nullptr ? instances[order[size_t(k) * orderStride]] : instances[k];
+    }
 };
 
 // One instance's mesh as the batcher reads it.
@@ -80,12 +90,12 @@ public:
     // property block, its matrix, then the draw.
     virtual void DrawMeshBuffersRun(GfxDevice& device, const BatchMeshBuffers& mesh, const BatchInstanceData* instances,
                                     uint32_t count, const ChannelAssigns& channels);
-    // Draws, each on its own, the first of count instances, whose buffers
+    // Draws, each on its own, the batch's instance first, whose buffers
     // fetched holds, and those after it that share them (each with the one
     // before it, as SharesMeshBuffers answers); returns how many it drew. A
     // source may stop early where it cannot tell cheaply.
     virtual uint32_t DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
-                                          const BatchInstanceData* instances, uint32_t count,
+                                          const RenderMultipleMeshData& batch, uint32_t first,
                                           const ChannelAssigns& channels);
     // The shared declaration of a batch's single-stream layout.
     virtual VertexDeclaration* GetBatchVertexDeclaration(GfxDevice& device, const VertexChannelsInfo& layout);

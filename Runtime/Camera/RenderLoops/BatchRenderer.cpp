@@ -8,6 +8,7 @@
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
 #include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/GfxDevice.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Shaders/ShaderImpl/ShaderPassContext.h"
 #include "Runtime/Shaders/ShaderImpl/TexEnv.h"
 #include "Runtime/Shaders/ShaderKeywords.h"
@@ -202,43 +203,89 @@ bool BatchRenderer::Add(BaseRenderer* renderer, const TransformInfo& transform, 
 
 void BatchRenderer::Append(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex)
 {
-    BatchInstanceData* const end = m_Instances.end();
-    const bool inPlace = end == m_KeptSlot && end != nullptr && !m_Instances.owns_data();
-    BatchInstanceData& instance = inPlace ? *end : m_Instances.push_back();
-    instance.xform = transform.worldMatrix;
-    instance.renderer = renderer;
-    instance.subMeshIndex = subsetIndex;
-    instance.xformType = transform.transformType;
-    if (inPlace)
-        m_Instances.assign_external(m_Instances.begin(), end + 1);
+    BatchInstanceData* instance = nullptr;
+    if (m_ViewKept != nullptr)
+    {
+        if (m_SlotKept == m_ViewKept && m_SlotOrder == m_ViewOrder && m_SlotStride == m_ViewStride &&
+            m_SlotPosition == m_ViewFirst + m_ViewCount)
+        {
+            instance = &KeptAt(m_SlotKept, m_SlotOrder, m_SlotStride, m_SlotPosition);
+            ++m_ViewCount;
+        }
+        else
+            CopyRun();
+    }
+    if (instance == nullptr)
+        instance = &m_Instances.push_back();
+    instance->xform = transform.worldMatrix;
+    instance->renderer = renderer;
+    instance->subMeshIndex = subsetIndex;
+    instance->xformType = transform.transformType;
 }
 
-void BatchRenderer::AppendInstances(const BatchInstanceData* first, size_t count, size_t before)
+void BatchRenderer::CopyRun()
 {
-    const size_t size = m_Instances.size();
-    if (size > 0 && !m_Instances.owns_data() && m_Instances.end() == first)
+    m_Instances.resize_uninitialized(uint32_t(m_ViewCount));
+    for (size_t k = 0; k < m_ViewCount; ++k)
+        m_Instances[k] = ViewAt(k);
+    m_ViewKept = nullptr;
+    m_ViewCount = 0;
+}
+
+void BatchRenderer::AppendKeptInstances(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position,
+                                        size_t count, size_t before)
+{
+    if (m_ViewKept != nullptr)
     {
-        m_Instances.assign_external(m_Instances.begin(), const_cast<BatchInstanceData*>(first + count));
-        return;
+        if (m_ViewKept == kept && m_ViewOrder == order && m_ViewStride == stride &&
+            m_ViewFirst + m_ViewCount == position)
+        {
+            m_ViewCount += count;
+            return;
+        }
+        CopyRun();
     }
-    if (size == before && (size == 0 || std::memcmp(m_Instances.data(), first - before,
-                                                    size * sizeof(BatchInstanceData)) == 0))
+    const size_t size = m_Instances.size();
+    bool same = size == before && before <= position;
+    for (size_t k = 0; same && k < size; ++k)
+        same = std::memcmp(&m_Instances[k], &KeptAt(kept, order, stride, position - before + k),
+                           sizeof(BatchInstanceData)) == 0;
+    if (same)
     {
-        m_Instances.assign_external(const_cast<BatchInstanceData*>(first - before),
-                                    const_cast<BatchInstanceData*>(first + count));
+        m_Instances.resize_uninitialized(0);
+        m_ViewKept = kept;
+        m_ViewOrder = order;
+        m_ViewStride = stride;
+        m_ViewFirst = position - before;
+        m_ViewCount = before + count;
         return;
     }
     m_Instances.resize_uninitialized(uint32_t(size + count));
-    std::memcpy(m_Instances.data() + size, first, count * sizeof(BatchInstanceData));
+    for (size_t k = 0; k < count; ++k)
+        m_Instances[size + k] = KeptAt(kept, order, stride, position + k);
 }
 
 void BatchRenderer::Flush()
 {
-    if (m_Instances.empty())
+    const size_t count = GetInstanceCount();
+    if (count == 0)
         return;
-    if (m_Instances.size() == 1)
+    // Only the mesh batcher reads an order: other renderers get copies.
+    if (m_ViewKept != nullptr && m_CurrentRendererType != kRendererMesh)
+        CopyRun();
+    RenderMultipleMeshData data;
+    if (m_ViewKept != nullptr && m_ViewOrder != nullptr)
     {
-        const BatchInstanceData& instance = m_Instances[0];
+        data.instances = m_ViewKept;
+        data.order = m_ViewOrder + m_ViewFirst * m_ViewStride;
+        data.orderStride = uint32_t(m_ViewStride);
+    }
+    else
+        data.instances = m_ViewKept != nullptr ? m_ViewKept + m_ViewFirst : m_Instances.data();
+    data.count = uint32_t(count);
+    if (count == 1)
+    {
+        const BatchInstanceData& instance = data.At(0);
         m_Device->SetWorldMatrixAndType(instance.xform, instance.xformType);
         NotifyDraw(*instance.renderer, instance.subMeshIndex);
         instance.renderer->Render(instance.subMeshIndex, *m_CurrentChannels);
@@ -246,22 +293,18 @@ void BatchRenderer::Flush()
     }
     else
     {
-        RenderMultipleMeshData data;
-        data.instances = m_Instances.data();
-        data.count = uint32_t(m_Instances.size());
         data.allowDynamicBatching = m_UseDynamicBatching && IsDynamicBatchingSettingEnabled();
         if (gDrawObserver != nullptr)
-            for (const BatchInstanceData& instance : m_Instances)
-                NotifyDraw(*instance.renderer, instance.subMeshIndex);
-        m_Instances[0].renderer->RenderMultiple(&data, *m_CurrentChannels);
+            for (uint32_t k = 0; k < data.count; ++k)
+                NotifyDraw(*data.At(k).renderer, data.At(k).subMeshIndex);
+        data.At(0).renderer->RenderMultiple(&data, *m_CurrentChannels);
         ++m_Stats.batchedDraws;
         m_Stats.batchedInstances += data.count;
     }
-    // Owned storage is kept for the next run; borrowed storage is let go.
-    if (m_Instances.owns_data())
-        m_Instances.resize_uninitialized(0);
-    else
-        m_Instances.clear();
+    // The own storage is kept for the next run; a run read in place is let go.
+    m_Instances.resize_uninitialized(0);
+    m_ViewKept = nullptr;
+    m_ViewCount = 0;
 }
 
 void BatchRenderer::RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,

@@ -107,27 +107,40 @@ public:
     // The object joins the collected ones, as Add found it would with the
     // same batch, channels and renderer.
     void Append(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex);
-    // count instances appended as they are. When the collected ones are
-    // exactly the instances before first there (as many as before), the
-    // batch reads the whole run where it lies instead of copying it; the
-    // storage must then stay until the next Flush.
-    void AppendInstances(const BatchInstanceData* first, size_t count, size_t before);
-    // The slot, among the kept instances of a frame drawn again (one per
-    // pass), of the pass being drawn: while the batch reads a stretch of them
-    // in place ending there, the object it adds goes into that slot and the
-    // stretch grows over it, so that the stretch is not copied. Null: none.
-    void SetKeptSlot(BatchInstanceData* slot) { m_KeptSlot = slot; }
+    // The instances of passes [position, position + count) of a frame drawn
+    // again appended, the instance of pass q being kept[order[q * stride]]
+    // (or kept[q] without an order). When the collected ones are exactly the
+    // instances of the before passes ahead of position, the batch reads the
+    // whole run where it lies instead of copying it; kept and the order must
+    // then stay until the next Flush.
+    void AppendKeptInstances(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position,
+                             size_t count, size_t before);
+    // The pass being drawn, among those of a frame drawn again, and where its
+    // instance is kept (as AppendKeptInstances reads it): while the batch
+    // reads a run ending just ahead of it, the object it adds goes into that
+    // slot and the run grows over it, so that the run is not copied. Null
+    // kept: none.
+    void SetKeptSlot(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position)
+    {
+        m_SlotKept = kept;
+        m_SlotOrder = order;
+        m_SlotStride = stride;
+        m_SlotPosition = position;
+    }
     // Whether the last Add collected its object (as the last instance).
     bool LastAddCollected() const { return m_LastAddCollected; }
-    const BatchInstanceData& GetLastInstance() const { return m_Instances.back(); }
+    const BatchInstanceData& GetLastInstance() const
+    {
+        return m_ViewKept != nullptr ? ViewAt(m_ViewCount - 1) : m_Instances.back();
+    }
     void Flush();
     void RenderSingle(BaseRenderer* renderer, const TransformInfo& transform, int subsetIndex,
                       const ChannelAssigns* channels);
 
     // Room for count instances, so that a long run does not grow while it collects.
     void ReserveInstances(size_t count) { m_Instances.reserve(count); }
-    bool HasInstances() const { return !m_Instances.empty(); }
-    size_t GetInstanceCount() const { return m_Instances.size(); }
+    bool HasInstances() const { return GetInstanceCount() != 0; }
+    size_t GetInstanceCount() const { return m_ViewKept != nullptr ? m_ViewCount : m_Instances.size(); }
     void SetUseDynamicBatching(bool use) { m_UseDynamicBatching = use; }
     RenderLoopStats& GetStats() { return m_Stats; }
 
@@ -139,8 +152,30 @@ public:
     }
 
 private:
+    // The run read through an order into copies of its own, which the batch
+    // then collects as it does its own instances.
+    void CopyRun();
+    static BatchInstanceData& KeptAt(BatchInstanceData* kept, const int32_t* order, size_t stride, size_t position)
+    {
+        return order != nullptr ? kept[order[position * stride]] : kept[position];
+    }
+    const BatchInstanceData& ViewAt(size_t k) const
+    {
+        return KeptAt(m_ViewKept, m_ViewOrder, m_ViewStride, m_ViewFirst + k);
+    }
+
     dynamic_array<BatchInstanceData> m_Instances;
-    BatchInstanceData* m_KeptSlot = nullptr;
+    // A run of kept instances read where they lie (AppendKeptInstances): the
+    // passes [m_ViewFirst, m_ViewFirst + m_ViewCount); m_ViewKept null: none.
+    BatchInstanceData* m_ViewKept = nullptr;
+    const int32_t* m_ViewOrder = nullptr;
+    size_t m_ViewStride = 1;
+    size_t m_ViewFirst = 0;
+    size_t m_ViewCount = 0;
+    BatchInstanceData* m_SlotKept = nullptr;
+    const int32_t* m_SlotOrder = nullptr;
+    size_t m_SlotStride = 1;
+    size_t m_SlotPosition = 0;
     const ChannelAssigns* m_CurrentChannels = nullptr;
     uint8_t m_CurrentRendererType = 0xFF;
     bool m_LastAddCollected = false;

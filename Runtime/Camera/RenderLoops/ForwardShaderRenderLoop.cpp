@@ -1,5 +1,6 @@
 #include "Runtime/Camera/RenderLoops/ForwardShaderRenderLoop.h"
 
+#include <cstddef>
 #include <cstring>
 
 #include "Runtime/Camera/Camera.h"
@@ -340,12 +341,26 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
 
     // Drawing passes collected in an earlier frame, a pass that then only
     // joined the batch joins it again: every other step would do nothing. A
-    // run of passes that appended their object goes in as the instances kept.
+    // run of passes that appended their object goes in as the instances kept:
+    // in pass order while no pass moved since they were laid out so, else
+    // those kept per object, read through the passes' object indices.
     const bool replay = m_Stage.reuse;
-    dynamic_array<BatchInstanceData>& kept = m_Stage.instances;
+    dynamic_array<BatchInstanceData>& byObject = m_Stage.instances;
+    dynamic_array<BatchInstanceData>& byPass = m_Stage.passInstances;
+    static_assert(sizeof(RenderPassData) == 2 * sizeof(int32_t) && offsetof(RenderPassData, objectIndex) == 0);
+    constexpr size_t kPassStride = sizeof(RenderPassData) / sizeof(int32_t);
     if (!replay)
-        kept.resize_uninitialized(m_Passes.size());
-    else if (m_Stage.runsStale)
+    {
+        byObject.resize_uninitialized(m_Objects.size());
+        byPass.resize_uninitialized(m_Passes.size());
+        m_Stage.passInstancesInOrder = true;
+    }
+    const bool inPassOrder = m_Stage.passInstancesInOrder;
+    const bool passesMoved = m_Stage.passesMoved;
+    m_Stage.passesMoved = false;
+    BatchInstanceData* const kept = inPassOrder ? byPass.data() : byObject.data();
+    const int32_t* const order = inPassOrder || m_Passes.empty() ? nullptr : &m_Passes[0].objectIndex;
+    if (replay && m_Stage.runsStale)
         FindAppendingRuns(m_Passes, m_Stage.runEnds);
     m_Stage.runsStale = false;
     constexpr uint32_t kAppends = kPassJoinsBit | kPassAppendsBit;
@@ -361,7 +376,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             // collected when it did.
             const size_t end = m_Stage.runEnds[p];
             const size_t before = p > 0 && (m_Passes[p - 1].passData & kPassCollectsBit) != 0 ? 1 : 0;
-            batch.AppendInstances(kept.data() + p, end - p, before);
+            batch.AppendKeptInstances(kept, order, kPassStride, p, end - p, before);
             p = end - 1;
             continue;
         }
@@ -369,7 +384,7 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
         VisibleNode& node = *o.visibleNode;
         BaseRenderer& renderer = *node.renderer;
         if (replay)
-            batch.SetKeptSlot(kept.data() + p);
+            batch.SetKeptSlot(kept, order, kPassStride, p);
         // A pass to redo is drawn, and kept, as in a frame built anew.
         const bool record = !replay || (pass.passData & kPassRedoBit) != 0;
         pass.passData &= ~kPassRedoBit;
@@ -466,13 +481,27 @@ void ForwardShaderRenderLoop::PerformRendering(bool disableDynamicBatching, bool
             const bool starts = collected && batch.GetInstanceCount() == 1;
             pass.passData = starts ? pass.passData | kPassCollectsBit : pass.passData & ~kPassCollectsBit;
             if (collected)
-                kept[p] = batch.GetLastInstance();
+            {
+                const BatchInstanceData& last = batch.GetLastInstance();
+                byObject[size_t(pass.objectIndex)] = last;
+                if (inPassOrder)
+                    byPass[p] = last;
+            }
         }
         if (state.passType == Vendra::kLightModeForwardBase)
             SetNoShadowsKeywords(passContext);
     }
     m_Stage.runsStale = redone;
     batch.Flush();
+    // A frame drawn again with no pass moved lays the instances out in pass
+    // order again, for the frames after it to read as they lie.
+    if (replay && !passesMoved && !inPassOrder)
+    {
+        byPass.resize_uninitialized(uint32_t(passCount));
+        for (size_t p = 0; p < passCount; ++p)
+            byPass[p] = byObject[size_t(m_Passes[p].objectIndex)];
+        m_Stage.passInstancesInOrder = true;
+    }
     SetNoShadowsKeywords(passContext);
     ClearScissorRect(scissorWasOn, scissor, device);
 
@@ -497,8 +526,7 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
                            CullResults& results, const ForwardCollectSettings& settings)
 {
     const size_t count = objects.size();
-    if (stage.objectLights.size() != count || stage.objectFlags.size() != count ||
-        stage.instances.size() != stage.passes.size())
+    if (stage.objectLights.size() != count || stage.objectFlags.size() != count || stage.instances.size() != count)
         return false;
     const bool hasPerObjectLists = WaitForPerObjectLights(results);
     FindForwardLightsParams params = CollectParams(settings);
@@ -545,16 +573,16 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
     // object moved, or that now follows another pass than the one it was
     // drawn after, is drawn in full.
     MergeMovedForwardPasses(objects, stage.passes, moved, opaque, stage.keyCommon, stage.merge);
+    stage.passInstancesInOrder = false;
+    stage.passesMoved = true;
     const size_t passCount = stage.passes.size();
     dynamic_array<RenderPassData>& passes = stage.sparePasses;
-    dynamic_array<BatchInstanceData>& instances = stage.spareInstances;
     passes.resize_uninitialized(uint32_t(passCount));
-    instances.resize_uninitialized(uint32_t(passCount));
     dynamic_array<uint32_t>& redone = stage.redone;
     redone.resize_uninitialized(0);
-    // Stretches that keep their order move in one copy; the pass heading
-    // each follows another pass than before, unless the stretch before ends
-    // where it started.
+    // Stretches that keep their order move in one copy (the objects' kept
+    // instances stay where they are); the pass heading each follows another
+    // pass than before, unless the stretch before ends where it started.
     size_t out = 0;
     size_t lastEnd = 0;
     for (const LoopPassPiece& piece : stage.merge.pieces)
@@ -565,7 +593,7 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
             // A mover that joins where it now is goes in with its new transform.
             const RenderObjectData& o = objects[size_t(passes[out].objectIndex)];
             const VisibleNode& node = *o.visibleNode;
-            BatchInstanceData& instance = instances[out];
+            BatchInstanceData& instance = stage.instances[size_t(passes[out].objectIndex)];
             instance.xform = node.worldMatrix;
             instance.renderer = node.renderer;
             instance.subMeshIndex = o.subsetIndex;
@@ -577,8 +605,6 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
             continue;
         }
         std::memcpy(passes.data() + out, stage.passes.data() + piece.from, piece.count * sizeof(RenderPassData));
-        std::memcpy(instances.data() + out, stage.instances.data() + piece.from,
-                    piece.count * sizeof(BatchInstanceData));
         if (piece.from != lastEnd)
         {
             passes[out].passData |= kPassRedoBit;
@@ -616,7 +642,6 @@ bool RedoForwardStageMoves(ForwardStageCache& stage, RenderObjectDataContainer& 
             passes[p].passData &= ~kPassRedoBit;
     }
     stage.passes.swap(passes);
-    stage.instances.swap(instances);
     FindAppendingRuns(stage.passes, stage.runEnds);
     stage.runsStale = false;
     return true;

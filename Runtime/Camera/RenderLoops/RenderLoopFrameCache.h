@@ -57,10 +57,16 @@ struct ForwardStageCache
     dynamic_array<uint32_t> redone;
     // Where a frame that placed moved passes builds their new order.
     dynamic_array<RenderPassData> sparePasses;
-    dynamic_array<BatchInstanceData> spareInstances;
-    // Per pass, the instance an appending pass put into the batch (the others
-    // hold nothing of use): a run of them goes in again in one copy.
+    // Per object, the instance a pass of it that appended put into the batch
+    // (the others hold nothing of use): a run of them is read again through
+    // the passes' object indices, wherever the passes moved to. The same in
+    // pass order, read as it lies, while passInstancesInOrder: from a frame
+    // built anew or drawn again without movers until passes move.
     dynamic_array<BatchInstanceData> instances;
+    dynamic_array<BatchInstanceData> passInstances;
+    bool passInstancesInOrder = false;
+    // Set by placing moved passes, for the frame that draws them.
+    bool passesMoved = false;
     // Per pass that starts a run of appending passes, where the run ends;
     // found again before they are next read once a drawing changed the
     // passes' bits (a frame placing movers finds them itself).

@@ -268,7 +268,8 @@ TEST_F(FrameCacheTest, AnUnchangedFrameDrawsFromTheLastOneAndAMovedOneRedoesItsM
 // same order, through movers passing one another, into the lamp's reach and
 // out of it, the first pass changing hands, a mover leaving the view, a
 // mover that draws with a block of its own coming between two that joined,
-// and a mover onto a renderer it ties with in every sort key.
+// a mover onto a renderer it ties with in every sort key, and still frames
+// after the moves.
 TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
 {
     const std::function<void(World&, int)> moves = [](World& w, int frame) {
@@ -279,6 +280,11 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
             w.lamp->SetEnabled(false);
             return;
         }
+        // Then two frames in which nothing moves: the first reads the kept
+        // instances where the moves left them, the second as the first laid
+        // them out again.
+        if (frame >= 13)
+            return;
         if (frame >= 10)
         {
             // Last, onto a renderer of its mesh and material: every sort word
@@ -316,7 +322,7 @@ TEST_F(FrameCacheTest, FramesWithMoversDrawWhatFramesBuiltAnewDraw)
         world.renderers[10]->SetPropertyBlock(block);
         std::vector<std::vector<std::string>> drawn;
         drawn.push_back(Frame(world));
-        for (int frame = 1; frame <= 12; ++frame)
+        for (int frame = 1; frame <= 14; ++frame)
         {
             moves(world, frame);
             drawn.push_back(Frame(world));

@@ -167,10 +167,32 @@ namespace
 {
 // How many draws ahead the walk fetches what it reads of a renderer.
 constexpr uint32_t kRunAhead = 8;
+
+// A run's instances as they lie: the ones further ahead are fetched too.
+struct InstancesInOrder
+{
+    const BatchInstanceData* instances;
+    const BatchInstanceData& operator[](uint32_t k) const { return instances[k]; }
+    void FetchAhead(uint32_t k) const
+    {
+        __builtin_prefetch(reinterpret_cast<const char*>(instances + k) + 2 * kRunAhead * sizeof(BatchInstanceData));
+    }
+};
+
+// A run's instances read through an order: fetching a renderer ahead reads
+// its instance already.
+struct InstancesThroughOrder
+{
+    const BatchInstanceData* instances;
+    const int32_t* order;
+    size_t stride;
+    const BatchInstanceData& operator[](uint32_t k) const { return instances[order[k * stride]]; }
+    void FetchAhead(uint32_t) const {}
+};
 }  // namespace
 
-template <bool kDraws>
-uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, const BatchInstanceData* instances, uint32_t count,
+template <bool kDraws, class Instances>
+uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, Instances instances, uint32_t count,
                                          uintptr_t runKey, int32_t subMesh, uint64_t version,
                                          const DrawBuffersRange* range, IndexBuffer* indexBuffer,
                                          const VertexStreamSource* streams, int streamCount,
@@ -206,7 +228,7 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, const BatchInstanceD
     for (; n < ahead; ++n)
     {
         __builtin_prefetch(&InstanceRenderer(instances[n + kRunAhead]).m_RunFields);
-        __builtin_prefetch(reinterpret_cast<const char*>(instances + n) + 2 * kRunAhead * sizeof(BatchInstanceData));
+        instances.FetchAhead(n);
         if (!drawOne(instances[n]))
             return n;
     }
@@ -217,13 +239,27 @@ uint32_t MeshRenderer::DrawRunAfterFirst(GfxDevice& device, const BatchInstanceD
 }
 
 uint32_t MeshRenderer::DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched,
-                                           const BatchInstanceData* instances, uint32_t count,
+                                           const RenderMultipleMeshData& batch, uint32_t first,
                                            const ChannelAssigns& channels)
 {
     const Mesh* mesh = static_cast<const Mesh*>(fetched.mesh);
+    const uint32_t count = first < batch.count ? batch.count - first : 0;
     if (count == 0 || mesh == nullptr || fetched.hasAdditionalStreams || fetched.staticBatchIndex != 0 ||
         fetched.indexBuffer == nullptr || fetched.fetchedChannels != channels.GetSourceMap())
-        return MeshBatchSource::DrawInstancesSharing(device, fetched, instances, count, channels);
+        return MeshBatchSource::DrawInstancesSharing(device, fetched, batch, first, channels);
+    if (batch.order == nullptr)
+        return DrawSharing(device, fetched, InstancesInOrder{batch.instances + first}, count, channels);
+    return DrawSharing(device, fetched,
+                       InstancesThroughOrder{batch.instances, batch.order + size_t(first) * batch.orderStride,
+                                             batch.orderStride},
+                       count, channels);
+}
+
+template <class Instances>
+uint32_t MeshRenderer::DrawSharing(GfxDevice& device, const BatchMeshBuffers& fetched, Instances instances,
+                                   uint32_t count, const ChannelAssigns& channels)
+{
+    const Mesh* mesh = static_cast<const Mesh*>(fetched.mesh);
     // What DrawMeshBuffersRun draws, with the run found on the way: one range
     // for the shared mesh and sub-mesh, and nothing between the draws
     // changes the active shaders.

@@ -49,8 +49,8 @@ public:
 
     // Reads each instance's renderer once, directly: a batch holds renderers
     // of one kind. Additional streams that are set end the run.
-    uint32_t DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched, const BatchInstanceData* instances,
-                                  uint32_t count, const ChannelAssigns& channels) override;
+    uint32_t DrawInstancesSharing(GfxDevice& device, const BatchMeshBuffers& fetched, const RenderMultipleMeshData& batch,
+                                  uint32_t first, const ChannelAssigns& channels) override;
 
 protected:
     // Instances drawn together: their cached mesh and additional streams.
@@ -72,9 +72,13 @@ private:
     };
     void RefreshRunFields(uint64_t version) const;
     // DrawInstancesSharing's walk after the first instance, made for runs
-    // that draw and for an empty range.
-    template <bool kDraws>
-    static uint32_t DrawRunAfterFirst(GfxDevice& device, const BatchInstanceData* instances, uint32_t count,
+    // that draw and for an empty range, and for instances that lie in order
+    // and read through an order.
+    template <class Instances>
+    static uint32_t DrawSharing(GfxDevice& device, const BatchMeshBuffers& fetched, Instances instances,
+                                uint32_t count, const ChannelAssigns& channels);
+    template <bool kDraws, class Instances>
+    static uint32_t DrawRunAfterFirst(GfxDevice& device, Instances instances, uint32_t count,
                                       uintptr_t runKey, int32_t subMesh, uint64_t version,
                                       const DrawBuffersRange* range, IndexBuffer* indexBuffer,
                                       const VertexStreamSource* streams, int streamCount,
