@@ -580,3 +580,56 @@ TEST(AvatarEvaluationTest, TheCharactersPlacementReachesTheHipsThroughTheRoot)
     EXPECT_NEAR(hipsAt[0].t.y, hipsAt[1].t.y, 1e-4f);
     EXPECT_NEAR(hipsAt[0].t.z, hipsAt[1].t.z, 1e-4f);
 }
+
+namespace
+{
+// Disables the animator from the first behaviour call when asked.
+class DisablingPlayer : public statemachine::StateMachineBehaviourPlayer
+{
+public:
+    bool IsSenderEnabled() const override { return enabled; }
+    bool FireStateMachineBehaviour(uint32_t, uint32_t) override
+    {
+        ++calls;
+        enabled = enabled && !disable;
+        return true;
+    }
+    int calls = 0;
+    bool enabled = true;
+    bool disable = false;
+};
+}  // namespace
+
+TEST(ControllerEvaluationTest, ABehaviourThatDisablesTheAnimatorStopsTheMachinesWhereTheyStand)
+{
+    for (bool disable : {false, true})
+    {
+        Character character(false, 2);
+        // Both machines jump through an entry selector whose callback runs.
+        statemachine::SelectorStateConstant* entry = character.blob.New<statemachine::SelectorStateConstant>();
+        entry->m_FullPathID = 900;
+        entry->m_IsEntry = true;
+        statemachine::SelectorTransitionConstant* toJump =
+            character.blob.New<statemachine::SelectorTransitionConstant>();
+        toJump->m_Destination = 2;
+        entry->m_TransitionConstantCount = 1;
+        entry->m_TransitionConstantArray =
+            character.blob.Pointers(std::vector<statemachine::SelectorTransitionConstant*>{toJump});
+        statemachine::StateMachineConstant& machine = *character.locomotion.machine;
+        machine.m_SelectorStateConstantCount = 1;
+        machine.m_SelectorStateConstantArray =
+            character.blob.Pointers(std::vector<statemachine::SelectorStateConstant*>{entry});
+        character.locomotion.toJump->m_DestinationState = statemachine::kSelectorStateEncodeKey;
+        DisablingPlayer player;
+        player.disable = disable;
+        character.input->m_BehaviourPlayer = &player;
+        character.Frame();
+        character.Parameters().m_BoolValues[0] = true;
+        EvaluateAvatarSM(nullptr, character.input, character.output, character.avatarMemory, character.workspace,
+                         &character.controller, character.set);
+        EXPECT_EQ(player.calls, disable ? 1 : 2);
+        // Machine 1 never ran, and the trigger was not settled.
+        EXPECT_EQ(character.Memory().m_StateMachineMemory[1]->m_NextStateIndex, disable ? 0u : 2u) << disable;
+        EXPECT_EQ(character.Parameters().m_BoolValues[0], disable) << disable;
+    }
+}
