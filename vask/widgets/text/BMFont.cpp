@@ -64,6 +64,11 @@ void BMFont::Ctor()
 
 BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
 {
+    if (mFast != nullptr && index >= 0 && index < kFastGlyphs)
+    {
+        if (BMGlyph* fast = (*mFast)[index]; fast != nullptr || !createIfMissing)
+            return fast;
+    }
     if (mSaved == nullptr)
         mSaved = Kelto::New<List<BMGlyph*>>();
     if (mDict == nullptr)
@@ -80,6 +85,18 @@ BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
                 mDict->Add(g->index, g);
         }
     }
+    if (mFast == nullptr && mDict->get_Count() > 0)
+    {
+        mFast = Kelto::Array<BMGlyph*>::New(kFastGlyphs);
+        for (int32_t c = 0; c < kFastGlyphs; ++c)
+        {
+            BMGlyph* g = nullptr;
+            if (mDict->TryGetValue(c, g))
+                (*mFast)[c] = g;
+        }
+        if (index >= 0 && index < kFastGlyphs && ((*mFast)[index] != nullptr || !createIfMissing))
+            return (*mFast)[index];
+    }
     BMGlyph* found = nullptr;
     if (mDict->TryGetValue(index, found))
         return found;
@@ -89,6 +106,8 @@ BMGlyph* BMFont::GetGlyph(int32_t index, bool createIfMissing)
     glyph->index = index;
     mSaved->Add(glyph);
     mDict->Add(index, glyph);
+    if (mFast != nullptr && index >= 0 && index < kFastGlyphs)
+        (*mFast)[index] = glyph;
     return glyph;
 }
 
@@ -96,6 +115,7 @@ void BMFont::Clear()
 {
     if (mDict != nullptr)
         mDict->Clear();
+    mFast = nullptr;
     if (mSaved != nullptr)
         mSaved->Clear();
 }

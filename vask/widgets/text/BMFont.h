@@ -60,6 +60,10 @@ public:
     KELTO_MEMBER(System::String*, mSpriteName, WEXO_STORED);
     KELTO_MEMBER(List<BMGlyph*>*, mSaved, WEXO_STORED);
     KELTO_MEMBER((Dictionary<int32_t, BMGlyph*>*), mDict, WEXO_STATE);
+    // The glyphs of the first kFastGlyphs codes by code, beside the map, for
+    // the lookups of every printed unit (null: none of that code).
+    KELTO_MEMBER(Kelto::Array<BMGlyph*>*, mFast, WEXO_STATE);
+    KELTO_LITERAL(int32_t, kFastGlyphs, 256);
 
     KELTO_METHOD_DECL(void, Ctor, ());
 

@@ -1,6 +1,5 @@
 #include "vask/widgets/text/UIFont.h"
 
-#include <cstring>
 #include <string>
 
 #include "LudraEngine/Material.h"
@@ -295,16 +294,27 @@ BMSymbol* UIFont::MatchSymbol(System::String* text, int32_t offset, int32_t text
         return nullptr;
     const int32_t count = mSymbols->get_Count() < kMaxSymbols ? mSymbols->get_Count() : kMaxSymbols;
     const int32_t room = textLength - offset;
-    const char16_t* chars = text->Chars();
+    if (offset < 0 || offset >= text->get_Length())
+        return nullptr;
+    const char16_t* chars = text->Chars() + offset;
+    const int32_t available = text->get_Length() - offset;
     for (int32_t k = 0; k < count; ++k)
     {
         BMSymbol* s = mSymbols->get_Item(k);
         if (s == nullptr)
             continue;
         const int32_t n = s->get_length();
-        if (n == 0 || n > room || offset + n > text->get_Length())
+        if (n == 0 || n > room || n > available)
             continue;
-        if (std::memcmp(s->sequence->Chars(), chars + offset, sizeof(char16_t) * n) == 0 && s->Validate())
+        // Most units start no symbol: the first unit decides before the rest
+        // is compared.
+        const char16_t* seq = s->sequence->Chars();
+        if (seq[0] != chars[0])
+            continue;
+        int32_t i = 1;
+        while (i < n && seq[i] == chars[i])
+            ++i;
+        if (i == n && s->Validate())
             return s;
     }
     return nullptr;
