@@ -13,6 +13,7 @@
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/localization/UILocalize.h"
+#include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
 
@@ -37,13 +38,7 @@ UIFont* MakeFont()
 {
     auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Font"));
     UIFont* font = go->AddComponent<UIFont>();
-    for (int32_t c = 32; c < 127; ++c)
-    {
-        BMGlyph* g = font->mFont->GetGlyph(c, true);
-        g->width = 10;
-        g->height = 16;
-        g->advance = 10;
-    }
+    vask::widgets::testing::FillAsciiGlyphs(font->mFont);
     return font;
 }
 

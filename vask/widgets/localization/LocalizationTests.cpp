@@ -15,6 +15,7 @@
 #include "vask/widgets/localization/UILocalize.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UILabel.h"
 
 using namespace vask::widgets;
@@ -211,20 +212,8 @@ int RunFallbacks()
 int RunLocalisedLabel()
 {
     const std::string table = "KEY,A,B\ngreet,Hi,Hello\n";
-    const std::string content =
-        "bundle ui\n"
-        "object 2 GameObject\nset name Root\nset active 1\nref component 3\nref component 4\n"
-        "object 3 Transform\n"
-        "behaviour 4 Vask.dll vask.widgets UIRoot\n"
-        "object 5 GameObject\nset name Camera\nset active 1\nref component 6\nref component 7\n"
-        "object 6 Transform\nref parent 3\n"
-        "object 7 Camera\nset orthographic 1\nset orthographicSize 1\nset clipPlanes -10 10\nset clearFlags 2\n"
-        "object 10 GameObject\nset name Panel\nset active 1\nref component 11\nref component 12\nref component 13\n"
-        "object 11 Transform\nref parent 3\n"
-        "behaviour 12 Vask.dll vask.widgets UIPanel\n"
-        "behaviour 13 Vask.dll Tests TableHolder\nfield table bytes " +
-        Hex(table) +
-        "\n"
+    const std::string content = vask::widgets::testing::LabelScreen(
+        "ref component 13\nbehaviour 13 Vask.dll Tests TableHolder\nfield table bytes " + Hex(table) + "\n",
         "object 20 GameObject\nset name Label\nset active 1\nref component 21\nref component 22\nref component 23\n"
         "object 21 Transform\nref parent 11\n"
         "behaviour 22 Vask.dll vask.widgets UILabel\nfield mWidth int 400\nfield mHeight int 40\n"
@@ -234,8 +223,7 @@ int RunLocalisedLabel()
         "object 80 Font\nset builtin Arial.ttf\nref texture 81\n"
         "object 81 Texture2D\nset builtin Arial.ttf\n"
         "object 89 Shader\nset builtin Wexo-Transparent-Colored.shader\n"
-        "object 90 Material\nset name text\nref shader 89\n"
-        "asset Assets/UI/Screen.prefab 2\n";
+        "object 90 Material\nset name text\nref shader 89\n");
     ScreenHarness& harness = Start(content);
     auto check = [&](bool ok, const std::string& what) { harness.Check(ok, what.c_str()); };
     LudraEngine::GameObject* root = harness.Instantiate("ui", "Assets/UI/Screen.prefab");

@@ -14,6 +14,7 @@
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
 
@@ -52,37 +53,12 @@ void DeclareClasses()
     Kelto::ClassOf<TestLabel>();
 }
 
-std::string Screen()
-{
-    return "bundle ui\n"
-           "object 2 GameObject\nset name Root\nset active 1\nref component 3\nref component 4\n"
-           "object 3 Transform\n"
-           "behaviour 4 Vask.dll vask.widgets UIRoot\n"
-           "object 5 GameObject\nset name Camera\nset active 1\nref component 6\nref component 7\n"
-           "object 6 Transform\nref parent 3\n"
-           "object 7 Camera\nset orthographic 1\nset orthographicSize 1\nset clipPlanes -10 10\nset clearFlags 2\n"
-           "object 10 GameObject\nset name Panel\nset active 1\nref component 11\nref component 12\n"
-           "object 11 Transform\nref parent 3\n"
-           "behaviour 12 Vask.dll vask.widgets UIPanel\n"
-           "asset Assets/UI/Screen.prefab 2\n";
-}
-
 UIFont* MakeFont()
 {
     auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Font"));
     UIFont* font = go->AddComponent<UIFont>();
     BMFont* table = font->mFont;
-    table->mWidth = 160;
-    table->mHeight = 96;
-    for (int32_t c = 32; c < 127; ++c)
-    {
-        BMGlyph* g = table->GetGlyph(c, true);
-        g->x = (c - 32) % 16 * 10;
-        g->y = (c - 32) / 16 * 16;
-        g->width = 10;
-        g->height = 16;
-        g->advance = 10;
-    }
+    vask::widgets::testing::FillAsciiGlyphs(table);
     table->GetGlyph('i')->advance = 11;
     LudraEngine::Shader* shader = LudraEngine::Shader::Find(Kelto::Str(LudraLiterals::kWidgetDefaultShader));
     font->set_material(Kelto::New<LudraEngine::Material>(shader));
@@ -108,7 +84,7 @@ ScreenHarness& Start()
     ScreenHarnessOptions options;
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Prepare(options);
-    harness.Build(Screen().c_str());
+    harness.Build(vask::widgets::testing::LabelScreen("", "").c_str());
     harness.Launch();
     harness.Instantiate("ui", "Assets/UI/Screen.prefab");
     harness.RunFrames(1);

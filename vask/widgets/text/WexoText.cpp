@@ -900,6 +900,17 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
             indexOffset = verts->size;
         }
     };
+    // A quad that does not fit moves to the start of the next line, after
+    // the line it ends is aligned.
+    auto toNextLine = [&](float& v0x, float& v1x, float& v0y, float& v1y) {
+        alignLine(x - finalSpacingX);
+        v0x -= x;
+        v1x -= x;
+        v0y -= finalLineHeight;
+        v1y -= finalLineHeight;
+        x = 0;
+        y += finalLineHeight;
+    };
     auto gradientColor = [&](float vy) {
         const float t = sizePD != 0 ? (sizePD + vy / fontScale) / sizePD : 0.0f;
         return Color32::op_Implicit(Color::Lerp(gb, gt, Clamp01(t)));
@@ -998,13 +1009,7 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
                     stoppedEarly = true;
                     break;
                 }
-                alignLine(x - finalSpacingX);
-                v0x -= x;
-                v1x -= x;
-                v0y -= finalLineHeight;
-                v1y -= finalLineHeight;
-                x = 0;
-                y += finalLineHeight;
+                toNextLine(v0x, v1x, v0y, v1y);
             }
             verts->Add(Vector3(v0x, v0y, 0));
             verts->Add(Vector3(v0x, v1y, 0));
@@ -1052,14 +1057,8 @@ void WexoText::Print(String* text, BetterList<Vector3>* verts, BetterList<Vector
                 stoppedEarly = true;
                 break;
             }
-            alignLine(x - finalSpacingX);
-            v0x -= x;
-            v1x -= x;
-            v0y -= finalLineHeight;
-            v1y -= finalLineHeight;
-            x = 0;
+            toNextLine(v0x, v1x, v0y, v1y);
             prevX = 0;
-            y += finalLineHeight;
         }
         if (IsSpace(ch))
         {

@@ -8,6 +8,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/widgets/text/BMFont.h"
+#include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/WexoText.h"
 
@@ -46,17 +47,7 @@ protected:
         font = Kelto::New<UIFont>();
         BMFont* table = font->mFont;
         table->mSize = 16;
-        table->mWidth = 160;
-        table->mHeight = 96;
-        for (int32_t c = 32; c < 127; ++c)
-        {
-            BMGlyph* g = table->GetGlyph(c, true);
-            g->x = (c - 32) % 16 * 10;
-            g->y = (c - 32) / 16 * 16;
-            g->width = 10;
-            g->height = 16;
-            g->advance = 10;
-        }
+        vask::widgets::testing::FillAsciiGlyphs(table);
         table->GetGlyph('V')->SetKerning('A', -2);
         // An ideographic space, for eastern text.
         BMGlyph* wide = table->GetGlyph(0x3000, true);
