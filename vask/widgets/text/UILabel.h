@@ -95,6 +95,9 @@ protected:
 public:
     KELTO_STATIC_MEMBER(BetterList<UILabel*>*, mList);
     KELTO_STATIC_MEMBER_DECL(bool, mTexRebuildAdded);
+    // Character positions during one query, empty between queries.
+    KELTO_STATIC_MEMBER(BetterList<Vector3>*, mTempVerts);
+    KELTO_STATIC_MEMBER(BetterList<int32_t>*, mTempIndices);
 
     KELTO_METHOD_DECL(void, Ctor, ());
 
@@ -169,6 +172,22 @@ public:
     KELTO_METHOD_DECL(void, ApplyShadow,
                       (BetterList<Vector3> * verts, BetterList<Vector2>* uvs, BetterList<LudraEngine::Color32>* cols,
                        int32_t start, int32_t end, float x, float y));
+    KELTO_METHOD_DECL(void, PrintOverlay,
+                      (int32_t start, int32_t end, UIGeometry* caret, UIGeometry* highlight, Color caretColor,
+                       Color highlightColor));
+    KELTO_METHOD_DECL(int32_t, GetCharacterIndexAtPosition, (Vector2 localPos, bool precise));
+    KELTO_METHOD_DECL(int32_t, GetCharacterIndexAtWorld, (Vector3 worldPos, bool precise));
+    KELTO_OVERLOAD_DECL(int32_t, GetCharacterIndex, (Vector2 localPos)) { return GetCharacterIndexAtPosition(localPos, false); }
+    // The caret moved by the arrow, Home and End keys.
+    KELTO_OVERLOAD_DECL(int32_t, GetCharacterIndex, (int32_t currentIndex, LudraEngine::KeyCode key));
+    KELTO_METHOD_DECL(System::String*, GetWordAtPosition, (Vector2 localPos))
+    {
+        return GetWordAtCharacterIndex(GetCharacterIndexAtPosition(localPos, true));
+    }
+    KELTO_METHOD_DECL(System::String*, GetUrlAtPosition, (Vector2 localPos))
+    {
+        return GetUrlAtCharacterIndex(GetCharacterIndexAtPosition(localPos, true));
+    }
     KELTO_METHOD_DECL(System::String*, GetWordAtCharacterIndex, (int32_t characterIndex));
     KELTO_METHOD_DECL(System::String*, GetUrlAtCharacterIndex, (int32_t characterIndex));
     KELTO_OVERLOAD_DECL(bool, Wrap, (System::String * text, System::String*& final)) { return Wrap(text, final, 1000000); }
@@ -196,6 +215,8 @@ private:
             ProcessText(false, true);
     }
     static void ClearPrinterFonts();
+    static BetterList<Vector3>* TempVerts();
+    static BetterList<int32_t>* TempIndices();
     float RootPixelAdjustment();
     Color EffectColor(float alphaFactor);
 };

@@ -196,6 +196,16 @@ int RunDrawing()
     harness.Check(applied.x == -40 && applied.y == 15 && verts->get_Item(0).x == -40 && verts->get_Item(0).y == 15,
                   ("offset " + std::to_string(applied.x) + ", " + std::to_string(applied.y)).c_str());
 
+    // Caret keys: up on the first line goes to the start, down on the last
+    // to the end; a point under a character finds it.
+    TestLabel* lines = NewLabel(font, "ab\ncd", 100, 40);
+    lines->set_pivot(Pivot::TopLeft);
+    harness.Check(lines->GetCharacterIndex(1, LudraEngine::KeyCode::UpArrow) == 0, "up on the first line");
+    harness.Check(lines->GetCharacterIndex(4, LudraEngine::KeyCode::DownArrow) == 5, "down on the last line");
+    harness.Check(lines->GetCharacterIndex(4, LudraEngine::KeyCode::UpArrow) == 1, "up from the second line");
+    harness.Check(lines->GetCharacterIndexAtPosition(Vector2(15, -24), true) == 4, "the character under a point");
+    harness.Check(lines->GetWordAtPosition(Vector2(15, -8)) != nullptr, "a word under a point");
+
     // Words and links by character.
     TestLabel* words = NewLabel(font, "a, see [url=help]this[/url] now", 400, 20);
     harness.Check(Text(words->GetWordAtCharacterIndex(0)) == "a", "a one-letter word before a comma");

@@ -142,6 +142,22 @@ public:
                       (System::String * text, BetterList<Vector3>* verts, BetterList<Vector2>* uvs, BetterList<Color32>* cols));
     KELTO_METHOD_DECL(static void, Align, (BetterList<Vector3> * verts, int32_t indexOffset, float printedWidth, int32_t elements));
 
+    // Character positions: one vertex a visited index (its start on the
+    // line's middle), or two a visible character (its cell's corners).
+    KELTO_METHOD_DECL(static void, PrintApproximateCharacterPositions,
+                      (System::String * text, BetterList<Vector3>* verts, BetterList<int32_t>* indices));
+    KELTO_METHOD_DECL(static void, PrintExactCharacterPositions,
+                      (System::String * text, BetterList<Vector3>* verts, BetterList<int32_t>* indices));
+    // 0 outside every cell, as for the first character.
+    KELTO_METHOD_DECL(static int32_t, GetExactCharacterIndex,
+                      (BetterList<Vector3> * verts, BetterList<int32_t>* indices, Vector2 pos));
+    KELTO_METHOD_DECL(static int32_t, GetApproximateCharacterIndex,
+                      (BetterList<Vector3> * verts, BetterList<int32_t>* indices, Vector2 pos));
+    // The caret at end; the selection over min(start, end) up to max.
+    KELTO_METHOD_DECL(static void, PrintCaretAndSelection,
+                      (System::String * text, int32_t start, int32_t end, BetterList<Vector3>* caret,
+                       BetterList<Vector3>* highlight));
+
     // What null and empty texts are measured and wrapped as: one space, so
     // an empty text prints nothing and positions stay defined.
     static System::String* Placeholder();

@@ -360,3 +360,50 @@ TEST_F(WexoTextTest, PrintingAlignsStylesAndStopsAtTheRegion)
     EXPECT_NEAR(p.uvs->get_Item(0).x, 10.0f / 160.0f, 1e-6f);
     EXPECT_NEAR(p.uvs->get_Item(1).y, 1.0f, 1e-6f);
 }
+
+TEST_F(WexoTextTest, CharacterPositionsCaretAndSelection)
+{
+    auto* verts = Kelto::New<BetterList<Vector3>>();
+    auto* indices = Kelto::New<BetterList<int32_t>>();
+    WexoText::PrintExactCharacterPositions(S("ab"), verts, indices);
+    ASSERT_EQ(indices->size, 2);
+    EXPECT_EQ(WexoText::GetExactCharacterIndex(verts, indices, Vector2(15, -8)), 1);
+    EXPECT_EQ(WexoText::GetExactCharacterIndex(verts, indices, Vector2(500, -8)), 0) << "outside every cell";
+    verts->Clear();
+    indices->Clear();
+    WexoText::PrintApproximateCharacterPositions(S("ab\ncd"), verts, indices);
+    EXPECT_EQ(WexoText::GetApproximateCharacterIndex(verts, indices, Vector2(11, -20)), 4) << "the nearer line, then x";
+    verts->Clear();
+    indices->Clear();
+    WexoText::PrintApproximateCharacterPositions(System::String::Concat(S(LudraLiterals::kMarkupCodes3[0]), S("a")), verts,
+                                                 indices);
+    ASSERT_GE(verts->size, 1);
+    EXPECT_EQ(indices->get_Item(0), 0) << "a code is one position at its first index";
+
+    // Start after end selects the same characters; the caret goes to end.
+    auto* caret = Kelto::New<BetterList<Vector3>>();
+    auto* swapped = Kelto::New<BetterList<Vector3>>();
+    auto* straight = Kelto::New<BetterList<Vector3>>();
+    WexoText::PrintCaretAndSelection(S("abcd"), 3, 1, caret, swapped);
+    WexoText::PrintCaretAndSelection(S("abcd"), 1, 3, nullptr, straight);
+    ASSERT_EQ(swapped->size, 4);
+    ASSERT_EQ(straight->size, 4);
+    for (int32_t i = 0; i < 4; ++i)
+        EXPECT_EQ(swapped->get_Item(i).x, straight->get_Item(i).x) << i;
+    EXPECT_EQ(swapped->get_Item(0).x, 10.0f);
+    EXPECT_EQ(swapped->get_Item(2).x, 30.0f);
+    ASSERT_EQ(caret->size, 4);
+    EXPECT_EQ(caret->get_Item(0).x, 9.0f) << "the caret is 2 wide around index 1";
+
+    // An empty selected line is a quad 2 units wide.
+    auto* lines = Kelto::New<BetterList<Vector3>>();
+    WexoText::PrintCaretAndSelection(S("a\n\nb"), 0, 4, nullptr, lines);
+    ASSERT_EQ(lines->size, 12);
+    // 'a' (its edges), then the empty second line, then 'b'.
+    EXPECT_EQ(lines->get_Item(4).x, 0.0f);
+    EXPECT_EQ(lines->get_Item(4).y, -32.0f);
+    EXPECT_EQ(lines->get_Item(6).x - lines->get_Item(4).x, 2.0f);
+    auto* none = Kelto::New<BetterList<Vector3>>();
+    WexoText::PrintCaretAndSelection(S("abc"), 2, 2, nullptr, none);
+    EXPECT_EQ(none->size, 0) << "an empty selection";
+}
