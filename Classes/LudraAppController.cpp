@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdio>
 #include <unistd.h>
+#include <vector>
 
 #include "Classes/Ludra/DisplayManager.h"
 #include "Classes/UI/Keyboard.h"
@@ -93,7 +94,44 @@ UIViewController* LudraAppController::cachedViewController(int slot) const
     return slot >= 0 && slot < 5 ? _viewControllerForOrientation[slot] : nullptr;
 }
 
+namespace
+{
+std::vector<LudraAppController::LaunchHook>& LaunchHooks()
+{
+    static std::vector<LudraAppController::LaunchHook> hooks;
+    return hooks;
+}
+}  // namespace
+
+void LudraAppController::AddLaunchHook(LaunchHook hook)
+{
+    LaunchHooks().push_back(std::move(hook));
+}
+
+void LudraAppController::RemoveLaunchHooks()
+{
+    LaunchHooks().clear();
+}
+
+bool LudraAppController::LaunchWithHooks(const std::function<bool()>& launch)
+{
+    const std::vector<LaunchHook> hooks = LaunchHooks();
+    for (const LaunchHook& hook : hooks)
+        if (hook.before)
+            hook.before();
+    const bool launched = launch();
+    for (const LaunchHook& hook : hooks)
+        if (hook.after)
+            hook.after(launched);
+    return launched;
+}
+
 bool LudraAppController::DidFinishLaunchingWithOptions(const NotificationInfo& options)
+{
+    return LaunchWithHooks([this, &options] { return FinishLaunching(options); });
+}
+
+bool LudraAppController::FinishLaunching(const NotificationInfo& options)
 {
     Say("-> applicationDidFinishLaunching()");
     if (options.count("localNotification") != 0)

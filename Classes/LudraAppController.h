@@ -8,6 +8,7 @@
 
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 
 #include "Platform/UIKit/UIApplicationDelegate.h"
 
@@ -72,6 +73,19 @@ public:
     bool OpenURL(const std::string* url, const std::string* sourceApplication, const std::string* annotation) override;
     unsigned SupportedInterfaceOrientationsForWindow(UIWindow*) override { return 30; }
 
+    // Code that takes part in the launch without changing the controller
+    // (the channel glue): every `before` runs ahead of the launch's own work,
+    // every `after` once it is done, with its result, in the order added.
+    struct LaunchHook
+    {
+        std::function<void()> before;
+        std::function<void(bool launched)> after;
+    };
+    static void AddLaunchHook(LaunchHook hook);
+    static void RemoveLaunchHooks();
+    // The launch's own work between the hooks (the controller passes its own).
+    static bool LaunchWithHooks(const std::function<bool()>& launch);
+
     // Steps a subclass may replace.
     // The controller owns the view it is handed, as it owns the view controllers below.
     virtual LudraView* createLudraView();
@@ -122,6 +136,9 @@ public:
     UIViewController* cachedViewController(int slot) const;
 
 protected:
+    // The launch's own work, between the launch hooks.
+    bool FinishLaunching(const NotificationInfo& options);
+
     // Owned (deleted with the controller): the view, the display link, the
     // window and the cached view controllers.
     LudraView* _ludraView = nullptr;

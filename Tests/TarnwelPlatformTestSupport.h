@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Platform/UIKit/NavigationController.h"
 #include "Platform/UIKit/Packages.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelAPI.h"
+#include "TarnwelSDK/TarnwelUIBase/ZQBaseViewController.h"
 #include "Tests/TarnwelSdkTestSupport.h"
 
 class TarnwelPlatformTest : public TarnwelSdkTest

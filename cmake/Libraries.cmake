@@ -740,6 +740,23 @@ ludra_library(ludra_player_scripts
   TEST_DEPS ludra_kelto ludra_shell ludra_uikit ludra_assetwriter ludra_gui_events ludra_camera ludra_math
             ludra_gfxdevice_recording ludra_graphics_caps ludra_graphics ludra_screen_harness)
 
+# The account bridge's native side: the C functions the game's scripts call,
+# the native facade with the channel account's state and its delegate, and
+# the words sent back to the script hub through the engine's message queue.
+ludra_library(ludra_vask_sdk
+  FOLDERS
+    Classes/VaskSDK
+  DEPS ludra_core ludra_web_bindings)
+
+# The channel glue on the application controller: launch hooks that make it
+# the bridge's delegate and configure the channel platform, and the delegate
+# between the bridge and the platform.
+ludra_library(ludra_tarnwel_glue
+  FOLDERS
+    Classes/TarnwelSDK
+  DEPS ludra_shell ludra_vask_sdk tarnwel_sdk ludra_uikit
+  TEST_DEPS ludra_platform_common)
+
 # Test infrastructure: the real shell, engine and script runtime headless in
 # a test, over a data folder the test writes, with input through the shell's
 # own path and logs of what the scene heard. Only tests name it (TEST_DEPS).
