@@ -234,7 +234,7 @@ int32_t GenericAnimationBindingCache::BindCustom(const GenericBinding& binding, 
     prepared.targetType = binding.customType;
     prepared.customBinding = custom;
     prepared.targetObject = target;
-    const int32_t result = custom->BindValue(*target, binding);
+    const int32_t result = custom->BindValue(*target, binding, prepared);
     if (result == kBindingNone)
         return kBindingNone;
     bound = prepared;

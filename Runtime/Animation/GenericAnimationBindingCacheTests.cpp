@@ -264,7 +264,7 @@ TEST_F(BindingCacheTest, CustomTypesBindOnlyThroughARegisteredBinding)
         void SetPPtrValue(const BoundCurve&, int32_t) const override {}
         int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
         bool GenerateBinding(const std::string&, bool, GenericBinding&) const override { return true; }
-        int32_t BindValue(Object&, const GenericBinding&) const override { return kBindingFloatValue; }
+        int32_t BindValue(Object&, const GenericBinding&, BoundCurve&) const override { return kBindingFloatValue; }
         mutable float set = 0.0f;
     } binding;
     GenericBinding custom = Binding(9, "anything", Dial::kClassID);
@@ -363,7 +363,7 @@ TEST(BindingCacheStartTest, TheModuleInterfaceRoutesBindingsIntoTheCacheWhileIns
         void SetPPtrValue(const BoundCurve&, int32_t) const override {}
         int32_t GetPPtrValue(const BoundCurve&) const override { return 0; }
         bool GenerateBinding(const std::string&, bool, GenericBinding&) const override { return false; }
-        int32_t BindValue(Object&, const GenericBinding&) const override { return -1; }
+        int32_t BindValue(Object&, const GenericBinding&, BoundCurve&) const override { return -1; }
     } binding;
     GetIAnimation()->RegisterIAnimationBinding(212, 23, &binding);
     EXPECT_EQ(GetGenericAnimationBindingCache()->GetCustomBinding(23), &binding);

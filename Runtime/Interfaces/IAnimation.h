@@ -41,6 +41,8 @@ struct BoundCurve
 {
     void* targetPtr = nullptr;
     int32_t targetType = 0;
+    // What a custom binding keeps of its target (an index into it).
+    int32_t boundIndex = 0;
     IAnimationBinding* customBinding = nullptr;
     Object* targetObject = nullptr;
 };
@@ -59,8 +61,10 @@ public:
     // True when the attribute names something this binding animates.
     virtual bool GenerateBinding(const std::string& attribute, bool isObjectReferenceCurve,
                                  LudraEngine::Animation::GenericBinding& out) const = 0;
-    // The class of the objects a reference curve assigns (0 for values).
-    virtual int32_t BindValue(Object& target, const LudraEngine::Animation::GenericBinding& binding) const = 0;
+    // The class of the objects a reference curve assigns, the bind type of a
+    // value, or -1 when nothing is bound; may set the curve's bound index.
+    virtual int32_t BindValue(Object& target, const LudraEngine::Animation::GenericBinding& binding,
+                              LudraEngine::Animation::BoundCurve& bound) const = 0;
     virtual std::string SerializedPropertyPathToCurveAttribute(Object&, const char*) const { return std::string(); }
     virtual std::string CurveAttributeToSerializedPath(Object&, const LudraEngine::Animation::GenericBinding&) const
     {

@@ -1,5 +1,7 @@
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 
+#include "Runtime/Graphics/Renderer/BlendshapePropertyBinding.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -634,10 +636,12 @@ void SkinnedMeshRenderer::InitializeClass()
     GameObject::RegisterMessageHandler(kClassID, kBecameVisible, &SkinnedBecameVisible, kMessageParameterNone);
     GameObject::RegisterMessageHandler(kClassID, kBecameInvisible, &SkinnedBecameInvisible, kMessageParameterNone);
     GameObject::RegisterMessageHandler(kClassID, kDidDeleteMesh, &SkinnedMeshDeleted, ClassID_Mesh);
+    InitializeBlendShapeAnimationBindingInterface();
 }
 
 void SkinnedMeshRenderer::CleanupClass()
 {
+    CleanupBlendShapeAnimationBindingInterface();
 }
 
 void RegisterClass_SkinnedMeshRenderer()

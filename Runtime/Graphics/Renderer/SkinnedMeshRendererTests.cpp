@@ -11,6 +11,8 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/Asset/MeshVertexFormat.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
+#include "Runtime/Graphics/Renderer/BlendshapePropertyBinding.h"
+#include "Runtime/Utilities/CRC.h"
 #include "Runtime/GraphicsCaps/GraphicsCaps.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Tests/RendererTestSupport.h"
@@ -56,7 +58,7 @@ protected:
     }
     // A quad of two triangles: the lower corners weighted to bone 0, the
     // upper ones to bone 1, identity bind poses; `channels` blend shapes
-    // named "s0", "s1", ... that move the first corner along y.
+    // named "s0", "Smile", "s2", ... that move the first corner along y.
     Mesh& SkinnedQuad(int channels = 0)
     {
         Mesh* mesh = MakeObject<Mesh>();
@@ -85,8 +87,9 @@ protected:
                 data.shapes.push_back(BlendShape{uint32_t(c), 1, false, false});
                 data.fullWeights.push_back(100.0f);
                 BlendShapeChannel channel;
-                const std::string name = "s" + std::to_string(c);
+                const std::string name = c == 1 ? std::string("Smile") : "s" + std::to_string(c);
                 channel.name.assign(name.c_str(), kMemString);
+                channel.nameHash = CRCDone(CRCFeed(CRCBegin(), name.data(), name.size()));
                 channel.frameIndex = c;
                 channel.frameCount = 1;
                 data.channels.push_back(channel);
@@ -300,4 +303,72 @@ TEST_F(SkinnedMeshRendererTest, TheStoredFormListsItsFieldsAfterTheRenderersAndR
     EXPECT_EQ(back->GetBones()[1], source.GetBones()[1]);
     EXPECT_EQ(transfertest::WriteVirtual(*back), bytes);
     DestroySingleObject(back);
+}
+
+namespace
+{
+class RecordingAnimationRoutes final : public IAnimation
+{
+public:
+    void RegisterIAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
+    {
+        routes.push_back({classID, customType, binding});
+    }
+    struct Route
+    {
+        int32_t classID;
+        int32_t customType;
+        IAnimationBinding* binding;
+    };
+    std::vector<Route> routes;
+};
+}  // namespace
+
+TEST_F(SkinnedMeshRendererTest, ClipsReachBlendShapeWeightsByChannelName)
+{
+    RecordingAnimationRoutes animation;
+    SetIAnimation(&animation);
+    SkinnedMeshRenderer::InitializeClass();
+    ASSERT_EQ(animation.routes.size(), 1u);
+    EXPECT_EQ(animation.routes[0].classID, SkinnedMeshRenderer::kClassID);
+    EXPECT_EQ(animation.routes[0].customType, 20);
+    const IAnimationBinding& binding = *animation.routes[0].binding;
+
+    LudraEngine::Animation::GenericBinding generic;
+    EXPECT_TRUE(binding.GenerateBinding("blendShape.Smile", false, generic));
+    EXPECT_EQ(generic.attribute, CRCDone(CRCFeed(CRCBegin(), "Smile", 5)));
+    LudraEngine::Animation::GenericBinding unused;
+    for (const char* attribute : {"blendShape", "blendShapeSmile", "m_BlendShapeWeights"})
+        EXPECT_FALSE(binding.GenerateBinding(attribute, false, unused)) << attribute;
+    EXPECT_FALSE(binding.GenerateBinding("blendShape.Smile", true, unused));
+
+    // Bound on a mesh with the channel: its index; on one without, or no
+    // mesh, nothing.
+    SkinnedMeshRenderer& renderer = Renderer(SkinnedQuad(3));
+    LudraEngine::Animation::BoundCurve curve;
+    curve.targetObject = &renderer;
+    EXPECT_EQ(binding.BindValue(renderer, generic, curve), 100002);
+    EXPECT_EQ(curve.boundIndex, 1);
+    SkinnedMeshRenderer& plain = Renderer(SkinnedQuad(1));
+    LudraEngine::Animation::BoundCurve none;
+    EXPECT_EQ(binding.BindValue(plain, generic, none), -1);
+    plain.SetMesh(PPtr<Mesh>());
+    EXPECT_EQ(binding.BindValue(plain, generic, none), -1);
+
+    // The value goes through the renderer, growing its weights.
+    binding.SetFloatValue(curve, 30.0f);
+    EXPECT_EQ(renderer.GetBlendShapeWeight(1), 30.0f);
+    EXPECT_EQ(binding.GetFloatValue(curve), 30.0f);
+
+    EXPECT_EQ(binding.CurveAttributeToSerializedPath(renderer, generic), "m_BlendShapeWeights.Array.data[1]");
+    EXPECT_EQ(binding.SerializedPropertyPathToCurveAttribute(renderer, "m_BlendShapeWeights.Array.data[1]"),
+              "blendShape.Smile");
+    for (const char* path : {"m_BlendShapeWeights.Array.data[3]", "m_BlendShapeWeights.Array.data[-1]",
+                             "m_BlendShapeWeights.Array.data[]", "m_Materials.Array.data[0]"})
+        EXPECT_EQ(binding.SerializedPropertyPathToCurveAttribute(renderer, path), "") << path;
+
+    SkinnedMeshRenderer::CleanupClass();
+    ASSERT_EQ(animation.routes.size(), 2u);
+    EXPECT_EQ(animation.routes[1].binding, nullptr);
+    SetIAnimation(nullptr);
 }

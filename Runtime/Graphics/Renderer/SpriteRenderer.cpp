@@ -46,7 +46,8 @@ public:
         out.attribute = 0;
         return true;
     }
-    int32_t BindValue(Object&, const LudraEngine::Animation::GenericBinding&) const override
+    int32_t BindValue(Object&, const LudraEngine::Animation::GenericBinding&,
+                      LudraEngine::Animation::BoundCurve&) const override
     {
         return ClassID_Sprite;
     }

@@ -321,7 +321,7 @@ TEST_F(SpriteTest, ClipsSwapTheSpriteThroughItsAnimationBinding)
     Sprite& sprite = MakeSprite();
     LudraEngine::Animation::BoundCurve curve;
     curve.targetObject = &r;
-    EXPECT_EQ(binding.BindValue(r, generic), ClassID_Sprite);
+    EXPECT_EQ(binding.BindValue(r, generic, curve), ClassID_Sprite);
     binding.SetPPtrValue(curve, sprite.GetInstanceID());
     EXPECT_EQ(r.GetSprite().GetInstanceID(), sprite.GetInstanceID());
     EXPECT_EQ(binding.GetPPtrValue(curve), sprite.GetInstanceID());
