@@ -225,7 +225,17 @@ void CheckHeadlessStart(ShellProcess& process)
 {
     // Like the application's, the controller outlives the engine's clean-up.
     RecordingController& controller = *new RecordingController();
+    // Launch hooks run around the controller's own launch: before it, no
+    // engine yet; after it, the launch's result with the engine up.
+    std::vector<std::string> hooked;
+    LudraAppController::AddLaunchHook(
+        {[&] { hooked.push_back(GetPlayerSettingsPtr() == nullptr ? "before, no engine" : "before"); },
+         [&](bool launched) {
+             hooked.push_back(launched && GetPlayerSettingsPtr() != nullptr ? "after, launched" : "after");
+         }});
     process.host.Launch(controller);
+    LudraAppController::RemoveLaunchHooks();
+    Check(hooked == std::vector<std::string> {"before, no engine", "after, launched"}, "launch hooks around the launch");
     // Launched: the engine without graphics, the splash screen, no link.
     Check(GetPlayerSettingsPtr() != nullptr, "settings loaded");
     Check(!IsGfxDevice(), "no device at launch");
