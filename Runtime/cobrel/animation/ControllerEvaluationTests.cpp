@@ -633,3 +633,30 @@ TEST(ControllerEvaluationTest, ABehaviourThatDisablesTheAnimatorStopsTheMachines
         EXPECT_EQ(character.Parameters().m_BoolValues[0], disable) << disable;
     }
 }
+
+TEST(ControllerEvaluationTest, AnInterruptedTransitionPlaysTheLayersSnapshot)
+{
+    // Within an interrupted transition the current state's place is taken by
+    // the snapshot of the layer; a transition interrupted this frame first
+    // takes the snapshot from the layer's last result.
+    const struct
+    {
+        bool interruptedNow;
+        float value;
+    } cases[] = {{false, 99.0f}, {true, 10.0f}};
+    for (const auto& c : cases)
+    {
+        Character character;
+        character.Frame();  // Idle: the layer's last result holds 10
+        BlendingState<false>& snapshot = character.Memory().m_InteruptedTransitionsBlendingStateArray[0];
+        snapshot.m_DynamicValuesBlending->m_FloatValues[0] = 99.0f;
+        SetValueMask(*snapshot.m_DynamicValuesBlendingMask, true);
+        character.Memory().m_StateMachineMemory[0]->m_InInterruptedTransition = true;
+        character.Workspace().m_StateMachineOutput[0]->m_Interrupted = c.interruptedNow;
+        // The layers alone, over the machine's output as it stands.
+        EvaluateAvatarLayers(*character.binding, character.input, character.output, character.avatarMemory,
+                             character.workspace, character.setMemory);
+        EXPECT_EQ(character.Value(), c.value) << c.interruptedNow;
+        EXPECT_EQ(character.Workspace().m_BlendingClipCount, 0u);
+    }
+}
