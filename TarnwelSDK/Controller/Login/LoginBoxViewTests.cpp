@@ -223,3 +223,23 @@ TEST_F(LoginBoxViewTest, LinksOpenTheirScreensAndTheSwitcherClosesTheScreen)
     EXPECT_EQ(Presented<ZQLoginViewController>(), nullptr);
     EXPECT_TRUE(ZQPlatform::shared().platformWindow()->IsHidden());
 }
+
+// On a pad the box is 400 x 220, centred, and the keyboard never moves it;
+// leaving the screen still ends all editing.
+TEST_F(LoginBoxViewTest, OnAPadTheBoxKeepsItsPlace)
+{
+    UseDevice("8.0", UIUserInterfaceIdiomPad, 768, 1024);
+    m_Game->SetFrame(UIScreen::MainScreen()->bounds);
+    ZQLoginViewController* screen = OpenLoginScreen();
+    ASSERT_NE(screen, nullptr);
+    LoginBoxView& box = *screen->loginBoxView();
+    EXPECT_EQ(box.Frame(), (CGRect {184, 402, 400, 220}));
+    box.passwordTextField()->BecomeFirstResponder();
+    NotificationInfo info;
+    info[UIKeyboardFrameBeginUserInfoKey] = UserInfoValue::Rect({0, 700, 768, 324});
+    NotificationCenter::DefaultCenter().Post(UIKeyboardDidShowNotification, nullptr, info);
+    Run(0.3);
+    EXPECT_EQ(box.Frame().y, 402);
+    screen->ViewWillDisappear(false);
+    EXPECT_FALSE(box.passwordTextField()->IsFirstResponder());
+}
