@@ -1,5 +1,5 @@
-// Sound as game code sees it: the audio source component, clips, and the
-// audio settings' configuration-change event.
+// Sound as game code sees it: the audio source and listener components,
+// clips, and the audio settings' configuration-change event.
 #pragma once
 
 #include <cstdint>
@@ -75,5 +75,12 @@ public:
     // Within 0..256.
     KELTO_METHOD_DECL(void, set_priority, (int32_t value));
     KELTO_PROPERTY_DECL(bool, mute, ;, ;)
+};
+
+// The ears of the scene: the engine mixes what its audio sources play as
+// heard from the listener's object. Added from scripts by its class.
+class AudioListener : public Behaviour
+{
+    KELTO_SCRIPT_CLASS(Behaviour)
 };
 }  // namespace LudraEngine

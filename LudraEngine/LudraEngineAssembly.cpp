@@ -1,5 +1,6 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 
+#include "LudraEngine/AnimationCurve.h"
 #include "LudraEngine/Application.h"
 #include "LudraEngine/AttributeHelperEngine.h"
 #include "LudraEngine/BoneWeight.h"
@@ -164,6 +165,7 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<AudioSettings>();
         Kelto::ClassOf<AudioClip>();
         Kelto::ClassOf<AudioSource>();
+        Kelto::ClassOf<AudioListener>();
         Kelto::ClassOf<ParticleSystem>();
         Kelto::ClassOf<Particle>();
         Kelto::ClassOf<Terrain>();
@@ -225,6 +227,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Color>();
         Kelto::ClassOf<Color32>();
         Kelto::ClassOf<Gradient>();
+        Kelto::ClassOf<AnimationCurve>();
+        Kelto::ClassOf<Keyframe>();
         Kelto::ClassOf<GradientColorKey>();
         Kelto::ClassOf<GradientAlphaKey>();
         Kelto::ClassOf<Rendering::SphericalHarmonicsL2>();

@@ -82,8 +82,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
         "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",
         "[LudraEngine.dll]LudraEngine.GUIStyle",
         "[LudraEngine.dll]LudraEngine.TextGenerator",
-        "[LudraEngine.dll]LudraEngine.AnimationCurve",
-        "[LudraEngine.dll]LudraEngine.Keyframe",
         "[LudraEngine.dll]LudraEngine.AnimationEvent",
         "[LudraEngine.dll]LudraEngine.Animator",
         "[LudraEngine.dll]LudraEngine.AnimatorStateInfo",

@@ -31,11 +31,13 @@
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"
+#include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "vask/widgets/sprite/UITexture.h"
 
 using namespace vask::widgets;
 using LudraEngine::Vector3;
@@ -130,6 +132,7 @@ World* StartOnce()
             Kelto::ClassOf<UIPanel>();
             Kelto::ClassOf<UIDrawCall>();
             Kelto::ClassOf<BenchQuad>();
+            Kelto::ClassOf<UITexture>();
         };
         ScreenHarness& started = ScreenHarness::Prepare(options);
         started.Build(Scene().c_str());
@@ -281,6 +284,107 @@ void BM_SteadyFrame2000WidgetsOverPlainRefill(benchmark::State& state)
     state.counters["gc_bytes_per_frame"] = double(bytes) / double(frames);
 }
 BENCHMARK(BM_SteadyFrame2000WidgetsOverPlainRefill)->Unit(benchmark::kMicrosecond);
+
+// A refill of 2,000 nine-sliced texture widgets (64 x 64 texture, 8-pixel
+// borders, 40 x 30 widgets about their centres): each widget's fill writes
+// its 9 quads, 72,000 vertices in all, into its geometry lists.
+//
+// Anchor: a plain loop writing the same 72,000 positions, texture
+// coordinates and colours into one array of each (the lists' layout: 3, 2
+// and 4 bytes' worth of floats and bytes per vertex), from the same inputs
+// each widget holds (its size, pivot offset, border and texture rectangle),
+// computing the same nine-slice grid per widget. It keeps the arithmetic and
+// the stores, and leaves out the toolkit's virtual lookups of the drawn
+// rectangle, border, colour and texture, which is what the ratio measures.
+// Main-thread CPU time, the two interleaved in one benchmark.
+void BM_Refill2000SlicedSpritesOverPlainLoop(benchmark::State& state)
+{
+    World* world = StartOnce();
+    if (world == nullptr)
+    {
+        state.SkipWithError("the harness did not start");
+        return;
+    }
+    constexpr int kSprites = 2000;
+    static Kelto::TracedVector<UITexture*> sprites;
+    if (sprites.empty())
+    {
+        auto* tex = Kelto::New<LudraEngine::Texture2D>(64, 64);
+        auto* holder = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Sliced"));
+        for (int i = 0; i < kSprites; ++i)
+        {
+            auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("S"));
+            go->get_transform()->set_parent(holder->get_transform());
+            auto* t = go->AddComponent<UITexture>();
+            t->set_mainTexture(tex);
+            t->set_type(UIBasicSprite::Type::Sliced);
+            t->set_border(LudraEngine::Vector4(8, 8, 8, 8));
+            t->set_width(40);
+            t->set_height(30);
+            sprites.push_back(t);
+        }
+    }
+    auto* verts = Kelto::New<BetterList<Vector3>>();
+    auto* uvs = Kelto::New<BetterList<LudraEngine::Vector2>>();
+    auto* cols = Kelto::New<BetterList<LudraEngine::Color32>>();
+    const int32_t total = kSprites * 36;
+    auto* pv = Kelto::Array<Vector3>::New(total);
+    auto* pu = Kelto::Array<LudraEngine::Vector2>::New(total);
+    auto* pc = Kelto::Array<LudraEngine::Color32>::New(total);
+    double toolkit = 0, anchor = 0;
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        verts->Clear();
+        uvs->Clear();
+        cols->Clear();
+        double start = ThreadSeconds();
+        for (UITexture* t : sprites)
+            t->OnFill(verts, uvs, cols);
+        toolkit += ThreadSeconds() - start;
+        benchmark::DoNotOptimize(verts->buffer->Elements());
+
+        start = ThreadSeconds();
+        Vector3* v = pv->Elements();
+        LudraEngine::Vector2* u = pu->Elements();
+        LudraEngine::Color32* c = pc->Elements();
+        int at = 0;
+        for (UITexture* t : sprites)
+        {
+            const float w = float(t->get_width());
+            const float h = float(t->get_height());
+            const LudraEngine::Vector4 b = t->get_border();
+            const float px[4] = {-w * 0.5f, -w * 0.5f + b.x, w * 0.5f - b.z, w * 0.5f};
+            const float py[4] = {-h * 0.5f, -h * 0.5f + b.y, h * 0.5f - b.w, h * 0.5f};
+            const float tx[4] = {0, b.x / 64.0f, 1 - b.z / 64.0f, 1};
+            const float ty[4] = {0, b.y / 64.0f, 1 - b.w / 64.0f, 1};
+            const LudraEngine::Color32 col(255, 255, 255, 255);
+            for (int x = 0; x < 3; ++x)
+                for (int y = 0; y < 3; ++y)
+                {
+                    v[at] = Vector3(px[x], py[y], 0);
+                    v[at + 1] = Vector3(px[x], py[y + 1], 0);
+                    v[at + 2] = Vector3(px[x + 1], py[y + 1], 0);
+                    v[at + 3] = Vector3(px[x + 1], py[y], 0);
+                    u[at] = LudraEngine::Vector2(tx[x], ty[y]);
+                    u[at + 1] = LudraEngine::Vector2(tx[x], ty[y + 1]);
+                    u[at + 2] = LudraEngine::Vector2(tx[x + 1], ty[y + 1]);
+                    u[at + 3] = LudraEngine::Vector2(tx[x + 1], ty[y]);
+                    c[at] = c[at + 1] = c[at + 2] = c[at + 3] = col;
+                    at += 4;
+                }
+        }
+        anchor += ThreadSeconds() - start;
+        benchmark::DoNotOptimize(v);
+        benchmark::ClobberMemory();
+        ++frames;
+    }
+    state.counters["toolkit_us"] = toolkit / double(frames) * 1e6;
+    state.counters["plain_us"] = anchor / double(frames) * 1e6;
+    state.counters["ratio"] = toolkit / anchor;
+    state.counters["vertices"] = double(verts->size);
+}
+BENCHMARK(BM_Refill2000SlicedSpritesOverPlainLoop)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

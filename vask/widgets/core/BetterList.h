@@ -76,6 +76,17 @@ public:
             AllocateMore();
         buffer->Elements()[size++] = item;
     }
+    // n more elements at the end, grown as Add grows, to be written through
+    // the pointer: for the geometry's plain values (no references to trace).
+    T* Extend(int32_t n)
+    {
+        static_assert(!std::is_pointer_v<T>, "elements written in place hold no references");
+        while (Capacity() < size + n)
+            AllocateMore();
+        T* at = buffer->Elements() + size;
+        size += n;
+        return at;
+    }
     // An index outside 0..size-1 appends.
     KELTO_METHOD_DECL(void, Insert, (int32_t index, T item));
     KELTO_METHOD_DECL(bool, Contains, (T item)) { return IndexOf(item) >= 0; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "LudraEngine/Application.h"
+#include "LudraEngine/Audio.h"
 #include "LudraEngine/Bounds.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Mathf.h"

@@ -18,6 +18,9 @@
 
 namespace LudraEngine
 {
+class AudioClip;
+class AudioListener;
+class AudioSource;
 class Camera;
 }  // namespace LudraEngine
 
@@ -191,6 +194,19 @@ public:
     // the captions of keys.
     // Read from the player preferences on first use (1 when nothing is stored).
     KELTO_STATIC_PROPERTY_DECL(float, soundVolume, ;, ;)
+    // Plays the clip once from the interface's listener (found, or added to
+    // the main camera's object when there is none), at the stored volume; one
+    // clip is not repeated within a tenth of a second. Null when nothing plays.
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::AudioSource*, PlaySound, (LudraEngine::AudioClip * clip))
+    {
+        return PlaySound(clip, 1.0f, 1.0f);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::AudioSource*, PlaySound, (LudraEngine::AudioClip * clip, float volume))
+    {
+        return PlaySound(clip, volume, 1.0f);
+    }
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::AudioSource*, PlaySound,
+                               (LudraEngine::AudioClip * clip, float volume, float pitch));
     // min to max, both included.
     KELTO_METHOD_DECL(static int32_t, RandomRange, (int32_t min, int32_t max));
     // False on the web players, which have no files.
@@ -208,6 +224,9 @@ public:
     static Kelto::Array<LudraEngine::KeyCode>* Keys();
 
 private:
+    KELTO_STATIC_MEMBER(LudraEngine::AudioListener*, mListener);
+    KELTO_STATIC_MEMBER(LudraEngine::AudioClip*, mLastClip);
+    KELTO_STATIC_MEMBER(float, mLastTimestamp);
     KELTO_STATIC_MEMBER(bool, mLoaded);
     KELTO_STATIC_MEMBER(float, mGlobalVolume);
     static System::String* TypeNameOf(const Kelto::ScriptClass* klass);

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "LudraEngine/Application.h"
+#include "LudraEngine/Audio.h"
+#include "LudraEngine/Camera.h"
+#include "LudraEngine/GameObject.h"
 #include "LudraEngine/GUIContent.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Random.h"
@@ -71,6 +74,12 @@ constexpr Caption kCaptions[] = {
 };
 constexpr int32_t kKeyCount = int32_t(sizeof(kCaptions) / sizeof(kCaptions[0]));
 static_assert(kKeyCount == 145, "the key table holds 145 keys");
+// A listener that can hear: present, enabled, on an active object.
+bool Usable(LudraEngine::AudioListener* listener)
+{
+    return Alive(listener) && listener->get_enabled() && listener->get_gameObject()->get_activeInHierarchy();
+}
+
 // The mouse's first three buttons have captions but are not in the table.
 constexpr Caption kMouseCaptions[] = {{KeyCode::Mouse0, "M0"}, {KeyCode::Mouse1, "M1"}, {KeyCode::Mouse2, "M2"}};
 }  // namespace
@@ -116,6 +125,47 @@ void WexoTools::set_soundVolume(float value)
     mLoaded = true;
     mGlobalVolume = value;
     LudraEngine::PlayerPrefs::SetFloat(Kelto::Str(LudraLiterals::kWidgetSoundVolumeKey), value);
+}
+
+LudraEngine::AudioSource* WexoTools::PlaySound(LudraEngine::AudioClip* clip, float volume, float pitch)
+{
+    const float now = RealTime::get_time();
+    // One clip is not repeated within a tenth of a second, however often
+    // controls ask for it.
+    LudraEngine::AudioClip* last = Alive(mLastClip) ? mLastClip.Get() : nullptr;
+    if (Alive(clip) && Same(last, clip) && mLastTimestamp + 0.1f > now)
+        return nullptr;
+    mLastClip = clip;
+    mLastTimestamp = now;
+    volume *= get_soundVolume();
+    if (!Alive(clip) || !(volume > 0.01f))
+        return nullptr;
+    if (!Usable(mListener))
+    {
+        mListener = nullptr;
+        Kelto::Array<LudraEngine::AudioListener*>* all = FindActive<LudraEngine::AudioListener>();
+        for (int32_t i = 0; all != nullptr && i < all->m_Length && mListener == nullptr; ++i)
+            if (Usable((*all)[i]))
+                mListener = (*all)[i];
+        if (mListener == nullptr)
+        {
+            LudraEngine::Camera* cam = LudraEngine::Camera::get_main();
+            if (!Alive(cam))
+            {
+                Kelto::Array<LudraEngine::Camera*>* cams = FindActive<LudraEngine::Camera>();
+                cam = cams != nullptr && cams->m_Length > 0 ? (*cams)[0] : nullptr;
+            }
+            if (Alive(cam))
+                mListener = cam->get_gameObject()->AddComponent<LudraEngine::AudioListener>();
+        }
+    }
+    if (!Usable(mListener))
+        return nullptr;
+    LudraEngine::AudioSource* source = AddMissingComponent<LudraEngine::AudioSource>(mListener->get_gameObject());
+    source->set_priority(50);
+    source->set_pitch(pitch);
+    source->PlayOneShot(clip, volume);
+    return source;
 }
 
 int32_t WexoTools::RandomRange(int32_t min, int32_t max)

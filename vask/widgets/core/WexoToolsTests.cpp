@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "LudraEngine/Audio.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
@@ -69,7 +70,15 @@ public:
         }
     }
 };
+// Holds a clip from the bundle for the interface sound.
+class ClipHolder : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(LudraEngine::AudioClip*, clip);
+};
 }  // namespace toolstest
+KELTO_DEFINE_NAMED(toolstest::ClipHolder, "Tests", "ClipHolder")
 KELTO_DEFINE_NAMED(toolstest::Callee, "Tests", "Callee")
 KELTO_DEFINE_NAMED(toolstest::OtherCallee, "Tests", "OtherCallee")
 KELTO_DEFINE_NAMED(toolstest::Patch, "Tests", "Patch")
@@ -88,6 +97,7 @@ ScreenHarness& Prepare()
         Kelto::ClassOf<Callee>();
         Kelto::ClassOf<toolstest::OtherCallee>();
         Kelto::ClassOf<toolstest::Patch>();
+        Kelto::ClassOf<toolstest::ClipHolder>();
     };
     return ScreenHarness::Prepare(options);
 }
@@ -335,6 +345,50 @@ int RunServices()
     return harness.Finish();
 }
 }  // namespace toolstest
+
+namespace toolstest
+{
+// The interface sound: a listener where there is none, on the scene's camera,
+// with a priority-50 source; one clip not again within a tenth of a second.
+int RunInterfaceSound()
+{
+    ScreenHarness& harness = Prepare();
+    const std::string click = harness.WriteTone("click", 0.5f);
+    harness.Build(("object 2 GameObject\nset name Eye\nset active 1\nref component 3\nref component 4\n"
+                   "object 3 Transform\nset position 0 0 -10\nobject 4 Camera\n"
+                   "object 5 GameObject\nset name Holder\nset active 1\nref component 6\nref component 7\n"
+                   "object 6 Transform\nbehaviour 7 Vask.dll Tests ClipHolder\nfield clip ref 8 AudioClip\n"
+                   "object 8 AudioClip\nset name Click\nset resource " +
+                   click + "\n")
+                      .c_str());
+    harness.Launch();
+    harness.RunFrames(2);
+    LudraEngine::AudioClip* clip = LudraEngine::GameObject::Find(Kelto::Str("Holder"))->GetComponent<ClipHolder>()->clip;
+    LudraEngine::GameObject* eye = LudraEngine::GameObject::Find(Kelto::Str("Eye"));
+    harness.Check(eye->GetComponent<LudraEngine::AudioListener>() == nullptr, "the scene starts without a listener");
+    const float first = RealTime::get_time();
+    LudraEngine::AudioSource* source = WexoTools::PlaySound(clip);
+    harness.Check(source != nullptr && eye->GetComponent<LudraEngine::AudioListener>() != nullptr &&
+                      Same(source->get_gameObject(), eye),
+                  "the first sound adds a listener and its source to the camera's object");
+    harness.RunUntil([&] { return RealTime::get_time() >= first + 0.05f; }, "0.05 s pass", 100);
+    harness.Check(WexoTools::PlaySound(clip) == nullptr, "the same clip 0.05 s later is not played");
+    harness.RunUntil([&] { return RealTime::get_time() >= first + 0.12f; }, "0.12 s pass", 100);
+    harness.Check(WexoTools::PlaySound(clip) != nullptr, "0.12 s after the first it plays again");
+    harness.RunFrames(3);
+    harness.Check(Sounds().CountStarting("start ") == 2, "two sounds started");
+    WexoTools::set_soundVolume(0);
+    harness.RunUntil([&] { return RealTime::get_time() >= first + 0.3f; }, "0.3 s pass", 100);
+    harness.Check(WexoTools::PlaySound(clip) == nullptr, "at volume 0 nothing plays");
+    return harness.Finish();
+}
+}  // namespace toolstest
+
+TEST(WexoTools, TheInterfaceSoundFindsAListenerAndDoesNotRepeatAClipAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(toolstest::RunInterfaceSound()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(WexoTools, ServicesKeepTheVolumeEncodeColoursAndCaptionKeys)
 {

@@ -292,16 +292,18 @@ void UIBasicSprite::Fill(Verts* verts, Uvs* uvs, Cols* cols, Rect outer, Rect in
 void UIBasicSprite::AddQuad(Verts* verts, Uvs* uvs, Cols* cols, float x0, float x1, float y0, float y1, float s0,
                             float s1, float t0, float t1, Color32 c)
 {
-    verts->Add(Vector3(x0, y0, 0));
-    verts->Add(Vector3(x0, y1, 0));
-    verts->Add(Vector3(x1, y1, 0));
-    verts->Add(Vector3(x1, y0, 0));
-    uvs->Add(Vector2(s0, t0));
-    uvs->Add(Vector2(s0, t1));
-    uvs->Add(Vector2(s1, t1));
-    uvs->Add(Vector2(s1, t0));
-    for (int i = 0; i < 4; ++i)
-        cols->Add(c);
+    Vector3* v = verts->Extend(4);
+    v[0] = Vector3(x0, y0, 0);
+    v[1] = Vector3(x0, y1, 0);
+    v[2] = Vector3(x1, y1, 0);
+    v[3] = Vector3(x1, y0, 0);
+    Vector2* u = uvs->Extend(4);
+    u[0] = Vector2(s0, t0);
+    u[1] = Vector2(s0, t1);
+    u[2] = Vector2(s1, t1);
+    u[3] = Vector2(s1, t0);
+    Color32* k = cols->Extend(4);
+    k[0] = k[1] = k[2] = k[3] = c;
 }
 
 void UIBasicSprite::Fill(Verts* verts, Uvs* uvs, Cols* cols, float v0x, float v1x, float v0y, float v1y, float u0x,

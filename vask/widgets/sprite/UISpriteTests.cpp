@@ -7,11 +7,13 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
+#include "LudraEngine/Sprite.h"
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
+#include "vask/widgets/sprite/UI2DSprite.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
@@ -20,6 +22,19 @@ using namespace vask::widgets;
 using LudraEngine::Vector2;
 using LudraEngine::Vector3;
 using LudraEngine::Vector4;
+
+namespace spritetest
+{
+// The frame animator with its frame index in view.
+class FrameWatch : public UI2DSpriteAnimation
+{
+    KELTO_SCRIPT_CLASS(UI2DSpriteAnimation)
+public:
+    int32_t Index() const { return mIndex; }
+    void SetFramerate(int32_t fps) { framerate = fps; }
+};
+}  // namespace spritetest
+KELTO_DEFINE_NAMED(spritetest::FrameWatch, "Tests", "FrameWatch")
 
 namespace spritetest
 {
@@ -64,6 +79,8 @@ ScreenHarness& Start()
         Kelto::ClassOf<UIAtlas>();
         Kelto::ClassOf<UISprite>();
         Kelto::ClassOf<UITexture>();
+        Kelto::ClassOf<UI2DSprite>();
+        Kelto::ClassOf<FrameWatch>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Launch();
@@ -284,7 +301,43 @@ int RunAtlases()
                   "no name takes the atlas's first entry and its name");
     return harness.Finish();
 }
+// Backwards at 10 frames a second over four frames: 0, 3, 2, 1, 0, one step
+// a tenth of a second apart; without looping it stops after frame 0 and a
+// later Play starts again from the last frame.
+int RunFrameAnimation()
+{
+    ScreenHarness& harness = Start();
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Flipbook"));
+    go->SetActive(false);
+    go->AddComponent<UI2DSprite>();
+    auto* anim = go->AddComponent<FrameWatch>();
+    anim->SetFramerate(-10);
+    anim->frames = Kelto::Array<LudraEngine::Sprite*>::New(4);
+    go->SetActive(true);
+    std::string seen = std::to_string(anim->Index());
+    harness.RunUntil(
+        [&] {
+            if (std::to_string(anim->Index()) != seen.substr(seen.size() - 1))
+                seen += " " + std::to_string(anim->Index());
+            return seen.size() >= 9;
+        },
+        "four frame changes", 600);
+    harness.Check(seen == "0 3 2 1 0", (std::string("frames ") + seen).c_str());
+
+    anim->loop = false;
+    harness.RunUntil([&] { return !anim->get_enabled(); }, "the run without looping ends", 600);
+    harness.Check(anim->Index() == 0, "it stops on frame 0");
+    anim->Play();
+    harness.Check(anim->Index() == 3 && anim->get_enabled(), "and starts again from frame 3");
+    return harness.Finish();
+}
 }  // namespace spritetest
+
+TEST(UI2DSpriteAnimation, BackwardsFramesStepOncePerPeriodAndStopWithoutLooping)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(spritetest::RunFrameAnimation()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(UIBasicSprite, FillsWriteTheirQuadsByTypeDirectionAndAmount)
 {

@@ -56,6 +56,41 @@ void RepositionTable(LudraEngine::Component* self, bool& updateTable, Kelto::Ref
     }
     table->set_repositionNow(true);
 }
+
+// A widget size tween's step: the blend rounded to whole pixels, then the
+// table above told to lay out again.
+template <class K>
+float SizeStep(K* k, Kelto::Ref<UITable>& table, float factor)
+{
+    const int32_t v =
+        Mathf::RoundToInt(static_cast<float>(k->from) * (1.0f - factor) + static_cast<float>(k->to) * factor);
+    k->set_value(v);
+    bool update = k->updateTable;
+    RepositionTable(k, update, table);
+    k->updateTable = update;
+    return static_cast<float>(v);
+}
+
+// The component of the object a kind drives, looked up again when gone.
+template <class C>
+C* Cached(LudraEngine::Component* self, Kelto::Ref<C>& kept)
+{
+    if (!Alive(kept))
+        kept = self->GetComponent<C>();
+    return kept;
+}
+
+// A size tween's Begin: from the widget's current size.
+template <class K>
+K* BeginSize(UIWidget* widget, float duration, int32_t from, int32_t to)
+{
+    K* comp = UITweener::Begin<K>(widget->get_gameObject(), duration);
+    if (comp == nullptr)
+        return nullptr;
+    comp->from = from;
+    comp->to = to;
+    return EndAtOnce(comp, duration);
+}
 }  // namespace
 
 // ---- Alpha ------------------------------------------------------------------------
@@ -212,9 +247,7 @@ void TweenFOV::Ctor()
 
 LudraEngine::Camera* TweenFOV::get_cachedCamera()
 {
-    if (!Alive(mCam))
-        mCam = GetComponent<LudraEngine::Camera>();
-    return mCam;
+    return Cached(this, mCam);
 }
 
 float TweenFOV::get_value()
@@ -252,9 +285,7 @@ void TweenOrthoSize::Ctor()
 
 LudraEngine::Camera* TweenOrthoSize::get_cachedCamera()
 {
-    if (!Alive(mCam))
-        mCam = GetComponent<LudraEngine::Camera>();
-    return mCam;
+    return Cached(this, mCam);
 }
 
 float TweenOrthoSize::get_value()
@@ -294,9 +325,7 @@ void TweenWidth::Ctor()
 
 UIWidget* TweenWidth::get_cachedWidget()
 {
-    if (!Alive(mWidget))
-        mWidget = GetComponent<UIWidget>();
-    return mWidget;
+    return Cached(this, mWidget);
 }
 
 int32_t TweenWidth::get_value()
@@ -311,23 +340,13 @@ void TweenWidth::set_value(int32_t v)
 
 void TweenWidth::OnUpdate(float factor, bool)
 {
-    const int32_t v = Mathf::RoundToInt(static_cast<float>(from) * (1.0f - factor) + static_cast<float>(to) * factor);
-    set_value(v);
-    bool update = updateTable;
-    RepositionTable(this, update, mTable);
-    updateTable = update;
-    const float reported = static_cast<float>(v);
-    Report("width", &reported, 1, factor);
+    const float v = SizeStep(this, mTable, factor);
+    Report("width", &v, 1, factor);
 }
 
 TweenWidth* TweenWidth::Begin(UIWidget* widget, float duration, int32_t width)
 {
-    TweenWidth* comp = UITweener::Begin<TweenWidth>(widget->get_gameObject(), duration);
-    if (comp == nullptr)
-        return nullptr;
-    comp->from = widget->get_width();
-    comp->to = width;
-    return EndAtOnce(comp, duration);
+    return BeginSize<TweenWidth>(widget, duration, widget->get_width(), width);
 }
 
 void TweenHeight::Ctor()
@@ -338,9 +357,7 @@ void TweenHeight::Ctor()
 
 UIWidget* TweenHeight::get_cachedWidget()
 {
-    if (!Alive(mWidget))
-        mWidget = GetComponent<UIWidget>();
-    return mWidget;
+    return Cached(this, mWidget);
 }
 
 int32_t TweenHeight::get_value()
@@ -355,23 +372,13 @@ void TweenHeight::set_value(int32_t v)
 
 void TweenHeight::OnUpdate(float factor, bool)
 {
-    const int32_t v = Mathf::RoundToInt(static_cast<float>(from) * (1.0f - factor) + static_cast<float>(to) * factor);
-    set_value(v);
-    bool update = updateTable;
-    RepositionTable(this, update, mTable);
-    updateTable = update;
-    const float reported = static_cast<float>(v);
-    Report("height", &reported, 1, factor);
+    const float v = SizeStep(this, mTable, factor);
+    Report("height", &v, 1, factor);
 }
 
 TweenHeight* TweenHeight::Begin(UIWidget* widget, float duration, int32_t height)
 {
-    TweenHeight* comp = UITweener::Begin<TweenHeight>(widget->get_gameObject(), duration);
-    if (comp == nullptr)
-        return nullptr;
-    comp->from = widget->get_height();
-    comp->to = height;
-    return EndAtOnce(comp, duration);
+    return BeginSize<TweenHeight>(widget, duration, widget->get_height(), height);
 }
 
 // ---- Transforms -------------------------------------------------------------------
