@@ -243,3 +243,32 @@ TEST_F(LoginBoxViewTest, OnAPadTheBoxKeepsItsPlace)
     screen->ViewWillDisappear(false);
     EXPECT_FALSE(box.passwordTextField()->IsFirstResponder());
 }
+
+// The drop-down presents the account switcher over the login screen; a
+// user already known finishes the login through the screen's block: the
+// screen closes, the welcome banner shows and the host hears the login.
+TEST_F(LoginBoxViewTest, TheSwitcherOpensOverTheScreenAndAKnownUserFinishesTheLogin)
+{
+    ZQUtil::saveMidUserName(std::string("9001"), std::string("ann"));
+    ZQUtil::saveMidPassword(std::string("9001"), std::string("emi-1"));
+    ZQLoginViewController* screen = OpenLoginScreen();
+    ASSERT_NE(screen, nullptr);
+    LoginBoxView* box = screen->loginBoxView();
+    box->dropdownButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
+    Run(0.1);
+    ASSERT_NE(box->openedScreen(), nullptr);
+    EXPECT_STREQ(box->openedScreen()->ClassName(), "UsersTableController");
+    EXPECT_NE(box->openedScreen()->PresentingViewController(), nullptr);
+    box->openedScreen()->DismissViewController(false);
+    Run(0.1);
+
+    UserInfomation user;
+    user.userName = "ann";
+    user.mid = "9001";
+    box->didRegistedNotification(user);
+    Run(0.1);
+    EXPECT_EQ(Presented<ZQLoginViewController>(), nullptr);
+    EXPECT_TRUE(ZQPlatform::shared().ZQCheckLoginStatus());
+    EXPECT_NE(ZQPlatform::shared().loginSuccessView(), nullptr);
+    EXPECT_EQ(Count(kZQPlatformLoginResultNotification), 1);
+}
