@@ -340,3 +340,26 @@ TEST_F(ZQRegisterVCTest, TheStandalonePageRegistersAndStaysOpen)
     Reply(1002, kRegistered);
     EXPECT_EQ(m_Registered, 1) << "the subscription ended";
 }
+
+// On a phone in landscape the dialog moves up to y -41 while the keyboard
+// shows and back to the middle after; in portrait it stays.
+TEST_F(ZQRegisterVCTest, InLandscapeTheDialogMakesRoomForTheKeyboard)
+{
+    ZQRegisterVC* screen = OpenRegistration();
+    ASSERT_NE(screen, nullptr);
+    const float portraitY = screen->mainView()->Frame().y;
+    NotificationCenter& center = NotificationCenter::DefaultCenter();
+    center.Post(UIKeyboardWillShowNotification, nullptr);
+    Run(0.4);
+    EXPECT_EQ(screen->mainView()->Frame().y, portraitY);
+    UIApplication::Shared().SetStatusBarOrientation(UIInterfaceOrientationLandscapeLeft);
+    screen->View()->SetFrame(UIScreen::MainScreen()->bounds);
+    screen->WillAnimateRotationToInterfaceOrientation(UIInterfaceOrientationLandscapeLeft, 0);
+    EXPECT_EQ(screen->mainView()->Frame(), (CGRect {139, 50, 290, 220}));
+    center.Post(UIKeyboardWillShowNotification, nullptr);
+    Run(0.4);
+    EXPECT_EQ(screen->mainView()->Frame().y, -41);
+    center.Post(UIKeyboardWillHideNotification, nullptr);
+    Run(0.4);
+    EXPECT_EQ(screen->mainView()->Frame().y, 50);
+}
