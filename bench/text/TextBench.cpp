@@ -78,11 +78,12 @@ struct Fixture
         for (int32_t c = 0x410; n < 200; ++c)
             add(c, n++);
         const char* sequences[4] = {":)", ":(", "<3", ":D"};
+        // Metrics by hand after every symbol is added: adding one marks the
+        // others changed.
         for (const char* seq : sequences)
-        {
             font->AddSymbol(Kelto::Str(seq), Kelto::Str("icon"));
+        for (const char* seq : sequences)
             font->GetSymbol(Kelto::Str(seq), false)->SetMetrics(0, 0, 16, 16, 18, LudraEngine::Rect(0, 0, 0.1f, 0.1f));
-        }
         // 100 codes (colours, their ends, bold on and off), 20 symbols,
         // words of Latin and Cyrillic letters; 2,000 units.
         std::u16string units;

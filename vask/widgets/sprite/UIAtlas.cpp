@@ -12,6 +12,8 @@
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/text/UIFont.h"
+#include "vask/widgets/text/UILabel.h"
 
 namespace vask::widgets
 {
@@ -389,8 +391,28 @@ void UIAtlas::RefreshUsers()
         sp->set_atlas(nullptr);
         sp->set_atlas(atlas);
     }
-    // Bitmap fonts and labels that draw from atlases refresh here too, once
-    // the toolkit's text widgets exist.
+    // Bitmap fonts drawing from a related atlas take it again (which drops
+    // their resolved sprite and symbols), then the labels printing with them.
+    Kelto::Array<UIFont*>* fonts = WexoTools::FindActive<UIFont>();
+    for (int32_t i = 0; fonts != nullptr && i < fonts->m_Length; ++i)
+    {
+        UIFont* font = (*fonts)[i];
+        if (font == nullptr || !CheckIfRelated(this, font->get_atlas()))
+            continue;
+        UIAtlas* atlas = font->get_atlas();
+        font->set_atlas(nullptr);
+        font->set_atlas(atlas);
+    }
+    BetterList<UILabel*>* labels = UILabel::mList;
+    for (int32_t i = 0; labels != nullptr && i < labels->size; ++i)
+    {
+        UILabel* label = labels->get_Item(i);
+        UIFont* font = label != nullptr ? label->get_bitmapFont() : nullptr;
+        if (!Alive(font) || !CheckIfRelated(this, font->get_atlas()))
+            continue;
+        label->set_bitmapFont(nullptr);
+        label->set_bitmapFont(font);
+    }
 }
 
 bool UIAtlas::OwnUpgrade()

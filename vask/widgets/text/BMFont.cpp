@@ -1,5 +1,10 @@
 #include "vask/widgets/text/BMFont.h"
 
+#include "LudraEngine/Texture.h"
+#include "vask/widgets/core/WexoMath.h"
+#include "vask/widgets/sprite/UIAtlas.h"
+#include "vask/widgets/sprite/UISpriteData.h"
+
 namespace vask::widgets
 {
 int32_t BMGlyph::GetKerning(int32_t previousChar)
@@ -139,6 +144,40 @@ int32_t BMSymbol::get_length()
     return mLength;
 }
 
+bool BMSymbol::Validate(UIAtlas* atlas)
+{
+    if (mIsValid && mSprite == nullptr)
+        return true;  // metrics given by SetMetrics
+    if (!Alive(atlas))
+        return false;
+    if (!mIsValid)
+    {
+        if (System::String::IsNullOrEmpty(spriteName))
+            return false;
+        mSprite = atlas->GetSprite(spriteName);
+        if (mSprite != nullptr)
+        {
+            LudraEngine::Texture* tex = atlas->get_texture();
+            if (!Alive(tex))
+                mSprite = nullptr;
+            else
+            {
+                UISpriteData* sp = mSprite;
+                mUV = WexoMath::ConvertToTexCoords(LudraEngine::Rect(static_cast<float>(sp->x), static_cast<float>(sp->y),
+                                                                     static_cast<float>(sp->width), static_cast<float>(sp->height)),
+                                                   tex->get_width(), tex->get_height());
+                mOffsetX = sp->paddingLeft;
+                mOffsetY = sp->paddingTop;
+                mWidth = sp->width;
+                mHeight = sp->height;
+                mAdvance = sp->paddingLeft + sp->width + sp->paddingRight;
+                mIsValid = true;
+            }
+        }
+    }
+    return mSprite != nullptr;
+}
+
 void BMSymbol::SetMetrics(int32_t offX, int32_t offY, int32_t w, int32_t h, int32_t adv, LudraEngine::Rect uv)
 {
     mOffsetX = offX;
@@ -147,6 +186,7 @@ void BMSymbol::SetMetrics(int32_t offX, int32_t offY, int32_t w, int32_t h, int3
     mHeight = h;
     mAdvance = adv;
     mUV = uv;
+    mSprite = nullptr;
     mIsValid = true;
 }
 }  // namespace vask::widgets

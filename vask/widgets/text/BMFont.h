@@ -16,6 +16,8 @@
 
 namespace vask::widgets
 {
+class UIAtlas;
+class UISpriteData;
 using System::Collections::Generic::Dictionary;
 using System::Collections::Generic::List;
 
@@ -92,6 +94,7 @@ class BMSymbol : public System::Object
 public:
     KELTO_MEMBER(System::String*, sequence);
     KELTO_MEMBER(System::String*, spriteName);
+    KELTO_MEMBER(UISpriteData*, mSprite, WEXO_STATE);
     KELTO_MEMBER(bool, mIsValid, WEXO_STATE);
     KELTO_MEMBER(int32_t, mLength, WEXO_STATE);
     KELTO_MEMBER(int32_t, mOffsetX, WEXO_STATE);
@@ -112,10 +115,11 @@ public:
     KELTO_PROPERTY_GET_DECL(int32_t, advance, const { return mAdvance; })
     KELTO_PROPERTY_GET_DECL(LudraEngine::Rect, uvRect, const { return mUV; })
     KELTO_METHOD_DECL(void, MarkAsChanged, ()) { mIsValid = false; }
-    // Takes the sprite's metrics from the atlas: until the toolkit has
-    // atlases, a symbol is valid once its metrics are set by hand
-    // (SetMetrics), which is what the atlas's validation will do.
-    KELTO_METHOD_DECL(bool, Validate, ()) { return mIsValid; }
+    // Takes the sprite's metrics from the atlas, once until marked changed;
+    // a failed resolution is tried again on the next call.
+    KELTO_METHOD_DECL(bool, Validate, (UIAtlas * atlas));
+    // Metrics given without an atlas (a font whose symbols are drawn by
+    // code): valid until marked changed.
     void SetMetrics(int32_t offsetX, int32_t offsetY, int32_t width, int32_t height, int32_t advance, LudraEngine::Rect uv);
 };
 }  // namespace vask::widgets

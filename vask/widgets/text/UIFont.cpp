@@ -5,7 +5,10 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Texture.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/sprite/UIAtlas.h"
+#include "vask/widgets/sprite/UISpriteData.h"
 #include "vask/widgets/text/UILabel.h"
 
 namespace vask::widgets
@@ -64,6 +67,8 @@ bool UIFont::get_hasSymbols()
 Material* UIFont::get_material()
 {
     UIFont* f = Last();
+    if (Alive(f->mAtlas))
+        return f->mAtlas->get_spriteMaterial();
     if (Alive(f->mMat))
     {
         if (Alive(f->mDynamicFont) && !Same(f->mMat.Get(), f->mDynamicFont->get_material()))
@@ -96,6 +101,8 @@ bool UIFont::ShaderNameHas(const char* marker)
 bool UIFont::get_premultipliedAlphaShader()
 {
     UIFont* f = Last();
+    if (Alive(f->mAtlas))
+        return f->mAtlas->get_premultipliedAlpha();
     if (f->mPMA == -1)
         f->mPMA = f->ShaderNameHas(LudraLiterals::kWidgetPremultipliedMarker) ? 1 : 0;
     return f->mPMA == 1;
@@ -104,6 +111,8 @@ bool UIFont::get_premultipliedAlphaShader()
 bool UIFont::get_packedFontShader()
 {
     UIFont* f = Last();
+    if (Alive(f->mAtlas))
+        return false;
     if (f->mPacked == -1)
         f->mPacked = f->ShaderNameHas(LudraLiterals::kWidgetPackedFontMarker) ? 1 : 0;
     return f->mPacked == 1;
@@ -117,12 +126,15 @@ LudraEngine::Texture2D* UIFont::get_texture()
 
 UIFont::Rect UIFont::get_uvRect()
 {
-    return Rect(0, 0, 1, 1);
+    UIFont* f = Last();
+    return Alive(f->mAtlas) && f->get_sprite() != nullptr ? f->mUVRect : Rect(0, 0, 1, 1);
 }
 
 void UIFont::set_uvRect(Rect value)
 {
     UIFont* f = Last();
+    if (f->get_sprite() != nullptr)
+        return;
     const Rect& r = f->mUVRect;
     if (r.m_XMin == value.m_XMin && r.m_YMin == value.m_YMin && r.m_Width == value.m_Width && r.m_Height == value.m_Height)
         return;
@@ -212,6 +224,76 @@ LudraEngine::Texture* UIFont::get_dynamicTexture()
     return Alive(mat) ? mat->get_mainTexture() : nullptr;
 }
 
+void UIFont::set_atlas(UIAtlas* value)
+{
+    UIFont* f = Last();
+    if (Same(f->mAtlas.Get(), value))
+        return;
+    f->mPMA = -1;
+    f->mAtlas = value;
+    if (Alive(value))
+    {
+        f->mMat = value->get_spriteMaterial();
+        if (f->get_sprite() != nullptr)
+            f->mUVRect = f->get_uvRect();
+    }
+    f->MarkAsChanged();
+}
+
+UISpriteData* UIFont::get_sprite()
+{
+    UIFont* f = Last();
+    if (f->mSprite == nullptr && Alive(f->mAtlas) && f->mFont != nullptr &&
+        !System::String::IsNullOrEmpty(f->mFont->mSpriteName))
+    {
+        f->mSprite = f->mAtlas->GetSprite(f->mFont->mSpriteName);
+        if (f->mSprite == nullptr)
+            f->mSprite = f->mAtlas->GetSprite(f->get_name());
+        if (f->mSprite == nullptr)
+            f->mFont->mSpriteName = nullptr;
+        else
+            f->UpdateUVRect();
+        if (f->mSymbols != nullptr)
+            for (BMSymbol* s : *f->mSymbols.Get())
+                if (s != nullptr)
+                    s->MarkAsChanged();
+    }
+    return f->mSprite;
+}
+
+void UIFont::UpdateUVRect()
+{
+    UIFont* f = Last();
+    if (!Alive(f->mAtlas) || f->mSprite == nullptr)
+        return;
+    LudraEngine::Texture* tex = f->mAtlas->get_texture();
+    if (!Alive(tex))
+        return;
+    UISpriteData* sp = f->mSprite;
+    const Rect outer(static_cast<float>(sp->x - sp->paddingLeft), static_cast<float>(sp->y - sp->paddingTop),
+                     static_cast<float>(sp->width + sp->paddingLeft + sp->paddingRight),
+                     static_cast<float>(sp->height + sp->paddingTop + sp->paddingBottom));
+    f->mUVRect = WexoMath::ConvertToTexCoords(outer, tex->get_width(), tex->get_height());
+    if (sp->get_hasPadding())
+        f->Trim();
+}
+
+void UIFont::Trim()
+{
+    if (!Alive(mAtlas) || mSprite == nullptr || mFont == nullptr)
+        return;
+    LudraEngine::Texture* tex = mAtlas->get_texture();
+    LudraEngine::Texture2D* own = get_texture();
+    if (!Alive(tex) || !Alive(own))
+        return;
+    const Rect area = WexoMath::ConvertToPixels(mUVRect, own->get_width(), own->get_height(), true);
+    UISpriteData* sp = mSprite;
+    auto round = [](float v) { return static_cast<int32_t>(v < 0 ? v - 0.5f : v + 0.5f); };
+    mFont->Trim(round(static_cast<float>(sp->x) - area.m_XMin), round(static_cast<float>(sp->y) - area.m_YMin),
+                round(static_cast<float>(sp->x + sp->width) - area.m_XMin),
+                round(static_cast<float>(sp->y + sp->height) - area.m_YMin));
+}
+
 void UIFont::MarkAsChanged()
 {
     MarkChainChanged(0);
@@ -222,6 +304,7 @@ void UIFont::MarkChainChanged(int32_t depth)
     // Bounded like Last(), so that a cycle a bundle stores ends.
     if (depth < kMaxReplacementDepth && Alive(mReplacement))
         mReplacement->MarkChainChanged(depth + 1);
+    mSprite = nullptr;
     // Labels printing with this font or one related to it rebuild: their font
     // is set to none and back. The labels' own list holds every label between
     // its initialisation and its disabling, which is what a search of the
@@ -314,7 +397,7 @@ BMSymbol* UIFont::MatchSymbol(System::String* text, int32_t offset, int32_t text
         int32_t i = 1;
         while (i < n && seq[i] == chars[i])
             ++i;
-        if (i == n && s->Validate())
+        if (i == n && s->Validate(get_atlas()))
             return s;
     }
     return nullptr;

@@ -24,6 +24,8 @@ class Texture2D;
 
 namespace vask::widgets
 {
+class UIAtlas;
+class UISpriteData;
 inline constexpr int32_t kMaxReplacementDepth = 32;
 
 class UIFont : public LudraEngine::KeltoBehaviour
@@ -35,11 +37,14 @@ public:
     KELTO_MEMBER(LudraEngine::Material*, mMat, WEXO_STORED);
     KELTO_MEMBER(Rect, mUVRect, WEXO_STORED);
     KELTO_MEMBER(BMFont*, mFont, WEXO_STORED);
+    KELTO_MEMBER(UIAtlas*, mAtlas, WEXO_STORED);
     KELTO_MEMBER(UIFont*, mReplacement, WEXO_STORED);
     KELTO_MEMBER(List<BMSymbol*>*, mSymbols, WEXO_STORED);
     KELTO_MEMBER(LudraEngine::Font*, mDynamicFont, WEXO_STORED);
     KELTO_MEMBER(int32_t, mDynamicFontSize, WEXO_STORED);
     KELTO_MEMBER(LudraEngine::FontStyle, mDynamicFontStyle, WEXO_STORED);
+    // The atlas sprite of the font's area, null until resolved.
+    KELTO_MEMBER(UISpriteData*, mSprite, WEXO_STATE);
     // -1 not yet known, 0 false, 1 true.
     KELTO_MEMBER(int32_t, mPMA, WEXO_STATE);
     KELTO_MEMBER(int32_t, mPacked, WEXO_STATE);
@@ -54,12 +59,16 @@ public:
     KELTO_PROPERTY_DECL(int32_t, texHeight, ;, ;)
     KELTO_PROPERTY_GET_DECL(bool, hasSymbols, ;)
     KELTO_PROPERTY_GET_DECL(List<BMSymbol*>*, symbols, { return Last()->mSymbols; })
+    KELTO_PROPERTY_DECL(UIAtlas*, atlas, { return Last()->mAtlas; }, ;)
+    // Resolved from the atlas on first use; a name the atlas does not know
+    // is cleared from the glyph table.
+    KELTO_PROPERTY_GET_DECL(UISpriteData*, sprite, ;)
     KELTO_PROPERTY_DECL(LudraEngine::Material*, material, ;, ;)
     KELTO_PROPERTY_GET_DECL(bool, premultipliedAlphaShader, ;)
     KELTO_PROPERTY_GET_DECL(bool, premultipliedAlpha, { return get_premultipliedAlphaShader(); })
     KELTO_PROPERTY_GET_DECL(bool, packedFontShader, ;)
     KELTO_PROPERTY_GET_DECL(LudraEngine::Texture2D*, texture, ;)
-    // (0, 0, 1, 1) until atlas sprites resolve: the area is the whole texture.
+    // (0, 0, 1, 1) unless an atlas sprite resolves: the whole texture.
     KELTO_PROPERTY_DECL(Rect, uvRect, ;, ;)
     KELTO_PROPERTY_DECL(System::String*, spriteName, ;, ;)
     KELTO_PROPERTY_GET_DECL(bool, isValid, ;)
@@ -72,6 +81,8 @@ public:
     KELTO_PROPERTY_GET_DECL(LudraEngine::Texture*, dynamicTexture, ;)
 
     KELTO_METHOD_DECL(void, MarkAsChanged, ());
+    KELTO_METHOD_DECL(void, UpdateUVRect, ());
+    KELTO_METHOD_DECL(void, Trim, ());
     KELTO_METHOD_DECL(bool, References, (UIFont * font));
     KELTO_METHOD_DECL(static bool, CheckIfRelated, (UIFont * a, UIFont* b));
 

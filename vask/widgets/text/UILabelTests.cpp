@@ -8,12 +8,15 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Material.h"
+#include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/sprite/UIAtlas.h"
+#include "vask/widgets/sprite/UISpriteData.h"
 #include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
@@ -205,6 +208,36 @@ int RunDrawing()
     harness.Check(lines->GetCharacterIndex(4, LudraEngine::KeyCode::UpArrow) == 1, "up from the second line");
     harness.Check(lines->GetCharacterIndexAtPosition(Vector2(15, -24), true) == 4, "the character under a point");
     harness.Check(lines->GetWordAtPosition(Vector2(15, -8)) != nullptr, "a word under a point");
+
+    // Symbols are drawn from the font's atlas: one whose sprite the atlas
+    // lacks never matches, and matches once the sprite is there and the font
+    // is marked changed.
+    auto* atlasObject = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Atlas"));
+    UIAtlas* atlas = atlasObject->AddComponent<UIAtlas>();
+    LudraEngine::Shader* shader = LudraEngine::Shader::Find(Kelto::Str(LudraLiterals::kWidgetDefaultShader));
+    auto* atlasMaterial = Kelto::New<LudraEngine::Material>(shader);
+    atlasMaterial->set_mainTexture(Kelto::New<LudraEngine::Texture2D>(64, 64));
+    atlas->set_spriteMaterial(atlasMaterial);
+    auto sprite = [&](const char* name) {
+        UISpriteData* sd = Kelto::New<UISpriteData>();
+        sd->name = Kelto::Str(name);
+        sd->SetRect(0, 0, 16, 16);
+        sd->paddingRight = 2;
+        atlas->get_spriteList()->Add(sd);
+        atlas->MarkSpriteListAsChanged();
+    };
+    sprite("smile");
+    UIFont* symbols = MakeFont();
+    symbols->set_atlas(atlas);
+    symbols->AddSymbol(Kelto::Str(":)"), Kelto::Str("smile"));
+    symbols->AddSymbol(Kelto::Str(":("), Kelto::Str("frown"));
+    System::String* faces = Kelto::Str("a:):(");
+    BMSymbol* smile = symbols->MatchSymbol(faces, 1, 5);
+    harness.Check(smile != nullptr && smile->get_advance() == 18, "a symbol with its sprite matches, advancing 18");
+    harness.Check(symbols->MatchSymbol(faces, 3, 5) == nullptr, "a symbol without its sprite never matches");
+    sprite("frown");
+    symbols->MarkAsChanged();
+    harness.Check(symbols->MatchSymbol(faces, 3, 5) != nullptr, "it matches once the sprite is there");
 
     // Words and links by character.
     TestLabel* words = NewLabel(font, "a, see [url=help]this[/url] now", 400, 20);
