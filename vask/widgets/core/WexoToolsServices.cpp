@@ -10,6 +10,7 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/TextEditor.h"
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
