@@ -848,6 +848,48 @@ float Animator::GetLayerWeight(int32_t layer)
     return GetControllerMemory()->m_LayerWeights[layer];
 }
 
+bool Animator::Update(float deltaTime)
+{
+    using namespace cobrel::animation;
+    if (!Prepare())
+        return false;
+    const CobrelDataSet& set = m_EvaluationDataSet;
+    AvatarInput* input = set.m_AvatarInput;
+    AvatarMemory* memory = set.m_AvatarMemory;
+    ControllerMemory* controllerMemory = GetControllerMemory();
+    input->m_DeltaTime = deltaTime * m_Speed;
+    input->m_LinearVelocityBlending = m_LinearVelocityBlending;
+    if (controllerMemory->m_FirstEval == 0 && deltaTime != 0.0f)
+        controllerMemory->m_FirstEval = 1;
+    const ControllerBindingConstant& binding = *set.m_GenericBindingConstant->controllerBindingConstant;
+    EvaluateAvatarSM(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace,
+                     set.m_ControllerConstant, set.m_AnimationSetBindings->animationSet);
+    EvaluateAvatarLayers(binding, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace, set.m_AnimationSetMemory);
+    EvaluateAvatarX(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace);
+    if (AvatarHasHumanSkeleton(set.m_AvatarConstant))
+    {
+        EvaluateAvatarRetarget(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace,
+                               set.m_ControllerConstant);
+        EvaluateAvatarIK(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace,
+                         set.m_ControllerConstant, false);
+        EvaluateAvatarEnd(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace);
+    }
+    const cobrel::ValueArray& values = *set.m_AvatarOutput->m_OutputValues;
+    Transform& root = GetAvatarRoot();
+    SetGenericTransformPropertyValues(*set.m_GenericBindingConstant, values, &root);
+    SetGenericRootTransformPropertyValues(*set.m_GenericBindingConstant, values, root, m_ApplyRootMotion);
+    SetGenericFloatPropertyValues(*set.m_GenericBindingConstant, values);
+    SetGenericPPtrPropertyValues(*set.m_GenericBindingConstant, values);
+    SetTransformPropertyApplyMainThread(root);
+    if (deltaTime != 0.0f)
+    {
+        controllerMemory->m_FirstEval = 2;
+        memory->m_FirstEval = false;
+    }
+    Record(deltaTime);
+    return true;
+}
+
 // Recorder.
 
 void Animator::PrepareForPlayback()

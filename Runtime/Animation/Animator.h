@@ -187,6 +187,12 @@ public:
     float GetLayerWeight(int32_t layer);
     bool ValidateLayerIndex(int32_t layer);
     const std::vector<AnimationClip*>& GetAnimationClipsCache();
+    // Both phases for this animator alone, at once: the state machines and
+    // layers, the character's move, the humanoid's retarget, solve and
+    // skeleton, then the writes into the hierarchy. False when not
+    // initialized.
+    bool Update(float deltaTime);
+    using Super::Update;
 
     // Recorder.
     AvatarPlayback& GetRecorder() { return m_AvatarPlayback; }

@@ -13,12 +13,12 @@
 #include "Runtime/GameCode/Behaviour.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
 #include "Runtime/cobrel/animation/AvatarInput.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
 #include "Tests/AnimationTestSupport.h"
 #include "Tests/AnimatorAssetTestSupport.h"
-#include "Tests/AnimatorTestDriver.h"
 #include "Tests/LogCapture.h"
 
 namespace
@@ -421,7 +421,7 @@ TEST_F(AnimatorTest, ATriggerSetTwiceFiresOneTransitionAndThenReadsFalse)
 {
     Animator& animator = MakeAnimator(&MakeControllerAsset());
     animator.Play(Hash("Run"), 0, 0.0f);
-    ASSERT_TRUE(animatortest::Step(animator, 1.0f / 60.0f));
+    ASSERT_TRUE(animator.Update(1.0f / 60.0f));
     AnimatorStateInfo info;
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
     ASSERT_EQ(uint32_t(info.m_Name), Hash("Run"));
@@ -429,7 +429,7 @@ TEST_F(AnimatorTest, ATriggerSetTwiceFiresOneTransitionAndThenReadsFalse)
 
     EXPECT_EQ(animator.SetTrigger(Hash("Stop")), Animator::kSetValueOK);
     EXPECT_EQ(animator.SetTrigger(Hash("Stop")), Animator::kSetValueOK);
-    ASSERT_TRUE(animatortest::Step(animator, 1.0f / 60.0f));
+    ASSERT_TRUE(animator.Update(1.0f / 60.0f));
     // The transition (of no duration) went to Idle and took the trigger.
     EXPECT_FALSE(Bool(animator, "Stop"));
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
@@ -437,7 +437,7 @@ TEST_F(AnimatorTest, ATriggerSetTwiceFiresOneTransitionAndThenReadsFalse)
     const float entered = info.m_NormalizedTime;
     // Nothing fires again: Idle plays on instead of starting over.
     for (int frame = 0; frame < 3; ++frame)
-        ASSERT_TRUE(animatortest::Step(animator, 1.0f / 60.0f));
+        ASSERT_TRUE(animator.Update(1.0f / 60.0f));
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
     EXPECT_EQ(uint32_t(info.m_Name), Hash("Idle"));
     EXPECT_NEAR(info.m_NormalizedTime, entered + 3.0f / 60.0f, 1e-5f);
@@ -447,17 +447,17 @@ TEST_F(AnimatorTest, PlayingTheCurrentStateAtTimeZeroRestartsIt)
 {
     Animator& animator = MakeAnimator(&MakeControllerAsset());
     for (int frame = 0; frame < 30; ++frame)
-        ASSERT_TRUE(animatortest::Step(animator, 1.0f / 60.0f));
+        ASSERT_TRUE(animator.Update(1.0f / 60.0f));
     AnimatorStateInfo info;
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
     const float before = info.m_NormalizedTime;
     EXPECT_GT(before, 0.4f);
     animator.Play(Hash("Idle"), -1, kNoTime);
-    ASSERT_TRUE(animatortest::Step(animator, 1.0f / 60.0f));
+    ASSERT_TRUE(animator.Update(1.0f / 60.0f));
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
     EXPECT_GT(info.m_NormalizedTime, before);
     animator.Play(Hash("Idle"), -1, 0.0f);
-    ASSERT_TRUE(animatortest::Step(animator, 0.0f));
+    ASSERT_TRUE(animator.Update(0.0f));
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
     EXPECT_LT(info.m_NormalizedTime, 0.05f);
 }

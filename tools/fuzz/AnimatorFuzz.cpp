@@ -1,0 +1,205 @@
+// Feeds arbitrary bytes to an animator: a controller and an avatar read from
+// the input (each part as controller_fuzz and avatar_fuzz take theirs: a
+// byte choosing the byte order, then the stored form), the animator's own
+// modes from the first byte, bound to a rig of 30 transforms with clips
+// that animate three of them, then three frames with parameters and jumps
+// from the rest of the input. The transforms no clip names must keep their
+// place: writes go only through bound entries.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/Animator.h"
+#include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/BaseClasses/ClassRegistration.h"
+#include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
+#include "Runtime/Utilities/InitializeAndCleanup.h"
+#include "Runtime/Utilities/LogAssert.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
+
+namespace
+{
+constexpr int kRigSize = 30;
+constexpr int kAnimated = 4;  // b0 (the root) to b3
+
+bool Quiet(LogType, const char*, va_list)
+{
+    return true;
+}
+
+struct Reader
+{
+    const uint8_t* data;
+    size_t size;
+    size_t at = 0;
+    uint32_t Word()
+    {
+        uint32_t value = 0;
+        for (int i = 0; i < 4 && at < size; ++i)
+            value |= uint32_t(data[at++]) << (8 * i);
+        return value;
+    }
+    uint8_t Byte() { return at < size ? data[at++] : 0; }
+    // A part of the given length, cut to what is left.
+    std::pair<const uint8_t*, size_t> Part(uint32_t length)
+    {
+        const size_t take = std::min<size_t>(length, size - at);
+        std::pair<const uint8_t*, size_t> part{data + at, take};
+        at += take;
+        return part;
+    }
+};
+
+template <class T>
+void ReadPart(T& object, std::pair<const uint8_t*, size_t> part)
+{
+    if (part.second < 1)
+        return;
+    auto read = [&](auto& transfer) { object.VirtualRedirectTransfer(transfer); };
+    if ((part.first[0] & 1) != 0)
+        ReadStreamedFromMemory<true>(part.first + 1, part.second - 1, read);
+    else
+        ReadStreamedFromMemory<false>(part.first + 1, part.second - 1, read);
+}
+
+LudraEngine::Animation::GenericBinding OnRig(const char* path, uint32_t kind)
+{
+    return LudraEngine::Animation::GenericBinding{LudraEngine::Animation::HashName(path), kind, 0, ClassID_Transform,
+                                                  0, 0};
+}
+
+// A clip that holds b1's position, b2's rotation and b3's scale at
+// constants, plus a curve on a path the rig lacks.
+AnimationClip* MakeClip(float base)
+{
+    auto* clip =
+        static_cast<AnimationClip*>(Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
+    cobrel::memory::ChainedAllocator& blob = clip->GetBlobAllocator();
+    auto* muscle = blob.Construct<cobrel::animation::ClipMuscleConstant>(16);
+    auto* part = blob.Construct<cobrel::animation::Clip>(4);
+    muscle->m_Clip = part;
+    const float values[] = {base, 2, 3, 0, 0, 0, 1, 1, base, 1, 7, 7, 7};
+    part->m_ConstantClip.curveCount = uint32_t(std::size(values));
+    part->m_ConstantClip.data = blob.ConstructArray<float>(std::size(values), 4);
+    std::copy(std::begin(values), std::end(values), part->m_ConstantClip.data.Get());
+    clip->SetMuscleClip(muscle, cobrel::animation::ClipMuscleConstantBlobSize(*muscle));
+    clip->GetBindingConstant().genericBindings = {OnRig("b0/b1", 1), OnRig("b0/b2", 2), OnRig("b0/b1/b3", 3),
+                                                  OnRig("nowhere", 1)};
+    return clip;
+}
+
+std::vector<PPtr<AnimationClip>> gClips;
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    SetLogEntryHandler(&Quiet);
+    RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+    RegisterAnimationClasses();
+    RegisterAllClasses();
+    Object::InitializeAllClasses();
+    GameObject::InitializeMessageIdentifiers();
+    Object::CallInitializeClass();
+    GameObject::InitializeMessageHandlers();
+    gClips = {PPtr<AnimationClip>(MakeClip(1)), PPtr<AnimationClip>(MakeClip(5))};
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1 || size > (1u << 20))
+        return 0;
+    Reader in{data, size};
+    const uint8_t modes = in.Byte();
+
+    auto* controller = static_cast<AnimatorController*>(
+        Object::Produce(ClassID_AnimatorController, 0, kMemBaseObject, kCreateAndRegister));
+    ReadPart(*controller, in.Part(in.Word()));
+    // Whatever clips the data names, the rig's clips fill their slots.
+    std::vector<PPtr<AnimationClip>>& clips = controller->GetAnimationClipList();
+    for (size_t i = 0; i < clips.size() && i < 64; ++i)
+        clips[i] = gClips[i % gClips.size()];
+    if (clips.size() > 64)
+        clips.resize(64);
+    controller->AwakeFromLoad(kDefaultAwakeFromLoad);
+    auto* avatar = static_cast<Avatar*>(Object::Produce(ClassID_Avatar, 0, kMemBaseObject, kCreateAndRegister));
+    ReadPart(*avatar, in.Part(in.Word()));
+    avatar->AwakeFromLoad(kDefaultAwakeFromLoad);
+
+    // The rig: b0 under the animator's object, each bi under b((i - 1) / 2).
+    std::vector<GameObject*> objects;
+    std::vector<Transform*> rig;
+    for (int i = 0; i <= kRigSize; ++i)
+    {
+        auto* gameObject =
+            static_cast<GameObject*>(Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+        gameObject->SetName(i == 0 ? "fighter" : ("b" + std::to_string(i - 1)).c_str());
+        auto* transform =
+            static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+        GameObject::AddComponentInternal(*gameObject, *transform);
+        if (i == 1)
+            transform->SetParent(rig[0]);
+        else if (i > 1)
+            transform->SetParent(rig[1 + (i - 2) / 2]);
+        objects.push_back(gameObject);
+        rig.push_back(transform);
+    }
+    auto* animator = static_cast<Animator*>(Object::Produce(ClassID_Animator, 0, kMemBaseObject, kCreateAndRegister));
+    animator->m_Controller = PPtr<RuntimeAnimatorController>(controller);
+    animator->m_Avatar = PPtr<Avatar>(avatar);
+    animator->m_HasTransformHierarchy = (modes & 2) == 0;
+    animator->m_AllowConstantClipSamplingOptimization = (modes & 4) != 0;
+    animator->m_CullingMode = (modes >> 3) & 3;
+    animator->m_UpdateMode = (modes >> 5) & 3;
+    animator->m_ApplyRootMotion = (modes & 0x80) != 0;
+    GameObject::AddComponentInternal(*objects[0], *animator);
+    objects[0]->Activate();
+
+    std::vector<std::pair<Vector3f, Vector3f>> before;
+    for (const Transform* transform : rig)
+        before.emplace_back(transform->GetLocalPosition(), transform->GetLocalScale());
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        const uint8_t op = in.Byte();
+        const int32_t id = int32_t(in.Word());
+        float time = 0;
+        const uint32_t bits = in.Word();
+        std::memcpy(&time, &bits, 4);
+        switch (op & 7)
+        {
+            case 0: animator->SetBool(id, (op & 8) != 0); break;
+            case 1: animator->SetTrigger(id); break;
+            case 2: animator->ResetTrigger(id); break;
+            case 3: animator->Play(id, int32_t(op >> 4) - 1, time); break;
+            case 4: animator->CrossFade(id, time, int32_t(op >> 4) - 1, 0.5f); break;
+            case 5: animator->SetSpeed(time); break;
+            default:
+            {
+                AnimatorStateInfo info;
+                animator->GetAnimatorStateInfo(int32_t(op >> 4) - 1, int32_t(id & 3), info);
+                animator->GetLayerWeight(int32_t(op >> 4));
+                break;
+            }
+        }
+        animator->Update((op & 0x80) != 0 ? 0.0f : 1.0f / 60.0f);
+    }
+
+    // Only the animated transforms may have moved.
+    if (animator->m_HasTransformHierarchy)
+        for (int i = 1 + kAnimated; i <= kRigSize; ++i)
+            if (!(rig[i]->GetLocalPosition() == before[i].first) || !(rig[i]->GetLocalScale() == before[i].second))
+                std::abort();
+
+    DestroyObjectHighLevel(objects[0], true);
+    DestroySingleObject(avatar);
+    DestroySingleObject(controller);
+    return 0;
+}
