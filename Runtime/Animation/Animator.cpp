@@ -635,46 +635,52 @@ void Animator::VisibilityCallback(void* userData, Object* sender, int32_t eventK
 
 // Parameters, jumps and queries.
 
-int32_t Animator::SetValueBool(int32_t id, bool value)
+int32_t Animator::FindBoolParameter(int32_t id, int32_t& index, bool*& slot) const
 {
-    if (m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f))
-        return kAnimatorInPlayback;
     if (!IsInitialize())
         return kAnimatorNotInitialized;
     const cobrel::ValueArrayConstant* layout = m_EvaluationDataSet.m_ControllerConstant->m_Values.Get();
-    const int32_t index = cobrel::FindValueIndex(layout, uint32_t(id));
+    index = cobrel::FindValueIndex(layout, uint32_t(id));
     if (index < 0)
         return kParameterDoesNotExist;
-    const cobrel::animation::AnimationSet* set = m_EvaluationDataSet.m_AnimationSetBindings->animationSet;
-    if (set != nullptr && set->m_ParameterMap != nullptr && uint32_t(index) < set->m_ParameterCount &&
-        set->m_ParameterMap[index] != -1)
-        return kParameterIsControlledByCurve;
     const cobrel::ValueConstant& parameter = layout->m_ValueArray[index];
     if (parameter.m_Type != cobrel::kValueBool && parameter.m_Type != cobrel::kValueTrigger)
         return kParameterMismatchFailure;
     cobrel::ValueArray& values = *GetControllerMemory()->m_Values;
     if (parameter.m_Index >= values.m_BoolCount)
         return kParameterDoesNotExist;
-    values.m_BoolValues[parameter.m_Index] = value;
+    slot = values.m_BoolValues.Get() + parameter.m_Index;
+    return kSetValueOK;
+}
+
+int32_t Animator::SetValueBool(int32_t id, bool value)
+{
+    if (m_RecorderMode == kRecorderPlayback || (m_RecorderMode == kRecorderRecord && m_Speed < 0.0f))
+        return kAnimatorInPlayback;
+    int32_t index = -1;
+    bool* slot = nullptr;
+    const int32_t found = FindBoolParameter(id, index, slot);
+    if (found == kAnimatorNotInitialized || found == kParameterDoesNotExist)
+        return found;
+    // A parameter a curve drives belongs to the curve, whatever its kind.
+    const cobrel::animation::AnimationSet* set = m_EvaluationDataSet.m_AnimationSetBindings->animationSet;
+    if (index >= 0 && set != nullptr && set->m_ParameterMap != nullptr && uint32_t(index) < set->m_ParameterCount &&
+        set->m_ParameterMap[index] != -1)
+        return kParameterIsControlledByCurve;
+    if (found != kSetValueOK)
+        return found;
+    *slot = value;
     return kSetValueOK;
 }
 
 int32_t Animator::GetBool(int32_t id, bool& value) const
 {
-    if (!IsInitialize())
-        return kAnimatorNotInitialized;
-    const cobrel::ValueArrayConstant* layout = m_EvaluationDataSet.m_ControllerConstant->m_Values.Get();
-    const int32_t index = cobrel::FindValueIndex(layout, uint32_t(id));
-    if (index < 0)
-        return kParameterDoesNotExist;
-    const cobrel::ValueConstant& parameter = layout->m_ValueArray[index];
-    if (parameter.m_Type != cobrel::kValueBool && parameter.m_Type != cobrel::kValueTrigger)
-        return kParameterMismatchFailure;
-    const cobrel::ValueArray& values = *GetControllerMemory()->m_Values;
-    if (parameter.m_Index >= values.m_BoolCount)
-        return kParameterDoesNotExist;
-    value = values.m_BoolValues[parameter.m_Index];
-    return kSetValueOK;
+    int32_t index = -1;
+    bool* slot = nullptr;
+    const int32_t found = FindBoolParameter(id, index, slot);
+    if (found == kSetValueOK)
+        value = *slot;
+    return found;
 }
 
 void Animator::SetSpeed(float speed)
@@ -866,7 +872,8 @@ bool Animator::Update(float deltaTime)
                      set.m_ControllerConstant, set.m_AnimationSetBindings->animationSet);
     EvaluateAvatarLayers(binding, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace, set.m_AnimationSetMemory);
     EvaluateAvatarX(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace);
-    if (AvatarHasHumanSkeleton(set.m_AvatarConstant))
+    // A human missing bones the solvers need plays as generic.
+    if (AvatarIsHuman(*set.m_AvatarConstant))
     {
         EvaluateAvatarRetarget(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace,
                                set.m_ControllerConstant);

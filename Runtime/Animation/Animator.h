@@ -219,6 +219,9 @@ public:
 
 private:
     int32_t SetValueBool(int32_t id, bool value);
+    // The bool slot of a bool or trigger parameter, with the parameter's
+    // index in the controller's layout when it has one.
+    int32_t FindBoolParameter(int32_t id, int32_t& index, bool*& slot) const;
     void SetupAvatarCobrelDataSet(const cobrel::animation::AvatarConstant* avatarConstant);
     void SetupControllerCobrelDataSet(const cobrel::animation::ControllerConstant* controllerConstant,
                                       const LudraEngine::Animation::AnimationSetBindings* bindings);
