@@ -13,6 +13,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
+#include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/sprite/UI2DSprite.h"
 #include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -299,6 +300,18 @@ int RunAtlases()
     sprite->set_spriteName(nullptr);
     harness.Check(sprite->get_isValid() && sprite->get_spriteName()->ToUTF8() == "same",
                   "no name takes the atlas's first entry and its name");
+
+    // New sprite children: sliced for an entry with a border, else simple.
+    UISpriteData* framed = Entry("framed", 0, 0, 30, 30);
+    framed->SetBorder(4, 4, 4, 4);
+    d->get_spriteList()->Add(framed);
+    UISprite* sliced = WexoTools::AddSprite(go, d, Kelto::Str("framed"));
+    UISprite* simple = WexoTools::AddSprite(go, d, Kelto::Str("padded"));
+    harness.Check(sliced->get_type() == Type::Sliced && simple->get_type() == Type::Simple &&
+                      Same(sliced->get_atlas(), d) && sliced->get_spriteName()->ToUTF8() == "framed" &&
+                      sliced->get_gameObject()->get_name()->ToUTF8() == "Sprite" &&
+                      sliced->get_transform()->get_parent() == go->get_transform(),
+                  "AddSprite makes a sliced sprite of a bordered entry, a simple one otherwise");
     return harness.Finish();
 }
 // Backwards at 10 frames a second over four frames: 0, 3, 2, 1, 0, one step
