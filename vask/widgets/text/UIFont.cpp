@@ -24,6 +24,7 @@ void UIFont::Ctor()
     mDynamicFontSize = 16;
     mPMA = -1;
     mPacked = -1;
+    mSymbolFirstsCount = -1;
 }
 
 UIFont* UIFont::Last()
@@ -305,6 +306,7 @@ void UIFont::MarkChainChanged(int32_t depth)
     if (depth < kMaxReplacementDepth && Alive(mReplacement))
         mReplacement->MarkChainChanged(depth + 1);
     mSprite = nullptr;
+    mSymbolFirstsCount = -1;
     // Labels printing with this font or one related to it rebuild: their font
     // is set to none and back. The labels' own list holds every label between
     // its initialisation and its disabling, which is what a search of the
@@ -381,6 +383,17 @@ BMSymbol* UIFont::MatchSymbol(System::String* text, int32_t offset, int32_t text
         return nullptr;
     const char16_t* chars = text->Chars() + offset;
     const int32_t available = text->get_Length() - offset;
+    if (mSymbolFirstsCount != mSymbols->get_Count())
+    {
+        uint64_t firsts = 0;
+        for (int32_t k = 0; k < count; ++k)
+            if (BMSymbol* s = mSymbols->get_Item(k); s != nullptr && s->get_length() > 0)
+                firsts |= uint64_t{1} << (s->sequence->Chars()[0] & 63);
+        mSymbolFirsts = static_cast<int64_t>(firsts);
+        mSymbolFirstsCount = mSymbols->get_Count();
+    }
+    if ((static_cast<uint64_t>(mSymbolFirsts) >> (chars[0] & 63) & 1) == 0)
+        return nullptr;
     for (int32_t k = 0; k < count; ++k)
     {
         BMSymbol* s = mSymbols->get_Item(k);

@@ -45,6 +45,11 @@ public:
     KELTO_MEMBER(LudraEngine::FontStyle, mDynamicFontStyle, WEXO_STORED);
     // The atlas sprite of the font's area, null until resolved.
     KELTO_MEMBER(UISpriteData*, mSprite, WEXO_STATE);
+    // Which first units (modulo 64) the symbols start with, for the test at
+    // every printed unit; taken again when the list's length differs from
+    // mSymbolFirstsCount or the font was marked changed (-1).
+    KELTO_MEMBER(int64_t, mSymbolFirsts, WEXO_STATE);
+    KELTO_MEMBER(int32_t, mSymbolFirstsCount, WEXO_STATE);
     // -1 not yet known, 0 false, 1 true.
     KELTO_MEMBER(int32_t, mPMA, WEXO_STATE);
     KELTO_MEMBER(int32_t, mPacked, WEXO_STATE);
