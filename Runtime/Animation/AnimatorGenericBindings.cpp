@@ -139,7 +139,7 @@ bool IsRectTransform(const Object& object)
     return object.IsDerivedFrom(ClassID_RectTransform);
 }
 
-void WriteTransform(Transform& transform, uint32_t bindType, const float4& v, bool rectAware)
+inline void WriteTransform(Transform& transform, uint32_t bindType, const float4& v, bool rectAware)
 {
     if (bindType == kBindTransformRotation)
     {
@@ -512,20 +512,23 @@ void SetGenericPPtrPropertyValues(const AnimatorGenericBindingConstant& constant
 void SetGenericTransformPropertyValues(const AnimatorGenericBindingConstant& constant,
                                        const cobrel::ValueArray& values, const Transform* skip)
 {
+    // Slot arrays by kind, found once for the whole run.
+    const float4* slots[3] = {values.m_PositionValues.Get(), values.m_QuaternionValues.Get(),
+                              values.m_ScaleValues.Get()};
+    const uint32_t counts[3] = {values.m_PositionCount, values.m_QuaternionCount, values.m_ScaleCount};
+    const bool rectAware = constant.hasRectTransform;
     uint32_t rank[3] = {};
     for (uint32_t i = 0; i < constant.transformBindingsCount; ++i)
     {
         const BoundCurve& curve = constant.transformBindings[i];
-        const uint32_t type = uint32_t(curve.targetType);
-        if (type < kBindTransformPosition || type > kBindTransformScale)
+        const uint32_t kind = uint32_t(curve.targetType) - kBindTransformPosition;
+        if (kind > 2)
             continue;
-        const uint32_t slot = rank[ValueTypeIndex(type)]++;
-        if (curve.targetObject == nullptr || curve.targetObject == skip)
+        const uint32_t slot = rank[kind]++;
+        if (curve.targetObject == nullptr || curve.targetObject == skip || slot >= counts[kind])
             continue;
-        uint32_t count = 0;
-        const float4* slots = TransformSlots(values, type, count);
-        if (slot < count)
-            WriteTransform(*static_cast<Transform*>(curve.targetObject), type, slots[slot], constant.hasRectTransform);
+        WriteTransform(*static_cast<Transform*>(curve.targetObject), kind + kBindTransformPosition, slots[kind][slot],
+                       rectAware);
     }
 }
 
