@@ -71,11 +71,12 @@ void* AllocateCollectedBlock(size_t size);
 // barrier below rather than by page protection; a slice stops at the slice
 // time limit, and the frame gives the collector a budget of its own
 // (CollectSlice, run from the engine's end-of-frame memory maintenance).
-// Allocations do no marking: the frame's slices carry it alone. A heap that
-// outgrows twice what was in use after the last collection (and that by
-// kBulkLoadSlackBytes) is collected whole where it does before the first
-// frame slice (a tool, a test, the start-up) and inside a bulk load; between
-// frames, allocations mark again until the collection under way ends. Chosen before Initialize:
+// Allocations do no marking: the frame's slices carry it alone. Once more
+// was allocated since the last collection than was in use after it (and more
+// than kBulkLoadSlackBytes), the heap is collected whole where that happens
+// before the first frame slice (a tool, a test, the start-up) and inside a
+// bulk load; between frames, allocations mark again until the collection
+// under way ends. Chosen before Initialize:
 // the collector cannot leave its incremental mode once in it.
 enum class CollectionMode : uint8_t
 {
@@ -119,8 +120,8 @@ void Collect();
 // under way (the frame's slices and Collect still do), so a load is not
 // slowed by marking what it is still building; what became due runs after.
 // They nest and may be opened and ended on different threads, in pairs. So
-// that a load cannot grow the heap without bound, one that grows it past
-// twice what was in use after the last collection (and past that by at least
+// that a load cannot grow the heap without bound, one that allocates more
+// since the last collection than was in use after it (and more than
 // kBulkLoadSlackBytes) collects it whole there and goes on. The heap check's
 // busy mode (KELTO_HEAP_CHECK=1) ignores them: loads are where engine stores
 // most need checking.

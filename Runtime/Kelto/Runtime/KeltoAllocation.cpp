@@ -166,7 +166,41 @@ const CacheKind& GetCacheKind(Shelf shelf)
 }
 
 std::atomic<bool> g_TakingManyByHand{false};
+// What refills took by hand since the collection numbered
+// g_ByHandCollection ended: a count from an earlier collection is stale.
+// Two threads that find it stale at once may lose a block or two of count.
 std::atomic<size_t> g_BytesTakenByHand{0};
+std::atomic<GC_word> g_ByHandCollection{0};
+
+void CountTakenByHand(size_t bytes)
+{
+    const GC_word collection = GC_get_gc_no();
+    if (g_ByHandCollection.load(std::memory_order_relaxed) != collection)
+    {
+        g_ByHandCollection.store(collection, std::memory_order_relaxed);
+        g_BytesTakenByHand.store(bytes, std::memory_order_relaxed);
+    }
+    else
+        g_BytesTakenByHand.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+std::atomic<size_t> g_AllocationBound{SIZE_MAX};
+std::atomic<void (*)()> g_PastBound{nullptr};
+// The collection after which the bound was last told passed.
+constexpr GC_word kNotTold = ~GC_word(0);
+std::atomic<GC_word> g_BoundToldAfter{kNotTold};
+
+void LookAtBound()
+{
+    const size_t bound = g_AllocationBound.load(std::memory_order_relaxed);
+    if (bound == SIZE_MAX || BytesAllocatedSinceCollection() <= bound)
+        return;
+    const GC_word collection = GC_get_gc_no();
+    if (g_BoundToldAfter.exchange(collection, std::memory_order_relaxed) == collection)
+        return;
+    if (void (*pastBound)() = g_PastBound.load(std::memory_order_relaxed))
+        pastBound();
+}
 
 // The blocks left on the kind's free list of `granules` after the
 // collector handed out one, moved to `slots` (at most `room`) under one hold
@@ -227,8 +261,9 @@ size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, siz
         const size_t taken = GC_size(chain) / kGranuleBytes;
         n = TakeFreeListByHand(k, taken, slots, SlotsOf(taken), listing);
         // The collector counted the first block only.
-        g_BytesTakenByHand.fetch_add(n * taken * kGranuleBytes, std::memory_order_relaxed);
+        CountTakenByHand(n * taken * kGranuleBytes);
         cache.counts[shelf][granules] = static_cast<uint16_t>(n);
+        LookAtBound();
         return chain;
     }
     else
@@ -265,6 +300,7 @@ size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, siz
     // The slots may have been scanned already in an incremental cycle: they
     // must be looked at again, or the new blocks are swept while cached.
     GC_end_stubborn_change(slots);
+    LookAtBound();
     return chain;
 }
 
@@ -301,6 +337,7 @@ void* TakeScannedBlock(size_t size)
     {
         void* block = GC_MALLOC(size);
         List(block);
+        LookAtBound();
         return block;
     }
     return Take(cache, kScannedShelf, GranulesOf(size));
@@ -316,7 +353,10 @@ void* TakePointerFreeBlock(size_t size)
         (cache.counts[kPointerFreeShelf][GranulesOf(size)] != 0 || g_TakingManyByHand.load(std::memory_order_relaxed)))
         block = Take(cache, kPointerFreeShelf, GranulesOf(size));
     else
+    {
         block = GC_MALLOC_ATOMIC(size);
+        LookAtBound();
+    }
     if (block != nullptr)
         std::memset(block, 0, size);
     return block;
@@ -334,12 +374,21 @@ void TakeManyByHand(bool byHand)
 
 size_t BytesTakenByHand()
 {
+    if (g_ByHandCollection.load(std::memory_order_relaxed) != GC_get_gc_no())
+        return 0;
     return g_BytesTakenByHand.load(std::memory_order_relaxed);
 }
 
-void CountBytesTakenByHandAgain()
+size_t BytesAllocatedSinceCollection()
 {
-    g_BytesTakenByHand.store(0, std::memory_order_relaxed);
+    return GC_get_bytes_since_gc() + BytesTakenByHand();
+}
+
+void WatchAllocations(size_t bound, void (*pastBound)())
+{
+    g_PastBound.store(pastBound, std::memory_order_relaxed);
+    g_AllocationBound.store(bound, std::memory_order_relaxed);
+    g_BoundToldAfter.store(kNotTold, std::memory_order_relaxed);
 }
 
 void CreateAllocationCache()

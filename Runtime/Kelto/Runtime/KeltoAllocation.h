@@ -49,10 +49,21 @@ int CachedBlockKind(bool pointerFree = false);
 // each collection it sits through, so one taken after one lives until the
 // next full collection even if it is garbage at once. The collector counts
 // only that first block as allocated, so the rest are counted here for the
-// pacing of collections, until they are counted again from zero.
+// pacing of collections, from zero again after each collection.
 void TakeManyByHand(bool byHand);
 size_t BytesTakenByHand();
-void CountBytesTakenByHandAgain();
+
+// What was allocated since the collector's last collection: its own count
+// and the blocks taken by hand beside it.
+size_t BytesAllocatedSinceCollection();
+// A bound on that (SIZE_MAX: none). The road looks at it where it asks the
+// collector for memory (a refill, a block the cache does not serve), not at
+// every object, and calls `pastBound` the first time it finds it passed
+// since the last collection (or since the bound was set). Whatever grows
+// the heap is counted so, memory the collector maps again after it let it
+// go included. `pastBound` may only touch atomics: it runs inside
+// allocations.
+void WatchAllocations(size_t bound, void (*pastBound)());
 
 // The calling thread's cache: made when it attaches, dropped when it detaches.
 void CreateAllocationCache();

@@ -639,4 +639,27 @@ TEST_P(KeltoPacingTest, AHeapThatOutgrowsTwiceWhatIsInUseIsCollectedAndGoesOn)
     EXPECT_GT(Kelto::GetCollectionCount(), before);
     EXPECT_LT(Kelto::GetHeapSize(), garbage);
 }
+
+// The bound is on what was allocated since the last collection, not on the
+// heap's size: collected for it again and again, the heap stops growing (a
+// bound on its size let it grow a step at each collection, since a heap past
+// it passed it again only when it grew).
+TEST_P(KeltoPacingTest, AHeapCollectedForItsBoundStopsGrowing)
+{
+    const bool inBulkLoad = GetParam();
+    if (inBulkLoad)
+        GetMemoryManager().FrameMaintenance(false);
+    Kelto::Collect();
+    std::unique_ptr<Kelto::BulkLoadScope> bulk(inBulkLoad ? new Kelto::BulkLoadScope : nullptr);
+    auto makeGarbage = [] {
+        for (size_t made = 0; made < 4 * Kelto::kBulkLoadSlackBytes; made += size_t(256) << 10)
+            Kelto::Array<uint8_t>::New(256 << 10);
+    };
+    makeGarbage();
+    before = Kelto::GetCollectionCount();
+    const size_t heap = Kelto::GetHeapSize();
+    makeGarbage();
+    EXPECT_GE(Kelto::GetCollectionCount(), before + 3);
+    EXPECT_LE(Kelto::GetHeapSize(), heap + Kelto::kBulkLoadSlackBytes / 8);
+}
 INSTANTIATE_TEST_SUITE_P(BeforeFramesOrInABulkLoad, KeltoPacingTest, ::testing::Bool());

@@ -350,9 +350,11 @@ struct CollectorHold
     bool pacingSuspended = false;
     bool disabled = false;
     bool limitSet = false;
-    // The heap in use after the collection numbered `baseCollection`.
+    // The heap in use after the collection numbered `baseCollection`, and
+    // the bound on what may be allocated after it.
     size_t base = 0;
     size_t baseCollection = SIZE_MAX;
+    size_t bound = SIZE_MAX;
 };
 
 CollectorHold& GetHold()
@@ -361,20 +363,16 @@ CollectorHold& GetHold()
     return hold;
 }
 
-// The heap's size past which a held collector is given its work back (the
-// bulk load's whole collection, the paced heap's marking in allocations),
-// and whether it has been passed. The collector's heap-growth callback sets
-// the second, under the collector's lock, where only atomics may be touched.
-std::atomic<size_t> g_HoldHeapLimit{SIZE_MAX};
-std::atomic<bool> g_HeapPastHoldLimit{false};
-GC_on_heap_resize_proc g_PreviousHeapResize = nullptr;
+// Whether what was allocated since the last collection passed the held
+// collector's bound, after which it is given its work back (the bulk load's
+// whole collection, the paced heap's marking in allocations). The
+// allocation road sets it, inside allocations, where only atomics may be
+// touched.
+std::atomic<bool> g_PastHoldBound{false};
 
-void OnHeapResize(GC_word size)
+void OnPastHoldBound()
 {
-    if (size > g_HoldHeapLimit.load(std::memory_order_relaxed))
-        g_HeapPastHoldLimit.store(true, std::memory_order_relaxed);
-    if (g_PreviousHeapResize != nullptr)
-        g_PreviousHeapResize(size);
+    g_PastHoldBound.store(true, std::memory_order_relaxed);
 }
 
 bool HeldLocked(const CollectorHold& h)
@@ -382,13 +380,17 @@ bool HeldLocked(const CollectorHold& h)
     return h.bulkLoads != 0 || (h.paced && !h.pacingSuspended);
 }
 
-// The limit is twice the heap in use after the last collection (at least that
-// plus kBulkLoadSlackBytes), measured when a hold begins after a collection
-// and after each the runtime finishes (`rebase`). The heap itself never
-// shrinks, so the limit is not taken from it: it would double at every
-// collection. A heap already past the limit gives the work back at its next
-// growth, once the free room it has is used up.
-void UpdateHoldLocked(CollectorHold& h, bool rebase = false)
+// What may be allocated after a collection, while the collector is held, is
+// what was in use after it, and at least kBulkLoadSlackBytes: the heap in use
+// stays under about twice what was live plus that. It is measured by what
+// was allocated rather than by the heap's size: the heap never shrinks, so a
+// heap once past a bound on its size passed it again only at its next
+// growth (in a program without frames every collection left it a step
+// larger, and what was allocated went through ever colder memory), and
+// memory the collector maps again after letting it go grows nothing. The
+// base is measured once a collection, when a hold begins after it or the
+// runtime finishes one.
+void UpdateHoldLocked(CollectorHold& h)
 {
     const bool held = HeldLocked(h);
     const bool disable = held && h.lifts == 0;
@@ -400,30 +402,33 @@ void UpdateHoldLocked(CollectorHold& h, bool rebase = false)
             GC_enable();
         h.disabled = disable;
     }
-    if (held && h.limitSet && !rebase)
-        return;
-    size_t limit = SIZE_MAX;
+    size_t bound = SIZE_MAX;
     if (held)
     {
         const size_t collection = GC_get_gc_no();
-        if (rebase || collection != h.baseCollection)
+        if (collection != h.baseCollection)
         {
             h.base = GC_get_heap_size() - GC_get_free_bytes();
             h.baseCollection = collection;
         }
-        limit = h.base + std::max(h.base, kBulkLoadSlackBytes);
+        bound = std::max(h.base, kBulkLoadSlackBytes);
     }
+    if (held == h.limitSet && bound == h.bound)
+        return;
     h.limitSet = held;
-    g_HoldHeapLimit.store(limit, std::memory_order_relaxed);
-    g_HeapPastHoldLimit.store(false, std::memory_order_relaxed);
+    h.bound = bound;
+    g_PastHoldBound.store(false, std::memory_order_relaxed);
+    WatchAllocations(bound, &OnPastHoldBound);
+    // A bound lowered below what was allocated already is passed now.
+    if (BytesAllocatedSinceCollection() > bound)
+        OnPastHoldBound();
 }
 
 void RebaseHoldLimit()
 {
-    CountBytesTakenByHandAgain();
     CollectorHold& h = GetHold();
     Mutex::AutoLock lock(h.mutex);
-    UpdateHoldLocked(h, true);
+    UpdateHoldLocked(h);
 }
 
 // For the length of a slice or a whole collection.
@@ -472,14 +477,15 @@ void StopPacing()
     UpdateHoldLocked(h);
 }
 
-// An allocation found the heap past the held collector's limit. Inside a
+// An allocation found what was allocated past the held collector's bound. Inside a
 // bulk load, or before any frame (a tool, a test, the start-up: no frame to
 // keep smooth), the heap is collected whole there; between frames,
 // allocations mark again until the collection under way ends, which keeps
 // the stops short.
 [[gnu::noinline]] void GiveBackHeldWork()
 {
-    if (!g_HeapPastHoldLimit.exchange(false, std::memory_order_relaxed) || t_CurrentThread == nullptr)
+    // Left for a thread that may collect: the bound is told once a collection.
+    if (t_CurrentThread == nullptr || !g_PastHoldBound.exchange(false, std::memory_order_relaxed))
         return;
     CollectorHold& h = GetHold();
     bool whole;
@@ -614,11 +620,6 @@ void Initialize()
     GetMemoryManager().SetFrameCollector(&CollectFrameSlice);
     GetMemoryManager().SetFullCollector(&CollectFully);
     GetMemoryManager().SetBulkLoadHook(&BulkLoadHook);
-    if (GC_get_on_heap_resize() != &OnHeapResize)
-    {
-        g_PreviousHeapResize = GC_get_on_heap_resize();
-        GC_set_on_heap_resize(&OnHeapResize);
-    }
     // Start with room for a level's scripts, so start-up does not collect
     // every few hundred kilobytes while the heap grows. The heap check's test
     // mode wants the opposite: collections all the time, over little heap
@@ -673,7 +674,7 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
         MarkChanged(memory);
     if (klass->hasFinalizer)
         GC_register_finalizer_no_order(memory, &FinalizeObject, nullptr, nullptr, nullptr);
-    if (g_HeapPastHoldLimit.load(std::memory_order_relaxed)) [[unlikely]]
+    if (g_PastHoldBound.load(std::memory_order_relaxed)) [[unlikely]]
         GiveBackHeldWork();
     return object;
 }
@@ -709,7 +710,7 @@ void* AllocateCollectedBlock(size_t size)
     void* memory = TakeScannedBlock(size);
     if (memory == nullptr)
         throw std::bad_alloc();
-    if (g_HeapPastHoldLimit.load(std::memory_order_relaxed)) [[unlikely]]
+    if (g_PastHoldBound.load(std::memory_order_relaxed)) [[unlikely]]
         GiveBackHeldWork();
     return memory;
 }
