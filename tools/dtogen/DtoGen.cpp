@@ -127,8 +127,11 @@ std::string ClassHeader(const Class& c)
     s += "#pragma once\n\n#include \"vask/dto/DTO.h\"\n#include \"vask/dto/DTOCodecs.h\"\n#include \"vask/dto/WithAlterDTO.h\"\n\n";
     s += "namespace dto\n{\nclass " + c.name + " : public DTO, public WithAlterDTO\n{\n";
     s += "    KELTO_SCRIPT_CLASS(DTO)\n";
+    // No constructor and no member initialiser is written, so a new message
+    // holds no reference until one is set.
     s += "    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<WithAlterDTO>())\n"
-         "                            .Attribute(ContractTag(" + std::to_string(c.contract) + ", &kCodec_" + c.name + ")))\n";
+         "                            .Attribute(ContractTag(" + std::to_string(c.contract) + ", &kCodec_" + c.name + "))\n"
+         "                            .ConstructedEmpty())\n";
     s += "public:\n";
     s += "    static constexpr int32_t kDTO_ID = " + std::to_string(c.contract) + ";\n";
     s += "    int32_t get_DTO_ID() override { return kDTO_ID; }\n\n";

@@ -91,9 +91,32 @@ Kelto::Enumerator KeepInFrame(System::WeakReference* weak, int32_t* seen)
     co_yield nullptr;
     *seen = local->value;
 }
+
+// Says that its construction stores no script pointer, as it is.
+class MadeEmpty : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.ConstructedEmpty())
+public:
+    KELTO_MEMBER(BarrierTarget*, target);
+    KELTO_MEMBER(Kelto::Array<BarrierTarget*>*, items);
+    KELTO_MEMBER(List<BarrierTarget*>*, list);
+};
+
+// Says so too, but its C++ constructor stores a new object.
+class MadeFalselyEmpty : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.ConstructedEmpty())
+public:
+    MadeFalselyEmpty() { target = Kelto::New<BarrierTarget>(); }
+    KELTO_MEMBER(BarrierTarget*, target);
+};
 }  // namespace
 
 KELTO_DEFINE_IN(BarrierTarget, "KeltoBarrierTests.dll", "Tests.Barrier", "BarrierTarget")
+KELTO_DEFINE_IN(MadeEmpty, "KeltoBarrierTests.dll", "Tests.Barrier", "MadeEmpty")
+KELTO_DEFINE_IN(MadeFalselyEmpty, "KeltoBarrierTests.dll", "Tests.Barrier", "MadeFalselyEmpty")
 KELTO_DEFINE_IN(BarrierPair, "KeltoBarrierTests.dll", "Tests.Barrier", "BarrierPair")
 KELTO_DEFINE_IN(BarrierHolder, "KeltoBarrierTests.dll", "Tests.Barrier", "BarrierHolder")
 
@@ -556,6 +579,88 @@ int RunBlocksTakenManyAtOnceInALoad()
     return failures;
 }
 }  // namespace
+
+namespace
+{
+// Objects of classes made without a report of their change (arrays, lists,
+// a class that says its construction stores nothing), made while a full
+// collection is under way and steps of it run between them: each is stored
+// into an old array and given new objects of its own, and all of them, with
+// what was written into them, survive that collection and the next, with
+// no store the heap check finds missed. A class that says so falsely is
+// found at its first new object.
+int RunObjectsConstructedEmptyWhileACollectionIsUnderWay()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+    Kelto::Initialize();
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
+    int failures = 0;
+    auto expect = [&failures](bool ok, const char* what) {
+        if (!ok)
+            std::fprintf(stderr, "%s\n", what);
+        failures += ok ? 0 : 1;
+    };
+    expect(Kelto::ClassOf<MadeEmpty>()->constructedEmpty && Kelto::ClassOf<List<BarrierTarget*>>()->constructedEmpty &&
+               Kelto::Array<BarrierTarget*>::KeltoStaticClass()->constructedEmpty,
+           "a class made empty does not say so");
+    constexpr int32_t kMade = 20000;
+    constexpr int32_t kBallast = 200000;  // live objects, so that marking takes many steps
+    Kelto::Handle<Kelto::Array<MadeEmpty*>> old(Kelto::Array<MadeEmpty*>::New(kMade));
+    Kelto::Handle<Kelto::Array<BarrierTarget*>> ballast(Kelto::Array<BarrierTarget*>::New(kBallast));
+    for (int32_t i = 0; i < kBallast; ++i)
+        ballast->Elements()[i] = Kelto::New<BarrierTarget>();
+    CollectAndEmptyTheCache();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    ClearStack();
+    Kelto::SetHeapGrowthPercent(0);
+    Kelto::SetFrameCollectionBudget(0);
+    GetMemoryManager().FrameMaintenance(false);
+    expect(Kelto::CollectSlice(0), "the collection ended in its first steps");
+    auto target = [](int32_t value) {
+        BarrierTarget* t = Kelto::New<BarrierTarget>();
+        t->value = value;
+        return t;
+    };
+    for (int32_t i = 0; i < kMade; ++i)
+    {
+        MadeEmpty* made = Kelto::New<MadeEmpty>();
+        old->Elements()[i] = made;
+        made->target = target(i);
+        made->items = Kelto::Array<BarrierTarget*>::New(2);
+        made->items->Elements()[1] = target(i + 1);
+        made->list = Kelto::New<List<BarrierTarget*>>();
+        made->list->Add(target(i + 2));
+        if (i % 64 == 0)
+            Kelto::CollectSlice(0);
+    }
+    while (Kelto::CollectSlice(1000))
+    {
+    }
+    RunIncrementalCollection();
+    int32_t lost = 0;
+    for (int32_t i = 0; i < kMade; ++i)
+    {
+        MadeEmpty* made = old->Elements()[i];
+        lost += made->target->value == i && made->items->Elements()[1]->value == i + 1 &&
+                        made->list->get_Item(0)->value == i + 2
+                    ? 0
+                    : 1;
+    }
+    expect(lost == 0, "objects made empty while the collection was under way lost what was stored into them");
+    expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
+    Kelto::New<MadeFalselyEmpty>();
+    expect(Kelto::MissedBarrierCount() > missed, "the heap check let a class that is not made empty say it is");
+    return failures;
+}
+}  // namespace
+
+TEST(KeltoBarrierDeathTest, ObjectsOfClassesMadeEmptyAreTracedWhenMadeWhileACollectionIsUnderWay)
+{
+    if (BusyHeapCheck())
+        GTEST_SKIP() << "the heap check's busy mode ends the program at the class that says it falsely";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunObjectsConstructedEmptyWhileACollectionIsUnderWay()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(KeltoBulkLoadDeathTest, BlocksTakenManyAtOnceInsideALoadSurviveTheCollectionUnderWay)
 {

@@ -518,6 +518,7 @@ void AddClassAttributeObject(ScriptClass* klass, System::Object* instance);
 void AddClassFlags(ScriptClass* klass, uint32_t flags);
 void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace);
 void SetPointerFree(ScriptClass* klass);
+void SetConstructedEmpty(ScriptClass* klass);
 // A value type of `size` bytes: sealed, boxed, under System.ValueType.
 void SetValueShape(ScriptClass* klass, uint32_t size);
 void SetParent(ScriptClass* klass, ScriptClass* parent);
@@ -729,6 +730,20 @@ public:
     ClassBuilder& PointerFree()
     {
         SetPointerFree(m_Class);
+        return *this;
+    }
+    // Its C++ construction (the constructors of the class and of its bases,
+    // the members' initialisers) stores no script pointer: every reference
+    // of a new object is null until the script constructor or a setter
+    // stores one through the barrier. So a new object is not reported
+    // changed to an incremental collection. Only for a class whose
+    // construction is plain enough to see that (generated classes, the
+    // runtime's own); a derived class says so again for itself. With the heap
+    // check on, every new object of the class is looked at, and one that
+    // holds a pointer into the collected heap ends the program.
+    ClassBuilder& ConstructedEmpty()
+    {
+        SetConstructedEmpty(m_Class);
         return *this;
     }
     // Runs `initialize` once, when the class is defined (where a static

@@ -96,6 +96,11 @@ struct ScriptClass
     bool isPrimitive = false;
     bool hasFinalizer = false;
     bool pointerFree = false;  // its objects hold no script references (strings, primitive arrays)
+    // Its objects come out of their C++ construction holding no script
+    // pointer (arrays, generated messages): a new one needs no report to an
+    // incremental collection, since every store into it afterwards is the
+    // barrier's. The heap check looks at each new one (ClassBuilder::ConstructedEmpty).
+    bool constructedEmpty = false;
     ScriptClass* enumBaseType = nullptr;
     ScriptClass* elementClass = nullptr;  // arrays
     int32_t rank = 0;

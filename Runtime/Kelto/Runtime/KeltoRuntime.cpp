@@ -284,6 +284,30 @@ void InstallHeapCheck()
     GC_set_on_collection_event(&OnCollectionEvent);
 }
 
+// A new object of a class that says its construction stores no script
+// pointer (ScriptClass::constructedEmpty), looked at before anything else is
+// stored into it: it was not reported changed, so a pointer into the
+// collected heap here would be a store past the barrier.
+[[gnu::noinline]] void CheckConstructedEmpty(const ScriptClass* klass, const void* object, size_t bytes)
+{
+    void* const* words = static_cast<void* const*>(object);
+    for (size_t i = 0; i < bytes / sizeof(void*); ++i)
+    {
+        void* word = words[i];
+        if (word < GC_least_plausible_heap_addr || word >= GC_greatest_plausible_heap_addr || GC_base(word) == nullptr)
+            continue;
+        g_MissedBarriers.fetch_add(1, std::memory_order_relaxed);
+        if (g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kAbort)
+            return;
+        std::fprintf(stderr, "The heap check found a new object of %s%s%s, whose class says its construction stores no "
+                             "script pointer, holding %p at offset %zu\n",
+                     klass->nameSpace.c_str(), klass->nameSpace.empty() ? "" : ".", klass->name.c_str(), word,
+                     i * sizeof(void*));
+        std::fflush(stderr);
+        std::abort();
+    }
+}
+
 bool HeapCheckAskedByEnvironment()
 {
     const char* value = std::getenv("KELTO_HEAP_CHECK");
@@ -670,8 +694,10 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree,
     System::Object* object = construct(memory);
     object->m_KeltoClass = klass;
     // What the C++ constructor stored went past the barrier.
-    if (!pointerFree)
+    if (!pointerFree && !klass->constructedEmpty)
         MarkChanged(memory);
+    else if (!pointerFree && g_HeapCheck.load(std::memory_order_relaxed) != HeapCheck::kOff) [[unlikely]]
+        CheckConstructedEmpty(klass, memory, size);
     if (klass->hasFinalizer)
         GC_register_finalizer_no_order(memory, &FinalizeObject, nullptr, nullptr, nullptr);
     if (g_PastHoldBound.load(std::memory_order_relaxed)) [[unlikely]]
@@ -1377,6 +1403,9 @@ ScriptClass* GetArrayClass(ScriptClass* element)
     k->valueSize = sizeof(void*);
     k->pointerFree = element->isPrimitive || element->isEnum || (element->isValueType && element->pointerFree);
     k->construct = [](void* memory) -> System::Object* { return new (memory) System::Array; };
+    // Every array is made by this or by Array<T>::Construct: a header, no
+    // element stored.
+    k->constructedEmpty = true;
     k->byvalType = ScriptType{kTypeSZArray, k, false};
     k->byrefType = ScriptType{kTypeSZArray, k, true};
     k->complete.store(true);
@@ -1612,6 +1641,9 @@ void ShareInstance(ScriptClass* klass, ScriptClass* shared, int index, ScriptCla
     klass->isGeneric = true;
     klass->hasFinalizer = shared->hasFinalizer;
     klass->pointerFree = shared->pointerFree;
+    // An instance only converts at the shared class's members: it adds no
+    // field (its size is the shared class's), so no construction of its own.
+    klass->constructedEmpty = shared->constructedEmpty;
     klass->instanceSize = shared->instanceSize;
     klass->valueSize = shared->valueSize;
     klass->construct = construct;
@@ -1756,6 +1788,11 @@ void SetTraceExtra(ScriptClass* klass, ExtraTraceFunction trace)
 void SetPointerFree(ScriptClass* klass)
 {
     klass->pointerFree = true;
+}
+
+void SetConstructedEmpty(ScriptClass* klass)
+{
+    klass->constructedEmpty = true;
 }
 
 void SetValueShape(ScriptClass* klass, uint32_t size)

@@ -16,7 +16,13 @@ class List;
 template <class T>
 class ListBase : public Object
 {
-    KELTO_GENERIC_CLASS(ListBase, Object, "System.Collections.Generic", "List`1") { c.template GenericArgument<T>(); }
+    // Its construction stores nothing: the element array is made by the
+    // script constructor or at the first growth, through the barrier.
+    KELTO_GENERIC_CLASS(ListBase, Object, "System.Collections.Generic", "List`1")
+    {
+        c.template GenericArgument<T>();
+        c.ConstructedEmpty();
+    }
 
 public:
     using KeltoMade = List<T>;
