@@ -519,6 +519,39 @@ int RunNestedBulkLoads()
 
 namespace
 {
+// For the programs below, which look at what is stored while a collection
+// is under way: the incremental mode, the heap check counting what it finds.
+void StartCountingIncrementalRuntime()
+{
+    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
+    Kelto::Initialize();
+    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
+}
+
+// What such a program finds wrong, each told as it is found.
+struct Failures
+{
+    int count = 0;
+    void Expect(bool ok, const char* what)
+    {
+        if (!ok)
+            std::fprintf(stderr, "%s\n", what);
+        count += ok ? 0 : 1;
+    }
+};
+
+// A full collection (a partial one would find next to nothing to mark),
+// begun by a frame with no growth allowed and a slice of one step; true
+// while it is still under way.
+bool BeginFullCollectionInSteps()
+{
+    ClearStack();
+    Kelto::SetHeapGrowthPercent(0);
+    Kelto::SetFrameCollectionBudget(0);
+    GetMemoryManager().FrameMaintenance(false);
+    return Kelto::CollectSlice(0);
+}
+
 // Inside a load the cache takes many blocks in one refill, in the
 // incremental mode too, scanned and pointer-free, from blocks swept again and
 // while a collection is under way (one that may have scanned the cache's
@@ -527,15 +560,9 @@ namespace
 // into it, and the heap check finds no store it missed.
 int RunBlocksTakenManyAtOnceInALoad()
 {
-    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
-    Kelto::Initialize();
-    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
-    int failures = 0;
-    auto expect = [&failures](bool ok, const char* what) {
-        if (!ok)
-            std::fprintf(stderr, "%s\n", what);
-        failures += ok ? 0 : 1;
-    };
+    StartCountingIncrementalRuntime();
+    Failures failures;
+    auto expect = [&failures](bool ok, const char* what) { failures.Expect(ok, what); };
     constexpr int32_t kTargets = 20000;
     constexpr int32_t kBallast = 200000;  // live objects, so that marking takes several slices
     Kelto::Handle<Kelto::Array<BarrierTarget*>> old(Kelto::Array<BarrierTarget*>::New(kTargets));
@@ -550,13 +577,7 @@ int RunBlocksTakenManyAtOnceInALoad()
     const size_t cached = Kelto::CachedBlockCount();
     {
         Kelto::BulkLoadScope bulk;
-        ClearStack();
-        // A full collection (a partial one would find next to nothing to
-        // mark), begun by a frame with no growth allowed and a slice of one step.
-        Kelto::SetHeapGrowthPercent(0);
-        Kelto::SetFrameCollectionBudget(0);
-        GetMemoryManager().FrameMaintenance(false);
-        expect(Kelto::CollectSlice(0), "the collection ended in its first steps");
+        expect(BeginFullCollectionInSteps(), "the collection ended in its first steps");
         old->Elements()[0] = Kelto::New<BarrierTarget>();
         expect(Kelto::CachedBlockCount() > cached, "a refill inside the load took a single block");
         for (int32_t i = 1; i < kTargets; ++i)
@@ -576,7 +597,7 @@ int RunBlocksTakenManyAtOnceInALoad()
         lost += old->Elements()[i]->value == i && texts->Elements()[i]->ToUTF8() == std::to_string(i) ? 0 : 1;
     expect(lost == 0, "objects taken inside the load were freed while held");
     expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
-    return failures;
+    return failures.count;
 }
 }  // namespace
 
@@ -591,15 +612,9 @@ namespace
 // found at its first new object.
 int RunObjectsConstructedEmptyWhileACollectionIsUnderWay()
 {
-    Kelto::SetCollectionMode(Kelto::CollectionMode::kIncremental);
-    Kelto::Initialize();
-    Kelto::SetHeapCheck(Kelto::HeapCheck::kCount);
-    int failures = 0;
-    auto expect = [&failures](bool ok, const char* what) {
-        if (!ok)
-            std::fprintf(stderr, "%s\n", what);
-        failures += ok ? 0 : 1;
-    };
+    StartCountingIncrementalRuntime();
+    Failures failures;
+    auto expect = [&failures](bool ok, const char* what) { failures.Expect(ok, what); };
     expect(Kelto::ClassOf<MadeEmpty>()->constructedEmpty && Kelto::ClassOf<List<BarrierTarget*>>()->constructedEmpty &&
                Kelto::Array<BarrierTarget*>::KeltoStaticClass()->constructedEmpty,
            "a class made empty does not say so");
@@ -611,11 +626,7 @@ int RunObjectsConstructedEmptyWhileACollectionIsUnderWay()
         ballast->Elements()[i] = Kelto::New<BarrierTarget>();
     CollectAndEmptyTheCache();
     const uint64_t missed = Kelto::MissedBarrierCount();
-    ClearStack();
-    Kelto::SetHeapGrowthPercent(0);
-    Kelto::SetFrameCollectionBudget(0);
-    GetMemoryManager().FrameMaintenance(false);
-    expect(Kelto::CollectSlice(0), "the collection ended in its first steps");
+    expect(BeginFullCollectionInSteps(), "the collection ended in its first steps");
     auto target = [](int32_t value) {
         BarrierTarget* t = Kelto::New<BarrierTarget>();
         t->value = value;
@@ -650,7 +661,7 @@ int RunObjectsConstructedEmptyWhileACollectionIsUnderWay()
     expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
     Kelto::New<MadeFalselyEmpty>();
     expect(Kelto::MissedBarrierCount() > missed, "the heap check let a class that is not made empty say it is");
-    return failures;
+    return failures.count;
 }
 }  // namespace
 
