@@ -82,6 +82,7 @@ ScreenHarness& Start()
         Kelto::ClassOf<UITexture>();
         Kelto::ClassOf<UI2DSprite>();
         Kelto::ClassOf<FrameWatch>();
+        Kelto::ClassOf<UISpriteAnimation>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
     harness.Launch();
@@ -344,7 +345,40 @@ int RunFrameAnimation()
     harness.Check(anim->Index() == 3 && anim->get_enabled(), "and starts again from frame 3");
     return harness.Finish();
 }
+// Atlas frames by prefix, in name order: however long a frame lasts, one
+// frame a step; without looping the last name stays.
+int RunSpriteNameAnimation()
+{
+    ScreenHarness& harness = Start();
+    UIAtlas* atlas = NewAtlas("Frames", 64);
+    for (const char* name : {"walk2", "other", "walk0", "walk1"})
+        atlas->get_spriteList()->Add(Entry(name, 0, 0, 8, 8));
+    auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Walker"));
+    auto* sprite = go->AddComponent<UISprite>();
+    sprite->set_atlas(atlas);
+    auto* anim = go->AddComponent<UISpriteAnimation>();
+    anim->set_namePrefix(Kelto::Str("walk"));
+    anim->set_framesPerSecond(1000);
+    anim->set_loop(false);
+    harness.RunFrames(1);
+    harness.Check(anim->get_frames() == 3, "three frames share the prefix");
+    const std::string first = sprite->get_spriteName()->ToUTF8();
+    harness.RunFrames(1);
+    const std::string second = sprite->get_spriteName()->ToUTF8();
+    harness.Check(first == "walk1" && second == "walk2",
+                  (std::string("one frame a step, in name order: ") + first + ", " + second).c_str());
+    harness.RunFrames(3);
+    harness.Check(!anim->get_isPlaying() && sprite->get_spriteName()->ToUTF8() == "walk2",
+                  "without looping it stops and the last name stays");
+    return harness.Finish();
+}
 }  // namespace spritetest
+
+TEST(UISpriteAnimation, FramesByPrefixStepOncePerUpdateAndStopWithoutLooping)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(spritetest::RunSpriteNameAnimation()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(UI2DSpriteAnimation, BackwardsFramesStepOncePerPeriodAndStopWithoutLooping)
 {
