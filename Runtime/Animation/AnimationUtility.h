@@ -27,18 +27,18 @@ uint32_t AppendPathToHash(uint32_t running, const char* name);
 // The child (searched from start modulo the child count, wrapping) whose
 // path, appended to parentHash and finished, is wantedHash; its running
 // hash goes to childHash. Null when none is.
-Transform* FindChildWithID(Transform& transform, uint32_t parentHash, uint32_t wantedHash, uint32_t& childHash,
+::Transform* FindChildWithID(::Transform& transform, uint32_t parentHash, uint32_t wantedHash, uint32_t& childHash,
                            int32_t start);
 // Skeleton nodes below node found under the transform by path.
-int32_t HiearchyMatches(Transform& transform, const cobrel::skeleton::Skeleton& skeleton, int32_t node,
+int32_t HiearchyMatches(::Transform& transform, const cobrel::skeleton::Skeleton& skeleton, int32_t node,
                         uint32_t runningHash);
 // Skeleton names equal to the names of the transform's direct children.
-int32_t HiearchyMatchesOpt(Transform& transform, const uint32_t* nameIDs, uint32_t nameCount);
+int32_t HiearchyMatchesOpt(::Transform& transform, const uint32_t* nameIDs, uint32_t nameCount);
 // The transform, then each child's list in order.
-void BuildTransformList(Transform& transform, std::vector<Transform*>& out);
+void BuildTransformList(::Transform& transform, std::vector<::Transform*>& out);
 // The best-matching transform (the earlier on ties), null when none
 // matches a node.
-Transform* FindAvatarRoot(const cobrel::skeleton::Skeleton& skeleton, const uint32_t* nameIDs, uint32_t nameCount,
-                          Transform& root, bool hasTransformHierarchy);
+::Transform* FindAvatarRoot(const cobrel::skeleton::Skeleton& skeleton, const uint32_t* nameIDs, uint32_t nameCount,
+                          ::Transform& root, bool hasTransformHierarchy);
 }  // namespace Animation
 }  // namespace LudraEngine

@@ -45,14 +45,14 @@ struct AnimationSetBindings;
 struct BoundTransform
 {
     uint32_t pathHash = 0;
-    Transform* transform = nullptr;
+    ::Transform* transform = nullptr;
     int32_t skeletonIndex = -1;
 };
 
 // byNameTable: a node is found by the position of the path hash in the
 // avatar's name table (flattened hierarchies), else by the skeleton's own
 // identifiers.
-void BuildBoundTransforms(Transform& root, const cobrel::animation::AvatarConstant* avatar, bool byNameTable,
+void BuildBoundTransforms(::Transform& root, const cobrel::animation::AvatarConstant* avatar, bool byNameTable,
                           std::vector<BoundTransform>& out);
 
 struct AnimatorGenericBindingConstant
@@ -74,11 +74,11 @@ struct AnimatorGenericBindingConstant
 
 // Null when the allocator has no room (everything taken is given back).
 AnimatorGenericBindingConstant* CreateAnimatorGenericBindings(
-    const AnimationSetBindings& bindings, Transform& avatarRoot, const cobrel::animation::AvatarConstant* avatar,
+    const AnimationSetBindings& bindings, ::Transform& avatarRoot, const cobrel::animation::AvatarConstant* avatar,
     const cobrel::animation::ControllerConstant* controller, bool allowConstantOptimization,
     cobrel::memory::Allocator& alloc);
 AnimatorGenericBindingConstant* CreateAnimatorGenericBindingsOpt(
-    const AnimationSetBindings& bindings, Transform& avatarRoot, const cobrel::animation::AvatarConstant* avatar,
+    const AnimationSetBindings& bindings, ::Transform& avatarRoot, const cobrel::animation::AvatarConstant* avatar,
     const cobrel::animation::ControllerConstant* controller, bool allowConstantOptimization,
     cobrel::memory::Allocator& alloc);
 void DestroyAnimatorGenericBindings(AnimatorGenericBindingConstant* constant, cobrel::memory::Allocator& alloc);
@@ -98,9 +98,9 @@ void SetGenericPPtrPropertyValues(const AnimatorGenericBindingConstant& constant
 // Any thread that owns the animator's transforms: local values and change
 // flags only; the notifications follow on the main thread.
 void SetGenericTransformPropertyValues(const AnimatorGenericBindingConstant& constant,
-                                       const cobrel::ValueArray& values, const Transform* skip);
+                                       const cobrel::ValueArray& values, const ::Transform* skip);
 void SetGenericRootTransformPropertyValues(const AnimatorGenericBindingConstant& constant,
-                                           const cobrel::ValueArray& values, Transform& root,
+                                           const cobrel::ValueArray& values, ::Transform& root,
                                            bool skipPositionAndRotation);
 bool HasGenericRootTransformPropertyValues(const AnimatorGenericBindingConstant& constant,
                                            bool skipPositionAndRotation);
@@ -110,7 +110,7 @@ bool HasGenericRootTransformPropertyValues(const AnimatorGenericBindingConstant&
 // (flattened hierarchy).
 struct ExposedTransform
 {
-    Transform* transform = nullptr;
+    ::Transform* transform = nullptr;
     int32_t skeletonIndex = -1;
     int32_t poseIndex = -1;
 };
@@ -118,17 +118,17 @@ struct ExposedTransform
 struct AvatarBindingConstant
 {
     uint32_t skeletonBindingsCount = 0;
-    Transform** skeletonBindings = nullptr;
+    ::Transform** skeletonBindings = nullptr;
     int32_t transformChangedMask = 0;
     int32_t rootGameObjectInstanceID = 0;
     uint32_t exposedTransformCount = 0;
     ExposedTransform* exposedTransforms = nullptr;
 };
 
-AvatarBindingConstant* CreateAvatarBindingConstant(Transform& avatarRoot,
+AvatarBindingConstant* CreateAvatarBindingConstant(::Transform& avatarRoot,
                                                    const cobrel::animation::AvatarConstant* avatar,
                                                    cobrel::memory::Allocator& alloc);
-AvatarBindingConstant* CreateAvatarBindingConstantOpt(Transform& avatarRoot,
+AvatarBindingConstant* CreateAvatarBindingConstantOpt(::Transform& avatarRoot,
                                                       const cobrel::animation::AvatarConstant* avatar,
                                                       cobrel::memory::Allocator& alloc);
 void DestroyAvatarBindingConstant(AvatarBindingConstant* constant, cobrel::memory::Allocator& alloc);
@@ -140,6 +140,6 @@ void SetHumanTransformPropertyValues(const AvatarBindingConstant& constant,
 void SetFlattenedSkeletonTransformsMainThread(const AvatarBindingConstant& constant,
                                               const cobrel::skeleton::SkeletonPose& globalPose);
 // The notifications the job-side writes held back.
-void SetTransformPropertyApplyMainThread(Transform& root);
+void SetTransformPropertyApplyMainThread(::Transform& root);
 }  // namespace Animation
 }  // namespace LudraEngine
