@@ -13,6 +13,7 @@
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/localization/UILocalize.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
@@ -27,6 +28,7 @@ void DeclareClasses()
     Kelto::ClassOf<UILabel>();
     Kelto::ClassOf<UIInput>();
     Kelto::ClassOf<UILocalize>();
+    Kelto::ClassOf<UISprite>();
 }
 
 std::string Text(System::String* s)
@@ -158,6 +160,15 @@ int RunEditing()
     localize->OnLocalize();
     check(Text(saved->get_defaultText()) == "Type here", "placeholder localised: " + Text(saved->get_defaultText()));
     check(Text(saved->label->get_text()) == "Saved", "the label still shows the value");
+
+    // On a sprite the text names the sprite.
+    Localization::Set(Kelto::Str("icon"), Kelto::Str("star"));
+    auto* spriteObject = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Icon"));
+    UISprite* sprite = spriteObject->AddComponent<UISprite>();
+    UILocalize* icon = spriteObject->AddComponent<UILocalize>();
+    icon->key = Kelto::Str("icon");
+    icon->OnLocalize();
+    check(Text(sprite->get_spriteName()) == "star", "the sprite's name: " + Text(sprite->get_spriteName()));
     return harness.Finish();
 }
 }  // namespace inputtest

@@ -3,6 +3,7 @@
 #include "vask/widgets/core/WexoTools.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/localization/Localization.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 
 namespace vask::widgets
@@ -21,6 +22,13 @@ void UILocalize::set_value(System::String* value)
             input->set_defaultText(value);
         else
             label->set_text(value);
+    }
+    else if (UISprite* sprite = dynamic_cast<UISprite*>(w); sprite != nullptr)
+    {
+        // The text names a sprite. (A button that shows this sprite would
+        // take it as its normal sprite first; the toolkit has no buttons yet.)
+        sprite->set_spriteName(value);
+        sprite->MakePixelPerfect();
     }
 }
 

@@ -1,4 +1,5 @@
-// Puts the text of its key into the label of its own object, at start, on
+// Puts the text of its key into the label of its own object (or, for a
+// sprite, the sprite of that name), at start, on
 // every later enable and whenever the language changes. An empty key is
 // taken from the label's text once, and kept.
 #pragma once
@@ -17,7 +18,7 @@ public:
 
     KELTO_METHOD_DECL(void, Ctor, ()) { KeltoBehaviour::Ctor(); }
     // An empty text does nothing. A label shows it (the field's default text
-    // when the label is an input field's).
+    // when the label is an input field's); a sprite takes it as its name.
     KELTO_METHOD_DECL(void, set_value, (System::String * value));
     KELTO_METHOD_DECL(void, OnEnable, ());
     KELTO_METHOD_DECL(void, Start, ());
