@@ -7,6 +7,7 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Renderer/MeshFilter.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
@@ -115,6 +116,88 @@ bool SetReadable(Object& object, const std::string& value)
     return true;
 }
 
+// Per vertex four weights, then four bone indices.
+bool SetBoneWeights(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    Mesh& mesh = AsMesh(object);
+    if (!ReadAll(value, f) || f.size() != size_t(mesh.GetVertexCount()) * 8)
+        return false;
+    std::vector<BoneInfluence> weights(mesh.GetVertexCount());
+    for (size_t v = 0; v < weights.size(); ++v)
+        for (int k = 0; k < 4; ++k)
+        {
+            const float index = f[v * 8 + 4 + size_t(k)];
+            if (!(index >= 0.0f && index < 65536.0f) || index != float(int32_t(index)))
+                return false;
+            weights[v].weight[k] = f[v * 8 + size_t(k)];
+            weights[v].boneIndex[k] = int32_t(index);
+        }
+    return mesh.SetBoneWeights(weights.data(), uint32_t(weights.size()));
+}
+
+// Sixteen numbers a pose, column by column.
+bool SetBindPoses(Object& object, const std::string& value)
+{
+    std::vector<float> f;
+    if (!ReadAll(value, f) || f.size() % 16 != 0)
+        return false;
+    std::vector<Matrix4x4f> poses(f.size() / 16);
+    for (size_t p = 0; p < poses.size(); ++p)
+        for (int e = 0; e < 16; ++e)
+            poses[p].m_Data[e] = f[p * 16 + size_t(e)];
+    AsMesh(object).SetBindPoses(poses.data(), uint32_t(poses.size()));
+    return true;
+}
+
+SkinnedMeshRenderer& AsSkinned(Object& object)
+{
+    return static_cast<SkinnedMeshRenderer&>(object);
+}
+
+bool SetSkinnedMesh(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Mesh))
+        return false;
+    AsSkinned(object).SetMesh(PPtr<Mesh>(&static_cast<Mesh&>(target)));
+    return true;
+}
+
+// Each "bone" line adds the next bone.
+bool AddSkinnedBone(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Transform))
+        return false;
+    dynamic_array<PPtr<Transform>> bones = AsSkinned(object).GetBones();
+    bones.push_back(PPtr<Transform>(&static_cast<Transform&>(target)));
+    AsSkinned(object).SetBones(bones);
+    return true;
+}
+
+bool SetSkinnedRootBone(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Transform))
+        return false;
+    AsSkinned(object).SetRootBone(PPtr<Transform>(&static_cast<Transform&>(target)));
+    return true;
+}
+
+bool SetSkinnedQuality(Object& object, const std::string& value)
+{
+    if (value != "0" && value != "1" && value != "2" && value != "4")
+        return false;
+    AsSkinned(object).SetQuality(value[0] - '0');
+    return true;
+}
+
+bool SetUpdateWhenOffscreen(Object& object, const std::string& value)
+{
+    if (value != "0" && value != "1")
+        return false;
+    AsSkinned(object).SetUpdateWhenOffscreen(value == "1");
+    return true;
+}
+
 bool SetFilterMesh(Object& object, Object& target)
 {
     if (!target.IsDerivedFrom(ClassID_Mesh))
@@ -150,4 +233,12 @@ void RegisterMeshDescriptionSetters()
     SetDescriptionFieldSetter("Mesh", "readable", &SetReadable);
     SetDescriptionReferenceSetter("MeshFilter", "mesh", &SetFilterMesh);
     SetDescriptionReferenceSetter("MeshRenderer", "material", &AddDescribedRendererMaterial);
+    SetDescriptionFieldSetter("Mesh", "boneWeights", &SetBoneWeights);
+    SetDescriptionFieldSetter("Mesh", "bindposes", &SetBindPoses);
+    SetDescriptionReferenceSetter("SkinnedMeshRenderer", "mesh", &SetSkinnedMesh);
+    SetDescriptionReferenceSetter("SkinnedMeshRenderer", "bone", &AddSkinnedBone);
+    SetDescriptionReferenceSetter("SkinnedMeshRenderer", "rootBone", &SetSkinnedRootBone);
+    SetDescriptionReferenceSetter("SkinnedMeshRenderer", "material", &AddDescribedRendererMaterial);
+    SetDescriptionFieldSetter("SkinnedMeshRenderer", "quality", &SetSkinnedQuality);
+    SetDescriptionFieldSetter("SkinnedMeshRenderer", "updateWhenOffscreen", &SetUpdateWhenOffscreen);
 }

@@ -7,9 +7,14 @@
 //   set triangles i j k ...          one triangle sub-mesh
 //   set compression 0|1|2|3          stored compressed at that level
 //   set readable 0|1
+//   set boneWeights w0 w1 w2 w3 b0 b1 b2 b3 ...   per vertex: four weights, four bone indices
+//   set bindposes m0 ... m15 ...     sixteen numbers a pose, column by column
 // and the references of the components that draw them:
 //   object <id> MeshFilter:   ref mesh <id of a Mesh>
 //   object <id> MeshRenderer: ref material <id of a Material>   (one line per slot)
+//   object <id> SkinnedMeshRenderer: ref mesh <id of a Mesh>, ref bone <id of a Transform> (one line per
+//     bone, in order), ref rootBone <id of a Transform>, ref material <id of a Material> (one line per
+//     slot), set quality 0|1|2|4, set updateWhenOffscreen 0|1
 #pragma once
 
 class Object;

@@ -1,0 +1,96 @@
+#include "tools/assetwriter/AssetWriter/MeshDescription.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/Serialize/Persistent/SerializedFile.h"
+#include "Tests/PersistentTestSupport.h"
+#include "tools/assetwriter/AssetWriter/DataDescription.h"
+
+namespace
+{
+// Before the test environment registers every class: the skinned renderer
+// and the meshes it draws.
+const bool gSkinnedInstalled = (RegisterMeshClasses(), RegisterClass_Renderer(), RegisterClass_SkinnedMeshRenderer(), true);
+
+std::vector<uint8_t> ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+template <class T>
+T* ReadBack(const std::string& path, const char* name, int64_t id)
+{
+    const std::vector<uint8_t> bytes = ReadBytes(path);
+    SerializedFile* file = SerializedFile::Create();
+    if (!file->InitializeReadFromMemory(name, bytes.data(), bytes.size(), 0))
+    {
+        file->Release();
+        return nullptr;
+    }
+    T* read = static_cast<T*>(Object::Produce(T::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    file->ReadObject(id, kCreateAndRegister, true, nullptr, nullptr, *read);
+    file->Release();
+    return read;
+}
+}  // namespace
+
+TEST(MeshDescriptionTest, ASkinnedMeshAndItsRendererReadBackFromBothByteOrders)
+{
+    ASSERT_TRUE(gSkinnedInstalled);
+    RegisterMeshDescriptionSetters();
+    persistenttest::TempFolder folder;
+    const char kSkinned[] =
+        "object 1 SkinnedMeshRenderer\nset quality 2\nset updateWhenOffscreen 1\nref mesh 2\n"
+        "object 2 Mesh\nset vertices 0 0 0 1 0 0 0 1 0\nset triangles 0 1 2\n"
+        "set boneWeights 1 0 0 0 0 0 0 0 0.5 0.5 0 0 0 1 0 0 0.25 0.75 0 0 1 0 0 0\n"
+        "set bindposes 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 2 0 0 0 0 2 0 0 0 0 2 0 1 2 3 1\n";
+    std::string text;
+    for (const char* form : {"little", "big"})
+        text += std::string("file ") + form + "\n" + (form[0] == 'b' ? "byteorder big\n" : "") + kSkinned;
+    std::istringstream description(text);
+    DataDescriptionResult result;
+    ASSERT_TRUE(WriteDataFolderFromDescription(description, folder.Path(""), result)) << result.error;
+    for (const char* form : {"little", "big"})
+    {
+        SkinnedMeshRenderer* renderer = ReadBack<SkinnedMeshRenderer>(folder.Path(form), form, 1);
+        ASSERT_NE(renderer, nullptr) << form;
+        EXPECT_EQ(renderer->GetQuality(), 2) << form;
+        EXPECT_TRUE(renderer->GetUpdateWhenOffscreen()) << form;
+        DestroySingleObject(renderer);
+        Mesh* mesh = ReadBack<Mesh>(folder.Path(form), form, 2);
+        ASSERT_NE(mesh, nullptr) << form;
+        ASSERT_EQ(mesh->GetBoneWeights().size(), 3u) << form;
+        EXPECT_EQ(mesh->GetBoneWeights()[1].weight[1], 0.5f) << form;
+        EXPECT_EQ(mesh->GetBoneWeights()[2].boneIndex[1], 0) << form;
+        EXPECT_EQ(mesh->GetBoneWeights()[2].boneIndex[0], 1) << form;
+        ASSERT_EQ(mesh->GetBindPoses().size(), 2u) << form;
+        EXPECT_EQ(mesh->GetBindPoses()[1].m_Data[0], 2.0f) << form;
+        EXPECT_EQ(mesh->GetBindPoses()[1].m_Data[14], 3.0f) << form;
+        DestroySingleObject(mesh);
+    }
+    // Weights for another vertex count, an index that is no whole bone, a
+    // pose short of sixteen numbers, a count of bones per vertex that skins
+    // with nothing, a bone that is no transform.
+    for (const char* lines :
+         {"object 2 Mesh\nset vertices 0 0 0\nset boneWeights 1 0 0 0 0 0 0\n",
+          "object 2 Mesh\nset vertices 0 0 0\nset boneWeights 1 0 0 0 -1 0 0 0\n",
+          "object 2 Mesh\nset vertices 0 0 0\nset boneWeights 1 0 0 0 0.5 0 0 0\n",
+          "object 2 Mesh\nset vertices 0 0 0\nset bindposes 1 0 0 0\n",
+          "object 1 SkinnedMeshRenderer\nset quality 3\n",
+          "object 1 SkinnedMeshRenderer\nref bone 2\nobject 2 Mesh\nset vertices 0 0 0\n"})
+    {
+        std::istringstream bad(std::string("file a\n") + lines);
+        EXPECT_FALSE(WriteDataFolderFromDescription(bad, folder.Path(""), result)) << lines;
+    }
+}
