@@ -9,6 +9,7 @@
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Matrix4x4.h"
+#include "Runtime/Mesh/VertexData.h"
 #include "Runtime/Mesh/VertexKernels.h"
 
 namespace
@@ -77,6 +78,28 @@ void SkinMeshInfo::Deallocate(SkinMeshInfo* info)
         info->sharedMeshData->Release(kMemVertexData);
     info->~SkinMeshInfo();
     free_alloc_internal(info, kMemTempJobAlloc);
+}
+
+bool SetSkinSourceLayout(SkinMeshInfo& info, const VertexData& vertices)
+{
+    const StreamInfo& stream = vertices.GetStream(0);
+    const ChannelInfo& position = vertices.GetChannel(kShaderChannelVertex);
+    if (vertices.GetDataPtr() == nullptr || stream.stride < 12 || position.stream != 0 || position.offset != 0 ||
+        position.format != kChannelFormatFloat || position.dimension < 3)
+        return false;
+    auto skins = [&](const ChannelInfo& c, int floats) {
+        return c.IsValid() && c.stream == 0 && c.format == kChannelFormatFloat && c.dimension >= floats &&
+               uint32_t(c.offset) + 4 * uint32_t(floats) <= stream.stride;
+    };
+    const ChannelInfo& normal = vertices.GetChannel(kShaderChannelNormal);
+    const ChannelInfo& tangent = vertices.GetChannel(kShaderChannelTangent);
+    info.inVertices = vertices.GetDataPtr() + stream.offset;
+    info.inStride = info.outStride = int32_t(stream.stride);
+    info.skinNormals = skins(normal, 3);
+    info.skinTangents = skins(tangent, 4);
+    info.normalOffset = int32_t(normal.offset);
+    info.tangentOffset = int32_t(tangent.offset);
+    return true;
 }
 
 void DeformSkinnedMeshJob(void* data)

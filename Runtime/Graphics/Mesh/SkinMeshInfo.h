@@ -10,6 +10,7 @@
 
 class Matrix4x4f;
 class SharedMeshData;
+class VertexData;
 class VertexBuffer;
 struct BlendShapeData;
 
@@ -52,6 +53,14 @@ struct SkinMeshInfo
     // block; null is ignored.
     static void Deallocate(SkinMeshInfo* info);
 };
+
+// Points the item at the vertices' first stream (input and output stride
+// alike) and skins the normals and tangents found there. The loops read
+// three floats of position at byte 0, three of normal and four of tangent at
+// their offsets: false, leaving the item alone, when the stream's positions
+// are not such floats; a normal or tangent of another format, or one past
+// the stride, is not skinned.
+bool SetSkinSourceLayout(SkinMeshInfo& info, const VertexData& vertices);
 
 // Job entry (the device's geometry jobs): the output override becomes the
 // output, the item is deformed and then freed.

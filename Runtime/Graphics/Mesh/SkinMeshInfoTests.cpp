@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Graphics/Mesh/Asset/BlendShapes.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Mesh/BoneInfluence.h"
@@ -281,4 +283,28 @@ TEST(SkinMeshInfoTest, TheJobWritesToTheDevicesPointerAndFreesTheItem)
         EXPECT_EQ(mapped[0], bonesPerVertex == 1 ? 6.0f : 0.0f) << bonesPerVertex;
         EXPECT_EQ(own[0], 0.0f) << bonesPerVertex;
     }
+}
+
+TEST(SkinMeshInfoTest, TheSourceLayoutIsTheMeshsFirstStreamOfFloats)
+{
+    Mesh* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    Item info(SkinMeshInfo::Allocate(1, 0));
+    ASSERT_NE(info, nullptr);
+    // No vertices: nothing to skin from.
+    EXPECT_FALSE(SetSkinSourceLayout(*info, mesh->GetVertexData()));
+    EXPECT_EQ(info->inVertices, nullptr);
+    const Vector3f points[2] = {{1, 2, 3}, {4, 5, 6}};
+    mesh->SetVertices(points, 2);
+    ASSERT_TRUE(SetSkinSourceLayout(*info, mesh->GetVertexData()));
+    EXPECT_FALSE(info->skinNormals);
+    EXPECT_FALSE(info->skinTangents);
+    const Vector3f normals[2] = {{0, 0, 1}, {0, 1, 0}};
+    mesh->SetNormals(normals, 2);
+    ASSERT_TRUE(SetSkinSourceLayout(*info, mesh->GetVertexData()));
+    EXPECT_TRUE(info->skinNormals);
+    EXPECT_EQ(info->normalOffset, 12);
+    EXPECT_EQ(info->inStride, info->outStride);
+    EXPECT_GE(info->inStride, 24);
+    EXPECT_EQ(static_cast<const float*>(info->inVertices)[3], 0.0f);
+    DestroySingleObject(mesh);
 }

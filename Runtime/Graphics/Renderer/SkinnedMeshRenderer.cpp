@@ -484,10 +484,12 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
         info->blendshapes = &mesh->GetBlendShapeData();
     }
     const VertexData& vertices = mesh->GetVertexData();
-    const StreamInfo& stream = vertices.GetStream(0);
-    info->inVertices = vertices.GetDataPtr() != nullptr ? vertices.GetDataPtr() + stream.offset : nullptr;
-    info->inStride = info->outStride = int32_t(stream.stride);
-    const size_t bytes = size_t(stream.stride) * size_t(info->vertexCount);
+    if (!SetSkinSourceLayout(*info, vertices))
+    {
+        SkinMeshInfo::Deallocate(info);
+        return nullptr;
+    }
+    const size_t bytes = size_t(info->inStride) * size_t(info->vertexCount);
     if ((flags & kLeaveDeviceBuffer) == 0 && IsGfxDevice())
     {
         GfxDevice& device = GetGfxDevice();
@@ -498,14 +500,6 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
             (m_SkinnedVertices->GetBufferMode() != mode || m_SkinnedVertices->GetBufferSize() != bytes))
             device.UpdateVertexBuffer(m_SkinnedVertices, mode, kGfxBufferLabelDefault, bytes, nullptr, 0);
     }
-    if (gpu)
-        return info;
-    const ChannelInfo& normal = vertices.GetChannel(kShaderChannelNormal);
-    const ChannelInfo& tangent = vertices.GetChannel(kShaderChannelTangent);
-    info->skinNormals = normal.IsValid() && normal.stream == 0;
-    info->skinTangents = tangent.IsValid() && tangent.stream == 0;
-    info->normalOffset = int32_t(normal.offset);
-    info->tangentOffset = int32_t(tangent.offset);
     return info;
 }
 
