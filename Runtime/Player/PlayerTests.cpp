@@ -92,6 +92,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
+#include "Runtime/cobrel/animation/AnimatorMemory.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
 #include "Tests/ControllerStepSupport.h"
 #include "Tests/TransferTestSupport.h"
@@ -1673,6 +1674,127 @@ TEST(PlayerClipTest, ADescribedControllerAndAvatarLoadFromEveryStoredFormAndPlay
     const std::string folder = WriteTestData((kTestData + AnimatorFilesDescription()).c_str());
     ASSERT_FALSE(folder.empty());
     EXPECT_EXIT(std::exit(RunADescribedControllerAndAvatarLoadAndPlay(folder)), ::testing::ExitedWithCode(0), "");
+}
+
+namespace
+{
+// A level of a three-bone rig under an animator whose controller walks a 1D
+// tree on "Speed" (idle at 0, walk at 1) and leaves it for "Rest" on the "Go"
+// trigger over 0.245 of the tree's second. Each clip holds one dense curve
+// per bone axis at 2 samples a second, stopping at 1 s.
+constexpr const char* kRigBones[] = {"Hips", "Hips/Spine", "Hips/Spine/Head"};
+constexpr int kRigCurves = 9;
+constexpr int kRigFrames = 3;
+
+float RigSample(int clip, int frame, int curve)
+{
+    return clip == 0 ? float(curve) + 0.1f * float(frame) : 2.0f * float(curve) - 0.3f * float(frame * (curve + 1));
+}
+
+// The clip's own value at time t: the two dense samples around it mixed,
+// held at the last one past the stop time.
+float RigClipValue(int clip, float t, int curve)
+{
+    const float at = std::min(t, 1.0f) * 2.0f;
+    const int frame = std::min(int(at), kRigFrames - 2);
+    const float f = at - float(frame);
+    return RigSample(clip, frame, curve) * (1.0f - f) + RigSample(clip, frame + 1, curve) * f;
+}
+
+std::string AnimatorLevelDescription()
+{
+    std::string clips;
+    for (int clip = 0; clip < 2; ++clip)
+    {
+        clips += "object " + std::to_string(clip + 1) + " AnimationClip\nset name " + (clip == 0 ? "idle" : "walk") +
+                 "\nset stopTime 1\nset dense " + std::to_string(kRigCurves) + " 2";
+        for (int frame = 0; frame < kRigFrames; ++frame)
+            for (int curve = 0; curve < kRigCurves; ++curve)
+                clips += " " + std::to_string(RigSample(clip, frame, curve));
+        clips += "\n";
+        for (const char* bone : kRigBones)
+            clips += std::string("set binding ") + bone + " position\n";
+    }
+    return playerdata::MinimalPlayerData({"Assets/Rig.level"}) +
+           "file sharedassets1.assets\nobject 1 GameObject\nfile level0\n" + clips +
+           "object 3 AnimatorController\nset name walker\nset parameter Speed float 0.5\nset parameter Go trigger 0\n"
+           "set stateMachine\nset state Move 0\nset tree Speed 0 1\nset state Rest 0\n"
+           "set transition Move Rest 0.245\nset condition 1 Go 0\nset layer 0 1\nref clip 1\nref clip 2\n"
+           "object 4 GameObject\nset name Rig\nset active 1\nref component 5\nref component 6\n"
+           "object 5 Transform\n"
+           "object 6 Animator\nref controller 3\n"
+           "object 7 GameObject\nset name Hips\nset active 1\nref component 8\n"
+           "object 8 Transform\nref parent 5\n"
+           "object 9 GameObject\nset name Spine\nset active 1\nref component 10\n"
+           "object 10 Transform\nref parent 8\n"
+           "object 11 GameObject\nset name Head\nset active 1\nref component 12\n"
+           "object 12 Transform\nref parent 10\n";
+}
+
+int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& folder)
+{
+    Check(StartEngine(folder));
+    {
+        LoadLevel0();
+        Check(GetAnimatorNormalList().size() == 1);
+        Animator* animator = GetAnimatorNormalList().empty() ? nullptr : GetAnimatorNormalList().front();
+        Check(animator != nullptr && animator->GetDataSet().m_AvatarMemory != nullptr);
+        if (animator != nullptr && animator->GetDataSet().m_AvatarMemory != nullptr)
+        {
+            std::vector<Transform*> bones;
+            for (Transform* t = &animator->GetAvatarRoot(); t->GetChildrenCount() == 1;)
+                bones.push_back(t = &t->GetChild(0));
+            Check(bones.size() == 3);
+            const auto& machine =
+                *animator->GetDataSet().m_AvatarMemory->m_ControllerMemory->m_StateMachineMemory[0];
+            float time = 0.0f;
+            int mismatches = 0;
+            for (int frame = 1; frame <= 60; ++frame)
+            {
+                Check(animator->Update(1.0f / 60.0f));
+                time += 1.0f / 60.0f;
+                for (size_t b = 0; b < bones.size() && bones.size() == 3; ++b)
+                {
+                    const Vector3f p = bones[b]->GetLocalPosition();
+                    for (int axis = 0; axis < 3; ++axis)
+                    {
+                        const int curve = int(b) * 3 + axis;
+                        const float expected = 0.5f * (RigClipValue(0, time, curve) + RigClipValue(1, time, curve));
+                        if (std::fabs(p[axis] - expected) > 1e-5f && mismatches++ < 3)
+                            std::fprintf(stderr, "frame %d bone %zu axis %d: %g, not %g\n", frame, b, axis,
+                                         double(p[axis]), double(expected));
+                    }
+                }
+            }
+            Check(mismatches == 0);
+            Check(animator->SetTrigger(AnimatorStringToHash("Go")) == Animator::kSetValueOK);
+            Check(animator->Update(1.0f / 60.0f));
+            Check(machine.m_InTransition);
+            int reached = 0;
+            for (int frame = 1; frame <= 30 && reached == 0; ++frame)
+            {
+                Check(animator->Update(1.0f / 60.0f));
+                if (machine.m_TransitionTime >= 1.0f || !machine.m_InTransition)
+                    reached = frame;
+                else
+                    Check(machine.m_TransitionTime > 0.0f);
+            }
+            Check(reached == 15);
+        }
+    }
+    Check(PlayerCleanup(true));
+    RuntimeCleanup();
+    return FinishChild();
+}
+}  // namespace
+
+TEST(PlayerClipTest, ALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::string folder = WriteTestData(AnimatorLevelDescription().c_str());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EXIT(std::exit(RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(folder)),
+                ::testing::ExitedWithCode(0), "");
 }
 
 namespace

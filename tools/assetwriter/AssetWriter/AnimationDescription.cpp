@@ -12,8 +12,10 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/CRC.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
+#include "Runtime/cobrel/animation/BlendTree.h"
 #include "Runtime/cobrel/animation/ControllerConstant.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -65,6 +67,11 @@ bool Floats(const std::vector<std::string>& words, size_t first, size_t count, f
         if (first + i >= words.size() || !ParseDescriptionFloat(words[first + i], out[i]))
             return false;
     return true;
+}
+
+uint32_t NameHash(const std::string& name)
+{
+    return CRCDone(CRCFeed(CRCBegin(), name.data(), name.size()));
 }
 
 uint32_t Bits(float f)
@@ -303,6 +310,27 @@ bool Event(Object& object, const std::string& value)
     return true;
 }
 
+// <transform path> position|rotation|scale: the next curves of the muscle
+// clip (in its streamed, dense, constant order) drive that transform.
+bool TransformBinding(Object& object, const std::string& value)
+{
+    static const char* const kAttributes[] = {"position", "rotation", "scale"};
+    std::vector<std::string> w;
+    if (!Words(value, 2, w) || w.size() != 2)
+        return false;
+    for (uint32_t a = 0; a < 3; ++a)
+        if (w[1] == kAttributes[a])
+        {
+            LudraEngine::Animation::GenericBinding binding;
+            binding.path = NameHash(w[0]);
+            binding.attribute = a + 1;
+            binding.classID = uint16_t(Transform::kClassID);
+            Clip(object).GetBindingConstant().genericBindings.push_back(binding);
+            return true;
+        }
+    return false;
+}
+
 bool SampleRate(Object& object, const std::string& value)
 {
     float v;
@@ -399,6 +427,10 @@ struct StateDescription
     std::string name;
     uint32_t clip;
     float speed;
+    // A 1D tree over this parameter instead of one clip: leaf k plays clip
+    // `clip` + k at thresholds[k].
+    uint32_t treeParameter = 0;
+    std::vector<float> thresholds;
 };
 struct MachineDescription
 {
@@ -422,11 +454,6 @@ std::map<int32_t, ControllerDescription>& Controllers()
 {
     static std::map<int32_t, ControllerDescription> controllers;
     return controllers;
-}
-
-uint32_t NameHash(const std::string& name)
-{
-    return CRCDone(CRCFeed(CRCBegin(), name.data(), name.size()));
 }
 
 template <class T>
@@ -495,18 +522,41 @@ void RebuildController(AnimatorController& controller, const ControllerDescripti
             state.m_Speed = sd.speed;
             state.m_BlendTreeCount = 1;
             state.m_BlendTreeConstantIndexArray = blob.ConstructArray<int32_t>(1, 4);
+            const uint32_t leafCount = sd.thresholds.empty() ? 1 : uint32_t(sd.thresholds.size());
+            const uint32_t firstLeaf = sd.thresholds.empty() ? 0 : 1;
             state.m_LeafInfoArray = blob.ConstructArray<LeafInfoConstant>(1, 4);
-            state.m_LeafInfoArray[0].m_IDCount = 1;
-            state.m_LeafInfoArray[0].m_IDArray = blob.ConstructArray<uint32_t>(1, 4);
-            state.m_LeafInfoArray[0].m_IDArray[0] = sd.clip;
+            state.m_LeafInfoArray[0].m_IDCount = leafCount;
+            state.m_LeafInfoArray[0].m_IDArray = blob.ConstructArray<uint32_t>(leafCount, 4);
             state.m_LeafInfoArray[0].m_IndexOffset = sd.clip;
             state.m_BlendTreeConstantCount = 1;
             state.m_BlendTreeConstantArray = BuildRecords<animation::BlendTreeConstant>(blob, 1);
             animation::BlendTreeConstant& tree = *state.m_BlendTreeConstantArray[0];
-            tree.m_NodeCount = 1;
-            tree.m_NodeArray = BuildRecords<animation::BlendTreeNodeConstant>(blob, 1);
-            tree.m_NodeArray[0]->m_ClipID = sd.clip;
-            tree.m_NodeArray[0]->m_Duration = 1.0f;
+            tree.m_NodeCount = firstLeaf + leafCount;
+            tree.m_NodeArray = BuildRecords<animation::BlendTreeNodeConstant>(blob, tree.m_NodeCount);
+            for (uint32_t k = 0; k < leafCount; ++k)
+            {
+                state.m_LeafInfoArray[0].m_IDArray[k] = sd.clip + k;
+                tree.m_NodeArray[firstLeaf + k]->m_ClipID = sd.clip + k;
+                tree.m_NodeArray[firstLeaf + k]->m_Duration = 1.0f;
+            }
+            if (firstLeaf != 0)
+            {
+                animation::BlendTreeNodeConstant& root = *tree.m_NodeArray[0];
+                root.m_BlendType = animation::kSimple1D;
+                root.m_BlendEventID = sd.treeParameter;
+                root.m_ChildCount = leafCount;
+                root.m_ChildIndices = blob.ConstructArray<uint32_t>(leafCount, 4);
+                auto* data = blob.Construct<animation::Blend1dDataConstant>(4);
+                data->m_ChildCount = leafCount;
+                data->m_ChildThresholdArray = blob.ConstructArray<float>(leafCount, 4);
+                for (uint32_t k = 0; k < leafCount; ++k)
+                {
+                    root.m_ChildIndices[k] = firstLeaf + k;
+                    data->m_ChildThresholdArray[k] = sd.thresholds[k];
+                }
+                animation::MarkThresholdOrder(*data);
+                root.m_Blend1dData = data;
+            }
             size_t outgoing = 0;
             for (const TransitionDescription& t : md.transitions)
                 outgoing += t.from == int32_t(i) ? 1 : 0;
@@ -615,7 +665,23 @@ bool State(ControllerDescription& d, const std::vector<std::string>& w)
     if (d.machines.empty() || w.size() < 2 || w.size() > 3 || !ParseDescriptionIntIn(w[1], 0, 1 << 16, clip) ||
         (w.size() == 3 && !ParseDescriptionFloat(w[2], speed)))
         return false;
-    d.machines.back().states.push_back({w[0], uint32_t(clip), speed});
+    d.machines.back().states.push_back({w[0], uint32_t(clip), speed, 0, {}});
+    return true;
+}
+
+// <parameter name> <threshold>...: the last state plays a 1D tree whose
+// leaves are its clip and the ones after it, thresholds rising.
+bool Tree(ControllerDescription& d, const std::vector<std::string>& w)
+{
+    if (d.machines.empty() || d.machines.back().states.empty() || w.size() < 3 || w.size() > 65)
+        return false;
+    StateDescription& state = d.machines.back().states.back();
+    std::vector<float> thresholds(w.size() - 1);
+    for (size_t k = 0; k < thresholds.size(); ++k)
+        if (!ParseDescriptionFloat(w[k + 1], thresholds[k]) || (k != 0 && !(thresholds[k] > thresholds[k - 1])))
+            return false;
+    state.treeParameter = NameHash(w[0]);
+    state.thresholds = thresholds;
     return true;
 }
 
@@ -883,10 +949,12 @@ void RegisterAnimationDescriptionSetters()
     SetDescriptionFieldSetter("AnimationClip", "channel", &SetMuscle<&Channel>);
     SetDescriptionFieldSetter("AnimationClip", "stopTime", &SetMuscle<&StopTime>);
     SetDescriptionFieldSetter("AnimationClip", "loopTime", &SetMuscle<&LoopTime>);
+    SetDescriptionFieldSetter("AnimationClip", "binding", &TransformBinding);
 
     SetDescriptionFieldSetter("AnimatorController", "parameter", &SetController<&Parameter>);
     SetDescriptionFieldSetter("AnimatorController", "stateMachine", &SetController<&StateMachine>);
     SetDescriptionFieldSetter("AnimatorController", "state", &SetController<&State>);
+    SetDescriptionFieldSetter("AnimatorController", "tree", &SetController<&Tree>);
     SetDescriptionFieldSetter("AnimatorController", "transition", &SetController<&Transition>);
     SetDescriptionFieldSetter("AnimatorController", "condition", &SetController<&Condition>);
     SetDescriptionFieldSetter("AnimatorController", "layer", &SetController<&Layer>);
