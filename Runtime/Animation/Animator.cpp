@@ -854,6 +854,54 @@ float Animator::GetLayerWeight(int32_t layer)
     return GetControllerMemory()->m_LayerWeights[layer];
 }
 
+bool Animator::GetAnimatorClipInfo(int32_t layer, bool current, std::vector<AnimatorClipInfo>& out)
+{
+    out.clear();
+    if (!ValidateLayerIndex(layer))
+        return false;
+    const CobrelDataSet& set = m_EvaluationDataSet;
+    const cobrel::animation::ControllerWorkspace* workspace =
+        set.m_AvatarWorkspace != nullptr ? set.m_AvatarWorkspace->m_ControllerWorkspace : nullptr;
+    const cobrel::animation::LayerConstant& layerConstant = *set.m_ControllerConstant->m_LayerArray[layer];
+    const uint32_t machine = layerConstant.m_StateMachineIndex;
+    if (workspace == nullptr || machine >= workspace->m_StateMachineCount ||
+        workspace->m_StateMachineOutput[machine] == nullptr)
+        return false;
+    const cobrel::statemachine::StateMachineOutput& output = *workspace->m_StateMachineOutput[machine];
+    const bool leaving = (output.m_Current.m_Message & cobrel::statemachine::kStateExit) != 0;
+    const cobrel::statemachine::StateOutputBlock* block = nullptr;
+    float scale = 0.0f;
+    if (current && !leaving)
+    {
+        block = &output.m_Current;
+        scale = 1.0f - output.m_BlendFactor;
+    }
+    else if (leaving || IsInTransitionInternal(layer))
+    {
+        block = &output.m_Next;
+        scale = output.m_BlendFactor;
+    }
+    const uint32_t motionSet = layerConstant.m_StateMachineMotionSetIndex;
+    if (block == nullptr || block->m_BlendNodeArray == nullptr || motionSet >= block->m_MotionSetCount)
+        return true;
+    const cobrel::statemachine::BlendNodeRecord& record = block->m_BlendNodeArray[motionSet];
+    const cobrel::animation::ControllerBindingConstant* binding =
+        set.m_GenericBindingConstant != nullptr ? set.m_GenericBindingConstant->controllerBindingConstant : nullptr;
+    const cobrel::animation::AnimationSet* animationSet = binding != nullptr ? binding->m_AnimationSet : nullptr;
+    const std::vector<AnimationClip*>& clips = GetAnimationClipsCache();
+    for (uint32_t k = 0; k < record.m_Count; ++k)
+    {
+        // The record indexes the animation set, whose slots name their
+        // place in the controller's clip list.
+        const uint32_t slot = record.m_ClipIndexArray[k];
+        const int32_t index =
+            animationSet != nullptr && slot < animationSet->m_ClipCount ? animationSet->m_Clips[slot].m_ClipIndex : -1;
+        AnimationClip* clip = index >= 0 && size_t(index) < clips.size() ? clips[size_t(index)] : nullptr;
+        out.push_back(AnimatorClipInfo{PPtr<AnimationClip>(clip), record.m_WeightArray[k] * scale});
+    }
+    return true;
+}
+
 bool Animator::Update(float deltaTime)
 {
     using namespace cobrel::animation;

@@ -185,6 +185,11 @@ public:
     bool FindAnimatorStateInfo(int32_t layer, int32_t stateID, AnimatorStateInfo& info);
     bool IsInTransitionInternal(int32_t layer);
     float GetLayerWeight(int32_t layer);
+    // The clips the layer's state machine and trees played in the last
+    // evaluation, with the weights the transition gave them: the current
+    // state's while it is not leaving, else the next state's while one is
+    // entered. False, with out empty, when the layer index fails.
+    bool GetAnimatorClipInfo(int32_t layer, bool current, std::vector<AnimatorClipInfo>& out);
     bool ValidateLayerIndex(int32_t layer);
     const std::vector<AnimationClip*>& GetAnimationClipsCache();
     // Both phases for this animator alone, at once: the state machines and

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -15,7 +16,10 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
+#include "Runtime/cobrel/animation/AvatarEvaluation.h"
 #include "Runtime/cobrel/animation/AvatarInput.h"
+#include "Runtime/cobrel/animation/BlendTree.h"
+#include "Runtime/cobrel/animation/ControllerEvaluation.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
 #include "Tests/AnimationTestSupport.h"
 #include "Tests/AnimatorAssetTestSupport.h"
@@ -87,13 +91,22 @@ protected:
             DestroyObjectHighLevel(*it, true);
         SetLogEntryHandler(nullptr);
     }
-    AnimatorController& MakeControllerAsset()
+    // The shared two-state controller, changed by `change` before it is
+    // set, playing `clips` (two missing ones when empty).
+    AnimatorController& MakeControllerAsset(
+        const std::function<void(cobrel::animation::ControllerConstant&, cobrel::memory::Allocator&)>& change = {},
+        std::vector<PPtr<AnimationClip>> clips = {})
     {
         auto* asset = static_cast<AnimatorController*>(
             Object::Produce(ClassID_AnimatorController, 0, kMemBaseObject, kCreateAndRegister));
         m_Made.push_back(asset);
-        asset->SetController(animassettest::MakeController(asset->GetBlobAllocator()), 0);
-        asset->GetAnimationClipList() = {PPtr<AnimationClip>(), PPtr<AnimationClip>()};
+        cobrel::animation::ControllerConstant* controller = animassettest::MakeController(asset->GetBlobAllocator());
+        if (change)
+            change(*controller, asset->GetBlobAllocator());
+        asset->SetController(controller, 0);
+        if (clips.empty())
+            clips = {PPtr<AnimationClip>(), PPtr<AnimationClip>()};
+        asset->GetAnimationClipList() = std::move(clips);
         asset->AwakeFromLoad(kDefaultAwakeFromLoad);
         return *asset;
     }
@@ -460,4 +473,109 @@ TEST_F(AnimatorTest, PlayingTheCurrentStateAtTimeZeroRestartsIt)
     ASSERT_TRUE(animator.Update(0.0f));
     ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
     EXPECT_LT(info.m_NormalizedTime, 0.05f);
+}
+
+TEST_F(AnimatorTest, ClipInfosAreTheClipsTheLastEvaluationPlayedWeightedByTheTransition)
+{
+    // Run becomes a 1D tree on Speed over clips 1 (at 0.5) and 2 (at 1.5).
+    auto runOnATree = [](cobrel::animation::ControllerConstant& controller, cobrel::memory::Allocator& blob) {
+        using animassettest::Records;
+        using animassettest::Values;
+        cobrel::statemachine::StateConstant& run = *controller.m_StateMachineArray[0]->m_StateConstantArray[1];
+        run.m_LeafInfoArray[0].m_IDCount = 2;
+        run.m_LeafInfoArray[0].m_IDArray = Values<uint32_t>(blob, {1, 2});
+        run.m_LeafInfoArray[0].m_IndexOffset = 1;
+        cobrel::animation::BlendTreeConstant& tree = *run.m_BlendTreeConstantArray[0];
+        tree.m_NodeCount = 3;
+        tree.m_NodeArray = Records<cobrel::animation::BlendTreeNodeConstant>(blob, 3);
+        cobrel::animation::BlendTreeNodeConstant& root = *tree.m_NodeArray[0];
+        root.m_BlendType = cobrel::animation::kSimple1D;
+        root.m_BlendEventID = Hash("Speed");
+        root.m_ChildCount = 2;
+        root.m_ChildIndices = Values<uint32_t>(blob, {1, 2});
+        auto* data = blob.Construct<cobrel::animation::Blend1dDataConstant>(4);
+        data->m_ChildCount = 2;
+        data->m_ChildThresholdArray = Values<float>(blob, {0.5f, 1.5f});
+        cobrel::animation::MarkThresholdOrder(*data);
+        root.m_Blend1dData = data;
+        for (uint32_t n = 1; n < 3; ++n)
+        {
+            tree.m_NodeArray[n]->m_ClipID = n;
+            tree.m_NodeArray[n]->m_Duration = 1.0f;
+        }
+    };
+    std::vector<PPtr<AnimationClip>> clips;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
+        m_Made.push_back(clip);
+        clips.emplace_back(clip);
+    }
+    AnimatorController& controller = MakeControllerAsset(runOnATree, clips);
+
+    // An expected weight is base + perBlend * the layer's blend factor.
+    struct Expected
+    {
+        int clip;
+        float base;
+        float perBlend;
+    };
+    struct Case
+    {
+        const char* what;
+        float speed;
+        bool playRun;
+        int frames;
+        bool inTransition;
+        std::vector<Expected> current;
+        std::vector<Expected> next;
+    };
+    const Case cases[] = {
+        {"a state with one clip", 0.25f, false, 1, false, {{0, 1.0f, 0.0f}}, {}},
+        // The frame of the jump Idle is left: both name the state entered.
+        {"a jump's frame", 1.0f, true, 1, false, {{1, 0.0f, 0.5f}, {2, 0.0f, 0.5f}}, {{1, 0.0f, 0.5f}, {2, 0.0f, 0.5f}}},
+        {"a 1D tree mid-way between its clips", 1.0f, true, 2, false, {{1, 0.5f, 0.0f}, {2, 0.5f, 0.0f}}, {}},
+        // Idle to Run over a quarter of Idle's second.
+        {"during a transition", 1.0f, false, 6, true, {{0, 1.0f, -1.0f}}, {{1, 0.0f, 0.5f}, {2, 0.0f, 0.5f}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Animator& animator = MakeAnimator(&controller);
+        animator.GetDataSet().m_AvatarMemory->m_ControllerMemory->m_Values->m_FloatValues[0] = c.speed;
+        if (c.playRun)
+            animator.Play(Hash("Run"), 0, 0.0f);
+        for (int frame = 0; frame < c.frames; ++frame)
+            ASSERT_TRUE(animator.Update(1.0f / 60.0f));
+        ASSERT_EQ(animator.IsInTransitionInternal(0), c.inTransition);
+        const float blend =
+            animator.GetDataSet().m_AvatarWorkspace->m_ControllerWorkspace->m_StateMachineOutput[0]->m_BlendFactor;
+        if (c.inTransition)
+        {
+            EXPECT_GT(blend, 0.0f);
+            EXPECT_LT(blend, 1.0f);
+        }
+        for (bool current : {true, false})
+        {
+            SCOPED_TRACE(current ? "current" : "next");
+            const std::vector<Expected>& expected = current ? c.current : c.next;
+            std::vector<AnimatorClipInfo> infos(4);
+            ASSERT_TRUE(animator.GetAnimatorClipInfo(0, current, infos));
+            ASSERT_EQ(infos.size(), expected.size());
+            for (size_t i = 0; i < expected.size(); ++i)
+            {
+                EXPECT_EQ(infos[i].clip, clips[size_t(expected[i].clip)]);
+                EXPECT_NEAR(infos[i].weight, expected[i].base + expected[i].perBlend * blend, 1e-6f);
+            }
+        }
+    }
+
+    // A layer that is not there answers no clips and says why.
+    Animator& animator = MakeAnimator(&controller);
+    std::vector<AnimatorClipInfo> infos(2);
+    testlog::Clear();
+    EXPECT_FALSE(animator.GetAnimatorClipInfo(1, true, infos));
+    EXPECT_TRUE(infos.empty());
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid Layer Index"});
 }
