@@ -27,17 +27,7 @@ int32_t AnimationCurve::get_length()
 }
 void AnimationCurve::Finalize()
 {
-    // The base finaliser runs whatever Cleanup does; its error comes after.
-    try
-    {
-        Cleanup();
-    }
-    catch (...)
-    {
-        System::Object::Finalize();
-        throw;
-    }
-    System::Object::Finalize();
+    FinalizeAfter(this, [this] { Cleanup(); });
 }
 }  // namespace LudraEngine
 

@@ -17,17 +17,7 @@ void Gradient::Cleanup()
 }
 void Gradient::Finalize()
 {
-    // The base finaliser runs whatever Cleanup does; its error comes after.
-    try
-    {
-        Cleanup();
-    }
-    catch (...)
-    {
-        System::Object::Finalize();
-        throw;
-    }
-    System::Object::Finalize();
+    FinalizeAfter(this, [this] { Cleanup(); });
 }
 }  // namespace LudraEngine
 

@@ -17,6 +17,23 @@ F InternalCall(const char* fullName)
     // data only in the sense that nobody writes through them.
     return reinterpret_cast<F>(const_cast<void*>(ResolveInternalCallOrRaise(fullName)));
 }
+
+// A finaliser whose class frees its native side first: the base finaliser
+// runs whatever the cleanup does, and the cleanup's error comes after it.
+template <class Cleanup>
+void FinalizeAfter(System::Object* self, Cleanup&& cleanup)
+{
+    try
+    {
+        cleanup();
+    }
+    catch (...)
+    {
+        self->System::Object::Finalize();
+        throw;
+    }
+    self->System::Object::Finalize();
+}
 }  // namespace LudraEngine
 
 // In a script member: `LUDRA_ICALL(fn, void (*)(int32_t), "LudraEngine.X::Y(System.Int32)"); fn(3);`
