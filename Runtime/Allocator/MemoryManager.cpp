@@ -109,10 +109,20 @@ BaseAllocator* MemoryManager::GetAllocator(MemLabelId label)
     return value <= static_cast<uintptr_t>(kMaxCustomAllocators) ? nullptr : reinterpret_cast<BaseAllocator*>(value);
 }
 
+// Heap blocks this thread asked for, for checks that a loop allocates nothing
+// once warm; stack (temporary) blocks are not counted.
+thread_local uint64_t tHeapAllocations = 0;
+
+uint64_t GetThreadHeapAllocationCount()
+{
+    return tHeapAllocations;
+}
+
 void* MemoryManager::Allocate(size_t size, size_t align, MemLabelId label, int options, const char* file, int line)
 {
     if (size == 0)
         size = 1;
+    ++tHeapAllocations;
     align = RoundAlignment(align);
     if (!IsActive())
         return m_FallbackAllocator->Allocate(size, static_cast<int>(align));
@@ -123,7 +133,10 @@ void* MemoryManager::Allocate(size_t size, size_t align, MemLabelId label, int o
         if (m_InitialFallbackTempAllocator != nullptr)
             p = m_InitialFallbackTempAllocator->Allocate(size, static_cast<int>(align));
         if (p != nullptr)
+        {
+            --tHeapAllocations;
             return p;
+        }
         // No stack allocator on this thread (or its overflow failed).
         label = kMemDefault;
     }
@@ -161,6 +174,7 @@ void* MemoryManager::Reallocate(void* p, size_t size, size_t align, MemLabelId l
     BaseAllocator* allocator = GetAllocator(label);
     if (allocator != nullptr && allocator->Contains(p))
     {
+        ++tHeapAllocations;
         void* moved = allocator->Reallocate(p, size, static_cast<int>(align));
         if (moved == nullptr && (options & kAllocateOptionReturnNullIfOutOfMemory) == 0)
             OutOfMemoryError(size, align, label, line, file);

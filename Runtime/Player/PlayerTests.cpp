@@ -93,6 +93,7 @@
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
+#include "Runtime/Allocator/MemoryReport.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
 #include "Tests/ControllerStepSupport.h"
 #include "Tests/TransferTestSupport.h"
@@ -1749,10 +1750,14 @@ int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& fol
                 *animator->GetDataSet().m_AvatarMemory->m_ControllerMemory->m_StateMachineMemory[0];
             float time = 0.0f;
             int mismatches = 0;
+            uint64_t allocations = 0;
             for (int frame = 1; frame <= 60; ++frame)
             {
                 Check(animator->Update(1.0f / 60.0f));
                 time += 1.0f / 60.0f;
+                // The first frame may still size what it works in; none after.
+                if (frame == 1)
+                    allocations = GetThreadHeapAllocationCount();
                 for (size_t b = 0; b < bones.size() && bones.size() == 3; ++b)
                 {
                     const Vector3f p = bones[b]->GetLocalPosition();
@@ -1780,6 +1785,7 @@ int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& fol
                     Check(machine.m_TransitionTime > 0.0f);
             }
             Check(reached == 15);
+            Check(GetThreadHeapAllocationCount() == allocations);
         }
     }
     Check(PlayerCleanup(true));
