@@ -331,48 +331,30 @@ void UIBasicSprite::SimpleFill(Verts* verts, Uvs* uvs, Cols* cols)
     AddQuad(verts, uvs, cols, v.x, v.z, v.y, v.w, u.x, u.z, u.y, u.w, get_drawingColor());
 }
 
+namespace
+{
+// One axis of the nine-slice grid: positions from the outer edges inwards by
+// the borders, coordinates from outer to inner, both mirrored when flipped.
+void GridAxis(float* pos, float* uv, float low, float high, float lowBorder, float highBorder, bool flipped,
+              float outerMin, float outerMax, float innerMin, float innerMax)
+{
+    pos[0] = low;
+    pos[3] = high;
+    pos[1] = low + (flipped ? highBorder : lowBorder);
+    pos[2] = high - (flipped ? lowBorder : highBorder);
+    uv[0] = flipped ? outerMax : outerMin;
+    uv[1] = flipped ? innerMax : innerMin;
+    uv[2] = flipped ? innerMin : innerMax;
+    uv[3] = flipped ? outerMin : outerMax;
+}
+}  // namespace
+
 void UIBasicSprite::MakeGrid(Vector4 v, Vector4 br, Grid& g) const
 {
-    g.px[0] = v.x;
-    g.px[3] = v.z;
-    g.py[0] = v.y;
-    g.py[3] = v.w;
-    if (FlippedX(mFlip))
-    {
-        g.px[1] = g.px[0] + br.z;
-        g.px[2] = g.px[3] - br.x;
-        g.tx[0] = mOuterUV.get_xMax();
-        g.tx[1] = mInnerUV.get_xMax();
-        g.tx[2] = mInnerUV.get_xMin();
-        g.tx[3] = mOuterUV.get_xMin();
-    }
-    else
-    {
-        g.px[1] = g.px[0] + br.x;
-        g.px[2] = g.px[3] - br.z;
-        g.tx[0] = mOuterUV.get_xMin();
-        g.tx[1] = mInnerUV.get_xMin();
-        g.tx[2] = mInnerUV.get_xMax();
-        g.tx[3] = mOuterUV.get_xMax();
-    }
-    if (FlippedY(mFlip))
-    {
-        g.py[1] = g.py[0] + br.w;
-        g.py[2] = g.py[3] - br.y;
-        g.ty[0] = mOuterUV.get_yMax();
-        g.ty[1] = mInnerUV.get_yMax();
-        g.ty[2] = mInnerUV.get_yMin();
-        g.ty[3] = mOuterUV.get_yMin();
-    }
-    else
-    {
-        g.py[1] = g.py[0] + br.y;
-        g.py[2] = g.py[3] - br.w;
-        g.ty[0] = mOuterUV.get_yMin();
-        g.ty[1] = mInnerUV.get_yMin();
-        g.ty[2] = mInnerUV.get_yMax();
-        g.ty[3] = mOuterUV.get_yMax();
-    }
+    GridAxis(g.px, g.tx, v.x, v.z, br.x, br.z, FlippedX(mFlip), mOuterUV.get_xMin(), mOuterUV.get_xMax(),
+             mInnerUV.get_xMin(), mInnerUV.get_xMax());
+    GridAxis(g.py, g.ty, v.y, v.w, br.y, br.w, FlippedY(mFlip), mOuterUV.get_yMin(), mOuterUV.get_yMax(),
+             mInnerUV.get_yMin(), mInnerUV.get_yMax());
 }
 
 void UIBasicSprite::SlicedFill(Verts* verts, Uvs* uvs, Cols* cols)
