@@ -48,11 +48,13 @@ public:
     }
 };
 
-class AudioSource : public Component
+// A behaviour, as its native side is: enabling it plays or pauses as a
+// component of the scene would.
+class AudioSource : public Behaviour
 {
-    KELTO_SCRIPT_CLASS(Component)
+    KELTO_SCRIPT_CLASS(Behaviour)
 public:
-    KELTO_METHOD_DECL(void, Ctor, ()) { Component::Ctor(); }
+    KELTO_METHOD_DECL(void, Ctor, ()) { Behaviour::Ctor(); }
     // Within 0..1.
     KELTO_PROPERTY_DECL(float, volume, ;, ;)
     // Infinite and NaN pitches are refused with a warning.

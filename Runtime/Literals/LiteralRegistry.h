@@ -167,6 +167,7 @@ inline constexpr const char* kWidgetSpriteDefaultName = "New Sprite";
 inline constexpr const char* kWidgetLegacySpriteDefaultName = "Old Sprite";
 // Logged once per atlas whose replacements lead back to an atlas of the chain.
 inline constexpr const char* kWidgetAtlasLoop = "The atlas's replacements loop back; the chain is cut before the repeat";
+inline constexpr const char* kWidgetTweenVolumeNoSource = "TweenVolume needs an AudioSource on its game object; the tween is disabled";
 // A tween that could not be added: the lead, the tween's type, the text
 // before the object's path.
 inline constexpr const char* kWidgetTweenAddFailed = "Unable to add ";
@@ -327,6 +328,7 @@ inline constexpr Literal kAll[] = {
     {"kWidgetSpriteDefaultName", kWidgetSpriteDefaultName, "widget toolkit: new atlas entry's name", true},
     {"kWidgetLegacySpriteDefaultName", kWidgetLegacySpriteDefaultName, "widget toolkit: old atlas entry's name", true},
     {"kWidgetAtlasLoop", kWidgetAtlasLoop, "widget toolkit: error of a looping atlas chain", true},
+    {"kWidgetTweenVolumeNoSource", kWidgetTweenVolumeNoSource, "widget toolkit: error of a volume tween without a source", true},
     {"kWidgetSoundVolumeKey", kWidgetSoundVolumeKey, "widget toolkit: sound volume key; a common word", false},
     {"kWidgetFileSeparator", kWidgetFileSeparator, "widget toolkit: file separator; punctuation", false},
     {"kWidgetTweenAddFailed", kWidgetTweenAddFailed, "widget toolkit: tween error lead; common words", false},

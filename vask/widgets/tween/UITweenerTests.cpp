@@ -5,9 +5,11 @@
 #include <cmath>
 #include <string>
 
+#include "LudraEngine/Audio.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -64,6 +66,7 @@ ScreenHarness& Start()
         Kelto::ClassOf<Listener>();
         Kelto::ClassOf<TweenAlpha>();
         Kelto::ClassOf<TweenRotation>();
+        Kelto::ClassOf<TweenVolume>();
         Kelto::ClassOf<SpringPanel>();
         Kelto::ClassOf<SpringPosition>();
         Kelto::ClassOf<UIPanel>();
@@ -192,6 +195,32 @@ int RunKinds()
     harness.RunFrames(2);
     harness.Check(!lost->get_enabled() && bare->get_transform()->get_localPosition().x == 0,
                   "a panel spring without a panel disables itself");
+
+    // A volume tween of no duration still runs its first update: the volume
+    // reaches 0, the inaudible source is switched off, the finished list fires.
+    auto* speaker = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Speaker"));
+    auto* source = speaker->AddComponent<LudraEngine::AudioSource>();
+    source->set_volume(0.8f);
+    auto* heard = speaker->AddComponent<Listener>();
+    TweenVolume* fade = TweenVolume::Begin(speaker, 0, 0);
+    fade->AddOnFinished(Kelto::New<EventDelegate>(heard, Kelto::Str("Always")));
+    harness.Check(Near(fade->from, 0.8f) && heard->always == 0 && source->get_enabled(),
+                  "TweenVolume.Begin(go, 0, 0) waits for its first update");
+    harness.RunFrames(2);
+    harness.Check(source->get_volume() == 0 && !source->get_enabled() && heard->always == 1 && !fade->get_enabled(),
+                  "then the volume is 0, the source off and the finished list fired");
+    TweenVolume* back = TweenVolume::Begin(speaker, 0, 0.5f);
+    harness.RunFrames(2);
+    harness.Check(back == fade && Near(source->get_volume(), 0.5f) && source->get_enabled(),
+                  "an audible volume switches the source on again");
+
+    // Without a source: one error, the tween stops, its value reads 0.
+    harness.ExpectError(LudraLiterals::kWidgetTweenVolumeNoSource);
+    auto* mute = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Mute"));
+    TweenVolume* silent = TweenVolume::Begin(mute, 1, 1);
+    harness.RunFrames(2);
+    harness.Check(!silent->get_enabled() && silent->get_value() == 0 && silent->get_audioSource() == nullptr,
+                  "a volume tween without a source disables itself and reads 0");
     return harness.Finish();
 }
 }  // namespace tweentest

@@ -1,12 +1,15 @@
 #include "vask/widgets/tween/UITweens.h"
 
+#include "LudraEngine/Audio.h"
 #include "LudraEngine/Camera.h"
+#include "LudraEngine/Debug.h"
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mathf.h"
 #include "LudraEngine/Mesh.h"
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/render/UIRect.h"
@@ -381,6 +384,61 @@ TweenHeight* TweenHeight::Begin(UIWidget* widget, float duration, int32_t height
     return BeginSize<TweenHeight>(widget, duration, widget->get_height(), height);
 }
 
+// ---- Volume -----------------------------------------------------------------------
+
+void TweenVolume::Ctor()
+{
+    UITweener::Ctor();
+    from = to = 1.0f;
+}
+
+LudraEngine::AudioSource* TweenVolume::get_audioSource()
+{
+    if (Alive(mSource))
+        return mSource;
+    mSource = GetComponent<LudraEngine::AudioSource>();
+    // A disabled tween has already said so: it logs once and stays off.
+    if (!Alive(mSource) && get_enabled())
+    {
+        LudraEngine::Debug::LogError(Kelto::Str(LudraLiterals::kWidgetTweenVolumeNoSource), this);
+        set_enabled(false);
+    }
+    return mSource;
+}
+
+float TweenVolume::get_value()
+{
+    LudraEngine::AudioSource* source = get_audioSource();
+    return Alive(source) ? source->get_volume() : 0.0f;
+}
+
+void TweenVolume::set_value(float v)
+{
+    LudraEngine::AudioSource* source = get_audioSource();
+    if (Alive(source))
+        source->set_volume(v);
+}
+
+void TweenVolume::OnUpdate(float factor, bool)
+{
+    const float v = from * (1.0f - factor) + to * factor;
+    set_value(v);
+    LudraEngine::AudioSource* source = mSource;
+    if (Alive(source))
+        source->set_enabled(source->get_volume() > 0.01f);
+    Report("volume", &v, 1, factor);
+}
+
+TweenVolume* TweenVolume::Begin(LudraEngine::GameObject* go, float duration, float targetVolume)
+{
+    TweenVolume* comp = UITweener::Begin<TweenVolume>(go, duration);
+    if (comp == nullptr)
+        return nullptr;
+    comp->from = comp->get_value();
+    comp->to = targetVolume;
+    return comp;
+}
+
 // ---- Transforms -------------------------------------------------------------------
 
 LudraEngine::Transform* TweenPosition::get_cachedTransform()
@@ -586,6 +644,7 @@ KELTO_DEFINE(vask::widgets::TweenFOV)
 KELTO_DEFINE(vask::widgets::TweenOrthoSize)
 KELTO_DEFINE(vask::widgets::TweenWidth)
 KELTO_DEFINE(vask::widgets::TweenHeight)
+KELTO_DEFINE(vask::widgets::TweenVolume)
 KELTO_DEFINE(vask::widgets::TweenPosition)
 KELTO_DEFINE(vask::widgets::TweenRotation)
 KELTO_DEFINE(vask::widgets::TweenScale)

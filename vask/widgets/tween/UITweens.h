@@ -13,6 +13,7 @@
 
 namespace LudraEngine
 {
+class AudioSource;
 class Camera;
 class Light;
 class Material;
@@ -154,6 +155,29 @@ public:
 private:
     KELTO_MEMBER(UIWidget*, mWidget, WEXO_STATE);
     KELTO_MEMBER(UITable*, mTable, WEXO_STATE);
+};
+
+// The volume of the audio source on the object, 0 to 1. The source plays only
+// while the volume is audible.
+class TweenVolume : public UITweener
+{
+    KELTO_SCRIPT_CLASS(UITweener)
+public:
+    KELTO_MEMBER(float, from);
+    KELTO_MEMBER(float, to);
+    KELTO_METHOD_DECL(void, Ctor, ());
+    // Null without a source; an enabled tween then logs once and stops.
+    KELTO_PROPERTY_GET_DECL(LudraEngine::AudioSource*, audioSource, ;)
+    KELTO_PROPERTY_DECL(float, value, ;, ;)
+    KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
+    KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
+    KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
+    // Even with no time to run it ends through its first update and the
+    // finished list, unlike the other kinds.
+    KELTO_METHOD_DECL(static TweenVolume*, Begin, (LudraEngine::GameObject * go, float duration, float targetVolume));
+
+private:
+    KELTO_MEMBER(LudraEngine::AudioSource*, mSource, WEXO_STATE);
 };
 
 // The local (or world) position; an anchored rect moves with its anchors.
