@@ -5,6 +5,7 @@
 #include "Runtime/Kelto/System/Collections/Stack.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "Runtime/Kelto/System/Diagnostics/StackTrace.h"
+#include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
 #include "Runtime/Kelto/System/Net/Sockets/Socket.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
@@ -25,6 +26,7 @@ void DeclareCorlibClasses()
     ClassOf<System::Text::Encoding>();
     ClassOf<System::Text::UTF8Encoding>();
     ClassOf<System::Security::Cryptography::MD5>();
+    ClassOf<System::IO::File>();
     ClassOf<System::IO::Stream>();
     ClassOf<System::IO::MemoryStream>();
     ClassOf<System::Threading::Thread>();

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "Runtime/Kelto/Runtime/KeltoContainers.h"
@@ -13,6 +14,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
 #include "Runtime/Kelto/System/Delegate.h"
+#include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Kelto/System/IO/Stream.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Runtime/Kelto/System/Net/Sockets/TcpClient.h"
@@ -378,6 +380,47 @@ TEST_F(CorlibTest, MemoryStreamsReadWriteSeekAndClose)
     EXPECT_EQ(RaisedClass([&] { stream->Read(nullptr, 0, 1); }), "ArgumentNullException");
     stream->Close();
     EXPECT_EQ(RaisedClass([&] { stream->Read(buffer, 0, 1); }), "ObjectDisposedException");
+}
+
+TEST_F(CorlibTest, FilesAreWrittenWholeOrNotAtAll)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::path(::testing::TempDir()) / "corlib-files";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string path = (folder / "save.bin").string();
+    auto* bytes = Text::Encoding::get_UTF8()->GetBytes(Str("first"));
+
+    EXPECT_FALSE(IO::File::Exists(Str(path)));
+    IO::File::WriteAllBytes(Str(path), bytes);
+    EXPECT_TRUE(IO::File::Exists(Str(path)));
+    auto* back = IO::File::ReadAllBytes(Str(path));
+    EXPECT_EQ(Text::Encoding::get_UTF8()->GetString(back, 0, back->m_Length)->ToUTF8(), "first");
+    EXPECT_EQ(IO::File::ReadAllBytes(Str(path))->m_Length, 5);
+    const std::string empty = (folder / "empty").string();
+    IO::File::WriteAllBytes(Str(empty), Kelto::Array<uint8_t>::New(0));
+    EXPECT_EQ(IO::File::ReadAllBytes(Str(empty))->m_Length, 0);
+
+    // A write that cannot finish (here its side file cannot be made) raises
+    // and leaves the old content.
+    fs::create_directory(path + ".partial");
+    EXPECT_EQ(RaisedClass([&] { IO::File::WriteAllBytes(Str(path), Text::Encoding::get_UTF8()->GetBytes(Str("second"))); }),
+              "IOException");
+    back = IO::File::ReadAllBytes(Str(path));
+    EXPECT_EQ(Text::Encoding::get_UTF8()->GetString(back, 0, back->m_Length)->ToUTF8(), "first");
+    fs::remove(path + ".partial");
+
+    IO::File::Delete(Str(path));
+    EXPECT_FALSE(IO::File::Exists(Str(path)));
+    IO::File::Delete(Str(path));  // already gone: no error
+    EXPECT_FALSE(IO::File::Exists(Str(folder.string()))) << "a folder is no file";
+    EXPECT_FALSE(IO::File::Exists(nullptr));
+    EXPECT_EQ(RaisedClass([&] { IO::File::ReadAllBytes(Str(path)); }), "IOException");
+    EXPECT_EQ(RaisedClass([&] { IO::File::ReadAllBytes(Str(folder.string())); }), "IOException");
+    EXPECT_EQ(RaisedClass([&] { IO::File::WriteAllBytes(nullptr, bytes); }), "ArgumentNullException");
+    EXPECT_EQ(RaisedClass([&] { IO::File::WriteAllBytes(Str(path), nullptr); }), "ArgumentNullException");
+    EXPECT_EQ(RaisedClass([&] { IO::File::Delete(Str("")); }), "ArgumentException");
+    fs::remove_all(folder);
 }
 
 TEST_F(CorlibTest, DelegatesBindCombineRemoveAndEventsInvokeAll)

@@ -211,6 +211,14 @@ public:
     KELTO_METHOD_DECL(static int32_t, RandomRange, (int32_t min, int32_t max));
     // False on the web players, which have no files.
     KELTO_STATIC_PROPERTY_GET_DECL(bool, fileAccess, ;)
+    // Writes, replaces or, for null bytes, deletes the named file in the
+    // persistent data folder. The name must be one file's: one holding a
+    // separator or "..", or empty, is refused. A write that fails logs why,
+    // keeps the old file and gives false.
+    KELTO_METHOD_DECL(static bool, Save, (System::String * fileName, Kelto::Array<uint8_t>* bytes));
+    // The named file's whole content; null without file access, for a refused
+    // name or a missing file.
+    KELTO_METHOD_DECL(static Kelto::Array<uint8_t>*, Load, (System::String * fileName));
     KELTO_STATIC_PROPERTY_DECL(System::String*, clipboard, ;, ;)
     // Six hexadecimal digits of red, green and blue.
     KELTO_METHOD_DECL(static System::String*, EncodeColor, (LudraEngine::Color c));
@@ -230,6 +238,9 @@ private:
     KELTO_STATIC_MEMBER(bool, mLoaded);
     KELTO_STATIC_MEMBER(float, mGlobalVolume);
     static System::String* TypeNameOf(const Kelto::ScriptClass* klass);
+    // The file's path in the persistent data folder; null (and logged) for
+    // a name that is not one file's or without a folder.
+    static System::String* PersistentPathOf(System::String* fileName);
     // Calls obj's declared instance method of that name taking no arguments;
     // false when there is none.
     static bool CallByName(System::Object* obj, System::String* funcName);

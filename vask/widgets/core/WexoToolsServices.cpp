@@ -5,12 +5,14 @@
 #include "LudraEngine/Application.h"
 #include "LudraEngine/Audio.h"
 #include "LudraEngine/Camera.h"
+#include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/GUIContent.h"
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Random.h"
 #include "LudraEngine/TextEditor.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
+#include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
@@ -180,6 +182,61 @@ bool WexoTools::get_fileAccess()
 {
     const int32_t platform = LudraEngine::Application::get_platform();
     return platform != kOSXWebPlayer && platform != kWindowsWebPlayer;
+}
+
+System::String* WexoTools::PersistentPathOf(System::String* fileName)
+{
+    const std::string name = fileName != nullptr ? fileName->ToUTF8() : std::string();
+    // The name comes from callers that may pass what a player or a bundle
+    // gave: it must not reach outside the folder.
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos ||
+        name.find('\0') != std::string::npos || name.find("..") != std::string::npos)
+    {
+        LudraEngine::Debug::LogError(Kelto::Str("Refused a file name that is not one file's: \"" + name + "\""));
+        return nullptr;
+    }
+    System::String* persistent = LudraEngine::Application::get_persistentDataPath();
+    const std::string folder = persistent != nullptr ? persistent->ToUTF8() : std::string();
+    if (folder.empty())
+    {
+        LudraEngine::Debug::LogError(Kelto::Str("There is no persistent data folder to keep \"" + name + "\" in"));
+        return nullptr;
+    }
+    return Kelto::Str(folder + LudraLiterals::kWidgetFileSeparator + name);
+}
+
+bool WexoTools::Save(System::String* fileName, Kelto::Array<uint8_t>* bytes)
+{
+    if (!get_fileAccess())
+        return false;
+    System::String* path = PersistentPathOf(fileName);
+    if (path == nullptr)
+        return false;
+    try
+    {
+        if (bytes == nullptr)
+            System::IO::File::Delete(path);
+        else
+            System::IO::File::WriteAllBytes(path, bytes);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        if (dynamic_cast<System::IO::IOException*>(e.Get()) == nullptr)
+            throw;
+        LudraEngine::Debug::LogError(e.Get()->get_Message());
+        return false;
+    }
+    return true;
+}
+
+Kelto::Array<uint8_t>* WexoTools::Load(System::String* fileName)
+{
+    if (!get_fileAccess())
+        return nullptr;
+    System::String* path = PersistentPathOf(fileName);
+    if (path == nullptr || !System::IO::File::Exists(path))
+        return nullptr;
+    return System::IO::File::ReadAllBytes(path);
 }
 
 System::String* WexoTools::get_clipboard()

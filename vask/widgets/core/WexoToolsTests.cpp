@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "LudraEngine/Application.h"
 #include "LudraEngine/Audio.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
@@ -11,6 +12,7 @@
 #include "LudraEngine/PlayerPrefs.h"
 #include "LudraEngine/Screen.h"
 #include "LudraEngine/Transform.h"
+#include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
@@ -342,6 +344,28 @@ int RunServices()
                           std::string("LudraEngine.GameObject") + LudraLiterals::kWidgetFileSeparator + "Run" &&
                       WexoTools::GetFuncName(nullptr, nullptr)->ToUTF8() == LudraLiterals::kWidgetNullTypeName,
                   "call names");
+
+    // Small files in the persistent data folder: saved, read, replaced,
+    // deleted; a name that would leave the folder is refused.
+    auto* bytes = Kelto::Array<uint8_t>::New(3);
+    for (int32_t i = 0; i < 3; ++i)
+        (*bytes)[i] = static_cast<uint8_t>(7 + i);
+    const std::string folder = LudraEngine::Application::get_persistentDataPath()->ToUTF8();
+    harness.Check(!folder.empty() && WexoTools::Save(Kelto::Str("slot.bin"), bytes) &&
+                      System::IO::File::Exists(Kelto::Str(folder + "/slot.bin")),
+                  "Save writes into the persistent data folder");
+    Kelto::Array<uint8_t>* back = WexoTools::Load(Kelto::Str("slot.bin"));
+    harness.Check(back != nullptr && back->m_Length == 3 && (*back)[2] == 9, "Load reads it back whole");
+    harness.Check(WexoTools::Save(Kelto::Str("slot.bin"), Kelto::Array<uint8_t>::New(0)) &&
+                      WexoTools::Load(Kelto::Str("slot.bin"))->m_Length == 0,
+                  "a second Save replaces it");
+    harness.Check(WexoTools::Save(Kelto::Str("slot.bin"), nullptr) && WexoTools::Load(Kelto::Str("slot.bin")) == nullptr,
+                  "Save with no bytes deletes it; Load of a missing file is null");
+    harness.ExpectError("Refused a file name that is not one file's: \"../slot.bin\"");
+    harness.ExpectError("Refused a file name that is not one file's: \"sub/slot.bin\"");
+    harness.Check(!WexoTools::Save(Kelto::Str("../slot.bin"), bytes) && WexoTools::Load(Kelto::Str("sub/slot.bin")) == nullptr &&
+                      !System::IO::File::Exists(Kelto::Str(folder + "/../slot.bin")),
+                  "names reaching outside the folder are refused");
     return harness.Finish();
 }
 }  // namespace toolstest

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Kelto/System/Utf.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 
@@ -89,6 +90,25 @@ String* ByteReader::ReadLine(Kelto::Array<uint8_t>* buffer, int32_t start, int32
     std::u16string units;
     Decode(buffer->Elements() + start, count, units);
     return String::FromUTF16(units.data(), static_cast<int32_t>(units.size()));
+}
+
+ByteReader* ByteReader::Open(System::String* path)
+{
+    if (path == nullptr || !System::IO::File::Exists(path))
+        return nullptr;
+    Kelto::Array<uint8_t>* bytes = nullptr;
+    try
+    {
+        bytes = System::IO::File::ReadAllBytes(path);
+    }
+    catch (const Kelto::ScriptThrow& e)
+    {
+        // Gone or unreadable since the test above: as if it could not be opened.
+        if (dynamic_cast<System::IO::IOException*>(e.Get()) == nullptr)
+            throw;
+        return nullptr;
+    }
+    return Kelto::New<ByteReader>(bytes);
 }
 
 ByteReader::Map* ByteReader::ReadDictionary()

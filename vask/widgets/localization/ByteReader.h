@@ -37,6 +37,9 @@ public:
     KELTO_OVERLOAD_DECL(void, Ctor, (Kelto::Array<uint8_t> * bytes)) { mBuffer = bytes; }
     KELTO_OVERLOAD_DECL(void, Ctor, (LudraEngine::TextAsset * asset)) { mBuffer = asset->get_bytes(); }
 
+    // A reader over the whole file; null when it cannot be opened or read.
+    KELTO_METHOD_DECL(static ByteReader*, Open, (System::String * path));
+
     KELTO_PROPERTY_GET_DECL(bool, canRead, const { return mBuffer != nullptr && mOffset < mBuffer->m_Length; })
     KELTO_PROPERTY_GET_DECL(bool, refused, const { return mRefused; })
     KELTO_OVERLOAD_DECL(System::String*, ReadLine, ()) { return ReadLine(true); }

@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "LudraEngine/Application.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
+#include "Runtime/Kelto/System/IO/File.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Tests/ScreenHarness/ScreenLog.h"
@@ -203,6 +205,16 @@ int RunFallbacks()
     ByteReader::Map* map = dict->ReadDictionary();
     System::String* value = nullptr;
     check(map->get_Count() == 2 && map->TryGetValue(Kelto::Str("a"), value) && Text(value) == "b = c", "old-style lines");
+
+    // A file read whole; none for one that is not there.
+    const std::string path = LudraEngine::Application::get_persistentDataPath()->ToUTF8() + "/table.txt";
+    System::IO::File::WriteAllBytes(Kelto::Str(path), Bytes("first\nsecond\n"));
+    ByteReader* file = ByteReader::Open(Kelto::Str(path));
+    check(file != nullptr && Text(file->ReadLine()) == "first" && Text(file->ReadLine()) == "second" &&
+              file->ReadLine() == nullptr,
+          "Open reads the file's lines");
+    check(ByteReader::Open(Kelto::Str(path + ".missing")) == nullptr && ByteReader::Open(nullptr) == nullptr,
+          "Open of a missing file is none");
     return harness.Finish();
 }
 
