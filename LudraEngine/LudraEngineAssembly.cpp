@@ -1,6 +1,7 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 
 #include "LudraEngine/AnimationCurve.h"
+#include "LudraEngine/Animator.h"
 #include "LudraEngine/Application.h"
 #include "LudraEngine/AttributeHelperEngine.h"
 #include "LudraEngine/BoneWeight.h"
@@ -166,6 +167,15 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<AudioClip>();
         Kelto::ClassOf<AudioSource>();
         Kelto::ClassOf<AudioListener>();
+        Kelto::ClassOf<Animator>();
+        Kelto::ClassOf<AnimatorStateInfo>();
+        Kelto::ClassOf<AnimatorTransitionInfo>();
+        Kelto::ClassOf<AnimatorClipInfo>();
+        Kelto::ClassOf<SkeletonBone>();
+        Kelto::ClassOf<HumanLimit>();
+        Kelto::ClassOf<HumanBone>();
+        Kelto::ClassOf<StateMachineBehaviour>();
+        Kelto::ClassOf<SharedBetweenAnimatorsAttribute>();
         Kelto::ClassOf<ParticleSystem>();
         Kelto::ClassOf<Particle>();
         Kelto::ClassOf<Terrain>();

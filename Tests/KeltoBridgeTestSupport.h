@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ManagerContext.h"
@@ -87,6 +88,8 @@ public:
             Entries().push_back({text, mode, context});
         });
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
+        // Animators call the behaviours of script classes.
+        RegisterAnimationClasses();
         RegisterAllClasses();
         RegisterKeltoBridgeClasses();
         RegisterClass_TimeManager();

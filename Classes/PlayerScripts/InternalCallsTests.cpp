@@ -133,8 +133,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // Physics 2, Collider 4, BoxCollider 4 (the rigid body's and the joints'
     // 15 come with their native classes). Fonts add 7 (the GUI text's setter
     // comes with the GUI text). Audio adds 16, all AudioSource's. Particle
-    // systems add 2. Animation curves add 4.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 16 + 2 + 4;
+    // systems add 2. Animation curves add 4. Animators add 13: Animator 12,
+    // AnimatorClipInfo 1.
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 16 + 2 + 4 + 13;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

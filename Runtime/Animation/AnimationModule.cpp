@@ -1,5 +1,6 @@
-// The animation module's start-up: its classes, and the lookup tables the
-// clips' stored forms and the animator read, built before any loading.
+// The animation module's start-up: its classes, the lookup tables the clips'
+// stored forms and the animator read, built before any loading, and the
+// interface and skin-matrix hook it publishes while it runs.
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
@@ -26,6 +27,9 @@ void RegisterModuleClasses_Animation(ClassRegistrationContext&)
     RegisterClass_AnimatorOverrideController();
 }
 
+// The script calls are the script bindings' own.
+void RegisterModuleICalls_Animation() {}
+
 void InitializeModule_Animation()
 {
     cobrel::ReserveKeywordTable();
@@ -46,6 +50,7 @@ void RegisterAnimationClasses()
 
 void RegisterModule_Animation()
 {
+    ModuleManager::Get().registerBindings.Register(&RegisterModuleICalls_Animation);
     ModuleManager::Get().initialize.Register(&InitializeModule_Animation);
     ModuleManager::Get().cleanup.Register(&CleanupModule_Animation);
 }

@@ -10,6 +10,7 @@
 #include "Runtime/Animation/AnimationSetBinding.h"
 #include "Runtime/Animation/AnimationUtility.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
+#include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/HumanTrait.h"
@@ -45,27 +46,6 @@ constexpr int kBehaviourCloneHideFlags = 61;
 constexpr uint32_t kNoStateMachine = 0xFFFFFFFFu;
 
 SharedBehaviourQuery gSharedBehaviourQuery = nullptr;
-
-std::vector<Animator*> gNormalList;
-std::vector<Animator*> gFixedList;
-
-void RemoveFromList(std::vector<Animator*>& list, int32_t& slot)
-{
-    if (slot < 0 || size_t(slot) >= list.size())
-    {
-        slot = -1;
-        return;
-    }
-    // The last animator takes the freed place.
-    Animator* last = list.back();
-    list[size_t(slot)] = last;
-    if (last->m_NormalListSlot == int32_t(list.size() - 1) && &list == &gNormalList)
-        last->m_NormalListSlot = slot;
-    else if (last->m_FixedListSlot == int32_t(list.size() - 1) && &list == &gFixedList)
-        last->m_FixedListSlot = slot;
-    list.pop_back();
-    slot = -1;
-}
 
 math::xform WorldPlacement(const Transform& transform)
 {
@@ -123,12 +103,12 @@ void SetStateMachineBehaviourSharedQuery(SharedBehaviourQuery query)
 
 std::vector<Animator*>& GetAnimatorNormalList()
 {
-    return gNormalList;
+    return GetAnimatorManager().GetNormalList();
 }
 
 std::vector<Animator*>& GetAnimatorFixedList()
 {
-    return gFixedList;
+    return GetAnimatorManager().GetFixedList();
 }
 
 template <class TransferFunction>
@@ -239,24 +219,12 @@ void Animator::Deactivate(DeactivateOperation operation)
 
 void Animator::AddToManager()
 {
-    if (!IsValid() || m_NormalListSlot != -1 || m_FixedListSlot != -1)
-        return;
-    if (m_UpdateMode == 0 || m_UpdateMode == 2)
-    {
-        m_NormalListSlot = int32_t(gNormalList.size());
-        gNormalList.push_back(this);
-    }
-    else if (m_UpdateMode == 1)
-    {
-        m_FixedListSlot = int32_t(gFixedList.size());
-        gFixedList.push_back(this);
-    }
+    GetAnimatorManager().AddAnimator(*this);
 }
 
 void Animator::RemoveFromManager()
 {
-    RemoveFromList(gNormalList, m_NormalListSlot);
-    RemoveFromList(gFixedList, m_FixedListSlot);
+    GetAnimatorManager().RemoveAnimator(*this);
 }
 
 void Animator::UpdateInManager()
@@ -360,6 +328,25 @@ void Animator::CreateObject()
     SetupControllerCobrelDataSet(controllerConstant, bindings);
     SetupStateMachineBehaviours();
     SetupAnimationClipsCache();
+    MarkNestedAnimators();
+}
+
+void Animator::MarkNestedAnimators()
+{
+    // Another animator above this one may bind (and write) transforms this
+    // one writes too; the mark stays for good, as a later rebinding of
+    // either would find the same.
+    const Transform* own = QueryComponent<Transform>();
+    for (const Transform* t = own != nullptr ? own->GetParent() : nullptr; t != nullptr; t = t->GetParent())
+    {
+        Ludra::GameObject* gameObject = t->GetGameObjectPtr();
+        Animator* above = gameObject != nullptr ? gameObject->QueryComponent<Animator>() : nullptr;
+        if (above != nullptr)
+        {
+            above->m_NestedWrite = true;
+            m_NestedWrite = true;
+        }
+    }
 }
 
 void Animator::SetupAvatarCobrelDataSet(const AvatarConstant* avatarConstant)
@@ -382,6 +369,7 @@ void Animator::SetupAvatarCobrelDataSet(const AvatarConstant* avatarConstant)
     set.m_AvatarOutput =
         cobrel::animation::CreateAvatarOutput(set.m_AvatarConstant, m_HasTransformHierarchy, m_Allocator);
     Transform& root = GetAvatarRoot();
+    m_AvatarRoot = &root;
     set.m_AvatarBindingConstant = m_HasTransformHierarchy
                                       ? CreateAvatarBindingConstant(root, set.m_AvatarConstant, m_Allocator)
                                       : CreateAvatarBindingConstantOpt(root, set.m_AvatarConstant, m_Allocator);
@@ -477,6 +465,7 @@ void Animator::ClearObject()
     if (set.m_OwnsAvatarConstant && set.m_AvatarConstant != nullptr)
         m_Allocator.Deallocate(set.m_AvatarConstant);
     set = CobrelDataSet();
+    m_AvatarRoot = nullptr;
     m_AvatarNode.Clear();
     m_ControllerNode.Clear();
     CleanupStateMachineBehaviours();
@@ -904,44 +893,11 @@ bool Animator::GetAnimatorClipInfo(int32_t layer, bool current, std::vector<Anim
 
 bool Animator::Update(float deltaTime)
 {
-    using namespace cobrel::animation;
     if (!Prepare())
         return false;
-    const CobrelDataSet& set = m_EvaluationDataSet;
-    AvatarInput* input = set.m_AvatarInput;
-    AvatarMemory* memory = set.m_AvatarMemory;
-    ControllerMemory* controllerMemory = GetControllerMemory();
-    input->m_DeltaTime = deltaTime * m_Speed;
-    input->m_LinearVelocityBlending = m_LinearVelocityBlending;
-    if (controllerMemory->m_FirstEval == 0 && deltaTime != 0.0f)
-        controllerMemory->m_FirstEval = 1;
-    const ControllerBindingConstant& binding = *set.m_GenericBindingConstant->controllerBindingConstant;
-    EvaluateAvatarSM(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace,
-                     set.m_ControllerConstant, set.m_AnimationSetBindings->animationSet);
-    EvaluateAvatarLayers(binding, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace, set.m_AnimationSetMemory);
-    EvaluateAvatarX(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace);
-    // A human missing bones the solvers need plays as generic.
-    if (AvatarIsHuman(*set.m_AvatarConstant))
-    {
-        EvaluateAvatarRetarget(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace,
-                               set.m_ControllerConstant);
-        EvaluateAvatarIK(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace,
-                         set.m_ControllerConstant, false);
-        EvaluateAvatarEnd(set.m_AvatarConstant, input, set.m_AvatarOutput, memory, set.m_AvatarWorkspace);
-    }
-    const cobrel::ValueArray& values = *set.m_AvatarOutput->m_OutputValues;
-    Transform& root = GetAvatarRoot();
-    SetGenericTransformPropertyValues(*set.m_GenericBindingConstant, values, &root);
-    SetGenericRootTransformPropertyValues(*set.m_GenericBindingConstant, values, root, m_ApplyRootMotion);
-    SetGenericFloatPropertyValues(*set.m_GenericBindingConstant, values);
-    SetGenericPPtrPropertyValues(*set.m_GenericBindingConstant, values);
-    SetTransformPropertyApplyMainThread(root);
-    if (deltaTime != 0.0f)
-    {
-        controllerMemory->m_FirstEval = 2;
-        memory->m_FirstEval = false;
-    }
-    Record(deltaTime);
+    // Both phases at once; an animator on unscaled time takes the same time.
+    Animator* self = this;
+    UpdateAvatars(&self, 1, deltaTime, true, true, deltaTime);
     return true;
 }
 

@@ -15,6 +15,9 @@
 #include "Runtime/BaseClasses/PPtr.h"
 #include "Runtime/BaseClasses/UserList.h"
 #include "Runtime/GameCode/Behaviour.h"
+#include "Runtime/Jobs/JobTypes.h"
+#include "Runtime/Math/Quaternion.h"
+#include "Runtime/Math/Vector3.h"
 #include "Runtime/cobrel/generic/Memory.h"
 
 class Avatar;
@@ -33,6 +36,10 @@ struct AvatarWorkspace;
 struct ControllerConstant;
 struct ControllerMemory;
 }  // namespace animation
+namespace skeleton
+{
+struct SkeletonPose;
+}
 namespace statemachine
 {
 struct StateMachineConstant;
@@ -65,6 +72,16 @@ struct AnimatorClipInfo
 {
     PPtr<AnimationClip> clip;
     float weight = 0.0f;
+};
+
+// What "OnAnimatorMoveBuiltin" hands the physics components that move a
+// body by root motion themselves; they set didApply.
+struct RootMotionData
+{
+    Vector3f deltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf targetRotation = Quaternionf::identity();
+    float gravityWeight = 0.0f;
+    bool didApply = false;
 };
 
 // Whether a name hashes to one of the state's three names.
@@ -199,6 +216,33 @@ public:
     bool Update(float deltaTime);
     using Super::Update;
 
+    // The engine of the manager's steps: for each animator (one job per
+    // animator and step kind, the main thread's callbacks between the
+    // batches) the FK/move phase, the retarget/IK/write phase, or both. An
+    // animator in update mode 2 takes the unscaled time while the world
+    // plays.
+    static void UpdateAvatars(Animator* const* animators, int count, float deltaTime, bool fkMove,
+                              bool retargetIKWrite, float unscaledDeltaTime);
+    // The root motion of the last FK step, in world space.
+    const Vector3f& GetDeltaPosition() const { return m_DeltaPosition; }
+    const Quaternionf& GetDeltaRotation() const { return m_DeltaRotation; }
+    const Vector3f& GetVelocity() const { return m_Velocity; }
+    const Vector3f& GetAngularVelocity() const { return m_AngularVelocity; }
+    // A skinning job that reads the pose holds this fence; the animator
+    // completes it before the pose changes.
+    JobFence& GetReadWriteGlobalSpaceSkeletonPoseFence() { return m_PoseFence; }
+    // The finished global pose of the last write step, else a temporary one
+    // from the default pose placed at the avatar's position (set
+    // `temporary`; free it with FreeGlobalSpaceSkeletonPose); null without
+    // a skeleton pose.
+    const cobrel::skeleton::SkeletonPose* GetGlobalSpaceSkeletonPose(cobrel::skeleton::SkeletonPose*& temporary);
+    void FreeGlobalSpaceSkeletonPose(cobrel::skeleton::SkeletonPose* temporary);
+    // Set when its transforms lie under another animator's (or another's
+    // under it): its writes then run in one job with the other marked ones,
+    // in list order.
+    bool IsNestedWrite() const { return m_NestedWrite; }
+    bool m_FireEvents = true;
+
     // Recorder.
     AvatarPlayback& GetRecorder() { return m_AvatarPlayback; }
     void SetRecorderMode(int32_t mode) { m_RecorderMode = mode; }
@@ -223,6 +267,26 @@ public:
     int32_t m_FixedListSlot = -1;
 
 private:
+    void InitStep(float deltaTime);
+    void EvaluateSMInternal();
+    void FKStep();
+    void RetargetStep();
+    void AvatarIKAndEndStep();
+    void AvatarWriteStep();
+    void FireAnimationEvents();
+    bool FireBehaviours(uint32_t messages);
+    void ApplyOnAnimatorMove();
+    bool ApplyBuiltinRootMotion();
+    void ApplyOnAnimatorIK(int32_t layer);
+    void WriteMainThread(float stepTime, float deltaTime);
+    void MarkNestedAnimators();
+    static void FKStepJob(void* animator);
+    static void RetargetStepJob(void* animator);
+    static void AvatarIKAndEndStepJob(void* animator);
+    static void AvatarWriteStepJob(void* animator);
+    static void NestedWriteStepJob(void* group);
+    friend struct AnimatorStepBatch;
+
     int32_t SetValueBool(int32_t id, bool value);
     // The bool slot of a bool or trigger parameter, with the parameter's
     // index in the controller's layout when it has one.
@@ -254,6 +318,16 @@ private:
     float m_PendingPlaybackDelta = 0.0f;
     float m_PlaybackTime = 0.0f;
     std::vector<AnimationClip*> m_AnimationClipsCache;
+    Vector3f m_DeltaPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_DeltaRotation = Quaternionf::identity();
+    Vector3f m_Velocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_AngularVelocity = Vector3f(0.0f, 0.0f, 0.0f);
+    Vector3f m_BodyPosition = Vector3f(0.0f, 0.0f, 0.0f);
+    Quaternionf m_BodyRotation = Quaternionf::identity();
+    JobFence m_PoseFence;
+    // The avatar root found when the working data was built.
+    Transform* m_AvatarRoot = nullptr;
+    bool m_NestedWrite = false;
 };
 
 // Tells the animator whether a behaviour's script class is shared by every

@@ -8,6 +8,10 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
+#include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/GenericAnimationBindingCache.h"
+#include "Runtime/Jobs/JobSystem.h"
+#include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
@@ -138,6 +142,56 @@ protected:
     cobrel::statemachine::StateMachineMemory& Machine(Animator& animator)
     {
         return *animator.GetDataSet().m_AvatarMemory->m_ControllerMemory->m_StateMachineMemory[0];
+    }
+    static float StateTime(Animator& animator)
+    {
+        AnimatorStateInfo info;
+        EXPECT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
+        return info.m_NormalizedTime;
+    }
+    // A clip holding each path's local position at (value, 0, 0).
+    AnimationClip& ConstantPositions(const std::vector<std::pair<const char*, float>>& paths)
+    {
+        auto* clip = static_cast<AnimationClip*>(
+            Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
+        m_Made.push_back(clip);
+        cobrel::memory::ChainedAllocator& blob = clip->GetBlobAllocator();
+        auto* muscle = blob.Construct<cobrel::animation::ClipMuscleConstant>(16);
+        auto* part = blob.Construct<cobrel::animation::Clip>(4);
+        muscle->m_Clip = part;
+        part->m_ConstantClip.curveCount = uint32_t(3 * paths.size());
+        part->m_ConstantClip.data = blob.ConstructArray<float>(3 * paths.size(), 4);
+        muscle->m_StopTime = 1.0f;
+        for (size_t i = 0; i < paths.size(); ++i)
+        {
+            float* value = part->m_ConstantClip.data.Get() + 3 * i;
+            value[0] = paths[i].second;
+            value[1] = value[2] = 0.0f;
+            clip->GetBindingConstant().genericBindings.push_back(LudraEngine::Animation::GenericBinding{
+                LudraEngine::Animation::HashName(paths[i].first), 1, 0, ClassID_Transform, 0, 0});
+        }
+        clip->SetMuscleClip(muscle, cobrel::animation::ClipMuscleConstantBlobSize(*muscle));
+        return *clip;
+    }
+    // A child object with a transform under the parent's, destroyed with it.
+    Ludra::GameObject& Child(Ludra::GameObject& parent, const char* name)
+    {
+        auto* gameObject = static_cast<Ludra::GameObject*>(
+            Object::Produce(ClassID_GameObject, 0, kMemBaseObject, kCreateAndRegister));
+        gameObject->SetName(name);
+        auto* transform = static_cast<Transform*>(Object::Produce(ClassID_Transform, 0, kMemBaseObject, kCreateAndRegister));
+        Ludra::GameObject::AddComponentInternal(*gameObject, *transform);
+        transform->SetParent(parent.QueryComponent<Transform>());
+        gameObject->Activate();
+        return *gameObject;
+    }
+    static void Frame(const AnimatorStepTimes& times)
+    {
+        AnimatorManager& manager = GetAnimatorManager();
+        manager.FixedUpdateFKMove(times);
+        manager.FixedUpdateRetargetIKWrite(times);
+        manager.UpdateFKMove(times);
+        manager.UpdateRetargetIKWrite(times);
     }
     std::vector<Object*> m_Made;
 };
@@ -310,6 +364,24 @@ TEST_F(AnimatorTest, PlayingTheCurrentStateWithoutATimeKeepsItPlaying)
     animator.Play(Hash("Nowhere"), -1, 0.0f);
     EXPECT_EQ(Messages(),
               (std::vector<std::string>{"Animator.GotoState: State could not be found", "Invalid Layer Index"}));
+}
+
+TEST_F(AnimatorTest, AStateOnlyASynchronisedLayerHoldsIsNotFoundByItsHash)
+{
+    // The one layer plays the machine's second motion set: it follows
+    // another layer's states and owns none of them.
+    Animator& animator = MakeAnimator(&MakeControllerAsset([](cobrel::animation::ControllerConstant& controller,
+                                                              cobrel::memory::Allocator&) {
+        controller.m_LayerArray[0]->m_StateMachineMotionSetIndex = 1;
+    }));
+    ASSERT_TRUE(animator.IsInitialize());
+    animator.Play(Hash("Run"), -1, 0.0f);
+    EXPECT_EQ(Messages(),
+              (std::vector<std::string>{"Animator.GotoState: State could not be found", "Invalid Layer Index"}));
+    testlog::Clear();
+    animator.Play(Hash("Run"), 0, 0.0f);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Calling Animator.GotoState on Synchronize layer"});
+    EXPECT_FALSE(Machine(animator).m_ActiveGotoState);
 }
 
 TEST_F(AnimatorTest, AStateQueryOnAMissingLayerAnswersAZeroedRecord)
@@ -578,4 +650,139 @@ TEST_F(AnimatorTest, ClipInfosAreTheClipsTheLastEvaluationPlayedWeightedByTheTra
     EXPECT_FALSE(animator.GetAnimatorClipInfo(1, true, infos));
     EXPECT_TRUE(infos.empty());
     EXPECT_EQ(Messages(), std::vector<std::string>{"Invalid Layer Index"});
+}
+
+TEST_F(AnimatorTest, EachListRunsWithItsOwnTime)
+{
+    AnimatorController& controller = MakeControllerAsset();
+    Animator* animators[3];
+    for (int32_t mode = 0; mode < 3; ++mode)
+    {
+        animators[mode] = &MakeAnimator(&controller);
+        animators[mode]->m_UpdateMode = mode;
+        animators[mode]->AwakeFromLoad(kDefaultAwakeFromLoad);
+    }
+    struct Case
+    {
+        const char* what;
+        AnimatorStepTimes times;
+        float advance[3];
+    };
+    const Case cases[] = {
+        {"a frame with a fixed step", {0.25f, 0.25f, 1.0f, 0.125f}, {0.25f, 0.125f, 0.25f}},
+        {"no fixed step", {0.25f, 0.25f, 1.0f, 0.0f}, {0.25f, 0.0f, 0.25f}},
+        {"time stopped", {0.0f, 0.25f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.25f}},
+        {"time slowed but not stopped", {0.0f, 0.25f, 0.5f, 0.0f}, {0.0f, 0.0f, 0.0f}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        float before[3];
+        for (int mode = 0; mode < 3; ++mode)
+            before[mode] = StateTime(*animators[mode]);
+        Frame(c.times);
+        for (int mode = 0; mode < 3; ++mode)
+            EXPECT_FLOAT_EQ(StateTime(*animators[mode]) - before[mode], c.advance[mode]) << "mode " << mode;
+    }
+    EXPECT_TRUE(testlog::Lines().empty());
+}
+
+TEST_F(AnimatorTest, ATriggerSetBeforeTheMovePhaseIsTakenThatFrameAndOneSetAfterItTheNext)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    const AnimatorStepTimes times{1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 0.0f};
+    animator.Play(Hash("Run"), 0, 0.0f);
+    Frame(times);
+    AnimatorStateInfo info;
+    // Set in an update: the same frame's move phase takes it.
+    animator.SetTrigger(Hash("Stop"));
+    GetAnimatorManager().UpdateFKMove(times);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
+    EXPECT_EQ(uint32_t(info.m_Name), Hash("Idle"));
+    GetAnimatorManager().UpdateRetargetIKWrite(times);
+    // Set in a late update: it waits for the next frame.
+    animator.Play(Hash("Run"), 0, 0.0f);
+    Frame(times);
+    animator.SetTrigger(Hash("Stop"));
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
+    EXPECT_EQ(uint32_t(info.m_Name), Hash("Run"));
+    EXPECT_TRUE(Bool(animator, "Stop"));
+    Frame(times);
+    ASSERT_TRUE(animator.GetAnimatorStateInfo(0, Animator::kCurrentState, info));
+    EXPECT_EQ(uint32_t(info.m_Name), Hash("Idle"));
+    EXPECT_FALSE(Bool(animator, "Stop"));
+}
+
+TEST_F(AnimatorTest, AnInvisibleAnimatorCulledCompletelyMovesUntilItsFirstWriteThenStops)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset(), 2);
+    ASSERT_FALSE(animator.IsVisible());
+    const AnimatorStepTimes times{0.125f, 0.125f, 1.0f, 0.0f};
+    // Never visible: its states play on though nothing is written.
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        Frame(times);
+        EXPECT_FLOAT_EQ(StateTime(animator), 0.125f * float(frame));
+    }
+    EXPECT_TRUE(animator.GetDataSet().m_AvatarMemory->m_FirstEval);
+    // A write phase with time passing ends the first evaluation...
+    animator.SetVisibleRenderers(true);
+    Frame(times);
+    EXPECT_FALSE(animator.GetDataSet().m_AvatarMemory->m_FirstEval);
+    // ...after which an invisible animator is skipped altogether.
+    animator.SetVisibleRenderers(false);
+    const float shown = StateTime(animator);
+    Frame(times);
+    EXPECT_FLOAT_EQ(StateTime(animator), shown);
+}
+
+TEST_F(AnimatorTest, NestedAnimatorsWriteAsOneInListOrderWhateverTheWorkerCount)
+{
+    // The outer animator holds b1 at x = 1, the inner one at x = 5: the
+    // later in the list wins, on any number of workers.
+    AnimationClip& outerClip = ConstantPositions({{"inner/b1", 1.0f}, {"inner/b2", 2.0f}});
+    AnimationClip& innerClip = ConstantPositions({{"b1", 5.0f}, {"b3", 3.0f}});
+    AnimatorController& outerController =
+        MakeControllerAsset({}, {PPtr<AnimationClip>(&outerClip), PPtr<AnimationClip>(&outerClip)});
+    AnimatorController& innerController =
+        MakeControllerAsset({}, {PPtr<AnimationClip>(&innerClip), PPtr<AnimationClip>(&innerClip)});
+    Animator& outer = MakeAnimator(&outerController);
+    Ludra::GameObject& root = *outer.GetGameObjectPtr();
+    Ludra::GameObject& innerObject = Child(root, "inner");
+    std::vector<Transform*> bones;
+    for (const char* name : {"b1", "b2", "b3"})
+        bones.push_back(Child(innerObject, name).QueryComponent<Transform>());
+    auto* inner = static_cast<Animator*>(Object::Produce(ClassID_Animator, 0, kMemBaseObject, kCreateAndRegister));
+    inner->m_Controller = PPtr<RuntimeAnimatorController>(&innerController);
+    Ludra::GameObject::AddComponentInternal(innerObject, *inner);
+    root.Deactivate(kNormalDeactivate);
+    root.Activate();
+    ASSERT_TRUE(outer.Prepare() && inner->Prepare());
+    EXPECT_TRUE(outer.IsNestedWrite());
+    EXPECT_TRUE(inner->IsNestedWrite());
+    const std::vector<Animator*>& list = GetAnimatorNormalList();
+    const bool outerFirst = std::find(list.begin(), list.end(), &outer) < std::find(list.begin(), list.end(), inner);
+
+    auto run = [&](int workers) {
+        if (workers > 0)
+            CreateJobSystem(workers + 1);
+        std::vector<float> xs;
+        for (int frame = 0; frame < 20; ++frame)
+        {
+            for (Transform* bone : bones)
+                bone->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+            Frame(AnimatorStepTimes{1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 0.0f});
+            for (Transform* bone : bones)
+                xs.push_back(bone->GetLocalPosition().x);
+        }
+        if (workers > 0)
+            DestroyJobSystem();
+        return xs;
+    };
+    const std::vector<float> alone = run(0);
+    ASSERT_EQ(alone.size(), 60u);
+    EXPECT_EQ(alone[0], outerFirst ? 5.0f : 1.0f);
+    EXPECT_EQ(alone[1], 2.0f);
+    EXPECT_EQ(alone[2], 3.0f);
+    EXPECT_EQ(run(7), alone);
 }

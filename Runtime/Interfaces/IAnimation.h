@@ -3,11 +3,15 @@
 // register a binding for their class and a custom binding type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "Runtime/Jobs/JobTypes.h"
+
 class Object;
 class IAnimationBinding;
+class Matrix4x4f;
 
 namespace LudraEngine
 {
@@ -79,7 +83,40 @@ public:
     // Routes the curves of that component class and custom type to the
     // binding; a null binding removes the route.
     virtual void RegisterIAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) = 0;
+    // The animator's skeleton node of each bone path hash (65535 where none
+    // is); false when the animator has real transforms, no skeleton, or a
+    // bone is missing (the indices up to it are written).
+    virtual bool PathHashesToIndices(Object& animator, const uint32_t* hashes, size_t count, uint16_t* indices)
+    {
+        (void)animator, (void)hashes, (void)count, (void)indices;
+        return false;
+    }
+    // What a skinning job reading the animator's pose depends on and
+    // leaves its own fence in; null for anything but an animator.
+    virtual JobFence* GetReadWriteGlobalSpaceSkeletonPoseFence(Object& animator)
+    {
+        (void)animator;
+        return nullptr;
+    }
 };
 
 IAnimation* GetIAnimation();
 void SetIAnimation(IAnimation* instance);
+
+// A skinned mesh driven by an animator without transforms: its bones'
+// skeleton nodes (as PathHashesToIndices gave them), the root bone's node,
+// the mesh's bind poses (none: the bones' world matrices are the result)
+// and one output matrix per bone. The caller owns the record.
+struct CalculateSkinMatricesTask
+{
+    Object* animator = nullptr;
+    const uint16_t* boneIndices = nullptr;
+    int32_t rootBoneIndex = 0;
+    int32_t boneCount = 0;
+    const Matrix4x4f* bindPoses = nullptr;
+    Matrix4x4f* outPose = nullptr;
+};
+// Installed by the animation module while it runs; runs on a job worker.
+using CalculateAnimatorSkinMatricesFunc = void (*)(CalculateSkinMatricesTask& task);
+void SetCalculateAnimatorSkinMatricesFunc(CalculateAnimatorSkinMatricesFunc function);
+CalculateAnimatorSkinMatricesFunc GetCalculateAnimatorSkinMatricesFunc();

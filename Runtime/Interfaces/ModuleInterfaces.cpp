@@ -30,6 +30,19 @@ void SetIAnimation(IAnimation* instance)
 
 namespace
 {
+CalculateAnimatorSkinMatricesFunc gCalculateAnimatorSkinMatricesFunc = nullptr;
+}
+void SetCalculateAnimatorSkinMatricesFunc(CalculateAnimatorSkinMatricesFunc function)
+{
+    gCalculateAnimatorSkinMatricesFunc = function;
+}
+CalculateAnimatorSkinMatricesFunc GetCalculateAnimatorSkinMatricesFunc()
+{
+    return gCalculateAnimatorSkinMatricesFunc;
+}
+
+namespace
+{
 IAnimationStateNetworkProvider* gIAnimationStateNetworkProvider = nullptr;
 }
 IAnimationStateNetworkProvider* GetIAnimationStateNetworkProvider()

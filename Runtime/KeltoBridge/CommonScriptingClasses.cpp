@@ -68,7 +68,7 @@ constexpr ClassEntry kRequiredClasses[] = {
     {"LudraEngine", "Animator", &CommonScriptingClasses::animator},
     {"LudraEngine", "AnimatorStateInfo", &CommonScriptingClasses::animatorStateInfo},
     {"LudraEngine", "AnimatorTransitionInfo", nullptr},
-    {"LudraEngine", "AnimatorClipInfo", nullptr},
+    {"LudraEngine", "AnimatorClipInfo", &CommonScriptingClasses::animatorClipInfo},
     {"LudraEngine", "SkeletonBone", nullptr},
     {"LudraEngine", "HumanBone", nullptr},
     {"LudraEngine", "SharedBetweenAnimatorsAttribute", &CommonScriptingClasses::sharedBetweenAnimatorsAttribute},

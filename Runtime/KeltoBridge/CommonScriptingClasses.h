@@ -19,6 +19,7 @@ struct CommonScriptingClasses
     ScriptingClass* renderTexture = nullptr;
     ScriptingClass* animator = nullptr;
     ScriptingClass* animatorStateInfo = nullptr;
+    ScriptingClass* animatorClipInfo = nullptr;
     ScriptingClass* stateMachineBehaviour = nullptr;
     ScriptingClass* sharedBetweenAnimatorsAttribute = nullptr;
     ScriptingClass* collision = nullptr;

@@ -95,6 +95,7 @@ void InitializeKeltoBridge()
     RegisterKeyboardInternalCalls();
     RegisterDisplayInternalCalls();
     RegisterScriptHandleInternalCalls();
+    RegisterAnimatorInternalCalls();
     RegisterParticleSystemInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);
     SetCopyScriptingDataFunction(&CopyScriptingData);

@@ -27,6 +27,9 @@ void RegisterDisplayInternalCalls();
 // subscribers. Script exceptions are logged.
 void RecreateScriptDisplayList(void* const* screens, int count);
 void FireScriptDisplaysUpdated();
+// Animator's parameters, jumps, queries, speed and update, and the calls of
+// state-machine behaviour methods; InitializeKeltoBridge registers them.
+void RegisterAnimatorInternalCalls();
 // ParticleSystem's emission switch and start lifetime, after the particle
 // jobs; InitializeKeltoBridge registers them.
 void RegisterParticleSystemInternalCalls();

@@ -44,6 +44,7 @@
 #include "Runtime/Player/BuildSettings.h"
 #include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/Player/LevelLoading.h"
+#include "Runtime/Player/PlayerAnimationSteps.h"
 #include "Runtime/Player/PlayerLoop.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
 #include "Runtime/Player/PlayerSettings.h"
@@ -324,6 +325,7 @@ bool InitializeEngineNoGraphics()
     ModuleManager& modules = ModuleManager::Get();
     modules.Load();
     modules.InitializeModules();
+    InstallAnimationSteps();
     InitScreenManager();
     Object::CallInitializeClass();
     return true;

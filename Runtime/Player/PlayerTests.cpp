@@ -1040,11 +1040,10 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kEarlyFrame, Step::UpdateCanvasRectTransform, &RecordStep<5>},
     {Phase::kPlatformEvents, Step::deliverPlatformEvents, &RecordStep<6>},
     {Phase::kFirstFixedStep, Step::PhysicsResetInterpolatedTransformPosition, &RecordStep<7>},
-    {Phase::kFixedStepAnimation, Step::AnimatorFixedUpdateFKMove, &RecordStep<8>},
+    // The animator's four steps belong to the animator manager.
     {Phase::kFixedStepAnimation, Step::LegacyFixedAnimationUpdate, &RecordStep<9>},
     {Phase::kFixedStepPhysics, Step::PhysicsFixedUpdate, &RecordStep<10>},
     {Phase::kFixedStepPhysics, Step::Physics2DFixedUpdate, &RecordStep<11>},
-    {Phase::kFixedStepLast, Step::AnimatorFixedUpdateRetargetIKWrite, &RecordStep<12>},
     {Phase::kAfterFixedSteps, Step::PhysicsUpdate, &RecordStep<13>},
     {Phase::kAfterFixedSteps, Step::Physics2DUpdate, &RecordStep<14>},
     {Phase::kGUIEvents, Step::guiSendQueuedEvents, &RecordStep<15>},
@@ -1052,9 +1051,7 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kBeforeScriptUpdate, Step::AIUpdate, &RecordStep<17>},
     {Phase::kBeforeScriptUpdate, Step::WindUpdate, &RecordStep<18>},
     {Phase::kAfterScriptUpdate, Step::AIUpdatePostScript, &RecordStep<19>},
-    {Phase::kFrameAnimation, Step::AnimatorUpdateFKMove, &RecordStep<20>},
     {Phase::kFrameAnimation, Step::LegacyAnimationUpdate, &RecordStep<21>},
-    {Phase::kFrameAnimation, Step::AnimatorUpdateRetargetIKWrite, &RecordStep<22>},
     {Phase::kNetwork, Step::networkUpdate, &RecordStep<23>},
     {Phase::kAfterFrameAnimation, Step::ParticleSystemBeginUpdateAll, &RecordStep<24>},
     {Phase::kAfterLateUpdate, Step::ParticlesLegacyUpdateAllParticleSystems, &RecordStep<25>},
@@ -1086,14 +1083,13 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
     {
         if (step == 0)
             frame.push_back("resetInterpolation");
-        for (const char* name : {"animatorFixedMove", "legacyFixedAnimation", "physicsFixed", "physics2DFixed",
-                                 "animatorFixedIK", "delayed1"})
+        for (const char* name : {"legacyFixedAnimation", "physicsFixed", "physics2DFixed", "delayed1"})
             frame.push_back(name);
     }
     for (const char* name :
          {"physics",       "physics2D",      "guiEvents",       "mouseEvents",     "ai",
-          "wind",          "delayed2",       "aiPostScript",    "animatorMove",    "legacyAnimation",
-          "animatorIK",    "network",        "particlesBegin",  "delayed2",        "particlesLegacy",
+          "wind",          "delayed2",       "aiPostScript",    "legacyAnimation",
+          "network",        "particlesBegin",  "delayed2",        "particlesLegacy",
           "cloth",         "particlesEnd",   "gi",              "hook",
           "sendMessages",  "hook",            "alignCanvases",   "willRenderCanvases",
           "canvasWorld",   "canvasScreen",   "delayed32",       "guiClear",
