@@ -13,6 +13,7 @@
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/Core/Callbacks/GlobalCallbacks.h"
 #include "Runtime/GameCode/Behaviour.h"
@@ -58,8 +59,21 @@ public:
     int32_t mark = 0;
 };
 const ObjectTransferRedirects<StateScript> StateScript::kTransferRedirects;
+
+// The root-motion messages the script's object received, by name.
+std::vector<std::string> gMoves;
+void StateScriptMessages()
+{
+    GameObject::RegisterMessageHandler(
+        StateScript::kClassID, kAnimatorMove, [](Object*, int, MessageData&) { gMoves.push_back("move"); },
+        kMessageParameterNone);
+    GameObject::RegisterMessageHandler(
+        StateScript::kClassID, kAnimatorMoveBuiltin,
+        [](Object*, int, MessageData&) { gMoves.push_back("builtin"); }, kMessageParameterRootMotion);
+}
 const bool gStateScriptRegistered = [] {
-    RegisterInitializeClassCallback(StateScript::kClassID, &StateScript::RegisterClass, nullptr, nullptr, nullptr);
+    RegisterInitializeClassCallback(StateScript::kClassID, &StateScript::RegisterClass, &StateScriptMessages, nullptr,
+                                    nullptr);
     return true;
 }();
 
@@ -785,4 +799,21 @@ TEST_F(AnimatorTest, NestedAnimatorsWriteAsOneInListOrderWhateverTheWorkerCount)
     EXPECT_EQ(alone[1], 2.0f);
     EXPECT_EQ(alone[2], 3.0f);
     EXPECT_EQ(run(7), alone);
+}
+
+TEST_F(AnimatorTest, AnObjectThatHandlesTheMoveGetsNoBuiltinRootMotion)
+{
+    Animator& animator = MakeAnimator(&MakeControllerAsset());
+    animator.m_ApplyRootMotion = true;
+    Ludra::GameObject& gameObject = *animator.GetGameObjectPtr();
+    auto* script = static_cast<StateScript*>(Object::Produce(StateScript::kClassID, 0, kMemBaseObject, kCreateAndRegister));
+    Ludra::GameObject::AddComponentInternal(gameObject, *script);
+    gameObject.SetSupportedMessagesDirty();
+    gameObject.QueryComponent<Transform>()->SetPosition(Vector3f(2.0f, 0.0f, 0.0f));
+    gMoves.clear();
+    for (int frame = 0; frame < 2; ++frame)
+        Frame(AnimatorStepTimes{1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 0.0f});
+    EXPECT_EQ(gMoves, (std::vector<std::string>{"move", "move"}));
+    // The avatar's place follows the object, wherever the handler put it.
+    EXPECT_EQ(animator.GetDataSet().m_AvatarMemory->m_AvatarX.t.x, 2.0f);
 }

@@ -90,6 +90,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
@@ -1747,9 +1748,18 @@ int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& fol
             float time = 0.0f;
             int mismatches = 0;
             uint64_t allocations = 0;
+            // The first half by hand, the second through the manager's frame
+            // steps, as the player loop runs them: the same values either way.
+            const AnimatorStepTimes step{1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 0.02f};
             for (int frame = 1; frame <= 60; ++frame)
             {
-                Check(animator->Update(1.0f / 60.0f));
+                if (frame <= 30)
+                    Check(animator->Update(1.0f / 60.0f));
+                else
+                {
+                    GetAnimatorManager().UpdateFKMove(step);
+                    GetAnimatorManager().UpdateRetargetIKWrite(step);
+                }
                 time += 1.0f / 60.0f;
                 // The first frame may still size what it works in; none after.
                 if (frame == 1)

@@ -215,11 +215,16 @@ bool BlendDynamicStates(const ValueArray& defaults, const ValueArrayMask& mask, 
     }
     else
     {
-        // The first clip of layer 0 was sampled into the output.
+        // The first clip of layer 0 was sampled into the output. An
+        // overriding layer 0 then blends there in place (each slot is read
+        // from every clip before it is written): the layer's result is the
+        // output itself, at weight 1.
         ValueArray* first = clipValues[0];
         if (outputValues != nullptr)
             clipValues[0] = outputValues;
-        ValueArrayBlend(additive ? nullptr : &defaults, layerValues, clipValues, clipWeights, count, mask);
+        inOutput = outputValues != nullptr && !additive;
+        ValueArrayBlend(additive ? nullptr : &defaults, inOutput ? *outputValues : layerValues, clipValues,
+                        clipWeights, count, mask);
         clipValues[0] = first;
     }
     if (savedValues != nullptr)

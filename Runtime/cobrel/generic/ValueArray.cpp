@@ -268,26 +268,93 @@ void CopyWithMask(const ValueArray& source, ValueArray& destination, const Value
                mask.m_ScaleCount, selected);
 }
 
+// Up to this many sources a blend reads them through local pointers and
+// weights (nothing the output's stores could change), else through the
+// source records at every slot.
+constexpr uint32_t kLocalSources = 8;
+
 // Weighted sum of one vector-like kind with the fallback topping up to 1.
+// Each slot reads every source before it is written, so the output may be
+// one of the sources.
 template <class T, class Member>
 void BlendLinear(const ValueArray* fallback, ValueArray& output, const ValueArray* const* sources,
                  const float* weights, uint32_t count, const uint8_t* flags, uint32_t slots, Member member)
 {
     T* out = (output.*member).Get();
+    float weightSum = 0.0f;
+    for (uint32_t k = 0; k < count; ++k)
+        weightSum += weights[k];
+    const T* rest = fallback != nullptr && weightSum < 1.0f ? (fallback->*member).Get() : nullptr;
+    const float restWeight = 1.0f - weightSum;
+    if (count <= kLocalSources)
+    {
+        const T* from[kLocalSources];
+        float w[kLocalSources];
+        for (uint32_t k = 0; k < count; ++k)
+        {
+            from[k] = (sources[k]->*member).Get();
+            w[k] = weights[k];
+        }
+        for (uint32_t i = 0; i < slots; ++i)
+        {
+            if (flags[i] == 0)
+                continue;
+            T sum{};
+            for (uint32_t k = 0; k < count; ++k)
+                sum = sum + from[k][i] * w[k];
+            if (rest != nullptr)
+                sum = sum + rest[i] * restWeight;
+            out[i] = sum;
+        }
+        return;
+    }
     for (uint32_t i = 0; i < slots; ++i)
     {
         if (flags[i] == 0)
             continue;
         T sum{};
-        float weightSum = 0.0f;
+        for (uint32_t k = 0; k < count; ++k)
+            sum = sum + (sources[k]->*member).Get()[i] * weights[k];
+        if (rest != nullptr)
+            sum = sum + rest[i] * restWeight;
+        out[i] = sum;
+    }
+}
+
+// Sign-aligned sums of rotations, then normalized.
+void BlendQuaternions(const ValueArray* fallback, ValueArray& output, const ValueArray* const* sources,
+                      const float* weights, uint32_t count, const uint8_t* flags)
+{
+    float weightSum = 0.0f;
+    for (uint32_t k = 0; k < count; ++k)
+        weightSum += weights[k];
+    const float4* rest = fallback != nullptr && weightSum < 1.0f ? fallback->m_QuaternionValues.Get() : nullptr;
+    const float restWeight = 1.0f - weightSum;
+    float4* quaternions = output.m_QuaternionValues.Get();
+    const bool local = count <= kLocalSources;
+    const float4* from[kLocalSources];
+    float w[kLocalSources];
+    for (uint32_t k = 0; local && k < count; ++k)
+    {
+        from[k] = sources[k]->m_QuaternionValues.Get();
+        w[k] = weights[k];
+    }
+    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
+    {
+        if (flags[i] == 0)
+            continue;
+        float4 sum(0, 0, 0, 0);
         for (uint32_t k = 0; k < count; ++k)
         {
-            sum = sum + (sources[k]->*member).Get()[i] * weights[k];
-            weightSum += weights[k];
+            const float4 q = local ? from[k][i] : sources[k]->m_QuaternionValues.Get()[i];
+            sum += (math::signbit(math::dot(sum, q)) ? -q : q) * (local ? w[k] : weights[k]);
         }
-        if (fallback != nullptr && weightSum < 1.0f)
-            sum = sum + (fallback->*member).Get()[i] * (1.0f - weightSum);
-        out[i] = sum;
+        if (rest != nullptr)
+        {
+            const float4 q = rest[i];
+            sum += (math::signbit(math::dot(sum, q)) ? -q : q) * restWeight;
+        }
+        quaternions[i] = math::normalize(sum);
     }
 }
 }  // namespace
@@ -516,29 +583,7 @@ void ValueArrayBlend(const ValueArray* fallback, ValueArray& output, const Value
 {
     BlendLinear<float4>(fallback, output, sources, weights, count, mask.m_PositionValues.Get(),
                         output.m_PositionCount, &ValueArray::m_PositionValues);
-
-    float weightSum = 0.0f;
-    for (uint32_t k = 0; k < count; ++k)
-        weightSum += weights[k];
-    const uint8_t* quaternionFlags = mask.m_QuaternionValues.Get();
-    float4* quaternions = output.m_QuaternionValues.Get();
-    for (uint32_t i = 0; i < output.m_QuaternionCount; ++i)
-    {
-        if (quaternionFlags[i] == 0)
-            continue;
-        float4 sum(0, 0, 0, 0);
-        for (uint32_t k = 0; k < count; ++k)
-        {
-            const float4 q = sources[k]->m_QuaternionValues.Get()[i];
-            sum += (math::signbit(math::dot(sum, q)) ? -q : q) * weights[k];
-        }
-        if (fallback != nullptr && weightSum < 1.0f)
-        {
-            const float4 q = fallback->m_QuaternionValues.Get()[i];
-            sum += (math::signbit(math::dot(sum, q)) ? -q : q) * (1.0f - weightSum);
-        }
-        quaternions[i] = math::normalize(sum);
-    }
+    BlendQuaternions(fallback, output, sources, weights, count, mask.m_QuaternionValues.Get());
 
     BlendLinear<float4>(fallback, output, sources, weights, count, mask.m_ScaleValues.Get(), output.m_ScaleCount,
                         &ValueArray::m_ScaleValues);

@@ -145,7 +145,8 @@ void ValueArraySelect(const ValueArray& selected, const ValueArray& other, Value
                       const ValueArrayMask& mask);
 
 // Weighted blend of count sources into output over the selected slots; the
-// fallback (may be null) fills up weights that sum below 1.
+// fallback (may be null) fills up weights that sum below 1. The output may
+// be one of the sources.
 void ValueArrayBlend(const ValueArray* fallback, ValueArray& output, const ValueArray* const* sources,
                      const float* weights, uint32_t count, const ValueArrayMask& mask);
 // One layer over the layers below it; untouched marks slots no layer has
