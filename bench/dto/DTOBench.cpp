@@ -4,7 +4,8 @@
 // boxes, shops and funds; its block empty, as the server sends it), beside a
 // plain copy of the same bytes as the anchor; and the start-up registration of
 // the 147 classes (the two envelopes and the catalogue) with the message
-// mapping.
+// mapping. The decodes report the memory one decode makes (objects, their
+// bytes, the collector's bytes for them; protobuf: its arena's bytes used).
 //
 // Anchors and fairness: protobuf's C++ codec on a schema of the same members,
 // types and field numbers (LoginAnswer.proto, written by dto_generator),
@@ -61,6 +62,7 @@
 #include "vask/dto/WareDTO.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "bench/ObjectBytes.h"
 
 #if BENCH_WITH_PROTOBUF
 #include "LoginAnswer.pb.h"
@@ -279,6 +281,9 @@ void BM_GameDTODecode(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
     state.SetBytesProcessed(bytes);
+    System::Object* result = nullptr;
+    ProtoEx::Deserialize(input, 0, result);
+    bench::ReportObjects(state, result);
 }
 BENCHMARK(BM_GameDTODecode)->ArgName("interpreted")->Arg(0)->Arg(1);
 
@@ -391,6 +396,9 @@ void BM_ProtobufDecodeArena(benchmark::State& state)
         arena.Reset();
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(input.size()));
+    google::protobuf::Arena::CreateMessage<dtoproto::GameDTO>(&arena)->ParseFromArray(input.data(),
+                                                                                      static_cast<int>(input.size()));
+    state.counters["heap_bytes"] = static_cast<double>(arena.SpaceUsed());
 }
 BENCHMARK(BM_ProtobufDecodeArena);
 #endif

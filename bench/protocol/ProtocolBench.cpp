@@ -16,6 +16,9 @@
 //   gather (the "segments" counter shows it);
 // - decoding: into a message on a reused arena, and into one reused message;
 //   ours decodes into new objects, and into one kept target.
+// The decodes into new objects report what one decode makes (bench/ObjectBytes.h:
+// objects, their bytes, and the bytes the collector hands out for them), and
+// protobuf's arena the bytes it used: the memory each writes a message.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -29,6 +32,7 @@
 #include "vask/dto/BattlefieldDTO.h"
 #include "vask/dto/BattlerDTO.h"
 #include "vask/dto/DTORegistration.h"
+#include "bench/ObjectBytes.h"
 
 #if BENCH_WITH_PROTOBUF
 #include "battlefield.pb.h"
@@ -171,6 +175,9 @@ void BM_ProtoExDecode(benchmark::State& state)
         benchmark::DoNotOptimize(result);
     }
     benchmark::DoNotOptimize(bytes);
+    System::Object* result = nullptr;
+    ProtoEx::Deserialize(input, 0, result);
+    bench::ReportObjects(state, result);
 }
 BENCHMARK(BM_ProtoExDecode)->ArgName("interpreted")->Arg(0)->Arg(1);
 
@@ -297,6 +304,9 @@ void BM_ProtobufDecodeArena(benchmark::State& state)
         benchmark::DoNotOptimize(result);
         arena.Reset();
     }
+    google::protobuf::Arena::CreateMessage<benchproto::Battlefield>(&arena)->ParseFromArray(input.data(),
+                                                                                           static_cast<int>(input.size()));
+    state.counters["heap_bytes"] = static_cast<double>(arena.SpaceUsed());
 }
 BENCHMARK(BM_ProtobufDecodeArena);
 
