@@ -24,6 +24,7 @@
 
 #include <vector>
 
+#include "Runtime/Allocator/MemoryManager.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
@@ -119,6 +120,11 @@ FrameWorld& World()
     static FrameWorld* world = nullptr;
     if (world != nullptr)
         return *world;
+    // The player starts the memory manager before anything else: without it
+    // every block, the scene's objects and each frame's temporary arrays
+    // alike, would come from the start-up heap behind its lock.
+    if (!GetMemoryManager().IsActive())
+        MemoryManager::StaticInitialize();
     cameratest::StartCameraClasses();
     CreateJobSystem(1);
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <optional>
 
 #include "Runtime/Camera/Camera.h"
 #include "Runtime/Camera/CullResults.h"
@@ -228,7 +229,7 @@ public:
     // With a stage of the camera's frame cache, the loop collects into it (or
     // draws what it holds, when marked for reuse); without, into its own.
     ForwardShaderRenderLoop(RenderLoopContext& context, RenderObjectDataContainer& objects, ForwardStageCache* stage)
-        : m_Context(context), m_Objects(objects), m_Own(kMemTempAlloc), m_Stage(stage != nullptr ? *stage : m_Own),
+        : m_Context(context), m_Objects(objects), m_Stage(stage != nullptr ? *stage : m_Own.emplace(kMemTempAlloc)),
           m_ObjectLights(m_Stage.objectLights), m_LightBlocks(m_Stage.lightBlocks), m_Passes(m_Stage.passes)
     {
     }
@@ -245,7 +246,9 @@ private:
 
     RenderLoopContext& m_Context;
     RenderObjectDataContainer& m_Objects;
-    ForwardStageCache m_Own;
+    // Made only without a camera's stage: a frame drawn again from its stage
+    // makes and frees none of its arrays.
+    std::optional<ForwardStageCache> m_Own;
     ForwardStageCache& m_Stage;
     dynamic_array<uint32_t>& m_ObjectLights;
     ForwardLightsBuffer& m_LightBlocks;
