@@ -175,6 +175,12 @@ inline constexpr const char* kWidgetTweenAddFailedOn = " to ";
 // The interface sound volume's player-preferences key; the separator of
 // file paths and call names, and the slash keys' caption.
 inline constexpr const char* kWidgetSoundVolumeKey = "Sound";
+// The input manager's axes the input camera navigates and scrolls with by
+// default, and the message a press held past the tooltip delay sends.
+inline constexpr const char* kInputHorizontalAxis = "Horizontal";
+inline constexpr const char* kInputVerticalAxis = "Vertical";
+inline constexpr const char* kInputScrollAxis = "Mouse ScrollWheel";
+inline constexpr const char* kWidgetLongPressMessage = "OnPressHeld";
 inline constexpr const char* kWidgetFileSeparator = "/";
 inline constexpr const char* kWidgetOrthoCameraUnderRoot = "A root scales its interface itself: the orthographic camera helper below it is switched off";
 
@@ -221,6 +227,11 @@ inline constexpr const char* kInputApostrophe = "'";
 inline constexpr const char* kInputPasswordMask = "*";
 inline constexpr const char* kInputPasswordMaskFallback = "~";
 inline constexpr const char* kInputJustifiedWarning = "An input field's label cannot be justified: it is aligned left";
+// What a hidden-input touch keyboard shows: typing follows it, deleting it
+// deletes before the caret. The objects of a field's caret and selection.
+inline constexpr const char* kInputHiddenMarker = "^";
+inline constexpr const char* kInputCaretName = "Input Caret";
+inline constexpr const char* kInputHighlightName = "Input Selection";
 
 // Every entry, for the literal scan.
 struct Literal
@@ -330,6 +341,10 @@ inline constexpr Literal kAll[] = {
     {"kWidgetAtlasLoop", kWidgetAtlasLoop, "widget toolkit: error of a looping atlas chain", true},
     {"kWidgetTweenVolumeNoSource", kWidgetTweenVolumeNoSource, "widget toolkit: error of a volume tween without a source", true},
     {"kWidgetSoundVolumeKey", kWidgetSoundVolumeKey, "widget toolkit: sound volume key; a common word", false},
+    {"kInputHorizontalAxis", kInputHorizontalAxis, "input manager: axis name; a common word", false},
+    {"kInputVerticalAxis", kInputVerticalAxis, "input manager: axis name; a common word", false},
+    {"kInputScrollAxis", kInputScrollAxis, "input manager: axis name; the input manager spells it too", false},
+    {"kWidgetLongPressMessage", kWidgetLongPressMessage, "widget toolkit: long-press message", true},
     {"kWidgetFileSeparator", kWidgetFileSeparator, "widget toolkit: file separator; punctuation", false},
     {"kWidgetTweenAddFailed", kWidgetTweenAddFailed, "widget toolkit: tween error lead; common words", false},
     {"kWidgetTweenAddFailedOn", kWidgetTweenAddFailedOn, "widget toolkit: tween error; a common word", false},
@@ -373,5 +388,8 @@ inline constexpr Literal kAll[] = {
     {"kInputPasswordMask", kInputPasswordMask, "input field: password mask; punctuation", false},
     {"kInputPasswordMaskFallback", kInputPasswordMaskFallback, "input field: fallback password mask; punctuation", false},
     {"kInputJustifiedWarning", kInputJustifiedWarning, "input field: justified label warning", true},
+    {"kInputHiddenMarker", kInputHiddenMarker, "input field: hidden-input marker; punctuation", false},
+    {"kInputCaretName", kInputCaretName, "input field: caret object name", true},
+    {"kInputHighlightName", kInputHighlightName, "input field: selection object name", true},
 };
 }  // namespace LudraLiterals

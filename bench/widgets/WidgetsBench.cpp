@@ -34,6 +34,9 @@
 #include "LudraEngine/Texture.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "LudraEngine/Camera.h"
+#include "LudraEngine/Physics.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
@@ -133,6 +136,7 @@ World* StartOnce()
             Kelto::ClassOf<UIDrawCall>();
             Kelto::ClassOf<BenchQuad>();
             Kelto::ClassOf<UITexture>();
+            Kelto::ClassOf<UICamera>();
         };
         ScreenHarness& started = ScreenHarness::Prepare(options);
         started.Build(Scene().c_str());
@@ -385,6 +389,107 @@ void BM_Refill2000SlicedSpritesOverPlainLoop(benchmark::State& state)
     state.counters["vertices"] = double(verts->size);
 }
 BENCHMARK(BM_Refill2000SlicedSpritesOverPlainLoop)->Unit(benchmark::kMicrosecond);
+// One touch over 200 overlapping widget colliders in 5 nested clipping
+// panels (40 widgets each, their depths interleaved against the physics
+// order): the input camera's whole step for a touch that begins and ends in
+// one frame, from a replacement touch source: the cast through the camera
+// list, the widget filter and raycast depth of every hit, the depth sort, the
+// visibility of the winner through the 5 panels, and the press, select,
+// release and click messages sent to it.
+//
+// Anchor: the bare RaycastAll of the same ray, mask and length, the query
+// the step cannot do without, through the same script-facing physics call
+// (its array of hits made and filled). Main-thread CPU time, the two
+// interleaved in one benchmark.
+void BM_Touch200CollidersIn5ClipPanelsOverRaycastAll(benchmark::State& state)
+{
+    World* world = StartOnce();
+    if (world == nullptr)
+    {
+        state.SkipWithError("the harness did not start");
+        return;
+    }
+    constexpr float kX = 5000;
+    static UICamera* input = nullptr;
+    if (input == nullptr)
+    {
+        auto* eye = Kelto::New<LudraEngine::GameObject>(Kelto::Str("TouchEye"));
+        eye->get_transform()->set_position(Vector3(kX, 0, -100));
+        auto* cam = eye->AddComponent<LudraEngine::Camera>();
+        cam->set_orthographic(true);
+        cam->set_orthographicSize(160);
+        cam->set_nearClipPlane(1);
+        cam->set_farClipPlane(1000);
+        cam->set_depth(50);
+        input = eye->AddComponent<UICamera>();
+        LudraEngine::Transform* parent = nullptr;
+        for (int p = 0; p < 5; ++p)
+        {
+            auto* go = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Clip" + std::to_string(p)));
+            go->get_transform()->set_parent(parent);
+            go->get_transform()->set_position(Vector3(kX, 0, 0));
+            auto* panel = go->AddComponent<UIPanel>();
+            panel->set_depth(10 + p);
+            panel->set_clipping(UIPanel::Clipping::SoftClip);
+            panel->set_baseClipRegion(LudraEngine::Vector4(0, 0, 400.0f - 40 * p, 300.0f - 40 * p));
+            parent = go->get_transform();
+            for (int i = 0; i < 40; ++i)
+            {
+                auto* w = Kelto::New<LudraEngine::GameObject>(Kelto::Str("T"));
+                w->get_transform()->set_parent(parent);
+                w->get_transform()->set_localPosition(Vector3(float(i % 5) * 4 - 8, float(i / 5) * 2 - 8, 0));
+                w->AddComponent<LudraEngine::BoxCollider>()->set_size(Vector3(100, 100, 1));
+                BenchQuad* q = w->AddComponent<BenchQuad>();
+                q->set_width(100);
+                q->set_height(100);
+                q->set_depth((i * 7) % 40);
+            }
+        }
+        world->harness->RunFrames(3);
+    }
+    // A touch at the screen's centre that begins and ends in the one step.
+    static auto* touch = [] {
+        auto* t = Kelto::New<UICamera::Touch>();
+        t->fingerId = 3;
+        t->phase = LudraEngine::TouchPhase::Ended;
+        t->position = LudraEngine::Vector2(240, 160);
+        t->tapCount = 1;
+        return t;
+    }();
+    UICamera::GetInputTouchCount = UICamera::GetTouchCountCallback::FromLambda([] { return int32_t(1); });
+    UICamera::GetInputTouch = UICamera::GetTouchCallback::FromLambda([](int32_t) { return touch; });
+    LudraEngine::Camera* cam = input->get_cachedCamera();
+    const LudraEngine::Ray ray = cam->ScreenPointToRay(Vector3(240, 160, 0));
+    const float dist = cam->get_farClipPlane() - cam->get_nearClipPlane();
+    const int32_t mask = cam->get_cullingMask() & input->eventReceiverMask.m_Mask;
+    double toolkit = 0, anchor = 0;
+    int64_t touches = 0;
+    int32_t hits = 0;
+    for (auto _ : state)
+    {
+        double start = ThreadSeconds();
+        UICamera::current = input;
+        input->ProcessTouches();
+        UICamera::current = nullptr;
+        toolkit += ThreadSeconds() - start;
+
+        start = ThreadSeconds();
+        Kelto::Array<LudraEngine::RaycastHit>* all = LudraEngine::Physics::RaycastAll(ray, dist, mask);
+        anchor += ThreadSeconds() - start;
+        hits = all->m_Length;
+        benchmark::DoNotOptimize(all);
+        ++touches;
+    }
+    UICamera::GetInputTouchCount = nullptr;
+    UICamera::GetInputTouch = nullptr;
+    const bool found = UICamera::lastHit.get_collider() != nullptr;
+    state.counters["toolkit_us"] = toolkit / double(touches) * 1e6;
+    state.counters["raycastall_us"] = anchor / double(touches) * 1e6;
+    state.counters["ratio"] = toolkit / anchor;
+    state.counters["hits"] = double(hits);
+    state.counters["found"] = found ? 1 : 0;
+}
+BENCHMARK(BM_Touch200CollidersIn5ClipPanelsOverRaycastAll)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "Runtime/Graphics/Texture.h"
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Shaders/Shader.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -231,6 +232,20 @@ bool SetMaterialShader(Object& object, Object& target)
     return true;
 }
 
+// The main texture ("ref texture <id>"), kept in the saved properties
+// whether or not the shader names it yet.
+bool SetMaterialTexture(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Texture))
+        return false;
+    auto& material = static_cast<Ludra::Material&>(object);
+    Texture* texture = &static_cast<Texture&>(target);
+    const Vendra::FastPropertyName mainTexture("_MainTex");
+    material.GetSavedProperties().m_TexEnvs[mainTexture].m_Texture = texture;
+    material.SetTexture(mainTexture, texture);
+    return true;
+}
+
 bool SetMaterialName(Object& object, const std::string& value)
 {
     if (value.empty())
@@ -286,4 +301,5 @@ void RegisterShaderDescriptionSetters()
     SetDescriptionFieldSetter("Shader", "sample", &SetSample);
     SetDescriptionFieldSetter("Material", "name", &SetMaterialName);
     SetDescriptionReferenceSetter("Material", "shader", &SetMaterialShader);
+    SetDescriptionReferenceSetter("Material", "texture", &SetMaterialTexture);
 }

@@ -44,22 +44,33 @@ bool SetBuiltinTexture(Object& object, const std::string& value)
     return MakeBuiltinTexture(static_cast<Texture2D&>(object), value.c_str());
 }
 
-// "<size> r g b a": every texel of the six faces one colour (each 0 to 255).
-bool SetCubemapColor(Object& object, const std::string& value)
+// `count` sizes, each 1 to `largest`, then r g b a (each 0 to 255), and
+// nothing after them.
+bool ReadSizesAndTexel(const std::string& value, int count, int largest, int* sizes, uint8_t texel[4])
 {
     std::istringstream in(value);
-    int size = 0;
+    for (int i = 0; i < count; ++i)
+        if (!(in >> sizes[i]) || sizes[i] < 1 || sizes[i] > largest)
+            return false;
     int rgba[4];
-    if (!(in >> size >> rgba[0] >> rgba[1] >> rgba[2] >> rgba[3]) || !(in >> std::ws).eof() || size < 1 ||
-        size > 1024)
+    if (!(in >> rgba[0] >> rgba[1] >> rgba[2] >> rgba[3]) || !(in >> std::ws).eof())
         return false;
-    uint8_t texel[4];
     for (int c = 0; c < 4; ++c)
     {
         if (rgba[c] < 0 || rgba[c] > 255)
             return false;
         texel[c] = uint8_t(rgba[c]);
     }
+    return true;
+}
+
+// "<size> r g b a": every texel of the six faces one colour.
+bool SetCubemapColor(Object& object, const std::string& value)
+{
+    int size = 0;
+    uint8_t texel[4];
+    if (!ReadSizesAndTexel(value, 1, 1024, &size, texel))
+        return false;
     Cubemap& cube = static_cast<Cubemap&>(object);
     if (!cube.InitTexture(size, size, kTexFormatRGBA32, 0, 6))
         return false;
@@ -71,6 +82,27 @@ bool SetCubemapColor(Object& object, const std::string& value)
         for (int i = 0; i < size * size; ++i)
             std::memcpy(texels + 4 * i, texel, 4);
     }
+    return true;
+}
+
+// "<width> <height> r g b a": an RGBA32 texture of one colour, without
+// mipmaps.
+bool SetTextureSolid(Object& object, const std::string& value)
+{
+    int size[2] = {0, 0};
+    uint8_t texel[4];
+    if (!ReadSizesAndTexel(value, 2, 4096, size, texel))
+        return false;
+    const int width = size[0];
+    const int height = size[1];
+    Texture2D& texture = static_cast<Texture2D&>(object);
+    if (!texture.InitTexture(width, height, kTexFormatRGBA32, 0, 1))
+        return false;
+    uint8_t* texels = texture.GetWritableImageData(0);
+    if (texels == nullptr)
+        return false;
+    for (int i = 0; i < width * height; ++i)
+        std::memcpy(texels + 4 * i, texel, 4);
     return true;
 }
 }  // namespace
@@ -95,5 +127,6 @@ bool MakeBuiltinTexture(Texture2D& texture, const char* resourceName)
 void RegisterTextureDescriptionSetters()
 {
     SetDescriptionFieldSetter("Texture2D", "builtin", &SetBuiltinTexture);
+    SetDescriptionFieldSetter("Texture2D", "solid", &SetTextureSolid);
     SetDescriptionFieldSetter("Cubemap", "color", &SetCubemapColor);
 }

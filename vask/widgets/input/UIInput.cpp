@@ -2,14 +2,25 @@
 
 #include <string>
 
+#include "LudraEngine/Application.h"
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/Debug.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Input.h"
+#include "LudraEngine/Plane.h"
 #include "LudraEngine/PlayerPrefs.h"
+#include "LudraEngine/Screen.h"
+#include "LudraEngine/Texture.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/TouchScreenKeyboard.h"
+#include "LudraEngine/Transform.h"
 #include "Runtime/Kelto/System/Text/StringBuilder.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/input/UICamera.h"
+#include "vask/widgets/interaction/UIKeyNavigation.h"
+#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
 
@@ -19,9 +30,28 @@ using System::String;
 using System::Text::StringBuilder;
 
 int32_t UIInput::mDrawStart = 0;
+bool UIInput::mWaitForKeyboard = false;
+int32_t UIInput::mIgnoreKey = 0;
 
 namespace
 {
+// The platforms whose players type on a touch-screen keyboard.
+bool TouchKeyboardPlatform()
+{
+    switch (LudraEngine::Application::get_platform())
+    {
+    case 8: case 11: case 18: case 19: case 20: case 21: case 22:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int32_t Frame()
+{
+    return LudraEngine::Time::get_frameCount();
+}
+
 bool Contains(String* text, const char* ascii)
 {
     if (text == nullptr)
@@ -109,6 +139,9 @@ void UIInput::Ctor()
     mDefaultColor = Color{1, 1, 1, 1};
     mDoInit = true;
     mLoadSavedValue = true;
+    mCached = String::Empty();
+    mSelectMe = -1;
+    mSelectTime = -1;
 }
 
 void UIInput::Init()
@@ -141,6 +174,11 @@ void UIInput::set_value(String* val)
         Init();
     mDrawStart = 0;
     val = Validate(val);
+    if (get_isSelected() && mKeyboard != nullptr && !String::Equals(mCached, val))
+    {
+        mKeyboard->set_text(val);
+        mCached = val;
+    }
     if (String::Equals(val, mValue))
         return;
     mValue = val;
@@ -175,14 +213,19 @@ bool UIInput::get_inputShouldBeHidden()
     return hideInput && Alive(label) && label->get_maxLineCount() == 1 && inputType != InputType::Password;
 }
 
+bool UIInput::VisibleKeyboard()
+{
+    return mKeyboard != nullptr && !get_inputShouldBeHidden();
+}
+
 int32_t UIInput::get_cursorPosition()
 {
-    return get_isSelected() ? mSelectionEnd : get_value()->get_Length();
+    return get_isSelected() && !VisibleKeyboard() ? mSelectionEnd : get_value()->get_Length();
 }
 
 void UIInput::set_cursorPosition(int32_t value)
 {
-    if (!get_isSelected())
+    if (!get_isSelected() || VisibleKeyboard())
         return;
     mSelectionEnd = value;
     UpdateLabel();
@@ -190,12 +233,14 @@ void UIInput::set_cursorPosition(int32_t value)
 
 int32_t UIInput::get_selectionStart()
 {
+    if (VisibleKeyboard())
+        return 0;
     return get_isSelected() ? mSelectionStart : get_value()->get_Length();
 }
 
 void UIInput::set_selectionStart(int32_t value)
 {
-    if (!get_isSelected())
+    if (!get_isSelected() || VisibleKeyboard())
         return;
     mSelectionStart = value;
     UpdateLabel();
@@ -358,8 +403,13 @@ void UIInput::LoadValue()
 
 void UIInput::Start()
 {
-    // The Tab target waits for key navigation, which the toolkit does not
-    // have yet: it stays stored.
+    if (Alive(selectOnTab))
+    {
+        if (GetComponent<UIKeyNavigation>() == nullptr)
+            get_gameObject()->AddComponent<UIKeyNavigation>()->onDown = selectOnTab;
+        selectOnTab = nullptr;
+        WexoTools::SetDirty(this);
+    }
     if (mLoadSavedValue && !String::IsNullOrEmpty(savedAs))
         LoadValue();
     else
@@ -443,6 +493,10 @@ void UIInput::UpdateLabel()
         }
     }
     label->set_text(shown);
+    if (selected && !VisibleKeyboard())
+        DrawOverlay();
+    else
+        Cleanup();
 }
 
 void UIInput::SetPivotToLeft()
@@ -461,6 +515,338 @@ void UIInput::RestoreLabelPivot()
 {
     if (Alive(label) && label->get_pivot() != mPivot)
         label->set_pivot(mPivot);
+}
+// --- Focus.
+
+void UIInput::set_isSelected(bool value)
+{
+    if (value)
+        UICamera::set_selectedObject(get_gameObject());
+    else if (get_isSelected())
+        UICamera::set_selectedObject(nullptr);
+}
+
+void UIInput::OnSelect(bool isSelected)
+{
+    if (isSelected)
+    {
+        mSelectTime = Frame();
+        selection = this;
+        if (mDoInit)
+            Init();
+        if (Alive(label) && WexoTools::GetActive(this))
+            mSelectMe = Frame();
+        return;
+    }
+    if (mDoInit)
+        Init();
+    if (Alive(label) && WexoTools::GetActive(this))
+    {
+        if (mKeyboard != nullptr)
+        {
+            mWaitForKeyboard = false;
+            mKeyboard->set_active(false);
+            mKeyboard = nullptr;
+        }
+        const bool empty = String::IsNullOrEmpty(mValue);
+        label->set_text(empty ? mDefaultText.Get() : mValue.Get());
+        if (empty)
+            label->set_color(mDefaultColor);
+        LudraEngine::Input::set_imeCompositionMode(LudraEngine::IMECompositionMode::Auto);
+        RestoreLabelPivot();
+    }
+    selection = nullptr;
+    UpdateLabel();
+}
+
+// --- Editing, each frame.
+
+void UIInput::Update()
+{
+    if (!get_isSelected() || mSelectTime == Frame())
+        return;
+    if (mDoInit)
+        Init();
+    if (mWaitForKeyboard)
+    {
+        // A keyboard that has not come up holds the field for one frame, not
+        // for as long as it never does.
+        mWaitForKeyboard = false;
+        if (mKeyboard != nullptr && !mKeyboard->get_active())
+            return;
+    }
+    if (mSelectMe != -1 && mSelectMe != Frame())
+    {
+        mSelectMe = -1;
+        mSelectionEnd = String::IsNullOrEmpty(mValue) ? 0 : mValue->get_Length();
+        mDrawStart = 0;
+        mSelectionStart = selectAllTextOnFocus ? 0 : mSelectionEnd;
+        if (Alive(label))
+            label->set_color(activeTextColor);
+        if (TouchKeyboardPlatform())
+            OpenKeyboard();
+        else if (Alive(label))
+        {
+            LudraEngine::Vector3 at = (*label->get_worldCorners())[0];
+            if (Alive(UICamera::current) && Alive(UICamera::current->get_cachedCamera()))
+                at = UICamera::current->get_cachedCamera()->WorldToScreenPoint(at);
+            at.y = float(LudraEngine::Screen::get_height()) - at.y;
+            LudraEngine::Input::set_imeCompositionMode(LudraEngine::IMECompositionMode::On);
+            LudraEngine::Input::set_compositionCursorPos(LudraEngine::Vector2(at.x, at.y));
+        }
+        UpdateLabel();
+        if (String::IsNullOrEmpty(LudraEngine::Input::get_inputString()))
+            return;
+    }
+    if (mKeyboard != nullptr)
+    {
+        TakeKeyboardText();
+        // A keyboard that closed took the focus with it.
+        if (!get_isSelected())
+            return;
+    }
+    else
+        TakeTypedText();
+    if (Alive(mCaret) && mNextBlink < RealTime::get_time())
+    {
+        mNextBlink = RealTime::get_time() + 0.5f;
+        mCaret->set_enabled(!mCaret->get_enabled());
+    }
+    if (get_isSelected() && Alive(label) && mLastAlpha != label->finalAlpha)
+        UpdateLabel();
+    if (!Alive(mCam))
+        mCam = UICamera::FindCameraForLayer(get_gameObject()->get_layer());
+    if (Alive(mCam))
+        SubmitKeys();
+}
+
+void UIInput::OpenKeyboard()
+{
+    using LudraEngine::TouchScreenKeyboard;
+    using Type = LudraEngine::TouchScreenKeyboardType;
+    const bool hidden = get_inputShouldBeHidden();
+    String* text;
+    Type type;
+    if (hidden)
+    {
+        TouchScreenKeyboard::set_hideInput(true);
+        type = Type(int32_t(keyboardType));
+        text = Kelto::Str(LudraLiterals::kInputHiddenMarker);
+    }
+    else
+    {
+        TouchScreenKeyboard::set_hideInput(false);
+        type = inputType == InputType::Password ? Type::Default : Type(int32_t(keyboardType));
+        text = mValue;
+        mSelectionStart = mSelectionEnd;
+    }
+    mWaitForKeyboard = true;
+    if (inputType == InputType::Password)
+        mKeyboard = TouchScreenKeyboard::Open(text, type, false, false, true);
+    else
+        mKeyboard = TouchScreenKeyboard::Open(text, type, inputType == InputType::AutoCorrect && !hidden,
+                                              Alive(label) && label->get_multiLine() && !hidden, false, false,
+                                              mDefaultText);
+}
+
+void UIInput::TakeKeyboardText()
+{
+    LudraEngine::TouchScreenKeyboard* keyboard = mKeyboard;
+    const bool open = keyboard->get_active() && !keyboard->get_done();
+    String* text = open ? keyboard->get_text() : mCached.Get();
+    if (get_inputShouldBeHidden())
+    {
+        // Only an open keyboard's text means typing: a closed one's would read
+        // as the marker deleted.
+        String* marker = Kelto::Str(LudraLiterals::kInputHiddenMarker);
+        if (open && !String::Equals(text, marker))
+        {
+            if (!String::IsNullOrEmpty(text))
+                Insert(text->Substring(1));
+            else
+                DoBackspace();
+            keyboard->set_text(marker);
+        }
+    }
+    else if (!String::Equals(text, mCached))
+    {
+        mCached = text;
+        if (open)
+            set_value(text);
+    }
+    if (keyboard->get_done() || !keyboard->get_active())
+    {
+        if (!keyboard->get_wasCanceled())
+            Submit();
+        mKeyboard = nullptr;
+        set_isSelected(false);
+        mCached = String::Empty();
+    }
+}
+
+void UIInput::TakeTypedText()
+{
+    String* ime = LudraEngine::Input::get_compositionString();
+    String* typed = LudraEngine::Input::get_inputString();
+    if (String::IsNullOrEmpty(ime) && !String::IsNullOrEmpty(typed))
+        for (int32_t i = 0; i < typed->get_Length(); ++i)
+        {
+            const char16_t c = typed->Chars()[i];
+            if (c < 32 || (c >= 0xF700 && c <= 0xF703))
+                continue;
+            Insert(String::FromUTF16(&c, 1));
+        }
+    const bool same = String::IsNullOrEmpty(ime) ? String::IsNullOrEmpty(mLastIME) : String::Equals(ime, mLastIME);
+    if (!same)
+    {
+        mSelectionEnd = String::IsNullOrEmpty(ime) ? mSelectionStart : get_value()->get_Length() + ime->get_Length();
+        mLastIME = ime;
+        UpdateLabel();
+        ExecuteOnChange();
+    }
+}
+
+void UIInput::SubmitKeys()
+{
+    using LudraEngine::KeyCode;
+    const KeyCode keys[2] = {mCam->submitKey0, mCam->submitKey1};
+    for (const KeyCode key : keys)
+    {
+        if (!get_isSelected() || UICamera::GetKeyDown == nullptr || !UICamera::GetKeyDown->Invoke(key))
+            continue;
+        const bool newLine =
+            onReturnKey == OnReturnKey::NewLine ||
+            (onReturnKey == OnReturnKey::Default && Alive(label) && label->get_multiLine() &&
+             !LudraEngine::Input::GetKey(KeyCode::LeftControl) && !LudraEngine::Input::GetKey(KeyCode::RightControl) &&
+             label->get_overflowMethod() != UILabel::Overflow::ClampContent && validation == Validation::None);
+        if (newLine)
+            Insert(Kelto::Str(LudraLiterals::kLocalizationLineBreak));
+        else
+        {
+            if (Alive(UICamera::controller->current))
+                UICamera::controller->clickNotification = UICamera::ClickNotification::None;
+            UICamera::set_currentKey(key);
+            Submit();
+        }
+    }
+    if (!mCam->useKeyboard && UICamera::GetKeyUp != nullptr && UICamera::GetKeyUp->Invoke(KeyCode::Tab))
+        OnKey(KeyCode::Tab);
+}
+
+void UIInput::OnKey(LudraEngine::KeyCode key)
+{
+    const int32_t frame = Frame();
+    if (mIgnoreKey == frame || !Alive(mCam))
+        return;
+    if (key == mCam->cancelKey0 || key == mCam->cancelKey1)
+    {
+        mIgnoreKey = frame;
+        set_isSelected(false);
+    }
+    else if (key == LudraEngine::KeyCode::Tab)
+    {
+        mIgnoreKey = frame;
+        set_isSelected(false);
+        if (UIKeyNavigation* nav = GetComponent<UIKeyNavigation>(); nav != nullptr)
+            nav->OnKey(LudraEngine::KeyCode::Tab);
+    }
+}
+
+// --- The pointer.
+
+void UIInput::OnPress(bool isPressed)
+{
+    const UICamera::ControlScheme scheme = UICamera::get_currentScheme();
+    if (!isPressed || !get_isSelected() || !Alive(label) ||
+        (scheme != UICamera::ControlScheme::Mouse && scheme != UICamera::ControlScheme::Touch))
+        return;
+    set_selectionEnd(GetCharUnderMouse());
+    if (!LudraEngine::Input::GetKey(LudraEngine::KeyCode::LeftShift) &&
+        !LudraEngine::Input::GetKey(LudraEngine::KeyCode::RightShift))
+        set_selectionStart(mSelectionEnd);
+}
+
+void UIInput::OnDrag(LudraEngine::Vector2 delta)
+{
+    (void)delta;
+    const UICamera::ControlScheme scheme = UICamera::get_currentScheme();
+    if (Alive(label) && (scheme == UICamera::ControlScheme::Mouse || scheme == UICamera::ControlScheme::Touch))
+        set_selectionEnd(GetCharUnderMouse());
+}
+
+int32_t UIInput::GetCharUnderMouse()
+{
+    Kelto::Array<LudraEngine::Vector3>* corners = label->get_worldCorners();
+    const LudraEngine::Ray ray = UICamera::get_currentRay();
+    const LudraEngine::Plane plane((*corners)[0], (*corners)[1], (*corners)[2]);
+    float distance = 0;
+    if (!plane.Raycast(ray, distance))
+        return 0;
+    return mDrawStart + label->GetCharacterIndexAtWorld(ray.GetPoint(distance), false);
+}
+
+// --- The caret and the selection highlight.
+
+UITexture* UIInput::OverlayWidget(UITexture* existing, const char* name)
+{
+    if (!Alive(existing))
+    {
+        existing = WexoTools::AddWidget<UITexture>(label->get_gameObject());
+        existing->get_gameObject()->set_name(Kelto::Str(name));
+        existing->set_mainTexture(mBlankTex);
+        existing->fillGeometry = false;
+        existing->set_pivot(label->get_pivot());
+        existing->SetAnchor(label->get_transform());
+        return existing;
+    }
+    existing->set_pivot(label->get_pivot());
+    existing->set_mainTexture(mBlankTex);
+    existing->MarkAsChanged();
+    existing->set_enabled(true);
+    return existing;
+}
+
+void UIInput::DrawOverlay()
+{
+    const int32_t start = mSelectionStart - mDrawStart;
+    const int32_t end = mSelectionEnd - mDrawStart;
+    if (!Alive(mBlankTex))
+    {
+        mBlankTex = Kelto::New<LudraEngine::Texture2D>(2, 2, LudraEngine::TextureFormat::ARGB32, false);
+        for (int32_t y = 0; y < 2; ++y)
+            for (int32_t x = 0; x < 2; ++x)
+                mBlankTex->SetPixel(x, y, Color{1, 1, 1, 1});
+        mBlankTex->Apply();
+    }
+    if (start != end)
+        mHighlight = OverlayWidget(mHighlight, LudraLiterals::kInputHighlightName);
+    mCaret = OverlayWidget(mCaret, LudraLiterals::kInputCaretName);
+    if (start != end)
+    {
+        label->PrintOverlay(start, end, mCaret->geometry, mHighlight->geometry, caretColor, selectionColor);
+        mHighlight->set_enabled(mHighlight->geometry->get_hasVertices());
+    }
+    else
+    {
+        label->PrintOverlay(start, start, mCaret->geometry, nullptr, caretColor, selectionColor);
+        if (Alive(mHighlight))
+            mHighlight->set_enabled(false);
+    }
+    mNextBlink = RealTime::get_time() + 0.5f;
+    mLastAlpha = label->finalAlpha;
+}
+
+void UIInput::Cleanup()
+{
+    if (Alive(mHighlight))
+        mHighlight->set_enabled(false);
+    if (Alive(mCaret))
+        mCaret->set_enabled(false);
+    if (Alive(mBlankTex))
+    {
+        WexoTools::Destroy(mBlankTex);
+        mBlankTex = nullptr;
+    }
 }
 }  // namespace vask::widgets
 

@@ -11,6 +11,8 @@
 
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
+#include "LudraEngine/KeyCode.h"
+#include "LudraEngine/Vector2.h"
 #include "vask/widgets/core/Pivot.h"
 #include "vask/widgets/core/WidgetSupport.h"
 #include "vask/widgets/input/EventDelegate.h"
@@ -18,6 +20,8 @@
 namespace LudraEngine
 {
 class GameObject;
+class Texture2D;
+class TouchScreenKeyboard;
 }
 namespace System::Text
 {
@@ -26,7 +30,9 @@ class StringBuilder;
 
 namespace vask::widgets
 {
+class UICamera;
 class UILabel;
+class UITexture;
 
 class UIInput : public LudraEngine::KeltoBehaviour
 {
@@ -95,11 +101,28 @@ public:
     KELTO_MEMBER(bool, mLoadSavedValue, WEXO_STATE);
     KELTO_MEMBER(int32_t, mSelectionStart, WEXO_STATE);
     KELTO_MEMBER(int32_t, mSelectionEnd, WEXO_STATE);
+    KELTO_MEMBER(UITexture*, mHighlight, WEXO_STATE);
+    KELTO_MEMBER(UITexture*, mCaret, WEXO_STATE);
+    KELTO_MEMBER(LudraEngine::Texture2D*, mBlankTex, WEXO_STATE);
+    KELTO_MEMBER(float, mNextBlink, WEXO_STATE);
+    KELTO_MEMBER(float, mLastAlpha, WEXO_STATE);
+    // The text last exchanged with the touch keyboard.
+    KELTO_MEMBER(System::String*, mCached, WEXO_STATE);
+    // The frame of a pending focus start (-1: none), and of the last selection.
+    KELTO_MEMBER(int32_t, mSelectMe, WEXO_STATE);
+    KELTO_MEMBER(int32_t, mSelectTime, WEXO_STATE);
+    KELTO_MEMBER(UICamera*, mCam, WEXO_STATE);
 
     // The field whose callbacks run; the field with the keyboard focus.
     KELTO_STATIC_MEMBER(UIInput*, current);
     KELTO_STATIC_MEMBER(UIInput*, selection);
     KELTO_STATIC_MEMBER_DECL(int32_t, mDrawStart);
+    KELTO_STATIC_MEMBER(System::String*, mLastIME);
+    // The one open touch keyboard, shared by every field.
+    KELTO_STATIC_MEMBER(LudraEngine::TouchScreenKeyboard*, mKeyboard);
+    KELTO_STATIC_MEMBER_DECL(bool, mWaitForKeyboard);
+    // The frame a cancel or Tab key was last handled in.
+    KELTO_STATIC_MEMBER_DECL(int32_t, mIgnoreKey);
 
     KELTO_METHOD_DECL(void, Ctor, ());
 
@@ -107,14 +130,34 @@ public:
     KELTO_PROPERTY_DECL(System::String*, text, { return get_value(); }, { set_value(value); })
     KELTO_PROPERTY_DECL(System::String*, defaultText, ;, ;)
     KELTO_PROPERTY_GET_DECL(bool, inputShouldBeHidden, ;)
-    KELTO_PROPERTY_GET_DECL(bool, isSelected, { return selection == this; })
+    // Setting it moves the input camera's selection; the focus change comes
+    // back through OnSelect.
+    KELTO_PROPERTY_DECL(bool, isSelected, { return selection == this; }, ;)
+    KELTO_PROPERTY_DECL(bool, selected, { return get_isSelected(); }, { set_isSelected(value); })
     KELTO_PROPERTY_DECL(int32_t, cursorPosition, ;, ;)
     KELTO_PROPERTY_DECL(int32_t, selectionEnd, { return get_cursorPosition(); }, { set_cursorPosition(value); })
     KELTO_PROPERTY_DECL(int32_t, selectionStart, ;, ;)
+    KELTO_PROPERTY_GET_DECL(UITexture*, caret, { return mCaret; })
+
+    // The focus: true starts it, false ends it (the input camera sends it).
+    KELTO_METHOD_DECL(virtual void, OnSelect, (bool isSelected));
+    // The edit step: opening the keyboard, taking its text, the caret's
+    // blink and the submit keys.
+    KELTO_METHOD_DECL(virtual void, Update, ());
 
     KELTO_OVERLOAD_DECL(System::String*, Validate, (System::String * val));
     KELTO_OVERLOAD_DECL(char16_t, Validate, (System::String * text, int32_t pos, char16_t ch));
     KELTO_METHOD_DECL(virtual void, Insert, (System::String * text));
+    // The pointer places the caret (and with shift extends the selection).
+    KELTO_METHOD_DECL(virtual void, OnPress, (bool isPressed));
+    KELTO_METHOD_DECL(virtual void, OnDrag, (LudraEngine::Vector2 delta));
+    // Hides the caret and highlight and lets the blank texture go.
+    KELTO_METHOD_DECL(virtual void, Cleanup, ());
+    KELTO_METHOD_DECL(void, OnKey, (LudraEngine::KeyCode key));
+    KELTO_METHOD_DECL(void, OnDisable, ()) { Cleanup(); }
+    KELTO_METHOD_DECL(void, RemoveFocus, ()) { set_isSelected(false); }
+    // The value index under the input camera's current ray; 0 off the label.
+    KELTO_METHOD_DECL(int32_t, GetCharUnderMouse, ());
     KELTO_METHOD_DECL(void, DoBackspace, ());
     KELTO_METHOD_DECL(System::String*, GetLeftText, ());
     KELTO_METHOD_DECL(System::String*, GetRightText, ());
@@ -133,6 +176,16 @@ public:
 protected:
     KELTO_METHOD_DECL(void, Init, ());
     char16_t Filter(System::Text::StringBuilder* built, char16_t ch);
+
+private:
+    // A touch keyboard is open and shows the field's text (not hidden input).
+    bool VisibleKeyboard();
+    void OpenKeyboard();
+    void TakeKeyboardText();
+    void TakeTypedText();
+    void SubmitKeys();
+    void DrawOverlay();
+    UITexture* OverlayWidget(UITexture* existing, const char* name);
 };
 KELTO_ENUM(UIInput::InputType)
 KELTO_ENUM(UIInput::Validation)

@@ -10,10 +10,13 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "Tests/ScreenHarness/ScreenLog.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/input/UIInput.h"
 #include "vask/widgets/localization/Localization.h"
 #include "vask/widgets/localization/UILocalize.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/TextTestSupport.h"
 #include "vask/widgets/text/UIFont.h"
 #include "vask/widgets/text/UILabel.h"
@@ -29,6 +32,7 @@ void DeclareClasses()
     Kelto::ClassOf<UIInput>();
     Kelto::ClassOf<UILocalize>();
     Kelto::ClassOf<UISprite>();
+    Kelto::ClassOf<UITexture>();
 }
 
 std::string Text(System::String* s)
@@ -171,10 +175,97 @@ int RunEditing()
     check(Text(sprite->get_spriteName()) == "star", "the sprite's name: " + Text(sprite->get_spriteName()));
     return harness.Finish();
 }
+int gSubmits = 0;
+
+// The frame of the first "keyboard open" line from `from` on, -1 without one.
+int KeyboardOpenFrame(int from)
+{
+    const int at = Events().FindStarting("keyboard open ", from);
+    return at >= 0 ? Events().Frame(at) : -1;
+}
+
+// Focus, the touch keyboard (visible and hidden input), Done and Cancel.
+int RunKeyboard()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    auto check = [&](bool ok, const std::string& what) { harness.Check(ok, what.c_str()); };
+    UIFont* font = MakeFont();
+    UIInput* field = NewField(font, "Your name");
+    field->set_value(Kelto::Str("abc"));
+    EventDelegate::Add(field->onSubmit, EventDelegate::Callback::FromLambda([] { ++gSubmits; }));
+    harness.RunFrames(2);
+
+    // Selected between frames: the keyboard opens in the next one, with the value.
+    int from = Events().Count();
+    const int32_t selectedIn = harness.Frame();
+    field->set_isSelected(true);
+    check(field->get_isSelected() && UIInput::selection == field, "selecting gives the field the focus");
+    harness.RunFrames(2);
+    const int opened = Events().FindStarting("keyboard open text=abc type=0 ", from);
+    check(opened >= 0 && Events().Frame(opened) == selectedIn + 1, "the keyboard opens the next frame with the value");
+    check(field->get_caret() == nullptr || !field->get_caret()->get_enabled(), "no caret over a visible keyboard");
+    harness.Type("de");
+    harness.RunFrames(2);
+    check(Text(field->get_value()) == "abcde", "what the keyboard holds is the value: " + Text(field->get_value()));
+    gSubmits = 0;
+    harness.KeyboardDone();
+    harness.RunFrames(2);
+    check(gSubmits == 1 && !field->get_isSelected(), "Done submits once and ends the focus");
+
+    // Cancel: the value stays as last taken, nothing submits.
+    field->set_isSelected(true);
+    harness.RunFrames(2);
+    harness.Type("f");
+    harness.RunFrames(2);
+    gSubmits = 0;
+    harness.KeyboardCancel();
+    harness.RunFrames(2);
+    check(gSubmits == 0 && !field->get_isSelected() && Text(field->get_value()) == "abcdef",
+          "Cancel ends the focus without submitting: " + Text(field->get_value()));
+
+    // Hidden input: the keyboard shows the marker; typing inserts at the
+    // caret, deleting the marker deletes before it.
+    UIInput* hidden = NewField(font, "Code");
+    hidden->label->set_maxLineCount(1);
+    hidden->hideInput = true;
+    hidden->selectAllTextOnFocus = false;
+    hidden->set_value(Kelto::Str("xy"));
+    harness.RunFrames(1);
+    from = Events().Count();
+    hidden->set_isSelected(true);
+    harness.RunFrames(2);
+    check(Events().FindStarting((std::string("keyboard open text=") + LudraLiterals::kInputHiddenMarker + " ").c_str(), from) >= 0,
+          "hidden input opens the keyboard on the marker");
+    check(hidden->get_caret() != nullptr && hidden->get_caret()->get_gameObject()->get_name()->ToUTF8() ==
+                                                   LudraLiterals::kInputCaretName,
+          "the caret widget is made under the label");
+    harness.Type("z");
+    harness.RunFrames(2);
+    check(Text(hidden->get_value()) == "xyz", "typing inserts at the caret: " + Text(hidden->get_value()));
+    harness.Key("backspace", true);
+    harness.RunFrames(1);
+    harness.Key("backspace", false);
+    harness.RunFrames(2);
+    check(Text(hidden->get_value()) == "xy", "deleting the marker deletes before the caret: " + Text(hidden->get_value()));
+    harness.KeyboardCancel();
+    harness.RunFrames(2);
+    check(!hidden->get_isSelected() && (hidden->get_caret() == nullptr || !hidden->get_caret()->get_enabled()),
+          "the focus ends and the caret hides");
+    return harness.Finish();
+}
 }  // namespace inputtest
 
 TEST(UIInput, ValidationLimitsEditingSubmitAndSavedValues)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(inputtest::RunEditing()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIInput, FocusOpensTheKeyboardTheNextFrameWhichFeedsTheFieldAndEndsWithDoneOrCancel)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(inputtest::RunKeyboard()), ::testing::ExitedWithCode(0), "");
 }

@@ -1,0 +1,5 @@
+#include "vask/widgets/interaction/UIPopupList.h"
+
+#include "LudraEngine/GameObject.h"
+
+KELTO_DEFINE(vask::widgets::UIPopupList)
