@@ -25,6 +25,44 @@ int32_t AnimationCurve::get_length()
     LUDRA_ICALL(fn, int32_t (*)(AnimationCurve*), "LudraEngine.AnimationCurve::get_length()");
     return fn(this);
 }
+Kelto::Array<Keyframe>* AnimationCurve::GetKeys()
+{
+    LUDRA_ICALL(fn, Kelto::Array<Keyframe>* (*)(AnimationCurve*), "LudraEngine.AnimationCurve::GetKeys()");
+    return fn(this);
+}
+Keyframe AnimationCurve::GetKey_Internal(int32_t index)
+{
+    LUDRA_ICALL(fn, Keyframe (*)(AnimationCurve*, int32_t), "LudraEngine.AnimationCurve::GetKey_Internal(System.Int32)");
+    return fn(this, index);
+}
+WrapMode AnimationCurve::get_preWrapMode()
+{
+    LUDRA_ICALL(fn, WrapMode (*)(AnimationCurve*), "LudraEngine.AnimationCurve::get_preWrapMode()");
+    return fn(this);
+}
+void AnimationCurve::set_preWrapMode(WrapMode value)
+{
+    LUDRA_ICALL(fn, void (*)(AnimationCurve*, WrapMode), "LudraEngine.AnimationCurve::set_preWrapMode(LudraEngine.WrapMode)");
+    fn(this, value);
+}
+WrapMode AnimationCurve::get_postWrapMode()
+{
+    LUDRA_ICALL(fn, WrapMode (*)(AnimationCurve*), "LudraEngine.AnimationCurve::get_postWrapMode()");
+    return fn(this);
+}
+void AnimationCurve::set_postWrapMode(WrapMode value)
+{
+    LUDRA_ICALL(fn, void (*)(AnimationCurve*, WrapMode), "LudraEngine.AnimationCurve::set_postWrapMode(LudraEngine.WrapMode)");
+    fn(this, value);
+}
+AnimationCurve* AnimationCurve::EaseInOut(float timeStart, float valueStart, float timeEnd, float valueEnd)
+{
+    auto* keys = Kelto::Array<Keyframe>::New(2);
+    (*keys)[0] = Keyframe(timeStart, valueStart);
+    (*keys)[1] = Keyframe(timeEnd, valueEnd);
+    return Kelto::New<AnimationCurve>(keys);
+}
+KELTO_DEFINE_ENUM(WrapMode, "LudraEngine.dll", "LudraEngine", "WrapMode")
 void AnimationCurve::Finalize()
 {
     FinalizeAfter(this, [this] { Cleanup(); });

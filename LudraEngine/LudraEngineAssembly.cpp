@@ -1,5 +1,6 @@
 #include "LudraEngine/LudraEngineAssembly.h"
 
+#include "LudraEngine/Animation.h"
 #include "LudraEngine/AnimationCurve.h"
 #include "LudraEngine/Animator.h"
 #include "LudraEngine/Application.h"
@@ -239,6 +240,11 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Gradient>();
         Kelto::ClassOf<AnimationCurve>();
         Kelto::ClassOf<Keyframe>();
+        Kelto::ClassOf<WrapMode>();
+        Kelto::ClassOf<Animation>();
+        Kelto::ClassOf<Animation::Enumerator>();
+        Kelto::ClassOf<AnimationState>();
+        Kelto::ClassOf<PlayMode>();
         Kelto::ClassOf<GradientColorKey>();
         Kelto::ClassOf<GradientAlphaKey>();
         Kelto::ClassOf<Rendering::SphericalHarmonicsL2>();

@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
 namespace animationtest
@@ -18,6 +19,8 @@ public:
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAnimationClasses();
+        // Legacy animation culls by its hierarchy's renderers.
+        RegisterRendererClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();

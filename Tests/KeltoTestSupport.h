@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Object.h"
@@ -23,6 +24,23 @@ std::string RaisedClass(F&& f)
         return e.Get()->GetKeltoClass()->name.c_str();
     }
     return "";
+}
+
+// Runs f, which must raise; the script exception's class name and message
+// ("<null>" without one), or "<nothing raised>".
+template <class F>
+std::pair<std::string, std::string> Raised(F&& f)
+{
+    try
+    {
+        f();
+    }
+    catch (const ScriptThrow& e)
+    {
+        System::Exception* ex = e.Get();
+        return {ex->GetKeltoClass()->name.c_str(), ex->_message ? ex->_message->ToUTF8() : "<null>"};
+    }
+    return {"<nothing raised>", ""};
 }
 
 // A script string of UTF-8 text, for the arguments and expectations of a test.

@@ -513,6 +513,7 @@ ludra_library(ludra_animation
   FOLDERS
     Runtime/Animation
   DEPS ludra_core ludra_math ludra_serialize ludra_baseclasses ludra_modules ludra_mesh ludra_cobrel ludra_cloning
+       ludra_renderers ludra_shaders ludra_mesh_asset
   TEST_DEPS ludra_assetwriter ludra_persistent ZLIB::ZLIB)
 
 # The player runtime: engine start-up and shutdown, the player loop, the

@@ -134,8 +134,9 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // 15 come with their native classes). Fonts add 7 (the GUI text's setter
     // comes with the GUI text). Audio adds 16, all AudioSource's. Particle
     // systems add 2. Animation curves add 4. Animators add 13: Animator 12,
-    // AnimatorClipInfo 1.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 16 + 2 + 4 + 13;
+    // AnimatorClipInfo 1. Legacy animation adds 19: Animation 7,
+    // AnimationCurve 6 more, AnimationState 6.
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 16 + 2 + 4 + 13 + 19;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }

@@ -57,6 +57,11 @@ void AnimationClip::SetDidModifyClipCallback(DidModifyClipCallback callback)
     gDidModifyClipCallback = callback;
 }
 
+AnimationClip::DidModifyClipCallback AnimationClip::GetDidModifyClipCallback()
+{
+    return gDidModifyClipCallback;
+}
+
 void AnimationClip::AwakeFromLoad(AwakeFromLoadMode mode)
 {
     Super::AwakeFromLoad(mode);
@@ -68,10 +73,12 @@ void AnimationClip::AwakeFromLoad(AwakeFromLoadMode mode)
 
 void AnimationClip::MainThreadCleanup()
 {
-    while (!m_AnimationStates.empty())
-        m_AnimationStates.begin().GetNode()->RemoveFromList();
+    // The playing states hear first that the clip is going away, then any
+    // still linked are let go.
     if (gDidModifyClipCallback != nullptr)
         gDidModifyClipCallback(nullptr, m_AnimationStates);
+    while (!m_AnimationStates.empty())
+        m_AnimationStates.begin().GetNode()->RemoveFromList();
     NotifyObjectUsers(kDidModifyMotion);
     Super::MainThreadCleanup();
 }

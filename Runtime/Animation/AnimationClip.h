@@ -107,6 +107,7 @@ public:
     using StateList = List<ListNode<AnimationState>>;
     using DidModifyClipCallback = void (*)(AnimationClip* clip, StateList& states);
     static void SetDidModifyClipCallback(DidModifyClipCallback callback);
+    static DidModifyClipCallback GetDidModifyClipCallback();
 
     AnimationClip(MemLabelId label, ObjectCreationMode mode);
     ~AnimationClip() override;

@@ -427,6 +427,7 @@ TEST_F(AnimationClipTest, AwakingTellsTheLegacyComponentAndRecomputesTheRange)
 {
     AnimationClip& clip = Make();
     ModifiedClips().clear();
+    const AnimationClip::DidModifyClipCallback previous = AnimationClip::GetDidModifyClipCallback();
     AnimationClip::SetDidModifyClipCallback(&RecordModifiedClip);
     EXPECT_EQ(clip.GetRange(), std::make_pair(0.0f, 1.0f));
     AddEvents(clip, {0.25f, 3.0f});
@@ -434,7 +435,7 @@ TEST_F(AnimationClipTest, AwakingTellsTheLegacyComponentAndRecomputesTheRange)
     clip.AwakeFromLoad(kDefaultAwakeFromLoad);
     EXPECT_EQ(clip.GetRange(), std::make_pair(0.25f, 3.0f));
     clip.MainThreadCleanup();
-    AnimationClip::SetDidModifyClipCallback(nullptr);
+    AnimationClip::SetDidModifyClipCallback(previous);
     EXPECT_EQ(ModifiedClips(), (std::vector<AnimationClip*>{&clip, nullptr}));
     const std::vector<PPtr<AnimationClip>> clips = clip.GetAnimationClips();
     ASSERT_EQ(clips.size(), 1u);

@@ -13,7 +13,7 @@ namespace Animation
 {
 namespace
 {
-const char* NameOf(const Transform& transform)
+const char* TransformNameOf(const Transform& transform)
 {
     const Ludra::GameObject* gameObject = transform.GetGameObjectPtr();
     return gameObject != nullptr ? gameObject->GetName() : "";
@@ -35,7 +35,7 @@ Transform* FindChildWithID(Transform& transform, uint32_t parentHash, uint32_t w
     for (int32_t k = 0; k < count; ++k)
     {
         Transform& child = transform.GetChild((first + k) % count);
-        const uint32_t running = AppendPathToHash(parentHash, NameOf(child));
+        const uint32_t running = AppendPathToHash(parentHash, TransformNameOf(child));
         if (FinishHash(running) == wantedHash)
         {
             childHash = running;
@@ -69,7 +69,7 @@ int32_t HiearchyMatchesOpt(Transform& transform, const uint32_t* nameIDs, uint32
     int32_t total = 0;
     for (int32_t c = 0; c < transform.GetChildrenCount(); ++c)
     {
-        const uint32_t name = HashName(NameOf(transform.GetChild(c)));
+        const uint32_t name = HashName(TransformNameOf(transform.GetChild(c)));
         for (uint32_t n = 0; n < nameCount; ++n)
             total += nameIDs[n] == name ? 1 : 0;
     }
@@ -104,6 +104,23 @@ Transform* FindAvatarRoot(const cobrel::skeleton::Skeleton& skeleton, const uint
             break;
     }
     return best;
+}
+void CollectHierarchyRenderers(::Transform& transform, std::vector<Object*>& renderers, ObjectEventCallback callback,
+                               void* userData)
+{
+    if (Ludra::GameObject* gameObject = transform.GetGameObjectPtr())
+    {
+        for (int c = 0; c < gameObject->GetComponentCount(); ++c)
+        {
+            Ludra::Component& component = gameObject->GetComponentAtIndex(c);
+            if (!component.IsDerivedFrom(ClassID_Renderer))
+                continue;
+            renderers.push_back(&component);
+            component.AddEvent(callback, userData);
+        }
+    }
+    for (int c = 0; c < transform.GetChildrenCount(); ++c)
+        CollectHierarchyRenderers(transform.GetChild(c), renderers, callback, userData);
 }
 }  // namespace Animation
 }  // namespace LudraEngine

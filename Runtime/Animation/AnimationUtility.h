@@ -1,11 +1,13 @@
-// Transform paths as hashes, and the search for the transform under which
-// an avatar's skeleton lies: the one whose descendants match the most
-// skeleton nodes by path (or, for a flattened hierarchy, whose direct
-// children carry the most skeleton names).
+// Transform paths as hashes, the search for the transform under which an
+// avatar's skeleton lies: the one whose descendants match the most skeleton
+// nodes by path (or, for a flattened hierarchy, whose direct children carry
+// the most skeleton names), and the renderers a component culls by.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "Runtime/BaseClasses/BaseObject.h"
 
 class Transform;
 namespace cobrel
@@ -40,5 +42,9 @@ void BuildTransformList(::Transform& transform, std::vector<::Transform*>& out);
 // matches a node.
 ::Transform* FindAvatarRoot(const cobrel::skeleton::Skeleton& skeleton, const uint32_t* nameIDs, uint32_t nameCount,
                           ::Transform& root, bool hasTransformHierarchy);
+// Every renderer of the hierarchy from the transform down, depth first,
+// appended to the list, each told to report its visibility to the callback.
+void CollectHierarchyRenderers(::Transform& transform, std::vector<Object*>& renderers, ObjectEventCallback callback,
+                               void* userData);
 }  // namespace Animation
 }  // namespace LudraEngine

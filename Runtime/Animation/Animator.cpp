@@ -549,20 +549,9 @@ void Animator::ClearContainedRenderers()
 
 void Animator::AddContainedRenderers(Transform& transform)
 {
-    if (Ludra::GameObject* gameObject = transform.GetGameObjectPtr())
-    {
-        for (int c = 0; c < gameObject->GetComponentCount(); ++c)
-        {
-            Ludra::Component& component = gameObject->GetComponentAtIndex(c);
-            if (!component.IsDerivedFrom(ClassID_Renderer))
-                continue;
-            m_ContainedRenderers.push_back(&component);
-            m_RendererVisible.push_back(false);
-            component.AddEvent(&Animator::VisibilityCallback, this);
-        }
-    }
-    for (int c = 0; c < transform.GetChildrenCount(); ++c)
-        AddContainedRenderers(transform.GetChild(c));
+    LudraEngine::Animation::CollectHierarchyRenderers(transform, m_ContainedRenderers, &Animator::VisibilityCallback,
+                                                      this);
+    m_RendererVisible.resize(m_ContainedRenderers.size(), false);
 }
 
 void Animator::InitializeVisibilityCulling()

@@ -35,6 +35,12 @@ const char* const kInternalCalls[] = {
     "LudraEngine.AnimationCurve::Cleanup()",
     "LudraEngine.AnimationCurve::Evaluate(System.Single)",
     "LudraEngine.AnimationCurve::get_length()",
+    "LudraEngine.AnimationCurve::GetKeys()",
+    "LudraEngine.AnimationCurve::GetKey_Internal(System.Int32)",
+    "LudraEngine.AnimationCurve::get_preWrapMode()",
+    "LudraEngine.AnimationCurve::set_preWrapMode(LudraEngine.WrapMode)",
+    "LudraEngine.AnimationCurve::get_postWrapMode()",
+    "LudraEngine.AnimationCurve::set_postWrapMode(LudraEngine.WrapMode)",
     "LudraEngine.Gradient::Init()",
     "LudraEngine.Gradient::Cleanup()",
     "LudraEngine.Rendering.SphericalHarmonicsL2::INTERNAL_CALL_ClearInternal("

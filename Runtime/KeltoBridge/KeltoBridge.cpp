@@ -95,6 +95,7 @@ void InitializeKeltoBridge()
     RegisterKeyboardInternalCalls();
     RegisterDisplayInternalCalls();
     RegisterScriptHandleInternalCalls();
+    RegisterAnimationInternalCalls();
     RegisterAnimatorInternalCalls();
     RegisterParticleSystemInternalCalls();
     SetScriptExecutionOrderFunction(&ScriptExecutionOrder);

@@ -27,6 +27,9 @@ void RegisterDisplayInternalCalls();
 // subscribers. Script exceptions are logged.
 void RecreateScriptDisplayList(void* const* screens, int count);
 void FireScriptDisplaysUpdated();
+// Animation's play, query and sample calls and AnimationState's time, speed,
+// length and name; InitializeKeltoBridge registers them.
+void RegisterAnimationInternalCalls();
 // Animator's parameters, jumps, queries, speed and update, and the calls of
 // state-machine behaviour methods; InitializeKeltoBridge registers them.
 void RegisterAnimatorInternalCalls();

@@ -1,5 +1,6 @@
 #include "Runtime/Player/PlayerAnimationSteps.h"
 
+#include "Runtime/Animation/AnimationManager.h"
 #include "Runtime/Animation/AnimatorManager.h"
 #include "Runtime/Input/TimeManager.h"
 #include "Runtime/Player/PlayerLoopSteps.h"
@@ -42,8 +43,10 @@ void InstallAnimationSteps()
     using Phase = PlayerLoopPhase;
     using Step = PlayerLoopStep;
     RegisterPlayerLoopStep(Phase::kFixedStepAnimation, Step::AnimatorFixedUpdateFKMove, &AnimatorFixedUpdateFKMove);
+    RegisterPlayerLoopStep(Phase::kFixedStepAnimation, Step::LegacyFixedAnimationUpdate, &LegacyFixedAnimationUpdate);
     RegisterPlayerLoopStep(Phase::kFixedStepLast, Step::AnimatorFixedUpdateRetargetIKWrite,
                            &AnimatorFixedUpdateRetargetIKWrite);
     RegisterPlayerLoopStep(Phase::kFrameAnimation, Step::AnimatorUpdateFKMove, &AnimatorUpdateFKMove);
+    RegisterPlayerLoopStep(Phase::kFrameAnimation, Step::LegacyAnimationUpdate, &LegacyAnimationUpdate);
     RegisterPlayerLoopStep(Phase::kFrameAnimation, Step::AnimatorUpdateRetargetIKWrite, &AnimatorUpdateRetargetIKWrite);
 }

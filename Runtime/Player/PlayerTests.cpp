@@ -1041,8 +1041,8 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kEarlyFrame, Step::UpdateCanvasRectTransform, &RecordStep<5>},
     {Phase::kPlatformEvents, Step::deliverPlatformEvents, &RecordStep<6>},
     {Phase::kFirstFixedStep, Step::PhysicsResetInterpolatedTransformPosition, &RecordStep<7>},
-    // The animator's four steps belong to the animator manager.
-    {Phase::kFixedStepAnimation, Step::LegacyFixedAnimationUpdate, &RecordStep<9>},
+    // The animator's four steps belong to the animator manager, the two
+    // legacy animation steps to the animation manager.
     {Phase::kFixedStepPhysics, Step::PhysicsFixedUpdate, &RecordStep<10>},
     {Phase::kFixedStepPhysics, Step::Physics2DFixedUpdate, &RecordStep<11>},
     {Phase::kAfterFixedSteps, Step::PhysicsUpdate, &RecordStep<13>},
@@ -1052,7 +1052,6 @@ const RecordingStep kRecordingSteps[] = {
     {Phase::kBeforeScriptUpdate, Step::AIUpdate, &RecordStep<17>},
     {Phase::kBeforeScriptUpdate, Step::WindUpdate, &RecordStep<18>},
     {Phase::kAfterScriptUpdate, Step::AIUpdatePostScript, &RecordStep<19>},
-    {Phase::kFrameAnimation, Step::LegacyAnimationUpdate, &RecordStep<21>},
     {Phase::kNetwork, Step::networkUpdate, &RecordStep<23>},
     {Phase::kAfterFrameAnimation, Step::ParticleSystemBeginUpdateAll, &RecordStep<24>},
     {Phase::kAfterLateUpdate, Step::ParticlesLegacyUpdateAllParticleSystems, &RecordStep<25>},
@@ -1084,12 +1083,12 @@ std::vector<std::string> ExpectedFrame(int fixedSteps)
     {
         if (step == 0)
             frame.push_back("resetInterpolation");
-        for (const char* name : {"legacyFixedAnimation", "physicsFixed", "physics2DFixed", "delayed1"})
+        for (const char* name : {"physicsFixed", "physics2DFixed", "delayed1"})
             frame.push_back(name);
     }
     for (const char* name :
          {"physics",       "physics2D",      "guiEvents",       "mouseEvents",     "ai",
-          "wind",          "delayed2",       "aiPostScript",    "legacyAnimation",
+          "wind",          "delayed2",       "aiPostScript",
           "network",        "particlesBegin",  "delayed2",        "particlesLegacy",
           "cloth",         "particlesEnd",   "gi",              "hook",
           "sendMessages",  "hook",            "alignCanvases",   "willRenderCanvases",

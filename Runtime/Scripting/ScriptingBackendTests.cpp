@@ -36,21 +36,7 @@ protected:
     ScriptingImage* game = nullptr;
 };
 
-// Runs f, which must raise; returns the script exception's class name and message.
-template <class F>
-std::pair<std::string, std::string> Raised(F&& f)
-{
-    try
-    {
-        f();
-    }
-    catch (const Kelto::ScriptThrow& e)
-    {
-        System::Exception* ex = e.Get();
-        return {ex->GetKeltoClass()->name.c_str(), ex->_message ? ex->_message->ToUTF8() : "<null>"};
-    }
-    return {"<nothing raised>", ""};
-}
+using Kelto::testing::Raised;
 
 TEST_F(ScriptingBackendTest, RaiseOperationsUseTheirClassesAndMessages)
 {

@@ -3,21 +3,32 @@
 // byte choosing the byte order, then the stored form), the animator's own
 // modes from the first byte, bound to a rig of 30 transforms with clips
 // that animate three of them, then three frames with parameters and jumps
-// from the rest of the input. The transforms no clip names must keep their
-// place: writes go only through bound entries.
+// from the rest of the input. Then an override controller (its stored form
+// from the input, its clip references mapped onto the rig's clips) takes
+// the controller's place for one more frame, and a legacy animation
+// component (stored form from the input, its clips replaced by legacy clips
+// on the same transforms) plays, fades, queues and samples under operations
+// from the input. The transforms no clip names must keep their place:
+// writes go only through bound entries.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationClip.h"
+#include "Runtime/Animation/AnimationState.h"
+#include "Runtime/Animation/AnimationStateNetworkProvider.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
+#include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
@@ -96,7 +107,136 @@ AnimationClip* MakeClip(float base)
     return clip;
 }
 
+// A legacy clip over 0..1: b1's position, b2's rotation, b3's scale, a float
+// curve on b1's position x, a material colour on the root, a curve on a
+// path the rig lacks and one that tries to climb above the root, and events.
+AnimationClip* MakeLegacyClip(const char* name, float base)
+{
+    auto* clip =
+        static_cast<AnimationClip*>(Object::Produce(ClassID_AnimationClip, 0, kMemBaseObject, kCreateAndRegister));
+    clip->SetName(name);
+    clip->SetLegacy(true);
+    AnimationCurveVec3 move;
+    move.AddKey(KeyframeTpl<Vector3f>(0.0f, Vector3f(base, 0, 0)));
+    move.AddKey(KeyframeTpl<Vector3f>(1.0f, Vector3f(0, base, 0)));
+    for (const char* path : {"b0/b1", "nowhere", "../b0"})
+        clip->GetPositionCurves().push_back({LudraStr(path), move});
+    clip->GetScaleCurves().push_back({LudraStr("b0/b1/b3"), move});
+    AnimationCurveQuat turn;
+    turn.AddKey(KeyframeTpl<Quaternionf>(0.0f, Quaternionf(0, 0, 0, 1)));
+    turn.AddKey(KeyframeTpl<Quaternionf>(1.0f, Quaternionf(0, 0.6f, 0, 0.8f)));
+    clip->GetRotationCurves().push_back({LudraStr("b0/b2"), turn});
+    for (const char* attribute : {"m_LocalPosition.x", "m_LocalPosition"})
+    {
+        AnimationClip::FloatCurve x;
+        x.path = "b0/b1";
+        x.classID = ClassID_Transform;
+        x.attribute = attribute;
+        x.curve.AddKey(KeyframeTpl<float>(0.0f, base));
+        clip->GetFloatCurves().push_back(x);
+    }
+    AnimationClip::FloatCurve color;
+    color.classID = ClassID_Material;
+    color.attribute = "[1]._Color.r";
+    color.curve.AddKey(KeyframeTpl<float>(0.5f, base));
+    clip->GetFloatCurves().push_back(color);
+    for (float t : {0.0f, 0.5f, 1.0f})
+    {
+        AnimationEvent event;
+        event.time = t;
+        event.functionName = "OnStep";
+        clip->GetEvents().push_back(event);
+    }
+    return clip;
+}
+
 std::vector<PPtr<AnimationClip>> gClips;
+std::vector<PPtr<AnimationClip>> gLegacyClips;
+
+// A reference the data names, on one of the given clips (0 stays empty).
+PPtr<AnimationClip> OntoClips(const PPtr<AnimationClip>& stored, const std::vector<PPtr<AnimationClip>>& clips)
+{
+    const uint32_t id = uint32_t(stored.GetInstanceID());
+    return id == 0 ? PPtr<AnimationClip>() : clips[id % clips.size()];
+}
+
+void PlayOverride(Reader& in, AnimatorController& controller, Animator& animator)
+{
+    auto* overrides = static_cast<AnimatorOverrideController*>(
+        Object::Produce(ClassID_AnimatorOverrideController, 0, kMemBaseObject, kCreateAndRegister));
+    ReadPart(*overrides, in.Part(in.Word()));
+    if (overrides->m_Clips.size() > 64)
+        overrides->m_Clips.resize(64);
+    for (AnimationClipOverride& pair : overrides->m_Clips)
+    {
+        pair.m_OriginalClip = OntoClips(pair.m_OriginalClip, gClips);
+        pair.m_OverrideClip = OntoClips(pair.m_OverrideClip, gClips);
+    }
+    overrides->m_Controller = PPtr<RuntimeAnimatorController>(&controller);
+    overrides->AwakeFromLoad(kDefaultAwakeFromLoad);
+    overrides->GetAnimationClips();
+    overrides->GetOverrideClips();
+    overrides->GetAnimationSetBindings();
+    animator.m_Controller = PPtr<RuntimeAnimatorController>(overrides);
+    animator.AwakeFromLoad(kDefaultAwakeFromLoad);
+    animator.Update(1.0f / 60.0f);
+    controller.NotifyObjectUsers(kDidModifyAnimatorController);
+    animator.Update(1.0f / 60.0f);
+    animator.m_Controller = PPtr<RuntimeAnimatorController>(&controller);
+    animator.AwakeFromLoad(kDefaultAwakeFromLoad);
+    DestroySingleObject(overrides);
+}
+
+void PlayLegacy(Reader& in, GameObject& root)
+{
+    auto* animation = static_cast<Animation*>(Object::Produce(ClassID_Animation, 0, kMemBaseObject, kCreateAndRegister));
+    ReadPart(*animation, in.Part(in.Word()));
+    if (animation->m_Animations.size() > 8)
+        animation->m_Animations.resize(8);
+    for (PPtr<AnimationClip>& clip : animation->m_Animations)
+        clip = OntoClips(clip, gLegacyClips);
+    animation->m_Animation = OntoClips(animation->m_Animation, gLegacyClips);
+    GameObject::AddComponentInternal(root, *animation);
+    animation->AwakeFromLoad(kDefaultAwakeFromLoad);
+    double now = 0.0;
+    for (int step = 0; step < 12 && in.at < in.size; ++step)
+    {
+        const uint8_t op = in.Byte();
+        const uint8_t which = in.Byte();
+        float value = 0;
+        const uint32_t bits = in.Word();
+        std::memcpy(&value, &bits, 4);
+        const int count = animation->GetStateCount();
+        AnimationState* state = count > 0 ? animation->GetStateAtIndex(which % count) : nullptr;
+        const std::string name = state != nullptr ? state->GetName().c_str() : "missing";
+        switch (op & 15)
+        {
+            case 0: animation->Play(name, int32_t(op >> 4)); break;
+            case 1: animation->CrossFade(name, value, int32_t(op >> 4)); break;
+            case 2: animation->QueueCrossFade(name, value, int32_t(op >> 4) & 2, int32_t(op >> 4) & 4); break;
+            case 3: animation->Stop(); break;
+            case 4: if (state) state->SetTime(value); break;
+            case 5: if (state) state->SetSpeed(value); break;
+            case 6: if (state) state->SetLayer(int32_t(op >> 4) - 8); break;
+            case 7: if (state) state->SetWrapMode(int32_t(which >> 4)); break;
+            case 8: if (state) state->SetBlendMode((op >> 4) & 1); break;
+            case 9: if (state) state->SetWeightTarget(value, 0.25f, (op & 0x10) != 0); break;
+            case 10: animation->Sample(); break;
+            case 11: animation->Play(int32_t(op >> 4)); break;
+            case 12:
+            {
+                AnimationStateForNetwork records[8] = {};
+                for (AnimationStateForNetwork& record : records)
+                    record = {uint8_t(which & 1), value, value};
+                GetAnimationStateNetworkProvider()->SetNetworkAnimationState(*animation, records, which % 9);
+                break;
+            }
+            default: if ((op & 1) != 0) animation->AddSyncLayer(0); break;
+        }
+        now += std::isfinite(value) && value > 0.0f && value < 2.0f ? value : 1.0 / 60.0;
+        animation->UpdateAnimation(now);
+    }
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -110,6 +250,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     Object::CallInitializeClass();
     GameObject::InitializeMessageHandlers();
     gClips = {PPtr<AnimationClip>(MakeClip(1)), PPtr<AnimationClip>(MakeClip(5))};
+    gLegacyClips = {PPtr<AnimationClip>(MakeLegacyClip("walk", 1)), PPtr<AnimationClip>(MakeLegacyClip("run", 5)),
+                    PPtr<AnimationClip>(MakeLegacyClip("walk", 2))};
     return 0;
 }
 
@@ -191,6 +333,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         animator->Update((op & 0x80) != 0 ? 0.0f : 1.0f / 60.0f);
     }
+    PlayOverride(in, *controller, *animator);
+    PlayLegacy(in, *objects[0]);
 
     // Only the animated transforms may have moved.
     if (animator->m_HasTransformHierarchy)

@@ -11,6 +11,7 @@
 #include "Runtime/Animation/AnimationClip.h"
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/AnimatorController.h"
+#include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Avatar.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Utilities/CRC.h"
@@ -910,6 +911,45 @@ bool AddAnimationClip(Object& object, Object& target)
     return true;
 }
 
+template <bool Animation::*Field>
+bool AnimationFlag(Object& object, const std::string& value)
+{
+    long long v;
+    if (!ParseDescriptionIntIn(value, 0, 1, v))
+        return false;
+    static_cast<Animation&>(object).*Field = v != 0;
+    return true;
+}
+
+bool SetOverriddenController(Object& object, Object& target)
+{
+    auto* controller = dynamic_cast<RuntimeAnimatorController*>(&target);
+    if (controller == nullptr)
+        return false;
+    static_cast<AnimatorOverrideController&>(object).m_Controller = controller;
+    return true;
+}
+
+// "original" starts a pair, "override" completes the last one.
+bool AddOverridePair(Object& object, Object& target)
+{
+    auto* clip = dynamic_cast<AnimationClip*>(&target);
+    if (clip == nullptr)
+        return false;
+    static_cast<AnimatorOverrideController&>(object).m_Clips.push_back({PPtr<AnimationClip>(clip), {}});
+    return true;
+}
+
+bool SetPairOverride(Object& object, Object& target)
+{
+    auto* clip = dynamic_cast<AnimationClip*>(&target);
+    std::vector<AnimationClipOverride>& pairs = static_cast<AnimatorOverrideController&>(object).m_Clips;
+    if (clip == nullptr || pairs.empty())
+        return false;
+    pairs.back().m_OverrideClip = clip;
+    return true;
+}
+
 // An avatar's blob leaves out what its stored version lacked.
 bool AvatarStoredVersion(Object& object, const std::string& value)
 {
@@ -971,6 +1011,11 @@ void RegisterAnimationDescriptionSetters()
     SetDescriptionReferenceSetter("Animation", "clip", &AddAnimationClip);
     SetDescriptionFieldSetter("Animation", "cullingType", &ModeField<Animation, &Animation::m_CullingType>);
     SetDescriptionFieldSetter("Animation", "wrapMode", &ModeField<Animation, &Animation::m_WrapMode>);
+    SetDescriptionFieldSetter("Animation", "playAutomatically", &AnimationFlag<&Animation::m_PlayAutomatically>);
+    SetDescriptionFieldSetter("Animation", "animatePhysics", &AnimationFlag<&Animation::m_AnimatePhysics>);
+    SetDescriptionReferenceSetter("AnimatorOverrideController", "controller", &SetOverriddenController);
+    SetDescriptionReferenceSetter("AnimatorOverrideController", "original", &AddOverridePair);
+    SetDescriptionReferenceSetter("AnimatorOverrideController", "override", &SetPairOverride);
     for (const char* className : {"AnimatorController", "Animator", "Animation"})
         SetDescriptionFieldSetter(className, "storedVersion", &StoredVersion);
     SetDescriptionFieldSetter("Avatar", "storedVersion", &AvatarStoredVersion);

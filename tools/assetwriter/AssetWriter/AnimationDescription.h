@@ -28,7 +28,11 @@
 //   object <id> Animator: ref avatar <id>; ref controller <id>;
 //     set cullingMode, updateMode <int>
 //   object <id> Animation: ref clip <id> (the first also the default clip);
-//     set cullingType, wrapMode <int>
+//     set cullingType, wrapMode <int>; set playAutomatically,
+//     animatePhysics 0|1
+//   object <id> AnimatorOverrideController: ref controller <id> (the one it
+//     overrides); ref original <clip id> (starts a pair); ref override
+//     <clip id> (the last pair's replacement)
 //   set storedVersion <type name> <version> (controllers, avatars and both
 //     components; with type trees): that type is stored as that older
 //     version, without what the version lacked (an avatar of version 1 no
