@@ -43,6 +43,7 @@ void ExpectRoundTrip(T& source)
 inline void MakeStore(ParticleSystemParticles& ps, size_t n, float age = 0.0f)
 {
     ps.array_resize(n);
+    ps.ModuleVelocitiesWrittenFrom(0);
     for (size_t i = 0; i < n; ++i)
     {
         ps.position[i] = Vector3f::zero;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #if defined(__SSE2__)
 #include <xmmintrin.h>
 #endif
@@ -33,12 +34,21 @@ inline void MoveFourFloats(float* position, const float* velocity, const float* 
     _mm_storeu_ps(position, _mm_add_ps(_mm_loadu_ps(position), _mm_mul_ps(v, step)));
 }
 
-// The same with the module velocity given, and stored.
-inline void MoveFourFloatsBy(float* position, const float* velocity, float* moduleVelocity, __m128 m, __m128 step)
+// The same with the module velocity given, which the channel already holds.
+inline void MoveFourFloatsBy(float* position, const float* velocity, __m128 m, __m128 step)
 {
-    _mm_storeu_ps(moduleVelocity, m);
     const __m128 v = _mm_add_ps(_mm_loadu_ps(velocity), m);
     _mm_storeu_ps(position, _mm_add_ps(_mm_loadu_ps(position), _mm_mul_ps(v, step)));
+}
+
+// The same, storing the module velocity too: after the position, so that no
+// load of the turn waits behind a store to an address that only looks alike
+// (the channels' arrays may sit at the same offset in their pages).
+inline void MoveFourFloatsAndStore(float* position, const float* velocity, float* moduleVelocity, __m128 m,
+                                   __m128 step)
+{
+    MoveFourFloatsBy(position, velocity, m, step);
+    _mm_storeu_ps(moduleVelocity, m);
 }
 
 // Ages and moves the particles from `i` on four at a time while four are
@@ -703,18 +713,31 @@ void ParticleSystem::UpdateModulesIncremental(ParticleSystem& system, ParticleSy
     // with no module after it reading that (clamping and rotation by speed
     // do), leaves it to the step to store, which moves the particles by it
     // on the way.
+    //
+    // The particles that already hold that module velocity from the last
+    // such step are not written again: for a constant module, the step then
+    // goes over the same channels as a bare move.
     Vector3f uniform;
     const bool velocityInStep =
         system.m_VelocityModule.GetEnabled() && !system.m_ClampVelocityModule.GetEnabled() &&
         !system.m_RotationBySpeedModule.GetEnabled() &&
         system.m_VelocityModule.GetUniformVelocity(system.m_ReadOnlyState, system.m_State, uniform);
     const size_t n = ps.array_size();
+    const size_t holding =
+        velocityInStep && std::memcmp(&uniform, &ps.uniformModuleVelocity, sizeof(Vector3f)) == 0
+            ? ps.uniformModuleVelocityCount
+            : 0;
     bool anyDied = false;
     for (size_t from = fromIndex; from < n; from += kSimulationBlock)
     {
         const size_t to = std::min(n, from + kSimulationBlock);
         UpdateModulesPreSimulationIncremental(system, ps, from, to, dt, velocityInStep);
-        anyDied |= SimulateParticles(ps, from, to, dt, velocityInStep ? &uniform : nullptr);
+        anyDied |= SimulateParticles(ps, from, to, dt, velocityInStep ? &uniform : nullptr, holding);
+    }
+    if (velocityInStep && fromIndex <= holding)
+    {
+        ps.uniformModuleVelocity = uniform;
+        ps.uniformModuleVelocityCount = n;
     }
     // A removed slot takes the last particle, already aged and moved, and
     // is looked at again, so every survivor moves once, as when the dead go
@@ -742,7 +765,7 @@ void ParticleSystem::KillParticle(ParticleSystem& system, ParticleSystemParticle
 }
 
 bool ParticleSystem::SimulateParticles(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt,
-                                       const Vector3f* uniformModuleVelocity)
+                                       const Vector3f* uniformModuleVelocity, size_t holdingModuleVelocity)
 {
     // One pass ages and moves the particles; one that dies keeps the
     // position it died at and is removed by the caller.
@@ -762,11 +785,18 @@ bool ParticleSystem::SimulateParticles(ParticleSystemParticles& ps, size_t fromI
         const __m128 m0 = _mm_setr_ps(u.x, u.y, u.z, u.x);
         const __m128 m1 = _mm_setr_ps(u.y, u.z, u.x, u.y);
         const __m128 m2 = _mm_setr_ps(u.z, u.x, u.y, u.z);
+        const size_t holding = std::clamp(holdingModuleVelocity, fromIndex, toIndex);
+        i = AgeAndMoveByFours(lifetime, position, velocity, moduleVelocity, i, holding, dt, anyDied,
+                              [&](float* p, const float* v, float*, __m128 s0, __m128 s1, __m128 s2) {
+                                  MoveFourFloatsBy(p, v, m0, s0);
+                                  MoveFourFloatsBy(p + 4, v + 4, m1, s1);
+                                  MoveFourFloatsBy(p + 8, v + 8, m2, s2);
+                              });
         i = AgeAndMoveByFours(lifetime, position, velocity, moduleVelocity, i, toIndex, dt, anyDied,
                               [&](float* p, const float* v, float* m, __m128 s0, __m128 s1, __m128 s2) {
-                                  MoveFourFloatsBy(p, v, m, m0, s0);
-                                  MoveFourFloatsBy(p + 4, v + 4, m + 4, m1, s1);
-                                  MoveFourFloatsBy(p + 8, v + 8, m + 8, m2, s2);
+                                  MoveFourFloatsAndStore(p, v, m, m0, s0);
+                                  MoveFourFloatsAndStore(p + 4, v + 4, m + 4, m1, s1);
+                                  MoveFourFloatsAndStore(p + 8, v + 8, m + 8, m2, s2);
                               });
     }
     else

@@ -193,10 +193,11 @@ private:
     static void UpdateModulesIncremental(ParticleSystem& system, ParticleSystemParticles& ps, size_t fromIndex,
                                          float dt);
     // Ages and moves the particles [fromIndex, toIndex); true if one died.
-    // With `uniformModuleVelocity`, it is stored as every particle's module
-    // velocity first.
+    // With `uniformModuleVelocity`, it is every particle's module velocity,
+    // stored for those from `holdingModuleVelocity` on (the ones below
+    // already hold it).
     static bool SimulateParticles(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, float dt,
-                                  const Vector3f* uniformModuleVelocity);
+                                  const Vector3f* uniformModuleVelocity, size_t holdingModuleVelocity = 0);
     static void KillParticle(ParticleSystem& system, ParticleSystemParticles& ps, size_t index);
     static void StartParticles(ParticleSystem& system, ParticleSystemParticles& ps, float t, float dt,
                                size_t continuous, size_t amount, float frameOffset);

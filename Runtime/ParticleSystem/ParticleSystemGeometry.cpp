@@ -224,6 +224,7 @@ void ParticleSystemRenderer::CombineParticleBuffersRec(size_t& offset, ParticleS
     if (system.GetReadOnlyState().moveWithTransform && transform != nullptr)
     {
         const Matrix4x4f m = transform->GetLocalToWorldMatrixNoScale();
+        combined.ModuleVelocitiesWrittenFrom(offset);
         for (size_t i = offset; i < offset + count; ++i)
         {
             combined.position[i] = m.MultiplyPoint3(combined.position[i]);

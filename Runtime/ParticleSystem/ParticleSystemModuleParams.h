@@ -80,6 +80,7 @@ void ForEachProceduralParticle(ParticleSystemParticles& ps, uint32_t offset, con
                                dynamic_array<Vector3f>& velocityChannel, F f)
 {
     const size_t count = ps.array_size();
+    ps.ModuleVelocitiesWrittenFrom(0);
     for (size_t i = 0; i < count; ++i)
     {
         const float L = ps.startLifetime[i];

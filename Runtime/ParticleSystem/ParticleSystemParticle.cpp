@@ -5,6 +5,7 @@
 
 void ParticleSystemParticles::array_resize(size_t n)
 {
+    ModuleVelocitiesWrittenFrom(n);
     position.resize_uninitialized(n);
     velocity.resize_uninitialized(n);
     moduleVelocity.resize_uninitialized(n);
@@ -58,6 +59,8 @@ void ParticleSystemParticles::SetUsesEmitAccumulator(int n)
 
 void ParticleSystemParticles::element_assign(size_t dst, size_t src)
 {
+    if (src >= uniformModuleVelocityCount)
+        ModuleVelocitiesWrittenFrom(dst);
     position[dst] = position[src];
     velocity[dst] = velocity[src];
     moduleVelocity[dst] = moduleVelocity[src];
@@ -77,6 +80,8 @@ void ParticleSystemParticles::element_assign(size_t dst, size_t src)
 
 void ParticleSystemParticles::element_swap(size_t a, size_t b)
 {
+    if (a >= uniformModuleVelocityCount || b >= uniformModuleVelocityCount)
+        ModuleVelocitiesWrittenFrom(std::min(a, b));
     std::swap(position[a], position[b]);
     std::swap(velocity[a], velocity[b]);
     std::swap(moduleVelocity[a], moduleVelocity[b]);
@@ -117,6 +122,7 @@ void ParticleSystemParticles::array_merge_preallocated(const ParticleSystemParti
     const size_t count = src.array_size();
     if (count == 0)
         return;
+    ModuleVelocitiesWrittenFrom(pos);
     CopyInto(position, src.position, pos);
     CopyInto(velocity, src.velocity, pos);
     CopyInto(moduleVelocity, src.moduleVelocity, pos);
@@ -143,6 +149,7 @@ void ParticleSystemParticles::array_merge_preallocated(const ParticleSystemParti
 
 size_t ParticleSystemParticles::array_assign_external(void* buffer, size_t n)
 {
+    uniformModuleVelocityCount = 0;
     float* const begin = static_cast<float*>(buffer);
     float* cursor = begin;
     PointAt(position, cursor, n, 3);

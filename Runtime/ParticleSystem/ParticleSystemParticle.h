@@ -50,6 +50,14 @@ struct ParticleSystemParticles
     dynamic_array<float> startLifetime;
     dynamic_array<float> emitAccumulator[kMaxNumEmitAccumulators];
     CollisionEvents collisionEvents;
+    // The particles below uniformModuleVelocityCount hold
+    // uniformModuleVelocity as their module velocity, as the last step that
+    // gave every particle the same one stored it: a step with the same value
+    // leaves them alone. Whatever writes a module velocity below the count
+    // lowers it (ModuleVelocitiesWrittenFrom), as the store's own resizes,
+    // moves and merges do.
+    size_t uniformModuleVelocityCount = 0;
+    Vector3f uniformModuleVelocity = Vector3f::zero;
     bool usesAxisOfRotation = false;
     bool usesRotationalSpeed = false;
     bool usesCollisionEvents = false;
@@ -59,6 +67,11 @@ struct ParticleSystemParticles
     static size_t GetParticleSize() { return 21 * sizeof(float); }
 
     size_t array_size() const { return position.size(); }
+    void ModuleVelocitiesWrittenFrom(size_t i)
+    {
+        if (i < uniformModuleVelocityCount)
+            uniformModuleVelocityCount = i;
+    }
     void array_resize(size_t n);
     void SetUsesAxisOfRotation();
     void SetUsesRotationalSpeed();

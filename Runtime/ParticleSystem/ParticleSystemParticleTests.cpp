@@ -84,3 +84,47 @@ TEST(ParticleStoreTest, KillingMovesTheLastParticleIntoTheSlot)
     ps.element_swap(0, 1);
     EXPECT_EQ(ps.randomSeed[0], 2u);
 }
+
+TEST(ParticleStoreTest, MovesAndResizesLowerTheCountOfParticlesHoldingTheUniformModuleVelocity)
+{
+    // Ten particles hold it; each operation leaves the count at `after`.
+    struct Case
+    {
+        const char* name;
+        void (*operation)(ParticleSystemParticles&);
+        size_t after;
+    };
+    const Case cases[] = {
+        {"shrink", [](ParticleSystemParticles& ps) { ps.array_resize(6); }, 6},
+        {"grow", [](ParticleSystemParticles& ps) { ps.array_resize(14); }, 10},
+        {"kill, the last not holding it", [](ParticleSystemParticles& ps) { ps.KillParticle(3); }, 3},
+        {"kill the last", [](ParticleSystemParticles& ps) { ps.KillParticle(11); }, 10},
+        {"assign from above", [](ParticleSystemParticles& ps) { ps.element_assign(2, 11); }, 2},
+        {"assign within", [](ParticleSystemParticles& ps) { ps.element_assign(2, 7); }, 10},
+        {"swap across", [](ParticleSystemParticles& ps) { ps.element_swap(11, 4); }, 4},
+        {"swap within", [](ParticleSystemParticles& ps) { ps.element_swap(1, 8); }, 10},
+        {"swap above", [](ParticleSystemParticles& ps) { ps.element_swap(10, 11); }, 10},
+        {"written", [](ParticleSystemParticles& ps) { ps.ModuleVelocitiesWrittenFrom(5); }, 5},
+        {"merge", [](ParticleSystemParticles& ps)
+         {
+             ParticleSystemParticles src;
+             particletest::MakeStore(src, 3);
+             ps.array_merge_preallocated(src, 8, false, false);
+         },
+         8},
+    };
+    for (const Case& c : cases)
+    {
+        ParticleSystemParticles ps;
+        particletest::MakeStore(ps, 12);
+        ps.uniformModuleVelocityCount = 10;
+        c.operation(ps);
+        EXPECT_EQ(ps.uniformModuleVelocityCount, c.after) << c.name;
+    }
+    ParticleSystemParticles ps;
+    particletest::MakeStore(ps, 4);
+    ps.uniformModuleVelocityCount = 4;
+    std::vector<float> buffer(84 * 4);
+    ps.array_assign_external(buffer.data(), 4);
+    EXPECT_EQ(ps.uniformModuleVelocityCount, 0u);
+}

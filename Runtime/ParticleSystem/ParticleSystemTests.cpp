@@ -519,6 +519,54 @@ TEST_F(ParticleSystemTest, EveryParticleOfALargeStoreMovesByItsVelocityAndTheMod
     }
 }
 
+TEST_F(ParticleSystemTest, AConstantModuleVelocityReachesEveryParticleWhateverChangesBetweenSteps)
+{
+    // Births, deaths, a sort's swaps and the module changing its value,
+    // switching off or turning random for a frame: after each step every
+    // particle holds the module velocity of that step.
+    ParticleSystem& system = System(0.1f);
+    system.GetReadOnlyState().moveWithTransform = true;
+    system.GetEmissionModule().GetEmissionData().rate.SetScalar(2000.0f);
+    VelocityModule& velocity = system.GetVelocityModule();
+    velocity.SetEnabled(true);
+    velocity.GetXCurve().SetScalar(1.0f);
+    velocity.GetYCurve().SetScalar(2.0f);
+    velocity.GetZCurve().SetScalar(3.0f);
+    system.Play();
+    ParticleSystemParticles& ps = system.GetParticles();
+    for (int frame = 0; frame < 24; ++frame)
+    {
+        bool random = false;
+        switch (frame)
+        {
+        case 8: velocity.GetXCurve().SetScalar(-4.0f); break;
+        case 11: velocity.SetEnabled(false); break;
+        case 12: velocity.SetEnabled(true); break;
+        case 15:
+            velocity.GetYCurve().SetMinMaxState(kMMCTwoConstants);
+            random = true;
+            break;
+        case 16: velocity.GetYCurve().SetMinMaxState(kMMCScalar); break;
+        case 19:
+            for (size_t i = 0; i + 1 < ps.array_size(); i += 2)
+                ps.element_swap(i, ps.array_size() - 1 - i);
+            break;
+        default: break;
+        }
+        ParticleSystem::Update(system, 0.02f, false, false);
+        ASSERT_GE(ps.array_size(), 40u) << frame;
+        if (random)
+            continue;
+        const Vector3f want = !velocity.GetEnabled() ? Vector3f::zero
+                              : frame < 8            ? Vector3f(1, 2, 3)
+                                                     : Vector3f(-4, 2, 3);
+        size_t wrong = 0;
+        for (size_t i = 0; i < ps.array_size(); ++i)
+            wrong += !(ps.moduleVelocity[i] == want);
+        EXPECT_EQ(wrong, 0u) << frame << " of " << ps.array_size();
+    }
+}
+
 TEST_F(ParticleSystemTest, TheModuleVelocityHoldsOnlyThisStepsModules)
 {
     // The velocity module sets the module velocity the initial module left

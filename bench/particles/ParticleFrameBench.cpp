@@ -7,9 +7,10 @@
 //    the same store's position, velocity and lifetime channels doing
 //    position += velocity x dt and the age step (target within 1.5x), in its
 //    fastest form: SSE like the system's step, four particles a turn. A
-//    second anchor adds the frame's velocity module (its constant set as
-//    every particle's module velocity and added to the velocity): with it,
-//    the work of this configuration that can't be deleted.
+//    second anchor adds the frame's velocity module, its constant added to
+//    the velocity: with it, the work of this configuration that can't be
+//    deleted once every particle holds the constant as its module velocity
+//    (the system stores it when it changes, not every step).
 // 2. The corners of 5,333 camera-facing billboards through the generator,
 //    against a bare loop writing the same four 52-byte corners (view-space
 //    position from the rotation's cosine and sine, the corner normals bent
@@ -59,6 +60,16 @@ void FillStore(ParticleSystemParticles& ps, size_t n)
     }
 }
 
+// A value the compiler cannot fold into the loops. benchmark::DoNotOptimize
+// on a float local is not enough: GCC 12 drops the local's first store under
+// its "+m,r" constraint, and the loops then read whatever the stack held
+// (steps of 1e28 or NaN, which also spoiled the store for the next run).
+float RunTimeValue(float v)
+{
+    volatile float x = v;
+    return x;
+}
+
 // One system for the whole program: the anchors run over its store too, so
 // that every loop sees the same channels at the same addresses.
 ParticleSystem& TheSystem()
@@ -84,6 +95,8 @@ ParticleSystem& TheSystem()
     system->GetInitialModule().SetMaxNumParticles(int(kUpdateParticles));
     system->GetVelocityModule().SetEnabled(true);
     system->GetVelocityModule().GetXCurve().SetScalar(0.5f);
+    system->GetVelocityModule().GetYCurve().SetScalar(0.0f);
+    system->GetVelocityModule().GetZCurve().SetScalar(0.0f);
     go->AddComponentInternal(system);
     system->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
     system->Play();
@@ -95,8 +108,7 @@ void BM_UpdateAnchor(benchmark::State& s)
 {
     ParticleSystemParticles& ps = TheSystem().GetParticles();
     // The step is run-time data for the system too.
-    float dt = kStep;
-    benchmark::DoNotOptimize(dt);
+    const float dt = RunTimeValue(kStep);
     float* position = &ps.position.data()->x;
     const float* velocity = &ps.velocity.data()->x;
     float* lifetime = ps.lifetime.data();
@@ -132,19 +144,15 @@ void BM_UpdateAnchor(benchmark::State& s)
     s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(kUpdateParticles));
 }
 
-// The same step with the frame's velocity module in it: every particle's
-// module velocity set to the module's constant (0.5, 0, 0) and added to its
-// velocity, as the system must for this configuration.
+// The same step with the frame's velocity module in it: the module's
+// constant (0.5, 0, 0) added to every particle's velocity.
 void BM_UpdateAnchorWithModuleVelocity(benchmark::State& s)
 {
     ParticleSystemParticles& ps = TheSystem().GetParticles();
-    float dt = kStep;
-    Vector3f c(0.5f, 0.0f, 0.0f);
-    benchmark::DoNotOptimize(dt);
-    benchmark::DoNotOptimize(c);
+    const float dt = RunTimeValue(kStep);
+    const Vector3f c(RunTimeValue(0.5f), RunTimeValue(0.0f), RunTimeValue(0.0f));
     float* position = &ps.position.data()->x;
     const float* velocity = &ps.velocity.data()->x;
-    float* moduleVelocity = &ps.moduleVelocity.data()->x;
     float* lifetime = ps.lifetime.data();
     for (auto _ : s)
     {
@@ -158,27 +166,21 @@ void BM_UpdateAnchorWithModuleVelocity(benchmark::State& s)
             _mm_storeu_ps(lifetime + i, _mm_sub_ps(_mm_loadu_ps(lifetime + i), step));
             float* p = position + 3 * i;
             const float* v = velocity + 3 * i;
-            float* mv = moduleVelocity + 3 * i;
             _mm_storeu_ps(p, _mm_add_ps(_mm_loadu_ps(p), _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(v), m[0]), step)));
             _mm_storeu_ps(p + 4,
                           _mm_add_ps(_mm_loadu_ps(p + 4), _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(v + 4), m[1]), step)));
             _mm_storeu_ps(p + 8,
                           _mm_add_ps(_mm_loadu_ps(p + 8), _mm_mul_ps(_mm_add_ps(_mm_loadu_ps(v + 8), m[2]), step)));
-            _mm_storeu_ps(mv, m[0]);
-            _mm_storeu_ps(mv + 4, m[1]);
-            _mm_storeu_ps(mv + 8, m[2]);
         }
         for (; i < kUpdateParticles; ++i)
 #else
         for (size_t i = 0; i < kUpdateParticles; ++i)
 #endif
         {
-            ps.moduleVelocity[i] = c;
             ps.position[i] += (ps.velocity[i] + c) * dt;
             lifetime[i] -= dt;
         }
         benchmark::DoNotOptimize(position);
-        benchmark::DoNotOptimize(moduleVelocity);
         benchmark::DoNotOptimize(lifetime);
         benchmark::ClobberMemory();
     }
@@ -201,6 +203,8 @@ void BM_UpdateSystem(benchmark::State& s)
     const Vector3f after = system.GetParticles().position[0];
     if (!(after.z > before.z) || !(after.x > before.x))
         s.SkipWithError("the particles did not move");
+    else if (!(system.GetParticles().moduleVelocity[kUpdateParticles - 1] == Vector3f(0.5f, 0.0f, 0.0f)))
+        s.SkipWithError("the module velocity is not the module's");
     s.SetItemsProcessed(int64_t(s.iterations()) * int64_t(kUpdateParticles));
 }
 

@@ -62,6 +62,7 @@ inline void InitializeParticleMotion(ParticleSystemParticles& ps, size_t i, cons
 {
     ps.position[i] = position;
     ps.velocity[i] = direction;
+    ps.ModuleVelocitiesWrittenFrom(i);
     ps.moduleVelocity[i] = Vector3f::zero;
     if (ps.usesRotationalSpeed)
         ps.rotationalSpeed[i] = 0.0f;
@@ -111,8 +112,11 @@ void InitialModule::Update(const ParticleSystemReadOnlyState& roState, const Par
         for (size_t i = fromIndex; i < toIndex; ++i)
             ps.velocity[i] += g;
     if (clearModuleVelocity)
+    {
+        ps.ModuleVelocitiesWrittenFrom(fromIndex);
         for (size_t i = fromIndex; i < toIndex; ++i)
             ps.moduleVelocity[i] = Vector3f::zero;
+    }
     if (ps.usesRotationalSpeed)
         for (size_t i = fromIndex; i < toIndex; ++i)
             ps.rotationalSpeed[i] = 0.0f;

@@ -55,6 +55,7 @@ template <ParticleSystemCurveEvalMode mode, bool assign>
 void VelocityModule::UpdateTpl(ParticleSystemParticles& ps, size_t fromIndex, size_t toIndex, const Matrix4x4f& m,
                                bool transform) const
 {
+    ps.ModuleVelocitiesWrittenFrom(fromIndex);
     Vector3f* moduleVelocity = ps.moduleVelocity.data();
     if constexpr (mode == kEMScalar)
     {
