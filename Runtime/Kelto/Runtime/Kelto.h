@@ -130,14 +130,23 @@ void BeginBulkLoad();
 void EndBulkLoad();
 // Inputs of at least this many bytes are decoded or mapped in a bulk load.
 inline constexpr size_t kBulkLoadInputBytes = size_t(64) << 10;
+// Carving, on the calling thread (attached), in nesting pairs: its new
+// objects of up to a kilobyte without a finaliser are cut one after another
+// out of larger collector blocks, a call to the collector for some 32 KB of
+// them. For work whose objects die together (a message's decode, a table's
+// mapping): one of them still held keeps its whole block, and a weak
+// reference to one is cleared only once nothing points into its block.
+void BeginCarving();
+void EndCarving();
 // A bulk load for the length of a block; `inputBytes` below
 // kBulkLoadInputBytes opens none (small inputs are the frame's ordinary
-// work).
+// work). Whatever its size, the calling thread carves inside it.
 class BulkLoadScope
 {
 public:
     explicit BulkLoadScope(size_t inputBytes = kBulkLoadInputBytes) : m_Open(inputBytes >= kBulkLoadInputBytes)
     {
+        BeginCarving();
         if (m_Open)
             BeginBulkLoad();
     }
@@ -145,6 +154,7 @@ public:
     {
         if (m_Open)
             EndBulkLoad();
+        EndCarving();
     }
     BulkLoadScope(const BulkLoadScope&) = delete;
     BulkLoadScope& operator=(const BulkLoadScope&) = delete;
@@ -221,8 +231,21 @@ inline void MarkChanged(const void* changed)
 }
 // The same for `bytes` bytes from `begin`, which may span pages.
 void MarkRangeChanged(const void* begin, size_t bytes);
-// The same for the whole block of collected memory that `inside` points into.
+// The same for the whole object or block of collected memory that `inside`
+// points into.
 void MarkBlockChanged(const void* inside);
+// The start of the script object or collected block that `p` points into
+// (at any address inside it), or null for an address outside the collected
+// heap's objects. Where the collector's own lookup (GC_base) would name the
+// larger block that carved objects share, this names the object.
+void* ObjectStartOf(const void* p);
+// The same with the object's size in bytes (0 with a null start).
+struct ObjectExtent
+{
+    void* start;
+    size_t bytes;
+};
+ObjectExtent ExtentOf(const void* p);
 
 // ---- References -------------------------------------------------------------
 // Raise System.NullReferenceException / IndexOutOfRangeException at the call.

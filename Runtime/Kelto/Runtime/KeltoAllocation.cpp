@@ -6,11 +6,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
+#include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoAllocation.h"
 
 namespace Kelto
@@ -43,13 +45,26 @@ enum Shelf
     kShelves,
 };
 
+// A shelf's open chunk: objects are cut from `next` up to `blockEnd`, the
+// end of the heap block `next` is in (or the chunk's last usable byte).
+struct Carver
+{
+    char* chunk;
+    char* next;
+    char* blockEnd;
+};
+
 // The thread's own memory: not scanned, never read by another thread. Each
 // class's slots are an uncollectable, scanned block of their own (under a
 // heap block, so that one note of a change covers them), made at the class's
-// first refill.
+// first refill; so is the record of the open chunks (`openChunks`), which
+// keeps them alive while nothing is cut from them yet.
 struct ThreadCache
 {
     bool open;
+    uint32_t carving;
+    Carver carvers[kShelves];
+    void** openChunks;
     uint16_t counts[kShelves][kCachedGranules + 1];
     void** slots[kShelves][kCachedGranules + 1];
 };
@@ -304,6 +319,199 @@ size_t TakeFreeListByHand(const CacheKind& k, size_t granules, void** slots, siz
     return chain;
 }
 
+// ---- Chunks ----
+// A chunk begins with the offset past its last object and a bit a granule
+// for each object's start; the objects follow. Both are written by the
+// owning thread alone (relaxed stores, so that another thread's lookup of an
+// object it was handed reads them whole).
+constexpr size_t kChunkGranules = kCarvedChunkBytes / kGranuleBytes;
+struct ChunkHeader
+{
+    uint64_t end;
+    uint64_t starts[kChunkGranules / 64];
+};
+constexpr size_t kHeaderBytes = (sizeof(ChunkHeader) + kGranuleBytes - 1) / kGranuleBytes * kGranuleBytes;
+// The last granule stays unused: a pointer just past the last object still
+// lies inside the chunk (the collector's extra byte is there).
+constexpr size_t kChunkUsableBytes = kCarvedChunkBytes - kGranuleBytes;
+static_assert(kCarvedBlockBytes + kGranuleBytes <= kBlockBytes - kHeaderBytes);
+
+uint64_t LoadRelaxed(const uint64_t& word)
+{
+    return std::atomic_ref<const uint64_t>(word).load(std::memory_order_relaxed);
+}
+
+void StoreRelaxed(uint64_t& word, uint64_t value)
+{
+    std::atomic_ref<uint64_t>(word).store(value, std::memory_order_relaxed);
+}
+
+std::atomic<int> g_ChunkKinds[kShelves] = {-1, -1};
+
+// A scanned chunk is scanned from its first object to the end of its last:
+// neither its header nor the room after its objects, which is cleared only as
+// objects are cut from it. Called by the collector with its lock held, on
+// any thread: the end is read as the owner last wrote it. What the owner
+// cuts after the read (cleared, or reported changed when it is stored into)
+// is scanned when its heap block is looked at again as changed.
+GC_ms_entry* MarkScannedChunk(GC_word* chunk, GC_ms_entry* top, GC_ms_entry* limit, GC_word)
+{
+    const size_t end = std::min<size_t>(LoadRelaxed(reinterpret_cast<const ChunkHeader*>(chunk)->end), kChunkUsableBytes);
+    for (size_t i = kHeaderBytes / sizeof(GC_word); i < end / sizeof(GC_word); ++i)
+        top = GC_MARK_AND_PUSH(reinterpret_cast<void*>(chunk[i]), top, limit, reinterpret_cast<void**>(chunk + i));
+    return top;
+}
+
+int MakeChunkKind(Shelf shelf)
+{
+    // Cleared by the runtime (ClearBlock), a heap block at a time.
+    const GC_word descriptor =
+        shelf == kScannedShelf ? GC_MAKE_PROC(GC_new_proc(&MarkScannedChunk), 0) : GC_word(0) | GC_DS_LENGTH;
+    const int kind = static_cast<int>(GC_new_kind(GC_new_free_list(), descriptor, 0, 0));
+    g_ChunkKinds[shelf].store(kind, std::memory_order_release);
+    return kind;
+}
+
+int ChunkKind(Shelf shelf)
+{
+    static const int kinds[kShelves] = {MakeChunkKind(kScannedShelf), MakeChunkKind(kPointerFreeShelf)};
+    return kinds[shelf];
+}
+
+bool IsChunkKind(int kind)
+{
+    return kind >= 0 && (kind == g_ChunkKinds[kScannedShelf].load(std::memory_order_acquire) ||
+                         kind == g_ChunkKinds[kPointerFreeShelf].load(std::memory_order_acquire));
+}
+
+// A chunk's heap block is cleared when objects are first cut from it (the
+// first with the header), so that the memory is warm for them and a chunk
+// that ends early clears no more than it used. Stores of 16 bytes, not the C
+// library's memset, whose string instruction for large sizes a profile
+// counts byte by byte (kept a loop of stores, not turned into that call).
+[[gnu::optimize("no-tree-loop-distribute-patterns")]] void ClearBlock(char* block)
+{
+    using Granule = long long __attribute__((vector_size(16)));
+    auto* at = reinterpret_cast<Granule*>(block);
+    const Granule zero = {0, 0};
+    for (size_t i = 0; i < kBlockBytes / sizeof(Granule); i += 4)
+    {
+        at[i] = zero;
+        at[i + 1] = zero;
+        at[i + 2] = zero;
+        at[i + 3] = zero;
+    }
+}
+
+// A new open chunk for the shelf, then the block cut from it.
+[[gnu::noinline]] void* OpenChunk(ThreadCache& cache, Shelf shelf, size_t bytes)
+{
+    if (cache.openChunks == nullptr)
+    {
+        cache.openChunks = static_cast<void**>(GC_MALLOC_UNCOLLECTABLE(kShelves * sizeof(void*)));
+        if (cache.openChunks == nullptr)
+            return nullptr;
+    }
+    // The collector adds its byte to the size asked for.
+    char* chunk = static_cast<char*>(GC_generic_malloc(kCarvedChunkBytes - 1, ChunkKind(shelf)));
+    if (chunk == nullptr)
+        return nullptr;
+    ClearBlock(chunk);
+    if (shelf == kScannedShelf)
+        List(chunk);
+    // The chunk stays on this stack until the record names it; the record
+    // may have been scanned already in an incremental cycle.
+    cache.openChunks[shelf] = chunk;
+    GC_end_stubborn_change(cache.openChunks);
+    Carver& c = cache.carvers[shelf];
+    c.chunk = chunk;
+    c.next = chunk + kHeaderBytes;
+    c.blockEnd = chunk + kBlockBytes;
+    LookAtBound();
+    char* block = c.next;
+    c.next += bytes;
+    auto* header = reinterpret_cast<ChunkHeader*>(chunk);
+    StoreRelaxed(header->starts[0], uint64_t(1) << (kHeaderBytes / kGranuleBytes));
+    StoreRelaxed(header->end, c.next - chunk);
+    return block;
+}
+
+// The block cut where the open chunk's current heap block has no room left:
+// from the chunk's next heap block, or from a new chunk after the last.
+[[gnu::noinline]] void* CarveFurther(ThreadCache& cache, Shelf shelf, size_t bytes)
+{
+    Carver& c = cache.carvers[shelf];
+    if (c.chunk == nullptr || c.blockEnd == c.chunk + kChunkUsableBytes)
+        return OpenChunk(cache, shelf, bytes);
+    c.next = c.blockEnd;
+    ClearBlock(c.next);
+    c.blockEnd = std::min(c.blockEnd + kBlockBytes, c.chunk + kChunkUsableBytes);
+    char* block = c.next;
+    c.next += bytes;
+    auto* header = reinterpret_cast<ChunkHeader*>(c.chunk);
+    const size_t granule = static_cast<size_t>(block - c.chunk) / kGranuleBytes;
+    uint64_t& word = header->starts[granule / 64];
+    StoreRelaxed(word, LoadRelaxed(word) | uint64_t(1) << (granule % 64));
+    StoreRelaxed(header->end, c.next - c.chunk);
+    return block;
+}
+
+inline void* Carve(ThreadCache& cache, Shelf shelf, size_t size)
+{
+    Carver& c = cache.carvers[shelf];
+    // At least a granule: an empty block would be the next one's start.
+    const size_t bytes = (std::max<size_t>(size, 1) + kGranuleBytes - 1) & ~(kGranuleBytes - 1);
+    char* block = c.next;
+    if (bytes > static_cast<size_t>(c.blockEnd - block)) [[unlikely]]
+        return CarveFurther(cache, shelf, bytes);
+    c.next = block + bytes;
+    auto* header = reinterpret_cast<ChunkHeader*>(c.chunk);
+    const size_t granule = static_cast<size_t>(block - c.chunk) / kGranuleBytes;
+    uint64_t& word = header->starts[granule / 64];
+    StoreRelaxed(word, LoadRelaxed(word) | uint64_t(1) << (granule % 64));
+    StoreRelaxed(header->end, c.next - c.chunk);
+    return block;
+}
+
+// The object of `chunk` that `offset` lies in: the last start at or before
+// it, up to the next start (or the chunk's end). Zero bytes for the header
+// and for the room after the last object.
+ObjectExtent CarvedExtent(char* chunk, size_t offset)
+{
+    const auto* header = reinterpret_cast<const ChunkHeader*>(chunk);
+    const size_t end = LoadRelaxed(header->end);
+    // Just past the last object still names it.
+    if (offset == end && end > kHeaderBytes)
+        --offset;
+    if (offset < kHeaderBytes || offset >= end)
+        return {nullptr, 0};
+    const size_t granule = offset / kGranuleBytes;
+    size_t w = granule / 64;
+    uint64_t bits = LoadRelaxed(header->starts[w]) & (~uint64_t(0) >> (63 - granule % 64));
+    while (bits == 0)
+    {
+        if (w == 0)
+            return {nullptr, 0};
+        bits = LoadRelaxed(header->starts[--w]);
+    }
+    const size_t start = w * 64 + 63 - static_cast<size_t>(__builtin_clzll(bits));
+    const size_t endGranule = end / kGranuleBytes;
+    size_t next = endGranule;
+    const size_t after = start + 1;
+    for (w = after / 64; w < kChunkGranules / 64 && w * 64 < endGranule; ++w)
+    {
+        bits = LoadRelaxed(header->starts[w]);
+        if (w == after / 64)
+            bits &= ~uint64_t(0) << (after % 64);
+        if (bits != 0)
+        {
+            next = std::min(next, w * 64 + static_cast<size_t>(__builtin_ctzll(bits)));
+            break;
+        }
+    }
+    return {chunk + start * kGranuleBytes, (next - start) * kGranuleBytes};
+}
+
 inline void* Take(ThreadCache& cache, Shelf shelf, size_t granules)
 {
     void* block;
@@ -362,6 +570,83 @@ void* TakePointerFreeBlock(size_t size)
     return block;
 }
 
+void* TakeObjectBlock(size_t size, bool pointerFree, bool mayCarve)
+{
+    ThreadCache& cache = t_Cache;
+    if (mayCarve && cache.carving != 0 && size <= kCarvedBlockBytes) [[likely]]
+        return Carve(cache, pointerFree ? kPointerFreeShelf : kScannedShelf, size);
+    return pointerFree ? TakePointerFreeBlock(size) : TakeScannedBlock(size);
+}
+
+size_t CarvedHeaderBytes()
+{
+    return kHeaderBytes;
+}
+
+size_t CarvedEndBytes(const void* chunk)
+{
+    return LoadRelaxed(static_cast<const ChunkHeader*>(chunk)->end);
+}
+
+int CarvedChunkKind(bool pointerFree)
+{
+    return g_ChunkKinds[pointerFree ? kPointerFreeShelf : kScannedShelf].load(std::memory_order_acquire);
+}
+
+void ForEachCarvedObject(const void* chunk, void (*visit)(void* start, size_t bytes, void* context), void* context)
+{
+    char* base = static_cast<char*>(const_cast<void*>(chunk));
+    const size_t end = LoadRelaxed(reinterpret_cast<const ChunkHeader*>(base)->end);
+    for (size_t offset = kHeaderBytes; offset < end;)
+    {
+        const ObjectExtent e = CarvedExtent(base, offset);
+        if (e.start == nullptr || e.bytes == 0)
+            break;
+        visit(e.start, e.bytes, context);
+        offset = static_cast<size_t>(static_cast<char*>(e.start) - base) + e.bytes;
+    }
+}
+
+void BeginCarving()
+{
+    ThreadCache& cache = t_Cache;
+    if (cache.open)
+        ++cache.carving;
+}
+
+void EndCarving()
+{
+    ThreadCache& cache = t_Cache;
+    if (cache.carving == 0 || --cache.carving != 0)
+        return;
+    // The next work carves scanned objects from chunks of its own. A chunk
+    // shared with it would be kept by whatever it keeps, with this work's dead
+    // objects in it and all they point at: work after work, each kept by the
+    // next. A pointer-free chunk points at nothing, and goes on.
+    cache.carvers[kScannedShelf] = Carver{};
+    if (cache.openChunks != nullptr)
+        cache.openChunks[kScannedShelf] = nullptr;
+}
+
+ObjectExtent ExtentOf(const void* p)
+{
+    if (p == nullptr)
+        return {nullptr, 0};
+    void* base = GC_base(const_cast<void*>(p));
+    if (base == nullptr)
+        return {nullptr, 0};
+    size_t size = 0;
+    const int kind = GC_get_kind_and_size(base, &size);
+    if (!IsChunkKind(kind))
+        return {base, size};
+    return CarvedExtent(static_cast<char*>(base), static_cast<size_t>(static_cast<const char*>(p) - static_cast<char*>(base)));
+}
+
+void* ObjectStartOf(const void* p)
+{
+    return ExtentOf(p).start;
+}
+
 int CachedBlockKind(bool pointerFree)
 {
     return g_MadeKinds[pointerFree ? kPointerFreeShelf : kScannedShelf].load(std::memory_order_acquire);
@@ -398,12 +683,15 @@ void CreateAllocationCache()
 
 void DropAllocationCache()
 {
-    // The cached blocks become garbage with their slots.
+    // The cached blocks become garbage with their slots, the open chunks
+    // once nothing points into them.
     ThreadCache& cache = t_Cache;
     for (auto& shelf : cache.slots)
         for (void** slots : shelf)
             if (slots != nullptr)
                 GC_FREE(slots);
+    if (cache.openChunks != nullptr)
+        GC_FREE(cache.openChunks);
     cache = {};
 }
 

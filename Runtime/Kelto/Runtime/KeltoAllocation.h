@@ -65,6 +65,34 @@ size_t BytesAllocatedSinceCollection();
 // allocations.
 void WatchAllocations(size_t bound, void (*pastBound)());
 
+// ---- Carving ----
+// While the calling thread carves (Kelto::BeginCarving), its scanned and
+// pointer-free objects of up to kCarvedBlockBytes come one after another out
+// of larger collector blocks ("chunks": kCarvedChunkBytes, of two kinds of the
+// runtime's own, cleared as they are cut), one chunk open a shelf: one call to the collector
+// for about a chunk's worth of objects instead of one a size class and heap
+// block. An object never crosses one of the collector's heap blocks, so a
+// report of a change at its start covers it as it covers any small block. The
+// collector sees only the chunk: it lives while anything points into it and
+// is scanned whole (dead neighbours keep what they point at until it goes).
+// The chunk's header records where its objects start, so that an interior
+// address finds its object (ExtentOf); the collector's GC_base names the chunk.
+inline constexpr size_t kCarvedBlockBytes = 1024;
+inline constexpr size_t kCarvedChunkBytes = size_t(32) << 10;
+// Where a chunk's first object starts: before it, the header (not an object;
+// the heap check skips it). Where its last object ends: past it, room that
+// may hold what the memory held before (neither scanned nor looked at).
+size_t CarvedHeaderBytes();
+size_t CarvedEndBytes(const void* chunk);
+// A cleared block of `size` bytes (at most kCarvedBlockBytes) cut from the
+// thread's open chunk of its shelf, or from the cache when the thread does not
+// carve; null when the heap is exhausted.
+void* TakeObjectBlock(size_t size, bool pointerFree, bool mayCarve);
+// The collector's kinds of the chunks (-1 before the first is made).
+int CarvedChunkKind(bool pointerFree = false);
+// The objects cut from `chunk` (a block of a chunk kind), in address order.
+void ForEachCarvedObject(const void* chunk, void (*visit)(void* start, size_t bytes, void* context), void* context);
+
 // The calling thread's cache: made when it attaches, dropped when it detaches.
 void CreateAllocationCache();
 void DropAllocationCache();

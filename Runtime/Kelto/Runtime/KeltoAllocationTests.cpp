@@ -5,12 +5,14 @@
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "Runtime/Kelto/Runtime/KeltoAllocation.h"
 #include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Kelto/System/WeakReference.h"
 #include "Tests/LogCapture.h"
 
 namespace
@@ -38,6 +40,21 @@ public:
 }  // namespace
 
 KELTO_DEFINE_NAMED(Holder, "Tests", "AllocationHolder")
+
+namespace
+{
+int g_Finalized = 0;
+class Finalized : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_FINALIZER()
+public:
+    void Finalize() override { ++g_Finalized; }
+    KELTO_MEMBER(int64_t, mark);
+};
+}  // namespace
+
+KELTO_DEFINE_NAMED(Finalized, "Tests", "AllocationFinalized")
 
 namespace
 {
@@ -146,13 +163,16 @@ TEST_F(KeltoAllocationTest, EverySizeGivesAClearedBlockOfItsOwnWithRoomForIt)
 // only from graphs the marking is walking while they grow); a cached block
 // swept, or one handed to two threads, shows as a chain whose marks, or
 // whose cells' pointer-free copies of them, are wrong.
-class KeltoAllocationCollectorTest : public KeltoAllocationTest, public ::testing::WithParamInterface<bool>
+// With carving, the same objects come cut from the threads' open chunks.
+class KeltoAllocationCollectorTest : public KeltoAllocationTest,
+                                     public ::testing::WithParamInterface<std::tuple<bool, bool>>
 {
 };
 
 TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThreadsAndGoToOneOwner)
 {
-    const bool slices = GetParam();
+    const bool slices = std::get<0>(GetParam());
+    const bool carving = std::get<1>(GetParam());
     if (slices && Kelto::GetCollectionMode() != Kelto::CollectionMode::kIncremental)
         GTEST_SKIP() << "the collector is not incremental";
     constexpr int kThreads = 4;
@@ -181,6 +201,8 @@ TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThread
     for (int t = 0; t < kThreads; ++t)
         workers.emplace_back([&, t] {
             Kelto::ThreadScope scope;
+            if (carving)
+                Kelto::BeginCarving();
             for (int round = 0; round < kRounds; ++round)
             {
                 Kelto::Handle<Cell> head(Kelto::New<Cell>());
@@ -205,6 +227,8 @@ TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThread
                 if (i != kLength)
                     ++wrong;
             }
+            if (carving)
+                Kelto::EndCarving();
         });
     for (std::thread& w : workers)
         w.join();
@@ -213,7 +237,147 @@ TEST_P(KeltoAllocationCollectorTest, CachedBlocksSurviveCollectionsOnOtherThread
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GT(collections.load(), 0);
 }
-INSTANTIATE_TEST_SUITE_P(WholeOrInSlices, KeltoAllocationCollectorTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(WholeOrInSlicesCachedOrCarved, KeltoAllocationCollectorTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+
+// While a thread carves, its small objects without a finaliser are cut from
+// chunks the collector sees as one block each; every address inside one
+// finds the object, none crosses one of the collector's heap blocks, and
+// what is too large, has a finaliser, or is made outside carving is a block
+// of the collector's own.
+TEST_F(KeltoAllocationTest, ObjectsMadeWhileCarvingAreCutFromChunksAndFoundFromInside)
+{
+    struct Case
+    {
+        const char* name;
+        System::Object* (*make)();
+        size_t bytes;
+        bool carved;
+    };
+    auto cell = []() -> System::Object* { return Kelto::New<Cell>(); };
+    auto numbers = [](int32_t n) { return Kelto::kArrayDataOffset + size_t(n) * sizeof(int64_t); };
+    const Case cases[] = {
+        {"scanned object", cell, sizeof(Cell), true},
+        {"pointer-free object", []() -> System::Object* { return Kelto::New<FlatObject>(); }, sizeof(FlatObject), true},
+        {"array of references", []() -> System::Object* { return Kelto::Array<Cell*>::New(40); }, numbers(40), true},
+        {"array of numbers", []() -> System::Object* { return Kelto::Array<int64_t>::New(3); }, numbers(3), true},
+        {"text", []() -> System::Object* { return Kelto::Str("carved text"); }, Kelto::kObjectHeaderSize + 4, true},
+        {"array past the largest carved", []() -> System::Object* { return Kelto::Array<int64_t>::New(200); },
+         numbers(200), false},
+        {"object with a finaliser", []() -> System::Object* { return Kelto::New<Finalized>(); }, sizeof(Finalized), false},
+    };
+    Kelto::Handle<Kelto::Array<System::Object*>> held(Kelto::Array<System::Object*>::New(4000));
+    Kelto::BeginCarving();
+    int32_t n = 0;
+    // Enough of each that the open chunk's heap blocks and the chunk itself run out.
+    for (int round = 0; round < 500; ++round)
+        for (const Case& c : cases)
+        {
+            System::Object* o = c.make();
+            held->Elements()[n++ % held->m_Length] = o;
+            const auto at = reinterpret_cast<uintptr_t>(o);
+            ASSERT_EQ(GC_base(o) != o, c.carved) << c.name;
+            ASSERT_EQ(Kelto::ObjectStartOf(o), o) << c.name;
+            ASSERT_EQ(Kelto::ObjectStartOf(reinterpret_cast<char*>(o) + c.bytes - 1), o) << c.name;
+            ASSERT_EQ(Kelto::ObjectStartOf(reinterpret_cast<char*>(o) + c.bytes / 2), o) << c.name;
+            ASSERT_GE(Kelto::ExtentOf(o).bytes, c.bytes) << c.name;
+            if (c.carved)
+            {
+                ASSERT_EQ(at / 4096, (at + c.bytes - 1) / 4096) << c.name << " crosses a heap block";
+                ASSERT_EQ(Kelto::ObjectStartOf(GC_base(o)), nullptr) << c.name << ": the chunk's header";
+            }
+        }
+    Kelto::EndCarving();
+    // A weak reference holds a carved object, and refuses an address inside one.
+    Kelto::Handle<System::WeakReference> weak(Kelto::New<System::WeakReference>(held->Elements()[0].Get()));
+    EXPECT_EQ(weak->get_Target(), held->Elements()[0]);
+    EXPECT_THROW(weak->set_Target(reinterpret_cast<System::Object*>(reinterpret_cast<char*>(held->Elements()[0].Get()) + 16)),
+                 Kelto::ScriptThrow);
+    System::Object* outside = Kelto::New<Cell>();
+    EXPECT_EQ(GC_base(outside), outside);
+    int onStack = 0;
+    EXPECT_EQ(Kelto::ObjectStartOf(&onStack), nullptr);
+    EXPECT_EQ(Kelto::ObjectStartOf(nullptr), nullptr);
+    // What the objects hold survives a collection; the objects with a
+    // finaliser are still finalised.
+    auto is = [&held](int32_t i, Kelto::ScriptClass* k) {
+        return held->Elements()[i] != nullptr && held->Elements()[i]->GetKeltoClass() == k;
+    };
+    for (int32_t i = 0; i < held->m_Length; ++i)
+        if (is(i, Kelto::ClassOf<Cell>()))
+            static_cast<Cell*>(held->Elements()[i].Get())->mark = i;
+    const int finalizedBefore = g_Finalized;
+    for (int32_t i = 0; i < held->m_Length; ++i)
+        if (is(i, Kelto::ClassOf<Finalized>()))
+            held->Elements()[i] = nullptr;
+    Kelto::Collect();
+    Kelto::Collect();
+    EXPECT_GT(g_Finalized, finalizedBefore);
+    for (int32_t i = 0; i < held->m_Length; ++i)
+    {
+        if (is(i, Kelto::ClassOf<Cell>()))
+        {
+            EXPECT_EQ(static_cast<Cell*>(held->Elements()[i].Get())->mark, i);
+        }
+    }
+}
+
+// Off the caller's stack, so that no copy of the cell's address keeps its chunk.
+[[gnu::noinline]] void PointAtACarvedCell(System::WeakReference* weak)
+{
+    Kelto::BeginCarving();
+    Cell* target = Kelto::New<Cell>();
+    EXPECT_NE(GC_base(target), target);
+    weak->set_Target(target);
+    EXPECT_EQ(weak->get_Target(), target);
+    Kelto::EndCarving();
+}
+
+// Overwrites the stack below the caller's frame, where the frames of calls
+// it made may have left copies of addresses.
+[[gnu::noinline]] void ScrubStack()
+{
+    volatile char scrap[64 << 10];
+    for (size_t i = 0; i < sizeof(scrap); ++i)
+        scrap[i] = 0;
+}
+
+// A chunk lives while anything points into it, and goes with its last
+// object: rounds of carved garbage, one object of each kept for a round, do
+// not grow the heap; a weak reference to a carved object is cleared once
+// nothing points into its chunk.
+TEST_F(KeltoAllocationTest, ChunksGoWithTheirLastObjectAndTakeTheirWeakReferencesAlong)
+{
+    Kelto::Handle<Kelto::Array<System::Object*>> kept(Kelto::Array<System::Object*>::New(1));
+    auto round = [&kept] {
+        Kelto::BeginCarving();
+        for (int i = 0; i < 20000; ++i)
+        {
+            Cell* cell = Kelto::New<Cell>();
+            cell->copy = Kelto::Array<int64_t>::New(8);
+            if (i == 0)
+                kept->Elements()[0] = cell;
+        }
+        Kelto::EndCarving();
+    };
+    round();
+    Kelto::Collect();
+    const size_t before = GC_get_heap_size() - GC_get_free_bytes();
+    for (int i = 0; i < 40; ++i)
+        round();
+    Kelto::Collect();
+    EXPECT_LT(GC_get_heap_size() - GC_get_free_bytes(), before + (8u << 20));
+
+    Kelto::Handle<System::WeakReference> weak(Kelto::New<System::WeakReference>(nullptr));
+    // The test's own frame never holds the target's address (unoptimised, it
+    // would keep a copy of every value it compares).
+    PointAtACarvedCell(weak.Get());
+    round();
+    kept->Elements()[0] = nullptr;
+    ScrubStack();
+    Kelto::Collect();
+    EXPECT_EQ(weak->get_Target(), nullptr);
+}
 
 // A block handed out is not kept alive by the cache once it is garbage:
 // each round's holder, of a class made once a round, is its round's only

@@ -4,6 +4,7 @@
 // object must survive and stay reachable. A store that skips the barrier (the
 // control) lets the collector free what it stored, which shows that the test
 // can see a missing barrier at all.
+#include <gc/gc.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -558,7 +559,9 @@ bool BeginFullCollectionInSteps()
 // slots before the blocks sat in them): each new object and text stored into
 // an old array survives the end of that collection with what was written
 // into it, and the heap check finds no store it missed.
-int RunBlocksTakenManyAtOnceInALoad()
+// Carved, the objects and texts come cut from the thread's open chunks
+// instead (a BulkLoadScope carves), taken while the same collection runs.
+int RunBlocksTakenManyAtOnceInALoad(bool carved)
 {
     StartCountingIncrementalRuntime();
     Failures failures;
@@ -576,10 +579,16 @@ int RunBlocksTakenManyAtOnceInALoad()
     const uint64_t missed = Kelto::MissedBarrierCount();
     const size_t cached = Kelto::CachedBlockCount();
     {
-        Kelto::BulkLoadScope bulk;
+        // A load alone carves nothing.
+        Kelto::BeginBulkLoad();
+        if (carved)
+            Kelto::BeginCarving();
         expect(BeginFullCollectionInSteps(), "the collection ended in its first steps");
         old->Elements()[0] = Kelto::New<BarrierTarget>();
-        expect(Kelto::CachedBlockCount() > cached, "a refill inside the load took a single block");
+        if (carved)
+            expect(GC_base(old->Elements()[0]) != old->Elements()[0], "an object made while carving was not carved");
+        else
+            expect(Kelto::CachedBlockCount() > cached, "a refill inside the load took a single block");
         for (int32_t i = 1; i < kTargets; ++i)
         {
             BarrierTarget* target = Kelto::New<BarrierTarget>();
@@ -590,6 +599,9 @@ int RunBlocksTakenManyAtOnceInALoad()
         while (Kelto::CollectSlice(1000))
         {
         }
+        if (carved)
+            Kelto::EndCarving();
+        Kelto::EndBulkLoad();
     }
     RunIncrementalCollection();
     int32_t lost = 0;
@@ -678,7 +690,15 @@ TEST(KeltoBulkLoadDeathTest, BlocksTakenManyAtOnceInsideALoadSurviveTheCollectio
     if (BusyHeapCheck())
         GTEST_SKIP() << "the heap check's busy mode opens no bulk loads";
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(std::exit(RunBlocksTakenManyAtOnceInALoad()), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(std::exit(RunBlocksTakenManyAtOnceInALoad(false)), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(KeltoBulkLoadDeathTest, ObjectsCarvedInsideALoadSurviveTheCollectionUnderWay)
+{
+    if (BusyHeapCheck())
+        GTEST_SKIP() << "the heap check's busy mode opens no bulk loads";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBlocksTakenManyAtOnceInALoad(true)), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(KeltoBulkLoadDeathTest, AllocationCollectsNothingWhileAnyThreadsLoadIsOpenAndAgainAfter)

@@ -191,16 +191,21 @@ GC_on_collection_event_proc g_PreviousCollectionEvent = nullptr;
 // collected (the runtime's handle table and block caches); 0 and 3 hold no
 // pointers. The collector's own records in its heap (its threads', whose
 // free lists it marks only after this point) are left out: of kind 1, only
-// the blocks the runtime listed are looked at.
+// the blocks the runtime listed are looked at. A chunk of carved objects
+// (CarvedChunkKind) is looked at where its objects are, as it is scanned.
 void CheckMarkedBlock(void* block, size_t bytes, void*)
 {
     constexpr int kScanned = 1;
     constexpr int kScannedUncollectable = 2;
     const int kind = GC_get_kind_and_size(block, nullptr);
-    if (kind != kScannedUncollectable && !((kind == kScanned || kind == CachedBlockKind()) && IsListedBlock(block)))
+    const bool chunk = kind == CarvedChunkKind();
+    if (kind != kScannedUncollectable &&
+        !((kind == kScanned || kind == CachedBlockKind() || chunk) && IsListedBlock(block)))
         return;
     void* const* words = static_cast<void* const*>(block);
-    for (size_t i = 0; i + 1 < bytes / sizeof(void*); ++i)
+    // A chunk's objects end before its last word.
+    const size_t last = chunk ? CarvedEndBytes(block) / sizeof(void*) + 1 : bytes / sizeof(void*);
+    for (size_t i = chunk ? CarvedHeaderBytes() / sizeof(void*) : 0; i + 1 < last; ++i)
     {
         void* word = words[i];
         if (word < GC_least_plausible_heap_addr || word >= GC_greatest_plausible_heap_addr)
@@ -248,12 +253,18 @@ void ReportMissedStores()
     for (size_t i = 0; i < found && i < kKeptMisses; ++i)
     {
         const MissedStore& m = g_Misses[i];
+        // A carved object is told by itself, not by the chunk it was cut from.
+        ObjectExtent at = ExtentOf(static_cast<const char*>(m.block) + m.offset);
+        if (at.start == nullptr)
+            at = ObjectExtent{const_cast<void*>(m.block), m.blockBytes};
         char holder[160];
-        DescribeBlock(m.block, m.blockBytes, holder, sizeof(holder));
-        void* target = GC_base(const_cast<void*>(m.target));
+        DescribeBlock(at.start, at.bytes, holder, sizeof(holder));
+        const ObjectExtent target = ExtentOf(m.target);
         char held[160];
-        DescribeBlock(target, target != nullptr ? GC_size(target) : 0, held, sizeof(held));
-        std::fprintf(stderr, "  %p, %s, holds %p at offset %zu: %s\n", m.block, holder, m.target, m.offset, held);
+        DescribeBlock(target.start, target.bytes, held, sizeof(held));
+        std::fprintf(stderr, "  %p, %s, holds %p at offset %zu: %s\n", at.start, holder, m.target,
+                     m.offset - static_cast<size_t>(static_cast<const char*>(at.start) - static_cast<const char*>(m.block)),
+                     held);
     }
     std::fflush(stderr);
     std::abort();
@@ -685,7 +696,8 @@ System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree)
 
 System::Object* AllocateSized(ScriptClass* klass, size_t size, bool pointerFree, System::Object* (*construct)(void*))
 {
-    void* memory = pointerFree ? TakePointerFreeBlock(size) : TakeScannedBlock(size);
+    // A finaliser is registered on a block of the collector's own.
+    void* memory = TakeObjectBlock(size, pointerFree, !klass->hasFinalizer);
     if (memory == nullptr)
     {
         ErrorString("The script heap is exhausted");
@@ -972,9 +984,9 @@ void MarkBlockChanged(const void* inside)
 {
     if (!detail::g_TrackStores || inside == nullptr)
         return;
-    void* base = GC_base(const_cast<void*>(inside));
-    if (base != nullptr)
-        MarkRangeChanged(base, GC_size(base));
+    const ObjectExtent object = ExtentOf(inside);
+    if (object.start != nullptr)
+        MarkRangeChanged(object.start, object.bytes);
 }
 
 // ---- Traced native memory ------------------------------------------------------------
@@ -1969,7 +1981,7 @@ System::Object* ObjectStart(void* p, const ScriptClass* staticClass)
         return nullptr;
     if (staticClass != nullptr && !(staticClass->flags & kClassInterface))
         return static_cast<System::Object*>(p);
-    return static_cast<System::Object*>(GC_base(p));
+    return static_cast<System::Object*>(ObjectStartOf(p));
 }
 
 bool IsReferenceCode(TypeCode code)
@@ -2029,14 +2041,14 @@ void TraceReferences(System::Object* object, Tracer& tracer)
 
 void TraceConservatively(const void* block, Tracer& tracer)
 {
-    void* start = GC_base(const_cast<void*>(block));
-    if (start == nullptr)
+    const ObjectExtent own = ExtentOf(block);
+    if (own.start == nullptr)
         return;
-    size_t size = GC_size(start);
+    void* start = own.start;
     auto* words = static_cast<void**>(start);
-    for (size_t i = 0; i < size / sizeof(void*); ++i)
+    for (size_t i = 0; i < own.bytes / sizeof(void*); ++i)
     {
-        void* candidate = GC_base(words[i]);
+        void* candidate = ObjectStartOf(words[i]);
         if (candidate == nullptr || candidate == start)
             continue;
         // A script object begins with its vtable and then its class record.
@@ -2055,7 +2067,7 @@ struct CollectingTracer : Tracer
     // Interface references point inside their object: keep the object's start.
     void Visit(System::Object* object) override
     {
-        void* start = GC_base(object);
+        void* start = ObjectStartOf(object);
         seen.insert(start ? start : object);
     }
 };
@@ -2099,13 +2111,26 @@ MetaVector<MetaString> AuditReferenceLayouts()
     reachable.capacity = GC_get_heap_size() / 16 + 1;
     reachable.blocks = static_cast<void**>(malloc_internal(reachable.capacity * sizeof(void*), 8, kMemKelto, 0, "", __LINE__));
     GC_call_with_alloc_lock(&CountAndCollectLocked, &reachable);
-    std::set<std::pair<const ScriptClass*, size_t>, std::less<>, stl_allocator<std::pair<const ScriptClass*, size_t>, kMemKelto, 8>> reported;
+    // The objects: the blocks, and in place of each chunk the objects cut from it.
+    MetaVector<ObjectExtent> objects;
+    objects.reserve(reachable.count);
     for (size_t b = 0; b < reachable.count; ++b)
     {
-        auto* words = static_cast<void**>(reachable.blocks[b]);
-        if (GC_size(words) < kObjectHeaderSize || classes.count(words[1]) == 0)
+        const int kind = GC_get_kind_and_size(reachable.blocks[b], nullptr);
+        if (kind == CarvedChunkKind(false) || kind == CarvedChunkKind(true))
+            ForEachCarvedObject(reachable.blocks[b], [](void* start, size_t bytes, void* out) {
+                static_cast<MetaVector<ObjectExtent>*>(out)->push_back(ObjectExtent{start, bytes});
+            }, &objects);
+        else
+            objects.push_back(ObjectExtent{reachable.blocks[b], GC_size(reachable.blocks[b])});
+    }
+    std::set<std::pair<const ScriptClass*, size_t>, std::less<>, stl_allocator<std::pair<const ScriptClass*, size_t>, kMemKelto, 8>> reported;
+    for (const ObjectExtent& extent : objects)
+    {
+        auto* words = static_cast<void**>(extent.start);
+        if (extent.bytes < kObjectHeaderSize || classes.count(words[1]) == 0)
             continue;
-        auto* object = static_cast<System::Object*>(reachable.blocks[b]);
+        auto* object = static_cast<System::Object*>(extent.start);
         const ScriptClass* k = object->GetKeltoClass();
         bool conservative = k->isArray || k->pointerFree;
         for (const ScriptClass* c = k; c != nullptr && !conservative; c = c->parent)
@@ -2116,8 +2141,9 @@ MetaVector<MetaString> AuditReferenceLayouts()
         TraceReferences(object, declared);
         for (size_t offset = kObjectHeaderSize; offset + sizeof(void*) <= k->instanceSize; offset += sizeof(void*))
         {
-            void* target = GC_base(words[offset / sizeof(void*)]);
-            if (target == nullptr || target == words || GC_size(target) < kObjectHeaderSize ||
+            const ObjectExtent held = ExtentOf(words[offset / sizeof(void*)]);
+            void* target = held.start;
+            if (target == nullptr || target == words || held.bytes < kObjectHeaderSize ||
                 classes.count(static_cast<void**>(target)[1]) == 0 || declared.seen.count(target) != 0)
                 continue;
             if (!reported.insert({k, offset}).second)
@@ -2146,7 +2172,7 @@ struct ReachableTracer : Tracer
     std::unordered_set<const void*, std::hash<const void*>, std::equal_to<>, stl_allocator<const void*, kMemKelto, 8>> seen;
     void Visit(System::Object* object) override
     {
-        void* start = GC_base(object);
+        void* start = ObjectStartOf(object);
         if (start != nullptr && seen.insert(start).second)
             found.push_back(start);
     }
@@ -2154,9 +2180,10 @@ struct ReachableTracer : Tracer
 
 void* UnmarkLocked(void* objects)
 {
+    // Mark bits are the collector's blocks': a carved object's is its chunk's.
     for (void* o : *static_cast<MetaVector<void*>*>(objects))
-        if (GC_is_marked(o))
-            GC_clear_mark_bit(o);
+        if (void* block = GC_base(o); block != nullptr && GC_is_marked(block))
+            GC_clear_mark_bit(block);
     return nullptr;
 }
 }  // namespace
@@ -2164,7 +2191,7 @@ void* UnmarkLocked(void* objects)
 void UnmarkReachableFrom(System::Object* object)
 {
     ReachableTracer tracer;
-    tracer.seen.insert(GC_base(object));
+    tracer.seen.insert(ObjectStartOf(object));
     TraceReferences(object, tracer);
     // The walk, which takes the registry's lock, is done before the
     // collector's lock is taken.

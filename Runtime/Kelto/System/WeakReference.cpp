@@ -29,9 +29,10 @@ void WeakReference::set_Target(Object* target)
     m_Hidden = 0;
     if (target == nullptr)
         return;
-    void* base = GC_base(target);
-    if (base != target)
+    if (Kelto::ObjectStartOf(target) != target)
         Kelto::Raise<ArgumentException>("A weak reference holds only objects of the collected heap");
+    // The collector's block: a carved object's link goes with its chunk.
+    void* base = GC_base(target);
     m_Hidden = ~reinterpret_cast<uintptr_t>(target);
     if (GC_general_register_disappearing_link(reinterpret_cast<void**>(&m_Hidden), base) == GC_NO_MEMORY)
     {

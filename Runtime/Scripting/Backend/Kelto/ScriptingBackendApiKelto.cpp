@@ -601,7 +601,7 @@ void scripting_liveness_calculation_from_statics(ScriptingLivenessState* state)
             void* p;
             std::memcpy(&p, f->staticAddress, sizeof(p));
             if (p != nullptr)
-                state->Visit(static_cast<ScriptingObject*>(GC_base(p)));
+                state->Visit(static_cast<ScriptingObject*>(Kelto::ObjectStartOf(p)));
         }
     }
     state->Drain();
