@@ -207,6 +207,21 @@ namespace detail
 {
 // Set once, by Initialize, before any script object exists.
 extern bool g_TrackStores;
+// The calling thread's open chunk of carved scanned objects (BeginCarving),
+// [begin, begin + bytes): its own stores into it need no report, because the
+// collector scans the open chunks again whenever it scans the roots (at a
+// collection's final mark too), and the chunk is reported changed whole
+// when it closes. Empty (0, 0) when there is none.
+struct UnreportedRange
+{
+    uintptr_t begin;
+    uintptr_t bytes;
+};
+extern __thread UnreportedRange t_Unreported;
+inline bool IsUnreported(const void* at)
+{
+    return reinterpret_cast<uintptr_t>(at) - t_Unreported.begin < t_Unreported.bytes;
+}
 }  // namespace detail
 }  // namespace Kelto
 
@@ -218,7 +233,7 @@ namespace Kelto
 inline void StorePointer(void* slot, const void* value)
 {
     // Storing null can only shorten what is reachable: nothing to report.
-    if (detail::g_TrackStores && value != nullptr)
+    if (detail::g_TrackStores && value != nullptr && !detail::IsUnreported(slot))
         GC_ptr_store_and_dirty(slot, value);
     else
         *static_cast<const void**>(slot) = value;
@@ -226,7 +241,7 @@ inline void StorePointer(void* slot, const void* value)
 // The object or slot at `changed` had script pointers written into it directly.
 inline void MarkChanged(const void* changed)
 {
-    if (detail::g_TrackStores)
+    if (detail::g_TrackStores && !detail::IsUnreported(changed))
         GC_end_stubborn_change(changed);
 }
 // The same for `bytes` bytes from `begin`, which may span pages.

@@ -17,6 +17,11 @@
 
 namespace Kelto
 {
+namespace detail
+{
+__thread UnreportedRange t_Unreported = {0, 0};
+}  // namespace detail
+
 namespace
 {
 constexpr size_t kGranuleBytes = 16;
@@ -63,13 +68,15 @@ struct ThreadCache
 {
     bool open;
     uint32_t carving;
+    // The slot of g_OpenChunks the thread's open scanned chunk sits in, or -1.
+    int32_t openSlot;
     Carver carvers[kShelves];
     void** openChunks;
     uint16_t counts[kShelves][kCachedGranules + 1];
     void** slots[kShelves][kCachedGranules + 1];
 };
 
-thread_local ThreadCache t_Cache = {};
+thread_local ThreadCache t_Cache = {false, 0, -1, {}, nullptr, {}, {}};
 
 // ---- The heap check's list of blocks ----
 // An open-addressed set of block addresses. It changes and is read under the
@@ -384,6 +391,57 @@ bool IsChunkKind(int kind)
                          kind == g_ChunkKinds[kPointerFreeShelf].load(std::memory_order_acquire));
 }
 
+// ---- Open scanned chunks ----
+// The threads' open scanned chunks, which the collector scans with the roots
+// (PushOpenChunks): their owners store into them without the barrier. The
+// slots change under the collector's lock, which its root scans hold; a
+// thread with no free slot reports its stores as everyone does.
+constexpr size_t kOpenChunkSlots = 64;
+char* g_OpenChunks[kOpenChunkSlots];
+
+// The thread's open scanned chunk closes: it is reported changed up to the
+// end of its last object before its slot is let go, under one hold of the
+// collector's lock, so that a final mark finds its stores either way.
+void CloseScannedChunkLocked(ThreadCache& cache)
+{
+    detail::t_Unreported = {0, 0};
+    if (cache.openSlot < 0)
+        return;
+    char* chunk = g_OpenChunks[cache.openSlot];
+    const size_t end = LoadRelaxed(reinterpret_cast<const ChunkHeader*>(chunk)->end);
+    for (size_t at = 0; at < end; at += kBlockBytes)
+        GC_end_stubborn_change(chunk + at);
+    g_OpenChunks[cache.openSlot] = nullptr;
+    cache.openSlot = -1;
+}
+
+void CloseScannedChunk(ThreadCache& cache)
+{
+    if (cache.openSlot < 0)
+        return;
+    GC_alloc_lock();
+    CloseScannedChunkLocked(cache);
+    GC_alloc_unlock();
+}
+
+// The new chunk takes the old one's place (or a free slot).
+void OpenScannedChunk(ThreadCache& cache, char* chunk)
+{
+    GC_alloc_lock();
+    int32_t slot = cache.openSlot;
+    CloseScannedChunkLocked(cache);
+    for (size_t i = 0; slot < 0 && i < kOpenChunkSlots; ++i)
+        if (g_OpenChunks[i] == nullptr)
+            slot = static_cast<int32_t>(i);
+    if (slot >= 0)
+    {
+        g_OpenChunks[slot] = chunk;
+        cache.openSlot = slot;
+        detail::t_Unreported = {reinterpret_cast<uintptr_t>(chunk), kCarvedChunkBytes};
+    }
+    GC_alloc_unlock();
+}
+
 // A chunk's heap block is cleared when objects are first cut from it (the
 // first with the header), so that the memory is warm for them and a chunk
 // that ends early clears no more than it used. Stores of 16 bytes, not the C
@@ -418,7 +476,10 @@ bool IsChunkKind(int kind)
         return nullptr;
     ClearBlock(chunk);
     if (shelf == kScannedShelf)
+    {
         List(chunk);
+        OpenScannedChunk(cache, chunk);
+    }
     // The chunk stays on this stack until the record names it; the record
     // may have been scanned already in an incremental cycle.
     cache.openChunks[shelf] = chunk;
@@ -583,6 +644,17 @@ size_t CarvedHeaderBytes()
     return kHeaderBytes;
 }
 
+void PushOpenChunks()
+{
+    for (char* chunk : g_OpenChunks)
+        if (chunk != nullptr)
+        {
+            const size_t end = LoadRelaxed(reinterpret_cast<const ChunkHeader*>(chunk)->end);
+            if (end > kHeaderBytes)
+                GC_push_all_eager(chunk + kHeaderBytes, chunk + end);
+        }
+}
+
 size_t CarvedEndBytes(const void* chunk)
 {
     return LoadRelaxed(static_cast<const ChunkHeader*>(chunk)->end);
@@ -623,6 +695,7 @@ void EndCarving()
     // shared with it would be kept by whatever it keeps, with this work's dead
     // objects in it and all they point at: work after work, each kept by the
     // next. A pointer-free chunk points at nothing, and goes on.
+    CloseScannedChunk(cache);
     cache.carvers[kScannedShelf] = Carver{};
     if (cache.openChunks != nullptr)
         cache.openChunks[kScannedShelf] = nullptr;
@@ -690,9 +763,10 @@ void DropAllocationCache()
         for (void** slots : shelf)
             if (slots != nullptr)
                 GC_FREE(slots);
+    CloseScannedChunk(cache);
     if (cache.openChunks != nullptr)
         GC_FREE(cache.openChunks);
-    cache = {};
+    cache = {false, 0, -1, {}, nullptr, {}, {}};
 }
 
 void ListScannedBlocks()

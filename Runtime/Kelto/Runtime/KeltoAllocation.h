@@ -90,6 +90,10 @@ size_t CarvedEndBytes(const void* chunk);
 void* TakeObjectBlock(size_t size, bool pointerFree, bool mayCarve);
 // The collector's kinds of the chunks (-1 before the first is made).
 int CarvedChunkKind(bool pointerFree = false);
+// Pushes the open scanned chunks to the collector's marking, from their
+// first object to the end of their last (called where it pushes its roots,
+// with its lock held): their owners store into them without a report.
+void PushOpenChunks();
 // The objects cut from `chunk` (a block of a chunk kind), in address order.
 void ForEachCarvedObject(const void* chunk, void (*visit)(void* start, size_t bytes, void* context), void* context);
 

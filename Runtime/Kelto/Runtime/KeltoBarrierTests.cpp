@@ -560,7 +560,9 @@ bool BeginFullCollectionInSteps()
 // an old array survives the end of that collection with what was written
 // into it, and the heap check finds no store it missed.
 // Carved, the objects and texts come cut from the thread's open chunks
-// instead (a BulkLoadScope carves), taken while the same collection runs.
+// instead (a BulkLoadScope carves), taken while the same collection runs, and
+// each target is stored into a carved holder too: the owner's stores into
+// its open chunk pass no barrier.
 int RunBlocksTakenManyAtOnceInALoad(bool carved)
 {
     StartCountingIncrementalRuntime();
@@ -570,6 +572,7 @@ int RunBlocksTakenManyAtOnceInALoad(bool carved)
     constexpr int32_t kBallast = 200000;  // live objects, so that marking takes several slices
     Kelto::Handle<Kelto::Array<BarrierTarget*>> old(Kelto::Array<BarrierTarget*>::New(kTargets));
     Kelto::Handle<Kelto::Array<System::String*>> texts(Kelto::Array<System::String*>::New(kTargets));
+    Kelto::Handle<Kelto::Array<MadeEmpty*>> holders(Kelto::Array<MadeEmpty*>::New(kTargets));
     Kelto::Handle<Kelto::Array<BarrierTarget*>> ballast(Kelto::Array<BarrierTarget*>::New(kBallast));
     for (int32_t i = 0; i < kBallast; ++i)
         ballast->Elements()[i] = Kelto::New<BarrierTarget>();
@@ -595,6 +598,14 @@ int RunBlocksTakenManyAtOnceInALoad(bool carved)
             target->value = i;
             old->Elements()[i] = target;
             texts->Elements()[i] = Kelto::Str(std::to_string(i));
+            MadeEmpty* holder = Kelto::New<MadeEmpty>();
+            holders->Elements()[i] = holder;
+            holder->target = Kelto::New<BarrierTarget>();
+            holder->target->value = -i;
+            holder->items = Kelto::Array<BarrierTarget*>::New(1);
+            holder->items->Elements()[0] = target;
+            if (i % 64 == 0)
+                Kelto::CollectSlice(0);
         }
         while (Kelto::CollectSlice(1000))
         {
@@ -606,7 +617,11 @@ int RunBlocksTakenManyAtOnceInALoad(bool carved)
     RunIncrementalCollection();
     int32_t lost = 0;
     for (int32_t i = 1; i < kTargets; ++i)
-        lost += old->Elements()[i]->value == i && texts->Elements()[i]->ToUTF8() == std::to_string(i) ? 0 : 1;
+        lost += old->Elements()[i]->value == i && texts->Elements()[i]->ToUTF8() == std::to_string(i) &&
+                        holders->Elements()[i]->target->value == -i &&
+                        holders->Elements()[i]->items->Elements()[0]->value == i
+                    ? 0
+                    : 1;
     expect(lost == 0, "objects taken inside the load were freed while held");
     expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
     return failures.count;
@@ -676,6 +691,53 @@ int RunObjectsConstructedEmptyWhileACollectionIsUnderWay()
     return failures.count;
 }
 }  // namespace
+
+namespace
+{
+// A new array, the only road to it stored into `holder` by the thread that
+// carves it, off the caller's stack.
+[[gnu::noinline]] void StoreANewArrayInto(MadeEmpty* holder)
+{
+    Kelto::Array<BarrierTarget*>* items = Kelto::Array<BarrierTarget*>::New(kElements);
+    items->Elements()[7] = Kelto::New<BarrierTarget>();
+    items->Elements()[7]->value = 7;
+    holder->items = items;
+}
+
+// A carved object that a collection has marked, in the thread's still open
+// chunk, is given a new object by a store that passes no barrier: a later
+// collection that marks only what changed finds it through the open chunk,
+// which it scans with the roots, and after the chunk closed through its
+// report of the whole chunk.
+int RunStoresIntoTheOpenChunk()
+{
+    StartCountingIncrementalRuntime();
+    Failures failures;
+    auto expect = [&failures](bool ok, const char* what) { failures.Expect(ok, what); };
+    Kelto::Handle<Kelto::Array<MadeEmpty*>> old(Kelto::Array<MadeEmpty*>::New(1));
+    Kelto::BeginCarving();
+    old->Elements()[0] = Kelto::New<MadeEmpty>();
+    expect(GC_base(old->Elements()[0]) != old->Elements()[0], "the object was not carved");
+    Kelto::Collect();
+    const uint64_t missed = Kelto::MissedBarrierCount();
+    StoreANewArrayInto(old->Elements()[0]);
+    RunIncrementalCollection();
+    Kelto::EndCarving();
+    RunIncrementalCollection();
+    Kelto::Collect();
+    Kelto::Array<BarrierTarget*>* items = old->Elements()[0]->items;
+    expect(items->m_Length == kElements && items->Elements()[7]->value == 7,
+           "an object stored into the open chunk was freed while held");
+    expect(Kelto::MissedBarrierCount() == missed, "the heap check found a store past the barrier");
+    return failures.count;
+}
+}  // namespace
+
+TEST(KeltoBarrierDeathTest, StoresIntoTheThreadsOpenChunkPassNoBarrierAndAreFound)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunStoresIntoTheOpenChunk()), ::testing::ExitedWithCode(0), "");
+}
 
 TEST(KeltoBarrierDeathTest, ObjectsOfClassesMadeEmptyAreTracedWhenMadeWhileACollectionIsUnderWay)
 {

@@ -1016,6 +1016,7 @@ void PushTracedBlocks()
         // range per block while the roots are pushed.
         GC_push_all_eager(data, data + b->size);
     }
+    PushOpenChunks();
     if (g_PushPreviousRoots != nullptr)
         g_PushPreviousRoots();
 }
