@@ -361,7 +361,10 @@ std::atomic<int> g_ChunkKinds[kShelves] = {-1, -1};
 // any thread: the end is read as the owner last wrote it. What the owner
 // cuts after the read (cleared, or reported changed when it is stored into)
 // is scanned when its heap block is looked at again as changed.
-GC_ms_entry* MarkScannedChunk(GC_word* chunk, GC_ms_entry* top, GC_ms_entry* limit, GC_word)
+// It reads what owners may be writing, as the collector's own scan does: the
+// thread sanitizer is kept out of it as it is out of the collector.
+__attribute__((no_sanitize("thread"))) GC_ms_entry* MarkScannedChunk(GC_word* chunk, GC_ms_entry* top,
+                                                                     GC_ms_entry* limit, GC_word)
 {
     const size_t end = std::min<size_t>(LoadRelaxed(reinterpret_cast<const ChunkHeader*>(chunk)->end), kChunkUsableBytes);
     for (size_t i = kHeaderBytes / sizeof(GC_word); i < end / sizeof(GC_word); ++i)
@@ -461,6 +464,19 @@ void OpenScannedChunk(ThreadCache& cache, char* chunk)
     }
 }
 
+// The block of `bytes` at the carver's next free byte, its start recorded.
+inline void* CutAtNext(Carver& c, size_t bytes)
+{
+    char* block = c.next;
+    c.next = block + bytes;
+    auto* header = reinterpret_cast<ChunkHeader*>(c.chunk);
+    const size_t granule = static_cast<size_t>(block - c.chunk) / kGranuleBytes;
+    uint64_t& word = header->starts[granule / 64];
+    StoreRelaxed(word, LoadRelaxed(word) | uint64_t(1) << (granule % 64));
+    StoreRelaxed(header->end, static_cast<uint64_t>(c.next - c.chunk));
+    return block;
+}
+
 // A new open chunk for the shelf, then the block cut from it.
 [[gnu::noinline]] void* OpenChunk(ThreadCache& cache, Shelf shelf, size_t bytes)
 {
@@ -489,12 +505,7 @@ void OpenScannedChunk(ThreadCache& cache, char* chunk)
     c.next = chunk + kHeaderBytes;
     c.blockEnd = chunk + kBlockBytes;
     LookAtBound();
-    char* block = c.next;
-    c.next += bytes;
-    auto* header = reinterpret_cast<ChunkHeader*>(chunk);
-    StoreRelaxed(header->starts[0], uint64_t(1) << (kHeaderBytes / kGranuleBytes));
-    StoreRelaxed(header->end, c.next - chunk);
-    return block;
+    return CutAtNext(c, bytes);
 }
 
 // The block cut where the open chunk's current heap block has no room left:
@@ -507,14 +518,7 @@ void OpenScannedChunk(ThreadCache& cache, char* chunk)
     c.next = c.blockEnd;
     ClearBlock(c.next);
     c.blockEnd = std::min(c.blockEnd + kBlockBytes, c.chunk + kChunkUsableBytes);
-    char* block = c.next;
-    c.next += bytes;
-    auto* header = reinterpret_cast<ChunkHeader*>(c.chunk);
-    const size_t granule = static_cast<size_t>(block - c.chunk) / kGranuleBytes;
-    uint64_t& word = header->starts[granule / 64];
-    StoreRelaxed(word, LoadRelaxed(word) | uint64_t(1) << (granule % 64));
-    StoreRelaxed(header->end, c.next - c.chunk);
-    return block;
+    return CutAtNext(c, bytes);
 }
 
 inline void* Carve(ThreadCache& cache, Shelf shelf, size_t size)
@@ -522,16 +526,9 @@ inline void* Carve(ThreadCache& cache, Shelf shelf, size_t size)
     Carver& c = cache.carvers[shelf];
     // At least a granule: an empty block would be the next one's start.
     const size_t bytes = (std::max<size_t>(size, 1) + kGranuleBytes - 1) & ~(kGranuleBytes - 1);
-    char* block = c.next;
-    if (bytes > static_cast<size_t>(c.blockEnd - block)) [[unlikely]]
+    if (bytes > static_cast<size_t>(c.blockEnd - c.next)) [[unlikely]]
         return CarveFurther(cache, shelf, bytes);
-    c.next = block + bytes;
-    auto* header = reinterpret_cast<ChunkHeader*>(c.chunk);
-    const size_t granule = static_cast<size_t>(block - c.chunk) / kGranuleBytes;
-    uint64_t& word = header->starts[granule / 64];
-    StoreRelaxed(word, LoadRelaxed(word) | uint64_t(1) << (granule % 64));
-    StoreRelaxed(header->end, c.next - c.chunk);
-    return block;
+    return CutAtNext(c, bytes);
 }
 
 // The object of `chunk` that `offset` lies in: the last start at or before

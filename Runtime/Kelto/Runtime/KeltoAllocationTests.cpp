@@ -322,6 +322,22 @@ TEST_F(KeltoAllocationTest, ObjectsMadeWhileCarvingAreCutFromChunksAndFoundFromI
     }
 }
 
+// How much more of the heap is in use after `rounds` rounds than after the
+// first `warm` ones, each round's garbage collected.
+template <class Round>
+size_t GrowthOverRounds(Round round, int warm = 1, int rounds = 40)
+{
+    for (int i = 0; i < warm; ++i)
+        round();
+    Kelto::Collect();
+    const size_t before = GC_get_heap_size() - GC_get_free_bytes();
+    for (int i = 0; i < rounds; ++i)
+        round();
+    Kelto::Collect();
+    const size_t after = GC_get_heap_size() - GC_get_free_bytes();
+    return after > before ? after - before : 0;
+}
+
 // Off the caller's stack, so that no copy of the cell's address keeps its chunk.
 [[gnu::noinline]] void PointAtACarvedCell(System::WeakReference* weak)
 {
@@ -360,13 +376,7 @@ TEST_F(KeltoAllocationTest, ChunksGoWithTheirLastObjectAndTakeTheirWeakReference
         }
         Kelto::EndCarving();
     };
-    round();
-    Kelto::Collect();
-    const size_t before = GC_get_heap_size() - GC_get_free_bytes();
-    for (int i = 0; i < 40; ++i)
-        round();
-    Kelto::Collect();
-    EXPECT_LT(GC_get_heap_size() - GC_get_free_bytes(), before + (8u << 20));
+    EXPECT_LT(GrowthOverRounds(round), size_t(8) << 20);
 
     Kelto::Handle<System::WeakReference> weak(Kelto::New<System::WeakReference>(nullptr));
     // The test's own frame never holds the target's address (unoptimised, it
@@ -389,13 +399,7 @@ TEST_F(KeltoAllocationTest, ABlockTakenIsNotKeptAliveByTheCache)
         holder->load = Kelto::Array<System::Object*>::New(256 * 1024);
         (*holder->load)[7] = holder;
     };
-    round();
-    Kelto::Collect();
-    const size_t before = GC_get_heap_size() - GC_get_free_bytes();
-    for (int i = 0; i < 40; ++i)
-        round();
-    Kelto::Collect();
-    EXPECT_LT(GC_get_heap_size() - GC_get_free_bytes(), before + (16u << 20));
+    EXPECT_LT(GrowthOverRounds(round), size_t(16) << 20);
 }
 
 // A thread's cached blocks go back to the heap when it detaches: threads
@@ -413,17 +417,9 @@ TEST_F(KeltoAllocationTest, ADetachedThreadsCachedBlocksAreReclaimed)
             EXPECT_GT(Kelto::CachedBlockCount(), 200u);
         }).join();
     };
-    for (int i = 0; i < 20; ++i)
-        visit();
-    Kelto::Collect();
-    const size_t before = GC_get_heap_size() - GC_get_free_bytes();
-    for (int i = 0; i < 200; ++i)
-        visit();
-    Kelto::Collect();
-    const size_t after = GC_get_heap_size() - GC_get_free_bytes();
     // Each visit caches up to a heap block of each class, of both kinds; kept,
     // 200 of them would hold tens of megabytes.
-    EXPECT_LT(after, before + (4u << 20));
+    EXPECT_LT(GrowthOverRounds(visit, 20, 200), size_t(4) << 20);
     std::thread([] {
         Kelto::ThreadScope scope;
         EXPECT_EQ(Kelto::CachedBlockCount(), 0u);
