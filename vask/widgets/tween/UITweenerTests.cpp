@@ -213,6 +213,9 @@ int RunKinds()
     harness.RunFrames(2);
     harness.Check(back == fade && Near(source->get_volume(), 0.5f) && source->get_enabled(),
                   "an audible volume switches the source on again");
+    fade->set_volume(0.25f);
+    harness.Check(Near(source->get_volume(), 0.25f) && Near(fade->get_volume(), 0.25f),
+                  "the older alias property forwards to value");
 
     // Without a source: one error, the tween stops, its value reads 0.
     harness.ExpectError(LudraLiterals::kWidgetTweenVolumeNoSource);

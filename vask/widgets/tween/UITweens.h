@@ -35,6 +35,8 @@ public:
     KELTO_MEMBER(float, to);
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_DECL(float, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(float, alpha, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -56,6 +58,8 @@ public:
     KELTO_MEMBER(LudraEngine::Color, to);
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_DECL(LudraEngine::Color, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(LudraEngine::Color, color, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -82,6 +86,8 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(LudraEngine::Camera*, cachedCamera, ;)
     KELTO_PROPERTY_DECL(float, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(float, fov, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -102,6 +108,8 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(LudraEngine::Camera*, cachedCamera, ;)
     KELTO_PROPERTY_DECL(float, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(float, orthoSize, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -123,6 +131,8 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(UIWidget*, cachedWidget, ;)
     KELTO_PROPERTY_DECL(int32_t, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(int32_t, width, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -145,6 +155,8 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(UIWidget*, cachedWidget, ;)
     KELTO_PROPERTY_DECL(int32_t, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(int32_t, height, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -169,6 +181,8 @@ public:
     // Null without a source; an enabled tween then logs once and stops.
     KELTO_PROPERTY_GET_DECL(LudraEngine::AudioSource*, audioSource, ;)
     KELTO_PROPERTY_DECL(float, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(float, volume, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
@@ -190,6 +204,8 @@ public:
     KELTO_MEMBER(bool, worldSpace);
     KELTO_PROPERTY_GET_DECL(LudraEngine::Transform*, cachedTransform, ;)
     KELTO_PROPERTY_DECL(LudraEngine::Vector3, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(LudraEngine::Vector3, position, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, Awake, ());
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
@@ -216,6 +232,8 @@ public:
     KELTO_MEMBER(bool, quaternionLerp);
     KELTO_PROPERTY_GET_DECL(LudraEngine::Transform*, cachedTransform, ;)
     KELTO_PROPERTY_DECL(LudraEngine::Quaternion, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(LudraEngine::Quaternion, rotation, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override;
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override;
@@ -238,6 +256,8 @@ public:
     KELTO_METHOD_DECL(void, Ctor, ());
     KELTO_PROPERTY_GET_DECL(LudraEngine::Transform*, cachedTransform, ;)
     KELTO_PROPERTY_DECL(LudraEngine::Vector3, value, ;, ;)
+    // Obsolete: use value instead.
+    KELTO_PROPERTY_DECL(LudraEngine::Vector3, scale, { return get_value(); }, { set_value(value); })
     KELTO_METHOD_DECL(void, OnUpdate, (float factor, bool isFinished)) override;
     KELTO_METHOD_DECL(void, SetStartToCurrentValue, ()) override { from = get_value(); }
     KELTO_METHOD_DECL(void, SetEndToCurrentValue, ()) override { to = get_value(); }
