@@ -107,8 +107,11 @@ void SkeletonPoseCopy(const SkeletonPose& source, SkeletonPose& destination)
 
 void SkeletonPoseCopy(const SkeletonPose& source, SkeletonPose& destination, uint32_t count, const int32_t* index)
 {
+    // A checked map may hold -1 for a bone without a node: nothing is written
+    // for it.
     for (uint32_t k = 0; k < count; ++k)
-        destination.m_X[index[k]] = source.m_X[k];
+        if (index[k] >= 0 && uint32_t(index[k]) < destination.m_Count)
+            destination.m_X[index[k]] = source.m_X[k];
 }
 
 int32_t SkeletonFindNode(const Skeleton& skeleton, uint32_t id)

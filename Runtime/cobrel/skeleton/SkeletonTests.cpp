@@ -134,6 +134,12 @@ TEST_F(SkeletonTest, ChainsRecomputeUpToTheirStop)
     SkeletonPose* two = CreateSkeletonPose(*small, allocator);
     SkeletonPoseCopy(*global, *two);
     EXPECT_EQ(two->m_X[1], global->m_X[1]);
+    // A mapped copy skips bones without a node (-1) and nodes past the pose.
+    const math::xform before = two->m_X[0];
+    const int32_t map[3] = {-1, 1, 2};
+    SkeletonPoseCopy(*local, *two, 3, map);
+    EXPECT_EQ(two->m_X[0], before);
+    EXPECT_EQ(two->m_X[1], local->m_X[1]);
     DestroySkeletonPose(two, allocator);
     DestroySkeleton(small, allocator);
 }
