@@ -15,6 +15,7 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/Shaders/Shader.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
@@ -162,5 +163,21 @@ struct FakeCull
     }
     std::vector<int32_t> indices;
     CullingOutput output;
+};
+// An animation module that only records the curve routes classes register.
+class RecordingAnimation final : public IAnimation
+{
+public:
+    void RegisterIAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
+    {
+        routes.push_back({classID, customType, binding});
+    }
+    struct Route
+    {
+        int32_t classID;
+        int32_t customType;
+        IAnimationBinding* binding;
+    };
+    std::vector<Route> routes;
 };
 }  // namespace rendertest

@@ -305,28 +305,9 @@ TEST_F(SkinnedMeshRendererTest, TheStoredFormListsItsFieldsAfterTheRenderersAndR
     DestroySingleObject(back);
 }
 
-namespace
-{
-class RecordingAnimationRoutes final : public IAnimation
-{
-public:
-    void RegisterIAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
-    {
-        routes.push_back({classID, customType, binding});
-    }
-    struct Route
-    {
-        int32_t classID;
-        int32_t customType;
-        IAnimationBinding* binding;
-    };
-    std::vector<Route> routes;
-};
-}  // namespace
-
 TEST_F(SkinnedMeshRendererTest, ClipsReachBlendShapeWeightsByChannelName)
 {
-    RecordingAnimationRoutes animation;
+    RecordingAnimation animation;
     SetIAnimation(&animation);
     SkinnedMeshRenderer::InitializeClass();
     ASSERT_EQ(animation.routes.size(), 1u);

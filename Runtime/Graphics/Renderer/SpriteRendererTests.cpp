@@ -281,21 +281,6 @@ TEST_F(SpriteTest, TheSpritesTextureReachesThePropertyBlock)
     EXPECT_TRUE(device->GetDraws().empty());
     DestroySingleObject(texture);
 }
-class RecordingAnimation final : public IAnimation
-{
-public:
-    void RegisterIAnimationBinding(int32_t classID, int32_t customType, IAnimationBinding* binding) override
-    {
-        routes.push_back({classID, customType, binding});
-    }
-    struct Route
-    {
-        int32_t classID;
-        int32_t customType;
-        IAnimationBinding* binding;
-    };
-    std::vector<Route> routes;
-};
 
 // With an animation module, the class start-up routes curves of custom type
 // 23 to a binding that swaps the sprite through "m_Sprite" reference curves
