@@ -31,7 +31,7 @@ ludra_configure() {
 # ludra_build <build-dir> [cmake args...]: configures once and builds everything.
 ludra_build() {
   ludra_configure "$@"
-  cmake --build "$1" -j "$(nproc)"
+  cmake --build "$1" -j "${LUDRA_JOBS:-$(nproc)}"
 }
 
 # ludra_test_tmpdir <build-dir>: the tests' temporary folders go under the
