@@ -5,6 +5,7 @@
 // so all three come from the settings; none of them, nor the key, is logged.
 #pragma once
 
+#include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 
 namespace vask::zuv::basal
@@ -33,10 +34,15 @@ public:
     void set_OpenKey(System::String* value) { openKey = value; }
     void set_Recipe(System::String* value) { recipe = value; }
     void set_PKey(System::String* value) { pKey = value; }
+    // The text of a parameter that is neither a number, a flag nor a text
+    // (a message object); without one, the object's own text.
+    using ObjectText = Kelto::Delegate<System::String*(System::Object*)>;
+    void set_ObjectText(ObjectText* value) { objectText = value; }
 
     KELTO_MEMBER(System::String*, recipe);
     KELTO_MEMBER(System::String*, pKey);
     KELTO_MEMBER(System::String*, openID);
     KELTO_MEMBER(System::String*, openKey);
+    KELTO_MEMBER(ObjectText*, objectText);
 };
 }  // namespace vask::zuv::basal

@@ -135,8 +135,8 @@ bool BoxedText(System::Object* p, std::string& text)
 }
 
 // A parameter's text: numbers and flags in their invariant form, texts as
-// they are, anything else by its own ToString.
-std::string ParameterText(System::Object* p)
+// they are, anything else by the creater's object text or its own ToString.
+std::string ParameterText(System::Object* p, DefaultCheckKeyCreater::ObjectText* objectText)
 {
     std::string text;
     if (p == nullptr)
@@ -146,6 +146,8 @@ std::string ParameterText(System::Object* p)
         BoxedText<uint32_t>(p, text) || BoxedText<int64_t>(p, text) || BoxedText<uint64_t>(p, text) ||
         BoxedText<float>(p, text) || BoxedText<double>(p, text))
         return text;
+    if (dynamic_cast<System::String*>(p) == nullptr && objectText != nullptr)
+        return TextOf(objectText->Invoke(p));
     return TextOf(p->ToString());
 }
 }  // namespace
@@ -158,7 +160,7 @@ System::String* DefaultCheckKeyCreater::Create(ZuvRequest* request)
     {
         if (i > 0)
             params += ",";
-        params += ParameterText(list->get_Item(i));
+        params += ParameterText(list->get_Item(i), objectText);
     }
     const std::pair<const char*, std::string> values[] = {
         {"{OPEN_ID}", TextOf(openID)},

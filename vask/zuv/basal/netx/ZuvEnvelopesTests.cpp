@@ -281,6 +281,27 @@ TEST(ZuvEnvelopes, TheCheckKeyIsTheDigestOfTheRecipeFromTheSettingsAndFollowsThe
     request->Dispose();
     EXPECT_EQ(request->checkKeyCreater, nullptr);
 }
+TEST(ZuvEnvelopes, AMessageParameterEntersTheCheckKeyThroughTheCreatersObjectText)
+{
+    StartUpRegistration();
+    Kelto::Ref creater = Kelto::New<DefaultCheckKeyCreater>();
+    creater->set_Recipe(Kelto::Str("{PARAMS}"));
+    Kelto::Ref request = Kelto::New<ZuvRequest>(creater.Get(), nullptr, true, 0, 11);
+    request->get_ParamList()->Add(Kelto::Str("a"));
+    request->get_ParamList()->Add(Kelto::New<dto::VipDTO>());
+    std::vector<std::string> asked;
+    // Without an object text the message enters as its own text, its class's name.
+    const std::string own = request->get_CheckKey()->ToUTF8();
+    creater->set_ObjectText(DefaultCheckKeyCreater::ObjectText::FromLambda([&asked](System::Object* o) {
+        asked.push_back(o->GetKeltoClass()->name.c_str());
+        return Kelto::Str("123");
+    }));
+    EXPECT_EQ(request->get_CheckKey()->ToUTF8(), "b6a550d8b9d0a33f9c03966a5d63520b");  // MD5 of "a,123"
+    EXPECT_EQ(asked, std::vector<std::string>{"VipDTO"});  // texts go in as they are
+    EXPECT_NE(own, "b6a550d8b9d0a33f9c03966a5d63520b");
+    request->Dispose();
+}
+
 TEST(ZuvEnvelopes, ARequestIsStampedAtCreationAndAgainAtEveryUpdateTime)
 {
     StartUpRegistration();
