@@ -397,6 +397,16 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
   COPTS "$<$<CONFIG:RelWithDebInfo,Release,MinSizeRel>:-O1;-fno-var-tracking>"
   OPTIMISED vask/dto/DTOCodecs.cpp)
 
+# The main module's shared types (vask.zuv and vask.zuv.main): its event set
+# with the argument classes and the enumerations they carry, the bundle and
+# sound names, the audio manager's interface, the check-key texts of message
+# objects. Below the domain owners and the context, which fire its events.
+ludra_library(zuv_main_shared
+  FOLDERS
+    vask/zuv/main/shared
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core vask_dto
+  TEST_DEPS zuv_util)
+
 # The connection to the game server (vask.zuv.basal and its netx part): the
 # envelopes, the socket client and the frame codec.
 ludra_library(zuv_netx
@@ -435,7 +445,7 @@ ludra_library(zuv_server
 ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_fiber zuv_main zuv_server vask_core vask_zuv
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_fiber zuv_main zuv_main_shared zuv_server vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets

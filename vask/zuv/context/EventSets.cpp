@@ -77,28 +77,6 @@ System::String* MenuTypes::GetName(MenuType type)
     Kelto::Raise<System::ArgumentException>("No menu entry of type " + std::to_string(static_cast<int32_t>(type)));
 }
 
-TipBoxArgs* TipBoxArgs::Create(System::String* tip, float time)
-{
-    auto* args = Kelto::New<TipBoxArgs>();
-    args->Tip = tip;
-    args->Time = time;
-    return args;
-}
-
-void MainEvents::Ctor()
-{
-    onRequestBack = Kelto::New<RequestEvent>(Kelto::Str("MainEvents.onRequestBack"));
-    onRequestTipBoxOpen = Kelto::New<TipBoxEvent>(Kelto::Str("MainEvents.onRequestTipBoxOpen"));
-    onRequestConfirmBoxClose = Kelto::New<RequestEvent>(Kelto::Str("MainEvents.onRequestConfirmBoxClose"));
-}
-
-MainEvents* MainEventsEx::GetMainEvents(System::Object*)
-{
-    if (MainEvents::instance == nullptr)
-        MainEvents::instance = Kelto::New<MainEvents>();
-    return MainEvents::instance;
-}
-
 KELTO_DEFINE_ENUM(MenuType, ::Kelto::kGameAssembly, "vask.zuv", "MenuType")
 }  // namespace vask::zuv
 
@@ -113,6 +91,3 @@ KELTO_DEFINE_NAMED(MenuEventArgs, "vask.zuv", "MenuEventArgs")
 KELTO_DEFINE_NAMED(MenuEvents, "vask.zuv", "MenuEvents")
 KELTO_DEFINE_NAMED(MenuEventsEx, "vask.zuv", "MenuEventsEx")
 KELTO_DEFINE_NAMED(MenuTypes, "vask.zuv", "MenuTypes")
-KELTO_DEFINE_NAMED(TipBoxArgs, "vask.zuv", "TipBoxArgs")
-KELTO_DEFINE_NAMED(MainEvents, "vask.zuv", "MainEvents")
-KELTO_DEFINE_NAMED(MainEventsEx, "vask.zuv", "MainEventsEx")

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "vask/zuv/core/Event.h"
+#include "vask/zuv/main/shared/MainEvents.h"  // the main module's set, which the kernel fires too
 
 namespace vask::zuv::basal
 {
@@ -103,37 +104,5 @@ class MenuTypes : public System::Object
 public:
     // The type's display name; ArgumentException for a type without one.
     KELTO_METHOD_DECL(static System::String*, GetName, (MenuType type));
-};
-
-class TipBoxArgs : public vask::core::EventArgs
-{
-    KELTO_SCRIPT_CLASS(vask::core::EventArgs)
-public:
-    static TipBoxArgs* Create(System::String* tip, float time);
-    KELTO_MEMBER(System::String*, Tip);
-    KELTO_MEMBER(float, Time);
-};
-
-// The main module's set. The guide's requests join it with their argument
-// classes.
-class MainEvents : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    using RequestEvent = vask::core::Event<vask::core::EventArgs*, System::Object*>;
-    using TipBoxEvent = vask::core::Event<TipBoxArgs*, System::Object*>;
-    void Ctor();
-    KELTO_STATIC_MEMBER(MainEvents*, instance);
-    // The back key went down; the sender is the game initiator, no argument.
-    KELTO_MEMBER(RequestEvent*, onRequestBack);
-    KELTO_MEMBER(TipBoxEvent*, onRequestTipBoxOpen);
-    KELTO_MEMBER(RequestEvent*, onRequestConfirmBoxClose);
-};
-
-class MainEventsEx : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    KELTO_METHOD_DECL(static MainEvents*, GetMainEvents, (System::Object* context));
 };
 }  // namespace vask::zuv

@@ -162,8 +162,8 @@ TEST_F(ZuvTest, EachPressOfTheBackKeyAsksTheMainModuleOnceWithTheInitiatorAsSend
     EXPECT_EQ(vask::zuv::MainEventsEx::GetMainEvents(nullptr), events);
     std::vector<int> pressedIn;
     System::Object* sender = nullptr;
-    events->onRequestBack->Add(vask::zuv::MainEvents::RequestEvent::Handler::FromLambda(
-        [&](vask::zuv::MainEvents::RequestEvent::Info* info) {
+    events->onRequestBack->Add(vask::zuv::MainEvents::E<System::Object*>::Handler::FromLambda(
+        [&](vask::zuv::MainEvents::E<System::Object*>::Info* info) {
             pressedIn.push_back(frame);
             sender = info->Sender;
             EXPECT_EQ(info->Args.Get(), nullptr);
@@ -200,8 +200,8 @@ TEST_F(ZuvTest, EventSetsAreSharedAndTheirArgumentsCarryTheirValues)
     EXPECT_EQ(Kelto::testing::RaisedClass([] { vask::zuv::MenuTypes::GetName(static_cast<vask::zuv::MenuType>(7)); }),
               "ArgumentException");
     auto* tip = vask::zuv::TipBoxArgs::Create(Kelto::Str("hello"), 1.5f);
-    EXPECT_EQ(tip->Tip->ToUTF8(), "hello");
-    EXPECT_FLOAT_EQ(tip->Time, 1.5f);
+    EXPECT_EQ(tip->get_Tip()->ToUTF8(), "hello");
+    EXPECT_FLOAT_EQ(tip->get_Time(), 1.5f);
     EXPECT_EQ(vask::zuv::SceneChangeArgs::Create(Kelto::Str("level1"))->SceneName->ToUTF8(), "level1");
     menu->OnClickMenu->RemoveAll();
 }

@@ -1,0 +1,73 @@
+#include "vask/zuv/main/shared/MainTypes.h"
+
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+
+namespace vask::zuv::basal::domain
+{
+KELTO_DEFINE_ENUM_MEMBERS(ResourcesType, ::Kelto::kGameAssembly, "vask.zuv.basal.domain", "ResourcesType",
+                          Kelto::Member("DIAMOND", ResourcesType::DIAMOND),
+                          Kelto::Member("COIN", ResourcesType::COIN),
+                          Kelto::Member("ENERGY", ResourcesType::ENERGY),
+                          Kelto::Member("TOTEM_SECRET_TIMES", ResourcesType::TOTEM_SECRET_TIMES),
+                          Kelto::Member("SKILL_POINT", ResourcesType::SKILL_POINT),
+                          Kelto::Member("UNION_CONTRIBUTION", ResourcesType::UNION_CONTRIBUTION),
+                          Kelto::Member("GOLD_BOX_FREE_TIMES", ResourcesType::GOLD_BOX_FREE_TIMES),
+                          Kelto::Member("DIAMOND_BOX_FREE_TIMES", ResourcesType::DIAMOND_BOX_FREE_TIMES),
+                          Kelto::Member("UNION_BUILD_TIMES", ResourcesType::UNION_BUILD_TIMES),
+                          Kelto::Member("EXPEDITION_RESET_TIMES", ResourcesType::EXPEDITION_RESET_TIMES),
+                          Kelto::Member("COLOSSEO_CHALLENGE_TIME", ResourcesType::COLOSSEO_CHALLENGE_TIME),
+                          Kelto::Member("COLOSSEO_INTEGRAL", ResourcesType::COLOSSEO_INTEGRAL),
+                          Kelto::Member("EXPEDITION_INTEGRAL", ResourcesType::EXPEDITION_INTEGRAL),
+                          Kelto::Member("TOTEM_SECRET_INTEGRAL", ResourcesType::TOTEM_SECRET_INTEGRAL),
+                          Kelto::Member("TOTEM_SKILL_POINT", ResourcesType::TOTEM_SKILL_POINT),
+                          Kelto::Member("GVG_ACTION_POINT", ResourcesType::GVG_ACTION_POINT))
+}  // namespace vask::zuv::basal::domain
+
+namespace vask::zuv::basal
+{
+KELTO_DEFINE_ENUM_MEMBERS(ZuvOperationType, ::Kelto::kGameAssembly, "vask.zuv.basal", "ZuvOperationType",
+                          Kelto::Member("NONE", ZuvOperationType::NONE),
+                          Kelto::Member("OPEN_VIEW", ZuvOperationType::OPEN_VIEW),
+                          Kelto::Member("CLOSE_VIEW", ZuvOperationType::CLOSE_VIEW),
+                          Kelto::Member("OPEN_MENU", ZuvOperationType::OPEN_MENU),
+                          Kelto::Member("OPEN_TREASURE_BOX", ZuvOperationType::OPEN_TREASURE_BOX),
+                          Kelto::Member("UPGRADE_SKILL", ZuvOperationType::UPGRADE_SKILL),
+                          Kelto::Member("CHOOSE_CAMPAIGN", ZuvOperationType::CHOOSE_CAMPAIGN),
+                          Kelto::Member("CHANLLENGE_CAMPAIGN", ZuvOperationType::CHANLLENGE_CAMPAIGN),
+                          Kelto::Member("START_BATTLE", ZuvOperationType::START_BATTLE),
+                          Kelto::Member("EXIT_BATTLE", ZuvOperationType::EXIT_BATTLE),
+                          Kelto::Member("CHOOSE_EQUIP", ZuvOperationType::CHOOSE_EQUIP),
+                          Kelto::Member("PUT_ON_EQUIP", ZuvOperationType::PUT_ON_EQUIP),
+                          Kelto::Member("UPGRADE_STAR", ZuvOperationType::UPGRADE_STAR),
+                          Kelto::Member("OPEN_BUY_COIN_VIEW", ZuvOperationType::OPEN_BUY_COIN_VIEW),
+                          Kelto::Member("BUY_COIN", ZuvOperationType::BUY_COIN),
+                          Kelto::Member("UPGRADE_QUALITY", ZuvOperationType::UPGRADE_QUALITY),
+                          Kelto::Member("CLOSE_UPGRADE_VIEW", ZuvOperationType::CLOSE_UPGRADE_VIEW),
+                          Kelto::Member("PUT_ON_FORMATION", ZuvOperationType::PUT_ON_FORMATION),
+                          Kelto::Member("GET_MISSION_AWARD", ZuvOperationType::GET_MISSION_AWARD),
+                          Kelto::Member("OPEN_SIGN_VIEW", ZuvOperationType::OPEN_SIGN_VIEW),
+                          Kelto::Member("GET_SIGN_AWARD", ZuvOperationType::GET_SIGN_AWARD),
+                          Kelto::Member("OPEN_TAB", ZuvOperationType::OPEN_TAB),
+                          Kelto::Member("OPEN_SHOP_VIEW", ZuvOperationType::OPEN_SHOP_VIEW),
+                          Kelto::Member("OPEN_TRIAL_VIEW", ZuvOperationType::OPEN_TRIAL_VIEW),
+                          Kelto::Member("CHOOSE_TRAIL", ZuvOperationType::CHOOSE_TRAIL),
+                          Kelto::Member("CHOOSE_CAMPAIGN_TYPE", ZuvOperationType::CHOOSE_CAMPAIGN_TYPE),
+                          Kelto::Member("CHANLLENGE_TOTEM_SECRET", ZuvOperationType::CHANLLENGE_TOTEM_SECRET),
+                          Kelto::Member("USE_SKILL", ZuvOperationType::USE_SKILL),
+                          Kelto::Member("CLOSE_MISSION_AWARD_UI", ZuvOperationType::CLOSE_MISSION_AWARD_UI),
+                          Kelto::Member("OPEN_EXCHANGE_VIEW", ZuvOperationType::OPEN_EXCHANGE_VIEW),
+                          Kelto::Member("DO_MISSION", ZuvOperationType::DO_MISSION),
+                          Kelto::Member("ONE_KEY_PUT_ON_EQUIP", ZuvOperationType::ONE_KEY_PUT_ON_EQUIP),
+                          Kelto::Member("CLOSE_POP_BOX_VIEW", ZuvOperationType::CLOSE_POP_BOX_VIEW),
+                          Kelto::Member("CLOSE_ALL_UI", ZuvOperationType::CLOSE_ALL_UI),
+                          Kelto::Member("CLOSE_CONFIRM_VIEW", ZuvOperationType::CLOSE_CONFIRM_VIEW),
+                          Kelto::Member("CALL_FIGHTER", ZuvOperationType::CALL_FIGHTER),
+                          Kelto::Member("UPGRADE_FIVE_LEVEL", ZuvOperationType::UPGRADE_FIVE_LEVEL),
+                          Kelto::Member("CLOSE_CALL_FIGHTER_VIEW", ZuvOperationType::CLOSE_CALL_FIGHTER_VIEW),
+                          Kelto::Member("MOD_UP_CAMPAIGN", ZuvOperationType::MOD_UP_CAMPAIGN),
+                          Kelto::Member("NEXT_MAP", ZuvOperationType::NEXT_MAP),
+                          Kelto::Member("SWITCH_BATTLE_SPEED", ZuvOperationType::SWITCH_BATTLE_SPEED),
+                          Kelto::Member("CHANLLENGE_COLOSSEO", ZuvOperationType::CHANLLENGE_COLOSSEO),
+                          Kelto::Member("AUTO_FIGHT", ZuvOperationType::AUTO_FIGHT),
+                          Kelto::Member("UPGRADE_POWER", ZuvOperationType::UPGRADE_POWER))
+}  // namespace vask::zuv::basal
