@@ -448,6 +448,18 @@ ludra_library(zuv_context
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_fiber zuv_main zuv_main_shared zuv_server vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
+# The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
+# camps and seeded draws, battler events and marks, buff status kinds and
+# buff types. One subtree, since battle and skill call each other; every
+# battle formula lives in its sources, under one set of float options.
+ludra_library(zuv_battle
+  FOLDERS
+    vask/zuv/battle
+  INTERNAL
+    vask/zuv/battle/BattleFloat.h
+  DEPS ludra_kelto zuv_basal zuv_core zuv_util vask_core
+  COPTS -ffp-contract=off -fno-fast-math)
+
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,
 # event delegates and the screen-scaling root. Its end-to-end tests run on

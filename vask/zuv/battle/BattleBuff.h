@@ -1,0 +1,39 @@
+// A buff placed on one battler, as the battler, the skills and the other
+// buffs see it. ZuvBattleBuff is the base of the buff kinds.
+#pragma once
+
+#include <cstdint>
+
+#include "vask/zuv/core/Event.h"
+
+namespace vask::zuv::battle
+{
+class Battler;
+class SkillFirer;
+class FireBout;
+
+class BattleBuff : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using FinishEvent = vask::core::Event<System::Object*, BattleBuff*>;
+
+    // The buff's id within the battle.
+    virtual int32_t get_BattleBuffID() = 0;
+    // Whether the buff is still at work.
+    virtual bool get_Working() = 0;
+    // The holder.
+    virtual Battler* get_Target() = 0;
+    // The release that placed the buff and its bout; either may be none.
+    virtual SkillFirer* get_Firer() = 0;
+    virtual FireBout* get_Bout() = 0;
+    // Advances the buff by one update point.
+    virtual void Update() = 0;
+    // Whether the buff applies to an event this release caused (none: no release).
+    virtual bool CheckValid(SkillFirer* firer) = 0;
+    // Whether the buff may stay after an action.
+    virtual bool CheckEnergy() = 0;
+    // Raised by a kind whose work is spent.
+    virtual FinishEvent* get_OnFinish() = 0;
+};
+}  // namespace vask::zuv::battle

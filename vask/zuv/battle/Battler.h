@@ -1,0 +1,22 @@
+// What the rest of the battle reads of a battler: its identity and its
+// values. ZuvBattler is the one implementation on the battlefield; tests
+// stand in their own.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Object.h"
+
+namespace vask::zuv::battle
+{
+class Battler : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    virtual int32_t get_ID() = 0;
+    virtual int32_t get_Level() = 0;
+    virtual int32_t get_HP() = 0;
+    virtual int32_t get_MaxHP() = 0;
+    virtual int32_t get_Attack() = 0;
+};
+}  // namespace vask::zuv::battle
