@@ -59,13 +59,15 @@ void Debug::INTERNAL_CALL_DrawLine(Vector3& start, Vector3& end, Color& color, f
 
 void Debug::Internal_Log(int32_t level, System::String* msg, LudraEngine::Object* obj)
 {
-    LUDRA_ICALL(fn, void (*)(int32_t, System::String*, LudraEngine::Object*),
+    // The registered function's own type (its context is any script object): a
+    // call through another function type is undefined.
+    LUDRA_ICALL(fn, void (*)(int32_t, System::String*, System::Object*),
                 "LudraEngine.Debug::Internal_Log(System.Int32,System.String,LudraEngine.Object)");
     fn(level, msg, obj);
 }
 void Debug::Internal_LogException(System::Exception* exception, LudraEngine::Object* obj)
 {
-    LUDRA_ICALL(fn, void (*)(System::Exception*, LudraEngine::Object*),
+    LUDRA_ICALL(fn, void (*)(System::Exception*, System::Object*),
                 "LudraEngine.Debug::Internal_LogException(System.Exception,LudraEngine.Object)");
     fn(exception, obj);
 }

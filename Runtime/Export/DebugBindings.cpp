@@ -10,8 +10,11 @@ int32_t InstanceIDOf(ScriptingObject* object)
     return object ? Scripting::GetInstanceIDFromScriptingWrapper(object) : 0;
 }
 
-void Debug_CUSTOM_Internal_Log(int32_t level, ICallString msg, ScriptingObject* obj)
+// Takes the string as the caller passes it: a call through another function
+// type (the by-value wrapper included) is undefined.
+void Debug_CUSTOM_Internal_Log(int32_t level, ScriptingString* message, ScriptingObject* obj)
 {
+    ICallString msg(message);
     int32_t mode = level == 0 ? LogMode::ScriptLog : level == 1 ? LogMode::ScriptWarning : LogMode::ScriptError;
     // The text is the entry's message, an argument of the log: never a format.
     std::string text = msg.AsUTF8();
