@@ -440,12 +440,20 @@ ludra_library(zuv_server
   DEPS ludra_literals ludra_kelto zuv_basal zuv_core zuv_netx vask_zuv vask_dto
   TEST_DEPS vask_core ludra_fake_servers)
 
+# The shared domain models (vask.zuv.basal.domain): the item registry found
+# by id, alias and kind with its table loaders, and the domain accessors. What
+# they need of the context above them is installed (DomainHost).
+ludra_library(zuv_domain
+  FOLDERS
+    vask/zuv/basal/domain
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_util vask_core)
+
 # The central context and the game's entry (vask.zuv): Zuv, GameInitiator,
 # the domains. Its tests run on the engine's behaviours and frames.
 ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_fiber zuv_main zuv_main_shared zuv_server vask_core vask_zuv
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_main zuv_main_shared zuv_server vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,

@@ -9,6 +9,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/context/EventSets.h"
@@ -23,6 +24,27 @@ namespace
 void Say(const char* line)
 {
     LogContext::GetLogger(Kelto::Str("Zuv"))->Info(Kelto::Str(line), nullptr);
+}
+
+// The domain models below the context reach its domains, tables and fibers
+// through these.
+void InstallDomainHost()
+{
+    using basal::domain::DomainHost;
+    DomainHost::SetDomains(DomainHost::DomainLookup::FromLambda([](System::Object* key) -> System::Object* {
+        return Zuv::context != nullptr ? Zuv::GetDomain<System::Object>(key) : nullptr;
+    }));
+    DomainHost::SetTables(DomainHost::TableBytes::FromLambda([](System::String* name) -> vask::core::ByteArray* {
+        main::ConfigManager* store = Zuv::ConfigManager;
+        return store != nullptr ? store->GetConfigBytes(name) : nullptr;
+    }));
+    DomainHost::SetFibers(DomainHost::RunFiber::FromLambda([](System::Object* steps) {
+                              return Zuv::RunFiber(Kelto::Cast<System::Collections::IEnumerator>(steps));
+                          }),
+                          DomainHost::StopFiber::FromLambda([](uint32_t id) {
+                              if (Zuv::fiberManager != nullptr)
+                                  Zuv::StopFiber(id);
+                          }));
 }
 }  // namespace
 
@@ -74,6 +96,7 @@ void Zuv::Init()
     ModuleConfigsOK = false;
     valueProperties = nullptr;
     context->AddElement(KeyOf<DomainManager>(), Kelto::New<DomainManager>());
+    InstallDomainHost();
 }
 
 void Zuv::SetupLudraRoot(LudraEngine::KeltoBehaviour* root)

@@ -12,6 +12,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
@@ -134,6 +135,50 @@ TEST_F(ZuvTest, ElementsAreUpdatedEverySecondFrameAndDomainsKeepTheirFirstOwner)
     EXPECT_EQ(Zuv::GetDomain<System::String>(key), first);
     EXPECT_EQ(Zuv::GetDomain<System::String>(Kelto::Str("nobody")), nullptr);
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { Zuv::GetDomain<vask::zuv::DomainManager>(key); }), "InvalidCastException");
+}
+
+TEST_F(ZuvTest, TheDomainModelsReachTheContextsDomainsTablesAndFibers)
+{
+    using vask::zuv::basal::domain::DomainHost;
+    using vask::zuv::basal::domain::DomainUtil;
+    using vask::zuv::basal::domain::ItemModelOwner;
+    Zuv::Init();
+    EXPECT_EQ(DomainUtil::get_ItemModelOwner(), nullptr);
+    auto* owner = Kelto::New<ItemModelOwner>();
+    EXPECT_TRUE(Zuv::RegisterDomain(Zuv::KeyOf<ItemModelOwner>(), owner));
+    EXPECT_EQ(DomainUtil::get_ItemModelOwner(), owner);
+    EXPECT_EQ(DomainUtil::get_ItemModelOwner(), DomainUtil::get_ItemModelOwner());
+
+    EXPECT_EQ(DomainHost::GetConfigText(Kelto::Str("Goods")), nullptr);  // no store yet
+    auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();
+    auto* names = Kelto::Array<System::String*>::New(1);
+    (*names)[0] = Kelto::Str("Goods");
+    auto* contents = Kelto::Array<vask::core::ByteArray*>::New(1);
+    const std::string text = "{}";
+    (*contents)[0] = vask::core::ByteArray::New(static_cast<int32_t>(text.size()));
+    std::copy(text.begin(), text.end(), (*contents)[0]->begin());
+    store->PackConfigs(names, contents);
+    store->Init();
+    Zuv::ConfigManager = store;
+    EXPECT_EQ(DomainHost::GetConfigText(Kelto::Str("Goods"))->ToUTF8(), text);
+    EXPECT_EQ(DomainHost::GetConfigBytes(Kelto::Str("Goods")).count, 2);
+
+    Zuv::SetupLudraRoot(NewHost());
+    int steps = 0;
+    auto counting = [&steps]() -> Kelto::Enumerator {
+        for (;;)
+        {
+            ++steps;
+            co_yield nullptr;
+        }
+    };
+    const uint32_t id = DomainHost::StartFiber(counting().GetEnumeratorObject());
+    RunFrames(2);
+    DomainHost::EndFiber(id);
+    const int seen = steps;
+    RunFrames(2);
+    EXPECT_GE(seen, 2);
+    EXPECT_EQ(steps, seen);
 }
 
 TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASecondInitDoesNothing)

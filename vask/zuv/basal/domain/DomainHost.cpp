@@ -1,0 +1,58 @@
+#include "vask/zuv/basal/domain/DomainHost.h"
+
+#include <string>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Kelto/System/CorlibClasses.h"
+
+namespace vask::zuv::basal::domain
+{
+System::Object* DomainHost::GetDomain(System::Object* key)
+{
+    DomainLookup* lookup = domains;
+    return lookup != nullptr ? lookup->Invoke(key) : nullptr;
+}
+
+System::String* DomainHost::GetConfigText(System::String* name)
+{
+    TableBytes* bytes = tableBytes;
+    vask::core::ByteArray* table = bytes != nullptr ? bytes->Invoke(name) : nullptr;
+    if (table == nullptr)
+        return nullptr;
+    return System::String::FromUTF8(std::string_view(reinterpret_cast<const char*>(table->Elements()), table->m_Length));
+}
+
+vask::core::ArraySegment DomainHost::GetConfigBytes(System::String* name)
+{
+    TableBytes* bytes = tableBytes;
+    vask::core::ByteArray* table = bytes != nullptr ? bytes->Invoke(name) : nullptr;
+    if (table == nullptr)
+        Kelto::Raise<System::ArgumentException>("No configuration table is named " +
+                                                (name != nullptr ? name->ToUTF8() : std::string("(none)")));
+    return {table, 0, table->m_Length};
+}
+
+uint32_t DomainHost::StartFiber(System::Object* steps)
+{
+    RunFiber* run = runFiber;
+    if (run == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("Nothing runs the game's fibers yet");
+    return run->Invoke(steps);
+}
+
+void DomainHost::EndFiber(uint32_t id)
+{
+    if (StopFiber* stop = stopFiber)
+        stop->Invoke(id);
+}
+
+int32_t DomainHost::GetPlayerLevel()
+{
+    PlayerLevel* level = playerLevel;
+    if (level == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("The player's level is not known yet");
+    return level->Invoke();
+}
+}  // namespace vask::zuv::basal::domain
+
+KELTO_DEFINE(vask::zuv::basal::domain::DomainHost)

@@ -1,0 +1,58 @@
+// What the domain models need of the layers above them, each a narrow
+// service its owner installs once: the central context the registered
+// domains, the configuration store's tables and the fibers (installed by
+// Zuv::Init), the player domain the player's level. Tests install their own.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Delegate.h"
+#include "vask/zuv/basal/ArraySegment.h"
+
+namespace vask::zuv::basal::domain
+{
+class DomainHost : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // The domain registered under the key, or none.
+    using DomainLookup = Kelto::Delegate<System::Object*(System::Object*)>;
+    // A table's stored bytes (UTF-8 for a JSON table), or none.
+    using TableBytes = Kelto::Delegate<vask::core::ByteArray*(System::String*)>;
+    // Starts a fiber over the step sequence (an IEnumerator object) and gives
+    // its identifier; stops the fiber of an identifier (a gone one is no error).
+    using RunFiber = Kelto::Delegate<uint32_t(System::Object*)>;
+    using StopFiber = Kelto::Delegate<void(uint32_t)>;
+    using PlayerLevel = Kelto::Delegate<int32_t()>;
+
+    // None uninstalls.
+    static void SetDomains(DomainLookup* lookup) { domains = lookup; }
+    static void SetTables(TableBytes* bytes) { tableBytes = bytes; }
+    static void SetFibers(RunFiber* run, StopFiber* stop)
+    {
+        runFiber = run;
+        stopFiber = stop;
+    }
+    static void SetPlayerLevel(PlayerLevel* level) { playerLevel = level; }
+
+    // None when no lookup is installed.
+    static System::Object* GetDomain(System::Object* key);
+    // The table's text; none when no store is installed or it lacks the table.
+    static System::String* GetConfigText(System::String* name);
+    // A window over the whole table; ArgumentException naming the table when
+    // there is none.
+    static vask::core::ArraySegment GetConfigBytes(System::String* name);
+    // InvalidOperationException while nothing runs fibers.
+    static uint32_t StartFiber(System::Object* steps);
+    // Nothing to stop with while nothing runs fibers.
+    static void EndFiber(uint32_t id);
+    // InvalidOperationException until the player's domain installs its level.
+    static int32_t GetPlayerLevel();
+
+    KELTO_STATIC_MEMBER(DomainLookup*, domains);
+    KELTO_STATIC_MEMBER(TableBytes*, tableBytes);
+    KELTO_STATIC_MEMBER(RunFiber*, runFiber);
+    KELTO_STATIC_MEMBER(StopFiber*, stopFiber);
+    KELTO_STATIC_MEMBER(PlayerLevel*, playerLevel);
+};
+}  // namespace vask::zuv::basal::domain

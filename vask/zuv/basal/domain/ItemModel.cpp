@@ -1,0 +1,5 @@
+#include "vask/zuv/basal/domain/ItemModel.h"
+
+KELTO_DEFINE(vask::zuv::basal::domain::ItemModel)
+KELTO_DEFINE(vask::zuv::basal::domain::Item)
+KELTO_DEFINE(vask::zuv::basal::domain::XSerializable)
