@@ -9,6 +9,7 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorGenericBindings.h"
 #include "Runtime/Animation/AnimatorManager.h"
+#include "Runtime/Animation/Avatar.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/cobrel/animation/ClipMuscle.h"
@@ -21,6 +22,7 @@
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/cobrel/animation/AnimationSet.h"
 #include "Runtime/cobrel/animation/AnimatorMemory.h"
+#include "Runtime/cobrel/animation/AvatarConstant.h"
 #include "Runtime/cobrel/animation/AvatarEvaluation.h"
 #include "Runtime/cobrel/animation/AvatarInput.h"
 #include "Runtime/cobrel/animation/BlendTree.h"
@@ -62,8 +64,17 @@ const ObjectTransferRedirects<StateScript> StateScript::kTransferRedirects;
 
 // The root-motion messages the script's object received, by name.
 std::vector<std::string> gMoves;
+// What an "OnAnimatorIK" handler does with its layer index.
+void (*gOnAnimatorIK)(int32_t layer) = nullptr;
 void StateScriptMessages()
 {
+    GameObject::RegisterMessageHandler(
+        StateScript::kClassID, kAnimatorIK,
+        [](Object*, int, MessageData& data) {
+            if (gOnAnimatorIK != nullptr)
+                gOnAnimatorIK(int32_t(data.data));
+        },
+        kMessageParameterInt);
     GameObject::RegisterMessageHandler(
         StateScript::kClassID, kAnimatorMove, [](Object*, int, MessageData&) { gMoves.push_back("move"); },
         kMessageParameterNone);
@@ -816,4 +827,66 @@ TEST_F(AnimatorTest, AnObjectThatHandlesTheMoveGetsNoBuiltinRootMotion)
     EXPECT_EQ(gMoves, (std::vector<std::string>{"move", "move"}));
     // The avatar's place follows the object, wherever the handler put it.
     EXPECT_EQ(animator.GetDataSet().m_AvatarMemory->m_AvatarX.t.x, 2.0f);
+}
+
+namespace
+{
+// Where the IK test's handler looks: the animator, the calls it saw and a
+// foot place no IK step leaves behind.
+Animator* gIKAnimator = nullptr;
+std::vector<std::string> gIKCalls;
+constexpr float kUnsolvedFoot = 999.0f;
+}  // namespace
+
+TEST_F(AnimatorTest, EachIKLayerGetsItsCallbackAndThenAnIKStepAndAWriteInLayerOrder)
+{
+    // Three layers, the first two with an IK pass; the extra layers own no
+    // state machine.
+    AnimatorController& controller =
+        MakeControllerAsset([](cobrel::animation::ControllerConstant& c, cobrel::memory::Allocator& blob) {
+            auto* first = c.m_LayerArray[0].Get();
+            c.m_LayerCount = 3;
+            c.m_LayerArray = animassettest::Records<cobrel::animation::LayerConstant>(blob, 3);
+            c.m_LayerArray[0] = first;
+            for (uint32_t l = 1; l < 3; ++l)
+            {
+                c.m_LayerArray[l]->m_StateMachineIndex = 0xFFFFFFFFu;
+                c.m_LayerArray[l]->m_IKPass = l == 1;
+            }
+        });
+    auto* avatar = static_cast<Avatar*>(Object::Produce(ClassID_Avatar, 0, kMemBaseObject, kCreateAndRegister));
+    m_Made.push_back(avatar);
+    avatar->SetAvatar(animassettest::MakeAvatar(avatar->GetBlobAllocator(), 4, 4), 0);
+    avatar->AwakeFromLoad(kDefaultAwakeFromLoad);
+    Animator& animator = MakeAnimator(&controller);
+    Ludra::GameObject& gameObject = *animator.GetGameObjectPtr();
+    gameObject.Deactivate(kNormalDeactivate);
+    animator.m_Avatar = PPtr<Avatar>(avatar);
+    animator.m_HasTransformHierarchy = false;
+    Ludra::GameObject::AddComponentInternal(
+        gameObject, *static_cast<StateScript*>(Object::Produce(StateScript::kClassID, 0, kMemBaseObject,
+                                                               kCreateAndRegister)));
+    gameObject.Activate();
+    gameObject.SetSupportedMessagesDirty();
+    ASSERT_TRUE(animator.Prepare());
+    ASSERT_TRUE(cobrel::animation::AvatarIsHuman(*animator.GetDataSet().m_AvatarConstant));
+
+    // Each call notes whether a write and an IK step ran since the one
+    // before, then undoes both marks.
+    gIKAnimator = &animator;
+    gIKCalls.clear();
+    gOnAnimatorIK = [](int32_t layer) {
+        cobrel::animation::AvatarMemory& memory = *gIKAnimator->GetDataSet().m_AvatarMemory;
+        gIKCalls.push_back("ik " + std::to_string(layer) + (memory.m_SkeletonPoseOutputReady ? " written" : "") +
+                           (memory.m_LeftFootX.t.x != kUnsolvedFoot ? " solved" : ""));
+        memory.m_SkeletonPoseOutputReady = false;
+        memory.m_LeftFootX.t.x = kUnsolvedFoot;
+    };
+    Frame(AnimatorStepTimes{1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 0.0f});
+    gOnAnimatorIK = nullptr;
+    EXPECT_EQ(gIKCalls, (std::vector<std::string>{"ik 0 written solved", "ik 1 written solved"}));
+    // Layer 1's callback was followed by its own step and write.
+    const cobrel::animation::AvatarMemory& memory = *animator.GetDataSet().m_AvatarMemory;
+    EXPECT_TRUE(memory.m_SkeletonPoseOutputReady);
+    EXPECT_NE(memory.m_LeftFootX.t.x, kUnsolvedFoot);
 }
