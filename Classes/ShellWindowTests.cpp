@@ -198,9 +198,11 @@ TEST(ShellWindow, TheWindowAppearsRunsFramesAndClosesCleanly)
     }
     EXPECT_NE(window, 0u) << "the window did not appear";
     // Once the engine has started, let frames run, then close the window as
-    // a user would.
+    // a user would. Long enough for a second frame on a machine loaded by
+    // parallel builds, where the software renderer can take over a second a
+    // frame.
     running.WaitForTheEngine(deadline);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::this_thread::sleep_for(std::chrono::milliseconds(4000));
     const int status = running.CloseAndWait(display, window);
     const std::string& text = running.Text();
     XCloseDisplay(display);

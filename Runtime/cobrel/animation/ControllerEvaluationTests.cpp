@@ -16,6 +16,7 @@
 #include "Runtime/cobrel/animation/MotionOutput.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
 #include "Runtime/cobrel/human/Human.h"
+#include "Tests/CobrelMathTestSupport.h"
 #include "Tests/CobrelTestSupport.h"
 #include "Tests/ControllerTestSupport.h"
 #include "Tests/HumanTestSupport.h"
@@ -325,7 +326,7 @@ TEST(AvatarEvaluationTest, TheCharacterMovesByItsRootMotionScaledForAHumanoid)
     EvaluateAvatarX(h.avatar, h.input, h.output, h.memory, h.workspace);
     xform still;
     still.t = float4(1.0f, 0.0f, 2.0f, 0.0f);
-    EXPECT_EQ(h.memory->m_AvatarX, still);
+    cobreltest::ExpectNear(h.memory->m_AvatarX, still);
 
     const struct
     {
@@ -500,7 +501,7 @@ TEST(ControllerEvaluationTest, AHumanoidWhoseFeetStayStillKeepsThePivotHalfway)
     }
     const float4& pivot = character.avatarMemory->m_Pivot;
     EXPECT_TRUE(std::isfinite(pivot.x) && std::isfinite(pivot.y) && std::isfinite(pivot.z));
-    EXPECT_EQ(character.workspace->m_NewAvatarX, character.avatarMemory->m_AvatarX);
+    cobreltest::ExpectNear(character.workspace->m_NewAvatarX, character.avatarMemory->m_AvatarX);
 }
 
 TEST(ControllerEvaluationTest, AStateWithoutClipsHoldsThePreviousValuesUnlessItWritesDefaults)

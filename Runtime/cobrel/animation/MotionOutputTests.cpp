@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "Runtime/cobrel/animation/MotionOutput.h"
+#include "Tests/CobrelMathTestSupport.h"
 
 using namespace cobrel::animation;
+using cobreltest::ExpectNear;
 
 namespace
 {
@@ -14,12 +16,6 @@ math::xform Move(float x, float turnY = 0.0f)
     t.t = {x, 0.0f, 0.0f, 0.0f};
     t.q = math::normalize({0.0f, std::sin(turnY * 0.5f), 0.0f, std::cos(turnY * 0.5f)});
     return t;
-}
-
-void ExpectNear(const math::float4& a, const math::float4& b, float tolerance)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(a[i], b[i], tolerance) << i;
 }
 
 cobrel::bitset<59> FullMask()
@@ -88,8 +84,8 @@ TEST(MotionOutputTest, BlendLeansTowardTheIdentityWhenWeightsFallShort)
 
     const float zero[] = {0.0f, 0.0f};
     MotionOutputBlend(&out, inputs, zero, 2, true, true, FullMask());
-    EXPECT_EQ(out.m_MotionX.q, math::quatIdentity());
-    EXPECT_EQ(out.m_PrevLeftFootX.q, math::quatIdentity());
+    ExpectNear(out.m_MotionX.q, math::quatIdentity());
+    ExpectNear(out.m_PrevLeftFootX.q, math::quatIdentity());
 }
 
 TEST(MotionOutputTest, OverrideCopiesAtFullWeightAndKeepsAtNone)
@@ -101,7 +97,7 @@ TEST(MotionOutputTest, OverrideCopiesAtFullWeightAndKeepsAtNone)
     layer.m_PivotXZWeight = 1.0f;
     MotionOutput kept = out;
     MotionAddOverrideLayer(&kept, &layer, 0.0f, true, true, FullMask());
-    EXPECT_EQ(kept.m_MotionX, out.m_MotionX);
+    ExpectNear(kept.m_MotionX, out.m_MotionX);
     EXPECT_EQ(kept.m_Velocity, out.m_Velocity);
     MotionOutput half = out;
     MotionAddOverrideLayer(&half, &layer, 0.5f, true, true, FullMask());

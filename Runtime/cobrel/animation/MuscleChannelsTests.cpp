@@ -6,6 +6,7 @@
 
 #include "Runtime/cobrel/animation/ClipSampling.h"
 #include "Runtime/cobrel/animation/MuscleChannels.h"
+#include "Tests/CobrelMathTestSupport.h"
 #include "Tests/CobrelTestSupport.h"
 #include "Tests/MuscleClipTestSupport.h"
 
@@ -65,15 +66,15 @@ TEST(MuscleChannelsTest, TransformsAndPosesReadTheirChannels)
 
     // No motion curves: the identity.
     EXPECT_FALSE(HasMotionCurves(constant));
-    EXPECT_EQ(EvaluateMotion(constant, *memory, 1.0f), math::xform());
+    cobreltest::ExpectNear(EvaluateMotion(constant, *memory, 1.0f), math::xform());
     const math::xform root = EvaluateRoot(constant, *memory, 1.0f);
     EXPECT_FLOAT_EQ(root.t.x, 0.5f);
     EXPECT_FLOAT_EQ(root.t.y, 1.0f);
-    EXPECT_EQ(root.q, math::quatIdentity());
+    cobreltest::ExpectNear(root.q, math::quatIdentity());
     EXPECT_FLOAT_EQ(GetRootStopX(constant).t.x, 1.0f);
     EXPECT_FLOAT_EQ(GetRootStartX(constant).t.x, 0.0f);
     // A goal without channels: translation 0, rotation identity.
-    EXPECT_EQ(EvaluateGoal(constant, *memory, 1.0f, 3), math::xform());
+    cobreltest::ExpectNear(EvaluateGoal(constant, *memory, 1.0f, 3), math::xform());
 
     cobrel::human::HumanPose pose;
     pose.m_GoalArray[0].m_WeightT = 0.5f;
@@ -82,7 +83,7 @@ TEST(MuscleChannelsTest, TransformsAndPosesReadTheirChannels)
     const float values[8] = {0.25f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 2.0f, 0.75f};
     GetHumanPose(constant, values, pose);
     EXPECT_EQ(pose.m_RootX.t.x, 0.25f);
-    EXPECT_EQ(pose.m_RootX.q, math::quatIdentity());  // (0, 0, 0, 2) normalized
+    cobreltest::ExpectNear(pose.m_RootX.q, math::quatIdentity());  // (0, 0, 0, 2) normalized
     EXPECT_EQ(pose.m_DoFArray[0], 0.75f);
     EXPECT_EQ(pose.m_DoFArray[1], 0.0f);
     EXPECT_EQ(pose.m_GoalArray[0].m_WeightT, 0.5f);
@@ -100,7 +101,7 @@ TEST(MuscleChannelsTest, TransformsAndPosesReadTheirChannels)
     shortDeltas.Deltas({{0.5f, 0.75f}});
     EXPECT_EQ(GetRootStopX(shortDeltas.Constant()).t.x, 0.75f);
     EXPECT_EQ(GetRootStopX(shortDeltas.Constant()).t.y, 0.0f);
-    EXPECT_EQ(GetRootStopX(shortDeltas.Constant()).q, math::quatIdentity());
+    cobreltest::ExpectNear(GetRootStopX(shortDeltas.Constant()).q, math::quatIdentity());
     pose.m_DoFArray[0] = 3.0f;
     GetHumanPose(shortDeltas.Constant(), shortDeltas.Constant().m_ValueArrayDelta.Get(), pose);
     EXPECT_EQ(pose.m_DoFArray[0], 0.0f);

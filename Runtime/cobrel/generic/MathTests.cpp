@@ -5,9 +5,11 @@
 #include "Runtime/cobrel/generic/Math.h"
 #include "Runtime/cobrel/generic/Memory.h"
 #include "Runtime/cobrel/generic/ValueArray.h"
+#include "Tests/CobrelMathTestSupport.h"
 #include "Tests/CobrelTestSupport.h"
 
 using math::float4;
+using cobreltest::ExpectNear;
 
 namespace
 {
@@ -15,12 +17,6 @@ struct Counted
 {
     int value = 7;
 };
-
-void ExpectNear4(const float4& a, const float4& b, float tolerance)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(a[i], b[i], tolerance) << "lane " << i;
-}
 
 struct Joints
 {
@@ -77,7 +73,7 @@ TEST(CobrelMathTest, NormalizeOfZeroIsNotANumberInEveryLane)
     const float4 n = math::normalize(float4(0, 0, 0, 0));
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(std::isnan(n[i])) << "lane " << i;
-    ExpectNear4(math::normalize(float4(0, 3, 0, 4)), float4(0, 0.6f, 0, 0.8f), 1e-7f);
+    ExpectNear(math::normalize(float4(0, 3, 0, 4)), float4(0, 0.6f, 0, 0.8f), 1e-7f);
 }
 
 TEST(CobrelMathTest, QuaternionFormsAgreeWithTheirDefinitions)
@@ -87,13 +83,13 @@ TEST(CobrelMathTest, QuaternionFormsAgreeWithTheirDefinitions)
     const float4 v(0.3f, 1.0f, -2.0f, 0.0f);
     // rotate is the vector part of q v q*.
     const float4 sandwich = math::quatMul(math::quatMul(a, v), math::conj(a));
-    ExpectNear4(math::rotate(a, v), {sandwich.x, sandwich.y, sandwich.z, 0.0f}, 1e-5f);
+    ExpectNear(math::rotate(a, v), {sandwich.x, sandwich.y, sandwich.z, 0.0f}, 1e-5f);
     // Hamilton product: (a b) v (a b)* = a (b v b*) a*.
-    ExpectNear4(math::rotate(math::quatMul(a, b), v), math::rotate(a, math::rotate(b, v)), 1e-5f);
+    ExpectNear(math::rotate(math::quatMul(a, b), v), math::rotate(a, math::rotate(b, v)), 1e-5f);
     // nlerp takes the short way: -b blends like b.
-    ExpectNear4(math::nlerp(a, -b, 0.3f), math::nlerp(a, b, 0.3f), 1e-6f);
+    ExpectNear(math::nlerp(a, -b, 0.3f), math::nlerp(a, b, 0.3f), 1e-6f);
     EXPECT_EQ(math::weightedRotation(a, 1.0f), math::normalize(a));
-    ExpectNear4(math::weightedRotation(a, 0.0f), math::quatIdentity(), 1e-7f);
+    ExpectNear(math::weightedRotation(a, 0.0f), math::quatIdentity(), 1e-7f);
 }
 
 TEST(CobrelMathTest, TransformsComposeAndRelateAsInverses)
@@ -109,19 +105,19 @@ TEST(CobrelMathTest, TransformsComposeAndRelateAsInverses)
     const math::xform right = math::xformCompose(a, identity);
     for (const math::xform* x : {&left, &right})
     {
-        ExpectNear4(x->t, a.t, 1e-6f);
-        ExpectNear4(x->q, a.q, 1e-6f);
-        ExpectNear4(x->s, a.s, 1e-6f);
+        ExpectNear(x->t, a.t, 1e-6f);
+        ExpectNear(x->q, a.q, 1e-6f);
+        ExpectNear(x->s, a.s, 1e-6f);
     }
     const math::xform self = math::xformRelative(a, a);
-    ExpectNear4(self.t, float4(0, 0, 0, 0), 1e-6f);
-    ExpectNear4(self.q, math::quatIdentity(), 1e-6f);
+    ExpectNear(self.t, float4(0, 0, 0, 0), 1e-6f);
+    ExpectNear(self.q, math::quatIdentity(), 1e-6f);
     EXPECT_EQ(self.s, float4(1, 1, 1, 1));
 
     const math::xform back = math::xformRelative(a, math::xformCompose(a, b));
-    ExpectNear4(back.t, b.t, 1e-5f);
-    ExpectNear4(back.q, b.q, 1e-6f);
-    ExpectNear4(back.s, b.s, 1e-6f);
+    ExpectNear(back.t, b.t, 1e-5f);
+    ExpectNear(back.q, b.q, 1e-6f);
+    ExpectNear(back.s, b.s, 1e-6f);
 }
 
 TEST(CobrelMathTest, DefaultAxesHaveEmptyLimits)

@@ -5,20 +5,16 @@
 #include "Runtime/cobrel/human/HumanIK.h"
 #include "Runtime/cobrel/human/HumanRetarget.h"
 #include "Runtime/cobrel/skeleton/SkeletonDoF.h"
+#include "Tests/CobrelMathTestSupport.h"
 #include "Tests/HumanTestSupport.h"
 
 using namespace cobrel;
+using cobreltest::ExpectNear;
 using namespace cobrel::human;
 using humantest::TPoseHuman;
 
 namespace
 {
-void ExpectNear(const math::float4& a, const math::float4& b, float tolerance, const std::string& what)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(a[i], b[i], tolerance) << what << " lane " << i;
-}
-
 // The same rotation, either sign.
 void ExpectSameRotation(const math::float4& a, const math::float4& b, float tolerance, const std::string& what)
 {

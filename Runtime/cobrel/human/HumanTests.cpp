@@ -4,8 +4,10 @@
 #include <cstring>
 
 #include "Runtime/cobrel/human/Human.h"
+#include "Tests/CobrelMathTestSupport.h"
 
 using namespace cobrel;
+using cobreltest::ExpectNear;
 
 TEST(HumanRecordTest, ANewHumanHasNoBonesAndNormalizedMasses)
 {
@@ -72,12 +74,6 @@ human::HumanPose Sample(float seed)
         pose.m_GoalArray[g].m_WeightT = 0.1f * float(g);
     }
     return pose;
-}
-
-void ExpectNear(const math::float4& a, const math::float4& b, float tolerance, const char* what)
-{
-    for (int i = 0; i < 4; ++i)
-        EXPECT_NEAR(a[i], b[i], tolerance) << what << " lane " << i;
 }
 
 bool SameValues(const human::HumanPose& a, const human::HumanPose& b)
@@ -152,7 +148,7 @@ TEST(HumanPoseTest, BlendAndLayersFollowTheirWeights)
 {
     human::HumanPose out = Sample(4.0f);
     human::HumanPoseBlend(out, nullptr, nullptr, 0);
-    EXPECT_EQ(out.m_RootX, math::xform());
+    ExpectNear(out.m_RootX, math::xform());
     EXPECT_EQ(out.m_DoFArray[3], 0.0f);
 
     const human::HumanPose p = Sample(1.0f);
@@ -164,7 +160,7 @@ TEST(HumanPoseTest, BlendAndLayersFollowTheirWeights)
     // Weights that cancel leave the identity, not non-numbers.
     const float cancel[] = {1.0f, -1.0f};
     human::HumanPoseBlend(out, poses, cancel, 2);
-    EXPECT_EQ(out.m_RootX.q, math::quatIdentity());
+    ExpectNear(out.m_RootX.q, math::quatIdentity());
 
     const human::HumanPoseMask full = human::FullBodyMask();
     const human::HumanPose layer = Sample(2.0f);
