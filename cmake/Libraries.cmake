@@ -456,6 +456,16 @@ ludra_library(zuv_context
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_main zuv_main_shared zuv_server vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
+# The fighter and campaign rows (vask.zuv.fighter, vask.zuv.module.fighter,
+# vask.zuv.campaign): fighter, growth, monster-team and campaign-level rows
+# with their Lua rules, and the formation snapshots. Below the battle, which
+# reads a fighter's skills from its row.
+ludra_library(zuv_fighter_model
+  FOLDERS
+    vask/zuv/fighter/model
+    vask/zuv/campaign/model
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_domain zuv_util vask_core)
+
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
 # camps and seeded draws, battler events and marks, buff status kinds and
 # buff types. One subtree, since battle and skill call each other; every

@@ -6,16 +6,6 @@ namespace vask::zuv::battle
 {
 KELTO_DEFINE_ENUM_MEMBERS(Camp, ::Kelto::kGameAssembly, "vask.zuv.battle", "Camp",
                           Kelto::Member("DEFEND", Camp::DEFEND), Kelto::Member("ATTACK", Camp::ATTACK))
-KELTO_DEFINE_ENUM_MEMBERS(BattleType, ::Kelto::kGameAssembly, "vask.zuv.battle", "BattleType",
-                          Kelto::Member("NORMAL_CAMP", BattleType::NORMAL_CAMP),
-                          Kelto::Member("ELITE_CAMP", BattleType::ELITE_CAMP),
-                          Kelto::Member("LABOR_CAMP", BattleType::LABOR_CAMP),
-                          Kelto::Member("COLOSSEO", BattleType::COLOSSEO),
-                          Kelto::Member("EXPEDITION", BattleType::EXPEDITION),
-                          Kelto::Member("TOTEM_SECRET", BattleType::TOTEM_SECRET),
-                          Kelto::Member("DAILY_EXPERIENCE", BattleType::DAILY_EXPERIENCE),
-                          Kelto::Member("DAILY_HUNTING", BattleType::DAILY_HUNTING),
-                          Kelto::Member("UNION_WAR", BattleType::UNION_WAR), Kelto::Member("DRAMA", BattleType::DRAMA))
 KELTO_DEFINE_ENUM_MEMBERS(BattlerEventType, ::Kelto::kGameAssembly, "vask.zuv.battle", "BattlerEventType",
                           Kelto::Member("ROUND_START", BattlerEventType::ROUND_START),
                           Kelto::Member("ROUND_END", BattlerEventType::ROUND_END),

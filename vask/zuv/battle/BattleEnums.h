@@ -1,11 +1,13 @@
-// The battle's small vocabularies: camps, battle types, the events a battler
-// raises and the kinds of changed harm. Their values are fixed: the server,
-// the tables, the recorder and the stage key on them.
+// The battle's small vocabularies: camps, the events a battler raises and
+// the kinds of changed harm; battle types sit in the kernel (BattleType.h),
+// since the monster-team rows below the battle name them too. Their values
+// are fixed: the server, the tables, the recorder and the stage key on them.
 #pragma once
 
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Object.h"
+#include "vask/zuv/basal/BattleType.h"
 
 namespace vask::zuv::battle
 {
@@ -15,22 +17,6 @@ enum class Camp : int32_t
     ATTACK = 1,  // the player's side
 };
 KELTO_ENUM(Camp)
-
-// The gaps are the server's: 6 is not used.
-enum class BattleType : int32_t
-{
-    NORMAL_CAMP = 1,
-    ELITE_CAMP = 2,
-    LABOR_CAMP = 3,
-    COLOSSEO = 4,
-    EXPEDITION = 5,
-    TOTEM_SECRET = 7,
-    DAILY_EXPERIENCE = 8,
-    DAILY_HUNTING = 9,
-    UNION_WAR = 10,
-    DRAMA = 20,
-};
-KELTO_ENUM(BattleType)
 
 enum class BattlerEventType : int32_t
 {
