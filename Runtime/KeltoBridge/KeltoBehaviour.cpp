@@ -432,6 +432,16 @@ void KeltoBehaviour::SetClass(ScriptingClass* klass, ScriptingObject* instance)
     RebuildKeltoInstanceFromScriptChange(klass, instance);
 }
 
+void KeltoBehaviour::BindScriptBeforeRead(KeltoScript& script)
+{
+    if (m_Script.GetInstanceID() != 0 || GetInstance() != nullptr || script.GetClass() == nullptr)
+        return;
+    m_Script = PPtr<KeltoScript>(&script);
+    // The record itself, not GetScript(): it may still wait in the loading
+    // queue, unregistered.
+    RebuildKeltoInstance(script.GetClass(), nullptr, &script);
+}
+
 void KeltoBehaviour::SetScriptingDataFrom(KeltoBehaviour& other)
 {
     if (KeltoScript* script = other.GetScript())

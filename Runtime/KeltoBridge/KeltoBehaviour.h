@@ -55,6 +55,11 @@ public:
     void SetScript(KeltoScript* script, ScriptingObject* instance = nullptr);
     void SetClass(ScriptingClass* klass, ScriptingObject* instance = nullptr);
     void SetScriptingDataFrom(KeltoBehaviour& other);
+    // A behaviour just produced for a file, before it is read: binds the
+    // script record the file names for it (read already, registered or not),
+    // so that a reference read before the behaviour finds its instance. Its
+    // own read then names the same record and keeps that instance.
+    void BindScriptBeforeRead(KeltoScript& script);
     KeltoScript* GetScript() const;
     ScriptingObject* GetInstance() const { return GetCachedScriptingObject(); }
     ScriptingClass* GetClass() const { return m_ScriptCache != nullptr ? m_ScriptCache->klass : nullptr; }

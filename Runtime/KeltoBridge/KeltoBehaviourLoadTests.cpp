@@ -37,9 +37,31 @@ public:
                                       (text != nullptr ? text->ToUTF8() : std::string("null")));
     }
 };
+
+// A behaviour that another one's field names.
+class Target : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(int32_t, number);
+};
+
+class Pointer : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    KELTO_MEMBER(Target*, target);
+    KELTO_METHOD_DECL(void, Awake, ())
+    {
+        bridgetest::Calls().push_back("Awake target " +
+                                      (target != nullptr ? std::to_string(target->number) : std::string("null")));
+    }
+};
 }  // namespace LoadTests
 
 KELTO_DEFINE_NAMED(LoadTests::Stored, "Tests", "LoadStored")
+KELTO_DEFINE_NAMED(LoadTests::Target, "Tests", "LoadTarget")
+KELTO_DEFINE_NAMED(LoadTests::Pointer, "Tests", "LoadPointer")
 
 namespace
 {
@@ -216,5 +238,112 @@ TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItW
     delete manager;
     std::remove(path.c_str());
     rmdir(folder.c_str());
+}
+
+// A behaviour whose field names another behaviour stored after it in the
+// file: the target is produced (not yet read) while the field is read, and
+// binds its script record then, so the field holds the target's instance.
+// Read the file whole, or the behaviour alone with the target following,
+// with stored layouts or without; a copy of the prefab points at its own
+// copy of the target.
+TEST_F(LoadedBehaviourTest, AFieldNamingABehaviourStoredAfterItHoldsThatBehavioursInstance)
+{
+    Kelto::ClassOf<LoadTests::Target>();
+    Kelto::ClassOf<LoadTests::Pointer>();
+    BundleFileBuilder builder;
+    const int64_t holder = builder.AddGameObject("Holder");
+    const int64_t pointerScript = builder.AddScript(::Kelto::kGameAssembly, "Tests", "LoadPointer");
+    const int64_t targetScript = builder.AddScript(::Kelto::kGameAssembly, "Tests", "LoadTarget");
+    std::vector<ScriptFieldValue> pointerFields(1);
+    pointerFields[0].name = "target";
+    pointerFields[0].kind = ScriptFieldValue::Kind::Reference;
+    pointerFields[0].referenceClass = "LoadTarget";
+    // The pointer takes the next identifier, the target the one after it.
+    pointerFields[0].reference = builder.AddBehaviour(holder, pointerScript, pointerFields) + 1;
+    builder = BundleFileBuilder();
+    ASSERT_EQ(builder.AddGameObject("Holder"), holder);
+    ASSERT_EQ(builder.AddScript(::Kelto::kGameAssembly, "Tests", "LoadPointer"), pointerScript);
+    ASSERT_EQ(builder.AddScript(::Kelto::kGameAssembly, "Tests", "LoadTarget"), targetScript);
+    const int64_t pointer = builder.AddBehaviour(holder, pointerScript, pointerFields);
+    std::vector<ScriptFieldValue> targetFields(1);
+    targetFields[0].name = "number";
+    targetFields[0].int32 = 9;
+    const int64_t target = builder.AddBehaviour(holder, targetScript, targetFields);
+    ASSERT_EQ(target, pointerFields[0].reference);
+    builder.AddAsset("Assets/Holder.prefab", holder);
+    builder.Bundle().name = "pointer";
+
+    for (const bool typeTrees : {true, false})
+        for (const bool whole : {true, false})
+        {
+            SCOPED_TRACE(std::string(typeTrees ? "stored layouts, " : "no stored layouts, ") +
+                         (whole ? "the file read whole" : "the behaviour read alone"));
+            std::string folder = ::testing::TempDir() + "ludra-behaviour-pointer-XXXXXX";
+            ASSERT_NE(mkdtemp(folder.data()), nullptr);
+            const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("pointer");
+            dynamic_array<uint8_t> file(kMemTempAlloc);
+            SerializedFileWriteOptions options;
+            options.typeTrees = typeTrees;
+            std::string error;
+            ASSERT_TRUE(builder.Write(file, options, error)) << error;
+            {
+                std::ofstream out(path, std::ios::binary);
+                out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+            }
+            Entries().clear();
+            Calls().clear();
+            auto* manager = new PathNamePersistentManager(0, 2);
+            auto idOf = [&](int64_t fileID) { return manager->GetInstanceIDFromPathAndFileID(path.c_str(), fileID); };
+            if (whole)
+            {
+                LoadProgress progress;
+                ASSERT_EQ(manager->LoadFileCompletelyThreaded(path.c_str(), nullptr, nullptr, -1, false, progress), 0);
+                manager->LoadAndIntegrateAllPreallocatedObjects();
+            }
+            else
+            {
+                ASSERT_NE(ResolvePPtrInstanceID(idOf(pointerScript)), nullptr);
+                ASSERT_NE(ResolvePPtrInstanceID(idOf(targetScript)), nullptr);
+                ASSERT_NE(ResolvePPtrInstanceID(idOf(pointer)), nullptr);
+            }
+            auto* loadedPointer = dynamic_cast<KeltoBehaviour*>(Object::IDToPointer(idOf(pointer)));
+            auto* loadedTarget = dynamic_cast<KeltoBehaviour*>(Object::IDToPointer(idOf(target)));
+            ASSERT_NE(loadedPointer, nullptr);
+            ASSERT_NE(loadedTarget, nullptr);
+            EXPECT_EQ(CountEntries("Recursive Serialization is not supported"), 0);
+            auto* pointerInstance = static_cast<LoadTests::Pointer*>(loadedPointer->GetInstance());
+            auto* targetInstance = static_cast<LoadTests::Target*>(loadedTarget->GetInstance());
+            ASSERT_NE(pointerInstance, nullptr);
+            ASSERT_NE(targetInstance, nullptr);
+            EXPECT_EQ(targetInstance->number, 9);
+            EXPECT_EQ(pointerInstance->target.Get(), targetInstance);
+            EXPECT_EQ(Scripting::GetCachedPtrFromScriptingWrapper(pointerInstance->target), loadedTarget);
+
+            GameObject* prefab = loadedPointer->GetGameObjectPtr();
+            ASSERT_NE(prefab, nullptr);
+            Calls().clear();
+            auto* copy = dynamic_cast<GameObject*>(CloneObject(*prefab));
+            ASSERT_NE(copy, nullptr);
+            EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake target 9"}));
+            KeltoBehaviour* copiedPointer = nullptr;
+            KeltoBehaviour* copiedTarget = nullptr;
+            for (int i = 0; i < copy->GetComponentCount(); ++i)
+                if (auto* b = dynamic_cast<KeltoBehaviour*>(copy->GetComponentPtrAtIndex(i)))
+                    (b->GetClass() == loadedPointer->GetClass() ? copiedPointer : copiedTarget) = b;
+            ASSERT_NE(copiedPointer, nullptr);
+            ASSERT_NE(copiedTarget, nullptr);
+            EXPECT_EQ(static_cast<LoadTests::Pointer*>(copiedPointer->GetInstance())->target.Get(),
+                      copiedTarget->GetInstance());
+            DestroyObjectHighLevel(copy);
+            for (int64_t id : builder.ReachableFrom(holder))
+                if (Object* o = Object::IDToPointer(idOf(id)))
+                    DestroySingleObject(o);
+            for (int64_t id : {pointerScript, targetScript})
+                if (Object* o = Object::IDToPointer(idOf(id)))
+                    DestroySingleObject(o);
+            delete manager;
+            std::remove(path.c_str());
+            rmdir(folder.c_str());
+        }
 }
 }  // namespace

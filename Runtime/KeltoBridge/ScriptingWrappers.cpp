@@ -7,12 +7,14 @@
 #include "Runtime/BaseClasses/ScriptingObjectBridge.h"
 #include "Runtime/BaseClasses/TrackedReferenceBase.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
+#include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoScript.h"
 #include "Runtime/KeltoBridge/ScriptingManager.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
 #include "Runtime/Scripting/Backend/ScriptingInvocation.h"
 #include "Runtime/Kelto/SerializationBackend_DirectMemoryAccess/SerializationBackend.h"
 #include "Runtime/Scripting/Scripting.h"
+#include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Serialize/SerializationMetaFlags.h"
 #include "Runtime/Utilities/LogAssert.h"
 
@@ -43,11 +45,25 @@ public:
         Scripting::SetIntPtrFieldOfScriptingObject(object, pointer);
     }
 };
+
+// A script behaviour produced for a file binds the script record the file
+// names for it at once, when that record is read already (a file's records
+// are read before its other objects): a script field that names the
+// behaviour and is read before it then holds its instance, not null.
+void BindScriptOfProducedBehaviour(Object& object, int32_t scriptInstanceID)
+{
+    auto* behaviour = dynamic_pptr_cast<KeltoBehaviour*>(&object);
+    auto* script =
+        dynamic_pptr_cast<KeltoScript*>(InstanceIDToObjectPartiallyLoadedThreadSafe(scriptInstanceID, true));
+    if (behaviour != nullptr && script != nullptr)
+        behaviour->BindScriptBeforeRead(*script);
+}
 }  // namespace
 
 void InstallScriptingObjectBridge()
 {
     SetScriptReferenceResolver(&Scripting::TransferPPtrToKeltoObject);
+    SetBehaviourScriptFunction(&BindScriptOfProducedBehaviour);
     SetScriptAssetInstanceIDFunction([](ScriptingClass* klass) {
         KeltoScript* script = GetScriptingManager().GetKeltoScriptManager().FindRuntimeScript(klass);
         return script != nullptr ? script->GetInstanceID() : 0;

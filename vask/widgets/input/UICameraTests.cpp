@@ -585,13 +585,6 @@ int RunButtonTap()
 {
     ScreenHarness& harness = Start(kButtonScreen);
     GameObject* screen = harness.Instantiate("ui", "Assets/UI/Button.prefab");
-    // A loaded script behaviour's reference to another reads as null while
-    // the target's script does not run yet, so the prefab's own atlas is
-    // handed to its sprite here.
-    GameObject* atlasObject = GameObject::Find(Kelto::Str("Atlas"));
-    GameObject* okObject = GameObject::Find(Kelto::Str("OK"));
-    if (atlasObject != nullptr && okObject != nullptr)
-        okObject->GetComponent<UISprite>()->set_atlas(atlasObject->GetComponent<UIAtlas>());
     harness.RunFrames(3);
     GameObject* ok = GameObject::Find(Kelto::Str("OK"));
     harness.Check(screen != nullptr && ok != nullptr, "the prefab is on screen");
