@@ -466,6 +466,22 @@ ludra_library(zuv_fighter_model
     vask/zuv/campaign/model
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_domain zuv_util vask_core)
 
+# The login road (vask.zuv.login): so far the access server's service, which
+# the game's entry hands to the system configuration.
+ludra_library(zuv_login
+  FOLDERS
+    vask/zuv/login
+  DEPS zuv_basal)
+
+# The system configuration (vask.zuv.main): the first configuration of every
+# context, installed by the game's entry. Above the context it fills.
+ludra_library(zuv_main_system
+  FOLDERS
+    vask/zuv/main/system
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_context
+       zuv_main_shared vask_core vask_dto vask_zuv
+  TEST_DEPS ludra_object_bindings zuv_login)
+
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
 # camps and seeded draws, battler events and marks, buff status kinds and
 # buff types. One subtree, since battle and skill call each other; every

@@ -296,6 +296,11 @@ inline constexpr const char* kDtoIndexSeparator = ",";
 inline constexpr const char* kDtoCompositeGoodsPrefix = "g";
 inline constexpr const char* kDtoCompositeCountPrefix = "x";
 
+// --- The system configuration: the access server this build talks to before
+// --- any game server is chosen (its HTTPS base address and its name).
+inline constexpr const char* kAccessServerHost = "https://access.zuv-game.net/";
+inline constexpr const char* kAccessServerName = "zuv-access";
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -506,5 +511,7 @@ inline constexpr Literal kAll[] = {
     {"kDtoIndexSeparator", kDtoIndexSeparator, "check-key forms: index separator; punctuation", false},
     {"kDtoCompositeGoodsPrefix", kDtoCompositeGoodsPrefix, "check-key forms: goods prefix; one letter", false},
     {"kDtoCompositeCountPrefix", kDtoCompositeCountPrefix, "check-key forms: count prefix; one letter", false},
+    {"kAccessServerHost", kAccessServerHost, "system configuration: access server address", true},
+    {"kAccessServerName", kAccessServerName, "system configuration: access server name", true},
 };
 }  // namespace LudraLiterals

@@ -36,6 +36,8 @@ void GameInitiator::Init(Callback* callback)
 {
     if (inited)
         return;
+    if (systemConfig == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("The game's entry installs the system configuration before it starts the game");
     Zuv::Init();
     Zuv::SetResolution(LudraEngine::Screen::get_width(), LudraEngine::Screen::get_height());
     Tell("Screen: " + std::to_string(Zuv::ResolutionW) + " x " + std::to_string(Zuv::ResolutionH));
@@ -79,7 +81,8 @@ void GameInitiator::OnDestroy()
 Kelto::Enumerator GameInitiator::DoInit()
 {
     Tell("The system configuration starts");
-    co_yield Zuv::AppendConfig(Kelto::New<SystemConfig>()).Get();
+    basal::Config* config = Kelto::NotNull(static_cast<ConfigFactory*>(systemConfig))->Invoke();
+    co_yield Zuv::AppendConfig(config).Get();
     Tell("The system configuration has run");
     if (initedCallback != nullptr)
     {
@@ -94,5 +97,4 @@ Kelto::Enumerator GameInitiator::DoInit()
 
 using namespace vask::zuv;
 
-KELTO_DEFINE_NAMED(SystemConfig, "vask.zuv", "SystemConfig")
 KELTO_DEFINE_NAMED(GameInitiator, "vask.zuv", "GameInitiator")

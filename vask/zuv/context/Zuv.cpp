@@ -14,6 +14,7 @@
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
+#include "vask/zuv/main/shared/AudioManager.h"
 
 #include <string>
 
@@ -95,7 +96,6 @@ void Zuv::Init()
     AutoCreateRole = false;
     ModuleConfigsOK = false;
     valueProperties = nullptr;
-    context->AddElement(KeyOf<DomainManager>(), Kelto::New<DomainManager>());
     InstallDomainHost();
 }
 
@@ -115,6 +115,7 @@ void Zuv::Dispose()
     if (vask::core::AppContextImpl* c = context)
         c->Dispose();
     context = nullptr;
+    AudioManager = nullptr;  // its object went with the scene
     vask::core::EventKeeper::DisposeAll();
     vask::core::MessageMapping::Clear();
     Say("The game's context is gone");
@@ -232,6 +233,8 @@ void Zuv::set_TimeScale(float value)
         sink->Invoke(value);
     else
         LudraEngine::Time::set_timeScale(value);
+    if (main::AudioManager* audio = AudioManager)
+        audio->set_AudioSpeed(value);
 }
 
 void Zuv::SetResolution(int32_t width, int32_t height)

@@ -25,6 +25,7 @@ class ZuvServer;
 }  // namespace vask::zuv::basal
 namespace vask::zuv::main
 {
+class AudioManager;
 class ConfigManager;
 }
 
@@ -69,8 +70,8 @@ class Zuv : public System::Object
 public:
     using TimeScaleSink = Kelto::Delegate<void(float)>;
 
-    // Builds the context: a new container (holding a DomainManager), events
-    // and the start values of the settings.
+    // Builds the context: a new, empty container, events and the start
+    // values of the settings (the system configuration fills the container).
     KELTO_METHOD_DECL(static void, Init, ());
     // Roots the fiber manager on the behaviour and starts the element-update fiber.
     KELTO_METHOD_DECL(static void, SetupLudraRoot, (LudraEngine::KeltoBehaviour* root));
@@ -157,7 +158,8 @@ public:
     KELTO_METHOD_DECL(static void, FullGC, ());
 
     KELTO_METHOD_DECL(static float, get_TimeScale, ()) { return timeScale; }
-    // 0 and below become 0.1; the stored value again changes nothing.
+    // 0 and below become 0.1; the stored value again changes nothing. The
+    // audio manager's speed follows.
     KELTO_METHOD_DECL(static void, set_TimeScale, (float value));
     KELTO_METHOD_DECL(static void, ResetTimeScale, ()) { set_TimeScale(1.0f); }
     // Where a new time scale goes: the engine's unless a test sets its own.
@@ -193,6 +195,10 @@ public:
     KELTO_STATIC_MEMBER(int32_t, ResolutionH);
     KELTO_STATIC_MEMBER(System::String*, AccessServerHost);
     KELTO_STATIC_MEMBER(System::String*, AccessServerName);
+    // The distribution channel's code (the system configuration sets this build's).
+    KELTO_STATIC_MEMBER(int32_t, ChannelType);
+    // Follows the time scale with its speed.
+    KELTO_STATIC_MEMBER(main::AudioManager*, AudioManager);
     KELTO_STATIC_MEMBER(int32_t, ServerID);
     KELTO_STATIC_MEMBER(bool, ModuleConfigsOK);
     KELTO_STATIC_MEMBER(main::ConfigManager*, ConfigManager);

@@ -12,6 +12,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/context/GameInitiator.h"
@@ -49,6 +50,9 @@ protected:
     void SetUp() override
     {
         GameHostTest::SetUp();
+        // The phases of an empty configuration, one frame each.
+        vask::zuv::GameInitiator::SetSystemConfig(vask::zuv::GameInitiator::ConfigFactory::FromLambda(
+            []() -> vask::zuv::basal::Config* { return Kelto::New<vask::zuv::basal::Config>(); }));
         vask::zuv::LogContext::Reset();
         vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
     }
@@ -63,6 +67,7 @@ protected:
             Zuv::Dispose();
         Zuv::ConfigManager = nullptr;
         Zuv::SetTimeScaleSink(nullptr);
+        vask::zuv::GameInitiator::SetSystemConfig(nullptr);
         vask::zuv::LogContext::Reset();
         GameHostTest::TearDown();
     }
@@ -115,6 +120,9 @@ TEST_F(ZuvTest, TheLargerSideIsTheWidthAndValuesWithoutATextAreEmpty)
 TEST_F(ZuvTest, ElementsAreUpdatedEverySecondFrameAndDomainsKeepTheirFirstOwner)
 {
     Zuv::Init();
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { Zuv::RegisterDomain(Kelto::Str("early"), Kelto::Str("owner")); }),
+              "NullReferenceException");  // no domain manager before the system configuration adds one
+    Zuv::AddElement(Zuv::KeyOf<vask::zuv::DomainManager>(), Kelto::New<vask::zuv::DomainManager>());
     Zuv::SetupLudraRoot(NewHost());
     auto* counting = Kelto::New<ZuvTests::Counting>();
     counting->now = &frame;
@@ -143,6 +151,7 @@ TEST_F(ZuvTest, TheDomainModelsReachTheContextsDomainsTablesAndFibers)
     using vask::zuv::basal::domain::DomainUtil;
     using vask::zuv::basal::domain::ItemModelOwner;
     Zuv::Init();
+    Zuv::AddElement(Zuv::KeyOf<vask::zuv::DomainManager>(), Kelto::New<vask::zuv::DomainManager>());
     EXPECT_EQ(DomainUtil::get_ItemModelOwner(), nullptr);
     auto* owner = Kelto::New<ItemModelOwner>();
     EXPECT_TRUE(Zuv::RegisterDomain(Zuv::KeyOf<ItemModelOwner>(), owner));
@@ -183,6 +192,12 @@ TEST_F(ZuvTest, TheDomainModelsReachTheContextsDomainsTablesAndFibers)
 
 TEST_F(ZuvTest, TheEntryCallbackRunsOnceAFrameAfterTheSystemConfigurationAndASecondInitDoesNothing)
 {
+    vask::zuv::GameInitiator::ConfigFactory* installed = vask::zuv::GameInitiator::systemConfig;
+    vask::zuv::GameInitiator::SetSystemConfig(nullptr);
+    EXPECT_EQ(Kelto::testing::RaisedClass([] { vask::zuv::GameInitiator::Init(nullptr); }), "InvalidOperationException");
+    EXPECT_FALSE(vask::zuv::GameInitiator::inited);
+    vask::zuv::GameInitiator::SetSystemConfig(installed);
+
     int calls = 0;
     int calledIn = -1;
     vask::zuv::GameInitiator::Init(vask::zuv::GameInitiator::Callback::FromLambda([&] {

@@ -1,5 +1,6 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 
@@ -37,3 +38,4 @@ System::String* MainAssetBundleName::Name(int32_t index)
 
 KELTO_DEFINE(vask::zuv::main::ZuvAudioName)
 KELTO_DEFINE(vask::zuv::main::MainAssetBundleName)
+KELTO_DEFINE(vask::zuv::main::AudioManager)

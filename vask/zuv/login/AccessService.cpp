@@ -1,0 +1,3 @@
+#include "vask/zuv/login/AccessService.h"
+
+KELTO_DEFINE_NAMED(vask::zuv::login::AccessService, "vask.zuv.login", "AccessService")
