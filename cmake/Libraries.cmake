@@ -441,12 +441,13 @@ ludra_library(zuv_server
   TEST_DEPS vask_core ludra_fake_servers)
 
 # The shared domain models (vask.zuv.basal.domain): the item registry found
-# by id, alias and kind with its table loaders, and the domain accessors. What
-# they need of the context above them is installed (DomainHost).
+# by id, alias and kind with its table loaders, the resources with their
+# recovery and purchase rules, and the domain accessors. What they need of the
+# context above them is installed (DomainHost).
 ludra_library(zuv_domain
   FOLDERS
     vask/zuv/basal/domain
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_util vask_core)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_util zuv_lua zuv_server zuv_main_shared vask_core vask_dto vask_zuv)
 
 # The central context and the game's entry (vask.zuv): Zuv, GameInitiator,
 # the domains. Its tests run on the engine's behaviours and frames.

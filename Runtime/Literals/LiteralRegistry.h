@@ -43,6 +43,20 @@ inline constexpr const char* kPropertiesContinuation = "+>";
 inline constexpr const char* kPropertiesLineEnd = "\n";
 // The column of a table's rows.
 inline constexpr const char* kModelListKey = "ModelList";
+// The domain models' tables: resources, experience, feature unlocks and the
+// action texts.
+inline constexpr const char* kResourceTableName = "ResourceTable";
+inline constexpr const char* kExpTableName = "ExpTable";
+inline constexpr const char* kFuncSysTableName = "FuncSysTable";
+inline constexpr const char* kActionTableName = "ActionTable";
+// The resources' purchase rules: the Lua class, the prefix of the function
+// giving what one purchase brings (the prefix and the resource's item id),
+// and the cost functions (the prefix, the item id, the separator and the
+// cost's index).
+inline constexpr const char* kResourceRulesClass = "ResourceRules";
+inline constexpr const char* kResourceBaseBuyPrefix = "BaseBuyNum_";
+inline constexpr const char* kResourceBuyCostPrefix = "BuyCost_";
+inline constexpr const char* kResourceBuyCostSeparator = "_";
 
 // --- The Lua binding and its host library: names the rule sources call.
 
@@ -326,6 +340,14 @@ inline constexpr Literal kAll[] = {
     {"kPropertiesContinuation", kPropertiesContinuation, "properties text: continuation marker; punctuation", false},
     {"kPropertiesLineEnd", kPropertiesLineEnd, "properties text: line end; a control character", false},
     {"kModelListKey", kModelListKey, "configuration tables: row column", true},
+    {"kResourceTableName", kResourceTableName, "configuration tables: resources", true},
+    {"kExpTableName", kExpTableName, "configuration tables: experience", true},
+    {"kFuncSysTableName", kFuncSysTableName, "configuration tables: feature unlocks", true},
+    {"kActionTableName", kActionTableName, "configuration tables: action texts", true},
+    {"kResourceRulesClass", kResourceRulesClass, "resource rules: Lua class", true},
+    {"kResourceBaseBuyPrefix", kResourceBaseBuyPrefix, "resource rules: function prefix", true},
+    {"kResourceBuyCostPrefix", kResourceBuyCostPrefix, "resource rules: function prefix", true},
+    {"kResourceBuyCostSeparator", kResourceBuyCostSeparator, "resource rules: separator; punctuation", false},
     {"kLuaLibraryName", kLuaLibraryName, "Lua host library: global; also the game's namespace root", false},
     {"kLuaImport", kLuaImport, "Lua host library: function; a common word", false},
     {"kLuaIndex", kLuaIndex, "Lua host library: function; a common word", false},

@@ -10,6 +10,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/Service.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/context/EventSets.h"
@@ -28,7 +29,7 @@ void Say(const char* line)
 }
 
 // The domain models below the context reach its domains, tables and fibers
-// through these.
+// through these; the resource owner applies the alteration block's first step.
 void InstallDomainHost()
 {
     using basal::domain::DomainHost;
@@ -46,6 +47,7 @@ void InstallDomainHost()
                               if (Zuv::fiberManager != nullptr)
                                   Zuv::StopFiber(id);
                           }));
+    basal::domain::ResourceOwner::InstallAlterStep();
 }
 }  // namespace
 

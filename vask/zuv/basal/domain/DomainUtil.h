@@ -13,6 +13,7 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::basal::domain
@@ -30,6 +31,7 @@ public:
     }
 
     KELTO_STATIC_PROPERTY_GET_DECL(domain::ItemModelOwner*, ItemModelOwner, { return GD<domain::ItemModelOwner>(); })
+    KELTO_STATIC_PROPERTY_GET_DECL(domain::ResourceOwner*, ResourceOwner, { return GD<domain::ResourceOwner>(); })
 
     // The registry's answers (NullReferenceException while no registry is
     // registered).
