@@ -14,6 +14,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/core/WexoMath.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
 #include "vask/widgets/interaction/UIScrollView.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
@@ -80,23 +81,32 @@ public:
     }
 };
 
-// A scroll view that is dragged when told, counting what the panel asks.
-class StubScrollView : public UIScrollView
+// A scroll view held as if dragged when told, counting the bar updates and
+// placements the panel asks of it.
+class CountingScrollView : public UIScrollView
 {
     KELTO_SCRIPT_CLASS(UIScrollView)
 public:
-    KELTO_MEMBER(bool, dragging);
     KELTO_MEMBER(int32_t, scrollbarUpdates);
-    KELTO_MEMBER(int32_t, positionUpdates);
-    KELTO_METHOD_DECL(UIPanel*, get_panel, ()) override { return get_gameObject()->GetComponent<UIPanel>(); }
-    KELTO_METHOD_DECL(bool, get_isDragging, ()) override { return dragging; }
-    KELTO_OVERLOAD_DECL(void, UpdateScrollbars, (bool)) override { ++scrollbarUpdates; }
-    KELTO_METHOD_DECL(void, UpdatePosition, ()) override { ++positionUpdates; }
-    KELTO_METHOD_DECL(void, OnEnable, ()) { Enabled()->Add(this); }
-    KELTO_METHOD_DECL(void, OnDisable, ()) { Enabled()->Remove(this); }
+    KELTO_MEMBER(int32_t, placements);
+    void Hold(bool dragging)
+    {
+        mPressed = dragging;
+        mDragStarted = dragging;
+    }
+    KELTO_OVERLOAD_DECL(void, UpdateScrollbars, (bool recalculate)) override
+    {
+        ++scrollbarUpdates;
+        UIScrollView::UpdateScrollbars(recalculate);
+    }
+    KELTO_METHOD_DECL(void, SetDragAmount, (float x, float y, bool updateScrollbars)) override
+    {
+        ++placements;
+        UIScrollView::SetDragAmount(x, y, updateScrollbars);
+    }
 };
 }  // namespace widgettest
-KELTO_DEFINE_NAMED(widgettest::StubScrollView, "Tests", "StubScrollView")
+KELTO_DEFINE_NAMED(widgettest::CountingScrollView, "Tests", "CountingScrollView")
 KELTO_DEFINE_NAMED(widgettest::TestQuad, "Tests", "TestQuad")
 KELTO_DEFINE_NAMED(widgettest::AnchorCounter, "Tests", "AnchorCounter")
 
@@ -111,7 +121,8 @@ void DeclareClasses()
     Kelto::ClassOf<UIDrawCall>();
     Kelto::ClassOf<TestQuad>();
     Kelto::ClassOf<widgettest::AnchorCounter>();
-    Kelto::ClassOf<widgettest::StubScrollView>();
+    Kelto::ClassOf<widgettest::CountingScrollView>();
+    Kelto::ClassOf<UIProgressBar>();
 }
 
 template <class T>
@@ -607,24 +618,28 @@ int RunScrollView()
     ScreenHarness& harness = Prepare();
     Run(harness, Screen(Panel(10, 3, 0, 0, 3000) + Quad(20, 11, 0, 90, 0) + Quad(30, 11, 1, 90, 400)));
     UIPanel* panel = PanelNamed("Panel10");
-    auto* view = panel->get_gameObject()->AddComponent<widgettest::StubScrollView>();
+    auto* view = panel->get_gameObject()->AddComponent<widgettest::CountingScrollView>();
     panel->cullWhileDragging = false;
     panel->set_clipping(UIDrawCall::Clipping::SoftClip);
     harness.RunFrames(2);
     TestQuad* far = Named<TestQuad>("Quad30");
     harness.Check(!far->get_isVisible(), "a quad outside the region is culled");
-    view->dragging = true;
+    view->Hold(true);
     harness.RunFrames(1);
     harness.Check(far->get_isVisible(), "while the scroll view is dragged it stays visible");
-    view->dragging = false;
+    view->Hold(false);
     harness.RunFrames(1);
     harness.Check(!far->get_isVisible(), "and is culled again after the drag");
     const int32_t before = view->scrollbarUpdates;
     NewWidget<TestQuad>(panel->get_transform(), "Added");
     harness.RunFrames(2);
     harness.Check(view->scrollbarUpdates > before, "an added widget updates the scroll bars");
+    // A bar, so that a new region has a position to re-apply.
+    auto* bar = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Bar"));
+    view->horizontalScrollBar = bar->AddComponent<UIProgressBar>();
+    const int32_t placed = view->placements;
     panel->set_baseClipRegion(LudraEngine::Vector4(0, 0, 320, 200));
-    harness.Check(view->positionUpdates == 1, "a new region re-applies the scroll position");
+    harness.Check(view->placements == placed + 1, "a new region re-applies the scroll position");
     return harness.Finish();
 }
 }  // namespace
