@@ -2,6 +2,7 @@
 
 #include "LudraEngine/Animation.h"
 #include "LudraEngine/AnimationCurve.h"
+#include "LudraEngine/AnimationEvent.h"
 #include "LudraEngine/Animator.h"
 #include "LudraEngine/Application.h"
 #include "LudraEngine/AttributeHelperEngine.h"
@@ -245,6 +246,8 @@ void DeclareLudraEngineAssembly()
         Kelto::ClassOf<Animation::Enumerator>();
         Kelto::ClassOf<AnimationState>();
         Kelto::ClassOf<PlayMode>();
+        Kelto::ClassOf<AnimationEvent>();
+        Kelto::ClassOf<AnimationEventSource>();
         Kelto::ClassOf<GradientColorKey>();
         Kelto::ClassOf<GradientAlphaKey>();
         Kelto::ClassOf<Rendering::SphericalHarmonicsL2>();

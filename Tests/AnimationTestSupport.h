@@ -7,6 +7,7 @@
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/Serialize/TypeTree.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Renderer/Renderer.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 
@@ -19,8 +20,10 @@ public:
     {
         RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
         RegisterAnimationClasses();
-        // Legacy animation culls by its hierarchy's renderers.
+        // Legacy animation culls by its hierarchy's renderers; skinned ones
+        // take their bones from animators.
         RegisterRendererClasses();
+        RegisterMeshClasses();
         RegisterAllClasses();
         Object::InitializeAllClasses();
         GameObject::InitializeMessageIdentifiers();

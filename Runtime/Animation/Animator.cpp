@@ -1,5 +1,7 @@
 #include "Runtime/Animation/Animator.h"
 
+#include "Runtime/Jobs/JobSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -446,6 +448,9 @@ void Animator::ClearObject()
 {
     m_AnimationClipsCache.clear();
     InvokeEvent(kAnimatorClearEvent);
+    // A skinning job may still read the pose that goes now.
+    if (m_PoseFence.group != nullptr)
+        CompleteFenceInternal(m_PoseFence);
     CobrelDataSet& set = m_EvaluationDataSet;
     cobrel::animation::DestroyAnimationSetMemory(set.m_AnimationSetMemory, m_Allocator);
     DestroyAnimatorGenericBindings(set.m_GenericBindingConstant, m_Allocator);

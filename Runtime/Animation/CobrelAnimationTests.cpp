@@ -10,6 +10,10 @@
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Math/Matrix4x4.h"
 #include "Runtime/cobrel/animation/AvatarConstant.h"
 #include "Runtime/cobrel/skeleton/Skeleton.h"
@@ -145,6 +149,84 @@ TEST_F(FlattenedAnimatorTest, SkinMatricesAreTheRootsInverseTimesEachBoneTimesIt
     DoCalculateAnimatorSkinMatrices(task);
     EXPECT_TRUE(testlog::Contains("no animated pose. thread failure."));
     EXPECT_EQ(out[0].MultiplyPoint3(Vector3f(1.0f, 2.0f, 3.0f)), Vector3f(1.0f, 2.0f, 3.0f));
+}
+
+TEST_F(FlattenedAnimatorTest, ASkinnedRendererWithoutBoneTransformsTakesItsMatricesFromTheAnimatorsPose)
+{
+    IAnimation* const before = GetIAnimation();
+    InstallCobrelAnimation();
+    ASSERT_TRUE(m_Animator->Prepare());
+    // A quad whose lower corners follow bone 0 and upper ones bone 1, its
+    // bones named as the rig's nodes 1 and 2; bone 1's bind pose moves 3
+    // along z.
+    auto* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    mesh->SetVertices(corners, 4);
+    const uint16_t triangles[6] = {0, 1, 2, 1, 3, 2};
+    mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles);
+    BoneInfluence weights[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        weights[i].weight[0] = 1.0f;
+        weights[i].boneIndex[0] = i < 2 ? 0 : 1;
+    }
+    mesh->SetBoneWeights(weights, 4);
+    Matrix4x4f bindPoses[2];
+    bindPoses[0].SetIdentity();
+    bindPoses[1].SetTRS(Vector3f(0.0f, 0.0f, 3.0f), Quaternionf::identity(), Vector3f(1.0f, 1.0f, 1.0f));
+    mesh->SetBindPoses(bindPoses, 2);
+    const uint32_t nodes[2] = {1001, 1002};
+    mesh->SetBoneNameHashes(nodes, 2);
+    mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        Object::Produce(ClassID_SkinnedMeshRenderer, 0, kMemBaseObject, kCreateAndRegister));
+    Ludra::GameObject::AddComponentInternal(*m_GameObject, *renderer);
+    renderer->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+    renderer->SetMesh(PPtr<Mesh>(mesh));
+
+    CreateJobSystem(3);
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        SkinMeshInfo* info = renderer->PrepareSkin(SkinnedMeshRenderer::kLeaveDeviceBuffer);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(renderer->GetBoundAnimator(), m_Animator);
+        EXPECT_EQ(std::vector<uint16_t>(renderer->GetAnimatorBinding().begin(), renderer->GetAnimatorBinding().end()),
+                  (std::vector<uint16_t>{1, 2}));
+        ASSERT_EQ(info->boneCount, 2);
+        // The animator's next write waits for the matrices job.
+        EXPECT_EQ(m_Animator->GetReadWriteGlobalSpaceSkeletonPoseFence().group, info->fence.group);
+        EXPECT_NE(info->fence.group, nullptr);
+        CompleteFenceInternal(info->fence);
+        // Node 1 stands one to the right, node 2 two above it.
+        EXPECT_EQ(info->cachedPose[0].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)), Vector3f(1.0f, 0.0f, 0.0f));
+        EXPECT_EQ(info->cachedPose[1].MultiplyPoint3(Vector3f(0.0f, 0.0f, 0.0f)), Vector3f(1.0f, 2.0f, 3.0f));
+        SkinMeshInfo::Deallocate(info);
+        // A frame's first step takes the fence back.
+        ASSERT_TRUE(m_Animator->Update(1.0f / 60.0f));
+        EXPECT_EQ(m_Animator->GetReadWriteGlobalSpaceSkeletonPoseFence().group, nullptr);
+    }
+
+    // Cleared working data unbinds the renderer; a bone the skeleton lacks
+    // leaves it unbound, and the mesh is drawn without bones.
+    m_Animator->ClearObject();
+    EXPECT_EQ(renderer->GetBoundAnimator(), nullptr);
+    EXPECT_TRUE(renderer->GetAnimatorBinding().empty());
+    ASSERT_TRUE(m_Animator->Prepare());
+    const uint32_t missing[2] = {1001, 4242};
+    mesh->SetBoneNameHashes(missing, 2);
+    SkinMeshInfo* info = renderer->PrepareSkin(SkinnedMeshRenderer::kLeaveDeviceBuffer);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->boneCount, 0);
+    EXPECT_EQ(renderer->GetBoundAnimator(), nullptr);
+    EXPECT_TRUE(testlog::Contains("The input bones do not match the skeleton of the Avatar(rig)."));
+    SkinMeshInfo::Deallocate(info);
+
+    DestroyObjectHighLevel(renderer, true);
+    DestroySingleObject(mesh);
+    DestroyJobSystem();
+    if (before == nullptr)
+        RemoveCobrelAnimation();
 }
 
 TEST(CobrelAnimationModuleTest, TheInterfaceAndTheSkinHookComeAndGoWithTheModule)

@@ -4,6 +4,7 @@
 #include "Runtime/Animation/Animation.h"
 #include "Runtime/Animation/AnimationState.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
 #include "Runtime/Scripting/Backend/ScriptingBackendApi.h"
@@ -21,11 +22,6 @@ namespace
     return *ScriptingObjectWithIntPtrField<::AnimationState>(self);
 }
 
-ScriptingClass* AnimationStateClass()
-{
-    static ScriptingClass* const klass = scripting_class_from_fullname("LudraEngine.dll", "LudraEngine", "AnimationState");
-    return klass;
-}
 
 bool Animation_CUSTOM_PlayDefaultAnimation(ScriptingObject* self, int32_t mode)
 {
@@ -64,7 +60,8 @@ ScriptingObject* Animation_CUSTOM_GetStateAtIndex(ScriptingObject* self, int32_t
     ::Animation& animation = LegacyComponentOf(self);
     if (index < 0 || index >= animation.GetStateCount())
         Scripting::RaiseKeltoException("Animation State out of bounds!");
-    return Scripting::TrackedReferenceBaseToScriptingObjectImpl(animation.GetStateAtIndex(index), AnimationStateClass());
+    return Scripting::TrackedReferenceBaseToScriptingObjectImpl(animation.GetStateAtIndex(index),
+                                                           GetCommonScriptingClasses().animationState);
 }
 
 float AnimationState_Get_Custom_PropTime(ScriptingObject* self)

@@ -1,9 +1,14 @@
 #include "Runtime/KeltoBridge/AnimationEventCall.h"
 
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/AnimationState.h"
 #include "Runtime/BaseClasses/BaseObject.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/AnimatorScriptRecords.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
@@ -13,6 +18,61 @@
 
 namespace
 {
+// What fired an event, as the script's record names it.
+enum : int32_t
+{
+    kFiredByNothing = 0,
+    kFiredByLegacy = 1,
+    kFiredByAnimator = 2,
+};
+
+// A new record of the event for a method that takes the whole event: its
+// values, and the legacy state or the animator's state and clip that fired it.
+ScriptingObject* NewScriptEvent(const AnimationEvent& event, ScriptingClass* klass)
+{
+    ScriptingObject* record = scripting_object_new(klass);
+    if (record == nullptr)
+        return nullptr;
+    char* const base = reinterpret_cast<char*>(record);
+    auto place = [&](const char* name) -> char* {
+        ScriptingField* field = scripting_class_get_field_from_name(klass, name);
+        return field != nullptr ? base + scripting_field_get_offset(field) : nullptr;
+    };
+    auto value = [&](const char* name, const auto& v) {
+        if (char* at = place(name))
+            std::memcpy(at, &v, sizeof v);
+    };
+    // Through the runtime's references, so that the collector sees the store.
+    auto reference = [&](const char* name, auto* object) {
+        using Target = std::remove_pointer_t<decltype(object)>;
+        if (char* at = place(name))
+            *reinterpret_cast<Kelto::Ref<Target>*>(at) = object;
+    };
+    value("m_Time", event.time);
+    reference("m_FunctionName", scripting_string_new(event.functionName.c_str()));
+    reference("m_StringParameter", scripting_string_new(event.data.c_str()));
+    reference("m_ObjectReferenceParameter", Scripting::ScriptingWrapperFor(event.objectReferenceParameter));
+    value("m_FloatParameter", event.floatParameter);
+    value("m_IntParameter", event.intParameter);
+    value("m_MessageOptions", event.messageOptions);
+    int32_t source = kFiredByNothing;
+    if (event.stateSender != nullptr)
+    {
+        source = kFiredByLegacy;
+        reference("m_StateSender", Scripting::TrackedReferenceBaseToScriptingObjectImpl(event.stateSender,
+                                                                                        GetCommonScriptingClasses().animationState));
+    }
+    else if (event.animatorStateInfo != nullptr)
+    {
+        source = kFiredByAnimator;
+        value("m_AnimatorStateInfo", ToScript(*event.animatorStateInfo));
+        if (event.animatorClipInfo != nullptr)
+            value("m_AnimatorClipInfo", ToScript(*event.animatorClipInfo));
+    }
+    value("m_Source", source);
+    return record;
+}
+
 // The event's argument for a method of one parameter of that class; false
 // when the event has none that fits.
 bool AddEventArgument(const AnimationEvent& event, ScriptingClass* klass, ScriptingArguments& arguments)
@@ -22,6 +82,8 @@ bool AddEventArgument(const AnimationEvent& event, ScriptingClass* klass, Script
         return false;
     if (klass == c.systemSingle)
         arguments.AddFloat(event.floatParameter);
+    else if (c.animationEvent != nullptr && klass == c.animationEvent)
+        arguments.AddObject(NewScriptEvent(event, klass));
     else if (klass == c.systemInt32 || scripting_class_is_enum(klass))
         arguments.AddInt(event.intParameter);
     else if (klass == c.systemString)

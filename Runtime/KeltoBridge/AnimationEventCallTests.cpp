@@ -1,4 +1,5 @@
 #include "Runtime/Animation/AnimationEvent.h"
+#include "Runtime/Animation/Animator.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Tests/KeltoBridgeTestSupport.h"
 
@@ -74,4 +75,30 @@ TEST_F(AnimationEventCallTest, AMethodItCannotCallIsReportedAndOtherBehavioursSt
     AnimationEvent event = Event("OnStep");
     EXPECT_FALSE(FireEvent(event, *receiver, nullptr, nullptr, nullptr));
     EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(AnimationEventCallTest, AMethodTakingTheEventGetsItsValuesAndWhatFiredIt)
+{
+    GameObject* go = NewGameObject(true);
+    KeltoBehaviour* receiver = AddBehaviour(*go, Script("EventReceiver"));
+    AnimatorStateInfo state;
+    state.m_FullPath = 1234;
+    AnimatorClipInfo clip;
+    clip.weight = 0.25f;
+    struct Case
+    {
+        const AnimatorStateInfo* state;
+        const AnimatorClipInfo* clip;
+        const char* call;
+    };
+    for (const Case& c : {Case{nullptr, nullptr, "event 0.500000 OnEvent left foot 7 2.500000 state 0 weight 0.000000"},
+                          Case{&state, &clip, "event 0.500000 OnEvent left foot 7 2.500000 animator state 1234 weight 0.250000"}})
+    {
+        Calls().clear();
+        Entries().clear();
+        AnimationEvent event = Event("OnEvent");
+        EXPECT_TRUE(FireEvent(event, *receiver, nullptr, c.state, c.clip));
+        EXPECT_EQ(CallsOf(receiver), std::vector<std::string>{c.call});
+        EXPECT_TRUE(Entries().empty()) << c.call;
+    }
 }

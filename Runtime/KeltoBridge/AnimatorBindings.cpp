@@ -9,6 +9,7 @@
 #include "Runtime/Animation/Animator.h"
 #include "Runtime/Animation/StateMachineBehaviourPlayer.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/KeltoBridge/AnimatorScriptRecords.h"
 #include "Runtime/KeltoBridge/CommonScriptingClasses.h"
 #include "Runtime/KeltoBridge/KeltoBehaviour.h"
 #include "Runtime/KeltoBridge/KeltoBridge.h"
@@ -20,31 +21,6 @@
 
 namespace
 {
-// The script's records: the state's loop flag is a 32-bit integer there.
-struct ScriptStateInfo
-{
-    int32_t name;
-    int32_t path;
-    int32_t fullPath;
-    float normalizedTime;
-    float length;
-    int32_t tag;
-    int32_t loop;
-};
-static_assert(sizeof(ScriptStateInfo) == 28);
-
-struct ScriptClipInfo
-{
-    int32_t clipInstanceID;
-    float weight;
-};
-
-ScriptStateInfo ToScript(const AnimatorStateInfo& info)
-{
-    return ScriptStateInfo{info.m_Name, info.m_Path, info.m_FullPath, info.m_NormalizedTime, info.m_Length,
-                           info.m_Tag, info.m_Loop ? 1 : 0};
-}
-
 ::Animator& Checked(ScriptingObject* self)
 {
     return *ReadOnlyScriptingObjectOfType<::Animator>(self);
@@ -94,7 +70,7 @@ ScriptingArray* Animator_CUSTOM_GetCurrentAnimatorClipInfo(ScriptingObject* self
         scripting_array_new(GetCommonScriptingClasses().animatorClipInfo, sizeof(ScriptClipInfo), clips.size());
     for (size_t i = 0; i < clips.size(); ++i)
     {
-        const ScriptClipInfo element{clips[i].clip.GetInstanceID(), clips[i].weight};
+        const ScriptClipInfo element = ToScript(clips[i]);
         std::memcpy(scripting_array_element_ptr(array, i, sizeof(ScriptClipInfo)), &element, sizeof element);
     }
     return array;

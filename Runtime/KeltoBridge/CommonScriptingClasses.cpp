@@ -56,7 +56,7 @@ constexpr ClassEntry kRequiredClasses[] = {
     {"LudraEngine", "AnimationCurve", nullptr},
     {"LudraEngine", "Keyframe", nullptr},
     {"LudraEngine", "BoneWeight", nullptr},
-    {"LudraEngine", "AnimationEvent", nullptr},
+    {"LudraEngine", "AnimationEvent", &CommonScriptingClasses::animationEvent},
     {"LudraEngine", "AssetBundleRequest", nullptr},
     {"LudraEngine", "AsyncOperation", &CommonScriptingClasses::asyncOperation},
     {"LudraEngine", "ResourceRequest", nullptr},
@@ -110,7 +110,7 @@ constexpr ClassEntry kRequiredClasses[] = {
 constexpr ClassEntry kOptionalClasses[] = {
     {"LudraEngine", "RaycastHit", &CommonScriptingClasses::raycastHit},
     {"LudraEngine", "RaycastHit2D", nullptr},
-    {"LudraEngine", "AnimationState", nullptr},
+    {"LudraEngine", "AnimationState", &CommonScriptingClasses::animationState},
     {"LudraEngine", "Collider", nullptr},
     {"LudraEngine", "WWW", &CommonScriptingClasses::www},
     {"LudraEngine", "Mesh", nullptr},

@@ -20,6 +20,8 @@ struct CommonScriptingClasses
     ScriptingClass* animator = nullptr;
     ScriptingClass* animatorStateInfo = nullptr;
     ScriptingClass* animatorClipInfo = nullptr;
+    ScriptingClass* animationEvent = nullptr;
+    ScriptingClass* animationState = nullptr;
     ScriptingClass* stateMachineBehaviour = nullptr;
     ScriptingClass* sharedBetweenAnimatorsAttribute = nullptr;
     ScriptingClass* collision = nullptr;

@@ -1,6 +1,7 @@
 // The script classes the bridge's tests run (no tests of their own).
 #include <string>
 
+#include "LudraEngine/AnimationEvent.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/ScriptableObject.h"
 #include "LudraEngine/YieldInstructions.h"
@@ -86,6 +87,17 @@ public:
     KELTO_METHOD_DECL(void, OnObject, (LudraEngine::Object* o)) { Rec(this, o ? "object" : "object null"); }
     KELTO_METHOD_DECL(void, OnTwo, (int32_t, float)) { Rec(this, "two"); }
     KELTO_METHOD_DECL(void, OnDouble, (double)) { Rec(this, "double"); }
+    // The whole event: its values, and the animator's records it was fired with.
+    KELTO_METHOD_DECL(void, OnEvent, (LudraEngine::AnimationEvent * e))
+    {
+        const LudraEngine::AnimatorStateInfo& state = e->m_AnimatorStateInfo;
+        const LudraEngine::AnimatorClipInfo& clip = e->m_AnimatorClipInfo;
+        Rec(this, "event " + std::to_string(e->get_time()) + " " + e->get_functionName()->ToUTF8() + " " +
+                      e->get_data()->ToUTF8() + " " + std::to_string(e->get_intParameter()) + " " +
+                      std::to_string(e->get_floatParameter()) + (e->get_isFiredByAnimator() ? " animator" : "") +
+                      (e->get_isFiredByLegacy() ? " legacy" : "") + " state " + std::to_string(state.m_FullPath) +
+                      " weight " + std::to_string(clip.get_weight()));
+    }
 };
 
 // Takes OnTwo without parameters: still reached when another behaviour's

@@ -82,7 +82,6 @@ TEST(CommonScriptingClassesTest, MissingRequiredClassesAreReported)
         "[LudraEngine.dll]LudraEngine.ISerializationCallbackReceiver",
         "[LudraEngine.dll]LudraEngine.GUIStyle",
         "[LudraEngine.dll]LudraEngine.TextGenerator",
-        "[LudraEngine.dll]LudraEngine.AnimationEvent",
         "[LudraEngine.dll]LudraEngine.UIVertex",
         "[LudraEngine.dll]LudraEngine.UICharInfo",
         "[LudraEngine.dll]LudraEngine.UILineInfo",

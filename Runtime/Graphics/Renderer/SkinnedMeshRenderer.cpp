@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "Runtime/BaseClasses/GameObjectUtility.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/ObjectTransfer.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
@@ -19,10 +22,12 @@
 #include "Runtime/Graphics/Mesh/Asset/DrawUtil.h"
 #include "Runtime/Graphics/Mesh/Asset/Mesh.h"
 #include "Runtime/Graphics/Mesh/SkinMeshInfo.h"
+#include "Runtime/Interfaces/IAnimation.h"
 #include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Serialize/SerializeMathTypes.h"
 #include "Runtime/Serialize/TransferFunctions/SafeBinaryRead.h"
 #include "Runtime/Shaders/MaterialPropertyBlock.h"
+#include "Runtime/Utilities/CRC.h"
 #include "Runtime/Utilities/LogAssert.h"
 
 namespace
@@ -55,6 +60,38 @@ void SkinnedMeshDeleted(Object* receiver, int, MessageData&)
     static_cast<SkinnedMeshRenderer*>(receiver)->MeshWasDeleted();
 }
 
+// The first animator, of exactly that class, on the game object or above it.
+Object* FindAnimator(const Transform* transform)
+{
+    for (; transform != nullptr; transform = transform->GetParent())
+        if (const GameObject* go = transform->GetGameObjectPtr())
+            if (Component* animator = go->QueryComponentExactTypeImplementation(ClassID_Animator))
+                return animator;
+    return nullptr;
+}
+}  // namespace
+
+// The record of one animator skin-matrices job, from the temporary job
+// allocator; the job frees it (and lets go of the mesh's data) once run.
+struct AnimatorSkinJob
+{
+    CalculateSkinMatricesTask task;
+    CalculateAnimatorSkinMatricesFunc function = nullptr;
+    SharedMeshData* meshData = nullptr;
+
+    static void Run(void* data)
+    {
+        auto* job = static_cast<AnimatorSkinJob*>(data);
+        job->function(job->task);
+        if (job->meshData != nullptr)
+            job->meshData->Release();
+        job->~AnimatorSkinJob();
+        free_alloc_internal(job, kMemTempJobAlloc);
+    }
+};
+
+namespace
+{
 // Stack memory for small arrays, the temporary allocator for larger ones.
 template <class T>
 class ScratchArray
@@ -89,11 +126,15 @@ SkinnedMeshRenderer::SkinnedMeshRenderer(MemLabelId label, ObjectCreationMode mo
 {
 }
 
-SkinnedMeshRenderer::~SkinnedMeshRenderer() = default;
+SkinnedMeshRenderer::~SkinnedMeshRenderer()
+{
+    WaitForSkinMatrices();
+}
 
 void SkinnedMeshRenderer::MainThreadCleanup()
 {
     EndCurrentSkinningInstance();
+    ClearCachedAnimatorBinding();
     m_MeshNode.RemoveFromList();
     m_ActiveNode.RemoveFromList();
     if (IsGfxDevice())
@@ -131,6 +172,7 @@ void SkinnedMeshRenderer::Deactivate(DeactivateOperation operation)
 {
     Super::Deactivate(operation);
     m_ActiveNode.RemoveFromList();
+    ClearCachedAnimatorBinding();
 }
 
 void SkinnedMeshRenderer::SetMesh(PPtr<Mesh> mesh)
@@ -183,6 +225,103 @@ void SkinnedMeshRenderer::UpdateCachedMesh()
         MarkRenderStateChanged();
     }
     m_ChannelCount = m_CachedMesh != nullptr ? uint32_t(m_CachedMesh->GetBlendShapeData().channels.size()) : 0;
+    ClearCachedAnimatorBinding();
+}
+
+void SkinnedMeshRenderer::WaitForSkinMatrices()
+{
+    if (m_SkinMatricesFence.group != nullptr)
+        CompleteFenceInternal(m_SkinMatricesFence);
+}
+
+void SkinnedMeshRenderer::AnimatorModified(void* userData, Object*, int32_t eventKind)
+{
+    if (eventKind == kAnimatorClearEvent)
+        static_cast<SkinnedMeshRenderer*>(userData)->ClearCachedAnimatorBinding();
+}
+
+void SkinnedMeshRenderer::ClearCachedAnimatorBinding()
+{
+    if (m_Animator == nullptr)
+        return;
+    m_Animator->RemoveEvent(&SkinnedMeshRenderer::AnimatorModified, this);
+    WaitForSkinMatrices();
+    m_AnimatorBinding.clear();
+    m_Animator = nullptr;
+}
+
+void SkinnedMeshRenderer::CreateCachedAnimatorBinding()
+{
+    ClearCachedAnimatorBinding();
+    m_AnimatorBinding.clear();
+    const Mesh* mesh = m_CachedMesh;
+    if (mesh == nullptr)
+        return;
+    const dynamic_array<uint32_t>& hashes = mesh->GetBoneNameHashes();
+    if (hashes.size() != mesh->GetBindPoses().size())
+    {
+        ErrorStringObject("Bones do not match bindpose.", mesh->GetInstanceID());
+        return;
+    }
+    const Transform* transform = QueryComponent<Transform>();
+    Object* animator = FindAnimator(transform);
+    IAnimation* animation = GetIAnimation();
+    if (animator == nullptr || animation == nullptr)
+        return;
+    WaitForSkinMatrices();
+    uint16_t root = 0;
+    const Component& animatorComponent = static_cast<const Component&>(*animator);
+    if (animatorComponent.GetGameObjectPtr() != GetGameObjectPtr())
+    {
+        uint32_t hash = mesh->GetRootBoneNameHash();
+        if (hash == 0)
+        {
+            const std::string path = CalculateTransformPath(transform, animatorComponent.QueryComponent<Transform>());
+            hash = CRCDone(CRCFeed(CRCBegin(), path.data(), path.size()));
+        }
+        if (hash == 0 || !animation->PathHashesToIndices(*animator, &hash, 1, &root))
+            return;
+    }
+    m_AnimatorBinding.resize_uninitialized(hashes.size());
+    if (!animation->PathHashesToIndices(*animator, hashes.data(), hashes.size(), m_AnimatorBinding.data()))
+    {
+        m_AnimatorBinding.clear();
+        return;
+    }
+    m_AnimatorRootIndex = root;
+    m_Animator = animator;
+    animator->AddEvent(&SkinnedMeshRenderer::AnimatorModified, this);
+}
+
+bool SkinnedMeshRenderer::HasAnimatorBinding()
+{
+    if (m_AnimatorBinding.empty())
+        CreateCachedAnimatorBinding();
+    return !m_AnimatorBinding.empty();
+}
+
+AnimatorSkinJob* SkinnedMeshRenderer::CreateSkinMatricesJob(Matrix4x4f* out, size_t n, bool withMeshData)
+{
+    const CalculateAnimatorSkinMatricesFunc function = GetCalculateAnimatorSkinMatricesFunc();
+    if (!HasAnimatorBinding() || function == nullptr || n > m_AnimatorBinding.size())
+        return nullptr;
+    void* memory = malloc_internal(sizeof(AnimatorSkinJob), alignof(AnimatorSkinJob), kMemTempJobAlloc,
+                                   kAllocateOptionReturnNullIfOutOfMemory, __FILE__, __LINE__);
+    if (memory == nullptr)
+        return nullptr;
+    auto* job = new (memory) AnimatorSkinJob();
+    job->function = function;
+    job->task.animator = m_Animator;
+    job->task.boneIndices = m_AnimatorBinding.data();
+    job->task.rootBoneIndex = m_AnimatorRootIndex;
+    job->task.boneCount = int32_t(n);
+    job->task.outPose = out;
+    if (withMeshData)
+    {
+        job->meshData = m_CachedMesh->AcquireSharedMeshData();
+        job->task.bindPoses = job->meshData->m_SkinningData.m_BindPose.data();
+    }
+    return job;
 }
 
 void SkinnedMeshRenderer::MeshWasDeleted()
@@ -237,9 +376,16 @@ int SkinnedMeshRenderer::BonesPerVertex() const
     return fromSettings == 1 || fromSettings == 2 ? fromSettings : 4;
 }
 
-bool SkinnedMeshRenderer::CalculateAnimatedPoses(Matrix4x4f* poses, size_t n) const
+bool SkinnedMeshRenderer::CalculateAnimatedPoses(Matrix4x4f* poses, size_t n)
 {
-    // Bones taken from an animator's skeleton need its pipeline.
+    if (m_Bones.empty() && m_CachedMesh != nullptr && !m_CachedMesh->GetBindPoses().empty())
+    {
+        AnimatorSkinJob* job = CreateSkinMatricesJob(poses, n, false);
+        if (job == nullptr)
+            return false;
+        AnimatorSkinJob::Run(job);
+        return true;
+    }
     if (n < 1 || n > m_Bones.size())
         return false;
     bool any = false;
@@ -257,7 +403,7 @@ bool SkinnedMeshRenderer::CalculateAnimatedPoses(Matrix4x4f* poses, size_t n) co
     return any;
 }
 
-bool SkinnedMeshRenderer::CalculateAnimatedPosesWithRoot(const Matrix4x4f& root, Matrix4x4f* poses, size_t n) const
+bool SkinnedMeshRenderer::CalculateAnimatedPosesWithRoot(const Matrix4x4f& root, Matrix4x4f* poses, size_t n)
 {
     if (!CalculateAnimatedPoses(poses, n))
         return false;
@@ -266,7 +412,7 @@ bool SkinnedMeshRenderer::CalculateAnimatedPosesWithRoot(const Matrix4x4f& root,
     return true;
 }
 
-bool SkinnedMeshRenderer::CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* matrices, size_t n) const
+bool SkinnedMeshRenderer::CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* matrices, size_t n)
 {
     if (m_CachedMesh == nullptr || m_CachedMesh->GetBindPoses().size() < n || !CalculateAnimatedPoses(matrices, n))
         return false;
@@ -297,7 +443,7 @@ bool SkinnedMeshRenderer::CalculateBoneBasedBounds(const Matrix4x4f* poses, size
     return true;
 }
 
-bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out) const
+bool SkinnedMeshRenderer::CalculateRootLocalSpaceBounds(MinMaxAABB& out)
 {
     if (m_CachedMesh == nullptr)
         return false;
@@ -434,7 +580,7 @@ bool SkinnedMeshRenderer::DoesQualifyForGPUSkinning() const
            gGraphicsCaps.hasGPUSkinning;
 }
 
-SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
+SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags, JobBatchDispatcher* dispatcher)
 {
     m_NeedsSkinningBeforeDraw = false;
     Mesh* mesh = m_CachedMesh;
@@ -447,7 +593,8 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
         ErrorStringObject("Bone influences do not match bones.", GetInstanceID());
         return nullptr;
     }
-    const bool skinned = bones >= 1 && !mesh->GetBoneWeights().empty() && !m_Bones.empty();
+    const bool skinned =
+        bones >= 1 && !mesh->GetBoneWeights().empty() && (!m_Bones.empty() || HasAnimatorBinding());
     bool gpu = false;
     bool copyWeights = shapes > 0;
     if (skinned)
@@ -467,8 +614,44 @@ SkinMeshInfo* SkinnedMeshRenderer::PrepareSkin(uint32_t flags)
         info->influences = mesh->GetSkinInfluence(info->bonesPerVertex);
         const Transform* root = GetActualRootBone();
         const Matrix4x4f rootMatrix = root != nullptr ? root->GetWorldToLocalMatrixNoScale() : Matrix4x4f::identity;
-        if (info->influences == nullptr ||
-            !CalculateSkinningMatrices(rootMatrix, info->cachedPose, size_t(bones)))
+        if (info->influences == nullptr)
+        {
+            SkinMeshInfo::Deallocate(info);
+            return nullptr;
+        }
+        if (m_Bones.empty())
+        {
+            // The matrices come from the animator's pose once its write is
+            // done; its next write waits for them in turn.
+            AnimatorSkinJob* job = CreateSkinMatricesJob(info->cachedPose, size_t(bones), true);
+            if (job == nullptr)
+            {
+                SkinMeshInfo::Deallocate(info);
+                return nullptr;
+            }
+            JobFence* poseFence = GetIAnimation()->GetReadWriteGlobalSpaceSkeletonPoseFence(*m_Animator);
+            if (GetJobQueueThreadCount() == 0)
+            {
+                if (poseFence != nullptr && poseFence->group != nullptr)
+                    CompleteFenceInternal(*poseFence);
+                AnimatorSkinJob::Run(job);
+            }
+            else
+            {
+                const JobFence dependsOn = poseFence != nullptr ? *poseFence : JobFence();
+                if (dispatcher != nullptr)
+                    dispatcher->ScheduleJobDependsInternal(info->fence, &AnimatorSkinJob::Run, job, dependsOn);
+                else
+                    ScheduleJobDependsInternal(info->fence, &AnimatorSkinJob::Run, job, dependsOn);
+                if (poseFence != nullptr)
+                {
+                    ClearFenceWithoutSync(*poseFence);
+                    *poseFence = info->fence;
+                }
+                m_SkinMatricesFence = info->fence;
+            }
+        }
+        else if (!CalculateSkinningMatrices(rootMatrix, info->cachedPose, size_t(bones)))
         {
             SkinMeshInfo::Deallocate(info);
             return nullptr;
@@ -567,16 +750,22 @@ void SkinnedMeshRenderer::UpdateAllSkinnedMeshes()
     GfxDevice& device = GetGfxDevice();
     std::vector<std::pair<SkinnedMeshRenderer*, SkinMeshInfo*>> items;
     size_t lastGPU = size_t(-1);
+    // The animator matrix jobs of the batch, handed to the workers together.
+    std::optional<JobBatchDispatcher> dispatcher;
+    if (GetJobQueueThreadCount() > 0)
+        dispatcher.emplace();
     for (auto it = gActiveSkinnedMeshes.begin(); it != gActiveSkinnedMeshes.end(); ++it)
     {
         SkinnedMeshRenderer* renderer = it->GetData();
-        SkinMeshInfo* info = renderer->PrepareSkin(kAllowGPUSkinning);
+        SkinMeshInfo* info = renderer->PrepareSkin(kAllowGPUSkinning, dispatcher ? &*dispatcher : nullptr);
         if (info == nullptr)
             continue;
         if (info->useGPUSkinning)
             lastGPU = items.size();
         items.emplace_back(renderer, info);
     }
+    if (dispatcher)
+        dispatcher->KickJobs();
     ScratchArray<GeometryJobInstruction> instructions(items.size());
     uint32_t count = 0;
     for (size_t i = 0; i < items.size(); ++i)

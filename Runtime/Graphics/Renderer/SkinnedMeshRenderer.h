@@ -6,9 +6,10 @@
 // draw then binds that buffer as the mesh's first vertex stream. Its bounds
 // follow the bones so that culling works while the mesh moves.
 //
-// Bones driven by an animator's skeleton come with the animator's pipeline;
-// until it is there, a renderer without bone transforms draws its mesh
-// unskinned.
+// A renderer without bone transforms whose mesh names its bones by path
+// takes them from the skeleton of the animator above it (one without
+// transforms): a job computes the skin matrices from the animator's pose
+// once its write is done, through the animation module's interface.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include "Runtime/Jobs/JobTypes.h"
 
 class GfxDevice;
+class JobBatchDispatcher;
+struct AnimatorSkinJob;
 class GPUSkinPoseBuffer;
 class Matrix4x4f;
 class Mesh;
@@ -91,17 +94,30 @@ public:
 
     // World poses of the first n bones (identity for a missing transform);
     // false unless 1 <= n <= the bone count and one transform exists.
-    bool CalculateAnimatedPoses(Matrix4x4f* poses, size_t n) const;
-    bool CalculateAnimatedPosesWithRoot(const Matrix4x4f& root, Matrix4x4f* poses, size_t n) const;
+    // Without bone transforms, the poses of the animator's skeleton nodes
+    // the bones map onto (false when they map onto none).
+    bool CalculateAnimatedPoses(Matrix4x4f* poses, size_t n);
+    bool CalculateAnimatedPosesWithRoot(const Matrix4x4f& root, Matrix4x4f* poses, size_t n);
     // root x pose x bind pose, per bone.
-    bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* matrices, size_t n) const;
+    bool CalculateSkinningMatrices(const Matrix4x4f& root, Matrix4x4f* matrices, size_t n);
     bool CalculateBoneBasedBounds(const Matrix4x4f* poses, size_t n, MinMaxAABB& out) const;
-    bool CalculateRootLocalSpaceBounds(MinMaxAABB& out) const;
+    bool CalculateRootLocalSpaceBounds(MinMaxAABB& out);
+
+    // Maps the mesh's bone path hashes onto the skeleton of the first
+    // animator on this object or above it; the binding stays empty when the
+    // hashes and bind poses differ in number (logged), without an animator
+    // or the animation module, or when a bone is not in its skeleton.
+    void CreateCachedAnimatorBinding();
+    // Forgets the animator after its skin-matrices job has finished.
+    void ClearCachedAnimatorBinding();
+    const dynamic_array<uint16_t>& GetAnimatorBinding() const { return m_AnimatorBinding; }
+    Object* GetBoundAnimator() const { return m_Animator; }
 
     bool DoesQualifyForGPUSkinning() const;
     // The item for this frame, or null (no mesh, no sub-meshes, influences
     // naming missing bones, no memory).
-    SkinMeshInfo* PrepareSkin(uint32_t flags);
+    // Animator matrix jobs go through the dispatcher when one is given.
+    SkinMeshInfo* PrepareSkin(uint32_t flags, JobBatchDispatcher* dispatcher = nullptr);
     // Hands one prepared item on: a GPU item is skinned by the device now, a
     // CPU item becomes an instruction appended at instructions[count++].
     void SkinMesh(SkinMeshInfo* info, bool lastGPU, GfxDevice& device, GeometryJobInstruction* instructions,
@@ -129,12 +145,24 @@ public:
 private:
     int BonesPerVertex() const;
     void UpdateVisibleSkinnedMeshQueue();
+    bool HasAnimatorBinding();
+    // The skin-matrices job's record for n bones into out, holding the
+    // mesh's data (its bind poses) when asked; null without a binding.
+    AnimatorSkinJob* CreateSkinMatricesJob(Matrix4x4f* out, size_t n, bool withMeshData);
+    void WaitForSkinMatrices();
+    static void AnimatorModified(void* userData, Object* sender, int32_t eventKind);
 
+    // The last animator matrix job scheduled for this renderer.
+    JobFence m_SkinMatricesFence;
     uint32_t m_GeometryJobID = 0;
     PPtr<Mesh> m_Mesh;
     Mesh* m_CachedMesh = nullptr;
     dynamic_array<PPtr<Transform>> m_Bones;
     PPtr<Transform> m_RootBone;
+    // The animator's skeleton node of each mesh bone, and of the root bone.
+    dynamic_array<uint16_t> m_AnimatorBinding;
+    uint16_t m_AnimatorRootIndex = 0;
+    Object* m_Animator = nullptr;
     uint32_t m_ChannelCount = 0;
     dynamic_array<float> m_BlendShapeWeights;
     AABB m_AABB = AABB::zero;

@@ -234,6 +234,30 @@ TEST_F(SkinnedMeshRendererTest, InfluencesNamingMissingBonesMakeNoItem)
     EXPECT_TRUE(testlog::Contains("Bone influences do not match bones."));
 }
 
+TEST_F(SkinnedMeshRendererTest, WithoutBoneTransformsTheMeshNeedsABoneNamePerBindPoseAndAnAnimator)
+{
+    struct Case
+    {
+        std::vector<uint32_t> names;
+        bool logged;
+    };
+    for (const Case& c : {Case{{}, true}, Case{{7}, true}, Case{{7, 8}, false}})
+    {
+        Mesh& mesh = SkinnedQuad();
+        mesh.SetBoneNameHashes(c.names.data(), uint32_t(c.names.size()));
+        SkinnedMeshRenderer& renderer = Renderer(mesh);
+        renderer.SetBones(dynamic_array<PPtr<Transform>>());
+        testlog::Clear();
+        // No animator above it either way: the quad is drawn as it stands.
+        SkinMeshInfo* info = renderer.PrepareSkin(SkinnedMeshRenderer::kLeaveDeviceBuffer);
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->boneCount, 0) << c.names.size();
+        EXPECT_TRUE(renderer.GetAnimatorBinding().empty());
+        EXPECT_EQ(testlog::Contains("Bones do not match bindpose."), c.logged) << c.names.size();
+        SkinMeshInfo::Deallocate(info);
+    }
+}
+
 TEST_F(SkinnedMeshRendererTest, TheListHoldsVisibleEnabledRenderersOnActiveObjects)
 {
     Mesh& mesh = SkinnedQuad();

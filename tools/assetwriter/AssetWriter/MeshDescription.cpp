@@ -12,6 +12,7 @@
 #include "Runtime/Shaders/Material.h"
 #include "Runtime/Math/Color.h"
 #include "Runtime/Math/Vector2.h"
+#include "Runtime/Utilities/CRC.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
 namespace meshdescription
@@ -151,6 +152,33 @@ bool SetBindPoses(Object& object, const std::string& value)
     return true;
 }
 
+uint32_t PathHash(const std::string& path)
+{
+    return CRCDone(CRCFeed(CRCBegin(), path.data(), path.size()));
+}
+
+// The bones' transform paths below the animator whose skeleton drives the
+// mesh, one a word, kept as their hashes.
+bool SetBoneNames(Object& object, const std::string& value)
+{
+    std::istringstream words(value);
+    std::vector<uint32_t> hashes;
+    for (std::string path; words >> path;)
+        hashes.push_back(PathHash(path));
+    AsMesh(object).SetBoneNameHashes(hashes.data(), uint32_t(hashes.size()));
+    return true;
+}
+
+bool SetRootBoneName(Object& object, const std::string& value)
+{
+    std::istringstream words(value);
+    std::string path, extra;
+    if (!(words >> path) || words >> extra)
+        return false;
+    AsMesh(object).SetRootBoneNameHash(PathHash(path));
+    return true;
+}
+
 SkinnedMeshRenderer& AsSkinned(Object& object)
 {
     return static_cast<SkinnedMeshRenderer&>(object);
@@ -236,6 +264,8 @@ void RegisterMeshDescriptionSetters()
     SetDescriptionReferenceSetter("MeshRenderer", "material", &AddDescribedRendererMaterial);
     SetDescriptionFieldSetter("Mesh", "boneWeights", &SetBoneWeights);
     SetDescriptionFieldSetter("Mesh", "bindposes", &SetBindPoses);
+    SetDescriptionFieldSetter("Mesh", "boneNames", &SetBoneNames);
+    SetDescriptionFieldSetter("Mesh", "rootBoneName", &SetRootBoneName);
     SetDescriptionReferenceSetter("SkinnedMeshRenderer", "mesh", &SetSkinnedMesh);
     SetDescriptionReferenceSetter("SkinnedMeshRenderer", "bone", &AddSkinnedBone);
     SetDescriptionReferenceSetter("SkinnedMeshRenderer", "rootBone", &SetSkinnedRootBone);

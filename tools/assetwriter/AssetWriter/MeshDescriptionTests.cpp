@@ -13,6 +13,7 @@
 #include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
 #include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Serialize/Persistent/SerializedFile.h"
+#include "Runtime/Utilities/CRC.h"
 #include "Tests/PersistentTestSupport.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
 
@@ -54,7 +55,8 @@ TEST(MeshDescriptionTest, ASkinnedMeshAndItsRendererReadBackFromBothByteOrders)
         "object 1 SkinnedMeshRenderer\nset quality 2\nset updateWhenOffscreen 1\nref mesh 2\n"
         "object 2 Mesh\nset vertices 0 0 0 1 0 0 0 1 0\nset triangles 0 1 2\n"
         "set boneWeights 1 0 0 0 0 0 0 0 0.5 0.5 0 0 0 1 0 0 0.25 0.75 0 0 1 0 0 0\n"
-        "set bindposes 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 2 0 0 0 0 2 0 0 0 0 2 0 1 2 3 1\n";
+        "set bindposes 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 2 0 0 0 0 2 0 0 0 0 2 0 1 2 3 1\n"
+        "set boneNames Hips Hips/Spine\nset rootBoneName Hips\n";
     std::string text;
     for (const char* form : {"little", "big"})
         text += std::string("file ") + form + "\n" + (form[0] == 'b' ? "byteorder big\n" : "") + kSkinned;
@@ -77,6 +79,10 @@ TEST(MeshDescriptionTest, ASkinnedMeshAndItsRendererReadBackFromBothByteOrders)
         ASSERT_EQ(mesh->GetBindPoses().size(), 2u) << form;
         EXPECT_EQ(mesh->GetBindPoses()[1].m_Data[0], 2.0f) << form;
         EXPECT_EQ(mesh->GetBindPoses()[1].m_Data[14], 3.0f) << form;
+        const uint32_t spine = CRCDone(CRCFeed(CRCBegin(), "Hips/Spine", 10));
+        ASSERT_EQ(mesh->GetBoneNameHashes().size(), 2u) << form;
+        EXPECT_EQ(mesh->GetBoneNameHashes()[1], spine) << form;
+        EXPECT_EQ(mesh->GetRootBoneNameHash(), CRCDone(CRCFeed(CRCBegin(), "Hips", 4))) << form;
         DestroySingleObject(mesh);
     }
     // Weights for another vertex count, an index that is no whole bone, a
@@ -87,6 +93,7 @@ TEST(MeshDescriptionTest, ASkinnedMeshAndItsRendererReadBackFromBothByteOrders)
           "object 2 Mesh\nset vertices 0 0 0\nset boneWeights 1 0 0 0 -1 0 0 0\n",
           "object 2 Mesh\nset vertices 0 0 0\nset boneWeights 1 0 0 0 0.5 0 0 0\n",
           "object 2 Mesh\nset vertices 0 0 0\nset bindposes 1 0 0 0\n",
+          "object 2 Mesh\nset vertices 0 0 0\nset rootBoneName Hips Spine\n",
           "object 1 SkinnedMeshRenderer\nset quality 3\n",
           "object 1 SkinnedMeshRenderer\nref bone 2\nobject 2 Mesh\nset vertices 0 0 0\n"})
     {

@@ -189,6 +189,10 @@ public:
     const BlendShapeData& GetBlendShapeData() const { return m_Shapes; }
     const dynamic_array<Matrix4x4f>& GetBindPoses() const { return m_SharedData->m_SkinningData.m_BindPose; }
     const dynamic_array<BoneInfluence>& GetBoneWeights() const { return m_SharedData->m_SkinningData.m_Skin; }
+    // The path hash of each bone and of the root bone below the animator
+    // whose skeleton drives the mesh (0: none stored).
+    const dynamic_array<uint32_t>& GetBoneNameHashes() const { return m_BoneNameHashes; }
+    uint32_t GetRootBoneNameHash() const { return m_RootBoneNameHash; }
     int32_t GetMeshUsageFlags() const { return m_MeshUsageFlags; }
 
     // --- Vertex colour order ---
@@ -225,6 +229,8 @@ public:
     // bind poses; the blend shapes are replaced as a whole.
     bool SetBoneWeights(const BoneInfluence* weights, uint32_t count);
     void SetBindPoses(const Matrix4x4f* poses, uint32_t count);
+    void SetBoneNameHashes(const uint32_t* hashes, uint32_t count) { m_BoneNameHashes.assign(hashes, hashes + count); }
+    void SetRootBoneNameHash(uint32_t hash) { m_RootBoneNameHash = hash; }
     void SetBlendShapeData(const BlendShapeData& shapes);
     VertexStreamsLayout CalculateStreamsLayout() const;
     // Exchanges the byte order of the index bytes and of the vertex data's
