@@ -503,7 +503,7 @@ ludra_library(vask_widgets
   FOLDERS
     vask/widgets
   DEPS ludra_kelto ludra_engine_api ludra_literals
-  TEST_DEPS ludra_screen_harness)
+  TEST_DEPS ludra_screen_harness ludra_assetwriter)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

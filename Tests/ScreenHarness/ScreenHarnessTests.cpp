@@ -16,6 +16,7 @@
 #include "LudraEngine/Color.h"
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Rect.h"
+#include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector4.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
@@ -334,8 +335,8 @@ TEST(ScreenHarness, ANeverHoldingRunAnUnexpectedErrorARefusedDescriptionAndAMiss
     EXPECT_EXIT(std::exit(RunRefusedContent()), ::testing::ExitedWithCode(1),
                 "the content was refused: content 2, line 3: expected a field that can be set in \"set sise 1\"");
 }
-// A plain stored object, and a behaviour holding the engine's value types
-// and a list of such objects.
+// Plain stored objects, and a behaviour holding the engine's value types, a
+// list of such objects and two objects whose fields name engine objects.
 class Entry : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -343,6 +344,15 @@ class Entry : public System::Object
 public:
     KELTO_MEMBER(System::String*, name);
     KELTO_MEMBER(int32_t, size);
+};
+
+class Pin : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Serializable())
+public:
+    KELTO_MEMBER(LudraEngine::Transform*, who);
+    KELTO_MEMBER(float, at);
 };
 
 class Shapes : public LudraEngine::KeltoBehaviour
@@ -356,6 +366,8 @@ public:
     KELTO_MEMBER(LudraEngine::Rect, area);
     KELTO_MEMBER(System::Collections::Generic::List<Entry*>*, entries);
     KELTO_MEMBER(int32_t, after);
+    KELTO_MEMBER(Pin*, first);
+    KELTO_MEMBER(Pin*, second);
 };
 
 int RunValueTypesAndLists()
@@ -363,6 +375,7 @@ int RunValueTypesAndLists()
     ScreenHarnessOptions options;
     options.classes = [] {
         Kelto::ClassOf<Entry>();
+        Kelto::ClassOf<Pin>();
         Kelto::ClassOf<Shapes>();
     };
     ScreenHarness& harness = ScreenHarness::Prepare(options);
@@ -373,7 +386,9 @@ int RunValueTypesAndLists()
                   "field border vector4 7 8 9 10\nfield area rect 0.5 0.25 0.5 0.75\n"
                   "field entries list Entry\nitem\nfield name string first\nfield size int 31\n"
                   "item\nfield name string second\nfield size int 20\nend\n"
-                  "field after int 99\nasset Assets/Shapes.prefab 2\n");
+                  "field after int 99\nfield first object Pin\nfield who ref 3 Transform\nfield at float 0.5\nend\n"
+                  "field second object Pin\nfield who ref 0 Transform\nfield at float 2\nend\n"
+                  "asset Assets/Shapes.prefab 2\n");
     harness.Launch();
     LudraEngine::GameObject* go = harness.Instantiate("shapes", "Assets/Shapes.prefab");
     auto* shapes = go != nullptr ? go->GetComponent<Shapes>() : nullptr;
@@ -388,6 +403,11 @@ int RunValueTypesAndLists()
                       entries->get_Item(0)->name->ToUTF8() == "first",
                   "a list of plain objects, in order");
     harness.Check(shapes->after == 99, "the field after the list");
+    harness.Check(shapes->first.Get() != nullptr && LudraEngine::Object::op_Equality(shapes->first->who.Get(), go->get_transform()) &&
+                      shapes->first->at == 0.5f,
+                  "an object whose field names the copy's own transform");
+    harness.Check(shapes->second.Get() != nullptr && shapes->second->who.Get() == nullptr && shapes->second->at == 2,
+                  "and one whose reference is none");
 
     // Lists the writer refuses, with the script classes known.
     struct Case
@@ -402,6 +422,12 @@ int RunValueTypesAndLists()
         {"field entries list Entry\nitem\nfield who ref 2\nend\n", "expected no reference inside a list's elements"},
         {"field entries list Entry\nfield size int 1\n", "expected an \"item\" line before the list's fields"},
         {"field entries list Entry\nitem\nobject 9 GameObject\n", "expected an \"end\" line closing the open list"},
+        {"field first object Pin\nfield at float 1\n", "the description ends inside an object"},
+        {"field first object Pin\nitem\n", "expected \"field\" or \"end\" lines inside an object field"},
+        {"field first object Pin\nfield inner object Pin\n", "(lists and objects do not nest)"},
+        {"field first object Pin\nfield who ref 9 Transform\nend\n",
+         "expected the local identifier of an object of the file in field \"who\""},
+        {"end\n", "or \"field <name> object <class>\" line before it"},
     };
     for (const Case& c : cases)
     {
@@ -415,7 +441,7 @@ int RunValueTypesAndLists()
     return harness.Finish();
 }
 
-TEST(ScreenHarness, BehavioursStoreTheEnginesValueTypesAndListsOfPlainObjects)
+TEST(ScreenHarness, BehavioursStoreTheEnginesValueTypesListsOfPlainObjectsAndObjectsWithReferences)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunValueTypesAndLists()), ::testing::ExitedWithCode(0), "");
@@ -424,4 +450,5 @@ TEST(ScreenHarness, BehavioursStoreTheEnginesValueTypesAndListsOfPlainObjects)
 
 KELTO_DEFINE_NAMED(OkButton, "Tests", "OkButton")
 KELTO_DEFINE_NAMED(Entry, "Tests", "Entry")
+KELTO_DEFINE_NAMED(Pin, "Tests", "Pin")
 KELTO_DEFINE_NAMED(Shapes, "Tests", "Shapes")

@@ -287,6 +287,17 @@ void TransferScriptFields(std::vector<ScriptFieldValue>& fields, T& transfer)
                 transfer.Transfer(value, name, kScriptField);
                 break;
             }
+            case ScriptFieldValue::Kind::Object:
+            {
+                if (field.elements.empty())
+                    field.elements.emplace_back();
+                StoredElement element{&field.elements.front().members};
+                if constexpr (std::is_same_v<T, ProxyTransfer>)
+                    transfer.TransferWithTypeString(element, name, field.elementClass.c_str(), kScriptField);
+                else
+                    transfer.Transfer(element, name, kScriptField);
+                break;
+            }
             case ScriptFieldValue::Kind::List:
             {
                 if constexpr (std::is_same_v<T, ProxyTransfer>)
@@ -422,6 +433,21 @@ bool ParseHexBytes(const std::string& text, std::vector<uint8_t>& bytes)
     return true;
 }
 }  // namespace
+
+std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<ScriptFieldValue>& fields)
+{
+    std::vector<const ScriptFieldValue*> references;
+    for (const ScriptFieldValue& field : fields)
+    {
+        if (field.kind == ScriptFieldValue::Kind::Reference)
+            references.push_back(&field);
+        else if (field.kind == ScriptFieldValue::Kind::Object && !field.elements.empty())
+            for (const ScriptFieldValue& member : field.elements.front().members)
+                if (member.kind == ScriptFieldValue::Kind::Reference)
+                    references.push_back(&member);
+    }
+    return references;
+}
 
 bool ParseScriptFieldValue(const std::string& kind, const std::string& value, ScriptFieldValue& field)
 {
@@ -766,9 +792,9 @@ std::vector<int64_t> BundleFileBuilder::ReachableFrom(int64_t object) const
         pending.push_back(node.gameObject);
         pending.push_back(node.father);
         pending.push_back(node.script);
-        for (const ScriptFieldValue& field : node.fields)
-            if (field.kind == ScriptFieldValue::Kind::Reference && field.referenceFile == 0)
-                pending.push_back(field.reference);
+        for (const ScriptFieldValue* field : ScriptFieldReferences(node.fields))
+            if (field->referenceFile == 0)
+                pending.push_back(field->reference);
     }
     return std::vector<int64_t>(seen.begin(), seen.end());
 }

@@ -88,6 +88,10 @@ struct ScriptFieldValue
         // element's fields in `elements[i].members`; every element has the
         // same fields (one layout per class).
         List,
+        // One plain stored object of the class `elementClass` (a field of a
+        // serializable class), its fields in `elements[0].members`; they may
+        // hold references but no lists or objects.
+        Object,
     };
     std::string name;
     Kind kind = Kind::Int32;
@@ -109,6 +113,10 @@ struct ScriptFieldValue::Element
 {
     std::vector<ScriptFieldValue> members;
 };
+
+// The reference fields among `fields` and the fields of their objects, in
+// their order.
+std::vector<const ScriptFieldValue*> ScriptFieldReferences(const std::vector<ScriptFieldValue>& fields);
 
 // A field's value from its description words ("int 3", "float 0.5", "bool
 // true", "string any text", "bytes 00ff", "vector2 1 2", "vector3 1 2 3",

@@ -101,8 +101,9 @@ struct PendingBehaviour
     std::vector<ScriptFieldValue> fields;
     std::vector<int> referenceLines;  // per reference field, the line naming it
     bool enabled = true;
-    // The list field whose elements "item" and "field" lines describe, until
-    // its "end" line; -1 when none is open.
+    // The list field whose elements "item" and "field" lines describe, or the
+    // object field whose fields "field" lines describe, until its "end" line;
+    // -1 when none is open.
     int openList = -1;
     // The fields the next "field" line goes into.
     std::vector<ScriptFieldValue>& Target()
@@ -262,18 +263,17 @@ private:
                 continue;
             PendingBehaviour& behaviour = it->second;
             size_t nextReference = 0;
-            for (const ScriptFieldValue& field : behaviour.fields)
-                if (field.kind == ScriptFieldValue::Kind::Reference)
+            for (const ScriptFieldValue* field : ScriptFieldReferences(behaviour.fields))
+            {
+                const int lineNumber = behaviour.referenceLines[nextReference++];
+                if (field->referenceFile == 0 && field->reference != 0 && byFileID.count(field->reference) == 0)
                 {
-                    const int lineNumber = behaviour.referenceLines[nextReference++];
-                    if (field.referenceFile == 0 && byFileID.count(field.reference) == 0)
-                    {
-                        result.error = "line " + std::to_string(lineNumber) +
-                                       ": expected the local identifier of an object of the file in field \"" +
-                                       field.name + "\"";
-                        return false;
-                    }
+                    result.error = "line " + std::to_string(lineNumber) +
+                                   ": expected the local identifier of an object of the file in field \"" +
+                                   field->name + "\"";
+                    return false;
                 }
+            }
             const std::string key = behaviour.assembly + "\n" + behaviour.nameSpace + "\n" + behaviour.className;
             if (scripts.count(key) == 0)
             {
@@ -326,9 +326,9 @@ private:
         {
             const int64_t from = fileIDs.at(placeholder);
             links[from].insert(scripts.at(behaviour.assembly + "\n" + behaviour.nameSpace + "\n" + behaviour.className));
-            for (const ScriptFieldValue& field : behaviour.fields)
-                if (field.kind == ScriptFieldValue::Kind::Reference && field.referenceFile == 0)
-                    links[from].insert(field.reference);
+            for (const ScriptFieldValue* field : ScriptFieldReferences(behaviour.fields))
+                if (field->referenceFile == 0 && field->reference != 0)
+                    links[from].insert(field->reference);
         }
         std::set<int64_t> seen;
         std::vector<int64_t> pending{asset};
@@ -526,12 +526,17 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
     for (const ScriptFieldValue& other : target)
         if (other.name == argument)
             return "a field name the behaviour has not used";
-    if (kind == "list")
+    const bool inList =
+        behaviour->openList >= 0 && behaviour->fields[size_t(behaviour->openList)].kind == ScriptFieldValue::Kind::List;
+    if (kind == "list" || kind == "object")
     {
         if (argument.empty() || value.empty() || value.find(' ') != std::string::npos || behaviour->openList >= 0)
-            return "a field name, \"list\" and the class of its elements (lists do not nest)";
-        field.kind = ScriptFieldValue::Kind::List;
+            return "a field name, \"" + kind + "\" and the class of its " + (kind == "list" ? "elements" : "fields") +
+                   " (lists and objects do not nest)";
+        field.kind = kind == "list" ? ScriptFieldValue::Kind::List : ScriptFieldValue::Kind::Object;
         field.elementClass = value;
+        if (kind == "object")
+            field.elements.emplace_back();
         behaviour->openList = int(target.size());
     }
     else if (kind == "ref")
@@ -546,12 +551,12 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
                                  external <= file.externals);
         if (colon != std::string::npos)
             target = target.substr(colon + 1);
-        if (behaviour->openList >= 0)
+        if (inList)
             return "no reference inside a list's elements";
-        if (argument.empty() || !externalOk || !ParseDescriptionInt(target, fileID) || fileID == 0 ||
-            !(parts >> std::ws).eof())
-            return "a field name, \"ref\", a local identifier (of the n-th external file: n:id) and a class name "
-                   "or nothing";
+        if (argument.empty() || !externalOk || !ParseDescriptionInt(target, fileID) ||
+            (fileID == 0 && colon != std::string::npos) || !(parts >> std::ws).eof())
+            return "a field name, \"ref\", a local identifier (of the n-th external file: n:id; 0: none) and a "
+                   "class name or nothing";
         field.kind = ScriptFieldValue::Kind::Reference;
         field.reference = fileID;
         field.referenceFile = int32_t(external);
@@ -561,20 +566,28 @@ std::string AddField(PendingFile& file, const std::string& argument, std::istrin
     }
     else if (argument.empty() || !ParseScriptFieldValue(kind, value, field))
         return "a field name, a kind (int, float, bool, string, bytes, vector2, vector3, vector4, color, rect, ref, "
-               "list) and a value that fits it";
+               "list, object) and a value that fits it";
     target.push_back(field);
     return {};
 }
 
 // An "item" line starts the next element of the open list; an "end" line
-// closes the list. Every element has the first one's fields, in its order
-// (a bundle keeps one layout per class).
+// closes the list or object. Every element has the first one's fields, in
+// its order (a bundle keeps one layout per class).
 std::string ListLine(PendingFile& file, const std::string& keyword)
 {
     PendingBehaviour* behaviour = file.Behaviour();
     if (behaviour == nullptr || behaviour->openList < 0)
-        return "a \"field <name> list <class>\" line before it";
+        return keyword == "item" ? "a \"field <name> list <class>\" line before it"
+                                 : "a \"field <name> list <class>\" or \"field <name> object <class>\" line before it";
     ScriptFieldValue& list = behaviour->fields[size_t(behaviour->openList)];
+    if (list.kind == ScriptFieldValue::Kind::Object)
+    {
+        if (keyword == "item")
+            return "\"field\" or \"end\" lines inside an object field";
+        behaviour->openList = -1;
+        return {};
+    }
     if (!list.elements.empty())
     {
         const std::vector<ScriptFieldValue>& first = list.elements.front().members;
@@ -660,7 +673,7 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
         PendingBehaviour* listOwner = file.name.empty() ? nullptr : file.Behaviour();
         if (listOwner != nullptr && listOwner->openList >= 0 && keyword != "field" && keyword != "item" &&
             keyword != "end")
-            problem = "an \"end\" line closing the open list first";
+            problem = "an \"end\" line closing the open list or object first";
         else if (keyword == "file" || keyword == "bundle")
         {
             if (!file.Flush(files, bundles, result))
@@ -809,7 +822,10 @@ bool ReadDescription(std::istream& input, const std::string& folder, bool write,
     }
     if (PendingBehaviour* open = file.name.empty() ? nullptr : file.Behaviour(); open != nullptr && open->openList >= 0)
     {
-        result.error = "the description ends inside a list: expected its \"end\" line";
+        result.error = std::string("the description ends inside ") +
+                       (open->fields[size_t(open->openList)].kind == ScriptFieldValue::Kind::List ? "a list"
+                                                                                                   : "an object") +
+                       ": expected its \"end\" line";
         return false;
     }
     return file.Flush(files, bundles, result) && (!write || WriteLaidOut(folder, files, bundles, result));

@@ -37,8 +37,8 @@
 //                              a serialized field of the behaviour above, in
 //                              the class's declaration order (bytes: hex; ref:
 //                              an object of the file, or with "n:" of the
-//                              file's n-th external file, the field's class
-//                              "Object" unless given)
+//                              file's n-th external file, 0 for none, the
+//                              field's class "Object" unless given)
 //   field <name> vector2|vector3|vector4|color|rect <numbers...>
 //                              a field of one of the engine's value types (a
 //                              colour r g b a, a rectangle x y width height)
@@ -48,6 +48,12 @@
 //   end                        fields, in its order: one layout per class);
 //                              "end" closes the list. Lists do not nest and
 //                              their elements hold no references.
+//   field <name> object <class>
+//   field ...                  a plain stored object of the class (a field of
+//   end                        a serializable class): its fields follow, in
+//                              the class's declaration order, and may hold
+//                              references; "end" closes it. Objects hold no
+//                              lists or objects.
 //   set enabled 0|1            a behaviour's switch (default 1)
 //
 // Objects are produced through the class registry (which the caller has set

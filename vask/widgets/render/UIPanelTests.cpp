@@ -19,6 +19,7 @@
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/render/UIWidget.h"
+#include "tools/assetwriter/AssetWriter/WidgetPrefabs.h"
 
 using namespace vask::widgets;
 using LudraEngine::Vector3;
@@ -148,12 +149,8 @@ T* NewWidget(LudraEngine::Transform* parent, const char* name)
 // Materials 90 and 91 (m1, m2) draw with the toolkit's shader.
 std::string Screen(const std::string& body)
 {
-    return "bundle ui\n"
-           "object 2 GameObject\nset name Root\nset active 1\nref component 3\nref component 4\n"
-           "object 3 Transform\n"
-           "behaviour 4 Vask.dll vask.widgets UIRoot\n"
-           "object 5 GameObject\nset name Camera\nset active 1\nref component 6\nref component 7\n"
-           "object 6 Transform\nref parent 3\n"
+    return "bundle ui\n" + DescribeWidgetObject(2, "Root", 0, 0, 0, {4}) + DescribeRootBehaviour(4, {}) +
+           DescribeWidgetObject(5, "Camera", 3, 0, 0, {7}) +
            "object 7 Camera\nset orthographic 1\nset orthographicSize 1\nset clipPlanes -10 10\nset clearFlags 2\n"
            "set backgroundColor 0.2 0.2 0.25 1\n"
            "object 89 Shader\nset builtin Wexo-Transparent-Colored.shader\n"
@@ -165,41 +162,42 @@ std::string Screen(const std::string& body)
 // A panel object `id` (transform id+1, panel id+2) under `parent`.
 std::string Panel(int id, int parent, int depth, int queueMode, int startingQueue, int clipping = 0, int x = 0)
 {
-    const std::string n = std::to_string(id);
-    return "object " + n + " GameObject\nset name Panel" + n + "\nset active 1\nref component " +
-           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
-           " Transform\nref parent " + std::to_string(parent) + "\nset position " + std::to_string(x) +
-           " 0 0\nbehaviour " + std::to_string(id + 2) + " Vask.dll vask.widgets UIPanel\nfield renderQueue int " +
-           std::to_string(queueMode) + "\nfield startingRenderQueue int " + std::to_string(startingQueue) +
-           "\nfield mClipping int " + std::to_string(clipping) + "\nfield mDepth int " + std::to_string(depth) + "\n";
+    WidgetPanelFields fields;
+    fields.depth = depth;
+    fields.renderQueue = queueMode;
+    fields.startingRenderQueue = startingQueue;
+    fields.clipping = clipping;
+    return DescribeWidgetObject(id, "Panel" + std::to_string(id), parent, float(x), 0, {id + 2}) +
+           DescribePanelBehaviour(id + 2, fields);
 }
 
-// A quad widget `id` under `parent` with material 90 or 91. Every behaviour
-// of one class in a bundle lists the same fields: the bundle keeps one
-// stored layout per class.
+// The behaviour of a quad widget of class `cls` (TestQuad or derived) with
+// material 90 or 91, `quads` quads and `extra` vertices more.
+std::string QuadBehaviour(int id, const char* cls, int depth, int material, int size, int quads, int extra, int tint)
+{
+    WidgetFields fields;
+    fields.width = size;
+    fields.height = size;
+    fields.depth = depth;
+    return DescribeWidgetBehaviour(id, "Vask.dll", "Tests", cls, fields) + "field mat ref " +
+           std::to_string(material) + " Material\nfield quads int " + std::to_string(quads) + "\nfield extra int " +
+           std::to_string(extra) + "\nfield tint int " + std::to_string(tint) + "\n";
+}
+
+// A quad widget `id` under `parent` with material 90 or 91; `more` follows
+// its transform's lines.
 std::string Quad(int id, int parent, int depth, int material, int x = 0, const char* more = "",
                  const char* cls = "TestQuad", int tint = 0, int size = 40)
 {
-    const std::string n = std::to_string(id);
-    return "object " + n + " GameObject\nset name Quad" + n + "\nset active 1\nref component " +
-           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
-           " Transform\nref parent " + std::to_string(parent) + "\nset position " + std::to_string(x) +
-           " 0 0\n" + more + "behaviour " + std::to_string(id + 2) + " Vask.dll Tests " + cls +
-           "\nfield mWidth int " + std::to_string(size) + "\nfield mHeight int " + std::to_string(size) +
-           "\nfield mDepth int " + std::to_string(depth) + "\nfield mat ref " + std::to_string(material) +
-           " Material\nfield quads int 0\nfield extra int 0\nfield tint int " + std::to_string(tint) + "\n";
+    return DescribeWidgetObject(id, "Quad" + std::to_string(id), parent, float(x), 0, {id + 2}) + more +
+           QuadBehaviour(id + 2, cls, depth, material, size, 0, 0, tint);
 }
 
 // A quad of `quads` quads and `extra` vertices more.
 std::string Strip(int id, int parent, int quads, int extra)
 {
-    const std::string n = std::to_string(id);
-    return "object " + n + " GameObject\nset name Strip" + n + "\nset active 1\nref component " +
-           std::to_string(id + 1) + "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
-           " Transform\nref parent " + std::to_string(parent) + "\nbehaviour " + std::to_string(id + 2) +
-           " Vask.dll Tests TestQuad\nfield mWidth int 40\nfield mHeight int 40\nfield mDepth int 0\n"
-           "field mat ref 90 Material\nfield quads int " + std::to_string(quads) + "\nfield extra int " +
-           std::to_string(extra) + "\nfield tint int 0\n";
+    return DescribeWidgetObject(id, "Strip" + std::to_string(id), parent, 0, 0, {id + 2}) +
+           QuadBehaviour(id + 2, "TestQuad", 0, 90, 40, quads, extra, 0);
 }
 
 UIPanel* PanelNamed(const char* name)
@@ -284,12 +282,8 @@ int RunWidgets()
 {
     ScreenHarness& harness = Prepare();
     // Quad20 was stored with its size in its scale, as old widgets were.
-    std::string body = Panel(10, 3, 0, 0, 3000) +
-                       "object 20 GameObject\nset name Old\nset active 1\nref component 21\nref component 22\n"
-                       "object 21 Transform\nref parent 11\nset scale 200 40 1\n"
-                       "behaviour 22 Vask.dll Tests TestQuad\nfield mWidth int 100\nfield mHeight int 100\n"
-                       "field mDepth int 0\nfield mat ref 90 Material\nfield quads int 0\nfield extra int 0\n"
-                       "field tint int 0\n" +
+    std::string body = Panel(10, 3, 0, 0, 3000) + DescribeWidgetObject(20, "Old", 11, 0, 0, {22}) +
+                       "set scale 200 40 1\n" + QuadBehaviour(22, "TestQuad", 0, 90, 100, 0, 0, 0) +
                        Quad(30, 11, 1, 90) + Quad(40, 11, 2, 91, 0, "", "AnchorCounter") +
                        Quad(50, 11, 3, 91, 0, "", "AnchorCounter");
     Run(harness, Screen(body));
@@ -585,6 +579,113 @@ std::string EndToEndScreen()
                   Quad(50, 41, 0, 90, 150, "", "TestQuad", 0x3050E0, 100));
 }
 
+// The writer's prefab helpers list every stored field in declaration order:
+// a bundle without type trees, read with the running layouts, gives back
+// each value that differs from its default.
+int RunStoredFieldsWithoutTypeTrees()
+{
+    ScreenHarness& harness = Prepare();
+    WidgetRootFields root;
+    root.scalingStyle = 1;
+    root.manualWidth = 1000;
+    root.manualHeight = 700;
+    root.minimumHeight = 300;
+    root.maximumHeight = 1400;
+    root.fitWidth = true;
+    root.fitHeight = false;
+    root.adjustByDPI = true;
+    root.shrinkPortraitUI = true;
+    WidgetPanelFields panel;
+    panel.left = {3, 0.25f, 3};
+    panel.top = {0, 0.75f, -4};
+    panel.updateAnchors = 2;
+    panel.showInPanelTool = false;
+    panel.generateNormals = true;
+    panel.widgetsAreStatic = true;
+    panel.cullWhileDragging = false;
+    panel.alwaysOnScreen = true;
+    panel.anchorOffset = true;
+    panel.softBorderPadding = false;
+    panel.renderQueue = 1;
+    panel.startingRenderQueue = 3100;
+    panel.clipTexture = 92;
+    panel.alpha = 0.5f;
+    panel.clipping = 3;
+    panel.clipRange[0] = 10;
+    panel.clipRange[2] = 150;
+    panel.clipRange[3] = 90;
+    panel.clipSoftness[0] = 6;
+    panel.depth = 3;
+    panel.sortingOrder = 2;
+    panel.clipOffset[1] = -7;
+    WidgetFields widget;
+    widget.right = {11, 0.5f, 12};
+    widget.bottom = {3, 0.125f, -2};
+    widget.updateAnchors = 0;
+    widget.color[1] = 0.5f;
+    widget.color[3] = 0.25f;
+    widget.pivot = 6;
+    widget.width = 60;
+    widget.height = 30;
+    widget.depth = 5;
+    widget.autoResizeBoxCollider = true;
+    widget.hideIfOffScreen = true;
+    widget.keepAspectRatio = 1;
+    widget.aspectRatio = 2;
+    harness.Build(("bundle stored\ntypetrees off\n" + DescribeWidgetObject(2, "Root", 0, 0, 0, {4}) +
+                   DescribeRootBehaviour(4, root) + DescribeWidgetObject(10, "Panel", 3, 0, 0, {12}) +
+                   DescribePanelBehaviour(12, panel) + DescribeWidgetObject(20, "Quad", 11, 0, 0, {22}) +
+                   DescribeWidgetBehaviour(22, "Vask.dll", "Tests", "TestQuad", widget) +
+                   "field mat ref 90 Material\nfield quads int 1\nfield extra int 0\nfield tint int 77\n"
+                   "object 89 Shader\nset builtin Wexo-Transparent-Colored.shader\n"
+                   "object 90 Material\nset name m1\nref shader 89\n"
+                   "object 92 Texture2D\nset solid 4 4 255 255 255 255\n"
+                   "asset Assets/UI/Stored.prefab 2\n")
+                      .c_str());
+    harness.Launch();
+    // Read before a frame runs: anchoring and scaling start with the frames.
+    harness.Instantiate("stored", "Assets/UI/Stored.prefab");
+    auto* r = Named<UIRoot>("Root(Clone)");
+    auto* p = Named<UIPanel>("Panel");
+    auto* q = Named<TestQuad>("Quad");
+    harness.Check(r != nullptr && p != nullptr && q != nullptr, "the prefab loads without type trees");
+    if (r == nullptr || p == nullptr || q == nullptr)
+        return harness.Finish();
+    harness.Check(r->scalingStyle == UIRoot::Scaling::Constrained && r->manualWidth == 1000 && r->manualHeight == 700 &&
+                      r->minimumHeight == 300 && r->maximumHeight == 1400 && r->fitWidth && !r->fitHeight &&
+                      r->adjustByDPI && r->shrinkPortraitUI,
+                  "the root's fields");
+    LudraEngine::Transform* panelTransform = p->get_transform();
+    harness.Check(Same(p->leftAnchor->target.Get(), r->get_transform()) && p->leftAnchor->relative == 0.25f &&
+                      p->leftAnchor->absolute == 3 && p->topAnchor->target.Get() == nullptr &&
+                      p->topAnchor->relative == 0.75f && p->topAnchor->absolute == -4 &&
+                      p->rightAnchor->relative == 1 && p->updateAnchors == UIRect::AnchorUpdate::OnStart,
+                  "the panel's anchors, with their targets");
+    harness.Check(!p->showInPanelTool && p->generateNormals && p->widgetsAreStatic && !p->cullWhileDragging &&
+                      p->alwaysOnScreen && p->anchorOffset && !p->softBorderPadding &&
+                      p->renderQueue == UIPanel::RenderQueue::StartAt && p->startingRenderQueue == 3100,
+                  "the panel's public fields");
+    harness.Check(p->get_clipTexture() != nullptr && p->get_alpha() == 0.5f &&
+                      p->get_clipping() == UIDrawCall::Clipping::SoftClip &&
+                      p->get_baseClipRegion() == LudraEngine::Vector4(10, 0, 150, 90) &&
+                      p->get_clipSoftness() == LudraEngine::Vector2(6, 4) && p->get_depth() == 3 &&
+                      p->get_sortingOrder() == 2 && p->get_clipOffset() == LudraEngine::Vector2(0, -7),
+                  "the panel's stored fields");
+    harness.Check(Same(q->rightAnchor->target.Get(), panelTransform) && q->rightAnchor->relative == 0.5f &&
+                      q->rightAnchor->absolute == 12 && Same(q->bottomAnchor->target.Get(), r->get_transform()) &&
+                      q->bottomAnchor->relative == 0.125f && q->leftAnchor->target.Get() == nullptr &&
+                      q->updateAnchors == UIRect::AnchorUpdate::OnEnable,
+                  "the widget's anchors");
+    const LudraEngine::Color c = q->get_color();
+    harness.Check(c.r == 1 && c.g == 0.5f && c.b == 1 && c.a == 0.25f && q->get_pivot() == Pivot::BottomLeft &&
+                      q->get_width() == 60 && q->get_height() == 30 && q->get_depth() == 5 &&
+                      q->autoResizeBoxCollider && q->hideIfOffScreen &&
+                      q->keepAspectRatio == UIWidget::AspectRatioSource::BasedOnWidth && q->aspectRatio == 2,
+                  "the widget's fields");
+    harness.Check(q->quads == 1 && q->tint == 77 && q->mat.Get() != nullptr, "and its class's own fields after them");
+    return harness.Finish();
+}
+
 int RunEndToEndDraws()
 {
     ScreenHarness& harness = Prepare();
@@ -684,6 +785,12 @@ TEST(WidgetScreen, APrefabScreenDrawsItsBatchesFromQueue3000)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunEndToEndDraws()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(WidgetScreen, PrefabsFromTheWritersHelpersReadBackEveryStoredFieldWithoutTypeTrees)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunStoredFieldsWithoutTypeTrees()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST(WidgetScreen, APrefabScreenOnMesaMatchesItsGoldenFrame)
