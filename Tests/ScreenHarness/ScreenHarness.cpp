@@ -149,22 +149,30 @@ void UseDevice(const ScreenHarnessOptions& options, HeadlessPlayerSetup& setup)
 
 HeadlessHost* gKeyboardHost = nullptr;
 
-// The shell's keyboard, each opening logged first.
-void ShowKeyboard(uint32_t type, int autocorrection, int multiline, int secure, int alert, const char* text,
-                  const char* placeholder)
+void LogKeyboardOpen(uint32_t type, int autocorrection, int multiline, int secure, int alert, const char* text,
+                     const char* placeholder)
 {
     Events().Add("keyboard open text=%s type=%u autocorrection=%d multiline=%d secure=%d alert=%d placeholder=%s "
                  "time=%.6g",
                  text != nullptr ? text : "", type, autocorrection, multiline, secure, alert,
                  placeholder != nullptr ? placeholder : "", gKeyboardHost != nullptr ? gKeyboardHost->Now() : 0.0);
+}
+
+// The shell's keyboard, each opening logged first.
+void ShowKeyboard(uint32_t type, int autocorrection, int multiline, int secure, int alert, const char* text,
+                  const char* placeholder)
+{
+    LogKeyboardOpen(type, autocorrection, multiline, secure, alert, text, placeholder);
     LudraKeyboard_Show(type, autocorrection, multiline, secure, alert, text, placeholder);
 }
 
-void InstallLoggedKeyboard(HeadlessHost& host)
+// The shell's keyboard, or one that never comes up: its openings are logged
+// and nothing shows, so it never becomes active or edits.
+void InstallLoggedKeyboard(HeadlessHost& host, bool onScreen)
 {
     gKeyboardHost = &host;
     KeyboardService service = LudraKeyboardService();
-    service.show = &ShowKeyboard;
+    service.show = onScreen ? &ShowKeyboard : &LogKeyboardOpen;
     SetKeyboardService(service);
 }
 
@@ -407,6 +415,7 @@ ScreenHarness& ScreenHarness::Prepare(const ScreenHarnessOptions& options)
     harness.m_Setup.declareClasses = &DeclareClasses;
     harness.m_Graphics = options.graphics;
     harness.m_ContentVersion = options.contentVersion != nullptr ? options.contentVersion : "";
+    harness.m_OnScreenKeyboard = options.onScreenKeyboard;
     harness.m_Setup.recordingDevice = options.graphics == ScreenGraphics::Recording;
     // Only golden checks read frames back.
     host.keepFrames = !harness.m_Setup.recordingDevice;
@@ -460,7 +469,7 @@ bool ScreenHarness::Launch()
     if (!WriteData())
         return false;
     InstallHeadlessPlayer(m_Host, m_Setup, m_Root);
-    InstallLoggedKeyboard(m_Host);
+    InstallLoggedKeyboard(m_Host, m_OnScreenKeyboard);
     // The sound kit mixes inside its update, on the host's clock, and logs
     // what plays: the same run gives the same sound log.
     AudioManager::SetOutputOverride(FMOD_OUTPUTTYPE_RECORDING_NRT, &HostSeconds, &m_Host);

@@ -91,6 +91,10 @@ struct ScreenHarnessOptions
     // behaviour follows (focus messages come after 2.6.1f3); empty keeps the
     // engine's default.
     const char* contentVersion = nullptr;
+    // False: the device shows no on-screen keyboard (a hardware keyboard is
+    // attached): each TouchScreenKeyboard.Open is logged, the keyboard never
+    // comes up, and Type and Key reach the engine's typed text and keys.
+    bool onScreenKeyboard = true;
 };
 
 class ScreenHarness
@@ -203,6 +207,7 @@ private:
     HeadlessPlayerSetup m_Setup;
     ScreenGraphics m_Graphics = ScreenGraphics::Recording;
     std::string m_ContentVersion;
+    bool m_OnScreenKeyboard = true;
     std::string m_Root;
     // The Build descriptions, the first scene's (if any) first.
     std::vector<std::string> m_Content;

@@ -31,6 +31,7 @@ using System::Text::StringBuilder;
 
 int32_t UIInput::mDrawStart = 0;
 bool UIInput::mWaitForKeyboard = false;
+bool UIInput::mKeyboardCameUp = false;
 int32_t UIInput::mIgnoreKey = 0;
 
 namespace
@@ -598,15 +599,27 @@ void UIInput::Update()
         if (String::IsNullOrEmpty(LudraEngine::Input::get_inputString()))
             return;
     }
-    if (mKeyboard != nullptr)
+    if (mKeyboard != nullptr && !mKeyboardCameUp)
+    {
+        mKeyboardCameUp = mKeyboard->get_active();
+        if (!mKeyboardCameUp && !mWaitForKeyboard)
+        {
+            // It never came up (a hardware keyboard is attached, say): the
+            // field goes on without it and takes the typed text, rather than
+            // reading the keyboard as closed and losing the focus.
+            mKeyboard->set_active(false);
+            mKeyboard = nullptr;
+        }
+    }
+    if (mKeyboard == nullptr)
+        TakeTypedText();
+    else if (mKeyboardCameUp)
     {
         TakeKeyboardText();
         // A keyboard that closed took the focus with it.
         if (!get_isSelected())
             return;
     }
-    else
-        TakeTypedText();
     if (Alive(mCaret) && mNextBlink < RealTime::get_time())
     {
         mNextBlink = RealTime::get_time() + 0.5f;
@@ -641,6 +654,7 @@ void UIInput::OpenKeyboard()
         mSelectionStart = mSelectionEnd;
     }
     mWaitForKeyboard = true;
+    mKeyboardCameUp = false;
     if (inputType == InputType::Password)
         mKeyboard = TouchScreenKeyboard::Open(text, type, false, false, true);
     else

@@ -121,6 +121,9 @@ public:
     // The one open touch keyboard, shared by every field.
     KELTO_STATIC_MEMBER(LudraEngine::TouchScreenKeyboard*, mKeyboard);
     KELTO_STATIC_MEMBER_DECL(bool, mWaitForKeyboard);
+    // The open keyboard has been active since it was asked for: one that
+    // never comes up is let go after its frame of waiting.
+    KELTO_STATIC_MEMBER_DECL(bool, mKeyboardCameUp);
     // The frame a cancel or Tab key was last handled in.
     KELTO_STATIC_MEMBER_DECL(int32_t, mIgnoreKey);
 

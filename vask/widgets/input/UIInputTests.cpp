@@ -256,6 +256,39 @@ int RunKeyboard()
           "the focus ends and the caret hides");
     return harness.Finish();
 }
+
+// A device without an on-screen keyboard (a hardware keyboard attached): the
+// keyboard the field asks for never comes up, so after holding the field one
+// frame the field takes the typed text as it comes, and keeps its focus.
+int RunWithoutOnScreenKeyboard()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    options.onScreenKeyboard = false;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    auto check = [&](bool ok, const std::string& what) { harness.Check(ok, what.c_str()); };
+    UIInput* field = NewField(MakeFont(), "Your name");
+    field->set_value(Kelto::Str("abc"));
+    EventDelegate::Add(field->onSubmit, EventDelegate::Callback::FromLambda([] { ++gSubmits; }));
+    harness.RunFrames(2);
+    gSubmits = 0;
+    field->set_isSelected(true);
+    harness.RunFrames(3);
+    check(Events().CountStarting("keyboard open ") == 1, "the field asks for the keyboard once");
+    check(field->get_isSelected() && gSubmits == 0, "a keyboard that never comes up neither submits nor ends the focus");
+    harness.Type("de");
+    harness.RunFrames(2);
+    check(Text(field->get_value()) == "abcde", "typed text goes into the field: " + Text(field->get_value()));
+    harness.Type("f");
+    harness.RunFrames(1);
+    check(Text(field->get_value()) == "abcdef" && field->get_isSelected() && gSubmits == 0,
+          "and goes on doing so: " + Text(field->get_value()));
+    field->set_isSelected(false);
+    harness.RunFrames(1);
+    check(!field->get_isSelected() && UIInput::selection == nullptr, "deselecting ends the focus");
+    return harness.Finish();
+}
 }  // namespace inputtest
 
 TEST(UIInput, ValidationLimitsEditingSubmitAndSavedValues)
@@ -268,4 +301,10 @@ TEST(UIInput, FocusOpensTheKeyboardTheNextFrameWhichFeedsTheFieldAndEndsWithDone
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(inputtest::RunKeyboard()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIInput, WithoutAnOnScreenKeyboardAFieldTakesTheTypedText)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(inputtest::RunWithoutOnScreenKeyboard()), ::testing::ExitedWithCode(0), "");
 }
