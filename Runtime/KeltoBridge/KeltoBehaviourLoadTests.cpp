@@ -83,6 +83,31 @@ protected:
     }
 };
 
+// The builder's bundle file written into a new temporary folder: its path,
+// "" when it could not be written.
+std::string WriteBundleFile(const BundleFileBuilder& builder, const std::string& bundle, bool typeTrees)
+{
+    std::string folder = ::testing::TempDir() + "ludra-behaviour-load-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr)
+        return {};
+    dynamic_array<uint8_t> file(kMemTempAlloc);
+    SerializedFileWriteOptions options;
+    options.typeTrees = typeTrees;
+    std::string error;
+    if (!builder.Write(file, options, error))
+        return {};
+    const std::string path = folder + "/" + AssetBundleMainFileName(bundle);
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    return out ? path : std::string();
+}
+
+void RemoveBundleFile(const std::string& path)
+{
+    std::remove(path.c_str());
+    rmdir(path.substr(0, path.rfind('/')).c_str());
+}
+
 TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlaceBeforeAwake)
 {
     Kelto::ClassOf<LoadTests::Stored>();
@@ -113,18 +138,8 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
 
     for (const bool typeTrees : {true, false})
     {
-        std::string folder = ::testing::TempDir() + "ludra-behaviour-load-XXXXXX";
-        ASSERT_NE(mkdtemp(folder.data()), nullptr);
-        const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("holder");
-        dynamic_array<uint8_t> file(kMemTempAlloc);
-        SerializedFileWriteOptions options;
-        options.typeTrees = typeTrees;
-        std::string error;
-        ASSERT_TRUE(builder.Write(file, options, error)) << error;
-        {
-            std::ofstream out(path, std::ios::binary);
-            out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-        }
+        const std::string path = WriteBundleFile(builder, "holder", typeTrees);
+        ASSERT_FALSE(path.empty());
         Entries().clear();
         Calls().clear();
         auto* manager = new PathNamePersistentManager(0, 2);
@@ -168,8 +183,7 @@ TEST_F(LoadedBehaviourTest, ABehaviourFromTheAssetWriterLoadsWithItsFieldsInPlac
             if (Object* o = Object::IDToPointer(manager->GetInstanceIDFromPathAndFileID(path.c_str(), id)))
                 DestroySingleObject(o);
         delete manager;
-        std::remove(path.c_str());
-        rmdir(folder.c_str());
+        RemoveBundleFile(path);
     }
 }
 
@@ -203,18 +217,8 @@ TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItW
     builder.AddAsset("Assets/Holder.prefab", holder);
     builder.Bundle().name = "early";
 
-    std::string folder = ::testing::TempDir() + "ludra-behaviour-order-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
-    const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("early");
-    dynamic_array<uint8_t> file(kMemTempAlloc);
-    SerializedFileWriteOptions options;
-    options.typeTrees = false;
-    std::string error;
-    ASSERT_TRUE(builder.Write(file, options, error)) << error;
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-    }
+    const std::string path = WriteBundleFile(builder, "early", false);
+    ASSERT_FALSE(path.empty());
     Entries().clear();
     auto* manager = new PathNamePersistentManager(0, 2);
     LoadProgress progress;
@@ -236,8 +240,7 @@ TEST_F(LoadedBehaviourTest, ABehaviourStoredBeforeItsScriptInTheSameFileBindsItW
         if (Object* o = Object::IDToPointer(manager->GetInstanceIDFromPathAndFileID(path.c_str(), id)))
             DestroySingleObject(o);
     delete manager;
-    std::remove(path.c_str());
-    rmdir(folder.c_str());
+    RemoveBundleFile(path);
 }
 
 // A behaviour whose field names another behaviour stored after it in the
@@ -278,18 +281,8 @@ TEST_F(LoadedBehaviourTest, AFieldNamingABehaviourStoredAfterItHoldsThatBehaviou
         {
             SCOPED_TRACE(std::string(typeTrees ? "stored layouts, " : "no stored layouts, ") +
                          (whole ? "the file read whole" : "the behaviour read alone"));
-            std::string folder = ::testing::TempDir() + "ludra-behaviour-pointer-XXXXXX";
-            ASSERT_NE(mkdtemp(folder.data()), nullptr);
-            const std::string path = std::string(folder) + "/" + AssetBundleMainFileName("pointer");
-            dynamic_array<uint8_t> file(kMemTempAlloc);
-            SerializedFileWriteOptions options;
-            options.typeTrees = typeTrees;
-            std::string error;
-            ASSERT_TRUE(builder.Write(file, options, error)) << error;
-            {
-                std::ofstream out(path, std::ios::binary);
-                out.write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
-            }
+            const std::string path = WriteBundleFile(builder, "pointer", typeTrees);
+            ASSERT_FALSE(path.empty());
             Entries().clear();
             Calls().clear();
             auto* manager = new PathNamePersistentManager(0, 2);
@@ -342,8 +335,7 @@ TEST_F(LoadedBehaviourTest, AFieldNamingABehaviourStoredAfterItHoldsThatBehaviou
                 if (Object* o = Object::IDToPointer(idOf(id)))
                     DestroySingleObject(o);
             delete manager;
-            std::remove(path.c_str());
-            rmdir(folder.c_str());
+            RemoveBundleFile(path);
         }
 }
 }  // namespace
