@@ -465,7 +465,7 @@ ludra_library(zuv_fighter_model
   FOLDERS
     vask/zuv/fighter/model
     vask/zuv/campaign/model
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_domain zuv_util vask_core)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core)
 
 # The login road (vask.zuv.login): so far the access server's service, which
 # the game's entry hands to the system configuration.

@@ -315,6 +315,30 @@ inline constexpr const char* kDtoCompositeCountPrefix = "x";
 inline constexpr const char* kAccessServerHost = "https://access.zuv-game.net/";
 inline constexpr const char* kAccessServerName = "zuv-access";
 
+// --- Fighters and the campaign: the tables of the rows, the rule classes
+// --- of the fighter kinds and of growth rows with the parts of their
+// --- function names (a prefix, the row's item id, and for costs the
+// --- separator and the entry's index), and the monster teams' marker of an
+// --- empty position.
+inline constexpr const char* kLordTableName = "LordModel";
+inline constexpr const char* kGeneralTableName = "GeneralModel";
+inline constexpr const char* kTotemTableName = "TotemModel";
+inline constexpr const char* kMonsterTableName = "MonsterModel";
+inline constexpr const char* kDramaFighterTableName = "DramaFighterModel";
+inline constexpr const char* kGrowthTableName = "GrowthModel";
+inline constexpr const char* kMonsterTeamTableName = "MonsterTeamModel";
+inline constexpr const char* kCampaignLevelsTableName = "CampaignLevelsModel";
+inline constexpr const char* kLuaLordRuleClass = "LordRule";
+inline constexpr const char* kLuaGeneralRuleClass = "GeneralRule";
+inline constexpr const char* kLuaTotemRuleClass = "TotemRule";
+inline constexpr const char* kLuaGrowthRuleClass = "GrowthRule";
+inline constexpr const char* kLuaGrowthMaxExpPrefix = "MaxExp";
+inline constexpr const char* kLuaGrowthTopLevelPrefix = "TopLevel";
+inline constexpr const char* kLuaUpStarCostPrefix = "UpStarCost";
+inline constexpr const char* kLuaQualityCostPrefix = "QualityCost";
+inline constexpr const char* kLuaCostSeparator = "_";
+inline constexpr const char* kMonsterTeamEmptyPosition = "--";
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -535,5 +559,23 @@ inline constexpr Literal kAll[] = {
     {"kDtoCompositeCountPrefix", kDtoCompositeCountPrefix, "check-key forms: count prefix; one letter", false},
     {"kAccessServerHost", kAccessServerHost, "system configuration: access server address", true},
     {"kAccessServerName", kAccessServerName, "system configuration: access server name", true},
+    {"kLordTableName", kLordTableName, "fighter rows: table name", true},
+    {"kGeneralTableName", kGeneralTableName, "fighter rows: table name", true},
+    {"kTotemTableName", kTotemTableName, "fighter rows: table name", true},
+    {"kMonsterTableName", kMonsterTableName, "fighter rows: table name", true},
+    {"kDramaFighterTableName", kDramaFighterTableName, "fighter rows: table name", true},
+    {"kGrowthTableName", kGrowthTableName, "fighter rows: table name", true},
+    {"kMonsterTeamTableName", kMonsterTeamTableName, "monster teams: table name", true},
+    {"kCampaignLevelsTableName", kCampaignLevelsTableName, "campaign levels: table name", true},
+    {"kLuaLordRuleClass", kLuaLordRuleClass, "fighter rows: Lua rule class", true},
+    {"kLuaGeneralRuleClass", kLuaGeneralRuleClass, "fighter rows: Lua rule class", true},
+    {"kLuaTotemRuleClass", kLuaTotemRuleClass, "fighter rows: Lua rule class", true},
+    {"kLuaGrowthRuleClass", kLuaGrowthRuleClass, "growth rows: Lua rule class", true},
+    {"kLuaGrowthMaxExpPrefix", kLuaGrowthMaxExpPrefix, "growth rows: Lua function prefix", true},
+    {"kLuaGrowthTopLevelPrefix", kLuaGrowthTopLevelPrefix, "growth rows: Lua function prefix", true},
+    {"kLuaUpStarCostPrefix", kLuaUpStarCostPrefix, "fighter rows: Lua function prefix", true},
+    {"kLuaQualityCostPrefix", kLuaQualityCostPrefix, "fighter rows: Lua function prefix", true},
+    {"kLuaCostSeparator", kLuaCostSeparator, "fighter rows: Lua function name separator; punctuation", false},
+    {"kMonsterTeamEmptyPosition", kMonsterTeamEmptyPosition, "monster teams: empty position; punctuation", false},
 };
 }  // namespace LudraLiterals

@@ -81,13 +81,29 @@ vask::core::BytesList* ModelBinary::Serialize(System::Object* row)
 void ModelBinary::Deserialize(System::Object* row, vask::core::ArraySegment& window)
 {
     EnsureRegistered(Kelto::NotNull(row)->GetKeltoClass());
+    StartRow(window);
+    System::Object* read = nullptr;
+    FinishRow(vask::core::ProtoEx::Deserialize(window.array, window.offset, row, read), window);
+}
+
+void ModelBinary::Register(Kelto::ScriptClass* klass, std::initializer_list<Kelto::ScriptClass*> nested)
+{
+    for (Kelto::ScriptClass* inner : nested)
+        EnsureRegistered(inner);
+    EnsureRegistered(klass);
+}
+
+void ModelBinary::StartRow(const vask::core::ArraySegment& window)
+{
     CheckWindow(window);
     if (window.count == 0)
         Refuse("No bytes are left for a row");
-    System::Object* read = nullptr;
-    // The reader stops at the array's end; a row that reads into the bytes
-    // behind its window is refused once it is decoded.
-    const int32_t used = vask::core::ProtoEx::Deserialize(window.array, window.offset, row, read);
+}
+
+// The reader stops at the array's end; a row that reads into the bytes behind
+// its window is refused once it is decoded.
+void ModelBinary::FinishRow(int32_t used, vask::core::ArraySegment& window)
+{
     if (used <= 0 || used > window.count)
         Refuse("A row runs past its window (" + std::to_string(used) + " of " + std::to_string(window.count) +
                " bytes)");

@@ -8,8 +8,10 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/core/ProtoEx.h"
 #include "vask/zuv/basal/BytesList.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 
@@ -35,8 +37,35 @@ public:
     // the bytes consumed; a row that runs past the window raises
     // ArgumentOutOfRangeException and leaves the window where it was.
     static void Deserialize(System::Object* row, vask::core::ArraySegment& window);
+    // The same in the form of the row's base class T, for the kinds of one
+    // table that share their base's contract (fighter rows). The classes of
+    // rows nested in it are named in `nested` to be registered first.
+    template <class T>
+    static vask::core::BytesList* SerializeAs(T* row, std::initializer_list<Kelto::ScriptClass*> nested = {})
+    {
+        Register(Kelto::ClassOf<T>(), nested);
+        vask::core::BytesList* data = nullptr;
+        vask::core::ProtoEx::Serialize<T>(Kelto::NotNull(row), data);
+        return data;
+    }
+    template <class T>
+    static void DeserializeAs(T* row, vask::core::ArraySegment& window,
+                              std::initializer_list<Kelto::ScriptClass*> nested = {})
+    {
+        Register(Kelto::ClassOf<T>(), nested);
+        StartRow(window);
+        T* read = nullptr;
+        FinishRow(vask::core::ProtoEx::Deserialize<T>(window.array, window.offset, Kelto::NotNull(row), read), window);
+    }
     // Throws unless the window lies inside its array.
     static void CheckWindow(const vask::core::ArraySegment& window);
+
+private:
+    static void Register(Kelto::ScriptClass* klass, std::initializer_list<Kelto::ScriptClass*> nested);
+    // Refuses a window outside its array or without a byte.
+    static void StartRow(const vask::core::ArraySegment& window);
+    // Moves the window past a row of `used` bytes, or refuses one past it.
+    static void FinishRow(int32_t used, vask::core::ArraySegment& window);
 };
 
 template <class T>

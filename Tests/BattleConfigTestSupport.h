@@ -1,0 +1,43 @@
+// The battle's configuration fixtures (Tests/fixtures/battle/config, the
+// content builder's folder form: "<table>.json" and "<class>.lua") put where
+// the game reads them: each table into a DomainTestHost's tables, each Lua
+// source into the binding under its class name, as the configuration store
+// does. Row classes a test loads are its own choice.
+#pragma once
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Tests/DomainTestSupport.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
+
+namespace vask::zuv::testing
+{
+inline std::string BattleConfigFolder()
+{
+    return std::string(LUDRA_TEST_FIXTURES) + "/battle/config";
+}
+
+inline std::string ReadFixture(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Lua sources replace earlier ones of their name that were not loaded yet.
+inline void LoadBattleConfig(DomainTestHost& host, const std::string& folder = BattleConfigFolder())
+{
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+    {
+        const std::filesystem::path& path = entry.path();
+        if (path.extension() == ".json")
+            host.AddTable(path.stem().string(), ReadFixture(path));
+        else if (path.extension() == ".lua")
+            vask::core::LuaClass::AddSrc(Kelto::Str(path.stem().string()), Kelto::Str(ReadFixture(path)));
+    }
+}
+}  // namespace vask::zuv::testing

@@ -1,0 +1,85 @@
+// What the roster, the screens and the battle read of a fighter row. Like
+// ItemModel it is a base class, so the registry hands fighter rows out
+// without a cross cast. The table keeps a fighter's gender and quality as
+// member names (the properties Gender and Quality); their enum values are
+// GetGender and GetQuality.
+#pragma once
+
+#include <cstdint>
+
+#include "LudraEngine/Color.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/basal/domain/FighterVocabulary.h"
+#include "vask/zuv/basal/domain/ItemModel.h"
+#include "vask/zuv/fighter/model/FighterSkillInfo.h"
+
+namespace vask::zuv::fighter
+{
+class FighterModel : public basal::domain::ItemModel
+{
+    KELTO_SCRIPT_CLASS(basal::domain::ItemModel)
+public:
+    using Texts = System::Collections::Generic::List<System::String*>;
+    using TextLists = System::Collections::Generic::List<Texts*>;
+    using Numbers = System::Collections::Generic::List<int32_t>;
+    using NumberLists = System::Collections::Generic::List<Numbers*>;
+    using SkillInfos = System::Collections::Generic::List<FighterSkillInfo*>;
+    using SkillModels = System::Collections::Generic::List<SkillModel*>;
+    using Qualities = System::Collections::Generic::List<basal::domain::FighterQuality>;
+
+    virtual int32_t get_InitStar() = 0;
+    virtual int64_t GetMaxExp(int32_t level) = 0;
+    virtual int32_t GetTopLevel(int32_t playerLevel) = 0;
+    virtual basal::domain::FighterType get_Type() = 0;
+    virtual basal::domain::Gender GetGender() = 0;
+    virtual basal::domain::FightAdept get_Adept() = 0;
+    virtual basal::domain::FighterQuality GetQuality() = 0;
+    virtual System::String* GetAvatarID(basal::domain::FighterQuality quality) = 0;
+    virtual int32_t get_AvatarHeight() = 0;
+    virtual int32_t get_Level() = 0;
+    virtual System::String* get_SoulStoneAlias() = 0;
+    virtual SkillModels* GetSkillModelList() = 0;
+    virtual SkillInfos* GetSkillInfoList() = 0;
+    virtual bool HasSkillInfo(System::String* alias) = 0;
+    // The skill a battler fires of its own accord: of the skills in the
+    // list of level 1 or more that cost at most mp, are not passive and
+    // have an entry in this row, the one whose entry's priority is highest
+    // (the earlier of equals); none for no list or when none qualifies. T
+    // answers get_Level and get_Model (its SkillModel).
+    template <class T>
+    T* SelectSkillInList(System::Collections::Generic::List<T*>* skillList, int32_t mp)
+    {
+        if (skillList == nullptr)
+            return nullptr;
+        T* chosen = nullptr;
+        int32_t chosenPriority = 0;
+        for (int32_t i = 0, n = skillList->get_Count(); i < n; ++i)
+        {
+            T* skill = Kelto::NotNull(skillList->get_Item(i));
+            int32_t priority = 0;
+            if (RanksSkill(skill->get_Level(), skill->get_Model(), mp, priority) &&
+                (chosen == nullptr || priority > chosenPriority))
+            {
+                chosen = skill;
+                chosenPriority = priority;
+            }
+        }
+        return chosen;
+    }
+    virtual Qualities* GetHeadsOpenQualityList() = 0;
+    virtual TextLists* get_HeadsAliasList() = 0;
+    virtual NumberLists* GetHeadsItemIDList() = 0;
+    // 0 (no quality) when the list is empty.
+    virtual basal::domain::FighterQuality GetFirstHeadOpenQuality() = 0;
+    virtual int32_t GetFirstHeadItemID() = 0;
+    virtual bool IsShowBloods() = 0;
+    virtual System::String* get_FighterAudioName() = 0;
+    virtual LudraEngine::Color GetFighterBgEffectColor() = 0;
+    virtual LudraEngine::Color GetFighterLightEffectColor() = 0;
+
+protected:
+    // Whether SelectSkillInList considers a skill of that level and row, and
+    // its entry's priority when it does.
+    virtual bool RanksSkill(int32_t level, SkillModel* model, int32_t mp, int32_t& priority) = 0;
+};
+}  // namespace vask::zuv::fighter

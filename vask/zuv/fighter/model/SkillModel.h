@@ -1,0 +1,20 @@
+// What a fighter row reads of a skill row beside its registry identity: what
+// it costs in energy and whether it is passive. The skill table's row class
+// derives from it; like ItemModel it is a base class, so lists and fields
+// hold skill rows without a cross cast.
+#pragma once
+
+#include <cstdint>
+
+#include "vask/zuv/basal/domain/ItemModel.h"
+
+namespace vask::zuv::fighter
+{
+class SkillModel : public basal::domain::ItemModel
+{
+    KELTO_SCRIPT_CLASS(basal::domain::ItemModel)
+public:
+    virtual int32_t get_CostMP() = 0;
+    virtual bool get_Passive() = 0;
+};
+}  // namespace vask::zuv::fighter
