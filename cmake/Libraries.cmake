@@ -513,7 +513,7 @@ ludra_library(ludra_content
     tools/assetwriter/Content
   DEPS ludra_literals ludra_baseclasses ludra_player ludra_assetwriter ludra_kelto vask_core
   TEST_DEPS ludra_assetbundles ludra_webstream ludra_persistent ludra_files ludra_object_bindings ludra_kelto_bridge
-            zuv_main zuv_lua ludra_serialize)
+            zuv_main zuv_lua ludra_serialize zuv_domain zuv_fighter_model)
 
 # The canvas interface's hit tests and pixel snapping of rect transforms.
 ludra_library(ludra_ui

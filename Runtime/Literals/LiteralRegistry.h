@@ -336,7 +336,8 @@ inline constexpr const char* kLuaGrowthMaxExpPrefix = "MaxExp";
 inline constexpr const char* kLuaGrowthTopLevelPrefix = "TopLevel";
 inline constexpr const char* kLuaUpStarCostPrefix = "UpStarCost";
 inline constexpr const char* kLuaQualityCostPrefix = "QualityCost";
-inline constexpr const char* kLuaCostSeparator = "_";
+// The cost functions join their parts as the resources' do.
+inline constexpr const char* kLuaCostSeparator = kResourceBuyCostSeparator;
 inline constexpr const char* kMonsterTeamEmptyPosition = "--";
 
 // Every entry, for the literal scan.
@@ -575,7 +576,6 @@ inline constexpr Literal kAll[] = {
     {"kLuaGrowthTopLevelPrefix", kLuaGrowthTopLevelPrefix, "growth rows: Lua function prefix", true},
     {"kLuaUpStarCostPrefix", kLuaUpStarCostPrefix, "fighter rows: Lua function prefix", true},
     {"kLuaQualityCostPrefix", kLuaQualityCostPrefix, "fighter rows: Lua function prefix", true},
-    {"kLuaCostSeparator", kLuaCostSeparator, "fighter rows: Lua function name separator; punctuation", false},
     {"kMonsterTeamEmptyPosition", kMonsterTeamEmptyPosition, "monster teams: empty position; punctuation", false},
 };
 }  // namespace LudraLiterals

@@ -25,7 +25,11 @@
 #include "tools/assetwriter/AssetWriter/AssetBundleWriter.h"
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 #include "tools/assetwriter/Content/ConfigPrefabWriter.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 
 KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
@@ -183,4 +187,57 @@ TEST_F(ConfigBundleTest, TheStorePacksTextAssetsAsTheBuilderDoes)
     EXPECT_EQ(std::vector<uint8_t>(binary->begin(), binary->end()), (std::vector<uint8_t>{1, 0, 0xFE}));
     EXPECT_NE(vask::core::LuaClass::LoadClass(Kelto::Str("Growth")), nullptr);  // ".lua" left the name
 }
+TEST_F(ConfigBundleTest, TheBattleFixturesFromABundleFillTheRegistryAndAGeneralsGrowthRuleRuns)
+{
+    namespace domain = vask::zuv::basal::domain;
+    std::vector<ConfigText> tables, lua;
+    std::string error;
+    ASSERT_TRUE(ReadConfigFolder(std::string(LUDRA_TEST_FIXTURES) + "/battle/config", tables, lua, error)) << error;
+    BundleFileBuilder builder;
+    ASSERT_TRUE(AddConfigPrefab(builder, tables, lua, ::Kelto::kGameAssembly, error)) << error;
+    builder.Bundle().name = LudraLiterals::kConfigBundleName;
+
+    LudraWebStream* stream = Download(builder);
+    AssetBundle* bundle = ExtractAssetBundle(stream, std::string("http://127.0.0.1/") + LudraLiterals::kConfigBundleName, true);
+    ASSERT_NE(bundle, nullptr);
+    auto* prefab = dynamic_pptr_cast<GameObject*>(
+        LoadNamedObjectFromAssetBundle(*bundle, LudraLiterals::kConfigPrefabName, ClassID_GameObject));
+    ASSERT_NE(prefab, nullptr);
+    auto* store = Kelto::Cast<vask::zuv::main::ZuvConfigManager>(prefab->QueryComponent<KeltoBehaviour>()->GetInstance());
+    ASSERT_NE(store, nullptr);
+    ASSERT_TRUE(store->Init()->get_IsSucceed());
+
+    // The registry under its type, the tables from the store, as the context installs them.
+    Kelto::Handle<domain::ItemModelOwner> owner(Kelto::New<domain::ItemModelOwner>());
+    Kelto::Handle<vask::zuv::main::ZuvConfigManager> kept(store);
+    domain::DomainHost::SetDomains(domain::DomainHost::DomainLookup::FromLambda([&owner](System::Object* key) {
+        return key == System::TypeOfClass(Kelto::ClassOf<domain::ItemModelOwner>()) ? owner.Get() : nullptr;
+    }));
+    domain::DomainHost::SetTables(domain::DomainHost::TableBytes::FromLambda(
+        [&kept](System::String* name) { return kept.Get()->GetConfigBytes(name); }));
+    namespace L = LudraLiterals;
+    using domain::DomainUtil;
+    EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::fighter::GrowthModel>(Kelto::Str(L::kGrowthTableName)), nullptr);
+    EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName)), nullptr);
+    EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName)), nullptr);
+    EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::module::fighter::ZuvMonsterTeamModel>(
+                  Kelto::Str(L::kMonsterTeamTableName)),
+              nullptr);
+    EXPECT_NE(DomainUtil::AddItemModelsByText<vask::zuv::campaign::ZuvCampaignLevelsModel>(
+                  Kelto::Str(L::kCampaignLevelsTableName)),
+              nullptr);
+
+    auto* general = DomainUtil::GetModel<vask::zuv::fighter::FighterModel>(Kelto::Str("general_hua"));
+    EXPECT_EQ(general->GetMaxExp(12), 14400);
+    EXPECT_EQ(general->GetTopLevel(20), 30);
+    auto* level = DomainUtil::GetModel<vask::zuv::campaign::ZuvCampaignLevelsModel>(Kelto::Str("level_ford"));
+    auto* team = DomainUtil::GetModel<vask::zuv::module::fighter::MonsterTeamModel>(level->get_MonsterTeam());
+    EXPECT_EQ(team->GetLastMonsterList()->get_Count(), 3);
+
+    domain::DomainHost::SetDomains(nullptr);
+    domain::DomainHost::SetTables(nullptr);
+    UnloadAssetBundle(*bundle, true);
+    stream->Release();
+}
+
 }  // namespace

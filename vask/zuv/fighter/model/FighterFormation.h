@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/basal/domain/FighterVocabulary.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 
 namespace vask::zuv::fighter
 {

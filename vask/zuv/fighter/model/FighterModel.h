@@ -9,7 +9,7 @@
 
 #include "LudraEngine/Color.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "vask/zuv/basal/domain/FighterVocabulary.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/fighter/model/FighterSkillInfo.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "vask/core/MessageMapping.h"
-#include "vask/zuv/basal/domain/FighterVocabulary.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/fighter/model/SkillModel.h"
 
 namespace vask::zuv::fighter

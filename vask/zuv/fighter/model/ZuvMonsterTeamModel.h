@@ -8,7 +8,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/BattleType.h"
-#include "vask/zuv/basal/domain/FighterVocabulary.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 
 namespace vask::zuv::fighter
