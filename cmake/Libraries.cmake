@@ -495,6 +495,16 @@ ludra_library(zuv_battle
   DEPS ludra_kelto zuv_basal zuv_core zuv_util vask_core
   COPTS -ffp-contract=off -fno-fast-math)
 
+# The battle stage (vask.zuv.battlestage, and vask.zuv.battle for the report
+# and motions in its battle folder): so far its shared values, drawing
+# layers and depths, and the stage grid's geometry. One subtree, since the
+# stage and the report's motions call each other; it stands above the
+# simulation, which never names it.
+ludra_library(zuv_battlestage
+  FOLDERS
+    vask/zuv/battlestage
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_battle)
+
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,
 # event delegates and the screen-scaling root. Its end-to-end tests run on

@@ -266,6 +266,13 @@ inline constexpr const char* kMainBundleNames[14] = {
     "audio_ui",
     "reconnect",
 };
+// --- The battle stage's asset bundles, in the order of its bundle-name table.
+inline constexpr const char* kBattleStageBundleNames[4] = {
+    "battlestage_basic",
+    "battlestage_ui",
+    "battlestage_uniqueskill",
+    "battlestage_avatarshadow",
+};
 inline constexpr const char* kAudioNames[34] = {
     "ui_common_return",
     "ui_common_enter",
@@ -520,6 +527,10 @@ inline constexpr Literal kAll[] = {
     {"kMainBundleAudio_Fighter", kMainBundleNames[11], "main module: bundle name", true},
     {"kMainBundleAudio_UI", kMainBundleNames[12], "main module: bundle name", true},
     {"kMainBundleReconnect", kMainBundleNames[13], "main module: bundle name; a common word", false},
+    {"kBattleStageBundleBASIC", kBattleStageBundleNames[0], "battle stage: bundle name", true},
+    {"kBattleStageBundleBATTLE_UI", kBattleStageBundleNames[1], "battle stage: bundle name", true},
+    {"kBattleStageBundleUNIQUE_SKILL", kBattleStageBundleNames[2], "battle stage: bundle name", true},
+    {"kBattleStageBundleAVATAR_SHADOW", kBattleStageBundleNames[3], "battle stage: bundle name", true},
     {"kAudioCOMMON_RETURN", kAudioNames[0], "main module: interface sound", true},
     {"kAudioCOMMON_ENTER", kAudioNames[1], "main module: interface sound", true},
     {"kAudioCOMMON_CLICK", kAudioNames[2], "main module: interface sound", true},
