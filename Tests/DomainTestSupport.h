@@ -48,6 +48,7 @@ public:
         Host::SetTables(nullptr);
         Host::SetFibers(nullptr, nullptr);
         Host::SetPlayerLevel(nullptr);
+        Host::SetGoods(nullptr);
     }
     DomainTestHost(const DomainTestHost&) = delete;
     DomainTestHost& operator=(const DomainTestHost&) = delete;

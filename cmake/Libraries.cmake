@@ -447,7 +447,8 @@ ludra_library(zuv_server
 ludra_library(zuv_domain
   FOLDERS
     vask/zuv/basal/domain
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_util zuv_lua zuv_server zuv_main_shared vask_core vask_dto vask_zuv)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_util zuv_lua zuv_server zuv_main_shared vask_core vask_dto vask_zuv
+  TEST_DEPS zuv_netx ludra_fake_servers)
 
 # The central context and the game's entry (vask.zuv): Zuv, GameInitiator,
 # the domains. Its tests run on the engine's behaviours and frames.

@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the readers of the domain models' outside data:
-// the first byte chooses the reader, the rest is its input. 0: a table in the
-// binary form (row count, then rows in the message format) read from a window
-// that ends a few bytes before the array does, so that a row reading past it
-// is caught; 1: a JSON item table loaded into a registry, whose rows are then
-// looked up by id, alias and kind. Raises of the readers' own kinds are the
-// expected answer to damaged data; a window moved outside its array, or a
-// loader that raises, is a fault.
+// the first byte chooses the reader, the rest is its input. Exactly 2: demand
+// records back to back, read from a window that ends a few bytes early, each
+// written and read again. Otherwise even: a table in the binary form (row
+// count, then rows in the message format) read from a window that ends a few
+// bytes before the array does, so that a row reading past it is caught; odd:
+// a JSON item table loaded into a registry, whose rows are then looked up by
+// id, alias and kind. Raises of the readers' own kinds are the expected
+// answer to damaged data; a window moved outside its array, or a loader that
+// raises, is a fault.
 #include <cstdint>
 #include <cstring>
 
@@ -13,6 +15,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "vask/core/MessageMapping.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 
 void RegisterAllStrippedInternalCalls();  // Runtime/Export
@@ -101,6 +104,37 @@ void LoadText(vask::core::ByteArray* bytes)
             __builtin_trap();
     }
 }
+
+void ReadDemands(vask::core::ByteArray* bytes)
+{
+    const int32_t tail = bytes->m_Length > 3 ? 3 : 0;
+    vask::core::ArraySegment window{bytes, 0, bytes->m_Length - tail};
+    for (;;)
+    {
+        const vask::core::ArraySegment before = window;
+        DemandResult* demand = nullptr;
+        try
+        {
+            demand = DemandResult::ForBytes(window);
+        }
+        catch (const Kelto::ScriptThrow&)
+        {
+            // A refused record leaves the window where it was.
+            if (window.offset != before.offset || window.count != before.count)
+                __builtin_trap();
+            return;
+        }
+        const int32_t used = window.offset - before.offset;
+        if (used <= 0 || used > DemandResult::kMaxBytes || window.count < 0 || window.offset + window.count != bytes->m_Length - tail)
+            __builtin_trap();
+        // What was read writes again to the same bytes.
+        vask::core::ByteArray* again = demand->Serialize()->ToByteArray();
+        vask::core::ArraySegment back{again, 0, again->m_Length};
+        DemandResult* reread = DemandResult::ForBytes(back);
+        if (back.count != 0 || reread->GetItemID() != demand->GetItemID() || reread->GetExpectValue() != demand->GetExpectValue())
+            __builtin_trap();
+    }
+}
 }  // namespace domainfuzz
 KELTO_DEFINE_NAMED(domainfuzz::Row, "Fuzz", "DomainRow")
 
@@ -110,13 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)started;
     if (size == 0 || size > (1u << 20))
         return 0;
-    const uint8_t mode = data[0] % 2;
+    // 2 was a binary table before demands were fuzzed; few inputs start with it.
+    const uint8_t mode = data[0] == 2 ? 2 : data[0] % 2;
     auto* bytes = vask::core::ByteArray::New(static_cast<int32_t>(size - 1));
     if (size > 1)
         std::memcpy(bytes->Elements(), data + 1, size - 1);
     if (mode == 0)
         domainfuzz::ReadBinary(bytes);
-    else
+    else if (mode == 1)
         domainfuzz::LoadText(bytes);
+    else
+        domainfuzz::ReadDemands(bytes);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "Runtime/AssetBundles/AssetBundleLoading.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/TextAsset.h"
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Export/Objects/ObjectBindings.h"  // the bridge environment opens the object bindings
 #include "Runtime/File/AsyncReadManagerThreaded.h"
 #include "Runtime/KeltoBridge/ScriptingWrappers.h"
@@ -26,6 +27,8 @@
 #include "tools/assetwriter/AssetWriter/WebStreamWriter.h"
 #include "tools/assetwriter/Content/ConfigPrefabWriter.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
@@ -240,4 +243,88 @@ TEST_F(ConfigBundleTest, TheBattleFixturesFromABundleFillTheRegistryAndAGenerals
     stream->Release();
 }
 
+TEST_F(ConfigBundleTest, TheTestContentsPrefabFillsTheItemRegistryTheFeatureTableAndThePurchaseRules)
+{
+    using namespace vask::zuv::basal::domain;
+    // Whatever happens below, the domain models' host is left empty.
+    struct HostReset
+    {
+        HostReset() { vask::core::LuaClass::UnloadAll(); }
+        ~HostReset()
+        {
+            ResourceModelImpl::lua = nullptr;
+            vask::core::LuaClass::UnloadAll();
+            DomainHost::SetDomains(nullptr);
+            DomainHost::SetTables(nullptr);
+            DomainHost::SetPlayerLevel(nullptr);
+        }
+    } reset;
+    std::vector<ConfigText> tables, lua;
+    std::string error;
+    ASSERT_TRUE(ReadConfigFolder(LUDRA_TEST_FIXTURES "/../../tools/assetwriter/test-content/config", tables, lua, error)) << error;
+    BundleFileBuilder builder;
+    ASSERT_TRUE(AddConfigPrefab(builder, tables, lua, ::Kelto::kGameAssembly, error)) << error;
+    builder.Bundle().name = LudraLiterals::kConfigBundleName;
+    LudraWebStream* stream = Download(builder);
+    AssetBundle* bundle = ExtractAssetBundle(stream, std::string("http://127.0.0.1/") + LudraLiterals::kConfigBundleName, true);
+    ASSERT_NE(bundle, nullptr);
+    auto* prefab = dynamic_pptr_cast<GameObject*>(
+        LoadNamedObjectFromAssetBundle(*bundle, LudraLiterals::kConfigPrefabName, ClassID_GameObject));
+    ASSERT_NE(prefab, nullptr);
+    Kelto::Handle<vask::zuv::main::ZuvConfigManager> store(
+        Kelto::Cast<vask::zuv::main::ZuvConfigManager>(prefab->QueryComponent<KeltoBehaviour>()->GetInstance()));
+    ASSERT_TRUE(store->Init()->get_IsSucceed());
+
+    // The domains as the main configuration registers them, over this store.
+    using Domains = System::Collections::Generic::Dictionary<System::Object*, System::Object*>;
+    Kelto::Handle<Domains> domains(Kelto::New<Domains>());
+    const auto add = [&domains](System::Object* domain) {
+        domains.Get()->set_Item(System::TypeOfClass(domain->GetKeltoClass()), domain);
+    };
+    DomainHost::SetDomains(DomainHost::DomainLookup::FromLambda([&domains](System::Object* key) -> System::Object* {
+        System::Object* found = nullptr;
+        return domains.Get()->TryGetValue(key, found) ? found : nullptr;
+    }));
+    DomainHost::SetTables(DomainHost::TableBytes::FromLambda(
+        [&store](System::String* name) -> vask::core::ByteArray* { return store.Get()->GetConfigBytes(name); }));
+    DomainHost::SetPlayerLevel(DomainHost::PlayerLevel::FromLambda([] { return 16; }));
+    auto* registry = Kelto::New<ItemModelOwner>();
+    auto* resources = Kelto::New<ResourceOwner>();
+    auto* features = Kelto::New<FuncSysOwner>();
+    add(registry);
+    add(resources);
+    add(features);
+    ResourceModelImpl::lua = nullptr;
+
+    EXPECT_NE(DomainUtil::AddItemModelsByText<ResourceModelImpl>(Kelto::Str(LudraLiterals::kResourceTableName)), nullptr);
+    EXPECT_NE(DomainUtil::AddItemModelsByText<FuncSysModel>(Kelto::Str(LudraLiterals::kFuncSysTableName)), nullptr);
+    EXPECT_NE(DomainUtil::AddItemModelsByText<ExpModel>(Kelto::Str(LudraLiterals::kExpTableName)), nullptr);
+    features->AddRegisteredRules();
+    EXPECT_EQ(registry->getModelList(ZuvItemType::RESOURCES)->get_Count(), 3);
+    EXPECT_EQ(registry->GetModel<ExpModel>(Kelto::Str("ware_star_exp"))->GetExpType(), ExpType::WARE_STAR);
+    EXPECT_TRUE(features->HasModel(ZuvFuncSys::EXCHANGE));
+    EXPECT_FALSE(features->IsOpen(ZuvFuncSys::EXCHANGE));  // not opened by the server yet
+    auto* opened = Kelto::New<FuncSysOwner::Ids>();
+    opened->Add(static_cast<int32_t>(ZuvFuncSys::EXCHANGE));
+    opened->Add(static_cast<int32_t>(ZuvFuncSys::SHOP));
+    opened->Add(static_cast<int32_t>(ZuvFuncSys::COLOSSEO));
+    features->OpenFuncSyses(opened);
+    EXPECT_TRUE(features->IsOpen(ZuvFuncSys::EXCHANGE));
+    EXPECT_TRUE(features->IsOpen(ZuvFuncSys::COLOSSEO));
+    EXPECT_FALSE(features->IsOpen(ZuvFuncSys::SHOP));  // level 20
+
+    // The purchase rules run from the prefab's Lua sources.
+    Resource* coin = resources->GetResourceByType(ResourcesType::COIN);
+    coin->set_BuyTime(2);
+    EXPECT_EQ(coin->GetBaseBuyNum(), 18000);
+    auto* costs = coin->GetModel()->GetBuyCosts(coin->get_BuyTime());
+    ASSERT_EQ(costs->get_Count(), 1);
+    EXPECT_EQ(costs->get_Item(0)->GetAlias()->ToUTF8(), "diamond");
+    EXPECT_EQ(costs->get_Item(0)->GetExpectValue(), 30);
+    EXPECT_EQ(Kelto::Cast<ResourceModelImpl>(resources->GetResourceByType(ResourcesType::ENERGY)->GetModel())->GetQuality(),
+              Quality::GREEN);
+
+    UnloadAssetBundle(*bundle, true);
+    stream->Release();
+}
 }  // namespace

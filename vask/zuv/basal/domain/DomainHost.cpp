@@ -53,6 +53,12 @@ int32_t DomainHost::GetPlayerLevel()
         Kelto::Raise<System::InvalidOperationException>("The player's level is not known yet");
     return level->Invoke();
 }
+
+int32_t DomainHost::GetGoodsNumber(int64_t goodsID)
+{
+    GoodsNumber* number = goodsNumber;
+    return number != nullptr ? number->Invoke(goodsID) : 0;
+}
 }  // namespace vask::zuv::basal::domain
 
 KELTO_DEFINE(vask::zuv::basal::domain::DomainHost)

@@ -1,7 +1,8 @@
 // What the domain models need of the layers above them, each a narrow
 // service its owner installs once: the central context the registered
 // domains, the configuration store's tables and the fibers (installed by
-// Zuv::Init), the player domain the player's level. Tests install their own.
+// Zuv::Init), the player domain the player's level, the goods domain the
+// count of held goods. Tests install their own.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +25,8 @@ public:
     using RunFiber = Kelto::Delegate<uint32_t(System::Object*)>;
     using StopFiber = Kelto::Delegate<void(uint32_t)>;
     using PlayerLevel = Kelto::Delegate<int32_t()>;
+    // How many of the goods of an id the player holds (0 for none).
+    using GoodsNumber = Kelto::Delegate<int32_t(int64_t)>;
 
     // None uninstalls.
     static void SetDomains(DomainLookup* lookup) { domains = lookup; }
@@ -34,6 +37,7 @@ public:
         stopFiber = stop;
     }
     static void SetPlayerLevel(PlayerLevel* level) { playerLevel = level; }
+    static void SetGoods(GoodsNumber* number) { goodsNumber = number; }
 
     // None when no lookup is installed.
     static System::Object* GetDomain(System::Object* key);
@@ -48,11 +52,14 @@ public:
     static void EndFiber(uint32_t id);
     // InvalidOperationException until the player's domain installs its level.
     static int32_t GetPlayerLevel();
+    // 0 while no goods domain installs its count: the player holds none.
+    static int32_t GetGoodsNumber(int64_t goodsID);
 
     KELTO_STATIC_MEMBER(DomainLookup*, domains);
     KELTO_STATIC_MEMBER(TableBytes*, tableBytes);
     KELTO_STATIC_MEMBER(RunFiber*, runFiber);
     KELTO_STATIC_MEMBER(StopFiber*, stopFiber);
     KELTO_STATIC_MEMBER(PlayerLevel*, playerLevel);
+    KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
 };
 }  // namespace vask::zuv::basal::domain

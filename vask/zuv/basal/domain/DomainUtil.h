@@ -11,9 +11,11 @@
 
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
 #include "vask/zuv/basal/domain/ItemModelOwner.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/ZuvActions.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::basal::domain
@@ -32,6 +34,8 @@ public:
 
     KELTO_STATIC_PROPERTY_GET_DECL(domain::ItemModelOwner*, ItemModelOwner, { return GD<domain::ItemModelOwner>(); })
     KELTO_STATIC_PROPERTY_GET_DECL(domain::ResourceOwner*, ResourceOwner, { return GD<domain::ResourceOwner>(); })
+    KELTO_STATIC_PROPERTY_GET_DECL(domain::FuncSysOwner*, FuncSysOwner, { return GD<domain::FuncSysOwner>(); })
+    KELTO_STATIC_PROPERTY_GET_DECL(domain::ZuvActionModelOwner*, ZuvActionModelOwner, { return GD<domain::ZuvActionModelOwner>(); })
 
     // The registry's answers (NullReferenceException while no registry is
     // registered).

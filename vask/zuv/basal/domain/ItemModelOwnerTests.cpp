@@ -266,3 +266,18 @@ TEST_F(ItemRegistryTest, ZeroBinaryRowsRegisterNothingAndDamagedTablesAreRefused
     EXPECT_EQ(window.count, 0);
     EXPECT_EQ(row->ItemID, 1037000001);
 }
+
+TEST_F(ItemRegistryTest, TheAccessorsShorthandsAnswerAsTheRegistryDoes)
+{
+    owner->AddModel(Row(1037000001, "a"));
+    owner->AddModel(Row(1038000002, "b"));
+    for (int32_t id : {1037000001, 1038000002, 1037000002, 7, 0})
+        EXPECT_EQ(DomainUtil::HasModel(id), owner->HasModel(id)) << id;
+    for (const char* alias : {"a", "b", "c"})
+        EXPECT_EQ(DomainUtil::HasModel(Kelto::Str(alias)), owner->HasModel(Kelto::Str(alias))) << alias;
+    EXPECT_EQ(DomainUtil::GetModel<TestItem>(Kelto::Str("b")), owner->GetModel(1038000002));
+    EXPECT_EQ(DomainUtil::get_ItemModelOwner(), DomainUtil::get_ItemModelOwner());
+    host.Unregister<ItemModelOwner>();
+    EXPECT_EQ(DomainUtil::get_ItemModelOwner(), nullptr);
+    EXPECT_EQ(RaisedClass([] { DomainUtil::HasModel(1037000001); }), "NullReferenceException");
+}

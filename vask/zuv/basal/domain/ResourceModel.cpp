@@ -5,6 +5,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
@@ -35,6 +36,20 @@ void ResourceModelImpl::Deserialize(vask::core::ArraySegment& window)
 ZuvItemType ResourceModelImpl::get_ItemType()
 {
     return ZuvItemTypes::ForItemID(ItemID);
+}
+
+System::Collections::Generic::List<DemandResult*>* ResourceModelImpl::GetBuyCosts(int32_t buyNum)
+{
+    auto* costs = Kelto::New<System::Collections::Generic::List<DemandResult*>>();
+    for (int32_t i = 0, n = BuyCostAliasList != nullptr ? BuyCostAliasList->get_Count() : 0; i < n; ++i)
+    {
+        auto* args = Kelto::Array<System::Object*>::New(1);
+        args->Elements()[0] = Kelto::Box(buyNum);
+        const std::string function = LudraLiterals::kResourceBuyCostPrefix + std::to_string(ItemID) +
+                                     LudraLiterals::kResourceBuyCostSeparator + std::to_string(i);
+        costs->Add(Kelto::New<DemandResult>(BuyCostAliasList->get_Item(i), CallFormula(Kelto::Str(function), args)));
+    }
+    return costs;
 }
 
 int32_t ResourceModelImpl::GetBaseBuyNum(int32_t buyNum)

@@ -1,6 +1,7 @@
 // A resource's configuration row: its texts and grade, and its purchase
 // formulas, which are functions of the game's Lua rules named after the row
-// (one Lua object of the rules' class, shared by every row).
+// (one Lua object of the rules' class, shared by every row): the base amount
+// of a purchase, and the amount of each of its costs.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/domain/ZuvProtoExIDs.h"
 
 namespace vask::core
 {
@@ -17,6 +19,8 @@ class LuaObject;
 
 namespace vask::zuv::basal::domain
 {
+class DemandResult;
+
 class ResourceModel
 {
     KELTO_SCRIPT_INTERFACE()
@@ -26,6 +30,9 @@ public:
     virtual System::String* get_GainPathDesc() = 0;
     // The member name of its Quality grade.
     virtual System::String* get_Quality() = 0;
+    // The price of purchase buyNum: one cost demand per alias of the row's
+    // cost list, its amount from the rules.
+    virtual System::Collections::Generic::List<DemandResult*>* GetBuyCosts(int32_t buyNum) = 0;
     // What one purchase gives after buyNum purchases, at the player's level.
     virtual int32_t GetBaseBuyNum(int32_t buyNum) = 0;
 
@@ -38,7 +45,7 @@ class ResourceModelImpl : public ItemModel, public ResourceModel, public XSerial
     KELTO_SCRIPT_CLASS(ItemModel)
     KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<XSerializable>())
                             .Implements(Kelto::ClassOf<ResourceModel>())
-                            .Attribute(vask::core::ProtoExContract(50000019)))
+                            .Attribute(vask::core::ProtoExContract(ZuvProtoExIDs::RESOURCE_MODEL)))
 public:
     // Columns; their names are the table's.
     KELTO_MEMBER(System::String*, Desc, .Attribute(vask::core::ProtoExField(1)));
@@ -63,6 +70,7 @@ public:
     System::String* get_Desc() override { return Desc; }
     System::String* get_GainPathDesc() override { return GainPathDesc; }
     KELTO_METHOD_DECL(domain::Quality, GetQuality, ()) { return quality; }
+    System::Collections::Generic::List<DemandResult*>* GetBuyCosts(int32_t buyNum) override;
     int32_t GetBaseBuyNum(int32_t buyNum) override;
     ResourceModel* IThis() { return this; }
 

@@ -9,6 +9,7 @@
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "vask/dto/ResourcesAlterDTO.h"
 #include "vask/dto/ResourcesBuyDTO.h"
+#include "vask/dto/ResourcesBuyListDTO.h"
 #include "vask/dto/ResourcesDTO.h"
 #include "vask/dto/ResourcesListDTO.h"
 #include "vask/zuv/ZuvClock.h"
@@ -95,6 +96,19 @@ System::String* Resource::get_GainPathDesc()
 int32_t Resource::GetBaseBuyNum()
 {
     return GetModel()->GetBaseBuyNum(buyTime);
+}
+
+ActionResult::Demands* Resource::GetBuyCosts()
+{
+    if (buyCost == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("No purchase price is known for the resource " + std::to_string(itemID));
+    return buyCost->GetDemandResultList();
+}
+
+DemandResult* Resource::GetBuyCost()
+{
+    GetBuyCosts();
+    return buyCost->GetFirstCostDemandResult();
 }
 
 Kelto::Enumerator Resource::DoCount()
@@ -219,6 +233,24 @@ void ResourceOwner::UpdateResources(dto::ResourcesListDTO* list)
             LudraEngine::Debug::LogWarning(
                 Kelto::Str("A resource record of the unknown type " + std::to_string(record->get_resType()) +
                            " is skipped"));
+    }
+}
+
+void ResourceOwner::ApplyBuyReply(dto::ResourcesBuyListDTO* reply)
+{
+    Kelto::NotNull(reply);
+    if (Resource* bought = Find(reply->get_resourcesType()); bought != nullptr && reply->get_nextCost() != nullptr)
+        bought->set_BuyCost(ActionResult::Create(reply->get_nextCost()));
+    auto* purchases = reply->get_buyList();
+    MainEvents* events = MainEvents::get_INS();
+    for (int32_t i = 0, n = purchases != nullptr ? purchases->get_Count() : 0; i < n; ++i)
+    {
+        dto::ResourcesBuyDTO* purchase = purchases->get_Item(i);
+        if (purchase == nullptr)
+            continue;
+        events->onResourceBuy->Trigger(this, ResourceBuyArgs::Create(static_cast<ResourcesType>(purchase->get_resType()),
+                                                                     purchase->get_multiple()));
+        UpdateResource(purchase);
     }
 }
 

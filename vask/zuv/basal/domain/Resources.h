@@ -16,6 +16,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/ED.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 
@@ -25,6 +26,7 @@ class ResourcesDTO;
 class ResourcesAlterDTO;
 class ResourcesBuyDTO;
 class ResourcesListDTO;
+class ResourcesBuyListDTO;
 }  // namespace dto
 
 namespace vask::zuv::basal::domain
@@ -52,6 +54,8 @@ public:
     KELTO_PROPERTY_DECL(int64_t, LastRecoverAt, { return lastRecoverAt; }, { lastRecoverAt = value; })
     KELTO_PROPERTY_DECL(int32_t, BuyTime, { return buyTime; }, { buyTime = value; })
     KELTO_PROPERTY_DECL(int32_t, BuyMaxTime, { return buyMaxTime; }, { buyMaxTime = value; })
+    // The next purchase's price, stored by the purchase replies and screens.
+    KELTO_PROPERTY_DECL(ActionResult*, BuyCost, { return buyCost; }, { buyCost = value; })
 
     // The full record of the game data: every counter, the time left to the
     // next step, and the counting fiber (see the file's head). No event.
@@ -73,6 +77,10 @@ public:
     KELTO_METHOD_DECL(System::String*, get_GainPathDesc, ());
     // What one purchase gives after BuyTime purchases, at the player's level.
     KELTO_METHOD_DECL(int32_t, GetBaseBuyNum, ());
+    // BuyCost's demands and its first cost demand (none without one);
+    // InvalidOperationException while no price is known.
+    KELTO_METHOD_DECL(ActionResult::Demands*, GetBuyCosts, ());
+    KELTO_METHOD_DECL(DemandResult*, GetBuyCost, ());
     // The counting coroutine: one step per frame, never ending.
     KELTO_METHOD_DECL(Kelto::Enumerator, DoCount, ());
 
@@ -95,6 +103,7 @@ public:
     KELTO_MEMBER(int64_t, lastRecoverAt, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, buyTime, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, buyMaxTime, .Flags(Kelto::kFieldPrivate));
+    KELTO_MEMBER(ActionResult*, buyCost, .Flags(Kelto::kFieldPrivate));
 
 private:
     void RestartCounting();
@@ -131,6 +140,11 @@ public:
     // event); a record of a type without resource is logged and skipped, and
     // an absent list changes nothing.
     KELTO_METHOD_DECL(void, UpdateResources, (dto::ResourcesListDTO* list));
+    // The reply to a purchase: the next price stored on the bought type's
+    // resource (when it has one and the reply names a price), then for each
+    // purchase onResourceBuy with its multiple and its purchase counters.
+    // Amounts change only through the reply's alteration block.
+    KELTO_METHOD_DECL(void, ApplyBuyReply, (dto::ResourcesBuyListDTO* reply));
 
     // The first step of the alteration block (its resource alterations),
     // applied to the registered owner; installed once by the context.

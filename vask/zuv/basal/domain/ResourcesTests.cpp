@@ -1,6 +1,6 @@
 // Resources: recovery steps on the server clock, the owner's updates and
 // their events, the time to the cap, the purchase formula and the first
-// step of the alteration block.
+// step of the alteration block, and the purchase replies and prices.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,9 +13,12 @@
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ZuvTestClock.h"
+#include "vask/dto/ActionResultDTO.h"
 #include "vask/dto/BaseDTO.h"
+#include "vask/dto/DemandResultDTO.h"
 #include "vask/dto/ResourcesAlterDTO.h"
 #include "vask/dto/ResourcesBuyDTO.h"
+#include "vask/dto/ResourcesBuyListDTO.h"
 #include "vask/dto/ResourcesDTO.h"
 #include "vask/dto/ResourcesListDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -354,4 +357,75 @@ TEST_F(ResourcesTest, SixTypesHaveDisplayNames)
                                ResourcesType::TOTEM_SKILL_POINT, ResourcesType::COLOSSEO_CHALLENGE_TIME})
         EXPECT_FALSE(ResourcesTypes::GetDesc(type)->ToUTF8().empty());
     EXPECT_EQ(RaisedClass([] { ResourcesTypes::GetDesc(ResourcesType::GVG_ACTION_POINT); }), "KeyNotFoundException");
+}
+
+TEST_F(ResourcesTest, APurchaseReplyStoresTheNextPriceAndAppliesItsCountersAndTheCostFormulasNameTheirItems)
+{
+    auto* diamondRow = Kelto::New<ResourceModelImpl>();
+    diamondRow->ItemID = static_cast<int32_t>(ResourcesType::DIAMOND);
+    diamondRow->Alias = Kelto::Str("diamond");
+    registry->AddModel(diamondRow);
+    auto* coinRow = Kelto::New<ResourceModelImpl>();
+    coinRow->ItemID = static_cast<int32_t>(ResourcesType::COIN);
+    coinRow->Alias = Kelto::Str("coin");
+    registry->AddModel(coinRow);
+
+    // No aliases: no cost, and no rules are loaded (none are registered).
+    EXPECT_EQ(coinRow->GetBuyCosts(1)->get_Count(), 0);
+    EXPECT_EQ(ResourceModelImpl::lua, nullptr);
+    coinRow->BuyCostAliasList = Kelto::New<System::Collections::Generic::List<System::String*>>();
+    coinRow->BuyCostAliasList->Add(Kelto::Str("diamond"));
+    coinRow->BuyCostAliasList->Add(Kelto::Str("coin"));
+    const std::string fn = std::string("function ") + L::kResourceRulesClass + ":" + L::kResourceBuyCostPrefix + "1010000002" +
+                           L::kResourceBuyCostSeparator;
+    Rules(fn + "0(n) return 10 * (n + 1) end\n" + fn + "1(n) return 7 end\n");
+    auto* costs = coinRow->GetBuyCosts(2);
+    ASSERT_EQ(costs->get_Count(), 2);
+    EXPECT_EQ(costs->get_Item(0)->GetItemID(), static_cast<int32_t>(ResourcesType::DIAMOND));
+    EXPECT_EQ(costs->get_Item(0)->GetExpectValue(), 30);
+    EXPECT_EQ(costs->get_Item(1)->GetExpectValue(), 7);
+    EXPECT_EQ(costs->get_Item(1)->GetDemandType(), ZuvDemandType::COST_DEMAND);
+
+    Resource* coin = owner->GetResourceByType(ResourcesType::COIN);
+    EXPECT_EQ(RaisedClass([coin] { coin->GetBuyCosts(); }), "InvalidOperationException");
+    std::vector<std::string> bought;
+    MainEvents::get_INS()->onResourceBuy->Add(
+        MainEvents::E<vask::zuv::ResourceBuyArgs*>::Handler::FromLambda([&bought](MainEvents::E<vask::zuv::ResourceBuyArgs*>::Info* info) {
+            bought.push_back(std::to_string(static_cast<int32_t>(info->Args->get_ResType())) + " x" + std::to_string(info->Args->get_Rate()));
+        }));
+    auto* reply = Kelto::New<dto::ResourcesBuyListDTO>();
+    reply->set_resourcesType(static_cast<int32_t>(ResourcesType::COIN));
+    auto* next = Kelto::New<dto::ActionResultDTO>();
+    next->set_demandResultList(Kelto::New<System::Collections::Generic::List<dto::DemandResultDTO*>>());
+    auto* price = Kelto::New<dto::DemandResultDTO>();
+    price->set_itemID(static_cast<int32_t>(ResourcesType::DIAMOND));
+    price->set_expectValue(40);
+    price->set_demandType(static_cast<int32_t>(ZuvDemandType::COST_DEMAND));
+    next->get_demandResultList()->Add(price);
+    reply->set_nextCost(next);
+    reply->set_buyList(Kelto::New<System::Collections::Generic::List<dto::ResourcesBuyDTO*>>());
+    for (int32_t type : {static_cast<int32_t>(ResourcesType::COIN), 1010000011})
+    {
+        auto* purchase = Kelto::New<dto::ResourcesBuyDTO>();
+        purchase->set_resType(type);
+        purchase->set_buyTime(4);
+        purchase->set_buyMaxTime(10);
+        purchase->set_multiple(2);
+        reply->get_buyList()->Add(purchase);
+    }
+    owner->ApplyBuyReply(reply);
+    EXPECT_EQ(coin->GetBuyCost()->GetExpectValue(), 40);
+    EXPECT_EQ(coin->GetBuyCosts()->get_Count(), 1);
+    EXPECT_EQ(coin->get_BuyTime(), 4);
+    EXPECT_EQ(coin->get_Number(), 0);  // amounts come with the alteration block
+    EXPECT_EQ(bought, (std::vector<std::string>{"1010000002 x2", "1010000011 x2"}));
+    EXPECT_EQ(heard, std::vector<ResourcesType>{ResourcesType::COIN});
+
+    // A reply for a type without resource leaves every price and still applies its purchases.
+    reply->set_resourcesType(1010000011);
+    next->get_demandResultList()->get_Item(0)->set_expectValue(99);
+    owner->ApplyBuyReply(reply);
+    EXPECT_EQ(coin->GetBuyCost()->GetExpectValue(), 40);
+    EXPECT_EQ(heard.size(), 2u);
+    MainEvents::get_INS()->onResourceBuy->RemoveAll();
 }
