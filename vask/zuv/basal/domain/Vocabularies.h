@@ -216,7 +216,8 @@ public:
     KELTO_STATIC_MEMBER(Map*, qualityColorMap);
 };
 
-// A fighter's grade, with sub-steps.
+// A fighter's grade with its sub-steps, in ascending order of grade: a
+// fighter's avatar and equipment follow it.
 enum class FighterQuality : int32_t
 {
     WHITE = 1,
@@ -236,6 +237,7 @@ enum class FighterQuality : int32_t
     GOLD = 15,
 };
 KELTO_ENUM(FighterQuality)
+inline constexpr int32_t kFighterQualityCount = 15;
 
 class FighterQualitys : public System::Object
 {
