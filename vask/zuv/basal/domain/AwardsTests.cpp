@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
-#include "Tests/DomainTestRows.h"
 #include "Tests/DomainTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/ActionResultDTO.h"
@@ -23,6 +22,25 @@ using Kelto::testing::RaisedClass;
 using vask::zuv::testing::DomainTestHost;
 template <class T>
 using List = System::Collections::Generic::List<T>;
+
+namespace AwardsTests
+{
+// An item row of any kind.
+class Row : public ItemModel
+{
+    KELTO_SCRIPT_CLASS(ItemModel)
+public:
+    KELTO_MEMBER(int32_t, ItemID);
+    KELTO_MEMBER(System::String*, Alias);
+    KELTO_MEMBER(System::String*, Name);
+    int32_t get_ItemID() override { return ItemID; }
+    System::String* get_Alias() override { return Alias; }
+    ZuvItemType get_ItemType() override { return ZuvItemTypes::ForItemID(ItemID); }
+    System::String* get_Name() override { return Name; }
+    System::String* get_Desc() override { return Name; }
+};
+}  // namespace AwardsTests
+KELTO_DEFINE_NAMED(AwardsTests::Row, "Tests", "AwardsRow")
 
 namespace
 {
@@ -71,7 +89,7 @@ protected:
         for (auto [id, alias] : std::vector<std::pair<int32_t, const char*>>{
                  {kCoin, "coin"}, {kDiamond, "diamond"}, {kKey, "key"}, {kSword, "sword"}, {kGeneral, "hero"}, {kSkill, "slash"}})
         {
-            auto* row = Kelto::New<domainrows::ItemRow>();
+            auto* row = Kelto::New<AwardsTests::Row>();
             row->ItemID = id;
             row->Alias = Kelto::Str(alias);
             row->Name = Kelto::Str(std::string("Name of ") + alias);
@@ -153,7 +171,7 @@ TEST_F(AwardsTest, AnAwardReadsItsModelByIdOrAliasAndItsKindFromIt)
     EXPECT_FALSE(unknown->CanShowAward());
     EXPECT_EQ(RaisedClass([unknown] { unknown->get_Name(); }), "NullReferenceException");
     // The kind NULL was not kept: a model registered later is found.
-    auto* row = Kelto::New<domainrows::ItemRow>();
+    auto* row = Kelto::New<AwardsTests::Row>();
     row->ItemID = 1037000077;
     row->Alias = Kelto::Str("nothing");
     registry->AddModel(row);
