@@ -404,8 +404,8 @@ ludra_generated_sources(vask_dto TOOL dto_generator INPUT vask/dto/DTOCatalogue.
 ludra_library(zuv_main_shared
   FOLDERS
     vask/zuv/main/shared
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core vask_dto
-  TEST_DEPS zuv_util)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_core zuv_util vask_dto
+  TEST_DEPS ludra_object_bindings ludra_fake_servers)
 
 # The connection to the game server (vask.zuv.basal and its netx part): the
 # envelopes, the socket client and the frame codec.
@@ -468,12 +468,14 @@ ludra_library(zuv_fighter_model
     vask/zuv/campaign/model
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core)
 
-# The login road (vask.zuv.login): so far the access server's service, which
-# the game's entry hands to the system configuration.
+# The login (vask.zuv.login): the access server's client with its models and
+# the channel table. Above the context, whose settings and fibers it uses.
+# Its tests run against the fake access server on 127.0.0.1.
 ludra_library(zuv_login
   FOLDERS
     vask/zuv/login
-  DEPS zuv_basal)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_main_shared zuv_server vask_zuv
+  TEST_DEPS ludra_object_bindings ludra_fake_servers)
 
 # The system configuration (vask.zuv.main): the first configuration of every
 # context, installed by the game's entry. Above the context it fills.
@@ -740,8 +742,9 @@ ludra_library(tarnwel_sdk
 ludra_library(ludra_fake_servers
   FOLDERS
     tools/fakeservers/FakeServers
-  DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server tarnwel_sdk ludra_fake_http OpenSSL::Crypto
-  TEST_DEPS ludra_www ludra_webstream ludra_uikit ludra_platform_common)
+  DEPS ludra_kelto vask_core vask_dto zuv_basal zuv_netx zuv_server tarnwel_sdk ludra_fake_http ludra_web_bindings ludra_www
+       ludra_webstream ludra_platform_common OpenSSL::Crypto
+  TEST_DEPS ludra_uikit)
 
 # Our sound kit: system, sounds, channels, groups, DSP units and the DSP
 # clock, mixing float stereo on its own thread into an SDL2 audio device
@@ -815,7 +818,7 @@ ludra_library(ludra_player_scripts
 ludra_library(ludra_vask_sdk
   FOLDERS
     Classes/VaskSDK
-  DEPS ludra_core ludra_web_bindings)
+  DEPS ludra_core ludra_literals ludra_web_bindings)
 
 # The channel glue on the application controller: launch hooks that make it
 # the bridge's delegate and configure the channel platform, and the delegate
@@ -824,7 +827,7 @@ ludra_library(ludra_tarnwel_glue
   FOLDERS
     Classes/TarnwelSDK
   DEPS ludra_shell ludra_vask_sdk tarnwel_sdk ludra_uikit
-  TEST_DEPS ludra_platform_common)
+  TEST_DEPS ludra_platform_common ludra_literals)
 
 # Test infrastructure: the real shell, engine and script runtime headless in
 # a test, over a data folder the test writes, with input through the shell's
@@ -842,4 +845,4 @@ ludra_library(ludra_screen_harness
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
-       ludra_player_scripts ludra_kelto_bridge ludra_audio)
+       ludra_player_scripts ludra_kelto_bridge ludra_audio ludra_vask_sdk zuv_login)

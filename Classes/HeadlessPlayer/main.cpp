@@ -37,6 +37,7 @@
 #include "Classes/Ludra/FrameImageFile.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
+#include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
@@ -48,9 +49,22 @@
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StartupPhases.h"
+#include "vask/zuv/login/VaskBridge.h"
 
 namespace
 {
+// The game's scripts reach the channel account through the host's bridge
+// functions, which the game names only through its own table.
+void InstallAccountBridge()
+{
+    const vask::VaskLudraFunctions& host = vask::VaskLudraFunctionTable();
+    vask::zuv::login::InstallVaskBridge({host._init, host._isInited, host._isLogined, host._getUserID,
+                                        host._getSessionID, host._getAccount, host._isDramaAndGuideEnable,
+                                        host._login, host._logout, host._showToolBar, host._hideToolBar,
+                                        host._onGetPFTokenSucceed, host._onGetGamesTokenSucceed,
+                                        host._onEnterGameSucceed});
+}
+
 long gFrames = 0;
 std::chrono::steady_clock::time_point gStart;
 bool gStarted = false;
@@ -302,6 +316,7 @@ int main(int argc, char** argv)
     LudraSetProcessExit(&ExitAfterSummary);
     // Script behaviours of the data folder run in the player loop.
     InstallPlayerScripts(nullptr);
+    InstallAccountBridge();
     // The shell's screens reach the scripts' display list.
     LudraSetDisplayListInvoker(&RecreateScriptDisplayList);
     iphone::SetFireDisplaysUpdatedInvoker(&FireScriptDisplaysUpdated);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "Classes/LudraAppController.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Classes/VaskSDK/VaskUtil.h"
@@ -80,7 +81,7 @@ TEST_F(LudraAppControllerZQTest, TheLaunchSetsTheDelegateFirstAndConfiguresThePl
 
     // The platform's login reaches the bridge as (token, member, name).
     platform.setUserInformation(Member("ann", "9001", "tok-1"));
-    vask::_init("VaskCallbackHub", "OnCallback");
+    vask::_init(LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName);
     NotificationCenter::DefaultCenter().Post(kZQPlatformLoginResultNotification, &*platform.userInfomation);
     NotificationCenter::DefaultCenter().Post(kZQPlatformLoginResultNotification, &*platform.userInfomation);
     EXPECT_EQ(Take(vask::_getSessionID()), "tok-1");
@@ -88,10 +89,10 @@ TEST_F(LudraAppControllerZQTest, TheLaunchSetsTheDelegateFirstAndConfiguresThePl
     EXPECT_EQ(Take(vask::_getAccount()), "ann");
     NotificationCenter::DefaultCenter().Post(kZQPlatformLogoutResultNotification, nullptr);
     EXPECT_EQ(Take(vask::_getAccount()), "<null>");
-    EXPECT_EQ(m_Words, (std::vector<Word> {{"VaskCallbackHub", "OnCallback", "initSucceed"},
-                                          {"VaskCallbackHub", "OnCallback", "loginSucceed"},
-                                          {"VaskCallbackHub", "OnCallback", "loginSucceed"},
-                                          {"VaskCallbackHub", "OnCallback", "logoutSucceed"}}));
+    EXPECT_EQ(m_Words, (std::vector<Word> {{LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName, LudraLiterals::kVaskInitSucceed},
+                                          {LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName, LudraLiterals::kVaskLoginSucceed},
+                                          {LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName, LudraLiterals::kVaskLoginSucceed},
+                                          {LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName, LudraLiterals::kVaskLogoutSucceed}}));
 }
 
 // The scripts' _init is answered at once, before the platform's own
@@ -99,7 +100,7 @@ TEST_F(LudraAppControllerZQTest, TheLaunchSetsTheDelegateFirstAndConfiguresThePl
 TEST_F(LudraAppControllerZQTest, ALoginBeforeThePlatformsInitialisationWaitsForIt)
 {
     Launch();
-    vask::_init("VaskCallbackHub", "OnCallback");
+    vask::_init(LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName);
     EXPECT_TRUE(vask::_isInited());
     ZQUtil::setIsAutoLogin(false);
     m_Sent.clear();

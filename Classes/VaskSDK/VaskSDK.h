@@ -1,12 +1,14 @@
 // The native facade of the account bridge: class-wide account state, the
 // channel requests forwarded to a delegate (the object that talks to the
-// channel SDK), and the words sent back to the script hub ("initSucceed",
-// "loginSucceed", "logoutSucceed") once the hub's names are known. Main
+// channel SDK), and the words sent back to the script hub (the literal
+// registry's kVaskInitSucceed, kVaskLoginSucceed, kVaskLogoutSucceed) once the hub's names are known. Main
 // thread only.
 #pragma once
 
 #include <optional>
 #include <string>
+
+#include "Runtime/Literals/LiteralRegistry.h"
 
 namespace vask
 {
@@ -29,9 +31,9 @@ public:
 class VaskSDK
 {
 public:
-    static constexpr char kInitSucceed[] = "initSucceed";
-    static constexpr char kLoginSucceed[] = "loginSucceed";
-    static constexpr char kLogoutSucceed[] = "logoutSucceed";
+    static constexpr const char* kInitSucceed = LudraLiterals::kVaskInitSucceed;
+    static constexpr const char* kLoginSucceed = LudraLiterals::kVaskLoginSucceed;
+    static constexpr const char* kLogoutSucceed = LudraLiterals::kVaskLogoutSucceed;
 
     static void initWithLudraHubName(const std::string& hubName, const std::string& messageName);
     // Not owned: the delegate stays for the run (the application's glue).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Classes/VaskSDK/VaskLudraAPI.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Classes/VaskSDK/VaskSDK.h"
 #include "Classes/VaskSDK/VaskUtil.h"
 #include "Runtime/Export/Web/WebScripting.h"
@@ -76,13 +77,13 @@ TEST_F(VaskSDKTest, InitialisedOnlyAfterTheChannelReportsIt)
     EXPECT_FALSE(_isInited());
     EXPECT_EQ(Take(_getUserID()), "<null>");
     m_Delegate.answerInit = false;
-    _init("VaskCallbackHub", "OnCallback");
+    _init(LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName);
     EXPECT_TRUE(VaskSDK::isInited());
     EXPECT_FALSE(_isInited());
     EXPECT_TRUE(m_Messages.empty());
     VaskSDK::onChannelInitSucceed();
     EXPECT_TRUE(_isInited());
-    EXPECT_EQ(m_Messages, (std::vector<Message> {{"VaskCallbackHub", "OnCallback", "initSucceed"}}));
+    EXPECT_EQ(m_Messages, (std::vector<Message> {{LudraLiterals::kVaskHubName, LudraLiterals::kVaskMessageName, LudraLiterals::kVaskInitSucceed}}));
     EXPECT_TRUE(_isDramaAndGuideEnable());
 }
 
@@ -130,10 +131,10 @@ TEST_F(VaskSDKTest, LoginsOverwriteTheAccountAndALogoutClearsIt)
     for (char* text : {_getSessionID(), _getUserID(), _getAccount()})
         EXPECT_EQ(Take(text), "<null>");
     EXPECT_FALSE(VaskSDK::serverID().has_value());
-    EXPECT_EQ(m_Messages, (std::vector<Message> {{"Hub", "On", "initSucceed"},
-                                                {"Hub", "On", "loginSucceed"},
-                                                {"Hub", "On", "loginSucceed"},
-                                                {"Hub", "On", "logoutSucceed"}}));
+    EXPECT_EQ(m_Messages, (std::vector<Message> {{"Hub", "On", LudraLiterals::kVaskInitSucceed},
+                                                {"Hub", "On", LudraLiterals::kVaskLoginSucceed},
+                                                {"Hub", "On", LudraLiterals::kVaskLoginSucceed},
+                                                {"Hub", "On", LudraLiterals::kVaskLogoutSucceed}}));
 }
 
 // Without a test sink the word goes to the engine's message queue.

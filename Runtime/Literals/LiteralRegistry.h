@@ -318,8 +318,9 @@ inline constexpr const char* kDtoCompositeGoodsPrefix = "g";
 inline constexpr const char* kDtoCompositeCountPrefix = "x";
 
 // --- The system configuration: the access server this build talks to before
-// --- any game server is chosen (its HTTPS base address and its name).
-inline constexpr const char* kAccessServerHost = "https://access.zuv-game.net/";
+// --- any game server is chosen (its HTTPS base address, without a closing
+// --- slash: the requests put one after it, and its name).
+inline constexpr const char* kAccessServerHost = "https://access.zuv-game.net";
 inline constexpr const char* kAccessServerName = "zuv-access";
 
 // --- Fighters and the campaign: the tables of the rows, the rule classes
@@ -346,6 +347,25 @@ inline constexpr const char* kLuaQualityCostPrefix = "QualityCost";
 // The cost functions join their parts as the resources' do.
 inline constexpr const char* kLuaCostSeparator = kResourceBuyCostSeparator;
 inline constexpr const char* kMonsterTeamEmptyPosition = "--";
+// --- The access server: what its client and the fake spell alike.
+
+// A form request's address holds its parameters after the last separator;
+// the client posts them as the body with the form header.
+inline constexpr const char* kAccessFormSeparator = "?";
+inline constexpr const char* kAccessHeaderName = "Content-Type";
+inline constexpr const char* kAccessFormHeaderValue = "application/x-www-form-urlencoded";
+inline constexpr const char* kAccessJsonHeaderValue = "application/json";
+// The channel code of this build's channel, which its platform-token
+// request names in its path.
+inline constexpr const char* kAccessTarnwelChannelCode = "tarnwel_ios";
+
+// --- The account bridge: the script object the native side answers and the
+// --- words it sends (both sides of the bridge spell them).
+inline constexpr const char* kVaskHubName = "VaskCallbackHub";
+inline constexpr const char* kVaskMessageName = "OnCallback";
+inline constexpr const char* kVaskInitSucceed = "initSucceed";
+inline constexpr const char* kVaskLoginSucceed = "loginSucceed";
+inline constexpr const char* kVaskLogoutSucceed = "logoutSucceed";
 
 // Every entry, for the literal scan.
 struct Literal
@@ -588,5 +608,15 @@ inline constexpr Literal kAll[] = {
     {"kLuaUpStarCostPrefix", kLuaUpStarCostPrefix, "fighter rows: Lua function prefix", true},
     {"kLuaQualityCostPrefix", kLuaQualityCostPrefix, "fighter rows: Lua function prefix", true},
     {"kMonsterTeamEmptyPosition", kMonsterTeamEmptyPosition, "monster teams: empty position; punctuation", false},
+    {"kAccessFormSeparator", kAccessFormSeparator, "access server: form split; punctuation", false},
+    {"kAccessHeaderName", kAccessHeaderName, "access server: header name; a common header", false},
+    {"kAccessFormHeaderValue", kAccessFormHeaderValue, "access server: form header value; a common type", false},
+    {"kAccessJsonHeaderValue", kAccessJsonHeaderValue, "access server: JSON header value; a common type", false},
+    {"kAccessTarnwelChannelCode", kAccessTarnwelChannelCode, "access server: the channel's code", true},
+    {"kVaskHubName", kVaskHubName, "account bridge: hub object", true},
+    {"kVaskMessageName", kVaskMessageName, "account bridge: hub method", true},
+    {"kVaskInitSucceed", kVaskInitSucceed, "account bridge: word", true},
+    {"kVaskLoginSucceed", kVaskLoginSucceed, "account bridge: word", true},
+    {"kVaskLogoutSucceed", kVaskLogoutSucceed, "account bridge: word", true},
 };
 }  // namespace LudraLiterals

@@ -93,7 +93,9 @@ std::string AlterHeader(const Catalogue& cat)
          "// reference to the block's object, made when one of its members is first set\n"
          "// to something; the message mapping reads the object's members as the\n"
          "// message's own (the reference is declared inline).\n";
-    s += "#pragma once\n\n#include <cstdint>\n\n#include \"vask/dto/DTO.h\"\n#include \"vask/dto/DTOFwd.h\"\n\n";
+    // Its members are lists: the header names List itself, so that it compiles on its own.
+    s += "#pragma once\n\n#include <cstdint>\n\n#include \"Runtime/Kelto/System/Collections/Generic/List.h\"\n"
+         "#include \"vask/dto/DTO.h\"\n#include \"vask/dto/DTOFwd.h\"\n\n";
     s += "namespace dto\n{\nclass WithAlterDTO\n{\n    KELTO_SCRIPT_INTERFACE()\npublic:\n";
     for (const std::string& slot : cat.slots)
         s += "    virtual " + CppType(byName[slot]->type) + " get_" + slot + "() = 0;\n";

@@ -9,6 +9,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/Service.h"
+#include "vask/zuv/main/shared/AccessTokens.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -89,6 +90,8 @@ void Zuv::Init()
     AssetRoot = Kelto::Str(std::string(LudraLiterals::kAssetRootPrefix) +
                            Kelto::NotNull(LudraEngine::Application::get_streamingAssetsPath())->ToUTF8() + "/");
     OpenID = Kelto::Str("");
+    PFToken = nullptr;
+    GamesToken = nullptr;
     HasRole = false;
     SceneChanging = false;
     context = Kelto::New<vask::core::AppContextImpl>();

@@ -27,6 +27,8 @@ namespace vask::zuv::main
 {
 class AudioManager;
 class ConfigManager;
+class GamesToken;
+class PFToken;
 }
 
 namespace vask::zuv
@@ -183,6 +185,9 @@ public:
 
     // Settings: stored as set.
     KELTO_STATIC_MEMBER(System::String*, OpenID);
+    // The access server's tokens of this login (none before it).
+    KELTO_STATIC_MEMBER(main::PFToken*, PFToken);
+    KELTO_STATIC_MEMBER(main::GamesToken*, GamesToken);
     KELTO_STATIC_MEMBER(System::String*, Host);
     KELTO_STATIC_MEMBER(int32_t, Port);
     KELTO_STATIC_MEMBER(bool, HasRole);

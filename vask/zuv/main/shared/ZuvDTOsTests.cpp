@@ -25,7 +25,9 @@
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/shared/ZuvDTOs.h"
 
-using System::Collections::Generic::List;
+// (Not "List": the engine has a class of that name, which a test batch may see.)
+template <class T>
+using DtoList = System::Collections::Generic::List<T>;
 using vask::zuv::main::ZuvDTOs;
 
 namespace
@@ -63,23 +65,23 @@ TEST_F(ZuvDTOsTest, EachMessageEntersTheKeyInItsFixedForm)
     sale->set_goodsID(5);
     sale->set_saleNumber(40);
     auto* sales = Kelto::New<dto::GoodsSaleOrderListDTO>();
-    sales->set_saleOrderList(Kelto::New<List<dto::GoodsSaleOrderDTO*>>());
+    sales->set_saleOrderList(Kelto::New<DtoList<dto::GoodsSaleOrderDTO*>>());
     sales->get_saleOrderList()->Add(sale);
     sales->get_saleOrderList()->Add(sale);
 
     auto* costs = Kelto::New<dto::CostGoodsListDTO>();
-    costs->set_goodsList(Kelto::New<List<dto::CostGoodsDTO*>>());
+    costs->set_goodsList(Kelto::New<DtoList<dto::CostGoodsDTO*>>());
     costs->get_goodsList()->Add(Cost(12, 3));
     costs->get_goodsList()->Add(Cost(-7, 0));
 
     auto* embattle = Kelto::New<dto::EmbattleDTO>();
     embattle->set_totem(8589934592LL);
-    embattle->set_fighterIndexs(Kelto::New<List<int64_t>>());
+    embattle->set_fighterIndexs(Kelto::New<DtoList<int64_t>>());
     embattle->get_fighterIndexs()->Add(1);
     embattle->get_fighterIndexs()->Add(-2);
 
     auto* keys = Kelto::New<dto::DBKeyListDTO>();
-    keys->set_keyList(Kelto::New<List<int32_t>>());
+    keys->set_keyList(Kelto::New<DtoList<int32_t>>());
     keys->get_keyList()->Add(4);
     keys->get_keyList()->Add(10);
 
@@ -87,7 +89,7 @@ TEST_F(ZuvDTOsTest, EachMessageEntersTheKeyInItsFixedForm)
     pair->set_key(3);
     pair->set_value(Kelto::Str("on"));
     auto* pairs = Kelto::New<dto::DBPairListDTO>();
-    pairs->set_pairList(Kelto::New<List<dto::DBPairDTO*>>());
+    pairs->set_pairList(Kelto::New<DtoList<dto::DBPairDTO*>>());
     pairs->get_pairList()->Add(pair);
     pairs->get_pairList()->Add(pair);
 
@@ -95,19 +97,19 @@ TEST_F(ZuvDTOsTest, EachMessageEntersTheKeyInItsFixedForm)
     skill->set_itemID(1015);
     skill->set_upLevel(2);
     auto* skills = Kelto::New<dto::SkillUpgradeRequestListDTO>();
-    skills->set_skillList(Kelto::New<List<dto::SkillUpgradeRequestDTO*>>());
+    skills->set_skillList(Kelto::New<DtoList<dto::SkillUpgradeRequestDTO*>>());
     skills->get_skillList()->Add(skill);
 
     auto* wear = Kelto::New<dto::EquipWearDTO>();
     auto* wearOne = Kelto::New<dto::EquipWearDTO>();
-    wearOne->set_indexList(Kelto::New<List<int32_t>>());
+    wearOne->set_indexList(Kelto::New<DtoList<int32_t>>());
     wearOne->get_indexList()->Add(6);
 
     auto* composite = Kelto::New<dto::GoodsCompositeOrderDTO>();
     composite->set_goodsID(77);
     composite->set_compositeNumber(9);
     auto* composites = Kelto::New<dto::GoodsCompositeOrderListDTO>();
-    composites->set_goodsList(Kelto::New<List<dto::GoodsCompositeOrderDTO*>>());
+    composites->set_goodsList(Kelto::New<DtoList<dto::GoodsCompositeOrderDTO*>>());
     composites->get_goodsList()->Add(composite);
 
     const std::string pairSep = LudraLiterals::kDtoPairSeparator, indexSep = LudraLiterals::kDtoIndexSeparator;
@@ -145,7 +147,7 @@ TEST_F(ZuvDTOsTest, ABattleFinishIsTheSameTextWhetherItTimedOutOrNot)
     auto* finish = Kelto::New<dto::BattleFinishDTO>();
     finish->set_battlefieldID(9000000001LL);
     finish->set_mark(4);
-    finish->set_battlerSettlements(Kelto::New<List<dto::BattlerSettlementDTO*>>());
+    finish->set_battlerSettlements(Kelto::New<DtoList<dto::BattlerSettlementDTO*>>());
     finish->get_battlerSettlements()->Add(Settlement(101, 50, 20, true, 3));
     finish->get_battlerSettlements()->Add(Settlement(102, 0, 0, false, 0));
     finish->set_timeout(false);

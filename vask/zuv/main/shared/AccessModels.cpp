@@ -1,0 +1,250 @@
+#include "vask/zuv/main/shared/AccessModels.h"
+
+#include "LudraEngine/PlayerPrefs.h"
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "Runtime/Kelto/System/Number.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/util/JsonUtil.h"
+
+#include <type_traits>
+
+namespace vask::zuv::main
+{
+namespace
+{
+constexpr int32_t kGroup = 4;
+
+bool IsDecimal(System::String* text, int32_t& value)
+{
+    if (text == nullptr)
+        return false;
+    int64_t parsed = 0;
+    if (Kelto::ParseInteger(text->View(), INT32_MIN, INT32_MAX, parsed) != Kelto::ParseStatus::Ok)
+        return false;
+    value = static_cast<int32_t>(parsed);
+    return true;
+}
+
+int32_t DecimalAt(TextList* values, int32_t index)
+{
+    int32_t value = 0;
+    if (index < 0 || index >= values->get_Count() || !IsDecimal(values->get_Item(index), value))
+        Kelto::Raise<System::FormatException>("An entry list's number is no decimal 32-bit value");
+    return value;
+}
+
+// Code, description and postfix of each channel.
+struct ChannelTexts
+{
+    ChannelType type;
+    const char* code;
+    const char* desc;
+    const char* postfix;
+};
+constexpr ChannelTexts kChannels[] = {
+    {ChannelType::CHANNEL_VASK, "A", "Vask", "A"},
+    {ChannelType::CHANNEL_INTERNAL, "A", "Vask internal", "INT"},
+    {ChannelType::CHANNEL_ORVEN_IOS, "", "Orven iOS", "ORV"},
+    {ChannelType::CHANNEL_BELMA_IOS, "belma_ios", "Belma iOS", "belma_ios"},
+    {ChannelType::CHANNEL_CASTRO_IOS, "castro_ios", "Castro iOS", "castro_ios"},
+    {ChannelType::CHANNEL_DUNE_IOS, "dune_ios", "Dune iOS", "DUN"},
+    {ChannelType::CHANNEL_ESKER_IOS, "esker_ios", "Esker iOS", "ESK"},
+    {ChannelType::CHANNEL_FALLOW_IOS, "fallow_ios", "Fallow iOS", "fallow_ios"},
+    {ChannelType::CHANNEL_GARNET_IOS, "garnet_ios", "Garnet iOS", "garnet_ios"},
+    {ChannelType::CHANNEL_HALCYON_IOS, "halcyon_ios", "Halcyon iOS", "HAL"},
+    {ChannelType::CHANNEL_TARNWEL_IOS, LudraLiterals::kAccessTarnwelChannelCode, "Tarnwel iOS", "TWL"},
+    {ChannelType::CHANNEL_IVORY_IOS, "ivory_ios", "Ivory iOS", "ivory_ios"},
+    {ChannelType::CHANNEL_JUNIPER_IOS, "juniper_ios", "Juniper iOS", "juniper_ios"},
+    {ChannelType::CHANNEL_KESTREL_ANDROID, "kestrel_android", "Kestrel Android", "KES"},
+    {ChannelType::CHANNEL_LUMEN_ANDROID, "B", "Lumen Android", "B"},
+    {ChannelType::CHANNEL_MARLOW_ANDROID, "marlow", "marlow", "marlow"},
+    {ChannelType::CHANNEL_LUMEN_ANDROID_2, "B", "Lumen Android 2", "LUM2"},
+};
+
+const ChannelTexts* FindChannel(ChannelType type)
+{
+    for (const ChannelTexts& c : kChannels)
+        if (c.type == type)
+            return &c;
+    return nullptr;
+}
+
+System::String* TextOr(const ChannelTexts* c, const char* ChannelTexts::*field)
+{
+    return c != nullptr ? Kelto::Str(c->*field).Get() : System::String::Empty();
+}
+}  // namespace
+
+GameEntry* GameEntry::ForValues(TextList* values, int32_t startIndex)
+{
+    const int32_t id = DecimalAt(values, startIndex);
+    if (startIndex + 1 >= values->get_Count() || values->get_Item(startIndex + 1) == nullptr)
+        Kelto::Raise<System::FormatException>("An entry list's name is missing");
+    System::String* name = values->get_Item(startIndex + 1)->Trim();
+    return ForValues(id, name, DecimalAt(values, startIndex + 2), DecimalAt(values, startIndex + 3));
+}
+
+GameEntry* GameEntry::ForValues(int32_t id, System::String* name, int32_t state, int32_t online)
+{
+    auto* e = Kelto::New<GameEntry>();
+    e->ID = id;
+    e->Name = name;
+    e->State = static_cast<EntryState>(state);
+    e->Online = static_cast<OnlineType>(online);
+    return e;
+}
+
+bool GameEntry::IsEntryList(TextList* values)
+{
+    if (values == nullptr)
+        return false;
+    const int32_t count = values->get_Count();
+    if (count == 0 || count % kGroup != 0 || count / kGroup > MAX_ENTRIES)
+        return false;
+    for (int32_t at = 0; at < count; at += kGroup)
+    {
+        int32_t number = 0;
+        if (!IsDecimal(values->get_Item(at), number) || values->get_Item(at + 1) == nullptr ||
+            !IsDecimal(values->get_Item(at + 2), number) || !IsDecimal(values->get_Item(at + 3), number))
+            return false;
+    }
+    return true;
+}
+
+void LastEntryIDList::AddID(int32_t id)
+{
+    auto* next = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    next->Add(id);
+    for (int32_t old : *IDList)
+        if (!next->Contains(old))
+            next->Add(old);
+    IDList = next;
+}
+
+LastEntryIDList* LastEntryIDList::Load()
+{
+    Kelto::Ref<System::String> key = Kelto::Str(GameZone::LAST_ENTRIES_KEY);
+    LastEntryIDList* stored = nullptr;
+    if (LudraEngine::PlayerPrefs::HasKey(key))
+        stored = FromText(LudraEngine::PlayerPrefs::GetString(key));
+    // A damaged text starts the list again.
+    return stored != nullptr ? stored : Kelto::New<LastEntryIDList>();
+}
+
+LastEntryIDList* LastEntryIDList::FromText(System::String* json)
+{
+    try
+    {
+        auto* list = util::JsonUtil::ToObject<LastEntryIDList>(json);
+        return list != nullptr && list->IDList != nullptr ? list : nullptr;
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        return nullptr;
+    }
+}
+
+void LastEntryIDList::Store()
+{
+    LudraEngine::PlayerPrefs::SetString(Kelto::Str(GameZone::LAST_ENTRIES_KEY), util::JsonUtil::ToJson(this));
+}
+
+GameZone* GameZone::ForValues(TextList* values)
+{
+    auto* zone = Kelto::New<GameZone>();
+    auto* read = Kelto::New<EntryList>();
+    auto* byID = Kelto::New<System::Collections::Generic::Dictionary<int32_t, GameEntry*>>();
+    for (int32_t off = 0; off < values->get_Count(); off += kGroup)
+    {
+        GameEntry* entry = GameEntry::ForValues(values, off);
+        read->Add(entry);
+        byID->set_Item(entry->ID, entry);
+    }
+    zone->entries = Kelto::New<EntryList>();
+    for (int32_t i = read->get_Count() - 1; i >= 0; --i)
+        zone->entries->Add(read->get_Item(i));
+    zone->lastEntries = Kelto::New<EntryList>();
+    if (LudraEngine::PlayerPrefs::HasKey(Kelto::Str(LAST_ENTRIES_KEY)))
+    {
+        for (int32_t id : *LastEntryIDList::Load()->IDList)
+        {
+            GameEntry* found = nullptr;
+            if (byID->TryGetValue(id, found))
+                zone->lastEntries->Add(found);
+        }
+    }
+    return zone;
+}
+
+void GameZone::AddLastEntry(int32_t id)
+{
+    LastEntryIDList* list = LastEntryIDList::Load();
+    list->AddID(id);
+    list->Store();
+}
+
+template <class T>
+WebResult<T>* ReadWebResult(System::String* text)
+{
+    WebResult<T>* webResult = nullptr;
+    try
+    {
+        webResult = util::JsonUtil::ToObject<WebResult<T>>(text);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        return nullptr;
+    }
+    if constexpr (std::is_same_v<T, TextList*>)
+    {
+        if (webResult != nullptr && webResult->get_IsSucceed() && !GameEntry::IsEntryList(webResult->body))
+            return nullptr;
+    }
+    return webResult;
+}
+
+template WebResult<PFTokenDTO*>* ReadWebResult<PFTokenDTO*>(System::String*);
+template WebResult<TextList*>* ReadWebResult<TextList*>(System::String*);
+template WebResult<GamesTokenDTO*>* ReadWebResult<GamesTokenDTO*>(System::String*);
+
+System::String* ChannelTypes::GetCode(ChannelType type)
+{
+    return TextOr(FindChannel(type), &ChannelTexts::code);
+}
+
+System::String* ChannelTypes::GetDesc(ChannelType type)
+{
+    return TextOr(FindChannel(type), &ChannelTexts::desc);
+}
+
+System::String* ChannelTypes::GetPostfix(ChannelType type)
+{
+    return TextOr(FindChannel(type), &ChannelTexts::postfix);
+}
+
+bool ChannelTypes::UsesChannelSDK(ChannelType type)
+{
+    const int32_t value = static_cast<int32_t>(type);
+    return value >= static_cast<int32_t>(ChannelType::CHANNEL_BELMA_IOS) &&
+           value <= static_cast<int32_t>(ChannelType::CHANNEL_JUNIPER_IOS);
+}
+}  // namespace vask::zuv::main
+
+namespace vask::zuv::main
+{
+KELTO_DEFINE_ENUM_MEMBERS(EntryState, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "EntryState",
+                          Kelto::Member("OFFLINE", EntryState::OFFLINE), Kelto::Member("ONLINE", EntryState::ONLINE),
+                          Kelto::Member("MAINTAIN", EntryState::MAINTAIN))
+KELTO_DEFINE_ENUM_MEMBERS(OnlineType, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "OnlineType",
+                          Kelto::Member("IDLE", OnlineType::IDLE), Kelto::Member("SMOOTH", OnlineType::SMOOTH),
+                          Kelto::Member("BUSY", OnlineType::BUSY), Kelto::Member("FULL", OnlineType::FULL),
+                          Kelto::Member("NEW", OnlineType::NEW))
+KELTO_DEFINE_ENUM(ChannelType, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "ChannelType")
+}  // namespace vask::zuv::main
+KELTO_DEFINE(vask::zuv::main::GameZoneDTO)
+KELTO_DEFINE(vask::zuv::main::GameEntryDTO)
+KELTO_DEFINE(vask::zuv::main::GameEntry)
+KELTO_DEFINE(vask::zuv::main::LastEntryIDList)
+KELTO_DEFINE(vask::zuv::main::GameZone)
+KELTO_DEFINE(vask::zuv::main::ChannelTypes)
