@@ -78,6 +78,19 @@ JobQueue::JobQueue(unsigned workerCount, int firstProcessor, uint32_t flags, con
     m_EmptyGroupID = GetJobGroupID(m_EmptyGroup);
     if (workerCount == 0)
         return;
+    // Spare records from the start: a worker hands a finished group and its
+    // job back a moment after a waiter sees them done, so a thread
+    // scheduling again at once would otherwise now and then allocate anew.
+    for (unsigned i = 0; i < 8 * (workerCount + 1); ++i)
+    {
+        AtomicNode* node = AllocateAtomicNode();
+        JobGroup* group = NewThreadObject<JobGroup>();
+        group->jobs.Init();
+        node->SetData(0, group);
+        group->node = node;
+        g_GroupPool->Push(node);
+        g_JobPool->Push(NewThreadObject<JobInfo>());
+    }
     void* memory = malloc_internal(sizeof(Thread) * workerCount, 16, kMemThread, 0, "", __LINE__);
     m_Workers = static_cast<Thread*>(memory);
     for (unsigned i = 0; i < workerCount; ++i)
