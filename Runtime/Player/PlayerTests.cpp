@@ -35,6 +35,7 @@
 #include "Runtime/GameCode/CallDelayed.h"
 #include "Runtime/GameCode/DestroyObject.h"
 #include "Runtime/GfxDevice/BuiltinShaderParams.h"
+#include "Runtime/GfxDevice/ChannelAssigns.h"
 #include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
 #include "Runtime/Graphics/BakedLighting/LightProbeGroup.h"
 #include "Runtime/Graphics/BakedLighting/LightProbes.h"
@@ -50,6 +51,7 @@
 #include "Runtime/Culling/Scene.h"
 #include "Runtime/Graphics/LOD/LODGroup.h"
 #include "Runtime/Graphics/Renderer/MeshRenderer.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
 #include "Runtime/Graphics/Renderer/SpriteRenderer.h"
 #include "Runtime/Graphics/Sprite.h"
 #include "Runtime/Shaders/Material.h"
@@ -1678,7 +1680,8 @@ namespace
 // A level of a three-bone rig under an animator whose controller walks a 1D
 // tree on "Speed" (idle at 0, walk at 1) and leaves it for "Rest" on the "Go"
 // trigger over 0.245 of the tree's second. Each clip holds one dense curve
-// per bone axis at 2 samples a second, stopping at 1 s.
+// per bone axis at 2 samples a second, stopping at 1 s. Beside the rig a
+// skinned triangle has one corner on each bone.
 constexpr const char* kRigBones[] = {"Hips", "Hips/Spine", "Hips/Spine/Head"};
 constexpr int kRigCurves = 9;
 constexpr int kRigFrames = 3;
@@ -1725,11 +1728,36 @@ std::string AnimatorLevelDescription()
            "object 9 GameObject\nset name Spine\nset active 1\nref component 10\n"
            "object 10 Transform\nref parent 8\n"
            "object 11 GameObject\nset name Head\nset active 1\nref component 12\n"
-           "object 12 Transform\nref parent 10\n";
+           "object 12 Transform\nref parent 10\n"
+           "object 13 Mesh\nset vertices 0 0 0 0 0 0 0 0 0\nset triangles 0 1 2\n"
+           "set boneWeights 1 0 0 0 0 0 0 0 1 0 0 0 1 0 0 0 1 0 0 0 2 0 0 0\n"
+           "set bindposes 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 "
+           "1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+           "object 14 GameObject\nset name Skin\nset active 1\nref component 15\nref component 16\n"
+           "object 15 Transform\n"
+           "object 16 SkinnedMeshRenderer\nset quality 1\nref mesh 13\nref bone 8\nref bone 10\nref bone 12\n";
+}
+
+// The corners the last draw's first stream held.
+std::vector<Vector3f> LastDrawnPositions(const RecordingGfxDevice& device)
+{
+    std::vector<Vector3f> out;
+    if (device.GetDraws().empty() || device.GetDraws().back().streams.empty())
+        return out;
+    const VertexStreamSource& stream = device.GetDraws().back().streams[0];
+    const std::vector<uint8_t>& bytes = RecordingGfxDevice::GetBufferBytes(stream.buffer);
+    for (size_t at = 0; stream.stride > 0 && at + 12 <= bytes.size(); at += stream.stride)
+    {
+        Vector3f v;
+        std::memcpy(&v, bytes.data() + at, 12);
+        out.push_back(v);
+    }
+    return out;
 }
 
 int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& folder)
 {
+    RecordingGfxDevice* device = InstallRecordingGfxDevice();
     Check(StartEngine(folder));
     {
         LoadLevel0();
@@ -1791,9 +1819,38 @@ int RunALevelsAnimatorBlendsItsTreeAndCrossesOnItsTrigger(const std::string& fol
             }
             Check(reached == 15);
             Check(GetThreadHeapAllocationCount() == allocations);
+
+            // The skinned triangle, skinned and drawn as the frame does it,
+            // has its corners where the frame steps put the bones.
+            std::vector<Object*> skins;
+            Check(Object::FindObjectsOfType(SkinnedMeshRenderer::kClassID, &skins) == 1);
+            auto* skin = skins.size() == 1 ? static_cast<SkinnedMeshRenderer*>(skins[0]) : nullptr;
+            Check(skin != nullptr && skin->GetBones().size() == 3);
+            if (skin != nullptr && bones.size() == 3)
+            {
+                skin->BecameVisible();
+                ChannelAssigns channels;
+                channels.Bind(kShaderChannelVertex, kVertexCompVertex);
+                int far = 0;
+                for (int frame = 0; frame < 10; ++frame)
+                {
+                    GetAnimatorManager().UpdateFKMove(step);
+                    GetAnimatorManager().UpdateRetargetIKWrite(step);
+                    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+                    skin->Render(0, channels);
+                    const std::vector<Vector3f> corners = LastDrawnPositions(*device);
+                    Check(corners.size() == 3);
+                    for (size_t b = 0; b < corners.size() && b < 3; ++b)
+                        if (!CompareApproximately(corners[b], bones[b]->GetPosition(), 1e-5f) && far++ < 3)
+                            std::fprintf(stderr, "frame %d corner %zu: %g %g %g\n", frame, b, double(corners[b].x),
+                                         double(corners[b].y), double(corners[b].z));
+                }
+                Check(far == 0);
+            }
         }
     }
     Check(PlayerCleanup(true));
+    DestroyRealGfxDevice();
     RuntimeCleanup();
     return FinishChild();
 }
