@@ -8,8 +8,11 @@
 // the controller's place for one more frame, and a legacy animation
 // component (stored form from the input, its clips replaced by legacy clips
 // on the same transforms) plays, fades, queues and samples under operations
-// from the input. The transforms no clip names must keep their place:
-// writes go only through bound entries.
+// from the input. Last a skinned renderer (stored form from the input, its
+// bones mapped onto the rig) over a quad whose bone names, bind poses and
+// influences the input chooses, with bones of its own or from the animator's
+// skeleton, is skinned on the recording device. The transforms no clip names
+// must keep their place: writes go only through bound entries.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -25,12 +28,19 @@
 #include "Runtime/Animation/AnimatorController.h"
 #include "Runtime/Animation/AnimatorOverrideController.h"
 #include "Runtime/Animation/Avatar.h"
+#include "Runtime/Animation/CobrelAnimation.h"
 #include "Runtime/Animation/GenericAnimationBindingCache.h"
 #include "Runtime/BaseClasses/ClassRegistration.h"
 #include "Runtime/BaseClasses/GameObject.h"
 #include "Runtime/BaseClasses/MessageIdentifiers.h"
 #include "Runtime/BaseClasses/Transform/Transform.h"
 #include "Runtime/GameCode/DestroyObject.h"
+#include "Runtime/GfxDevice/recording/RecordingGfxDevice.h"
+#include "Runtime/Graphics/Mesh/Asset/Mesh.h"
+#include "Runtime/Graphics/Mesh/Asset/MeshClasses.h"
+#include "Runtime/Graphics/Renderer/Renderer.h"
+#include "Runtime/Graphics/Renderer/SkinnedMeshRenderer.h"
+#include "Runtime/Jobs/JobSystem.h"
 #include "Runtime/Serialize/TransferFunctions/StreamedReadFromMemory.h"
 #include "Runtime/Utilities/InitializeAndCleanup.h"
 #include "Runtime/Utilities/LogAssert.h"
@@ -237,6 +247,70 @@ void PlayLegacy(Reader& in, GameObject& root)
         animation->UpdateAnimation(now);
     }
 }
+// A quad skinned to up to four bones named from the input (rig paths or raw
+// hashes, a name short of the bind poses now and then), influences that may
+// name a bone past them, and a renderer read from the input on the rig's
+// root, its bones mapped onto the rig or emptied (then the animator's
+// skeleton drives it); skinned as a frame does, then its bounds.
+void SkinOnRig(Reader& in, GameObject& root, const std::vector<Transform*>& rig)
+{
+    static const char* const kPaths[] = {"b0", "b0/b1", "b0/b2", "b0/b1/b3", "b0/b1/b3/b7", "nowhere"};
+    const uint8_t shape = in.Byte();
+    const uint32_t bones = 1 + shape % 4;
+    auto* mesh = static_cast<Mesh*>(Object::Produce(ClassID_Mesh, 0, kMemBaseObject, kCreateAndRegister));
+    const Vector3f corners[4] = {{-1, -1, 0}, {1, -1, 0}, {-1, 1, 0}, {1, 1, 0}};
+    mesh->SetVertices(corners, 4);
+    const uint16_t triangles[6] = {0, 1, 2, 1, 3, 2};
+    mesh->SetIndices(triangles, 6, 0, kPrimitiveTriangles);
+    BoneInfluence weights[4];
+    for (BoneInfluence& w : weights)
+    {
+        const uint8_t b = in.Byte();
+        w.weight[0] = 1.0f;
+        w.boneIndex[0] = int32_t(b % (bones + 1));
+    }
+    mesh->SetBoneWeights(weights, 4);
+    std::vector<Matrix4x4f> poses(bones);
+    std::vector<uint32_t> names;
+    for (uint32_t b = 0; b < bones; ++b)
+    {
+        poses[b].SetTRS(Vector3f(float(in.Byte()) / 16.0f, 0.0f, 0.0f), Quaternionf::identity(),
+                        Vector3f(1.0f, 1.0f, 1.0f));
+        const uint32_t word = in.Word();
+        names.push_back((word & 1) != 0 ? LudraEngine::Animation::HashName(kPaths[(word >> 1) % std::size(kPaths)])
+                                        : word);
+    }
+    if ((shape & 0x10) != 0)
+        names.pop_back();
+    mesh->SetBindPoses(poses.data(), bones);
+    mesh->SetBoneNameHashes(names.data(), uint32_t(names.size()));
+    mesh->SetRootBoneNameHash((shape & 0x20) != 0 ? in.Word() : 0);
+    mesh->AwakeFromLoad(kInstantiateOrCreateFromCodeAwakeFromLoad);
+
+    auto* renderer = static_cast<SkinnedMeshRenderer*>(
+        Object::Produce(ClassID_SkinnedMeshRenderer, 0, kMemBaseObject, kCreateAndRegister));
+    ReadPart(*renderer, in.Part(in.Word()));
+    dynamic_array<PPtr<Transform>> mapped;
+    if ((shape & 0x40) == 0)
+        for (size_t i = 0; i < renderer->GetBones().size() && i < 64; ++i)
+        {
+            const uint32_t id = uint32_t(renderer->GetBones()[i].GetInstanceID());
+            mapped.push_back(id == 0 ? PPtr<Transform>() : PPtr<Transform>(rig[id % rig.size()]));
+        }
+    renderer->SetBones(mapped);
+    renderer->SetRootBone((shape & 0x80) != 0 ? PPtr<Transform>(rig[shape % rig.size()]) : PPtr<Transform>());
+    GameObject::AddComponentInternal(*rig[1 + shape % (rig.size() - 1)]->GetGameObjectPtr(), *renderer);
+    renderer->AwakeFromLoad(kDefaultAwakeFromLoad);
+    renderer->SetMesh(PPtr<Mesh>(mesh));
+    renderer->BecameVisible();
+    SkinnedMeshRenderer::UpdateAllSkinnedMeshes();
+    renderer->SkinMeshImmediate();
+    renderer->UpdateTransformInfo();
+    renderer->EndCurrentSkinningInstance();
+    (void)root;
+    DestroyObjectHighLevel(renderer, true);
+    DestroySingleObject(mesh);
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -244,6 +318,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     SetLogEntryHandler(&Quiet);
     RegisterRuntimeInitializeAndCleanup::ExecuteInitializations();
     RegisterAnimationClasses();
+    RegisterRendererClasses();
+    RegisterMeshClasses();
     RegisterAllClasses();
     Object::InitializeAllClasses();
     GameObject::InitializeMessageIdentifiers();
@@ -252,6 +328,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gClips = {PPtr<AnimationClip>(MakeClip(1)), PPtr<AnimationClip>(MakeClip(5))};
     gLegacyClips = {PPtr<AnimationClip>(MakeLegacyClip("walk", 1)), PPtr<AnimationClip>(MakeLegacyClip("run", 5)),
                     PPtr<AnimationClip>(MakeLegacyClip("walk", 2))};
+    // Skinning schedules its jobs as a frame does; one core, so they run
+    // inline in the order given.
+    CreateJobSystem(1);
+    InstallRecordingGfxDevice();
+    InstallCobrelAnimation();
     return 0;
 }
 
@@ -335,6 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     PlayOverride(in, *controller, *animator);
     PlayLegacy(in, *objects[0]);
+    SkinOnRig(in, *objects[0], rig);
 
     // Only the animated transforms may have moved.
     if (animator->m_HasTransformHierarchy)
