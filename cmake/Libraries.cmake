@@ -431,6 +431,15 @@ ludra_library(zuv_fiber
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_catcher vask_zuv
   TEST_DEPS ludra_object_bindings)
 
+# Asset storage (vask.zuv.basal): the bundle cache over the streaming assets,
+# the manifest and bundle information files, assets and prefab prototypes
+# loaded by name. What it needs of the context above is installed (AssetHost).
+ludra_library(zuv_asset
+  FOLDERS
+    vask/zuv/basal/asset
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_util
+  TEST_DEPS ludra_screen_harness)
+
 # The server connection above the socket client (vask.zuv.basal, and the
 # request services of vask.zuv.server): the server object with its queues,
 # time-out and operation handlers, the authorizer, the remote key-value store.
@@ -455,7 +464,7 @@ ludra_library(zuv_domain
 ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_main zuv_main_shared zuv_server vask_core vask_zuv
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_main zuv_main_shared zuv_server vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
 # The fighter and campaign rows (vask.zuv.fighter, vask.zuv.module.fighter,

@@ -2,6 +2,7 @@
 
 #include "LudraEngine/Application.h"
 #include "LudraEngine/Component.h"
+#include "LudraEngine/Resources.h"
 #include "LudraEngine/Time.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
@@ -10,6 +11,7 @@
 #include "vask/zuv/basal/Properties.h"
 #include "vask/zuv/basal/Service.h"
 #include "vask/zuv/main/shared/AccessTokens.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -49,6 +51,17 @@ void InstallDomainHost()
                                   Zuv::StopFiber(id);
                           }));
     basal::domain::ResourceOwner::InstallAlterStep();
+}
+
+// Asset loading and the views below the context start their fibers here and
+// find the streaming assets and the context's storage.
+void InstallAssetHost()
+{
+    using basal::AssetHost;
+    AssetHost::runFiber = AssetHost::RunFiber::FromLambda(
+        [](System::Collections::IEnumerator* steps) { return Zuv::RunFiber(steps); });
+    AssetHost::assetRoot = Zuv::AssetRoot;
+    AssetHost::storage = Kelto::New<basal::AssetStorage>();
 }
 }  // namespace
 
@@ -102,6 +115,7 @@ void Zuv::Init()
     ModuleConfigsOK = false;
     valueProperties = nullptr;
     InstallDomainHost();
+    InstallAssetHost();
 }
 
 void Zuv::SetupLudraRoot(LudraEngine::KeltoBehaviour* root)
@@ -216,8 +230,9 @@ basal::Properties* Zuv::GetPValue()
 
 void Zuv::FullGC()
 {
-    // The script-facing unloading of unused assets is not there yet: the
-    // collection alone.
+    // The engine lets go of assets nothing references (the copies the
+    // collection then frees go with the next unload).
+    LudraEngine::Resources::UnloadUnusedAssets();
     Kelto::Collect();
 }
 
@@ -246,6 +261,11 @@ void Zuv::SetResolution(int32_t width, int32_t height)
 {
     ResolutionW = width > height ? width : height;
     ResolutionH = width > height ? height : width;
+}
+
+basal::AssetStorage* Zuv::get_AS()
+{
+    return basal::AssetHost::storage;
 }
 
 basal::ZuvServer* Zuv::get_Server()

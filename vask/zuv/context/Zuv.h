@@ -18,6 +18,7 @@ class KeltoBehaviour;
 }
 namespace vask::zuv::basal
 {
+class AssetStorage;
 class Properties;
 class ServerEvents;
 class Service;
@@ -156,8 +157,10 @@ public:
     static vask::core::ArraySegment GetConfigBytes(System::String* name);
     // The tunable values; empty when the store has no properties text.
     KELTO_METHOD_DECL(static basal::Properties*, GetPValue, ());
-    // Collects the script heap.
+    // Unloads the assets nothing references, then collects the script heap.
     KELTO_METHOD_DECL(static void, FullGC, ());
+    // The asset storage made at Init.
+    static basal::AssetStorage* get_AS();
 
     KELTO_METHOD_DECL(static float, get_TimeScale, ()) { return timeScale; }
     // 0 and below become 0.1; the stored value again changes nothing. The
