@@ -464,7 +464,7 @@ ludra_library(zuv_domain
 ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_main zuv_main_shared zuv_server vask_core vask_zuv
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_view zuv_main zuv_main_shared zuv_server vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
 # The fighter and campaign rows (vask.zuv.fighter, vask.zuv.module.fighter,
@@ -526,6 +526,16 @@ ludra_library(vask_widgets
     vask/widgets
   DEPS ludra_kelto ludra_engine_api ludra_literals
   TEST_DEPS ludra_screen_harness ludra_assetwriter)
+
+# Views (vask.zuv.basal): screens, panels, boxes and overlays opened and
+# closed by the view manager, their panel depths by layer, and the engine
+# object and screen utilities of the screens. What they need of the main
+# module above is installed (ViewHost).
+ludra_library(zuv_view
+  FOLDERS
+    vask/zuv/basal/view
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_asset zuv_main_shared vask_widgets
+  TEST_DEPS ludra_screen_harness zuv_fiber)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

@@ -40,7 +40,9 @@ void GameInitiator::Init(Callback* callback)
         Kelto::Raise<System::InvalidOperationException>("The game's entry installs the system configuration before it starts the game");
     Zuv::Init();
     Zuv::SetResolution(LudraEngine::Screen::get_width(), LudraEngine::Screen::get_height());
-    Tell("Screen: " + std::to_string(Zuv::ResolutionW) + " x " + std::to_string(Zuv::ResolutionH));
+    Zuv::ScreenRatioType = basal::ZuvScreenUtil::CountRatioType(Zuv::ResolutionW, Zuv::ResolutionH);
+    Tell("Screen: " + std::to_string(Zuv::ResolutionW) + " x " + std::to_string(Zuv::ResolutionH) + ", ratio " +
+         basal::ZuvScreenUtil::NameOf(Zuv::ScreenRatioType));
     Tell("Device type: " + DeviceTypeName(LudraEngine::SystemInfo::get_deviceType()));
     Tell("Device model: " + Text(LudraEngine::SystemInfo::get_deviceModel()));
     Tell("Device name: " + Text(LudraEngine::SystemInfo::get_deviceName()));

@@ -12,6 +12,8 @@
 #include "vask/zuv/basal/Service.h"
 #include "vask/zuv/main/shared/AccessTokens.h"
 #include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/Resources.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -261,6 +263,16 @@ void Zuv::SetResolution(int32_t width, int32_t height)
 {
     ResolutionW = width > height ? width : height;
     ResolutionH = width > height ? height : width;
+}
+
+basal::ViewEvents* ZuvEvents::get_View()
+{
+    return basal::ViewEvents::get_Instance();
+}
+
+basal::ViewManager* Zuv::get_ViewManager()
+{
+    return context != nullptr ? GetElement<basal::ViewManager>() : nullptr;
 }
 
 basal::AssetStorage* Zuv::get_AS()

@@ -10,6 +10,7 @@
 #include "vask/zuv/basal/ArraySegment.h"
 #include "vask/zuv/basal/fiber/Config.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
+#include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/core/AppContext.h"
 
 namespace LudraEngine
@@ -21,6 +22,8 @@ namespace vask::zuv::basal
 class AssetStorage;
 class Properties;
 class ServerEvents;
+class ViewEvents;
+class ViewManager;
 class Service;
 class ZuvServer;
 }  // namespace vask::zuv::basal
@@ -43,6 +46,7 @@ class ZuvEvents : public System::Object
     KELTO_SCRIPT_CLASS(System::Object)
 public:
     KELTO_METHOD_DECL(basal::ServerEvents*, get_Server, ());
+    KELTO_METHOD_DECL(basal::ViewEvents*, get_View, ());
     KELTO_METHOD_DECL(VaskSDKEvents*, get_VaskSDK, ());
 };
 
@@ -161,6 +165,8 @@ public:
     KELTO_METHOD_DECL(static void, FullGC, ());
     // The asset storage made at Init.
     static basal::AssetStorage* get_AS();
+    // The view manager element, once the system configuration added it.
+    static basal::ViewManager* get_ViewManager();
 
     KELTO_METHOD_DECL(static float, get_TimeScale, ()) { return timeScale; }
     // 0 and below become 0.1; the stored value again changes nothing. The
@@ -201,6 +207,7 @@ public:
     KELTO_STATIC_MEMBER(bool, DramaAndGuideEnable);
     KELTO_STATIC_MEMBER(int32_t, ResolutionW);
     KELTO_STATIC_MEMBER(int32_t, ResolutionH);
+    KELTO_STATIC_MEMBER(basal::ZuvScreenRatioType, ScreenRatioType);
     KELTO_STATIC_MEMBER(System::String*, AccessServerHost);
     KELTO_STATIC_MEMBER(System::String*, AccessServerName);
     // The distribution channel's code (the system configuration sets this build's).

@@ -1,0 +1,164 @@
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/core/WexoTools.h"
+#include "vask/zuv/basal/view/ViewHost.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+
+namespace vask::zuv::basal
+{
+using LudraEngine::GameObject;
+using LudraEngine::Vector3;
+
+LudraEngine::Transform* ZuvLudraUtil::TransformOf(GameObject* obj)
+{
+    return Kelto::NotNull(obj)->get_transform();
+}
+
+void ZuvLudraUtil::AddChild(GameObject* parent, GameObject* child)
+{
+    TransformOf(child)->set_parent(TransformOf(parent));
+}
+
+void ZuvLudraUtil::AddChild(GameObject* parent, GameObject* child, Vector3 localPos)
+{
+    AddChild(parent, child);
+    TransformOf(child)->set_localPosition(localPos);
+}
+
+void ZuvLudraUtil::AddChildAndReset(GameObject* obj, GameObject* parent)
+{
+    if (parent == nullptr)
+        parent = GetDefaultUIContainer();
+    AddChild(parent, obj);
+    ResetPosition(obj);
+    ResetScale(obj);
+    vask::widgets::WexoTools::MarkParentAsChanged(obj);
+}
+
+void ZuvLudraUtil::AddBoxPanel(GameObject* obj)
+{
+    AddChild(ViewHost::GetBoxPanel(), obj);
+    ResetPosition(obj);
+    ResetScale(obj);
+}
+
+GameObject* ZuvLudraUtil::GetDefaultUIContainer()
+{
+    return ViewHost::GetUIPanel();
+}
+
+GameObject* ZuvLudraUtil::Clone(GameObject* obj)
+{
+    return Kelto::Cast<GameObject>(LudraEngine::Object::Instantiate(Kelto::NotNull(obj)));
+}
+
+GameObject* ZuvLudraUtil::CloneTo(GameObject* obj, GameObject* parent)
+{
+    GameObject* copy = Clone(obj);
+    AddChild(parent, copy);
+    return copy;
+}
+
+GameObject* ZuvLudraUtil::CloneTo(GameObject* obj, GameObject* parent, Vector3 localPos)
+{
+    GameObject* copy = Clone(obj);
+    AddChild(parent, copy, localPos);
+    return copy;
+}
+
+void ZuvLudraUtil::ResetPosition(GameObject* obj)
+{
+    TransformOf(obj)->set_localPosition(Vector3(0, 0, 0));
+}
+
+void ZuvLudraUtil::ResetScale(GameObject* obj)
+{
+    TransformOf(obj)->set_localScale(Vector3(1, 1, 1));
+}
+
+void ZuvLudraUtil::OffsetPosition(GameObject* obj, Vector3 offset, LudraEngine::Space space)
+{
+    LudraEngine::Transform* t = TransformOf(obj);
+    if (space == LudraEngine::Space::Self)
+        t->set_localPosition(t->get_localPosition() + offset);
+    else
+        t->set_position(t->get_position() + offset);
+}
+
+void ZuvLudraUtil::SetPosition(GameObject* obj, Vector3 pos, LudraEngine::Space space)
+{
+    LudraEngine::Transform* t = TransformOf(obj);
+    if (space == LudraEngine::Space::Self)
+        t->set_localPosition(pos);
+    else
+        t->set_position(pos);
+}
+
+void ZuvLudraUtil::SetPositionAxis(GameObject* obj, int axis, float value, LudraEngine::Space space)
+{
+    LudraEngine::Transform* t = TransformOf(obj);
+    Vector3 p = space == LudraEngine::Space::Self ? t->get_localPosition() : t->get_position();
+    (axis == 0 ? p.x : axis == 1 ? p.y : p.z) = value;
+    SetPosition(obj, p, space);
+}
+
+void ZuvLudraUtil::SetPositionX(GameObject* obj, float value, LudraEngine::Space space)
+{
+    SetPositionAxis(obj, 0, value, space);
+}
+
+void ZuvLudraUtil::SetPositionY(GameObject* obj, float value, LudraEngine::Space space)
+{
+    SetPositionAxis(obj, 1, value, space);
+}
+
+void ZuvLudraUtil::SetPositionZ(GameObject* obj, float value, LudraEngine::Space space)
+{
+    SetPositionAxis(obj, 2, value, space);
+}
+
+GameObject* ZuvLudraUtil::CreateGameObject()
+{
+    return Kelto::New<GameObject>();
+}
+
+GameObject* ZuvLudraUtil::CreateGameObject(System::String* name)
+{
+    return Kelto::New<GameObject>(name);
+}
+
+ZuvLudraUtil::ObjectList* ZuvLudraUtil::GetShowGameObjectList(GameObject* objIns, int32_t num, ObjectList* objList,
+                                                              GameObject* parentObj, bool containIns)
+{
+    ObjectList* list = objList != nullptr ? objList : Kelto::New<ObjectList>();
+    if (containIns)
+    {
+        if (!list->Contains(objIns))
+            list->Add(objIns);
+    }
+    else
+        Kelto::NotNull(objIns)->SetActive(false);
+    while (list->get_Count() < num)
+        list->Add(Clone(objIns));
+    for (int32_t i = num < 0 ? 0 : num; i < list->get_Count(); ++i)
+        Kelto::NotNull(list->get_Item(i))->SetActive(false);
+    for (int32_t i = 0; i < num && i < list->get_Count(); ++i)
+    {
+        GameObject* shown = list->get_Item(i);
+        AddChild(parentObj, shown);
+        ResetScale(shown);
+        shown->SetActive(true);
+    }
+    return list;
+}
+
+void ZuvLudraUtil::ShowLabelTip(System::String* tip)
+{
+    vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(
+        tip, vask::zuv::TipBoxArgs::Create(tip, kTipSeconds));
+}
+}  // namespace vask::zuv::basal
+
+KELTO_DEFINE(vask::zuv::basal::ZuvLudraUtil)

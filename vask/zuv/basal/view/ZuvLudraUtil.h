@@ -1,0 +1,69 @@
+// The engine-object helpers every screen controller uses: parenting,
+// cloning, positions, new objects, the tip request and the list of shown
+// copies of a template. An absent object raises NullReferenceException;
+// AddChildAndReset alone takes an absent parent (the interface's main panel).
+#pragma once
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "LudraEngine/Vector3.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+
+namespace vask::zuv::basal
+{
+class ZuvLudraUtil : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+
+    KELTO_STATIC_OVERLOAD_DECL(void, AddChild, (LudraEngine::GameObject * parent, LudraEngine::GameObject* child));
+    KELTO_STATIC_OVERLOAD_DECL(void, AddChild,
+                        (LudraEngine::GameObject * parent, LudraEngine::GameObject* child, LudraEngine::Vector3 localPos));
+    KELTO_METHOD_DECL(static void, AddChildAndReset, (LudraEngine::GameObject * obj, LudraEngine::GameObject* parent));
+    // Under the interface root's box panel, reset.
+    KELTO_METHOD_DECL(static void, AddBoxPanel, (LudraEngine::GameObject * obj));
+    KELTO_METHOD_DECL(static LudraEngine::GameObject*, GetDefaultUIContainer, ());
+    KELTO_METHOD_DECL(static LudraEngine::GameObject*, Clone, (LudraEngine::GameObject * obj));
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::GameObject*, CloneTo,
+                        (LudraEngine::GameObject * obj, LudraEngine::GameObject* parent));
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::GameObject*, CloneTo,
+                        (LudraEngine::GameObject * obj, LudraEngine::GameObject* parent, LudraEngine::Vector3 localPos));
+    KELTO_METHOD_DECL(static void, ResetPosition, (LudraEngine::GameObject * obj));
+    KELTO_METHOD_DECL(static void, ResetScale, (LudraEngine::GameObject * obj));
+    // Local for Space::Self, world otherwise.
+    KELTO_METHOD_DECL(static void, OffsetPosition,
+                      (LudraEngine::GameObject * obj, LudraEngine::Vector3 offset, LudraEngine::Space space));
+    KELTO_METHOD_DECL(static void, SetPosition,
+                      (LudraEngine::GameObject * obj, LudraEngine::Vector3 pos, LudraEngine::Space space));
+    KELTO_METHOD_DECL(static void, SetPositionX, (LudraEngine::GameObject * obj, float value, LudraEngine::Space space));
+    KELTO_METHOD_DECL(static void, SetPositionY, (LudraEngine::GameObject * obj, float value, LudraEngine::Space space));
+    KELTO_METHOD_DECL(static void, SetPositionZ, (LudraEngine::GameObject * obj, float value, LudraEngine::Space space));
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::GameObject*, CreateGameObject, ());
+    KELTO_STATIC_OVERLOAD_DECL(LudraEngine::GameObject*, CreateGameObject, (System::String * name));
+    // With one component of each type, in order.
+    template <class... C>
+    static LudraEngine::GameObject* CreateGameObject(System::String* name);
+    // num shown copies of the template under parentObj (the template itself
+    // the first when containIns), made only past the list's length; the rest hidden.
+    KELTO_METHOD_DECL(static ObjectList*, GetShowGameObjectList,
+                      (LudraEngine::GameObject * objIns, int32_t num, ObjectList* objList,
+                       LudraEngine::GameObject* parentObj, bool containIns));
+    // Asks the main module for its text tip, shown 1.5 seconds.
+    KELTO_METHOD_DECL(static void, ShowLabelTip, (System::String * tip));
+
+    static constexpr float kTipSeconds = 1.5f;
+
+private:
+    static LudraEngine::Transform* TransformOf(LudraEngine::GameObject* obj);
+    static void SetPositionAxis(LudraEngine::GameObject* obj, int axis, float value, LudraEngine::Space space);
+};
+
+template <class... C>
+LudraEngine::GameObject* ZuvLudraUtil::CreateGameObject(System::String* name)
+{
+    LudraEngine::GameObject* go = CreateGameObject(name);
+    (go->AddComponent<C>(), ...);
+    return go;
+}
+}  // namespace vask::zuv::basal
