@@ -137,13 +137,18 @@ int RunCleaner()
     assettest::InitStorage(harness, storage);
     ABManager* m = storage->abManager;
     harness.Check(LoadAll(harness, m, {"a", "b", "c"}), "three bundles load");
+    // Real time runs on (a loaded machine is slow): bundles stay until asked.
+    for (const char* name : {"a", "b", "c"})
+        Wrap(m, name)->lastActiveTime = Now() + 1000.0f;
 
     // Idle 3.0 s or less stays; more goes.
     Wrap(m, "a")->lastActiveTime = Now() - 3.0f;
     harness.Check(!m->CleanOnce(), "idle for 3.0 s stays");
+    Wrap(m, "a")->lastActiveTime = Now() + 1000.0f;
     Wrap(m, "b")->lastActiveTime = Now() - 3.05f;
     harness.Check(m->CleanOnce() && !Cached(m, "b") && Cached(m, "a"), "idle past 3.0 s goes");
     harness.Check(LoadAll(harness, m, {"b"}), "b reads again");
+    Wrap(m, "b")->lastActiveTime = Now() + 1000.0f;
 
     // Three idle at once leave in three passes a second apart, oldest load first.
     for (const char* name : {"a", "b", "c"})
