@@ -11,7 +11,9 @@
 #include <string>
 
 #include "Tests/DomainTestSupport.h"
+#include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::testing
 {
@@ -26,6 +28,14 @@ inline std::string ReadFixture(const std::filesystem::path& path)
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+// One fixture table read as a package of rows, outside the registry.
+template <class T>
+basal::domain::ModelPackage<T>* FixtureTable(const char* name)
+{
+    const std::string text = ReadFixture(BattleConfigFolder() + "/" + name + ".json");
+    return util::JsonUtil::ToObject<basal::domain::ModelPackage<T>>(Kelto::Str(text));
 }
 
 // Lua sources replace earlier ones of their name that were not loaded yet.

@@ -367,6 +367,20 @@ inline constexpr const char* kVaskInitSucceed = "initSucceed";
 inline constexpr const char* kVaskLoginSucceed = "loginSucceed";
 inline constexpr const char* kVaskLogoutSucceed = "logoutSucceed";
 
+// --- The skill module's tables and the skill rule: its Lua class, the
+// --- prefixes of the per-row function names (a prefix, the row's item id,
+// --- and for lists the separator and the entry's index).
+inline constexpr const char* kEffectTableName = "EffectModel";
+inline constexpr const char* kSkillShakeTableName = "SkillShakeModel";
+inline constexpr const char* kBattlefieldTableName = "BattlefieldModel";
+inline constexpr const char* kBuffTableName = "BuffModel";
+inline constexpr const char* kSkillTableName = "SkillModel";
+inline constexpr const char* kLuaSkillRuleClass = "SkillRule";
+inline constexpr const char* kLuaSkillSatisfyLevelPrefix = "SatisfyLevel";
+inline constexpr const char* kLuaSkillDescParamPrefix = "DescParam";
+inline constexpr const char* kLuaSkillUpgradeCostPrefix = "UpgradeCost";
+inline constexpr const char* kLuaSkillIndexSeparator = kResourceBuyCostSeparator;
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -618,5 +632,14 @@ inline constexpr Literal kAll[] = {
     {"kVaskInitSucceed", kVaskInitSucceed, "account bridge: word", true},
     {"kVaskLoginSucceed", kVaskLoginSucceed, "account bridge: word", true},
     {"kVaskLogoutSucceed", kVaskLogoutSucceed, "account bridge: word", true},
+    {"kEffectTableName", kEffectTableName, "skill module: effect table name", true},
+    {"kSkillShakeTableName", kSkillShakeTableName, "skill module: camera-shake table name", true},
+    {"kBattlefieldTableName", kBattlefieldTableName, "battle module: battlefield table name", true},
+    {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
+    {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
+    {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},
+    {"kLuaSkillSatisfyLevelPrefix", kLuaSkillSatisfyLevelPrefix, "skill rows: Lua function prefix", true},
+    {"kLuaSkillDescParamPrefix", kLuaSkillDescParamPrefix, "skill rows: Lua function prefix", true},
+    {"kLuaSkillUpgradeCostPrefix", kLuaSkillUpgradeCostPrefix, "skill rows: Lua function prefix", true},
 };
 }  // namespace LudraLiterals

@@ -18,5 +18,9 @@ public:
     virtual int32_t get_HP() = 0;
     virtual int32_t get_MaxHP() = 0;
     virtual int32_t get_Attack() = 0;
+    // The cure rate per myriad.
+    virtual int32_t get_Cure() = 0;
+    // HP over MaxHP at single precision; a cap of 0 or less reads 0.
+    virtual float get_HPRatio();
 };
 }  // namespace vask::zuv::battle

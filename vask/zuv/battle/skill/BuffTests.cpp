@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "Tests/BattleTestSupport.h"
+#include "Tests/BattleTestDefinitions.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/battle/skill/BuffType.h"

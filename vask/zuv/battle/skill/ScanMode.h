@@ -1,0 +1,32 @@
+// The orders in which a skill looks for the first position to aim at, as an
+// enumeration of objects: the skill table names them, the server numbers
+// them. Made once, on the first lookup.
+#pragma once
+
+#include <cstdint>
+
+#include "vask/zuv/basal/XEnum.h"
+
+namespace vask::zuv::skill
+{
+enum class ScanModeId : int32_t
+{
+    FRONT = 1,
+    BACK = 2,
+    BACK_CENTER = 3,
+};
+KELTO_ENUM(ScanModeId)
+
+class ScanMode : public basal::XEnumOf<ScanMode>
+{
+    KELTO_SCRIPT_CLASS(basal::XEnumOf<ScanMode>)
+public:
+    // ArgumentException for a name or id of no mode.
+    KELTO_METHOD_DECL(static ScanMode*, ForName, (System::String * name));
+    KELTO_METHOD_DECL(static ScanMode*, ForID, (int32_t id));
+    static ScanMode* Get(ScanModeId id) { return ForID(static_cast<int32_t>(id)); }
+
+private:
+    static void EnsureModes();
+};
+}  // namespace vask::zuv::skill

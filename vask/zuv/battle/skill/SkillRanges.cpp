@@ -1,0 +1,50 @@
+#include "vask/zuv/battle/skill/SkillRanges.h"
+
+#include <string>
+
+#include "Runtime/Kelto/System/CorlibClasses.h"
+
+namespace vask::zuv::skill
+{
+namespace
+{
+// Each range as a mask of 5 rows by 3 columns (5 by 5 for ALL), top row
+// first: a marked cell at row i and column j is the offset (i - 2, j - 1),
+// or (i - 2, j - 2) in the wide mask. The centre is never added.
+struct RangeMask
+{
+    SkillRange range;
+    int32_t columns;
+    const char* rows[5];
+};
+constexpr RangeMask kMasks[] = {
+    {SkillRange::SINGLE, 3, {"000", "000", "010", "000", "000"}},
+    {SkillRange::HORIZONTAL, 3, {"010", "010", "010", "010", "010"}},
+    {SkillRange::VERTICAL, 3, {"000", "000", "111", "000", "000"}},
+    {SkillRange::PLUS, 3, {"010", "010", "111", "010", "010"}},
+    {SkillRange::ALL, 5, {"11111", "11111", "11111", "11111", "11111"}},
+    {SkillRange::SHORT_PLUS, 3, {"000", "010", "111", "010", "000"}},
+};
+}  // namespace
+
+SkillRanges::Positions* SkillRanges::CountTargetPostion(SkillRange range, basal::Position aimed)
+{
+    for (const RangeMask& mask : kMasks)
+    {
+        if (mask.range != range)
+            continue;
+        auto* positions = Kelto::New<Positions>();
+        positions->Add(aimed);
+        const int32_t centre = mask.columns / 2;
+        for (int32_t i = 0; i < 5; ++i)
+            for (int32_t j = 0; j < mask.columns; ++j)
+                if (mask.rows[i][j] == '1' && !(i == 2 && j == centre))
+                    positions->Add(aimed + basal::Position::Get(i - 2, j - centre));
+        return positions;
+    }
+    Kelto::Raise<System::Collections::Generic::KeyNotFoundException>("No skill range has the value " +
+                                                                      std::to_string(static_cast<int32_t>(range)));
+}
+}  // namespace vask::zuv::skill
+
+KELTO_DEFINE(vask::zuv::skill::SkillRanges)
