@@ -1,10 +1,11 @@
 // Scroll views coasting: 50 horizontal views, each a soft-clipping panel of
 // 200 x 100 holding five 100 x 50 widgets 110 apart (550 wide, centred), a
 // horizontal scroll bar with its thumb that shows while dragging, in
-// momentum (the same momentum handed to each at the start of every frame):
-// the views' LateUpdate (the fade of their bars, the dampened momentum, the
-// move of the transform and the clip offset, the bar's new value and thumb,
-// the restriction to the panel).
+// momentum (the same momentum handed to each at the start of every frame,
+// towards the side of the content still hidden, so that no frame meets the
+// edge): the views' LateUpdate (the fade of their bars, the dampened
+// momentum, the move of the transform and the clip offset, the bar's new
+// value and thumb, the restriction to the panel).
 //
 // Anchor: moving the same 50 transforms directly by the same offsets (each
 // view's own move of that frame, measured outside the timing) and shifting
@@ -145,7 +146,7 @@ void BM_CoastingScrollViewsOverDirectMoves(benchmark::State& state)
         return;
     }
     std::vector<Vector3> before(kViews), offsets(kViews);
-    const Vector3 momentum(-0.02f, 0, 0);
+    const Vector3 momentum(0.02f, 0, 0);
     double toolkit = 0, anchor = 0, alpha = 0;
     int64_t frames = 0;
     size_t bytes = 0;

@@ -60,8 +60,10 @@ void UIGrid::set_repositionNow(bool value)
 
 UIGrid::ChildList* UIGrid::CollectChildren(Transform* parent, bool hideInactive)
 {
-    auto* list = Kelto::New<ChildList>();
-    for (int32_t i = 0; i < parent->get_childCount(); ++i)
+    // Room for every child at once: no growing while they are added.
+    const int32_t count = parent->get_childCount();
+    auto* list = Kelto::New<ChildList>(count);
+    for (int32_t i = 0; i < count; ++i)
     {
         Transform* t = parent->GetChild(i);
         if (!hideInactive || (Alive(t) && WexoTools::GetActive(t->get_gameObject())))

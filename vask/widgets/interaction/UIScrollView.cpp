@@ -563,10 +563,11 @@ void UIScrollView::FadeScrollbars(float delta)
 {
     bool vertical = false;
     bool horizontal = false;
+    // Only an axis with a bar is asked.
     if (showScrollBars != ShowCondition::WhenDragging || mDragID != kNoDrag || mMomentum.get_magnitude() > 0.01f)
     {
-        vertical = get_shouldMoveVertically();
-        horizontal = get_shouldMoveHorizontally();
+        vertical = verticalScrollBar != nullptr && get_shouldMoveVertically();
+        horizontal = horizontalScrollBar != nullptr && get_shouldMoveHorizontally();
     }
     UIProgressBar* bars[2] = {verticalScrollBar, horizontalScrollBar};
     const bool visible[2] = {vertical, horizontal};
@@ -583,17 +584,21 @@ void UIScrollView::FadeScrollbars(float delta)
 
 void UIScrollView::Coast(float delta)
 {
-    const float s = mScroll * 0.05f;
-    Vector3 wheel(0, 0, 0);
-    switch (movement)
+    // With no wheel movement left both steps would leave everything as it is.
+    if (mScroll != 0.0f)
     {
-    case Movement::Horizontal: wheel = Vector3(s, 0, 0); break;
-    case Movement::Vertical: wheel = Vector3(0, s, 0); break;
-    case Movement::Unrestricted: wheel = Vector3(s, s, 0); break;
-    case Movement::Custom: wheel = Vector3(s * customMovement.x, s * customMovement.y, 0); break;
+        const float s = mScroll * 0.05f;
+        Vector3 wheel(0, 0, 0);
+        switch (movement)
+        {
+        case Movement::Horizontal: wheel = Vector3(s, 0, 0); break;
+        case Movement::Vertical: wheel = Vector3(0, s, 0); break;
+        case Movement::Unrestricted: wheel = Vector3(s, s, 0); break;
+        case Movement::Custom: wheel = Vector3(s * customMovement.x, s * customMovement.y, 0); break;
+        }
+        mMomentum = mMomentum - mTrans->TransformDirection(wheel);
+        mScroll = WexoMath::SpringLerp(mScroll, 0.0f, 20.0f, delta);
     }
-    mMomentum = mMomentum - mTrans->TransformDirection(wheel);
-    mScroll = WexoMath::SpringLerp(mScroll, 0.0f, 20.0f, delta);
     Vector3 momentum = mMomentum;
     const Vector3 moved = WexoMath::SpringDampen(momentum, dampenStrength, delta);
     mMomentum = momentum;
