@@ -6,4 +6,6 @@
 
 KELTO_DEFINE_IN(battletest::FakeBattler, ::Kelto::kGameAssembly, "Tests", "FakeBattler")
 KELTO_DEFINE_IN(battletest::FakeSkillRow, ::Kelto::kGameAssembly, "Tests", "FakeSkillRow")
+KELTO_DEFINE_IN(battletest::ScriptedFirer, ::Kelto::kGameAssembly, "Tests", "ScriptedFirer")
 KELTO_DEFINE_IN(battletest::FakeSkill, ::Kelto::kGameAssembly, "Tests", "FakeSkill")
+KELTO_DEFINE_IN(battletest::FakeStatusBuff, ::Kelto::kGameAssembly, "Tests", "FakeStatusBuff")

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/core/Event.h"
 
 namespace vask::zuv::battle
@@ -35,5 +36,8 @@ public:
     virtual bool CheckEnergy() = 0;
     // Raised by a kind whose work is spent.
     virtual FinishEvent* get_OnFinish() = 0;
+    // The statuses the holder sums into its values.
+    virtual bool HasStatus(skill::StatusKind kind) = 0;
+    virtual skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) = 0;
 };
 }  // namespace vask::zuv::battle

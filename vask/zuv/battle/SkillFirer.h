@@ -3,6 +3,7 @@
 
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/Battler.h"
+#include "vask/zuv/battle/skill/SkillEnums.h"
 
 namespace vask::zuv::battle
 {
@@ -14,6 +15,11 @@ public:
         BattleSkill*, Skill, { return skill; }, { skill = value; })
     KELTO_PROPERTY_DECL(
         Battler*, Releaser, { return releaser; }, { releaser = value; })
+
+    // The whole attack sequence of the use; the firer kinds fill it.
+    virtual void Release() {}
+    // The skill's packs of the point on every bout.
+    virtual void ApplyBuffPacks(skill::BuffReleasePoint point) { (void)point; }
 
     KELTO_MEMBER(BattleSkill*, skill);
     KELTO_MEMBER(Battler*, releaser);

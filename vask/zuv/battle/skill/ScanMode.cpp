@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "vask/zuv/battle/BattleTeam.h"
 
 namespace vask::zuv::skill
 {
@@ -23,6 +24,29 @@ void ScanMode::EnsureModes()
         return true;
     }();
     (void)made;
+}
+
+bool ScanMode::ScanTargetPosition(basal::Position source, battle::BattleFormation* formation, basal::Position& result)
+{
+    static constexpr int32_t kRowOrders[3][3] = {{0, 1, 2}, {1, 0, 2}, {2, 1, 0}};
+    const auto mode = static_cast<ScanModeId>(GetID());
+    const int32_t firstCol = mode == ScanModeId::FRONT ? 1 : -1;
+    const int32_t step = mode == ScanModeId::FRONT ? -1 : 1;
+    const int32_t startRow = mode == ScanModeId::BACK_CENTER ? 1 : source.row;
+    result = basal::Position::get_ZERO();
+    if (startRow < 0 || startRow > 2)
+        return false;
+    for (int32_t c = 0, col = firstCol; c < 3; ++c, col += step)
+        for (int32_t row : kRowOrders[startRow])
+        {
+            battle::ZuvBattler* battler = Kelto::NotNull(formation)->GetBattler(row, col, true);
+            if (battler != nullptr && battler->get_Live())
+            {
+                result = battler->position;
+                return true;
+            }
+        }
+    return false;
 }
 
 ScanMode* ScanMode::ForName(System::String* name)

@@ -5,7 +5,13 @@
 
 #include <cstdint>
 
+#include "vask/zuv/basal/Position.h"
 #include "vask/zuv/basal/XEnum.h"
+
+namespace vask::zuv::battle
+{
+class BattleFormation;
+}
 
 namespace vask::zuv::skill
 {
@@ -25,6 +31,11 @@ public:
     KELTO_METHOD_DECL(static ScanMode*, ForName, (System::String * name));
     KELTO_METHOD_DECL(static ScanMode*, ForID, (int32_t id));
     static ScanMode* Get(ScanModeId id) { return ForID(static_cast<int32_t>(id)); }
+    // The first live battler that is not a totem, column by column from the
+    // mode's first column, each column's rows from the start row outwards
+    // (FRONT and BACK start at the source's row, BACK_CENTER at row 1); the
+    // position ZERO and false when there is none.
+    bool ScanTargetPosition(basal::Position source, battle::BattleFormation* formation, basal::Position& result);
 
 private:
     static void EnsureModes();

@@ -239,6 +239,25 @@ int32_t ZuvSkillModel::GetSatisfyLevel(int32_t level)
     return GetLua()->CallFunc<int32_t>(satisfyLevelFunc, LevelArgument(level));
 }
 
+ZuvSkillModel::Demands* ZuvSkillModel::GetUpgradeCosts(int32_t level)
+{
+    const int32_t n = UpgradeCostAliasList != nullptr ? UpgradeCostAliasList->get_Count() : 0;
+    if (upgradeCostFuncs == nullptr)
+    {
+        auto* funcs = Kelto::New<Texts>();
+        for (int32_t i = 0; i < n; ++i)
+            funcs->Add(IndexedName(LudraLiterals::kLuaSkillUpgradeCostPrefix, i));
+        upgradeCostFuncs = funcs;
+    }
+    auto* costs = Kelto::New<Demands>();
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const int32_t amount = GetLua()->CallFunc<int32_t>(upgradeCostFuncs->get_Item(i), LevelArgument(level));
+        costs->Add(Kelto::New<basal::domain::DemandResult>(UpgradeCostAliasList->get_Item(i), amount));
+    }
+    return costs;
+}
+
 System::String* ZuvSkillModel::GetEffectDesc(int32_t level)
 {
     if (descParamFuncs == nullptr)

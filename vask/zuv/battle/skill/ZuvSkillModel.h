@@ -10,6 +10,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/MessageMapping.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/battle/skill/BuffModel.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
@@ -44,6 +45,7 @@ public:
     using EffectInfos = System::Collections::Generic::List<EffectInfo*>;
     using ShakeInfos = System::Collections::Generic::List<SkillShakeInfo*>;
     using Shakes = System::Collections::Generic::List<ZuvSkillShakeModel*>;
+    using Demands = System::Collections::Generic::List<basal::domain::DemandResult*>;
 
     KELTO_MEMBER(int32_t, ItemID, .Attribute(vask::core::ProtoExField(1)));
     KELTO_MEMBER(System::String*, Alias, .Attribute(vask::core::ProtoExField(2)));
@@ -139,6 +141,9 @@ public:
     int32_t CountCure(battle::SkillFirer* firer, battle::FireBout* bout);
     // The fighter level a skill level needs.
     int32_t GetSatisfyLevel(int32_t level);
+    // One cost demand per upgrade cost alias, its amount asked of the rule
+    // with the level; a new list each call.
+    Demands* GetUpgradeCosts(int32_t level);
     // Desc with {i} replaced by parameter i of the level.
     System::String* GetEffectDesc(int32_t level);
     // The text after the first bubble level below the level (the first
@@ -173,6 +178,7 @@ private:
     // function per name object.
     KELTO_MEMBER(System::String*, satisfyLevelFunc);
     KELTO_MEMBER(Texts*, descParamFuncs);
+    KELTO_MEMBER(Texts*, upgradeCostFuncs);
     KELTO_STATIC_MEMBER(core::LuaObject*, lua);
 };
 }  // namespace vask::zuv::skill

@@ -136,6 +136,20 @@ TEST_F(SkillRowsTest, TheRuleFormulasRunThroughTheSharedLuaObject)
     EXPECT_EQ(slash->CountTargetCure(battletest::MakeFirer(2, 0), nullptr), 4);
     EXPECT_EQ(slash->GetSatisfyLevel(3), 15);
     EXPECT_EQ(slash->GetEffectDesc(3)->ToUTF8(), "Deals 4.5% and 20 more");
+    for (auto [id, alias] : std::vector<std::pair<int32_t, const char*>>{{1010000001, "coin"}, {1037000102, "scroll"}})
+    {
+        auto* row = Kelto::New<battletest::FakeSkillRow>();
+        row->itemID = id;
+        row->alias = Kelto::Str(alias);
+        DomainUtil::get_ItemModelOwner()->AddModel(row);
+    }
+    ZuvSkillModel::Demands* costs = slash->GetUpgradeCosts(4);
+    ASSERT_EQ(costs->get_Count(), 2);
+    EXPECT_EQ(costs->get_Item(0)->GetAlias()->ToUTF8(), "coin");
+    EXPECT_EQ(costs->get_Item(0)->GetExpectValue(), 400);
+    EXPECT_EQ(costs->get_Item(1)->GetExpectValue(), 3);
+    EXPECT_TRUE(costs->get_Item(0)->IsResource());
+    EXPECT_EQ(Skill("skill_ward")->GetUpgradeCosts(4)->get_Count(), 0);
 
     // The cure truncates toward zero at single precision: 333 x 1.5 x 0.3333.
     static_cast<battletest::FakeBattler*>(firer->get_Releaser())->attack = 333;

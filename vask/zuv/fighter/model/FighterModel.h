@@ -10,6 +10,7 @@
 #include "LudraEngine/Color.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/fighter/model/FighterSkillInfo.h"
 
@@ -66,6 +67,15 @@ public:
         }
         return chosen;
     }
+    using Demands = System::Collections::Generic::List<basal::domain::DemandResult*>;
+    // One demand per recruit cost alias with its amount, built once (empty
+    // without aliases); the goods and resource ones as new lists, and the
+    // first of each or none.
+    virtual Demands* GetRecruitCosts() = 0;
+    virtual Demands* GetRecruitGoodsCosts() = 0;
+    virtual Demands* GetRecruitResCosts() = 0;
+    virtual basal::domain::DemandResult* GetFirstRecruitGoodsCost() = 0;
+    virtual basal::domain::DemandResult* GetFirstRecruitResCost() = 0;
     virtual Qualities* GetHeadsOpenQualityList() = 0;
     virtual TextLists* get_HeadsAliasList() = 0;
     virtual NumberLists* GetHeadsItemIDList() = 0;

@@ -1,5 +1,6 @@
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
 
+#include <algorithm>
 #include <string>
 
 #include "LudraEngine/Debug.h"
@@ -198,6 +199,56 @@ bool ZuvFighterModel::RanksSkill(int32_t level, SkillModel* model, int32_t mp, i
         return false;
     priority = info->Priority;
     return true;
+}
+
+FighterModel::Demands* ZuvFighterModel::GetRecruitCosts()
+{
+    if (recruitCostList == nullptr)
+    {
+        auto* costs = Kelto::New<Demands>();
+        const int32_t aliases = RecCostAliasList != nullptr ? RecCostAliasList->get_Count() : 0;
+        const int32_t amounts = RecCostNums != nullptr ? RecCostNums->get_Count() : 0;
+        if (amounts < aliases)
+            LudraEngine::Debug::LogWarning(Kelto::Str("The recruit costs of fighter row " + RowName(itemID, Alias) +
+                                                      " have " + std::to_string(aliases) + " aliases and " +
+                                                      std::to_string(amounts) + " amounts; the unpaired are left out"));
+        for (int32_t i = 0, n = std::min(aliases, amounts); i < n; ++i)
+            costs->Add(Kelto::New<basal::domain::DemandResult>(RecCostAliasList->get_Item(i), RecCostNums->get_Item(i)));
+        recruitCostList = costs;
+    }
+    return recruitCostList;
+}
+
+FighterModel::Demands* ZuvFighterModel::GetRecruitGoodsCosts()
+{
+    auto* goods = Kelto::New<Demands>();
+    Demands* costs = GetRecruitCosts();
+    for (int32_t i = 0, n = costs->get_Count(); i < n; ++i)
+        if (costs->get_Item(i)->IsGoods())
+            goods->Add(costs->get_Item(i));
+    return goods;
+}
+
+FighterModel::Demands* ZuvFighterModel::GetRecruitResCosts()
+{
+    auto* resources = Kelto::New<Demands>();
+    Demands* costs = GetRecruitCosts();
+    for (int32_t i = 0, n = costs->get_Count(); i < n; ++i)
+        if (costs->get_Item(i)->IsResource())
+            resources->Add(costs->get_Item(i));
+    return resources;
+}
+
+basal::domain::DemandResult* ZuvFighterModel::GetFirstRecruitGoodsCost()
+{
+    Demands* goods = GetRecruitGoodsCosts();
+    return goods->get_Count() > 0 ? goods->get_Item(0) : nullptr;
+}
+
+basal::domain::DemandResult* ZuvFighterModel::GetFirstRecruitResCost()
+{
+    Demands* resources = GetRecruitResCosts();
+    return resources->get_Count() > 0 ? resources->get_Item(0) : nullptr;
 }
 
 FighterModel::Qualities* ZuvFighterModel::GetHeadsOpenQualityList()

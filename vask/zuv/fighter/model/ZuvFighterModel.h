@@ -82,6 +82,11 @@ public:
     SkillModels* GetSkillModelList() override;
     SkillInfos* GetSkillInfoList() override { return skillInfoList; }
     bool HasSkillInfo(System::String* alias) override;
+    Demands* GetRecruitCosts() override;
+    Demands* GetRecruitGoodsCosts() override;
+    Demands* GetRecruitResCosts() override;
+    basal::domain::DemandResult* GetFirstRecruitGoodsCost() override;
+    basal::domain::DemandResult* GetFirstRecruitResCost() override;
     Qualities* GetHeadsOpenQualityList() override;
     TextLists* get_HeadsAliasList() override { return HeadsAliasList; }
     NumberLists* GetHeadsItemIDList() override;
@@ -101,6 +106,7 @@ protected:
 
 private:
     KELTO_MEMBER(int32_t, itemID);
+    KELTO_MEMBER(Demands*, recruitCostList);
     KELTO_MEMBER(basal::domain::ZuvItemType, itemType);
     KELTO_MEMBER(basal::domain::Gender, gender);
     KELTO_MEMBER(basal::domain::FightAdept, adept);

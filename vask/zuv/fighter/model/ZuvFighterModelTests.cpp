@@ -292,6 +292,41 @@ TEST_F(FighterRowsTest, PortraitsOpenAtTheirQualitiesAndListTheirRowsItemIDs)
     EXPECT_EQ(wolf->GetHeadsItemIDList()->get_Count(), 0);
 }
 
+TEST_F(FighterRowsTest, RecruitCostsPairAliasesWithAmountsOnceAndSplitIntoGoodsAndResources)
+{
+    for (auto [id, alias] : std::vector<std::pair<int32_t, const char*>>{{1037000101, "soul_hua"}, {1010000001, "coin"}})
+    {
+        auto* row = Kelto::New<domainrows::ItemRow>();
+        row->ItemID = id;
+        row->Alias = Kelto::Str(alias);
+        DomainUtil::get_ItemModelOwner()->AddModel(row);
+    }
+    auto* hua = DomainUtil::GetModel<FighterModel>(Kelto::Str("general_hua"));
+    FighterModel::Demands* costs = hua->GetRecruitCosts();
+    ASSERT_EQ(costs->get_Count(), 2);
+    EXPECT_EQ(hua->GetRecruitCosts(), costs);  // built once
+    EXPECT_EQ(costs->get_Item(0)->GetAlias()->ToUTF8(), "soul_hua");
+    EXPECT_EQ(costs->get_Item(1)->GetExpectValue(), 5000);
+    EXPECT_EQ(hua->GetFirstRecruitGoodsCost(), costs->get_Item(0));
+    EXPECT_EQ(hua->GetFirstRecruitResCost(), costs->get_Item(1));
+    EXPECT_EQ(hua->GetRecruitGoodsCosts()->get_Count(), 1);
+    EXPECT_NE(hua->GetRecruitGoodsCosts(), hua->GetRecruitGoodsCosts());  // new lists
+
+    // Fewer amounts than aliases pair up to the shorter, warned; no aliases give none.
+    host.AddTable("ShortCosts", R"({"ModelList":[
+        {"ItemID":1013000050,"Alias":"general_short","RecCostAliasList":["coin","soul_hua"],"RecCostNums":[70]},
+        {"ItemID":1013000051,"Alias":"general_free"}]})");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<GeneralModel>(Kelto::Str("ShortCosts")), nullptr) << Logged();
+    testlog::Clear();
+    auto* shortRow = DomainUtil::GetModel<FighterModel>(Kelto::Str("general_short"));
+    ASSERT_EQ(shortRow->GetRecruitCosts()->get_Count(), 1);
+    EXPECT_EQ(shortRow->GetFirstRecruitGoodsCost(), nullptr);
+    EXPECT_TRUE(testlog::Contains("general_short")) << Logged();
+    auto* freeRow = DomainUtil::GetModel<FighterModel>(Kelto::Str("general_free"));
+    EXPECT_EQ(freeRow->GetRecruitCosts()->get_Count(), 0);
+    EXPECT_EQ(freeRow->GetFirstRecruitResCost(), nullptr);
+}
+
 TEST_F(FighterRowsTest, GrowthRulesAnswerThroughTheRowsGrowthRow)
 {
     ZuvFighterModel* hua = Row("general_hua");

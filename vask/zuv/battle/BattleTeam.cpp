@@ -1,0 +1,165 @@
+#include "vask/zuv/battle/BattleTeam.h"
+
+#include "vask/zuv/battle/BattleUtil.h"
+
+namespace vask::zuv::battle
+{
+namespace
+{
+constexpr int32_t kAreaCells = 9;
+
+bool IsTotem(ZuvBattler* battler)
+{
+    return battler->get_FighterType() == basal::domain::FighterType::TOTEM;
+}
+}  // namespace
+
+void BattleFormation::Ctor(Camp formationCamp, int32_t formationIndex, int32_t serverFormationID)
+{
+    camp = formationCamp;
+    index = formationIndex;
+    sFormationID = serverFormationID;
+    id = BattleUtil::GetFormationID(formationCamp, formationIndex);
+    liveBattlerMap = Kelto::Array<ZuvBattler*>::New(kAreaCells);
+    totalRecords = Kelto::New<Battlers>();
+}
+
+BattleFormation::Battlers* BattleFormation::get_LiveBattlerList()
+{
+    auto* live = Kelto::New<Battlers>();
+    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
+        if (totalRecords->get_Item(i)->get_Live())
+            live->Add(totalRecords->get_Item(i));
+    return live;
+}
+
+BattleFormation::Battlers* BattleFormation::get_LiveBattlerList_NoTotem()
+{
+    auto* live = Kelto::New<Battlers>();
+    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
+        if (totalRecords->get_Item(i)->get_Live() && !IsTotem(totalRecords->get_Item(i)))
+            live->Add(totalRecords->get_Item(i));
+    return live;
+}
+
+bool BattleFormation::get_AllSkillSelected()
+{
+    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
+        if (totalRecords->get_Item(i)->get_Live() && !totalRecords->get_Item(i)->get_SkillSelected())
+            return false;
+    return true;
+}
+
+bool BattleFormation::get_Live()
+{
+    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
+        if (totalRecords->get_Item(i)->get_Live() && !IsTotem(totalRecords->get_Item(i)))
+            return true;
+    return false;
+}
+
+bool BattleFormation::HasBattler(basal::Position p, bool excludeTotem)
+{
+    if (!BattleUtil::InFormationArea(p))
+        return false;
+    ZuvBattler* battler = (*liveBattlerMap)[Cell(p)];
+    return battler != nullptr && !(excludeTotem && IsTotem(battler));
+}
+
+ZuvBattler* BattleFormation::GetBattler(basal::Position p, bool excludeTotem)
+{
+    return HasBattler(p, excludeTotem) ? (*liveBattlerMap)[Cell(p)] : nullptr;
+}
+
+bool BattleFormation::AddBattler(ZuvBattler* battler)
+{
+    const basal::Position p = Kelto::NotNull(battler)->position;
+    if (HasBattler(p))
+        return false;
+    totalRecords->Add(battler);
+    if (BattleUtil::InFormationArea(p))
+        (*liveBattlerMap)[Cell(p)] = battler;
+    return true;
+}
+
+void BattleFormation::RemoveBattler(basal::Position p)
+{
+    if (BattleUtil::InFormationArea(p))
+        (*liveBattlerMap)[Cell(p)] = nullptr;
+}
+
+void BattleFormation::RemoveDeadBattlers()
+{
+    for (int32_t cell = 0; cell < kAreaCells; ++cell)
+    {
+        ZuvBattler* battler = (*liveBattlerMap)[cell];
+        if (battler == nullptr || battler->get_Live() || !battler->CanRemove())
+            continue;
+        battler->StartRemove();
+        (*liveBattlerMap)[cell] = nullptr;
+        battler->EndRemove();
+    }
+    if (get_Live())
+        return;
+    for (int32_t cell = 0; cell < kAreaCells; ++cell)
+    {
+        ZuvBattler* battler = (*liveBattlerMap)[cell];
+        if (battler == nullptr)
+            continue;
+        battler->StartRemove();
+        (*liveBattlerMap)[cell] = nullptr;
+        battler->EndRemove();
+    }
+}
+
+void BattleFormation::OnAdded(ZuvBattlefield* field)
+{
+    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
+        totalRecords->get_Item(i)->AddFieldListener(field);
+}
+
+void BattleFormation::OnRemove(ZuvBattlefield* field)
+{
+    for (int32_t i = 0, n = totalRecords->get_Count(); i < n; ++i)
+        totalRecords->get_Item(i)->RemoveFieldListener(field);
+}
+
+void BattleFormation::Dispose()
+{
+    totalRecords->Clear();
+    for (int32_t cell = 0; cell < kAreaCells; ++cell)
+        (*liveBattlerMap)[cell] = nullptr;
+}
+
+void BattleTeam::Ctor(Camp teamCamp, int32_t id)
+{
+    camp = teamCamp;
+    teamID = id;
+    currIndex = -1;
+    formationList = Kelto::New<Formations>();
+}
+
+bool BattleTeam::NextFormation()
+{
+    ++currIndex;
+    return currIndex >= 0 && currIndex < formationList->get_Count();
+}
+
+bool BattleTeam::get_Live()
+{
+    for (int32_t i = 0, n = formationList->get_Count(); i < n; ++i)
+        if (formationList->get_Item(i)->get_Live())
+            return true;
+    return false;
+}
+
+void BattleTeam::Dispose()
+{
+    for (int32_t i = 0, n = formationList->get_Count(); i < n; ++i)
+        formationList->get_Item(i)->Dispose();
+    formationList->Clear();
+}
+}  // namespace vask::zuv::battle
+
+KELTO_DEFINE(vask::zuv::battle::BattleFormation)
+KELTO_DEFINE(vask::zuv::battle::BattleTeam)

@@ -1,0 +1,309 @@
+#include "vask/zuv/battle/ZuvBattlefield.h"
+
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/util/Enums.h"
+
+namespace vask::zuv::battle
+{
+KELTO_DEFINE_ENUM_MEMBERS(BattlefieldState, ::Kelto::kGameAssembly, "vask.zuv.battle", "BattlefieldState",
+                          Kelto::Member("CREATE", BattlefieldState::CREATE),
+                          Kelto::Member("START", BattlefieldState::START), Kelto::Member("END", BattlefieldState::END),
+                          Kelto::Member("FINISH", BattlefieldState::FINISH))
+KELTO_DEFINE_ENUM_MEMBERS(BattleMark, ::Kelto::kGameAssembly, "vask.zuv.battle", "BattleMark",
+                          Kelto::Member("NO_PASS", BattleMark::NO_PASS), Kelto::Member("C", BattleMark::C),
+                          Kelto::Member("B", BattleMark::B), Kelto::Member("A", BattleMark::A))
+KELTO_DEFINE_ENUM_MEMBERS(BattlefieldEventType, ::Kelto::kGameAssembly, "vask.zuv.battle", "BattlefieldEventType",
+                          Kelto::Member("BATTLE_CREATED", BattlefieldEventType::BATTLE_CREATED),
+                          Kelto::Member("BATTLE_NEXT", BattlefieldEventType::BATTLE_NEXT),
+                          Kelto::Member("BATTLE_START", BattlefieldEventType::BATTLE_START),
+                          Kelto::Member("ROUND_START", BattlefieldEventType::ROUND_START),
+                          Kelto::Member("WHEEL_START", BattlefieldEventType::WHEEL_START),
+                          Kelto::Member("WHEEL_END", BattlefieldEventType::WHEEL_END),
+                          Kelto::Member("WILL_ROUND_END", BattlefieldEventType::WILL_ROUND_END),
+                          Kelto::Member("ROUND_END", BattlefieldEventType::ROUND_END),
+                          Kelto::Member("BATTLE_END", BattlefieldEventType::BATTLE_END),
+                          Kelto::Member("BATTLE_FINISH", BattlefieldEventType::BATTLE_FINISH))
+
+WheelReport* WheelReport::Create(bool roundEnd, bool battleEnd)
+{
+    auto* report = Kelto::New<WheelReport>();
+    report->roundEnd = roundEnd;
+    report->battleEnd = battleEnd;
+    return report;
+}
+
+void ZuvBattlefield::Ctor()
+{
+    newRound = true;
+    state = BattlefieldState::CREATE;
+    eventMap = Kelto::Array<FieldEvent*>::New(kBattlefieldEventTypeCount);
+    actionOrderQueue = Kelto::New<Battlers>();
+    lastActivatedTeamList = Kelto::New<Teams>();
+}
+
+ZuvBattlefield::FieldEvent* ZuvBattlefield::GetEvent(BattlefieldEventType type)
+{
+    const int32_t at = static_cast<int32_t>(type);
+    if (at < 0 || at >= kBattlefieldEventTypeCount)
+        Kelto::Raise<System::ArgumentOutOfRangeException>("No battlefield event of number " + std::to_string(at));
+    FieldEvent* event = (*eventMap)[at];
+    if (event == nullptr)
+    {
+        event = Kelto::New<FieldEvent>(util::Enums::GetName(type));
+        (*eventMap)[at] = event;
+    }
+    return event;
+}
+
+void ZuvBattlefield::Dispatch(BattlefieldEventType type)
+{
+    GetEvent(type)->Trigger(this, nullptr);
+}
+
+bool ZuvBattlefield::get_IsBattleEnd()
+{
+    return round >= BattleUtil::MAX_ROUND || !Kelto::NotNull(currAttackFormation)->get_Live() ||
+           !Kelto::NotNull(currDefendFormation)->get_Live();
+}
+
+bool ZuvBattlefield::IsBattleFinished()
+{
+    return round >= BattleUtil::MAX_ROUND || !attackTeam->get_Live() || !defendTeam->get_Live();
+}
+
+bool ZuvBattlefield::IsRoundEnd()
+{
+    return actionOrderQueue->get_Count() == 0 || round >= BattleUtil::MAX_ROUND || !currAttackFormation->get_Live() ||
+           !currDefendFormation->get_Live();
+}
+
+bool ZuvBattlefield::get_AllSkillSelected()
+{
+    return Kelto::NotNull(currAttackFormation)->get_AllSkillSelected() &&
+           Kelto::NotNull(currDefendFormation)->get_AllSkillSelected();
+}
+
+bool ZuvBattlefield::IsTimeout()
+{
+    return attackTeam->get_Live() && defendTeam->get_Live() && round >= BattleUtil::MAX_ROUND;
+}
+
+void ZuvBattlefield::Create()
+{
+    Kelto::NotNull(attackTeam);
+    Kelto::NotNull(defendTeam);
+    Dispatch(BattlefieldEventType::BATTLE_CREATED);
+}
+
+ZuvBattlefield::Battlers* ZuvBattlefield::LiveOnField()
+{
+    auto* live = Kelto::New<Battlers>();
+    for (BattleFormation* formation : {currAttackFormation.Get(), currDefendFormation.Get()})
+    {
+        if (formation == nullptr)
+            continue;
+        Battlers* some = formation->get_LiveBattlerList();
+        for (int32_t i = 0, n = some->get_Count(); i < n; ++i)
+            live->Add(some->get_Item(i));
+    }
+    return live;
+}
+
+bool ZuvBattlefield::Advance(BattleTeam* team, BattleFormation*& current)
+{
+    if (current != nullptr && current->get_Live())
+        return true;
+    if (!team->NextFormation())
+        return false;
+    if (current != nullptr)
+        current->OnRemove(this);
+    current = team->get_CurrFormation();
+    lastActivatedTeamList->Add(team);
+    current->OnAdded(this);
+    return true;
+}
+
+bool ZuvBattlefield::NextBattle()
+{
+    if (state == BattlefieldState::START || state == BattlefieldState::FINISH)
+        return false;
+    if (IsBattleFinished())
+    {
+        Battlers* live = LiveOnField();
+        for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+            live->get_Item(i)->ClearBuff();
+        return false;
+    }
+    lastActivatedTeamList = Kelto::New<Teams>();
+    BattleFormation* attack = currAttackFormation;
+    BattleFormation* defend = currDefendFormation;
+    const bool attackAdvanced = Advance(attackTeam, attack);
+    currAttackFormation = attack;
+    const bool defendAdvanced = Advance(defendTeam, defend);
+    currDefendFormation = defend;
+    if (!attackAdvanced && !defendAdvanced)
+        return false;
+    if (currAttackFormation == nullptr || !currAttackFormation->get_Live() || currDefendFormation == nullptr ||
+        !currDefendFormation->get_Live())
+        return false;
+    ++waveIndex;
+    Battlers* live = LiveOnField();
+    for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+        live->get_Item(i)->ClearBuff();
+    Dispatch(BattlefieldEventType::BATTLE_NEXT);
+    for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+        live->get_Item(i)->ReleaseRassiveSkill();
+    return true;
+}
+
+bool ZuvBattlefield::Start()
+{
+    if (state == BattlefieldState::START || state == BattlefieldState::FINISH)
+        return false;
+    round = 1;
+    state = BattlefieldState::START;
+    Dispatch(BattlefieldEventType::BATTLE_START);
+    return true;
+}
+
+int32_t ZuvBattlefield::CompareActors(ZuvBattler* a, ZuvBattler* b)
+{
+    const int32_t speed = b->get_AttackSpeed() - a->get_AttackSpeed();
+    if (speed != 0)
+        return speed;
+    if (a->get_Camp() != b->get_Camp())
+        return a->get_Camp() == Camp::ATTACK ? -1 : 1;
+    const int32_t column = b->position.col - a->position.col;
+    if (column != 0)
+        return column;
+    return a->position.row - b->position.row;
+}
+
+void ZuvBattlefield::OrderQueue()
+{
+    actionOrderQueue->Clear();
+    Battlers* live = LiveOnField();
+    // An insertion sort: the comparator is total, so any sort gives this order.
+    for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+    {
+        ZuvBattler* battler = live->get_Item(i);
+        int32_t at = actionOrderQueue->get_Count();
+        while (at > 0 && CompareActors(battler, actionOrderQueue->get_Item(at - 1)) < 0)
+            --at;
+        actionOrderQueue->Insert(at, battler);
+    }
+}
+
+void ZuvBattlefield::SweepDead()
+{
+    currAttackFormation->RemoveDeadBattlers();
+    currDefendFormation->RemoveDeadBattlers();
+}
+
+void ZuvBattlefield::Wheel()
+{
+    if (IsRoundEnd())
+        return;
+    int32_t actionNum = 1;
+    const Camp camp = actionOrderQueue->get_Item(0)->get_Camp();
+    while (true)
+    {
+        ZuvBattler* actor = actionOrderQueue->get_Item(0);
+        if (actor->get_Camp() != camp)
+            return;
+        actionOrderQueue->RemoveAt(0);
+        auto* result = Kelto::New<BattlerActionResult>();
+        result->battler = actor;
+        actor->StartAction();
+        if (actor->CanAction() && actor->UseSkill(actionNum, nullptr, result))
+            ++actionNum;
+        actor->EndAction();
+
+        SweepDead();
+        Battlers* live = LiveOnField();
+        for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+        {
+            ZuvBattler* battler = live->get_Item(i);
+            ZuvBattler::Buffs* spent = battler->FindAllBuff(
+                Kelto::Delegate<bool(BattleBuff*)>::FromLambda([](BattleBuff* buff) { return !buff->CheckEnergy(); }));
+            for (int32_t j = 0, m = spent->get_Count(); j < m; ++j)
+                battler->RemoveBuff(spent->get_Item(j)->get_BattleBuffID());
+        }
+        for (int32_t i = actionOrderQueue->get_Count() - 1; i >= 0; --i)
+            if (!actionOrderQueue->get_Item(i)->get_Live())
+                actionOrderQueue->RemoveAt(i);
+        if (IsRoundEnd())
+            return;
+    }
+}
+
+WheelReport* ZuvBattlefield::Fight()
+{
+    if (state != BattlefieldState::START)
+        return nullptr;
+    Dispatch(BattlefieldEventType::WHEEL_START);
+    if (newRound)
+    {
+        newRound = false;
+        OrderQueue();
+        Dispatch(BattlefieldEventType::ROUND_START);
+        SweepDead();
+    }
+    Wheel();
+    bool roundEnd = false;
+    bool battleEnd = false;
+    if (IsRoundEnd())
+    {
+        Dispatch(BattlefieldEventType::WILL_ROUND_END);
+        Dispatch(BattlefieldEventType::ROUND_END);
+        ++round;
+        newRound = true;
+        SweepDead();
+        roundEnd = true;
+    }
+    Dispatch(BattlefieldEventType::WHEEL_END);
+    if (get_IsBattleEnd())
+    {
+        state = BattlefieldState::END;
+        Dispatch(BattlefieldEventType::BATTLE_END);
+        battleEnd = true;
+    }
+    return WheelReport::Create(roundEnd, battleEnd);
+}
+
+void ZuvBattlefield::Finish()
+{
+    if (!IsBattleFinished())
+        forceFinish = true;
+    state = BattlefieldState::FINISH;
+    Dispatch(BattlefieldEventType::BATTLE_FINISH);
+}
+
+BattleMark ZuvBattlefield::Grade()
+{
+    if (!hasMark)
+    {
+        if (defendTeam->get_Live())
+            mark = BattleMark::NO_PASS;
+        else
+        {
+            int32_t fallen = 0;
+            BattleTeam::Formations* formations = attackTeam->get_FormationList();
+            for (int32_t i = 0, n = formations->get_Count(); i < n; ++i)
+            {
+                BattleFormation::Battlers* all = formations->get_Item(i)->get_TotalBattlerList();
+                for (int32_t j = 0, m = all->get_Count(); j < m; ++j)
+                    if (!all->get_Item(j)->get_Live())
+                        ++fallen;
+            }
+            mark = fallen == 0 ? BattleMark::A : fallen == 1 ? BattleMark::B : BattleMark::C;
+        }
+        hasMark = true;
+    }
+    return mark;
+}
+}  // namespace vask::zuv::battle
+
+KELTO_DEFINE(vask::zuv::battle::WheelReport)
+KELTO_DEFINE(vask::zuv::battle::ZuvBattlefield)

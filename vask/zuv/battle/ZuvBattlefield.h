@@ -1,0 +1,130 @@
+// The simulated battle: two teams whose formations (waves) are fought in
+// rounds, each round cut into wheels, a wheel being a run of actors of one
+// camp. It orders the actors, ends waves and the battle, caps the rounds at
+// 30 per wave (a wave's counter starts at 1, so at most 29 are fought),
+// grades the result and raises the battlefield's events. Every call runs to
+// completion; it draws no numbers of its own.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/basal/BattleType.h"
+#include "vask/zuv/battle/BattleTeam.h"
+#include "vask/zuv/core/Event.h"
+
+namespace vask::zuv::battle
+{
+enum class BattlefieldState : int32_t
+{
+    CREATE = 0,
+    START = 1,
+    END = 2,
+    FINISH = 3,
+};
+KELTO_ENUM(BattlefieldState)
+
+enum class BattleMark : int32_t
+{
+    NO_PASS = 1,
+    C = 2,
+    B = 3,
+    A = 4,
+};
+KELTO_ENUM(BattleMark)
+
+enum class BattlefieldEventType : int32_t
+{
+    BATTLE_CREATED = 0,
+    BATTLE_NEXT = 1,
+    BATTLE_START = 2,
+    ROUND_START = 3,
+    WHEEL_START = 4,
+    WHEEL_END = 5,
+    WILL_ROUND_END = 6,
+    ROUND_END = 7,
+    BATTLE_END = 8,
+    BATTLE_FINISH = 9,
+};
+KELTO_ENUM(BattlefieldEventType)
+inline constexpr int32_t kBattlefieldEventTypeCount = 10;
+
+// What one wheel closed.
+class WheelReport : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static WheelReport* Create(bool roundEnd, bool battleEnd);
+    bool get_RoundEnd() { return roundEnd; }
+    bool get_BattleEnd() { return battleEnd; }
+
+    KELTO_MEMBER(bool, roundEnd);
+    KELTO_MEMBER(bool, battleEnd);
+};
+
+class ZuvBattlefield : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using FieldEvent = vask::core::Event<System::Object*, ZuvBattlefield*>;
+    using Battlers = System::Collections::Generic::List<ZuvBattler*>;
+    using Teams = System::Collections::Generic::List<BattleTeam*>;
+
+    void Ctor();
+
+    KELTO_MEMBER(int64_t, battlefieldID);
+    KELTO_MEMBER(BattleType, type);
+    KELTO_MEMBER(BattleTeam*, attackTeam);
+    KELTO_MEMBER(BattleTeam*, defendTeam);
+
+    int32_t get_Round() { return round; }
+    int32_t get_WaveIndex() { return waveIndex; }
+    BattlefieldState get_State() { return state; }
+    // The round cap reached, or a current formation fallen.
+    bool get_IsBattleEnd();
+    bool get_AllSkillSelected();
+    bool get_ForceFinish() { return forceFinish; }
+    Teams* get_LastActivatedTeamList() { return lastActivatedTeamList; }
+    BattleFormation* GetCurrFormation(Camp camp) { return camp == Camp::ATTACK ? currAttackFormation : currDefendFormation; }
+    BattleTeam* GetTeam(Camp camp) { return camp == Camp::ATTACK ? attackTeam : defendTeam; }
+
+    FieldEvent* GetEvent(BattlefieldEventType type);
+
+    void Create();
+    // Brings the next wave onto the field; false once the battle is over.
+    bool NextBattle();
+    bool Start();
+    // One wheel; none outside a running wave.
+    WheelReport* Fight();
+    void Finish();
+    // Fixed at the first call: NO_PASS while the defenders stand, else A, B
+    // or C by 0, 1 or 2 and more fallen attackers.
+    BattleMark Grade();
+    bool IsTimeout();
+    // The acting order of the round's battlers (negative: a first).
+    static int32_t CompareActors(ZuvBattler* a, ZuvBattler* b);
+
+private:
+    void Dispatch(BattlefieldEventType type);
+    bool IsBattleFinished();
+    bool IsRoundEnd();
+    bool Advance(BattleTeam* team, BattleFormation*& current);
+    Battlers* LiveOnField();
+    void SweepDead();
+    void OrderQueue();
+    void Wheel();
+
+    KELTO_MEMBER(bool, hasMark);
+    KELTO_MEMBER(BattleMark, mark);
+    KELTO_MEMBER(int32_t, round);
+    KELTO_MEMBER(bool, newRound);
+    KELTO_MEMBER(int32_t, waveIndex);
+    KELTO_MEMBER(BattlefieldState, state);
+    KELTO_MEMBER(Kelto::Array<FieldEvent*>*, eventMap);
+    KELTO_MEMBER(BattleFormation*, currAttackFormation);
+    KELTO_MEMBER(BattleFormation*, currDefendFormation);
+    KELTO_MEMBER(Battlers*, actionOrderQueue);
+    KELTO_MEMBER(Teams*, lastActivatedTeamList);
+    KELTO_MEMBER(bool, forceFinish);
+};
+}  // namespace vask::zuv::battle

@@ -1,0 +1,467 @@
+#include "vask/zuv/battle/ZuvBattler.h"
+
+#include <algorithm>
+
+#include "vask/zuv/battle/BattleFloat.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/skill/ScanMode.h"
+#include "vask/zuv/battle/FireBout.h"
+#include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/fighter/model/FighterModel.h"
+#include "vask/zuv/util/Enums.h"
+
+namespace vask::zuv::battle
+{
+namespace
+{
+using skill::StatusKind;
+using Args = ZuvBattlerEventArgs;
+
+int32_t Clamp(int32_t value, int32_t low, int32_t high)
+{
+    return std::max(low, std::min(value, high));
+}
+}  // namespace
+
+void ZuvBattler::Ctor()
+{
+    heldBuffs = Kelto::New<HeldBuffs>();
+    eventMap = Kelto::Array<BattlerEvent*>::New(kBattlerEventTypeCount);
+    skillList = Kelto::New<Skills>();
+}
+
+skill::BuffStatusValue ZuvBattler::GetStatusValue(StatusKind kind)
+{
+    skill::BuffStatusType* type = skill::BuffStatusType::Get(kind);
+    skill::BuffStatusValue value = type->get_DefaultValue();
+    for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
+    {
+        BattleBuff* buff = heldBuffs->GetByIndex(i);
+        if (buff->CheckValid(currFirer) && buff->HasStatus(kind))
+            value = value + buff->GetStatusValue(kind);
+    }
+    return value;
+}
+
+int32_t ZuvBattler::StatusInt(StatusKind kind)
+{
+    return GetStatusValue(kind).ToInt();
+}
+
+int32_t ZuvBattler::PercentForm(int32_t base, StatusKind p, StatusKind n, StatusKind pPct, StatusKind nPct)
+{
+    float t = 1.0f + detail::Pct(StatusInt(pPct));
+    t = t - detail::Pct(StatusInt(nPct));
+    t = t * static_cast<float>(base);
+    t = static_cast<float>(StatusInt(p)) + t;
+    t = t - static_cast<float>(StatusInt(n));
+    return detail::ToInt32(t);
+}
+
+int32_t ZuvBattler::PlainForm(int32_t base, StatusKind p, StatusKind n)
+{
+    return detail::WrapSub(detail::WrapAdd(base, StatusInt(p)), StatusInt(n));
+}
+
+float ZuvBattler::get_MPRatio()
+{
+    return maxMP > 0 ? static_cast<float>(mp) / static_cast<float>(maxMP) : 0.0f;
+}
+
+#define ZUV_PERCENT_VALUE(Name, field, K)                                                                         \
+    int32_t ZuvBattler::get_##Name()                                                                               \
+    {                                                                                                              \
+        return PercentForm(field, StatusKind::P_##K, StatusKind::N_##K, StatusKind::P_##K##_PCT,                   \
+                           StatusKind::N_##K##_PCT);                                                               \
+    }
+#define ZUV_PLAIN_VALUE(Name, field, K)                                                                           \
+    int32_t ZuvBattler::get_##Name() { return PlainForm(field, StatusKind::P_##K, StatusKind::N_##K); }
+
+ZUV_PERCENT_VALUE(Attack, attack, ATTACK)
+ZUV_PERCENT_VALUE(PhyDefend, phyDefend, PHY_DEF)
+ZUV_PERCENT_VALUE(MagDefend, magDefend, MAG_DEF)
+ZUV_PERCENT_VALUE(AttackSpeed, attackSpeed, ATT_SPD)
+ZUV_PERCENT_VALUE(Crit, crit, CRIT)
+ZUV_PERCENT_VALUE(Decrit, decrit, DECRIT)
+ZUV_PERCENT_VALUE(Hit, hit, HIT)
+ZUV_PERCENT_VALUE(Avoid, avoid, AVOID)
+ZUV_PERCENT_VALUE(Block, block, BLOCK)
+ZUV_PERCENT_VALUE(Strike, strike, STRIKE)
+ZUV_PERCENT_VALUE(Stab, stab, STAB)
+ZUV_PLAIN_VALUE(CritDamage, critDamage, CRIT_DAM)
+ZUV_PLAIN_VALUE(CritDamagePct, critDamagePct, CRIT_DAM_PCT)
+ZUV_PLAIN_VALUE(Cure, cure, CURE)
+ZUV_PLAIN_VALUE(BeCure, beCure, BE_CURE)
+ZUV_PLAIN_VALUE(DamageIncPct, damageIncPct, DAM_INC_PCT)
+ZUV_PLAIN_VALUE(DamageRedPct, damageRedPct, DAM_RED_PCT)
+ZUV_PLAIN_VALUE(DamageInc, damageInc, DAM_INC)
+ZUV_PLAIN_VALUE(DamageRed, damageRed, DAM_RED)
+ZUV_PLAIN_VALUE(PhyDamIncPct, phyDamIncPct, PHY_DAM_INC_PCT)
+ZUV_PLAIN_VALUE(MagDamIncPct, magDamIncPct, MAG_DAM_INC_PCT)
+ZUV_PLAIN_VALUE(PhyDamRedPct, phyDamRedPct, PHY_DAM_RED_PCT)
+ZUV_PLAIN_VALUE(MagDamRedPct, magDamRedPct, MAG_DAM_RED_PCT)
+ZUV_PLAIN_VALUE(PhyDamInc, phyDamInc, PHY_DAM_INC)
+ZUV_PLAIN_VALUE(MagDamInc, magDamInc, MAG_DAM_INC)
+ZUV_PLAIN_VALUE(PhyDamRed, phyDamRed, PHY_DAM_RED)
+ZUV_PLAIN_VALUE(MagDamRed, magDamRed, MAG_DAM_RED)
+#undef ZUV_PERCENT_VALUE
+#undef ZUV_PLAIN_VALUE
+
+ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
+{
+    const int32_t at = static_cast<int32_t>(type);
+    if (at < 0 || at >= kBattlerEventTypeCount)
+        Kelto::Raise<System::ArgumentOutOfRangeException>("No battler event of number " + std::to_string(at));
+    BattlerEvent* event = (*eventMap)[at];
+    if (event == nullptr)
+    {
+        event = Kelto::New<BattlerEvent>(util::Enums::GetName(type));
+        (*eventMap)[at] = event;
+    }
+    return event;
+}
+
+void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
+{
+    GetEvent(type)->Trigger(this, args);
+}
+
+int32_t ZuvBattler::TakeHarm(int32_t harm)
+{
+    hp = hp - std::min(std::max(harm, 0), hp);
+    lowestHP = std::min(lowestHP, hp);
+    return hp;
+}
+
+int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
+{
+    harm = std::max(harm, 0);
+    Args* will = Args::ForWillHurtBySkill(harm, firer, bout);
+    DispatchEvent(BattlerEventType::WILL_HURT_BY_SKILL, will);
+    const int32_t h = will->get_Harm();
+    const int32_t oldHP = hp;
+    TakeHarm(h);
+    DispatchEvent(BattlerEventType::HURT_BY_SKILL,
+                  Args::ForHurtBySkill(h, will->get_ImmHarm(), will->get_InjuredType(), oldHP, firer, bout));
+    return h;
+}
+
+int32_t ZuvBattler::Injured(int32_t harm, BattleBuff* buff)
+{
+    harm = std::max(harm, 0);
+    DispatchEvent(BattlerEventType::WILL_HURT_BY_BUFF, Args::ForWillHurtByBuff(harm, buff));
+    const int32_t oldHP = hp;
+    TakeHarm(harm);
+    DispatchEvent(BattlerEventType::HURT_BY_BUFF, Args::ForHurtByBuff(harm, oldHP, buff));
+    return harm;
+}
+
+int32_t ZuvBattler::InnerCured(int32_t cureValue, int32_t addValue)
+{
+    const float scaled = static_cast<float>(cureValue) * detail::Pct(get_BeCure());
+    const int32_t healed = Clamp(detail::WrapAdd(addValue, detail::ToInt32(scaled)), 0, maxHP - hp);
+    hp += healed;
+    return healed;
+}
+
+int32_t ZuvBattler::Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout)
+{
+    DispatchEvent(BattlerEventType::WILL_CURE_BY_SKILL, Args::get_EMPTY());
+    const int32_t oldHP = hp;
+    BattleSkill* skill = Kelto::NotNull(Kelto::NotNull(firer)->get_Skill());
+    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(skill->get_Model()));
+    const int32_t healed = InnerCured(cureValue, model->CountDamageAdded(skill));
+    DispatchEvent(BattlerEventType::CURE_BY_SKILL, Args::ForCureBySkill(healed, oldHP, firer, bout));
+    return healed;
+}
+
+int32_t ZuvBattler::Cured(int32_t cureValue, BattleBuff* buff)
+{
+    DispatchEvent(BattlerEventType::WILL_CURE_BY_BUFF, Args::get_EMPTY());
+    const int32_t oldHP = hp;
+    const int32_t healed = InnerCured(cureValue, 0);
+    DispatchEvent(BattlerEventType::CURE_BY_BUFF, Args::ForCureByBuff(healed, oldHP, buff));
+    return healed;
+}
+
+int32_t ZuvBattler::Cured(int32_t cureValue)
+{
+    const int32_t oldHP = hp;
+    const int32_t healed = Clamp(cureValue, 0, maxHP - hp);
+    hp += healed;
+    DispatchEvent(BattlerEventType::CURED, Args::ForCured(healed, oldHP));
+    return healed;
+}
+
+int32_t ZuvBattler::AddMP(int32_t value, SkillFirer* firer)
+{
+    if (!get_Live() || value == 0)
+        return 0;
+    Args* args = Args::ForAddMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill());
+    const int32_t added = Clamp(value, 0, maxMP - mp);
+    mp += added;
+    DispatchEvent(BattlerEventType::ADD_MP_BY_SKILL, args);
+    return added;
+}
+
+int32_t ZuvBattler::AddMP(int32_t value, BattleBuff* buff)
+{
+    if (!get_Live() || value == 0)
+        return 0;
+    Args* args = Args::ForAddMPByBuff(value, mp, buff);
+    const int32_t added = Clamp(value, 0, maxMP - mp);
+    mp += added;
+    DispatchEvent(BattlerEventType::ADD_MP_BY_BUFF, args);
+    return added;
+}
+
+int32_t ZuvBattler::ReduceMP(int32_t value, SkillFirer* firer)
+{
+    if (!get_Live() || value == 0)
+        return 0;
+    Args* args = Args::ForReducedMPBySkill(value, mp, Kelto::NotNull(firer)->get_Skill());
+    const int32_t reduced = Clamp(value, 0, mp);
+    mp -= reduced;
+    DispatchEvent(BattlerEventType::REDUCE_MP_BY_SKILL, args);
+    return reduced;
+}
+
+int32_t ZuvBattler::ReduceMP(int32_t value, BattleBuff* buff)
+{
+    if (!get_Live() || value == 0)
+        return 0;
+    Args* args = Args::ForReducedMPByBuff(value, mp, buff);
+    const int32_t reduced = Clamp(value, 0, mp);
+    mp -= reduced;
+    DispatchEvent(BattlerEventType::REDUCE_MP_BY_BUFF, args);
+    return reduced;
+}
+
+int32_t ZuvBattler::AddMPRoundEnd(int32_t value)
+{
+    if (!get_Live() || value < 1)
+        return 0;
+    const int32_t oldMP = mp;
+    const int32_t added = Clamp(value, 0, maxMP - mp);
+    mp += added;
+    DispatchEvent(BattlerEventType::ADD_MP_ROUND_END, Args::ForAddMPRoundEnd(added, oldMP));
+    return added;
+}
+
+int32_t ZuvBattler::AddMPBattleNext(int32_t value)
+{
+    if (!get_Live() || value < 1)
+        return 0;
+    const int32_t oldMP = mp;
+    const int32_t added = Clamp(value, 0, maxMP - mp);
+    mp += added;
+    DispatchEvent(BattlerEventType::ADD_MP_BATTLE_NEXT, Args::ForAddMPBattleNext(added, oldMP));
+    return added;
+}
+
+void ZuvBattler::AddBuff(BattleBuff* buff)
+{
+    Args* will = Args::ForBuffWillWork(Kelto::NotNull(buff));
+    DispatchEvent(BattlerEventType::BUFF_WILL_WORK, will);
+    if (will->get_Immbuff())
+        return;
+    heldBuffs->set_Item(buff->get_BattleBuffID(), buff);
+    DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
+}
+
+void ZuvBattler::RemoveBuff(int32_t battleBuffID)
+{
+    BattleBuff* buff = nullptr;
+    if (!heldBuffs->TryGetValue(battleBuffID, buff))
+        return;
+    heldBuffs->Remove(battleBuffID);
+    DispatchEvent(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
+}
+
+void ZuvBattler::ClearBuff()
+{
+    auto* ids = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
+        ids->Add(heldBuffs->GetKey(i));
+    for (int32_t i = 0, n = ids->get_Count(); i < n; ++i)
+        RemoveBuff(ids->get_Item(i));
+}
+
+ZuvBattler::Buffs* ZuvBattler::FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* match)
+{
+    auto* found = Kelto::New<Buffs>();
+    for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
+    {
+        BattleBuff* buff = heldBuffs->GetByIndex(i);
+        if (Kelto::NotNull(match)->Invoke(buff))
+            found->Add(buff);
+    }
+    return found;
+}
+
+bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionResult* actionResult)
+{
+    BattleSkill* chosen = nullptr;
+    if (!ChooseSkill(skill, chosen))
+        return false;
+    if (actionResult != nullptr)
+        actionResult->usedSkill = chosen;
+    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(chosen->get_Model()));
+    ZuvBattlefield* field = Kelto::NotNull(battlefield);
+    BattleFormation* own = field->GetCurrFormation(camp);
+    const Camp other = camp == Camp::ATTACK ? Camp::DEFEND : Camp::ATTACK;
+    BattleFormation* targets = field->GetCurrFormation(model->GetTarget() == skill::SkillTarget::SELF ? camp : other);
+    basal::Position aim{};
+    if (!Kelto::NotNull(model->GetScanMode())->ScanTargetPosition(position, targets, aim))
+        return false;
+    Args* will = Args::ForWillUseSkill(chosen);
+    DispatchEvent(BattlerEventType::WILL_USE_SKILL, will);
+    attackTimesAddition = will->get_AttackTimesAddition();
+    currFirer = Kelto::NotNull(chosen->Use(this, aim, own, targets, field));
+    if (chosen->get_Model()->get_Passive())
+        currFirer->ApplyBuffPacks(skill::BuffReleasePoint::PASSIVE);
+    ReduceMP(model->CostMP, currFirer);
+    DispatchEvent(BattlerEventType::USE_SKILL, Args::ForUseSkill(currFirer, actionNum));
+    currFirer->Release();
+    AddMP(model->AddMP, currFirer);
+    DispatchEvent(BattlerEventType::USE_SKILL_END, Args::ForUseSkillEnd(currFirer));
+    currFirer = nullptr;
+    attackTimesAddition = 0;
+    return true;
+}
+
+void ZuvBattler::ReleaseRassiveSkill()
+{
+    for (int32_t i = 0, n = skillList != nullptr ? skillList->get_Count() : 0; i < n; ++i)
+    {
+        BattleSkill* each = skillList->get_Item(i);
+        if (Kelto::NotNull(each->get_Model())->get_Passive())
+            UseSkill(1, each, nullptr);
+    }
+}
+
+void ZuvBattler::AddFieldListener(ZuvBattlefield* field)
+{
+    using Handler = ZuvBattlefield::FieldEvent::Handler;
+    field->GetEvent(BattlefieldEventType::ROUND_START)->Add(Handler::Bind<&ZuvBattler::OnFieldRoundStart>(this));
+    field->GetEvent(BattlefieldEventType::WILL_ROUND_END)->Add(Handler::Bind<&ZuvBattler::OnFieldRoundEnd>(this));
+    field->GetEvent(BattlefieldEventType::BATTLE_END)->Add(Handler::Bind<&ZuvBattler::OnFieldBattleEnd>(this));
+}
+
+void ZuvBattler::RemoveFieldListener(ZuvBattlefield* field)
+{
+    using Handler = ZuvBattlefield::FieldEvent::Handler;
+    field->GetEvent(BattlefieldEventType::ROUND_START)->Remove(Handler::Bind<&ZuvBattler::OnFieldRoundStart>(this));
+    field->GetEvent(BattlefieldEventType::WILL_ROUND_END)->Remove(Handler::Bind<&ZuvBattler::OnFieldRoundEnd>(this));
+    field->GetEvent(BattlefieldEventType::BATTLE_END)->Remove(Handler::Bind<&ZuvBattler::OnFieldBattleEnd>(this));
+}
+
+void ZuvBattler::OnFieldRoundStart(FieldInfo*)
+{
+    DoRoundStart();
+}
+
+void ZuvBattler::OnFieldRoundEnd(FieldInfo*)
+{
+    DoRoundEnd();
+}
+
+void ZuvBattler::OnFieldBattleEnd(FieldInfo*)
+{
+    DoBattleEnd();
+}
+
+bool ZuvBattler::ChooseSkill(BattleSkill* given, BattleSkill*& chosen)
+{
+    chosen = given;
+    if (chosen != nullptr)
+        return true;
+    if (GetStatusValue(StatusKind::SILENCE).ToBool())
+    {
+        if (skillList == nullptr || skillList->get_Count() == 0)
+            return false;
+        chosen = skillList->get_Item(0);
+        return true;
+    }
+    return DoSelectSkill(chosen);
+}
+
+bool ZuvBattler::DoSelectSkill(BattleSkill*& chosen)
+{
+    if (selectedSkill != nullptr && mp >= Kelto::NotNull(selectedSkill->get_Model())->get_CostMP())
+    {
+        chosen = selectedSkill;
+        return true;
+    }
+    chosen = Kelto::NotNull(fighterModel)->SelectSkillInList<BattleSkill>(skillList, mp);
+    return chosen != nullptr;
+}
+
+void ZuvBattler::SelectSkill(int64_t skillID)
+{
+    for (int32_t i = 0, n = skillList != nullptr ? skillList->get_Count() : 0; i < n; ++i)
+        if (skillList->get_Item(i)->get_ID() == skillID)
+        {
+            selectedSkill = skillList->get_Item(i);
+            return;
+        }
+}
+
+bool ZuvBattler::CanAction()
+{
+    return !GetStatusValue(StatusKind::NO_ACTION).ToBool();
+}
+
+void ZuvBattler::StartAction()
+{
+    DispatchEvent(BattlerEventType::ACTION_START, Args::get_EMPTY());
+}
+
+void ZuvBattler::EndAction()
+{
+    DispatchEvent(BattlerEventType::ACTION_END, Args::get_EMPTY());
+}
+
+void ZuvBattler::StartRemove()
+{
+    DispatchEvent(BattlerEventType::REMOVE_START, Args::get_EMPTY());
+    ClearBuff();
+}
+
+void ZuvBattler::EndRemove()
+{
+    DispatchEvent(BattlerEventType::REMOVE_END, Args::get_EMPTY());
+}
+
+void ZuvBattler::DoRoundStart()
+{
+    DispatchEvent(BattlerEventType::ROUND_START, Args::get_EMPTY());
+}
+
+void ZuvBattler::DoRoundEnd()
+{
+    DispatchEvent(BattlerEventType::ROUND_END, Args::get_EMPTY());
+    AddMPRoundEnd(mpRevertRound);
+    selectedSkill = nullptr;
+}
+
+void ZuvBattler::DoBattleEnd()
+{
+    if (!get_Live())
+        return;
+    AddMPBattleNext(mpRevert);
+    if (fighterType != basal::domain::FighterType::TOTEM)
+        Cured(hpRevert);
+}
+
+int32_t ZuvBattler::AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t damage)
+{
+    Args* args = Args::ForAfterCountDamage(firer, bout, damage);
+    DispatchEvent(BattlerEventType::AFTER_COUNT_DAMAGE, args);
+    return args->get_Damage();
+}
+}  // namespace vask::zuv::battle
+
+KELTO_DEFINE(vask::zuv::battle::ZuvBattler)
+KELTO_DEFINE(vask::zuv::battle::BattlerActionResult)

@@ -1,0 +1,244 @@
+// One fighter on the simulated battlefield: the fighter's values for this
+// battle summed with the statuses of the buffs it holds, its battle skills
+// and the hand-picked one, harm, healing and energy, and a typed event for
+// each step, which buffs, skills and the recorder watch and may change.
+// Buffs are walked in ascending buff id, so every sum replays in one order.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
+#include "vask/zuv/basal/Position.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/battle/BattleBuff.h"
+#include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battle/BattleSkill.h"
+#include "vask/zuv/battle/Battler.h"
+#include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
+#include "vask/zuv/battle/skill/BuffStatusType.h"
+#include "vask/zuv/core/Event.h"
+
+namespace vask::zuv::fighter
+{
+class FighterModel;
+}
+
+namespace vask::zuv::battle
+{
+class BattleFormation;
+class FireBout;
+class SkillFirer;
+class ZuvBattlefield;
+
+// The record of one battler's turn: the actor and the skill it used.
+class BattlerActionResult : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    KELTO_MEMBER(Battler*, battler);
+    KELTO_MEMBER(BattleSkill*, usedSkill);
+};
+
+class ZuvBattler : public Battler
+{
+    KELTO_SCRIPT_CLASS(Battler)
+public:
+    using BattlerEvent = vask::core::Event<ZuvBattlerEventArgs*, Battler*>;
+    using Skills = System::Collections::Generic::List<BattleSkill*>;
+    using Buffs = System::Collections::Generic::List<BattleBuff*>;
+    using HeldBuffs = System::Collections::Generic::SortedList<int32_t, BattleBuff*>;
+
+    void Ctor();
+
+    // The builder's fields.
+    KELTO_MEMBER(int32_t, id);
+    KELTO_MEMBER(int32_t, sBattlerID);
+    KELTO_MEMBER(System::String*, name);
+    KELTO_MEMBER(int32_t, itemID);
+    KELTO_MEMBER(int32_t, level);
+    KELTO_MEMBER(basal::domain::FighterType, fighterType);
+    KELTO_MEMBER(int32_t, positionIndex);
+    KELTO_MEMBER(basal::Position, position);
+    KELTO_MEMBER(Camp, camp);
+    KELTO_MEMBER(fighter::FighterModel*, fighterModel);
+    KELTO_MEMBER(Skills*, skillList);
+    KELTO_MEMBER(ZuvBattlefield*, battlefield);
+    KELTO_MEMBER(int32_t, maxMP);
+    KELTO_MEMBER(int32_t, mp);
+    KELTO_MEMBER(int32_t, maxHP);
+    KELTO_MEMBER(int32_t, hp);
+    KELTO_MEMBER(int32_t, lowestHP);
+    // Base values, in the battler message's order.
+    KELTO_MEMBER(int32_t, attack);
+    KELTO_MEMBER(int32_t, phyDefend);
+    KELTO_MEMBER(int32_t, magDefend);
+    KELTO_MEMBER(int32_t, attackSpeed);
+    KELTO_MEMBER(int32_t, crit);
+    KELTO_MEMBER(int32_t, critDamage);
+    KELTO_MEMBER(int32_t, critDamagePct);
+    KELTO_MEMBER(int32_t, stab);
+    KELTO_MEMBER(int32_t, decrit);
+    KELTO_MEMBER(int32_t, hit);
+    KELTO_MEMBER(int32_t, avoid);
+    KELTO_MEMBER(int32_t, block);
+    KELTO_MEMBER(int32_t, strike);
+    KELTO_MEMBER(int32_t, cure);
+    KELTO_MEMBER(int32_t, beCure);
+    KELTO_MEMBER(int32_t, damageIncPct);
+    KELTO_MEMBER(int32_t, damageRedPct);
+    KELTO_MEMBER(int32_t, damageInc);
+    KELTO_MEMBER(int32_t, damageRed);
+    KELTO_MEMBER(int32_t, hpRevert);
+    KELTO_MEMBER(int32_t, mpRevert);
+    KELTO_MEMBER(int32_t, phyDamIncPct);
+    KELTO_MEMBER(int32_t, magDamIncPct);
+    KELTO_MEMBER(int32_t, phyDamRedPct);
+    KELTO_MEMBER(int32_t, magDamRedPct);
+    KELTO_MEMBER(int32_t, phyDamInc);
+    KELTO_MEMBER(int32_t, magDamInc);
+    KELTO_MEMBER(int32_t, phyDamRed);
+    KELTO_MEMBER(int32_t, magDamRed);
+    KELTO_MEMBER(int32_t, mpRevertRound);
+
+    // Battler.
+    int32_t get_ID() override { return id; }
+    int32_t get_Level() override { return level; }
+    int32_t get_HP() override { return hp; }
+    int32_t get_MaxHP() override { return maxHP; }
+    int32_t get_Attack() override;
+    int32_t get_Cure() override;
+    bool get_Live() { return hp > 0; }
+    Camp get_Camp() { return camp; }
+    basal::domain::FighterType get_FighterType() { return fighterType; }
+    Skills* get_SkillList() { return skillList; }
+    BattleSkill* get_SelectedSkill() { return selectedSkill; }
+    bool get_SkillSelected() { return selectedSkill != nullptr; }
+    int32_t get_AttackTimesAddition() { return attackTimesAddition; }
+
+    // Values: the percent form (1 + P_PCT - N_PCT) x base + P - N at single
+    // precision, toward zero; the plain form base + P - N wrapping in 32 bits.
+    int32_t get_MaxMP() { return maxMP; }
+    int32_t get_MP() { return mp; }
+    int32_t get_LowestHP() { return lowestHP; }
+    // MP over MaxMP; a cap of 0 or less reads 0.
+    float get_MPRatio();
+    int32_t get_PhyDefend();
+    int32_t get_MagDefend();
+    int32_t get_AttackSpeed();
+    int32_t get_Crit();
+    int32_t get_Decrit();
+    int32_t get_Hit();
+    int32_t get_Avoid();
+    int32_t get_Block();
+    int32_t get_Strike();
+    int32_t get_Stab();
+    int32_t get_CritDamage();
+    int32_t get_CritDamagePct();
+    int32_t get_BeCure();
+    int32_t get_DamageIncPct();
+    int32_t get_DamageRedPct();
+    int32_t get_DamageInc();
+    int32_t get_DamageRed();
+    int32_t get_PhyDamIncPct();
+    int32_t get_MagDamIncPct();
+    int32_t get_PhyDamRedPct();
+    int32_t get_MagDamRedPct();
+    int32_t get_PhyDamInc();
+    int32_t get_MagDamInc();
+    int32_t get_PhyDamRed();
+    int32_t get_MagDamRed();
+    int32_t get_HPRevert() { return hpRevert; }
+    int32_t get_MPRevert() { return mpRevert; }
+    int32_t get_MPRevertRound() { return mpRevertRound; }
+
+    // The kind's default overlaid, in ascending buff id, with the value of
+    // every held buff that is valid for the current release and has the kind.
+    skill::BuffStatusValue GetStatusValue(skill::StatusKind kind);
+
+    // Events: one per type, made on first use; handlers run in the order added.
+    BattlerEvent* GetEvent(BattlerEventType type);
+    void DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args);
+
+    // Harm, clamped to 0 and up; listeners of the "will" event may change a
+    // skill's harm. Returns the harm after them, before the remaining life
+    // limits it.
+    int32_t Injured(int32_t harm, SkillFirer* firer, FireBout* bout);
+    int32_t Injured(int32_t harm, BattleBuff* buff);
+    // Healing scaled by BeCure, plus the firer's skill's added damage for a
+    // skill; never above MaxHP, never negative.
+    int32_t Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout);
+    int32_t Cured(int32_t cureValue, BattleBuff* buff);
+    // Plain healing: no scaling and no "will" event.
+    int32_t Cured(int32_t cureValue);
+    int32_t InnerCured(int32_t cureValue, int32_t addValue);
+    // Energy: nothing while not live; the firer and buff forms also nothing
+    // for 0 and raise the asked value, the round-end and next-battle forms
+    // nothing below 1 and raise the applied amount.
+    int32_t AddMP(int32_t value, SkillFirer* firer);
+    int32_t AddMP(int32_t value, BattleBuff* buff);
+    int32_t ReduceMP(int32_t value, SkillFirer* firer);
+    int32_t ReduceMP(int32_t value, BattleBuff* buff);
+    int32_t AddMPRoundEnd(int32_t value);
+    int32_t AddMPBattleNext(int32_t value);
+
+    // Held buffs by buff id. A buff the "will work" listeners make immune is
+    // not held.
+    void AddBuff(BattleBuff* buff);
+    void RemoveBuff(int32_t battleBuffID);
+    void ClearBuff();
+    Buffs* FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* match);
+
+    // The turn: choose the skill, aim with its scan mode at the target side,
+    // pay, release, gain; false (nothing raised, no energy spent) without a
+    // skill or an aim.
+    bool UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionResult* actionResult);
+    // Uses every passive skill of the list, in order.
+    void ReleaseRassiveSkill();
+    // Listening to the battlefield's round start, round end and wave end.
+    void AddFieldListener(ZuvBattlefield* field);
+    void RemoveFieldListener(ZuvBattlefield* field);
+
+    // The skill of this turn: the given one; else under SILENCE the first of
+    // the list; else the hand-picked one while affordable, else the fighter
+    // row's automatic choice. False when there is none.
+    bool ChooseSkill(BattleSkill* given, BattleSkill*& chosen);
+    virtual bool DoSelectSkill(BattleSkill*& chosen);
+    // The first skill of the id; an unknown id keeps the pick.
+    void SelectSkill(int64_t skillID);
+
+    // Turn hooks and the battlefield's round events.
+    bool CanAction();
+    void StartAction();
+    void EndAction();
+    virtual bool CanRemove() { return true; }
+    void StartRemove();
+    void EndRemove();
+    virtual void DoRoundStart();
+    // The round's energy; the hand-picked skill is cleared.
+    virtual void DoRoundEnd();
+    // The end of a wave: a live battler regains MPRevert and, unless a
+    // totem, HPRevert life.
+    virtual void DoBattleEnd();
+    int32_t AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t damage);
+
+    void SetLowestHP(int32_t value) { lowestHP = value; }
+
+private:
+    using FieldInfo = vask::core::EventInfo<System::Object*, ZuvBattlefield*>;
+    void OnFieldRoundStart(FieldInfo* info);
+    void OnFieldRoundEnd(FieldInfo* info);
+    void OnFieldBattleEnd(FieldInfo* info);
+    int32_t StatusInt(skill::StatusKind kind);
+    int32_t PercentForm(int32_t base, skill::StatusKind p, skill::StatusKind n, skill::StatusKind pPct,
+                        skill::StatusKind nPct);
+    int32_t PlainForm(int32_t base, skill::StatusKind p, skill::StatusKind n);
+    int32_t TakeHarm(int32_t harm);
+
+    KELTO_MEMBER(int32_t, attackTimesAddition);
+    KELTO_MEMBER(HeldBuffs*, heldBuffs);
+    KELTO_MEMBER(SkillFirer*, currFirer);
+    KELTO_MEMBER(BattleSkill*, selectedSkill);
+    KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);
+};
+}  // namespace vask::zuv::battle

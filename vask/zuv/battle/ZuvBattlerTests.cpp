@@ -1,0 +1,235 @@
+// The battler: harm, healing and energy with their events, values summed
+// from held buffs in both forms, the skill of a turn (silence, a hand-picked
+// skill it cannot pay for, an unknown id), held buffs and the round's and
+// wave's ends.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/BattleConfigTestSupport.h"
+#include "Tests/BattleTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/fighter/model/ZuvFighterModel.h"
+
+using namespace vask::zuv::battle;
+using vask::zuv::basal::domain::DomainUtil;
+using vask::zuv::basal::domain::ItemModelOwner;
+using vask::zuv::skill::StatusKind;
+using vask::zuv::testing::DomainTestHost;
+
+namespace
+{
+namespace L = LudraLiterals;
+
+ZuvBattler* MakeBattler(int32_t hp, int32_t maxHP, int32_t mp, int32_t maxMP)
+{
+    auto* battler = Kelto::New<ZuvBattler>();
+    battler->id = 10100;
+    battler->hp = hp;
+    battler->maxHP = maxHP;
+    battler->lowestHP = hp;
+    battler->mp = mp;
+    battler->maxMP = maxMP;
+    battler->beCure = 10000;
+    return battler;
+}
+
+class BattlerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.Register(Kelto::New<ItemModelOwner>());
+        vask::zuv::testing::LoadBattleConfig(host);
+        ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::skill::ZuvBuffModel>(Kelto::Str(L::kBuffTableName)),
+                  nullptr);
+        ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::skill::ZuvSkillModel>(Kelto::Str(L::kSkillTableName)),
+                  nullptr);
+    }
+    // A release of the fixture's slash skill (added damage 7 per level).
+    static SkillFirer* SlashFirer(int32_t level)
+    {
+        SkillFirer* firer = battletest::MakeFirer(level, 100);
+        static_cast<battletest::FakeSkill*>(firer->get_Skill())->model =
+            DomainUtil::GetModel<vask::zuv::skill::ZuvSkillModel>(Kelto::Str("skill_slash"));
+        return firer;
+    }
+
+    DomainTestHost host;
+};
+}  // namespace
+
+TEST_F(BattlerTest, HarmTakesLifeToZeroAndRaisesItsEvents)
+{
+    ZuvBattler* battler = MakeBattler(30, 100, 0, 100);
+    battletest::EventTrace trace(battler);
+    SkillFirer* firer = SlashFirer(1);
+    EXPECT_EQ(battler->Injured(100, firer, battletest::MakeBout(firer, battler)), 100);
+    EXPECT_EQ(battler->get_HP(), 0);
+    EXPECT_EQ(battler->get_LowestHP(), 0);
+    EXPECT_FALSE(battler->get_Live());
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"10100 WILL_HURT_BY_SKILL harm=100",
+                                                         "10100 HURT_BY_SKILL harm=100 oldHP=30"}));
+
+    // Negative harm is none; a listener of the "will" event changes a skill's harm.
+    ZuvBattler* other = MakeBattler(50, 100, 0, 100);
+    EXPECT_EQ(other->Injured(-5, firer, battletest::MakeBout(firer, other)), 0);
+    EXPECT_EQ(other->get_HP(), 50);
+    other->GetEvent(BattlerEventType::WILL_HURT_BY_SKILL)
+        ->Add(ZuvBattler::BattlerEvent::Handler::FromLambda([](ZuvBattler::BattlerEvent::Info* info) {
+            info->Args->ChangeHarm(7, 3, InjuredType::SHIELD);
+        }));
+    EXPECT_EQ(other->Injured(20, firer, battletest::MakeBout(firer, other)), 7);
+    EXPECT_EQ(other->get_HP(), 43);
+    EXPECT_EQ(other->Injured(20, static_cast<BattleBuff*>(nullptr)), 20);  // a buff's harm is not changed
+    EXPECT_EQ(other->get_HP(), 23);
+}
+
+TEST_F(BattlerTest, HealingStopsAtFullLifeAndStillRaisesBothEvents)
+{
+    ZuvBattler* full = MakeBattler(100, 100, 0, 100);
+    battletest::EventTrace trace(full);
+    EXPECT_EQ(full->Cured(500, SlashFirer(1), nullptr), 0);
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"10100 WILL_CURE_BY_SKILL", "10100 CURE_BY_SKILL cure=0 oldHP=100"}));
+
+    struct Case
+    {
+        int32_t hp, cure, beCure, level, healed;
+    };
+    const Case cases[] = {
+        {10, 50, 10000, 1, 57},   // the skill adds 7
+        {10, 50, 5000, 1, 32},    // half the cure
+        {10, -5, 10000, 2, 9},    // a negative cure takes from the added damage
+        {95, 50, 10000, 1, 5},    // never above the cap
+    };
+    for (const Case& c : cases)
+    {
+        ZuvBattler* battler = MakeBattler(c.hp, 100, 0, 100);
+        battler->beCure = c.beCure;
+        EXPECT_EQ(battler->Cured(c.cure, SlashFirer(c.level), nullptr), c.healed) << c.hp << " " << c.cure;
+    }
+    ZuvBattler* plain = MakeBattler(10, 100, 0, 100);
+    plain->beCure = 0;
+    EXPECT_EQ(plain->Cured(40), 40);  // no scaling
+    EXPECT_EQ(plain->Cured(-40), 0);
+}
+
+TEST_F(BattlerTest, EnergyFormsRaiseTheAskedOrTheAppliedAmount)
+{
+    ZuvBattler* battler = MakeBattler(10, 100, 50, 60);
+    battletest::EventTrace trace(battler);
+    EXPECT_EQ(battler->AddMP(-5, SlashFirer(1)), 0);
+    EXPECT_EQ(battler->get_MP(), 50);
+    EXPECT_EQ(battler->AddMPRoundEnd(-5), 0);
+    EXPECT_EQ(battler->AddMP(20, SlashFirer(1)), 10);
+    EXPECT_EQ(battler->ReduceMP(80, SlashFirer(1)), 60);
+    EXPECT_EQ(battler->AddMPRoundEnd(25), 25);
+    EXPECT_EQ(battler->AddMPBattleNext(90), 35);
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{
+                                 "10100 ADD_MP_BY_SKILL addedMP=-5 oldMP=50",
+                                 "10100 ADD_MP_BY_SKILL addedMP=20 oldMP=50",
+                                 "10100 REDUCE_MP_BY_SKILL reducedMP=80 oldMP=60",
+                                 "10100 ADD_MP_ROUND_END addedMP=25 oldMP=0",
+                                 "10100 ADD_MP_BATTLE_NEXT addedMP=35 oldMP=25",
+                             }));
+
+    // The dead gain nothing, at round end or at the wave's end.
+    ZuvBattler* dead = MakeBattler(0, 100, 0, 60);
+    dead->mpRevertRound = 10;
+    dead->mpRevert = 10;
+    dead->hpRevert = 10;
+    dead->DoRoundEnd();
+    dead->DoBattleEnd();
+    EXPECT_EQ(dead->get_MP(), 0);
+    EXPECT_EQ(dead->get_HP(), 0);
+    // A live totem regains energy but no life at the wave's end.
+    ZuvBattler* totem = MakeBattler(10, 100, 0, 60);
+    totem->fighterType = vask::zuv::basal::domain::FighterType::TOTEM;
+    totem->mpRevert = 10;
+    totem->hpRevert = 10;
+    totem->DoBattleEnd();
+    EXPECT_EQ(totem->get_MP(), 10);
+    EXPECT_EQ(totem->get_HP(), 10);
+}
+
+TEST_F(BattlerTest, ValuesSumTheHeldBuffsStatusesInBothForms)
+{
+    ZuvBattler* battler = MakeBattler(10, 100, 0, 0);
+    battler->attack = 1000;
+    battler->cure = 100;
+    auto* first = battletest::FakeStatusBuff::Make(2, {{StatusKind::P_ATTACK, 50}, {StatusKind::P_ATTACK_PCT, 1000},
+                                                      {StatusKind::P_CURE, 30}});
+    auto* second = battletest::FakeStatusBuff::Make(1, {{StatusKind::N_ATTACK, 20}, {StatusKind::N_ATTACK_PCT, 500},
+                                                       {StatusKind::N_CURE, 200}});
+    battler->AddBuff(first);
+    battler->AddBuff(second);
+    EXPECT_EQ(battler->get_Attack(), 1080);  // 50 + 1000 x 1.05 - 20
+    EXPECT_EQ(battler->get_Cure(), -70);
+    EXPECT_EQ(battler->get_MPRatio(), 0.0f);  // a cap of 0 reads 0
+    EXPECT_EQ(battler->get_HPRatio(), 0.1f);
+
+    // Plain sums wrap in 32 bits.
+    battler->cure = INT32_MAX;
+    battler->RemoveBuff(1);
+    EXPECT_EQ(battler->get_Cure(), INT32_MIN + 29);
+
+    // A buff the "will work" listeners make immune is not held; an unknown id removes nothing.
+    battler->GetEvent(BattlerEventType::BUFF_WILL_WORK)
+        ->Add(ZuvBattler::BattlerEvent::Handler::FromLambda(
+            [](ZuvBattler::BattlerEvent::Info* info) { info->Args->SetImmuneBuff(); }));
+    battletest::EventTrace trace(battler);
+    battler->AddBuff(second);
+    battler->RemoveBuff(99);
+    EXPECT_EQ(battler->get_Attack(), 1150);
+    EXPECT_EQ(trace.Lines(), (std::vector<std::string>{"10100 BUFF_WILL_WORK"}));
+    battler->ClearBuff();
+    EXPECT_EQ(battler->get_Attack(), 1000);
+}
+
+TEST_F(BattlerTest, TheSkillOfATurnFollowsSilenceTheHandPickAndTheAutomaticChoice)
+{
+    ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName)),
+              nullptr);
+    ZuvBattler* battler = MakeBattler(100, 100, 30, 100);
+    battler->fighterModel = DomainUtil::GetModel<vask::zuv::fighter::FighterModel>(Kelto::Str("general_hua"));
+    auto skill = [&](int64_t id, const char* alias, int32_t costMP) {
+        auto* row = Kelto::New<battletest::FakeSkillRow>();
+        row->alias = Kelto::Str(alias);
+        row->costMP = costMP;
+        auto* made = Kelto::New<battletest::FakeSkill>();
+        made->id = id;
+        made->level = 1;
+        made->model = row;
+        battler->skillList->Add(made);
+        return made;
+    };
+    BattleSkill* normal = skill(1, "skill_slash", 0);
+    BattleSkill* costly = skill(2, "skill_storm", 50);
+    BattleSkill* chosen = nullptr;
+
+    battler->SelectSkill(2);
+    EXPECT_TRUE(battler->ChooseSkill(nullptr, chosen));
+    EXPECT_EQ(chosen, normal);  // it cannot pay for the pick
+    EXPECT_TRUE(battler->get_SkillSelected());
+    battler->mp = 60;
+    EXPECT_TRUE(battler->ChooseSkill(nullptr, chosen));
+    EXPECT_EQ(chosen, costly);
+    battler->SelectSkill(77);  // unknown: the pick stays
+    EXPECT_EQ(battler->get_SelectedSkill(), costly);
+
+    battler->AddBuff(battletest::FakeStatusBuff::Make(5, {}, {StatusKind::SILENCE}));
+    EXPECT_TRUE(battler->ChooseSkill(nullptr, chosen));
+    EXPECT_EQ(chosen, normal);
+    EXPECT_TRUE(battler->ChooseSkill(costly, chosen));  // a given skill is used as it is
+    EXPECT_EQ(chosen, costly);
+
+    battler->DoRoundEnd();
+    EXPECT_FALSE(battler->get_SkillSelected());
+    battler->skillList->Clear();
+    EXPECT_FALSE(battler->ChooseSkill(nullptr, chosen));  // silenced with no skill
+}
