@@ -483,7 +483,8 @@ ludra_library(zuv_fighter_model
 ludra_library(zuv_login
   FOLDERS
     vask/zuv/login
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_main_shared zuv_server vask_zuv
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_catcher zuv_netx zuv_util zuv_context zuv_main_shared
+       zuv_server vask_zuv vask_widgets
   TEST_DEPS ludra_object_bindings ludra_fake_servers)
 
 # The system configuration (vask.zuv.main): the first configuration of every

@@ -101,6 +101,9 @@ inline constexpr const char* kBundleInfoSuffix = ".abinfo.json";
 inline constexpr const char* kAssetRootPrefix = "file://";
 // The common bundle, from which the main module's common widgets load.
 inline constexpr const char* kCommonBundleName = "common";
+// The level the game starts in (level 0, "Assets/Main.level" in the data
+// the tools write), which a restart loads again.
+inline constexpr const char* kStartLevelName = "Main";
 // Stored keys of the manifest and information files.
 inline constexpr const char* kManifestNamesKey = "ABInfoNames";
 inline constexpr const char* kInfoNameKey = "ABN";
@@ -443,6 +446,7 @@ inline constexpr Literal kAll[] = {
     {"kBundleInfoSuffix", kBundleInfoSuffix, "streaming assets: information file suffix", true},
     {"kAssetRootPrefix", kAssetRootPrefix, "streaming assets: address prefix; a URL scheme", false},
     {"kCommonBundleName", kCommonBundleName, "streaming assets: common bundle; a common word", false},
+    {"kStartLevelName", kStartLevelName, "levels: the start level; a common word", false},
     {"kManifestNamesKey", kManifestNamesKey, "streaming assets: manifest key", true},
     {"kInfoNameKey", kInfoNameKey, "streaming assets: information key; three letters", false},
     {"kInfoFileSizeKey", kInfoFileSizeKey, "streaming assets: information key; two letters", false},

@@ -106,6 +106,8 @@ fakehttp::Reply AccessFake::Answer(const fakehttp::Request& request)
             if (wanted)
                 list += (list.empty() ? "" : ",") + EntryTexts(e);
         }
+        if (list.empty() && parts[3] != "all")
+            return Result(kAccessNoEntry);
         return Result(kAccessOK, "[" + list + "]");
     }
     if (parts.size() == 4 && parts[1] == "entries" && parts[3] == "auth")

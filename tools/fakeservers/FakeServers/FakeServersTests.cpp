@@ -128,6 +128,7 @@ TEST_F(FakeServersTest, TheAccessServerIssuesATokenEntriesAndAGamesTokenNamingTh
               (std::vector<std::string>{"1", "First", "1", "2"}));
     EXPECT_EQ(Texts(FetchJson(base + "/platforms/pf-test/2?pf_token=" + pfToken)["body"]),
               (std::vector<std::string>{"2", "Second", "2", "1"}));
+    EXPECT_EQ(FetchJson(base + "/platforms/pf-test/9?pf_token=" + pfToken)["result"].GetInt(), fakeservers::kAccessNoEntry);
 
     rapidjson::Document games =
         FetchJson(base + "/entries/1/auth", "pf_token=" + pfToken + "&device=iPhone%206&deviceID=d-1");

@@ -238,6 +238,11 @@ void Zuv::FullGC()
     Kelto::Collect();
 }
 
+void Zuv::ReStartGame()
+{
+    LudraEngine::Application::LoadLevel(Kelto::Str(LudraLiterals::kStartLevelName).Get());
+}
+
 void Zuv::set_TimeScale(float value)
 {
     if (!timeScaleRead)

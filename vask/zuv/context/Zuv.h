@@ -167,6 +167,9 @@ public:
     static basal::AssetStorage* get_AS();
     // The view manager element, once the system configuration added it.
     static basal::ViewManager* get_ViewManager();
+    // Loads the start level again, which replaces the running scene (the
+    // account's logout starts the game over).
+    KELTO_METHOD_DECL(static void, ReStartGame, ());
 
     KELTO_METHOD_DECL(static float, get_TimeScale, ()) { return timeScale; }
     // 0 and below become 0.1; the stored value again changes nothing. The

@@ -15,6 +15,7 @@
 
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/Service.h"
+#include "vask/zuv/login/ChannelTypes.h"
 #include "vask/zuv/main/shared/AccessModels.h"
 #include "vask/zuv/main/shared/AccessTokens.h"
 
@@ -25,7 +26,6 @@ class WWW;
 
 namespace vask::zuv::login
 {
-using main::ChannelType;
 using main::GamesTokenDTO;
 using main::PFTokenDTO;
 using main::TextList;

@@ -34,46 +34,6 @@ int32_t DecimalAt(TextList* values, int32_t index)
     return value;
 }
 
-// Code, description and postfix of each channel.
-struct ChannelTexts
-{
-    ChannelType type;
-    const char* code;
-    const char* desc;
-    const char* postfix;
-};
-constexpr ChannelTexts kChannels[] = {
-    {ChannelType::CHANNEL_VASK, "A", "Vask", "A"},
-    {ChannelType::CHANNEL_INTERNAL, "A", "Vask internal", "INT"},
-    {ChannelType::CHANNEL_ORVEN_IOS, "", "Orven iOS", "ORV"},
-    {ChannelType::CHANNEL_BELMA_IOS, "belma_ios", "Belma iOS", "belma_ios"},
-    {ChannelType::CHANNEL_CASTRO_IOS, "castro_ios", "Castro iOS", "castro_ios"},
-    {ChannelType::CHANNEL_DUNE_IOS, "dune_ios", "Dune iOS", "DUN"},
-    {ChannelType::CHANNEL_ESKER_IOS, "esker_ios", "Esker iOS", "ESK"},
-    {ChannelType::CHANNEL_FALLOW_IOS, "fallow_ios", "Fallow iOS", "fallow_ios"},
-    {ChannelType::CHANNEL_GARNET_IOS, "garnet_ios", "Garnet iOS", "garnet_ios"},
-    {ChannelType::CHANNEL_HALCYON_IOS, "halcyon_ios", "Halcyon iOS", "HAL"},
-    {ChannelType::CHANNEL_TARNWEL_IOS, LudraLiterals::kAccessTarnwelChannelCode, "Tarnwel iOS", "TWL"},
-    {ChannelType::CHANNEL_IVORY_IOS, "ivory_ios", "Ivory iOS", "ivory_ios"},
-    {ChannelType::CHANNEL_JUNIPER_IOS, "juniper_ios", "Juniper iOS", "juniper_ios"},
-    {ChannelType::CHANNEL_KESTREL_ANDROID, "kestrel_android", "Kestrel Android", "KES"},
-    {ChannelType::CHANNEL_LUMEN_ANDROID, "B", "Lumen Android", "B"},
-    {ChannelType::CHANNEL_MARLOW_ANDROID, "marlow", "marlow", "marlow"},
-    {ChannelType::CHANNEL_LUMEN_ANDROID_2, "B", "Lumen Android 2", "LUM2"},
-};
-
-const ChannelTexts* FindChannel(ChannelType type)
-{
-    for (const ChannelTexts& c : kChannels)
-        if (c.type == type)
-            return &c;
-    return nullptr;
-}
-
-System::String* TextOr(const ChannelTexts* c, const char* ChannelTexts::*field)
-{
-    return c != nullptr ? Kelto::Str(c->*field).Get() : System::String::Empty();
-}
 }  // namespace
 
 GameEntry* GameEntry::ForValues(TextList* values, int32_t startIndex)
@@ -207,28 +167,6 @@ WebResult<T>* ReadWebResult(System::String* text)
 template WebResult<PFTokenDTO*>* ReadWebResult<PFTokenDTO*>(System::String*);
 template WebResult<TextList*>* ReadWebResult<TextList*>(System::String*);
 template WebResult<GamesTokenDTO*>* ReadWebResult<GamesTokenDTO*>(System::String*);
-
-System::String* ChannelTypes::GetCode(ChannelType type)
-{
-    return TextOr(FindChannel(type), &ChannelTexts::code);
-}
-
-System::String* ChannelTypes::GetDesc(ChannelType type)
-{
-    return TextOr(FindChannel(type), &ChannelTexts::desc);
-}
-
-System::String* ChannelTypes::GetPostfix(ChannelType type)
-{
-    return TextOr(FindChannel(type), &ChannelTexts::postfix);
-}
-
-bool ChannelTypes::UsesChannelSDK(ChannelType type)
-{
-    const int32_t value = static_cast<int32_t>(type);
-    return value >= static_cast<int32_t>(ChannelType::CHANNEL_BELMA_IOS) &&
-           value <= static_cast<int32_t>(ChannelType::CHANNEL_JUNIPER_IOS);
-}
 }  // namespace vask::zuv::main
 
 namespace vask::zuv::main
@@ -240,11 +178,9 @@ KELTO_DEFINE_ENUM_MEMBERS(OnlineType, ::Kelto::kGameAssembly, LudraLiterals::kCo
                           Kelto::Member("IDLE", OnlineType::IDLE), Kelto::Member("SMOOTH", OnlineType::SMOOTH),
                           Kelto::Member("BUSY", OnlineType::BUSY), Kelto::Member("FULL", OnlineType::FULL),
                           Kelto::Member("NEW", OnlineType::NEW))
-KELTO_DEFINE_ENUM(ChannelType, ::Kelto::kGameAssembly, LudraLiterals::kConfigManagerNamespace, "ChannelType")
 }  // namespace vask::zuv::main
 KELTO_DEFINE(vask::zuv::main::GameZoneDTO)
 KELTO_DEFINE(vask::zuv::main::GameEntryDTO)
 KELTO_DEFINE(vask::zuv::main::GameEntry)
 KELTO_DEFINE(vask::zuv::main::LastEntryIDList)
 KELTO_DEFINE(vask::zuv::main::GameZone)
-KELTO_DEFINE(vask::zuv::main::ChannelTypes)

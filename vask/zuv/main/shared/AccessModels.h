@@ -1,7 +1,6 @@
 // What the access server's replies become on the client: the reply envelope,
-// the game entries and the zone of them, the remembered last entries in the
-// player preferences, and the channel table whose code text the platform-
-// token request names.
+// the game entries and the zone of them, and the remembered last entries in
+// the player preferences.
 //
 // Entry lists come from outside: a list is four texts per entry (decimal id,
 // name, decimal state, decimal load), read only when well formed (see
@@ -133,39 +132,5 @@ public:
 
     KELTO_MEMBER(EntryList*, entries);
     KELTO_MEMBER(EntryList*, lastEntries);
-};
-
-enum class ChannelType : int32_t
-{
-    CHANNEL_VASK = 1,
-    CHANNEL_INTERNAL = 2,
-    CHANNEL_ORVEN_IOS = 3,
-    CHANNEL_BELMA_IOS = 4,
-    CHANNEL_CASTRO_IOS = 5,
-    CHANNEL_DUNE_IOS = 6,
-    CHANNEL_ESKER_IOS = 7,
-    CHANNEL_FALLOW_IOS = 8,
-    CHANNEL_GARNET_IOS = 9,
-    CHANNEL_HALCYON_IOS = 10,
-    CHANNEL_TARNWEL_IOS = 11,
-    CHANNEL_IVORY_IOS = 12,
-    CHANNEL_JUNIPER_IOS = 13,
-    CHANNEL_KESTREL_ANDROID = 51,
-    CHANNEL_LUMEN_ANDROID = 52,
-    CHANNEL_MARLOW_ANDROID = 53,
-    CHANNEL_LUMEN_ANDROID_2 = 101,
-};
-KELTO_ENUM(ChannelType)
-
-class ChannelTypes : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    // The empty text for 3 and for a value outside the table.
-    KELTO_METHOD_DECL(static System::String*, GetCode, (ChannelType type));
-    KELTO_METHOD_DECL(static System::String*, GetDesc, (ChannelType type));
-    KELTO_METHOD_DECL(static System::String*, GetPostfix, (ChannelType type));
-    // The channels whose login goes through the channel's account SDK.
-    KELTO_METHOD_DECL(static bool, UsesChannelSDK, (ChannelType type));
 };
 }  // namespace vask::zuv::main

@@ -161,23 +161,6 @@ TEST_F(AccessModelsTest, OnlyWholeDecimalGroupsAreEntryLists)
     EXPECT_EQ(Kelto::testing::RaisedClass([] { GameEntry::ForValues(Texts({"1", "A"}), 0); }), "FormatException");
 }
 
-TEST_F(AccessModelsTest, TheChannelTableGivesCodesAndTheSdkChannels)
-{
-    EXPECT_EQ(Text(ChannelTypes::GetCode(ChannelType::CHANNEL_ORVEN_IOS)), "");
-    EXPECT_EQ(Text(ChannelTypes::GetCode(static_cast<ChannelType>(0))), "");
-    EXPECT_EQ(Text(ChannelTypes::GetDesc(static_cast<ChannelType>(14))), "");
-    EXPECT_EQ(Text(ChannelTypes::GetCode(ChannelType::CHANNEL_INTERNAL)),
-              Text(ChannelTypes::GetCode(ChannelType::CHANNEL_VASK)));
-    EXPECT_EQ(Text(ChannelTypes::GetCode(ChannelType::CHANNEL_LUMEN_ANDROID_2)),
-              Text(ChannelTypes::GetCode(ChannelType::CHANNEL_LUMEN_ANDROID)));
-    EXPECT_EQ(Text(ChannelTypes::GetCode(ChannelType::CHANNEL_TARNWEL_IOS)), LudraLiterals::kAccessTarnwelChannelCode);
-    for (int32_t v : {3, 51, 101, 1, 0})
-        EXPECT_FALSE(ChannelTypes::UsesChannelSDK(static_cast<ChannelType>(v))) << v;
-    for (int32_t v : {4, 11, 13})
-        EXPECT_TRUE(ChannelTypes::UsesChannelSDK(static_cast<ChannelType>(v))) << v;
-}
-
-
 TEST_F(AccessModelsTest, RepliesAreReadOnlyAsTheirEnvelopesWithWholeEntryLists)
 {
     const struct

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/PlayerPrefs.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/GameHostTestSupport.h"
+#include "Tests/HttpTestServer.h"
+#include "Tests/KeltoTestSupport.h"
+#include "tools/fakeservers/FakeServers/ClientDownloads.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/Logging.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/login/AccessService.h"
+#include "vask/zuv/login/AuthController.h"
+#include "vask/zuv/login/ChannelTypes.h"
+#include "vask/zuv/login/EntryControllers.h"
+#include "vask/zuv/login/VaskSDKAuthController.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+
+namespace AuthFlowTests
+{
+using namespace vask::zuv::login;
+using namespace vask::zuv::main;
+
+// What the test controller was asked, with the game time of each ask.
+struct Ask
+{
+    std::string what;
+    float time;
+};
+std::vector<Ask> gAsks;
+int gTokenFailures = 0;
+int gEnterFailures = 0;
+// The frame clock as the last frame left it (the test host's manual clocks).
+double gNow = 0;
+
+vask::zuv::basal::CResult* Finished(bool succeed)
+{
+    auto* result = Kelto::New<vask::zuv::basal::SimpleCResult>();
+    if (succeed)
+        result->SetSucceed();
+    else
+        result->SetError();
+    return result;
+}
+
+// A channel controller whose platform token and entering are the test's.
+class Controller : public ChannelAuthController
+{
+    KELTO_SCRIPT_CLASS(ChannelAuthController)
+public:
+    PFToken* get_PFToken() override { return pfToken; }
+    System::String* get_LastEntryIDKey() override { return Kelto::Str("TEST_LAST_ENTRY_ID"); }
+    Kelto::Enumerator SubInit() override { co_return; }
+    vask::zuv::basal::CResult* GetPFToken() override
+    {
+        gAsks.push_back({"token", static_cast<float>(gNow)});
+        if (gTokenFailures > 0)
+        {
+            --gTokenFailures;
+            return Finished(false);
+        }
+        pfToken = PFToken::ForValues(5, Kelto::Str("acc"), Kelto::Str("pf"), 0, Kelto::Str("ck"), Kelto::Str("tok"));
+        return Finished(true);
+    }
+    vask::zuv::basal::CResult* GetGameEntry(int32_t lastID) override
+    {
+        gAsks.push_back({"entry " + std::to_string(lastID), static_cast<float>(gNow)});
+        return ChannelAuthController::GetGameEntry(lastID);
+    }
+    vask::zuv::basal::CResult* EnterGame() override
+    {
+        gAsks.push_back({"enter", static_cast<float>(gNow)});
+        const bool fail = gEnterFailures > 0;
+        gEnterFailures -= fail ? 1 : 0;
+        return Finished(!fail);
+    }
+    KELTO_MEMBER(PFToken*, pfToken);
+};
+}  // namespace AuthFlowTests
+KELTO_DEFINE_NAMED(AuthFlowTests::Controller, "Tests", "AuthFlowController")
+
+namespace
+{
+using namespace vask::zuv::login;
+using namespace vask::zuv::main;
+using vask::zuv::Zuv;
+using Kelto::Str;
+
+std::string Entries(std::initializer_list<const char*> texts)
+{
+    std::string list;
+    for (const char* t : texts)
+        list += (list.empty() ? "\"" : ",\"") + std::string(t) + "\"";
+    return "[" + list + "]";
+}
+
+class AuthFlowTest : public gamehost::GameHostTest
+{
+protected:
+    void SetUp() override
+    {
+        GameHostTest::SetUp();
+        fakeservers::StartClientDownloads();
+        std::string pattern = ::testing::TempDir() + "ludra-auth-flow-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_Root = pattern;
+        fakeservers::UseClientPreferences(m_Root);
+        vask::zuv::LogContext::Reset();
+        vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
+        AuthFlowTests::gAsks.clear();
+        AuthFlowTests::gTokenFailures = 0;
+        AuthFlowTests::gEnterFailures = 0;
+        AuthFlowTests::gNow = 0;
+        Zuv::Init();
+        Zuv::SetupLudraRoot(NewHost());
+        Zuv::AddService(AccessService::Create());
+    }
+    void TearDown() override
+    {
+        if (Zuv::fiberManager != nullptr)
+            Zuv::Dispose();
+        fakeservers::StopClientDownloads();
+        fakeservers::UseClientPreferences(std::string());
+        std::error_code error;
+        std::filesystem::remove_all(m_Root, error);
+        vask::zuv::LogContext::Reset();
+        GameHostTest::TearDown();
+    }
+
+    // The scene's panels, the current-entry box with its label, and the controller.
+    AuthFlowTests::Controller* MakeController()
+    {
+        auto* current = Kelto::New<LudraEngine::GameObject>(Str("CurrEntry"));
+        current->SetActive(false);
+        auto* label = Kelto::New<LudraEngine::GameObject>(Str("EntryName"));
+        m_Current = current->AddComponent<CurrEntryController>();
+        m_Current->entryNameLabel = label->AddComponent<vask::widgets::UILabel>();
+        auto* button = Kelto::New<LudraEngine::GameObject>(Str("EntryBtn"));
+        button->SetActive(false);
+        m_Data = Kelto::New<AuthSundryData>(current, button, Kelto::New<LudraEngine::GameObject>(Str("List")),
+                                            Kelto::New<LudraEngine::GameObject>(Str("State")), nullptr);
+        auto* holder = Kelto::New<LudraEngine::GameObject>(Str("Auth"));
+        auto* controller = holder->AddComponent<AuthFlowTests::Controller>();
+        Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(controller->Init(m_Data)));
+        return controller;
+    }
+
+    // Frames, with downloads pumped between them; the enter button is
+    // pressed whenever the entry box shows, until the result is finished.
+    void RunUntil(vask::zuv::basal::CResult* result, int frames = 3000)
+    {
+        for (int i = 0; i < frames && !result->get_IsFinished(); ++i)
+        {
+            fakeservers::PumpClientDownloads();
+            RunFrames();
+            AuthFlowTests::gNow = clocks.frameTime;
+            if (m_Data->get_CurrEntryContainer()->get_activeSelf())
+                vask::zuv::MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()))
+                    ->onRequestEnterGame->Trigger(nullptr, nullptr);
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        ASSERT_TRUE(result->get_IsFinished());
+    }
+
+    std::string m_Root;
+    AuthSundryData* m_Data = nullptr;
+    CurrEntryController* m_Current = nullptr;
+};
+
+// An access server answering from the test's table by path (without query).
+struct ScriptedAccess
+{
+    std::mutex lock;
+    std::vector<std::string> paths;
+    std::function<fakehttp::Reply(const std::string&)> answer;
+    httptest::HttpTestServer server{[this](const httptest::Request& r) {
+        std::lock_guard<std::mutex> hold(lock);
+        const std::string path(fakehttp::PathOf(r.path));
+        paths.push_back(path);
+        return answer(path);
+    }};
+    std::vector<std::string> Paths()
+    {
+        std::lock_guard<std::mutex> hold(lock);
+        return paths;
+    }
+};
+
+fakehttp::Reply Envelope(int code, const std::string& body)
+{
+    return fakehttp::JsonReply("{\"result\":" + std::to_string(code) + ",\"body\":" + body + "}");
+}
+
+std::vector<std::string> Whats(float& from)
+{
+    std::vector<std::string> whats;
+    for (const auto& a : AuthFlowTests::gAsks)
+        whats.push_back(a.what);
+    from = AuthFlowTests::gAsks.empty() ? 0 : AuthFlowTests::gAsks.front().time;
+    return whats;
+}
+}  // namespace
+
+TEST_F(AuthFlowTest, TheStepsRetryAsTheirFailuresSayAndEndWhenAllFourSucceed)
+{
+    ScriptedAccess access;
+    int entryAnswers = 0, gamesAnswers = 0;
+    access.answer = [&](const std::string& path) -> fakehttp::Reply {
+        if (path == "/n/platforms/pf/last")
+        {
+            // The first ask fails in transport (an HTTP error), later ones answer.
+            if (entryAnswers++ == 0)
+                return fakehttp::NotFound();
+            return Envelope(100, Entries({"7", " Seven ", "1", "2"}));
+        }
+        if (path == "/n/platforms/pf/7")
+            return Envelope(100, Entries({"7", "Seven", "1", "2"}));
+        if (path == "/n/entries/7/auth")
+            return gamesAnswers++ == 0 ? Envelope(203, "null")
+                                       : Envelope(100, "{\"ip\":\"10.1.2.3\",\"port\":4,\"ticket\":\"t\",\"openKey\":\"k\"}");
+        return fakehttp::NotFound();
+    };
+    ASSERT_TRUE(access.server.Listening());
+    Zuv::AccessServerHost = Str(access.server.URL(""));
+    Zuv::AccessServerName = Str("n");
+    AuthFlowTests::gTokenFailures = 3;
+    AuthFlowTests::gEnterFailures = 1;
+
+    AuthFlowTests::Controller* controller = MakeController();
+    RunFrames(2);
+    vask::zuv::basal::SimpleCResult* result = controller->StartAuth();
+    RunUntil(result);
+    EXPECT_TRUE(result->get_IsSucceed());
+
+    float start = 0;
+    // Tokens after 1, 2 and 4 s; no stored id: the last entry, failing once
+    // in transport (1.0 s, then again, still without a stored id); a refused
+    // games token and a failed entering go back to the entry at once, which
+    // then asks for the stored id.
+    EXPECT_EQ(Whats(start), (std::vector<std::string>{"token", "token", "token", "token", "entry -1", "entry -1",
+                                                      "entry 7", "enter", "entry 7", "enter"}));
+    const auto at = [&](size_t i) { return AuthFlowTests::gAsks[i].time - start; };
+    EXPECT_NEAR(at(1), 1.0f, 0.05f);
+    EXPECT_NEAR(at(2), 3.0f, 0.05f);
+    EXPECT_NEAR(at(3), 7.0f, 0.05f);
+    // The entry's wait comes after its failed request, whose reply takes
+    // a number of frames of its own.
+    EXPECT_GE(at(5) - at(4), 0.98f);
+    EXPECT_EQ(access.Paths(), (std::vector<std::string>{"/n/platforms/pf/last", "/n/platforms/pf/last",
+                                                        "/n/entries/7/auth", "/n/platforms/pf/7", "/n/entries/7/auth",
+                                                        "/n/platforms/pf/7", "/n/entries/7/auth"}));
+    EXPECT_EQ(LudraEngine::PlayerPrefs::GetInt(Str("TEST_LAST_ENTRY_ID"), -1), 7);
+    EXPECT_EQ(Zuv::OpenID, Str("acc"));
+    ASSERT_NE(Zuv::GamesToken, nullptr);
+    EXPECT_EQ(Zuv::GamesToken->EntryID, 7);
+    EXPECT_EQ(Zuv::GamesToken->EntryName, Str("Seven"));
+    EXPECT_EQ(m_Current->entryNameLabel->get_text(), Str("Seven"));
+}
+
+TEST_F(AuthFlowTest, AStoredIdThatIsRefusedFallsBackToTheLastEntry)
+{
+    ScriptedAccess access;
+    access.answer = [&](const std::string& path) -> fakehttp::Reply {
+        if (path == "/n/platforms/pf/99")
+            return Envelope(203, "null");
+        if (path == "/n/platforms/pf/last")
+            return Envelope(100, Entries({"3", "Three", "2", "1"}));
+        if (path == "/n/entries/3/auth")
+            return Envelope(100, "{\"ip\":\"h\",\"port\":4,\"ticket\":\"t\",\"openKey\":\"k\"}");
+        return fakehttp::NotFound();
+    };
+    Zuv::AccessServerHost = Str(access.server.URL(""));
+    Zuv::AccessServerName = Str("n");
+    LudraEngine::PlayerPrefs::SetInt(Str("TEST_LAST_ENTRY_ID"), 99);
+    AuthFlowTests::Controller* controller = MakeController();
+    RunFrames(2);
+    vask::zuv::basal::SimpleCResult* result = controller->StartAuth();
+    RunUntil(result);
+    EXPECT_TRUE(result->get_IsSucceed());
+    EXPECT_EQ(access.Paths(),
+              (std::vector<std::string>{"/n/platforms/pf/99", "/n/platforms/pf/last", "/n/entries/3/auth"}));
+    // The entry under maintenance shows its marker.
+    EXPECT_NE(m_Current->entryNameLabel->get_text()->ToUTF8().find("Three "), std::string::npos);
+    EXPECT_EQ(LudraEngine::PlayerPrefs::GetInt(Str("TEST_LAST_ENTRY_ID"), -1), 3);
+}
+
+TEST_F(AuthFlowTest, TheChannelTableGivesCodesAndAddsTheSdkChannelsControllers)
+{
+    auto text = [](System::String* s) { return s == nullptr ? std::string("<null>") : s->ToUTF8(); };
+    EXPECT_EQ(text(ChannelTypes::GetCode(ChannelType::CHANNEL_ORVEN_IOS)), "");
+    EXPECT_EQ(text(ChannelTypes::GetCode(static_cast<ChannelType>(0))), "");
+    EXPECT_EQ(text(ChannelTypes::GetDesc(static_cast<ChannelType>(14))), "");
+    EXPECT_EQ(text(ChannelTypes::GetCode(ChannelType::CHANNEL_INTERNAL)),
+              text(ChannelTypes::GetCode(ChannelType::CHANNEL_VASK)));
+    EXPECT_EQ(text(ChannelTypes::GetCode(ChannelType::CHANNEL_LUMEN_ANDROID_2)),
+              text(ChannelTypes::GetCode(ChannelType::CHANNEL_LUMEN_ANDROID)));
+    EXPECT_EQ(text(ChannelTypes::GetCode(ChannelType::CHANNEL_TARNWEL_IOS)), LudraLiterals::kAccessTarnwelChannelCode);
+    for (int32_t v : {3, 51, 101, 1, 0})
+        EXPECT_FALSE(ChannelTypes::UsesChannelSDK(static_cast<ChannelType>(v))) << v;
+    for (int32_t v : {4, 11, 13})
+        EXPECT_TRUE(ChannelTypes::UsesChannelSDK(static_cast<ChannelType>(v))) << v;
+
+    auto* holder = Kelto::New<LudraEngine::GameObject>(Str("Auth"));
+    EXPECT_EQ(Kelto::testing::RaisedClass(
+                  [&] { ChannelTypes::AddAuthController(ChannelType::CHANNEL_VASK, holder); }),
+              "NotSupportedException");
+    AuthController* added = ChannelTypes::AddAuthController(ChannelType::CHANNEL_TARNWEL_IOS, holder);
+    EXPECT_NE(dynamic_cast<VaskSDKAuthController*>(added), nullptr);
+    EXPECT_EQ(holder->GetComponent<AuthController>(), added);
+}
