@@ -477,6 +477,15 @@ ludra_library(zuv_fighter_model
     vask/zuv/campaign/model
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core)
 
+# The inventory module (vask.zuv.package): goods rows and types, the stacks
+# the player holds with the inventory and its sale copy, the equipment rows
+# and worn pieces, the module's events. Above the fighter and campaign rows,
+# which goods rows name.
+ludra_library(zuv_package
+  FOLDERS
+    vask/zuv/package
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_util zuv_fighter_model vask_core vask_dto)
+
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.
 # Its tests run against the fake access server on 127.0.0.1.

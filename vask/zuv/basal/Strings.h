@@ -1,4 +1,5 @@
-// Filling format texts: by named keys, or by a list of arguments.
+// Filling format texts: by named keys, or by a list of arguments; reading
+// the tables' boolean words.
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
@@ -18,6 +19,10 @@ public:
     // the text comes back unchanged. FormatException for a bad placeholder.
     KELTO_METHOD_DECL(static System::String*, FormatByList, (System::String* self,
                                         System::Collections::Generic::List<System::Object*>* param));
+
+    // A table's boolean word: true or false in any letter case, blanks
+    // around it allowed; no text is false, any other text a FormatException.
+    KELTO_METHOD_DECL(static bool, ParseBooleanWord, (System::String* text));
 
     KELTO_LITERAL(int32_t, MaxFormatArguments, 10);
 };
