@@ -505,6 +505,14 @@ ludra_library(zuv_main_system
        zuv_main_shared vask_core vask_dto vask_zuv
   TEST_DEPS ludra_object_bindings zuv_login)
 
+# The blocked-word filter (vask.zuv.main): whether a player's text holds a
+# blocked word, and the text with each one masked, from the word table.
+ludra_library(zuv_main_filter
+  FOLDERS
+    vask/zuv/main/filter
+  DEPS ludra_kelto ludra_literals zuv_context zuv_main_shared zuv_util vask_zuv
+  TEST_DEPS zuv_main)
+
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
 # camps and seeded draws, battler events and marks, buff status kinds and
 # buff types. One subtree, since battle and skill call each other; every

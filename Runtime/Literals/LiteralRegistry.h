@@ -369,6 +369,11 @@ inline constexpr const char* kVaskMessageName = "OnCallback";
 inline constexpr const char* kVaskInitSucceed = "initSucceed";
 inline constexpr const char* kVaskLoginSucceed = "loginSucceed";
 inline constexpr const char* kVaskLogoutSucceed = "logoutSucceed";
+// --- The blocked-word filter: its table, the tip that refuses a text, and
+// --- what stands in for each blocked word.
+inline constexpr const char* kShieldWordTableName = "ShieldWord";
+inline constexpr const char* kShieldWordTip = "This text holds a word that cannot be used";
+inline constexpr const char* kShieldWordMask = "***";
 
 // --- The skill module's tables and the skill rule: its Lua class, the
 // --- prefixes of the per-row function names (a prefix, the row's item id,
@@ -645,5 +650,8 @@ inline constexpr Literal kAll[] = {
     {"kLuaSkillSatisfyLevelPrefix", kLuaSkillSatisfyLevelPrefix, "skill rows: Lua function prefix", true},
     {"kLuaSkillDescParamPrefix", kLuaSkillDescParamPrefix, "skill rows: Lua function prefix", true},
     {"kLuaSkillUpgradeCostPrefix", kLuaSkillUpgradeCostPrefix, "skill rows: Lua function prefix", true},
+    {"kShieldWordTableName", kShieldWordTableName, "blocked-word filter: table name", true},
+    {"kShieldWordTip", kShieldWordTip, "blocked-word filter: refusal tip", true},
+    {"kShieldWordMask", kShieldWordMask, "blocked-word filter: mask; punctuation", false},
 };
 }  // namespace LudraLiterals
