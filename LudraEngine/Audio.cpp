@@ -57,6 +57,11 @@ void AudioSource::PlayOneShot(AudioClip* clip, float volumeScale)
                 "System.Single)");
     fn(this, clip, volumeScale);
 }
+bool AudioSource::get_isPlaying()
+{
+    LUDRA_ICALL(fn, bool (*)(AudioSource*), "LudraEngine.AudioSource::get_isPlaying()");
+    return fn(this);
+}
 bool AudioSource::get_loop()
 {
     LUDRA_ICALL(fn, bool (*)(AudioSource*), "LudraEngine.AudioSource::get_loop()");

@@ -77,6 +77,9 @@ public:
     // Within 0..256.
     KELTO_METHOD_DECL(void, set_priority, (int32_t value));
     KELTO_PROPERTY_DECL(bool, mute, ;, ;)
+    // Whether the source's sound is playing (or waits for its delayed start);
+    // false once a sound that does not loop has ended by itself.
+    KELTO_PROPERTY_GET_DECL(bool, isPlaying, ;)
 };
 
 // The ears of the scene: the engine mixes what its audio sources play as

@@ -464,7 +464,8 @@ ludra_library(zuv_domain
 ludra_library(zuv_context
   FOLDERS
     vask/zuv/context
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_view zuv_main zuv_main_shared zuv_server vask_core vask_zuv
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_asset zuv_view zuv_main zuv_main_shared zuv_server zuv_util
+       vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
 # The fighter and campaign rows (vask.zuv.fighter, vask.zuv.module.fighter,
@@ -512,6 +513,16 @@ ludra_library(zuv_main_filter
     vask/zuv/main/filter
   DEPS ludra_kelto ludra_literals zuv_context zuv_main_shared zuv_util vask_zuv
   TEST_DEPS zuv_main)
+
+# The audio manager (vask.zuv.main): music and sound effects by name over
+# pooled engine audio sources, the music stack with its fades, the mutes and
+# the speed that follows the game's time scale. Its tests play on the
+# engine's audio module through the null output.
+ludra_library(zuv_main_audio
+  FOLDERS
+    vask/zuv/main/audio
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_context zuv_main_shared zuv_util vask_zuv
+  TEST_DEPS ludra_screen_harness)
 
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
 # camps and seeded draws, battler events and marks, buff status kinds and

@@ -132,11 +132,11 @@ TEST(PlayerInternalCalls, EveryCallTheScriptFacingClassesNameIsRegisteredInTheRe
     // and quality settings 25, sprites 14, cameras 40. Physics adds 10:
     // Physics 2, Collider 4, BoxCollider 4 (the rigid body's and the joints'
     // 15 come with their native classes). Fonts add 7 (the GUI text's setter
-    // comes with the GUI text). Audio adds 16, all AudioSource's. Particle
+    // comes with the GUI text). Audio adds 17, all AudioSource's. Particle
     // systems add 2. Animation curves add 4. Animators add 13: Animator 12,
     // AnimatorClipInfo 1. Legacy animation adds 19: Animation 7,
     // AnimationCurve 6 more, AnimationState 6.
-    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 16 + 2 + 4 + 13 + 19;
+    constexpr size_t kRegisteredCalls = 215 + 121 + 10 + 7 + 17 + 2 + 4 + 13 + 19;
     EXPECT_EQ(registered.size(), kRegisteredCalls);
     std::printf("%zu internal calls registered over %zu classes\n", registered.size(), classes.size());
 }
@@ -159,7 +159,7 @@ TEST(PlayerInternalCalls, EveryRegisteredCallIsInTheEnginesTableOfNames)
         EXPECT_LT(separator + 2, name.size()) << name;
         classes.insert(ClassOf(name));
     }
-    EXPECT_EQ(table.size(), 547u);
+    EXPECT_EQ(table.size(), 548u);
     EXPECT_EQ(classes.size(), 83u);
 
     StartThePlayersScripts();

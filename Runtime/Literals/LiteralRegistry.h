@@ -388,6 +388,8 @@ inline constexpr const char* kLuaSkillSatisfyLevelPrefix = "SatisfyLevel";
 inline constexpr const char* kLuaSkillDescParamPrefix = "DescParam";
 inline constexpr const char* kLuaSkillUpgradeCostPrefix = "UpgradeCost";
 inline constexpr const char* kLuaSkillIndexSeparator = kResourceBuyCostSeparator;
+// --- The audio manager: the name of each pooled audio source's object.
+inline constexpr const char* kAudioSourceObjectName = "ZuvAudioSource";
 
 // Every entry, for the literal scan.
 struct Literal
@@ -653,5 +655,6 @@ inline constexpr Literal kAll[] = {
     {"kShieldWordTableName", kShieldWordTableName, "blocked-word filter: table name", true},
     {"kShieldWordTip", kShieldWordTip, "blocked-word filter: refusal tip", true},
     {"kShieldWordMask", kShieldWordMask, "blocked-word filter: mask; punctuation", false},
+    {"kAudioSourceObjectName", kAudioSourceObjectName, "audio manager: source object name", true},
 };
 }  // namespace LudraLiterals

@@ -62,6 +62,7 @@ const char* const kEngineInternalCallNames[] = {
     "LudraEngine.AudioSource::PlayOneShot",
     "LudraEngine.AudioSource::Stop",
     "LudraEngine.AudioSource::get_clip",
+    "LudraEngine.AudioSource::get_isPlaying",
     "LudraEngine.AudioSource::get_loop",
     "LudraEngine.AudioSource::get_mute",
     "LudraEngine.AudioSource::get_pitch",

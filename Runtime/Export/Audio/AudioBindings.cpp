@@ -108,6 +108,10 @@ void AudioSource_CUSTOM_set_priority(ScriptingObject* self, int32_t value)
 {
     Source(self).SetPriority(value);
 }
+bool AudioSource_CUSTOM_get_isPlaying(ScriptingObject* self)
+{
+    return Source(self).IsPlaying();
+}
 bool AudioSource_CUSTOM_get_mute(ScriptingObject* self)
 {
     return Source(self).GetMute();
@@ -145,6 +149,7 @@ const AudioCall kAudioInternalCalls[] = {
     {"LudraEngine.AudioSource::set_priority(System.Int32)",
      reinterpret_cast<const void*>(&AudioSource_CUSTOM_set_priority)},
     {"LudraEngine.AudioSource::get_mute()", reinterpret_cast<const void*>(&AudioSource_CUSTOM_get_mute)},
+    {"LudraEngine.AudioSource::get_isPlaying()", reinterpret_cast<const void*>(&AudioSource_CUSTOM_get_isPlaying)},
     {"LudraEngine.AudioSource::set_mute(System.Boolean)", reinterpret_cast<const void*>(&AudioSource_CUSTOM_set_mute)},
 };
 // The manager's notice of a changed output configuration reaches scripts

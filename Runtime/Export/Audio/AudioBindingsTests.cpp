@@ -192,6 +192,7 @@ TEST_F(AudioBindingsTest, DelaysCountInSamplesOrSecondsAndOneShotsOfDestroyedCli
         m_Audio->Update();
         ASSERT_TRUE(source.GetMainChannel().IsValid());
         EXPECT_EQ(source.HasScheduledStartDelay(), c.delayed);
+        EXPECT_TRUE(wrapper->get_isPlaying());  // a delayed start plays already
         if (c.delayed)
         {
             EXPECT_EQ(startDelay(), m_Audio->GetRealDSPTime() + 48000u);
@@ -205,6 +206,7 @@ TEST_F(AudioBindingsTest, DelaysCountInSamplesOrSecondsAndOneShotsOfDestroyedCli
     EXPECT_EQ(source.OneShotCount(), 1);
     wrapper->Stop();
     EXPECT_FALSE(source.GetMainChannel().IsValid());
+    EXPECT_FALSE(wrapper->get_isPlaying());
     EXPECT_EQ(source.OneShotCount(), 0);
 
     // A destroyed or null clip: nothing plays and nothing is raised.

@@ -27,6 +27,10 @@ class ViewManager;
 class Service;
 class ZuvServer;
 }  // namespace vask::zuv::basal
+namespace vask::zuv::util
+{
+class LocalData;
+}
 namespace vask::zuv::main
 {
 class AudioManager;
@@ -217,6 +221,8 @@ public:
     KELTO_STATIC_MEMBER(int32_t, ChannelType);
     // Follows the time scale with its speed.
     KELTO_STATIC_MEMBER(main::AudioManager*, AudioManager);
+    // The logged-in player's local values; none before login.
+    KELTO_STATIC_MEMBER(util::LocalData*, LocalData);
     KELTO_STATIC_MEMBER(int32_t, ServerID);
     KELTO_STATIC_MEMBER(bool, ModuleConfigsOK);
     KELTO_STATIC_MEMBER(main::ConfigManager*, ConfigManager);
