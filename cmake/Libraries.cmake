@@ -511,8 +511,7 @@ ludra_library(zuv_main_system
 ludra_library(zuv_main_filter
   FOLDERS
     vask/zuv/main/filter
-  DEPS ludra_kelto ludra_literals zuv_context zuv_main_shared zuv_util vask_zuv
-  TEST_DEPS zuv_main)
+  DEPS ludra_kelto ludra_literals zuv_domain zuv_main_shared zuv_util vask_zuv)
 
 # The audio manager (vask.zuv.main): music and sound effects by name over
 # pooled engine audio sources, the music stack with its fades, the mutes and

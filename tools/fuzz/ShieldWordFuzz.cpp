@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     try
     {
         auto* model = vask::zuv::util::JsonUtil::ToObject<shieldfuzz::ShieldWordModel>(Kelto::Str(table));
-        words = model->get_WordArray();
+        if (model != nullptr)  // JSON null reads as no table
+            words = model->get_WordArray();
     }
     catch (const Kelto::ScriptThrow&)
     {

@@ -4,7 +4,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/Logging.h"
-#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/main/filter/WordMatcher.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/util/JsonUtil.h"
@@ -41,11 +41,14 @@ void ShieldWordModel::set_WordList(WordListType* value)
 
 Kelto::Array<System::String*>* ShieldWordUtil::ProcessConfig()
 {
-    System::String* text = Zuv::GetConfigText(Kelto::Str(LudraLiterals::kShieldWordTableName));
+    // The configuration store's table, as the context serves it.
+    System::String* text = basal::domain::DomainHost::GetConfigText(Kelto::Str(LudraLiterals::kShieldWordTableName));
     if (text == nullptr)
         Kelto::Raise<System::ArgumentException>(std::string("No configuration table is named ") +
                                                 LudraLiterals::kShieldWordTableName);
     auto* model = util::JsonUtil::ToObject<ShieldWordModel>(text);
+    if (model == nullptr)
+        Kelto::Raise<System::ArgumentException>("The blocked-word table holds no object");
     Kelto::Array<System::String*>* words = model->get_WordArray();
     SetWordList(words != nullptr ? words : Kelto::Array<System::String*>::New(0));
     return wordList;
@@ -76,9 +79,8 @@ bool ShieldWordUtil::CheckContainShieldWord(System::String* content, bool showTi
 
 void ShieldWordUtil::ShowTip()
 {
-    // The event set is one for the process: the tip can be asked for before the context exists.
-    System::Object* context = Zuv::context != nullptr ? dynamic_cast<System::Object*>(Zuv::get_Context()) : nullptr;
-    MainEvents* events = MainEventsEx::GetMainEvents(context);
+    // The event set is one for the process, whatever the context.
+    MainEvents* events = MainEventsEx::GetMainEvents(nullptr);
     events->onRequestTipBoxOpen->Trigger(static_cast<System::Object*>(wordList.Get()),
                                          TipBoxArgs::Create(Kelto::Str(LudraLiterals::kShieldWordTip), TIP_SECONDS));
 }

@@ -34,7 +34,9 @@ public:
     static constexpr float TIP_SECONDS = 1.5f;
 
     // Reads the blocked-word table of the configuration store and uses its
-    // words from now on; the reader's error propagates. Returns the words.
+    // words from now on; the reader's error propagates, and a table that is
+    // missing or holds no object (JSON null) is an ArgumentException, the
+    // words in use unchanged. Returns the words.
     KELTO_METHOD_DECL(static Kelto::Array<System::String*>*, ProcessConfig, ());
     // The words in use (as ProcessConfig stores them); none, or no non-empty
     // one, finds nothing.

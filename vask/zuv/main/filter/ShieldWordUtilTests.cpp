@@ -6,14 +6,12 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/Logging.h"
-#include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/main/ZuvConfigManager.h"
+#include "Tests/DomainTestSupport.h"
 #include "vask/zuv/main/filter/ShieldWordUtil.h"
 #include "vask/zuv/main/filter/WordMatcher.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
 using Kelto::testing::RaisedClass;
-using vask::zuv::Zuv;
 using vask::zuv::main::ShieldWordUtil;
 using vask::zuv::main::WordMatcher;
 
@@ -55,7 +53,6 @@ class ShieldWordTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Kelto::Initialize();
         vask::zuv::LogContext::Reset();
         vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
     }
@@ -63,20 +60,9 @@ protected:
     {
         vask::zuv::LogContext::Reset();
         ShieldWordUtil::SetWordList(nullptr);
-        Zuv::ConfigManager = nullptr;
     }
-    static void StoreTable(const std::string& json)
-    {
-        auto* store = Kelto::New<vask::zuv::main::ZuvConfigManager>();
-        auto* names = Kelto::Array<System::String*>::New(1);
-        (*names)[0] = Kelto::Str(LudraLiterals::kShieldWordTableName);
-        auto* contents = Kelto::Array<vask::core::ByteArray*>::New(1);
-        (*contents)[0] = vask::core::ByteArray::New(static_cast<int32_t>(json.size()));
-        std::copy(json.begin(), json.end(), (*contents)[0]->begin());
-        store->PackConfigs(names, contents);
-        store->Init();
-        Zuv::ConfigManager = store;
-    }
+    void StoreTable(const std::string& json) { host.AddTable(LudraLiterals::kShieldWordTableName, json); }
+    vask::zuv::testing::DomainTestHost host;
 };
 }  // namespace
 
@@ -123,7 +109,9 @@ TEST_F(ShieldWordTest, TheTableKeepsFirstOccurrencesAndMaskingFollowsTheListOrde
 
     StoreTable("{\"WordList\": [1, ");
     EXPECT_EQ(RaisedClass([] { ShieldWordUtil::ProcessConfig(); }), "FormatException");
-    Zuv::ConfigManager = nullptr;
+    StoreTable("null");
+    EXPECT_EQ(RaisedClass([] { ShieldWordUtil::ProcessConfig(); }), "ArgumentException");
+    vask::zuv::basal::domain::DomainHost::SetTables(nullptr);  // no store
     EXPECT_EQ(RaisedClass([] { ShieldWordUtil::ProcessConfig(); }), "ArgumentException");
 }
 
