@@ -12,6 +12,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
+#include "vask/widgets/input/UICamera.h"
 #include "vask/widgets/interaction/ActiveAnimation.h"
 #include "vask/widgets/interaction/UIPlayTween.h"
 #include "vask/widgets/interaction/UIToggle.h"
@@ -175,6 +176,61 @@ int RunAnimation()
     LudraEngine::Time::set_timeScale(1);
     return harness.Finish();
 }
+
+// The animation trigger on a button: a click plays the clip forwards each
+// time, a press plays it forwards and the release back, a repeated report
+// or a release with nothing pressed changes nothing, and another mouse
+// button plays nothing.
+int RunAnimationTrigger()
+{
+    ScreenHarness& harness = Start(kSlider);
+    GameObject* mover = GameObject::Find(Kelto::Str("Mover"));
+    GameObject* knobObject = GameObject::Find(Kelto::Str("Knob"));
+    harness.Check(mover != nullptr && knobObject != nullptr, "the slider is on screen");
+    if (mover == nullptr || knobObject == nullptr)
+        return harness.Finish();
+    LudraEngine::Animation* anim = mover->GetComponent<LudraEngine::Animation>();
+    LudraEngine::Transform* knob = knobObject->get_transform();
+    auto* button = Kelto::New<GameObject>(Kelto::Str("Button"));
+    UIPlayAnimation* play = button->AddComponent<UIPlayAnimation>();
+    play->target = anim;
+    play->clipName = Kelto::Str("Slide");
+    int finished = 0;
+    EventDelegate::Add(play->onFinished, EventDelegate::Callback::FromLambda([&] { ++finished; }));
+    harness.RunFrames(1);
+    harness.Check(!anim->get_enabled(), "the trigger takes the animation's playing over");
+    UICamera::set_currentScheme(UICamera::ControlScheme::Mouse);
+    UICamera::currentTouchID = -1;
+
+    auto settle = [&](const char* what) {
+        ActiveAnimation* player = mover->GetComponent<ActiveAnimation>();
+        harness.RunUntil([&] { return player != nullptr && !player->get_enabled(); }, what, 200);
+    };
+    auto at = [&](float x) { return std::abs(knob->get_localPosition().x - x) < 1e-4f; };
+    play->OnClick();
+    settle("the first click's run ends");
+    harness.Check(finished == 1 && at(10), "a click plays the clip to its end and reports");
+    play->OnClick();
+    harness.Check(at(0), "a second click starts again from the beginning");
+    settle("the second click's run ends");
+    harness.Check(finished == 2 && at(10), "and reports again");
+
+    play->trigger = AnimationOrTween::Trigger::OnPress;
+    play->OnPress(false);
+    play->OnPress(true);
+    settle("the press's run ends");
+    harness.Check(finished == 3 && at(10), "a press plays forwards from the beginning");
+    play->OnPress(false);
+    play->OnPress(false);
+    settle("the release's run ends");
+    harness.Check(finished == 4 && at(0), "the release plays it back once, despite the repeated report");
+    UICamera::currentTouchID = -2;
+    play->OnPress(true);
+    harness.Check(!mover->GetComponent<ActiveAnimation>()->get_enabled() && at(0),
+                  "another mouse button plays nothing");
+    UICamera::currentTouchID = -1;
+    return harness.Finish();
+}
 }  // namespace playtest
 
 TEST(UIPlayTween, PlaysItsGroupReportsOnceAndDeactivatesAfterTheChosenDirection)
@@ -187,4 +243,10 @@ TEST(ActiveAnimation, RunsALegacyClipBothWaysOnUnscaledTimeAndKeepsTheLastPlaysC
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(playtest::RunAnimation()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(UIPlayAnimation, ClicksPressesAndReleasesPlayTheClipOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(playtest::RunAnimationTrigger()), ::testing::ExitedWithCode(0), "");
 }
