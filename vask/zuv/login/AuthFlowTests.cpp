@@ -2,6 +2,8 @@
 #include <stdlib.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -11,11 +13,16 @@
 
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/PlayerPrefs.h"
+#include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/HttpTestServer.h"
 #include "Tests/KeltoTestSupport.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/context/Zuv.h"
@@ -23,6 +30,8 @@
 #include "vask/zuv/login/AuthController.h"
 #include "vask/zuv/login/ChannelTypes.h"
 #include "vask/zuv/login/EntryControllers.h"
+#include "vask/zuv/login/VaskBridge.h"
+#include "vask/zuv/login/VaskSDK.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
@@ -317,4 +326,183 @@ TEST_F(AuthFlowTest, TheChannelTableGivesCodesAndAddsTheSdkChannelsControllers)
     AuthController* added = ChannelTypes::AddAuthController(ChannelType::CHANNEL_TARNWEL_IOS, holder);
     EXPECT_NE(dynamic_cast<VaskSDKAuthController*>(added), nullptr);
     EXPECT_EQ(holder->GetComponent<AuthController>(), added);
+}
+
+namespace SDKAuthTests
+{
+// The account bridge as the SDK leaves it after its own init and login.
+std::vector<std::string> gSdkCalls;
+std::string gSdkAccount;
+
+char* SdkCopy(const std::string& text)
+{
+    char* copy = static_cast<char*>(std::malloc(text.size() + 1));
+    std::memcpy(copy, text.c_str(), text.size() + 1);
+    return copy;
+}
+
+VaskBridgeFunctions LoggedInBridge()
+{
+    VaskBridgeFunctions f = {};
+    f._init = [](const char*, const char*) { gSdkCalls.push_back("init"); };
+    f._isInited = [] { return true; };
+    f._isLogined = [] { return true; };
+    f._getUserID = [] { return SdkCopy("uid-1"); };
+    f._getSessionID = [] { return SdkCopy("sid&1"); };
+    f._getAccount = [] { return SdkCopy(gSdkAccount); };
+    f._login = [] { gSdkCalls.push_back("login"); };
+    f._showToolBar = [] { gSdkCalls.push_back("show"); };
+    f._hideToolBar = [] { gSdkCalls.push_back("hide"); };
+    return f;
+}
+}  // namespace SDKAuthTests
+
+// The SDK controller of this build's channel: an SDK already inited and
+// logged in is not asked again (no init, no login, no tool bar); its session
+// is traded at the access server of the controller's settings; an account
+// without a name shows the placeholder; the stored entry's key names the
+// channel.
+TEST_F(AuthFlowTest, TheSdkControllerTradesTheSdksLoginWithoutAskingItAgain)
+{
+    ScriptedAccess access;
+    access.answer = [](const std::string& path) -> fakehttp::Reply {
+        if (path == std::string("/n/") + LudraLiterals::kAccessTarnwelChannelCode + "/auth")
+            return Envelope(100, "{\"tokenID\":4,\"account\":\"acc-1\",\"pf\":\"pf-test\",\"timeout\":9,"
+                                 "\"checkKey\":\"ck\",\"token\":\"tok\"}");
+        return fakehttp::NotFound();
+    };
+    ASSERT_TRUE(access.server.Listening());
+    SDKAuthTests::gSdkCalls.clear();
+    SDKAuthTests::gSdkAccount.clear();
+    InstallVaskBridge(SDKAuthTests::LoggedInBridge());
+    VaskSDKAuthController::SetAccessServer(Str(access.server.URL("")), Str("n"));
+
+    auto* stateLabel = Kelto::New<LudraEngine::GameObject>(Str("StateLabel"))->AddComponent<vask::widgets::UILabel>();
+    auto* data = Kelto::New<AuthSundryData>(Kelto::New<LudraEngine::GameObject>(Str("CurrEntry")),
+                                            Kelto::New<LudraEngine::GameObject>(Str("EntryBtn")),
+                                            Kelto::New<LudraEngine::GameObject>(Str("List")),
+                                            Kelto::New<LudraEngine::GameObject>(Str("State")), stateLabel);
+    auto* holder = Kelto::New<LudraEngine::GameObject>(Str("Auth"));
+    auto* controller = static_cast<VaskSDKAuthController*>(
+        ChannelTypes::AddAuthController(ChannelType::CHANNEL_TARNWEL_IOS, holder));
+    Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(controller->Init(data)));
+    RunFrames(3);
+    EXPECT_EQ(Zuv::AccessServerName->ToUTF8(), "n");
+    EXPECT_NE(LudraEngine::GameObject::Find(Str(VaskSDK::HUB_NAME)), nullptr);
+
+    vask::zuv::basal::CResult* token = controller->GetPFToken();
+    for (int i = 0; i < 3000 && !token->get_IsFinished(); ++i)
+    {
+        fakeservers::PumpClientDownloads();
+        RunFrames();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(token->get_IsSucceed());
+    EXPECT_EQ(controller->get_PFToken()->Token->ToUTF8(), "tok");
+    EXPECT_EQ(SDKAuthTests::gSdkCalls, std::vector<std::string>{});
+    EXPECT_EQ(stateLabel->get_text()->ToUTF8(), VaskSDKAuthController::NAMELESS_ACCOUNT);
+    EXPECT_TRUE(data->get_LoginStateContainer()->get_activeSelf());
+    EXPECT_EQ(controller->get_LastEntryIDKey()->ToUTF8(), "LAST_ENTRY_ID_KEY_CHANNEL_TARNWEL_IOS");
+    EXPECT_EQ(access.Paths(),
+              (std::vector<std::string>{std::string("/n/") + LudraLiterals::kAccessTarnwelChannelCode + "/auth"}));
+
+    InstallVaskBridge(VaskBridgeFunctions{});
+    VaskSDKAuthController::SetAccessServer(nullptr, nullptr);
+}
+
+namespace EntryScreenTests
+{
+std::vector<std::string> gHeard;
+
+void OnTip(vask::core::Event<vask::zuv::TipBoxArgs*, System::Object*>::Info* info)
+{
+    gHeard.push_back("tip " + info->Args->get_Tip()->ToUTF8());
+}
+
+void OnEnter(vask::core::Event<System::Object*, System::Object*>::Info*)
+{
+    gHeard.push_back("enter");
+}
+}  // namespace EntryScreenTests
+
+// The server list fills one pooled item per entry (offline entries stay
+// hidden, a shorter list hides the rest), each item's icon names its state or
+// load; the enter button refuses an offline or maintained current entry with
+// a tip and asks an open one to be entered.
+TEST_F(AuthFlowTest, TheListShowsItsEntriesAndTheButtonRefusesClosedOnes)
+{
+    using vask::widgets::UIGrid;
+    auto* listObject = Kelto::New<LudraEngine::GameObject>(Str("EntryList"));
+    listObject->SetActive(false);
+    EntryListController* list = listObject->AddComponent<EntryListController>();
+    list->bg = Kelto::New<LudraEngine::GameObject>(Str("BG"));
+    auto* item = Kelto::New<LudraEngine::GameObject>(Str("Item"));
+    auto* itemController = item->AddComponent<EntryItemController>();
+    itemController->stateIcon = item->AddComponent<vask::widgets::UISprite>();
+    itemController->entryLabel = Kelto::New<LudraEngine::GameObject>(Str("ItemName"));
+    itemController->entryLabel->AddComponent<vask::widgets::UILabel>();
+    itemController->entryLabel->get_transform()->set_parent(item->get_transform());
+    item->SetActive(false);
+    list->entryItem = item;
+    list->entrysGrid = Kelto::New<LudraEngine::GameObject>(Str("Grid"))->AddComponent<UIGrid>();
+    list->lateEntrysGrid = Kelto::New<LudraEngine::GameObject>(Str("LateGrid"))->AddComponent<UIGrid>();
+    list->table = Kelto::New<LudraEngine::GameObject>(Str("Table"))->AddComponent<vask::widgets::UITable>();
+    list->srollView = Kelto::New<LudraEngine::GameObject>(Str("Scroll"))->AddComponent<vask::widgets::UIScrollView>();
+    listObject->SetActive(true);
+    RunFrames(1);
+
+    auto entries = [](std::initializer_list<std::pair<int32_t, EntryState>> es) {
+        auto* l = Kelto::New<EntryList>();
+        for (const auto& [id, state] : es)
+            l->Add(GameEntry::ForValues(id, Str("S" + std::to_string(id)), static_cast<int32_t>(state),
+                                        static_cast<int32_t>(OnlineType::BUSY)));
+        return l;
+    };
+    auto shown = [&] {
+        std::vector<bool> active;
+        for (LudraEngine::GameObject* i : *list->entryItemList)
+            active.push_back(i->get_activeSelf());
+        return active;
+    };
+    list->UpdateEntryList(entries({{1, EntryState::ONLINE},
+                                   {2, EntryState::OFFLINE},
+                                   {3, EntryState::MAINTAIN},
+                                   {4, EntryState::ONLINE},
+                                   {5, EntryState::ONLINE}}));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, false, true, true, true}));
+    auto iconOf = [&](int at) {
+        return list->entryItemList->get_Item(at)->GetComponent<EntryItemController>()->stateIcon->get_spriteName()->ToUTF8();
+    };
+    EXPECT_EQ(iconOf(0), "busy");
+    EXPECT_EQ(iconOf(2), "maintain");
+    list->UpdateEntryList(entries({{6, EntryState::ONLINE}, {7, EntryState::ONLINE}, {8, EntryState::ONLINE}}));
+    EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, false, false}));
+    EXPECT_EQ(list->entryItemList->get_Item(1)->GetComponent<EntryItemController>()->get_Entry()->ID, 7);
+
+    auto* current = Kelto::New<LudraEngine::GameObject>(Str("CurrEntry"));
+    auto* currentController = current->AddComponent<CurrEntryController>();
+    currentController->entryNameLabel =
+        Kelto::New<LudraEngine::GameObject>(Str("EntryName"))->AddComponent<vask::widgets::UILabel>();
+    auto* button = Kelto::New<LudraEngine::GameObject>(Str("EntryBtn"))->AddComponent<EntryBtnController>();
+    button->currEntryController = currentController;
+    vask::zuv::MainEvents* events =
+        vask::zuv::MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()));
+    using TipEvent = vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>;
+    using EnterEvent = vask::zuv::MainEvents::E<System::Object*>;
+    static_cast<TipEvent*>(events->onRequestTipBoxOpen)->Add(TipEvent::Handler::Bind<&EntryScreenTests::OnTip>());
+    static_cast<EnterEvent*>(events->onRequestEnterGame)->Add(EnterEvent::Handler::Bind<&EntryScreenTests::OnEnter>());
+    EntryScreenTests::gHeard.clear();
+    for (EntryState state : {EntryState::OFFLINE, EntryState::MAINTAIN, EntryState::ONLINE})
+    {
+        currentController->UpdateEntry(GameEntry::ForValues(9, Str("North"), static_cast<int32_t>(state), 0));
+        button->OnBtnClick(nullptr);
+    }
+    ASSERT_EQ(EntryScreenTests::gHeard.size(), 3u);
+    EXPECT_EQ(EntryScreenTests::gHeard[0].rfind("tip ", 0), 0u);
+    EXPECT_EQ(EntryScreenTests::gHeard[1].rfind("tip ", 0), 0u);
+    EXPECT_NE(EntryScreenTests::gHeard[0], EntryScreenTests::gHeard[1]);
+    EXPECT_EQ(EntryScreenTests::gHeard[2], "enter");
+    EXPECT_NE(currentController->entryNameLabel->get_text()->ToUTF8().find("North"), std::string::npos);
+    static_cast<TipEvent*>(events->onRequestTipBoxOpen)->Remove(TipEvent::Handler::Bind<&EntryScreenTests::OnTip>());
+    static_cast<EnterEvent*>(events->onRequestEnterGame)->Remove(EnterEvent::Handler::Bind<&EntryScreenTests::OnEnter>());
 }

@@ -1,6 +1,7 @@
 #include "vask/zuv/login/ChannelTypes.h"
 
 #include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/login/VaskSDKAuthController.h"
 
@@ -81,6 +82,24 @@ AuthController* ChannelTypes::AddAuthController(ChannelType type, LudraEngine::G
     return go->AddComponent<VaskSDKAuthController>();
 }
 
-KELTO_DEFINE_ENUM(ChannelType, ::Kelto::kGameAssembly, "vask.zuv.login", "ChannelType")
+// The members by name: the stored entry's key names this build's channel.
+KELTO_DEFINE_ENUM_MEMBERS(ChannelType, ::Kelto::kGameAssembly, "vask.zuv.login", "ChannelType",
+                          Kelto::Member("CHANNEL_VASK", ChannelType::CHANNEL_VASK),
+                          Kelto::Member("CHANNEL_INTERNAL", ChannelType::CHANNEL_INTERNAL),
+                          Kelto::Member("CHANNEL_ORVEN_IOS", ChannelType::CHANNEL_ORVEN_IOS),
+                          Kelto::Member("CHANNEL_BELMA_IOS", ChannelType::CHANNEL_BELMA_IOS),
+                          Kelto::Member("CHANNEL_CASTRO_IOS", ChannelType::CHANNEL_CASTRO_IOS),
+                          Kelto::Member("CHANNEL_DUNE_IOS", ChannelType::CHANNEL_DUNE_IOS),
+                          Kelto::Member("CHANNEL_ESKER_IOS", ChannelType::CHANNEL_ESKER_IOS),
+                          Kelto::Member("CHANNEL_FALLOW_IOS", ChannelType::CHANNEL_FALLOW_IOS),
+                          Kelto::Member("CHANNEL_GARNET_IOS", ChannelType::CHANNEL_GARNET_IOS),
+                          Kelto::Member("CHANNEL_HALCYON_IOS", ChannelType::CHANNEL_HALCYON_IOS),
+                          Kelto::Member("CHANNEL_TARNWEL_IOS", ChannelType::CHANNEL_TARNWEL_IOS),
+                          Kelto::Member("CHANNEL_IVORY_IOS", ChannelType::CHANNEL_IVORY_IOS),
+                          Kelto::Member("CHANNEL_JUNIPER_IOS", ChannelType::CHANNEL_JUNIPER_IOS),
+                          Kelto::Member("CHANNEL_KESTREL_ANDROID", ChannelType::CHANNEL_KESTREL_ANDROID),
+                          Kelto::Member("CHANNEL_LUMEN_ANDROID", ChannelType::CHANNEL_LUMEN_ANDROID),
+                          Kelto::Member("CHANNEL_MARLOW_ANDROID", ChannelType::CHANNEL_MARLOW_ANDROID),
+                          Kelto::Member("CHANNEL_LUMEN_ANDROID_2", ChannelType::CHANNEL_LUMEN_ANDROID_2))
 }  // namespace vask::zuv::login
 KELTO_DEFINE(vask::zuv::login::ChannelTypes)
