@@ -538,15 +538,16 @@ ludra_library(zuv_battle
 
 # The battle stage (vask.zuv.battlestage, and vask.zuv.battle for the report
 # and motions in its battle folder): so far its shared values, drawing
-# layers and depths, the stage grid's geometry, and the element contract with
-# the manager that loads and unloads elements. One subtree, since the
+# layers and depths, the stage grid's geometry, the element contract with
+# the manager that loads and unloads elements, an effect play's parameters
+# and the speed table. One subtree, since the
 # stage and the report's motions call each other; it stands above the
 # simulation, which never names it.
 ludra_library(zuv_battlestage
   FOLDERS
     vask/zuv/battlestage
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_battle zuv_context zuv_fiber
-  TEST_DEPS ludra_object_bindings vask_zuv)
+  TEST_DEPS ludra_object_bindings vask_zuv zuv_util)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,

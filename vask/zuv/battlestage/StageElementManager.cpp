@@ -55,7 +55,10 @@ void StageElementManager::Dispose()
     for (auto entry : *elementMap)
         entry.Value->Unload();
     elementMap->Clear();
-    Zuv::FullGC();
+    if (fullCollect != nullptr)
+        fullCollect();
+    else
+        Zuv::FullGC();
 }
 }  // namespace vask::zuv::battlestage
 

@@ -37,6 +37,10 @@ public:
     // the kept ones, and asks for one full collection.
     KELTO_METHOD_DECL(void, Dispose, ()) override;
 
+    // What Dispose calls for the full collection: Zuv::FullGC unless a test
+    // counts them.
+    static inline void (*fullCollect)() = nullptr;
+
     KELTO_MEMBER(ElementMap*, elementMap);
     KELTO_MEMBER(ElementQueue*, backQueue);
     KELTO_MEMBER(uint32_t, backLoopID);

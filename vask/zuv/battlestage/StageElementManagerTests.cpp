@@ -78,9 +78,14 @@ protected:
         vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
         Zuv::Init();
         Zuv::SetupLudraRoot(NewHost());
+        // The engine's half of a full collection (unloading unused assets)
+        // is not registered for these tests: collections are counted instead.
+        collections = 0;
+        StageElementManager::fullCollect = [] { ++collections; };
     }
     void TearDown() override
     {
+        StageElementManager::fullCollect = nullptr;
         if (Zuv::fiberManager != nullptr)
             Zuv::Dispose();
         vask::zuv::LogContext::Reset();
@@ -104,6 +109,7 @@ protected:
         return piece;
     }
     std::vector<std::string> log;
+    static inline int collections = 0;
 };
 }  // namespace
 
@@ -173,10 +179,9 @@ TEST_F(StageElementManagerTest, DisposeUnloadsTheWaitingThenTheKeptAtOnceCollect
     Piece* kept = LoadThrough(manager, NewPiece("kept"));
     manager->Back(waiting);
     log.clear();
-    const size_t collections = Kelto::GetCollectionCount();
     manager->Dispose();
     EXPECT_EQ(log, (std::vector<std::string>{"waiting unload", "kept unload"}));
-    EXPECT_EQ(Kelto::GetCollectionCount(), collections + 1);
+    EXPECT_EQ(collections, 1);
     EXPECT_EQ(manager->backLoopID, 0u);
     EXPECT_EQ(manager->elementMap->get_Count(), 0);
     EXPECT_EQ(kept->get_State(), StageElementState::NOT_LOADED);
