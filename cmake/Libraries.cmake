@@ -485,7 +485,17 @@ ludra_library(zuv_fighter_model
 ludra_library(zuv_package
   FOLDERS
     vask/zuv/package
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_util zuv_fighter_model vask_core vask_dto)
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_netx zuv_server zuv_util zuv_fighter_model vask_core
+       vask_dto)
+
+# The mission module (vask.zuv.mission): mission rows and their reward
+# rules, the held missions with their conditions and packs, the panels'
+# orders, the module's events and its operation handler.
+ludra_library(zuv_mission
+  FOLDERS
+    vask/zuv/mission
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_netx zuv_server zuv_util
+       vask_core vask_dto vask_zuv)
 
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.

@@ -326,6 +326,34 @@ inline constexpr const char* kDtoCompositeCountPrefix = "x";
 inline constexpr const char* kAccessServerHost = "https://access.zuv-game.net";
 inline constexpr const char* kAccessServerName = "zuv-access";
 
+// --- The inventory: its bundles (the inventory screen's prefab is named like
+// --- the screens' bundle), its boxes' prefabs and its three tables.
+inline constexpr const char* kPackagePanelBundle = "package_panel";
+inline constexpr const char* kPackageIconBundle = "package_icon";
+inline constexpr const char* kPackageUseBoxPrefab = "PropUsedBox";
+inline constexpr const char* kPackageComposeBoxPrefab = "CompoundBox";
+inline constexpr const char* kPackageBatchSellBoxPrefab = "BatchSellBox";
+inline constexpr const char* kPackageDetailsPrefab = "GoodsDetails";
+inline constexpr const char* kGoodsTableName = "PackageGoods";
+inline constexpr const char* kEquipTableName = "PackageEquips";
+inline constexpr const char* kEquipGroupTableName = "PackageEquipGroups";
+
+// --- Missions: the screens' bundle and prefabs, and the four mission tables.
+inline constexpr const char* kMissionBundle = "mission_panels";
+inline constexpr const char* kGoalMissionPrefab = "GoalMissionPanel";
+inline constexpr const char* kDailyMissionPrefab = "DailyMissionPanel";
+inline constexpr const char* kMissionRewardPrefab = "MissionRewardBox";
+inline constexpr const char* kMissionTableNames[4] = {"DailyMissionModel", "GoalMissionModel", "ActivityMissionModel",
+                                                      "OpenServiceMissionModel"};
+
+// --- Missions: the rule class that gives a mission's reward amounts, the
+// --- parts of its function names (a prefix, the row's item id, a separator
+// --- and the award's index), and the operation text that stands for none.
+inline constexpr const char* kMissionRewardRulesClass = "MissionRewardRule";
+inline constexpr const char* kMissionRewardPrefix = "MissionReward";
+inline constexpr const char* kMissionRewardSeparator = "_award_";
+inline constexpr const char* kMissionNoOperation = "NO_OPERATION";
+
 // --- Fighters and the campaign: the tables of the rows, the rule classes
 // --- of the fighter kinds and of growth rows with the parts of their
 // --- function names (a prefix, the row's item id, and for costs the
@@ -616,6 +644,27 @@ inline constexpr Literal kAll[] = {
     {"kDtoCompositeCountPrefix", kDtoCompositeCountPrefix, "check-key forms: count prefix; one letter", false},
     {"kAccessServerHost", kAccessServerHost, "system configuration: access server address", true},
     {"kAccessServerName", kAccessServerName, "system configuration: access server name", true},
+    {"kPackagePanelBundle", kPackagePanelBundle, "inventory: bundle and prefab name", true},
+    {"kPackageIconBundle", kPackageIconBundle, "inventory: bundle name", true},
+    {"kPackageUseBoxPrefab", kPackageUseBoxPrefab, "inventory: prefab name", true},
+    {"kPackageComposeBoxPrefab", kPackageComposeBoxPrefab, "inventory: prefab name", true},
+    {"kPackageBatchSellBoxPrefab", kPackageBatchSellBoxPrefab, "inventory: prefab name", true},
+    {"kPackageDetailsPrefab", kPackageDetailsPrefab, "inventory: prefab name", true},
+    {"kGoodsTableName", kGoodsTableName, "inventory: table name", true},
+    {"kEquipTableName", kEquipTableName, "inventory: table name", true},
+    {"kEquipGroupTableName", kEquipGroupTableName, "inventory: table name", true},
+    {"kMissionBundle", kMissionBundle, "missions: bundle name", true},
+    {"kGoalMissionPrefab", kGoalMissionPrefab, "missions: prefab name", true},
+    {"kDailyMissionPrefab", kDailyMissionPrefab, "missions: prefab name", true},
+    {"kMissionRewardPrefab", kMissionRewardPrefab, "missions: prefab name", true},
+    {"kMissionTableNames0", kMissionTableNames[0], "missions: table name", true},
+    {"kMissionTableNames1", kMissionTableNames[1], "missions: table name", true},
+    {"kMissionTableNames2", kMissionTableNames[2], "missions: table name", true},
+    {"kMissionTableNames3", kMissionTableNames[3], "missions: table name", true},
+    {"kMissionRewardRulesClass", kMissionRewardRulesClass, "missions: Lua rule class", true},
+    {"kMissionRewardPrefix", kMissionRewardPrefix, "missions: Lua function prefix", true},
+    {"kMissionRewardSeparator", kMissionRewardSeparator, "missions: Lua function separator; punctuation", false},
+    {"kMissionNoOperation", kMissionNoOperation, "missions: no operation", true},
     {"kLordTableName", kLordTableName, "fighter rows: table name", true},
     {"kGeneralTableName", kGeneralTableName, "fighter rows: table name", true},
     {"kTotemTableName", kTotemTableName, "fighter rows: table name", true},

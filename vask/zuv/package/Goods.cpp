@@ -7,6 +7,7 @@
 #include "vask/dto/GoodsDTO.h"
 #include "vask/dto/GoodsListDTO.h"
 #include "vask/dto/WithAlterDTO.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/PackageEvents.h"
@@ -65,6 +66,15 @@ int32_t Goods::GetWeightedValue()
 int32_t Goods::GetSellPrice()
 {
     return GetModel()->SellPrice;
+}
+
+bool Goods::CanDoComposited()
+{
+    auto* target = dynamic_cast<GoodsModel*>(GetModel()->GetFirstCompositeModel());
+    if (target == nullptr)
+        return false;
+    basal::domain::DemandResult* cost = target->GetFirstCompositedGoodsCost();
+    return cost != nullptr && Number >= cost->GetExpectValue();
 }
 
 void GoodsOwner::Ctor()
@@ -370,6 +380,14 @@ void GoodsOwner::ApplyAlterations(System::Object* message)
         }
     }
     PackageEvents::get_INS()->onGoodsChanged->Trigger(owner, Kelto::New<vask::core::EventArgs>());
+}
+
+void GoodsOwner::InstallGoodsCount()
+{
+    basal::domain::DomainHost::SetGoods(basal::domain::DomainHost::GoodsNumber::FromLambda([](int64_t goodsID) {
+        auto* owner = DomainUtil::GD<GoodsOwner>();
+        return owner != nullptr ? owner->GetGoodsNum(goodsID) : 0;
+    }));
 }
 
 void SellGoodsOwner::Ctor()

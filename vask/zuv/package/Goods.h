@@ -53,6 +53,10 @@ public:
     KELTO_METHOD_DECL(int32_t, GetWareStar, ());
     KELTO_METHOD_DECL(int32_t, GetWeightedValue, ());
     KELTO_METHOD_DECL(int32_t, GetSellPrice, ());
+    // Whether the stack holds what its first composition target's first
+    // goods cost expects (false without a goods target or such a cost).
+    KELTO_METHOD_DECL(bool, CanDoComposited, ());
+    KELTO_METHOD_DECL(int32_t, CanDoCompositedWeight, ()) { return CanDoComposited() ? 1 : 0; }
 
     KELTO_MEMBER(GoodsModel*, model, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(int32_t, ItemID);
@@ -125,6 +129,8 @@ public:
     // alterations. An alteration the owners refuse (an id of no row, a
     // negative count) is logged and the others still apply.
     static void ApplyAlterations(System::Object* message);
+    // Demands of goods count what the registered inventory holds.
+    static void InstallGoodsCount();
 
     KELTO_MEMBER(GoodsList*, goodsList, .Flags(Kelto::kFieldPrivate));
     KELTO_MEMBER(IdMap*, goodsMap_ID, .Flags(Kelto::kFieldPrivate));

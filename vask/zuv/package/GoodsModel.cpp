@@ -4,6 +4,7 @@
 
 #include "LudraEngine/Debug.h"
 #include "vask/zuv/basal/Strings.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/campaign/model/ZuvCampaignLevelsModel.h"
@@ -146,9 +147,147 @@ GoodsModel::Texts* GoodsModel::GetFighterAliasHashList()
     return distinct;
 }
 
-bool GoodsModel::HasCompositeCosts()
+namespace
 {
-    return !onCycle && CountOf(CompositeCostList) > 0;
+using basal::domain::DemandResult;
+
+GoodsModel::Demands* DemandsOf(GoodsModel::Texts* aliases, GoodsModel::Numbers* amounts)
+{
+    auto* demands = Kelto::New<GoodsModel::Demands>();
+    // CheckRows has emptied lists of unequal lengths; a row it never saw
+    // reads only the pairs that exist.
+    for (int32_t i = 0, n = CountOf(aliases) < CountOf(amounts) ? CountOf(aliases) : CountOf(amounts); i < n; ++i)
+        demands->Add(Kelto::New<DemandResult>(aliases->get_Item(i), amounts->get_Item(i)));
+    return demands;
+}
+
+DemandResult* FirstOf(GoodsModel::Demands* demands)
+{
+    return demands->get_Count() > 0 ? demands->get_Item(0) : nullptr;
+}
+}  // namespace
+
+GoodsModel::Demands* GoodsModel::GetCompositedCosts()
+{
+    if (compositeCosts == nullptr)
+        compositeCosts = onCycle ? Kelto::New<Demands>() : DemandsOf(CompositeCostList, CompositeCostNums);
+    return compositeCosts;
+}
+
+GoodsModel::Demands* GoodsModel::GetCompositedGoodsCosts()
+{
+    Demands* costs = GetCompositedCosts();
+    auto* goods = Kelto::New<Demands>();
+    for (int32_t i = 0, n = costs->get_Count(); i < n; ++i)
+        if (costs->get_Item(i)->IsGoods())
+            goods->Add(costs->get_Item(i));
+    return goods;
+}
+
+GoodsModel::Demands* GoodsModel::GetCompositedResCosts()
+{
+    Demands* costs = GetCompositedCosts();
+    auto* resources = Kelto::New<Demands>();
+    for (int32_t i = 0, n = costs->get_Count(); i < n; ++i)
+        if (costs->get_Item(i)->IsResource())
+            resources->Add(costs->get_Item(i));
+    return resources;
+}
+
+basal::domain::DemandResult* GoodsModel::GetFirstCompositedGoodsCost()
+{
+    return FirstOf(GetCompositedGoodsCosts());
+}
+
+basal::domain::DemandResult* GoodsModel::GetFirstCompositedResCost()
+{
+    return FirstOf(GetCompositedResCosts());
+}
+
+int32_t GoodsModel::GetCompositeGoldCostNum()
+{
+    DemandResult* first = GetFirstCompositedResCost();
+    return first != nullptr ? first->GetExpectValue() : 0;
+}
+
+bool GoodsModel::Expand(Demands* result, int32_t depth)
+{
+    if (depth > kMaxCompositeDepth)
+    {
+        LudraEngine::Debug::LogError(Kelto::Str("The composition costs of goods row " + RowName(this) + " go deeper than " +
+                                                std::to_string(kMaxCompositeDepth) + " steps: expansion stopped"));
+        return false;
+    }
+    Demands* costs = GetCompositedCosts();
+    for (int32_t i = 0, n = costs->get_Count(); i < n; ++i)
+    {
+        DemandResult* cost = costs->get_Item(i);
+        GoodsModel* row = cost->IsGoods() ? Kelto::Cast<GoodsModel>(cost->GetItemModel()) : nullptr;
+        if (row == nullptr || !row->CanBeComposited())
+        {
+            if (result->get_Count() >= kMaxCompositeDemands)
+            {
+                LudraEngine::Debug::LogError(Kelto::Str("The composition costs of goods row " + RowName(this) +
+                                                        " expand past " + std::to_string(kMaxCompositeDemands) +
+                                                        " demands: expansion stopped"));
+                return false;
+            }
+            result->Add(cost);
+            continue;
+        }
+        const int64_t missing = int64_t{cost->GetExpectValue()} - cost->GetCurrentValue();
+        for (int64_t unit = 0; unit < missing; ++unit)
+            if (!row->Expand(result, depth + 1))
+                return false;
+    }
+    return true;
+}
+
+GoodsModel::Demands* GoodsModel::GetTotalCompositedCosts(GoodsModel* model)
+{
+    auto* result = Kelto::New<Demands>();
+    Kelto::NotNull(model)->Expand(result, 1);
+    return result;
+}
+
+bool GoodsModel::SatisfyComposited()
+{
+    if (!CanBeComposited())
+        return false;
+    Demands* total = GetTotalCompositedCosts(this);
+    using Merged = System::Collections::Generic::Dictionary<int32_t, DemandResult*>;
+    auto* merged = Kelto::New<Merged>();
+    auto* order = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    for (int32_t i = 0, n = total->get_Count(); i < n; ++i)
+    {
+        DemandResult* demand = total->get_Item(i);
+        DemandResult* held = nullptr;
+        if (!merged->TryGetValue(demand->GetItemID(), held))
+        {
+            merged->set_Item(demand->GetItemID(), demand);
+            order->Add(demand->GetItemID());
+            continue;
+        }
+        const int64_t sum = int64_t{held->GetExpectValue()} + demand->GetExpectValue();
+        merged->set_Item(demand->GetItemID(),
+                         Kelto::New<DemandResult>(demand->GetItemID(), sum > INT32_MAX ? INT32_MAX : int32_t(sum)));
+    }
+    for (int32_t i = 0, n = order->get_Count(); i < n; ++i)
+        if (!merged->get_Item(order->get_Item(i))->IsSatisfy())
+            return false;
+    return true;
+}
+
+GoodsModel::Demands* GoodsModel::GetBuyCostDemandResList()
+{
+    if (buyCostDemandResList == nullptr)
+        buyCostDemandResList = DemandsOf(BuyCostAliasList, BuyCostNumList);
+    return buyCostDemandResList;
+}
+
+basal::domain::DemandResult* GoodsModel::GetFirstBuyCostDemandRes()
+{
+    return FirstOf(GetBuyCostDemandResList());
 }
 
 vask::core::BytesList* GoodsModel::Serialize()

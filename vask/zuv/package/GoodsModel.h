@@ -29,6 +29,10 @@ namespace vask::zuv::campaign
 {
 class ZuvCampaignLevelsModel;
 }
+namespace vask::zuv::basal::domain
+{
+class DemandResult;
+}
 
 namespace vask::zuv::package
 {
@@ -47,6 +51,7 @@ public:
     using Qualities = System::Collections::Generic::List<basal::domain::FighterQuality>;
     using AliasSet = System::Collections::Generic::Dictionary<System::String*, bool>;
     using Rows = System::Collections::Generic::List<GoodsModel*>;
+    using Demands = System::Collections::Generic::List<basal::domain::DemandResult*>;
 
     // The deepest composition expanded and the most demands one expansion
     // gives; past either the expansion stops with an error.
@@ -115,9 +120,32 @@ public:
     // A new list of the distinct aliases of FighterAliasList, first-seen order.
     KELTO_METHOD_DECL(Texts*, GetFighterAliasHashList, ());
 
-    // The composition costs as read from the table: none when the row was
-    // refused at load (lists of unequal lengths) or lies on a cycle.
-    KELTO_METHOD_DECL(bool, HasCompositeCosts, ());
+    // The composition costs, one demand per cost in order, built once: none
+    // when the row was refused at load (lists of unequal lengths) or lies on
+    // a cycle. The registry's ArgumentException for an alias of no row.
+    KELTO_METHOD_DECL(Demands*, GetCompositedCosts, ());
+    // The goods can be made by composition.
+    KELTO_METHOD_DECL(bool, CanBeComposited, ()) { return GetCompositedCosts()->get_Count() > 0; }
+    // New lists of the goods costs and of the resource costs, in order, and
+    // their first elements (none for an empty list).
+    KELTO_METHOD_DECL(Demands*, GetCompositedGoodsCosts, ());
+    KELTO_METHOD_DECL(Demands*, GetCompositedResCosts, ());
+    KELTO_METHOD_DECL(basal::domain::DemandResult*, GetFirstCompositedGoodsCost, ());
+    KELTO_METHOD_DECL(basal::domain::DemandResult*, GetFirstCompositedResCost, ());
+    // The expected amount of the first resource cost; 0 without one.
+    KELTO_METHOD_DECL(int32_t, GetCompositeGoldCostNum, ());
+    // A new list: the costs of composing one unit of `model`, each goods cost
+    // that can itself be composed replaced by the whole expanded costs of
+    // one unit for each unit the player is missing of it. Past a depth of
+    // kMaxCompositeDepth or kMaxCompositeDemands demands the expansion stops
+    // with an error and gives what it had.
+    KELTO_METHOD_DECL(Demands*, GetTotalCompositedCosts, (GoodsModel* model));
+    // Whether the player holds everything the expanded costs of one unit
+    // need, the demands of one item added up first.
+    KELTO_METHOD_DECL(bool, SatisfyComposited, ());
+    // The purchase costs, one demand per cost in order, built once, and the first.
+    KELTO_METHOD_DECL(Demands*, GetBuyCostDemandResList, ());
+    KELTO_METHOD_DECL(basal::domain::DemandResult*, GetFirstBuyCostDemandRes, ());
     // Whether CheckRows found the row on a composition cycle.
     KELTO_METHOD_DECL(bool, IsOnCompositeCycle, ()) { return onCycle; }
 
@@ -133,13 +161,17 @@ public:
 private:
     void ForgetCompositeCosts();
     void ForgetBuyCosts();
+    // False once the expansion has stopped at one of its bounds.
+    bool Expand(Demands* result, int32_t depth);
 
     KELTO_MEMBER(Models*, compositeModelList);
+    KELTO_MEMBER(Demands*, compositeCosts);
     KELTO_MEMBER(Levels*, campaignLevelsList);
     KELTO_MEMBER(Qualities*, fighterQualityList);
     KELTO_MEMBER(Fighters*, fighterModelList);
     KELTO_MEMBER(Texts*, fighterAliasList);
     KELTO_MEMBER(AliasSet*, fighterAliasHashList);
+    KELTO_MEMBER(Demands*, buyCostDemandResList);
     KELTO_MEMBER(bool, onCycle);
 };
 }  // namespace vask::zuv::package

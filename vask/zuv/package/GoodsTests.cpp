@@ -239,13 +239,13 @@ TEST_F(GoodsTest, TheLoadCheckDropsUnequalCostListsAndMarksEveryRowOnACycle)
     auto* rows = package->get_ModelList();
     EXPECT_TRUE(rows->get_Item(0)->IsOnCompositeCycle());
     EXPECT_TRUE(rows->get_Item(1)->IsOnCompositeCycle());
-    EXPECT_FALSE(rows->get_Item(0)->HasCompositeCosts());
+    EXPECT_FALSE(rows->get_Item(0)->CanBeComposited());
     EXPECT_EQ(rows->get_Item(2)->CompositeCostList->get_Count(), 0);
     EXPECT_FALSE(rows->get_Item(2)->IsOnCompositeCycle());
     EXPECT_EQ(rows->get_Item(3)->BuyCostAliasList->get_Count(), 0);
     // A row whose costs lead into a cycle is not on it itself.
     EXPECT_FALSE(rows->get_Item(4)->IsOnCompositeCycle());
-    EXPECT_TRUE(rows->get_Item(4)->HasCompositeCosts());
+    EXPECT_TRUE(rows->get_Item(4)->CanBeComposited());
     // One line per refused row, each naming its id.
     EXPECT_EQ(testlog::Lines().size(), 4u) << Logged();
     for (int32_t id : {11, 12, 13, 14})

@@ -54,6 +54,14 @@ int32_t DomainHost::GetPlayerLevel()
     return level->Invoke();
 }
 
+int32_t DomainHost::GetVipLevel()
+{
+    VipLevel* level = vipLevel;
+    if (level == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("The player's VIP level is not known yet");
+    return level->Invoke();
+}
+
 int32_t DomainHost::GetGoodsNumber(int64_t goodsID)
 {
     GoodsNumber* number = goodsNumber;

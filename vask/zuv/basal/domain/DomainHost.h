@@ -1,8 +1,8 @@
 // What the domain models need of the layers above them, each a narrow
 // service its owner installs once: the central context the registered
 // domains, the configuration store's tables and the fibers (installed by
-// Zuv::Init), the player domain the player's level, the goods domain the
-// count of held goods. Tests install their own.
+// Zuv::Init), the player domain the player's level and VIP level, the goods
+// domain the count of held goods. Tests install their own.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,7 @@ public:
     using RunFiber = Kelto::Delegate<uint32_t(System::Object*)>;
     using StopFiber = Kelto::Delegate<void(uint32_t)>;
     using PlayerLevel = Kelto::Delegate<int32_t()>;
+    using VipLevel = Kelto::Delegate<int32_t()>;
     // How many of the goods of an id the player holds (0 for none).
     using GoodsNumber = Kelto::Delegate<int32_t(int64_t)>;
 
@@ -37,6 +38,7 @@ public:
         stopFiber = stop;
     }
     static void SetPlayerLevel(PlayerLevel* level) { playerLevel = level; }
+    static void SetVipLevel(VipLevel* level) { vipLevel = level; }
     static void SetGoods(GoodsNumber* number) { goodsNumber = number; }
 
     // None when no lookup is installed.
@@ -52,6 +54,8 @@ public:
     static void EndFiber(uint32_t id);
     // InvalidOperationException until the player's domain installs its level.
     static int32_t GetPlayerLevel();
+    // InvalidOperationException until the player's domain installs its VIP level.
+    static int32_t GetVipLevel();
     // 0 while no goods domain installs its count: the player holds none.
     static int32_t GetGoodsNumber(int64_t goodsID);
 
@@ -60,6 +64,7 @@ public:
     KELTO_STATIC_MEMBER(RunFiber*, runFiber);
     KELTO_STATIC_MEMBER(StopFiber*, stopFiber);
     KELTO_STATIC_MEMBER(PlayerLevel*, playerLevel);
+    KELTO_STATIC_MEMBER(VipLevel*, vipLevel);
     KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
 };
 }  // namespace vask::zuv::basal::domain
