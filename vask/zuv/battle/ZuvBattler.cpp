@@ -144,6 +144,9 @@ int32_t ZuvBattler::Injured(int32_t harm, SkillFirer* firer, FireBout* bout)
     TakeHarm(h);
     DispatchEvent(BattlerEventType::HURT_BY_SKILL,
                   Args::ForHurtBySkill(h, will->get_ImmHarm(), will->get_InjuredType(), oldHP, firer, bout));
+    Args::DropAwards* awards = nullptr;
+    if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
+        DispatchEvent(BattlerEventType::DROP_AWARD_BY_SKILL, Args::ForDropAwardBySkill(awards, firer, bout));
     return h;
 }
 
@@ -154,7 +157,28 @@ int32_t ZuvBattler::Injured(int32_t harm, BattleBuff* buff)
     const int32_t oldHP = hp;
     TakeHarm(harm);
     DispatchEvent(BattlerEventType::HURT_BY_BUFF, Args::ForHurtByBuff(harm, oldHP, buff));
+    Args::DropAwards* awards = nullptr;
+    if (TakeDropAwards(awards, get_Live() ? lowestHP : -1))
+        DispatchEvent(BattlerEventType::DROP_AWARD_BY_BUFF, Args::ForDropAwardByBuff(awards, buff));
     return harm;
+}
+
+bool ZuvBattler::TakeDropAwards(Args::DropAwards*& awards, int32_t threshold)
+{
+    awards = nullptr;
+    if (dropAwardList == nullptr)
+        return false;
+    int32_t taken = 0;
+    while (taken < dropAwardList->get_Count() && dropAwardList->get_Item(taken)->get_HP() >= threshold)
+        ++taken;
+    if (taken == 0)
+        return false;
+    awards = Kelto::New<Args::DropAwards>();
+    for (int32_t i = 0; i < taken; ++i)
+        awards->Add(dropAwardList->get_Item(i));
+    for (int32_t i = 0; i < taken; ++i)
+        dropAwardList->RemoveAt(0);
+    return true;
 }
 
 int32_t ZuvBattler::InnerCured(int32_t cureValue, int32_t addValue)

@@ -14,6 +14,7 @@
 #include "vask/zuv/battle/BattleBuff.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/BattleSkill.h"
+#include "vask/zuv/battle/DropAward.h"
 #include "vask/zuv/battle/Battler.h"
 #include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
@@ -64,6 +65,8 @@ public:
     KELTO_MEMBER(fighter::FighterModel*, fighterModel);
     KELTO_MEMBER(Skills*, skillList);
     KELTO_MEMBER(ZuvBattlefield*, battlefield);
+    // Awards still to drop, in falling threshold order.
+    KELTO_MEMBER(ZuvBattlerEventArgs::DropAwards*, dropAwardList);
     KELTO_MEMBER(int32_t, maxMP);
     KELTO_MEMBER(int32_t, mp);
     KELTO_MEMBER(int32_t, maxHP);
@@ -223,6 +226,9 @@ public:
     int32_t AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t damage);
 
     void SetLowestHP(int32_t value) { lowestHP = value; }
+    // From the front, every award whose threshold is at or above hp, up to
+    // the first lower one; false when none (or no list).
+    bool TakeDropAwards(ZuvBattlerEventArgs::DropAwards*& awards, int32_t hp);
 
 private:
     using FieldInfo = vask::core::EventInfo<System::Object*, ZuvBattlefield*>;

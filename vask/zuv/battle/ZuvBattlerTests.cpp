@@ -10,6 +10,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/BattleConfigTestSupport.h"
 #include "Tests/BattleTestSupport.h"
+#include "Runtime/Kelto/Runtime/KeltoContainers.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/ZuvBattler.h"
@@ -232,4 +233,30 @@ TEST_F(BattlerTest, TheSkillOfATurnFollowsSilenceTheHandPickAndTheAutomaticChoic
     EXPECT_FALSE(battler->get_SkillSelected());
     battler->skillList->Clear();
     EXPECT_FALSE(battler->ChooseSkill(nullptr, chosen));  // silenced with no skill
+}
+
+TEST_F(BattlerTest, DropAwardsFallWithTheLowestLifeAndTheRestAtDeath)
+{
+    ZuvBattler* battler = MakeBattler(1000, 1000, 0, 0);
+    battler->dropAwardList = Kelto::New<ZuvBattlerEventArgs::DropAwards>();
+    for (int32_t hp : {800, 500, 0})
+        battler->dropAwardList->Add(DropAward::Create(hp, nullptr));
+    Kelto::TracedVector<ZuvBattlerEventArgs::DropAwards*> dropped;
+    battler->GetEvent(BattlerEventType::DROP_AWARD_BY_SKILL)
+        ->Add(ZuvBattler::BattlerEvent::Handler::FromLambda(
+            [&dropped](ZuvBattler::BattlerEvent::Info* info) { dropped.push_back(info->Args->get_DropAwards()); }));
+    SkillFirer* firer = SlashFirer(1);
+    battler->Injured(100, firer, battletest::MakeBout(firer, battler));  // 900: nothing
+    EXPECT_TRUE(dropped.empty());
+    battler->Injured(300, firer, battletest::MakeBout(firer, battler));  // 600
+    ASSERT_EQ(dropped.size(), 1u);
+    ASSERT_EQ(dropped[0]->get_Count(), 1);
+    EXPECT_EQ(dropped[0]->get_Item(0)->get_HP(), 800);
+    battler->Injured(900, firer, battletest::MakeBout(firer, battler));  // dead
+    ASSERT_EQ(dropped.size(), 2u);
+    ASSERT_EQ(dropped[1]->get_Count(), 2);
+    EXPECT_EQ(dropped[1]->get_Item(0)->get_HP(), 500);
+    EXPECT_EQ(dropped[1]->get_Item(1)->get_HP(), 0);
+    EXPECT_EQ(battler->dropAwardList->get_Count(), 0);
+    EXPECT_EQ(DropAward::Compare(DropAward::Create(3, nullptr), DropAward::Create(5, nullptr)), -2);
 }

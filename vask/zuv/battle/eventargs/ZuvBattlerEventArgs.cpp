@@ -1,6 +1,7 @@
 #include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
 
 #include "vask/zuv/battle/BattleBuff.h"
+#include "vask/zuv/battle/DropAward.h"
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
@@ -104,6 +105,23 @@ ZuvBattlerEventArgs* ZuvBattlerEventArgs::ForHurtByBuff(int32_t harm, int32_t ol
 {
     ZuvBattlerEventArgs* args = ForWillHurtByBuff(harm, buff);
     args->oldHP = oldHP;
+    return args;
+}
+
+ZuvBattlerEventArgs* ZuvBattlerEventArgs::ForDropAwardBySkill(DropAwards* awards, SkillFirer* firer, FireBout* bout)
+{
+    auto* args = Kelto::New<ZuvBattlerEventArgs>();
+    args->dropAwards = awards;
+    args->firer = firer;
+    args->bout = bout;
+    return args;
+}
+
+ZuvBattlerEventArgs* ZuvBattlerEventArgs::ForDropAwardByBuff(DropAwards* awards, BattleBuff* buff)
+{
+    auto* args = Kelto::New<ZuvBattlerEventArgs>();
+    args->dropAwards = awards;
+    args->buff = buff;
     return args;
 }
 

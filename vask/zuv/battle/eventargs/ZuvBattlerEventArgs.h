@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 
@@ -18,11 +20,13 @@ class BattleSkill;
 class SkillFirer;
 class FireBout;
 class BattleBuff;
+class DropAward;
 
 class ZuvBattlerEventArgs : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
+    using DropAwards = System::Collections::Generic::List<DropAward*>;
     KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, get_EMPTY, ());
 
     KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForAddMPBySkill,
@@ -54,6 +58,9 @@ public:
     KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForUseSkillEnd, (SkillFirer * firer));
     KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForSkillHit, (SkillFirer * firer, FireBout* bout));
     // skill: the firer's.
+    KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForDropAwardBySkill,
+                      (DropAwards * awards, SkillFirer* firer, FireBout* bout));
+    KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForDropAwardByBuff, (DropAwards * awards, BattleBuff* buff));
     KELTO_METHOD_DECL(static ZuvBattlerEventArgs*, ForAfterCountDamage,
                       (SkillFirer * firer, FireBout* bout, int32_t damage));
 
@@ -80,6 +87,7 @@ public:
     KELTO_METHOD_DECL(int32_t, get_Damage, ()) { return damage; }
     KELTO_METHOD_DECL(int32_t, get_AttackTimesAddition, ()) { return attackTimesAddition; }
     KELTO_METHOD_DECL(int32_t, get_ActionNum, ()) { return actionNum; }
+    KELTO_METHOD_DECL(DropAwards*, get_DropAwards, ()) { return dropAwards; }
 
     KELTO_MEMBER(int32_t, oldMP);
     KELTO_MEMBER(int32_t, addedMP);
@@ -98,6 +106,7 @@ public:
     KELTO_MEMBER(int32_t, damage);
     KELTO_MEMBER(int32_t, attackTimesAddition);
     KELTO_MEMBER(int32_t, actionNum);
+    KELTO_MEMBER(DropAwards*, dropAwards);
 
     KELTO_STATIC_MEMBER(ZuvBattlerEventArgs*, empty);
 };
