@@ -512,9 +512,9 @@ ludra_library(zuv_login
 ludra_library(zuv_main_system
   FOLDERS
     vask/zuv/main/system
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_context
-       zuv_main_shared vask_core vask_dto vask_zuv
-  TEST_DEPS ludra_object_bindings zuv_login)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_asset zuv_view
+       zuv_context zuv_main_audio zuv_main_shared vask_core vask_dto vask_zuv
+  TEST_DEPS ludra_screen_harness zuv_login)
 
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
 # blocked word, and the text with each one masked, from the word table.
@@ -532,6 +532,13 @@ ludra_library(zuv_main_audio
     vask/zuv/main/audio
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_context zuv_main_shared zuv_util vask_zuv
   TEST_DEPS ludra_screen_harness)
+
+# The demand types and system errors (vask.zuv.main): the table of what an
+# action may lack, by id and by name, and the result codes' texts.
+ludra_library(zuv_main_demand
+  FOLDERS
+    vask/zuv/main/demand
+  DEPS ludra_kelto ludra_literals zuv_basal zuv_domain zuv_util vask_core)
 
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
 # camps and seeded draws, battler events and marks, buff status kinds and

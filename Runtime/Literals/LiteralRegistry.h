@@ -402,6 +402,9 @@ inline constexpr const char* kVaskLogoutSucceed = "logoutSucceed";
 inline constexpr const char* kShieldWordTableName = "ShieldWord";
 inline constexpr const char* kShieldWordTip = "This text holds a word that cannot be used";
 inline constexpr const char* kShieldWordMask = "***";
+// --- The main module's tables of demand types and of the result codes' texts.
+inline constexpr const char* kDemandTypeTableName = "DemandTypeTable";
+inline constexpr const char* kSystemErrorTableName = "SystemErrorTable";
 
 // --- The skill module's tables and the skill rule: its Lua class, the
 // --- prefixes of the per-row function names (a prefix, the row's item id,
@@ -704,6 +707,8 @@ inline constexpr Literal kAll[] = {
     {"kShieldWordTableName", kShieldWordTableName, "blocked-word filter: table name", true},
     {"kShieldWordTip", kShieldWordTip, "blocked-word filter: refusal tip", true},
     {"kShieldWordMask", kShieldWordMask, "blocked-word filter: mask; punctuation", false},
+    {"kDemandTypeTableName", kDemandTypeTableName, "configuration tables: demand types", true},
+    {"kSystemErrorTableName", kSystemErrorTableName, "configuration tables: result codes' texts", true},
     {"kAudioSourceObjectName", kAudioSourceObjectName, "audio manager: source object name", true},
 };
 }  // namespace LudraLiterals

@@ -202,7 +202,7 @@ private:
         }
         auto* assets = Kelto::Array<T*>::New(loaded->m_Length);
         for (int32_t i = 0; i < loaded->m_Length; ++i)
-            (*assets)[i] = dynamic_cast<T*>((*loaded)[i]);
+            (*assets)[i] = dynamic_cast<T*>(static_cast<LudraEngine::Object*>((*loaded)[i]));
         done->Invoke(assets);
     }
 };

@@ -7,6 +7,7 @@
 #include "vask/dto/DTORegistration.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Service.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvCodec.h"
@@ -15,8 +16,12 @@
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvAuthorizer.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/audio/ZuvAudioClip.h"
+#include "vask/zuv/main/audio/ZuvAudioManager.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/ZuvDTOs.h"
 
 namespace vask::zuv::main
@@ -50,6 +55,8 @@ Kelto::Enumerator SystemConfig::DoConfigOther()
     Zuv::AccessServerHost = Kelto::Str(LudraLiterals::kAccessServerHost);
     Zuv::AccessServerName = Kelto::Str(LudraLiterals::kAccessServerName);
     Zuv::ChannelType = CURRENT_CHANNEL;
+    Kelto::Ref<basal::AssetStorage> storage = Kelto::NotNull(Zuv::get_AS());
+    co_yield static_cast<basal::StepSequence*>(storage->Init());
 
     RegisterMessages();
     AddServer();
@@ -58,7 +65,46 @@ Kelto::Enumerator SystemConfig::DoConfigOther()
     for (int32_t i = 0; i < services->get_Count(); ++i)
         Zuv::AddService(services->get_Item(i));
     Zuv::AddService(Kelto::NotNull(Kelto::NotNull(static_cast<ServiceFactory*>(accessServiceFactory))->Invoke()));
-    co_return;
+    Zuv::AddElement(Zuv::KeyOf<basal::ViewManager>(), Kelto::New<basal::ViewManager>());
+
+    Kelto::Ref<System::String> managerName = MainAssetBundleName::AudioManager();
+    Kelto::Ref<basal::SimpleCResultOf<LudraEngine::GameObject*>> loaded =
+        storage->Load<LudraEngine::GameObject>(managerName.Get(), managerName.Get());
+    co_yield static_cast<basal::CResult*>(loaded.Get());
+    // Every sound goes through the manager, and nothing after the
+    // configuration can make one: without it the configuration stops here.
+    ZuvAudioManager* manager = loaded->get_IsSucceed() && loaded->get_Result() != nullptr
+                                   ? loaded->get_Result()->GetComponent<ZuvAudioManager>()
+                                   : nullptr;
+    if (manager == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("The audio manager's prefab " + managerName->ToUTF8() +
+                                                        " did not load or carries no audio manager");
+    Kelto::Ref<ZuvAudioManager> kept = manager;
+    System::String* (*const bundles[])() = {&MainAssetBundleName::Audio_BGM,    &MainAssetBundleName::Audio_BGM_Battle,
+                                            &MainAssetBundleName::Audio_Drama,  &MainAssetBundleName::Audio_Effect,
+                                            &MainAssetBundleName::Audio_Fighter, &MainAssetBundleName::Audio_UI};
+    for (auto* bundle : bundles)
+    {
+        Kelto::Ref<basal::SimpleCResultOf<Kelto::Array<LudraEngine::GameObject*>*>> clips =
+            storage->LoadAll<LudraEngine::GameObject>(bundle());
+        co_yield static_cast<basal::CResult*>(clips.Get());
+        if (!clips->get_IsSucceed() || clips->get_Result() == nullptr)
+        {
+            LogContext::GetLogger(Kelto::Str("SystemConfig"))
+                ->Warn(Kelto::Str("The sound bundle " + bundle()->ToUTF8() + " did not load; its sounds are left out"),
+                       nullptr);
+            continue;
+        }
+        Kelto::Array<LudraEngine::GameObject*>* objects = clips->get_Result();
+        for (int32_t i = 0; i < objects->m_Length; ++i)
+        {
+            LudraEngine::GameObject* object = (*objects)[i];
+            ZuvAudioClip* clip = object != nullptr ? object->GetComponent<ZuvAudioClip>() : nullptr;
+            if (clip != nullptr)
+                kept->AddClip(dynamic_cast<System::Object*>(clip));
+        }
+    }
+    Zuv::AudioManager = kept.Get();
 }
 
 void SystemConfig::RegisterMessages()

@@ -1,8 +1,10 @@
 // The first configuration of every context: it sets the build's access
-// server and channel, registers the envelopes and every message class, makes
-// the game server's client and server object, and adds the standing
-// elements to the container in their update order: the server object, the
-// domain manager, the game server's services, the access server's service.
+// server and channel, has the asset storage read its files, registers the
+// envelopes and every message class, makes the game server's client and
+// server object, and adds the standing elements to the container in their
+// update order: the server object, the domain manager, the game server's
+// services, the access server's service, the view manager. Last it loads the
+// audio manager and the sounds of every sound bundle that loads.
 //
 // The game's entry installs it (Install) before GameInitiator::Init, with
 // who the player is for the login and how to make the access service.

@@ -1,36 +1,35 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
 #include "LudraEngine/GameObject.h"
-#include "Tests/GameHostTestSupport.h"
+#include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/dto/DTORegistration.h"
 #include "vask/zuv/Logging.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
 #include "vask/zuv/basal/netx/NetClient.h"
 #include "vask/zuv/basal/netx/ZuvRequest.h"
 #include "vask/zuv/basal/netx/ZuvResponse.h"
 #include "vask/zuv/basal/server/Services.h"
 #include "vask/zuv/basal/server/ZuvAuthorizer.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/GameInitiator.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/AccessService.h"
+#include "vask/zuv/main/audio/ZuvAudioClip.h"
+#include "vask/zuv/main/audio/ZuvAudioManager.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/system/SystemConfig.h"
 
 using vask::zuv::Zuv;
 using vask::zuv::main::SystemConfig;
-
-KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
-void gamehost::DeclareHostClasses()
-{
-    Kelto::ClassOf<gamehost::Host>();
-    Kelto::ClassOf<vask::zuv::GameInitiator>();
-}
 
 namespace SystemConfigTests
 {
@@ -49,99 +48,15 @@ KELTO_DEFINE_NAMED(SystemConfigTests::TestIdentity, "Tests", "TestIdentity")
 
 namespace
 {
-class SystemConfigTest : public gamehost::GameHostTest
-{
-protected:
-    void SetUp() override
-    {
-        GameHostTest::SetUp();
-        vask::zuv::LogContext::Reset();
-        vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
-    }
-    void TearDown() override
-    {
-        if (vask::zuv::GameInitiator::inited && Zuv::LudraRoot != nullptr)
-            LudraEngine::Object::DestroyImmediate(Zuv::LudraRoot->get_gameObject());
-        vask::zuv::GameInitiator::inited = false;
-        vask::zuv::GameInitiator::SetSystemConfig(nullptr);
-        SystemConfig::loginIdentity = nullptr;
-        SystemConfig::accessServiceFactory = nullptr;
-        vask::zuv::LogContext::Reset();
-        GameHostTest::TearDown();
-    }
-    static void InstallForTest()
-    {
-        SystemConfig::Install(Kelto::New<SystemConfigTests::TestIdentity>(),
-                              SystemConfig::ServiceFactory::FromLambda([]() -> vask::zuv::basal::Service* {
-                                  return vask::zuv::login::AccessService::Create();
-                              }));
-    }
-};
-
 std::string ClassName(System::Object* o)
 {
     return o->GetKeltoClass()->name.c_str();
 }
 }  // namespace
 
-TEST_F(SystemConfigTest, TheContainerHoldsTheStandingElementsInTheirUpdateOrder)
+TEST(SystemConfigTest, InstallingNeedsAnIdentityAndTheAccessService)
 {
-    InstallForTest();
-    bool called = false;
-    vask::zuv::GameInitiator::Init(vask::zuv::GameInitiator::Callback::FromLambda([&called] { called = true; }));
-    RunFrames(10);
-    ASSERT_TRUE(called);
-
-    auto* services = vask::zuv::server::ServiceImporter::get_SERVICES();
-    std::vector<std::string> expected{"ZuvServer", "DomainManager"};
-    for (int32_t i = 0; i < services->get_Count(); ++i)
-        expected.push_back(ClassName(services->get_Item(i)));
-    expected.push_back("AccessService");
-    std::vector<std::string> seen;
-    Kelto::Cast<vask::core::AppContextImpl>(Zuv::get_Context())
-        ->ForeachElement(vask::core::AppContextImpl::Visitor::FromLambda(
-            [&seen](System::Object* element) { seen.push_back(ClassName(element)); }));
-    EXPECT_EQ(seen, expected);  // the order the container updates them in
-
-    EXPECT_EQ(Zuv::ChannelType, SystemConfig::CURRENT_CHANNEL);
-    EXPECT_EQ(Zuv::AccessServerHost->ToUTF8().rfind("https://", 0), 0u);
-    ASSERT_NE(Zuv::get_Server(), nullptr);
-    EXPECT_EQ(Zuv::get_Events()->get_Server(), Zuv::get_Server()->get_Events());
-    EXPECT_FALSE(Zuv::get_Server()->get_Client()->get_Connected());  // the login road connects
-    EXPECT_NE(Zuv::GetElement<vask::zuv::DomainManager>(), nullptr);
-    EXPECT_TRUE(Zuv::RegisterDomain(Kelto::Str("owner"), Kelto::Str("domain")));
-    for (int32_t i = 0; i < services->get_Count(); ++i)
-    {
-        vask::zuv::basal::Service* service = services->get_Item(i);
-        EXPECT_EQ(Zuv::GetElement<vask::zuv::basal::Service>(System::TypeOfClass(service->GetKeltoClass())), service);
-    }
-    EXPECT_NE(Zuv::GetService<vask::zuv::login::AccessService>(), nullptr);
-    EXPECT_NE(Zuv::GetService<vask::zuv::server::PlayerService>(), nullptr);
-
-    using vask::core::MessageMapping;
-    EXPECT_TRUE(MessageMapping::Has(Kelto::ClassOf<vask::zuv::basal::ZuvRequest>()));
-    EXPECT_TRUE(MessageMapping::Has(Kelto::ClassOf<vask::zuv::basal::ZuvResponse>()));
-    for (Kelto::ScriptClass* type : dto::DTORegistration::GetDTOTypes())
-        EXPECT_TRUE(MessageMapping::Has(type)) << type->name.c_str();
-}
-
-TEST_F(SystemConfigTest, TheServersLoopRunsAsAFiberOfTheContextAndEndsWithIt)
-{
-    InstallForTest();
-    vask::zuv::GameInitiator::Init(nullptr);
-    RunFrames(8);
-    vask::zuv::basal::ZuvServer* server = Zuv::get_Server();
-    ASSERT_NE(server, nullptr);
-    const uint32_t loop = server->loopID;
-    EXPECT_NE(loop, 0u);
-    EXPECT_TRUE(Zuv::PauseFiber(loop));  // a fiber the context's manager knows
-    EXPECT_TRUE(Zuv::ResumeFiber(loop));
-    Zuv::RemoveElement(vask::zuv::basal::ZuvServer::ContextKey());
-    EXPECT_FALSE(Zuv::PauseFiber(loop));  // removing the server stopped its loop
-}
-
-TEST_F(SystemConfigTest, InstallingNeedsAnIdentityAndTheAccessService)
-{
+    LudraEngine::testing::StartScripting();
     auto* factory = SystemConfig::ServiceFactory::FromLambda(
         []() -> vask::zuv::basal::Service* { return vask::zuv::login::AccessService::Create(); });
     EXPECT_EQ(Kelto::testing::RaisedClass([&] { SystemConfig::Install(nullptr, factory); }), "ArgumentNullException");
@@ -151,4 +66,167 @@ TEST_F(SystemConfigTest, InstallingNeedsAnIdentityAndTheAccessService)
                   [&] { SystemConfig::Install(Kelto::New<SystemConfigTests::TestIdentity>(), nullptr); }),
               "ArgumentNullException");
     EXPECT_EQ(vask::zuv::GameInitiator::systemConfig.Get(), nullptr);
+}
+
+// The configuration on the real engine (the screen harness), over the
+// bundles it loads: the audio manager's prefab and the sound bundles.
+namespace
+{
+// A prefab of one game object and its transform, the behaviour given on it.
+std::string Prefab(int id, const std::string& name, const std::string& behaviour, const std::string& fields = "")
+{
+    const std::string go = std::to_string(id), tr = std::to_string(id + 1), be = std::to_string(id + 2);
+    return "object " + go + " GameObject\nset name " + name + "\nset active 1\nref component " + tr +
+           "\nref component " + be + "\nobject " + tr + " Transform\nbehaviour " + be + " Vask.dll " + behaviour +
+           "\n" + fields + "asset Assets/" + name + ".prefab " + go + "\n";
+}
+
+// The sound bundles but the one left out, one clip object each, named after
+// its bundle; and the audio manager's bundle unless it is left out.
+std::string Content(ScreenHarness& harness, bool withManager, const char* leftOut)
+{
+    using vask::zuv::main::MainAssetBundleName;
+    std::string text;
+    if (withManager)
+    {
+        const std::string name = MainAssetBundleName::AudioManager()->ToUTF8();
+        text += "bundle " + name + "\n" + Prefab(2, name, "vask.zuv.main ZuvAudioManager");
+    }
+    int id = 10;
+    for (System::String* (*bundle)() : {&MainAssetBundleName::Audio_BGM, &MainAssetBundleName::Audio_BGM_Battle,
+                                        &MainAssetBundleName::Audio_Drama, &MainAssetBundleName::Audio_Effect,
+                                        &MainAssetBundleName::Audio_Fighter, &MainAssetBundleName::Audio_UI})
+    {
+        const std::string name = bundle()->ToUTF8();
+        id += 10;
+        if (name == leftOut)
+            continue;
+        const std::string clip = std::to_string(id + 3);
+        text += "bundle " + name + "\n" +
+                Prefab(id, name + "Clip", "vask.zuv.main __ZuvAudioClip",
+                       "field isIgnoreTimescale bool false\nfield audioClip ref " + clip + " AudioClip\n") +
+                "object " + clip + " AudioClip\nset name " + name + "\nset resource " +
+                harness.WriteTone(name.c_str(), 0.1f) + "\n";
+    }
+    return text;
+}
+
+ScreenHarness& StartGame(bool withManager, const char* leftOut, bool& called, bool& launched)
+{
+    launched = false;
+    ScreenHarnessOptions options;
+    options.classes = [] {
+        Kelto::ClassOf<vask::zuv::GameInitiator>();
+        Kelto::ClassOf<vask::zuv::main::ZuvAudioManager>();
+        Kelto::ClassOf<vask::zuv::main::AudioClipBehaviour>();
+    };
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(Content(harness, withManager, leftOut).c_str());
+    if (!harness.Launch())
+        return harness;
+    vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
+    SystemConfig::Install(Kelto::New<SystemConfigTests::TestIdentity>(),
+                          SystemConfig::ServiceFactory::FromLambda([]() -> vask::zuv::basal::Service* {
+                              return vask::zuv::login::AccessService::Create();
+                          }));
+    vask::zuv::GameInitiator::Init(vask::zuv::GameInitiator::Callback::FromLambda([&called] { called = true; }));
+    launched = true;
+    return harness;
+}
+
+int RunStandingElements()
+{
+    bool called = false;
+    const std::string leftOut = vask::zuv::main::MainAssetBundleName::Audio_Drama()->ToUTF8();
+    bool launched = false;
+    ScreenHarness& harness = StartGame(true, leftOut.c_str(), called, launched);
+    if (!launched)
+        return harness.Finish();
+    harness.RunUntil([&called] { return called; }, "the system configuration ends", 1200);
+
+    auto* services = vask::zuv::server::ServiceImporter::get_SERVICES();
+    std::vector<std::string> expected{"ZuvServer", "DomainManager"};
+    for (int32_t i = 0; i < services->get_Count(); ++i)
+        expected.push_back(ClassName(services->get_Item(i)));
+    expected.push_back("AccessService");
+    expected.push_back("ViewManager");
+    std::vector<std::string> seen;
+    Kelto::Cast<vask::core::AppContextImpl>(Zuv::get_Context())
+        ->ForeachElement(vask::core::AppContextImpl::Visitor::FromLambda(
+            [&seen](System::Object* element) { seen.push_back(ClassName(element)); }));
+    harness.Check(seen == expected, "the container's elements in the order it updates them");
+
+    harness.Check(Zuv::ChannelType == SystemConfig::CURRENT_CHANNEL, "the build's channel");
+    harness.Check(Zuv::AccessServerHost->ToUTF8().rfind("https://", 0) == 0, "the access server");
+    harness.Check(Zuv::get_AS()->get_Inited(), "the storage has read its files");
+    vask::zuv::basal::ZuvServer* server = Zuv::get_Server();
+    harness.Check(server != nullptr && Zuv::get_Events()->get_Server() == server->get_Events(), "the server object");
+    harness.Check(server != nullptr && !server->get_Client()->get_Connected(), "not connected: the login road connects");
+    harness.Check(Zuv::get_ViewManager() != nullptr, "the view manager");
+    harness.Check(Zuv::RegisterDomain(Kelto::Str("owner"), Kelto::Str("domain")) &&
+                      Zuv::GetDomain<System::String>(Kelto::Str("owner")) != nullptr,
+                  "the domain manager");
+    for (int32_t i = 0; i < services->get_Count(); ++i)
+    {
+        vask::zuv::basal::Service* service = services->get_Item(i);
+        harness.Check(Zuv::GetElement<vask::zuv::basal::Service>(System::TypeOfClass(service->GetKeltoClass())) ==
+                          service,
+                      ClassName(service).c_str());
+    }
+    harness.Check(Zuv::GetService<vask::zuv::login::AccessService>() != nullptr, "the access service");
+    using vask::core::MessageMapping;
+    harness.Check(MessageMapping::Has(Kelto::ClassOf<vask::zuv::basal::ZuvRequest>()) &&
+                      MessageMapping::Has(Kelto::ClassOf<vask::zuv::basal::ZuvResponse>()),
+                  "the envelopes are registered");
+    bool all = true;
+    for (Kelto::ScriptClass* type : dto::DTORegistration::GetDTOTypes())
+        all = all && MessageMapping::Has(type);
+    harness.Check(all, "every message class is registered");
+
+    // The sounds of the five bundles that loaded, and none of the missing one.
+    auto* manager = dynamic_cast<vask::zuv::main::ZuvAudioManager*>(Zuv::AudioManager.Get());
+    harness.Check(manager != nullptr, "the audio manager is the prefab's");
+    using vask::zuv::main::MainAssetBundleName;
+    int found = 0;
+    for (System::String* (*bundle)() : {&MainAssetBundleName::Audio_BGM, &MainAssetBundleName::Audio_BGM_Battle,
+                                        &MainAssetBundleName::Audio_Drama, &MainAssetBundleName::Audio_Effect,
+                                        &MainAssetBundleName::Audio_Fighter, &MainAssetBundleName::Audio_UI})
+        found += manager != nullptr && manager->FindClip(bundle()) != nullptr ? 1 : 0;
+    harness.Check(found == 5 && manager->FindClip(MainAssetBundleName::Audio_Drama()) == nullptr,
+                  "five bundles' sounds, not the missing one's");
+
+    // The server's loop is a fiber of the context's, stopped with the server.
+    const uint32_t loop = server != nullptr ? server->loopID : 0;
+    harness.Check(loop != 0 && Zuv::PauseFiber(loop) && Zuv::ResumeFiber(loop), "the server's loop is a fiber");
+    Zuv::RemoveElement(vask::zuv::basal::ZuvServer::ContextKey());
+    harness.Check(!Zuv::PauseFiber(loop), "removing the server stopped its loop");
+    return harness.Finish();
+}
+
+int RunWithoutTheAudioManager()
+{
+    bool called = false;
+    bool launched = false;
+    ScreenHarness& harness = StartGame(false, "", called, launched);
+    if (!launched)
+        return harness.Finish();
+    harness.ExpectError("The audio manager's prefab");
+    harness.RunFrames(120);
+    harness.Check(!called, "the configuration does not end");
+    harness.Check(Zuv::AudioManager == nullptr, "no audio manager");
+    harness.Check(Zuv::get_ViewManager() != nullptr, "the steps before the prefab ran");
+    return harness.Finish();
+}
+}  // namespace
+
+TEST(SystemConfigGame, AddsTheStandingElementsInOrderAndTheSoundsOfEveryBundleThatLoads)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunStandingElements()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(SystemConfigGame, WithoutTheAudioManagersPrefabTheConfigurationStops)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunWithoutTheAudioManager()), ::testing::ExitedWithCode(0), "");
 }
