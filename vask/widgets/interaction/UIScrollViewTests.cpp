@@ -271,7 +271,8 @@ std::string Bar(int id, const char* name, float y)
     return "object " + n + " GameObject\nset name " + name + "\nset active 1\nref component " + std::to_string(id + 1) +
            "\nref component " + std::to_string(id + 2) + "\nobject " + std::to_string(id + 1) +
            " Transform\nref parent 3\nset position 0 " + std::to_string(y) + " 0\n" + "behaviour " +
-           std::to_string(id + 2) + " Vask.dll vask.widgets UIScrollBar\nfield mValue float 0\n" + "object " + std::to_string(id + 3) +
+           std::to_string(id + 2) + " Vask.dll vask.widgets UIScrollBar\nfield mValue float 0\nfield mFG ref " +
+           std::to_string(id + 5) + " UIWidget\n" + "object " + std::to_string(id + 3) +
            " GameObject\nset name " + name + "Thumb\nset active 1\nref component " + std::to_string(id + 4) +
            "\nref component " + std::to_string(id + 5) + "\nobject " + std::to_string(id + 4) + " Transform\nref parent " +
            std::to_string(id + 1) + "\nbehaviour " + std::to_string(id + 5) +
@@ -294,6 +295,7 @@ std::string ScrollScreen()
         "behaviour 12 Vask.dll vask.widgets UIPanel\nfield mClipping int 3\nfield mClipRange vector4 0 0 200 100\n"
         "field mClipSoftness vector2 0 0\n"
         "behaviour 13 Vask.dll vask.widgets UIScrollView\nfield movement int 0\nfield scale vector3 0 0 0\n"
+        "field horizontalScrollBar ref 102 UIScrollBar\nfield verticalScrollBar ref 112 UIScrollBar\n"
         "object 20 GameObject\nset name Grid\nset active 1\nref component 21\nref component 22\n"
         "object 21 Transform\nref parent 11\nset position -75 0 0\n"
         "behaviour 22 Vask.dll vask.widgets UIGrid\nfield cellWidth float 60\nfield cellHeight float 60\n"
@@ -340,13 +342,9 @@ int RunEndToEnd()
                   "the prefab is on screen");
     if (view == nullptr || h == nullptr || v == nullptr || grid == nullptr)
         return harness.Finish();
-    // A loaded script behaviour's reference to another reads as null from a
-    // prefab for now, so the view's bars and the bars' foregrounds are
-    // handed over here.
-    view->horizontalScrollBar = h;
-    view->verticalScrollBar = v;
-    h->set_foregroundWidget(Found<UIWidget>("HBarThumb"));
-    v->set_foregroundWidget(Found<UIWidget>("VBarThumb"));
+    harness.Check(view->horizontalScrollBar == h && view->verticalScrollBar == v &&
+                      h->get_foregroundWidget() == Found<UIWidget>("HBarThumb"),
+                  "the prefab's references reach the bars and their thumbs");
     harness.RunFrames(3);
     Transform* content3 = view->get_transform();
     harness.Check(Near(grid->get_transform()->GetChild(6)->get_localPosition().x, 360) && Near(h->get_value(), 0) &&
