@@ -485,8 +485,8 @@ ludra_library(zuv_fighter_model
 ludra_library(zuv_package
   FOLDERS
     vask/zuv/package
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_domain zuv_netx zuv_server zuv_util zuv_fighter_model vask_core
-       vask_dto)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
+       zuv_util zuv_view zuv_fighter_model vask_core vask_dto)
 
 # The mission module (vask.zuv.mission): mission rows and their reward
 # rules, the held missions with their conditions and packs, the panels'
@@ -494,8 +494,17 @@ ludra_library(zuv_package
 ludra_library(zuv_mission
   FOLDERS
     vask/zuv/mission
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_netx zuv_server zuv_util
-       vask_core vask_dto vask_zuv)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
+       zuv_server zuv_util zuv_view vask_core vask_dto vask_zuv)
+
+# The ware module's domain (vask.zuv.ware): ware rows with their obtain ways
+# and rule formulas, worn wares, a fighter's slots and the material
+# selection with its previews. Above the inventory, whose goods stand for
+# unworn wares.
+ludra_library(zuv_ware
+  FOLDERS
+    vask/zuv/ware
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_package zuv_util vask_dto)
 
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.

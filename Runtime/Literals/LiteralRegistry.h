@@ -354,6 +354,15 @@ inline constexpr const char* kMissionRewardPrefix = "MissionReward";
 inline constexpr const char* kMissionRewardSeparator = "_award_";
 inline constexpr const char* kMissionNoOperation = "NO_OPERATION";
 
+// --- Wares: the rule class of the ware formulas and the prefixes of its
+// --- function names (each followed by the row's item id): strengthening,
+// --- star-upgrade coins and diamonds, enchanting coins and diamonds, the
+// --- next quality's and the next star's experience.
+inline constexpr const char* kWareRulesClass = "WareRule";
+inline constexpr const char* kWareRulePrefixes[7] = {"StrengthenCost",  "UpgradeStarCost",   "UpgradeStarDiamond",
+                                                     "EnchantingCost",  "EnchantingDiamond", "NextQualityExp",
+                                                     "NextStarExp"};
+
 // --- Fighters and the campaign: the tables of the rows, the rule classes
 // --- of the fighter kinds and of growth rows with the parts of their
 // --- function names (a prefix, the row's item id, and for costs the
@@ -668,6 +677,14 @@ inline constexpr Literal kAll[] = {
     {"kMissionRewardPrefix", kMissionRewardPrefix, "missions: Lua function prefix", true},
     {"kMissionRewardSeparator", kMissionRewardSeparator, "missions: Lua function separator; punctuation", false},
     {"kMissionNoOperation", kMissionNoOperation, "missions: no operation", true},
+    {"kWareRulesClass", kWareRulesClass, "wares: Lua rule class", true},
+    {"kWareRulePrefixes0", kWareRulePrefixes[0], "wares: Lua function prefix", true},
+    {"kWareRulePrefixes1", kWareRulePrefixes[1], "wares: Lua function prefix", true},
+    {"kWareRulePrefixes2", kWareRulePrefixes[2], "wares: Lua function prefix", true},
+    {"kWareRulePrefixes3", kWareRulePrefixes[3], "wares: Lua function prefix", true},
+    {"kWareRulePrefixes4", kWareRulePrefixes[4], "wares: Lua function prefix", true},
+    {"kWareRulePrefixes5", kWareRulePrefixes[5], "wares: Lua function prefix", true},
+    {"kWareRulePrefixes6", kWareRulePrefixes[6], "wares: Lua function prefix", true},
     {"kLordTableName", kLordTableName, "fighter rows: table name", true},
     {"kGeneralTableName", kGeneralTableName, "fighter rows: table name", true},
     {"kTotemTableName", kTotemTableName, "fighter rows: table name", true},

@@ -1,0 +1,59 @@
+// The mission module's configuration: its domains and tables, operation
+// handler and views. The domain phase makes the two owners and loads the
+// four mission tables on a worker of the thread pool while the pipeline
+// waits for it, then registers the owners on the main thread.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Delegate.h"
+#include "vask/zuv/basal/fiber/Config.h"
+
+namespace vask::zuv::basal
+{
+class ViewManager;
+}
+
+namespace vask::zuv::basal::domain
+{
+class ItemModelOwner;
+}
+
+namespace vask::zuv::mission
+{
+class MissionAssetBundleName : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // The bundle of the mission screens' prefabs.
+    KELTO_STATIC_PROPERTY_GET_DECL(System::String*, Mission, ;)
+};
+
+class MissionConfig : public basal::Config
+{
+    KELTO_SCRIPT_CLASS(basal::Config)
+public:
+    using Action = Kelto::Delegate<void()>;
+    // Registers a domain under its key (the context's RegisterDomain).
+    using DomainRegistration = Kelto::Delegate<bool(System::Object*, System::Object*)>;
+
+    KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
+    KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
+    KELTO_METHOD_DECL(void, ConfigView, ()) override;
+    KELTO_METHOD_DECL(basal::domain::ItemModelOwner*, GetItemModelOwner, ());
+
+    // The domain phase's work: MissionOwner and MissionModelOwner
+    // registered, then the four tables loaded one after another (a table
+    // that cannot be read is logged by its loader and the others still load).
+    static void LoadDomains(DomainRegistration* registration);
+    // The module's views, registered with the manager.
+    static void RegisterViews(basal::ViewManager* views);
+    KELTO_STATIC_MEMBER(Action*, domainAction);
+    // The keys and domains the worker made, in turn, registered in the
+    // context on the main thread once it is done.
+    using Pending = System::Collections::Generic::List<System::Object*>;
+    KELTO_STATIC_MEMBER(Pending*, pending);
+
+private:
+    Kelto::Enumerator DoConfigDomain();
+};
+}  // namespace vask::zuv::mission

@@ -1,0 +1,127 @@
+#include "vask/zuv/package/PackageConfig.h"
+
+#include "LudraEngine/Debug.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/CommonUtil.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/package/Equip.h"
+#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/package/PackagesGoods.h"
+
+namespace vask::zuv::package
+{
+namespace L = LudraLiterals;
+using basal::domain::DomainUtil;
+
+System::String* PackageAssetBundleName::get_PACKAGE_PANEL()
+{
+    return Kelto::Str(L::kPackagePanelBundle);
+}
+
+System::String* PackageAssetBundleName::get_PACKAGE_ICON()
+{
+    return Kelto::Str(L::kPackageIconBundle);
+}
+
+namespace
+{
+void Progress(const char* step)
+{
+    LudraEngine::Debug::Log(Kelto::Str(std::string("inventory: ") + step));
+}
+
+template <class T>
+void Register(PackageConfig::DomainRegistration* registration, T* domain)
+{
+    registration->Invoke(System::TypeOfClass(Kelto::ClassOf<T>()), domain);
+}
+
+bool RegisterInContext(System::Object* key, System::Object* domain)
+{
+    return Zuv::RegisterDomain(key, domain);
+}
+}  // namespace
+
+void PackageConfig::LoadDomains(DomainRegistration* registration)
+{
+    Kelto::NotNull(registration);
+    if (auto* goods = DomainUtil::AddItemModelsByText<GoodsModel>(Kelto::Str(L::kGoodsTableName)))
+        GoodsModel::CheckRows(goods->get_ModelList());
+    Progress("goods rows loaded");
+    DomainUtil::AddItemModelsByText<EquipModel>(Kelto::Str(L::kEquipTableName));
+    Progress("equipment rows loaded");
+    DomainUtil::AddItemModelsByText<EquipGroupModel>(Kelto::Str(L::kEquipGroupTableName));
+    Progress("equipment group rows loaded");
+    Register(registration, Kelto::New<PackagesGoods>());
+    Progress("selection registered");
+    Register(registration, Kelto::New<GoodsOwner>());
+    Progress("inventory registered");
+    Register(registration, Kelto::New<SellGoodsOwner>());
+    Progress("sale copy registered");
+    GoodsOwner::InstallGoodsCount();
+}
+
+basal::Config::Steps* PackageConfig::ConfigDomainAsync()
+{
+    Config::ConfigDomainAsync();
+    return DoConfigDomain();
+}
+
+Kelto::Enumerator PackageConfig::DoConfigDomain()
+{
+    if (domainAction == nullptr)
+        domainAction = Action::FromLambda([] {
+            LoadDomains(DomainRegistration::FromLambda([](System::Object* key, System::Object* domain) {
+                pending->Add(key);
+                pending->Add(domain);
+                return true;
+            }));
+        });
+    pending = Kelto::New<Pending>();
+    co_yield basal::CommonUtil::InvokeAsync(static_cast<Action*>(domainAction));
+    // The worker only makes the domains: the context takes them here.
+    for (int32_t i = 0; i + 1 < pending->get_Count(); i += 2)
+        RegisterInContext(pending->get_Item(i), pending->get_Item(i + 1));
+    pending = nullptr;
+}
+
+void PackageConfig::ConfigSOHandler()
+{
+    Config::ConfigSOHandler();
+    Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<PackageSOHandler>());
+}
+
+void PackageConfig::ConfigView()
+{
+    Config::ConfigView();
+    RegisterViews(Zuv::get_ViewManager());
+}
+
+void PackageConfig::RegisterViews(basal::ViewManager* views)
+{
+    using basal::View;
+    using basal::ViewKeys;
+    using basal::ViewType;
+    Kelto::NotNull(views);
+    System::String* bundle = PackageAssetBundleName::get_PACKAGE_PANEL();
+    const auto loader = [bundle](const char* prefab) { return Kelto::New<basal::PrefabViewRootLoader>(bundle, Kelto::Str(prefab)); };
+    views->Register(Kelto::New<View>(Kelto::Str(ViewKeys::PACKAGE_VIEW), loader(L::kPackagePanelBundle)));
+    struct Box
+    {
+        const char* key;
+        const char* prefab;
+    };
+    for (const Box& box : {Box{ViewKeys::PROP_UESD_VIEW, L::kPackageUseBoxPrefab}, Box{ViewKeys::COMPOUND_VIEW, L::kPackageComposeBoxPrefab},
+                           Box{ViewKeys::BATCH_SELL_VIEW, L::kPackageBatchSellBoxPrefab},
+                           Box{ViewKeys::DETAILS_VIEW, L::kPackageDetailsPrefab}})
+        views->Register(Kelto::New<View>(Kelto::Str(box.key), loader(box.prefab), ViewType::BOX)
+                            ->SetAttr(Kelto::Str(basal::ViewAttrKeys::NO_BG), Kelto::Box(true)));
+}
+}  // namespace vask::zuv::package
+
+KELTO_DEFINE(vask::zuv::package::PackageAssetBundleName)
+KELTO_DEFINE(vask::zuv::package::PackageConfig)

@@ -1,0 +1,59 @@
+// The inventory module's configuration: its tables, domains, operation
+// handler and views. The domain phase loads the goods, equipment and
+// equipment-group tables and makes the three domains on a worker of the
+// thread pool while the pipeline waits for it, then registers them on the
+// main thread.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Delegate.h"
+#include "vask/zuv/basal/fiber/Config.h"
+
+namespace vask::zuv::basal
+{
+class ViewManager;
+}
+
+namespace vask::zuv::package
+{
+class PackageAssetBundleName : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // The inventory screens (the inventory screen's prefab is named alike)
+    // and the goods icons' atlas.
+    KELTO_STATIC_PROPERTY_GET_DECL(System::String*, PACKAGE_PANEL, ;)
+    KELTO_STATIC_PROPERTY_GET_DECL(System::String*, PACKAGE_ICON, ;)
+};
+
+class PackageConfig : public basal::Config
+{
+    KELTO_SCRIPT_CLASS(basal::Config)
+public:
+    using Action = Kelto::Delegate<void()>;
+    // Registers a domain under its key (the context's RegisterDomain).
+    using DomainRegistration = Kelto::Delegate<bool(System::Object*, System::Object*)>;
+
+    KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
+    KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
+    KELTO_METHOD_DECL(void, ConfigView, ()) override;
+
+    // The domain phase's work: the three tables (the goods rows checked once
+    // all are in), then PackagesGoods, GoodsOwner and SellGoodsOwner
+    // registered, and demands of goods counted against the inventory. A
+    // table that cannot be read is logged by its loader; the domains are
+    // registered all the same.
+    static void LoadDomains(DomainRegistration* registration);
+    // The module's views, registered with the manager.
+    static void RegisterViews(basal::ViewManager* views);
+    // Made once and kept.
+    KELTO_STATIC_MEMBER(Action*, domainAction);
+    // The keys and domains the worker made, in turn, registered in the
+    // context on the main thread once it is done.
+    using Pending = System::Collections::Generic::List<System::Object*>;
+    KELTO_STATIC_MEMBER(Pending*, pending);
+
+private:
+    Kelto::Enumerator DoConfigDomain();
+};
+}  // namespace vask::zuv::package

@@ -1,0 +1,199 @@
+#include "vask/zuv/ware/WareStore.h"
+
+#include "vask/dto/CostGoodsDTO.h"
+#include "vask/dto/CostGoodsListDTO.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/ware/Ware.h"
+
+namespace vask::zuv::ware
+{
+using basal::domain::DomainUtil;
+using package::GoodsType;
+
+void WareOneKeyStrengthenResult::Ctor()
+{
+    WareStrengthenResultList = Kelto::New<Results>();
+}
+
+WareStrengthenResult* WareOneKeyStrengthenResult::GetFirstWareStrengthenResult()
+{
+    return WareStrengthenResultList->get_Count() > 0 ? WareStrengthenResultList->get_Item(0) : nullptr;
+}
+
+WareStrengthenResult* WareOneKeyStrengthenResult::GetLastWareStrengthenResult()
+{
+    const int32_t count = WareStrengthenResultList->get_Count();
+    return count > 0 ? WareStrengthenResultList->get_Item(count - 1) : nullptr;
+}
+
+int32_t WareOneKeyStrengthenResult::GetTotalAddLevel()
+{
+    int32_t total = 0;
+    for (int32_t i = 0, n = WareStrengthenResultList->get_Count(); i < n; ++i)
+        total += WareStrengthenResultList->get_Item(i)->UpLevel;
+    return total;
+}
+
+void WareMaterialStore::Ctor()
+{
+    materialNumMap = Kelto::New<NumMap>();
+    costGoodsListDTO = Kelto::New<dto::CostGoodsListDTO>();
+    costGoodsListDTO->set_goodsList(Kelto::New<System::Collections::Generic::List<dto::CostGoodsDTO*>>());
+}
+
+package::GoodsOwner* WareMaterialStore::GetOwner()
+{
+    return DomainUtil::GD<package::GoodsOwner>();
+}
+
+package::GoodsModel* WareMaterialStore::GetModel(int32_t itemID)
+{
+    return DomainUtil::GetModel<package::GoodsModel>(itemID);
+}
+
+bool WareMaterialStore::HasMaterial(int32_t itemID)
+{
+    int32_t num = 0;
+    return materialNumMap->TryGetValue(itemID, num) && num > 0;
+}
+
+namespace
+{
+// The selection's experience of one kind, leaving out one item (0 for none).
+template <class E>
+int64_t SelectionExp(WareMaterialStore::NumMap* map, int32_t except, E expOf)
+{
+    package::GoodsOwner* owner = WareMaterialStore::GetOwner();
+    int64_t total = 0;
+    for (Kelto::KeyValue<int32_t, int32_t> entry : *map)
+    {
+        if (entry.Key == except || owner == nullptr || !owner->HasGoods(int64_t{entry.Key}))
+            continue;
+        total += int64_t{entry.Value} * expOf(owner->GetGoodsByID(entry.Key));
+    }
+    return total;
+}
+}  // namespace
+
+int32_t WareMaterialStore::GetMaterialEnchantingExp()
+{
+    return static_cast<int32_t>(SelectionExp(materialNumMap, 0, [](package::Goods* g) { return g->GetWareMagicExp(); }));
+}
+
+int32_t WareMaterialStore::GetMaterialUpgradeStarExp()
+{
+    return static_cast<int32_t>(SelectionExp(materialNumMap, 0, [](package::Goods* g) { return g->GetWareStarExp(); }));
+}
+
+int64_t WareMaterialStore::GetAnotherEnchantingMaterialExp(int32_t itemID, int64_t hasExp)
+{
+    return hasExp + SelectionExp(materialNumMap, itemID, [](package::Goods* g) { return g->GetWareMagicExp(); });
+}
+
+int64_t WareMaterialStore::GetAnotherUpgradeStarMaterialExp(int32_t itemID, int64_t hasExp)
+{
+    return hasExp + SelectionExp(materialNumMap, itemID, [](package::Goods* g) { return g->GetWareStarExp(); });
+}
+
+int32_t WareMaterialStore::GetEnchantingPreviewExpInfo(FighterWare* fighterWare, int64_t& currExp, int64_t& maxExp,
+                                                       int32_t& currQuality)
+{
+    Ware* ware = Kelto::NotNull(Kelto::NotNull(fighterWare)->Ware);
+    WareModel* row = fighterWare->WareModel;
+    currQuality = ware->QualityID;
+    currExp = ware->QltyExp + GetMaterialEnchantingExp();
+    maxExp = ware->MaxQltyExp;
+    const int32_t level = basal::domain::DomainHost::GetPlayerLevel();
+    while (currExp > maxExp && currQuality < 15)
+    {
+        currExp -= maxExp;
+        const int32_t old = currQuality;
+        ++currQuality;
+        maxExp = row->GetNextMaxQualityExp(old >= 14 ? ware->QualityID - 1 : currQuality);
+        if (level < row->GetQualityLimitLv(static_cast<basal::domain::FighterQuality>(currQuality)))
+        {
+            --currQuality;
+            maxExp = row->GetNextMaxQualityExp(currQuality);
+            currExp = maxExp;
+            break;
+        }
+    }
+    if (currQuality > 15)
+        currQuality = 15;
+    return currQuality;
+}
+
+void WareMaterialStore::GetUpdateStarPreviewExpInfo(FighterWare* fighterWare, int64_t& currExp, int64_t& maxExp,
+                                                    int32_t& currStarLevel)
+{
+    Ware* ware = Kelto::NotNull(Kelto::NotNull(fighterWare)->Ware);
+    WareModel* row = fighterWare->WareModel;
+    currStarLevel = ware->Star;
+    currExp = ware->StarExp + GetMaterialUpgradeStarExp();
+    maxExp = ware->MaxStarExp;
+    while (currExp > maxExp)
+    {
+        currExp -= maxExp;
+        ++currStarLevel;
+        maxExp = row->GetNextMaxStarLevelExp(currStarLevel);
+        if (currStarLevel >= 5)
+        {
+            maxExp = row->GetNextMaxStarLevelExp(4);
+            currExp = maxExp;
+            break;
+        }
+    }
+}
+
+dto::CostGoodsListDTO* WareMaterialStore::GetCostGoodsListDTO()
+{
+    auto* goodsList = costGoodsListDTO->get_goodsList();
+    goodsList->Clear();
+    for (Kelto::KeyValue<int32_t, int32_t> entry : *materialNumMap)
+    {
+        if (entry.Value < 1)
+            continue;
+        auto* cost = Kelto::New<dto::CostGoodsDTO>();
+        cost->set_goodsItemID(entry.Key);
+        cost->set_number(entry.Value);
+        goodsList->Add(cost);
+    }
+    return costGoodsListDTO;
+}
+
+namespace
+{
+bool HoldsHighQuality(WareMaterialStore::NumMap* map, GoodsType type)
+{
+    for (Kelto::KeyValue<int32_t, int32_t> entry : *map)
+    {
+        if (entry.Value < 1)
+            continue;
+        package::GoodsModel* row = WareMaterialStore::GetModel(entry.Key);
+        if (row->GetGoodsType() == type && static_cast<int32_t>(row->GetQuality()) > 3)
+            return true;
+    }
+    return false;
+}
+}  // namespace
+
+bool WareMaterialStore::HasHighEnchantingMatrial()
+{
+    return HoldsHighQuality(materialNumMap, GoodsType::EQUIP);
+}
+
+bool WareMaterialStore::HasHighUpgradeStarMatrial()
+{
+    return HoldsHighQuality(materialNumMap, GoodsType::WARE);
+}
+}  // namespace vask::zuv::ware
+
+KELTO_DEFINE(vask::zuv::ware::WareStrengthenResult)
+KELTO_DEFINE(vask::zuv::ware::WareOneKeyStrengthenResult)
+KELTO_DEFINE(vask::zuv::ware::WareBatchSelectInfo)
+KELTO_DEFINE(vask::zuv::ware::WareMaterialStore)
