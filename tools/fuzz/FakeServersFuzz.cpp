@@ -4,6 +4,7 @@
 // request's head, 2: a request envelope as the game fake decodes it, 3: a
 // message text alone, 4: a request target's query or a form body, as the
 // access and channel fakes read them. Corpus: Tests/fuzz/fakeservers.
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -17,6 +18,7 @@
 #include "tools/fakeservers/FakeServers/MessageText.h"
 #include "tools/fakeservers/FakeServers/Scenario.h"
 #include "tools/fakeservers/HttpServer/HttpServer.h"
+#include "vask/core/ProtoEx.h"
 
 namespace
 {
@@ -70,8 +72,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             size_t at = 0;
             fakeservers::TextError error;
-            if (fakeservers::ReadMessageText(text, at, error) == nullptr && error.message.empty())
+            Kelto::Ref<System::Object> message = fakeservers::ReadMessageText(text, at, error);
+            if (message == nullptr && error.message.empty())
                 __builtin_trap();
+            // What the text built must be a message the codec can write and
+            // read back, as a scenario's reply is.
+            if (message != nullptr)
+            {
+                const std::vector<uint8_t> bytes = fakeservers::MessageBytes(message.Get());
+                auto* body = vask::core::ByteArray::New(static_cast<int32_t>(bytes.size()));
+                std::copy(bytes.begin(), bytes.end(), body->Elements());
+                System::Object* decoded = nullptr;
+                vask::core::ProtoEx::Deserialize(body, 0, decoded);
+            }
             Kelto::TracedVector<System::Object*> values;
             fakeservers::ReadParameterText(text, values, error);
             break;

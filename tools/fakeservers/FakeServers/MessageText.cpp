@@ -324,11 +324,13 @@ System::Object* Typed(const Token& t, Kelto::ScriptClass* type, TextError& error
             System::Object* value = Typed(item, element, error, ok);
             if (!ok)
                 return nullptr;
+            // The invoker takes a value type by its address (inside the box)
+            // and an object as itself.
             if (element == Kelto::ClassOf<int32_t>() || element == Kelto::ClassOf<int64_t>() ||
                 element == Kelto::ClassOf<double>() || element == Kelto::ClassOf<bool>())
                 ListAdd(list, reinterpret_cast<char*>(value) + Kelto::kBoxOffset);
             else
-                ListAdd(list, &value);
+                ListAdd(list, value);
         }
         return list;
     }

@@ -7,10 +7,15 @@
 #include <string>
 
 #include "Tests/FrameTestServer.h"
+#include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "tools/fakeservers/FakeServers/MessageText.h"
 #include "vask/core/ProtoEx.h"
+#include "vask/dto/FormationDTO.h"
+#include "vask/dto/FormationListDTO.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/dto/PlayerDTO.h"
+#include "vask/dto/ResourcesDTO.h"
+#include "vask/dto/ResourcesListDTO.h"
 #include "vask/dto/VipDTO.h"
 #include "vask/zuv/basal/server/Services.h"
 
@@ -80,6 +85,45 @@ TEST(ScenarioTest, MessagesWrittenAsTextHoldTheirMembers)
     fakeservers::TextError e;
     EXPECT_EQ(fakeservers::ReadMessageText(deep, end, e), nullptr);
     EXPECT_EQ(e.message, "nested deeper than 32 levels");
+}
+
+// A list of messages written as text is a list of those messages: it encodes
+// and decodes back to the same members, as does a list of 64-bit numbers
+// inside one.
+TEST(ScenarioTest, ListsOfMessagesWrittenAsTextEncodeAndDecode)
+{
+    vask::zuv::testing::RegisterEnvelopes();
+    const std::string text =
+        "GameDTO(resourcesList=(resourcesList=[(resType=3, number=70), ResourcesDTO(resType=-1, addUpNumber=9L), "
+        "()]), formationList=(formationList=[(itemID=2, indexList=[8589934593, -2])]))";
+    size_t at = 0;
+    fakeservers::TextError error;
+    Kelto::Ref<System::Object> o = fakeservers::ReadMessageText(text, at, error);
+    ASSERT_NE(o, nullptr) << error.message << " at " << error.offset;
+    const std::vector<uint8_t> bytes = fakeservers::MessageBytes(o.Get());
+    auto* body = vask::core::ByteArray::New(static_cast<int32_t>(bytes.size()));
+    std::copy(bytes.begin(), bytes.end(), body->Elements());
+    dto::GameDTO* game = nullptr;
+    vask::core::ProtoEx::Deserialize<dto::GameDTO>(body, 0, game);
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->get_resourcesList(), nullptr);
+    auto* list = game->get_resourcesList()->get_resourcesList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->get_Count(), 3);
+    EXPECT_EQ(list->get_Item(0)->get_resType(), 3);
+    EXPECT_EQ(list->get_Item(0)->get_number(), 70);
+    EXPECT_EQ(list->get_Item(1)->get_resType(), -1);
+    EXPECT_EQ(list->get_Item(1)->get_addUpNumber(), 9);
+    EXPECT_EQ(list->get_Item(2)->get_resType(), 0);
+    ASSERT_NE(game->get_formationList(), nullptr);
+    auto* formations = game->get_formationList()->get_formationList();
+    ASSERT_EQ(formations->get_Count(), 1);
+    EXPECT_EQ(formations->get_Item(0)->get_itemID(), 2);
+    auto* indexes = formations->get_Item(0)->get_indexList();
+    ASSERT_EQ(indexes->get_Count(), 2);
+    EXPECT_EQ(indexes->get_Item(0), 8589934593);
+    EXPECT_EQ(indexes->get_Item(1), -2);
+    EXPECT_EQ(fakeservers::MessageBytes(game), bytes);
 }
 
 // A scenario's steps as read: identifiers, parameters, bodies (text or hex)
