@@ -506,6 +506,16 @@ ludra_library(zuv_ware
     vask/zuv/ware
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_package zuv_util vask_dto)
 
+# The fighters (vask.zuv.fighter): so far the services the screens share,
+# the fighter avatars shown by the topmost screen and the queue of received
+# fighters shown one by one. Above the context, whose views, events and
+# asset storage they use; its tests run on the screen harness.
+ludra_library(zuv_fighter
+  FOLDERS
+    vask/zuv/fighter
+  DEPS ludra_kelto ludra_engine_api zuv_util zuv_domain zuv_asset zuv_view zuv_context
+  TEST_DEPS ludra_screen_harness ludra_literals zuv_fiber)
+
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.
 # Its tests run against the fake access server on 127.0.0.1.
