@@ -568,8 +568,8 @@ ludra_library(zuv_battle
     vask/zuv/battle
   INTERNAL
     vask/zuv/battle/BattleFloat.h
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_util
-       vask_core
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
+       zuv_util vask_core
   COPTS -ffp-contract=off -fno-fast-math)
 
 # The battle stage (vask.zuv.battlestage, and vask.zuv.battle for the report

@@ -313,12 +313,14 @@ TEST_F(LuaBindingTest, TheSandboxReachesNoMachineAndCapsEveryCall)
         "function Sandbox:text() return load('return 5')() end\n"
         "function Sandbox:spin() while true do end end\n"
         "function Sandbox:hog() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 4096) .. i end end\n"
-        "function Sandbox:one() return 1 end\n");
+        "function Sandbox:one() return 1 end\n"
+        "function Sandbox:draws() return math.random ~= nil or math.randomseed ~= nil or math.floor == nil end\n");
     for (const char* name : {"io", "os", "require", "dofile", "loadfile", "debug", "package"})
         EXPECT_FALSE(rules->CallFunc<bool>(S("reach"), Args({S(name)}))) << name;
     for (const char* name : {"string", "table", "math", "pairs", "load"})
         EXPECT_TRUE(rules->CallFunc<bool>(S("reach"), Args({S(name)}))) << name;
     EXPECT_TRUE(rules->CallFunc<bool>(S("binary"), nullptr));
+    EXPECT_FALSE(rules->CallFunc<bool>(S("draws"), nullptr));  // no draws outside the battle's generator
     EXPECT_EQ(rules->CallFunc<int32_t>(S("text"), nullptr), 5);
 
     luaimpl::Limits& limits = luaimpl::CurrentLimits();

@@ -326,6 +326,12 @@ int OpenSandbox(lua_State* L)
     luaL_requiref(L, LUA_STRLIBNAME, luaopen_string, 1);
     luaL_requiref(L, LUA_TABLIBNAME, luaopen_table, 1);
     luaL_requiref(L, LUA_MATHLIBNAME, luaopen_math, 1);
+    // Rules never draw: a battle replays from its one seeded generator.
+    for (const char* name : {"random", "randomseed"})
+    {
+        lua_pushnil(L);
+        lua_setfield(L, -2, name);
+    }
     lua_newtable(L);
     for (int i = 2; i <= 4; ++i)
     {

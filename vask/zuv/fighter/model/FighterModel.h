@@ -76,6 +76,16 @@ public:
     virtual Demands* GetRecruitResCosts() = 0;
     virtual basal::domain::DemandResult* GetFirstRecruitGoodsCost() = 0;
     virtual basal::domain::DemandResult* GetFirstRecruitResCost() = 0;
+    // Raising the star from the fighter's current one: one demand per
+    // up-star alias, its amount asked of the kind's rule (also when 0 or
+    // less), in a new list; none for kinds without a rule. The resource and
+    // goods ones as new lists (empty without costs).
+    virtual Demands* GetUpStarCosts(int32_t star) = 0;
+    virtual Demands* GetUpStarResCosts(int32_t star) = 0;
+    virtual Demands* GetUpStarGoodsCosts(int32_t star) = 0;
+    // Raising a totem's quality from the current one: the amounts above 0,
+    // asked with the quality's member name; none for the other kinds.
+    virtual Demands* GetUpgradeQualityCosts(basal::domain::FighterQuality quality) = 0;
     virtual Qualities* GetHeadsOpenQualityList() = 0;
     virtual TextLists* get_HeadsAliasList() = 0;
     virtual NumberLists* GetHeadsItemIDList() = 0;

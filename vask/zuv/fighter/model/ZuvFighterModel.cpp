@@ -305,6 +305,64 @@ LudraEngine::Color ZuvFighterModel::GetFighterLightEffectColor()
     return Kelto::NotNull(FighterLightEffectColor.Get())->GetColor();
 }
 
+FighterModel::Demands* ZuvFighterModel::RuleCosts(core::LuaObject* rule, const char* prefix, Texts* aliases,
+                                                  System::Object* argument, bool positiveOnly)
+{
+    auto* costs = Kelto::New<Demands>();
+    for (int32_t i = 0, n = aliases != nullptr ? aliases->get_Count() : 0; i < n; ++i)
+    {
+        auto* args = core::LuaTable::Args::New(1);
+        (*args)[0] = argument;
+        System::String* func = Kelto::Str(prefix + std::to_string(itemID) + LudraLiterals::kLuaCostSeparator +
+                                          std::to_string(i));
+        const int32_t amount = rule->CallFunc<int32_t>(func, args);
+        if (!positiveOnly || amount > 0)
+            costs->Add(Kelto::New<basal::domain::DemandResult>(aliases->get_Item(i), amount));
+    }
+    return costs;
+}
+
+FighterModel::Demands* ZuvFighterModel::GetUpStarResCosts(int32_t star)
+{
+    auto* resources = Kelto::New<Demands>();
+    Demands* costs = GetUpStarCosts(star);
+    for (int32_t i = 0, n = costs != nullptr ? costs->get_Count() : 0; i < n; ++i)
+        if (costs->get_Item(i)->IsResource())
+            resources->Add(costs->get_Item(i));
+    return resources;
+}
+
+FighterModel::Demands* ZuvFighterModel::GetUpStarGoodsCosts(int32_t star)
+{
+    auto* goods = Kelto::New<Demands>();
+    Demands* costs = GetUpStarCosts(star);
+    for (int32_t i = 0, n = costs != nullptr ? costs->get_Count() : 0; i < n; ++i)
+        if (costs->get_Item(i)->IsGoods())
+            goods->Add(costs->get_Item(i));
+    return goods;
+}
+
+FighterModel::Demands* LordModel::GetUpStarCosts(int32_t star)
+{
+    return RuleCosts(GetLua(), LudraLiterals::kLuaUpStarCostPrefix, UpStarCostAliasList, Kelto::Box(star), false);
+}
+
+FighterModel::Demands* GeneralModel::GetUpStarCosts(int32_t star)
+{
+    return RuleCosts(GetLua(), LudraLiterals::kLuaUpStarCostPrefix, UpStarCostAliasList, Kelto::Box(star), false);
+}
+
+FighterModel::Demands* TotemModel::GetUpStarCosts(int32_t star)
+{
+    return RuleCosts(GetLua(), LudraLiterals::kLuaUpStarCostPrefix, UpStarCostAliasList, Kelto::Box(star), false);
+}
+
+FighterModel::Demands* TotemModel::GetUpgradeQualityCosts(basal::domain::FighterQuality quality)
+{
+    return RuleCosts(GetLua(), LudraLiterals::kLuaQualityCostPrefix, UpgradeQualityCostAliasList,
+                     util::Enums::GetName(quality), true);
+}
+
 core::LuaObject* LordModel::GetLua()
 {
     return RuleObject(lua, LudraLiterals::kLuaLordRuleClass);

@@ -87,6 +87,10 @@ public:
     Demands* GetRecruitResCosts() override;
     basal::domain::DemandResult* GetFirstRecruitGoodsCost() override;
     basal::domain::DemandResult* GetFirstRecruitResCost() override;
+    Demands* GetUpStarCosts(int32_t) override { return nullptr; }
+    Demands* GetUpStarResCosts(int32_t star) override;
+    Demands* GetUpStarGoodsCosts(int32_t star) override;
+    Demands* GetUpgradeQualityCosts(basal::domain::FighterQuality) override { return nullptr; }
     Qualities* GetHeadsOpenQualityList() override;
     TextLists* get_HeadsAliasList() override { return HeadsAliasList; }
     NumberLists* GetHeadsItemIDList() override;
@@ -104,7 +108,15 @@ public:
 protected:
     bool RanksSkill(int32_t level, SkillModel* model, int32_t mp, int32_t& priority) override;
 
+protected:
+    // One demand per alias with the amount of the rule's function of the
+    // prefix, the item id, the separator and the index, called with the
+    // argument; amounts of 0 or less are kept unless positiveOnly.
+    Demands* RuleCosts(core::LuaObject* rule, const char* prefix, Texts* aliases, System::Object* argument,
+                       bool positiveOnly);
+
 private:
+
     KELTO_MEMBER(int32_t, itemID);
     KELTO_MEMBER(Demands*, recruitCostList);
     KELTO_MEMBER(basal::domain::ZuvItemType, itemType);
@@ -125,6 +137,7 @@ class LordModel : public ZuvFighterModel
 {
     KELTO_SCRIPT_CLASS(ZuvFighterModel)
 public:
+    Demands* GetUpStarCosts(int32_t star) override;
     basal::domain::FighterType get_Type() override { return basal::domain::FighterType::LORD; }
     static core::LuaObject* GetLua();
 
@@ -136,6 +149,7 @@ class GeneralModel : public ZuvFighterModel
 {
     KELTO_SCRIPT_CLASS(ZuvFighterModel)
 public:
+    Demands* GetUpStarCosts(int32_t star) override;
     basal::domain::FighterType get_Type() override { return basal::domain::FighterType::GENERAL; }
     static core::LuaObject* GetLua();
 
@@ -147,6 +161,8 @@ class TotemModel : public ZuvFighterModel
 {
     KELTO_SCRIPT_CLASS(ZuvFighterModel)
 public:
+    Demands* GetUpStarCosts(int32_t star) override;
+    Demands* GetUpgradeQualityCosts(basal::domain::FighterQuality quality) override;
     basal::domain::FighterType get_Type() override { return basal::domain::FighterType::TOTEM; }
     static core::LuaObject* GetLua();
 

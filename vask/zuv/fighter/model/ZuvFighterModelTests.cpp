@@ -15,6 +15,7 @@
 #include "vask/zuv/basal/BytesList.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/fighter/model/ZuvFighterModel.h"
+#include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 
 using namespace vask::zuv::fighter;
 using vask::zuv::basal::domain::DomainUtil;
@@ -395,4 +396,55 @@ TEST_F(FighterRowsTest, TheBinaryFormCarriesEveryTaggedPropertyAndTheSkillEntrie
     EXPECT_EQ(Kelto::testing::Raised([&] { Kelto::New<GeneralModel>()->Deserialize(shortWindow); }).first,
               "ArgumentOutOfRangeException");
     EXPECT_EQ(shortWindow.offset, 0);
+}
+
+TEST_F(FighterRowsTest, AMonsterTeamPreviewsItsAwardsWithoutAmounts)
+{
+    for (auto [id, alias] : std::vector<std::pair<int32_t, const char*>>{{1037000101, "soul_hua"}, {1010000001, "coin"}})
+    {
+        auto* row = Kelto::New<domainrows::ItemRow>();
+        row->ItemID = id;
+        row->Alias = Kelto::Str(alias);
+        DomainUtil::get_ItemModelOwner()->AddModel(row);
+    }
+    ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::module::fighter::ZuvMonsterTeamModel>(Kelto::Str(L::kMonsterTeamTableName)), nullptr);
+    auto* team = DomainUtil::GetModel<vask::zuv::module::fighter::MonsterTeamModel>(Kelto::Str("team_ford"));
+    vask::zuv::module::fighter::MonsterTeamModel::Awards* awards = team->GetPreviewAwardList();
+    ASSERT_EQ(awards->get_Count(), 2);
+    EXPECT_EQ(awards->get_Item(0)->get_ItemID(), 1010000001);
+    EXPECT_EQ(awards->get_Item(1)->get_ItemID(), 1037000101);
+    EXPECT_EQ(awards->get_Item(1)->get_Num(), 0);
+    EXPECT_NE(team->GetPreviewAwardList(), awards);
+}
+
+TEST_F(FighterRowsTest, StarAndQualityCostsComeFromTheKindsRule)
+{
+    for (auto [id, alias] : std::vector<std::pair<int32_t, const char*>>{
+             {1037000101, "soul_hua"}, {1010000001, "coin"}, {1037000103, "soul_fire"}, {1037000104, "ember"}})
+    {
+        auto* row = Kelto::New<domainrows::ItemRow>();
+        row->ItemID = id;
+        row->Alias = Kelto::Str(alias);
+        DomainUtil::get_ItemModelOwner()->AddModel(row);
+    }
+    auto* hua = DomainUtil::GetModel<FighterModel>(Kelto::Str("general_hua"));
+    FighterModel::Demands* costs = hua->GetUpStarCosts(3);
+    ASSERT_EQ(costs->get_Count(), 2);
+    EXPECT_EQ(costs->get_Item(0)->GetExpectValue(), 30);
+    EXPECT_EQ(costs->get_Item(1)->GetExpectValue(), 0);  // kept at 0
+    EXPECT_EQ(hua->GetUpStarGoodsCosts(3)->get_Count(), 1);
+    EXPECT_EQ(hua->GetUpStarResCosts(3)->get_Item(0)->GetAlias()->ToUTF8(), "coin");
+    EXPECT_EQ(hua->GetUpgradeQualityCosts(FighterQuality::GREEN), nullptr);  // only totems
+
+    auto* fire = DomainUtil::GetModel<FighterModel>(Kelto::Str("totem_fire"));
+    EXPECT_EQ(fire->GetUpStarCosts(4)->get_Item(0)->GetExpectValue(), 5);
+    FighterModel::Demands* quality = fire->GetUpgradeQualityCosts(FighterQuality::GREEN);
+    ASSERT_EQ(quality->get_Count(), 1);  // the coin's 0 is left out
+    EXPECT_EQ(quality->get_Item(0)->GetAlias()->ToUTF8(), "ember");
+    EXPECT_EQ(fire->GetUpgradeQualityCosts(FighterQuality::BLUE)->get_Count(), 0);
+
+    auto* wolf = DomainUtil::GetModel<FighterModel>(Kelto::Str("monster_wolf"));
+    EXPECT_EQ(wolf->GetUpStarCosts(1), nullptr);  // monsters have no rule
+    EXPECT_EQ(wolf->GetUpStarGoodsCosts(1)->get_Count(), 0);
+    EXPECT_EQ(DomainUtil::GetModel<FighterModel>(Kelto::Str("drama_sage"))->GetUpStarCosts(1), nullptr);
 }

@@ -98,6 +98,13 @@ bool ZuvMonsterTeamModel::HasBGMTrigger(int32_t wave)
 {
     return bgmTriggers->Contains(wave);
 }
+MonsterTeamModel::Awards* ZuvMonsterTeamModel::GetPreviewAwardList()
+{
+    auto* awards = Kelto::New<Awards>();
+    for (int32_t i = 0, n = PreviewAwardList != nullptr ? PreviewAwardList->get_Count() : 0; i < n; ++i)
+        awards->Add(Kelto::New<basal::domain::Award>(PreviewAwardList->get_Item(i), int32_t{0}));
+    return awards;
+}
 }  // namespace vask::zuv::module::fighter
 
 KELTO_DEFINE(vask::zuv::module::fighter::MonsterTeamModel)

@@ -8,6 +8,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/BattleType.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 
@@ -34,6 +35,9 @@ public:
     virtual battle::BattleType get_BattleType() = 0;
     virtual int32_t get_Level() = 0;
     virtual Monsters* GetLastMonsterList() = 0;
+    using Awards = System::Collections::Generic::List<basal::domain::Award*>;
+    // One award of amount 0 per previewed alias, in order, in a new list.
+    virtual Awards* GetPreviewAwardList() = 0;
     virtual Numbers* get_PreviewAwardLimitLevelList() = 0;
     // Entry n - 1 is wave n's: 1 shows a boss warning when the wave starts.
     virtual Numbers* get_FormationBossTipList() = 0;
@@ -82,6 +86,7 @@ public:
     // positions (every position stays); empty when no wave has a monster.
     // The registry's ArgumentException for an alias of no row.
     Monsters* GetLastMonsterList() override;
+    Awards* GetPreviewAwardList() override;
     Numbers* get_PreviewAwardLimitLevelList() override { return PreviewAwardLimitLevelList; }
     Numbers* get_FormationBossTipList() override { return FormationBossTipList; }
     Texts* get_BattleTryCostAliasList() override { return BattleTryCostAliasList; }
