@@ -79,8 +79,6 @@ LudraEngine::Vector2 SkillReleasePosTypes::GetReleasePoint(SkillReleasePosType t
     x = releaserCamp == battle::Camp::ATTACK ? x - offset : x + offset;
     return LudraEngine::Vector2(x, y);
 }
-
-KELTO_DEFINE_ENUM(SkillReleasePosType, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "SkillReleasePosType")
 }  // namespace vask::zuv::battlestage
 
 KELTO_DEFINE(vask::zuv::battlestage::StagePointArea)

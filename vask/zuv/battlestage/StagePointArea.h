@@ -15,6 +15,7 @@
 #include "Runtime/Kelto/System/Object.h"
 #include "vask/zuv/basal/Position.h"
 #include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battle/skill/SkillEnums.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
 
 namespace vask::zuv::battlestage
@@ -44,18 +45,8 @@ public:
     KELTO_METHOD_DECL(void, TX, (float tx)) { location.x = originalLocation.x + tx; }
 };
 
-// Where a skill's releaser stands to release it.
-enum class SkillReleasePosType : int32_t
-{
-    TARGET = 1,
-    CENTER = 2,
-    SELF = 3,
-    TARGET_FRONT = 4,
-    CENTER_FRONT = 5,
-    TARGET_BACK = 6,
-    CENTER_BACK = 7,
-};
-KELTO_ENUM(SkillReleasePosType)
+// The skill rows' release positions, which the stage turns into points.
+using skill::SkillReleasePosType;
 
 class SkillReleasePosTypes : public System::Object
 {

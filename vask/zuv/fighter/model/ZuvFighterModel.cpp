@@ -5,8 +5,9 @@
 
 #include "LudraEngine/Debug.h"
 #include "Runtime/Literals/LiteralRegistry.h"
-#include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/Enums.h"
 
@@ -21,25 +22,6 @@ using util::Enums;
 std::string RowName(int32_t itemID, System::String* alias)
 {
     return std::to_string(itemID) + " (" + (alias != nullptr ? alias->ToUTF8() : std::string()) + ")";
-}
-
-// A boolean word: true or false in any letter case, blanks around it
-// allowed; no text is false, any other text a FormatException.
-bool ParseBooleanWord(System::String* text)
-{
-    if (text == nullptr)
-        return false;
-    std::string word = text->ToUTF8();
-    const size_t first = word.find_first_not_of(" \t\r\n");
-    const size_t last = word.find_last_not_of(" \t\r\n");
-    word = first == std::string::npos ? std::string() : word.substr(first, last - first + 1);
-    for (char& c : word)
-        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    if (word == "true")
-        return true;
-    if (word != "false")
-        Kelto::Raise<System::FormatException>("\"" + text->ToUTF8() + "\" is not a boolean word");
-    return false;
 }
 
 template <class Kept>
@@ -292,7 +274,7 @@ int32_t ZuvFighterModel::GetFirstHeadItemID()
 
 bool ZuvFighterModel::IsShowBloods()
 {
-    return ParseBooleanWord(ShowBloods);
+    return basal::Strings::ParseBooleanWord(ShowBloods);
 }
 
 LudraEngine::Color ZuvFighterModel::GetFighterBgEffectColor()
