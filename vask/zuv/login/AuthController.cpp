@@ -9,6 +9,7 @@
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 #include "vask/zuv/basal/netx/NetClient.h"
+#include "vask/zuv/basal/netx/DefaultCheckKeyCreater.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/AccessService.h"
@@ -137,6 +138,13 @@ Kelto::Enumerator AuthController::AuthFlow(basal::SimpleCResult* result)
         {
             server->get_Client()->set_Host(Zuv::GamesToken->IP);
             server->get_Client()->set_Port(Zuv::GamesToken->Port);
+            // Every request's check key is taken over this login's open id and key.
+            if (auto* keys = dynamic_cast<basal::DefaultCheckKeyCreater*>(
+                    static_cast<System::Object*>(server->checkKeyCreater)))
+            {
+                keys->set_OpenID(Zuv::OpenID);
+                keys->set_OpenKey(Zuv::GamesToken->OpenKey);
+            }
         }
         Say("Games token: " + Zuv::GamesToken->ToString()->ToUTF8());
         OnGetGamesTokenSucceed();
