@@ -504,7 +504,8 @@ ludra_library(zuv_mission
 ludra_library(zuv_ware
   FOLDERS
     vask/zuv/ware
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_package zuv_util vask_dto)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_main_shared zuv_package zuv_util
+       vask_dto)
 
 # The fighters (vask.zuv.fighter): so far the services the screens share,
 # the fighter avatars shown by the topmost screen and the queue of received

@@ -362,6 +362,13 @@ inline constexpr const char* kWareRulesClass = "WareRule";
 inline constexpr const char* kWareRulePrefixes[7] = {"StrengthenCost",  "UpgradeStarCost",   "UpgradeStarDiamond",
                                                      "EnchantingCost",  "EnchantingDiamond", "NextQualityExp",
                                                      "NextStarExp"};
+// --- Wares: the texts of the three ways to obtain one, the chips' purchase
+// --- line ({0} the price, {1} the resource, {2} the chips missing, {3} the
+// --- chip's name) and the enchanting limit's tip ({0} the level needed).
+inline constexpr const char* kWareGetWayDescs[3] = {"Compose it from chips", "Exchange it for expedition points",
+                                                    "Find it in the expedition shop"};
+inline constexpr const char* kWareBuyDescTemplate = "Spend {0} {1} on the {2} missing {3}";
+inline constexpr const char* kWareQualityLimitTip = "Enchanting further needs player level {0}";
 
 // --- Fighters and the campaign: the tables of the rows, the rule classes
 // --- of the fighter kinds and of growth rows with the parts of their
@@ -685,6 +692,11 @@ inline constexpr Literal kAll[] = {
     {"kWareRulePrefixes4", kWareRulePrefixes[4], "wares: Lua function prefix", true},
     {"kWareRulePrefixes5", kWareRulePrefixes[5], "wares: Lua function prefix", true},
     {"kWareRulePrefixes6", kWareRulePrefixes[6], "wares: Lua function prefix", true},
+    {"kWareGetWayDescs0", kWareGetWayDescs[0], "wares: obtain-way text", true},
+    {"kWareGetWayDescs1", kWareGetWayDescs[1], "wares: obtain-way text", true},
+    {"kWareGetWayDescs2", kWareGetWayDescs[2], "wares: obtain-way text", true},
+    {"kWareBuyDescTemplate", kWareBuyDescTemplate, "wares: purchase line", true},
+    {"kWareQualityLimitTip", kWareQualityLimitTip, "wares: enchanting limit tip", true},
     {"kLordTableName", kLordTableName, "fighter rows: table name", true},
     {"kGeneralTableName", kGeneralTableName, "fighter rows: table name", true},
     {"kTotemTableName", kTotemTableName, "fighter rows: table name", true},

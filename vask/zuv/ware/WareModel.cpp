@@ -7,6 +7,7 @@
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/package/Goods.h"
@@ -73,6 +74,50 @@ int32_t GetWay::get_ChipNum()
 int32_t GetWay::get_BuyNum()
 {
     return System::Int32::Parse(Value) - get_ChipNum();
+}
+
+WareGetWays::DescMap* WareGetWays::GetMap()
+{
+    if (wareGetWaysDescMap == nullptr)
+    {
+        auto* map = Kelto::New<DescMap>();
+        map->set_Item(WareGetWay::CHIP, basal::ED1<System::String*>::N(Kelto::Str(LudraLiterals::kWareGetWayDescs[0])));
+        map->set_Item(WareGetWay::EXPEDITION,
+                      basal::ED1<System::String*>::N(Kelto::Str(LudraLiterals::kWareGetWayDescs[1])));
+        map->set_Item(WareGetWay::EXCHANGE, basal::ED1<System::String*>::N(Kelto::Str(LudraLiterals::kWareGetWayDescs[2])));
+        wareGetWaysDescMap = map;
+    }
+    return wareGetWaysDescMap;
+}
+
+System::String* WareGetWays::GetDesc(ware::WareGetWay way)
+{
+    return GetMap()->get_Item(way)->V1;
+}
+
+System::String* WareGetWays::Format(const char* text, std::initializer_list<std::string> arguments)
+{
+    std::string result = text;
+    int32_t index = 0;
+    for (const std::string& argument : arguments)
+    {
+        const std::string mark = "{" + std::to_string(index++) + "}";
+        for (size_t at = result.find(mark); at != std::string::npos; at = result.find(mark, at + argument.size()))
+            result.replace(at, mark.size(), argument);
+    }
+    return Kelto::Str(result);
+}
+
+System::String* GetWay::get_BuyDesc()
+{
+    basal::domain::DemandResult* cost = get_ChipModel()->GetFirstBuyCostDemandRes();
+    if (cost == nullptr)
+        return Kelto::Str("");
+    const int32_t missing = get_BuyNum();
+    return WareGetWays::Format(LudraLiterals::kWareBuyDescTemplate,
+                               {std::to_string(int64_t{cost->GetExpectValue()} * missing),
+                                (cost->GetResourceDesc() != nullptr ? cost->GetResourceDesc()->ToUTF8() : std::string()), std::to_string(missing),
+                                get_ChipModel()->get_Name()->ToUTF8()});
 }
 
 void WareModel::Ctor()
@@ -284,4 +329,5 @@ int64_t WareModel::GetNextMaxStarLevelExp(int32_t star)
 }  // namespace vask::zuv::ware
 
 KELTO_DEFINE(vask::zuv::ware::GetWay)
+KELTO_DEFINE(vask::zuv::ware::WareGetWays)
 KELTO_DEFINE(vask::zuv::ware::WareModel)

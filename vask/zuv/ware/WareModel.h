@@ -6,9 +6,12 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <string>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/basal/ED.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 
@@ -60,6 +63,22 @@ public:
     KELTO_METHOD_DECL(int32_t, get_ChipNum, ());
     // Value as a number (FormatException for text of no number) less ChipNum.
     KELTO_METHOD_DECL(int32_t, get_BuyNum, ());
+    // The chips' purchase line: empty when the chip has no buy cost.
+    KELTO_METHOD_DECL(System::String*, get_BuyDesc, ());
+};
+
+// The descriptions of the ways to obtain a ware, one fixed text each.
+class WareGetWays : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using DescMap = System::Collections::Generic::Dictionary<ware::WareGetWay, basal::ED1<System::String*>*>;
+    // KeyNotFoundException for a value of no way.
+    KELTO_METHOD_DECL(static System::String*, GetDesc, (ware::WareGetWay way));
+    static DescMap* GetMap();
+    // The template with each "{i}" replaced by the i-th argument.
+    static System::String* Format(const char* text, std::initializer_list<std::string> arguments);
+    KELTO_STATIC_MEMBER(DescMap*, wareGetWaysDescMap);
 };
 
 class WareModel : public basal::domain::ItemModel

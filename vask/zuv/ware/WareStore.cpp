@@ -1,5 +1,7 @@
 #include "vask/zuv/ware/WareStore.h"
 
+#include <string>
+
 #include "vask/dto/CostGoodsDTO.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -8,7 +10,10 @@
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/GoodsTypes.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/ware/Ware.h"
+#include "vask/zuv/ware/WareEvents.h"
+#include "vask/zuv/ware/WareModel.h"
 
 namespace vask::zuv::ware
 {
@@ -148,6 +153,74 @@ void WareMaterialStore::GetUpdateStarPreviewExpInfo(FighterWare* fighterWare, in
             break;
         }
     }
+}
+
+namespace
+{
+// The first count of 1 to selectNum whose experience fills need, or none.
+bool FirstFillingCount(int64_t have, int64_t perUnit, int64_t need, int32_t selectNum, int32_t& count)
+{
+    for (int32_t k = 1; k <= selectNum; ++k)
+        if (have + int64_t{k} * perUnit >= need)
+        {
+            count = k;
+            return true;
+        }
+    return false;
+}
+}  // namespace
+
+void WareMaterialStore::CheckEnchantingMaterialNum(int32_t selectNum, WareBatchSelectInfo* info, bool& isFull,
+                                                   int32_t& finialSelectNum)
+{
+    Ware* ware = Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->FighterWare)->Ware);
+    package::Goods* goods = Kelto::NotNull(info->Goods);
+    WareModel* row = info->FighterWare->WareModel;
+    isFull = false;
+    const int64_t have = GetAnotherEnchantingMaterialExp(goods->ItemID, ware->QltyExp);
+    const int32_t level = basal::domain::DomainHost::GetPlayerLevel();
+    int64_t need = 0;
+    int32_t limit = 0;
+    for (int32_t q = ware->QualityID; q <= 14; ++q)
+    {
+        limit = row->GetQualityLimitLv(static_cast<basal::domain::FighterQuality>(q));
+        if (level < limit)
+            break;
+        need += row->GetNextMaxQualityExp(q);
+    }
+    WareEvents* events = WareEvents::get_INS();
+    events->onExpUnFull->Trigger(this, Kelto::New<vask::core::EventArgs>());
+    if (FirstFillingCount(have, goods->GetWareMagicExp(), need, selectNum, finialSelectNum))
+    {
+        MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(
+            this, TipBoxArgs::Create(WareGetWays::Format(LudraLiterals::kWareQualityLimitTip, {std::to_string(limit)}), 1.5f));
+        events->onExpHasFull->Trigger(this, Kelto::New<vask::core::EventArgs>());
+        isFull = true;
+        return;
+    }
+    finialSelectNum = selectNum < 1 ? 0 : selectNum;
+}
+
+void WareMaterialStore::CheckUpgradeStarMatrialNum(int32_t selectNum, WareBatchSelectInfo* info, bool& isFull,
+                                                   int32_t& finialSelectNum)
+{
+    Ware* ware = Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->FighterWare)->Ware);
+    package::Goods* goods = Kelto::NotNull(info->Goods);
+    WareModel* row = info->FighterWare->WareModel;
+    isFull = false;
+    const int64_t have = GetAnotherUpgradeStarMaterialExp(goods->ItemID, ware->StarExp);
+    int64_t need = 0;
+    for (int32_t s = ware->Star; s <= 4; ++s)
+        need += row->GetNextMaxStarLevelExp(s);
+    WareEvents* events = WareEvents::get_INS();
+    events->onExpUnFull->Trigger(this, Kelto::New<vask::core::EventArgs>());
+    if (FirstFillingCount(have, goods->GetWareStarExp(), need, selectNum, finialSelectNum))
+    {
+        events->onExpHasFull->Trigger(this, Kelto::New<vask::core::EventArgs>());
+        isFull = true;
+        return;
+    }
+    finialSelectNum = selectNum < 1 ? 0 : selectNum;
 }
 
 dto::CostGoodsListDTO* WareMaterialStore::GetCostGoodsListDTO()

@@ -94,6 +94,16 @@ public:
     // The star and bar: stops at star 5 with a full bar.
     void GetUpdateStarPreviewExpInfo(ware::FighterWare* fighterWare, int64_t& currExp, int64_t& maxExp,
                                      int32_t& currStarLevel);
+    // How many units of info's goods may be selected, up to selectNum: the
+    // first count that fills the experience still open to the worn ware
+    // (for enchanting, up to the highest quality the player level allows,
+    // with the level tip shown once) sets isFull; onExpUnFull fires first,
+    // onExpHasFull when full, both with the store as sender. The slot must
+    // hold a ware and the goods be set (NullReferenceException otherwise).
+    void CheckEnchantingMaterialNum(int32_t selectNum, WareBatchSelectInfo* info, bool& isFull,
+                                    int32_t& finialSelectNum);
+    void CheckUpgradeStarMatrialNum(int32_t selectNum, WareBatchSelectInfo* info, bool& isFull,
+                                    int32_t& finialSelectNum);
     KELTO_METHOD_DECL(static bool, IsMaxStar, (int32_t star)) { return star > 4; }
     KELTO_METHOD_DECL(static bool, IsMaxMagicLevel, (int32_t currQuality)) { return currQuality > 14; }
     // The selection as a request's goods list, leaving out counts below 1;

@@ -20,8 +20,11 @@
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/package/Goods.h"
 #include "vask/zuv/package/GoodsModel.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/ware/Ware.h"
+#include "vask/zuv/ware/WareEvents.h"
 #include "vask/zuv/ware/WareModel.h"
+#include "vask/zuv/ware/WareSetModels.h"
 #include "vask/zuv/ware/WareStore.h"
 
 using namespace vask::zuv::ware;
@@ -38,7 +41,7 @@ namespace
 constexpr int32_t kWare = 1052000001;
 constexpr int32_t kBroken = 1052000002;
 constexpr int32_t kStar1 = 1037000001, kStar2 = 1037000002, kStar3 = 1037000003, kStar4 = 1037000004;
-constexpr int32_t kChip = 1037000010, kGem = 1037000020, kShard = 1037000030;
+constexpr int32_t kChip = 1037000010, kGem = 1037000020, kShard = 1037000030, kCrystal = 1037000040;
 
 class WareTest : public ::testing::Test
 {
@@ -58,7 +61,9 @@ protected:
                       R"({"ItemID":1037000020,"Alias":"gem","Name":"Gem","GoodsType":"WARE_QUALITY","Quality":"WHITE",)"
                       R"("WareQualityExp":10},)"
                       R"({"ItemID":1037000030,"Alias":"shard","Name":"Shard","GoodsType":"EQUIP","Quality":"PURPLE",)"
-                      R"("WareQualityExp":1}]})");
+                      R"("WareQualityExp":1},)"
+                      R"({"ItemID":1037000040,"Alias":"crystal","Name":"Crystal","GoodsType":"WARE_QUALITY",)"
+                      R"("Quality":"GREEN","WareQualityExp":400}]})");
         host.AddTable("Wares",
                       R"({"ModelList":[{"ItemID":1052000001,"Alias":"crown","Name":"Crown","WareType":"CROWN",)"
                       R"("WareStarLevelList":[1,2,3,4],"WareStarLevelGoodsIDs":[1037000001,1037000002,1037000003,1037000004],)"
@@ -291,4 +296,87 @@ TEST_F(WareTest, TheSelectionGivesTheRequestsGoodsListWithoutZeroCounts)
     EXPECT_EQ(result->GetTotalAddLevel(), 0);
     EXPECT_EQ(result->GetFirstWareStrengthenResult(), nullptr);
     EXPECT_EQ(result->GetLastWareStrengthenResult(), nullptr);
+}
+
+TEST_F(WareTest, CountChecksStopAtTheCountThatFillsTheOpenExperience)
+{
+    int32_t unFull = 0, hasFull = 0;
+    std::vector<std::string> tips;
+    WareEvents* events = WareEventsEX::GetWareEvents(nullptr);
+    using Plain = WareEvents::E<vask::core::EventArgs*>;
+    events->onExpUnFull->Add(Plain::Handler::FromLambda([&](Plain::Info*) { ++unFull; }));
+    events->onExpHasFull->Add(Plain::Handler::FromLambda([&](Plain::Info*) { ++hasFull; }));
+    using Tip = vask::zuv::MainEvents::E<vask::zuv::TipBoxArgs*>;
+    vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Add(
+        Tip::Handler::FromLambda([&](Tip::Info* info) { tips.push_back(info->Args->get_Tip()->ToUTF8()); }));
+    Hold(kCrystal, 9);
+    Hold(kChip, 9);
+    auto* store = Kelto::New<WareMaterialStore>();
+    auto* info = Kelto::New<WareBatchSelectInfo>();
+    info->FighterWare = Slot(Worn(2, 50, 100, 3, 0));
+
+    // Enchanting: GREEN and GREEN_1 are open at level 30 (100 + 1000), BLUE
+    // needs 40; each crystal gives 400 over the 50 held.
+    info->Goods = owner->GetGoodsByID(kCrystal);
+    struct Case
+    {
+        int32_t select;
+        bool full;
+        int32_t count;
+    };
+    for (const Case& c : {Case{2, false, 2}, Case{5, true, 3}, Case{0, false, 0}})
+    {
+        bool full = true;
+        int32_t count = -1;
+        store->CheckEnchantingMaterialNum(c.select, info, full, count);
+        EXPECT_EQ(std::make_pair(full, count), std::make_pair(c.full, c.count)) << c.select;
+    }
+    EXPECT_EQ(tips, std::vector<std::string>{WareGetWays::Format(L::kWareQualityLimitTip, {"40"})->ToUTF8()});
+    EXPECT_NE(tips.at(0).find("40"), std::string::npos);
+
+    // Star upgrade from star 3: bars of 100 to star 5, chips of 150; no tip.
+    info->Goods = owner->GetGoodsByID(kChip);
+    for (const Case& c : {Case{1, false, 1}, Case{4, true, 2}})
+    {
+        bool full = true;
+        int32_t count = -1;
+        store->CheckUpgradeStarMatrialNum(c.select, info, full, count);
+        EXPECT_EQ(std::make_pair(full, count), std::make_pair(c.full, c.count)) << c.select;
+    }
+    EXPECT_EQ(tips.size(), 1u);
+    EXPECT_EQ(unFull, 5);
+    EXPECT_EQ(hasFull, 2);
+    events->onExpUnFull->RemoveAll();
+    events->onExpHasFull->RemoveAll();
+    vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->RemoveAll();
+}
+
+TEST_F(WareTest, WareSetsListTheirRowsAndFettersAndWaysHaveTheirTexts)
+{
+    host.AddTable("Fetters", R"({"ModelList":[{"ItemID":1014000001,"Alias":"f1","Desc":"Pair","Title":"T","WareAlias":"crown",)"
+                             R"("Star":3,"AbilityAliasList":["HP","ATTACK"],"AbilityValueList":[10,20]},)"
+                             R"({"ItemID":1014000002,"Alias":"f2","Desc":"None","WareAlias":"ring","Star":1}]})");
+    host.AddTable("Sets", R"({"ModelList":[{"ItemID":1079000001,"Alias":"set","Desc":"Set",)"
+                          R"("WareAliasList":["ring","crown"],"FetterAliasList":["f2","f1"]}]})");
+    ASSERT_NE(DomainUtil::AddItemModelsByText<FetterModel>(Kelto::Str("Fetters")), nullptr)
+        << testing::PrintToString(testlog::Lines());
+    ASSERT_NE(DomainUtil::AddItemModelsByText<WareArmStoreModel>(Kelto::Str("Sets")), nullptr);
+    auto* set = DomainUtil::GetModel<WareArmStoreModel>(1079000001);
+    EXPECT_EQ(set->get_Name()->ToUTF8(), "");
+    auto* wares = set->GetWareModelList();
+    ASSERT_EQ(wares->get_Count(), 2);
+    EXPECT_EQ(wares->get_Item(0)->get_ItemID(), kBroken);
+    EXPECT_EQ(wares->get_Item(1)->get_ItemID(), kWare);
+    auto* fetters = set->GetFetterModelList();
+    ASSERT_EQ(fetters->get_Count(), 2);
+    EXPECT_EQ(fetters->get_Item(0)->GetAbilityList()->get_Count(), 0);
+    auto* abilities = fetters->get_Item(1)->GetAbilityList();
+    ASSERT_EQ(abilities->get_Count(), 2);
+    EXPECT_EQ(abilities->get_Item(1)->GetAbilityType(), vask::zuv::basal::domain::FightAbility::ATTACK);
+    EXPECT_EQ(abilities->get_Item(1)->GetValue(), 20);
+
+    EXPECT_EQ(WareGetWays::GetDesc(WareGetWay::EXPEDITION)->ToUTF8(), L::kWareGetWayDescs[1]);
+    GetWay* chip = DomainUtil::GetModel<WareModel>(kWare)->GetWareGetWayList(WareGetWay::CHIP)->get_Item(0);
+    EXPECT_EQ(chip->get_BuyDesc()->ToUTF8(), "");  // the chip row has no buy cost
+    EXPECT_EQ(WareGetWays::Format("{1} of {0}, {1}", {"a", "bb"})->ToUTF8(), "bb of a, bb");
 }
