@@ -319,6 +319,15 @@ ludra_library(ludra_engine_api
   COPTS -ffp-contract=off -fno-fast-math
   SCRIPT_CODE)
 
+# Our tweening kit for screens and the stage (namespace TweenKit): property
+# tweens of objects over a duration with delays, easing, completion
+# callbacks and kills, on the script runtime and script-facing classes only.
+ludra_library(ludra_tweenkit
+  FOLDERS
+    Platform/TweenKit
+  DEPS ludra_kelto ludra_engine_api ludra_literals
+  TEST_DEPS ludra_screen_harness)
+
 # The kernel's generic classes (vask.core): so far events.
 ludra_library(zuv_core
   FOLDERS
@@ -605,6 +614,24 @@ ludra_library(zuv_view
     vask/zuv/basal/view
   DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_asset zuv_main_shared vask_widgets
   TEST_DEPS ludra_screen_harness zuv_fiber)
+
+# Building blocks the feature screens share (vask.zuv.common): tab groups,
+# the pop-up menu and the one-shot interface effect.
+ludra_library(zuv_common
+  FOLDERS
+    vask/zuv/common
+  DEPS ludra_kelto ludra_engine_api zuv_context zuv_view zuv_main_shared vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_literals)
+
+# The main module's screen hosts (vask.zuv.main): the pop-up box container
+# and the confirm-box host, message boxes, the text tip, the tab registry
+# and the interface root's panels.
+ludra_library(zuv_main_ui
+  FOLDERS
+    vask/zuv/main/ui
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_core zuv_asset zuv_view zuv_context
+       zuv_main_shared zuv_common vask_widgets
+  TEST_DEPS ludra_screen_harness ludra_assetwriter zuv_fiber)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

@@ -394,6 +394,13 @@ inline constexpr const char* kLuaQualityCostPrefix = "QualityCost";
 // The cost functions join their parts as the resources' do.
 inline constexpr const char* kLuaCostSeparator = kResourceBuyCostSeparator;
 inline constexpr const char* kMonsterTeamEmptyPosition = "--";
+
+// --- The tweening kit's properties: the transform's local scale and local
+// --- position, and a component's float property of the name.
+
+inline constexpr const char* kTweenKitScale = "scale";
+inline constexpr const char* kTweenKitPosition = "position";
+inline constexpr const char* kTweenKitAlpha = "alpha";
 // --- The access server: what its client and the fake spell alike.
 
 // A form request's address holds its parameters after the last separator;
@@ -498,6 +505,9 @@ inline constexpr Literal kAll[] = {
     {"kBundleFileSuffix", kBundleFileSuffix, "streaming assets: bundle file suffix", true},
     {"kBundleManifestFile", kBundleManifestFile, "streaming assets: manifest file", true},
     {"kBundleInfoSuffix", kBundleInfoSuffix, "streaming assets: information file suffix", true},
+    {"kTweenKitScale", kTweenKitScale, "tweening kit: property; a common word", false},
+    {"kTweenKitPosition", kTweenKitPosition, "tweening kit: property; a common word", false},
+    {"kTweenKitAlpha", kTweenKitAlpha, "tweening kit: property; a common word", false},
     {"kAssetRootPrefix", kAssetRootPrefix, "streaming assets: address prefix; a URL scheme", false},
     {"kCommonBundleName", kCommonBundleName, "streaming assets: common bundle; a common word", false},
     {"kStartLevelName", kStartLevelName, "levels: the start level; a common word", false},

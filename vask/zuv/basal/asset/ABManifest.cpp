@@ -5,6 +5,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::basal
 {
@@ -29,6 +30,11 @@ System::String* ABInfoImpl::get_FileName()
     return Kelto::Str((ABN != nullptr ? ABN->ToUTF8() : std::string()) + LudraLiterals::kBundleFileSuffix);
 }
 
+ABInfoImpl* ABInfoImpl::FromJson(System::String* text)
+{
+    return Kelto::NotNull(util::JsonUtil::ToObject<ABInfoImpl>(text));
+}
+
 void ABInfoImpl::set_AssetInfoList(InfoList* value)
 {
     assetInfoList = value;
@@ -36,16 +42,26 @@ void ABInfoImpl::set_AssetInfoList(InfoList* value)
     if (value == nullptr)
         return;
     for (int32_t i = 0; i < value->get_Count(); ++i)
+        if (AssetInfoImpl* info = value->get_Item(i))
+            info->next = nullptr;
+    // The last entry of each name, so that a long chain grows in steps of one.
+    auto* tails = Kelto::New<InfoMap>();
+    for (int32_t i = 0; i < value->get_Count(); ++i)
     {
         AssetInfoImpl* info = value->get_Item(i);
         if (info == nullptr || info->N == nullptr)
             continue;
-        info->next = nullptr;
-        AssetInfoImpl* head = nullptr;
-        if (assetInfoMap->TryGetValue(info->N, head))
-            head->Append(info);
-        else
+        AssetInfoImpl* tail = nullptr;
+        if (!tails->TryGetValue(info->N, tail))
+        {
             assetInfoMap->set_Item(info->N, info);
+            tails->set_Item(info->N, info);
+        }
+        else if (tail != info && info->next == nullptr)
+        {
+            tail->next = info;
+            tails->set_Item(info->N, info);
+        }
     }
 }
 
@@ -81,6 +97,14 @@ Kelto::Array<System::String*>* ABManifestImpl::get_ABNames()
     for (int32_t i = 0; i < count; ++i)
         (*names)[i] = abInfoNames->get_Item(i);
     return names;
+}
+
+ABManifestImpl* ABManifestImpl::FromJson(System::String* text)
+{
+    ABManifestImpl* manifest = Kelto::NotNull(util::JsonUtil::ToObject<ABManifestImpl>(text));
+    if (manifest->abInfoMap == nullptr)
+        manifest->abInfoMap = Kelto::New<InfoMap>();
+    return manifest;
 }
 
 ABInfo* ABManifestImpl::GetABInfo(System::String* name)

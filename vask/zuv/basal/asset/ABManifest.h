@@ -68,6 +68,10 @@ public:
     using InfoList = System::Collections::Generic::List<AssetInfoImpl*>;
     using InfoMap = System::Collections::Generic::Dictionary<System::String*, AssetInfoImpl*>;
 
+    // A bundle information file's JSON text: FormatException or
+    // ArgumentException for damaged text, NullReferenceException for a
+    // document that is null.
+    static ABInfoImpl* FromJson(System::String* text);
     System::String* get_Name() override { return ABN; }
     System::String* get_FileName() override;
     System::String* get_MD5() override { return MD5; }
@@ -77,7 +81,8 @@ public:
     Kelto::Array<AssetInfo*>* GetAssetInfos(System::String* name) override;
     bool HasAssetInfo(System::String* name) override;
     // Stores the entries and indexes them by name (the first of a name heads
-    // its chain; an entry without a name is kept but not indexed).
+    // its chain; an entry without a name, or listed twice, is kept but not
+    // indexed again).
     KELTO_PROPERTY_DECL(InfoList*, AssetInfoList, { return assetInfoList; }, ;)
 
     KELTO_MEMBER(InfoMap*, assetInfoMap, .Flags(Kelto::kFieldNotSerialized | Kelto::kFieldPrivate));
@@ -111,6 +116,8 @@ public:
     using InfoMap = System::Collections::Generic::Dictionary<System::String*, ABInfoImpl*>;
 
     void Ctor() { abInfoMap = Kelto::New<InfoMap>(); }
+    // The manifest's JSON text, as ABInfoImpl::FromJson.
+    static ABManifestImpl* FromJson(System::String* text);
     Kelto::Array<System::String*>* get_ABNames() override;
     ABInfo* GetABInfo(System::String* name) override;
     bool HasABInfo(System::String* name) override;

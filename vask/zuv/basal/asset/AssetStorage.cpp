@@ -111,9 +111,7 @@ Kelto::Enumerator AssetStorage::Init()
     }
     System::String* text = www->get_text();
     www->Dispose();
-    ABManifestImpl* manifest = util::JsonUtil::ToObject<ABManifestImpl>(text);
-    if (manifest->abInfoMap == nullptr)
-        manifest->abInfoMap = Kelto::New<ABManifestImpl::InfoMap>();
+    ABManifestImpl* manifest = ABManifestImpl::FromJson(text);
     abManifest = manifest;
     abManager->manifest = manifest;
     co_yield static_cast<StepSequence*>(LoadAllABInfo(manifest->abInfoNames));
@@ -141,7 +139,7 @@ Kelto::Enumerator AssetStorage::LoadABInfo(System::String* abInfoName)
     co_yield www.Get();
     System::String* text = www->get_text();
     www->Dispose();
-    abManifest->PutABInfo(util::JsonUtil::ToObject<ABInfoImpl>(text));
+    abManifest->PutABInfo(ABInfoImpl::FromJson(text));
 }
 
 System::String* AssetStorage::GetPrefabKey(System::String* abName, System::String* aName)
@@ -161,6 +159,14 @@ Kelto::Enumerator AssetStorage::LoadAsset(System::String* abName, System::String
     co_yield request.Get();
     if (request->get_isDone())
         (*into)[0] = request->get_asset();
+}
+
+PrefabPrototype* AssetStorage::KeptPrototype(System::String* abName, System::String* aName)
+{
+    PrefabPrototype* kept = nullptr;
+    if (!prefabPrototypeMap->TryGetValue(GetPrefabKey(abName, aName), kept) || kept->disposed)
+        return nullptr;
+    return kept;
 }
 
 Kelto::Enumerator AssetStorage::LoadPrototype(System::String* abName, System::String* aName,

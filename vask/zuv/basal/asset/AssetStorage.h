@@ -105,10 +105,19 @@ public:
     {
         return Load<T>(abName, aName, Kelto::New<CallbackWithState<T*, TState>>(callback, state));
     }
+    // A prefab whose prototype is kept is cloned at once: the result is
+    // finished on return.
     template <class T>
     SimpleCResultOf<T*>* Load(System::String* abName, System::String* aName)
     {
         auto* result = Kelto::New<SimpleCResultOf<T*>>();
+        if constexpr (std::is_same_v<T, LudraEngine::GameObject>)
+            if (PrefabPrototype* kept = KeptPrototype(abName, aName))
+            {
+                result->SetResult(kept->Instantiate());
+                result->SetSucceed();
+                return result;
+            }
         AssetHost::StartFiber(static_cast<StepSequence*>(DoLoad<T>(abName, aName, Kelto::New<CallbackWithCResult<T*>>(result), result)));
         return result;
     }
@@ -147,6 +156,8 @@ public:
     KELTO_MEMBER(ABManifestImpl*, abManifest);
 
 private:
+    // The key's prototype when it is kept, or none.
+    PrefabPrototype* KeptPrototype(System::String* abName, System::String* aName);
     // The loaded asset of type, or none.
     Kelto::Enumerator LoadAsset(System::String* abName, System::String* aName, System::Type* type,
                                 Kelto::Array<System::Object*>* into);

@@ -244,6 +244,23 @@ int RunStorage()
 }
 }  // namespace
 
+TEST(ABInfoImpl, AnEntryListedTwiceIsChainedOnce)
+{
+    auto* info = Kelto::New<ABInfoImpl>();
+    auto* list = Kelto::New<ABInfoImpl::InfoList>();
+    auto* p = Kelto::New<AssetInfoImpl>();
+    p->N = Kelto::Str("p");
+    auto* q = Kelto::New<AssetInfoImpl>();
+    q->N = Kelto::Str("p");
+    for (AssetInfoImpl* entry : {p, q, p, q, static_cast<AssetInfoImpl*>(nullptr)})
+        list->Add(entry);
+    info->set_AssetInfoList(list);
+    Kelto::Array<AssetInfo*>* all = info->GetAssetInfos(Kelto::Str("p"));
+    ASSERT_NE(all, nullptr);
+    EXPECT_EQ(all->m_Length, 2);
+    EXPECT_EQ(info->get_AssetInfoCount(), 5);
+}
+
 TEST(ABManager, RequestsShareOneReadAndRefusedFilesLoadNothing)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");

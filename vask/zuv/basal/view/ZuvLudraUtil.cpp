@@ -154,6 +154,40 @@ ZuvLudraUtil::ObjectList* ZuvLudraUtil::GetShowGameObjectList(GameObject* objIns
     return list;
 }
 
+vask::widgets::UILabel* ZuvLudraUtil::LabelOf(LudraEngine::GameObject* obj)
+{
+    return Kelto::NotNull(Kelto::NotNull(obj)->GetComponent<vask::widgets::UILabel>());
+}
+
+void ZuvLudraUtil::SetLabelText(LudraEngine::GameObject* obj, System::String* str, LudraEngine::Color color,
+                                Effect effect, LudraEngine::Color effColor, float effDistanceX, float effDistanceY)
+{
+    vask::widgets::UILabel* label = LabelOf(obj);
+    label->set_text(str);
+    label->set_color(color);
+    label->keepCrispWhenShrunk = vask::widgets::UILabel::Crispness::Never;
+    label->set_effectStyle(effect);
+    label->set_effectColor(effColor);
+    label->set_effectDistance(LudraEngine::Vector2(effDistanceX, effDistanceY));
+}
+
+void ZuvLudraUtil::SetLabelText(LudraEngine::GameObject* obj, System::String* str, LudraEngine::Color color,
+                                Effect effect)
+{
+    SetLabelText(obj, str, color, effect, LudraEngine::Color(0, 0, 0, 1), kLabelEffectDistance,
+                 kLabelEffectDistance);
+}
+
+void ZuvLudraUtil::SetLabelText(LudraEngine::GameObject* obj, System::String* str, Effect effect)
+{
+    SetLabelText(obj, str, LabelOf(obj)->get_color(), effect);
+}
+
+System::String* ZuvLudraUtil::GetLabelText(LudraEngine::GameObject* obj)
+{
+    return LabelOf(obj)->get_text();
+}
+
 void ZuvLudraUtil::ShowLabelTip(System::String* tip)
 {
     vask::zuv::MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(

@@ -8,6 +8,7 @@
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/widgets/text/UILabel.h"
 
 namespace vask::zuv::basal
 {
@@ -49,12 +50,29 @@ public:
     KELTO_METHOD_DECL(static ObjectList*, GetShowGameObjectList,
                       (LudraEngine::GameObject * objIns, int32_t num, ObjectList* objList,
                        LudraEngine::GameObject* parentObj, bool containIns));
+    using Effect = vask::widgets::UILabel::Effect;
+    // On obj's label, in this order: the text, the colour, crispness never,
+    // the effect style, its colour and its distance. Without a label on obj
+    // (or without obj) NullReferenceException.
+    KELTO_STATIC_OVERLOAD_DECL(void, SetLabelText,
+                               (LudraEngine::GameObject * obj, System::String* str, LudraEngine::Color color,
+                                Effect effect, LudraEngine::Color effColor, float effDistanceX, float effDistanceY));
+    // The full form with the effect colour black and the distance 1.5 by 1.5.
+    KELTO_STATIC_OVERLOAD_DECL(void, SetLabelText,
+                               (LudraEngine::GameObject * obj, System::String* str, LudraEngine::Color color,
+                                Effect effect));
+    // The same, keeping the label's colour.
+    KELTO_STATIC_OVERLOAD_DECL(void, SetLabelText,
+                               (LudraEngine::GameObject * obj, System::String* str, Effect effect));
+    KELTO_METHOD_DECL(static System::String*, GetLabelText, (LudraEngine::GameObject * obj));
     // Asks the main module for its text tip, shown 1.5 seconds.
     KELTO_METHOD_DECL(static void, ShowLabelTip, (System::String * tip));
 
     static constexpr float kTipSeconds = 1.5f;
+    static constexpr float kLabelEffectDistance = 1.5f;
 
 private:
+    static vask::widgets::UILabel* LabelOf(LudraEngine::GameObject* obj);
     static LudraEngine::Transform* TransformOf(LudraEngine::GameObject* obj);
     static void SetPositionAxis(LudraEngine::GameObject* obj, int axis, float value, LudraEngine::Space space);
 };
