@@ -612,7 +612,7 @@ ludra_library(vask_widgets
 ludra_library(zuv_view
   FOLDERS
     vask/zuv/basal/view
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_asset zuv_main_shared vask_widgets
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_core zuv_util zuv_domain zuv_asset zuv_main_shared vask_widgets
   TEST_DEPS ludra_screen_harness zuv_fiber)
 
 # Building blocks the feature screens share (vask.zuv.common): tab groups,

@@ -3,7 +3,9 @@
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/widgets/core/WexoTools.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/view/ViewHost.h"
+#include "vask/zuv/util/Enums.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
 namespace vask::zuv::basal
@@ -181,6 +183,39 @@ void ZuvLudraUtil::SetLabelText(LudraEngine::GameObject* obj, System::String* st
 void ZuvLudraUtil::SetLabelText(LudraEngine::GameObject* obj, System::String* str, Effect effect)
 {
     SetLabelText(obj, str, LabelOf(obj)->get_color(), effect);
+}
+
+void ZuvLudraUtil::SetLabelText(LudraEngine::GameObject* obj, System::String* str, domain::ZuvColor color,
+                                Effect effect, domain::ZuvColor effColor, float effDistanceX, float effDistanceY)
+{
+    SetLabelText(obj, str, domain::ZuvColors::GetColor(color), effect, domain::ZuvColors::GetColor(effColor),
+                 effDistanceX, effDistanceY);
+}
+
+void ZuvLudraUtil::SetLabelText(LudraEngine::GameObject* obj, System::String* str, domain::ZuvColor color,
+                                Effect effect)
+{
+    SetLabelText(obj, str, color, effect, domain::ZuvColor::BLACK, kLabelEffectDistance, kLabelEffectDistance);
+}
+
+System::String* ZuvLudraUtil::GetAndSetColorStr(System::String* str, domain::ZuvColor color)
+{
+    return Kelto::Str("[" + domain::ZuvColors::GetColorValueBy16(color)->ToUTF8() + "]" +
+                      Kelto::NotNull(str)->ToUTF8() + "[-]");
+}
+
+domain::ZuvColor ZuvLudraUtil::GetGreyColor(bool value)
+{
+    return value ? domain::ZuvColor::GREY : domain::ZuvColor::WHITE;
+}
+
+void ZuvLudraUtil::SetGoodsBg(LudraEngine::GameObject* obj, domain::Quality quality)
+{
+    std::string name = util::Enums::GetName(quality)->ToUTF8();
+    for (char& c : name)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    Kelto::NotNull(Kelto::NotNull(obj)->GetComponent<vask::widgets::UISprite>())
+        ->set_spriteName(Kelto::Str("goods_bg_" + name));
 }
 
 System::String* ZuvLudraUtil::GetLabelText(LudraEngine::GameObject* obj)

@@ -9,6 +9,7 @@
 #include "LudraEngine/Vector3.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
 
 namespace vask::zuv::basal
 {
@@ -64,7 +65,20 @@ public:
     // The same, keeping the label's colour.
     KELTO_STATIC_OVERLOAD_DECL(void, SetLabelText,
                                (LudraEngine::GameObject * obj, System::String* str, Effect effect));
+    // The same with palette colours.
+    KELTO_STATIC_OVERLOAD_DECL(void, SetLabelText,
+                               (LudraEngine::GameObject * obj, System::String* str, domain::ZuvColor color,
+                                Effect effect, domain::ZuvColor effColor, float effDistanceX, float effDistanceY));
+    KELTO_STATIC_OVERLOAD_DECL(void, SetLabelText,
+                               (LudraEngine::GameObject * obj, System::String* str, domain::ZuvColor color,
+                                Effect effect));
     KELTO_METHOD_DECL(static System::String*, GetLabelText, (LudraEngine::GameObject * obj));
+    // str in the toolkit's colour markup: "[rrggbb]" str "[-]".
+    KELTO_METHOD_DECL(static System::String*, GetAndSetColorStr, (System::String * str, domain::ZuvColor color));
+    // GREY when value, else WHITE.
+    KELTO_METHOD_DECL(static domain::ZuvColor, GetGreyColor, (bool value));
+    // obj's sprite named "goods_bg_" and the grade's name in lower case.
+    KELTO_METHOD_DECL(static void, SetGoodsBg, (LudraEngine::GameObject * obj, domain::Quality quality));
     // Asks the main module for its text tip, shown 1.5 seconds.
     KELTO_METHOD_DECL(static void, ShowLabelTip, (System::String * tip));
 

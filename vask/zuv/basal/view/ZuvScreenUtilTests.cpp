@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
 
 using vask::zuv::basal::ZuvScreenRatioType;
@@ -27,4 +28,14 @@ TEST(ZuvScreenUtil, RatioTypeHeightAndCameraSizeFollowTheScreen)
         EXPECT_EQ(ZuvScreenUtil::CountUIHeight(c.w, c.h), c.uiHeight) << c.w << "x" << c.h;
         EXPECT_NEAR(ZuvScreenUtil::CountCameraSize(c.w, c.h), c.cameraSize, 1e-4f) << c.w << "x" << c.h;
     }
+}
+
+TEST(ZuvLudraUtil, PaletteMarkupAndTheGreyChoice)
+{
+    using vask::zuv::basal::ZuvLudraUtil;
+    using vask::zuv::basal::domain::ZuvColor;
+    EXPECT_EQ(ZuvLudraUtil::GetAndSetColorStr(Kelto::Str("Gold"), ZuvColor::GOLD)->ToUTF8(), "[ffc800]Gold[-]");
+    EXPECT_EQ(ZuvLudraUtil::GetAndSetColorStr(Kelto::Str(""), ZuvColor::BLUE)->ToUTF8(), "[2b8dff][-]");
+    EXPECT_EQ(ZuvLudraUtil::GetGreyColor(true), ZuvColor::GREY);
+    EXPECT_EQ(ZuvLudraUtil::GetGreyColor(false), ZuvColor::WHITE);
 }

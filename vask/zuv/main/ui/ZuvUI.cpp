@@ -1,9 +1,14 @@
 #include "vask/zuv/main/ui/ZuvUI.h"
 
+#include "LudraEngine/Application.h"
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "LudraEngine/Time.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/interaction/UIToggle.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/sprite/UISprite.h"
 #include "vask/zuv/basal/view/ViewHost.h"
 #include "vask/zuv/basal/view/ZuvScreenUtil.h"
 #include "vask/zuv/context/Zuv.h"
@@ -51,6 +56,95 @@ common::ZuvTabItemType ZuvTabManager::GetSelectedItemType(common::ZuvTabType typ
 {
     common::ZuvTab* tab = Find(type);
     return tab != nullptr ? tab->get_SelectedItemType() : common::ZuvTabItemType::NULL_;
+}
+
+int32_t ZuvTabController::Pairs()
+{
+    const int32_t buttons = btnList != nullptr ? btnList->get_Count() : 0;
+    const int32_t items = itemTypeList != nullptr ? itemTypeList->get_Count() : 0;
+    return buttons < items ? buttons : items;
+}
+
+void ZuvTabController::Awake()
+{
+    ZuvTabManager* tabs = ZuvTabManager::Get();
+    tabs->AddTab(tabType, itemTypeList);
+    tabs->SelectTab(tabType, startItemType);
+    if (!selectItemType)
+        return;
+    for (int32_t i = 0; i < Pairs(); ++i)
+        typeMap->set_Item(btnList->get_Item(i), static_cast<int32_t>(itemTypeList->get_Item(i)));
+}
+
+void ZuvTabController::OnEnable()
+{
+    COUNT = 0;
+    AddHandler();
+}
+
+void ZuvTabController::AddHandler()
+{
+    if (!selectItemType)
+        return;
+    for (int32_t i = 0; i < Pairs(); ++i)
+        if (LudraEngine::GameObject* btn = btnList->get_Item(i))
+            vask::widgets::UIEventListener::Get(btn)->onClick =
+                vask::widgets::UIEventListener::VoidDelegate::Bind<&ZuvTabController::ClickBtnHandler>(this);
+}
+
+void ZuvTabController::RemoveHandler()
+{
+    if (!selectItemType)
+        return;
+    for (int32_t i = 0; i < Pairs(); ++i)
+        if (LudraEngine::GameObject* btn = btnList->get_Item(i); LudraEngine::Object::op_Implicit(btn))
+            vask::widgets::UIEventListener::Get(btn)->onClick = nullptr;
+}
+
+void ZuvTabController::ClickBtnHandler(LudraEngine::GameObject* btn)
+{
+    int32_t item = 0;
+    if (btn != nullptr && typeMap->TryGetValue(btn, item))
+        ZuvTabManager::Get()->SelectTab(tabType, static_cast<common::ZuvTabItemType>(item));
+}
+
+void ZuvTabController::Update()
+{
+    if (RATE > 0 && COUNT % static_cast<uint32_t>(RATE) == 0)
+    {
+        const common::ZuvTabItemType selected = ZuvTabManager::Get()->GetSelectedItemType(tabType);
+        for (int32_t i = 0; i < Pairs(); ++i)
+        {
+            LudraEngine::GameObject* btn = btnList->get_Item(i);
+            vask::widgets::UIToggle* toggle =
+                LudraEngine::Object::op_Implicit(btn) ? btn->GetComponent<vask::widgets::UIToggle>() : nullptr;
+            if (toggle != nullptr && toggle->get_enabled())
+                toggle->set_value(itemTypeList->get_Item(i) == selected);
+        }
+    }
+    ++COUNT;
+}
+
+void ZuvUISpriteAnimation::Update()
+{
+    if (!mActive || mSpriteNames == nullptr || mSpriteNames->get_Count() < 2 ||
+        !LudraEngine::Application::get_isPlaying() || mFPS <= 0)
+        return;
+    mDelta += LudraEngine::Time::get_deltaTime();
+    const float rate = 1.0f / static_cast<float>(mFPS);
+    if (!(mDelta > rate))
+        return;
+    mDelta -= rate;
+    if (++mIndex >= mSpriteNames->get_Count())
+    {
+        mIndex = 0;
+        mActive = mLoop;
+    }
+    if (!mActive || mSprite == nullptr)
+        return;
+    mSprite->set_spriteName(mSpriteNames->get_Item(mIndex));
+    if (mSnap)
+        mSprite->MakePixelPerfect();
 }
 
 void UIRootController::Start()
@@ -107,3 +201,5 @@ KELTO_DEFINE(vask::zuv::main::ZuvUI)
 KELTO_DEFINE(vask::zuv::main::UIRootController)
 KELTO_DEFINE(vask::zuv::main::PanelViewBgController)
 KELTO_DEFINE(vask::zuv::main::ZuvCameraResizer)
+KELTO_DEFINE(vask::zuv::main::ZuvTabController)
+KELTO_DEFINE(vask::zuv::main::ZuvUISpriteAnimation)

@@ -6,6 +6,8 @@
 
 #include "LudraEngine/Component.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/widgets/sprite/UI2DSprite.h"
 #include "vask/zuv/common/ZuvTab.h"
 
 namespace LudraEngine
@@ -40,6 +42,53 @@ public:
 
 private:
     common::ZuvTab* Find(common::ZuvTabType type);
+};
+
+// A screen's tab buttons over the registry's group of its type: the group
+// made by the first controller of the type, the buttons' toggles following
+// the group's selection every RATE frames, a click selecting its item.
+class ZuvTabController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using ObjectList = System::Collections::Generic::List<LudraEngine::GameObject*>;
+    using TypeMap = System::Collections::Generic::Dictionary<LudraEngine::GameObject*, int32_t>;
+
+    void Ctor()
+    {
+        selectItemType = true;
+        RATE = 10;
+        typeMap = Kelto::New<TypeMap>();
+    }
+    KELTO_METHOD_DECL(void, Awake, ());
+    KELTO_METHOD_DECL(void, OnEnable, ());
+    KELTO_METHOD_DECL(void, OnDisable, ()) { RemoveHandler(); }
+    KELTO_METHOD_DECL(void, Update, ());
+    KELTO_METHOD_DECL(void, AddHandler, ());
+    KELTO_METHOD_DECL(void, RemoveHandler, ());
+    KELTO_METHOD_DECL(void, ClickBtnHandler, (LudraEngine::GameObject * btn));
+
+    KELTO_MEMBER(common::ZuvTabType, tabType);
+    KELTO_MEMBER(ObjectList*, btnList);
+    KELTO_MEMBER(common::ZuvTab::ItemTypeList*, itemTypeList);
+    KELTO_MEMBER(common::ZuvTabItemType, startItemType);
+    KELTO_MEMBER(bool, selectItemType);
+    KELTO_MEMBER(int32_t, RATE);
+    KELTO_MEMBER(uint32_t, COUNT);
+    // Item types by their value.
+    KELTO_MEMBER(TypeMap*, typeMap);
+
+private:
+    int32_t Pairs();
+};
+
+// The toolkit's sprite animation stepped in game time (it follows the time
+// scale); the base steps in real time.
+class ZuvUISpriteAnimation : public vask::widgets::UISpriteAnimation
+{
+    KELTO_SCRIPT_CLASS(vask::widgets::UISpriteAnimation)
+protected:
+    KELTO_METHOD_DECL(void, Update, ()) override;
 };
 
 // The interface root's panels.
