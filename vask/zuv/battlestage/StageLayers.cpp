@@ -105,7 +105,6 @@ StageLayer StageLayers::ToStageLayer(EffectMountPoint mountPoint, Position stage
 }
 
 KELTO_DEFINE_ENUM(StageLayer, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "StageLayer")
-KELTO_DEFINE_ENUM(EffectMountPoint, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "EffectMountPoint")
 }  // namespace vask::zuv::battlestage
 
 KELTO_DEFINE(vask::zuv::battlestage::StageLayers)

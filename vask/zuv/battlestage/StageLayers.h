@@ -17,6 +17,7 @@
 
 #include "Runtime/Kelto/System/Object.h"
 #include "vask/zuv/basal/Position.h"
+#include "vask/zuv/battle/skill/SkillEnums.h"
 
 namespace vask::zuv::battlestage
 {
@@ -45,14 +46,8 @@ enum class StageLayer : int32_t
 };
 KELTO_ENUM(StageLayer)
 
-enum class EffectMountPoint : int32_t
-{
-    BEHIND_ALL_AVATAR = 0,
-    BEHIND_AVATAR = 1,
-    IN_FRONT_OF_AVATAR = 2,
-    IN_FRONT_OF_ALL_AVATAR = 3,
-};
-KELTO_ENUM(EffectMountPoint)
+// Where the skill rows mount an effect, which the stage turns into a layer.
+using skill::EffectMountPoint;
 
 class StageLayers : public System::Object
 {
