@@ -1,10 +1,9 @@
 #include "vask/zuv/basal/domain/FuncSys.h"
 
-#include <string>
-
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
 #include "Runtime/Kelto/System/CorlibClasses.h"
+#include "vask/zuv/basal/Strings.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/util/Enums.h"
@@ -30,37 +29,6 @@ KELTO_DEFINE_ENUM_MEMBERS(
     Member("DAILY_MISSION", ZuvFuncSys::DAILY_MISSION), Member("GOAL_MISSION", ZuvFuncSys::GOAL_MISSION),
     Member("OPEN_GIFT", ZuvFuncSys::OPEN_GIFT), Member("LEVEL_GIFT", ZuvFuncSys::LEVEL_GIFT),
     Member("OS_ACTIVITY", ZuvFuncSys::OS_ACTIVITY))
-
-namespace
-{
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-// "true" or "false" in any letter case, blanks around ignored.
-bool ReadBooleanWord(System::String* text)
-{
-    if (text == nullptr)
-        return false;
-    const std::string all = text->ToUTF8();
-    size_t begin = 0, end = all.size();
-    while (begin < end && IsBlank(all[begin]))
-        ++begin;
-    while (end > begin && IsBlank(all[end - 1]))
-        --end;
-    std::string word = all.substr(begin, end - begin);
-    for (char& c : word)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    if (word == "true")
-        return true;
-    if (word == "false")
-        return false;
-    Kelto::Raise<System::FormatException>("String '" + all + "' was not recognized as a valid Boolean.");
-    return false;
-}
-}  // namespace
 
 vask::core::BytesList* ExpModel::Serialize()
 {
@@ -94,7 +62,7 @@ ZuvFuncSys FuncSysModel::GetZuvFuncSys()
 
 bool FuncSysModel::HasEffect()
 {
-    return ReadBooleanWord(effect);
+    return Strings::ParseBooleanWord(effect);
 }
 
 void FuncSysOwner::Ctor()
