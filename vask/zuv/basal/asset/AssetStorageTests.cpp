@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "LudraEngine/Time.h"
@@ -52,6 +55,20 @@ ScreenHarness& Launch()
     return harness;
 }
 
+// Reads run on the loader thread in real time while frames run as fast as
+// they can: a frame that finds the read still under way gives the thread a
+// little time, so a loaded machine does not run out of frames first.
+template <class Done>
+std::function<bool()> Reading(Done done)
+{
+    return [done] {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return false;
+    };
+}
+
 float Now()
 {
     return LudraEngine::Time::get_realtimeSinceStartup();
@@ -73,7 +90,7 @@ bool LoadAll(ScreenHarness& harness, ABManager* m, std::initializer_list<const c
     for (const char* name : names)
     {
         Kelto::Handle<ABResult> r(m->LoadAB(Kelto::Str(name)));
-        if (!harness.RunUntil([&r] { return r->get_IsFinished(); }, name, 600) || !r->get_IsSucceed())
+        if (!harness.RunUntil(Reading([&r] { return r->get_IsFinished(); }), name, 600) || !r->get_IsSucceed())
             return false;
     }
     return true;
@@ -105,7 +122,7 @@ int RunReadsAndSharing()
     Kelto::Handle<ABResult> first(m->LoadAB(Kelto::Str("a")));
     Kelto::Handle<ABResult> second(m->LoadAB(Kelto::Str("a")));
     harness.Check(m->loadingMap->get_Count() == 1 && !first->get_IsFinished(), "one read under way");
-    harness.RunUntil([&] { return first->get_IsFinished() || second->get_IsFinished(); }, "a loads", 600);
+    harness.RunUntil(Reading([&] { return first->get_IsFinished() || second->get_IsFinished(); }), "a loads", 600);
     harness.Check(first->get_IsSucceed() && second->get_IsSucceed(), "both finish in the frame the read ends");
     harness.Check(first->get_Result() != nullptr && first->get_Result() == second->get_Result(), "one bundle for both");
     harness.Check(m->abWrapCache_list->get_Count() == 1 && m->loadingMap->get_Count() == 0, "cached once");
@@ -122,7 +139,7 @@ int RunReadsAndSharing()
     for (const char* name : {"../a", "bad", "worse", "nothing"})
     {
         Kelto::Handle<ABResult> r(m->LoadAB(Kelto::Str(name)));
-        harness.RunUntil([&r] { return r->get_IsFinished(); }, name, 600);
+        harness.RunUntil(Reading([&r] { return r->get_IsFinished(); }), name, 600);
         harness.Check(r->get_IsError() && !r->get_IsSucceed() && r->get_Result() == nullptr, name);
         harness.Check(!Cached(m, name) && m->loadingMap->get_Count() == 0, name);
     }
@@ -181,7 +198,7 @@ int RunCleaner()
     Kelto::Handle<ABResult> late(m->LoadAB(Kelto::Str("b")));
     m->Dispose();
     harness.Check(m->abWrapCache_list->get_Count() == 0, "disposed");
-    harness.RunUntil([&late] { return late->get_IsFinished(); }, "b loads", 600);
+    harness.RunUntil(Reading([&late] { return late->get_IsFinished(); }), "b loads", 600);
     harness.Check(Cached(m, "b") && !Cached(m, "a"), "the read under way lands in the emptied cache");
     return harness.Finish();
 }
@@ -194,7 +211,7 @@ int RunStorage()
     // A second Init while the first reads ends at once.
     Kelto::Handle<System::Collections::IEnumerator> again(static_cast<System::Collections::IEnumerator*>(storage->Init()));
     harness.Check(!again->MoveNext(), "a second Init ends at once");
-    harness.RunUntil([storage] { return storage->get_Inited(); }, "Init ends", 600);
+    harness.RunUntil(Reading([storage] { return storage->get_Inited(); }), "Init ends", 600);
     ABManifest* manifest = storage->get_AbManifest();
     harness.Check(manifest->get_ABInfoCount() == 5 && manifest->HasABInfo(Kelto::Str("c")), "five bundles known");
     harness.Check(manifest->GetABInfo(Kelto::Str("a"))->HasAssetInfo(Kelto::Str("Panel")),
@@ -215,7 +232,7 @@ int RunStorage()
     Kelto::Handle<System::String> bundle(Kelto::Str("a")), prefab(Kelto::Str("Assets/UI/Panel.prefab"));
     Kelto::Handle<SimpleCResultOf<LudraEngine::GameObject*>> one(storage->Load<LudraEngine::GameObject>(bundle.Get(), prefab.Get()));
     Kelto::Handle<SimpleCResultOf<LudraEngine::GameObject*>> two(storage->Load<LudraEngine::GameObject>(bundle.Get(), prefab.Get()));
-    harness.RunUntil([&] { return one->get_IsFinished() && two->get_IsFinished(); }, "two clones", 600);
+    harness.RunUntil(Reading([&] { return one->get_IsFinished() && two->get_IsFinished(); }), "two clones", 600);
     harness.Check(one->get_IsSucceed() && two->get_IsSucceed() && one->get_Result() != two->get_Result(), "two clones");
     harness.Check(storage->prefabPrototypeMap->get_Count() == 1, "overlapping loads share one prototype");
     System::String* key = AssetStorage::GetPrefabKey(bundle.Get(), prefab.Get());
@@ -227,7 +244,7 @@ int RunStorage()
     harness.RunFrames(1);
     harness.Check(!storage->prefabPrototypeMap->ContainsKey(key) && proto->disposed, "the last clone drops it");
     Kelto::Handle<SimpleCResultOf<LudraEngine::GameObject*>> three(storage->Load<LudraEngine::GameObject>(bundle.Get(), prefab.Get()));
-    harness.RunUntil([&] { return three->get_IsFinished(); }, "a third clone", 600);
+    harness.RunUntil(Reading([&] { return three->get_IsFinished(); }), "a third clone", 600);
     harness.Check(three->get_IsSucceed() && storage->prefabPrototypeMap->ContainsKey(key) &&
                       storage->prefabPrototypeMap->get_Item(key) != proto,
                   "the next load reads the bundle again");
@@ -237,7 +254,7 @@ int RunStorage()
     {
         Kelto::Handle<SimpleCResultOf<LudraEngine::GameObject*>> missing(
             storage->Load<LudraEngine::GameObject>(Kelto::Str(where), Kelto::Str("Assets/UI/None.prefab")));
-        harness.RunUntil([&] { return missing->get_IsFinished(); }, where, 600);
+        harness.RunUntil(Reading([&] { return missing->get_IsFinished(); }), where, 600);
         harness.Check(missing->get_IsError() && missing->get_Result() == nullptr, where);
     }
     return harness.Finish();
