@@ -569,6 +569,16 @@ ludra_library(zuv_main_demand
     vask/zuv/main/demand
   DEPS ludra_kelto ludra_literals zuv_basal zuv_domain zuv_util vask_core)
 
+# The main module's configuration (vask.zuv.main): the shared domains and
+# tables, the purchase replies' handler, the blocked-word list and the
+# shared views.
+ludra_library(zuv_main_config
+  FOLDERS
+    vask/zuv/main/config
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_domain zuv_view
+       zuv_context zuv_main_demand zuv_main_filter zuv_main_shared zuv_util vask_dto
+  TEST_DEPS ludra_object_bindings zuv_main vask_zuv)
+
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
 # camps and seeded draws, battler events and marks, buff status kinds and
 # buff types. One subtree, since battle and skill call each other; every

@@ -428,6 +428,20 @@ inline constexpr const char* kShieldWordMask = "***";
 // --- The main module's tables of demand types and of the result codes' texts.
 inline constexpr const char* kDemandTypeTableName = "DemandTypeTable";
 inline constexpr const char* kSystemErrorTableName = "SystemErrorTable";
+// --- The main module's shared views: each one's prefab name, or for the box
+// --- containers the name of its object in the scene, in registration order.
+inline constexpr const char* kSharedViewRootNames[10] = {
+    "GuideView",
+    "GuideMaskView",
+    "GuideAnimeView",
+    "WaitLoadingView",
+    "MessageBoxContainer",
+    "PopBoxContainer",
+    "ConfirmBoxContainer",
+    "ReconnectingView",
+    "ReconnectView",
+    "UnlockSkillTipsView",
+};
 
 // --- The skill module's tables and the skill rule: its Lua class, the
 // --- prefixes of the per-row function names (a prefix, the row's item id,
@@ -748,6 +762,16 @@ inline constexpr Literal kAll[] = {
     {"kShieldWordMask", kShieldWordMask, "blocked-word filter: mask; punctuation", false},
     {"kDemandTypeTableName", kDemandTypeTableName, "configuration tables: demand types", true},
     {"kSystemErrorTableName", kSystemErrorTableName, "configuration tables: result codes' texts", true},
+    {"kSharedViewRootGuideView", kSharedViewRootNames[0], "main module: shared view root", true},
+    {"kSharedViewRootGuideMaskView", kSharedViewRootNames[1], "main module: shared view root", true},
+    {"kSharedViewRootGuideAnimeView", kSharedViewRootNames[2], "main module: shared view root", true},
+    {"kSharedViewRootWaitLoadingView", kSharedViewRootNames[3], "main module: shared view root", true},
+    {"kSharedViewRootMessageBoxContainer", kSharedViewRootNames[4], "main module: shared view root", true},
+    {"kSharedViewRootPopBoxContainer", kSharedViewRootNames[5], "main module: shared view root", true},
+    {"kSharedViewRootConfirmBoxContainer", kSharedViewRootNames[6], "main module: shared view root", true},
+    {"kSharedViewRootReconnectingView", kSharedViewRootNames[7], "main module: shared view root", true},
+    {"kSharedViewRootReconnectView", kSharedViewRootNames[8], "main module: shared view root", true},
+    {"kSharedViewRootUnlockSkillTipsView", kSharedViewRootNames[9], "main module: shared view root", true},
     {"kAudioSourceObjectName", kAudioSourceObjectName, "audio manager: source object name", true},
 };
 }  // namespace LudraLiterals

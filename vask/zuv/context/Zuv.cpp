@@ -16,6 +16,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/server/RemoteDBManager.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/core/Event.h"
 #include "vask/zuv/context/EventSets.h"
@@ -138,6 +139,7 @@ void Zuv::Dispose()
         c->Dispose();
     context = nullptr;
     AudioManager = nullptr;  // its object went with the scene
+    RemoteDBManager = nullptr;
     vask::core::EventKeeper::DisposeAll();
     vask::core::MessageMapping::Clear();
     Say("The game's context is gone");

@@ -21,6 +21,7 @@ namespace vask::zuv::basal
 {
 class AssetStorage;
 class Properties;
+class RemoteDBManager;
 class ServerEvents;
 class ViewEvents;
 class ViewManager;
@@ -221,6 +222,8 @@ public:
     KELTO_STATIC_MEMBER(int32_t, ChannelType);
     // Follows the time scale with its speed.
     KELTO_STATIC_MEMBER(main::AudioManager*, AudioManager);
+    // The remote key-value store, which the main module's configuration makes.
+    KELTO_STATIC_MEMBER(basal::RemoteDBManager*, RemoteDBManager);
     // The logged-in player's local values; none before login.
     KELTO_STATIC_MEMBER(util::LocalData*, LocalData);
     KELTO_STATIC_MEMBER(int32_t, ServerID);
