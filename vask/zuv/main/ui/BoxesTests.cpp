@@ -9,6 +9,7 @@
 #include "LudraEngine/Time.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/TweenKit/TweenKit.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/sprite/UISprite.h"
@@ -117,7 +118,7 @@ int RunPopBoxes()
     options.classes = &DeclareClasses;
     ScreenHarness& harness = ScreenHarness::Start(options);
     basal::ViewManager* views = StartContext(harness);
-    GameObject* host = NewObject("PopBoxContainer");
+    GameObject* host = NewObject(LudraLiterals::kSharedViewRootNames[5]);
     auto* container = host->AddComponent<main::PopBoxContainer>();
     container->bg = NewObject("Bg", host);
     views->Register(Kelto::New<basal::View>(Kelto::Str(basal::ViewKeys::POP_BOX_CONTAINER_VIEW),

@@ -14,6 +14,7 @@
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Transform.h"
 #include "Platform/TweenKit/TweenKit.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
 #include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/widgets/render/UIDrawCall.h"
@@ -183,7 +184,7 @@ int RunScreen()
     rootController->uiPanel = Find("Main");
     rootController->boxPanel = Find("Boxes");
     rootController->tipsPanel = Find("Tips");
-    GameObject* host = Kelto::New<GameObject>(Kelto::Str("PopBoxContainer"));
+    GameObject* host = Kelto::New<GameObject>(Kelto::Str(LudraLiterals::kSharedViewRootNames[5]));
     basal::ZuvLudraUtil::AddChildAndReset(host, Find("Boxes"));
     host->AddComponent<main::PopBoxContainer>();
     views->Register(Kelto::New<basal::View>(Kelto::Str(basal::ViewKeys::POP_BOX_CONTAINER_VIEW),
