@@ -1,4 +1,5 @@
 #include "vask/zuv/mission/MissionEvents.h"
+#include "vask/zuv/mission/Mission.h"
 
 namespace vask::zuv::mission
 {

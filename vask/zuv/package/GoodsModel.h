@@ -17,6 +17,7 @@
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/core/MessageMapping.h"
+#include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/ItemModel.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/package/GoodsTypes.h"
@@ -28,10 +29,6 @@ class FighterModel;
 namespace vask::zuv::campaign
 {
 class ZuvCampaignLevelsModel;
-}
-namespace vask::zuv::basal::domain
-{
-class DemandResult;
 }
 
 namespace vask::zuv::package

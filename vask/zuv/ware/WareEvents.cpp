@@ -1,5 +1,7 @@
 #include "vask/zuv/ware/WareEvents.h"
 
+#include "vask/zuv/ware/Ware.h"
+
 namespace vask::zuv::ware
 {
 ClickWareEquipEventArgs* ClickWareEquipEventArgs::Create(ware::FighterWare* slot)

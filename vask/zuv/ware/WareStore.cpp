@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vask/dto/CostGoodsDTO.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/CostGoodsListDTO.h"
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"

@@ -1,6 +1,7 @@
 #include "vask/zuv/basal/view/ViewEvents.h"
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/zuv/basal/view/View.h"
 
 namespace vask::zuv::basal
 {

@@ -1,5 +1,7 @@
 #include "vask/zuv/main/filter/ShieldWordUtil.h"
 
+#include <string>
+
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Literals/LiteralRegistry.h"
