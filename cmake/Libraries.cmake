@@ -602,8 +602,9 @@ ludra_library(zuv_battle
 ludra_library(zuv_battlestage
   FOLDERS
     vask/zuv/battlestage
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_battle zuv_context zuv_fiber
-  TEST_DEPS ludra_object_bindings vask_zuv zuv_util)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_battle zuv_context zuv_fiber zuv_util
+       vask_zuv
+  TEST_DEPS ludra_object_bindings)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,

@@ -459,6 +459,12 @@ inline constexpr const char* kLuaSkillIndexSeparator = kResourceBuyCostSeparator
 // --- The audio manager: the name of each pooled audio source's object.
 inline constexpr const char* kAudioSourceObjectName = "ZuvAudioSource";
 
+// --- The battle stage's keys in the tunable values: the speed table (JSON),
+// --- the player and VIP levels that unlock automatic battle.
+inline constexpr const char* kStageSpeedTableKey = "BattleSpeedLevels";
+inline constexpr const char* kAutoBattleLevelKey = "AutoBattleEnableLevel";
+inline constexpr const char* kAutoBattleVIPLevelKey = "AutoBattleEnableVIPLevel";
+
 // Every entry, for the literal scan.
 struct Literal
 {
@@ -751,6 +757,9 @@ inline constexpr Literal kAll[] = {
     {"kEffectTableName", kEffectTableName, "skill module: effect table name", true},
     {"kSkillShakeTableName", kSkillShakeTableName, "skill module: camera-shake table name", true},
     {"kBattlefieldTableName", kBattlefieldTableName, "battle module: battlefield table name", true},
+    {"kStageSpeedTableKey", kStageSpeedTableKey, "battle stage: tunable value key", true},
+    {"kAutoBattleLevelKey", kAutoBattleLevelKey, "battle stage: tunable value key", true},
+    {"kAutoBattleVIPLevelKey", kAutoBattleVIPLevelKey, "battle stage: tunable value key", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

@@ -114,6 +114,8 @@ void Zuv::Init()
     context = Kelto::New<vask::core::AppContextImpl>();
     IsInBattle = false;
     events = Kelto::New<ZuvEvents>();
+    currBattleStage = nullptr;
+    BattleSetting = nullptr;
     DramaAndGuideEnable = true;
     AutoCreateRole = false;
     ModuleConfigsOK = false;

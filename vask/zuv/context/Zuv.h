@@ -53,6 +53,11 @@ public:
     KELTO_METHOD_DECL(basal::ServerEvents*, get_Server, ());
     KELTO_METHOD_DECL(basal::ViewEvents*, get_View, ());
     KELTO_METHOD_DECL(VaskSDKEvents*, get_VaskSDK, ());
+    // The battle stage's set, which its library makes on first use and keeps
+    // here (the kernel cannot name the stage's senders).
+    KELTO_METHOD_DECL(System::Object*, get_BattleStage, ()) { return battleStage; }
+    KELTO_METHOD_DECL(void, set_BattleStage, (System::Object * value)) { battleStage = value; }
+    KELTO_MEMBER(System::Object*, battleStage, .Flags(Kelto::kFieldPrivate));
 };
 
 // The element that keeps the domains by key (usually the owner's type).
@@ -191,6 +196,10 @@ public:
     static ZuvEvents* get_Events() { return events; }
     static basal::FiberManager* get_FiberManager() { return fiberManager; }
     static basal::ZuvServer* get_Server();
+    // The battle stage that plays now, or none; the stage registers itself
+    // (the kernel keeps it as an object, never naming the stage's classes).
+    KELTO_METHOD_DECL(static System::Object*, get_CurrBattleStage, ()) { return currBattleStage; }
+    KELTO_METHOD_DECL(static void, set_CurrBattleStage, (System::Object * value)) { currBattleStage = value; }
 
     KELTO_STATIC_MEMBER(vask::core::AppContextImpl*, context);
     KELTO_STATIC_MEMBER(basal::FiberManager*, fiberManager);
@@ -199,6 +208,7 @@ public:
     KELTO_STATIC_MEMBER(float, timeScale);
     KELTO_STATIC_MEMBER(bool, timeScaleRead);
     KELTO_STATIC_MEMBER(TimeScaleSink*, timeScaleSink);
+    KELTO_STATIC_MEMBER(System::Object*, currBattleStage);
 
     // Settings: stored as set.
     KELTO_STATIC_MEMBER(System::String*, OpenID);
@@ -226,6 +236,9 @@ public:
     KELTO_STATIC_MEMBER(basal::RemoteDBManager*, RemoteDBManager);
     // The logged-in player's local values; none before login.
     KELTO_STATIC_MEMBER(util::LocalData*, LocalData);
+    // The player's battle choices (the stage's BattleSetting), made by the
+    // main module once the game's data is in.
+    KELTO_STATIC_MEMBER(System::Object*, BattleSetting);
     KELTO_STATIC_MEMBER(int32_t, ServerID);
     KELTO_STATIC_MEMBER(bool, ModuleConfigsOK);
     KELTO_STATIC_MEMBER(main::ConfigManager*, ConfigManager);
