@@ -260,6 +260,9 @@ public:
     bool m_ApplyRootMotion = false;
     bool m_LinearVelocityBlending = false;
     bool m_HasTransformHierarchy = true;
+    // Set by the write job when its hierarchy's changes needed no message, so
+    // the main thread's notification pass has nothing to send.
+    bool m_TransformChangesSettled = false;
     bool m_AllowConstantClipSamplingOptimization = true;
 
     // Manager lists (the animator manager's slots; -1 when absent).

@@ -359,6 +359,7 @@ void Animator::AvatarWriteStep()
     using namespace cobrel::animation;
     const CobrelDataSet& set = m_EvaluationDataSet;
     ControllerWorkspace* workspace = Workspace(set);
+    m_TransformChangesSettled = false;
     if (workspace == nullptr || !workspace->m_WritePending)
         return;
     workspace->m_WritePending = false;
@@ -370,6 +371,9 @@ void Animator::AvatarWriteStep()
         if (humanSkeleton && set.m_AvatarOutput->m_OutputSkeletonPose != nullptr)
             SetHumanTransformPropertyValues(*set.m_AvatarBindingConstant, *set.m_AvatarOutput->m_OutputSkeletonPose);
         SetGenericTransformPropertyValues(*set.m_GenericBindingConstant, values, m_AvatarRoot);
+        // The hierarchy is this job's alone: settling its listener-free changes
+        // here spares the main thread a walk over every transform the job wrote.
+        m_TransformChangesSettled = m_AvatarRoot != nullptr && m_AvatarRoot->SettleChangesWithoutListeners();
         return;
     }
     cobrel::skeleton::SkeletonPose* pose = set.m_AvatarOutput->m_OutputSkeletonPose;
@@ -526,7 +530,11 @@ void Animator::WriteMainThread(float stepTime, float)
     if (!IsInitialize())
         return;
     if (m_HasTransformHierarchy)
-        SetTransformPropertyApplyMainThread(*m_AvatarRoot);
+    {
+        if (!m_TransformChangesSettled)
+            SetTransformPropertyApplyMainThread(*m_AvatarRoot);
+        m_TransformChangesSettled = false;
+    }
     else
     {
         cobrel::skeleton::SkeletonPose* temporary = nullptr;

@@ -238,6 +238,51 @@ void Transform::SendTransformChangedToModifiedTransforms()
     }
 }
 
+bool Transform::SettleChangesWithoutListeners()
+{
+    if (m_PendingChangeMask != 0)
+    {
+        if (SubtreeHasListener(m_PendingChangeMask))
+            return false;
+        MarkSubtreeChanged();
+        return true;
+    }
+    bool settled = true;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        if (Transform* child = m_Children[i])
+            settled = child->SettleChangesWithoutListeners() && settled;
+    }
+    return settled;
+}
+
+// Whether SendTransformChanged (mask) here would send a message anywhere below.
+bool Transform::SubtreeHasListener(int mask) const
+{
+    mask |= m_PendingChangeMask;
+    if (m_HandlesTransformChanged || (mask & (kParentingChanged | kSiblingOrderChanged)))
+        return true;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        if (const Transform* child = m_Children[i]; child != nullptr && child->SubtreeHasListener(0))
+            return true;
+    }
+    return false;
+}
+
+// SendTransformChanged's effect on a subtree without listeners.
+void Transform::MarkSubtreeChanged()
+{
+    m_PendingChangeMask = 0;
+    m_CacheValid = false;
+    m_HasChanged = true;
+    for (size_t i = 0; i < m_Children.size(); ++i)
+    {
+        if (Transform* child = m_Children[i])
+            child->MarkSubtreeChanged();
+    }
+}
+
 void Transform::SetCacheDirty()
 {
     m_CacheValid = false;

@@ -63,6 +63,12 @@ public:
     void SetLocalRotationOnCompareWithoutNotification(const Quaternionf& rotation);
     void SetLocalScaleOnCompareWithoutNotification(const Vector3f& scale);
     void SendTransformChangedToModifiedTransforms();
+    // The part of SendTransformChangedToModifiedTransforms that needs no
+    // message, for writers off the main thread: a changed subtree in which no
+    // transform listens for changes is marked changed and its pending mask
+    // cleared. False when a change is left for the main thread's pass, which
+    // may then be skipped only after a true.
+    bool SettleChangesWithoutListeners();
     // Stored at once with the change held back for
     // SendTransformChangedToModifiedTransforms: for writers that run where
     // messages may not be sent.
@@ -147,6 +153,8 @@ private:
     void GetLocalMatrix(Matrix4x4f& out) const;
     int CalculateTransformMatrixIterative(Matrix4x4f& out) const;
     void SetCacheDirtyRecursive();
+    bool SubtreeHasListener(int mask) const;
+    void MarkSubtreeChanged();
 
     Quaternionf m_LocalRotation;
     Vector3f m_LocalPosition;

@@ -165,3 +165,37 @@ TEST_F(TransformTest, TransformTypes)
     EXPECT_EQ(CombineTransformTypes(1, 0), 1);
 }
 }  // namespace
+
+// Writers off the main thread settle the changes nobody listens for; a
+// subtree with a listener keeps its change for the main thread's pass.
+TEST_F(TransformTest, ChangesWithoutListenersSettleOffTheMainThreadAndListenedOnesWait)
+{
+    Transform& root = Node();
+    Transform& quiet = *MakeGameObject(true)->QueryComponentTransform();
+    quiet.SetParent(&root, Transform::kLocalPositionStays);
+    Transform& quietLeaf = *MakeGameObject(true)->QueryComponentTransform();
+    quietLeaf.SetParent(&quiet, Transform::kLocalPositionStays);
+    Transform& listened = Node(&root);
+    root.SendTransformChangedToModifiedTransforms();
+    quiet.SetHasChanged(false);
+    quietLeaf.SetHasChanged(false);
+    EXPECT_EQ(quietLeaf.GetPosition(), Vector3f(0, 0, 0));
+    Events().clear();
+
+    quiet.SetLocalPositionWithoutNotification(Vector3f(1, 0, 0));
+    listened.SetLocalRotationWithoutNotification(Quaternionf(0, 1, 0, 0));
+    EXPECT_FALSE(root.SettleChangesWithoutListeners());
+    EXPECT_TRUE(quiet.GetHasChanged());
+    EXPECT_TRUE(quietLeaf.GetHasChanged());
+    EXPECT_EQ(quietLeaf.GetPosition(), Vector3f(1, 0, 0));
+    EXPECT_EQ(Notifications(), 0);
+    root.SendTransformChangedToModifiedTransforms();
+    ASSERT_EQ(Notifications(), 1);
+    EXPECT_EQ(Events()[0].value, kRotationChanged);
+
+    Events().clear();
+    quietLeaf.SetLocalScaleWithoutNotification(Vector3f(2, 2, 2));
+    EXPECT_TRUE(root.SettleChangesWithoutListeners());
+    root.SendTransformChangedToModifiedTransforms();
+    EXPECT_EQ(Notifications(), 0);
+}
