@@ -644,6 +644,22 @@ ludra_library(zuv_main_ui
        zuv_main_shared zuv_common vask_widgets
   TEST_DEPS ludra_screen_harness ludra_assetwriter zuv_fiber)
 
+# The main city (vask.zuv.manor): its buildings and menu entries, its event
+# set, and the domain of the timed menu entries.
+ludra_library(zuv_manor
+  FOLDERS
+    vask/zuv/manor
+  DEPS ludra_kelto ludra_engine_api zuv_core)
+
+# The game's entry after login (vask.zuv.main): the game data spread over
+# every owner a section a frame, and the alteration block's steps that stand
+# over several modules. Above every owner it fills.
+ludra_library(zuv_game_entry
+  FOLDERS
+    vask/zuv/main/entry
+  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_domain zuv_server zuv_context zuv_fighter zuv_mission
+       zuv_package zuv_manor vask_dto)
+
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format
 # writers (a tool library, so it may use game code).

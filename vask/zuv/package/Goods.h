@@ -86,6 +86,8 @@ public:
     // not held. A negative count is refused (ArgumentOutOfRangeException)
     // and changes nothing.
     KELTO_METHOD_DECL(void, updateGoods, (dto::GoodsAlterDTO* dto));
+    // Every stack goes: the game data applied again replaces the inventory.
+    KELTO_METHOD_DECL(void, ClearAllGoods, ());
 
     // The live list of every stack, empty ones too, in the order added.
     KELTO_METHOD_DECL(GoodsList*, GetGoodsList, ()) { return goodsList; }

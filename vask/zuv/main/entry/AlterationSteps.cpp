@@ -1,0 +1,119 @@
+#include "vask/zuv/main/entry/AlterationSteps.h"
+
+#include <string>
+
+#include "LudraEngine/Debug.h"
+#include "vask/dto/FighterReceiveDTO.h"
+#include "vask/dto/GameDTO.h"
+#include "vask/dto/WithAlterDTO.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/fighter/FighterReceiveManager.h"
+#include "vask/zuv/main/entry/GameDataProcessor.h"
+#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/package/Goods.h"
+
+namespace vask::zuv::main
+{
+namespace
+{
+dto::WithAlterDTO* Block(System::Object* message)
+{
+    return dynamic_cast<dto::WithAlterDTO*>(message);
+}
+
+// A member whose owner is not built yet is said, never dropped silently.
+void MemberWaits(const char* member, const char* owner)
+{
+    LudraEngine::Debug::LogWarning(Kelto::Str(std::string("alteration block: ") + member + " is not applied: " +
+                                              owner + " is not built yet"));
+}
+}  // namespace
+
+void AlterationSteps::Install()
+{
+    using Step = DTOHandler::Step;
+    DTOHandler::SetStep(MISSIONS, Step::FromLambda(&mission::MissionOwner::ApplyAlterations));
+    DTOHandler::SetStep(GOODS, Step::FromLambda(&package::GoodsOwner::ApplyAlterations));
+    DTOHandler::SetStep(RECEIVED_FIGHTERS, Step::FromLambda(&HandleFightersAlter));
+    DTOHandler::SetStep(VIP, Step::FromLambda(&HandleVIPAlter));
+    DTOHandler::SetStep(RECEIVED_EXPERIENCE, Step::FromLambda(&HandleReceiveExps));
+    DTOHandler::SetStep(OPENED_FUNCTIONS, Step::FromLambda(&HandleOpenModulesList));
+    DTOHandler::SetStep(FIGHT_STATUS, Step::FromLambda(&HandleFightStatusChangeList));
+    DTOHandler::SetStep(GAME, Step::FromLambda(&HandleGameDTO));
+}
+
+void AlterationSteps::HandleFightersAlter(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    auto* received = block != nullptr ? block->get__fighterReceiveList() : nullptr;
+    if (received == nullptr)
+        return;
+    for (int32_t i = 0, n = received->get_Count(); i < n; ++i)
+    {
+        dto::FighterReceiveDTO* entry = received->get_Item(i);
+        if (entry == nullptr)
+            continue;
+        auto* info = Kelto::New<fighter::FighterReceiveInfo>();
+        info->set_ItemID(entry->get_itemID());
+        info->set_Star(entry->get_star());
+        info->set_Action(static_cast<basal::domain::ZuvAction>(entry->get_action()));
+        info->set_Called(entry->get_fighter() == nullptr);
+        if (entry->get_fighter() != nullptr)
+            MemberWaits("a received fighter", "the fighter owner");
+        fighter::FighterReceiveManager::Create()->AddInfo(info);
+    }
+    MemberWaits("onFighterOwnerChanged", "the fighter event set");
+}
+
+void AlterationSteps::HandleVIPAlter(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    if (block != nullptr && block->get__vipAlter() != nullptr)
+        MemberWaits("_vipAlter", "the VIP owner");
+}
+
+void AlterationSteps::HandleReceiveExps(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    if (block != nullptr && block->get__receiveExps() != nullptr)
+        MemberWaits("_receiveExps", "the fighter owner");
+}
+
+void AlterationSteps::HandleOpenModulesList(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    auto* opened = block != nullptr ? block->get__openFuncSysList() : nullptr;
+    if (opened == nullptr)
+        return;
+    auto* owner = basal::domain::DomainUtil::get_FuncSysOwner();
+    if (owner == nullptr)
+        return MemberWaits("_openFuncSysList", "the function-unlock owner");
+    owner->OpenFuncSyses(opened);
+    manor::ManorEventsEX::GetManorEvents(nullptr)->onOpenModule->Trigger(owner, manor::FuncSycArgs::Create(opened));
+}
+
+void AlterationSteps::HandleFightStatusChangeList(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    if (block != nullptr && block->get__fightStatusChangeList() != nullptr)
+        MemberWaits("_fightStatusChangeList", "the fighter owner");
+}
+
+void AlterationSteps::HandleGameDTO(System::Object* message)
+{
+    dto::WithAlterDTO* block = Block(message);
+    if (dto::GameDTO* game = block != nullptr ? block->get__game() : nullptr)
+        basal::domain::DomainHost::StartFiber(ProcessNextFrame(game).GetEnumeratorObject());
+}
+
+Kelto::Enumerator AlterationSteps::ProcessNextFrame(dto::GameDTO* game)
+{
+    co_yield nullptr;
+    GameDataProcessor::Ins()->Process(game);
+}
+}  // namespace vask::zuv::main
+
+KELTO_DEFINE(vask::zuv::main::AlterationSteps)

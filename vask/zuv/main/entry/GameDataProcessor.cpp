@@ -1,0 +1,247 @@
+#include "vask/zuv/main/entry/GameDataProcessor.h"
+
+#include <string>
+
+#include "LudraEngine/Debug.h"
+#include "vask/dto/CampaignListDTO.h"
+#include "vask/dto/FighterListDTO.h"
+#include "vask/dto/FormationListDTO.h"
+#include "vask/dto/FundInfoDTO.h"
+#include "vask/dto/GameDTO.h"
+#include "vask/dto/GoodsListDTO.h"
+#include "vask/dto/MissionListDTO.h"
+#include "vask/dto/ResourcesListDTO.h"
+#include "vask/dto/ShopStateDTO.h"
+#include "vask/dto/TreasureBoxListDTO.h"
+#include "vask/dto/VipDTO.h"
+#include "vask/dto/PlayerDTO.h"
+#include "vask/dto/ShopListDTO.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/mission/MissionEvents.h"
+#include "vask/zuv/package/Goods.h"
+
+namespace vask::zuv::main
+{
+namespace
+{
+using basal::domain::DomainUtil;
+
+// A section whose owner is not built yet says so, once per run, rather than
+// dropping the player's data without a word.
+void SectionWaits(const char* section, const char* owner)
+{
+    LudraEngine::Debug::LogWarning(Kelto::Str(std::string("game data: the ") + section + " section is skipped: " +
+                                              owner + " is not built yet"));
+}
+}  // namespace
+
+GameDataProcessor* GameDataProcessor::Ins()
+{
+    if (ins == nullptr)
+        ins = Kelto::New<GameDataProcessor>();
+    return ins;
+}
+
+basal::CResult* GameDataProcessor::Process(dto::GameDTO* game)
+{
+    Kelto::NotNull(game);
+    auto* result = Kelto::New<basal::SimpleCResult>();
+    if (!running)
+    {
+        Start(game, result, Kelto::New<Results>());
+        return result;
+    }
+    if (waitingGame != nullptr)
+        waitingCompanions->Add(waitingResult);
+    else
+        waitingCompanions = Kelto::New<Results>();
+    waitingGame = game;
+    waitingResult = result;
+    return result;
+}
+
+void GameDataProcessor::Start(dto::GameDTO* game, basal::SimpleCResult* result, Results* companions)
+{
+    running = true;
+    runResult = result;
+    runCompanions = companions;
+    basal::domain::DomainHost::StartFiber(DoProcess(game, result).GetEnumeratorObject());
+}
+
+void GameDataProcessor::Finished(basal::SimpleCResult* result)
+{
+    if (!running || result != runResult)
+        return;
+    for (int32_t i = 0, n = runCompanions->get_Count(); i < n; ++i)
+        runCompanions->get_Item(i)->SetSucceed();
+    running = false;
+    runResult = nullptr;
+    runCompanions = nullptr;
+    if (dto::GameDTO* next = waitingGame)
+    {
+        basal::SimpleCResult* nextResult = waitingResult;
+        Results* companions = waitingCompanions;
+        waitingGame = nullptr;
+        waitingResult = nullptr;
+        waitingCompanions = nullptr;
+        Start(next, nextResult, companions);
+    }
+}
+
+Kelto::Enumerator GameDataProcessor::DoProcess(dto::GameDTO* game, basal::SimpleCResult* result)
+{
+    Kelto::NotNull(game);
+    Kelto::NotNull(result);
+    InitResource(game->get_resourcesList());
+    co_yield nullptr;
+    InitFighter(game->get_fighterList());
+    co_yield nullptr;
+    InitMission(game->get_missionList());
+    co_yield nullptr;
+    InitPackages(game->get_goodsList());
+    co_yield nullptr;
+    InitCampaign(game->get_campaignList());
+    co_yield nullptr;
+    InitFormation(game->get_formationList());
+    co_yield nullptr;
+    InitTreasureBox(game->get_boxList());
+    co_yield nullptr;
+    if (game->get_player() != nullptr)
+        InitPlayer(game->get_player());
+    co_yield nullptr;
+    if (game->get_vip() != nullptr)
+        InitVIP(game->get_vip());
+    co_yield nullptr;
+    if (game->get_shopList() != nullptr && game->get_shopList()->get_shopList() != nullptr)
+        InitShop(game->get_shopList()->get_shopList());
+    co_yield nullptr;
+    InitUnionFeast(game->get_unionFeast());
+    co_yield nullptr;
+    InitUnionWar(game->get_unionWar());
+    co_yield nullptr;
+    InitHasUnion(game->get_unionID());
+    co_yield nullptr;
+    InitFund(game->get_fundInfo());
+    result->SetSucceed();
+    Finished(result);
+}
+
+void GameDataProcessor::InitResource(dto::ResourcesListDTO* list)
+{
+    if (list == nullptr)
+        return;
+    if (auto* owner = DomainUtil::get_ResourceOwner())
+        owner->UpdateResources(list);
+    else
+        SectionWaits("resources", "the resource owner");
+}
+
+void GameDataProcessor::InitFighter(dto::FighterListDTO* list)
+{
+    if (list != nullptr)
+        SectionWaits("fighters", "the fighter owner");
+}
+
+void GameDataProcessor::InitMission(dto::MissionListDTO* list)
+{
+    if (list == nullptr)
+        return;
+    if (auto* owner = DomainUtil::GD<mission::MissionOwner>())
+        owner->LoadGameMissions(list, this);
+    else
+        SectionWaits("missions", "the mission owner");
+}
+
+void GameDataProcessor::InitPackages(dto::GoodsListDTO* list)
+{
+    if (list == nullptr)
+        return;
+    auto* owner = DomainUtil::GD<package::GoodsOwner>();
+    auto* sellOwner = DomainUtil::GD<package::SellGoodsOwner>();
+    if (owner == nullptr && sellOwner == nullptr)
+        return SectionWaits("goods", "the goods owner");
+    for (package::GoodsOwner* held : {owner, static_cast<package::GoodsOwner*>(sellOwner)})
+        if (held != nullptr)
+            held->ClearAllGoods();
+    package::GoodsOwner::AddGameGoods(list, owner, sellOwner);
+}
+
+void GameDataProcessor::InitCampaign(dto::CampaignListDTO* list)
+{
+    if (list != nullptr)
+        SectionWaits("campaign", "the campaign owner");
+}
+
+void GameDataProcessor::InitFormation(dto::FormationListDTO* list)
+{
+    // The formation owner is re-initialised even for an absent list.
+    static_cast<void>(list);
+    SectionWaits("formations", "the formation owner");
+}
+
+void GameDataProcessor::InitTreasureBox(dto::TreasureBoxListDTO* list)
+{
+    if (list != nullptr)
+        SectionWaits("treasure boxes", "the treasure-box owner");
+}
+
+void GameDataProcessor::InitPlayer(dto::PlayerDTO* player)
+{
+    Kelto::NotNull(player);
+    Zuv::ServerID = player->get_serverID();
+    SectionWaits("player's role", "the player domain");
+    auto* opened = player->get_openFuncSyses();
+    if (opened == nullptr)
+        return;
+    auto* funcSys = DomainUtil::get_FuncSysOwner();
+    if (funcSys == nullptr)
+        return SectionWaits("open functions", "the function-unlock owner");
+    funcSys->OpenFuncSyses(opened);
+}
+
+void GameDataProcessor::InitVIP(dto::VipDTO* vip)
+{
+    Kelto::NotNull(vip);
+    SectionWaits("VIP", "the VIP owner");
+}
+
+void GameDataProcessor::InitShop(ShopStates* states)
+{
+    Kelto::NotNull(states);
+    SectionWaits("shops", "the shop owner");
+}
+
+void GameDataProcessor::InitUnionFeast(bool open)
+{
+    if (auto* owner = DomainUtil::GD<manor::ManorActivityOwner>())
+        owner->SetOpen(manor::ManorMenuType::UNION_FEAST, open);
+    else
+        SectionWaits("guild feast", "the city's activity owner");
+}
+
+void GameDataProcessor::InitUnionWar(bool open)
+{
+    if (auto* owner = DomainUtil::GD<manor::ManorActivityOwner>())
+        owner->SetOpen(manor::ManorMenuType::UNION_WAR, open);
+    else
+        SectionWaits("guild war", "the city's activity owner");
+}
+
+void GameDataProcessor::InitHasUnion(int64_t)
+{
+    // The player's guild (the id when above 0, else -1) is the player domain's.
+    SectionWaits("guild", "the player domain");
+}
+
+void GameDataProcessor::InitFund(dto::FundInfoDTO* fund)
+{
+    if (fund != nullptr)
+        SectionWaits("growth fund", "the fund owner");
+}
+}  // namespace vask::zuv::main
+
+KELTO_DEFINE(vask::zuv::main::GameDataProcessor)

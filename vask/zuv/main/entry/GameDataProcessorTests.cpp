@@ -1,0 +1,311 @@
+// The game data a section a frame over the owners, its re-runs replacing
+// missions and goods, one run at a time with the newest waiting kept, and the
+// block's steps over several modules: opened functions with their one event,
+// the game data started a frame later, the slots they fill.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Tests/DomainTestSupport.h"
+#include "Tests/KeltoTestSupport.h"
+#include "vask/dto/BaseDTO.h"
+#include "vask/dto/FighterListDTO.h"
+#include "vask/dto/GameDTO.h"
+#include "vask/dto/GoodsDTO.h"
+#include "vask/dto/GoodsListDTO.h"
+#include "vask/dto/MissionDTO.h"
+#include "vask/dto/MissionListDTO.h"
+#include "vask/dto/PlayerDTO.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/entry/AlterationSteps.h"
+#include "vask/zuv/main/entry/GameDataProcessor.h"
+#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/mission/MissionModel.h"
+#include "vask/zuv/package/Goods.h"
+#include "vask/zuv/package/GoodsModel.h"
+
+using namespace vask::zuv::main;
+using vask::zuv::basal::domain::DomainUtil;
+using vask::zuv::basal::domain::FuncSysOwner;
+using vask::zuv::basal::domain::ItemModelOwner;
+using vask::zuv::basal::domain::ZuvFuncSys;
+using vask::zuv::manor::ManorActivityOwner;
+using vask::zuv::manor::ManorMenuType;
+using vask::zuv::mission::MissionOwner;
+using vask::zuv::package::GoodsOwner;
+using vask::zuv::package::SellGoodsOwner;
+using vask::zuv::testing::DomainTestHost;
+template <class T>
+using List = System::Collections::Generic::List<T>;
+
+namespace
+{
+constexpr int32_t kGoods = 1037000000;
+constexpr int32_t kMission = 1031000000;
+
+std::string GoodsRow(int32_t id)
+{
+    return R"({"ItemID":)" + std::to_string(kGoods + id) + R"(,"Alias":"g)" + std::to_string(id) +
+           R"(","Name":"G","GoodsType":"PROP","WeightedValue":1,"OverlapNumber":99})";
+}
+
+std::string MissionRow(int32_t id)
+{
+    return R"({"ItemID":)" + std::to_string(kMission + id) + R"(,"Alias":"m)" + std::to_string(id) +
+           R"(","Name":"M","MissionType":"DAILY","Priority":1})";
+}
+
+dto::GameDTO* Game(std::initializer_list<std::pair<int32_t, int32_t>> goods = {}, std::initializer_list<int32_t> missions = {})
+{
+    auto* game = Kelto::New<dto::GameDTO>();
+    if (goods.size() != 0)
+    {
+        auto* list = Kelto::New<dto::GoodsListDTO>();
+        list->set_goodsList(Kelto::New<List<dto::GoodsDTO*>>());
+        for (auto [id, number] : goods)
+        {
+            auto* entry = Kelto::New<dto::GoodsDTO>();
+            entry->set_itemID(kGoods + id);
+            entry->set_number(number);
+            list->get_goodsList()->Add(entry);
+        }
+        game->set_goodsList(list);
+    }
+    if (missions.size() != 0)
+    {
+        auto* list = Kelto::New<dto::MissionListDTO>();
+        list->set_missionList(Kelto::New<List<dto::MissionDTO*>>());
+        for (int32_t id : missions)
+        {
+            auto* entry = Kelto::New<dto::MissionDTO>();
+            entry->set_itemID(kMission + id);
+            entry->set_missionState(1);
+            list->get_missionList()->Add(entry);
+        }
+        game->set_missionList(list);
+    }
+    return game;
+}
+
+class GameDataTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.Register(Kelto::New<ItemModelOwner>());
+        host.AddTable("Goods", "{\"ModelList\":[" + GoodsRow(1) + "," + GoodsRow(2) + "]}");
+        host.AddTable("Missions", "{\"ModelList\":[" + MissionRow(1) + "," + MissionRow(2) + "]}");
+        ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::package::GoodsModel>(Kelto::Str("Goods")), nullptr);
+        ASSERT_NE(DomainUtil::AddItemModelsByText<vask::zuv::mission::MissionModelImpl>(Kelto::Str("Missions")), nullptr);
+        goods = host.Register(Kelto::New<GoodsOwner>());
+        sellGoods = host.Register(Kelto::New<SellGoodsOwner>());
+        missions = host.Register(Kelto::New<MissionOwner>());
+        activities = host.Register(Kelto::New<ManorActivityOwner>());
+        funcSys = host.Register(Kelto::New<FuncSysOwner>());
+        GameDataProcessor::ins = nullptr;
+    }
+    void TearDown() override
+    {
+        GameDataProcessor::ins = nullptr;
+        vask::zuv::manor::ManorEvents::get_INS()->onOpenModule->RemoveAll();
+    }
+    // The frames until the result succeeds, at most `limit`.
+    int FramesUntil(vask::zuv::basal::CResult* result, int limit = 40)
+    {
+        int frames = 0;
+        while (!result->get_IsSucceed() && frames < limit)
+        {
+            host.runner.Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    static std::vector<int32_t> Held(GoodsOwner* owner)
+    {
+        std::vector<int32_t> held;
+        for (int32_t i = 0; i < owner->GetGoodsList()->get_Count(); ++i)
+            held.push_back((owner->GetGoodsList()->get_Item(i)->ItemID - kGoods) * 100 +
+                           owner->GetGoodsList()->get_Item(i)->Number);
+        return held;
+    }
+
+    DomainTestHost host;
+    GoodsOwner* goods = nullptr;
+    SellGoodsOwner* sellGoods = nullptr;
+    MissionOwner* missions = nullptr;
+    ManorActivityOwner* activities = nullptr;
+    FuncSysOwner* funcSys = nullptr;
+};
+
+TEST_F(GameDataTest, EmptyGameDataTakesThirteenFramesAndClosesBothGuildEntries)
+{
+    activities->SetOpen(ManorMenuType::UNION_WAR, true);
+    vask::zuv::basal::CResult* result = GameDataProcessor::Ins()->Process(Kelto::New<dto::GameDTO>());
+    EXPECT_FALSE(result->get_IsFinished());
+    EXPECT_EQ(FramesUntil(result), 13);
+    EXPECT_TRUE(result->get_IsSucceed());
+    EXPECT_FALSE(result->get_IsError());
+    EXPECT_FALSE(activities->IsOpen(ManorMenuType::UNION_WAR));
+    EXPECT_FALSE(activities->IsOpen(ManorMenuType::UNION_FEAST));
+    EXPECT_TRUE(activities->manorActivityOpenMap->ContainsKey(ManorMenuType::UNION_FEAST));
+    EXPECT_FALSE(GameDataProcessor::Ins()->running);
+}
+
+TEST_F(GameDataTest, SectionsApplyInTheirFramesAndASecondRunReplacesMissionsAndGoods)
+{
+    dto::GameDTO* first = Game({{1, 5}}, {1});
+    first->set_unionFeast(true);
+    vask::zuv::basal::CResult* result = GameDataProcessor::Ins()->Process(first);
+    // Missions are section 3 and goods section 4: two and three frames on.
+    host.runner.Frames(2);
+    EXPECT_TRUE(missions->HasMission(kMission + 1));
+    EXPECT_TRUE(Held(goods).empty());
+    host.runner.Frame();
+    EXPECT_EQ(Held(goods), (std::vector<int32_t>{105}));
+    EXPECT_FALSE(activities->IsOpen(ManorMenuType::UNION_FEAST));
+    FramesUntil(result);
+    EXPECT_TRUE(activities->IsOpen(ManorMenuType::UNION_FEAST));
+
+    FramesUntil(GameDataProcessor::Ins()->Process(Game({{2, 3}, {1, 7}}, {2})));
+    EXPECT_EQ(Held(goods), (std::vector<int32_t>{203, 107}));
+    EXPECT_EQ(Held(sellGoods), (std::vector<int32_t>{203, 107}));
+    EXPECT_NE(goods->GetGoodsByID(kGoods + 1), sellGoods->GetGoodsByID(kGoods + 1));
+    EXPECT_FALSE(missions->HasMission(kMission + 1));
+    EXPECT_TRUE(missions->HasMission(kMission + 2));
+    EXPECT_FALSE(activities->IsOpen(ManorMenuType::UNION_FEAST));
+}
+
+TEST_F(GameDataTest, RunsAskedForWhileOneAppliesWaitAndOnlyTheNewestIsApplied)
+{
+    dto::GameDTO* first = Game({{1, 1}});
+    dto::GameDTO* replaced = Game({{2, 2}});
+    replaced->set_unionWar(true);
+    dto::GameDTO* newest = Game({{1, 9}});
+    vask::zuv::basal::CResult* a = GameDataProcessor::Ins()->Process(first);
+    host.runner.Frames(5);
+    vask::zuv::basal::CResult* b = GameDataProcessor::Ins()->Process(replaced);
+    vask::zuv::basal::CResult* c = GameDataProcessor::Ins()->Process(newest);
+    bool warSeen = false;
+    int frames = 5;
+    while (!c->get_IsSucceed() && frames < 60)
+    {
+        host.runner.Frame();
+        ++frames;
+        warSeen = warSeen || activities->IsOpen(ManorMenuType::UNION_WAR);
+        // The first run's goods stay until the newest run's goods section.
+        if (!a->get_IsSucceed())
+        {
+            EXPECT_EQ(Held(goods), (std::vector<int32_t>{101}));
+        }
+    }
+    EXPECT_EQ(frames, 26);
+    EXPECT_TRUE(a->get_IsSucceed());
+    EXPECT_TRUE(b->get_IsSucceed());
+    EXPECT_FALSE(warSeen);
+    EXPECT_EQ(Held(goods), (std::vector<int32_t>{109}));
+}
+
+TEST_F(GameDataTest, ASectionWhoseOwnerIsNotBuiltIsLoggedAndTheRestApplies)
+{
+    dto::GameDTO* game = Game({{1, 4}});
+    game->set_fighterList(Kelto::New<dto::FighterListDTO>());
+    auto* player = Kelto::New<dto::PlayerDTO>();
+    player->set_serverID(12);
+    player->set_openFuncSyses(Kelto::New<List<int32_t>>());
+    player->get_openFuncSyses()->Add(static_cast<int32_t>(ZuvFuncSys::RESOURCES));
+    game->set_player(player);
+    FramesUntil(GameDataProcessor::Ins()->Process(game));
+    EXPECT_EQ(Held(goods), (std::vector<int32_t>{104}));
+    EXPECT_EQ(vask::zuv::Zuv::ServerID, 12);
+    EXPECT_TRUE(funcSys->IsOpen(ZuvFuncSys::RESOURCES));
+    bool fighters = false;
+    for (const std::string& line : testlog::Lines())
+        fighters = fighters || line.find("fighters section is skipped: the fighter owner") != std::string::npos;
+    EXPECT_TRUE(fighters) << testing::PrintToString(testlog::Lines());
+}
+
+class AlterationStepsTest : public GameDataTest
+{
+protected:
+    void SetUp() override
+    {
+        GameDataTest::SetUp();
+        saved = DTOHandler::steps;
+        DTOHandler::steps = nullptr;
+        AlterationSteps::Install();
+        vask::zuv::manor::ManorEvents::get_INS()->onOpenModule->Add(Opened::Handler::FromLambda([this](Opened::Info* info) {
+            std::vector<int32_t> ids;
+            for (int32_t i = 0; i < info->Args->FuncSysList->get_Count(); ++i)
+                ids.push_back(info->Args->FuncSysList->get_Item(i));
+            opened.push_back(ids);
+            EXPECT_EQ(info->Sender.Get(), funcSys);
+        }));
+    }
+    void TearDown() override
+    {
+        DTOHandler::steps = saved;
+        GameDataTest::TearDown();
+    }
+    using Opened = vask::zuv::manor::ManorEvents::E<vask::zuv::manor::FuncSycArgs*>;
+    Kelto::Array<DTOHandler::Step*>* saved = nullptr;
+    std::vector<std::vector<int32_t>> opened;
+};
+
+TEST_F(AlterationStepsTest, TheStepsOverSeveralModulesFillTheirSlots)
+{
+    std::vector<int32_t> filled;
+    for (int32_t i = 0; i < DTOHandler::STEP_COUNT; ++i)
+        if (DTOHandler::steps->Elements()[i] != nullptr)
+            filled.push_back(i + 1);
+    EXPECT_EQ(filled, (std::vector<int32_t>{2, 3, 4, 10, 12, 13, 18, 19}));
+}
+
+TEST_F(AlterationStepsTest, OpenedFunctionsAreMarkedAndAnnouncedOncePerList)
+{
+    struct Case
+    {
+        bool present;
+        std::vector<int32_t> ids;
+    };
+    for (const Case& c : {Case{false, {}}, Case{true, {}}, Case{true, {1001, 1002}}})
+    {
+        opened.clear();
+        auto* body = Kelto::New<dto::BaseDTO>();
+        if (c.present)
+        {
+            body->set__openFuncSysList(Kelto::New<List<int32_t>>());
+            for (int32_t id : c.ids)
+                body->get__openFuncSysList()->Add(id);
+        }
+        DTOHandler::HandleDTO(body);
+        EXPECT_EQ(opened.size(), c.present ? 1u : 0u);
+        if (c.present)
+        {
+            EXPECT_EQ(opened[0], c.ids);
+        }
+        for (int32_t id : c.ids)
+            EXPECT_TRUE(funcSys->IsOpen(static_cast<ZuvFuncSys>(id)));
+    }
+}
+
+TEST_F(AlterationStepsTest, TheBlocksGameDataStartsInTheNextFrame)
+{
+    auto* body = Kelto::New<dto::BaseDTO>();
+    body->set__game(Game({{2, 6}}));
+    DTOHandler::HandleDTO(body);
+    EXPECT_TRUE(Held(goods).empty());
+    EXPECT_FALSE(GameDataProcessor::Ins()->running);
+    host.runner.Frame();
+    EXPECT_TRUE(GameDataProcessor::Ins()->running);
+    host.runner.Frames(3);
+    EXPECT_EQ(Held(goods), (std::vector<int32_t>{206}));
+}
+}  // namespace
