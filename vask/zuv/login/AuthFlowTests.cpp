@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +20,7 @@
 #include "Tests/GameHostTestSupport.h"
 #include "Tests/HttpTestServer.h"
 #include "Tests/KeltoTestSupport.h"
+#include "Tests/LevelLoadRecorder.h"
 #include "tools/fakeservers/FakeServers/ClientDownloads.h"
 #include "vask/widgets/interaction/UIGrid.h"
 #include "vask/widgets/interaction/UIScrollView.h"
@@ -242,29 +245,31 @@ TEST_F(AuthFlowTest, TheStepsRetryAsTheirFailuresSayAndEndWhenAllFourSucceed)
     ASSERT_TRUE(access.server.Listening());
     Zuv::AccessServerHost = Str(access.server.URL(""));
     Zuv::AccessServerName = Str("n");
-    AuthFlowTests::gTokenFailures = 3;
+    AuthFlowTests::gTokenFailures = 7;
     AuthFlowTests::gEnterFailures = 1;
 
     AuthFlowTests::Controller* controller = MakeController();
     RunFrames(2);
     vask::zuv::basal::SimpleCResult* result = controller->StartAuth();
-    RunUntil(result);
+    RunUntil(result, 20000);
     EXPECT_TRUE(result->get_IsSucceed());
 
     float start = 0;
-    // Tokens after 1, 2 and 4 s; no stored id: the last entry, failing once
-    // in transport (1.0 s, then again, still without a stored id); a refused
-    // games token and a failed entering go back to the entry at once, which
-    // then asks for the stored id.
-    EXPECT_EQ(Whats(start), (std::vector<std::string>{"token", "token", "token", "token", "entry -1", "entry -1",
-                                                      "entry 7", "enter", "entry 7", "enter"}));
+    // Tokens after 1, 2, 4, 8 and 16 s, then 30 s and 30 s again (the cap);
+    // no stored id: the last entry, failing once in transport (1.0 s, then
+    // again, still without a stored id); a refused games token and a failed
+    // entering go back to the entry at once, which then asks for the stored id.
+    EXPECT_EQ(Whats(start),
+              (std::vector<std::string>{"token", "token", "token", "token", "token", "token", "token", "token",
+                                        "entry -1", "entry -1", "entry 7", "enter", "entry 7", "enter"}));
     const auto at = [&](size_t i) { return AuthFlowTests::gAsks[i].time - start; };
-    EXPECT_NEAR(at(1), 1.0f, 0.05f);
-    EXPECT_NEAR(at(2), 3.0f, 0.05f);
-    EXPECT_NEAR(at(3), 7.0f, 0.05f);
+    // Each wait may end a frame late: the gaps between the asks, not their times.
+    const float tokenWaits[] = {1.0f, 2.0f, 4.0f, 8.0f, 16.0f, 30.0f, 30.0f};
+    for (size_t i = 1; i < 8; ++i)
+        EXPECT_NEAR(at(i) - at(i - 1), tokenWaits[i - 1], 0.05f) << "token ask " << i;
     // The entry's wait comes after its failed request, whose reply takes
     // a number of frames of its own.
-    EXPECT_GE(at(5) - at(4), 0.98f);
+    EXPECT_GE(at(9) - at(8), 0.98f);
     EXPECT_EQ(access.Paths(), (std::vector<std::string>{"/n/platforms/pf/last", "/n/platforms/pf/last",
                                                         "/n/entries/7/auth", "/n/platforms/pf/7", "/n/entries/7/auth",
                                                         "/n/platforms/pf/7", "/n/entries/7/auth"}));
@@ -410,6 +415,34 @@ TEST_F(AuthFlowTest, TheSdkControllerTradesTheSdksLoginWithoutAskingItAgain)
     VaskSDKAuthController::SetAccessServer(nullptr, nullptr);
 }
 
+// A logout in the SDK hides its tool bar and starts the game again from its
+// start level; a second login scene's controller subscribes no second time.
+TEST_F(AuthFlowTest, AnSdkLogoutHidesTheToolBarAndRestartsTheGame)
+{
+    SDKAuthTests::gSdkCalls.clear();
+    InstallVaskBridge(SDKAuthTests::LoggedInBridge());
+    levelrecorder::Start();
+    auto data = [] {
+        return Kelto::New<AuthSundryData>(Kelto::New<LudraEngine::GameObject>(Str("CurrEntry")),
+                                          Kelto::New<LudraEngine::GameObject>(Str("EntryBtn")),
+                                          Kelto::New<LudraEngine::GameObject>(Str("List")),
+                                          Kelto::New<LudraEngine::GameObject>(Str("State")), nullptr);
+    };
+    for (int scene = 0; scene < 2; ++scene)
+    {
+        AuthController* controller = ChannelTypes::AddAuthController(
+            ChannelType::CHANNEL_TARNWEL_IOS, Kelto::New<LudraEngine::GameObject>(Str("Auth")));
+        Zuv::RunFiber(static_cast<System::Collections::IEnumerator*>(controller->Init(data())));
+        RunFrames(3);
+    }
+    auto* logout = static_cast<vask::zuv::StringEvent*>(vask::zuv::VaskSDKEvents::get_Instance()->onLogoutSucceed);
+    logout->Trigger(nullptr, nullptr);
+    levelrecorder::Stop();
+    EXPECT_EQ(SDKAuthTests::gSdkCalls, std::vector<std::string>{"hide"});
+    EXPECT_EQ(levelrecorder::Asked(), std::vector<std::string>{LudraLiterals::kStartLevelName});
+    InstallVaskBridge(VaskBridgeFunctions{});
+}
+
 namespace EntryScreenTests
 {
 std::vector<std::string> gHeard;
@@ -423,14 +456,11 @@ void OnEnter(vask::core::Event<System::Object*, System::Object*>::Info*)
 {
     gHeard.push_back("enter");
 }
-}  // namespace EntryScreenTests
 
-// The server list fills one pooled item per entry (offline entries stay
-// hidden, a shorter list hides the rest), each item's icon names its state or
-// load; the enter button refuses an offline or maintained current entry with
-// a tip and asks an open one to be entered.
-TEST_F(AuthFlowTest, TheListShowsItsEntriesAndTheButtonRefusesClosedOnes)
+// The server list with its pooled item, grids, table and scroll view.
+EntryListController* MakeList()
 {
+    using Kelto::Str;
     using vask::widgets::UIGrid;
     auto* listObject = Kelto::New<LudraEngine::GameObject>(Str("EntryList"));
     listObject->SetActive(false);
@@ -449,6 +479,17 @@ TEST_F(AuthFlowTest, TheListShowsItsEntriesAndTheButtonRefusesClosedOnes)
     list->table = Kelto::New<LudraEngine::GameObject>(Str("Table"))->AddComponent<vask::widgets::UITable>();
     list->srollView = Kelto::New<LudraEngine::GameObject>(Str("Scroll"))->AddComponent<vask::widgets::UIScrollView>();
     listObject->SetActive(true);
+    return list;
+}
+}  // namespace EntryScreenTests
+
+// The server list fills one pooled item per entry (offline entries stay
+// hidden, a shorter list hides the rest), each item's icon names its state or
+// load; the enter button refuses an offline or maintained current entry with
+// a tip and asks an open one to be entered.
+TEST_F(AuthFlowTest, TheListShowsItsEntriesAndTheButtonRefusesClosedOnes)
+{
+    EntryListController* list = EntryScreenTests::MakeList();
     RunFrames(1);
 
     auto entries = [](std::initializer_list<std::pair<int32_t, EntryState>> es) {
@@ -505,4 +546,60 @@ TEST_F(AuthFlowTest, TheListShowsItsEntriesAndTheButtonRefusesClosedOnes)
     EXPECT_NE(currentController->entryNameLabel->get_text()->ToUTF8().find("North"), std::string::npos);
     static_cast<TipEvent*>(events->onRequestTipBoxOpen)->Remove(TipEvent::Handler::Bind<&EntryScreenTests::OnTip>());
     static_cast<EnterEvent*>(events->onRequestEnterGame)->Remove(EnterEvent::Handler::Bind<&EntryScreenTests::OnEnter>());
+}
+
+// Two quick clicks on the current entry: the first click's list request is
+// dropped, so its late answer never replaces the list the second one showed.
+TEST_F(AuthFlowTest, OfTwoQuickClicksOnTheEntryOnlyTheSecondsListShows)
+{
+    ScriptedAccess access;
+    std::atomic<int> asked{0};
+    access.answer = [&](const std::string& path) -> fakehttp::Reply {
+        if (path != "/n/platforms/pf/all")
+            return fakehttp::NotFound();
+        if (asked++ == 0)
+        {
+            // The first answer comes late, after the second one.
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            return Envelope(100, Entries({"1", "First", "1", "1"}));
+        }
+        return Envelope(100, Entries({"2", "Second", "1", "1", "3", "Third", "1", "1"}));
+    };
+    ASSERT_TRUE(access.server.Listening());
+    Zuv::AccessServerHost = Str(access.server.URL(""));
+    Zuv::AccessServerName = Str("n");
+    Zuv::PFToken = PFToken::ForValues(5, Str("acc"), Str("pf"), 0, Str("ck"), Str("tok"));
+    EntryListController* list = EntryScreenTests::MakeList();
+    RunFrames(1);
+    auto* current = Kelto::New<LudraEngine::GameObject>(Str("CurrEntry"));
+    auto* controller = current->AddComponent<CurrEntryController>();
+    controller->listCtrl = list;
+
+    controller->OnBtnClick(nullptr);
+    RunFrames(2);
+    controller->OnBtnClick(nullptr);
+    auto ids = [&] {
+        std::vector<int32_t> shown;
+        for (LudraEngine::GameObject* i : *list->entryItemList)
+            if (i->get_activeSelf())
+                shown.push_back(i->GetComponent<EntryItemController>()->get_Entry()->ID);
+        return shown;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((asked < 2 || ids().empty()) && std::chrono::steady_clock::now() < until)
+    {
+        fakeservers::PumpClientDownloads();
+        RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    // Past the first answer's arrival: it is read by no one.
+    for (int i = 0; i < 100; ++i)
+    {
+        fakeservers::PumpClientDownloads();
+        RunFrames();
+        std::this_thread::sleep_for(std::chrono::milliseconds(6));
+    }
+    EXPECT_EQ(asked.load(), 2);
+    // The list reads its answer last first.
+    EXPECT_EQ(ids(), (std::vector<int32_t>{3, 2}));
 }
