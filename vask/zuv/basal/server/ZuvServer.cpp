@@ -81,7 +81,16 @@ void ZuvServer::SendRequest(ZuvRequest* request)
     // identifier sent again before its answer) replaces nothing silently.
     if (sendQueue->ContainsKey(SortKey(request)))
         Kelto::Raise<System::ArgumentException>("A request with this identifier and priority is already queued.");
+    const bool first = get_ResidualRequest() == 0;
     sendQueue->Add(SortKey(request), request);
+    if (first)
+        ShowWaiting(true);
+}
+
+void ZuvServer::ShowWaiting(bool shown)
+{
+    if (ServerWaitingView* view = waitingView)
+        view->Invoke(shown);
 }
 
 int32_t ZuvServer::get_ResidualRequest()
@@ -277,6 +286,8 @@ void ZuvServer::CheckReceive()
                                     " raised: " + raised.what()),
                                nullptr);
         }
+        if (get_ResidualRequest() == 0)
+            ShowWaiting(false);
     }
 }
 

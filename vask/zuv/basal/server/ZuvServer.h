@@ -87,6 +87,11 @@ struct ServerFibers
     using Stop = Kelto::Delegate<void(uint32_t)>;
 };
 
+// The waiting view over outstanding requests, which the main module owns:
+// shown (true) when a request is queued while none is outstanding, hidden
+// (false) once the last outstanding one is answered.
+using ServerWaitingView = Kelto::Delegate<void(bool)>;
+
 class ZuvInnerServer : public System::Object, public InnerServer
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -110,6 +115,8 @@ public:
     // checkKeyCreater: a CheckKeyCreater; authorizer: an Authorizer.
     void Ctor(netx::NetClient* netClient, System::Object* creater, System::Object* authorizerObject);
     void SetFibers(ServerFibers::Run* run, ServerFibers::Stop* stop);
+    // None: no waiting view.
+    void SetWaitingView(ServerWaitingView* view) { waitingView = view; }
 
     // Queues a request that needs a credential, priority normal, the next
     // automatic identifier; returns the identifier. The controller identifier
@@ -175,6 +182,7 @@ public:
     KELTO_MEMBER(ServerEvents*, events);
     KELTO_MEMBER(ServerFibers::Run*, runFiber);
     KELTO_MEMBER(ServerFibers::Stop*, stopFiber);
+    KELTO_MEMBER(ServerWaitingView*, waitingView);
     // Counts connection changes, so that a write that completes after the
     // connection it went out on dropped is not waited on for ever.
     KELTO_MEMBER(int32_t, connectionEpoch);
@@ -183,6 +191,7 @@ private:
     void HandleConnectionChanged(vask::core::Event<System::Object*, System::Object*>::Info* info);
     Kelto::Enumerator Authorize(SimpleCResult* result);
     void Dispatch(ZuvResponse* response);
+    void ShowWaiting(bool shown);
     bool RemoveWritten(int32_t id, ZuvRequest*& matched);
 };
 }  // namespace vask::zuv::basal

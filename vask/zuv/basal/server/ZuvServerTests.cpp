@@ -400,15 +400,20 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
             EXPECT_EQ(info->Sender, server);
             Log().push_back("fault event " + std::to_string(info->Args->get_Result()));
         }));
+    static std::vector<bool> waiting;
+    waiting.clear();
+    f.c.server->SetWaitingView(ServerWaitingView::FromLambda([](bool shown) { waiting.push_back(shown); }));
     int32_t a = f.c.server->Send(1001, 100102, Callback("callback a"));
     int32_t b = f.c.server->Send(1001, 100102, Callback("callback b"));
     ASSERT_TRUE(f.c.RunUntil([&] { return f.Written() == 2; }));
+    EXPECT_EQ(waiting, std::vector<bool>{true});  // shown by the first request alone
 
     // The answer to the second written request is found by the search.
     f.peer.Answer(Frame(Response(b, 100102, 100, Kelto::New<dto::VipDTO>())));
     ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 4; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"alter", "succeed", "both", "callback b"}));
     EXPECT_EQ(f.c.server->get_ResidualRequest(), 1);
+    EXPECT_EQ(waiting, std::vector<bool>{true});  // one is still outstanding
 
     // An unknown identifier reaches nothing; a failure changes no data.
     Log().clear();
@@ -419,6 +424,8 @@ TEST(ZuvServer, AnswersAreMatchedByIdentifierAndReachTheDataThenTheHandlersThenT
     ASSERT_TRUE(f.c.RunUntil([&] { return Log().size() == 4; }));
     EXPECT_EQ(Log(), (std::vector<std::string>{"fault event 101", "fault", "both", "callback a"}));
     EXPECT_EQ(f.c.server->get_ResidualRequest(), 0);
+    EXPECT_EQ(waiting, (std::vector<bool>{true, false}));
+    f.c.server->SetWaitingView(nullptr);
 
     // With nothing outstanding an answer is dropped.
     Log().clear();

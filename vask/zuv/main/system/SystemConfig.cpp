@@ -133,6 +133,18 @@ void SystemConfig::AddServer()
                           if (Zuv::get_FiberManager() != nullptr)
                               Zuv::StopFiber(id);
                       }));
+    // The main module registers the waiting view later; until then, and
+    // without a view manager, requests go without it.
+    server->SetWaitingView(basal::ServerWaitingView::FromLambda([](bool shown) {
+        basal::ViewManager* views = Zuv::get_ViewManager();
+        System::String* key = Kelto::Str(basal::ViewKeys::RECONNECTING_VIEW);
+        if (views == nullptr || !views->HasView(key))
+            return;
+        if (shown)
+            views->OpenView(key, nullptr);
+        else
+            views->CloseView(key);
+    }));
     Zuv::AddElement(basal::ZuvServer::ContextKey(), server);
 }
 }  // namespace vask::zuv::main

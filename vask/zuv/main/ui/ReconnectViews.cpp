@@ -1,0 +1,57 @@
+#include "vask/zuv/main/ui/ReconnectViews.h"
+
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/input/UIEventListener.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+
+namespace vask::zuv::main
+{
+namespace
+{
+void SetAlpha(vask::widgets::UISprite* sprite, float alpha)
+{
+    Kelto::NotNull(sprite)->set_color(LudraEngine::Color(1, 1, 1, alpha));
+}
+}  // namespace
+
+void ReconnectingController::OnEnable()
+{
+    StartCoroutine(DelayShowContent());
+}
+
+void ReconnectingController::OnDisable()
+{
+    SetAlpha(bg, kQuietAlpha);
+    Kelto::NotNull(content.Get())->SetActive(false);
+}
+
+Kelto::Enumerator ReconnectingController::DelayShowContent()
+{
+    co_yield Kelto::New<LudraEngine::WaitForSeconds>(kShowDelaySeconds);
+    SetAlpha(bg, kShownAlpha);
+    Kelto::NotNull(content.Get())->SetActive(true);
+}
+
+void ReconnectController::AddHandler()
+{
+    using Listener = vask::widgets::UIEventListener;
+    Listener::Get(reconnectBtn)->onClick = Listener::VoidDelegate::Bind<&ReconnectController::ReconnectHandler>(this);
+    Listener::Get(backToSelectServerBtn)->onClick =
+        Listener::VoidDelegate::Bind<&ReconnectController::BackToSelectServerHandler>(this);
+}
+
+void ReconnectController::ReconnectHandler(LudraEngine::GameObject*)
+{
+    MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()))
+        ->onRequestReconnect->Trigger(this, nullptr);
+    Kelto::NotNull(Zuv::get_ViewManager())->CloseView(Kelto::Str(basal::ViewKeys::RECONNECT_VIEW));
+}
+}  // namespace vask::zuv::main
+
+KELTO_DEFINE(vask::zuv::main::ReconnectingController)
+KELTO_DEFINE(vask::zuv::main::ReconnectController)
