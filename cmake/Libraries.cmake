@@ -606,6 +606,18 @@ ludra_library(zuv_battlestage
        vask_zuv
   TEST_DEPS ludra_object_bindings)
 
+# The shop module (vask.zuv.shop): the shop types, the shop, shop-goods and
+# shop-keeper rows with the shop rules, the seven shops' live state with
+# their close-time count-downs, the module's events, its reply handler, its
+# event handler and its configuration. Above the context, whose views,
+# domains and fibers it uses.
+ludra_library(zuv_shop
+  FOLDERS
+    vask/zuv/shop
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
+       zuv_util zuv_view zuv_context zuv_main_shared zuv_package vask_core vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
+
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,
 # event delegates and the screen-scaling root. Its end-to-end tests run on

@@ -33,6 +33,11 @@ int64_t ZuvClock::GetServerTime()
     const int64_t seconds = static_cast<int64_t>(std::trunc(static_cast<double>(elapsed)));
     return serverStartTime + seconds * 1000;
 }
+
+System::DateTime ZuvClock::GetServerDateTime()
+{
+    return System::DateTime::FromUnixTimeMilliseconds(GetServerTime(), System::DateTimeKind::Local);
+}
 }  // namespace vask::zuv
 
 KELTO_DEFINE(vask::zuv::ZuvClock)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "Runtime/Kelto/System/DateTime.h"
 #include "Runtime/Kelto/System/Delegate.h"
 
 namespace vask::zuv
@@ -20,6 +21,8 @@ public:
     KELTO_METHOD_DECL(static void, set_ServerStartTime, (int64_t value));
     // Milliseconds since 1970-01-01 00:00 UTC, in steps of 1000.
     KELTO_METHOD_DECL(static int64_t, GetServerTime, ());
+    // The same moment as a date and time of the device's time zone.
+    KELTO_METHOD_DECL(static System::DateTime, GetServerDateTime, ());
 
     // Where the real time comes from: Time.realtimeSinceStartup unless a
     // test drives a clock of its own (none restores the engine's).

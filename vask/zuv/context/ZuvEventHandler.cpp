@@ -1,0 +1,3 @@
+#include "vask/zuv/context/ZuvEventHandler.h"
+
+KELTO_DEFINE(vask::zuv::ZuvEventHandler)
