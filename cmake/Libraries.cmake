@@ -603,8 +603,8 @@ ludra_library(zuv_battlestage
   FOLDERS
     vask/zuv/battlestage
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_battle zuv_context zuv_fiber zuv_util
-       vask_zuv
-  TEST_DEPS ludra_object_bindings)
+       zuv_core zuv_domain zuv_fighter_model zuv_main_shared vask_dto vask_zuv
+  TEST_DEPS ludra_object_bindings zuv_lua)
 
 # The shop module (vask.zuv.shop): the shop types, the shop, shop-goods and
 # shop-keeper rows with the shop rules, the seven shops' live state with

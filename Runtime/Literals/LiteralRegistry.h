@@ -495,6 +495,17 @@ inline constexpr const char* kAudioSourceObjectName = "ZuvAudioSource";
 inline constexpr const char* kStageSpeedTableKey = "BattleSpeedLevels";
 inline constexpr const char* kAutoBattleLevelKey = "AutoBattleEnableLevel";
 inline constexpr const char* kAutoBattleVIPLevelKey = "AutoBattleEnableVIPLevel";
+// The stage grid's place: the origin's height, one cell's width and height,
+// the gap between the middle and a camp's front line, the grid's slant.
+inline constexpr const char* kStageOriginYKey = "BattleStageOriginY";
+inline constexpr const char* kStageCellWidthKey = "BattleStageCellWidth";
+inline constexpr const char* kStageCellHeightKey = "BattleStageCellHeight";
+inline constexpr const char* kStageCenterDistanceKey = "BattleStageCenterDistance";
+inline constexpr const char* kStageAngleKey = "BattleStageAngle";
+// The energy at which a battler shows its full-energy effect; the spacing of
+// the actors of one wheel, in milliseconds.
+inline constexpr const char* kFullMPEffectThresholdKey = "BattleFullMPThreshold";
+inline constexpr const char* kActionIntervalKey = "BattleActionInterval";
 
 // Every entry, for the literal scan.
 struct Literal
@@ -819,6 +830,13 @@ inline constexpr Literal kAll[] = {
     {"kStageSpeedTableKey", kStageSpeedTableKey, "battle stage: tunable value key", true},
     {"kAutoBattleLevelKey", kAutoBattleLevelKey, "battle stage: tunable value key", true},
     {"kAutoBattleVIPLevelKey", kAutoBattleVIPLevelKey, "battle stage: tunable value key", true},
+    {"kStageOriginYKey", kStageOriginYKey, "battle stage: tunable value key", true},
+    {"kStageCellWidthKey", kStageCellWidthKey, "battle stage: tunable value key", true},
+    {"kStageCellHeightKey", kStageCellHeightKey, "battle stage: tunable value key", true},
+    {"kStageCenterDistanceKey", kStageCenterDistanceKey, "battle stage: tunable value key", true},
+    {"kStageAngleKey", kStageAngleKey, "battle stage: tunable value key", true},
+    {"kFullMPEffectThresholdKey", kFullMPEffectThresholdKey, "battle stage: tunable value key", true},
+    {"kActionIntervalKey", kActionIntervalKey, "battle stage: tunable value key", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

@@ -5,15 +5,18 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/JsonUtil.h"
 #include "vask/zuv/util/LocalData.h"
 
 namespace vask::zuv::battlestage
 {
+using basal::domain::DomainHost;
+
 namespace
 {
-InnerLogger* Log()
+InnerLogger* SettingLog()
 {
     return LogContext::GetLogger(Kelto::Str("BattleSetting")).Get();
 }
@@ -81,7 +84,7 @@ void BattleSetting::Init()
     if (!System::Int32::TryParse(storedIndex, index) || index < 0 || index > speedPack->get_MaxIndex())
     {
         // The table may have shrunk since the level was stored.
-        Log()->Warn(System::String::Concat(Kelto::Str("The stored speed level is not in the table, level 0 instead: "),
+        SettingLog()->Warn(System::String::Concat(Kelto::Str("The stored speed level is not in the table, level 0 instead: "),
                                            storedIndex),
                     nullptr);
         index = 0;
@@ -108,34 +111,15 @@ void BattleSetting::ReadSpeedTable()
     }
     if (pack == nullptr || pack->get_MaxIndex() < 0)
     {
-        Log()->Error(Kelto::Str("No readable speed table in the tunable values: one level of speed 1.0"), nullptr);
+        SettingLog()->Error(Kelto::Str("No readable speed table in the tunable values: one level of speed 1.0"), nullptr);
         pack = OneLevelPack();
     }
     speedPack = pack;
 }
 
-void BattleSetting::ReadPlayerLevels(int32_t& level, int32_t& vip)
-{
-    static bool told = false;
-    if (playerLevel == nullptr || playerVIPLevel == nullptr)
-    {
-        if (!told)
-            Log()->Error(Kelto::Str("No player levels are installed: both read 0"), nullptr);
-        told = true;
-        level = 0;
-        vip = 0;
-        return;
-    }
-    level = playerLevel();
-    vip = playerVIPLevel();
-}
-
 bool BattleSetting::get_IsAutoBattleEnable()
 {
-    int32_t level = 0;
-    int32_t vip = 0;
-    ReadPlayerLevels(level, vip);
-    return level >= autoBattleEnableLevel || vip >= autoBattleEnableVIPLevel;
+    return DomainHost::GetPlayerLevel() >= autoBattleEnableLevel || DomainHost::GetVipLevel() >= autoBattleEnableVIPLevel;
 }
 
 bool BattleSetting::IsAlwaysAuto(battle::BattleType type)
@@ -150,9 +134,8 @@ bool BattleSetting::IsAutoBattle(battle::BattleType type)
 
 bool BattleSetting::SwitchSpeed(System::String*& tips)
 {
-    int32_t level = 0;
-    int32_t vip = 0;
-    ReadPlayerLevels(level, vip);
+    const int32_t level = DomainHost::GetPlayerLevel();
+    const int32_t vip = DomainHost::GetVipLevel();
     tips = nullptr;
     bool locked = false;
     if (speedLevelIndex == speedPack->get_MaxIndex())

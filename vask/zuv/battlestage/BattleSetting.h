@@ -30,7 +30,9 @@ public:
     KELTO_PROPERTY_GET_DECL(StageSpeed*, Speed, { return speedPack->get_Levels()->get_Item(speedLevelIndex); })
     KELTO_PROPERTY_GET_DECL(int32_t, SpeedIndex, { return speedLevelIndex; })
     KELTO_PROPERTY_GET_DECL(bool, IsAutoHideHPBar, { return autoHideHPBar; })
-    // The player's level reaches the unlock level, or the VIP level its own.
+    // The player's level reaches the unlock level, or the VIP level its own
+    // (the levels the player's domain installs in the domain host;
+    // InvalidOperationException before it has).
     KELTO_PROPERTY_GET_DECL(bool, IsAutoBattleEnable, ;)
     // Arena and guild-war battles always run automatically.
     KELTO_METHOD_DECL(bool, IsAutoBattle, (battle::BattleType type));
@@ -44,11 +46,6 @@ public:
     KELTO_METHOD_DECL(void, ResetAutoBattle, ());
     KELTO_METHOD_DECL(bool, SwitchAutoHideHPBar, ());
 
-    // Where the player's levels come from: the player's domain installs
-    // them; until then both read 0 and the first read says so in the log.
-    static inline int32_t (*playerLevel)() = nullptr;
-    static inline int32_t (*playerVIPLevel)() = nullptr;
-
     KELTO_MEMBER(StageSpeedPack*, speedPack);
     KELTO_MEMBER(int32_t, autoBattleEnableLevel);
     KELTO_MEMBER(int32_t, autoBattleEnableVIPLevel);
@@ -57,7 +54,6 @@ public:
     KELTO_MEMBER(bool, autoHideHPBar);
 
 private:
-    static void ReadPlayerLevels(int32_t& level, int32_t& vip);
     static bool IsAlwaysAuto(battle::BattleType type);
     void ReadSpeedTable();
     void StoreBool(const char* key, bool value);

@@ -10,12 +10,14 @@
 #include "Tests/LogCapture.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/LocalData.h"
 
 using namespace vask::zuv::battlestage;
 using vask::zuv::Zuv;
+using vask::zuv::basal::domain::DomainHost;
 using vask::zuv::battle::BattleType;
 using vask::zuv::util::LocalDataKey;
 namespace L = LudraLiterals;
@@ -57,8 +59,8 @@ protected:
         store = Kelto::Handle<BattleSettingTests::Store>(Kelto::New<BattleSettingTests::Store>());
         Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("p1"), store.Get());
         Zuv::SetTimeScaleSink(Zuv::TimeScaleSink::FromLambda([this](float v) { scales.push_back(v); }));
-        BattleSetting::playerLevel = [] { return level; };
-        BattleSetting::playerVIPLevel = [] { return vip; };
+        DomainHost::SetPlayerLevel(DomainHost::PlayerLevel::FromLambda([] { return level; }));
+        DomainHost::SetVipLevel(DomainHost::VipLevel::FromLambda([] { return vip; }));
         level = 1;
         vip = 0;
         testlog::Clear();
@@ -69,8 +71,8 @@ protected:
         SetLogEntryHandler(nullptr);
         Zuv::SetTimeScaleSink(nullptr);
         Zuv::ResetTimeScale();
-        BattleSetting::playerLevel = nullptr;
-        BattleSetting::playerVIPLevel = nullptr;
+        DomainHost::SetPlayerLevel(nullptr);
+        DomainHost::SetVipLevel(nullptr);
         Zuv::LocalData = nullptr;
         Zuv::valueProperties = nullptr;
         vask::zuv::LogContext::Reset();

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/KeltoTestSupport.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/battlestage/battle/BattleMotions.h"
+#include "vask/zuv/battlestage/battle/BattleReport.h"
+#include "vask/zuv/context/Zuv.h"
+
+using namespace vask::zuv::battle;
+using vask::zuv::Zuv;
+using vask::zuv::basal::Position;
+using vask::zuv::skill::HitType;
+
+namespace
+{
+class BattleReportTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { Kelto::Initialize(); }
+    void TearDown() override { Zuv::valueProperties = nullptr; }
+};
+
+BattlerMark Mark(int32_t id)
+{
+    return BattlerMark::Create(id);
+}
+}  // namespace
+
+TEST_F(BattleReportTest, EachClassKeepsItsKindAndCreatesPutEachParameterInItsField)
+{
+    auto* targets = Kelto::New<MarkList>();
+    targets->Add(Mark(1));
+    struct Case
+    {
+        BattleMotion* motion;
+        BattleMotionType type;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {BattleCreateMotion::Create(), BattleMotionType::BATTLE_CREATE, 1},
+        {BattleStartMotion::Create(2), BattleMotionType::BATTLE_START, 2},
+        {BattleEndMotion::Create(), BattleMotionType::BATTLE_END, 3},
+        {RoundStartMotion::Create(3), BattleMotionType::ROUND_START, 4},
+        {RoundEndMotion::Create(true), BattleMotionType::ROUND_END, 5},
+        {WheelStartMotion::Create(), BattleMotionType::WHEEL_START, 6},
+        {WheelEndMotion::Create(), BattleMotionType::WHEEL_END, 7},
+        {ActionStartMotion::Create(Mark(10001)), BattleMotionType::ACTION_START, 8},
+        {ActionEndMotion::Create(Mark(10001)), BattleMotionType::ACTION_END, 9},
+        {SkillUseMotion::Create(5, Mark(10001), Position::Get(1, 0), targets, 2), BattleMotionType::SKILL_USE, 10},
+        {SkillEndMotion::Create(5, Mark(10001)), BattleMotionType::SKILL_END, 11},
+        {BattleNextMotion::Create(Kelto::New<CampList>(), true, 1), BattleMotionType::BATTLE_NEXT, 14},
+        {BattleFinishMotion::Create(Camp::ATTACK), BattleMotionType::BATTLE_FINISH, 15},
+        {SkillHitMotion::Create(5, Mark(10001), Mark(3), HitType::CRIT, 1, 2), BattleMotionType::SKILL_HIT, 16},
+        {SkillHurtMotion::Create(5, 40, 0, InjuredType::SHIELD, Mark(10001), Mark(3), 60, 100, 100, HitType::HIT, 1, 1),
+         BattleMotionType::SKILL_HURT, 18},
+        {SkillCuredMotion::Create(5, 30, Mark(10001), Mark(10000), 90, 100, 60, 1, 1), BattleMotionType::SKILL_CURED,
+         20},
+        {AlterMPMotion::Create(Mark(3), 30, 80, 100, 50, true, true), BattleMotionType::ALTER_MP, 22},
+        {PassageEndMotion::Create(), BattleMotionType::PASSAGE_END, 23},
+        {RemoveStartMotion::Create(Mark(3)), BattleMotionType::REMOVE_START, 24},
+        {RemoveEndMotion::Create(Mark(3)), BattleMotionType::REMOVE_END, 25},
+        {DropAwardBySkillMotion::Create(Kelto::New<DropAwardList>(), Mark(10001), Mark(3), 5, HitType::HIT, 1, 1),
+         BattleMotionType::DROP_AWARD_BY_SKILL, 26},
+        {CuredMotion::Create(20, Mark(3), 80, 100, 60), BattleMotionType::CURED, 28},
+        {SkillAlterMPMotion::Create(Mark(3), 10, 40, 100, 30, true), BattleMotionType::SKILL_ALTER_MP, 29},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(c.motion->get_Type(), c.type);
+        EXPECT_EQ(static_cast<int32_t>(c.motion->get_Type()), c.code);
+        EXPECT_EQ(c.motion->get_Index(), 0);
+    }
+    // Parameters in another order than the fields land by name.
+    auto* hurt = static_cast<SkillHurtMotion*>(cases[14].motion);
+    EXPECT_EQ(hurt->releaserMark.battlerID, 10001);
+    EXPECT_EQ(hurt->targetMark.battlerID, 3);
+    EXPECT_EQ(hurt->harm, 40);
+    EXPECT_EQ(hurt->injuredType, InjuredType::SHIELD);
+    EXPECT_EQ(hurt->currHP, 60);
+    EXPECT_EQ(hurt->hitType, HitType::HIT);
+    auto* mp = static_cast<AlterMPMotion*>(cases[16].motion);
+    EXPECT_EQ(mp->alteredMP, 30);
+    EXPECT_EQ(mp->currMP, 80);
+    EXPECT_EQ(mp->maxMP, 100);
+    EXPECT_EQ(mp->oldMP, 50);
+    EXPECT_TRUE(mp->bubble);
+    auto* hit = static_cast<SkillHitMotion*>(cases[13].motion);
+    EXPECT_EQ(hit->get_Releaser().battlerID, 10001);
+    EXPECT_EQ(hit->get_Target().battlerID, 3);
+    EXPECT_EQ(hit->get_HitType(), HitType::CRIT);
+    auto* use = static_cast<SkillUseMotion*>(cases[9].motion);
+    EXPECT_EQ(use->aimPosition.row, 1);
+    EXPECT_EQ(use->targetList, targets);
+    EXPECT_EQ(use->actionNum, 2);
+}
+
+TEST_F(BattleReportTest, MotionsAreNumberedAsPushedAndTheTopIsTheLast)
+{
+    auto* report = Kelto::New<BattleReport>(nullptr);
+    EXPECT_EQ(report->GetMotion(-1), nullptr);
+    EXPECT_EQ(report->GetMotion(0), nullptr);
+    EXPECT_EQ(report->GetTopMotion<SkillUseMotion>(), nullptr);
+    report->PushMotion(BattleCreateMotion::Create());
+    report->PushMotion(RoundStartMotion::Create(1));
+    report->PushMotion(PassageEndMotion::Create());
+    ASSERT_EQ(report->get_Count(), 3);
+    EXPECT_EQ(report->GetMotion(-1)->get_Index(), 2);
+    EXPECT_EQ(report->GetMotion(-1)->get_Type(), BattleMotionType::PASSAGE_END);
+    EXPECT_EQ(report->GetMotion(1)->get_Index(), 1);
+    EXPECT_EQ(report->GetTopMotion<PassageEndMotion>()->get_Index(), 2);
+    EXPECT_EQ(RaisedClass([&] { report->GetTopMotion<SkillUseMotion>(); }), "InvalidCastException");
+    EXPECT_EQ(RaisedClass([&] { report->GetMotion(3); }), "ArgumentOutOfRangeException");
+}
+
+TEST_F(BattleReportTest, TheActionIntervalIsReadOnceAndZeroWithoutItsKey)
+{
+    // Once read, later changes to the values are not seen.
+    Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>();
+    SkillUseMotion::actionInterval = -1;
+    SkillUseMotion::Create(1, Mark(1), Position::Get(0, 0), nullptr, 1);
+    EXPECT_EQ(SkillUseMotion::actionInterval, 0);
+    Zuv::valueProperties->SetText(Kelto::Str(LudraLiterals::kActionIntervalKey), Kelto::Str("250"));
+    SkillUseMotion::Create(1, Mark(1), Position::Get(0, 0), nullptr, 1);
+    EXPECT_EQ(SkillUseMotion::actionInterval, 0);
+    SkillUseMotion::actionInterval = -1;
+    SkillUseMotion::Create(1, Mark(1), Position::Get(0, 0), nullptr, 1);
+    EXPECT_EQ(SkillUseMotion::actionInterval, 250);
+}
