@@ -545,6 +545,17 @@ ludra_library(zuv_main_system
        zuv_context zuv_main_audio zuv_main_shared vask_core vask_dto vask_zuv
   TEST_DEPS ludra_screen_harness zuv_login)
 
+# The login scene's entry (vask.zuv.login): starts the kernel with the system
+# configuration, loads the configuration tables and the main module's
+# configuration, and runs the channel's login. Above the login and the main
+# module's configurations it starts.
+ludra_library(zuv_login_entry
+  FOLDERS
+    vask/zuv/login/entry
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_netx zuv_server zuv_asset zuv_context zuv_main
+       zuv_main_shared zuv_main_audio zuv_main_config zuv_main_system zuv_login vask_zuv vask_widgets
+  TEST_DEPS ludra_object_bindings)
+
 # The blocked-word filter (vask.zuv.main): whether a player's text holds a
 # blocked word, and the text with each one masked, from the word table.
 ludra_library(zuv_main_filter
@@ -999,4 +1010,5 @@ ludra_library(ludra_screen_harness
 # The process: the headless front, or the SDL2 window where a display exists.
 ludra_tool(ludra_headless FOLDERS Classes/HeadlessPlayer
   DEPS ludra_shell ludra_uikit ludra_platform_common ludra_iphone_player ludra_persistent ludra_files ludra_core
-       ludra_player_scripts ludra_kelto_bridge ludra_audio ludra_vask_sdk zuv_login)
+       ludra_player_scripts ludra_kelto_bridge ludra_engine_api ludra_audio ludra_vask_sdk ludra_tarnwel_glue tarnwel_sdk zuv_login
+       zuv_login_entry)

@@ -6,6 +6,7 @@
 // file and why, and the status is 1.
 //   ludra_headless --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording]
 //                  [--frame-png <file>] [--sound-seconds S] [--verbose]
+//                  [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]]
 // Graphics start from the selected rendering interface (OpenGL ES 3, then 2,
 // on Mesa where there is no GPU); "--gfx-device recording" asks for the
 // device that draws nothing and logs its calls, for runs that need no GL.
@@ -20,6 +21,15 @@
 // on a third, so on a loaded machine no number of frames says when they
 // have done their part. A run still short of it a minute after its frames
 // ends with status 1 and says so.
+// With --channel-settings (the channel SDK's build settings in their file
+// form) the game logs in: the channel glue starts with the application id
+// and the settings' key, the virtual clock is paced to wall time (servers
+// answer in wall time), each step of the login prints a "Login: <step>"
+// line, and the frames are counted from the login's end; a login that has
+// not authorised within --login-seconds (60) ends the run with status 1.
+// --login-input names a file of "account=" and "password=" lines that the
+// player types into the channel's login box when it shows, as a new user
+// would; the file is the caller's, and neither value is printed.
 #include <stdlib.h>
 
 #include <chrono>
@@ -30,6 +40,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +48,7 @@
 #include "Classes/Ludra/FrameImageFile.h"
 #include "Classes/LudraAppController.h"
 #include "Classes/PlayerScripts/PlayerScripts.h"
+#include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Platform/UIKit/Host.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
@@ -49,7 +61,13 @@
 #include "Runtime/Serialize/Persistent/PersistentManager.h"
 #include "Runtime/Utilities/LogAssert.h"
 #include "Runtime/Utilities/StartupPhases.h"
+#include "TarnwelSDK/Controller/Login/LoginScreens.h"
+#include "TarnwelSDK/Platform/ZQPlatform.h"
+#include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "LudraEngine/GameObject.h"
+#include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
+#include "vask/zuv/login/entry/AuthEntry.h"
 
 namespace
 {
@@ -63,6 +81,12 @@ void InstallAccountBridge()
                                         host._login, host._logout, host._showToolBar, host._hideToolBar,
                                         host._onGetPFTokenSucceed, host._onGetGamesTokenSucceed,
                                         host._onEnterGameSucceed});
+}
+
+// The game's assembly with the classes its first scene and bundles carry.
+void DeclareGameAssembly()
+{
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { vask::zuv::login::DeclareLoginSceneClasses(); });
 }
 
 long gFrames = 0;
@@ -208,6 +232,153 @@ bool SoundWaitOver()
     return false;
 }
 
+// The login scene's enter button (tools/assetwriter/login-scene.txt).
+constexpr const char* kEnterButtonName = "EntryBtn";
+
+// The login against the channel: off without --channel-settings.
+struct LoginRun
+{
+    bool on = false;
+    double seconds = 60.0;  // to authorise, in wall time
+    std::string account;
+    std::string password;
+    bool typed = false;
+    long lastPress = -1000;  // the frame of the last press of the enter button
+    bool authorised = false;
+    bool timedOut = false;
+    long framesAtLogin = 0;
+    std::chrono::steady_clock::time_point start;
+};
+LoginRun gLogin;
+
+void PrintLoginStep(const char* milestone)
+{
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
+    if (std::strcmp(milestone, "authorised") == 0 && !gLogin.authorised)
+    {
+        gLogin.authorised = true;
+        gLogin.framesAtLogin = gFrames;
+        std::printf("Login: authorised (%.2f s after the start)\n", seconds);
+    }
+    else
+        std::printf("Login: %s\n", milestone);
+    std::fflush(stdout);
+}
+
+// "key=value" lines; the values are the caller's and never printed.
+bool ReadLoginInput(const std::string& path)
+{
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (file == nullptr)
+        return false;
+    char line[4096];
+    while (std::fgets(line, sizeof line, file) != nullptr)
+    {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+            text.pop_back();
+        if (text.rfind("account=", 0) == 0)
+            gLogin.account = text.substr(8);
+        else if (text.rfind("password=", 0) == 0)
+            gLogin.password = text.substr(9);
+    }
+    std::fclose(file);
+    return !gLogin.account.empty();
+}
+
+// The channel's login box once it has appeared, as the player sees it.
+tarnwel::LoginBoxView* ShownLoginBox()
+{
+    UIViewController* root = tarnwel::ZQPlatform::shared().rootViewController();
+    UIViewController* shown = root != nullptr ? root->PresentedViewController() : nullptr;
+    if (shown != nullptr && shown->AsNavigationController() != nullptr)
+        shown = shown->AsNavigationController()->TopViewController();
+    auto* login = shown != nullptr && shown->IsAppeared() ? dynamic_cast<tarnwel::ZQLoginViewController*>(shown)
+                                                           : nullptr;
+    return login != nullptr ? login->loginBoxView() : nullptr;
+}
+
+// The login screen's enter button, pressed as the toolkit's camera delivers
+// a click: its "OnClick" message. Once a second while it shows and the
+// login has not authorised (a failed step shows it again).
+void PressEnterWhenShown()
+{
+    if (gLogin.authorised || gFrames - gLogin.lastPress < 60)
+        return;
+    try
+    {
+        LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(kEnterButtonName));
+        if (button == nullptr)
+            return;
+        gLogin.lastPress = gFrames;
+        button->SendMessage(Kelto::Str("OnClick"), LudraEngine::SendMessageOptions::DontRequireReceiver);
+    }
+    catch (const Kelto::ScriptThrow&)
+    {
+        std::printf("Login: the enter button could not be pressed\n");
+    }
+}
+
+// Each frame of a login run: types the account into the login box once it
+// shows, presses the enter button, and keeps the virtual clock from running
+// ahead of the wall's.
+void StepLogin(const HeadlessHost* clock)
+{
+    if (gLogin.typed || gLogin.account.empty())
+        PressEnterWhenShown();
+    if (!gLogin.typed && !gLogin.account.empty())
+        if (tarnwel::LoginBoxView* box = ShownLoginBox())
+        {
+            box->usernameTextField()->SetText(gLogin.account);
+            box->passwordTextField()->SetText(gLogin.password);
+            box->loginButton()->SendActionsForControlEvents(UIControlEventTouchUpInside);
+            gLogin.typed = true;
+        }
+    if (clock == nullptr)
+        return;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
+    if (clock->Now() > wall)
+        std::this_thread::sleep_for(std::chrono::duration<double>(clock->Now() - wall));
+}
+
+// Whether a login run may end: its frames counted from the login's end, or
+// the login out of time.
+bool LoginRunOver(long frames)
+{
+    if (gLogin.authorised)
+        return gFrames - gLogin.framesAtLogin >= frames;
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
+    if (wall < gLogin.seconds)
+        return false;
+    std::printf("Login: not authorised within %.0f s; the run ends\n", gLogin.seconds);
+    gLogin.timedOut = true;
+    return true;
+}
+
+// The channel SDK's settings and the glue that starts it; false, said on
+// standard error, when the settings cannot serve.
+bool StartChannel(const std::string& settingsFile, const std::string& appId)
+{
+    const std::optional<tarnwel::TarnwelBuildSettings> settings = tarnwel::TarnwelBuildSettings::ReadFile(settingsFile);
+    if (!settings)
+    {
+        std::fprintf(stderr, "%s: cannot read the channel settings\n", settingsFile.c_str());
+        return false;
+    }
+    // A channel fake on this machine speaks plain HTTP on its secure base.
+    std::string problem;
+    const bool local = settings->httpsBaseURLString.rfind("http://127.0.0.1:", 0) == 0;
+    if (!(local ? tarnwel::TarnwelBuildSettings::InstallForLoopbackTesting(*settings, &problem)
+                : tarnwel::TarnwelBuildSettings::Install(*settings, &problem)))
+    {
+        std::fprintf(stderr, "%s: the channel settings cannot serve: %s\n", settingsFile.c_str(), problem.c_str());
+        return false;
+    }
+    tarnwel::LudraAppControllerZQ::Install({appId, settings->appKey});
+    vask::zuv::login::InstallLoginProgress(&PrintLoginStep);
+    return true;
+}
+
 void PrintSummary()
 {
     const double seconds =
@@ -228,13 +399,14 @@ void ExitAfterSummary(int status)
         PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
     std::fflush(nullptr);
-    std::exit(status != 0 || !complete ? (status != 0 ? status : 1) : 0);
+    std::exit(status != 0 || !complete || gLogin.timedOut ? (status != 0 ? status : 1) : 0);
 }
 
 int Usage(const char* program)
 {
     std::fprintf(stderr,
-                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--sound-seconds S] [--verbose]\n",
+                 "usage: %s --data <folder> [--frames N] [--headless] [--device <profile>] [--gfx-device recording] [--frame-png <file>] [--sound-seconds S] [--verbose]\n"
+                 "       [--channel-settings <file> --channel-app-id <id> [--login-input <file>] [--login-seconds S]]\n",
                  program);
     return 2;
 }
@@ -247,6 +419,9 @@ int main(int argc, char** argv)
     std::string device;
     long frames = 300;
     bool headless = false;
+    std::string channelSettings;
+    std::string channelAppId;
+    std::string loginInput;
     for (int i = 1; i < argc; ++i)
     {
         if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc)
@@ -267,6 +442,19 @@ int main(int argc, char** argv)
         }
         else if (std::strcmp(argv[i], "--headless") == 0)
             headless = true;
+        else if (std::strcmp(argv[i], "--channel-settings") == 0 && i + 1 < argc)
+            channelSettings = argv[++i];
+        else if (std::strcmp(argv[i], "--channel-app-id") == 0 && i + 1 < argc)
+            channelAppId = argv[++i];
+        else if (std::strcmp(argv[i], "--login-input") == 0 && i + 1 < argc)
+            loginInput = argv[++i];
+        else if (std::strcmp(argv[i], "--login-seconds") == 0 && i + 1 < argc)
+        {
+            char* end = nullptr;
+            gLogin.seconds = std::strtod(argv[++i], &end);
+            if (end == argv[i] || *end != '\0' || !(gLogin.seconds > 0.0 && gLogin.seconds <= 3600.0))
+                return Usage(argv[0]);
+        }
         else if (std::strcmp(argv[i], "--verbose") == 0)
             SetStartupPhasesVerbose(true);
         else if (std::strcmp(argv[i], "--frame-png") == 0 && i + 1 < argc && argv[i + 1][0] != '\0')
@@ -281,8 +469,14 @@ int main(int argc, char** argv)
         else
             return Usage(argv[0]);
     }
-    if (data.empty() || frames < 0 || frames > 100000000)
+    if (data.empty() || frames < 0 || frames > 100000000 || channelSettings.empty() != channelAppId.empty() ||
+        (!loginInput.empty() && channelSettings.empty()))
         return Usage(argv[0]);
+    if (!loginInput.empty() && !ReadLoginInput(loginInput))
+    {
+        std::fprintf(stderr, "%s: cannot read an account from the login input\n", loginInput.c_str());
+        return 2;
+    }
     // The name as given is the one the failure line shows; the engine gets
     // it absolute, since it changes its current directory.
     gData = data;
@@ -315,8 +509,15 @@ int main(int argc, char** argv)
     LudraSetDataFolder(data.c_str());
     LudraSetProcessExit(&ExitAfterSummary);
     // Script behaviours of the data folder run in the player loop.
-    InstallPlayerScripts(nullptr);
+    InstallPlayerScripts(&DeclareGameAssembly);
     InstallAccountBridge();
+    if (!channelSettings.empty())
+    {
+        if (!StartChannel(channelSettings, channelAppId))
+            return 2;
+        gLogin.on = true;
+        gLogin.start = std::chrono::steady_clock::now();
+    }
     // The shell's screens reach the scripts' display list.
     LudraSetDisplayListInvoker(&RecreateScriptDisplayList);
     iphone::SetFireDisplaysUpdatedInvoker(&FireScriptDisplaysUpdated);
@@ -337,8 +538,13 @@ int main(int argc, char** argv)
         gFrameStore = virtualClock;
     // Only the last frame's file reads the stored frames.
     virtualClock->keepFrames = !gFramePNG.empty();
-    host->shouldStop = [frames] {
+    host->shouldStop = [frames, clock = host == virtualClock ? virtualClock : nullptr] {
         WatchForSound();
+        if (gLogin.on)
+        {
+            StepLogin(clock);
+            return LoginRunOver(frames) && SoundWaitOver();
+        }
         return gFrames >= frames && SoundWaitOver();
     };
 
@@ -351,5 +557,5 @@ int main(int argc, char** argv)
     const int status = LudraApplicationMain(argc, arguments.data(), *host, *controller, &PrintReadably);
     PrintSummary();
     const bool complete = ReportDataFileFailures(gData);
-    return status != 0 ? status : complete && !gSoundShort ? 0 : 1;
+    return status != 0 ? status : complete && !gSoundShort && !gLogin.timedOut ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "vask/zuv/context/Zuv.h"
 
 #include "LudraEngine/Application.h"
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/Component.h"
 #include "LudraEngine/Resources.h"
 #include "LudraEngine/Time.h"

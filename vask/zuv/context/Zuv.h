@@ -15,6 +15,7 @@
 
 namespace LudraEngine
 {
+class Camera;
 class KeltoBehaviour;
 }
 namespace vask::zuv::basal
@@ -243,6 +244,8 @@ public:
     KELTO_STATIC_MEMBER(bool, ModuleConfigsOK);
     KELTO_STATIC_MEMBER(main::ConfigManager*, ConfigManager);
     KELTO_STATIC_MEMBER(LudraEngine::KeltoBehaviour*, LudraRoot);
+    // The login scene's camera, which its entry hands over.
+    KELTO_STATIC_MEMBER(LudraEngine::Camera*, MainCamera);
     KELTO_STATIC_MEMBER(bool, SceneChanging);
 
 private:

@@ -14,6 +14,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/EntryControllers.h"
+#include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/main/shared/AccessTokens.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 
@@ -110,6 +111,7 @@ Kelto::Enumerator AuthController::AuthFlow(basal::SimpleCResult* result)
     Zuv::PFToken = get_PFToken();
     Zuv::OpenID = Zuv::PFToken->Account;
     Say("Platform token: " + Zuv::PFToken->ToString()->ToUTF8());
+    ReportLoginProgress("platform token");
     OnGetPFTokenSucceed();
 
     for (;;)
@@ -125,6 +127,7 @@ Kelto::Enumerator AuthController::AuthFlow(basal::SimpleCResult* result)
         }
         LudraEngine::PlayerPrefs::SetInt(get_LastEntryIDKey(), get_GameEntry()->ID);
         Say("Game entry: " + std::to_string(get_GameEntry()->ID));
+        ReportLoginProgress(("entry " + std::to_string(get_GameEntry()->ID)).c_str());
 
         basal::CResult* getGamesTokenResult = GetGamesToken();
         co_yield Kelto::ToObject(getGamesTokenResult);
@@ -147,6 +150,9 @@ Kelto::Enumerator AuthController::AuthFlow(basal::SimpleCResult* result)
             }
         }
         Say("Games token: " + Zuv::GamesToken->ToString()->ToUTF8());
+        ReportLoginProgress(("games token " + Zuv::GamesToken->IP->ToUTF8() + ":" +
+                             std::to_string(Zuv::GamesToken->Port))
+                                .c_str());
         OnGetGamesTokenSucceed();
         GameZone::AddLastEntry(get_GameEntry()->ID);
 
@@ -158,6 +164,7 @@ Kelto::Enumerator AuthController::AuthFlow(basal::SimpleCResult* result)
             continue;
         }
         Say("Entered the game");
+        ReportLoginProgress("authorised");
         OnEnterGameSucceed();
         result->SetSucceed();
         co_return;

@@ -549,19 +549,22 @@ TEST_F(AuthFlowTest, TheListShowsItsEntriesAndTheButtonRefusesClosedOnes)
 }
 
 // Two quick clicks on the current entry: the first click's list request is
-// dropped, so its late answer never replaces the list the second one showed.
+// dropped, so its answer is never laid out, whether it comes before or
+// after the second's.
 TEST_F(AuthFlowTest, OfTwoQuickClicksOnTheEntryOnlyTheSecondsListShows)
 {
     ScriptedAccess access;
     std::atomic<int> asked{0};
+    std::atomic<bool> firstAnswered{false};
     access.answer = [&](const std::string& path) -> fakehttp::Reply {
         if (path != "/n/platforms/pf/all")
             return fakehttp::NotFound();
         if (asked++ == 0)
         {
-            // The first answer comes late, after the second one.
+            // The first answer comes late.
             std::this_thread::sleep_for(std::chrono::milliseconds(400));
-            return Envelope(100, Entries({"1", "First", "1", "1"}));
+            firstAnswered = true;
+            return Envelope(100, Entries({"1", "First", "1", "1", "4", "Fourth", "1", "1", "5", "Fifth", "1", "1"}));
         }
         return Envelope(100, Entries({"2", "Second", "1", "1", "3", "Third", "1", "1"}));
     };
@@ -574,10 +577,6 @@ TEST_F(AuthFlowTest, OfTwoQuickClicksOnTheEntryOnlyTheSecondsListShows)
     auto* current = Kelto::New<LudraEngine::GameObject>(Str("CurrEntry"));
     auto* controller = current->AddComponent<CurrEntryController>();
     controller->listCtrl = list;
-
-    controller->OnBtnClick(nullptr);
-    RunFrames(2);
-    controller->OnBtnClick(nullptr);
     auto ids = [&] {
         std::vector<int32_t> shown;
         for (LudraEngine::GameObject* i : *list->entryItemList)
@@ -585,20 +584,39 @@ TEST_F(AuthFlowTest, OfTwoQuickClicksOnTheEntryOnlyTheSecondsListShows)
                 shown.push_back(i->GetComponent<EntryItemController>()->get_Entry()->ID);
         return shown;
     };
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while ((asked < 2 || ids().empty()) && std::chrono::steady_clock::now() < until)
-    {
+    // Frames with the downloads pumped until the condition holds (a wall
+    // time guard, no measure), noting whether the first click's list ever
+    // showed: whichever order the answers come in, it must not.
+    bool firstShown = false;
+    auto frame = [&] {
         fakeservers::PumpClientDownloads();
         RunFrames();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    // Past the first answer's arrival: it is read by no one.
-    for (int i = 0; i < 100; ++i)
+        firstShown = firstShown || ids() == std::vector<int32_t>{1};
+
+    };
+    auto runUntil = [&](const std::function<bool()>& done) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!done() && std::chrono::steady_clock::now() < until)
+        {
+            frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+
+    controller->OnBtnClick(nullptr);
+    ASSERT_TRUE(runUntil([&] { return asked == 1; }));
+    controller->OnBtnClick(nullptr);
+    ASSERT_TRUE(runUntil([&] { return asked == 2 && firstAnswered && !ids().empty(); }));
+    // The first answer has gone out: frames enough for it to arrive, read by no one.
+    for (int i = 0; i < 50; ++i)
     {
-        fakeservers::PumpClientDownloads();
-        RunFrames();
-        std::this_thread::sleep_for(std::chrono::milliseconds(6));
+        frame();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    // The first click's list of three was never laid out: the list pooled
+    // items for the second's two alone.
+    EXPECT_EQ(list->entryItemList->get_Count(), 2);
     EXPECT_EQ(asked.load(), 2);
     // The list reads its answer last first.
     EXPECT_EQ(ids(), (std::vector<int32_t>{3, 2}));

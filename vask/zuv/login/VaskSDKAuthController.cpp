@@ -12,6 +12,7 @@
 #include "vask/zuv/login/AccessService.h"
 #include "vask/zuv/login/ChannelTypes.h"
 #include "vask/zuv/login/EntryControllers.h"
+#include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskSDK.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
@@ -78,10 +79,13 @@ Kelto::Enumerator VaskSDKAuthController::SubInit()
     using MarkEvent = MainEvents::E<System::Object*>;
     Subscribe(static_cast<MarkEvent*>(me->onClickLoginStateMark),
               MarkEvent::Handler::Bind<&VaskSDKAuthController::OnClickLoginStateMark>());
-    if (VaskSDK::get_Inited())
-        co_return;
-    VaskSDK::Init();
-    co_yield basal::Catchers::ForEvent(static_cast<vask::zuv::StringEvent*>(sdk->onInitSuccess));
+    if (!VaskSDK::get_Inited())
+    {
+        VaskSDK::Init();
+        co_yield basal::Catchers::ForEvent(static_cast<vask::zuv::StringEvent*>(sdk->onInitSuccess));
+        Note("Channel initialised");
+    }
+    ReportLoginProgress("channel init");
 }
 
 basal::CResult* VaskSDKAuthController::GetPFToken()
@@ -107,6 +111,7 @@ Kelto::Enumerator VaskSDKAuthController::DoGetPFToken(basal::SimpleCResult* resu
     }
     else
         Note("Channel logged in already");
+    ReportLoginProgress("channel login");
     AccessService* service = Zuv::GetService<AccessService>();
     if (service == nullptr)
     {
