@@ -672,7 +672,8 @@ ludra_library(zuv_main_ui
 ludra_library(zuv_manor
   FOLDERS
     vask/zuv/manor
-  DEPS ludra_kelto ludra_engine_api zuv_core)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_view zuv_context zuv_main_shared
+       vask_widgets)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand
@@ -680,8 +681,9 @@ ludra_library(zuv_manor
 ludra_library(zuv_game_entry
   FOLDERS
     vask/zuv/main/entry
-  DEPS ludra_kelto ludra_engine_api zuv_basal zuv_domain zuv_server zuv_context zuv_fighter zuv_mission
-       zuv_package zuv_manor vask_dto)
+  DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
+       zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_main_shared zuv_util vask_dto
+       vask_widgets vask_zuv)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

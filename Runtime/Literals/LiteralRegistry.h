@@ -508,6 +508,32 @@ inline constexpr const char* kFullMPEffectThresholdKey = "BattleFullMPThreshold"
 inline constexpr const char* kActionIntervalKey = "BattleActionInterval";
 
 // Every entry, for the literal scan.
+// --- The loading screen and the main city: the prefabs the loading loads
+// --- (the role screen from the login bundle, the city scene and its
+// --- interface from the city's two bundles), the object the interface goes
+// --- under, the city's music, the stored loading time, the tip of a refused
+// --- game data request; the city's tunable values by key, the pointer
+// --- button it drags with and the tip of a locked building.
+inline constexpr const char* kRolePrefabName = "CreateRole";
+inline constexpr const char* kManorBundleBasic = "manor";
+inline constexpr const char* kManorBundleUI = "manorui";
+inline constexpr const char* kManorScenePrefabName = "ManorScene";
+inline constexpr const char* kManorUIPrefabName = "ManorUI";
+inline constexpr const char* kManorUIContainerName = "ManorUIContainer";
+inline constexpr const char* kManorMusicName = "bgm_manor";
+inline constexpr const char* kLoadingTimeKey = "LOADING_TIME_KEY_1";
+inline constexpr const char* kLoadingRetryTip = "The game data did not come: asking again";
+inline constexpr const char* kManorPadKey = "manor_pad_value";
+inline constexpr const char* kManorNearWidthKey = "manor_near_width";
+inline constexpr const char* kManorFarWidthKey = "manor_far_width";
+inline constexpr const char* kManorLeftMarginKey = "manor_left_margin";
+inline constexpr const char* kManorRightMarginKey = "manor_right_margin";
+inline constexpr const char* kManorMysticalBuildingKey = "manor_mystical_building";
+inline constexpr const char* kManorBlackMarketBuildingKey = "manor_black_market_building";
+inline constexpr const char* kManorTapRangeKey = "manor_tap_range";
+inline constexpr const char* kManorPointerButton = "Fire1";
+inline constexpr const char* kManorLockedTipFormat = "Opens at level {0}: {1}";
+
 struct Literal
 {
     const char* name;
@@ -859,5 +885,24 @@ inline constexpr Literal kAll[] = {
     {"kSharedViewRootReconnectView", kSharedViewRootNames[8], "main module: shared view root", true},
     {"kSharedViewRootUnlockSkillTipsView", kSharedViewRootNames[9], "main module: shared view root", true},
     {"kAudioSourceObjectName", kAudioSourceObjectName, "audio manager: source object name", true},
+    {"kRolePrefabName", kRolePrefabName, "loading: role screen prefab", true},
+    {"kManorBundleBasic", kManorBundleBasic, "main city: bundle name; a common word", false},
+    {"kManorBundleUI", kManorBundleUI, "main city: bundle name", true},
+    {"kManorScenePrefabName", kManorScenePrefabName, "main city: scene prefab", true},
+    {"kManorUIPrefabName", kManorUIPrefabName, "main city: interface prefab", true},
+    {"kManorUIContainerName", kManorUIContainerName, "main city: interface container object", true},
+    {"kManorMusicName", kManorMusicName, "main city: music clip", true},
+    {"kLoadingTimeKey", kLoadingTimeKey, "loading: stored preference key", true},
+    {"kLoadingRetryTip", kLoadingRetryTip, "loading: tip text", true},
+    {"kManorPadKey", kManorPadKey, "main city: tunable value key", true},
+    {"kManorNearWidthKey", kManorNearWidthKey, "main city: tunable value key", true},
+    {"kManorFarWidthKey", kManorFarWidthKey, "main city: tunable value key", true},
+    {"kManorLeftMarginKey", kManorLeftMarginKey, "main city: tunable value key", true},
+    {"kManorRightMarginKey", kManorRightMarginKey, "main city: tunable value key", true},
+    {"kManorMysticalBuildingKey", kManorMysticalBuildingKey, "main city: tunable value key", true},
+    {"kManorBlackMarketBuildingKey", kManorBlackMarketBuildingKey, "main city: tunable value key", true},
+    {"kManorTapRangeKey", kManorTapRangeKey, "main city: tunable value key", true},
+    {"kManorPointerButton", kManorPointerButton, "main city: input button; the input manager's own name", false},
+    {"kManorLockedTipFormat", kManorLockedTipFormat, "main city: tip format", true},
 };
 }  // namespace LudraLiterals

@@ -1,0 +1,302 @@
+#include "vask/zuv/main/entry/LoadingController.h"
+
+#include <string>
+
+#include "LudraEngine/Application.h"
+#include "LudraEngine/Debug.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Mathf.h"
+#include "LudraEngine/PlayerPrefs.h"
+#include "LudraEngine/Random.h"
+#include "LudraEngine/Sprite.h"
+#include "LudraEngine/Time.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/dto/GameDTO.h"
+#include "vask/widgets/interaction/UIProgressBar.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/RemoteDBManager.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/entry/CreateRoleController.h"
+#include "vask/zuv/main/entry/GameDataProcessor.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/manor/ManorController.h"
+
+namespace vask::zuv::main
+{
+namespace L = LudraLiterals;
+using LudraEngine::GameObject;
+
+namespace
+{
+// RuntimePlatform values of the two phone platforms.
+constexpr int32_t kIPhonePlayer = 8;
+constexpr int32_t kAndroid = 11;
+
+// The road's milestones, one line each, which scripts/run and the
+// end-to-end test look for.
+void Milestone(const char* line)
+{
+    LudraEngine::Debug::Log(Kelto::Str(line));
+}
+
+// The prefab's instance once its load has finished, or none.
+GameObject* Loaded(basal::SimpleCResultOf<GameObject*>* load)
+{
+    return load->get_IsSucceed() ? load->get_Result() : nullptr;
+}
+}  // namespace
+
+float LoadingUIController::Now()
+{
+    return clock != nullptr ? clock->Invoke() : LudraEngine::Time::get_unscaledTime();
+}
+
+void LoadingUIController::Start()
+{
+    if (loadingBar != nullptr)
+        pBar = loadingBar->GetComponent<vask::widgets::UIProgressBar>();
+}
+
+basal::SimpleCResult* LoadingUIController::Run(float defTime, int32_t count)
+{
+    auto* result = Kelto::New<basal::SimpleCResult>();
+    Zuv::RunFiber(DoRunAll(defTime, count, result).Get());
+    return result;
+}
+
+Kelto::Enumerator LoadingUIController::DoRunAll(float defTime, int32_t count, basal::SimpleCResult* result)
+{
+    Kelto::Ref<basal::SimpleCResult> done = result;
+    const float subTime = count > 0 ? defTime / static_cast<float>(count) : defTime;
+    for (int32_t i = 0; i < count; ++i)
+        co_yield DoRunOne(subTime).Get();
+    done->SetSucceed();
+}
+
+float LoadingUIController::BarValue(float smoothed, float speedUpRatio, float speedUpMultiple)
+{
+    const float threshold = speedUpRatio / speedUpMultiple;
+    if (smoothed <= threshold)
+        return smoothed * speedUpMultiple;
+    const float r = (smoothed - threshold) / (1 - threshold);
+    return speedUpRatio + r * (1 - speedUpRatio);
+}
+
+Kelto::Enumerator LoadingUIController::DoRunOne(float defTime)
+{
+    const float speedUpRatio = LudraEngine::Random::Range(0.55f, 0.9f);
+    const float speedUpMultiple = LudraEngine::Random::Range(1.5f, 2.0f);
+    float now = Now();
+    const float startTime = now;
+    const float destTime = startTime + defTime;
+    while (now < destTime)
+    {
+        co_yield nullptr;
+        const float s = LudraEngine::Mathf::SmoothStep(0, 1, LudraEngine::Mathf::InverseLerp(startTime, destTime, now));
+        SetProgress(BarValue(s, speedUpRatio, speedUpMultiple));
+        now = Now();
+    }
+}
+
+void LoadingUIController::SetProgress(float v)
+{
+    if (pBar != nullptr)
+        pBar->set_value(LudraEngine::Mathf::Clamp01(v));
+}
+
+float LoadingController::ChooseLoadingTime(bool stored, float storedTime, bool phone)
+{
+    if (stored)
+        return LudraEngine::Mathf::Clamp(storedTime, 1.0f, 30.0f);
+    return phone ? 5.0f : 2.0f;
+}
+
+LudraEngine::Color LoadingController::FadeColor(LudraEngine::Color from, int32_t i)
+{
+    const LudraEngine::Color to(0.5f, 0.5f, 0.5f, 0);
+    const float t = static_cast<float>(i) / static_cast<float>(FADE_STEPS);
+    return LudraEngine::Color(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t, from.b + (to.b - from.b) * t,
+                              from.a + (to.a - from.a) * t);
+}
+
+int32_t LoadingController::StackPanels(GameObject* root, int32_t depth)
+{
+    Kelto::Array<vask::widgets::UIPanel*>* panels = Kelto::NotNull(root)->GetComponentsInChildren<vask::widgets::UIPanel>(true);
+    for (int32_t i = 0; i < panels->m_Length; ++i)
+        (*panels)[i]->set_depth(depth++);
+    return depth;
+}
+
+float LoadingController::NextResendDelay(float previous)
+{
+    if (previous <= 0)
+        return 1;
+    return previous * 2 < MAX_RESEND_DELAY ? previous * 2 : MAX_RESEND_DELAY;
+}
+
+void LoadingController::Start()
+{
+    Zuv::RunFiber(DoLoad().Get());
+}
+
+void LoadingController::Fail(const char* what)
+{
+    failed = true;
+    LudraEngine::Debug::LogError(Kelto::Str(std::string("loading failed: ") + what));
+}
+
+void LoadingController::RequestGame()
+{
+    Kelto::NotNull(Zuv::GetService<server::PlayerService>())
+        ->LoadGame(basal::ZuvRequest::ResponseCallback::Bind<&LoadingController::LoadGameCallback>(this));
+}
+
+void LoadingController::LoadGameCallback(basal::ZuvResponse* response)
+{
+    if (response != nullptr && response->get_Succeed())
+    {
+        if (auto* game = response->GetDTO<dto::GameDTO>())
+        {
+            gameDTO = game;
+            return;
+        }
+    }
+    // Asked again later, and said so: a refused game data would otherwise
+    // leave the bar running for ever.
+    resendDelay = NextResendDelay(resendDelay);
+    basal::ZuvLudraUtil::ShowLabelTip(Kelto::Str(L::kLoadingRetryTip));
+    LudraEngine::Debug::LogWarning(Kelto::Str("The game data was refused: asked again in " +
+                                              std::to_string(static_cast<int>(resendDelay)) + " s"));
+    Zuv::RunFiber(ResendGame(resendDelay).Get());
+}
+
+Kelto::Enumerator LoadingController::ResendGame(float delay)
+{
+    co_yield Kelto::New<LudraEngine::WaitForSeconds>(delay);
+    RequestGame();
+}
+
+Kelto::Enumerator LoadingController::WaitSeconds(float seconds)
+{
+    co_yield Kelto::New<LudraEngine::WaitForSeconds>(seconds);
+}
+
+Kelto::Enumerator LoadingController::InitGameData()
+{
+    while (gameDTO == nullptr)
+        co_yield nullptr;
+    co_yield static_cast<System::Object*>(dynamic_cast<basal::SimpleCResult*>(GameDataProcessor::Ins()->Process(gameDTO)));
+    MainEvents::get_INS()->onGameInitDataLoaded->Trigger(this, nullptr);
+    gameDTO = nullptr;
+}
+
+basal::SimpleCResult* LoadingController::RunProgress(float loadingTime, int32_t count)
+{
+    auto* result = Kelto::New<basal::SimpleCResult>();
+    Zuv::RunFiber(DoRunProgress(loadingTime, count, result).Get());
+    return result;
+}
+
+Kelto::Enumerator LoadingController::DoRunProgress(float loadingTime, int32_t count, basal::SimpleCResult* result)
+{
+    Kelto::Ref<basal::SimpleCResult> done = result;
+    auto* ui = Kelto::NotNull(static_cast<GameObject*>(loadingUI))->GetComponent<LoadingUIController>();
+    co_yield static_cast<System::Object*>(Kelto::NotNull(ui)->Run(loadingTime, count));
+    done->SetSucceed();
+}
+
+Kelto::Enumerator LoadingController::DoLoad()
+{
+    LudraEngine::Debug::Log(Kelto::Str("The loading starts"));
+    basal::AssetStorage* storage = Kelto::NotNull(Zuv::get_AS());
+    Zuv::NewPlayer = !Zuv::HasRole;
+    if (!Zuv::HasRole)
+    {
+        auto* roleLoad = storage->Load<GameObject>(MainAssetBundleName::LOGIN(), Kelto::Str(L::kRolePrefabName));
+        co_yield static_cast<System::Object*>(roleLoad);
+        GameObject* role = Loaded(roleLoad);
+        if (role == nullptr)
+            co_return Fail(L::kRolePrefabName);
+        basal::ZuvLudraUtil::AddChildAndReset(role, nullptr);
+        auto* controller = Kelto::NotNull(role->GetComponent<CreateRoleController>());
+        while (!controller->get_CreateSucceed())
+            co_yield WaitSeconds(0.5f).Get();
+        storage->Back(role);
+    }
+    Kelto::NotNull(static_cast<GameObject*>(loadingUI))->SetActive(true);
+    System::String* key = Kelto::Str(L::kLoadingTimeKey);
+    const int32_t platform = LudraEngine::Application::get_platform();
+    const float loadingTime = ChooseLoadingTime(LudraEngine::PlayerPrefs::HasKey(key), LudraEngine::PlayerPrefs::GetFloat(key),
+                                                platform == kIPhonePlayer || platform == kAndroid);
+    Kelto::Ref<basal::SimpleCResult> progress = RunProgress(loadingTime, 1);
+    const float loadingStartTime = LoadingUIController::Now();
+    while (!Zuv::ModuleConfigsOK)
+        co_yield nullptr;
+    RequestGame();
+    // The icon manager's class is the icon screens' and is not built yet.
+    LudraEngine::Debug::LogWarning(Kelto::Str("The loading skips the icon manager: it is not built yet"));
+    co_yield InitGameData().Get();
+    Milestone("game data applied");
+    auto* stores = Kelto::Array<basal::RemoteDBType>::New(2);
+    (*stores)[0] = basal::RemoteDBType::GUIDE;
+    (*stores)[1] = basal::RemoteDBType::DRAMA;
+    co_yield static_cast<System::Object*>(Kelto::NotNull(Zuv::RemoteDBManager)->LoadRemoteDB(stores));
+    Milestone("remote db loaded");
+    // Story scenes and the guide stay off on this road (their managers are
+    // not built yet), so every player takes the normal road below.
+    LudraEngine::Debug::LogWarning(Kelto::Str("The loading starts no story scenes and no guide: they are not built yet"));
+    MainEvents::get_INS()->onGameInitCompleted->Trigger(this, nullptr);
+
+    auto* cityLoad = storage->Load<GameObject>(Kelto::Str(L::kManorBundleBasic), Kelto::Str(L::kManorScenePrefabName));
+    co_yield static_cast<System::Object*>(cityLoad);
+    GameObject* city = Loaded(cityLoad);
+    if (city == nullptr)
+        co_return Fail(L::kManorScenePrefabName);
+    auto* manager = manor::ManorManager::Create();
+    manager->Init(city);
+    Milestone("main city loaded");
+    LudraEngine::PlayerPrefs::SetFloat(key, LoadingUIController::Now() - loadingStartTime);
+    co_yield static_cast<System::Object*>(static_cast<basal::SimpleCResult*>(progress));
+    co_yield WaitSeconds(0.5f).Get();
+    storage->Back(loadingUI);
+    if (auto* bg = loadingBg != nullptr ? loadingBg->GetComponent<LudraEngine::SpriteRenderer>() : nullptr)
+    {
+        const LudraEngine::Color from = bg->get_color();
+        for (int32_t i = 0; i <= FADE_STEPS; ++i)
+        {
+            bg->set_color(FadeColor(from, i));
+            co_yield nullptr;
+            co_yield nullptr;
+        }
+    }
+    if (loadingBg != nullptr)
+        storage->Back(loadingBg);
+
+    if (main::AudioManager* audio = Zuv::AudioManager)
+        audio->PlayMusic(Kelto::Str(L::kManorMusicName), false, true);
+    auto* uiLoad = storage->Load<GameObject>(Kelto::Str(L::kManorBundleUI), Kelto::Str(L::kManorUIPrefabName));
+    co_yield static_cast<System::Object*>(uiLoad);
+    GameObject* cityUI = Loaded(uiLoad);
+    if (cityUI == nullptr)
+        co_return Fail(L::kManorUIPrefabName);
+    basal::ZuvLudraUtil::AddChildAndReset(cityUI, GameObject::Find(Kelto::Str(L::kManorUIContainerName)));
+    StackPanels(cityUI, PANEL_DEPTH);
+    // A nameless player is asked for a name by the player's naming view,
+    // which is not built yet.
+    LudraEngine::Debug::LogWarning(Kelto::Str("The loading asks no name: the naming view is not built yet"));
+    MainEvents::get_INS()->onWillEnterManor->Trigger(this, nullptr);
+    Milestone("entered main city");
+    LudraEngine::Object::Destroy(get_gameObject());
+    Zuv::FullGC();
+}
+}  // namespace vask::zuv::main
+
+KELTO_DEFINE(vask::zuv::main::LoadingUIController)
+KELTO_DEFINE(vask::zuv::main::LoadingController)

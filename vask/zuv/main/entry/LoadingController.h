@@ -1,0 +1,97 @@
+// The loading screen between a finished login and the main city: a role
+// for an account without one, the bar that runs for the last measured
+// loading time, the game data into every owner, the key-value stores, the
+// city scene and its interface, then the entry into the city. A prefab that
+// cannot load ends the loading with "loading failed: <name>"; a failed game
+// data request is sent again after 1, 2, 4 ... 30 seconds with a tip.
+#pragma once
+
+#include <cstdint>
+
+#include "LudraEngine/Color.h"
+#include "LudraEngine/Component.h"
+#include "vask/zuv/basal/CResult.h"
+
+namespace LudraEngine
+{
+class GameObject;
+}
+namespace dto
+{
+class GameDTO;
+}
+namespace vask::zuv::basal
+{
+class ZuvResponse;
+}
+namespace vask::widgets
+{
+class UIProgressBar;
+}
+
+namespace vask::zuv::main
+{
+class LoadingUIController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    using Clock = Kelto::Delegate<float()>;
+    KELTO_MEMBER(LudraEngine::GameObject*, loadingBar);
+    KELTO_MEMBER(vask::widgets::UIProgressBar*, pBar);
+    // The unscaled time; tests set their own clock.
+    KELTO_STATIC_MEMBER(Clock*, clock);
+
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(basal::SimpleCResult*, Run, (float defTime, int32_t count));
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoRunAll, (float defTime, int32_t count, basal::SimpleCResult* result));
+    // One pass from empty to full in defTime: faster than the smoothed time
+    // up to a random share, then the rest more slowly. Each frame shows the
+    // value of the time read in the frame before, so the last value shown
+    // is the one of the last frame before the end, never an exact 1.
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoRunOne, (float defTime));
+    KELTO_METHOD_DECL(void, SetProgress, (float v));
+    KELTO_METHOD_DECL(static float, BarValue, (float smoothed, float speedUpRatio, float speedUpMultiple));
+    KELTO_METHOD_DECL(static float, Now, ());
+};
+
+class LoadingController : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    static constexpr int32_t PANEL_DEPTH = 20000;
+    static constexpr int32_t FADE_STEPS = 20;
+    static constexpr float MAX_RESEND_DELAY = 30;
+
+    KELTO_MEMBER(LudraEngine::GameObject*, loadingUI);
+    KELTO_MEMBER(LudraEngine::GameObject*, loadingBg);
+    KELTO_MEMBER(dto::GameDTO*, gameDTO);
+    // The delay before the next game data request after a failed one.
+    KELTO_MEMBER(float, resendDelay);
+    KELTO_MEMBER(bool, failed);
+
+    KELTO_METHOD_DECL(void, Start, ());
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoLoad, ());
+    KELTO_METHOD_DECL(void, LoadGameCallback, (basal::ZuvResponse * response));
+    KELTO_METHOD_DECL(Kelto::Enumerator, InitGameData, ());
+    KELTO_METHOD_DECL(basal::SimpleCResult*, RunProgress, (float loadingTime, int32_t count));
+    KELTO_METHOD_DECL(Kelto::Enumerator, DoRunProgress, (float loadingTime, int32_t count, basal::SimpleCResult* result));
+
+    // The bar's run: a stored time held within 1 to 30 seconds; without
+    // one 5 seconds on a phone and 2 elsewhere.
+    KELTO_METHOD_DECL(static float, ChooseLoadingTime, (bool stored, float storedTime, bool phone));
+    // The background's colour at fade step i of FADE_STEPS.
+    KELTO_METHOD_DECL(static LudraEngine::Color, FadeColor, (LudraEngine::Color from, int32_t i));
+    // Every panel of the object and its children, inactive ones too, in
+    // hierarchy order, from the first depth up; gives the next free depth.
+    KELTO_METHOD_DECL(static int32_t, StackPanels, (LudraEngine::GameObject * root, int32_t depth));
+    // The delay after a failed request: 1, 2, 4 ... seconds, at most 30.
+    KELTO_METHOD_DECL(static float, NextResendDelay, (float previous));
+
+private:
+    // Ends the loading for good, with the line scripts read.
+    void Fail(const char* what);
+    void RequestGame();
+    Kelto::Enumerator ResendGame(float delay);
+    Kelto::Enumerator WaitSeconds(float seconds);
+};
+}  // namespace vask::zuv::main

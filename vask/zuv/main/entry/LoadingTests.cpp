@@ -1,0 +1,126 @@
+// The loading screen's choices: the bar's duration from the stored time,
+// the bar's curve and its last value before the end, the background's fade,
+// the growing delays of a refused game data request; and role creation's
+// first choice and its reply.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "Tests/DomainTestSupport.h"
+#include "Tests/ZuvTestClock.h"
+#include "vask/dto/LoginDTO.h"
+#include "vask/zuv/ZuvClock.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/entry/CreateRoleController.h"
+#include "vask/zuv/main/entry/LoadingController.h"
+
+using namespace vask::zuv::main;
+
+namespace
+{
+class LoadingTest : public ::testing::Test
+{
+protected:
+    void TearDown() override { LoadingUIController::clock = nullptr; }
+    vask::zuv::testing::DomainTestHost host;
+};
+
+TEST_F(LoadingTest, TheBarRunsForTheStoredTimeHeldWithinOneToThirtySeconds)
+{
+    struct Case
+    {
+        bool stored;
+        float time;
+        bool phone;
+        float expected;
+    };
+    for (const Case& c : {Case{true, 0.2f, true, 1}, Case{true, 45, false, 30}, Case{true, 7.5f, true, 7.5f},
+                          Case{false, 0, true, 5}, Case{false, 0, false, 2}})
+        EXPECT_FLOAT_EQ(LoadingController::ChooseLoadingTime(c.stored, c.time, c.phone), c.expected)
+            << c.stored << " " << c.time << " " << c.phone;
+}
+
+TEST_F(LoadingTest, TheBarRunsFastUpToItsShareThenSlowerAndMeetsAtTheThreshold)
+{
+    const float ratio = 0.6f, multiple = 2.0f, threshold = ratio / multiple;
+    EXPECT_FLOAT_EQ(LoadingUIController::BarValue(0, ratio, multiple), 0);
+    EXPECT_FLOAT_EQ(LoadingUIController::BarValue(0.1f, ratio, multiple), 0.2f);
+    EXPECT_FLOAT_EQ(LoadingUIController::BarValue(threshold, ratio, multiple), ratio);
+    EXPECT_NEAR(LoadingUIController::BarValue(threshold + 1e-4f, ratio, multiple), ratio, 1e-3f);
+    EXPECT_FLOAT_EQ(LoadingUIController::BarValue(1, ratio, multiple), 1);
+}
+
+TEST_F(LoadingTest, APassEndsAtItsDurationShowingTheFrameBeforeIt)
+{
+    float now = 10;
+    LoadingUIController::clock = LoadingUIController::Clock::FromLambda([&now] { return now; });
+    auto* bar = Kelto::New<LoadingUIController>();
+    Kelto::Enumerator pass = bar->DoRunOne(1);
+    int frames = 0;
+    while (pass.Get()->MoveNext())
+    {
+        now += 0.25f;
+        ++frames;
+    }
+    // Frames at 10, 10.25, 10.5, 10.75: the one at 11 ends the pass.
+    EXPECT_EQ(frames, 4);
+}
+
+TEST_F(LoadingTest, TheBackgroundFadesInTwentyOneStepsToHalfGreyTransparent)
+{
+    const LudraEngine::Color from(1, 1, 1, 1);
+    const LudraEngine::Color first = LoadingController::FadeColor(from, 0);
+    const LudraEngine::Color middle = LoadingController::FadeColor(from, 10);
+    const LudraEngine::Color last = LoadingController::FadeColor(from, LoadingController::FADE_STEPS);
+    EXPECT_FLOAT_EQ(first.a, 1);
+    EXPECT_FLOAT_EQ(middle.r, 0.75f);
+    EXPECT_FLOAT_EQ(middle.a, 0.5f);
+    for (float v : {last.r, last.g, last.b})
+        EXPECT_FLOAT_EQ(v, 0.5f);
+    EXPECT_FLOAT_EQ(last.a, 0);
+}
+
+TEST_F(LoadingTest, ARefusedGameDataIsAskedAgainAfterGrowingDelaysUpToThirtySeconds)
+{
+    std::vector<float> delays;
+    float delay = 0;
+    for (int i = 0; i < 7; ++i)
+        delays.push_back(delay = LoadingController::NextResendDelay(delay));
+    EXPECT_EQ(delays, (std::vector<float>{1, 2, 4, 8, 16, 30, 30}));
+}
+
+TEST_F(LoadingTest, RoleCreationPicksTheMaleFigureForDrawsOfSixAndAbove)
+{
+    std::vector<bool> male;
+    for (int32_t draw = 0; draw < 10; ++draw)
+        male.push_back(CreateRoleController::FirstChoiceIsMale(draw));
+    EXPECT_EQ(male, (std::vector<bool>{false, false, false, false, false, false, true, true, true, true}));
+}
+
+TEST_F(LoadingTest, ACreatedRoleSetsTheClockAndTheFlagsAndARefusedOneNothing)
+{
+    vask::zuv::testing::TestClock::Install();
+    auto* screen = Kelto::New<CreateRoleController>();
+    vask::zuv::Zuv::HasRole = false;
+    vask::zuv::ZuvClock::set_ServerStartTime(5);
+    auto* refused = Kelto::New<vask::zuv::basal::ZuvResponse>();
+    refused->set_Result(1102);
+    refused->set_Body(Kelto::New<dto::LoginDTO>());
+    screen->CreateCallback(refused);
+    EXPECT_FALSE(screen->get_CreateSucceed());
+    EXPECT_FALSE(vask::zuv::Zuv::HasRole);
+    EXPECT_EQ(vask::zuv::ZuvClock::get_ServerStartTime(), 5);
+
+    auto* login = Kelto::New<dto::LoginDTO>();
+    login->set_serverTime(1420041600000);
+    auto* created = Kelto::New<vask::zuv::basal::ZuvResponse>();
+    created->set_Result(100);
+    created->set_Body(login);
+    screen->CreateCallback(created);
+    EXPECT_TRUE(screen->get_CreateSucceed());
+    EXPECT_TRUE(vask::zuv::Zuv::HasRole);
+    EXPECT_EQ(vask::zuv::ZuvClock::get_ServerStartTime(), 1420041600000);
+    vask::zuv::Zuv::HasRole = false;
+}
+}  // namespace

@@ -1,0 +1,121 @@
+// The city scene's geometry: the limits and the far layer's ratio from the
+// two widths and margins, clamping (the right limit wins when they cross),
+// a fling that slows by its step each frame, a release that gives no speed,
+// the tap range, and the timed-entry domain.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Tests/DomainTestSupport.h"
+#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/manor/ManorController.h"
+
+using namespace vask::zuv::manor;
+
+namespace
+{
+class ManorGeometryTest : public ::testing::Test
+{
+protected:
+    vask::zuv::testing::DomainTestHost host;
+};
+
+TEST_F(ManorGeometryTest, LimitsAndRatioFollowTheWidthsAndMargins)
+{
+    struct Case
+    {
+        int32_t near, far;
+        float p, q;
+        float left, right, ratio;
+    };
+    for (const Case& c : {Case{2756, 2590, 0, 0, 7.38f, -7.38f, 1310.0f / 1476.0f},
+                          Case{2756, 2590, 38, 100, 7.0f, -6.38f, 1310.0f / 1476.0f},
+                          // the halving rounds toward zero
+                          Case{2757, 2591, 0, 0, 7.38f, -7.38f, 1311.0f / 1477.0f},
+                          // as wide as the screen: no ratio to take, the earlier one stays
+                          Case{1280, 1280, 0, 0, 0, 0, 1}})
+    {
+        auto* city = Kelto::New<ManorController>();
+        city->SetGeometry(c.near, c.far, c.p, c.q);
+        EXPECT_FLOAT_EQ(city->leftLimitX, c.left) << c.near << " " << c.p;
+        EXPECT_FLOAT_EQ(city->rightLimitX, c.right) << c.near << " " << c.q;
+        EXPECT_FLOAT_EQ(city->ratio, c.ratio) << c.near;
+        EXPECT_TRUE(std::isfinite(city->ratio));
+    }
+}
+
+TEST_F(ManorGeometryTest, PositionsAreHeldWithinTheLimitsAndTheRightOneWinsWhenTheyCross)
+{
+    auto* city = Kelto::New<ManorController>();
+    EXPECT_FLOAT_EQ(city->ClampX(9), 7.38f);
+    EXPECT_FLOAT_EQ(city->ClampX(-9), -7.38f);
+    EXPECT_FLOAT_EQ(city->ClampX(2.01f), 2.01f);
+    city->leftLimitX = -1;
+    city->rightLimitX = 1;
+    for (float x : {-5.0f, 0.0f, 5.0f})
+        EXPECT_FLOAT_EQ(city->ClampX(x), 1) << x;
+}
+
+TEST_F(ManorGeometryTest, AFlingSlowsByItsStepEachFrameAndRestsWithinIt)
+{
+    auto* city = Kelto::New<ManorController>();
+    city->padValue = 3;
+    city->speedX = 10;
+    std::vector<float> xs;
+    float x = 0;
+    for (int frame = 0; frame < 5; ++frame)
+        xs.push_back(x = city->FlingStep(x, 0.1f));
+    ASSERT_EQ(xs.size(), 5u);
+    EXPECT_FLOAT_EQ(xs[0], 1.0f);
+    EXPECT_FLOAT_EQ(xs[1], 1.7f);
+    EXPECT_FLOAT_EQ(xs[2], 2.1f);
+    EXPECT_FLOAT_EQ(xs[3], 2.1f);
+    EXPECT_FLOAT_EQ(city->speedX, 1);
+    // Leftwards, and held at the limit.
+    city->speedX = -200;
+    EXPECT_FLOAT_EQ(city->FlingStep(0, 0.1f), -7.38f);
+    EXPECT_FLOAT_EQ(city->speedX, -197);
+}
+
+TEST_F(ManorGeometryTest, AReleaseGivesASpeedOnlyForAPressAwayFromZeroAndInTime)
+{
+    auto* city = Kelto::New<ManorController>();
+    struct Case
+    {
+        float downX, downTime, x, time, speed;
+    };
+    for (const Case& c : {Case{1, 2, 3, 2.5f, 4}, Case{0, 2, 3, 2.5f, 0}, Case{1, 2, 3, 2, 0}})
+    {
+        city->speedX = 0;
+        city->downX = c.downX;
+        city->downTime = c.downTime;
+        city->Release(c.x, c.time);
+        EXPECT_FLOAT_EQ(city->speedX, c.speed) << c.downX << " " << c.time;
+        EXPECT_EQ(city->downX, 0);
+    }
+}
+
+TEST_F(ManorGeometryTest, APressThatMovesPastTheRangeSidewaysIsNoTap)
+{
+    BuildingController::RANGE = 10;
+    EXPECT_TRUE(BuildingController::StaysTap(100, 110));
+    EXPECT_TRUE(BuildingController::StaysTap(100, 90));
+    EXPECT_FALSE(BuildingController::StaysTap(100, 111));
+    EXPECT_FALSE(BuildingController::StaysTap(100, 89));
+    BuildingController::RANGE = 0;
+    EXPECT_FALSE(BuildingController::StaysTap(100, 101));
+}
+
+TEST_F(ManorGeometryTest, TimedEntriesAreClosedUntilWrittenAndWrittenEveryTime)
+{
+    auto* owner = Kelto::New<ManorActivityOwner>();
+    EXPECT_FALSE(owner->IsOpen(ManorMenuType::UNION_FEAST));
+    owner->SetOpen(ManorMenuType::UNION_FEAST, true);
+    owner->SetOpen(ManorMenuType::UNION_FEAST, true);
+    EXPECT_TRUE(owner->IsOpen(ManorMenuType::UNION_FEAST));
+    EXPECT_FALSE(owner->IsOpen(ManorMenuType::UNION_WAR));
+    owner->SetOpen(ManorMenuType::UNION_FEAST, false);
+    EXPECT_FALSE(owner->IsOpen(ManorMenuType::UNION_FEAST));
+}
+}  // namespace
