@@ -672,8 +672,30 @@ ludra_library(zuv_main_ui
 ludra_library(zuv_manor
   FOLDERS
     vask/zuv/manor
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_view zuv_context zuv_main_shared
-       vask_widgets)
+  DEPS ludra_kelto ludra_engine_api zuv_core)
+
+# Red dots (vask.zuv.contentTip): the notice kinds and their checks, the two
+# loops over them and the reminder reply.
+ludra_library(zuv_content_tip
+  FOLDERS
+    vask/zuv/contentTip
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_server zuv_netx
+       zuv_context zuv_main_shared zuv_manor zuv_mission zuv_util vask_dto)
+
+# The main city's scene (vask.zuv.manor): its two scrolling layers, the
+# fling, the buildings with their red dots.
+ludra_library(zuv_manor_scene
+  FOLDERS
+    vask/zuv/manor/scene
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_view zuv_context zuv_main_shared
+       zuv_manor zuv_content_tip vask_widgets)
+
+# The ranking module's domain (vask.zuv.ranking): leaderboards by rank type,
+# the ranking table's rows and the ranking screen's columns.
+ludra_library(zuv_ranking
+  FOLDERS
+    vask/zuv/ranking
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_context zuv_util)
 
 # The game's entry after login (vask.zuv.main): the game data spread over
 # every owner a section a frame, and the alteration block's steps that stand
@@ -682,7 +704,7 @@ ludra_library(zuv_game_entry
   FOLDERS
     vask/zuv/main/entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
-       zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_main_shared zuv_util vask_dto
+       zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_main_shared zuv_util vask_dto
        vask_widgets vask_zuv)
 
 # Test content from a text description: bundles in a streaming-assets folder

@@ -534,6 +534,14 @@ inline constexpr const char* kManorTapRangeKey = "manor_tap_range";
 inline constexpr const char* kManorPointerButton = "Fire1";
 inline constexpr const char* kManorLockedTipFormat = "Opens at level {0}: {1}";
 
+// --- The ranking module's two tables and its change event's name; the
+// --- red-dot module's event name and the key of its reminder interval.
+inline constexpr const char* kRankingTableName = "RankingTable";
+inline constexpr const char* kRankTypeUITableName = "RankTypeUITable";
+inline constexpr const char* kRankingChangeEventName = "RankingEvents.OnRankingChange";
+inline constexpr const char* kContentTipEventName = "ContentTipEvents.onContentTip";
+inline constexpr const char* kContentTipIntervalKey = "content_tip_request_interval";
+
 struct Literal
 {
     const char* name;
@@ -904,5 +912,10 @@ inline constexpr Literal kAll[] = {
     {"kManorTapRangeKey", kManorTapRangeKey, "main city: tunable value key", true},
     {"kManorPointerButton", kManorPointerButton, "main city: input button; the input manager's own name", false},
     {"kManorLockedTipFormat", kManorLockedTipFormat, "main city: tip format", true},
+    {"kRankingTableName", kRankingTableName, "configuration tables: ranking rows", true},
+    {"kRankTypeUITableName", kRankTypeUITableName, "configuration tables: ranking screen columns", true},
+    {"kRankingChangeEventName", kRankingChangeEventName, "ranking: event name", true},
+    {"kContentTipEventName", kContentTipEventName, "red dots: event name", true},
+    {"kContentTipIntervalKey", kContentTipIntervalKey, "red dots: tunable value key", true},
 };
 }  // namespace LudraLiterals

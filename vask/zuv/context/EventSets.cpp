@@ -1,5 +1,7 @@
 #include "vask/zuv/context/EventSets.h"
 
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+
 #include <string>
 
 namespace vask::zuv
@@ -77,7 +79,9 @@ System::String* MenuTypes::GetName(MenuType type)
     Kelto::Raise<System::ArgumentException>("No menu entry of type " + std::to_string(static_cast<int32_t>(type)));
 }
 
-KELTO_DEFINE_ENUM(MenuType, ::Kelto::kGameAssembly, "vask.zuv", "MenuType")
+// Named, so that tables can give menu entries by member name.
+KELTO_DEFINE_ENUM_MEMBERS(MenuType, ::Kelto::kGameAssembly, "vask.zuv", "MenuType",
+                          Kelto::Member("SECRET_CHAT", MenuType::SECRET_CHAT), Kelto::Member("JOIN_UNION", MenuType::JOIN_UNION))
 }  // namespace vask::zuv
 
 using namespace vask::zuv;

@@ -10,6 +10,7 @@
 #include "LudraEngine/Random.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
+#include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/GameDTO.h"
 #include "vask/widgets/interaction/UIProgressBar.h"
@@ -26,7 +27,7 @@
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
-#include "vask/zuv/manor/ManorController.h"
+#include "vask/zuv/manor/scene/ManorController.h"
 
 namespace vask::zuv::main
 {

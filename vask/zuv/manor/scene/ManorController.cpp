@@ -1,4 +1,4 @@
-#include "vask/zuv/manor/ManorController.h"
+#include "vask/zuv/manor/scene/ManorController.h"
 
 #include <string>
 
@@ -9,6 +9,7 @@
 #include "LudraEngine/Physics.h"
 #include "LudraEngine/Sprite.h"
 #include "LudraEngine/Time.h"
+#include "LudraEngine/YieldInstructions.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/input/UICamera.h"
@@ -17,6 +18,7 @@
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/contentTip/ContentTip.h"
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
@@ -192,11 +194,13 @@ void ManorController::Init()
                 FloatValue(L::kManorRightMarginKey));
     for (int32_t i = 0, n = buildingList->get_Count(); i < n; ++i)
         if (BuildingController* b = BuildingAt(i))
+        {
             b->OpenBuilding(FunctionOpen(b->funcSysType));
-    // The red dots and the timed shops' buildings follow their owners, which
-    // are not built yet: every dot stays as the scene has it, and the two
-    // timed shops keep their buildings hidden.
-    LudraEngine::Debug::LogWarning(Kelto::Str("The city shows no red dots and no timed shops: their owners are not built yet"));
+            b->CheckShowRedPoint(contentTip::ZuvContentTipTypes::IsShowTip(static_cast<contentTip::ContentTipType>(b->contentTipType)));
+        }
+    // The timed shops' buildings follow the shop owner, which is not built
+    // yet: they stay hidden.
+    LudraEngine::Debug::LogWarning(Kelto::Str("The city shows no timed shops: the shop owner is not built yet"));
     for (const char* key : {L::kManorMysticalBuildingKey, L::kManorBlackMarketBuildingKey})
         if (const int32_t building = IntValue(key); building != 0)
             UnShowBuilding(building);
@@ -216,6 +220,12 @@ void ManorController::Listen()
     events->onShowBuilding->Add(ManorEvents::E<ShowBuildingArgs*>::Handler::FromLambda([this](auto* info) {
         if (info->Args != nullptr)
             ShowBuilding(info->Args->ID);
+    }));
+    contentTip::ContentTipEvents::get_INS()->onContentTip->Add(contentTip::ContentTipEvents::E::Handler::FromLambda([this](auto* info) {
+        if (info->Args == nullptr)
+            return;
+        if (BuildingController* b = FindBuildingByTip(static_cast<int32_t>(info->Args->Type)))
+            b->CheckShowRedPoint(info->Args->IsShow);
     }));
     events->onUnShowBuilding->Add(ManorEvents::E<ShowBuildingArgs*>::Handler::FromLambda([this](auto* info) {
         if (info->Args != nullptr)

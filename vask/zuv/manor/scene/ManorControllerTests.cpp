@@ -9,7 +9,7 @@
 
 #include "Tests/DomainTestSupport.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
-#include "vask/zuv/manor/ManorController.h"
+#include "vask/zuv/manor/scene/ManorController.h"
 
 using namespace vask::zuv::manor;
 

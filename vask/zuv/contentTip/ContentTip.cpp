@@ -1,0 +1,263 @@
+#include "vask/zuv/contentTip/ContentTip.h"
+
+#include <cctype>
+#include <string>
+
+#include "LudraEngine/Debug.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/Runtime/KeltoEnumMembers.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/dto/RemindDTO.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/manor/ManorActivityOwner.h"
+#include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/mission/MissionTypes.h"
+#include "vask/zuv/util/Enums.h"
+#include "vask/zuv/util/LocalData.h"
+
+namespace vask::zuv::contentTip
+{
+using Kelto::Member;
+using T = ContentTipType;
+KELTO_DEFINE_ENUM_MEMBERS(ContentTipType, ::Kelto::kGameAssembly, "vask.zuv.contentTip", "ContentTipType",
+                          Member("DEFAULT", T::DEFAULT), Member("NORMAL", T::NORMAL), Member("BLACK", T::BLACK),
+                          Member("MYSTICAL", T::MYSTICAL), Member("EXCHANGE", T::EXCHANGE),
+                          Member("CAMPAIGN_BOX", T::CAMPAIGN_BOX), Member("CAMPAIGN_BOX_NORMAL", T::CAMPAIGN_BOX_NORMAL),
+                          Member("CAMPAIGN_BOX_ELITE", T::CAMPAIGN_BOX_ELITE), Member("TREASURE_BOX", T::TREASURE_BOX),
+                          Member("COLOSSEO", T::COLOSSEO), Member("WARE", T::WARE), Member("GENERAL", T::GENERAL),
+                          Member("TOTEM", T::TOTEM), Member("DAILY_MISSION", T::DAILY_MISSION),
+                          Member("GOAL_MISSION", T::GOAL_MISSION), Member("ACTIVITY", T::ACTIVITY), Member("SIGN", T::SIGN),
+                          Member("OPEN_GIFT", T::OPEN_GIFT), Member("LEVEL_GIFT", T::LEVEL_GIFT),
+                          Member("ANNOUNCEMENT", T::ANNOUNCEMENT), Member("CHAT", T::CHAT), Member("MAIL", T::MAIL),
+                          Member("OS_ENERGY", T::OS_ENERGY), Member("OS_CAMPAIGN", T::OS_CAMPAIGN), Member("FUND", T::FUND),
+                          Member("SWITCH_ACTIVITY", T::SWITCH_ACTIVITY), Member("ENERGY_ACTIVITY", T::ENERGY_ACTIVITY),
+                          Member("ACCUMULATE_CONSUME_ACTIVITY", T::ACCUMULATE_CONSUME_ACTIVITY),
+                          Member("ACCUMULATE_LOGIN_ACTIVITY", T::ACCUMULATE_LOGIN_ACTIVITY))
+
+namespace
+{
+bool FinishedMissionOf(mission::MissionType type)
+{
+    auto* owner = basal::domain::DomainUtil::GD<mission::MissionOwner>();
+    return owner != nullptr && owner->HasFinishedMission(mission::MissionTypes::GetRelateTypeList(type));
+}
+
+System::String* KeyOf(ContentTipType type)
+{
+    return util::Enums::GetName(type);
+}
+}  // namespace
+
+ZuvContentTipTypes::CheckMap* ZuvContentTipTypes::GetCheckMap()
+{
+    if (checkShowTipMap == nullptr)
+    {
+        auto* map = Kelto::New<CheckMap>();
+        map->set_Item(T::DEFAULT, Check::FromLambda([] { return false; }));
+        map->set_Item(T::CAMPAIGN_BOX_ELITE, Check::FromLambda([] { return false; }));
+        map->set_Item(T::DAILY_MISSION, Check::FromLambda([] { return FinishedMissionOf(mission::MissionType::DAILY); }));
+        map->set_Item(T::GOAL_MISSION, Check::FromLambda([] { return FinishedMissionOf(mission::MissionType::GOAL); }));
+        checkShowTipMap = map;
+    }
+    return checkShowTipMap;
+}
+
+bool ZuvContentTipTypes::IsShowTip(ContentTipType type)
+{
+    Check* check = nullptr;
+    if (GetCheckMap()->TryGetValue(type, check) && check != nullptr)
+        return check->Invoke();
+    if (told == nullptr)
+        told = Kelto::New<Told>();
+    if (!told->Contains(type))
+    {
+        told->Add(type);
+        System::String* name = util::Enums::GetName(type);
+        LudraEngine::Debug::Log(Kelto::Str((name != nullptr ? name->ToUTF8() : std::to_string(static_cast<int32_t>(type))) +
+                                           " has no red-dot check (its owner is not built yet): not shown"));
+    }
+    return false;
+}
+
+ContentTipEventArgs* ContentTipEventArgs::Create(ContentTipType type, bool isShow)
+{
+    auto* args = Kelto::New<ContentTipEventArgs>();
+    args->Type = type;
+    args->IsShow = isShow;
+    return args;
+}
+
+void ContentTipEvents::Ctor()
+{
+    onContentTip = Kelto::New<E>(Kelto::Str(LudraLiterals::kContentTipEventName));
+}
+
+ContentTipEvents* ContentTipEvents::get_INS()
+{
+    if (INS == nullptr)
+        INS = Kelto::New<ContentTipEvents>();
+    return INS;
+}
+
+ContentTipEvents* ContentTipEventsEx::GetContentTipEvents(System::Object*)
+{
+    return ContentTipEvents::get_INS();
+}
+
+void ContentTipOwner::Ctor()
+{
+    typesList = Kelto::New<Types>();
+    Kelto::Array<ContentTipType>* values = util::Enums::GetValues<ContentTipType>();
+    for (int32_t i = 0; i < values->m_Length; ++i)
+        typesList->Add((*values)[i]);
+    basal::Properties* properties = Zuv::GetPValue();
+    const int32_t millis = properties != nullptr ? properties->GetInt(Kelto::Str(LudraLiterals::kContentTipIntervalKey), 0) : 0;
+    requestTime = millis > 0 ? static_cast<float>(millis) / 1000 : 1;
+}
+
+void ContentTipOwner::Start()
+{
+    Zuv::RunFiber(CheckShowTipLoop().Get());
+    Zuv::RunFiber(RequestCheckLoop().Get());
+}
+
+bool ContentTipOwner::GetLoacalTip(ContentTipType type)
+{
+    util::LocalData* data = Zuv::LocalData;
+    System::String* stored = data != nullptr ? data->GetString(KeyOf(type), nullptr) : nullptr;
+    if (stored == nullptr)
+        return false;
+    std::string text = stored->ToUTF8();
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    // Only "True" and "False" are ever written; anything else reads as not shown.
+    return text == "true";
+}
+
+void ContentTipOwner::Check(ContentTipType type, bool isShow)
+{
+    if (isShow == GetLoacalTip(type))
+        return;
+    if (util::LocalData* data = Zuv::LocalData)
+        data->SetString(KeyOf(type), Kelto::Str(isShow ? "True" : "False"));
+    SendEvent(type);
+}
+
+void ContentTipOwner::SendEvent(ContentTipType type)
+{
+    ContentTipEvents::get_INS()->onContentTip->Trigger(this, ContentTipEventArgs::Create(type, GetLoacalTip(type)));
+}
+
+Kelto::Enumerator ContentTipOwner::WaitUntilNoBattle()
+{
+    while (Zuv::IsInBattle)
+        co_yield nullptr;
+}
+
+Kelto::Enumerator ContentTipOwner::CheckPass()
+{
+    while (Zuv::IsInBattle)
+        co_yield nullptr;
+    for (int32_t i = 0, n = typesList->get_Count(); i < n; ++i)
+    {
+        const ContentTipType type = typesList->get_Item(i);
+        Check(type, ZuvContentTipTypes::IsShowTip(type));
+        co_yield nullptr;
+    }
+}
+
+Kelto::Enumerator ContentTipOwner::CheckShowTipLoop()
+{
+    co_yield Kelto::New<LudraEngine::WaitForSeconds>(2.0f);
+    for (;;)
+    {
+        co_yield CheckPass().Get();
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(3.0f);
+    }
+}
+
+Kelto::Enumerator ContentTipOwner::RequestCheckLoop()
+{
+    co_yield Kelto::New<LudraEngine::WaitForSeconds>(1.0f);
+    for (;;)
+    {
+        const float start = LudraEngine::Time::get_unscaledTime();
+        while (LudraEngine::Time::get_unscaledTime() - start < requestTime)
+            co_yield nullptr;
+        co_yield WaitUntilNoBattle().Get();
+        Kelto::Ref<basal::SimpleCResult> answered = Kelto::New<basal::SimpleCResult>();
+        basal::SimpleCResult* done = answered;
+        Kelto::NotNull(Zuv::GetService<server::PlayerService>())
+            ->CheckRemind(basal::ZuvRequest::ResponseCallback::FromLambda([done](basal::ZuvResponse*) { done->SetSucceed(); }));
+        co_yield static_cast<System::Object*>(done);
+    }
+}
+
+void ContentTipSOHandler::OnInit()
+{
+    AddListen(server::PlayerService::OPERATION_ID_CheckRemind, Callback::Bind<&ContentTipSOHandler::CheckRemindHandler>(this),
+              basal::SOListenType::SUCCEED);
+}
+
+void ContentTipSOHandler::CheckRemindHandler(basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    if (auto* remind = response->GetDTO<dto::RemindDTO>())
+        ApplyRemind(remind);
+}
+
+void ContentTipSOHandler::ApplyRemind(dto::RemindDTO* remind)
+{
+    Kelto::NotNull(remind);
+    // The chat channels, the arena's records and the mail flag have no
+    // owners yet: their parts of the reply wait for them.
+    if (remind->get_chatNewRecordTime() != 0 || remind->get_noticeLastTime() != 0 ||
+        remind->get_colosseoNewRecordTime() != 0 || remind->get_newMail())
+        LudraEngine::Debug::Log(Kelto::Str("The reminder's chat, arena and mail parts wait for their owners"));
+    if (auto* activities = basal::domain::DomainUtil::GD<manor::ManorActivityOwner>())
+    {
+        activities->SetOpen(manor::ManorMenuType::UNION_FEAST, remind->get_unionFeast());
+        activities->SetOpen(manor::ManorMenuType::UNION_WAR, remind->get_unionWar());
+    }
+}
+
+void ContentTipConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    if (startListener != nullptr)
+        return;
+    startListener = Started::FromLambda([](auto*) {
+        if (auto* owner = basal::domain::DomainUtil::GD<ContentTipOwner>())
+            owner->Start();
+    });
+    MainEvents::get_INS()->onGameInitCompleted->Add(startListener);
+}
+
+void ContentTipConfig::ConfigDomain()
+{
+    Config::ConfigDomain();
+    Zuv::RegisterDomain(System::TypeOfClass(Kelto::ClassOf<ContentTipOwner>()), Kelto::New<ContentTipOwner>());
+}
+
+void ContentTipConfig::ConfigSOHandler()
+{
+    Config::ConfigSOHandler();
+    Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<ContentTipSOHandler>());
+}
+}  // namespace vask::zuv::contentTip
+
+KELTO_DEFINE(vask::zuv::contentTip::ZuvContentTipTypes)
+KELTO_DEFINE(vask::zuv::contentTip::ContentTipEventArgs)
+KELTO_DEFINE(vask::zuv::contentTip::ContentTipEvents)
+KELTO_DEFINE(vask::zuv::contentTip::ContentTipEventsEx)
+KELTO_DEFINE(vask::zuv::contentTip::ContentTipOwner)
+KELTO_DEFINE(vask::zuv::contentTip::ContentTipSOHandler)
+KELTO_DEFINE(vask::zuv::contentTip::ContentTipConfig)
