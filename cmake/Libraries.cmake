@@ -328,6 +328,14 @@ ludra_library(ludra_tweenkit
   DEPS ludra_kelto ludra_engine_api ludra_literals
   TEST_DEPS ludra_screen_harness)
 
+# Our camera-shake kit for the stage (namespace CameraShakeKit): swings of the
+# main camera about its resting place, weaker each swing, in game or real time.
+ludra_library(ludra_camera_shake
+  FOLDERS
+    Platform/CameraShake
+  DEPS ludra_engine_api
+  TEST_DEPS ludra_screen_harness)
+
 # The kernel's generic classes (vask.core): so far events.
 ludra_library(zuv_core
   FOLDERS

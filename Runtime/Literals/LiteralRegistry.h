@@ -506,6 +506,12 @@ inline constexpr const char* kStageAngleKey = "BattleStageAngle";
 // the actors of one wheel, in milliseconds.
 inline constexpr const char* kFullMPEffectThresholdKey = "BattleFullMPThreshold";
 inline constexpr const char* kActionIntervalKey = "BattleActionInterval";
+// --- The fighter figures' animator triggers, one per avatar action in the
+// --- order READY, ATTACK_1 to ATTACK_5, RUN, CELEBRATE, HURT, DRAMA_1.
+inline constexpr const char* kAvatarTriggerNames[10] = {
+    "AvatarReady",   "AvatarAttack1", "AvatarAttack2",   "AvatarAttack3", "AvatarAttack4",
+    "AvatarAttack5", "AvatarRun",     "AvatarCelebrate", "AvatarHurt",    "AvatarDrama1",
+};
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -871,6 +877,16 @@ inline constexpr Literal kAll[] = {
     {"kStageAngleKey", kStageAngleKey, "battle stage: tunable value key", true},
     {"kFullMPEffectThresholdKey", kFullMPEffectThresholdKey, "battle stage: tunable value key", true},
     {"kActionIntervalKey", kActionIntervalKey, "battle stage: tunable value key", true},
+    {"kAvatarTriggerREADY", kAvatarTriggerNames[0], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerATTACK_1", kAvatarTriggerNames[1], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerATTACK_2", kAvatarTriggerNames[2], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerATTACK_3", kAvatarTriggerNames[3], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerATTACK_4", kAvatarTriggerNames[4], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerATTACK_5", kAvatarTriggerNames[5], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerRUN", kAvatarTriggerNames[6], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerCELEBRATE", kAvatarTriggerNames[7], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerHURT", kAvatarTriggerNames[8], "battle stage: figure animator trigger", true},
+    {"kAvatarTriggerDRAMA_1", kAvatarTriggerNames[9], "battle stage: figure animator trigger", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "LudraEngine/ShakeReport.h"
 #include "LudraEngine/TweenReport.h"
 #include "Platform/FMOD/fmod.h"
 #include "Runtime/Audio/AudioClip.h"
@@ -342,6 +343,15 @@ void LogTween(const LudraEngine::TweenStep& step)
     Tweens().Add("%s %s factor=%.6g value=%s", step.target != nullptr ? step.target : "-",
                  step.property != nullptr ? step.property : "-", double(step.factor), value.c_str());
 }
+void LogShake(const LudraEngine::ShakeStart& shake)
+{
+    Events().Add("shake %s shakes=%d amount=%.6g %.6g %.6g rotation=%.6g %.6g %.6g distance=%.6g speed=%.6g decay=%.6g "
+                 "time=%s",
+                 shake.camera != nullptr ? shake.camera : "-", shake.shakes, double(shake.amount[0]),
+                 double(shake.amount[1]), double(shake.amount[2]), double(shake.rotation[0]), double(shake.rotation[1]),
+                 double(shake.rotation[2]), double(shake.distance), double(shake.speed), double(shake.decay),
+                 shake.scaledTime ? "scaled" : "real");
+}
 }  // namespace
 
 namespace
@@ -363,6 +373,7 @@ void SetFrameLogsActive(bool active)
     Ludra::SetMaterialPassObserver(active ? &NotePass : nullptr);
     SetRendererDrawObserver(active ? &NoteRenderer : nullptr);
     LudraEngine::SetTweenListener(active ? &LogTween : nullptr);
+    LudraEngine::SetShakeListener(active ? &LogShake : nullptr);
     // The device made at the start asks for call logging itself.
     // The draw lines need no indices; the bare player's device keeps them.
     if (RecordingGfxDevice* device = RecordingDevice())

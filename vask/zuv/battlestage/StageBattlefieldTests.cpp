@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "Runtime/Kelto/Runtime/KeltoMetadata.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/StageTestSupport.h"
 #include "vask/zuv/basal/domain/Awards.h"
@@ -19,6 +20,7 @@
 #include "vask/zuv/main/shared/AudioManager.h"
 #include "vask/zuv/main/shared/MainTypes.h"
 
+using Kelto::testing::RaisedClass;
 using namespace vask::zuv::battlestage;
 using namespace stagetest;
 using vask::zuv::Zuv;
@@ -407,4 +409,22 @@ TEST_F(StageBattlefieldTest, BossBarsSplitTheHealthByThresholds)
         EXPECT_EQ(maxNum, c.maxNum) << c.hp;
         EXPECT_FLOAT_EQ(pct, c.pct) << c.hp;
     }
+}
+
+TEST_F(StageBattlefieldTest, TheStagesSetHoldsItsNineteenEventsInOrderOncePerContext)
+{
+    std::vector<std::string> names;
+    for (const Kelto::ScriptField* field : Kelto::ClassOf<BattleStageEvents>()->fields)
+        names.push_back(field->name.c_str());
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "onStageCreated", "onBattlefieldLoaded", "onBattleFinished", "onStageClosed",
+                         "onWaitSelectSkillStart", "onSkillSelected", "onUseSkillStart", "onUseSkillEnd",
+                         "onBattleCreated", "onRoundStart", "onRoundEnd", "onWheelEnd", "onBattleStart",
+                         "onBattleEnd", "onReadyToStartBattle", "onWaveChanged", "onWillRunToStandingPoint",
+                         "onBattlePaused", "onBattleResumed"}));
+    // The context's events keep the set; a new context has a new one.
+    EXPECT_EQ(BattleStageEvents::get_Instance(), events);
+    EXPECT_EQ(Zuv::get_Events()->get_BattleStage(), static_cast<System::Object*>(events));
+    Zuv::events = Kelto::New<vask::zuv::ZuvEvents>();
+    EXPECT_NE(BattleStageEvents::get_Instance(), events);
 }

@@ -9,6 +9,7 @@
 #include "vask/zuv/battlestage/battle/BattleReport.h"
 #include "vask/zuv/context/Zuv.h"
 
+using Kelto::testing::RaisedClass;
 using namespace vask::zuv::battle;
 using vask::zuv::Zuv;
 using vask::zuv::basal::Position;
