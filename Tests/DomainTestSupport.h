@@ -38,6 +38,7 @@ public:
         }));
         Host::SetFibers(runner.RunDelegate(), runner.StopDelegate());
         Host::SetPlayerLevel(Host::PlayerLevel::FromLambda([this] { return level; }));
+        Host::SetPlayerName(Host::PlayerName::FromLambda([this] { return Kelto::Str(playerName); }));
         testlog::Clear();
         SetLogEntryHandler(&testlog::Record<false>);
     }
@@ -48,6 +49,7 @@ public:
         Host::SetTables(nullptr);
         Host::SetFibers(nullptr, nullptr);
         Host::SetPlayerLevel(nullptr);
+        Host::SetPlayerName(nullptr);
         Host::SetGoods(nullptr);
     }
     DomainTestHost(const DomainTestHost&) = delete;
@@ -81,6 +83,7 @@ public:
 
     FiberTestRunner runner;
     int32_t level = 1;
+    std::string playerName = "Player";
 
 private:
     Kelto::Handle<Map> m_Domains;

@@ -2,12 +2,15 @@
 // by the test: the first step runs inside Run; then, in each Frame, a fiber
 // that yielded null goes on, one that yielded a boxed int32 N goes on N
 // frames later (at once for N <= 0), and one that yielded a CResult goes on
-// in the first frame that finds it finished.
+// in the first frame that finds it finished. With honourSeconds set, one that
+// yielded a WaitForSeconds goes on in the first frame at which `time` (game
+// seconds the test advances) has passed its end; otherwise the next frame.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "vask/zuv/basal/CResult.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
@@ -19,7 +22,7 @@ class FiberTestRunner
 public:
     uint32_t Run(System::Object* fiber)
     {
-        m_Slots.push_back(Slot{++m_Last, Kelto::Handle<System::Object>(fiber), 0, {}, false});
+        m_Slots.push_back(Slot{++m_Last, Kelto::Handle<System::Object>(fiber), 0, {}, false, 0.0f});
         Step(m_Slots.size() - 1);
         return m_Last;
     }
@@ -43,6 +46,8 @@ public:
                 --slot.frames;
                 continue;
             }
+            if (time < slot.until)
+                continue;
             if (auto* wait = dynamic_cast<vask::zuv::basal::CResult*>(slot.wait.Get()); wait != nullptr && !wait->get_IsFinished())
                 continue;
             Step(i);
@@ -52,6 +57,15 @@ public:
     {
         for (int i = 0; i < n; ++i)
             Frame();
+    }
+    // Advances the game time by `seconds` in frames of `step`, a frame each.
+    void Advance(float seconds, float step = 1.0f / 60.0f)
+    {
+        for (float end = time + seconds; time + step * 0.5f < end;)
+        {
+            time += step;
+            Frame();
+        }
     }
     bool Running(uint32_t id) const
     {
@@ -69,6 +83,9 @@ public:
         return vask::zuv::basal::ServerFibers::Stop::FromLambda([this](uint32_t id) { Stop(id); });
     }
 
+    bool honourSeconds = false;
+    float time = 0.0f;
+
 private:
     struct Slot
     {
@@ -77,6 +94,7 @@ private:
         int32_t frames;
         Kelto::Handle<System::Object> wait;
         bool done;
+        float until;
     };
 
     void Step(size_t index)
@@ -93,11 +111,16 @@ private:
             Slot& slot = m_Slots[index];  // Run inside the step may have grown the list
             slot.wait = Kelto::Handle<System::Object>();
             slot.frames = 1;
+            slot.until = 0.0f;
             if (current != nullptr && current->GetKeltoClass() == Kelto::ClassOf<int32_t>())
             {
                 slot.frames = *Kelto::Unbox<int32_t>(current);
                 if (slot.frames <= 0)
                     continue;
+            }
+            else if (auto* seconds = dynamic_cast<LudraEngine::WaitForSeconds*>(current); seconds != nullptr && honourSeconds)
+            {
+                slot.until = time + seconds->m_Seconds;
             }
             else if (dynamic_cast<vask::zuv::basal::CResult*>(current) != nullptr)
             {

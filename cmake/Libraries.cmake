@@ -485,6 +485,13 @@ ludra_library(zuv_context
        vask_core vask_zuv
   TEST_DEPS ludra_object_bindings)
 
+# The player's event set (vask.zuv.player): below the fighters, which raise
+# the level and power events, and the player's domain, which raises the rest.
+ludra_library(zuv_player_events
+  FOLDERS
+    vask/zuv/player/events
+  DEPS zuv_core)
+
 # The fighter and campaign rows (vask.zuv.fighter, vask.zuv.module.fighter,
 # vask.zuv.campaign): fighter, growth, monster-team and campaign-level rows
 # with their Lua rules, and the formation snapshots. Below the battle, which
@@ -524,15 +531,18 @@ ludra_library(zuv_ware
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_main_shared zuv_package zuv_util
        vask_dto)
 
-# The fighters (vask.zuv.fighter): so far the services the screens share,
-# the fighter avatars shown by the topmost screen and the queue of received
-# fighters shown one by one. Above the context, whose views, events and
-# asset storage they use; its tests run on the screen harness.
+# The fighters (vask.zuv.fighter): the owned fighters and their roster, the
+# batched experience and skill upgrades, the module with its reply handling,
+# and the services the screens share (avatars, received fighters). Above the
+# rows, the battle's skills, the inventory and the wares it joins; its tests
+# run on the screen harness and against the fake game server.
 ludra_library(zuv_fighter
   FOLDERS
-    vask/zuv/fighter
-  DEPS ludra_kelto ludra_engine_api zuv_util zuv_domain zuv_asset zuv_view zuv_context
-  TEST_DEPS ludra_screen_harness ludra_literals zuv_fiber)
+    vask/zuv/fighter/module
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_util zuv_domain zuv_lua zuv_fiber zuv_netx
+       zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle zuv_package zuv_ware
+       zuv_player_events vask_dto
+  TEST_DEPS ludra_screen_harness)
 
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.

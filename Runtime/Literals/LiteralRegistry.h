@@ -426,6 +426,23 @@ inline constexpr const char* kLuaQualityCostPrefix = "QualityCost";
 inline constexpr const char* kLuaCostSeparator = kResourceBuyCostSeparator;
 inline constexpr const char* kMonsterTeamEmptyPosition = "--";
 
+// --- The fighter module: the property keys of the roster's star and
+// --- quality limits, the roster's two Lua functions (of the lord rows' rule
+// --- class), the module's bundles and prefabs, and the upgrade tips.
+inline constexpr const char* kFighterMaxStarKey = "fighterMaxStar";
+inline constexpr const char* kFighterMaxQualityKey = "fighterMaxQuality";
+inline constexpr const char* kLuaFighterChipNumFunc = "Fighter2ChipNum";
+inline constexpr const char* kLuaUpgradeQualityLevelFunc = "UpgradeQualityLevel";
+inline constexpr const char* kFighterBundle = "fighter_basic";
+inline constexpr const char* kFighterIconBundle = "fighter_icon";
+inline constexpr const char* kFighterReceivePrefab = "FighterReceiveView";
+inline constexpr const char* kFighterGeneralPrefab = "GeneralView";
+inline constexpr const char* kFighterTotemPrefab = "TotemView";
+inline constexpr const char* kFighterUpgradeStarBoxPrefab = "UpgradeStarBox";
+inline constexpr const char* kFighterLordExpTip = "The lord grows with the player, not with experience goods";
+inline constexpr const char* kFighterLevelCapTip = "This fighter has reached the highest level for now";
+inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise this skill";
+
 // --- The tweening kit's properties: the transform's local scale and local
 // --- position, and a component's float property of the name.
 
@@ -854,6 +871,19 @@ inline constexpr Literal kAll[] = {
     {"kLuaUpStarCostPrefix", kLuaUpStarCostPrefix, "fighter rows: Lua function prefix", true},
     {"kLuaQualityCostPrefix", kLuaQualityCostPrefix, "fighter rows: Lua function prefix", true},
     {"kMonsterTeamEmptyPosition", kMonsterTeamEmptyPosition, "monster teams: empty position; punctuation", false},
+    {"kFighterMaxStarKey", kFighterMaxStarKey, "fighter roster: properties key", true},
+    {"kFighterMaxQualityKey", kFighterMaxQualityKey, "fighter roster: properties key", true},
+    {"kLuaFighterChipNumFunc", kLuaFighterChipNumFunc, "fighter roster: Lua function", true},
+    {"kLuaUpgradeQualityLevelFunc", kLuaUpgradeQualityLevelFunc, "fighter roster: Lua function", true},
+    {"kFighterBundle", kFighterBundle, "fighter module: bundle name", true},
+    {"kFighterIconBundle", kFighterIconBundle, "fighter module: bundle name", true},
+    {"kFighterReceivePrefab", kFighterReceivePrefab, "fighter module: prefab name", true},
+    {"kFighterGeneralPrefab", kFighterGeneralPrefab, "fighter module: prefab name", true},
+    {"kFighterTotemPrefab", kFighterTotemPrefab, "fighter module: prefab name", true},
+    {"kFighterUpgradeStarBoxPrefab", kFighterUpgradeStarBoxPrefab, "fighter module: prefab name", true},
+    {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
+    {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
+    {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},
     {"kAccessFormSeparator", kAccessFormSeparator, "access server: form split; punctuation", false},
     {"kAccessHeaderName", kAccessHeaderName, "access server: header name; a common header", false},
     {"kAccessFormHeaderValue", kAccessFormHeaderValue, "access server: form header value; a common type", false},

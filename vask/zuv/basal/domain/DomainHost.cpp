@@ -62,6 +62,14 @@ int32_t DomainHost::GetVipLevel()
     return level->Invoke();
 }
 
+System::String* DomainHost::GetPlayerName()
+{
+    PlayerName* name = playerName;
+    if (name == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("The player's name is not known yet");
+    return name->Invoke();
+}
+
 int32_t DomainHost::GetGoodsNumber(int64_t goodsID)
 {
     GoodsNumber* number = goodsNumber;

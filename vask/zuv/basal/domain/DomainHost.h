@@ -1,7 +1,7 @@
 // What the domain models need of the layers above them, each a narrow
 // service its owner installs once: the central context the registered
 // domains, the configuration store's tables and the fibers (installed by
-// Zuv::Init), the player domain the player's level and VIP level, the goods
+// Zuv::Init), the player domain the player's level, VIP level and name, the goods
 // domain the count of held goods. Tests install their own.
 #pragma once
 
@@ -26,6 +26,7 @@ public:
     using StopFiber = Kelto::Delegate<void(uint32_t)>;
     using PlayerLevel = Kelto::Delegate<int32_t()>;
     using VipLevel = Kelto::Delegate<int32_t()>;
+    using PlayerName = Kelto::Delegate<System::String*()>;
     // How many of the goods of an id the player holds (0 for none).
     using GoodsNumber = Kelto::Delegate<int32_t(int64_t)>;
 
@@ -39,6 +40,7 @@ public:
     }
     static void SetPlayerLevel(PlayerLevel* level) { playerLevel = level; }
     static void SetVipLevel(VipLevel* level) { vipLevel = level; }
+    static void SetPlayerName(PlayerName* name) { playerName = name; }
     static void SetGoods(GoodsNumber* number) { goodsNumber = number; }
 
     // None when no lookup is installed.
@@ -56,6 +58,8 @@ public:
     static int32_t GetPlayerLevel();
     // InvalidOperationException until the player's domain installs its VIP level.
     static int32_t GetVipLevel();
+    // InvalidOperationException until the player's domain installs its name.
+    static System::String* GetPlayerName();
     // 0 while no goods domain installs its count: the player holds none.
     static int32_t GetGoodsNumber(int64_t goodsID);
 
@@ -65,6 +69,7 @@ public:
     KELTO_STATIC_MEMBER(StopFiber*, stopFiber);
     KELTO_STATIC_MEMBER(PlayerLevel*, playerLevel);
     KELTO_STATIC_MEMBER(VipLevel*, vipLevel);
+    KELTO_STATIC_MEMBER(PlayerName*, playerName);
     KELTO_STATIC_MEMBER(GoodsNumber*, goodsNumber);
 };
 }  // namespace vask::zuv::basal::domain

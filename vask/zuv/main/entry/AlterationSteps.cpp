@@ -9,7 +9,7 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/DTOHandler.h"
-#include "vask/zuv/fighter/FighterReceiveManager.h"
+#include "vask/zuv/fighter/module/FighterReceiveManager.h"
 #include "vask/zuv/main/entry/GameDataProcessor.h"
 #include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/mission/Mission.h"

@@ -17,8 +17,8 @@
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
-#include "vask/zuv/fighter/FighterAvatarManager.h"
-#include "vask/zuv/fighter/FighterReceiveManager.h"
+#include "vask/zuv/fighter/module/FighterAvatarManager.h"
+#include "vask/zuv/fighter/module/FighterReceiveManager.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 

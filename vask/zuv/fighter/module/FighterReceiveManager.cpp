@@ -1,13 +1,22 @@
-#include "vask/zuv/fighter/FighterReceiveManager.h"
+#include "vask/zuv/fighter/module/FighterReceiveManager.h"
 
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/fighter/module/Fighter.h"
+#include "vask/zuv/fighter/module/FighterOwner.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::fighter
 {
+Fighter* FighterReceiveInfo::get_Fighter()
+{
+    auto* roster = Kelto::NotNull(basal::domain::DomainUtil::GD<FighterOwner>());
+    return roster->HasFighter(itemID) ? roster->GetFighter(itemID) : nullptr;
+}
+
 void FighterReceiveManager::Ctor()
 {
     infoQueue = Kelto::New<InfoQueue>();

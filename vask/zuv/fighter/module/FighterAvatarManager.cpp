@@ -1,4 +1,4 @@
-#include "vask/zuv/fighter/FighterAvatarManager.h"
+#include "vask/zuv/fighter/module/FighterAvatarManager.h"
 
 #include "LudraEngine/Material.h"
 #include "LudraEngine/Mesh.h"

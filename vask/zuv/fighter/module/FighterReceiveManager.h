@@ -11,6 +11,8 @@
 
 namespace vask::zuv::fighter
 {
+class Fighter;
+
 // One received fighter, as a reply's alteration block reports it.
 class FighterReceiveInfo : public System::Object
 {
@@ -22,6 +24,9 @@ public:
     KELTO_PROPERTY_DECL(basal::domain::ZuvAction, Action, { return action; }, { action = value; })
     // The reply carried no fighter: the player had this one already.
     KELTO_PROPERTY_DECL(bool, Called, { return called; }, { called = value; })
+    // The roster's fighter of ItemID (a fighter's id is its item id); none
+    // while the roster does not hold it.
+    KELTO_METHOD_DECL(fighter::Fighter*, get_Fighter, ());
 
     KELTO_MEMBER(int32_t, itemID);
     KELTO_MEMBER(int32_t, star);
