@@ -500,7 +500,7 @@ ludra_library(zuv_fighter_model
   FOLDERS
     vask/zuv/fighter/model
     vask/zuv/campaign/model
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_lua zuv_util vask_core vask_dto)
 
 # The inventory module (vask.zuv.package): goods rows and types, the stacks
 # the player holds with the inventory and its sale copy, the equipment rows
@@ -645,6 +645,50 @@ ludra_library(zuv_shop
     vask/zuv/shop
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_main_shared zuv_package vask_core vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
+
+# The treasure-box module (vask.zuv.treasurebox): the box kinds and rows,
+# the four boxes with their free-draw cool-downs, the last draw's awards, the
+# module's event, its reply handler, its event handler and its configuration.
+ludra_library(zuv_treasurebox
+  FOLDERS
+    vask/zuv/treasurebox
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
+       zuv_util zuv_view zuv_context vask_core vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
+
+# The trial module (vask.zuv.trial): the trial families, grades and kinds,
+# the trial rows with their grade-to-team tables, the trials of the family
+# last asked for with their cool-downs, the fight test, the module's event,
+# its reply handler, its event handler and its configuration.
+ludra_library(zuv_trial
+  FOLDERS
+    vask/zuv/trial
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
+       zuv_util zuv_view zuv_context zuv_main_shared zuv_fighter_model vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
+
+# The totem challenge module (vask.zuv.totemsecret): the totem rows, each
+# totem with its guard team's health, the owner updated in place by a
+# fight's alteration, the module's event, its reply handler, its event
+# handler and its configuration.
+ludra_library(zuv_totemsecret
+  FOLDERS
+    vask/zuv/totemsecret
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
+       zuv_view zuv_context zuv_fighter_model vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
+
+# The activity module's frame and growth funds (vask.zuv.activity): the
+# activity kinds with their offer and red-dot tests, the fund tables and the
+# two funds, the module's events, the reply routing, its event handler and
+# its configuration. Above the mission module, whose owner decides the
+# mission activities.
+ludra_library(zuv_activity
+  FOLDERS
+    vask/zuv/activity
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
+       zuv_util zuv_view zuv_context zuv_main_shared zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets

@@ -401,6 +401,60 @@ inline constexpr const char* kShopFirstRefreshNote = " The first refresh of the 
 inline constexpr const char* kShopNextRefreshFormat = "New goods {0} at {1}:00";
 inline constexpr const char* kShopNextRefreshWordings[2] = {"today", "tomorrow"};
 
+// --- Treasure boxes: the box table, the screens' bundle (the box screen's
+// --- prefab is named alike) and the award screen's prefab, and the parts of
+// --- the free-draw line (label, draws left, separator, draws a day, close)
+// --- and of the cool-down line (the time, then the suffix).
+inline constexpr const char* kTreasureBoxTableName = "TreasureBoxModel";
+inline constexpr const char* kTreasureBoxBundle = "treasurebox_basic";
+inline constexpr const char* kTreasureAwardPrefab = "TreasureAwardPanel";
+inline constexpr const char* kTreasureBoxFreeLabel = "Free draws (";
+inline constexpr const char* kTreasureBoxFreeSeparator = " of ";
+inline constexpr const char* kTreasureBoxFreeClose = ")";
+inline constexpr const char* kTreasureBoxWaitSuffix = " until the next free draw";
+
+// --- Trials: the trial table, the screens' bundle (the trial screen's prefab
+// --- is named alike) and the award preview's prefab, the event's name, the
+// --- four grade texts, the cool-down prefix, the three tips of the fight
+// --- test, and the formation screen's two bag keys (the formation kind key
+// --- is the formation module's, shared by every fight it opens).
+inline constexpr const char* kTrialTableName = "TrialModel";
+inline constexpr const char* kTrialBundle = "trial_panel";
+inline constexpr const char* kTrialAwardPrefab = "TrialAwardPanel";
+inline constexpr const char* kTrialChangedEventName = "TrialEvents.onChangedTrialDomain";
+inline constexpr const char* kTrialLevelDescs[4] = {"Easy", "Normal", "Hard", "Purgatory"};
+inline constexpr const char* kTrialCountDownPrefix = "Ready again in ";
+inline constexpr const char* kTrialNoTimesTip = "No challenges left today";
+inline constexpr const char* kTrialNoEnergyTip = "Not enough energy";
+inline constexpr const char* kTrialCoolDownTip = "The trial is cooling down";
+inline constexpr const char* kFormationKindKey = "FormationKind";
+inline constexpr const char* kTrialIDKey = "TrialID";
+
+// --- The totem challenge: the totem table, the two bundles (the totem
+// --- screen's prefab is named as the first), the event's name and the
+// --- formation screen's totem key.
+inline constexpr const char* kTotemSecretTableName = "TotemSecretModel";
+inline constexpr const char* kTotemSecretBundle = "totemsecret_panel";
+inline constexpr const char* kTotemSecretIconBundle = "totemsecret_icon";
+inline constexpr const char* kTotemSecretChangedEventName = "TotemSecretEvents.onChangedTotemSecretDomain";
+inline constexpr const char* kTotemSecretIDKey = "TotemSecretID";
+
+// --- Activities and growth funds: the hub's and the first-charge screen's
+// --- bundles and prefabs, the two fund tables, the five events' names
+// --- (announcements, sign-in, opening gift, funds, switches), and the two
+// --- parts around an award row's target (a level, a number of buyers).
+inline constexpr const char* kActivityBundle = "activity_panel";
+inline constexpr const char* kActivityPrefab = "ActivityPanel";
+inline constexpr const char* kFirstChargeBundle = "first_charge_panel";
+inline constexpr const char* kFirstChargePrefab = "FirstChargePanel";
+inline constexpr const char* kFundTableName = "FundModel";
+inline constexpr const char* kFundAwardTableName = "FundAwardModel";
+inline constexpr const char* kActivityEventNames[5] = {
+    "ActivityEvents.OnAnnouncementOwnerChange", "ActivityEvents.OnSignOwnerChange",
+    "ActivityEvents.OnOpenGiftOwnerChange", "ActivityEvents.OnFundOwnerChanged", "ActivityEvents.OnSwitchOwnerChanged"};
+inline constexpr const char* kFundLevelTarget[2] = {"Reach level ", " to claim"};
+inline constexpr const char* kFundBuyerTarget[2] = {"Claim once ", " players have bought the fund"};
+
 // --- Fighters and the campaign: the tables of the rows, the rule classes
 // --- of the fighter kinds and of growth rows with the parts of their
 // --- function names (a prefix, the row's item id, and for costs the
@@ -854,6 +908,47 @@ inline constexpr Literal kAll[] = {
     {"kShopNextRefreshFormat", kShopNextRefreshFormat, "shops: next-refresh line", true},
     {"kShopNextRefreshWordings0", kShopNextRefreshWordings[0], "shops: next-refresh wording; a common word", false},
     {"kShopNextRefreshWordings1", kShopNextRefreshWordings[1], "shops: next-refresh wording; a common word", false},
+    {"kTreasureBoxTableName", kTreasureBoxTableName, "treasure boxes: table name", true},
+    {"kTreasureBoxBundle", kTreasureBoxBundle, "treasure boxes: bundle and prefab name", true},
+    {"kTreasureAwardPrefab", kTreasureAwardPrefab, "treasure boxes: prefab name", true},
+    {"kTreasureBoxFreeLabel", kTreasureBoxFreeLabel, "treasure boxes: free-draw label", true},
+    {"kTreasureBoxFreeSeparator", kTreasureBoxFreeSeparator, "treasure boxes: free-draw separator; a common word", false},
+    {"kTreasureBoxFreeClose", kTreasureBoxFreeClose, "treasure boxes: free-draw close; a common word", false},
+    {"kTreasureBoxWaitSuffix", kTreasureBoxWaitSuffix, "treasure boxes: cool-down suffix", true},
+    {"kTrialTableName", kTrialTableName, "trials: table name", true},
+    {"kTrialBundle", kTrialBundle, "trials: bundle and prefab name", true},
+    {"kTrialAwardPrefab", kTrialAwardPrefab, "trials: prefab name", true},
+    {"kTrialChangedEventName", kTrialChangedEventName, "trials: event name", true},
+    {"kTrialLevelDescs0", kTrialLevelDescs[0], "trials: grade text; a common word", false},
+    {"kTrialLevelDescs1", kTrialLevelDescs[1], "trials: grade text; a common word", false},
+    {"kTrialLevelDescs2", kTrialLevelDescs[2], "trials: grade text; a common word", false},
+    {"kTrialLevelDescs3", kTrialLevelDescs[3], "trials: grade text", true},
+    {"kTrialCountDownPrefix", kTrialCountDownPrefix, "trials: cool-down prefix", true},
+    {"kTrialNoTimesTip", kTrialNoTimesTip, "trials: fight tip", true},
+    {"kTrialNoEnergyTip", kTrialNoEnergyTip, "trials: fight tip", true},
+    {"kTrialCoolDownTip", kTrialCoolDownTip, "trials: fight tip", true},
+    {"kFormationKindKey", kFormationKindKey, "formation screen: bag key", true},
+    {"kTrialIDKey", kTrialIDKey, "trials: formation bag key", true},
+    {"kTotemSecretTableName", kTotemSecretTableName, "totem challenge: table name", true},
+    {"kTotemSecretBundle", kTotemSecretBundle, "totem challenge: bundle and prefab name", true},
+    {"kTotemSecretIconBundle", kTotemSecretIconBundle, "totem challenge: bundle name", true},
+    {"kTotemSecretChangedEventName", kTotemSecretChangedEventName, "totem challenge: event name", true},
+    {"kTotemSecretIDKey", kTotemSecretIDKey, "totem challenge: formation bag key", true},
+    {"kActivityBundle", kActivityBundle, "activities: bundle name", true},
+    {"kActivityPrefab", kActivityPrefab, "activities: prefab name", true},
+    {"kFirstChargeBundle", kFirstChargeBundle, "activities: bundle name", true},
+    {"kFirstChargePrefab", kFirstChargePrefab, "activities: prefab name", true},
+    {"kFundTableName", kFundTableName, "growth funds: table name", true},
+    {"kFundAwardTableName", kFundAwardTableName, "growth funds: table name", true},
+    {"kActivityEventNames0", kActivityEventNames[0], "activities: event name", true},
+    {"kActivityEventNames1", kActivityEventNames[1], "activities: event name", true},
+    {"kActivityEventNames2", kActivityEventNames[2], "activities: event name", true},
+    {"kActivityEventNames3", kActivityEventNames[3], "activities: event name", true},
+    {"kActivityEventNames4", kActivityEventNames[4], "activities: event name", true},
+    {"kFundLevelTarget0", kFundLevelTarget[0], "growth funds: level target text", true},
+    {"kFundLevelTarget1", kFundLevelTarget[1], "growth funds: level target text", true},
+    {"kFundBuyerTarget0", kFundBuyerTarget[0], "growth funds: buyer target text", true},
+    {"kFundBuyerTarget1", kFundBuyerTarget[1], "growth funds: buyer target text", true},
     {"kLordTableName", kLordTableName, "fighter rows: table name", true},
     {"kGeneralTableName", kGeneralTableName, "fighter rows: table name", true},
     {"kTotemTableName", kTotemTableName, "fighter rows: table name", true},

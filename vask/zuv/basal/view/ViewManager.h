@@ -30,6 +30,7 @@ public:
     static constexpr const char* RECONNECTING_VIEW = "RECONNECTING_VIEW";
     static constexpr const char* RECONNECT_VIEW = "RECONNECT_VIEW";
     static constexpr const char* ACTIVITY_VIEW = "ACTIVITY_VIEW";
+    static constexpr const char* FIRST_CHARGE_VIEW = "FIRST_CHARGE_VIEW";
     static constexpr const char* CAMPAIGN_VIEW = "CAMPAIGN_VIEW";
     static constexpr const char* CHALLENGE_VIEW = "CHALLENGE_VIEW";
     static constexpr const char* CAMPAIGN_RANKING_VIEW = "CAMPAIGN_RANKING_VIEW";

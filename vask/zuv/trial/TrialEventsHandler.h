@@ -1,0 +1,39 @@
+// The trial module's reactions: the main city's two trial buildings open
+// the trial screen with their family; the opened trial screen asks for its
+// family's trials; the opened award preview goes up as a pop-up box; a
+// finished battle while the trial screen is open marks it for a redraw.
+// The building click and the finished battle come from the main city and
+// the battle stage, which call the public methods here.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Delegate.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/context/ZuvEventHandler.h"
+
+namespace vask::zuv::trial
+{
+class TrialEventsHandler : public ZuvEventHandler
+{
+    KELTO_SCRIPT_CLASS(ZuvEventHandler)
+public:
+    // The main city's building types of the two families.
+    static constexpr int32_t kExperienceBuilding = 7;
+    static constexpr int32_t kHuntingBuilding = 10;
+    using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
+    using Marker = Kelto::Delegate<void()>;
+
+    KELTO_METHOD_DECL(void, AfterAdded, ()) override;
+    KELTO_METHOD_DECL(void, OnBuildingClikHandler, (int32_t buildingType));
+    // InvalidCastException for a trial screen opened without a family.
+    KELTO_METHOD_DECL(void, OnOpendViewHandler, (ViewInfo* info));
+    // Any battle type: runs the screen's redraw marker while TRIAL_VIEW is
+    // OPENED; nothing otherwise.
+    KELTO_METHOD_DECL(void, OnBattleStageFinishedHandler, ());
+
+    // Set by the trial screen's controller while it lives.
+    static void SetScreenChanged(Marker* marker) { screenChanged = marker; }
+    KELTO_STATIC_MEMBER(Marker*, screenChanged);
+};
+}  // namespace vask::zuv::trial
