@@ -510,7 +510,7 @@ ludra_library(zuv_package
   FOLDERS
     vask/zuv/package
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_util zuv_view zuv_fighter_model vask_core vask_dto)
+       zuv_util zuv_view zuv_main_shared zuv_fighter_model vask_core vask_dto)
 
 # The mission module (vask.zuv.mission): mission rows and their reward
 # rules, the held missions with their conditions and packs, the panels'
@@ -519,7 +519,8 @@ ludra_library(zuv_mission
   FOLDERS
     vask/zuv/mission
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
-       zuv_server zuv_util zuv_view vask_core vask_dto vask_zuv)
+       zuv_server zuv_util zuv_view vask_core vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
 
 # The ware module's domain (vask.zuv.ware): ware rows with their obtain ways
 # and rule formulas, worn wares, a fighter's slots and the material
@@ -528,8 +529,9 @@ ludra_library(zuv_mission
 ludra_library(zuv_ware
   FOLDERS
     vask/zuv/ware
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_main_shared zuv_package zuv_util
-       vask_dto)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_lua
+       zuv_main_shared zuv_package zuv_util zuv_view vask_dto
+  TEST_DEPS ludra_fake_servers)
 
 # The fighters (vask.zuv.fighter): the owned fighters and their roster, the
 # batched experience and skill upgrades, the module with its reply handling,

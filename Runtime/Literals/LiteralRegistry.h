@@ -369,6 +369,13 @@ inline constexpr const char* kWareGetWayDescs[3] = {"Compose it from chips", "Ex
                                                     "Find it in the expedition shop"};
 inline constexpr const char* kWareBuyDescTemplate = "Spend {0} {1} on the {2} missing {3}";
 inline constexpr const char* kWareQualityLimitTip = "Enchanting further needs player level {0}";
+// --- Wares: the ware, fetter and ware-set tables, the screens' bundle (the
+// --- ware screen's prefab is named alike) and the prefabs of the fetter
+// --- panel, the wear box, the enchanting, batch and star-upgrade panels.
+inline constexpr const char* kWareTableNames[3] = {"WareModel", "FetterModel", "WareArmStoreModel"};
+inline constexpr const char* kWareBundle = "ware_panel";
+inline constexpr const char* kWarePrefabs[5] = {"WareFetterPanel", "WearWareBoxPanel", "WareEnchantingPanel",
+                                                "WareBatchAddPanel", "WareUpgradeStarPanel"};
 
 // --- Shops: the three tables, the shop rule class and the prefixes of its
 // --- two functions (each followed by the row's shop type name), the
@@ -880,6 +887,15 @@ inline constexpr Literal kAll[] = {
     {"kWareGetWayDescs2", kWareGetWayDescs[2], "wares: obtain-way text", true},
     {"kWareBuyDescTemplate", kWareBuyDescTemplate, "wares: purchase line", true},
     {"kWareQualityLimitTip", kWareQualityLimitTip, "wares: enchanting limit tip", true},
+    {"kWareTableNames0", kWareTableNames[0], "wares: table name", true},
+    {"kWareTableNames1", kWareTableNames[1], "wares: table name", true},
+    {"kWareTableNames2", kWareTableNames[2], "wares: table name", true},
+    {"kWareBundle", kWareBundle, "wares: bundle and prefab name", true},
+    {"kWarePrefabs0", kWarePrefabs[0], "wares: prefab name", true},
+    {"kWarePrefabs1", kWarePrefabs[1], "wares: prefab name", true},
+    {"kWarePrefabs2", kWarePrefabs[2], "wares: prefab name", true},
+    {"kWarePrefabs3", kWarePrefabs[3], "wares: prefab name", true},
+    {"kWarePrefabs4", kWarePrefabs[4], "wares: prefab name", true},
     {"kShopTableName", kShopTableName, "shops: table name", true},
     {"kShopGoodsTableName", kShopGoodsTableName, "shops: table name", true},
     {"kShopNPCSayTableName", kShopNPCSayTableName, "shops: table name", true},

@@ -7,6 +7,7 @@
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/mission/Mission.h"
+#include "vask/zuv/mission/MissionEventHandler.h"
 #include "vask/zuv/mission/MissionModel.h"
 #include "vask/zuv/mission/MissionSOHandler.h"
 
@@ -33,6 +34,12 @@ void MissionConfig::LoadDomains(DomainRegistration* registration)
     registration->Invoke(System::TypeOfClass(Kelto::ClassOf<MissionModelOwner>()), Kelto::New<MissionModelOwner>());
     for (const char* table : L::kMissionTableNames)
         basal::domain::DomainUtil::AddItemModelsByText<MissionModelImpl>(Kelto::Str(table));
+}
+
+void MissionConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    Zuv::AddEventHandler(Kelto::New<MissionEventHandler>());
 }
 
 basal::Config::Steps* MissionConfig::ConfigDomainAsync()

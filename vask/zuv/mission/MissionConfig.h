@@ -1,7 +1,8 @@
-// The mission module's configuration: its domains and tables, operation
-// handler and views. The domain phase makes the two owners and loads the
-// four mission tables on a worker of the thread pool while the pipeline
-// waits for it, then registers the owners on the main thread.
+// The mission module's configuration: its reward box's event handler, its
+// domains and tables, operation handler and views. The domain phase makes
+// the two owners and loads the four mission tables on a worker of the
+// thread pool while the pipeline waits for it, then registers the owners on
+// the main thread.
 #pragma once
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
@@ -36,6 +37,7 @@ public:
     // Registers a domain under its key (the context's RegisterDomain).
     using DomainRegistration = Kelto::Delegate<bool(System::Object*, System::Object*)>;
 
+    KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
     KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     KELTO_METHOD_DECL(void, ConfigView, ()) override;

@@ -2,6 +2,13 @@
 
 #include <string>
 
+#include "LudraEngine/Debug.h"
+#include "Runtime/Kelto/System/Text/CompositeFormat.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/FuncSys.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::package
@@ -72,6 +79,52 @@ System::String* GainWay::get_IconName()
     for (char& c : name)
         c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     return Kelto::Str(name);
+}
+System::String* GainWay::get_Desc()
+{
+    switch (get_Type())
+    {
+    case GainWayType::EXCHANGE:
+        if (ShopCaption* caption = shopCaption)
+            return caption->Invoke(Param);
+        return Kelto::Str("");
+    case GainWayType::TREASURE_BOX:
+        return Kelto::Str("Draw from the treasure boxes");
+    }
+    return Kelto::Str("");
+}
+
+void GainWay::DoOperation()
+{
+    using basal::domain::ZuvFuncSys;
+    basal::domain::FuncSysOwner* features = Kelto::NotNull(basal::domain::DomainUtil::get_FuncSysOwner());
+    switch (get_Type())
+    {
+    case GainWayType::EXCHANGE:
+        if (features->IsOpen(ZuvFuncSys::EXCHANGE))
+        {
+            ShopParam* param = shopParam;
+            Kelto::NotNull(Zuv::get_ViewManager())
+                ->OpenView(Kelto::Str(basal::ViewKeys::EXCHANGE_VIEW), param != nullptr ? param->Invoke(Param) : nullptr);
+        }
+        else
+        {
+            basal::domain::FuncSysModel* rule = features->GetFuncSysModel(ZuvFuncSys::EXCHANGE);
+            if (rule == nullptr)
+            {
+                LudraEngine::Debug::LogWarning(Kelto::Str("The exchange is locked and has no unlock rule to tip"));
+                return;
+            }
+            System::Object* args[2] = {Kelto::Box(rule->get_OpenLevel()), rule->get_Desc()};
+            System::String* text = Kelto::FormatComposite(Kelto::Str("Opens at level {0}: {1}"), args, 2);
+            MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(text, 1.5f));
+        }
+        return;
+    case GainWayType::TREASURE_BOX:
+        if (features->IsOpen(ZuvFuncSys::TREASURE_BOX))
+            Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(basal::ViewKeys::TREASURE_BOX_VIEW), nullptr);
+        return;
+    }
 }
 }  // namespace vask::zuv::package
 

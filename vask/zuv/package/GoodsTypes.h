@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Delegate.h"
 #include "vask/core/MessageMapping.h"
 #include "vask/zuv/basal/ED.h"
 
@@ -66,5 +67,25 @@ public:
     KELTO_METHOD_DECL(System::String*, get_Name, ());
     // The member's name in lower case.
     KELTO_METHOD_DECL(System::String*, get_IconName, ());
+    // The exchange shop's tab caption, the boxes' fixed text; empty for
+    // another kind, and for an exchange while no shop reader is installed.
+    KELTO_METHOD_DECL(System::String*, get_Desc, ());
+    // Opens the way's screen when its feature is unlocked: the exchange
+    // screen on the shop Param names, or the box screen. A locked exchange
+    // shows the unlock tip (1.5 s) and opens nothing; a locked box screen
+    // does nothing. Another kind does nothing.
+    KELTO_METHOD_DECL(void, DoOperation, ());
+
+    // The shop module reads Param: the shop's tab caption and the exchange
+    // screen's open parameter (ArgumentException for a text naming no shop).
+    using ShopCaption = Kelto::Delegate<System::String*(System::String*)>;
+    using ShopParam = Kelto::Delegate<System::Object*(System::String*)>;
+    static void SetShopReader(ShopCaption* caption, ShopParam* param)
+    {
+        shopCaption = caption;
+        shopParam = param;
+    }
+    KELTO_STATIC_MEMBER(ShopCaption*, shopCaption);
+    KELTO_STATIC_MEMBER(ShopParam*, shopParam);
 };
 }  // namespace vask::zuv::package

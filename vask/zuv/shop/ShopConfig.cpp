@@ -10,10 +10,13 @@
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/package/GoodsTypes.h"
 #include "vask/zuv/shop/ShopEventHandler.h"
 #include "vask/zuv/shop/ShopModel.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopSOHandler.h"
+#include "vask/zuv/shop/ShopTypes.h"
+#include "vask/zuv/util/Enums.h"
 #include "vask/zuv/util/JsonUtil.h"
 
 namespace vask::zuv::shop
@@ -90,6 +93,16 @@ void ShopConfig::ConfigEventHandler()
 {
     Config::ConfigEventHandler();
     Zuv::AddEventHandler(Kelto::New<ShopEventHandler>());
+    InstallGainWays();
+}
+
+void ShopConfig::InstallGainWays()
+{
+    package::GainWay::SetShopReader(
+        package::GainWay::ShopCaption::FromLambda(
+            [](System::String* param) { return ShopTypes::GetTabDesc(util::Enums::ToEnum<ShopType>(param)); }),
+        package::GainWay::ShopParam::FromLambda(
+            [](System::String* param) -> System::Object* { return Kelto::Box(util::Enums::ToEnum<ShopType>(param)); }));
 }
 
 basal::Config::Steps* ShopConfig::ConfigDomainAsync()

@@ -46,5 +46,8 @@ public:
     // read raises (the phase fails); the other two are logged and skipped.
     static void LoadDomains(DomainPhase::Registration* registration);
     static void RegisterViews(basal::ViewManager* views);
+    // The goods rows' exchange ways read their shop type here: its tab
+    // caption and the exchange screen's parameter (done with the event handler).
+    static void InstallGainWays();
 };
 }  // namespace vask::zuv::shop
