@@ -518,7 +518,7 @@ ludra_library(zuv_package
 ludra_library(zuv_mission
   FOLDERS
     vask/zuv/mission
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
        zuv_server zuv_util zuv_view vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
@@ -529,7 +529,7 @@ ludra_library(zuv_mission
 ludra_library(zuv_ware
   FOLDERS
     vask/zuv/ware
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_lua
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua
        zuv_main_shared zuv_package zuv_util zuv_view vask_dto
   TEST_DEPS ludra_fake_servers)
 
@@ -646,7 +646,7 @@ ludra_library(zuv_shop
   FOLDERS
     vask/zuv/shop
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx zuv_server
-       zuv_util zuv_view zuv_context zuv_main_shared zuv_package vask_core vask_dto vask_zuv
+       zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_package vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The treasure-box module (vask.zuv.treasurebox): the box kinds and rows,
@@ -656,7 +656,7 @@ ludra_library(zuv_treasurebox
   FOLDERS
     vask/zuv/treasurebox
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_util zuv_view zuv_context vask_core vask_dto vask_zuv
+       zuv_util zuv_view zuv_context zuv_manor vask_core vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The trial module (vask.zuv.trial): the trial families, grades and kinds,
@@ -667,7 +667,7 @@ ludra_library(zuv_trial
   FOLDERS
     vask/zuv/trial
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_util zuv_view zuv_context zuv_main_shared zuv_fighter_model vask_dto vask_zuv
+       zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The totem challenge module (vask.zuv.totemsecret): the totem rows, each
@@ -678,7 +678,7 @@ ludra_library(zuv_totemsecret
   FOLDERS
     vask/zuv/totemsecret
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_view zuv_context zuv_fighter_model vask_dto vask_zuv
+       zuv_view zuv_context zuv_manor zuv_fighter_model vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The activity module's frame and growth funds (vask.zuv.activity): the
@@ -690,7 +690,7 @@ ludra_library(zuv_activity
   FOLDERS
     vask/zuv/activity
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_util zuv_view zuv_context zuv_main_shared zuv_mission vask_dto vask_zuv
+       zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission vask_dto vask_zuv
   TEST_DEPS ludra_fake_servers)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets

@@ -18,10 +18,17 @@ using basal::ViewKeys;
 void ActivityEventHandler::AfterAdded()
 {
     ZuvEventHandler::AfterAdded();
+    manor::ManorEvents::get_INS()->onManorMenuClick->Add(
+        manor::ManorEvents::E<manor::ManorMenuArgs*>::Handler::Bind<&ActivityEventHandler::OnManorMenuEvent>(this));
     basal::ViewEvents::get_Instance()->onOpened->Add(
         basal::ViewEvents::ArgsEvent::Handler::Bind<&ActivityEventHandler::ViewOpenedHandler>(this));
     MainEvents::get_INS()->onWillEnterManor->Add(
         MainEvents::E<vask::core::EventArgs*>::Handler::Bind<&ActivityEventHandler::FirstDramaCompletedHandler>(this));
+}
+
+void ActivityEventHandler::OnManorMenuEvent(MenuEvent* info)
+{
+    ManorMenuHandler(Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info())->GetID());
 }
 
 void ActivityEventHandler::ManorMenuHandler(int32_t menuType)

@@ -3,8 +3,8 @@
 // guide mask) and always asks for the two sign records and the switch list;
 // the main city's activity, first-charge and fund menu entries open their
 // screens; an opened hub is placed under the interface and, when opened on
-// a kind, hands that kind to its tab choice. The menu clicks come from the
-// main city, which calls ManorMenuHandler.
+// a kind, hands that kind to its tab choice. The menu clicks come through
+// the main city's events.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +14,7 @@
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
 #include "vask/zuv/core/Event.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 namespace vask::zuv::activity
 {
@@ -28,11 +29,14 @@ public:
     // Above this level the hub opens by itself on a new announcement.
     static constexpr int32_t kAnnouncementLevel = 9;
     using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
+    using MenuEvent = manor::ManorEvents::E<manor::ManorMenuArgs*>::Info;
     using PlainInfo = vask::core::Event<vask::core::EventArgs*, System::Object*>::Info;
     using TabChoice = Kelto::Delegate<void(ActivityType)>;
 
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
     KELTO_METHOD_DECL(void, ManorMenuHandler, (int32_t menuType));
+    // The main city's onManorMenuClick.
+    KELTO_METHOD_DECL(void, OnManorMenuEvent, (MenuEvent* info));
     // InvalidCastException for a hub opened with anything but a kind.
     KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo* info));
     KELTO_METHOD_DECL(void, FirstDramaCompletedHandler, (PlainInfo* info));

@@ -40,6 +40,8 @@ void MissionConfig::ConfigEventHandler()
 {
     Config::ConfigEventHandler();
     Zuv::AddEventHandler(Kelto::New<MissionEventHandler>());
+    Zuv::AddEventHandler(Kelto::New<DailyMissionEventHandler>());
+    Zuv::AddEventHandler(Kelto::New<GoalMissionEventHandler>());
 }
 
 basal::Config::Steps* MissionConfig::ConfigDomainAsync()

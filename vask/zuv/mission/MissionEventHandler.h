@@ -1,7 +1,10 @@
-// The mission module's reward box: when MISSION_REWARD_VIEW opens, its root
-// goes on the pop-up panel and the rewarded mission's id (the view's open
-// parameter, a 32-bit integer) goes to the reward box's controller, which
-// installs itself with SetRewardBox.
+// The mission module's reactions. The reward box: when MISSION_REWARD_VIEW
+// opens, its root goes on the pop-up panel and the rewarded mission's id
+// (the view's open parameter, a 32-bit integer) goes to the reward box's
+// controller, which installs itself with SetRewardBox. The two mission
+// panels: the main city's LIVELY entry opens the daily panel, TARGET the
+// goal panel; an opened panel goes under the interface and its mission
+// type goes to the panel's controller (SetPanelType).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +12,8 @@
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/mission/MissionTypes.h"
 
 namespace LudraEngine
 {
@@ -31,5 +36,47 @@ public:
 
     static void SetRewardBox(RewardBox* box) { rewardBox = box; }
     KELTO_STATIC_MEMBER(RewardBox*, rewardBox);
+};
+
+// What the daily and goal panels' handlers share: a menu entry, a view and
+// the panel's mission type.
+class MissionPanelEventHandler : public ZuvEventHandler
+{
+    KELTO_SCRIPT_CLASS(ZuvEventHandler)
+public:
+    using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
+    using MenuEvent = manor::ManorEvents::E<manor::ManorMenuArgs*>::Info;
+    // The panel's root and the mission type it lists.
+    using PanelType = Kelto::Delegate<void(LudraEngine::GameObject*, mission::MissionType)>;
+
+    KELTO_METHOD_DECL(void, AfterAdded, ()) override;
+    KELTO_METHOD_DECL(void, OpenMissionPanel, (MenuEvent* info));
+    KELTO_METHOD_DECL(void, OpenedPanelHandler, (ViewInfo* info));
+
+    static void SetPanelType(PanelType* panel) { panelType = panel; }
+    KELTO_STATIC_MEMBER(PanelType*, panelType);
+
+protected:
+    virtual manor::ManorMenuType MenuType() = 0;
+    virtual const char* ViewKey() = 0;
+    virtual mission::MissionType PanelMissionType() = 0;
+};
+
+class DailyMissionEventHandler : public MissionPanelEventHandler
+{
+    KELTO_SCRIPT_CLASS(MissionPanelEventHandler)
+protected:
+    manor::ManorMenuType MenuType() override { return manor::ManorMenuType::LIVELY; }
+    const char* ViewKey() override;
+    mission::MissionType PanelMissionType() override { return mission::MissionType::DAILY; }
+};
+
+class GoalMissionEventHandler : public MissionPanelEventHandler
+{
+    KELTO_SCRIPT_CLASS(MissionPanelEventHandler)
+protected:
+    manor::ManorMenuType MenuType() override { return manor::ManorMenuType::TARGET; }
+    const char* ViewKey() override;
+    mission::MissionType PanelMissionType() override { return mission::MissionType::GOAL; }
 };
 }  // namespace vask::zuv::mission

@@ -6,6 +6,9 @@
 
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/mission/MissionEventHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
+#include "vask/zuv/mission/MissionTypes.h"
+#include <string>
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -34,4 +37,60 @@ TEST(MissionRewardBoxTest, TheOpenedBoxGetsTheRewardedMissionsID)
     EXPECT_THROW(handler->OpenedPanelHandler(opened(box, Kelto::Str("1031000007"))), Kelto::ScriptThrow);
     EXPECT_THROW(handler->OpenedPanelHandler(opened(box, nullptr)), Kelto::ScriptThrow);
     MissionEventHandler::SetRewardBox(nullptr);
+}
+
+namespace
+{
+[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
+}
+[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
+}
+// Every handler subscribed by the test's AfterAdded calls.
+void Unsubscribe()
+{
+    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
+    manor->onBuildingClick->RemoveAll();
+    manor->onManorMenuClick->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
+}
+}  // namespace
+
+TEST(MissionPanelsTest, TheLivelyAndTargetEntriesOpenTheirPanelsWhichGetTheirType)
+{
+    vask::zuv::testing::FeatureTestContext ctx;
+    auto* daily = ctx.AddView(ViewKeys::DAILY_MISSION_VIEW);
+    auto* goal = ctx.AddView(ViewKeys::GOAL_MISSION_VIEW);
+    auto* dailyHandler = Kelto::New<vask::zuv::mission::DailyMissionEventHandler>();
+    auto* goalHandler = Kelto::New<vask::zuv::mission::GoalMissionEventHandler>();
+    Unsubscribe();  // what an earlier test's configuration subscribed
+    dailyHandler->AfterAdded();
+    goalHandler->AfterAdded();
+    ClickMenu(vask::zuv::manor::ManorMenuType::LIVELY);
+    ClickMenu(vask::zuv::manor::ManorMenuType::RANK);
+    ClickMenu(vask::zuv::manor::ManorMenuType::TARGET);
+    Unsubscribe();
+    EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::DAILY_MISSION_VIEW, ViewKeys::GOAL_MISSION_VIEW}));
+
+    using vask::zuv::mission::MissionPanelEventHandler;
+    using vask::zuv::mission::MissionType;
+    std::vector<MissionType> types;
+    MissionPanelEventHandler::SetPanelType(
+        MissionPanelEventHandler::PanelType::FromLambda([&](LudraEngine::GameObject*, MissionType t) { types.push_back(t); }));
+    using Event = vask::zuv::basal::ViewEvents::ArgsEvent;
+    for (auto* view : {goal, daily})
+    {
+        auto* info = Kelto::New<Event::Info>();
+        info->Sender = view;
+        dailyHandler->OpenedPanelHandler(info);
+        goalHandler->OpenedPanelHandler(info);
+    }
+    MissionPanelEventHandler::SetPanelType(nullptr);
+    EXPECT_EQ(types, (std::vector<MissionType>{MissionType::GOAL, MissionType::DAILY}));
 }

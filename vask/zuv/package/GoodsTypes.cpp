@@ -3,6 +3,7 @@
 #include <string>
 
 #include "LudraEngine/Debug.h"
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/FuncSys.h"
@@ -116,7 +117,7 @@ void GainWay::DoOperation()
                 return;
             }
             System::Object* args[2] = {Kelto::Box(rule->get_OpenLevel()), rule->get_Desc()};
-            System::String* text = Kelto::FormatComposite(Kelto::Str("Opens at level {0}: {1}"), args, 2);
+            System::String* text = Kelto::FormatComposite(Kelto::Str(LudraLiterals::kManorLockedTipFormat), args, 2);
             MainEventsEx::GetMainEvents(nullptr)->onRequestTipBoxOpen->Trigger(this, TipBoxArgs::Create(text, 1.5f));
         }
         return;

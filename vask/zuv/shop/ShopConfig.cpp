@@ -10,12 +10,14 @@
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/package/GoodsTypes.h"
 #include "vask/zuv/shop/ShopEventHandler.h"
 #include "vask/zuv/shop/ShopModel.h"
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopSOHandler.h"
 #include "vask/zuv/shop/ShopTypes.h"
+#include "vask/zuv/shop/ShopUtil.h"
 #include "vask/zuv/util/Enums.h"
 #include "vask/zuv/util/JsonUtil.h"
 
@@ -94,6 +96,15 @@ void ShopConfig::ConfigEventHandler()
     Config::ConfigEventHandler();
     Zuv::AddEventHandler(Kelto::New<ShopEventHandler>());
     InstallGainWays();
+    InstallBuildings();
+}
+
+void ShopConfig::InstallBuildings()
+{
+    ShopUtil::SetBuildingSink(ShopUtil::BuildingSink::FromLambda([](System::Object* sender, int32_t id, bool shown) {
+        manor::ManorEvents* events = manor::ManorEvents::get_INS();
+        (shown ? events->onShowBuilding : events->onUnShowBuilding)->Trigger(sender, manor::ShowBuildingArgs::Create(id));
+    }));
 }
 
 void ShopConfig::InstallGainWays()

@@ -49,5 +49,8 @@ public:
     // The goods rows' exchange ways read their shop type here: its tab
     // caption and the exchange screen's parameter (done with the event handler).
     static void InstallGainWays();
+    // The shops' building shows and hides go to the main city's
+    // onShowBuilding and onUnShowBuilding (done with the event handler).
+    static void InstallBuildings();
 };
 }  // namespace vask::zuv::shop

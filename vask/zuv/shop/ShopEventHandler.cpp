@@ -43,6 +43,13 @@ void ShopEventHandler::AfterAdded()
         ShopEvents::E<FinishCountDownEventArgs*>::Handler::Bind<&ShopEventHandler::OnFinishCountDownHandler>(this));
     MainEvents::get_INS()->onGameInitCompleted->Add(
         ShopEvents::E<vask::core::EventArgs*>::Handler::Bind<&ShopEventHandler::GameInitCompletedHandler>(this));
+    manor::ManorEvents::get_INS()->onBuildingClick->Add(
+        manor::ManorEvents::E<manor::BuildingClickArgs*>::Handler::Bind<&ShopEventHandler::OnBuildingClickEvent>(this));
+}
+
+void ShopEventHandler::OnBuildingClickEvent(BuildingEvent* info)
+{
+    OnBuildingClick(Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info())->GetID());
 }
 
 void ShopEventHandler::GameInitCompletedHandler(PlainInfo*)

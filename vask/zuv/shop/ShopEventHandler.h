@@ -10,6 +10,7 @@
 
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 #include "vask/zuv/shop/ShopEvents.h"
 
 namespace vask::zuv::shop
@@ -27,12 +28,14 @@ public:
     using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
     using CountDownInfo = ShopEvents::E<FinishCountDownEventArgs*>::Info;
     using PlainInfo = ShopEvents::E<vask::core::EventArgs*>::Info;
+    using BuildingEvent = manor::ManorEvents::E<manor::BuildingClickArgs*>::Info;
 
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
 
-    // A click on a main-city building of the type (the main city calls it
-    // from its building-click event).
+    // A click on a main-city building of the type.
     KELTO_METHOD_DECL(void, OnBuildingClick, (int32_t buildingType));
+    // The main city's onBuildingClick.
+    KELTO_METHOD_DECL(void, OnBuildingClickEvent, (BuildingEvent* info));
     KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo* info));
     KELTO_METHOD_DECL(void, OnFinishCountDownHandler, (CountDownInfo* info));
     KELTO_METHOD_DECL(void, GameInitCompletedHandler, (PlainInfo* info));

@@ -26,6 +26,7 @@
 #include "vask/zuv/shop/ShopOwner.h"
 #include "vask/zuv/shop/ShopSOHandler.h"
 #include "vask/zuv/shop/ShopUtil.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -420,4 +421,55 @@ TEST_F(ShopTest, TheDomainPhaseRegistersTheOwnersAndLoadsTheTables)
     ShopConfig::RegisterViews(views);
     for (const char* key : {ViewKeys::SHOP_VIEW, ViewKeys::EXCHANGE_VIEW})
         EXPECT_NE(views->GetView(Kelto::Str(key)), nullptr) << key;
+}
+
+namespace
+{
+[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
+}
+[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
+}
+// Every handler subscribed by the test's AfterAdded calls.
+void Unsubscribe()
+{
+    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
+    manor->onBuildingClick->RemoveAll();
+    manor->onManorMenuClick->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
+}
+}  // namespace
+
+TEST_F(ShopTest, TheMainCitysShopBuildingReachesTheHandlerAndTheShopsShowTheirBuildings)
+{
+    ctx.AddView(ViewKeys::SHOP_VIEW);
+    Unsubscribe();  // what an earlier test's configuration subscribed
+    Kelto::New<ShopEventHandler>()->AfterAdded();
+    ClickBuilding(vask::zuv::manor::BuildingType::SHOP);
+    Unsubscribe();
+    ShopEvents::get_INS()->onFinishCountDown->RemoveAll();
+    vask::zuv::MainEvents::get_INS()->onGameInitCompleted->RemoveAll();
+    ASSERT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::SHOP_VIEW}));
+    EXPECT_EQ(*Kelto::Unbox<ShopType>(ctx.opened[0].param.Get()), ShopType::NORMAL);
+
+    using namespace vask::zuv::manor;
+    std::vector<int32_t> shown, hidden;
+    ManorEvents::get_INS()->onShowBuilding->Add(ManorEvents::E<ShowBuildingArgs*>::Handler::FromLambda(
+        [&](ManorEvents::E<ShowBuildingArgs*>::Info* info) { shown.push_back(info->Args->ID); }));
+    ManorEvents::get_INS()->onUnShowBuilding->Add(ManorEvents::E<ShowBuildingArgs*>::Handler::FromLambda(
+        [&](ManorEvents::E<ShowBuildingArgs*>::Info* info) { hidden.push_back(info->Args->ID); }));
+    ShopConfig::InstallBuildings();
+    ShopUtil::ShowBuilding(nullptr, 42, true);
+    ShopUtil::ShowBuilding(nullptr, 43, false);
+    ShopUtil::SetBuildingSink(nullptr);
+    ManorEvents::get_INS()->onShowBuilding->RemoveAll();
+    ManorEvents::get_INS()->onUnShowBuilding->RemoveAll();
+    EXPECT_EQ(shown, (std::vector<int32_t>{42}));
+    EXPECT_EQ(hidden, (std::vector<int32_t>{43}));
 }

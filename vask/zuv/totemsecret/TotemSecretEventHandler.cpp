@@ -17,6 +17,13 @@ void TotemSecretEventHandler::AfterAdded()
     ZuvEventHandler::AfterAdded();
     basal::ViewEvents::get_Instance()->onOpened->Add(
         basal::ViewEvents::ArgsEvent::Handler::Bind<&TotemSecretEventHandler::ViewOpenedHandler>(this));
+    manor::ManorEvents::get_INS()->onBuildingClick->Add(
+        manor::ManorEvents::E<manor::BuildingClickArgs*>::Handler::Bind<&TotemSecretEventHandler::OnBuildingClickEvent>(this));
+}
+
+void TotemSecretEventHandler::OnBuildingClickEvent(BuildingEvent* info)
+{
+    OnBuildingClickHandler(Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info())->GetID());
 }
 
 void TotemSecretEventHandler::ViewOpenedHandler(ViewInfo* info)

@@ -1,8 +1,8 @@
 // The totem module's reactions: the main city's totem building opens the
 // totem screen, which asks for the totem list each time it opens; a closing
 // battle stage of a totem battle asks for the list again. The building click
-// and the closing stage come from the main city and the battle stage, which
-// call the public methods here.
+// comes through the main city's events; the closing stage comes from the
+// battle stage, which calls the public method here.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "vask/zuv/basal/BattleType.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 namespace vask::zuv::totemsecret
 {
@@ -20,10 +21,13 @@ public:
     // The main city's building type of the totem challenge.
     static constexpr int32_t kTotemSecretBuilding = 12;
     using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
+    using BuildingEvent = manor::ManorEvents::E<manor::BuildingClickArgs*>::Info;
 
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
     KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo* info));
     KELTO_METHOD_DECL(void, OnBuildingClickHandler, (int32_t buildingType));
+    // The main city's onBuildingClick.
+    KELTO_METHOD_DECL(void, OnBuildingClickEvent, (BuildingEvent* info));
     // The type of the closing stage's battlefield.
     KELTO_METHOD_DECL(void, OnBattleStageClosedHandler, (battle::BattleType type));
 };

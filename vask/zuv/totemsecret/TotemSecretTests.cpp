@@ -26,6 +26,7 @@
 #include "vask/zuv/totemsecret/TotemSecretEventHandler.h"
 #include "vask/zuv/totemsecret/TotemSecretEvents.h"
 #include "vask/zuv/totemsecret/TotemSecretSOHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -246,4 +247,38 @@ TEST(FormationRecordsTest, FightersInOrderThenTheTotemLast)
     EXPECT_EQ(fighters->get_Item(0)->MaxMP, 4);
     EXPECT_EQ(static_cast<int32_t>(fighters->get_Item(0)->FighterQuality), 3);
     EXPECT_EQ(fighters->get_Item(2), formation->Totem);
+}
+
+namespace
+{
+[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
+}
+[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
+}
+// Every handler subscribed by the test's AfterAdded calls.
+void Unsubscribe()
+{
+    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
+    manor->onBuildingClick->RemoveAll();
+    manor->onManorMenuClick->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
+}
+}  // namespace
+
+TEST_F(TotemSecretTest, TheMainCitysTotemBuildingReachesTheHandler)
+{
+    ctx.AddView(ViewKeys::TOTEMSECRET_VIEW);
+    Unsubscribe();  // what an earlier test's configuration subscribed
+    Kelto::New<TotemSecretEventHandler>()->AfterAdded();
+    ClickBuilding(vask::zuv::manor::BuildingType::DAILY_HUNTING);
+    ClickBuilding(vask::zuv::manor::BuildingType::TOTEM_SECRET);
+    Unsubscribe();
+    EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TOTEMSECRET_VIEW}));
 }

@@ -17,6 +17,13 @@ void TreasureBoxEventHandler::AfterAdded()
     ZuvEventHandler::AfterAdded();
     basal::ViewEvents::get_Instance()->onViewRootLoaded->Add(
         basal::ViewEvents::ArgsEvent::Handler::Bind<&TreasureBoxEventHandler::LoadTreasureBoxUIHandler>(this));
+    manor::ManorEvents::get_INS()->onBuildingClick->Add(
+        manor::ManorEvents::E<manor::BuildingClickArgs*>::Handler::Bind<&TreasureBoxEventHandler::OnBuildingClickEvent>(this));
+}
+
+void TreasureBoxEventHandler::OnBuildingClickEvent(BuildingEvent* info)
+{
+    BuildingClickHandler(Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info())->GetID());
 }
 
 void TreasureBoxEventHandler::BuildingClickHandler(int32_t buildingType)

@@ -23,6 +23,7 @@
 #include "vask/zuv/treasurebox/TreasureBoxEventHandler.h"
 #include "vask/zuv/treasurebox/TreasureBoxEvents.h"
 #include "vask/zuv/treasurebox/TreasureBoxSOHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -245,4 +246,38 @@ TEST_F(TreasureBoxTest, TheConfigurationLoadsTheRowsAndRegistersTheScreensInTurn
     EXPECT_EQ(views->GetView(Kelto::Str(ViewKeys::TREASURE_AWARD_VIEW)), nullptr);
     EXPECT_FALSE(e->MoveNext());
     EXPECT_NE(views->GetView(Kelto::Str(ViewKeys::TREASURE_AWARD_VIEW)), nullptr);
+}
+
+namespace
+{
+[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
+}
+[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
+}
+// Every handler subscribed by the test's AfterAdded calls.
+void Unsubscribe()
+{
+    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
+    manor->onBuildingClick->RemoveAll();
+    manor->onManorMenuClick->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
+}
+}  // namespace
+
+TEST_F(TreasureBoxTest, TheMainCitysBoxBuildingReachesTheHandler)
+{
+    ctx.AddView(ViewKeys::TREASURE_BOX_VIEW);
+    Unsubscribe();  // what an earlier test's configuration subscribed
+    Kelto::New<TreasureBoxEventHandler>()->AfterAdded();
+    ClickBuilding(vask::zuv::manor::BuildingType::SHOP);
+    ClickBuilding(vask::zuv::manor::BuildingType::TREASURE_BOX);
+    Unsubscribe();
+    EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TREASURE_BOX_VIEW}));
 }

@@ -27,8 +27,15 @@ int32_t FamilyOf(System::Object* param)
 void TrialEventsHandler::AfterAdded()
 {
     ZuvEventHandler::AfterAdded();
+    manor::ManorEvents::get_INS()->onBuildingClick->Add(
+        manor::ManorEvents::E<manor::BuildingClickArgs*>::Handler::Bind<&TrialEventsHandler::OnBuildingClickEvent>(this));
     basal::ViewEvents::get_Instance()->onOpened->Add(
         basal::ViewEvents::ArgsEvent::Handler::Bind<&TrialEventsHandler::OnOpendViewHandler>(this));
+}
+
+void TrialEventsHandler::OnBuildingClickEvent(BuildingEvent* info)
+{
+    OnBuildingClikHandler(Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info())->GetID());
 }
 
 void TrialEventsHandler::OnBuildingClikHandler(int32_t buildingType)

@@ -2,8 +2,8 @@
 // the trial screen with their family; the opened trial screen asks for its
 // family's trials; the opened award preview goes up as a pop-up box; a
 // finished battle while the trial screen is open marks it for a redraw.
-// The building click and the finished battle come from the main city and
-// the battle stage, which call the public methods here.
+// The building clicks come through the main city's events; the finished
+// battle comes from the battle stage, which calls the public method here.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 namespace vask::zuv::trial
 {
@@ -22,10 +23,13 @@ public:
     static constexpr int32_t kExperienceBuilding = 7;
     static constexpr int32_t kHuntingBuilding = 10;
     using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
+    using BuildingEvent = manor::ManorEvents::E<manor::BuildingClickArgs*>::Info;
     using Marker = Kelto::Delegate<void()>;
 
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
     KELTO_METHOD_DECL(void, OnBuildingClikHandler, (int32_t buildingType));
+    // The main city's onBuildingClick.
+    KELTO_METHOD_DECL(void, OnBuildingClickEvent, (BuildingEvent* info));
     // InvalidCastException for a trial screen opened without a family.
     KELTO_METHOD_DECL(void, OnOpendViewHandler, (ViewInfo* info));
     // Any battle type: runs the screen's redraw marker while TRIAL_VIEW is

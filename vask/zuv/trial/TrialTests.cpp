@@ -23,6 +23,7 @@
 #include "vask/zuv/trial/TrialEvents.h"
 #include "vask/zuv/trial/TrialEventsHandler.h"
 #include "vask/zuv/trial/TrialSOHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
@@ -286,4 +287,39 @@ TEST_F(TrialTest, TheConfigurationRegistersTheScreenAndTheBackgroundlessPreview)
     EXPECT_EQ(preview->get_Type(), vask::zuv::basal::ViewType::BOX);
     EXPECT_TRUE(preview->GetAttr<bool>(Kelto::Str(vask::zuv::basal::ViewAttrKeys::NO_BG), false));
     EXPECT_EQ(ctx.views->GetView(Kelto::Str(ViewKeys::TRIAL_VIEW))->get_Type(), vask::zuv::basal::ViewType::PANEL);
+}
+
+namespace
+{
+[[maybe_unused]] void ClickBuilding(vask::zuv::manor::BuildingType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onBuildingClick->Trigger(nullptr, BuildingClickArgs::Create(BuildingInfo::Create(type)));
+}
+[[maybe_unused]] void ClickMenu(vask::zuv::manor::ManorMenuType type)
+{
+    using namespace vask::zuv::manor;
+    ManorEvents::get_INS()->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
+}
+// Every handler subscribed by the test's AfterAdded calls.
+void Unsubscribe()
+{
+    auto* manor = vask::zuv::manor::ManorEvents::get_INS();
+    manor->onBuildingClick->RemoveAll();
+    manor->onManorMenuClick->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onViewRootLoaded->RemoveAll();
+}
+}  // namespace
+
+TEST_F(TrialTest, TheMainCitysBuildingClicksReachTheHandler)
+{
+    ctx.AddView(ViewKeys::TRIAL_VIEW);
+    Unsubscribe();  // what an earlier test's configuration subscribed
+    Kelto::New<TrialEventsHandler>()->AfterAdded();
+    ClickBuilding(vask::zuv::manor::BuildingType::CAMPAIGN);
+    ClickBuilding(vask::zuv::manor::BuildingType::DAILY_EXPERIENCE);
+    Unsubscribe();
+    ASSERT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{ViewKeys::TRIAL_VIEW}));
+    EXPECT_EQ(*Kelto::Unbox<TrialClassify>(ctx.opened[0].param.Get()), TrialClassify::DAILY_EXPERIENCE);
 }

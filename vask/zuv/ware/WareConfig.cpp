@@ -82,6 +82,13 @@ void WareEventHandler::AfterAdded()
     ZuvEventHandler::AfterAdded();
     basal::ViewEvents::get_Instance()->onOpened->Add(
         basal::ViewEvents::ArgsEvent::Handler::Bind<&WareEventHandler::ViewOpenedHandler>(this));
+    manor::ManorEvents::get_INS()->onManorMenuClick->Add(
+        manor::ManorEvents::E<manor::ManorMenuArgs*>::Handler::Bind<&WareEventHandler::OnManorMenuEvent>(this));
+}
+
+void WareEventHandler::OnManorMenuEvent(MenuEvent* info)
+{
+    ManorMenuClickHandler(Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info())->GetID());
 }
 
 void WareEventHandler::ManorMenuClickHandler(int32_t menuType)

@@ -2,8 +2,7 @@
 // rows and selection owners (made on a worker while the pipeline waits) and
 // its six screens; the main city's ware menu entry opens the ware screen,
 // and each opened ware screen is placed under the interface (the pop-ups as
-// box panels). The menu click comes from the main city, which calls
-// WareEventHandler::ManorMenuClickHandler.
+// box panels). The menu click comes through the main city's events.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +11,7 @@
 #include "vask/zuv/basal/view/ViewEvents.h"
 #include "vask/zuv/context/DomainPhase.h"
 #include "vask/zuv/context/ZuvEventHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 namespace vask::zuv::basal
 {
@@ -52,9 +52,12 @@ public:
     // The main city's menu entry of the wares.
     static constexpr int32_t kWareMenu = 1;
     using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
+    using MenuEvent = manor::ManorEvents::E<manor::ManorMenuArgs*>::Info;
 
     KELTO_METHOD_DECL(void, AfterAdded, ()) override;
     KELTO_METHOD_DECL(void, ManorMenuClickHandler, (int32_t menuType));
+    // The main city's onManorMenuClick.
+    KELTO_METHOD_DECL(void, OnManorMenuEvent, (MenuEvent* info));
     KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo* info));
 };
 }  // namespace vask::zuv::ware
