@@ -46,7 +46,9 @@ public:
         Kelto::Handle<System::Object> param;
     };
 
-    FeatureTestContext()
+    // port and authorizer: the server object's (ServerContext); by default
+    // nothing connects.
+    explicit FeatureTestContext(int32_t port = 0, System::Object* authorizer = nullptr) : server(port, authorizer)
     {
         vask::zuv::Zuv::context = server.context.Get();
         views = Kelto::Handle<vask::zuv::basal::ViewManager>(Kelto::New<vask::zuv::basal::ViewManager>());

@@ -520,7 +520,7 @@ ludra_library(zuv_mission
     vask/zuv/mission
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua zuv_netx
        zuv_server zuv_util zuv_view vask_core vask_dto vask_zuv
-  TEST_DEPS ludra_fake_servers)
+  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_package)
 
 # The ware module's domain (vask.zuv.ware): ware rows with their obtain ways
 # and rule formulas, worn wares, a fighter's slots and the material
@@ -679,7 +679,7 @@ ludra_library(zuv_totemsecret
     vask/zuv/totemsecret
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_view zuv_context zuv_manor zuv_fighter_model vask_dto vask_zuv
-  TEST_DEPS ludra_fake_servers)
+  TEST_DEPS ludra_fake_servers zuv_trial)
 
 # The activity module's frame and growth funds (vask.zuv.activity): the
 # activity kinds with their offer and red-dot tests, the fund tables and the
@@ -691,7 +691,7 @@ ludra_library(zuv_activity
     vask/zuv/activity
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
        zuv_util zuv_view zuv_context zuv_manor zuv_main_shared zuv_mission vask_dto vask_zuv
-  TEST_DEPS ludra_fake_servers)
+  TEST_DEPS ludra_fake_servers zuv_game_entry zuv_shop zuv_treasurebox)
 
 # The widget toolkit (vask.widgets): lists, math, rects and anchors, widgets
 # and their geometry, panels with clipping, pooled draw calls, utilities,
@@ -769,7 +769,7 @@ ludra_library(zuv_game_entry
     vask/zuv/main/entry
   DEPS ludra_kelto ludra_engine_api ludra_literals ludra_tweenkit zuv_basal zuv_domain zuv_server zuv_netx
        zuv_asset zuv_view zuv_context zuv_fighter zuv_mission zuv_package zuv_manor zuv_manor_scene zuv_main_shared zuv_util vask_dto
-       vask_widgets vask_zuv)
+       vask_widgets vask_zuv zuv_shop zuv_treasurebox zuv_activity)
 
 # Test content from a text description: bundles in a streaming-assets folder
 # and the configuration prefab, packed with the game's own message-format

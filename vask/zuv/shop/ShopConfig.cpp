@@ -126,6 +126,7 @@ void ShopConfig::ConfigSOHandler()
 {
     Config::ConfigSOHandler();
     Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<ShopSOHandler>());
+    ShopOwner::InstallAlterSteps();
 }
 
 void ShopConfig::ConfigView()

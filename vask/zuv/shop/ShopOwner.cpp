@@ -7,7 +7,6 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/dto/ShopGoodsDTO.h"
 #include "vask/dto/ShopInfoDTO.h"
-#include "vask/dto/ShopListDTO.h"
 #include "vask/dto/ShopStateDTO.h"
 #include "vask/dto/WithAlterDTO.h"
 #include "vask/zuv/ZuvClock.h"
@@ -15,6 +14,7 @@
 #include "vask/zuv/basal/domain/Awards.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/package/Goods.h"
@@ -343,9 +343,8 @@ bool ShopOwner::ApplyShopInfo(dto::ShopInfoDTO* info)
     return true;
 }
 
-void ShopOwner::LoadGameShops(dto::ShopListDTO* list)
+void ShopOwner::LoadGameShops(States* states)
 {
-    auto* states = list != nullptr ? list->get_shopList() : nullptr;
     auto* owner = DomainUtil::GD<ShopOwner>();
     if (states == nullptr || owner == nullptr)
         return;
@@ -400,6 +399,13 @@ void ShopOwner::ApplyShopAlterations(System::Object* message)
         if (ToShopType(types->get_Item(i), type))
             owner->SetRefresh(type, true);
     }
+}
+
+void ShopOwner::InstallAlterSteps()
+{
+    using main::DTOHandler;
+    DTOHandler::SetStep(kStateAlterStep, DTOHandler::Step::FromLambda(&ApplyStateAlterations));
+    DTOHandler::SetStep(kShopAlterStep, DTOHandler::Step::FromLambda(&ApplyShopAlterations));
 }
 }  // namespace vask::zuv::shop
 

@@ -26,7 +26,6 @@
 namespace dto
 {
 class ShopInfoDTO;
-class ShopListDTO;
 class ShopStateDTO;
 }  // namespace dto
 namespace vask::zuv::basal::domain
@@ -175,13 +174,18 @@ public:
     bool ApplyShopInfo(dto::ShopInfoDTO* info);
     // The game data's shop states, in order: ever-open flag, then close time.
     // No list changes nothing.
-    static void LoadGameShops(dto::ShopListDTO* list);
+    using States = System::Collections::Generic::List<dto::ShopStateDTO*>;
+    static void LoadGameShops(States* states);
     // The block's shop states (close time, then ever-open flag), each of the
     // black market or the mystical shop opening its tip view; a state of a
     // type outside the seven is logged and skipped.
     static void ApplyStateAlterations(System::Object* message);
     // The block's refreshed shop types: the red dot of each goes on.
     static void ApplyShopAlterations(System::Object* message);
+    // Puts the two shop steps into the block's order (8 and 16).
+    static void InstallAlterSteps();
+    static constexpr int32_t kStateAlterStep = 8;
+    static constexpr int32_t kShopAlterStep = 16;
     // The shop type of a server number, false (logged) for none of the seven.
     static bool ToShopType(int32_t value, shop::ShopType& type);
 

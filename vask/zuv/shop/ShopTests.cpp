@@ -247,7 +247,7 @@ TEST_F(ShopTest, TheGameDataAndTheBlockSetStatesInTheirOwnOrders)
     list->get_shopList()->Add(State(1, -1, false));
     list->get_shopList()->Add(State(99, 5000));
     list->get_shopList()->Add(State(2, 1000, true));
-    ShopOwner::LoadGameShops(list);
+    ShopOwner::LoadGameShops(list->get_shopList());
     EXPECT_TRUE(owner->IsAppear(ShopType::NORMAL));
     EXPECT_TRUE(owner->GetSpace(ShopType::BLACK)->EverOpen);
     EXPECT_TRUE(testlog::Contains("99"));

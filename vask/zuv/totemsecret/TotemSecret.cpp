@@ -12,6 +12,7 @@
 #include "vask/zuv/basal/Attr.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterFormation.h"
@@ -181,6 +182,11 @@ void TotemSecretOwner::ApplyList(dto::TotemSecretListDTO* list)
     for (int32_t i = 0; i < n && i < kMaxEntries; ++i)
         if (dto::TotemSecretDTO* record = records->get_Item(i))
             UpdateTotemSecret(SetTotemSecretInfo(record));
+}
+
+void TotemSecretOwner::InstallAlterStep()
+{
+    main::DTOHandler::SetStep(kAlterStep, main::DTOHandler::Step::FromLambda(&ApplyTotemSecretUpdate));
 }
 
 void TotemSecretOwner::ApplyTotemSecretUpdate(System::Object* message)

@@ -125,6 +125,9 @@ public:
     // stored again (one event), then the screen's redraw marker run while
     // TOTEMSECRET_VIEW exists.
     static void ApplyTotemSecretUpdate(System::Object* message);
+    // Puts the totem step into the block's order.
+    static void InstallAlterStep();
+    static constexpr int32_t kAlterStep = 17;
     // Set by the totem screen's controller while it lives.
     static void SetScreenChanged(Marker* marker) { screenChanged = marker; }
 

@@ -47,6 +47,7 @@ void TotemSecretConfig::ConfigSOHandler()
     Config::ConfigSOHandler();
     if (basal::ZuvServer* server = Zuv::get_Server())
         server->AddSOHandler(Kelto::New<TotemSecretSOHandler>());
+    TotemSecretOwner::InstallAlterStep();
 }
 
 void TotemSecretConfig::ConfigView()

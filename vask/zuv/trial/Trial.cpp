@@ -16,6 +16,7 @@
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/server/DTOHandler.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/util/Enums.h"
@@ -335,6 +336,11 @@ void TrialOwner::ApplyTrialInfo(dto::TrialInfoDTO* info)
     if (GetTrialList()->get_Count() > 0)
         ClearTrialMap();
     AddTrials(this, info->get_trialList(), static_cast<TrialClassify>(info->get_classify()));
+}
+
+void TrialOwner::InstallAlterStep()
+{
+    main::DTOHandler::SetStep(kAlterStep, main::DTOHandler::Step::FromLambda(&ApplyAlterations));
 }
 
 void TrialOwner::ApplyAlterations(System::Object* message)

@@ -216,6 +216,9 @@ public:
     // The block's trials into the registered owner, each in the family of
     // the selected trial (DAILY_EXPERIENCE while none is selected); no event.
     static void ApplyAlterations(System::Object* message);
+    // Puts the trial step into the block's order.
+    static void InstallAlterStep();
+    static constexpr int32_t kAlterStep = 15;
 
     KELTO_MEMBER(TrialMap*, trialMap, .Flags(Kelto::kFieldPrivate));
     // The trial whose fight was asked for last.

@@ -41,6 +41,7 @@ void TrialConfig::ConfigSOHandler()
 {
     Config::ConfigSOHandler();
     Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<TrialSOHandler>());
+    TrialOwner::InstallAlterStep();
 }
 
 void TrialConfig::ConfigView()

@@ -18,11 +18,14 @@
 #include "vask/dto/ShopListDTO.h"
 #include "vask/zuv/basal/domain/DomainHost.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/activity/Fund.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/manor/ManorActivityOwner.h"
 #include "vask/zuv/mission/Mission.h"
 #include "vask/zuv/mission/MissionEvents.h"
 #include "vask/zuv/package/Goods.h"
+#include "vask/zuv/shop/ShopOwner.h"
+#include "vask/zuv/treasurebox/TreasureBox.h"
 
 namespace vask::zuv::main
 {
@@ -185,7 +188,11 @@ void GameDataProcessor::InitFormation(dto::FormationListDTO* list)
 
 void GameDataProcessor::InitTreasureBox(dto::TreasureBoxListDTO* list)
 {
-    if (list != nullptr)
+    if (list == nullptr)
+        return;
+    if (DomainUtil::GD<treasurebox::TreasureBoxOwner>() != nullptr)
+        treasurebox::TreasureBoxOwner::LoadGameBoxes(list);
+    else
         SectionWaits("treasure boxes", "the treasure-box owner");
 }
 
@@ -212,7 +219,10 @@ void GameDataProcessor::InitVIP(dto::VipDTO* vip)
 void GameDataProcessor::InitShop(ShopStates* states)
 {
     Kelto::NotNull(states);
-    SectionWaits("shops", "the shop owner");
+    if (DomainUtil::GD<shop::ShopOwner>() != nullptr)
+        shop::ShopOwner::LoadGameShops(states);
+    else
+        SectionWaits("shops", "the shop owner");
 }
 
 void GameDataProcessor::InitUnionFeast(bool open)
@@ -239,7 +249,11 @@ void GameDataProcessor::InitHasUnion(int64_t)
 
 void GameDataProcessor::InitFund(dto::FundInfoDTO* fund)
 {
-    if (fund != nullptr)
+    if (fund == nullptr)
+        return;
+    if (DomainUtil::GD<activity::FundOwner>() != nullptr)
+        activity::FundOwner::InitFund(fund);
+    else
         SectionWaits("growth fund", "the fund owner");
 }
 }  // namespace vask::zuv::main
