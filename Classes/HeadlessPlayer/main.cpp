@@ -51,6 +51,8 @@
 #include "Classes/TarnwelSDK/LudraAppController+ZQ.h"
 #include "Classes/VaskSDK/VaskLudraAPI.h"
 #include "Platform/UIKit/Host.h"
+#include "Platform/UIKit/Touches.h"
+#include "Platform/UIKit/UIKit.h"
 #include "PlatformDependent/CommonApple/DeviceSettings.h"
 #include "PlatformDependent/iPhonePlayer/LibEntryPoints.h"
 #include "PlatformDependent/iPhonePlayer/PlatformEvents.h"
@@ -64,7 +66,10 @@
 #include "TarnwelSDK/Controller/Login/LoginScreens.h"
 #include "TarnwelSDK/Platform/ZQPlatform.h"
 #include "TarnwelSDK/TarnwelAPI/TarnwelBuildSettings.h"
+#include "LudraEngine/Camera.h"
 #include "LudraEngine/GameObject.h"
+#include "LudraEngine/Transform.h"
+#include "LudraEngine/Vector3.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
@@ -243,7 +248,9 @@ struct LoginRun
     std::string account;
     std::string password;
     bool typed = false;
-    long lastPress = -1000;  // the frame of the last press of the enter button
+    long lastPress = -1000;  // the frame of the last tap on the enter button
+    bool tapping = false;    // the tap's finger is down, to be lifted next frame
+    CGPoint tapAt;
     bool authorised = false;
     bool timedOut = false;
     long framesAtLogin = 0;
@@ -298,11 +305,38 @@ tarnwel::LoginBoxView* ShownLoginBox()
     return login != nullptr ? login->loginBoxView() : nullptr;
 }
 
-// The login screen's enter button, pressed as the toolkit's camera delivers
-// a click: its "OnClick" message. Once a second while it shows and the
-// login has not authorised (a failed step shows it again).
-void PressEnterWhenShown()
+// The camera that draws a layer last (the highest depth), through which the
+// player sees what lies on it; null when none draws it.
+LudraEngine::Camera* CameraShowingLayer(int32_t layer)
 {
+    const int32_t count = LudraEngine::Camera::get_allCamerasCount();
+    auto* cameras = Kelto::Array<LudraEngine::Camera*>::New(count);
+    LudraEngine::Camera::GetAllCameras(cameras);
+    LudraEngine::Camera* found = nullptr;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        LudraEngine::Camera* camera = (*cameras)[i];
+        if (camera != nullptr && (camera->get_cullingMask() & (1 << layer)) != 0 &&
+            (found == nullptr || camera->get_depth() > found->get_depth()))
+            found = camera;
+    }
+    return found;
+}
+
+// The login screen's enter button, tapped where the camera of its layer
+// shows it, as a finger would: the press in one frame, the release in the
+// next, so that the toolkit's input camera casts the ray and clicks only a
+// button its layer lets it reach. Once a second while the button shows and
+// the login has not authorised (a failed step shows it again).
+void TapEnterWhenShown(double now)
+{
+    constexpr int64_t kFinger = 1;
+    if (gLogin.tapping)
+    {
+        TouchTracker::Get().PointerUp(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
+        gLogin.tapping = false;
+        return;
+    }
     if (gLogin.authorised || gFrames - gLogin.lastPress < 60)
         return;
     try
@@ -311,11 +345,23 @@ void PressEnterWhenShown()
         if (button == nullptr)
             return;
         gLogin.lastPress = gFrames;
-        button->SendMessage(Kelto::Str("OnClick"), LudraEngine::SendMessageOptions::DontRequireReceiver);
+        LudraEngine::Camera* camera = CameraShowingLayer(button->get_layer());
+        UIScreen* screen = UIScreen::MainScreen();
+        if (camera == nullptr || screen == nullptr)
+        {
+            std::printf("Login: no camera shows the enter button\n");
+            return;
+        }
+        // Screen pixels from the bottom left; touches are points from the top left.
+        const LudraEngine::Vector3 at = camera->WorldToScreenPoint(button->get_transform()->get_position());
+        const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+        gLogin.tapAt = {at.x / scale, screen->bounds.height - at.y / scale};
+        TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
+        gLogin.tapping = true;
     }
     catch (const Kelto::ScriptThrow&)
     {
-        std::printf("Login: the enter button could not be pressed\n");
+        std::printf("Login: the enter button could not be tapped\n");
     }
 }
 
@@ -324,8 +370,9 @@ void PressEnterWhenShown()
 // ahead of the wall's.
 void StepLogin(const HeadlessHost* clock)
 {
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (gLogin.typed || gLogin.account.empty())
-        PressEnterWhenShown();
+        TapEnterWhenShown(clock != nullptr ? clock->Now() : wall);
     if (!gLogin.typed && !gLogin.account.empty())
         if (tarnwel::LoginBoxView* box = ShownLoginBox())
         {
@@ -336,7 +383,6 @@ void StepLogin(const HeadlessHost* clock)
         }
     if (clock == nullptr)
         return;
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (clock->Now() > wall)
         std::this_thread::sleep_for(std::chrono::duration<double>(clock->Now() - wall));
 }

@@ -447,6 +447,17 @@ bool SetGameObjectActive(Object& object, const std::string& value)
     return true;
 }
 
+// A game object's layer, 0 to 31: the cameras that draw it and the input
+// cameras whose rays reach it go by it.
+bool SetGameObjectLayer(Object& object, const std::string& value)
+{
+    long long layer = 0;
+    if (!ParseDescriptionIntIn(value, 0, 31, layer))
+        return false;
+    static_cast<GameObject&>(object).SetLayer(uint32_t(layer));
+    return true;
+}
+
 bool SetObjectName(Object& object, const std::string& value)
 {
     if (!WholeDescriptionName(value))
@@ -464,6 +475,8 @@ DescriptionFieldSetter FindFieldSetter(const char* className, const std::string&
 {
     if (field == "active" && IsClass(className, "GameObject"))
         return &SetGameObjectActive;
+    if (field == "layer" && IsClass(className, "GameObject"))
+        return &SetGameObjectLayer;
     auto it = Setters().find({className != nullptr ? className : "", field});
     if (it != Setters().end())
         return it->second;

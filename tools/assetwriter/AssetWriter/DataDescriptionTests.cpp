@@ -140,6 +140,10 @@ TEST(DataDescriptionTest, ReferencesBundlesAndBehavioursNameObjectsOfTheirOwnFil
         {"file a\nobject 1 Transform\nref parent 2\nobject 2 GameObject\n",
          "line 3: expected an object the field can hold in \"ref parent 2\""},
         {"file a\nobject 1 GameObject\nset name \n", "line 3: expected a value that fits the field in \"set name \""},
+        // A game object's layer is 0 to 31.
+        {"file a\nobject 1 GameObject\nset layer 31\n", ""},
+        {"file a\nobject 1 GameObject\nset layer 32\n", "line 3: expected a value that fits the field in \"set layer 32\""},
+        {"file a\nobject 1 GameObject\nset layer -1\n", "line 3: expected a value that fits the field in \"set layer -1\""},
     };
     for (const Case& c : cases)
     {

@@ -19,6 +19,7 @@
 #include "Runtime/Math/Quaternion.h"
 #include "Runtime/Shaders/Material.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
+#include "tools/assetwriter/AssetWriter/DescriptionLines.h"
 
 namespace lightingdescription
 {
@@ -191,6 +192,16 @@ bool SetCameraClearFlags(Object& object, const std::string& value)
     if (!ReadInt(value, Camera::kSkybox, Camera::kDontClear, flags))
         return false;
     static_cast<Camera&>(object).SetClearFlags(uint32_t(flags));
+    return true;
+}
+
+// The layers the camera draws, as the mask's unsigned decimal value.
+bool SetCameraCullingMask(Object& object, const std::string& value)
+{
+    long long mask = 0;
+    if (!ParseDescriptionIntIn(value, 0, 0xFFFFFFFFll, mask))
+        return false;
+    static_cast<Camera&>(object).SetCullingMask(uint32_t(mask));
     return true;
 }
 
@@ -569,6 +580,7 @@ void RegisterLightingDescriptionSetters()
     SetDescriptionFieldSetter("Camera", "clipPlanes", &SetCameraClipPlanes);
     SetDescriptionFieldSetter("Camera", "clearFlags", &SetCameraClearFlags);
     SetDescriptionFieldSetter("Camera", "backgroundColor", &SetCameraBackgroundColor);
+    SetDescriptionFieldSetter("Camera", "cullingMask", &SetCameraCullingMask);
     SetDescriptionFieldSetter("Transform", "position", &SetTransformPosition);
     SetDescriptionFieldSetter("Transform", "rotation", &SetTransformRotation);
     SetDescriptionFieldSetter("Material", "color", &SetMaterialColor);

@@ -6,7 +6,11 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Time.h"
 #include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/widgets/input/UICamera.h"
+#include "vask/widgets/render/UIPanel.h"
+#include "vask/widgets/render/UIRoot.h"
 #include "vask/widgets/sprite/UISprite.h"
+#include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/Properties.h"
@@ -204,6 +208,10 @@ void DeclareLoginSceneClasses()
     Kelto::ClassOf<LoginStateController>();
     Kelto::ClassOf<vask::widgets::UILabel>();
     Kelto::ClassOf<vask::widgets::UISprite>();
+    Kelto::ClassOf<vask::widgets::UITexture>();
+    Kelto::ClassOf<vask::widgets::UIPanel>();
+    Kelto::ClassOf<vask::widgets::UIRoot>();
+    Kelto::ClassOf<vask::widgets::UICamera>();
     Kelto::ClassOf<GameInitiator>();
     Kelto::ClassOf<main::ZuvConfigManager>();
     Kelto::ClassOf<main::ZuvAudioManager>();
