@@ -510,7 +510,8 @@ ludra_library(zuv_package
   FOLDERS
     vask/zuv/package
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_core zuv_domain zuv_fiber zuv_netx zuv_server
-       zuv_util zuv_view zuv_main_shared zuv_fighter_model vask_core vask_dto)
+       zuv_util zuv_view zuv_main_shared zuv_manor zuv_fighter_model vask_core vask_dto
+  TEST_DEPS ludra_fake_servers)
 
 # The mission module (vask.zuv.mission): mission rows and their reward
 # rules, the held missions with their conditions and packs, the panels'
@@ -529,8 +530,18 @@ ludra_library(zuv_mission
 ludra_library(zuv_ware
   FOLDERS
     vask/zuv/ware
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber zuv_lua
-       zuv_main_shared zuv_package zuv_util zuv_view vask_dto
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_lua zuv_main_shared zuv_package
+       zuv_util vask_dto)
+
+# The ware module's head (vask.zuv.ware): its configuration and event
+# handler, the strengthening results with the fighters they name, and the
+# operation handler that updates the fighters from the ware replies. Above
+# the fighters, which the replies update.
+ludra_library(zuv_ware_module
+  FOLDERS
+    vask/zuv/ware/module
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_context zuv_manor zuv_core zuv_domain zuv_fiber
+       zuv_netx zuv_server zuv_util zuv_view zuv_ware zuv_fighter vask_dto
   TEST_DEPS ludra_fake_servers)
 
 # The fighters (vask.zuv.fighter): the owned fighters and their roster, the

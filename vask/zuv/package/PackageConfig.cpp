@@ -7,7 +7,9 @@
 #include "vask/zuv/basal/CommonUtil.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/basal/server/ZuvServer.h"
+#include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/package/Equip.h"
 #include "vask/zuv/package/Goods.h"
@@ -67,6 +69,12 @@ void PackageConfig::LoadDomains(DomainRegistration* registration)
     GoodsOwner::InstallGoodsCount();
 }
 
+void PackageConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    Zuv::AddEventHandler(Kelto::New<PackageEventHandler>());
+}
+
 basal::Config::Steps* PackageConfig::ConfigDomainAsync()
 {
     Config::ConfigDomainAsync();
@@ -123,7 +131,40 @@ void PackageConfig::RegisterViews(basal::ViewManager* views)
         views->Register(Kelto::New<View>(Kelto::Str(box.key), loader(box.prefab), ViewType::BOX)
                             ->SetAttr(Kelto::Str(basal::ViewAttrKeys::NO_BG), Kelto::Box(true)));
 }
+
+void PackageEventHandler::AfterAdded()
+{
+    ZuvEventHandler::AfterAdded();
+    manor::ManorEvents::get_INS()->onManorMenuClick->Add(
+        manor::ManorEvents::E<manor::ManorMenuArgs*>::Handler::Bind<&PackageEventHandler::ManorMenuClickHandler>(this));
+    basal::ViewEvents::get_Instance()->onOpened->Add(
+        basal::ViewEvents::ArgsEvent::Handler::Bind<&PackageEventHandler::ViewOpenedHandler>(this));
+}
+
+void PackageEventHandler::ManorMenuClickHandler(MenuEvent* info)
+{
+    manor::ManorMenuInfo* entry = Kelto::NotNull(Kelto::NotNull(Kelto::NotNull(info)->Args)->get_Info());
+    if (entry->GetID() == kBackpackMenu)
+        Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(basal::ViewKeys::PACKAGE_VIEW), nullptr);
+}
+
+void PackageEventHandler::ViewOpenedHandler(ViewInfo* info)
+{
+    using basal::ViewKeys;
+    basal::View* view = Kelto::NotNull(info)->Sender;
+    LudraEngine::GameObject* root = view != nullptr ? view->get_ViewRoot() : nullptr;
+    if (root == nullptr)
+        return;
+    // The details and compose boxes also mark their controllers changed,
+    // which come with the inventory screens.
+    const std::string key = view->get_Key()->ToUTF8();
+    for (const char* own : {ViewKeys::PACKAGE_VIEW, ViewKeys::DETAILS_VIEW, ViewKeys::PROP_UESD_VIEW, ViewKeys::BATCH_SELL_VIEW,
+                            ViewKeys::COMPOUND_VIEW})
+        if (key == own)
+            basal::ZuvLudraUtil::AddChildAndReset(root, nullptr);
+}
 }  // namespace vask::zuv::package
 
 KELTO_DEFINE(vask::zuv::package::PackageAssetBundleName)
 KELTO_DEFINE(vask::zuv::package::PackageConfig)
+KELTO_DEFINE(vask::zuv::package::PackageEventHandler)

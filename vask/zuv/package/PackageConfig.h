@@ -1,13 +1,20 @@
-// The inventory module's configuration: its tables, domains, operation
-// handler and views. The domain phase loads the goods, equipment and
-// equipment-group tables and makes the three domains on a worker of the
-// thread pool while the pipeline waits for it, then registers them on the
-// main thread.
+// The inventory module's configuration: its event handler, tables,
+// domains, operation handler and views. The domain phase loads the goods,
+// equipment and equipment-group tables and makes the three domains on a
+// worker of the thread pool while the pipeline waits for it, then registers
+// them on the main thread. The event handler opens the inventory from the
+// main city's backpack entry and places each opened inventory screen under
+// the interface.
 #pragma once
+
+#include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/fiber/Config.h"
+#include "vask/zuv/basal/view/ViewEvents.h"
+#include "vask/zuv/context/ZuvEventHandler.h"
+#include "vask/zuv/manor/ManorEvents.h"
 
 namespace vask::zuv::basal
 {
@@ -34,6 +41,7 @@ public:
     // Registers a domain under its key (the context's RegisterDomain).
     using DomainRegistration = Kelto::Delegate<bool(System::Object*, System::Object*)>;
 
+    KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
     KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     KELTO_METHOD_DECL(void, ConfigView, ()) override;
@@ -55,5 +63,20 @@ public:
 
 private:
     Kelto::Enumerator DoConfigDomain();
+};
+
+class PackageEventHandler : public ZuvEventHandler
+{
+    KELTO_SCRIPT_CLASS(ZuvEventHandler)
+public:
+    // The main city's menu entry of the inventory.
+    static constexpr int32_t kBackpackMenu = 4;
+    using ViewInfo = basal::ViewEvents::ArgsEvent::Info;
+    using MenuEvent = manor::ManorEvents::E<manor::ManorMenuArgs*>::Info;
+
+    KELTO_METHOD_DECL(void, AfterAdded, ()) override;
+    // The main city's onManorMenuClick.
+    KELTO_METHOD_DECL(void, ManorMenuClickHandler, (MenuEvent* info));
+    KELTO_METHOD_DECL(void, ViewOpenedHandler, (ViewInfo* info));
 };
 }  // namespace vask::zuv::package

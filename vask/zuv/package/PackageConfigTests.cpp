@@ -7,6 +7,7 @@
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/DomainTestSupport.h"
+#include "Tests/FeatureTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/dto/GoodsAlterDTO.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
@@ -16,6 +17,9 @@
 #include "vask/zuv/package/GoodsModel.h"
 #include "vask/zuv/package/PackageConfig.h"
 #include "vask/zuv/package/PackagesGoods.h"
+#include "vask/zuv/manor/ManorEvents.h"
+
+KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
 using namespace vask::zuv::package;
 using vask::zuv::basal::domain::DomainHost;
@@ -75,4 +79,22 @@ TEST(PackageConfigTest, TheInventoryIsAPanelAndItsFourBoxesHaveNoBackground)
         EXPECT_EQ(box->get_Type(), ViewType::BOX) << key;
         EXPECT_TRUE(box->GetAttr<bool>(Kelto::Str(vask::zuv::basal::ViewAttrKeys::NO_BG), false)) << key;
     }
+}
+
+// The main city's backpack entry reaches the event handler, which opens the
+// inventory; other entries open nothing here.
+TEST(PackageConfigTest, TheBackpackMenuEntryOpensTheInventory)
+{
+    vask::zuv::testing::FeatureTestContext ctx;
+    ctx.AddView(vask::zuv::basal::ViewKeys::PACKAGE_VIEW);
+    using namespace vask::zuv::manor;
+    ManorEvents* events = ManorEvents::get_INS();
+    events->onManorMenuClick->RemoveAll();  // what an earlier test's configuration subscribed
+    Kelto::New<PackageEventHandler>()->AfterAdded();
+    for (ManorMenuType type : {ManorMenuType::WARE, ManorMenuType::BACKPACK})
+        events->onManorMenuClick->Trigger(nullptr, ManorMenuArgs::Create(ManorMenuInfo::Create(type)));
+    events->onManorMenuClick->RemoveAll();
+    vask::zuv::basal::ViewEvents::get_Instance()->onOpened->RemoveAll();
+    EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{vask::zuv::basal::ViewKeys::PACKAGE_VIEW}));
+    EXPECT_EQ(ctx.opened[0].param.Get(), nullptr);
 }

@@ -21,30 +21,6 @@ namespace vask::zuv::ware
 using basal::domain::DomainUtil;
 using package::GoodsType;
 
-void WareOneKeyStrengthenResult::Ctor()
-{
-    WareStrengthenResultList = Kelto::New<Results>();
-}
-
-WareStrengthenResult* WareOneKeyStrengthenResult::GetFirstWareStrengthenResult()
-{
-    return WareStrengthenResultList->get_Count() > 0 ? WareStrengthenResultList->get_Item(0) : nullptr;
-}
-
-WareStrengthenResult* WareOneKeyStrengthenResult::GetLastWareStrengthenResult()
-{
-    const int32_t count = WareStrengthenResultList->get_Count();
-    return count > 0 ? WareStrengthenResultList->get_Item(count - 1) : nullptr;
-}
-
-int32_t WareOneKeyStrengthenResult::GetTotalAddLevel()
-{
-    int32_t total = 0;
-    for (int32_t i = 0, n = WareStrengthenResultList->get_Count(); i < n; ++i)
-        total += WareStrengthenResultList->get_Item(i)->UpLevel;
-    return total;
-}
-
 void WareMaterialStore::Ctor()
 {
     materialNumMap = Kelto::New<NumMap>();
@@ -267,7 +243,5 @@ bool WareMaterialStore::HasHighUpgradeStarMatrial()
 }
 }  // namespace vask::zuv::ware
 
-KELTO_DEFINE(vask::zuv::ware::WareStrengthenResult)
-KELTO_DEFINE(vask::zuv::ware::WareOneKeyStrengthenResult)
 KELTO_DEFINE(vask::zuv::ware::WareBatchSelectInfo)
 KELTO_DEFINE(vask::zuv::ware::WareMaterialStore)

@@ -1,8 +1,7 @@
-// The ware screens' shared state: the steps of the last strengthening
-// (WareStrengthenResult, WareOneKeyStrengthenResult), the slot and material
-// a material screen counts (WareBatchSelectInfo), and the enchanting or
-// star-upgrade selection with the state it would bring a worn ware to
-// (WareMaterialStore). Domains of the main thread.
+// The ware screens' shared state: the slot and material a material screen
+// counts (WareBatchSelectInfo), and the enchanting or star-upgrade selection
+// with the state it would bring a worn ware to (WareMaterialStore). Domains
+// of the main thread.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +14,6 @@ namespace dto
 {
 class CostGoodsListDTO;
 }
-namespace vask::zuv::basal::domain
-{
-class ActionResult;
-}
 namespace vask::zuv::package
 {
 class Goods;
@@ -29,30 +24,6 @@ class GoodsOwner;
 namespace vask::zuv::ware
 {
 class FighterWare;
-
-class WareStrengthenResult : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    KELTO_MEMBER(int32_t, UpLevel);
-    KELTO_MEMBER(int32_t, Level);
-    KELTO_MEMBER(basal::domain::ActionResult*, StrengthenResult);
-};
-
-class WareOneKeyStrengthenResult : public System::Object
-{
-    KELTO_SCRIPT_CLASS(System::Object)
-public:
-    using Results = System::Collections::Generic::List<WareStrengthenResult*>;
-
-    void Ctor();
-    // Null for no steps.
-    KELTO_METHOD_DECL(WareStrengthenResult*, GetFirstWareStrengthenResult, ());
-    KELTO_METHOD_DECL(WareStrengthenResult*, GetLastWareStrengthenResult, ());
-    KELTO_METHOD_DECL(int32_t, GetTotalAddLevel, ());
-
-    KELTO_MEMBER(Results*, WareStrengthenResultList);
-};
 
 class WareBatchSelectInfo : public System::Object
 {

@@ -291,11 +291,6 @@ TEST_F(WareTest, TheSelectionGivesTheRequestsGoodsListWithoutZeroCounts)
     store->ClearAllGoods();
     EXPECT_EQ(store->GetCostGoodsListDTO(), list);
     EXPECT_EQ(list->get_goodsList()->get_Count(), 0);
-
-    auto* result = Kelto::New<WareOneKeyStrengthenResult>();
-    EXPECT_EQ(result->GetTotalAddLevel(), 0);
-    EXPECT_EQ(result->GetFirstWareStrengthenResult(), nullptr);
-    EXPECT_EQ(result->GetLastWareStrengthenResult(), nullptr);
 }
 
 TEST_F(WareTest, CountChecksStopAtTheCountThatFillsTheOpenExperience)

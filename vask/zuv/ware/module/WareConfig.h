@@ -1,6 +1,6 @@
 // The ware module's configuration and reactions: its event handler, its
-// rows and selection owners (made on a worker while the pipeline waits) and
-// its six screens; the main city's ware menu entry opens the ware screen,
+// rows and selection owners (made on a worker while the pipeline waits), its
+// operation handler and its six screens; the main city's ware menu entry opens the ware screen,
 // and each opened ware screen is placed under the interface (the pop-ups as
 // box panels). The menu click comes through the main city's events.
 #pragma once
@@ -34,6 +34,7 @@ class WareConfig : public basal::Config
 public:
     KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
+    KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     KELTO_METHOD_DECL(void, ConfigView, ()) override;
 
     // The ware, fetter and ware-set rows into the registry (a table that

@@ -9,7 +9,7 @@
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/FeatureTestSupport.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
-#include "vask/zuv/ware/WareConfig.h"
+#include "vask/zuv/ware/module/WareConfig.h"
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/manor/ManorEvents.h"
 

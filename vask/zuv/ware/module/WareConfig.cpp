@@ -1,9 +1,10 @@
-#include "vask/zuv/ware/WareConfig.h"
+#include "vask/zuv/ware/module/WareConfig.h"
 
 #include <string>
 
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
@@ -11,6 +12,8 @@
 #include "vask/zuv/ware/WareModel.h"
 #include "vask/zuv/ware/WareSetModels.h"
 #include "vask/zuv/ware/WareStore.h"
+#include "vask/zuv/ware/module/WareSOHandler.h"
+#include "vask/zuv/ware/module/WareStrengthenResult.h"
 
 namespace vask::zuv::ware
 {
@@ -36,6 +39,12 @@ void WareConfig::ConfigEventHandler()
 {
     Config::ConfigEventHandler();
     Zuv::AddEventHandler(Kelto::New<WareEventHandler>());
+}
+
+void WareConfig::ConfigSOHandler()
+{
+    Config::ConfigSOHandler();
+    Kelto::NotNull(Zuv::get_Server())->AddSOHandler(Kelto::New<WareSOHandler>());
 }
 
 basal::Config::Steps* WareConfig::ConfigDomainAsync()
