@@ -553,9 +553,9 @@ ludra_library(zuv_fighter
   FOLDERS
     vask/zuv/fighter/module
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_util zuv_domain zuv_lua zuv_fiber zuv_netx
-       zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle zuv_package zuv_ware
-       zuv_player_events vask_dto
-  TEST_DEPS ludra_screen_harness)
+       zuv_server zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter_model zuv_battle zuv_battlestage zuv_manor
+       zuv_package zuv_ware zuv_player_events vask_dto
+  TEST_DEPS ludra_screen_harness ludra_fake_servers)
 
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.

@@ -500,6 +500,7 @@ inline constexpr const char* kFighterReceivePrefab = "FighterReceiveView";
 inline constexpr const char* kFighterGeneralPrefab = "GeneralView";
 inline constexpr const char* kFighterTotemPrefab = "TotemView";
 inline constexpr const char* kFighterUpgradeStarBoxPrefab = "UpgradeStarBox";
+inline constexpr const char* kFighterUpgradeStarBoxMessage = "UpdateByData";
 inline constexpr const char* kFighterLordExpTip = "The lord grows with the player, not with experience goods";
 inline constexpr const char* kFighterLevelCapTip = "This fighter has reached the highest level for now";
 inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise this skill";
@@ -992,6 +993,7 @@ inline constexpr Literal kAll[] = {
     {"kFighterGeneralPrefab", kFighterGeneralPrefab, "fighter module: prefab name", true},
     {"kFighterTotemPrefab", kFighterTotemPrefab, "fighter module: prefab name", true},
     {"kFighterUpgradeStarBoxPrefab", kFighterUpgradeStarBoxPrefab, "fighter module: prefab name", true},
+    {"kFighterUpgradeStarBoxMessage", kFighterUpgradeStarBoxMessage, "fighter module: box controller's message; a method name", false},
     {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
     {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
     {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},

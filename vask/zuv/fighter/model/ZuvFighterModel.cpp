@@ -287,17 +287,27 @@ LudraEngine::Color ZuvFighterModel::GetFighterLightEffectColor()
     return Kelto::NotNull(FighterLightEffectColor.Get())->GetColor();
 }
 
-FighterModel::Demands* ZuvFighterModel::RuleCosts(core::LuaObject* rule, const char* prefix, Texts* aliases,
+FighterModel::Demands* ZuvFighterModel::RuleCosts(core::LuaObject* rule, CostKind kind, Texts* aliases,
                                                   System::Object* argument, bool positiveOnly)
 {
     auto* costs = Kelto::New<Demands>();
-    for (int32_t i = 0, n = aliases != nullptr ? aliases->get_Count() : 0; i < n; ++i)
+    const int32_t n = aliases != nullptr ? aliases->get_Count() : 0;
+    if (costFunctions == nullptr)
+        costFunctions = Kelto::Array<Texts*>::New(kCostKinds);
+    Texts* functions = (*costFunctions)[kind];
+    if (functions == nullptr)
     {
-        auto* args = core::LuaTable::Args::New(1);
-        (*args)[0] = argument;
-        System::String* func = Kelto::Str(prefix + std::to_string(itemID) + LudraLiterals::kLuaCostSeparator +
-                                          std::to_string(i));
-        const int32_t amount = rule->CallFunc<int32_t>(func, args);
+        const char* prefix = kind == kUpStarCost ? LudraLiterals::kLuaUpStarCostPrefix : LudraLiterals::kLuaQualityCostPrefix;
+        functions = Kelto::New<Texts>();
+        for (int32_t i = 0; i < n; ++i)
+            functions->Add(Kelto::Str(prefix + std::to_string(itemID) + LudraLiterals::kLuaCostSeparator + std::to_string(i)));
+        (*costFunctions)[kind] = functions;
+    }
+    auto* args = core::LuaTable::Args::New(1);
+    (*args)[0] = argument;
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const int32_t amount = rule->CallFunc<int32_t>(functions->get_Item(i), args);
         if (!positiveOnly || amount > 0)
             costs->Add(Kelto::New<basal::domain::DemandResult>(aliases->get_Item(i), amount));
     }
@@ -326,22 +336,22 @@ FighterModel::Demands* ZuvFighterModel::GetUpStarGoodsCosts(int32_t star)
 
 FighterModel::Demands* LordModel::GetUpStarCosts(int32_t star)
 {
-    return RuleCosts(GetLua(), LudraLiterals::kLuaUpStarCostPrefix, UpStarCostAliasList, Kelto::Box(star), false);
+    return RuleCosts(GetLua(), kUpStarCost, UpStarCostAliasList, Kelto::Box(star), false);
 }
 
 FighterModel::Demands* GeneralModel::GetUpStarCosts(int32_t star)
 {
-    return RuleCosts(GetLua(), LudraLiterals::kLuaUpStarCostPrefix, UpStarCostAliasList, Kelto::Box(star), false);
+    return RuleCosts(GetLua(), kUpStarCost, UpStarCostAliasList, Kelto::Box(star), false);
 }
 
 FighterModel::Demands* TotemModel::GetUpStarCosts(int32_t star)
 {
-    return RuleCosts(GetLua(), LudraLiterals::kLuaUpStarCostPrefix, UpStarCostAliasList, Kelto::Box(star), false);
+    return RuleCosts(GetLua(), kUpStarCost, UpStarCostAliasList, Kelto::Box(star), false);
 }
 
 FighterModel::Demands* TotemModel::GetUpgradeQualityCosts(basal::domain::FighterQuality quality)
 {
-    return RuleCosts(GetLua(), LudraLiterals::kLuaQualityCostPrefix, UpgradeQualityCostAliasList,
+    return RuleCosts(GetLua(), kQualityCost, UpgradeQualityCostAliasList,
                      util::Enums::GetName(quality), true);
 }
 

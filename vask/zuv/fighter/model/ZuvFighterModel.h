@@ -112,10 +112,19 @@ protected:
     // One demand per alias with the amount of the rule's function of the
     // prefix, the item id, the separator and the index, called with the
     // argument; amounts of 0 or less are kept unless positiveOnly.
-    Demands* RuleCosts(core::LuaObject* rule, const char* prefix, Texts* aliases, System::Object* argument,
+    // The rule's cost functions of the row, built once per kind of cost
+    // (their names do not change; the amounts are asked for every time).
+    enum CostKind : int32_t
+    {
+        kUpStarCost = 0,
+        kQualityCost = 1,
+        kCostKinds = 2,
+    };
+    Demands* RuleCosts(core::LuaObject* rule, CostKind kind, Texts* aliases, System::Object* argument,
                        bool positiveOnly);
 
 private:
+    KELTO_MEMBER(Kelto::Array<Texts*>*, costFunctions);
 
     KELTO_MEMBER(int32_t, itemID);
     KELTO_MEMBER(Demands*, recruitCostList);

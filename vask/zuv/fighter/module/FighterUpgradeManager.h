@@ -11,6 +11,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "Runtime/Kelto/System/Collections/Generic/SortedList.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Delegate.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 
