@@ -637,16 +637,17 @@ ludra_library(zuv_battle
 # The battle stage (vask.zuv.battlestage, and vask.zuv.battle for the report
 # and motions in its battle folder): so far its shared values, drawing
 # layers and depths, the stage grid's geometry, the element contract with
-# the manager that loads and unloads elements, an effect play's parameters
-# and the speed table. One subtree, since the
+# the manager that loads and unloads elements, the scene's root, backdrops
+# and effects over the asset storage, an effect play's parameters and the
+# speed table. One subtree, since the
 # stage and the report's motions call each other; it stands above the
 # simulation, which never names it.
 ludra_library(zuv_battlestage
   FOLDERS
     vask/zuv/battlestage
-  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_battle zuv_context zuv_fiber zuv_util
-       zuv_core zuv_domain zuv_fighter_model zuv_main_shared vask_dto vask_zuv
-  TEST_DEPS ludra_object_bindings zuv_lua)
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_asset zuv_basal zuv_battle zuv_context zuv_fiber zuv_util
+       zuv_core zuv_domain zuv_fighter_model zuv_main_shared zuv_view vask_dto vask_zuv
+  TEST_DEPS zuv_lua ludra_screen_harness)
 
 # The shop module (vask.zuv.shop): the shop types, the shop, shop-goods and
 # shop-keeper rows with the shop rules, the seven shops' live state with

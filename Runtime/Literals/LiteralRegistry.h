@@ -591,6 +591,21 @@ inline constexpr const char* kAvatarTriggerNames[10] = {
     "AvatarReady",   "AvatarAttack1", "AvatarAttack2",   "AvatarAttack3", "AvatarAttack4",
     "AvatarAttack5", "AvatarRun",     "AvatarCelebrate", "AvatarHurt",    "AvatarDrama1",
 };
+// --- The battle stage's prefabs: effects, figures and backgrounds by
+// --- prefix and id, the figures' overhead display, the root
+// --- prefab, the battle and pause screens, the three result screens, and
+// --- the scene object the screens and displays go under.
+inline constexpr const char* kStageEffectBundlePrefix = "battleeffect_";
+inline constexpr const char* kStageAvatarBundlePrefix = "battleavatar_";
+inline constexpr const char* kStageBGBundlePrefix = "battlebg_";
+inline constexpr const char* kStageAvatarUIName = "AvatarUI";
+inline constexpr const char* kStageRootName = "BattlefieldRoot";
+inline constexpr const char* kStageWidgetUIName = "BattleWidgetUI";
+inline constexpr const char* kStageStopUIName = "BattleStopUI";
+inline constexpr const char* kStageTotemResultUIName = "TotemSecretResultUI";
+inline constexpr const char* kStageWinUIName = "BattleResultWinUI";
+inline constexpr const char* kStageFailUIName = "BattleResultFailUI";
+inline constexpr const char* kStageUIContainerName = "BattleUIContainer";
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -1030,6 +1045,17 @@ inline constexpr Literal kAll[] = {
     {"kAvatarTriggerCELEBRATE", kAvatarTriggerNames[7], "battle stage: figure animator trigger", true},
     {"kAvatarTriggerHURT", kAvatarTriggerNames[8], "battle stage: figure animator trigger", true},
     {"kAvatarTriggerDRAMA_1", kAvatarTriggerNames[9], "battle stage: figure animator trigger", true},
+    {"kStageEffectBundlePrefix", kStageEffectBundlePrefix, "battle stage: effect bundle prefix", true},
+    {"kStageAvatarBundlePrefix", kStageAvatarBundlePrefix, "battle stage: figure bundle prefix", true},
+    {"kStageBGBundlePrefix", kStageBGBundlePrefix, "battle stage: background bundle prefix", true},
+    {"kStageAvatarUIName", kStageAvatarUIName, "battle stage: overhead display prefab", true},
+    {"kStageRootName", kStageRootName, "battle stage: root prefab", true},
+    {"kStageWidgetUIName", kStageWidgetUIName, "battle stage: battle screen prefab", true},
+    {"kStageStopUIName", kStageStopUIName, "battle stage: pause screen prefab", true},
+    {"kStageTotemResultUIName", kStageTotemResultUIName, "battle stage: totem result screen prefab", true},
+    {"kStageWinUIName", kStageWinUIName, "battle stage: victory screen prefab", true},
+    {"kStageFailUIName", kStageFailUIName, "battle stage: defeat screen prefab", true},
+    {"kStageUIContainerName", kStageUIContainerName, "battle stage: interface container object", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

@@ -5,7 +5,7 @@
 
 #include "Runtime/Kelto/System/Number.h"
 #include "Runtime/Literals/LiteralRegistry.h"
-#include "Tests/GameHostTestSupport.h"
+#include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/LogCapture.h"
 #include "vask/zuv/Logging.h"
@@ -47,14 +47,16 @@ const char* kTable = R"({"Levels": [
     {"PLevel": 10, "VIPLevel": 2, "Speed": 2.0, "Tips": "level 10 or VIP 2", "Index": 1},
     {"PLevel": 30, "VIPLevel": 5, "Speed": 3.0, "Tips": "level 30 or VIP 5", "Index": 2}]})";
 
-class BattleSettingTest : public gamehost::GameHostTest
+class BattleSettingTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        GameHostTest::SetUp();
+        // The engine's log entry point, which the setting's logger writes
+        // to; the executable's scenes start their engine in players of their own.
+        static const bool started = (LudraEngine::testing::StartScripting(), true);
+        (void)started;
         vask::zuv::LogContext::Reset();
-        Zuv::Init();
         Zuv::valueProperties = Kelto::New<vask::zuv::basal::Properties>();
         store = Kelto::Handle<BattleSettingTests::Store>(Kelto::New<BattleSettingTests::Store>());
         Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("p1"), store.Get());
@@ -69,14 +71,13 @@ protected:
     void TearDown() override
     {
         SetLogEntryHandler(nullptr);
-        Zuv::SetTimeScaleSink(nullptr);
         Zuv::ResetTimeScale();
+        Zuv::SetTimeScaleSink(nullptr);
         DomainHost::SetPlayerLevel(nullptr);
         DomainHost::SetVipLevel(nullptr);
         Zuv::LocalData = nullptr;
         Zuv::valueProperties = nullptr;
         vask::zuv::LogContext::Reset();
-        GameHostTest::TearDown();
     }
     void SetValue(const char* key, const char* text)
     {

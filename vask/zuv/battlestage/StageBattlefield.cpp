@@ -15,6 +15,7 @@
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/Effect.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
@@ -152,6 +153,7 @@ StageBattlefield* StageBattlefield::Create(dto::BattlefieldDTO* dto)
     field->mCurrRound = 1;
     field->mCurrBGMIndex = -1;
     field->e = BattleStageEvents::get_Instance();
+    Effect::ResetCount();
     try
     {
         field->Build(dto);

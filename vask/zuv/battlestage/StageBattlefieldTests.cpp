@@ -14,6 +14,7 @@
 #include "vask/zuv/basal/domain/ResourceModel.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/Effect.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
@@ -117,8 +118,11 @@ std::vector<int32_t> IDs(BattlerList* list)
 
 TEST_F(StageBattlefieldTest, TheDescriptionBecomesTeamsFormationsAndBattlersWithTheTotemLast)
 {
+    // Effect depths start again with each battlefield.
+    Effect::count = 7;
     StageBattlefield* f = Make(StandardField());
     ASSERT_NE(f, nullptr);
+    EXPECT_EQ(Effect::count, 0);
     EXPECT_EQ(f->get_BattlefieldID(), 77);
     EXPECT_EQ(IDs(f->get_BattlerList()), (std::vector<int32_t>{10000, 10001, 0, 3, 4, 100}));
     EXPECT_EQ(f->get_FormationList()->get_Count(), 3);

@@ -3,22 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "Runtime/Export/Objects/ObjectBindings.h"  // the host's coroutines run through the object bindings
-#include "Tests/GameHostTestSupport.h"
-#include "Tests/KeltoTestSupport.h"
+#include "LudraEngine/GameObject.h"
+#include "LudraEngine/Time.h"
+#include "Tests/ScreenHarness/ScreenHarness.h"
 #include "vask/zuv/Logging.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
+#include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/context/Zuv.h"
 
 using namespace vask::zuv::battlestage;
 using vask::zuv::Zuv;
-
-KELTO_DEFINE_IN(gamehost::Host, ::Kelto::kGameAssembly, "Tests", "GameHost")
-void gamehost::DeclareHostClasses()
-{
-    Kelto::ClassOf<gamehost::Host>();
-}
 
 namespace StageElementTests
 {
@@ -64,131 +59,172 @@ public:
 }  // namespace StageElementTests
 KELTO_DEFINE_NAMED(StageElementTests::Piece, "Tests", "Piece")
 
-namespace
+namespace managertest
 {
 using StageElementTests::Piece;
 
-class StageElementManagerTest : public gamehost::GameHostTest
+// A behaviour with nothing of its own, to host the context's fibers.
+class ManagerHost : public LudraEngine::KeltoBehaviour
 {
-protected:
-    void SetUp() override
-    {
-        GameHostTest::SetUp();
-        vask::zuv::LogContext::Reset();
-        vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
-        Zuv::Init();
-        Zuv::SetupLudraRoot(NewHost());
-        // The engine's half of a full collection (unloading unused assets)
-        // is not registered for these tests: collections are counted instead.
-        collections = 0;
-        StageElementManager::fullCollect = [] { ++collections; };
-    }
-    void TearDown() override
-    {
-        StageElementManager::fullCollect = nullptr;
-        if (Zuv::fiberManager != nullptr)
-            Zuv::Dispose();
-        vask::zuv::LogContext::Reset();
-        GameHostTest::TearDown();
-    }
-    Piece* NewPiece(const std::string& name, int32_t loadFrames = 0)
-    {
-        return Kelto::New<Piece>(&log, name, loadFrames);
-    }
-    // Loads through the manager as a caller does: a fiber waited for, then its return taken.
-    Piece* LoadThrough(StageElementManager* manager, Piece* piece)
-    {
-        vask::zuv::basal::Fiber* fiber = vask::zuv::basal::Fiber::ForEnumerator(manager->LoadElement(piece));
-        Zuv::get_FiberManager()->RunFiber(fiber);
-        for (int i = 0; i < 10 && piece->get_State() != StageElementState::LOADED; ++i)
-            RunFrames(1);
-        RunFrames(1);
-        System::Object* returned = nullptr;
-        EXPECT_TRUE(fiber->TakeReturn<System::Object*>(returned, nullptr));
-        EXPECT_EQ(returned, static_cast<System::Object*>(piece));
-        return piece;
-    }
-    std::vector<std::string> log;
-    static inline int collections = 0;
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 };
-}  // namespace
+}  // namespace managertest
+KELTO_DEFINE_NAMED(managertest::ManagerHost, "Tests", "ManagerHost")
 
-TEST_F(StageElementManagerTest, IdsCountFromOneAndAnElementLoadsOnceAndIsKeptUnderItsId)
+namespace managertest
 {
+std::vector<std::string> gLog;
+int gCollections = 0;
+
+void DeclareClasses()
+{
+    Kelto::ClassOf<ManagerHost>();
+    Kelto::ClassOf<Piece>();
+}
+
+// The player started with the context's fibers on a behaviour. The
+// engine's half of a full collection (unloading unused assets) is not
+// what these scenarios look at: collections are counted instead.
+ScreenHarness& Launch()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Launch();
+    vask::zuv::LogContext::Reset();
+    vask::zuv::LogContext::set_DefaultLogTarget(nullptr);
+    Zuv::Init();
+    auto* root = Kelto::New<LudraEngine::GameObject>(Kelto::Str("Root"));
+    Zuv::SetupLudraRoot(root->AddComponent<ManagerHost>());
+    StageElementManager::fullCollect = [] { ++gCollections; };
+    return harness;
+}
+
+Piece* NewPiece(const std::string& name, int32_t loadFrames = 0)
+{
+    return Kelto::New<Piece>(&gLog, name, loadFrames);
+}
+
+// Loads through the manager as a caller does: a fiber waited for, then its return taken.
+Piece* LoadThrough(ScreenHarness& harness, StageElementManager* manager, Piece* piece)
+{
+    Kelto::Handle<vask::zuv::basal::Fiber> fiber(vask::zuv::basal::Fiber::ForEnumerator(manager->LoadElement(piece)));
+    Zuv::get_FiberManager()->RunFiber(fiber.Get());
+    for (int i = 0; i < 10 && piece->get_State() != StageElementState::LOADED; ++i)
+        harness.RunFrames(1);
+    harness.RunFrames(1);
+    System::Object* returned = nullptr;
+    harness.Check(fiber->TakeReturn<System::Object*>(returned, nullptr), "the load returns");
+    harness.Check(returned == static_cast<System::Object*>(piece), "the load returns its element");
+    return piece;
+}
+
+int RunIdsAndLoads()
+{
+    ScreenHarness& harness = Launch();
     // Each id is one more than the last given (the first a process gives is 1).
     const int32_t last = StageElementID::lastID;
     Piece* first = NewPiece("first", 2);
-    EXPECT_EQ(first->get_ID(), last + 1);
+    harness.Check(first->get_ID() == last + 1, "the next id");
     Piece* second = NewPiece("second");
-    EXPECT_EQ(second->get_ID(), last + 2);
+    harness.Check(second->get_ID() == last + 2, "one more");
 
-    StageElementManager* manager = StageElementManager::Create();
-    EXPECT_NE(manager->backLoopID, 0u);
-    LoadThrough(manager, first);
-    LoadThrough(manager, second);
-    EXPECT_EQ(manager->elementMap->get_Count(), 2);
+    Kelto::Handle<StageElementManager> manager(StageElementManager::Create());
+    harness.Check(manager->backLoopID != 0u, "the back loop runs");
+    LoadThrough(harness, manager.Get(), first);
+    LoadThrough(harness, manager.Get(), second);
+    harness.Check(manager->elementMap->get_Count() == 2, "both kept");
     // A second load of a loaded element changes nothing, and it is still kept once.
-    LoadThrough(manager, first);
-    EXPECT_EQ(manager->elementMap->get_Count(), 2);
-    EXPECT_EQ(log, (std::vector<std::string>{"first loaded", "second loaded"}));
+    LoadThrough(harness, manager.Get(), first);
+    harness.Check(manager->elementMap->get_Count() == 2, "still two kept");
+    harness.Check(gLog == std::vector<std::string>{"first loaded", "second loaded"}, "each loaded once");
     manager->Dispose();
+    return harness.Finish();
 }
 
-TEST_F(StageElementManagerTest, HandedBackElementsUnloadOneEachThreeTenthsOfASecondInTheOrderTheyCame)
+int RunBackLoop()
 {
-    StageElementManager* manager = StageElementManager::Create();
-    Piece* pieces[] = {LoadThrough(manager, NewPiece("a")), LoadThrough(manager, NewPiece("b")),
-                       LoadThrough(manager, NewPiece("c"))};
+    ScreenHarness& harness = Launch();
+    Kelto::Handle<StageElementManager> manager(StageElementManager::Create());
+    Kelto::Handle<Piece> pieces[] = {Kelto::Handle<Piece>(LoadThrough(harness, manager.Get(), NewPiece("a"))),
+                                     Kelto::Handle<Piece>(LoadThrough(harness, manager.Get(), NewPiece("b"))),
+                                     Kelto::Handle<Piece>(LoadThrough(harness, manager.Get(), NewPiece("c")))};
     // One that never went through this manager is queued and "unloaded" all the same.
     Piece* stranger = NewPiece("stranger");
-    log.clear();
-    const double start = clocks.frameTime;
-    for (Piece* piece : pieces)
-        manager->Back(piece);
+    gLog.clear();
+    const float start = LudraEngine::Time::get_time();
+    for (auto& piece : pieces)
+        manager->Back(piece.Get());
     manager->Back(stranger);
-    manager->Back(pieces[0]);  // twice: the second unload finds it unloaded
-    EXPECT_EQ(manager->elementMap->get_Count(), 0);
-    EXPECT_EQ(pieces[0]->get_State(), StageElementState::LOADED);  // shown until the loop comes to it
+    manager->Back(pieces[0].Get());  // twice: the second unload finds it unloaded
+    harness.Check(manager->elementMap->get_Count() == 0, "none kept");
+    harness.Check(pieces[0]->get_State() == StageElementState::LOADED, "shown until the loop comes to it");
 
-    std::vector<double> at;
-    for (int frame = 0; frame < 100 && log.size() < 5; ++frame)
+    std::vector<float> at;
+    float frame = 0;
+    for (int i = 0; i < 200 && gLog.size() < 5; ++i)
     {
-        const size_t before = log.size();
-        RunFrames(1);
-        for (size_t i = before; i < log.size(); ++i)
-            at.push_back(clocks.frameTime - start);
+        const size_t before = gLog.size();
+        harness.RunFrames(1);
+        frame = LudraEngine::Time::get_deltaTime();
+        for (size_t k = before; k < gLog.size(); ++k)
+            at.push_back(LudraEngine::Time::get_time() - start);
     }
-    EXPECT_EQ(log, (std::vector<std::string>{"a unload", "b unload", "c unload", "stranger unload (not loaded)",
-                                             "a unload (not loaded)"}));
-    ASSERT_EQ(at.size(), 5u);
-    // Each 0.3 s after the one before, in the first 0.02 s frame that ends
-    // the wait (the first also waits out the frame the hand-backs came in).
+    harness.Check(gLog == std::vector<std::string>{"a unload", "b unload", "c unload", "stranger unload (not loaded)",
+                                                  "a unload (not loaded)"},
+                  "unloaded in the order handed back");
+    harness.Check(at.size() == 5u, "five unloads");
+    // Each 0.3 s after the one before, in the first frame that ends the
+    // wait (the first also waits out the frame the hand-backs came in).
     for (size_t i = 0; i < at.size(); ++i)
     {
-        const double gap = at[i] - (i == 0 ? 0.0 : at[i - 1]);
-        EXPECT_GE(gap, 0.3 - 1e-6) << i;
-        EXPECT_LE(gap, 0.3 + (i == 0 ? 0.04 : 0.02) + 1e-6) << i;
+        const float gap = at[i] - (i == 0 ? 0.0f : at[i - 1]);
+        harness.Check(gap >= 0.3f - 1e-4f, "not before 0.3 s");
+        harness.Check(gap <= 0.3f + (i == 0 ? 2 : 1) * frame + 1e-4f, "in the frame that ends the wait");
     }
     manager->Dispose();
+    return harness.Finish();
 }
 
-TEST_F(StageElementManagerTest, DisposeUnloadsTheWaitingThenTheKeptAtOnceCollectsOnceAndStopsTheLoop)
+int RunDispose()
 {
-    StageElementManager* manager = StageElementManager::Create();
-    Piece* waiting = LoadThrough(manager, NewPiece("waiting"));
-    Piece* kept = LoadThrough(manager, NewPiece("kept"));
+    ScreenHarness& harness = Launch();
+    Kelto::Handle<StageElementManager> manager(StageElementManager::Create());
+    Piece* waiting = LoadThrough(harness, manager.Get(), NewPiece("waiting"));
+    Kelto::Handle<Piece> kept(LoadThrough(harness, manager.Get(), NewPiece("kept")));
     manager->Back(waiting);
-    log.clear();
+    gLog.clear();
     manager->Dispose();
-    EXPECT_EQ(log, (std::vector<std::string>{"waiting unload", "kept unload"}));
-    EXPECT_EQ(collections, 1);
-    EXPECT_EQ(manager->backLoopID, 0u);
-    EXPECT_EQ(manager->elementMap->get_Count(), 0);
-    EXPECT_EQ(kept->get_State(), StageElementState::NOT_LOADED);
+    harness.Check(gLog == std::vector<std::string>{"waiting unload", "kept unload"}, "the waiting, then the kept");
+    harness.Check(gCollections == 1, "one full collection");
+    harness.Check(manager->backLoopID == 0u && manager->elementMap->get_Count() == 0, "loop stopped, nothing kept");
+    harness.Check(kept->get_State() == StageElementState::NOT_LOADED, "the kept one unloaded");
 
     // The loop no longer runs: a later hand-back stays queued.
-    manager->Back(kept);
-    RunFrames(40);
-    EXPECT_EQ(log.size(), 2u);
-    EXPECT_EQ(manager->backQueue->get_Count(), 1);
+    manager->Back(kept.Get());
+    harness.RunFrames(40);
+    harness.Check(gLog.size() == 2u && manager->backQueue->get_Count() == 1, "a later hand-back stays queued");
+    return harness.Finish();
+}
+
+void Expect(int (*scenario)())
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(scenario()), ::testing::ExitedWithCode(0), "");
+}
+}  // namespace managertest
+
+TEST(StageElementManager, IdsCountFromOneAndAnElementLoadsOnceAndIsKeptUnderItsId)
+{
+    managertest::Expect(&managertest::RunIdsAndLoads);
+}
+
+TEST(StageElementManager, HandedBackElementsUnloadOneEachThreeTenthsOfASecondInTheOrderTheyCame)
+{
+    managertest::Expect(&managertest::RunBackLoop);
+}
+
+TEST(StageElementManager, DisposeUnloadsTheWaitingThenTheKeptAtOnceCollectsOnceAndStopsTheLoop)
+{
+    managertest::Expect(&managertest::RunDispose);
 }

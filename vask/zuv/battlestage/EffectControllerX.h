@@ -1,0 +1,71 @@
+// The behaviour an effect prefab plays through: the stage hands it the
+// mirror flag, four stage positions and four targets, then plays, pauses
+// and stops it; Play's result succeeds when the prefab's sequence of
+// effect actions has run. A prefab that lists no action finishes at once.
+#pragma once
+
+#include <cstdint>
+
+#include "LudraEngine/Animator.h"
+#include "LudraEngine/Component.h"
+#include "LudraEngine/Sprite.h"
+#include "LudraEngine/Transform.h"
+#include "LudraEngine/Vector2.h"
+#include "vask/zuv/basal/CResult.h"
+
+namespace vask::zuv::battlestage
+{
+enum class EffectCtrlState : int32_t
+{
+    PLAYING = 0,
+    PAUSE = 1,
+    STOP = 2,
+};
+KELTO_ENUM(EffectCtrlState)
+
+class EffectControllerX : public LudraEngine::KeltoBehaviour
+{
+    KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
+public:
+    static constexpr int32_t kSlots = 4;
+
+    // Takes the animator and the sprite renderers; the animator waits.
+    KELTO_METHOD_DECL(void, Awake, ());
+    // Only from STOP (none otherwise): renderers on, the x scale facing the
+    // mirror flag's way, the first action started; a result that succeeds
+    // when the last action has ended.
+    KELTO_METHOD_DECL(basal::SimpleCResult*, Play, ());
+    // Animator and renderers off, back to before the first action.
+    KELTO_METHOD_DECL(void, Stop, ());
+    // Playing to paused and back; nothing while stopped.
+    KELTO_METHOD_DECL(void, Pause, ());
+    KELTO_METHOD_DECL(bool, IsPlaying, ()) { return state == EffectCtrlState::PLAYING; }
+    KELTO_METHOD_DECL(bool, IsPaused, ()) { return state == EffectCtrlState::PAUSE; }
+    KELTO_METHOD_DECL(bool, IsStop, ()) { return state == EffectCtrlState::STOP; }
+
+    KELTO_PROPERTY_DECL(bool, Mirror, { return mirror; }, { mirror = value; })
+    KELTO_PROPERTY_DECL(float, EffectZ, { return effectZ; }, { effectZ = value; })
+    // Slots 0 to 3; IndexOutOfRangeException past them.
+    KELTO_METHOD_DECL(LudraEngine::Vector2, GetPos, (int32_t index));
+    KELTO_METHOD_DECL(void, SetPos, (int32_t index, LudraEngine::Vector2 pos));
+    KELTO_METHOD_DECL(LudraEngine::Transform*, GetTarget, (int32_t index));
+    KELTO_METHOD_DECL(void, SetTarget, (int32_t index, LudraEngine::Transform* target));
+    KELTO_PROPERTY_GET_DECL(LudraEngine::Animator*, Animator, { return animator; })
+
+    KELTO_MEMBER(bool, mirror);
+    KELTO_MEMBER(Kelto::Array<LudraEngine::Vector2>*, posList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(Kelto::Array<LudraEngine::Transform*>*, targetList, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(LudraEngine::Animator*, animator, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(Kelto::Array<LudraEngine::SpriteRenderer*>*, spriteRenderers, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, currActionIndex, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(EffectCtrlState, state, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(basal::SimpleCResult*, result, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(float, effectZ, .Flags(Kelto::kFieldNotSerialized));
+
+private:
+    void EnsureSlots();
+    void SetRenderers(bool enabled);
+    // Starts the action after the current one; false when none is left.
+    bool NextAction();
+};
+}  // namespace vask::zuv::battlestage
