@@ -10,7 +10,12 @@
 #include <sstream>
 #include <string>
 
+#include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/DomainTestSupport.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+#include "vask/zuv/fighter/model/ZuvFighterModel.h"
 #include "vask/zuv/basal/domain/ModelPackage.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/util/JsonUtil.h"
@@ -49,5 +54,21 @@ inline void LoadBattleConfig(DomainTestHost& host, const std::string& folder = B
         else if (path.extension() == ".lua")
             vask::core::LuaClass::AddSrc(Kelto::Str(path.stem().string()), Kelto::Str(ReadFixture(path)));
     }
+}
+
+// The campaign battle's rows (Tests/fixtures/battle/campaign) over the shared
+// fixtures, in the registry of a host that holds an item owner; false when a
+// table does not load.
+inline bool LoadCampaignRows(DomainTestHost& host)
+{
+    namespace L = LudraLiterals;
+    using basal::domain::DomainUtil;
+    LoadBattleConfig(host);
+    LoadBattleConfig(host, std::string(LUDRA_TEST_FIXTURES) + "/battle/campaign");
+    return DomainUtil::AddItemModelsByText<skill::ZuvBuffModel>(Kelto::Str(L::kBuffTableName)) != nullptr &&
+           DomainUtil::AddItemModelsByText<skill::ZuvSkillModel>(Kelto::Str(L::kSkillTableName)) != nullptr &&
+           DomainUtil::AddItemModelsByText<fighter::GeneralModel>(Kelto::Str(L::kGeneralTableName)) != nullptr &&
+           DomainUtil::AddItemModelsByText<fighter::MonsterModel>(Kelto::Str(L::kMonsterTableName)) != nullptr &&
+           DomainUtil::AddItemModelsByText<fighter::TotemModel>(Kelto::Str(L::kTotemTableName)) != nullptr;
 }
 }  // namespace vask::zuv::testing

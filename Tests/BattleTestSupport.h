@@ -21,6 +21,14 @@
 #include "vask/zuv/util/Enums.h"
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "vask/zuv/fighter/model/SkillModel.h"
+#include "vask/dto/AwardDTO.h"
+#include "vask/dto/BattleFormationDTO.h"
+#include "vask/dto/BattleSkillDTO.h"
+#include "vask/dto/BattleTeamDTO.h"
+#include "vask/dto/BattlefieldDTO.h"
+#include "vask/dto/BattlerDTO.h"
+#include "vask/dto/BuffPackDTO.h"
+#include "vask/dto/DropAwardDTO.h"
 
 namespace battletest
 {
@@ -241,4 +249,163 @@ inline vask::zuv::battle::SkillFirer* MakeFirer(int32_t skillLevel, int32_t atta
     firer->releaser = releaser;
     return firer;
 }
+
+// The campaign battle of the settlement's golden test (its rows in
+// Tests/fixtures/battle/campaign): six attackers against two waves of six
+// and a totem, the four skill types, six buff kinds and drop awards.
+namespace campaign
+{
+template <class T>
+System::Collections::Generic::List<T>* ListOf(std::initializer_list<T> items)
+{
+    auto* list = Kelto::New<System::Collections::Generic::List<T>>();
+    for (T item : items)
+        list->Add(item);
+    return list;
+}
+
+constexpr int32_t kStrike = 1015200001;
+constexpr int32_t kBlast = 1015200002;
+constexpr int32_t kLeech = 1015200003;
+constexpr int32_t kFinish = 1015200004;
+constexpr int32_t kMend = 1015200005;
+constexpr int32_t kKnight = 1013200001;
+constexpr int32_t kHunter = 1013200002;
+constexpr int32_t kWolf = 1028200001;
+constexpr int32_t kShaman = 1028200002;
+constexpr int32_t kTotem = 1058200001;
+
+inline dto::BattleSkillDTO* Skill(int32_t itemID, int32_t level, int32_t packs,
+                                  std::initializer_list<int32_t> attackTimes = {})
+{
+    auto* skill = Kelto::New<dto::BattleSkillDTO>();
+    skill->set_itemID(itemID);
+    skill->set_level(level);
+    skill->set_targetNum(1);
+    if (attackTimes.size() > 0)
+        skill->set_attakTimesPros(ListOf<int32_t>(attackTimes));
+    auto* granted = Kelto::New<System::Collections::Generic::List<dto::BuffPackDTO*>>();
+    for (int32_t i = 0; i < packs; ++i)
+    {
+        auto* pack = Kelto::New<dto::BuffPackDTO>();
+        pack->set_succPro(7000);
+        pack->set_succLevel(level * 2);
+        granted->Add(pack);
+    }
+    skill->set_buffPacks(granted);
+    return skill;
+}
+
+// A battler message whose values grow with n, so no two act alike.
+inline dto::BattlerDTO* Fighter(int32_t battlerID, int32_t itemID, int32_t type, int32_t index, int32_t n,
+                                std::initializer_list<dto::BattleSkillDTO*> skills)
+{
+    auto* b = Kelto::New<dto::BattlerDTO>();
+    b->set_battlerID(battlerID);
+    b->set_itemID(itemID);
+    b->set_fighterType(type);
+    b->set_level(10 + n % 5);
+    b->set_index(index);
+    b->set_name(Kelto::Str("fighter " + std::to_string(battlerID)));
+    b->set_hp(900 + 37 * n);
+    b->set_maxHP(1000 + 37 * n);
+    b->set_lowestHP(900 + 37 * n);
+    b->set_mp(40 + 11 * n);
+    b->set_maxMP(200);
+    b->set_attack(150 + 9 * n);
+    b->set_phyDefend(2000 + 300 * (n % 4));
+    b->set_magDefend(1500 + 250 * (n % 3));
+    b->set_attackSpeed(500 + 13 * ((n * 7) % 11));
+    b->set_crit(300 + 20 * n);
+    b->set_critDamage(25);
+    b->set_critDamagePct(15000);
+    b->set_decrit(100);
+    b->set_hit(900 + 10 * n);
+    b->set_avoid(300 + 15 * n);
+    b->set_block(200 + 10 * n);
+    b->set_strike(150);
+    b->set_cure(10000);
+    b->set_beCure(10000);
+    b->set_damageIncPct(100 * (n % 3));
+    b->set_damageRedPct(50 * (n % 4));
+    b->set_damageRed(n % 5);
+    b->set_hpRevert(20);
+    b->set_mpRevert(10);
+    b->set_stab(500);
+    b->set_mpRevertRound(15);
+    b->set_skillList(ListOf<dto::BattleSkillDTO*>(skills));
+    b->set_dropAwardList(Kelto::New<System::Collections::Generic::List<dto::DropAwardDTO*>>());
+    return b;
+}
+
+inline dto::DropAwardDTO* Drop(int32_t hp, int32_t itemID, int32_t number)
+{
+    auto* award = Kelto::New<dto::AwardDTO>();
+    award->set_itemID(itemID);
+    award->set_itemType(1);
+    award->set_number(number);
+    auto* drop = Kelto::New<dto::DropAwardDTO>();
+    drop->set_hp(hp);
+    drop->set_dropAwardList(ListOf<dto::AwardDTO*>({award}));
+    return drop;
+}
+
+inline dto::BattleFormationDTO* Formation(int32_t id, std::initializer_list<dto::BattlerDTO*> battlers,
+                                          dto::BattlerDTO* totem = nullptr)
+{
+    auto* formation = Kelto::New<dto::BattleFormationDTO>();
+    formation->set_formationID(id);
+    formation->set_playerID(77);
+    formation->set_battlerList(ListOf<dto::BattlerDTO*>(battlers));
+    formation->set_totem(totem);
+    return formation;
+}
+
+inline dto::BattlefieldDTO* Battlefield()
+{
+    constexpr int32_t general = 2;
+    constexpr int32_t monster = 4;
+    constexpr int32_t totem = 3;
+    auto* attack = Kelto::New<dto::BattleTeamDTO>();
+    attack->set_camp(1);
+    attack->set_teamID(1);
+    attack->set_name(Kelto::Str("heroes"));
+    attack->set_formationList(ListOf<dto::BattleFormationDTO*>({Formation(
+        501, {Fighter(1, kKnight, general, 0, 0, {Skill(kStrike, 3, 1), Skill(kBlast, 4, 2), Skill(kLeech, 2, 1)}),
+              Fighter(2, kHunter, general, 1, 1, {Skill(kFinish, 5, 1, {5000, 2, 9000, 3}), Skill(kStrike, 3, 1)}),
+              Fighter(3, kKnight, general, 2, 2, {Skill(kLeech, 3, 1), Skill(kStrike, 2, 1)}),
+              Fighter(4, kHunter, general, 3, 3, {Skill(kStrike, 4, 1), Skill(kFinish, 2, 1)}),
+              Fighter(5, kKnight, general, 4, 4, {Skill(kBlast, 2, 2), Skill(kStrike, 1, 1)}),
+              Fighter(6, kHunter, general, 5, 5, {Skill(kStrike, 5, 1)})})}));
+    auto* defend = Kelto::New<dto::BattleTeamDTO>();
+    defend->set_camp(0);
+    defend->set_teamID(9001);
+    defend->set_name(Kelto::Str("wolves"));
+    auto wave = [&](int32_t first, int32_t formationID, dto::BattlerDTO* waveTotem) {
+        auto* f = Formation(formationID, {}, waveTotem);
+        for (int32_t i = 0; i < 6; ++i)
+        {
+            const int32_t n = first + i;
+            dto::BattlerDTO* b =
+                i % 3 == 2 ? Fighter(100 + n, kShaman, monster, i, n, {Skill(kStrike, 2, 1), Skill(kBlast, 3, 2)})
+                           : Fighter(100 + n, kWolf, monster, i, n, {Skill(kStrike, 2, 1), Skill(kLeech, 2, 1)});
+            b->set_hp(b->get_hp() / 2);
+            b->set_lowestHP(b->get_hp());
+            b->get_dropAwardList()->Add(Drop(300 + 10 * n, 1001, 2 + n));
+            b->get_dropAwardList()->Add(Drop(0, 1002, 1));
+            f->get_battlerList()->Add(b);
+        }
+        return f;
+    };
+    dto::BattlerDTO* oak = Fighter(199, kTotem, totem, 13, 3, {Skill(kMend, 3, 1)});
+    oak->set_hp(0);
+    defend->set_formationList(ListOf<dto::BattleFormationDTO*>({wave(0, 601, nullptr), wave(6, 602, oak)}));
+    auto* field = Kelto::New<dto::BattlefieldDTO>();
+    field->set_battlefieldID(880011);
+    field->set_battleType(1);
+    field->set_profileID(3);
+    field->set_battleTeamList(ListOf<dto::BattleTeamDTO*>({attack, defend}));
+    return field;
+}
+}  // namespace campaign
 }  // namespace battletest

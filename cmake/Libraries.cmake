@@ -623,15 +623,16 @@ ludra_library(zuv_main_config
 
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,
 # camps and seeded draws, battler events and marks, buff status kinds and
-# buff types. One subtree, since battle and skill call each other; every
-# battle formula lives in its sources, under one set of float options.
+# buff types, skills, buffs and the battle's entry from the server's reply
+# to its settlement. One subtree, since battle and skill call each other;
+# every battle formula lives in its sources, under one set of float options.
 ludra_library(zuv_battle
   FOLDERS
     vask/zuv/battle
   INTERNAL
     vask/zuv/battle/BattleFloat.h
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_fighter_model zuv_lua zuv_main_shared
-       zuv_util vask_core
+       zuv_util vask_core vask_dto zuv_context zuv_fiber zuv_netx zuv_server
   COPTS -ffp-contract=off -fno-fast-math)
 
 # The battle stage (vask.zuv.battlestage, and vask.zuv.battle for the report

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
 #include "vask/zuv/core/Event.h"
 
@@ -12,6 +13,7 @@ namespace vask::zuv::battle
 class Battler;
 class SkillFirer;
 class FireBout;
+class ZuvBattler;
 
 class BattleBuff : public System::Object
 {
@@ -39,5 +41,20 @@ public:
     // The statuses the holder sums into its values.
     virtual bool HasStatus(skill::StatusKind kind) = 0;
     virtual skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) = 0;
+    // The holder's event at which the buff's round count advances; none for
+    // a buff that never counts.
+    virtual bool GetUpdatePoint(BattlerEventType& point)
+    {
+        (void)point;
+        return false;
+    }
+    // Adds (or removes) the buff's handlers to the holder's events.
+    virtual void Listen(ZuvBattler* holder, bool add)
+    {
+        (void)holder;
+        (void)add;
+    }
+    // Drops what the buff holds once it has left its holder.
+    virtual void Dispose() {}
 };
 }  // namespace vask::zuv::battle

@@ -95,7 +95,13 @@ public:
 
     // 1 for the first buff of a battle.
     KELTO_METHOD_DECL(static int32_t, NextBuffID, ()) { return ++battleBuffID; }
-    KELTO_METHOD_DECL(static void, ResetBuffID, ()) { battleBuffID = 0; }
+    // Also starts a new battle for the warnings given once a battle.
+    KELTO_METHOD_DECL(static void, ResetBuffID, ())
+    {
+        battleBuffID = 0;
+        ++battleSerial;
+    }
+    static int32_t get_BattleSerial() { return battleSerial; }
 
     // The elements at start, start + 1, ... below both the count and end.
     template <class T>
@@ -125,6 +131,7 @@ public:
 
     KELTO_STATIC_MEMBER(basal::JRandom*, random);
     KELTO_STATIC_MEMBER(int32_t, battleBuffID);
+    KELTO_STATIC_MEMBER(int32_t, battleSerial);
     KELTO_STATIC_MEMBER(basal::Area*, formationArea);
 
 private:

@@ -1,7 +1,14 @@
 #include "vask/zuv/battle/FireBout.h"
 
+#include <string>
+
+#include "vask/zuv/battle/BattleSkill.h"
+#include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/Battler.h"
 #include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/skill/DamageCounter.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 
 namespace vask::zuv::battle
 {
@@ -19,6 +26,118 @@ skill::HitType FireBout::get_HitType()
     if (!hasHitType)
         Kelto::Raise<System::InvalidOperationException>("The bout has not judged a hit yet");
     return hitType;
+}
+
+BattleSkill* FireBout::get_CurrSkill()
+{
+    return Kelto::NotNull(firer)->get_Skill();
+}
+
+fighter::SkillModel* FireBout::get_CurrSkillModel()
+{
+    return Kelto::NotNull(get_CurrSkill())->get_Model();
+}
+
+Battler* FireBout::get_Releaser()
+{
+    return Kelto::NotNull(firer)->get_Releaser();
+}
+
+Camp FireBout::get_ReleaserCamp()
+{
+    return Kelto::NotNull(firer)->get_ReleaserCamp();
+}
+
+Camp FireBout::get_TargetCamp()
+{
+    return Kelto::NotNull(firer)->get_TargetCamp();
+}
+
+bool FireBout::get_Attackable()
+{
+    return ZuvBattler::Of(target)->get_Live();
+}
+
+int32_t FireBout::get_Damage()
+{
+    const skill::HitType judged = get_HitType();
+    if (damageCounter == nullptr)
+        damageCounter = skill::DamageCounter::Create(
+            Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_CurrSkillModel())), firer, this);
+    const int32_t counted = damageCounter->CountDamage(judged);
+    return ZuvBattler::Of(get_Releaser())->AfterCountDamage(firer, this, counted);
+}
+
+int32_t FireBout::get_Cure()
+{
+    if (!hasCure)
+    {
+        cure = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_CurrSkillModel()))->CountCure(firer, this);
+        hasCure = true;
+    }
+    return cure;
+}
+
+void FireBout::Attack()
+{
+    ZuvBattler* releaser = ZuvBattler::Of(get_Releaser());
+    ZuvBattler* struck = ZuvBattler::Of(target);
+    BattleSkill* skill = Kelto::NotNull(get_CurrSkill());
+    while (currAttackTimes < maxAttackTimes)
+    {
+        ++currAttackTimes;
+        SetHitType(skill->JudgeHit(releaser, struck));
+        SetHitType(releaser->BeforeHit(firer, this));
+        if (skill::HasBit(hitType, skill::HitType::HIT))
+            DoAttack();
+        releaser->AfterHit(firer, this);
+        if (!struck->get_Live())
+            break;
+    }
+}
+
+void FireBout::DoAttack()
+{
+    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_CurrSkillModel()));
+    ZuvBattler* releaser = ZuvBattler::Of(get_Releaser());
+    ZuvBattler* struck = ZuvBattler::Of(target);
+    if (model->HasSelfHarm)
+        releaser->Injured(model->CountSelfHarm(firer, this), firer, this);
+    if (model->HasTargetHarm)
+    {
+        currHarm = model->CountTargetHarm(firer, this);
+        currHarm = struck->Injured(currHarm, firer, this);
+        totalHarm = totalHarm + currHarm;
+    }
+    if (model->HasTargetCure)
+        struck->Cured(model->CountTargetCure(firer, this), firer, this);
+    if (model->HasSelfCure)
+        releaser->Cured(model->CountSelfCure(firer, this), firer, this);
+}
+
+void FireBout::ApplyBuffPacks(skill::BuffReleasePoint point)
+{
+    Kelto::NotNull(get_CurrSkill())->ApplyBuffPacks(point, firer, this);
+}
+
+System::Object* FireBout::GetByLuaIndex(System::String* key)
+{
+    const std::string name = Kelto::NotNull(key)->ToUTF8();
+    if (name == "damage")
+        return Kelto::Box(get_Damage());
+    if (name == "target")
+        return target;
+    if (name == "cure")
+        return Kelto::Box(get_Cure());
+    if (name == "currHarm")
+        return Kelto::Box(currHarm);
+    if (name == "totleHarm")
+        return Kelto::Box(totalHarm);
+    if (name == "currAttackTimes")
+        return Kelto::Box(currAttackTimes);
+    if (name == "maxAttackTimes")
+        return Kelto::Box(maxAttackTimes);
+    return nullptr;
 }
 }  // namespace vask::zuv::battle
 

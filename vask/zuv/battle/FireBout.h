@@ -1,13 +1,27 @@
 // One exchange of a skill use between its releaser and one target: up to its
-// number of attack times, each judged anew.
+// number of attack times, each judged anew, the packs fired before and after
+// each, and on a hit the row's harm and cure formulas, which read the damage
+// the bout counts from the two battlers' values.
 #pragma once
 
 #include <cstdint>
 
+#include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
+
+namespace vask::zuv::fighter
+{
+class SkillModel;
+}
+
+namespace vask::zuv::skill
+{
+class DamageCounter;
+}
 
 namespace vask::zuv::battle
 {
+class BattleSkill;
 class Battler;
 class SkillFirer;
 
@@ -33,14 +47,42 @@ public:
     KELTO_METHOD_DECL(int32_t, get_MaxAttackTimes, ()) { return maxAttackTimes; }
     KELTO_METHOD_DECL(bool, get_FirstAttack, ()) { return currAttackTimes == 1; }
     KELTO_METHOD_DECL(bool, get_LastAttack, ()) { return currAttackTimes == maxAttackTimes; }
+    BattleSkill* get_CurrSkill();
+    fighter::SkillModel* get_CurrSkillModel();
+    Battler* get_Releaser();
+    Camp get_ReleaserCamp();
+    Camp get_TargetCamp();
+    // The target is live.
+    bool get_Attackable();
+
+    // The damage counted for the latest judgement (the counter is made at
+    // the first read), after the releaser's AFTER_COUNT_DAMAGE listeners,
+    // which hear every read.
+    int32_t get_Damage();
+    // The row's cure, counted once.
+    int32_t get_Cure();
+
+    // Every attack of the bout; stops once the target has fallen.
+    void Attack();
+    void ApplyBuffPacks(skill::BuffReleasePoint point);
+
+    // Rule formulas read "damage", "target", "cure", "currHarm", "totleHarm",
+    // "currAttackTimes" and "maxAttackTimes"; other keys none.
+    System::Object* GetByLuaIndex(System::String* key);
 
     KELTO_MEMBER(SkillFirer*, firer);
     KELTO_MEMBER(Battler*, target);
     KELTO_MEMBER(skill::HitType, hitType);
     KELTO_MEMBER(bool, hasHitType);
+    KELTO_MEMBER(skill::DamageCounter*, damageCounter);
+    KELTO_MEMBER(bool, hasCure);
+    KELTO_MEMBER(int32_t, cure);
     KELTO_MEMBER(int32_t, currHarm);
     KELTO_MEMBER(int32_t, totalHarm);
     KELTO_MEMBER(int32_t, currAttackTimes);
     KELTO_MEMBER(int32_t, maxAttackTimes);
+
+private:
+    void DoAttack();
 };
 }  // namespace vask::zuv::battle

@@ -1,27 +1,120 @@
-// One use of a skill: the skill and the battler that releases it.
+// One use of a skill: the skill, the battler that releases it, the two
+// formations, the aim and one fire bout per target. Release runs the bouts
+// in order between the kind's hooks and the releaser's release points; the
+// kinds (one per skill type) add energy revert and life steal.
 #pragma once
 
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/basal/Position.h"
+#include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/Battler.h"
 #include "vask/zuv/battle/skill/SkillEnums.h"
 
 namespace vask::zuv::battle
 {
+class BattleFormation;
+class FireBout;
+class ZuvBattler;
+class ZuvBattlefield;
+
 class SkillFirer : public System::Object
 {
     KELTO_SCRIPT_CLASS(System::Object)
 public:
+    using Bouts = System::Collections::Generic::List<FireBout*>;
+    using Targets = System::Collections::Generic::List<ZuvBattler*>;
+
+    void Ctor();
+
+    // The firer of the skill row's type, one bout per target in order, each
+    // with the skill's attack times (drawn per target) plus the releaser's
+    // addition, held within 0 to 100. InvalidOperationException for a row
+    // of no firer kind.
+    static SkillFirer* Create(BattleSkill* skill, Battler* releaser, basal::Position aim, Targets* targets,
+                              BattleFormation* releaserFormation, BattleFormation* targetFormation,
+                              ZuvBattlefield* battlefield);
+
     KELTO_PROPERTY_DECL(
         BattleSkill*, Skill, { return skill; }, { skill = value; })
     KELTO_PROPERTY_DECL(
         Battler*, Releaser, { return releaser; }, { releaser = value; })
+    KELTO_PROPERTY_DECL(
+        BattleFormation*, ReleaserFormation, { return releaserFormation; }, { releaserFormation = value; })
+    KELTO_PROPERTY_DECL(
+        BattleFormation*, TargetFormation, { return targetFormation; }, { targetFormation = value; })
+    KELTO_PROPERTY_DECL(
+        basal::Position, AimPosition, { return aimPosition; }, { aimPosition = value; })
+    Bouts* get_BoutList() { return boutList; }
+    ZuvBattlefield* get_Battlefield() { return battlefield; }
+    Camp get_ReleaserCamp();
+    Camp get_TargetCamp();
+    // The battlefield's current formation of the camp.
+    BattleFormation* GetFormation(Camp camp);
 
-    // The whole attack sequence of the use; the firer kinds fill it.
-    virtual void Release() {}
-    // The skill's packs of the point on every bout.
-    virtual void ApplyBuffPacks(skill::BuffReleasePoint point) { (void)point; }
+    // The kind's hooks around the bouts, the releaser's release points, and
+    // every bout whose target is live when its turn comes.
+    virtual void Release();
+    // The skill's packs of the point for the whole use (no bout).
+    void ApplyBuffPacks(skill::BuffReleasePoint point);
+    virtual void BeforeRelease() {}
+    virtual void BeforeAttack(FireBout* bout) { (void)bout; }
+    virtual void AfterAttack(FireBout* bout) { (void)bout; }
+    virtual void AfterRelease() {}
 
+    // Rule formulas read "releaser", "skill" and "skillLevel"; other keys none.
+    System::Object* GetByLuaIndex(System::String* key);
+
+    KELTO_MEMBER(Bouts*, boutList);
+    KELTO_MEMBER(ZuvBattlefield*, battlefield);
     KELTO_MEMBER(BattleSkill*, skill);
     KELTO_MEMBER(Battler*, releaser);
+    KELTO_MEMBER(BattleFormation*, releaserFormation);
+    KELTO_MEMBER(BattleFormation*, targetFormation);
+    KELTO_MEMBER(basal::Position, aimPosition);
+};
+
+// The plain skill: nothing beyond the bouts.
+class NomalSkillFirer : public SkillFirer
+{
+    KELTO_SCRIPT_CLASS(SkillFirer)
+};
+
+// After the release, the skill's chosen battlers of the releaser's formation
+// gain its revert energy.
+class MPRevertSkillFirer : public SkillFirer
+{
+    KELTO_SCRIPT_CLASS(SkillFirer)
+public:
+    void AfterRelease() override;
+};
+
+// After each bout, the chosen battlers heal a share of the bout's last harm.
+class HPRevertSkillFirer : public SkillFirer
+{
+    KELTO_SCRIPT_CLASS(SkillFirer)
+public:
+    void AfterAttack(FireBout* bout) override;
+
+protected:
+    virtual bool CheckValid(FireBout* bout);
+};
+
+// Life steal only when the bout killed its target.
+class HPRevertDieSkillFirer : public HPRevertSkillFirer
+{
+    KELTO_SCRIPT_CLASS(HPRevertSkillFirer)
+protected:
+    bool CheckValid(FireBout* bout) override;
+};
+
+class SkillTypes : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // None for a value that is no skill type.
+    static SkillFirer* CreateFirer(skill::SkillType type);
 };
 }  // namespace vask::zuv::battle

@@ -280,6 +280,17 @@ void ZuvBattlefield::Finish()
     Dispatch(BattlefieldEventType::BATTLE_FINISH);
 }
 
+void ZuvBattlefield::Dispose()
+{
+    for (int32_t i = 0; eventMap != nullptr && i < eventMap->m_Length; ++i)
+        if ((*eventMap)[i] != nullptr)
+            (*eventMap)[i]->Dispose();
+    if (attackTeam != nullptr)
+        attackTeam->Dispose();
+    if (defendTeam != nullptr)
+        defendTeam->Dispose();
+}
+
 BattleMark ZuvBattlefield::Grade()
 {
     if (!hasMark)

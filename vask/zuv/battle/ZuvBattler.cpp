@@ -7,6 +7,7 @@
 #include "vask/zuv/battle/skill/ScanMode.h"
 #include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattleBuff.h"
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
 #include "vask/zuv/util/Enums.h"
@@ -27,8 +28,14 @@ int32_t Clamp(int32_t value, int32_t low, int32_t high)
 void ZuvBattler::Ctor()
 {
     heldBuffs = Kelto::New<HeldBuffs>();
+    guardians = Kelto::New<Guardians>();
     eventMap = Kelto::Array<BattlerEvent*>::New(kBattlerEventTypeCount);
     skillList = Kelto::New<Skills>();
+}
+
+ZuvBattler* ZuvBattler::Of(Battler* battler)
+{
+    return Kelto::Cast<ZuvBattler>(Kelto::NotNull(battler));
 }
 
 skill::BuffStatusValue ZuvBattler::GetStatusValue(StatusKind kind)
@@ -124,7 +131,23 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
 
 void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
-    GetEvent(type)->Trigger(this, args);
+    ++raising;
+    try
+    {
+        GetEvent(type)->Trigger(this, args);
+    }
+    catch (...)
+    {
+        --raising;
+        throw;
+    }
+    if (--raising == 0 && leftBuffs != nullptr && leftBuffs->get_Count() > 0)
+    {
+        Buffs* left = leftBuffs;
+        leftBuffs = nullptr;
+        for (int32_t i = 0; i < left->get_Count(); ++i)
+            left->get_Item(i)->Dispose();
+    }
 }
 
 int32_t ZuvBattler::TakeHarm(int32_t harm)
@@ -290,17 +313,38 @@ void ZuvBattler::AddBuff(BattleBuff* buff)
     DispatchEvent(BattlerEventType::BUFF_WILL_WORK, will);
     if (will->get_Immbuff())
         return;
-    heldBuffs->set_Item(buff->get_BattleBuffID(), buff);
+    const int32_t id = buff->get_BattleBuffID();
+    BuffGuardian* guardian = BuffGuardian::Create(buff, this);
+    guardian->Listen(this, true);
+    buff->Listen(this, true);
+    BuffGuardian* earlier = nullptr;
+    if (guardians->TryGetValue(id, earlier))
+        earlier->Dispose();
+    guardians->set_Item(id, guardian);
+    heldBuffs->set_Item(id, buff);
     DispatchEvent(BattlerEventType::BUFF_WORK, Args::ForBuffWork(buff));
 }
 
 void ZuvBattler::RemoveBuff(int32_t battleBuffID)
 {
-    BattleBuff* buff = nullptr;
-    if (!heldBuffs->TryGetValue(battleBuffID, buff))
+    BuffGuardian* guardian = nullptr;
+    if (!guardians->TryGetValue(battleBuffID, guardian))
         return;
+    BattleBuff* buff = guardian->get_Buff();
+    buff->Listen(this, false);
+    guardian->Listen(this, false);
+    guardians->Remove(battleBuffID);
     heldBuffs->Remove(battleBuffID);
+    guardian->Dispose();
     DispatchEvent(BattlerEventType::BUFF_REMOVE, Args::ForBuffRemove(buff));
+    if (raising == 0)
+    {
+        buff->Dispose();
+        return;
+    }
+    if (leftBuffs == nullptr)
+        leftBuffs = Kelto::New<Buffs>();
+    leftBuffs->Add(buff);
 }
 
 void ZuvBattler::ClearBuff()
@@ -344,7 +388,11 @@ bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionRe
     attackTimesAddition = will->get_AttackTimesAddition();
     currFirer = Kelto::NotNull(chosen->Use(this, aim, own, targets, field));
     if (chosen->get_Model()->get_Passive())
-        currFirer->ApplyBuffPacks(skill::BuffReleasePoint::PASSIVE);
+    {
+        SkillFirer::Bouts* bouts = currFirer->get_BoutList();
+        for (int32_t i = 0, n = bouts != nullptr ? bouts->get_Count() : 0; i < n; ++i)
+            bouts->get_Item(i)->ApplyBuffPacks(skill::BuffReleasePoint::PASSIVE);
+    }
     ReduceMP(model->CostMP, currFirer);
     DispatchEvent(BattlerEventType::USE_SKILL, Args::ForUseSkill(currFirer, actionNum));
     currFirer->Release();
@@ -484,6 +532,31 @@ int32_t ZuvBattler::AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t 
     Args* args = Args::ForAfterCountDamage(firer, bout, damage);
     DispatchEvent(BattlerEventType::AFTER_COUNT_DAMAGE, args);
     return args->get_Damage();
+}
+
+void ZuvBattler::BeforeRelease(SkillFirer* firer)
+{
+    Kelto::NotNull(firer)->ApplyBuffPacks(skill::BuffReleasePoint::BEFORE_RELEASE);
+}
+
+void ZuvBattler::AfterRelease(SkillFirer* firer)
+{
+    Kelto::NotNull(firer)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_RELEASE);
+}
+
+skill::HitType ZuvBattler::BeforeHit(SkillFirer*, FireBout* bout)
+{
+    DispatchEvent(BattlerEventType::WILL_SKILL_HIT, Args::get_EMPTY());
+    Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::BEFORE_HIT);
+    if (GetStatusValue(StatusKind::OCCOECATIO).ToBool())
+        return skill::HitType::AVOID;
+    return bout->get_HitType();
+}
+
+void ZuvBattler::AfterHit(SkillFirer* firer, FireBout* bout)
+{
+    DispatchEvent(BattlerEventType::SKILL_HIT, Args::ForSkillHit(firer, bout));
+    Kelto::NotNull(bout)->ApplyBuffPacks(skill::BuffReleasePoint::AFTER_HIT);
 }
 }  // namespace vask::zuv::battle
 

@@ -28,6 +28,7 @@ class FighterModel;
 namespace vask::zuv::battle
 {
 class BattleFormation;
+class BuffGuardian;
 class FireBout;
 class SkillFirer;
 class ZuvBattlefield;
@@ -49,8 +50,12 @@ public:
     using Skills = System::Collections::Generic::List<BattleSkill*>;
     using Buffs = System::Collections::Generic::List<BattleBuff*>;
     using HeldBuffs = System::Collections::Generic::SortedList<int32_t, BattleBuff*>;
+    using Guardians = System::Collections::Generic::SortedList<int32_t, BuffGuardian*>;
 
     void Ctor();
+    // The battler behind the face; InvalidCastException for another kind,
+    // NullReferenceException for none.
+    static ZuvBattler* Of(Battler* battler);
 
     // The builder's fields.
     KELTO_MEMBER(int32_t, id);
@@ -186,7 +191,10 @@ public:
     int32_t AddMPBattleNext(int32_t value);
 
     // Held buffs by buff id. A buff the "will work" listeners make immune is
-    // not held.
+    // not held; an accepted one gets a guardian, which listens before it.
+    // A buff removed while an event of this battler is being raised is
+    // disposed once that raise returns, so its handlers still read the
+    // values they had.
     void AddBuff(BattleBuff* buff);
     void RemoveBuff(int32_t battleBuffID);
     void ClearBuff();
@@ -224,6 +232,12 @@ public:
     // totem, HPRevert life.
     virtual void DoBattleEnd();
     int32_t AfterCountDamage(SkillFirer* firer, FireBout* bout, int32_t damage);
+    // The release points around a use and each attack: the packs of the
+    // point; before a hit, a blinded releaser misses.
+    void BeforeRelease(SkillFirer* firer);
+    void AfterRelease(SkillFirer* firer);
+    skill::HitType BeforeHit(SkillFirer* firer, FireBout* bout);
+    void AfterHit(SkillFirer* firer, FireBout* bout);
 
     void SetLowestHP(int32_t value) { lowestHP = value; }
     // From the front, every award whose threshold is at or above hp, up to
@@ -243,6 +257,9 @@ private:
 
     KELTO_MEMBER(int32_t, attackTimesAddition);
     KELTO_MEMBER(HeldBuffs*, heldBuffs);
+    KELTO_MEMBER(Guardians*, guardians);
+    KELTO_MEMBER(int32_t, raising);
+    KELTO_MEMBER(Buffs*, leftBuffs);
     KELTO_MEMBER(SkillFirer*, currFirer);
     KELTO_MEMBER(BattleSkill*, selectedSkill);
     KELTO_MEMBER(Kelto::Array<BattlerEvent*>*, eventMap);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Tests/BattleTestDefinitions.h"
 #include "Tests/KeltoTestSupport.h"
 #include "vask/zuv/battle/skill/BuffStatusType.h"
+#include "vask/zuv/battle/BattleBuff.h"
 #include "vask/zuv/battle/skill/BuffType.h"
 
 using namespace vask::zuv::skill;
@@ -299,7 +301,13 @@ TEST_F(BuffTest, BuffTypesCarryFlagsNaturesAndKinds)
     EXPECT_NE(immDam->get_Kind(), abilityInc->get_Kind());
 
     EXPECT_EQ(RaisedClass([] { BuffType::ForName(S("NO_SUCH_TYPE")); }), "KeyNotFoundException");
-    EXPECT_EQ(RaisedClass([] { BuffType::Get(NamedBuffType::SHIELD)->CreateBuff(); }), "NotImplementedException");
+    // Each type builds its kind; IMM_DAM and ABILITY_INC, one id, two kinds.
+    const std::pair<NamedBuffType, const char*> kinds[] = {{NamedBuffType::SHIELD, "ShieldBuff"},
+                                                           {NamedBuffType::IMM_DAM, "ImmDamBuff"},
+                                                           {NamedBuffType::ABILITY_INC, "SimpleBuff"},
+                                                           {NamedBuffType::OCCOECATIO, "DizzyBuff"}};
+    for (const auto& [named, kind] : kinds)
+        EXPECT_STREQ(BuffType::Get(named)->CreateBuff()->GetKeltoClass()->name.c_str(), kind) << kind;
 }
 
 TEST_F(BuffTest, CombinationTypesAreMadeOnceAndMasksSelectByBits)

@@ -165,9 +165,9 @@ int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* 
     (*args)[0] = firer;
     (*args)[1] = bout;
     (*args)[2] = Kelto::Box(SkillLevel(firer));
-    // The bout's damage joins the arguments once damage counting exists;
-    // until then the formulas see none.
-    (*args)[3] = nullptr;
+    // The bout's counted damage (each read is heard by the releaser's
+    // damage listeners); none outside a judged bout.
+    (*args)[3] = bout != nullptr && bout->HasHitType() ? Kelto::Box(bout->get_Damage()) : nullptr;
     return GetLua()->CallFunc<int32_t>(Kelto::NotNull(func), args);
 }
 

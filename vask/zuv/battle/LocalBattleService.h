@@ -1,0 +1,120 @@
+// The door of the simulation: a battle reply's description becomes one local
+// battle (seeded, built, run by its flow, settled, closed). At most one is
+// open; a second description while one is open is dropped with a warning.
+// A description the builders refuse, or one without an attack and a defend
+// team each with a live formation, opens nothing and raises.
+#pragma once
+
+#include <cstdint>
+
+#include "vask/zuv/basal/BattleType.h"
+#include "Runtime/Kelto/System/Delegate.h"
+#include "vask/dto/BattleFinishDTO.h"
+#include "vask/zuv/basal/Service.h"
+#include "vask/zuv/core/Event.h"
+
+namespace dto
+{
+class BattlefieldDTO;
+}  // namespace dto
+
+namespace vask::zuv::battle
+{
+class LocalBattleService;
+class ZuvBattlefield;
+
+// What plays a battle on the screen and records it for the stage; the stage
+// library fills them in. Until then a battle runs without either.
+class BattleStage : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    virtual void CloseBattle() {}
+    virtual void Dispose() {}
+};
+
+class BattleRecorder : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    virtual void Dispose() {}
+};
+
+// Drives a battlefield from its creation to its settlement.
+class BattleFlow : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    void Ctor(ZuvBattlefield* field, BattleStage* battleStage);
+    virtual void Start() = 0;
+    virtual void Dispose();
+
+    KELTO_MEMBER(ZuvBattlefield*, battlefield);
+    KELTO_MEMBER(BattleStage*, stage);
+    // The service whose battle this is; it sends the settlement and closes.
+    KELTO_MEMBER(LocalBattleService*, service);
+};
+
+// Runs the whole battle at once, without a stage: every wave, round and
+// wheel to the end, then the settlement sent (none for a story battle) and
+// the battle closed.
+class HeadlessBattleFlow : public BattleFlow
+{
+    KELTO_SCRIPT_CLASS(BattleFlow)
+public:
+    void Start() override;
+};
+
+class LocalBattleService : public basal::Service
+{
+    KELTO_SCRIPT_CLASS(basal::Service)
+public:
+    using OpenedEvent = vask::core::Event<ZuvBattlefield*, LocalBattleService*>;
+    using Sender = Kelto::Delegate<void(dto::BattleFinishDTO*)>;
+
+    void Ctor();
+    // Raised with a built battlefield before its flow starts, so listeners
+    // hear every event of the battle.
+    OpenedEvent* get_OnOpened() { return onOpened; }
+    // Seeded from the clock.
+    void CreateBattle(dto::BattlefieldDTO* message);
+    // Seeded with the given seed, so the battle replays.
+    void CreateBattle(dto::BattlefieldDTO* message, uint64_t seed);
+    // Drops the open battle's parts; nothing without one.
+    void Close();
+    bool get_IsOpen() { return battlefield != nullptr; }
+    ZuvBattlefield* get_Battlefield() { return battlefield; }
+    uint64_t get_Seed() { return seed; }
+    // The settlement of the last battle the flow sent, kept for callers that
+    // follow the battle (none before the first).
+    dto::BattleFinishDTO* get_LastSettlement() { return lastSettlement; }
+    // Kept, then handed to the sender (the configuration's sends it to the
+    // server; none sends nothing).
+    void Settle(dto::BattleFinishDTO* finish);
+    void SetSender(Sender* sender) { settleSender = sender; }
+
+    KELTO_MEMBER(BattleRecorder*, recorder);
+    KELTO_MEMBER(BattleStage*, stage);
+    KELTO_MEMBER(ZuvBattlefield*, battlefield);
+    KELTO_MEMBER(BattleFlow*, flow);
+    KELTO_MEMBER(uint64_t, seed);
+    KELTO_MEMBER(dto::BattleFinishDTO*, lastSettlement);
+    KELTO_MEMBER(OpenedEvent*, onOpened);
+    KELTO_MEMBER(Sender*, settleSender);
+};
+
+// The flow of a battle type; every type runs headless for now.
+BattleFlow* CreateBattleFlow(BattleType type, ZuvBattlefield* field, BattleStage* stage);
+
+class BattleSettlement : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    // Every battler of every formation of the attack team, then the defend
+    // team, in placing order (the totem last; the dead and the battlers of
+    // formations that never fought too), with the grade and the timeout.
+    static dto::BattleFinishDTO* CreateBattleFinishDTO(ZuvBattlefield* field);
+    // The battle's local service, or none before the configuration made it.
+    static LocalBattleService* GetLocalService();
+};
+}  // namespace vask::zuv::battle

@@ -1,0 +1,179 @@
+#include "vask/zuv/battle/SkillFirer.h"
+
+#include <string>
+
+#include "LudraEngine/Debug.h"
+#include "vask/zuv/battle/BattleFloat.h"
+#include "vask/zuv/battle/BattleTeam.h"
+#include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/FireBout.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/skill/TargetFilters.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
+
+namespace vask::zuv::battle
+{
+namespace
+{
+// A bout's attacks are held to this, so a bad table or a large addition
+// cannot stall the battle; the first clamp of a battle is logged.
+constexpr int32_t kMaxAttackTimes = 100;
+
+int32_t ClampAttackTimes(int32_t times)
+{
+    if (times >= 0 && times <= kMaxAttackTimes)
+        return times;
+    static int32_t loggedBattle = -1;
+    if (loggedBattle != BattleUtil::get_BattleSerial())
+    {
+        loggedBattle = BattleUtil::get_BattleSerial();
+        LudraEngine::Debug::LogWarning(Kelto::Str("A bout's attack count " + std::to_string(times) +
+                                                  " is held within 0 to " + std::to_string(kMaxAttackTimes)));
+    }
+    return times < 0 ? 0 : kMaxAttackTimes;
+}
+
+}  // namespace
+
+void SkillFirer::Ctor()
+{
+    boutList = Kelto::New<Bouts>();
+}
+
+SkillFirer* SkillFirer::Create(BattleSkill* skill, Battler* releaser, basal::Position aim, Targets* targets,
+                               BattleFormation* releaserFormation, BattleFormation* targetFormation,
+                               ZuvBattlefield* battlefield)
+{
+    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(Kelto::NotNull(skill)->get_Model()));
+    SkillFirer* firer = SkillTypes::CreateFirer(model->GetSkillType());
+    if (firer == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("Skill row " + std::to_string(model->ItemID) +
+                                                        " has no firer for its skill type");
+    firer->skill = skill;
+    firer->releaser = releaser;
+    firer->aimPosition = aim;
+    firer->releaserFormation = releaserFormation;
+    firer->targetFormation = targetFormation;
+    firer->battlefield = battlefield;
+    ZuvBattler* own = Kelto::Cast<ZuvBattler>(releaser);
+    const int32_t addition = own != nullptr ? own->get_AttackTimesAddition() : 0;
+    for (int32_t i = 0, n = targets != nullptr ? targets->get_Count() : 0; i < n; ++i)
+    {
+        const int32_t times = ClampAttackTimes(detail::WrapAdd(skill->CountAttackTimes(), addition));
+        firer->boutList->Add(FireBout::Create(firer, targets->get_Item(i), times));
+    }
+    return firer;
+}
+
+Camp SkillFirer::get_ReleaserCamp()
+{
+    return Kelto::NotNull(releaserFormation)->get_Camp();
+}
+
+Camp SkillFirer::get_TargetCamp()
+{
+    return Kelto::NotNull(targetFormation)->get_Camp();
+}
+
+BattleFormation* SkillFirer::GetFormation(Camp camp)
+{
+    return Kelto::NotNull(battlefield)->GetCurrFormation(camp);
+}
+
+void SkillFirer::Release()
+{
+    ZuvBattler* own = ZuvBattler::Of(releaser);
+    BeforeRelease();
+    own->BeforeRelease(this);
+    for (int32_t i = 0; i < boutList->get_Count(); ++i)
+    {
+        FireBout* bout = boutList->get_Item(i);
+        if (!bout->get_Attackable())
+            continue;
+        BeforeAttack(bout);
+        bout->Attack();
+        AfterAttack(bout);
+    }
+    AfterRelease();
+    own->AfterRelease(this);
+}
+
+void SkillFirer::ApplyBuffPacks(skill::BuffReleasePoint point)
+{
+    Kelto::NotNull(skill)->ApplyBuffPacks(point, this, nullptr);
+}
+
+System::Object* SkillFirer::GetByLuaIndex(System::String* key)
+{
+    const std::string name = Kelto::NotNull(key)->ToUTF8();
+    if (name == "releaser")
+        return releaser;
+    if (name == "skill")
+        return skill;
+    if (name == "skillLevel")
+        return Kelto::Box(Kelto::NotNull(skill)->get_Level());
+    return nullptr;
+}
+
+void MPRevertSkillFirer::AfterRelease()
+{
+    SkillAttrEx* ex = Kelto::NotNull(skill)->get_AttrEx();
+    if (!BattleUtil::ProJudge(ex->get_ValidPro()))
+        return;
+    ZuvBattler* own = ZuvBattler::Of(releaser);
+    auto* chosen = skill::TargetTypeExs::SelectTargets(
+        ex->get_TargetType(), own, Kelto::NotNull(releaserFormation)->get_LiveBattlerList(), ex->get_TargetNum());
+    for (int32_t i = 0; i < chosen->get_Count(); ++i)
+        chosen->get_Item(i)->AddMP(ex->get_RevertMP(), this);
+}
+
+bool HPRevertSkillFirer::CheckValid(FireBout*)
+{
+    return BattleUtil::ProJudge(Kelto::NotNull(skill)->get_AttrEx()->get_ValidPro());
+}
+
+void HPRevertSkillFirer::AfterAttack(FireBout* bout)
+{
+    if (!CheckValid(bout))
+        return;
+    SkillAttrEx* ex = skill->get_AttrEx();
+    const int32_t product = detail::WrapMul(bout->get_CurrHarm(), ex->get_RevertHPPCT());
+    const int32_t heal = detail::ToInt32(static_cast<float>(product) / 10000.0f);
+    ZuvBattler* own = ZuvBattler::Of(releaser);
+    auto* chosen = skill::TargetTypeExs::SelectTargets(
+        ex->get_TargetType(), own, Kelto::NotNull(releaserFormation)->get_LiveBattlerList(), ex->get_TargetNum());
+    for (int32_t i = 0; i < chosen->get_Count(); ++i)
+        chosen->get_Item(i)->Cured(heal, this, bout);
+}
+
+bool HPRevertDieSkillFirer::CheckValid(FireBout* bout)
+{
+    if (ZuvBattler::Of(bout->get_Target())->get_Live())
+        return false;
+    return HPRevertSkillFirer::CheckValid(bout);
+}
+
+SkillFirer* SkillTypes::CreateFirer(skill::SkillType type)
+{
+    switch (type)
+    {
+    case skill::SkillType::NOMAL:
+        return Kelto::New<NomalSkillFirer>();
+    case skill::SkillType::MP_REVERT:
+        return Kelto::New<MPRevertSkillFirer>();
+    case skill::SkillType::HP_REVERT:
+        return Kelto::New<HPRevertSkillFirer>();
+    case skill::SkillType::HP_REVERT_DIE:
+        return Kelto::New<HPRevertDieSkillFirer>();
+    }
+    return nullptr;
+}
+}  // namespace vask::zuv::battle
+
+KELTO_DEFINE(vask::zuv::battle::SkillFirer)
+KELTO_DEFINE(vask::zuv::battle::NomalSkillFirer)
+KELTO_DEFINE(vask::zuv::battle::MPRevertSkillFirer)
+KELTO_DEFINE(vask::zuv::battle::HPRevertSkillFirer)
+KELTO_DEFINE(vask::zuv::battle::HPRevertDieSkillFirer)
+KELTO_DEFINE(vask::zuv::battle::SkillTypes)

@@ -1,0 +1,231 @@
+#include "vask/zuv/battle/ZuvBattleBuff.h"
+
+#include <string>
+
+#include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+#include "vask/zuv/battle/skill/BuffModel.h"
+#include "vask/zuv/battle/skill/BuffStatusType.h"
+#include "vask/zuv/battle/skill/BuffType.h"
+
+namespace vask::zuv::battle
+{
+void ZuvBattleBuff::Ctor()
+{
+    statusMap = Kelto::New<Statuses>();
+    onFinish = Kelto::New<FinishEvent>(Kelto::Str("BuffFinish"));
+    handlerTypes = Kelto::New<System::Collections::Generic::List<int32_t>>();
+    handlers = Kelto::New<System::Collections::Generic::List<Handler*>>();
+}
+
+bool ZuvBattleBuff::get_Working()
+{
+    return currRound < Kelto::NotNull(model)->MaxRound;
+}
+
+bool ZuvBattleBuff::CheckValid(SkillFirer* release)
+{
+    return Kelto::NotNull(model)->CheckValid(target, release);
+}
+
+bool ZuvBattleBuff::CheckEnergy()
+{
+    if (!Kelto::NotNull(model)->RemoveByDead)
+        return true;
+    auto* releaser = Kelto::Cast<ZuvBattler>(Kelto::NotNull(Kelto::NotNull(firer)->get_Releaser()));
+    return releaser->get_Live();
+}
+
+skill::BuffStatus* ZuvBattleBuff::GetStatus(skill::StatusKind kind)
+{
+    if (statusMap == nullptr)
+        return nullptr;
+    const int32_t id = static_cast<int32_t>(kind);
+    for (int32_t i = 0, n = statusMap->get_Count(); i < n; ++i)
+    {
+        skill::BuffStatus* status = statusMap->get_Item(i);
+        if (status->get_Type()->get_ID() == id)
+            return status;
+    }
+    return nullptr;
+}
+
+bool ZuvBattleBuff::HasStatus(skill::StatusKind kind)
+{
+    return GetStatus(kind) != nullptr;
+}
+
+skill::BuffStatusValue ZuvBattleBuff::GetStatusValue(skill::StatusKind kind)
+{
+    skill::BuffStatus* status = GetStatus(kind);
+    return status != nullptr ? status->GetValue() : skill::BuffStatusType::Get(kind)->get_DefaultValue();
+}
+
+bool ZuvBattleBuff::GetUpdatePoint(BattlerEventType& point)
+{
+    point = Kelto::NotNull(model)->GetUpdatePoint();
+    return true;
+}
+
+void ZuvBattleBuff::Listen(ZuvBattler* holder, bool add)
+{
+    if (handlers == nullptr)
+        return;
+    for (int32_t i = 0, n = handlers->get_Count(); i < n; ++i)
+    {
+        auto* event = Kelto::NotNull(holder)->GetEvent(static_cast<BattlerEventType>(handlerTypes->get_Item(i)));
+        if (add)
+            event->Add(handlers->get_Item(i));
+        else
+            event->Remove(handlers->get_Item(i));
+    }
+}
+
+void ZuvBattleBuff::Dispose()
+{
+    if (statusMap != nullptr)
+    {
+        for (int32_t i = 0, n = statusMap->get_Count(); i < n; ++i)
+            statusMap->get_Item(i)->Dispose();
+        statusMap->Clear();
+        statusMap = nullptr;
+    }
+    if (handlers != nullptr)
+    {
+        handlers->Clear();
+        handlerTypes->Clear();
+        handlers = nullptr;
+        handlerTypes = nullptr;
+    }
+    if (onFinish != nullptr)
+    {
+        onFinish->Dispose();
+        onFinish = nullptr;
+    }
+}
+
+int32_t ZuvBattleBuff::get_ItemID()
+{
+    return Kelto::NotNull(model)->ItemID;
+}
+
+bool ZuvBattleBuff::Prelude(Info* info)
+{
+    ZuvBattlerEventArgs* args = Kelto::NotNull(info)->Args;
+    return CheckValid(args != nullptr ? args->get_Firer() : nullptr);
+}
+
+ZuvBattler* ZuvBattleBuff::Holder()
+{
+    return Kelto::Cast<ZuvBattler>(Kelto::NotNull(target));
+}
+
+BuffGuardian* BuffGuardian::Create(BattleBuff* buff, ZuvBattler* holder)
+{
+    auto* guardian = Kelto::New<BuffGuardian>();
+    guardian->battleBuffID = Kelto::NotNull(buff)->get_BattleBuffID();
+    guardian->buff = buff;
+    guardian->buffTarget = holder;
+    BattlerEventType point{};
+    guardian->hasUpdatePoint = buff->GetUpdatePoint(point);
+    guardian->updatePoint = point;
+    if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
+        finish->Add(BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(guardian));
+    return guardian;
+}
+
+void BuffGuardian::Listen(ZuvBattler* holder, bool add)
+{
+    if (!hasUpdatePoint)
+        return;
+    auto* event = Kelto::NotNull(holder)->GetEvent(updatePoint);
+    Handler* handler = Handler::Bind<&BuffGuardian::OnUpdate>(this);
+    if (add)
+        event->Add(handler);
+    else
+        event->Remove(handler);
+}
+
+void BuffGuardian::OnUpdate(Info*)
+{
+    if (buff == nullptr)
+        return;
+    buff->Update();
+    if (buff->get_Working() || finished)
+        return;
+    Kelto::NotNull(buffTarget)->RemoveBuff(battleBuffID);
+}
+
+void BuffGuardian::OnFinish(BattleBuff::FinishEvent::Info*)
+{
+    if (buff == nullptr || finished)
+        return;
+    if (BattleBuff::FinishEvent* finish = buff->get_OnFinish())
+        finish->Remove(BattleBuff::FinishEvent::Handler::Bind<&BuffGuardian::OnFinish>(this));
+    ZuvBattler* holder = buffTarget;
+    finished = true;
+    Kelto::NotNull(holder)->RemoveBuff(battleBuffID);
+}
+
+void BuffGuardian::Dispose()
+{
+    buff = nullptr;
+    buffTarget = nullptr;
+}
+
+BattleBuffBuilder* BattleBuffBuilder::SetBuffModel(skill::ZuvBuffModel* value)
+{
+    model = Kelto::NotNull(value);
+    return this;
+}
+
+BattleBuffBuilder* BattleBuffBuilder::SetTarget(Battler* value)
+{
+    target = Kelto::NotNull(value);
+    return this;
+}
+
+BattleBuffBuilder* BattleBuffBuilder::SetFirer(SkillFirer* value, FireBout* valueBout)
+{
+    firer = value;
+    bout = valueBout;
+    return this;
+}
+
+BattleBuff* BattleBuffBuilder::Build()
+{
+    skill::BuffType* type = Kelto::NotNull(model)->GetBuffType();
+    if (type == nullptr)
+        Kelto::Raise<System::InvalidOperationException>("Buff row " + std::to_string(model->ItemID) +
+                                                        " has no buff type");
+    auto* buff = Kelto::Cast<ZuvBattleBuff>(Kelto::NotNull(type->CreateBuff()));
+    buff->buffID = BattleUtil::NextBuffID();
+    buff->model = model;
+    buff->target = target;
+    buff->firer = firer;
+    buff->bout = bout;
+    auto* entries = model->GetStatusInfos();
+    for (int32_t i = 0, n = entries != nullptr ? entries->get_Count() : 0; i < n; ++i)
+    {
+        skill::ZuvBuffStatusInfo* entry = entries->get_Item(i);
+        skill::BuffStatusType* kind = Kelto::NotNull(entry->GetStatusType());
+        skill::BuffStatus* status = kind->CreateStatus(buff, target, entry->Param, firer);
+        bool replaced = false;
+        for (int32_t j = 0; j < buff->statusMap->get_Count() && !replaced; ++j)
+            if (buff->statusMap->get_Item(j)->get_Type() == kind)
+            {
+                buff->statusMap->set_Item(j, status);
+                replaced = true;
+            }
+        if (!replaced)
+            buff->statusMap->Add(status);
+    }
+    buff->Init();
+    return buff;
+}
+}  // namespace vask::zuv::battle
+
+KELTO_DEFINE(vask::zuv::battle::ZuvBattleBuff)
+KELTO_DEFINE(vask::zuv::battle::BuffGuardian)
+KELTO_DEFINE(vask::zuv::battle::BattleBuffBuilder)

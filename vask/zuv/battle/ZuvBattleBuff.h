@@ -1,0 +1,137 @@
+// The base of the 25 buff kinds: a buff row placed on one holder by a skill
+// release (or by another buff), with one status per kind of the row, the
+// handlers the kind registers on the holder's events, a round count advanced
+// at the row's update point and a finish signal. The guardian the holder
+// makes for each accepted buff counts the update points and removes the buff
+// once it stops working or finishes; the builder makes a buff in its stages.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/battle/BattleBuff.h"
+#include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battle/eventargs/ZuvBattlerEventArgs.h"
+#include "vask/zuv/core/Event.h"
+
+namespace vask::zuv::skill
+{
+class BuffStatus;
+class ZuvBuffModel;
+}  // namespace vask::zuv::skill
+
+namespace vask::zuv::battle
+{
+class ZuvBattler;
+
+class ZuvBattleBuff : public BattleBuff
+{
+    KELTO_SCRIPT_CLASS(BattleBuff)
+public:
+    using Info = vask::core::EventInfo<ZuvBattlerEventArgs*, Battler*>;
+    using Handler = vask::core::Event<ZuvBattlerEventArgs*, Battler*>::Handler;
+    using Statuses = System::Collections::Generic::List<skill::BuffStatus*>;
+
+    void Ctor();
+
+    int32_t get_BattleBuffID() override { return buffID; }
+    // The round count is below the row's MaxRound.
+    bool get_Working() override;
+    Battler* get_Target() override { return target; }
+    SkillFirer* get_Firer() override { return firer; }
+    FireBout* get_Bout() override { return bout; }
+    void Update() override { ++currRound; }
+    // The row's check for the holder and the release.
+    bool CheckValid(SkillFirer* firer) override;
+    // A row removed by death needs its releaser live.
+    bool CheckEnergy() override;
+    FinishEvent* get_OnFinish() override { return onFinish; }
+    bool HasStatus(skill::StatusKind kind) override;
+    // The buff's status value, or the kind's default without one.
+    skill::BuffStatusValue GetStatusValue(skill::StatusKind kind) override;
+    bool GetUpdatePoint(BattlerEventType& point) override;
+    void Listen(ZuvBattler* holder, bool add) override;
+    // Disposes the statuses and drops the handlers and the finish event.
+    void Dispose() override;
+
+    skill::ZuvBuffModel* get_Model() { return model; }
+    int32_t get_ItemID();
+    int64_t get_ID() { return get_ItemID(); }
+    int32_t get_CurrRound() { return currRound; }
+    skill::BuffStatus* GetStatus(skill::StatusKind kind);
+
+    // The kind's own reading of its statuses and handlers.
+    virtual void SubInit() = 0;
+    void Init() { SubInit(); }
+
+    KELTO_MEMBER(int32_t, buffID);
+    KELTO_MEMBER(skill::ZuvBuffModel*, model);
+    KELTO_MEMBER(Battler*, target);
+    KELTO_MEMBER(SkillFirer*, firer);
+    KELTO_MEMBER(FireBout*, bout);
+    KELTO_MEMBER(int32_t, currRound);
+    // One per kind, in row order; a later entry of a kind replaces an
+    // earlier one. Rows carry a few, so a walk is the lookup.
+    KELTO_MEMBER(Statuses*, statusMap);
+    KELTO_MEMBER(FinishEvent*, onFinish);
+    // In registration order; several handlers of one type run in that order.
+    KELTO_MEMBER(System::Collections::Generic::List<int32_t>*, handlerTypes);
+    KELTO_MEMBER(System::Collections::Generic::List<Handler*>*, handlers);
+
+protected:
+    template <auto Fn, class Kind>
+    void AddHandler(BattlerEventType type, Kind* self)
+    {
+        handlerTypes->Add(static_cast<int32_t>(type));
+        handlers->Add(Handler::template Bind<Fn>(self));
+    }
+    // The event's firer passes this buff's check.
+    bool Prelude(Info* info);
+    ZuvBattler* Holder();
+};
+
+class BuffGuardian : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    using Info = ZuvBattleBuff::Info;
+    using Handler = ZuvBattleBuff::Handler;
+
+    // Listens to the buff's update point (when it has one) and its finish.
+    static BuffGuardian* Create(BattleBuff* buff, ZuvBattler* holder);
+    BattleBuff* get_Buff() { return buff; }
+    int32_t get_BattleBuffID() { return battleBuffID; }
+    void Listen(ZuvBattler* holder, bool add);
+    void Dispose();
+
+    KELTO_MEMBER(int32_t, battleBuffID);
+    KELTO_MEMBER(BattleBuff*, buff);
+    KELTO_MEMBER(ZuvBattler*, buffTarget);
+    KELTO_MEMBER(bool, finished);
+    KELTO_MEMBER(bool, hasUpdatePoint);
+    KELTO_MEMBER(BattlerEventType, updatePoint);
+
+private:
+    void OnUpdate(Info* info);
+    void OnFinish(BattleBuff::FinishEvent::Info* info);
+};
+
+// Create, SetBuffModel, SetTarget, SetFirer, Build: the buff of the row's
+// type with the battle's next buff id, its statuses made in row order and
+// the kind's initialisation run.
+class BattleBuffBuilder : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static BattleBuffBuilder* Create() { return Kelto::New<BattleBuffBuilder>(); }
+    BattleBuffBuilder* SetBuffModel(skill::ZuvBuffModel* value);
+    BattleBuffBuilder* SetTarget(Battler* value);
+    BattleBuffBuilder* SetFirer(SkillFirer* value, FireBout* valueBout);
+    BattleBuff* Build();
+
+    KELTO_MEMBER(skill::ZuvBuffModel*, model);
+    KELTO_MEMBER(SkillFirer*, firer);
+    KELTO_MEMBER(FireBout*, bout);
+    KELTO_MEMBER(Battler*, target);
+};
+}  // namespace vask::zuv::battle

@@ -1,0 +1,91 @@
+// The battle's skill: a skill row at the battler's level with the extra
+// attack chances and the buff packs the server granted. It aims through the
+// row's range and filter, judges hit, crit and block from the two battlers'
+// values (at least 20 % hit, at most 80 % crit or block), draws a bout's
+// attack count and fires the packs of a release point.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/battle/BattleSkill.h"
+
+namespace dto
+{
+class BattleSkillDTO;
+}
+
+namespace vask::zuv::skill
+{
+class ZuvSkillModel;
+}
+
+namespace vask::zuv::battle
+{
+class BattleBuffPack;
+
+class ZuvBattleSkill : public BattleSkill
+{
+    KELTO_SCRIPT_CLASS(BattleSkill)
+public:
+    using Packs = System::Collections::Generic::List<BattleBuffPack*>;
+    using Numbers = System::Collections::Generic::List<int32_t>;
+
+    void Ctor();
+
+    int64_t get_ID() override;
+    int32_t get_Level() override { return level; }
+    fighter::SkillModel* get_Model() override;
+    skill::ZuvSkillModel* get_Row() { return model; }
+    bool get_Passive();
+    int32_t get_TargetNum() override;
+    SkillAttrEx* get_AttrEx() override { return attrEx; }
+    Packs* get_BuffPackList() { return buffPackList; }
+    // The row's formulas for this skill, each asked once.
+    int32_t get_DamageAdded();
+    int32_t get_DamageFactor();
+
+    SkillFirer* Use(Battler* releaser, basal::Position aim, BattleFormation* releaserFormation,
+                    BattleFormation* targetFormation, ZuvBattlefield* battlefield) override;
+    skill::HitType JudgeHit(Battler* releaser, Battler* target) override;
+    // The three chances per myriad, in 32-bit integers as the server counts
+    // them: (X - X * Y / (Y + k)) * 10 held to the judgement's bounds.
+    static int32_t HitChance(int32_t hit, int32_t avoid);
+    static int32_t CritChance(int32_t crit, int32_t decrit);
+    static int32_t BlockChance(int32_t block, int32_t strike);
+    // One draw walking (threshold, times) pairs: the first threshold above
+    // the draw gives the times; none, no list or an odd tail gives 1.
+    int32_t CountAttackTimes() override;
+    void ApplyBuffPacks(skill::BuffReleasePoint point, SkillFirer* firer, FireBout* bout) override;
+    // "level"; ArgumentException for any other key.
+    System::Object* GetByLuaIndex(System::String* key);
+    void Dispose();
+
+    KELTO_MEMBER(int32_t, level);
+    KELTO_MEMBER(skill::ZuvSkillModel*, model);
+    KELTO_MEMBER(Packs*, buffPackList);
+    KELTO_MEMBER(SkillAttrEx*, attrEx);
+    KELTO_MEMBER(Numbers*, attakTimesPros);
+    KELTO_MEMBER(bool, hasDamageAdded);
+    KELTO_MEMBER(int32_t, damageAdded);
+    KELTO_MEMBER(bool, hasDamageFactor);
+    KELTO_MEMBER(int32_t, damageFactor);
+};
+}  // namespace vask::zuv::battle
+
+namespace vask::zuv::battle::builder
+{
+// A battle skill from the server's skill message: the row of its item id at
+// its level, its attack chances, and row pack i paired with message pack i
+// (the surplus of either side ignored).
+class BattleSkillBuilder : public System::Object
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+public:
+    static BattleSkillBuilder* Create() { return Kelto::New<BattleSkillBuilder>(); }
+    BattleSkillBuilder* SetBattleSkillDTO(dto::BattleSkillDTO* message);
+    BattleSkill* Build();
+
+    KELTO_MEMBER(dto::BattleSkillDTO*, message);
+};
+}  // namespace vask::zuv::battle::builder
