@@ -73,6 +73,7 @@
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
+#include "vask/zuv/main/ui/MainSceneClasses.h"
 
 namespace
 {
@@ -91,7 +92,10 @@ void InstallAccountBridge()
 // The game's assembly with the classes its first scene and bundles carry.
 void DeclareGameAssembly()
 {
-    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] { vask::zuv::login::DeclareLoginSceneClasses(); });
+    Kelto::DeclareAssembly(::Kelto::kGameAssembly, [] {
+        vask::zuv::login::DeclareLoginSceneClasses();
+        vask::zuv::main::DeclareMainSceneClasses();
+    });
 }
 
 long gFrames = 0;

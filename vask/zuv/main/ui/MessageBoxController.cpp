@@ -26,9 +26,11 @@ using LudraEngine::GameObject;
 using LudraEngine::Vector3;
 using basal::ZuvLudraUtil;
 
+// The set outlives the game's context, so that a host destroyed after the
+// context has gone (the scene's end) still takes its handlers off.
 MainEvents* Events()
 {
-    return MainEventsEx::GetMainEvents(dynamic_cast<System::Object*>(Zuv::get_Context()));
+    return MainEvents::get_INS();
 }
 
 void Back(GameObject* box)

@@ -1,0 +1,20 @@
+#include "vask/zuv/main/ui/MainSceneClasses.h"
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/widgets/sprite/UISprite.h"
+#include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/main/ui/PopBoxContainer.h"
+#include "vask/zuv/main/ui/ReconnectViews.h"
+
+namespace vask::zuv::main
+{
+void DeclareMainSceneClasses()
+{
+    Kelto::ClassOf<MessageBoxController>();
+    Kelto::ClassOf<PopBoxContainer>();
+    Kelto::ClassOf<ConfirmBoxController>();
+    Kelto::ClassOf<ReconnectingController>();
+    Kelto::ClassOf<ReconnectController>();
+    Kelto::ClassOf<vask::widgets::UISprite>();
+}
+}  // namespace vask::zuv::main
