@@ -85,6 +85,12 @@ inline void UnloadStageConfig()
     vask::zuv::Zuv::valueProperties = nullptr;
 }
 
+// The quality each fixture row lists its figure under.
+inline int32_t RowQuality(int32_t itemID)
+{
+    return itemID == kLord ? 1 : itemID == kGeneral ? 4 : 2;
+}
+
 struct SkillLevel
 {
     int32_t itemID;
@@ -104,7 +110,7 @@ inline dto::BattlerDTO* Battler(int32_t itemID, int32_t fighterType, int32_t ind
     b->set_mp(mp);
     b->set_maxMP(100);
     b->set_level(1);
-    b->set_quality(3);
+    b->set_quality(RowQuality(itemID));
     auto* list = Kelto::New<System::Collections::Generic::List<dto::BattleSkillDTO*>>();
     for (SkillLevel s : skills)
     {

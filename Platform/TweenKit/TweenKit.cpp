@@ -41,6 +41,11 @@ float Eased(TweenEase ease, float t)
             return t * (2.0f - t);
         case TweenEase::EaseInOutQuad:
             return t < 0.5f ? 2.0f * t * t : -1.0f + (4.0f - 2.0f * t) * t;
+        case TweenEase::EaseOutQuint:
+        {
+            const float u = 1.0f - t;
+            return 1.0f - u * u * u * u * u;
+        }
         case TweenEase::Linear:
             break;
     }
@@ -81,6 +86,7 @@ TweenArgs* TweenArgs::Make(System::String* name, LudraEngine::Vector3 value)
     TweenArgs* args = Kelto::New<TweenArgs>();
     args->property = Kelto::NotNull(name);
     args->to = value;
+    args->timeScale = 1.0f;
     return args;
 }
 
@@ -98,6 +104,18 @@ TweenArgs* TweenArgs::SetDelay(float seconds)
 TweenArgs* TweenArgs::SetEase(TweenEase curve)
 {
     ease = curve;
+    return this;
+}
+
+TweenArgs* TweenArgs::SetTimeScale(float scale)
+{
+    timeScale = scale;
+    return this;
+}
+
+TweenArgs* TweenArgs::SetOnUpdate(Complete* callback)
+{
+    onUpdate = callback;
     return this;
 }
 
@@ -186,7 +204,7 @@ bool KitTween::Advance(float seconds)
         finished = true;  // its object is gone: nothing to move, nobody to tell
         return false;
     }
-    elapsed += seconds;
+    elapsed += seconds * args->timeScale;
     if (elapsed < args->delay)
         return true;
     if (!started)
@@ -194,6 +212,12 @@ bool KitTween::Advance(float seconds)
     const float moving = elapsed - args->delay;
     const float factor = duration <= 0.0f || moving >= duration ? 1.0f : moving / duration;
     Apply(factor);
+    if (TweenArgs::Complete* update = args->onUpdate)
+    {
+        TweenEvent* event = Kelto::New<TweenEvent>();
+        event->Target = target;
+        update->Invoke(event);
+    }
     if (factor < 1.0f)
         return true;
     Finish();

@@ -31,6 +31,7 @@ enum class TweenEase : int32_t
     EaseInQuad = 1,
     EaseOutQuad = 2,
     EaseInOutQuad = 3,
+    EaseOutQuint = 4,
 };
 KELTO_ENUM(TweenEase)
 
@@ -55,6 +56,11 @@ public:
     KELTO_STATIC_OVERLOAD_DECL(TweenArgs*, Make, (System::String * name, float value));
     KELTO_METHOD_DECL(TweenArgs*, SetDelay, (float seconds));
     KELTO_METHOD_DECL(TweenArgs*, SetEase, (TweenEase curve));
+    // Seconds of the tween per second of the driver's unscaled time: the
+    // game's time scale at the start for a tween in game time; 1 at first.
+    KELTO_METHOD_DECL(TweenArgs*, SetTimeScale, (float scale));
+    // Called after every update of the property, with the tween's target.
+    KELTO_METHOD_DECL(TweenArgs*, SetOnUpdate, (Complete * callback));
     KELTO_OVERLOAD_DECL(TweenArgs*, SetOnComplete, (Complete * callback));
     KELTO_OVERLOAD_DECL(TweenArgs*, SetOnComplete, (Complete * callback, Kelto::Array<System::Object*>* parameters));
 
@@ -64,6 +70,8 @@ public:
     KELTO_MEMBER(TweenEase, ease);
     KELTO_MEMBER(Complete*, onComplete);
     KELTO_MEMBER(Kelto::Array<System::Object*>*, onCompleteParams);
+    KELTO_MEMBER(float, timeScale);
+    KELTO_MEMBER(Complete*, onUpdate);
 };
 
 // One tween under way.

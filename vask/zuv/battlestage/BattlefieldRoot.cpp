@@ -34,11 +34,14 @@ GameObject* BattlefieldRoot::get_AvatarContainer()
 GameObject* BattlefieldRoot::get_UIContainer()
 {
     if (!LudraEngine::Object::op_Implicit(battleUIContainer))
-    {
-        ++containerSearches;
-        battleUIContainer = GameObject::Find(Kelto::Str(L::kStageUIContainerName));
-    }
+        battleUIContainer = FindUIContainer();
     return battleUIContainer;
+}
+
+GameObject* BattlefieldRoot::FindUIContainer()
+{
+    ++containerSearches;
+    return GameObject::Find(Kelto::Str(L::kStageUIContainerName));
 }
 
 void BattlefieldRoot::PutUnderContainer(GameObject* screen)

@@ -40,6 +40,8 @@ public:
     KELTO_PROPERTY_GET_DECL(LudraEngine::GameObject*, BGContainer, { return get_AvatarContainer(); })
     KELTO_PROPERTY_GET_DECL(LudraEngine::GameObject*, EffectContainer, { return get_AvatarContainer(); })
     KELTO_PROPERTY_GET_DECL(LudraEngine::GameObject*, UIContainer, ;)
+    // The scene's interface container, looked for by its name.
+    KELTO_METHOD_DECL(static LudraEngine::GameObject*, FindUIContainer, ());
 
     KELTO_METHOD_DECL(void, OpenWidgetUIView, ()) { battleWidgetUI->SetActive(true); }
     KELTO_METHOD_DECL(void, CloseWidgetUIView, ()) { battleWidgetUI->SetActive(false); }

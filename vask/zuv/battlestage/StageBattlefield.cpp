@@ -14,9 +14,13 @@
 #include "vask/zuv/basal/domain/DomainUtil.h"
 #include "vask/zuv/battle/BattleUtil.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
+#include "vask/zuv/basal/fiber/Fiber.h"
+#include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/Effect.h"
 #include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/ZuvMonsterTeamModel.h"
@@ -350,6 +354,44 @@ void StageBattlefield::NextBGM()
     mCurrBGMIndex = i;
 }
 
+Kelto::Enumerator StageBattlefield::LoadRoot()
+{
+    Kelto::Handle<basal::Fiber> load(
+        basal::Fiber::ForEnumerator(Kelto::NotNull(StageElementManager::GetCurrent())->LoadRoot(this)));
+    co_yield static_cast<System::Object*>(load.Get());
+    System::Object* loaded = nullptr;
+    load->TakeReturn<System::Object*>(loaded, nullptr);
+    mRoot = dynamic_cast<BattlefieldRoot*>(loaded);
+}
+
+Kelto::Enumerator StageBattlefield::LoadBG(System::String* bgID)
+{
+    if (bgID == nullptr)
+        bgID = mModel->BgID;
+    Kelto::Handle<BattlefieldBG> old(mBG);
+    StageElementManager* manager = Kelto::NotNull(StageElementManager::GetCurrent());
+    Kelto::Handle<basal::Fiber> load(basal::Fiber::ForEnumerator(manager->LoadBG(bgID)));
+    co_yield static_cast<System::Object*>(load.Get());
+    System::Object* loaded = nullptr;
+    load->TakeReturn<System::Object*>(loaded, nullptr);
+    mBG = dynamic_cast<BattlefieldBG*>(loaded);
+    if (mBG != nullptr && mBG->get_State() == StageElementState::LOADED)
+        mBG->Show(mRoot);
+    if (old.Get() != nullptr)
+    {
+        if (old->get_State() == StageElementState::LOADED)
+            co_yield static_cast<basal::StepSequence*>(old->FadeOut());
+        manager->Back(old.Get());
+    }
+}
+
+BattleWidgetUIController* StageBattlefield::Screen()
+{
+    if (mRoot == nullptr || mRoot->get_State() != StageElementState::LOADED)
+        return nullptr;
+    return mRoot->GetBattleWidgetUIController();
+}
+
 void StageBattlefield::OnLoaded()
 {
     e->onBattlefieldLoaded->Trigger(this, nullptr);
@@ -375,6 +417,9 @@ void StageBattlefield::OnRoundEnd()
     for (int32_t i = 0; i < current->get_Count(); ++i)
         current->get_Item(i)->RoundEnd();
     e->onRoundEnd->Trigger(this, nullptr);
+    if (mSelfLord != nullptr && mSelfLord->get_HP() == 0)
+        if (BattleWidgetUIController* screen = Screen())
+            screen->set_SkillVisible(false);
 }
 
 void StageBattlefield::OnWheelEnd()
@@ -384,6 +429,8 @@ void StageBattlefield::OnWheelEnd()
 
 void StageBattlefield::OnReadyToStartBattle()
 {
+    if (BattleWidgetUIController* screen = Screen())
+        screen->set_OperationVisible(true);
     e->onReadyToStartBattle->Trigger(this, nullptr);
 }
 
@@ -394,6 +441,8 @@ void StageBattlefield::OnBattleStart()
 
 void StageBattlefield::OnBattleEnd()
 {
+    if (BattleWidgetUIController* screen = Screen())
+        screen->set_OperationVisible(false);
     e->onBattleEnd->Trigger(this, nullptr);
 }
 
@@ -432,6 +481,8 @@ void StageBattlefield::AddDropAward(basal::domain::Award* award)
         mDropAwardGoodsNum += 1;
     else if (a->IsResource() && a->get_ResourceType() == basal::domain::ResourcesType::COIN)
         mDropAwardCoinNum += a->get_Num();
+    if (Screen() != nullptr)
+        mRoot->UpdateDropAwardNum(mDropAwardCoinNum, mDropAwardGoodsNum);
 }
 
 void StageBattlefield::Dispose()
@@ -452,6 +503,8 @@ void StageBattlefield::Dispose()
     mBattlerMap = nullptr;
     mFormationList = nullptr;
     mBattlerList = nullptr;
+    mRoot = nullptr;
+    mBG = nullptr;
 }
 }  // namespace vask::zuv::battlestage
 

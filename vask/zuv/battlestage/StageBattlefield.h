@@ -34,6 +34,9 @@ class ZuvWaveModel;
 }  // namespace vask::zuv::battle
 namespace vask::zuv::battlestage
 {
+class BattlefieldBG;
+class BattleWidgetUIController;
+class BattlefieldRoot;
 class BattleStageEvents;
 class StageBattlefield;
 class StageBattler;
@@ -146,6 +149,8 @@ public:
     KELTO_PROPERTY_GET_DECL(bool, WaveReady, { return mWaveReady; })
     KELTO_PROPERTY_GET_DECL(battle::ZuvBattlefieldModel*, Model, { return mModel; })
     KELTO_PROPERTY_GET_DECL(StagePointArea*, PointArea, { return mPointArea; })
+    KELTO_PROPERTY_GET_DECL(BattlefieldRoot*, Root, { return mRoot; })
+    KELTO_PROPERTY_GET_DECL(BattlefieldBG*, BG, { return mBG; })
     KELTO_PROPERTY_GET_DECL(BattlerList*, BattlerList, { return mBattlerList; })
     KELTO_PROPERTY_GET_DECL(FormationList*, FormationList, { return mFormationList; })
     KELTO_PROPERTY_GET_DECL(StageBattler*, SelfLord, { return mSelfLord; })
@@ -182,6 +187,11 @@ public:
     // the same.
     KELTO_METHOD_DECL(void, NextWave, ());
     KELTO_METHOD_DECL(void, SetWaveReady, ()) { mWaveReady = true; }
+    // Through the current stage's element manager.
+    KELTO_METHOD_DECL(Kelto::Enumerator, LoadRoot, ());
+    // The backdrop of the id (the row's without one) shown on the root; the
+    // one before fades out and is handed back.
+    KELTO_METHOD_DECL(Kelto::Enumerator, LoadBG, (System::String * bgID));
     // The next track of the row's list; a single track plays once, an empty
     // list plays nothing.
     KELTO_METHOD_DECL(void, NextBGM, ());
@@ -201,7 +211,8 @@ public:
     // Some battler of the current DEFEND formation shows the boss bars.
     KELTO_METHOD_DECL(bool, NeedShowBlood, ()) { return GetBloodTarget() != nullptr; }
     KELTO_METHOD_DECL(StageBattler*, GetBloodTarget, ());
-    // A goods award counts 1, coins their amount, anything else nothing.
+    // A goods award counts 1, coins their amount, anything else nothing;
+    // the screen's counters follow.
     KELTO_METHOD_DECL(void, AddDropAward, (basal::domain::Award * award));
     KELTO_METHOD_DECL(void, Dispose, ()) override;
 
@@ -213,6 +224,8 @@ public:
     KELTO_MEMBER(BattlerMap*, mBattlerMap);
     KELTO_MEMBER(FormationList*, mFormationList);
     KELTO_MEMBER(BattlerList*, mBattlerList);
+    KELTO_MEMBER(BattlefieldRoot*, mRoot);
+    KELTO_MEMBER(BattlefieldBG*, mBG);
     KELTO_MEMBER(StageBattler*, mSelfLord);
     KELTO_MEMBER(battle::Camp, mWinner);
     KELTO_MEMBER(battle::ZuvBattlefieldModel*, mModel);
@@ -228,6 +241,9 @@ public:
 
 private:
     void Build(dto::BattlefieldDTO* dto);
+    // The battle screen's behaviour while the root has loaded, else none:
+    // a battlefield staged without its scene changes no screen.
+    BattleWidgetUIController* Screen();
     void MakeArea();
 };
 }  // namespace vask::zuv::battlestage

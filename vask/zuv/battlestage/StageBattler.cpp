@@ -13,7 +13,13 @@
 #include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/battlestage/BattleSetting.h"
 #include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/Avatar.h"
 #include "vask/zuv/battlestage/BattleStageUtil.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
+#include "vask/zuv/battlestage/Effect.h"
+#include "vask/zuv/battlestage/EffectParam.h"
+#include "vask/zuv/battlestage/EffectProxy.h"
+#include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterModel.h"
 
@@ -316,10 +322,19 @@ void StageBattler::GetBloodInfo(int32_t& index, int32_t& maxNum, float& pct)
 
 void StageBattler::Dispose()
 {
+    if (effectProxyMap != nullptr)
+    {
+        for (auto entry : *effectProxyMap)
+            entry.Value->Dispose();
+        effectProxyMap->Clear();
+        effectProxyMap = nullptr;
+    }
     if (idSkillMap != nullptr)
         idSkillMap->Clear();
     idSkillMap = nullptr;
     battlefield = nullptr;
+    avatar = nullptr;
+    UnloadProloadedSkillEffects();
 }
 
 KELTO_DEFINE_ENUM(StageSkillState, ::Kelto::kGameAssembly, "vask.zuv.battlestage", "StageSkillState")

@@ -12,7 +12,9 @@
 #include "vask/zuv/basal/Position.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
+#include "LudraEngine/Color.h"
 #include "vask/zuv/battle/BattleEnums.h"
+#include "vask/zuv/battlestage/AvatarTriggers.h"
 
 namespace dto
 {
@@ -28,10 +30,20 @@ namespace vask::zuv::skill
 class ZuvSkillModel;
 }
 
+namespace vask::zuv::skill
+{
+class ZuvEffectModel;
+}
 namespace vask::zuv::battlestage
 {
+class Avatar;
+class BattlefieldRoot;
+class Effect;
+class EffectParam;
+class EffectProxy;
 class StageBattlefield;
 class StageBattler;
+class StagePointArea;
 
 enum class StageSkillState : int32_t
 {
@@ -83,6 +95,8 @@ public:
     using SkillMap = System::Collections::Generic::Dictionary<int64_t, StageSkill*>;
     using SkillList = System::Collections::Generic::List<StageSkill*>;
     using Numbers = System::Collections::Generic::List<int32_t>;
+    using ProxyMap = System::Collections::Generic::Dictionary<System::String*, EffectProxy*>;
+    using EffectList = System::Collections::Generic::List<Effect*>;
 
     // The effect shown while a battler's energy is full.
     static constexpr const char* FULL_MP_EFFECT_ID = "500311";
@@ -110,6 +124,7 @@ public:
     KELTO_PROPERTY_GET_DECL(bool, LockedSkill, { return lockedSkill; })
     KELTO_PROPERTY_GET_DECL(bool, Vanished, { return vanished; })
     KELTO_PROPERTY_GET_DECL(SkillList*, SkillList, { return skillList; })
+    KELTO_PROPERTY_GET_DECL(battlestage::Avatar*, Avatar, { return avatar; })
     KELTO_PROPERTY_GET_DECL(System::String*, AvatarID, ;)
     KELTO_PROPERTY_GET_DECL(int32_t, AvatarHeight, ;)
     KELTO_PROPERTY_GET_DECL(bool, IsShowBloods, ;)
@@ -142,6 +157,42 @@ public:
     KELTO_METHOD_DECL(void, GetBloodInfo, (int32_t & index, int32_t& maxNum, float& pct));
     KELTO_METHOD_DECL(static int32_t, CompareByBlood, (int32_t a, int32_t b)) { return a - b; }
 
+    // The figure refreshes its health bar; there must be a figure.
+    KELTO_METHOD_DECL(void, UpdateHP, (int32_t currHP, int32_t currMaxHP));
+    // Unchanged values change nothing. A rise that ends at or above the
+    // full-energy threshold shows the full-energy effect (again: one more
+    // user of it); a fall from at or above it to below lets one user go.
+    KELTO_METHOD_DECL(void, UpdateMP, (int32_t currMP, int32_t currMaxMP));
+
+    // Through the current stage's element manager, then shown on the root
+    // at the battler's place.
+    KELTO_OVERLOAD_DECL(Kelto::Enumerator, LoadAvatar, ());
+    KELTO_OVERLOAD_DECL(Kelto::Enumerator, LoadAvatar, (BattlefieldRoot * root, StagePointArea* area));
+    // Handed back to the manager, which unloads it later.
+    KELTO_METHOD_DECL(void, UnloadAvatar, ());
+    // Nothing without a figure.
+    KELTO_METHOD_DECL(void, TriggerAvatar, (AvatarState trigger));
+    KELTO_METHOD_DECL(void, ResetTriggerAvatar, (AvatarState trigger));
+    KELTO_METHOD_DECL(void, SetColor, (LudraEngine::Color color));
+
+    // Skipped without a figure or while its display is hidden. One proxy
+    // per effect id, one reference per call; played after the effect's
+    // delay while the figure is still shown.
+    KELTO_METHOD_DECL(Kelto::Enumerator, LoadEffect, (skill::ZuvEffectModel * effectModel));
+    // One reference less; the last disposes the proxy.
+    KELTO_METHOD_DECL(void, UnloadEffect, (skill::ZuvEffectModel * effectModel));
+    // Mirrored for defenders, every slot at the figure, the effect's sounds.
+    KELTO_METHOD_DECL(EffectParam*, CreateEffectParam, (skill::ZuvEffectModel * effectModel));
+    // The full-energy effect as a fiber of its own; its hide at once.
+    KELTO_METHOD_DECL(void, ShowFullMPEffect, ());
+    KELTO_METHOD_DECL(void, HideFullMPEffect, ());
+    // Once: the effects of every learnt skill, loaded and kept.
+    KELTO_METHOD_DECL(Kelto::Enumerator, PreloadSkillEffects, ());
+    KELTO_METHOD_DECL(void, UnloadProloadedSkillEffects, ());
+    // Once: running effects stop (their proxies stay), the figure vanishes
+    // and the full-energy effect goes.
+    KELTO_METHOD_DECL(Kelto::Enumerator, Vanish, ());
+
     KELTO_METHOD_DECL(void, Dispose, ()) override;
 
     KELTO_STATIC_MEMBER(int32_t, SHOW_FULL_MP_EFFECT_THRESHOLD);
@@ -170,5 +221,11 @@ public:
     KELTO_MEMBER(int32_t, maxMP);
     KELTO_MEMBER(Numbers*, bloods);
     KELTO_MEMBER(bool, vanished);
+    KELTO_MEMBER(battlestage::Avatar*, avatar);
+    KELTO_MEMBER(ProxyMap*, effectProxyMap);
+    KELTO_MEMBER(EffectList*, preloadedEffectList);
+
+private:
+    static skill::ZuvEffectModel* FullMPEffectModel();
 };
 }  // namespace vask::zuv::battlestage

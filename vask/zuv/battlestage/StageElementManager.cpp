@@ -2,6 +2,12 @@
 
 #include "LudraEngine/YieldInstructions.h"
 #include "vask/zuv/basal/fiber/Fiber.h"
+#include "vask/zuv/battlestage/Avatar.h"
+#include "vask/zuv/battlestage/BattlefieldRoot.h"
+#include "vask/zuv/battlestage/Effect.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battle/skill/EffectModel.h"
 #include "vask/zuv/context/Zuv.h"
 
 namespace vask::zuv::battlestage
@@ -20,6 +26,26 @@ Kelto::Enumerator StageElementManager::LoadElement(StageElement* element)
     co_yield Kelto::NotNull(element)->Load();
     elementMap->set_Item(element->get_ID(), element);
     co_yield basal::FiberReturn::Create(Kelto::ToObject(element));
+}
+
+Kelto::Enumerator StageElementManager::LoadRoot(StageBattlefield* battlefield)
+{
+    return LoadElement(BattlefieldRoot::Create(battlefield));
+}
+
+Kelto::Enumerator StageElementManager::LoadBG(System::String* bgID)
+{
+    return LoadElement(BattlefieldBG::Create(bgID));
+}
+
+Kelto::Enumerator StageElementManager::LoadAvatar(StageBattler* battler)
+{
+    return LoadElement(Avatar::Create(battler));
+}
+
+Kelto::Enumerator StageElementManager::LoadEffect(skill::ZuvEffectModel* effectModel)
+{
+    return LoadElement(Effect::Create(effectModel));
 }
 
 void StageElementManager::Back(StageElement* element)

@@ -10,8 +10,15 @@
 #include "Runtime/Kelto/System/Collections/Generic/Queue.h"
 #include "vask/zuv/battlestage/StageElement.h"
 
+namespace vask::zuv::skill
+{
+class ZuvEffectModel;
+}
 namespace vask::zuv::battlestage
 {
+class StageBattlefield;
+class StageBattler;
+
 class StageElementManager : public System::Object, public System::IDisposable
 {
     KELTO_SCRIPT_CLASS(System::Object)
@@ -27,6 +34,11 @@ public:
     // Runs the element's load, keeps it under its id (replacing an element
     // of the same id) and ends with it as the fiber's return.
     KELTO_METHOD_DECL(Kelto::Enumerator, LoadElement, (StageElement * element));
+    // A new root, backdrop, figure or effect loaded through LoadElement.
+    KELTO_METHOD_DECL(Kelto::Enumerator, LoadRoot, (StageBattlefield * battlefield));
+    KELTO_METHOD_DECL(Kelto::Enumerator, LoadBG, (System::String * bgID));
+    KELTO_METHOD_DECL(Kelto::Enumerator, LoadAvatar, (StageBattler * battler));
+    KELTO_METHOD_DECL(Kelto::Enumerator, LoadEffect, (skill::ZuvEffectModel * effectModel));
     // No longer kept; queued for unloading, and shown until then. An
     // element this manager never loaded is queued all the same.
     KELTO_METHOD_DECL(void, Back, (StageElement * element));
@@ -36,6 +48,12 @@ public:
     // Stops the back loop, unloads the waiting elements in order and then
     // the kept ones, and asks for one full collection.
     KELTO_METHOD_DECL(void, Dispose, ()) override;
+
+    // The manager of the battle on stage, which the battle stage sets; the
+    // stage battlers' effects and figures load through it.
+    KELTO_METHOD_DECL(static StageElementManager*, GetCurrent, ()) { return current; }
+    KELTO_METHOD_DECL(static void, SetCurrent, (StageElementManager * manager)) { current = manager; }
+    KELTO_STATIC_MEMBER(StageElementManager*, current);
 
     // What Dispose calls for the full collection: Zuv::FullGC unless a test
     // counts them.

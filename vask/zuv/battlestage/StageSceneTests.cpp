@@ -15,15 +15,23 @@
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
+#include "Tests/StageTestSupport.h"
 #include "vask/zuv/basal/fiber/FiberManager.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battlestage/Avatar.h"
 #include "vask/zuv/battlestage/BattleSceneControllers.h"
 #include "vask/zuv/battlestage/BattlefieldRoot.h"
 #include "vask/zuv/battlestage/Effect.h"
 #include "vask/zuv/battlestage/EffectControllerX.h"
 #include "vask/zuv/battlestage/EffectParam.h"
+#include "vask/zuv/battlestage/EffectProxy.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageBattler.h"
+#include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/AudioManager.h"
 
 KELTO_DEFINE_NAMED(assettest::FiberRoot, "Tests", "FiberRoot")
 
@@ -34,12 +42,46 @@ using LudraEngine::GameObject;
 using namespace vask::zuv::battlestage;
 using vask::zuv::Zuv;
 
+// What the effects' sounds asked of the game's audio: "<name> <delay>".
+class HeardAudio : public System::Object, public vask::zuv::main::AudioManager
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<vask::zuv::main::AudioManager>()))
+public:
+    void PlayMusic(System::String*, bool, bool) override {}
+    void PlayAudio(System::String* name, bool stopTheSame) override { PlayAudio(name, 0, stopTheSame); }
+    void PlayAudio(System::String* name, int32_t delay, bool) override
+    {
+        Heard().push_back(name->ToUTF8() + " " + std::to_string(delay));
+    }
+    void StopCurrMusic() override {}
+    void StopAllAudio() override {}
+    void MuteMusic(bool) override {}
+    void MuteAudio(bool) override {}
+    bool get_IsMuteMusic() override { return false; }
+    bool get_IsMuteAudio() override { return false; }
+    float get_AudioSpeed() override { return 1; }
+    void set_AudioSpeed(float) override {}
+    void ResetAudioSpeed() override {}
+    static std::vector<std::string>& Heard()
+    {
+        static std::vector<std::string> heard;
+        return heard;
+    }
+};
+}  // namespace scenetest
+KELTO_DEFINE_NAMED(scenetest::HeardAudio, "Tests", "HeardAudio")
+
+namespace scenetest
+{
+
 void DeclareClasses()
 {
     Kelto::ClassOf<assettest::FiberRoot>();
     Kelto::ClassOf<EffectControllerX>();
     Kelto::ClassOf<BattleFieldRootController>();
     Kelto::ClassOf<BattleWidgetUIController>();
+    Kelto::ClassOf<HeardAudio>();
 }
 
 std::string Id(int id)
@@ -90,10 +132,26 @@ std::string Bundles()
             "field skillContainer ref 420 GameObject\nfield energyContainer ref 430 GameObject\n"
             "field coldDownContainer ref 440 GameObject\n" +
             Object(410, "Operation", 400) + Object(420, "Skills", 400) + Object(430, "Energy", 400) +
-            Object(440, "Waiting", 400) + "asset " + L::kStageWidgetUIName + " 400\n" + Object(500, "Stop", 0) +
+            Object(440, "Waiting", 400) + "asset " + L::kStageWidgetUIName + " 400\n" + Object(450, "Display", 0) +
+            "asset " + L::kStageAvatarUIName + " 450\n" + Object(500, "Stop", 0) +
             "asset " + L::kStageStopUIName + " 500\n" + Object(510, "Win", 0) + "asset " + L::kStageWinUIName +
             " 510\n" + Object(520, "Fail", 0) + "asset " + L::kStageFailUIName + " 520\n" + Object(530, "Totem", 0) +
             "asset " + L::kStageTotemResultUIName + " 530\n";
+    // The figures of the battle fixture's fighters, standing half a unit up,
+    // the shadow and the overhead display.
+    int figure = 800;
+    for (const char* avatar : {"avatar_lord", "avatar_three", "avatar_boss", "avatar_imp", "avatar_totem"})
+    {
+        text += "bundle " + std::string(L::kStageAvatarBundlePrefix) + avatar + "\n" +
+                "object " + Id(figure) + " GameObject\nset name " + avatar + "\nset active 1\nref component " +
+                Id(figure + 1) + "\nref component " + Id(figure + 2) + "\nobject " + Id(figure + 1) +
+                " Transform\nset position 0 0.5 0\n" + Sprite(figure + 2) + "asset " + avatar + " " + Id(figure) + "\n";
+        figure += 10;
+    }
+    text += "bundle " + std::string(L::kBattleStageBundleNames[3]) + "\n" + Object(900, "Shadow", 0, {902}) +
+            Sprite(902) + "asset " + L::kBattleStageBundleNames[3] + " 900\n";
+    for (const char* fx : {"500311", "fx_strike", "fx_blast", "fx_mend"})
+        text += EffectBundle(fx, 100);
     // Two backdrops of two sprites each.
     for (const char* bg : {"meadow", "cave"})
     {
@@ -299,6 +357,218 @@ int RunEffects()
     return harness.Finish();
 }
 
+// Runs the coroutine as a fiber of the context until it ends.
+void RunToEnd(ScreenHarness& harness, System::Collections::IEnumerator* steps, const char* what)
+{
+    harness.RunUntil(Ended(Zuv::RunFiber(steps)), what, 600);
+}
+
+// The fixture battle staged on a loaded root, both camps' first formations
+// brought in with their figures loaded.
+struct Staged
+{
+    Kelto::Handle<StageElementManager> manager;
+    Kelto::Handle<StageBattlefield> field;
+};
+
+Staged Stage(ScreenHarness& harness, int32_t battleType)
+{
+    Staged staged;
+    staged.manager = Kelto::Handle<StageElementManager>(StageElementManager::Create());
+    StageElementManager::SetCurrent(staged.manager.Get());
+    staged.field = Kelto::Handle<StageBattlefield>(StageBattlefield::Create(stagetest::StandardField(1, battleType)));
+    RunToEnd(harness, staged.field->LoadRoot(), "the root loads");
+    staged.field->NextFormation(vask::zuv::battle::Camp::ATTACK);
+    staged.field->NextFormation(vask::zuv::battle::Camp::DEFEND);
+    BattlerList* battlers = staged.field->GetCurrBattlerList(nullptr);
+    for (int32_t i = 0; i < battlers->get_Count(); ++i)
+        RunToEnd(harness, battlers->get_Item(i)->LoadAvatar(), "a figure loads");
+    return staged;
+}
+
+int RunFigures()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    Staged staged = Stage(harness, 1);
+    StageBattlefield* field = staged.field.Get();
+    using vask::zuv::battle::Camp;
+    StageBattler* lord = field->get_SelfLord();
+    StageBattler* boss = field->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr)->get_Item(0);
+    Avatar* figure = lord->get_Avatar();
+    harness.Check(figure != nullptr && figure->get_State() == StageElementState::LOADED, "the lord's figure loads");
+    LudraEngine::Transform* view = figure->get_View()->get_transform();
+    harness.Check(view->get_parent() == field->get_Root()->get_AvatarContainer()->get_transform(),
+                  "figures hang on the stage object");
+    harness.Check(view->get_childCount() == 2 && view->GetChild(0)->get_name()->ToUTF8() == "avatar_lord(Clone)" &&
+                      figure->get_View()->get_name()->ToUTF8() == "avatar_lord(Clone)" &&
+                      Near(view->GetChild(0)->get_localPosition().y, 0.5f) &&
+                      Near(view->GetChild(1)->get_localPosition().z, Avatar::kShadowZ),
+                  "the figure at its own height and its shadow just behind it");
+    LudraEngine::Vector3 point(0, 0, 0);
+    field->get_PointArea()->GetAvatarPoint(Camp::ATTACK, lord->get_StagePosition(), point);
+    harness.Check(Near(figure->get_LocalPostion().x, point.x) && Near(figure->get_LocalPostion().y, point.y) &&
+                      Near(view->get_position().z, StageLayers::GetZ(StageLayers::GetAvatarLayer(lord->get_StagePosition()))),
+                  "at its place's point and figure depth");
+    harness.Check(view->get_localScale().x > 0 && boss->get_Avatar()->get_View()->get_transform()->get_localScale().x < 0,
+                  "defenders face left");
+    harness.Check(!figure->get_Showing() && !figure->get_AvatarUI()->get_activeSelf() &&
+                      figure->get_AvatarUI()->get_transform()->get_parent()->get_name()->ToUTF8() == L::kStageUIContainerName,
+                  "the display waits hidden under the interface container");
+
+    // Moves: at once for 0 s; over game time otherwise; none before the load.
+    vask::zuv::basal::SimpleCResult* moved = figure->MoveTo(LudraEngine::Vector2(-2, 1), 0);
+    harness.Check(moved->get_IsSucceed() && Near(figure->get_LocalPostion().x, -2), "a move of 0 s is done at once");
+    Kelto::Handle<Avatar> loading(Avatar::Create(lord));
+    harness.Check(loading->MoveTo(LudraEngine::Vector2(5, 5), 1)->get_IsSucceed() && loading->get_LocalPostion().x == 0,
+                  "an avatar not loaded moves nowhere and is done");
+    Kelto::Handle<vask::zuv::basal::SimpleCResult> gliding(figure->MoveTo(LudraEngine::Vector2(-1, 1), 0.2f));
+    harness.Check(!gliding->get_IsSucceed(), "a timed move takes its time");
+    harness.RunUntil([&] { return gliding->get_IsSucceed(); }, "the move ends", 60);
+    harness.Check(Near(figure->get_LocalPostion().x, -1), "and ends where asked");
+
+    // Scaling by 1.3 and back keeps the defender's mirrored x.
+    LudraEngine::Transform* bossView = boss->get_Avatar()->get_View()->get_transform();
+    const float x = bossView->get_localScale().x;
+    boss->get_Avatar()->MultiplyScale(1.3f, 0);
+    harness.Check(Near(bossView->get_localScale().x, x * 1.3f), "grown");
+    boss->get_Avatar()->MultiplyScale(1 / 1.3f, 0);
+    harness.Check(Near(bossView->get_localScale().x, x) && bossView->get_localScale().x < 0, "and back, still mirrored");
+
+    // Vanishing: 25 frames toward a clear light grey, then hidden, loaded.
+    LudraEngine::SpriteRenderer* sprite = boss->get_Avatar()->render;
+    const uint32_t vanish = Zuv::RunFiber(boss->Vanish());
+    std::vector<float> reds{sprite->get_color().r};
+    for (int i = 0; i < 40 && Zuv::get_FiberManager()->IsFiberRunning(vanish); ++i)
+    {
+        harness.RunFrames(1);
+        reds.push_back(sprite->get_color().r);
+    }
+    harness.Check(reds.size() == 26 && Near(reds[1], 1 - 0.2f * 0.04f) && Near(reds[24], 1 - 0.2f * 0.96f),
+                  "25 steps of 0.04 toward the grey");
+    harness.Check(boss->get_Vanished() && !boss->get_Avatar()->get_View()->get_activeSelf() &&
+                      boss->get_Avatar()->get_State() == StageElementState::LOADED,
+                  "then hidden, and still loaded");
+
+    // A scripted story battle's figures stand without shadows.
+    Staged drama = Stage(harness, static_cast<int32_t>(vask::zuv::battle::BattleType::DRAMA));
+    harness.Check(drama.field->get_SelfLord()->get_Avatar()->get_View()->get_transform()->get_childCount() == 1,
+                  "no shadow in a story battle");
+    drama.manager->Dispose();
+    staged.manager->Dispose();
+    StageElementManager::SetCurrent(nullptr);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
+vask::zuv::skill::ZuvEffectModel* Row(const char* id)
+{
+    return vask::zuv::basal::domain::DomainUtil::GD<vask::zuv::skill::EffectModelOwner>()->GetEffectModel(Kelto::Str(id));
+}
+
+int RunBattlerEffects()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    Kelto::Handle<HeardAudio> audio(Kelto::New<HeardAudio>());
+    Zuv::AudioManager = audio.Get();
+    Staged staged = Stage(harness, 1);
+    StageBattlefield* field = staged.field.Get();
+    using vask::zuv::battle::Camp;
+    StageBattler* general = field->GetBattler(Camp::ATTACK, 0, 1);
+    StageBattler* boss = field->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr)->get_Item(0);
+
+    // A hidden display takes no effect at all.
+    RunToEnd(harness, general->LoadEffect(Row("fx_strike")), "skipped");
+    harness.Check(general->effectProxyMap == nullptr || general->effectProxyMap->get_Count() == 0,
+                  "no effect while the display is hidden");
+    general->get_Avatar()->ShowUI();
+    boss->get_Avatar()->ShowUI();
+
+    // Two users of one effect share one proxy; it goes with the last.
+    const uint32_t first = Zuv::RunFiber(general->LoadEffect(Row("fx_strike")));
+    const uint32_t second = Zuv::RunFiber(general->LoadEffect(Row("fx_strike")));
+    harness.RunUntil([&] { return Ended(first)() && Ended(second)(); }, "both users wait for one load", 600);
+    EffectProxy* shared = general->effectProxyMap->get_Item(Kelto::Str("fx_strike"));
+    harness.Check(general->effectProxyMap->get_Count() == 1 && shared->refCount == 2 && shared->playStarted,
+                  "one proxy with two users, played");
+    harness.Check(!shared->effect->controller->get_Mirror(), "an attacker's effect is not mirrored");
+    const int32_t queued = staged.manager->backQueue->get_Count();
+    general->UnloadEffect(Row("fx_strike"));
+    harness.Check(general->effectProxyMap->get_Count() == 1 && !shared->disposed, "one user left keeps it");
+    general->UnloadEffect(Row("fx_strike"));
+    harness.Check(general->effectProxyMap->get_Count() == 0 && shared->disposed &&
+                      staged.manager->backQueue->get_Count() == queued + 1,
+                  "the last user disposes it and hands its element back");
+
+    // A delay of 250 ms plays a quarter of a second after the load; a
+    // second load restarts it (its sounds play again).
+    HeardAudio::Heard().clear();
+    const uint32_t blast = Zuv::RunFiber(boss->LoadEffect(Row("fx_blast")));
+    harness.RunUntil(
+        [&] {
+            EffectProxy* p = nullptr;
+            return boss->effectProxyMap != nullptr && boss->effectProxyMap->TryGetValue(Kelto::Str("fx_blast"), p) &&
+                   p->effect != nullptr;
+        },
+        "the blast loads", 600);
+    const float loadedAt = LudraEngine::Time::get_time();
+    harness.RunUntil(Ended(blast), "the blast plays", 60);
+    EffectProxy* blastProxy = boss->effectProxyMap->get_Item(Kelto::Str("fx_blast"));
+    const float waited = LudraEngine::Time::get_time() - loadedAt;
+    harness.Check(blastProxy->playStarted && waited >= 0.25f - 1e-4f && waited <= 0.25f + 2 * LudraEngine::Time::get_deltaTime(),
+                  "played a quarter of a second after its load");
+    harness.Check(HeardAudio::Heard() == std::vector<std::string>{"sfx_blast 0", "sfx_echo 300"}, "with its sounds");
+    harness.Check(blastProxy->effect->controller->get_Mirror() &&
+                      blastProxy->effect->get_View()->get_transform()->get_localScale().x < 0,
+                  "a defender's effect is mirrored");
+    RunToEnd(harness, boss->LoadEffect(Row("fx_blast")), "the blast again");
+    harness.Check(blastProxy->refCount == 2 && HeardAudio::Heard().size() == 4, "a second load restarts it");
+
+    // The full-energy effect: 90 -> 100 -> 120 -> 80 -> 90 at a threshold of 100.
+    general->mp = 90;
+    const int32_t expected[] = {1, 2, 1, 1};
+    const int32_t steps[] = {100, 120, 80, 90};
+    for (int i = 0; i < 4; ++i)
+    {
+        general->UpdateMP(steps[i], 100);
+        harness.RunFrames(1);
+        EffectProxy* full = nullptr;
+        general->effectProxyMap->TryGetValue(Kelto::Str(StageBattler::FULL_MP_EFFECT_ID), full);
+        harness.Check(full != nullptr && full->refCount == expected[i], "the full-energy effect's users");
+    }
+
+    // A proxy disposed while it loads: its waiting users end, and the late
+    // element goes back to the manager.
+    const uint32_t loader = Zuv::RunFiber(boss->LoadEffect(Row("fx_strike")));
+    const uint32_t waiter = Zuv::RunFiber(boss->LoadEffect(Row("fx_strike")));
+    boss->UnloadEffect(Row("fx_strike"));
+    boss->UnloadEffect(Row("fx_strike"));
+    const int32_t before = staged.manager->backQueue->get_Count();
+    harness.RunUntil([&] { return Ended(loader)() && Ended(waiter)(); }, "both users end", 600);
+    harness.Check(staged.manager->backQueue->get_Count() == before + 1, "the late element is handed back");
+
+    // Preloading: the learnt skills' effects, once (strike; blast at level
+    // 2 with its strike), never the locked skill's.
+    RunToEnd(harness, general->PreloadSkillEffects(), "preloading");
+    std::string preloaded;
+    for (int32_t i = 0; i < general->preloadedEffectList->get_Count(); ++i)
+        preloaded += general->preloadedEffectList->get_Item(i)->get_EffectModel()->ID->ToUTF8() + " ";
+    harness.Check(preloaded == "fx_strike fx_blast fx_strike ", "the learnt skills' effects");
+    RunToEnd(harness, general->PreloadSkillEffects(), "preloading again");
+    harness.Check(general->preloadedEffectList->get_Count() == 3, "preloading runs once");
+    general->UnloadProloadedSkillEffects();
+    harness.Check(general->preloadedEffectList == nullptr, "handed back");
+
+    staged.manager->Dispose();
+    StageElementManager::SetCurrent(nullptr);
+    Zuv::AudioManager = nullptr;
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(StageScene, TheRootLoadsItsScreensAndABackdropFadesToClearBlack)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -309,5 +579,17 @@ TEST(StageScene, EffectsStepNearerOnALayerAndFaceTheWayTheirPlayAsks)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunEffects()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StageScene, FiguresStandAtTheirPlacesMoveScaleAndVanish)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunFigures()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StageScene, ABattlersEffectsAreSharedByIdDelayedRestartedAndPreloadedOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunBattlerEffects()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace scenetest
