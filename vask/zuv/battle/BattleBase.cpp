@@ -2,6 +2,7 @@
 #include "vask/zuv/battle/BattleBuff.h"
 #include "vask/zuv/battle/BattleSkill.h"
 #include "vask/zuv/battle/Battler.h"
+#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 
 namespace vask::zuv::battle
 {
@@ -33,6 +34,16 @@ skill::HitType BattleSkill::JudgeHit(Battler*, Battler*)
 
 void BattleSkill::ApplyBuffPacks(skill::BuffReleasePoint, SkillFirer*, FireBout*)
 {
+}
+
+int32_t BattleSkill::get_DamageAdded()
+{
+    return Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_Model()))->CountDamageAdded(this);
+}
+
+int32_t BattleSkill::get_DamageFactor()
+{
+    return Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(get_Model()))->CountDamageFactor(this);
 }
 
 SkillAttrEx* BattleSkill::get_AttrEx()

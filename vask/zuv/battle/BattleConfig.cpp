@@ -49,15 +49,17 @@ void BattleSOHandler::CreateBattle(basal::ZuvResponse* response)
 {
     if (response == nullptr || !response->get_Succeed())
         return;
-    LocalBattleService* service = BattleSettlement::GetLocalService();
-    if (service == nullptr)
+    LocalBattleService* local = service;
+    if (local == nullptr)
+        local = BattleSettlement::GetLocalService();
+    if (local == nullptr)
     {
         LudraEngine::Debug::LogError(Kelto::Str("A battle reply came before the local battle service was made"));
         return;
     }
     try
     {
-        service->CreateBattle(Kelto::NotNull(response->GetDTO<dto::BattlefieldDTO>()));
+        local->CreateBattle(Kelto::NotNull(response->GetDTO<dto::BattlefieldDTO>()));
     }
     catch (const Kelto::ScriptThrow& e)
     {

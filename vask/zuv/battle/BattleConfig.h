@@ -16,6 +16,8 @@ class ZuvResponse;
 
 namespace vask::zuv::battle
 {
+class LocalBattleService;
+
 class BattleSOHandler : public basal::SOHandler
 {
     KELTO_SCRIPT_CLASS(basal::SOHandler)
@@ -23,6 +25,8 @@ public:
     void OnInit() override;
     // A description that cannot open a battle is logged; nothing opens.
     KELTO_METHOD_DECL(void, CreateBattle, (basal::ZuvResponse * response));
+    // The service battles open in; none: the context's.
+    KELTO_MEMBER(LocalBattleService*, service);
 };
 
 class BattleConfig : public basal::Config

@@ -66,6 +66,9 @@ public:
     // points of the whole use.
     virtual void ApplyBuffPacks(skill::BuffReleasePoint point, SkillFirer* firer, FireBout* bout);
     virtual int32_t get_TargetNum() { return 1; }
+    // The row's damage factor (per myriad) and added damage for this skill.
+    virtual int32_t get_DamageAdded();
+    virtual int32_t get_DamageFactor();
     virtual SkillAttrEx* get_AttrEx();
 
 private:

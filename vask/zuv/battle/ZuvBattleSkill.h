@@ -42,8 +42,8 @@ public:
     SkillAttrEx* get_AttrEx() override { return attrEx; }
     Packs* get_BuffPackList() { return buffPackList; }
     // The row's formulas for this skill, each asked once.
-    int32_t get_DamageAdded();
-    int32_t get_DamageFactor();
+    int32_t get_DamageAdded() override;
+    int32_t get_DamageFactor() override;
 
     SkillFirer* Use(Battler* releaser, basal::Position aim, BattleFormation* releaserFormation,
                     BattleFormation* targetFormation, ZuvBattlefield* battlefield) override;

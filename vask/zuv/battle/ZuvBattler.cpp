@@ -217,8 +217,7 @@ int32_t ZuvBattler::Cured(int32_t cureValue, SkillFirer* firer, FireBout* bout)
     DispatchEvent(BattlerEventType::WILL_CURE_BY_SKILL, Args::get_EMPTY());
     const int32_t oldHP = hp;
     BattleSkill* skill = Kelto::NotNull(Kelto::NotNull(firer)->get_Skill());
-    auto* model = Kelto::Cast<skill::ZuvSkillModel>(Kelto::NotNull(skill->get_Model()));
-    const int32_t healed = InnerCured(cureValue, model->CountDamageAdded(skill));
+    const int32_t healed = InnerCured(cureValue, skill->get_DamageAdded());
     DispatchEvent(BattlerEventType::CURE_BY_SKILL, Args::ForCureBySkill(healed, oldHP, firer, bout));
     return healed;
 }

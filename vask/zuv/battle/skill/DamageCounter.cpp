@@ -29,8 +29,8 @@ DamageCounter* DamageCounter::Create(ZuvSkillModel* model, battle::SkillFirer* f
     scale = scale + stabShare;
     counter->baseDamage = static_cast<float>(releaser->get_Attack()) * scale;
     battle::BattleSkill* skill = firer->get_Skill();
-    counter->damageFactor = battle::detail::Pct(model->CountDamageFactor(skill));
-    counter->damageAdded = model->CountDamageAdded(skill);
+    counter->damageFactor = battle::detail::Pct(Kelto::NotNull(skill)->get_DamageFactor());
+    counter->damageAdded = skill->get_DamageAdded();
     return counter;
 }
 

@@ -168,6 +168,7 @@ int32_t ZuvSkillModel::CallHarmOrCure(System::String* func, battle::SkillFirer* 
     // The bout's counted damage (each read is heard by the releaser's
     // damage listeners); none outside a judged bout.
     (*args)[3] = bout != nullptr && bout->HasHitType() ? Kelto::Box(bout->get_Damage()) : nullptr;
+    ++luaCalls;
     return GetLua()->CallFunc<int32_t>(Kelto::NotNull(func), args);
 }
 
@@ -205,6 +206,7 @@ int32_t ZuvSkillModel::CountDamageFactor(battle::BattleSkill* skill)
     auto* args = core::LuaTable::Args::New(2);
     (*args)[0] = skill;
     (*args)[1] = Kelto::Box(Kelto::NotNull(skill)->get_Level());
+    ++luaCalls;
     return GetLua()->CallFunc<int32_t>(Kelto::NotNull(CountDamageFactorLuaName), args);
 }
 
@@ -213,6 +215,7 @@ int32_t ZuvSkillModel::CountDamageAdded(battle::BattleSkill* skill)
     auto* args = core::LuaTable::Args::New(2);
     (*args)[0] = skill;
     (*args)[1] = Kelto::Box(Kelto::NotNull(skill)->get_Level());
+    ++luaCalls;
     return GetLua()->CallFunc<int32_t>(Kelto::NotNull(CountDamageAddedLuaName), args);
 }
 
@@ -221,7 +224,11 @@ int32_t ZuvSkillModel::CountCure(battle::SkillFirer* firer, battle::FireBout* bo
     (void)bout;
     battle::Battler* releaser = Kelto::NotNull(Kelto::NotNull(firer)->get_Releaser());
     const float attack = static_cast<float>(releaser->get_Attack());
-    const float factor = battle::detail::Pct(CountDamageFactor(firer->get_Skill()));
+    // The skill keeps its own factor once counted; a skill of another model
+    // is counted here.
+    battle::BattleSkill* skill = Kelto::NotNull(firer->get_Skill());
+    const int32_t counted = skill->get_Model() == this ? skill->get_DamageFactor() : CountDamageFactor(skill);
+    const float factor = battle::detail::Pct(counted);
     const float cure = battle::detail::Pct(releaser->get_Cure());
     const float scaled = attack * factor;
     return battle::detail::ToInt32(scaled * cure);

@@ -157,6 +157,9 @@ public:
 
     // Made on first use from the skill rule class.
     static core::LuaObject* GetLua();
+    // The battle formulas' calls into the rule so far (harms, cures, the
+    // damage factor and added damage), for the benchmarks.
+    static int64_t get_LuaCalls() { return luaCalls; }
 
 private:
     int32_t CallHarmOrCure(System::String* func, battle::SkillFirer* firer, battle::FireBout* bout);
@@ -180,5 +183,6 @@ private:
     KELTO_MEMBER(Texts*, descParamFuncs);
     KELTO_MEMBER(Texts*, upgradeCostFuncs);
     KELTO_STATIC_MEMBER(core::LuaObject*, lua);
+    KELTO_STATIC_MEMBER(int64_t, luaCalls);
 };
 }  // namespace vask::zuv::skill

@@ -1,0 +1,198 @@
+// Buffs at work: the guardian's round count against the kind's own work at
+// the update point, an immune refusal that spends its id, damage over time
+// with its clipped fixed part, shields per hit and from a pool, lighter
+// harm, clearing by nature (itself too) and life steal that heals nothing
+// below 1 without a draw.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Tests/BattleConfigTestSupport.h"
+#include "Tests/BattleTestSupport.h"
+#include "vask/zuv/basal/JRandom.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/FireBout.h"
+#include "vask/zuv/battle/SkillFirer.h"
+#include "vask/zuv/battle/ZuvBattleBuff.h"
+#include "vask/zuv/battle/ZuvBattleSkill.h"
+#include "vask/zuv/battle/ZuvBattler.h"
+
+using namespace vask::zuv::battle;
+using vask::zuv::basal::domain::DomainUtil;
+using vask::zuv::basal::domain::ItemModelOwner;
+using vask::zuv::skill::ZuvBuffModel;
+using vask::zuv::testing::DomainTestHost;
+
+namespace
+{
+// Fixed amounts sit in C4 (the value is C4 + ... x attack) and chances in C2.
+const char* kRows = R"({"ModelList": [
+  {"ItemID": 1016900001, "Alias": "k_dot1", "BuffType": "POISONING", "MaxRound": 1, "UpdatePoint": "ROUND_END",
+   "StatusInfoList": [{"Type": "HP_RED", "Param": {"C4": 100}}, {"Type": "HP_RED_PCT", "Param": {"C4": 500}}]},
+  {"ItemID": 1016900002, "Alias": "k_dot3", "BuffType": "DAMAGE", "MaxRound": 3, "UpdatePoint": "ROUND_END",
+   "StatusInfoList": [{"Type": "HP_RED", "Param": {"C4": 10}}]},
+  {"ItemID": 1016900003, "Alias": "k_dotneg", "BuffType": "DAMAGE", "MaxRound": 5, "UpdatePoint": "ROUND_END",
+   "StatusInfoList": [{"Type": "HP_RED", "Param": {"C4": -50}}]},
+  {"ItemID": 1016900004, "Alias": "k_pool", "BuffType": "SHIELD", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "IMM_INJURED_TOT", "Param": {"C4": 500}}]},
+  {"ItemID": 1016900005, "Alias": "k_both", "BuffType": "SHIELD", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "IMM_INJURED", "Param": {"C4": 100}}, {"Type": "IMM_INJURED_TOT", "Param": {"C4": 200}}]},
+  {"ItemID": 1016900006, "Alias": "k_lighter", "BuffType": "INJURED_ALLEVIATE", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "IMM_INJURED_PCT", "Param": {"C2": 2500}}]},
+  {"ItemID": 1016900007, "Alias": "k_clear", "BuffType": "CLEAR_BUFF_NATURE",
+   "StatusInfoList": [{"Type": "IMM_BUFF_NATURE", "Param": {"S1": "BUFF,DEBUFF"}}]},
+  {"ItemID": 1016900008, "Alias": "k_suck", "BuffType": "SUCK_BLOOD", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "SUCK_BLOOD_PCT", "Param": {"C2": 3000}}, {"Type": "SUCC_PRO", "Param": {"C2": 10000}}]},
+  {"ItemID": 1016900009, "Alias": "k_immune", "BuffType": "IMM_BUFF_NATURE", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "IMM_BUFF_NATURE", "Param": {"S1": "DEBUFF"}}, {"Type": "IMM_BUFF_PRO", "Param": {"C2": 10000}}]},
+  {"ItemID": 1016900010, "Alias": "k_plain", "BuffType": "ABILITY_INC", "MaxRound": 5,
+   "StatusInfoList": [{"Type": "P_ATTACK", "Param": {"C2": 50}}]}
+]})";
+
+class BuffKindsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.Register(Kelto::New<ItemModelOwner>());
+        ASSERT_TRUE(vask::zuv::testing::LoadCampaignRows(host));
+        host.AddTable("KindBuffs", kRows);
+        ASSERT_NE(DomainUtil::AddItemModelsByText<ZuvBuffModel>(Kelto::Str("KindBuffs")), nullptr);
+        BattleUtil::ResetBuffID();
+        holder = Fighter(Camp::DEFEND, 0);
+        releaser = Fighter(Camp::ATTACK, 0);
+        auto* skill = Kelto::New<ZuvBattleSkill>();
+        skill->model = DomainUtil::GetModel<vask::zuv::skill::ZuvSkillModel>(Kelto::Str("cp_strike"));
+        skill->level = 1;
+        firer = Kelto::New<NomalSkillFirer>();
+        firer->skill = skill;
+        firer->releaser = releaser;
+        bout = FireBout::Create(firer, holder, 1);
+        bout->SetHitType(vask::zuv::skill::HitType::HIT);
+        trace.Attach(holder);
+    }
+    static ZuvBattler* Fighter(Camp camp, int32_t index)
+    {
+        auto* b = Kelto::New<ZuvBattler>();
+        b->camp = camp;
+        b->position = BattleUtil::Index2Position(index);
+        b->id = static_cast<int32_t>(camp) * 10000 + index;
+        b->hp = b->maxHP = b->lowestHP = 3000;
+        b->maxMP = 100;
+        b->beCure = 10000;
+        b->fighterType = vask::zuv::basal::domain::FighterType::GENERAL;
+        return b;
+    }
+    BattleBuff* Place(const char* alias)
+    {
+        BattleBuff* buff = BattleBuffBuilder::Create()
+                               ->SetBuffModel(DomainUtil::GetModel<ZuvBuffModel>(Kelto::Str(alias)))
+                               ->SetTarget(holder)
+                               ->SetFirer(firer, bout)
+                               ->Build();
+        holder->AddBuff(buff);
+        return buff;
+    }
+    int32_t Held()
+    {
+        return holder->FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>::FromLambda([](BattleBuff*) { return true; }))
+            ->get_Count();
+    }
+    std::vector<std::string> Lines(const char* event)
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : trace.Lines())
+            if (line.find(event) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+    DomainTestHost host;
+    Kelto::Ref<ZuvBattler> holder;
+    Kelto::Ref<ZuvBattler> releaser;
+    Kelto::Ref<SkillFirer> firer;
+    Kelto::Ref<FireBout> bout;
+    battletest::EventTrace trace;
+};
+
+TEST_F(BuffKindsTest, AnUpdatePointCountsTheRoundsAndTheKindStillWorksAtTheLastOne)
+{
+    Place("k_dot1");
+    holder->DoRoundEnd();
+    holder->DoRoundEnd();
+    // 100 + 5 % of 3000 once: removed by its guardian at the first round end,
+    // the buff still hears it.
+    EXPECT_EQ(Lines(" HURT_BY_BUFF"), (std::vector<std::string>{"0 HURT_BY_BUFF harm=250 oldHP=3000"}));
+    EXPECT_EQ(Held(), 0);
+
+    trace.Clear();
+    Place("k_dot3");
+    for (int32_t round = 0; round < 4; ++round)
+        holder->DoRoundEnd();
+    EXPECT_EQ(Lines(" HURT_BY_BUFF").size(), 3u);
+    EXPECT_EQ(Lines("BUFF_REMOVE").size(), 1u);
+
+    trace.Clear();
+    Place("k_dotneg");
+    holder->DoRoundEnd();
+    EXPECT_EQ(Lines(" HURT_BY_BUFF"), (std::vector<std::string>{"0 HURT_BY_BUFF harm=0 oldHP=2720"}));
+}
+
+TEST_F(BuffKindsTest, AnImmuneRefusalHoldsNothingAndSpendsTheId)
+{
+    Place("k_immune");
+    BattleBuff* refused = Place("k_dot3");
+    EXPECT_EQ(refused->get_BattleBuffID(), 2);
+    EXPECT_EQ(Held(), 1);
+    EXPECT_EQ(Lines("BUFF_WORK").size(), 1u);  // the immune buff's own
+    BattleBuff* kept = Place("k_plain");        // a buff, not a debuff
+    EXPECT_EQ(kept->get_BattleBuffID(), 3);
+    EXPECT_EQ(Held(), 2);
+}
+
+TEST_F(BuffKindsTest, ShieldsAndAlleviationChangeTheHarmOfEachHit)
+{
+    Place("k_pool");
+    EXPECT_EQ(holder->Injured(300, firer, bout), 0);
+    EXPECT_EQ(holder->Injured(300, firer, bout), 100);
+    EXPECT_EQ(Held(), 0);  // spent, removed at once
+    EXPECT_EQ(holder->get_HP(), 2900);
+
+    Place("k_both");
+    EXPECT_EQ(holder->Injured(150, firer, bout), -100);  // 100 + 150 absorbed
+    EXPECT_EQ(holder->get_HP(), 2900);
+    EXPECT_EQ(Held(), 1);  // a per-hit shield lasts its rounds
+    EXPECT_EQ(holder->Injured(100, firer, bout), -50);  // the pool's last 50
+    holder->ClearBuff();
+
+    Place("k_lighter");
+    EXPECT_EQ(holder->Injured(401, firer, bout), 300);
+}
+
+TEST_F(BuffKindsTest, ClearingByBothNaturesTakesEveryBuffItselfToo)
+{
+    Place("k_plain");
+    Place("k_dot3");
+    Place("k_clear");
+    EXPECT_EQ(Held(), 0);
+    EXPECT_EQ(Lines("BUFF_REMOVE").size(), 3u);
+}
+
+TEST_F(BuffKindsTest, LifeStealBelowOneHealsNothingAndDrawsNothing)
+{
+    Place("k_suck");
+    holder->hp = 2000;
+    FireBout* own = FireBout::Create(firer, releaser, 1);
+    own->SetHitType(vask::zuv::skill::HitType::HIT);
+    own->currHarm = 3;  // 30 % is 0.9
+    BattleUtil::SetRandomSeed(0);
+    holder->AfterHit(firer, own);
+    EXPECT_EQ(BattleUtil::RandomPro(), Kelto::New<vask::zuv::basal::JRandom>(int64_t{0})->NextInt(10000));
+    EXPECT_TRUE(Lines("CURE_BY_BUFF").empty());
+    own->currHarm = 1000;
+    holder->AfterHit(firer, own);
+    EXPECT_EQ(Lines(" CURE_BY_BUFF"), (std::vector<std::string>{"0 CURE_BY_BUFF cure=300 oldHP=2000"}));
+}
+}  // namespace

@@ -1,0 +1,149 @@
+// From the server's description to the battle: battlers built with the
+// totem's fixed life, skills in the fighter row's order, the later team of a
+// side and drop awards by falling threshold; the reply handler hears the six
+// battle replies alone; a description that comes while a battle is open is
+// dropped; a story battle runs without a settlement; the configuration's
+// loader registers the battle tables.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Tests/BattleConfigTestSupport.h"
+#include "Tests/BattleTestSupport.h"
+#include "Tests/LogCapture.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/battle/BattleConfig.h"
+#include "vask/zuv/battle/BattleTeam.h"
+#include "vask/zuv/battle/BattlefieldModel.h"
+#include "vask/zuv/battle/LocalBattleService.h"
+#include "vask/zuv/battle/ZuvBattlefield.h"
+#include "vask/zuv/battle/builder/BattlefieldBuilder.h"
+#include "vask/zuv/battle/skill/EffectModel.h"
+
+using namespace vask::zuv::battle;
+using vask::zuv::basal::domain::DomainUtil;
+using vask::zuv::basal::domain::ItemModelOwner;
+using vask::zuv::testing::DomainTestHost;
+namespace campaign = battletest::campaign;
+
+namespace
+{
+class BattleEntryTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        host.Register(Kelto::New<ItemModelOwner>());
+        ASSERT_TRUE(vask::zuv::testing::LoadCampaignRows(host));
+    }
+    static ZuvBattlefield* Build(dto::BattlefieldDTO* message)
+    {
+        return builder::BattlefieldBuilder::Create()->SetBattlefieldDTO(message)->Build();
+    }
+    static dto::BattleFormationDTO* FirstWave(dto::BattlefieldDTO* message, int32_t team)
+    {
+        return message->get_battleTeamList()->get_Item(team)->get_formationList()->get_Item(0);
+    }
+
+    DomainTestHost host;
+};
+
+TEST_F(BattleEntryTest, BattlersTakeTheirMessagesValuesSkillsInRowOrderAndDropsByThreshold)
+{
+    dto::BattlefieldDTO* message = campaign::Battlefield();
+    // The knight lists strike, blast, leech; the message leech, a foreign
+    // skill, strike.
+    dto::BattlerDTO* knight = FirstWave(message, 0)->get_battlerList()->get_Item(2);
+    knight->set_skillList(campaign::ListOf<dto::BattleSkillDTO*>(
+        {campaign::Skill(campaign::kLeech, 3, 1), campaign::Skill(campaign::kMend, 1, 1),
+         campaign::Skill(campaign::kStrike, 2, 1)}));
+    knight->get_dropAwardList()->Add(campaign::Drop(30, 1, 1));
+    knight->get_dropAwardList()->Add(campaign::Drop(70, 2, 1));
+    knight->get_dropAwardList()->Add(campaign::Drop(50, 3, 1));
+    ZuvBattlefield* field = Build(message);
+    EXPECT_EQ(field->battlefieldID, 880011);
+
+    ZuvBattler* built = field->attackTeam->get_FormationList()->get_Item(0)->get_TotalBattlerList()->get_Item(2);
+    EXPECT_EQ(built->id, 10002);
+    EXPECT_EQ(built->sBattlerID, 3);
+    EXPECT_EQ(built->attack, knight->get_attack());
+    std::vector<int64_t> skills;
+    for (int32_t i = 0; i < built->get_SkillList()->get_Count(); ++i)
+        skills.push_back(built->get_SkillList()->get_Item(i)->get_ID());
+    EXPECT_EQ(skills, (std::vector<int64_t>{campaign::kStrike, campaign::kLeech}));
+    std::vector<int32_t> thresholds;
+    for (int32_t i = 0; i < built->dropAwardList->get_Count(); ++i)
+        thresholds.push_back(built->dropAwardList->get_Item(i)->get_HP());
+    EXPECT_EQ(thresholds, (std::vector<int32_t>{70, 50, 30}));
+
+    BattleFormation* second = field->defendTeam->get_FormationList()->get_Item(1);
+    ZuvBattler* totem = second->get_TotalBattlerList()->get_Item(6);  // placed last
+    EXPECT_EQ(totem->get_FighterType(), vask::zuv::basal::domain::FighterType::TOTEM);
+    EXPECT_EQ(totem->get_HP(), 10000);
+    EXPECT_EQ(totem->get_MaxHP(), 10000);
+}
+
+TEST_F(BattleEntryTest, TheLaterTeamOfASideIsItsTeam)
+{
+    dto::BattlefieldDTO* message = campaign::Battlefield();
+    auto* another = Kelto::New<dto::BattleTeamDTO>();
+    another->set_camp(1);
+    another->set_teamID(2);
+    another->set_formationList(campaign::ListOf<dto::BattleFormationDTO*>({FirstWave(message, 0)}));
+    message->get_battleTeamList()->Add(another);
+    EXPECT_EQ(Build(message)->attackTeam->get_TeamID(), 2);
+}
+
+TEST_F(BattleEntryTest, TheHandlerHearsTheSixBattleRepliesAlone)
+{
+    auto* handler = Kelto::New<BattleSOHandler>();
+    for (int32_t heard : {102301, 102302, 102304, 102306, 102307, 102309})
+        EXPECT_TRUE(handler->ListensTo(heard)) << heard;
+    for (int32_t unheard : {102305, 102308})
+        EXPECT_FALSE(handler->ListensTo(unheard)) << unheard;
+}
+
+TEST_F(BattleEntryTest, ADescriptionWhileABattleIsOpenIsDroppedAndAStoryBattleSettlesNothing)
+{
+    auto* service = Kelto::New<LocalBattleService>();
+    int32_t sent = 0;
+    service->SetSender(LocalBattleService::Sender::FromLambda([&sent](dto::BattleFinishDTO*) { ++sent; }));
+    dto::BattlefieldDTO* late = campaign::Battlefield();
+    late->set_battlefieldID(42);
+    service->get_OnOpened()->Add(LocalBattleService::OpenedEvent::Handler::FromLambda(
+        [late](LocalBattleService::OpenedEvent::Info* info) { info->Sender->CreateBattle(late, 1); }));
+    testlog::Clear();
+    service->CreateBattle(campaign::Battlefield(), 7);
+    EXPECT_EQ(sent, 1);
+    EXPECT_EQ(service->get_LastSettlement()->get_battlefieldID(), 880011);
+    bool warned = false;
+    for (const std::string& line : testlog::Lines())
+        warned = warned || line.find("battle description 42 is dropped") != std::string::npos;
+    EXPECT_TRUE(warned);
+
+    service->get_OnOpened()->RemoveAll();
+    dto::BattlefieldDTO* story = campaign::Battlefield();
+    story->set_battleType(20);
+    service->CreateBattle(story, 7);
+    EXPECT_EQ(sent, 1);
+    EXPECT_FALSE(service->get_IsOpen());
+}
+
+TEST(BattleConfigTest, TheDomainLoaderRegistersTheBattleTablesAndOwners)
+{
+    DomainTestHost host;
+    host.Register(Kelto::New<ItemModelOwner>());
+    vask::zuv::testing::LoadBattleConfig(host);
+    std::vector<std::string> registered;
+    BattleConfig::LoadDomains(vask::zuv::DomainPhase::Registration::FromLambda(
+        [&registered](System::Object*, System::Object* domain) {
+            registered.push_back(domain->GetKeltoClass()->name.c_str());
+            return true;
+        }));
+    EXPECT_EQ(registered, (std::vector<std::string>{"EffectModelOwner", "BattlefieldModelOwner"}));
+    auto* slash = DomainUtil::GetModel<vask::zuv::skill::ZuvSkillModel>(Kelto::Str("skill_slash"));
+    EXPECT_NE(slash->ShakeModelMap, nullptr);
+    EXPECT_NE(DomainUtil::GetModel<vask::zuv::skill::ZuvBuffModel>(Kelto::Str("buff_rage")), nullptr);
+}
+}  // namespace
