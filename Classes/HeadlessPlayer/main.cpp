@@ -253,6 +253,7 @@ struct LoginRun
     std::string password;
     bool typed = false;
     long lastPress = -1000;  // the frame of the last tap on the enter button
+    long buttonSince = -1;   // the frame the enter button was first found showing
     bool tapping = false;    // the tap's finger is down, to be lifted next frame
     CGPoint tapAt;
     bool authorised = false;
@@ -327,6 +328,24 @@ LudraEngine::Camera* CameraShowingLayer(int32_t layer)
     return found;
 }
 
+// Where the finger went and the colour the last presented frame shows
+// there, which says whether the button was drawn where it was tapped.
+void PrintUnderTheFinger(CGPoint at, float scale)
+{
+    const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
+    const int x = static_cast<int>(at.x * scale);
+    const int y = static_cast<int>(at.y * scale);
+    if (frame == nullptr || x < 0 || y < 0 || x >= frame->width || y >= frame->height ||
+        frame->rgba.size() < size_t(frame->width) * size_t(frame->height) * 4)
+    {
+        std::printf("Tapped the enter button at (%.0f, %.0f)\n", at.x, at.y);
+        return;
+    }
+    const uint8_t* pixel = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
+    std::printf("Tapped the enter button at (%.0f, %.0f) over #%02x%02x%02x\n", at.x, at.y, pixel[0], pixel[1],
+                pixel[2]);
+}
+
 // The login screen's enter button, tapped where the camera of its layer
 // shows it, as a finger would: the press in one frame, the release in the
 // next, so that the toolkit's input camera casts the ray and clicks only a
@@ -347,6 +366,15 @@ void TapEnterWhenShown(double now)
     {
         LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(kEnterButtonName));
         if (button == nullptr)
+        {
+            gLogin.buttonSince = -1;
+            return;
+        }
+        // As a person would, the finger comes once the button has been on
+        // the screen for a frame or two.
+        if (gLogin.buttonSince < 0)
+            gLogin.buttonSince = gFrames;
+        if (gFrames - gLogin.buttonSince < 2)
             return;
         gLogin.lastPress = gFrames;
         LudraEngine::Camera* camera = CameraShowingLayer(button->get_layer());
@@ -362,6 +390,7 @@ void TapEnterWhenShown(double now)
         gLogin.tapAt = {at.x / scale, screen->bounds.height - at.y / scale};
         TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
         gLogin.tapping = true;
+        PrintUnderTheFinger(gLogin.tapAt, scale);
     }
     catch (const Kelto::ScriptThrow&)
     {
@@ -586,8 +615,8 @@ int main(int argc, char** argv)
         host = &window;
     else
         gFrameStore = virtualClock;
-    // Only the last frame's file reads the stored frames.
-    virtualClock->keepFrames = !gFramePNG.empty();
+    // Only the last frame's file and a login's taps read the stored frames.
+    virtualClock->keepFrames = !gFramePNG.empty() || gLogin.on;
     host->shouldStop = [frames, clock = host == virtualClock ? virtualClock : nullptr] {
         WatchForSound();
         if (gLogin.on)

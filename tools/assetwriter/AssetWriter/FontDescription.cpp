@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Runtime/Graphics/Texture.h"
+#include "Runtime/Shaders/Material.h"
 #include "Runtime/TextRendering/DynamicFace.h"
 #include "Runtime/TextRendering/Font.h"
 #include "tools/assetwriter/AssetWriter/DataDescription.h"
@@ -22,6 +23,14 @@ bool SetFontTexture(Object& object, Object& target)
     if (!target.IsDerivedFrom(ClassID_Texture))
         return false;
     static_cast<Font&>(object).SetTexture(PPtr<Texture>(static_cast<Texture*>(&target)));
+    return true;
+}
+// The material text in the font draws with unless its renderer names one.
+bool SetFontMaterial(Object& object, Object& target)
+{
+    if (!target.IsDerivedFrom(ClassID_Material))
+        return false;
+    static_cast<Font&>(object).SetMaterial(PPtr<Ludra::Material>(static_cast<Ludra::Material*>(&target)));
     return true;
 }
 }  // namespace
@@ -47,4 +56,5 @@ void RegisterFontDescriptionSetters()
 {
     SetDescriptionFieldSetter("Font", "builtin", &SetBuiltinFont);
     SetDescriptionReferenceSetter("Font", "texture", &SetFontTexture);
+    SetDescriptionReferenceSetter("Font", "material", &SetFontMaterial);
 }

@@ -5,6 +5,8 @@
 //   set builtin Arial.ttf     our own dynamic font over DejaVu Sans, answering
 //                             to the name "Arial"
 //   ref texture 10103         the Texture2D its glyph atlas is built in
+//   ref material 10100        the Material its text draws with, unless a
+//                             renderer names its own
 #pragma once
 
 #include <string>
