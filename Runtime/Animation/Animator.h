@@ -287,7 +287,6 @@ private:
     static void RetargetStepJob(void* animator);
     static void AvatarIKAndEndStepJob(void* animator);
     static void AvatarWriteStepJob(void* animator);
-    static void NestedWriteStepJob(void* group);
     friend struct AnimatorStepBatch;
 
     int32_t SetValueBool(int32_t id, bool value);

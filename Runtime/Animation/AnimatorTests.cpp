@@ -812,6 +812,40 @@ TEST_F(AnimatorTest, NestedAnimatorsWriteAsOneInListOrderWhateverTheWorkerCount)
     EXPECT_EQ(run(7), alone);
 }
 
+TEST_F(AnimatorTest, EachAnimatorOfACrowdWritesItsOwnBoneWhateverTheWorkerCount)
+{
+    // Workers share the list out, each share in pieces of a few animators
+    // that other threads may take: 37 splits unevenly on 4 threads and on 8.
+    constexpr int kCount = 37;
+    std::vector<Transform*> bones;
+    for (int i = 0; i < kCount; ++i)
+    {
+        AnimationClip& clip = ConstantPositions({{"b", float(i + 1)}});
+        Animator& animator =
+            MakeAnimator(&MakeControllerAsset({}, {PPtr<AnimationClip>(&clip), PPtr<AnimationClip>(&clip)}));
+        Ludra::GameObject& root = *animator.GetGameObjectPtr();
+        bones.push_back(Child(root, "b").QueryComponent<Transform>());
+        root.Deactivate(kNormalDeactivate);
+        root.Activate();
+    }
+    for (const int workers : {0, 3, 7})
+    {
+        SCOPED_TRACE(workers);
+        if (workers > 0)
+            CreateJobSystem(workers + 1);
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            for (Transform* bone : bones)
+                bone->SetLocalPosition(Vector3f(0.0f, 0.0f, 0.0f));
+            Frame(AnimatorStepTimes{1.0f / 60.0f, 1.0f / 60.0f, 1.0f, 0.0f});
+            for (int i = 0; i < kCount; ++i)
+                EXPECT_EQ(bones[size_t(i)]->GetLocalPosition().x, float(i + 1)) << "animator " << i;
+        }
+        if (workers > 0)
+            DestroyJobSystem();
+    }
+}
+
 TEST_F(AnimatorTest, AnObjectThatHandlesTheMoveGetsNoBuiltinRootMotion)
 {
     Animator& animator = MakeAnimator(&MakeControllerAsset());

@@ -7,6 +7,7 @@
 // write step) its own transforms; animators whose transforms nest write in
 // one job, in list order, so that results never depend on the worker count.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -39,12 +40,62 @@ using namespace LudraEngine::Animation;
 
 // Up to this many animators a call's scratch arrays live on the stack.
 constexpr int kStackAnimators = 248;
+// With workers a step's animators are split into one share a thread, each
+// share into a few pieces. A thread steps the pieces of its own share first,
+// then takes what is left of the others': the same animators come back to the
+// same thread in both phases and from frame to frame (their data still in
+// that core's cache) while a late or busy thread's pieces still go to others.
+constexpr int kMaxShares = 16;
+constexpr int kPiecesPerShare = 4;
 
-struct NestedGroup
+struct alignas(64) ShareCursor
 {
+    std::atomic<int> taken {0};
+};
+
+// A step for animators[0, count), in that order unless shared out.
+struct StepList
+{
+    JobFunc step = nullptr;
     Animator* const* animators = nullptr;
     int count = 0;
 };
+
+struct SharedStep
+{
+    StepList list;
+    int shares = 0;
+    ShareCursor cursors[kMaxShares];
+};
+
+void StepShares(void* data)
+{
+    SharedStep& s = *static_cast<SharedStep*>(data);
+    const int home = GetJobQueueThreadIndex() % s.shares;
+    for (int k = 0; k < s.shares; ++k)
+    {
+        const int share = (home + k) % s.shares;
+        std::atomic<int>& taken = s.cursors[share].taken;
+        if (taken.load(std::memory_order_relaxed) >= kPiecesPerShare)
+            continue;
+        const int first = share * s.list.count / s.shares;
+        const int length = (share + 1) * s.list.count / s.shares - first;
+        for (int piece = taken.fetch_add(1, std::memory_order_relaxed); piece < kPiecesPerShare;
+             piece = taken.fetch_add(1, std::memory_order_relaxed))
+        {
+            const int end = first + (piece + 1) * length / kPiecesPerShare;
+            for (int i = first + piece * length / kPiecesPerShare; i < end; ++i)
+                s.list.step(s.list.animators[i]);
+        }
+    }
+}
+
+void StepInOrder(void* data)
+{
+    const StepList& s = *static_cast<const StepList*>(data);
+    for (int i = 0; i < s.count; ++i)
+        s.step(s.animators[i]);
+}
 
 // Destruction requested by a callback waits until the batch's callbacks end.
 class DeferDestruction
@@ -86,25 +137,23 @@ void SetStepFlags(const Animator::CobrelDataSet& set, bool refreshGoals, bool ik
 }  // namespace
 
 // The scratch of one UpdateAvatars call: the kept animators, the human
-// ones, a job array and the nested writers of a batch.
+// ones, the nested writers and the other animators of a step, and its jobs.
 struct AnimatorStepBatch
 {
     explicit AnimatorStepBatch(int count)
     {
         if (count > kStackAnimators)
         {
-            m_Heap = malloc_internal(size_t(count) * (3 * sizeof(Animator*) + sizeof(Job)) + sizeof(Job), 16,
-                                     kMemTempAlloc, 0, __FILE__, __LINE__);
-            jobs = static_cast<Job*>(m_Heap);
-            kept = reinterpret_cast<Animator**>(jobs + count + 1);
+            m_Heap = malloc_internal(size_t(count) * 4 * sizeof(Animator*), 16, kMemTempAlloc, 0, __FILE__, __LINE__);
+            kept = static_cast<Animator**>(m_Heap);
         }
         else
         {
-            jobs = m_StackJobs;
             kept = m_StackAnimators;
         }
         humans = kept + count;
         nested = humans + count;
+        apart = nested + count;
     }
     ~AnimatorStepBatch()
     {
@@ -114,42 +163,60 @@ struct AnimatorStepBatch
     AnimatorStepBatch(const AnimatorStepBatch&) = delete;
     AnimatorStepBatch& operator=(const AnimatorStepBatch&) = delete;
 
-    // One job per animator at priority 1, waited for; without workers the
-    // main thread runs them in list order. Nested writers share one job.
+    // The step for every animator of the list, waited for; without workers
+    // the main thread runs them in list order. Nested writers share one job,
+    // after the others when there are no workers.
     void Run(Animator* const* list, int count, JobFunc step, bool groupNested)
     {
-        int jobCount = 0;
-        NestedGroup group;
-        group.animators = nested;
+        const int workers = GetJobQueueThreadCount();
+        int nestedCount = 0;
+        int apartCount = 0;
         for (int i = 0; i < count; ++i)
         {
             if (groupNested && list[i]->m_NestedWrite)
-                nested[group.count++] = list[i];
+                nested[nestedCount++] = list[i];
+            else if (workers == 0)
+                step(list[i]);
             else
-                jobs[jobCount++] = Job{step, list[i]};
+                apart[apartCount++] = list[i];
         }
-        if (group.count > 0)
-            jobs[jobCount++] = Job{&Animator::NestedWriteStepJob, &group};
-        if (GetJobQueueThreadCount() == 0)
+        if (workers == 0)
         {
-            for (int i = 0; i < jobCount; ++i)
-                jobs[i].function(jobs[i].userData);
+            for (int i = 0; i < nestedCount; ++i)
+                step(nested[i]);
             return;
         }
+        m_Shared.list = StepList{step, apart, apartCount};
+        m_Shared.shares = std::min(workers + 1, kMaxShares);
+        int jobCount = 0;
+        if (apartCount > 0)
+        {
+            for (ShareCursor& cursor : m_Shared.cursors)
+                cursor.taken.store(0, std::memory_order_relaxed);
+            for (; jobCount < m_Shared.shares; ++jobCount)
+                m_Jobs[jobCount] = Job{&StepShares, &m_Shared};
+        }
+        if (nestedCount > 0)
+        {
+            m_Nested = StepList{step, nested, nestedCount};
+            m_Jobs[jobCount++] = Job{&StepInOrder, &m_Nested};
+        }
         JobFence fence;
-        ScheduleDifferentJobsConcurrent(fence, jobs, jobCount, JobPriority_High);
+        ScheduleDifferentJobsConcurrent(fence, m_Jobs, jobCount, JobPriority_High);
         CompleteFenceInternal(fence);
     }
 
-    Job* jobs = nullptr;
     Animator** kept = nullptr;
     Animator** humans = nullptr;
     Animator** nested = nullptr;
+    Animator** apart = nullptr;
 
 private:
     void* m_Heap = nullptr;
-    alignas(16) Job m_StackJobs[kStackAnimators + 1];
-    Animator* m_StackAnimators[3 * kStackAnimators];
+    SharedStep m_Shared;
+    StepList m_Nested;
+    Job m_Jobs[kMaxShares + 1];
+    Animator* m_StackAnimators[4 * kStackAnimators];
 };
 
 void Animator::UpdateAvatars(Animator* const* animators, int count, float deltaTime, bool fkMove,
@@ -601,11 +668,4 @@ void Animator::AvatarWriteStepJob(void* animator)
     Animator& a = *static_cast<Animator*>(animator);
     if (a.IsInitialize())
         a.AvatarWriteStep();
-}
-
-void Animator::NestedWriteStepJob(void* group)
-{
-    const NestedGroup& nested = *static_cast<const NestedGroup*>(group);
-    for (int i = 0; i < nested.count; ++i)
-        AvatarWriteStepJob(nested.animators[i]);
 }

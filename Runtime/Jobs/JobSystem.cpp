@@ -85,6 +85,11 @@ int GetJobQueueThreadCount()
     return queue != nullptr ? int(queue->GetWorkerCount()) : 0;
 }
 
+int GetJobQueueThreadIndex()
+{
+    return int(JobQueue::GetCurrentWorkerIndex());
+}
+
 bool ExecuteOneJobQueueJob()
 {
     JobQueue* queue = GetJobQueue();

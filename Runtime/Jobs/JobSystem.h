@@ -12,6 +12,9 @@ void CreateJobSystem();
 void CreateJobSystem(int coreCount);
 void DestroyJobSystem();
 int GetJobQueueThreadCount();
+// 1 to GetJobQueueThreadCount() on the workers, 0 on every other thread: work
+// split by thread can then land where the same thread left its data before.
+int GetJobQueueThreadIndex();
 // Runs at most one job on the calling thread; true when it found work.
 bool ExecuteOneJobQueueJob();
 

@@ -9,8 +9,11 @@
 #include <atomic>
 #include <cstdarg>
 #include <cstdio>
+#include <map>
 #include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -130,6 +133,40 @@ void StageBody(void* data, unsigned)
     if (s->stage > 0 && s->chain->finished[s->stage - 1].load() != 16)
         s->chain->violations.fetch_add(1);
     s->chain->finished[s->stage].fetch_add(1);
+}
+
+struct ThreadIndexData
+{
+    std::mutex mutex;
+    std::map<std::thread::id, std::set<int>> indices;
+};
+
+void RecordThreadIndex(void* data, unsigned)
+{
+    ThreadIndexData* d = static_cast<ThreadIndexData*>(data);
+    const int index = GetJobQueueThreadIndex();
+    std::lock_guard<std::mutex> lock(d->mutex);
+    d->indices[std::this_thread::get_id()].insert(index);
+}
+
+TEST_P(JobSystemTest, EachWorkerHasItsOwnThreadIndexAndOtherThreadsZero)
+{
+    ThreadIndexData data;
+    JobFence fence;
+    ScheduleJobForEachInternal(fence, RecordThreadIndex, &data, 400, nullptr);
+    CompleteFenceInternal(fence);
+    EXPECT_EQ(GetJobQueueThreadIndex(), 0);
+    std::set<int> seen;
+    for (const auto& [thread, indices] : data.indices)
+    {
+        ASSERT_EQ(indices.size(), 1u);
+        const int index = *indices.begin();
+        if (thread == std::this_thread::get_id())
+            EXPECT_EQ(index, 0);
+        else
+            EXPECT_TRUE(index >= 1 && index <= GetJobQueueThreadCount()) << index;
+        EXPECT_TRUE(seen.insert(index).second) << "index " << index << " on two threads";
+    }
 }
 
 TEST_P(JobSystemTest, DependenciesFinishBeforeDependentJobsStart)

@@ -1,5 +1,6 @@
 #include "Runtime/Jobs/Internal/JobQueue.h"
 
+#include <chrono>
 #include <new>
 
 #include "Runtime/Allocator/MemoryManager.h"
@@ -15,6 +16,11 @@ namespace
 constexpr uintptr_t kForEachIndexBit = 0x80000000u;
 constexpr unsigned kMaxWorkers = 128;
 JobQueue* g_JobQueue = nullptr;
+thread_local unsigned t_WorkerIndex = 0;
+// How long a worker that ran out of jobs looks for more before it sleeps:
+// longer than the main thread's usual stretch between two job batches of one
+// frame, short enough that idle workers give their cores back at once.
+constexpr std::chrono::microseconds kWorkerSpin {50};
 
 template <typename T, typename... Args>
 T* NewThreadObject(Args&&... args)
@@ -289,12 +295,53 @@ void JobQueue::Wake(unsigned count)
 void* JobQueue::WorkLoop(void* data)
 {
     JobQueue* queue = static_cast<JobQueue*>(data);
+    t_WorkerIndex = queue->m_StartedWorkers.fetch_add(1) + 1;
+    // Whether a job ran since the worker last spun: signals stored while it
+    // was busy then only cost a look at the queue each, not another spin.
+    bool ranJob = false;
     while (queue->m_Quit.load() == 0)
     {
-        if (!queue->ExecuteJobFromHighPriorityStack() && !queue->ExecuteJobFromQueue())
-            queue->m_Semaphore->WaitForSignal();
+        if (queue->ExecuteOneJob())
+        {
+            ranJob = true;
+            continue;
+        }
+        if (ranJob)
+        {
+            ranJob = false;
+            if (queue->SpinForJob())
+            {
+                ranJob = true;
+                continue;
+            }
+        }
+        queue->m_Semaphore->WaitForSignal();
     }
     return nullptr;
+}
+
+unsigned JobQueue::GetCurrentWorkerIndex()
+{
+    return t_WorkerIndex;
+}
+
+bool JobQueue::SpinForJob()
+{
+    // Work tends to come in bursts a few microseconds apart (one step's jobs,
+    // the main thread's callbacks, the next step's jobs). A worker that has
+    // just run out looks for a while before it sleeps: being woken costs the
+    // scheduling thread a system call for each sleeper and the work the
+    // sleeper's wake-up latency. Empty containers are only read, so spinning
+    // workers do not contend with the threads that fill them.
+    const auto deadline = std::chrono::steady_clock::now() + kWorkerSpin;
+    do
+    {
+        for (int i = 0; i < 16; ++i)
+            AtomicList::Relax();
+        if (ExecuteOneJob())
+            return true;
+    } while (m_Quit.load(std::memory_order_relaxed) == 0 && std::chrono::steady_clock::now() < deadline);
+    return false;
 }
 
 bool JobQueue::IsRealDependency(const JobGroupID& dependency) const

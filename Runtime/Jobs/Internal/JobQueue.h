@@ -94,11 +94,15 @@ public:
     static bool IsGroupFinished(JobGroupID id);
     JobGroupID GetEmptyGroupID() const { return m_EmptyGroupID; }
     unsigned GetWorkerCount() const { return m_WorkerCount; }
+    // 1 to the worker count on this queue's workers, 0 on any other thread.
+    static unsigned GetCurrentWorkerIndex();
     uint32_t GetFlags() const { return m_Flags; }
 
 private:
     static void* WorkLoop(void* queue);
     void Wake(unsigned count);
+    // Runs one job if one turns up within a short spin; false when none did.
+    bool SpinForJob();
     bool Exec(JobInfo* job, uint32_t doneTag, int32_t decrement);
     int Steal(JobGroup* group, JobInfo* firstJob, uint32_t tag, int32_t decrement);
     JobInfo* Pop(JobGroupID id);
@@ -118,6 +122,7 @@ private:
     Thread* m_Workers = nullptr;
     CappedSemaphore* m_Semaphore = nullptr;
     std::atomic<int32_t> m_Quit {0};
+    std::atomic<unsigned> m_StartedWorkers {0};
     uint32_t m_Flags = 0;
 
 public:
