@@ -557,6 +557,16 @@ ludra_library(zuv_fighter
        zuv_package zuv_ware zuv_player_events vask_dto
   TEST_DEPS ludra_screen_harness ludra_fake_servers)
 
+# The player module (vask.zuv.player): the local player's profile, the VIP
+# level and the level rights, the reply and event handlers and the
+# configuration. Above the fighters, whose lord gives the player's level.
+ludra_library(zuv_player
+  FOLDERS
+    vask/zuv/player/module
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
+       zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
+  TEST_DEPS ludra_fake_servers)
+
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.
 # Its tests run against the fake access server on 127.0.0.1.

@@ -501,6 +501,21 @@ inline constexpr const char* kFighterGeneralPrefab = "GeneralView";
 inline constexpr const char* kFighterTotemPrefab = "TotemView";
 inline constexpr const char* kFighterUpgradeStarBoxPrefab = "UpgradeStarBox";
 inline constexpr const char* kFighterUpgradeStarBoxMessage = "UpdateByData";
+// --- The player module: its bundles (each prefab named as its bundle), the
+// --- level-up box in the fighter module's bundle and its message, the tables.
+inline constexpr const char* kPlayerVipBundle = "player_vip";
+inline constexpr const char* kPlayerPanelBundle = "player_panel";
+inline constexpr const char* kPlayerCreateNameBundle = "player_create_name";
+inline constexpr const char* kPlayerChangeNameBundle = "player_change_name";
+inline constexpr const char* kPlayerFightersPowerBundle = "player_fighters_power";
+inline constexpr const char* kPlayerGiftExchangeBundle = "player_gift_exchange";
+inline constexpr const char* kPlayerSelectHeadBundle = "player_select_head";
+inline constexpr const char* kPlayerSysSetBundle = "player_sys_set";
+inline constexpr const char* kPlayerUpgradeBoxPrefab = "PlayerUpgradeBox";
+inline constexpr const char* kPlayerUpgradeBoxMessage = "UpdateByData";
+inline constexpr const char* kVIPLevelTableName = "VIPLevelModel";
+inline constexpr const char* kLevelRightTableName = "LevelRightModel";
+inline constexpr const char* kVIPExpTableName = "VIPExpModel";
 inline constexpr const char* kFighterLordExpTip = "The lord grows with the player, not with experience goods";
 inline constexpr const char* kFighterLevelCapTip = "This fighter has reached the highest level for now";
 inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise this skill";
@@ -1009,6 +1024,19 @@ inline constexpr Literal kAll[] = {
     {"kFighterTotemPrefab", kFighterTotemPrefab, "fighter module: prefab name", true},
     {"kFighterUpgradeStarBoxPrefab", kFighterUpgradeStarBoxPrefab, "fighter module: prefab name", true},
     {"kFighterUpgradeStarBoxMessage", kFighterUpgradeStarBoxMessage, "fighter module: box controller's message; a method name", false},
+    {"kPlayerVipBundle", kPlayerVipBundle, "player module: bundle and prefab name", true},
+    {"kPlayerPanelBundle", kPlayerPanelBundle, "player module: bundle and prefab name", true},
+    {"kPlayerCreateNameBundle", kPlayerCreateNameBundle, "player module: bundle and prefab name", true},
+    {"kPlayerChangeNameBundle", kPlayerChangeNameBundle, "player module: bundle and prefab name", true},
+    {"kPlayerFightersPowerBundle", kPlayerFightersPowerBundle, "player module: bundle and prefab name", true},
+    {"kPlayerGiftExchangeBundle", kPlayerGiftExchangeBundle, "player module: bundle and prefab name", true},
+    {"kPlayerSelectHeadBundle", kPlayerSelectHeadBundle, "player module: bundle and prefab name", true},
+    {"kPlayerSysSetBundle", kPlayerSysSetBundle, "player module: bundle and prefab name", true},
+    {"kPlayerUpgradeBoxPrefab", kPlayerUpgradeBoxPrefab, "player module: prefab name", true},
+    {"kPlayerUpgradeBoxMessage", kPlayerUpgradeBoxMessage, "player module: box controller's message; a method name", false},
+    {"kVIPLevelTableName", kVIPLevelTableName, "player module: table name", true},
+    {"kLevelRightTableName", kLevelRightTableName, "player module: table name", true},
+    {"kVIPExpTableName", kVIPExpTableName, "player module: table name", true},
     {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
     {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
     {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},

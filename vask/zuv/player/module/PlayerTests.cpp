@@ -1,0 +1,280 @@
+// The player's own state: the lord's level and the VIP owner's level read
+// live, the guild and rename cost, the rename and head replies, the VIP
+// level remembered per account, the tables' first rows, the power pop-up
+// over the fighter screens and the return to a new player's state.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Tests/FeatureTestSupport.h"
+#include "Tests/FighterTestSupport.h"
+#include "vask/dto/ActionResultDTO.h"
+#include "vask/dto/RoleDTO.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/player/module/Player.h"
+#include "vask/zuv/player/module/PlayerConfig.h"
+#include "vask/zuv/player/module/PlayerEventHandler.h"
+#include "vask/zuv/player/module/PlayerSOHandler.h"
+#include "vask/zuv/player/module/VIPOwner.h"
+#include "vask/zuv/util/LocalData.h"
+
+using namespace vask::zuv::player;
+using namespace vask::zuv::testing::fighterfix;
+using vask::zuv::Zuv;
+using vask::zuv::basal::ViewKeys;
+using vask::zuv::basal::domain::FighterType;
+using vask::zuv::testing::FeatureTestContext;
+using vask::zuv::testing::FighterWorld;
+
+namespace playertest
+{
+class MemoryStore : public System::Object, public vask::zuv::util::LocalStore
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::util::LocalStore>()))
+public:
+    void Ctor() { values = Kelto::New<System::Collections::Generic::Dictionary<System::String*, System::String*>>(); }
+    bool HasKey(System::String* key) override { return values->ContainsKey(key); }
+    System::String* GetString(System::String* key) override { return values->get_Item(key); }
+    void SetString(System::String* key, System::String* value) override { values->set_Item(key, value); }
+    KELTO_MEMBER((System::Collections::Generic::Dictionary<System::String*, System::String*>*), values);
+};
+}  // namespace playertest
+KELTO_DEFINE_NAMED(playertest::MemoryStore, "Tests", "PlayerMemoryStore")
+KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
+
+namespace
+{
+vask::zuv::basal::ZuvResponse* Reply(System::Object* body, int32_t result = 100)
+{
+    auto* response = Kelto::New<vask::zuv::basal::ZuvResponse>();
+    response->result = result;
+    response->body = body;
+    return response;
+}
+
+dto::RoleDTO* Role(int64_t id, const char* name, int32_t head, int32_t gender)
+{
+    auto* role = Kelto::New<dto::RoleDTO>();
+    role->set_playerID(id);
+    role->set_name(Kelto::Str(name));
+    role->set_head(head);
+    role->set_gender(gender);
+    return role;
+}
+
+class PlayerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        player = world.host.Register(Kelto::New<Player>());
+        vip = world.host.Register(Kelto::New<VIPOwner>());
+        store = Kelto::Handle<playertest::MemoryStore>(Kelto::New<playertest::MemoryStore>());
+        Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("acc1"), store.Get());
+        PlayerEvents* events = PlayerEventsEX::GetPlayerEvents(nullptr);
+        events->onVIPOwnerChanged->Add(PlayerEvents::E<vask::core::EventArgs*>::Handler::FromLambda(
+            [this](auto*) { fired.emplace_back("changed"); }));
+        events->onVIPLevelUpgraded->Add(PlayerEvents::E<vask::core::EventArgs*>::Handler::FromLambda(
+            [this](auto*) { fired.emplace_back("rose"); }));
+        events->onChangedRoleDomain->Add(PlayerEvents::E<vask::core::EventArgs*>::Handler::FromLambda(
+            [this](auto*) { fired.emplace_back("role"); }));
+    }
+    void TearDown() override { Zuv::LocalData = nullptr; }
+
+    FeatureTestContext ctx;
+    FighterWorld world;
+    Player* player = nullptr;
+    VIPOwner* vip = nullptr;
+    Kelto::Handle<playertest::MemoryStore> store;
+    std::vector<std::string> fired;
+};
+}  // namespace
+
+TEST_F(PlayerTest, LevelAndVIPFollowTheirOwnersAndTheGuildAndApplicationsKeepTheirRules)
+{
+    EXPECT_EQ(player->GetLord(), nullptr);
+    EXPECT_EQ(player->get_Level(), 0) << "no lord yet";
+    EXPECT_EQ(player->get_MaxExp(), 0);
+    vask::zuv::fighter::FighterImpl* lord = world.Own(FighterWorld::Message(kLord, FighterType::LORD, 30));
+    world.Own(FighterWorld::Message(kAda, FighterType::GENERAL, 50));
+    EXPECT_EQ(player->GetLord(), lord);
+    lord->set_Level(31);
+    lord->set_Exp(40);
+    EXPECT_EQ(player->get_Level(), 31);
+    EXPECT_EQ(player->get_Exp(), 40);
+    vip->Update(7, 10, 100);
+    EXPECT_EQ(player->get_VipLevel(), 7);
+
+    EXPECT_EQ(player->get_RenameCost(), nullptr) << "before the first rename-cost reply";
+    for (int64_t id : {int64_t{-1}, int64_t{0}, int64_t{42}})
+    {
+        player->set_UnionID(id);
+        EXPECT_EQ(player->HasUnion(), id != -1) << id;
+    }
+    player->SetGameUnion(0);
+    EXPECT_FALSE(player->HasUnion()) << "the game data's guild 0 is none";
+
+    auto ids = [](std::initializer_list<int64_t> values) {
+        auto* list = Kelto::New<Player::Ids>();
+        for (int64_t v : values)
+            list->Add(v);
+        return list;
+    };
+    player->AddApplyUnionID(5);
+    player->AddApplyUnionID(5);
+    EXPECT_EQ(player->GetApplyUnionIDList()->get_Count(), 2);
+    player->SetApplyUnionIDList(ids({}));
+    EXPECT_EQ(player->GetApplyUnionIDList()->get_Count(), 2) << "an empty list keeps the applications";
+    player->SetApplyUnionIDList(ids({8, 9}));
+    ASSERT_EQ(player->GetApplyUnionIDList()->get_Count(), 2);
+    EXPECT_EQ(player->GetApplyUnionIDList()->get_Item(0), 8);
+    EXPECT_EQ(player->GetApplyUnionIDList()->get_Item(1), 9);
+}
+
+TEST_F(PlayerTest, RoleRepliesWriteAllFourFieldsOnceAndFailedOnesNothing)
+{
+    Kelto::Ref<PlayerSOHandler> handler = Kelto::New<PlayerSOHandler>();
+    player->Name = Kelto::Str("Old");
+    player->Head = 3;
+    handler->GetRoleInfoHandler(Reply(Role(77, "Renamed", 9, 1), 101));
+    handler->GetRenameCostHandler(Reply(Kelto::New<dto::ActionResultDTO>(), 101));
+    EXPECT_EQ(player->Name->ToUTF8(), "Old");
+    EXPECT_EQ(player->Head, 3);
+    EXPECT_EQ(player->get_RenameCost(), nullptr);
+    EXPECT_TRUE(fired.empty());
+
+    handler->GetRoleInfoHandler(Reply(Role(77, "Renamed", 9, 1)));
+    EXPECT_EQ(player->PlayerID, 77);
+    EXPECT_EQ(player->Name->ToUTF8(), "Renamed");
+    EXPECT_EQ(player->Head, 9);
+    EXPECT_EQ(player->Gender, vask::zuv::basal::domain::Gender::MALE);
+    EXPECT_EQ(fired, (std::vector<std::string>{"role"}));
+    handler->GetRenameCostHandler(Reply(Kelto::New<dto::ActionResultDTO>()));
+    EXPECT_NE(player->get_RenameCost(), nullptr);
+
+    // The rows below the player read its name and level through the domain host.
+    Player::InstallDomainHost();
+    EXPECT_EQ(vask::zuv::basal::domain::DomainHost::GetPlayerName()->ToUTF8(), "Renamed");
+}
+
+TEST_F(PlayerTest, TheVIPLevelIsRememberedPerAccountAndOnlyARiseOverItIsAnnounced)
+{
+    struct Step
+    {
+        const char* name;
+        int32_t level;
+        std::vector<std::string> fired;
+        const char* remembered;
+    };
+    const Step steps[] = {
+        {"first update on the device", 3, {"changed"}, "3"},
+        {"the same level", 3, {"changed"}, "3"},
+        {"two levels up", 5, {"changed", "rose"}, "5"},
+        {"a lower level", 4, {"changed"}, "4"},
+        {"up again from the lowered one", 5, {"changed", "rose"}, "5"},
+    };
+    for (const Step& s : steps)
+    {
+        SCOPED_TRACE(s.name);
+        fired.clear();
+        vip->Update(s.level, 1, 2);
+        EXPECT_EQ(fired, s.fired);
+        EXPECT_EQ(Zuv::LocalData->GetString(Kelto::Str(vask::zuv::util::LocalDataKey::VIP_LEVEL), Kelto::Str(""))->ToUTF8(),
+                  s.remembered);
+    }
+
+    // Another account on the device remembers nothing yet.
+    Zuv::LocalData = Kelto::New<vask::zuv::util::LocalData>(Kelto::Str("acc2"), store.Get());
+    fired.clear();
+    vip->Update(9, 0, 10);
+    EXPECT_EQ(fired, (std::vector<std::string>{"changed"}));
+}
+
+TEST_F(PlayerTest, TheTablesKeepTheFirstRowOfALevelAndAMissingRowFallsBackToTheTop)
+{
+    world.host.AddTable(LudraLiterals::kVIPLevelTableName,
+                        R"({"ModelList": [{"Level": 1, "Desc": "one", "RightDescList": ["a"]},
+                                          {"Level": 2, "Desc": "two", "RightDescList": ["b", "c"]},
+                                          {"Level": 1, "Desc": "again", "RightDescList": []}]})");
+    world.host.AddTable(LudraLiterals::kVIPExpTableName, R"({"ModelList": []})");
+    std::vector<Kelto::Handle<System::Object>> registered;
+    PlayerConfig::LoadDomains(vask::zuv::DomainPhase::Registration::FromLambda([&](System::Object*, System::Object* domain) {
+        registered.emplace_back(domain);
+        return true;
+    }));
+    ASSERT_EQ(registered.size(), 3u);
+    auto* loaded = dynamic_cast<VIPOwner*>(registered[1].Get());
+    auto* rights = dynamic_cast<LevelRightOwner*>(registered[2].Get());
+    ASSERT_NE(loaded, nullptr);
+    ASSERT_NE(rights, nullptr);
+    EXPECT_EQ(loaded->get_MaxVIPLevel(), 2);
+    EXPECT_EQ(loaded->GetModel(1)->Desc->ToUTF8(), "one");
+    EXPECT_EQ(loaded->GetModel(12)->Desc->ToUTF8(), "two") << "a level without its row reads the top level's";
+    EXPECT_FALSE(rights->HasRightModel(30)) << "the missing rights table is logged and leaves the owner empty";
+    EXPECT_EQ(rights->GetRightModel(30), nullptr);
+    EXPECT_TRUE(testlog::Contains(LudraLiterals::kLevelRightTableName));
+}
+
+TEST_F(PlayerTest, APowerRiseReopensThePopUpOverAFighterScreenOnlyOutsideBattles)
+{
+    for (const char* key : {ViewKeys::GENERAL_VIEW, ViewKeys::TOTEM_VIEW, ViewKeys::WARE_VIEW})
+        ctx.AddView(key);
+    ctx.AddView(ViewKeys::PLAYER_FIGHTERS_POWER_VIEW, vask::zuv::basal::ViewType::TOOLTIP);
+    Kelto::Ref<PlayerEventHandler> handler = Kelto::New<PlayerEventHandler>();
+    handler->AfterAdded();
+    world.Own(FighterWorld::Message(kAda, FighterType::GENERAL, 20, 100));
+    int power = 100;
+    auto change = [&](int delta) {
+        power += delta;
+        world.roster->UpdateFighter(FighterWorld::Message(kAda, FighterType::GENERAL, 20, power));
+    };
+    const std::string popUp = ViewKeys::PLAYER_FIGHTERS_POWER_VIEW;
+    // The context's roots never load, so a view shown on screen is marked so.
+    auto shown = [&](const char* key) { ctx.views->GetView(Kelto::Str(key))->state = vask::zuv::basal::ViewState::OPENED; };
+
+    change(10);
+    EXPECT_TRUE(ctx.opened.empty()) << "only the main city is open";
+    shown(ViewKeys::GENERAL_VIEW);
+    change(10);
+    EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{popUp}));
+    shown(ViewKeys::PLAYER_FIGHTERS_POWER_VIEW);
+    change(5);
+    EXPECT_EQ(ctx.closed, (std::vector<std::string>{popUp})) << "a second rise restarts the pop-up";
+    EXPECT_EQ(ctx.OpenedKeys(), (std::vector<std::string>{popUp, popUp}));
+    const size_t before = ctx.OpenedKeys().size();
+    change(-5);
+    Zuv::IsInBattle = true;
+    change(20);
+    Zuv::IsInBattle = false;
+    world.roster->UpdateFighter(FighterWorld::Message(kAda, FighterType::GENERAL, 21, power));
+    EXPECT_EQ(ctx.OpenedKeys().size(), before) << "a fall, a rise in battle and an unchanged total open nothing";
+
+    auto* views = vask::zuv::basal::ViewEvents::get_Instance();
+    views->onOpened->RemoveAll();
+    views->onViewRootLoaded->RemoveAll();
+    PlayerEventsEX::GetPlayerEvents(nullptr)->onPlayerFightersPowerChanged->RemoveAll();
+    PlayerEventsEX::GetPlayerEvents(nullptr)->onPlayerUpgraded->RemoveAll();
+}
+
+TEST_F(PlayerTest, AnAccountSwitchLeavesNothingOfThePreviousAccount)
+{
+    Kelto::Ref<PlayerSOHandler> handler = Kelto::New<PlayerSOHandler>();
+    handler->GetRoleInfoHandler(Reply(Role(77, "First", 9, 1)));
+    handler->GetRenameCostHandler(Reply(Kelto::New<dto::ActionResultDTO>()));
+    player->SetGameUnion(12);
+    player->AddApplyUnionID(3);
+    vip->Update(6, 50, 100);
+    vip->set_SelectedVIPLevel(6);
+    player->Reset();
+    vip->Reset();
+    EXPECT_EQ(player->Name, nullptr);
+    EXPECT_EQ(player->PlayerID, 0);
+    EXPECT_EQ(player->Head, 0);
+    EXPECT_EQ(player->get_RenameCost(), nullptr);
+    EXPECT_FALSE(player->HasApplyUnion());
+    EXPECT_EQ(player->get_VipLevel(), 0);
+    EXPECT_EQ(vip->get_SelectedVIPLevel(), 0);
+    EXPECT_EQ(vip->MaxExp, 0);
+}
