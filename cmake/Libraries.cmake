@@ -567,6 +567,15 @@ ludra_library(zuv_player
        zuv_asset zuv_view zuv_context zuv_main_shared zuv_fighter zuv_fighter_model zuv_player_events vask_dto
   TEST_DEPS ludra_fake_servers)
 
+# Role names (vask.zuv.role): the name tables, the random name and what the
+# naming panels do with a typed name.
+ludra_library(zuv_role
+  FOLDERS
+    vask/zuv/role
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_util zuv_fiber zuv_netx zuv_server
+       zuv_view zuv_context zuv_main_shared zuv_main_filter zuv_player_events
+  TEST_DEPS ludra_fake_servers)
+
 # The login (vask.zuv.login): the access server's client with its models and
 # the channel table. Above the context, whose settings and fibers it uses.
 # Its tests run against the fake access server on 127.0.0.1.

@@ -500,7 +500,8 @@ inline constexpr const char* kFighterReceivePrefab = "FighterReceiveView";
 inline constexpr const char* kFighterGeneralPrefab = "GeneralView";
 inline constexpr const char* kFighterTotemPrefab = "TotemView";
 inline constexpr const char* kFighterUpgradeStarBoxPrefab = "UpgradeStarBox";
-inline constexpr const char* kFighterUpgradeStarBoxMessage = "UpdateByData";
+// The message by which a loaded box's controller takes its data.
+inline constexpr const char* kBoxDataMessage = "UpdateByData";
 // --- The player module: its bundles (each prefab named as its bundle), the
 // --- level-up box in the fighter module's bundle and its message, the tables.
 inline constexpr const char* kPlayerVipBundle = "player_vip";
@@ -512,10 +513,15 @@ inline constexpr const char* kPlayerGiftExchangeBundle = "player_gift_exchange";
 inline constexpr const char* kPlayerSelectHeadBundle = "player_select_head";
 inline constexpr const char* kPlayerSysSetBundle = "player_sys_set";
 inline constexpr const char* kPlayerUpgradeBoxPrefab = "PlayerUpgradeBox";
-inline constexpr const char* kPlayerUpgradeBoxMessage = "UpdateByData";
 inline constexpr const char* kVIPLevelTableName = "VIPLevelModel";
 inline constexpr const char* kLevelRightTableName = "LevelRightModel";
 inline constexpr const char* kVIPExpTableName = "VIPExpModel";
+inline constexpr const char* kHeadTableName = "HeadModel";
+inline constexpr const char* kEnergyReminderScheduleKey = "energy_reminders";
+// --- Role names: the two name tables and the maximum name length's key.
+inline constexpr const char* kRoleLastNameTableName = "RoleLastName";
+inline constexpr const char* kRoleFirstNameTableName = "RoleFirstName";
+inline constexpr const char* kRoleNameMaxLengthKey = "role_name_max_length";
 inline constexpr const char* kFighterLordExpTip = "The lord grows with the player, not with experience goods";
 inline constexpr const char* kFighterLevelCapTip = "This fighter has reached the highest level for now";
 inline constexpr const char* kFighterSkillCoinTip = "Not enough coins to raise this skill";
@@ -1023,7 +1029,7 @@ inline constexpr Literal kAll[] = {
     {"kFighterGeneralPrefab", kFighterGeneralPrefab, "fighter module: prefab name", true},
     {"kFighterTotemPrefab", kFighterTotemPrefab, "fighter module: prefab name", true},
     {"kFighterUpgradeStarBoxPrefab", kFighterUpgradeStarBoxPrefab, "fighter module: prefab name", true},
-    {"kFighterUpgradeStarBoxMessage", kFighterUpgradeStarBoxMessage, "fighter module: box controller's message; a method name", false},
+    {"kBoxDataMessage", kBoxDataMessage, "boxes: controller's data message; a method name", false},
     {"kPlayerVipBundle", kPlayerVipBundle, "player module: bundle and prefab name", true},
     {"kPlayerPanelBundle", kPlayerPanelBundle, "player module: bundle and prefab name", true},
     {"kPlayerCreateNameBundle", kPlayerCreateNameBundle, "player module: bundle and prefab name", true},
@@ -1033,10 +1039,14 @@ inline constexpr Literal kAll[] = {
     {"kPlayerSelectHeadBundle", kPlayerSelectHeadBundle, "player module: bundle and prefab name", true},
     {"kPlayerSysSetBundle", kPlayerSysSetBundle, "player module: bundle and prefab name", true},
     {"kPlayerUpgradeBoxPrefab", kPlayerUpgradeBoxPrefab, "player module: prefab name", true},
-    {"kPlayerUpgradeBoxMessage", kPlayerUpgradeBoxMessage, "player module: box controller's message; a method name", false},
     {"kVIPLevelTableName", kVIPLevelTableName, "player module: table name", true},
     {"kLevelRightTableName", kLevelRightTableName, "player module: table name", true},
     {"kVIPExpTableName", kVIPExpTableName, "player module: table name", true},
+    {"kHeadTableName", kHeadTableName, "head portraits: table name", true},
+    {"kEnergyReminderScheduleKey", kEnergyReminderScheduleKey, "settings: properties key of the reminders' schedule", true},
+    {"kRoleLastNameTableName", kRoleLastNameTableName, "role names: table name", true},
+    {"kRoleFirstNameTableName", kRoleFirstNameTableName, "role names: table name", true},
+    {"kRoleNameMaxLengthKey", kRoleNameMaxLengthKey, "role names: properties key", true},
     {"kFighterLordExpTip", kFighterLordExpTip, "fighter upgrades: tip text", true},
     {"kFighterLevelCapTip", kFighterLevelCapTip, "fighter upgrades: tip text", true},
     {"kFighterSkillCoinTip", kFighterSkillCoinTip, "fighter upgrades: tip text", true},

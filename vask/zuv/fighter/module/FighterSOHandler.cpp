@@ -113,7 +113,7 @@ void FighterSOHandler::UpgradeStarBoxLoaded(LudraEngine::GameObject* box, Fighte
         return;
     // The box's controller belongs to the shared boxes; it is reached by
     // message so that this module names none of their classes.
-    box->SendMessage(Kelto::Str(L::kFighterUpgradeStarBoxMessage), pair, LudraEngine::SendMessageOptions::DontRequireReceiver);
+    box->SendMessage(Kelto::Str(L::kBoxDataMessage), pair, LudraEngine::SendMessageOptions::DontRequireReceiver);
     MainEventsEx::GetMainEvents(nullptr)->onRequestPopBoxOpen->Trigger(
         this, RequestPopBoxOpenArgs::Create(kUpgradeStarBoxID, box));
 }

@@ -11,6 +11,7 @@
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
+#include "vask/zuv/player/module/PlayerHeads.h"
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/JsonUtil.h"
@@ -56,6 +57,9 @@ void ReadRows(const char* name, Add add)
 void PlayerConfig::LoadDomains(DomainPhase::Registration* registration)
 {
     DomainPhase::Register(registration, Kelto::New<Player>());
+    // The head table before the owner, whose rows' portraits name its rows.
+    basal::domain::DomainUtil::AddItemModelsByText<HeadModel>(Kelto::Str(L::kHeadTableName));
+    DomainPhase::Register(registration, Kelto::New<RoleHeadOwner>());
     auto* vip = Kelto::New<VIPOwner>();
     DomainPhase::Register(registration, vip);
     ReadRows<VIPLevelModel>(L::kVIPLevelTableName, [vip](VIPLevelModel* row) { vip->AddVipLevelModel(row); });

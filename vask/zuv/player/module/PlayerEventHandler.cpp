@@ -75,7 +75,7 @@ void PlayerEventHandler::LoadUpgradeBoxCallback(LudraEngine::GameObject* box, Pl
         return;
     // The box's controller belongs to the shared boxes; it takes the two
     // levels by message so that this module names none of their classes.
-    box->SendMessage(Kelto::Str(L::kPlayerUpgradeBoxMessage), args, LudraEngine::SendMessageOptions::DontRequireReceiver);
+    box->SendMessage(Kelto::Str(L::kBoxDataMessage), args, LudraEngine::SendMessageOptions::DontRequireReceiver);
     MainEventsEx::GetMainEvents(nullptr)->onRequestPopBoxOpen->Trigger(
         this, RequestPopBoxOpenArgs::Create(kPlayerUpgradeBoxID, box));
 }

@@ -15,6 +15,8 @@
 #include "vask/zuv/player/module/Player.h"
 #include "vask/zuv/player/module/PlayerConfig.h"
 #include "vask/zuv/player/module/PlayerEventHandler.h"
+#include "vask/zuv/player/module/PlayerHeads.h"
+#include "vask/zuv/player/module/PlayerSysSet.h"
 #include "vask/zuv/player/module/PlayerSOHandler.h"
 #include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/LocalData.h"
@@ -42,6 +44,31 @@ public:
 };
 }  // namespace playertest
 KELTO_DEFINE_NAMED(playertest::MemoryStore, "Tests", "PlayerMemoryStore")
+
+namespace playertest
+{
+// The platform's local notifications at a fixed time of day.
+class FakeNotifications : public System::Object, public vask::zuv::player::LocalNotifications
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(::Kelto::ClassOf<vask::zuv::player::LocalNotifications>()))
+public:
+    int32_t MinuteOfDay() override { return now; }
+    void ScheduleDaily(System::String* message, int32_t hour, int32_t minute) override
+    {
+        scheduled.push_back(message->ToUTF8() + "@" + std::to_string(hour) + ":" + std::to_string(minute));
+    }
+    void CancelAll() override
+    {
+        scheduled.clear();
+        ++cancels;
+    }
+    int32_t now = 15 * 60;
+    int32_t cancels = 0;
+    std::vector<std::string> scheduled;
+};
+}  // namespace playertest
+KELTO_DEFINE_NAMED(playertest::FakeNotifications, "Tests", "PlayerFakeNotifications")
 KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
 
 namespace
@@ -204,9 +231,10 @@ TEST_F(PlayerTest, TheTablesKeepTheFirstRowOfALevelAndAMissingRowFallsBackToTheT
         registered.emplace_back(domain);
         return true;
     }));
-    ASSERT_EQ(registered.size(), 3u);
-    auto* loaded = dynamic_cast<VIPOwner*>(registered[1].Get());
-    auto* rights = dynamic_cast<LevelRightOwner*>(registered[2].Get());
+    ASSERT_EQ(registered.size(), 4u);
+    EXPECT_NE(dynamic_cast<RoleHeadOwner*>(registered[1].Get()), nullptr);
+    auto* loaded = dynamic_cast<VIPOwner*>(registered[2].Get());
+    auto* rights = dynamic_cast<LevelRightOwner*>(registered[3].Get());
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(rights, nullptr);
     EXPECT_EQ(loaded->get_MaxVIPLevel(), 2);
@@ -277,4 +305,96 @@ TEST_F(PlayerTest, AnAccountSwitchLeavesNothingOfThePreviousAccount)
     EXPECT_EQ(player->get_VipLevel(), 0);
     EXPECT_EQ(vip->get_SelectedVIPLevel(), 0);
     EXPECT_EQ(vip->MaxExp, 0);
+}
+
+TEST_F(PlayerTest, PortraitsFallBackToTheGendersFirstAndAFightersOpensAtItsFirstOpenQuality)
+{
+    world.Load<HeadModel>(LudraLiterals::kHeadTableName);
+    RoleHeadOwner* heads = world.host.Register(Kelto::New<RoleHeadOwner>());
+    using vask::zuv::basal::domain::Gender;
+    auto ids = [](RoleHeadOwner::Ids* list) {
+        std::vector<int32_t> out;
+        for (int32_t i = 0; list != nullptr && i < list->get_Count(); ++i)
+            out.push_back(list->get_Item(i));
+        return out;
+    };
+    EXPECT_EQ(ids(heads->GetSysHeadItemIDListByGender(Gender::MALE)), (std::vector<int32_t>{1081000001, 1081000002}));
+    EXPECT_TRUE(ids(heads->GetSysHeadItemIDListByGender(Gender::FEMALE)).empty()) << "no lord of the gender";
+    EXPECT_NE(heads->GetSysHeadItemIDListByGender(Gender::FEMALE), nullptr);
+    EXPECT_EQ(ids(heads->GetHeadItemIDListByType(HeadType::FIGHTER)), (std::vector<int32_t>{1081000011, 1081000012}));
+    struct Case
+    {
+        int32_t head;
+        Gender gender;
+        int32_t shown;
+    };
+    for (const Case& c : {Case{0, Gender::MALE, 1081000001}, Case{-1, Gender::MALE, 1081000001},
+                          Case{1081000002, Gender::MALE, 1081000002}, Case{0, Gender::FEMALE, 0},
+                          Case{-1, Gender::FEMALE, -1}})
+        EXPECT_EQ(RoleHeadOwner::GetHeadID(c.head, c.gender), c.shown) << c.head;
+
+    using vask::zuv::basal::domain::FighterQuality;
+    auto* ada = vask::zuv::basal::domain::DomainUtil::GetModel<vask::zuv::fighter::FighterModel>(kAda);
+    auto* bo = vask::zuv::basal::domain::DomainUtil::GetModel<vask::zuv::fighter::FighterModel>(kBo);
+    EXPECT_FALSE(RoleHeadOwner::IsOpen(ada)) << "not owned";
+    vask::zuv::fighter::FighterImpl* owned = world.Own(FighterWorld::Message(kAda, FighterType::GENERAL, 20));
+    EXPECT_FALSE(RoleHeadOwner::IsOpen(ada)) << "below its first open quality";
+    owned->UpdateByData(FighterWorld::Message(kAda, FighterType::GENERAL, 20, 100, FighterQuality::GREEN));
+    EXPECT_TRUE(RoleHeadOwner::IsOpen(ada)) << "at exactly that quality";
+    world.Own(FighterWorld::Message(kBo, FighterType::GENERAL, 20, 100, FighterQuality::GOLD));
+    EXPECT_FALSE(RoleHeadOwner::IsOpen(bo)) << "no open quality listed";
+}
+
+TEST_F(PlayerTest, ANewAccountGetsSoundAndRemindersAndTheRemindersFollowTheScheduleAndTheSwitch)
+{
+    Kelto::Ref<playertest::FakeNotifications> service = Kelto::New<playertest::FakeNotifications>();
+    ZuvPlayerSysSetTypes::SetNotifications(service.Get());
+    auto stored = [&](PlayerSysSetType type) {
+        return Zuv::LocalData->GetString(ZuvPlayerSysSetTypes::GetLocalDataKey(type), Kelto::Str(""))->ToUTF8();
+    };
+    auto schedule = [&](const char* json) {
+        Zuv::valueProperties->SetText(Kelto::Str(LudraLiterals::kEnergyReminderScheduleKey), Kelto::Str(json));
+    };
+    schedule(R"({"Items": [{"Time": "12:00", "Msg": "noon"}, {"Time": "18:30", "Msg": "evening"}]})");
+    ZuvPlayerSysSetTypes::ApplyStoredStates();
+    EXPECT_EQ(stored(PlayerSysSetType::MUTE_MUSIC), "False");
+    EXPECT_EQ(stored(PlayerSysSetType::MUTE_AUDIO), "False");
+    EXPECT_EQ(stored(PlayerSysSetType::PUSH_ENERGY), "True");
+    EXPECT_EQ(service->scheduled, (std::vector<std::string>{"evening@18:30"})) << "at 15:00 noon has passed";
+
+    ZuvPlayerSysSetTypes::DoSysSet(PlayerSysSetType::PUSH_ENERGY, false);
+    EXPECT_TRUE(service->scheduled.empty());
+    EXPECT_EQ(stored(PlayerSysSetType::PUSH_ENERGY), "False");
+    ZuvPlayerSysSetTypes::ApplyStoredStates();
+    EXPECT_TRUE(service->scheduled.empty()) << "the stored choice holds at the next login";
+
+    struct Case
+    {
+        const char* name;
+        const char* json;
+        std::vector<std::string> scheduled;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"malformed text", R"({"Items": [)", {}, true},
+        {"malformed time", R"({"Items": [{"Time": "16h", "Msg": "x"}, {"Time": "17:05", "Msg": "y"}]})", {"y@17:5"}, true},
+        {"out of range", R"({"Items": [{"Time": "24:00", "Msg": "x"}, {"Time": "16:60", "Msg": "y"}]})", {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        testlog::Clear();
+        schedule(c.json);
+        ZuvPlayerSysSetTypes::DoSysSet(PlayerSysSetType::PUSH_ENERGY, true);
+        EXPECT_EQ(service->scheduled, c.scheduled);
+        EXPECT_EQ(testlog::Contains("energy reminder"), c.warned);
+    }
+
+    const auto unknown = static_cast<PlayerSysSetType>(7);
+    const int32_t cancels = service->cancels;
+    ZuvPlayerSysSetTypes::DoSysSet(unknown, true);
+    EXPECT_EQ(service->cancels, cancels);
+    EXPECT_EQ(ZuvPlayerSysSetTypes::GetLocalDataKey(unknown)->ToUTF8(), "");
+    EXPECT_FALSE(ZuvPlayerSysSetTypes::IsPush(unknown));
+    ZuvPlayerSysSetTypes::SetNotifications(nullptr);
 }

@@ -1,0 +1,162 @@
+#include "vask/zuv/role/RoleNameProvider.h"
+
+#include "LudraEngine/Debug.h"
+#include "LudraEngine/Random.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/zuv/basal/Properties.h"
+#include "vask/zuv/basal/domain/DomainHost.h"
+#include "vask/zuv/basal/domain/ModelPackage.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/context/DomainPhase.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/player/events/PlayerEvents.h"
+#include "vask/zuv/util/JsonUtil.h"
+
+namespace vask::zuv::role
+{
+namespace L = LudraLiterals;
+using basal::domain::Gender;
+
+namespace
+{
+template <class Row>
+System::Collections::Generic::List<Row*>* ReadRows(const char* table)
+{
+    System::String* text = basal::domain::DomainHost::GetConfigText(Kelto::Str(table));
+    if (text == nullptr)
+        Kelto::Raise<System::ArgumentException>(std::string("The table ") + table + " is missing");
+    auto* package = Kelto::NotNull(util::JsonUtil::ToObject<basal::domain::ModelPackage<Row>>(text));
+    return Kelto::NotNull(package->get_ModelList());
+}
+}  // namespace
+
+RoleNameProvider::LastNames* RoleNameProvider::get_lastNameList()
+{
+    if (lastNameList == nullptr)
+        lastNameList = Kelto::New<LastNames>();
+    return lastNameList;
+}
+
+RoleNameProvider::FirstNameMap* RoleNameProvider::get_firstnameListMap()
+{
+    if (firstnameListMap == nullptr)
+        firstnameListMap = Kelto::New<FirstNameMap>();
+    return firstnameListMap;
+}
+
+void RoleNameProvider::Clear()
+{
+    get_lastNameList()->Clear();
+    get_firstnameListMap()->Clear();
+}
+
+void RoleNameProvider::ProcessLastName()
+{
+    auto* rows = ReadRows<RoleLastName>(L::kRoleLastNameTableName);
+    for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
+        if (RoleLastName* row = rows->get_Item(i))
+            get_lastNameList()->Add(row);
+}
+
+void RoleNameProvider::ProcessFristname()
+{
+    auto* rows = ReadRows<RoleFirstName>(L::kRoleFirstNameTableName);
+    for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
+        if (RoleFirstName* row = rows->get_Item(i))
+            AddRoleFirstname(row);
+}
+
+void RoleNameProvider::AddRoleFirstname(RoleFirstName* row)
+{
+    GetFirstnameList(Kelto::NotNull(row)->GetGender())->Add(row);
+}
+
+RoleNameProvider::FirstNames* RoleNameProvider::GetFirstnameList(Gender gender)
+{
+    FirstNames* list = nullptr;
+    if (!get_firstnameListMap()->TryGetValue(gender, list))
+    {
+        list = Kelto::New<FirstNames>();
+        get_firstnameListMap()->Add(gender, list);
+    }
+    return list;
+}
+
+int32_t RoleNameProvider::GetMaxLength()
+{
+    basal::Properties* values = Zuv::valueProperties;
+    return values != nullptr ? values->GetInt(Kelto::Str(L::kRoleNameMaxLengthKey), 0) : 0;
+}
+
+System::String* RoleNameProvider::GetFullName(Gender gender)
+{
+    FirstNames* givenNames = GetFirstnameList(gender);
+    LastNames* familyNames = get_lastNameList();
+    if (givenNames->get_Count() == 0 || familyNames->get_Count() == 0)
+        return Kelto::Str("");
+    const int32_t maxLength = GetMaxLength();
+    for (int32_t draw = 0; draw < kMaxDraws; ++draw)
+    {
+        RoleLastName* last = familyNames->get_Item(LudraEngine::Random::Range(0, familyNames->get_Count()));
+        RoleFirstName* first = givenNames->get_Item(LudraEngine::Random::Range(0, givenNames->get_Count()));
+        System::String* family = last->LastName;
+        System::String* given = first->Firstname;
+        System::String* name = System::String::Concat(family != nullptr ? family : static_cast<System::String*>(Kelto::Str("")),
+                                                       given != nullptr ? given : static_cast<System::String*>(Kelto::Str("")));
+        if (name->get_Length() <= maxLength)
+            return name;
+    }
+    LudraEngine::Debug::LogWarning(Kelto::Str("No family and given name of " + std::to_string(kMaxDraws) +
+                                              " draws fits the maximum name length of " + std::to_string(maxLength)));
+    return Kelto::Str("");
+}
+
+System::String* RoleNaming::CutToMaxLength(System::String* text, int32_t maxLength)
+{
+    Kelto::NotNull(text);
+    if (maxLength < 0 || text->get_Length() <= maxLength)
+        return text;
+    return text->Substring(0, maxLength);
+}
+
+bool RoleNaming::SendRename(System::String* name, basal::ZuvRequest::ResponseCallback* callback)
+{
+    if (main::ShieldWordUtil::CheckContainShieldWord(name, true))
+        return false;
+    Kelto::NotNull(Zuv::GetService<server::PlayerService>())->Rename(name, callback);
+    return true;
+}
+
+void RoleNaming::CreateNameCallback(System::Object* sender, basal::ZuvResponse* response)
+{
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    if (basal::ViewManager* views = Zuv::get_ViewManager())
+        views->CloseView(Kelto::Str(basal::ViewKeys::PLAYER_CREATE_NAME_VIEW));
+    player::PlayerEventsEX::GetPlayerEvents(nullptr)->onCreateNameSucc->Trigger(sender, nullptr);
+}
+
+namespace
+{
+void LoadNames(DomainPhase::Registration*)
+{
+    RoleNameProvider::ProcessLastName();
+    RoleNameProvider::ProcessFristname();
+}
+}  // namespace
+
+basal::Config::Steps* RoleConfig::ConfigDomainAsync()
+{
+    Config::ConfigDomainAsync();
+    return DomainPhase::Run(DomainPhase::Loader::FromLambda(&LoadNames));
+}
+}  // namespace vask::zuv::role
+
+KELTO_DEFINE(vask::zuv::role::RoleLastName)
+KELTO_DEFINE(vask::zuv::role::RoleFirstName)
+KELTO_DEFINE(vask::zuv::role::RoleNameProvider)
+KELTO_DEFINE(vask::zuv::role::RoleNaming)
+KELTO_DEFINE(vask::zuv::role::RoleConfig)
