@@ -1,5 +1,7 @@
 #include "vask/zuv/mission/MissionEventHandler.h"
 
+#include <string>
+
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"

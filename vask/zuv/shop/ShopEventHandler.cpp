@@ -1,5 +1,7 @@
 #include "vask/zuv/shop/ShopEventHandler.h"
 
+#include <string>
+
 #include "Runtime/Kelto/System/Text/CompositeFormat.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/ZuvClock.h"

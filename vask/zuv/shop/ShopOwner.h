@@ -19,6 +19,7 @@
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/DateTime.h"
 #include "vask/zuv/basal/domain/Vocabularies.h"
 #include "vask/zuv/shop/ShopTypes.h"
