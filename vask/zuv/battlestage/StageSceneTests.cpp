@@ -4,11 +4,13 @@
 // its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LudraEngine/Sprite.h"
@@ -103,9 +105,16 @@ std::string Object(int id, const std::string& name, int parent, std::initializer
     return text;
 }
 
-std::string Sprite(int id)
+// A sprite renderer drawing the built-in soft dot, a unit across, in the colour.
+std::string Sprite(int id, const char* color = "1 1 1 1")
 {
-    return "object " + Id(id) + " SpriteRenderer\n";
+    return "object " + Id(id) + " SpriteRenderer\nset color " + color + "\nref sprite " + Id(id + 1) +
+           "\nref material " + Id(id + 3) + "\nobject " + Id(id + 1) +
+           " Sprite\nset name Dot\nset rect 0 0 32 32\nset pixelsToUnits 32\n"
+           "set vertices -0.5 -0.5 0 0.5 -0.5 0 0.5 0.5 0 -0.5 0.5 0\nset indices 0 1 2 0 2 3\nref texture " +
+           Id(id + 2) + "\nobject " + Id(id + 2) + " Texture2D\nset builtin Soft.psd\nobject " + Id(id + 3) +
+           " Material\nset name DotMaterial\nref shader " + Id(id + 4) + "\nobject " + Id(id + 4) +
+           " Shader\nset builtin Sprites-Default.shader\n";
 }
 
 // An effect prefab: the controller on an object with a sprite below it.
@@ -113,7 +122,7 @@ std::string EffectBundle(const std::string& name, int id)
 {
     return "bundle " + std::string(L::kStageEffectBundlePrefix) + name + "\n" + Object(id, name, 0, {id + 2}) +
            "behaviour " + Id(id + 2) + " Vask.dll vask.zuv.battlestage EffectControllerX\nfield mirror bool false\n" +
-           Object(id + 10, "Spark", id, {id + 12}) + Sprite(id + 12) + "asset " + name + " " + Id(id) + "\n";
+           Object(id + 10, "Spark", id, {id + 12}) + Sprite(id + 12, "1 0.5 0.2 1") + "asset " + name + " " + Id(id) + "\n";
 }
 
 std::string Bundles()
@@ -123,7 +132,10 @@ std::string Bundles()
     text += "bundle " + std::string(L::kBattleStageBundleNames[0]) + "\n" + Object(300, "Root", 0, {302}) +
             "behaviour 302 Vask.dll vask.zuv.battlestage BattleFieldRootController\nfield battleCamera ref 310 GameObject\n"
             "field battleStage ref 320 GameObject\n" +
-            Object(310, "BattleCamera", 300, {312}) + "object 312 Camera\n" + Object(320, "Stage", 300) + "asset " +
+            "object 310 GameObject\nset name BattleCamera\nset active 1\nref component 311\nref component 312\n"
+            "object 311 Transform\nset position 0 0 -50\nref parent 301\nobject 312 Camera\nset orthographic 1\n"
+            "set orthographicSize 2.5\nset clipPlanes 0.3 100\nset clearFlags 2\nset backgroundColor 0.1 0.1 0.15 1\n" +
+            Object(320, "Stage", 300) + "asset " +
             L::kStageRootName + " 300\n";
     // The screens: the battle screen's areas, the pause and result screens.
     text += "bundle " + std::string(L::kBattleStageBundleNames[1]) + "\n" + Object(400, "Widget", 0, {402}) +
@@ -153,12 +165,14 @@ std::string Bundles()
     for (const char* fx : {"500311", "fx_strike", "fx_blast", "fx_mend"})
         text += EffectBundle(fx, 100);
     // Two backdrops of two sprites each.
-    for (const char* bg : {"meadow", "cave"})
+    for (const char* bg : {"meadow", "cave", "bg_plain"})
     {
-        const int id = bg[0] == 'm' ? 600 : 700;
+        const int id = 600;
         text += "bundle " + std::string(L::kStageBGBundlePrefix) + bg + "\n" + Object(id, bg, 0, {id + 2}) +
-                Sprite(id + 2) + Object(id + 10, "Far", id, {id + 12}) + Sprite(id + 12) + "asset " + bg + " " +
-                Id(id) + "\n";
+                Sprite(id + 2, "0.3 0.4 0.5 1") + "object " + Id(id + 10) + " GameObject\nset name Far\nset active 1\n" +
+                "ref component " + Id(id + 11) + "\nref component " + Id(id + 12) + "\nobject " + Id(id + 11) +
+                " Transform\nset position 0 0 0.5\nset scale 12 8 1\nref parent " + Id(id + 1) + "\n" + Sprite(id + 12, "0.2 0.3 0.2 1") +
+                "asset " + bg + " " + Id(id) + "\n";
     }
     return text;
 }
@@ -569,6 +583,104 @@ int RunBattlerEffects()
     return harness.Finish();
 }
 
+// Six figures of the fixture's rows on the plain, three a camp; two users
+// share one effect on the boss.
+dto::BattlefieldDTO* SixFigures()
+{
+    using namespace stagetest;
+    return Field(1, {Team(1, {Formation({Battler(kLord, 1, 0, 1000, {{kStrike, 1}}), Battler(kGeneral, 2, 1, 800, {{kStrike, 1}}),
+                                         Battler(kGeneral, 2, 3, 800, {{kStrike, 1}})})}),
+                     Team(0, {Formation({Battler(kBoss, 4, 0, 3000, {{kStrike, 1}}), Battler(kImp, 4, 3, 500, {{kStrike, 1}})},
+                                        Battler(kTotem, 3, 4, 100))})});
+}
+
+// The renderers of the frame's draw calls, in the order they were drawn.
+std::vector<std::string> DrawnRenderers(int frame)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < DrawCalls().Count(); ++i)
+    {
+        if (DrawCalls().Frame(i) != frame)
+            continue;
+        const std::string line = DrawCalls().Text(i);
+        const size_t at = line.find("renderers=");
+        if (at == std::string::npos)
+            continue;
+        std::string list = line.substr(at + 10, line.find(' ', at) - at - 10);
+        for (size_t from = 0; from <= list.size();)
+        {
+            const size_t comma = std::min(list.find(',', from), list.size());
+            const std::string entry = list.substr(from, comma - from);
+            names.push_back(entry.substr(0, entry.rfind(':')));
+            from = comma + 1;
+        }
+    }
+    return names;
+}
+
+int RunEndToEnd()
+{
+    ScreenHarnessOptions options;
+    options.classes = &DeclareClasses;
+    ScreenHarness& harness = ScreenHarness::Prepare(options);
+    harness.Build(Bundles().c_str());
+    harness.Build((Object(10, L::kStageUIContainerName, 0)).c_str());
+    harness.Launch();
+    Zuv::Init();
+    auto* fibers = Kelto::New<GameObject>(Kelto::Str("Root"));
+    Zuv::SetupLudraRoot(fibers->AddComponent<assettest::FiberRoot>());
+    harness.Check(assettest::InitStorage(harness, assettest::InstallAssetHost()), "the storage reads its files");
+    StageElementManager::fullCollect = [] {};
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+
+    Kelto::Handle<StageElementManager> manager(StageElementManager::Create());
+    StageElementManager::SetCurrent(manager.Get());
+    Kelto::Handle<StageBattlefield> field(StageBattlefield::Create(SixFigures()));
+    RunToEnd(harness, field->LoadRoot(), "the root loads");
+    RunToEnd(harness, field->LoadBG(nullptr), "the plain's backdrop loads");
+    field->OnLoaded();
+    using vask::zuv::battle::Camp;
+    field->NextFormation(Camp::ATTACK);
+    field->NextFormation(Camp::DEFEND);
+    BattlerList* battlers = field->GetCurrBattlerList(nullptr);
+    for (int32_t i = 0; i < battlers->get_Count(); ++i)
+        RunToEnd(harness, battlers->get_Item(i)->LoadAvatar(), "a figure loads");
+    StageBattler* boss = field->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr)->get_Item(0);
+    boss->get_Avatar()->ShowUI();
+    const uint32_t first = Zuv::RunFiber(boss->LoadEffect(Row("fx_mend")));
+    const uint32_t second = Zuv::RunFiber(boss->LoadEffect(Row("fx_mend")));
+    harness.RunUntil([&] { return Ended(first)() && Ended(second)(); }, "the shared effect plays", 600);
+    harness.Check(boss->effectProxyMap->get_Count() == 1 && boss->effectProxyMap->get_Item(Kelto::Str("fx_mend"))->refCount == 2,
+                  "two users, one effect");
+    harness.Check(field->get_BG() != nullptr && field->get_BG()->get_View()->get_activeSelf(), "the backdrop shows");
+    harness.RunFrames(3);
+
+    {
+        // Back to front: the ground, then the figures from the far row to
+        // the near one, the effect in front of its figure.
+        std::vector<std::string> drawn = DrawnRenderers(harness.Frame());
+        Kelto::Array<LudraEngine::SpriteRenderer*>* shown =
+            field->get_Root()->get_AvatarContainer()->GetComponentsInChildren<LudraEngine::SpriteRenderer>(false);
+        std::vector<std::pair<float, std::string>> byDepth;
+        for (int32_t i = 0; i < shown->get_Length(); ++i)
+            // The effect's prefab lists no actions yet: it ended at once and its sprites are off.
+            if ((*shown)[i]->get_gameObject()->get_name()->ToUTF8() != "Spark")
+                byDepth.emplace_back((*shown)[i]->get_transform()->get_position().z,
+                                     (*shown)[i]->get_gameObject()->get_name()->ToUTF8());
+        std::stable_sort(byDepth.begin(), byDepth.end(), [](auto& a, auto& b) { return a.first > b.first; });
+        std::vector<std::string> expected;
+        for (auto& [z, name] : byDepth)
+            expected.push_back(name);
+        harness.Check(byDepth.size() == 14, "the ground's two sprites, six figures and their shadows");
+        harness.Check(drawn == expected, "drawn back to front");
+    }
+    manager->Dispose();
+    StageElementManager::SetCurrent(nullptr);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(StageScene, TheRootLoadsItsScreensAndABackdropFadesToClearBlack)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -591,5 +703,10 @@ TEST(StageScene, ABattlersEffectsAreSharedByIdDelayedRestartedAndPreloadedOnce)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunBattlerEffects()), ::testing::ExitedWithCode(0), "");
+}
+TEST(StageScene, ABattlefieldFromItsDescriptionDrawsItsGroundAndSixFiguresBackToFront)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunEndToEnd()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace scenetest
