@@ -1,6 +1,7 @@
 #include "Platform/CameraShake/CameraShake.h"
 
 #include <cmath>
+#include <string>
 
 #include "LudraEngine/Camera.h"
 #include "LudraEngine/Debug.h"

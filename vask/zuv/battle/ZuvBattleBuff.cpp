@@ -3,6 +3,7 @@
 #include <string>
 
 #include "vask/zuv/battle/BattleUtil.h"
+#include "vask/zuv/battle/FireBout.h"
 #include "vask/zuv/battle/SkillFirer.h"
 #include "vask/zuv/battle/ZuvBattler.h"
 #include "vask/zuv/battle/skill/BuffModel.h"

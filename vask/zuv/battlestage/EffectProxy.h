@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Object.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace vask::zuv::skill
 {

@@ -19,6 +19,7 @@
 #include "vask/zuv/battlestage/Effect.h"
 #include "vask/zuv/battlestage/EffectParam.h"
 #include "vask/zuv/battlestage/EffectProxy.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/fighter/model/FighterModel.h"

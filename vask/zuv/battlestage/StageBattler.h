@@ -15,6 +15,7 @@
 #include "LudraEngine/Color.h"
 #include "vask/zuv/battle/BattleEnums.h"
 #include "vask/zuv/battlestage/AvatarTriggers.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 
 namespace dto
 {

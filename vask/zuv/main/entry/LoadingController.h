@@ -11,6 +11,7 @@
 #include "LudraEngine/Color.h"
 #include "LudraEngine/Component.h"
 #include "vask/zuv/basal/CResult.h"
+#include "Runtime/Kelto/System/Delegate.h"
 
 namespace LudraEngine
 {
