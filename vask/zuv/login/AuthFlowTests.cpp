@@ -548,6 +548,29 @@ TEST_F(AuthFlowTest, TheListShowsItsEntriesAndTheButtonRefusesClosedOnes)
     static_cast<EnterEvent*>(events->onRequestEnterGame)->Remove(EnterEvent::Handler::Bind<&EntryScreenTests::OnEnter>());
 }
 
+// An item's icon names the load of an online entry, folding the five loads
+// the access server gives into the atlas's three, and the state otherwise.
+TEST_F(AuthFlowTest, AnItemsIconNamesTheLoadOfAnOnlineEntryAndTheStateOfOthers)
+{
+    const struct
+    {
+        EntryState state;
+        OnlineType load;
+        const char* icon;
+    } cases[] = {
+        {EntryState::ONLINE, OnlineType::IDLE, "idle"},     {EntryState::ONLINE, OnlineType::SMOOTH, "smooth"},
+        {EntryState::ONLINE, OnlineType::BUSY, "busy"},     {EntryState::ONLINE, OnlineType::FULL, "busy"},
+        {EntryState::ONLINE, OnlineType::NEW, "idle"},      {EntryState::MAINTAIN, OnlineType::FULL, "maintain"},
+        {EntryState::OFFLINE, OnlineType::IDLE, "offline"},
+    };
+    for (const auto& c : cases)
+    {
+        GameEntry* entry =
+            GameEntry::ForValues(1, Str("S"), static_cast<int32_t>(c.state), static_cast<int32_t>(c.load));
+        EXPECT_EQ(EntryItemController::IconOf(entry)->ToUTF8(), c.icon) << static_cast<int32_t>(c.load);
+    }
+}
+
 // Two quick clicks on the current entry: the first click's list request is
 // dropped, so its answer is never laid out, whether it comes before or
 // after the second's.

@@ -169,9 +169,15 @@ void EntryListController::FillSection(EntryList* entryList, ItemList* pool, vask
 
 System::String* EntryItemController::IconOf(GameEntry* value)
 {
-    System::String* name = value->State == EntryState::ONLINE ? util::Enums::GetName(value->Online)
-                                                              : util::Enums::GetName(value->State);
-    return name->ToLowerInvariant();
+    if (value->State != EntryState::ONLINE)
+        return util::Enums::GetName(value->State)->ToLowerInvariant();
+    // The atlas draws three loads: a full server looks busy, a new one idle.
+    OnlineType load = value->Online;
+    if (load == OnlineType::FULL)
+        load = OnlineType::BUSY;
+    else if (load == OnlineType::NEW)
+        load = OnlineType::IDLE;
+    return util::Enums::GetName(load)->ToLowerInvariant();
 }
 
 void EntryItemController::UpdateByData(GameEntry* value)

@@ -89,7 +89,8 @@ class EntryItemController : public LudraEngine::KeltoBehaviour
 {
     KELTO_SCRIPT_CLASS(LudraEngine::KeltoBehaviour)
 public:
-    // The icon is the lower-case name of the load of an online entry, of the
+    // The icon is the lower-case name of the load of an online entry (a full
+    // server's busy, a new one's idle: the atlas draws three loads), of the
     // state otherwise; the label shows the name.
     KELTO_METHOD_DECL(void, UpdateByData, (GameEntry* value));
     KELTO_METHOD_DECL(GameEntry*, get_Entry, ()) { return entry; }
