@@ -428,6 +428,12 @@ int RunValueTypesAndLists()
         {"field first object Pin\nfield who ref 9 Transform\nend\n",
          "expected the local identifier of an object of the file in field \"who\""},
         {"end\n", "or \"field <name> object <class>\" line before it"},
+        // Two behaviours of a class in one file share its stored layout.
+        {"field after int 1\nobject 4 GameObject\nref component 5\nbehaviour 5 Vask.dll Tests Shapes\n",
+         "expected behaviour 5 to have the fields of the file's first Tests.Shapes behaviour, in its order"},
+        {"field after int 1\nobject 4 GameObject\nref component 5\nbehaviour 5 Vask.dll Tests Shapes\n"
+         "field tint color 1 1 1 1\n",
+         "expected behaviour 5 to have the fields"},
     };
     for (const Case& c : cases)
     {

@@ -250,18 +250,49 @@ private:
         return highest + 1;
     }
 
+    // The fields' names and kinds in order, with the fields of lists' and
+    // objects' elements: what a class's stored layout in the file follows.
+    static std::string Layout(const std::vector<ScriptFieldValue>& fields)
+    {
+        std::string text;
+        for (const ScriptFieldValue& field : fields)
+        {
+            text += field.name + ":" + std::to_string(int(field.kind));
+            if (field.kind == ScriptFieldValue::Kind::List || field.kind == ScriptFieldValue::Kind::Object)
+                text += "<" + field.elementClass + ">{" +
+                        (field.elements.empty() ? std::string() : Layout(field.elements.front().members)) + "}";
+            text += ";";
+        }
+        return text;
+    }
+
     // One script record per script class, after the described objects, and
-    // each behaviour's stored form with its game object and references.
+    // each behaviour's stored form with its game object and references. A
+    // file keeps one stored layout per class, so every behaviour of a class
+    // has the fields of the first, in its order (a reader would otherwise
+    // read the others by the first's layout, past their ends).
     bool AddBehaviours(const FileReferences& fileReferences, std::map<std::string, int64_t>& scripts,
                        DataDescriptionResult& result)
     {
         std::map<std::string, int> scriptIndices;
+        std::map<std::string, std::string> layouts;
         for (const auto& [fileID, placeholder] : objects)
         {
             auto it = behaviours.find(placeholder);
             if (it == behaviours.end())
                 continue;
             PendingBehaviour& behaviour = it->second;
+            const std::string className =
+                (behaviour.nameSpace.empty() ? std::string() : behaviour.nameSpace + ".") + behaviour.className;
+            const std::string layout = Layout(behaviour.fields);
+            const auto [first, added] =
+                layouts.emplace(behaviour.assembly + "\n" + behaviour.nameSpace + "\n" + behaviour.className, layout);
+            if (!added && first->second != layout)
+            {
+                result.error = "expected behaviour " + std::to_string(fileID) + " to have the fields of the file's first " +
+                               className + " behaviour, in its order (a file keeps one layout per class)";
+                return false;
+            }
             size_t nextReference = 0;
             for (const ScriptFieldValue* field : ScriptFieldReferences(behaviour.fields))
             {

@@ -7,8 +7,12 @@
 #include "LudraEngine/Time.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/widgets/input/UICamera.h"
+#include "vask/widgets/interaction/UIGrid.h"
+#include "vask/widgets/interaction/UIScrollView.h"
+#include "vask/widgets/interaction/UITable.h"
 #include "vask/widgets/render/UIPanel.h"
 #include "vask/widgets/render/UIRoot.h"
+#include "vask/widgets/sprite/UIAtlas.h"
 #include "vask/widgets/sprite/UISprite.h"
 #include "vask/widgets/sprite/UITexture.h"
 #include "vask/widgets/text/UILabel.h"
@@ -212,6 +216,10 @@ void DeclareLoginSceneClasses()
     Kelto::ClassOf<vask::widgets::UIPanel>();
     Kelto::ClassOf<vask::widgets::UIRoot>();
     Kelto::ClassOf<vask::widgets::UICamera>();
+    Kelto::ClassOf<vask::widgets::UIAtlas>();
+    Kelto::ClassOf<vask::widgets::UIGrid>();
+    Kelto::ClassOf<vask::widgets::UITable>();
+    Kelto::ClassOf<vask::widgets::UIScrollView>();
     Kelto::ClassOf<GameInitiator>();
     Kelto::ClassOf<main::ZuvConfigManager>();
     Kelto::ClassOf<main::ZuvAudioManager>();
