@@ -630,14 +630,35 @@ ludra_library(zuv_main_demand
     vask/zuv/main/demand
   DEPS ludra_kelto ludra_literals zuv_basal zuv_domain zuv_util vask_core)
 
+# The main module's event handler (vask.zuv.main): failed requests as tips,
+# reconnection behind the reconnect prompt, the back key's quit question,
+# the main camera and the layers of the shared views.
+ludra_library(zuv_main_handler
+  FOLDERS
+    vask/zuv/main/handler
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_core zuv_netx zuv_server zuv_domain
+       zuv_view zuv_context zuv_main_demand zuv_main_shared zuv_main_ui zuv_battlestage zuv_content_tip zuv_util
+       vask_dto vask_zuv
+  TEST_DEPS ludra_fake_servers)
+
+# The standard boxes behind the confirm box manager (vask.zuv.main): the
+# default confirm box, the resource purchase box with its price query and
+# the coin box's and the skill-unlock banner's openings.
+ludra_library(zuv_main_boxes
+  FOLDERS
+    vask/zuv/main/boxes
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_netx zuv_server zuv_view
+       zuv_context zuv_main_shared zuv_main_ui zuv_util vask_dto vask_widgets
+  TEST_DEPS ludra_fake_servers zuv_lua)
+
 # The main module's configuration (vask.zuv.main): the shared domains and
-# tables, the purchase replies' handler, the blocked-word list and the
-# shared views.
+# tables, its event handler, the purchase replies' handler, the blocked-word
+# list and the shared views.
 ludra_library(zuv_main_config
   FOLDERS
     vask/zuv/main/config
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_fiber zuv_netx zuv_server zuv_domain zuv_view
-       zuv_context zuv_main_demand zuv_main_filter zuv_main_shared zuv_util vask_dto
+       zuv_context zuv_main_boxes zuv_main_demand zuv_main_filter zuv_main_handler zuv_main_shared zuv_util vask_dto
   TEST_DEPS ludra_object_bindings zuv_main vask_zuv)
 
 # The battle simulation (vask.zuv.battle and vask.zuv.skill): ids, positions,

@@ -559,6 +559,36 @@ inline constexpr const char* kShieldWordMask = "***";
 // --- The main module's tables of demand types and of the result codes' texts.
 inline constexpr const char* kDemandTypeTableName = "DemandTypeTable";
 inline constexpr const char* kSystemErrorTableName = "SystemErrorTable";
+// --- The main module's event handler: the properties key of the seconds
+// --- the reconnection retries before asking, the view attribute that keeps
+// --- the main camera on, the handler's camera tag, the quit question, the
+// --- lacking-item tip ({0}: the item's name) and the re-login log lines.
+inline constexpr const char* kMainReconnectWaitKey = "RECONNECT_WAIT_TIME";
+inline constexpr const char* kMainKeepCameraAttr = "KEEP_MAIN_CAMERA";
+inline constexpr const char* kMainCameraTag = "MainEventHandler";
+inline constexpr const char* kMainQuitQuestion = "Do you want to leave the game?";
+inline constexpr const char* kMainLackingItemFormat = "Not enough {0}";
+inline constexpr const char* kMainReauthorisedLog = "Logged in again after the reconnection";
+inline constexpr const char* kMainReauthoriseFailedLog = "Logging in again after the reconnection failed";
+// --- The standard boxes: the three box prefabs of the box bundle, the
+// --- captions, the separator between a count and its maximum, and the
+// --- pieces of the purchase box's texts.
+inline constexpr const char* kBoxDefaultPrefab = "DefaultBox";
+inline constexpr const char* kBoxBuyResPrefab = "BuyResBox";
+inline constexpr const char* kBoxBuyCoinPrefab = "BuyCoinBox";
+inline constexpr const char* kBoxConfirmCaption = "Confirm";
+inline constexpr const char* kBoxVipCaption = "Become VIP";
+inline constexpr const char* kBoxCountSeparator = " / ";
+inline constexpr const char* kBuyResOfferLead = "Spend ";
+inline constexpr const char* kBuyResOfferFor = " to buy ";
+inline constexpr const char* kBuyResOfferEnd = "? ";
+inline constexpr const char* kBuyResTimesLead = "\n(";
+inline constexpr const char* kBuyResTimesEnd = " today)";
+inline constexpr const char* kBuyResUsedUpLead = "Bought today: ";
+inline constexpr const char* kBuyEliteResetsLead = "Elite resets today: ";
+inline constexpr const char* kBuyResCountEnd = ", none left";
+inline constexpr const char* kBuyResVipLine1 = "\nA higher VIP level allows more each day.";
+inline constexpr const char* kBuyResVipLine2 = "\nRaise your VIP level now?";
 // --- The main module's shared views: each one's prefab name, or for the box
 // --- containers the name of its object in the scene, in registration order.
 inline constexpr const char* kSharedViewRootNames[10] = {
@@ -1105,6 +1135,29 @@ inline constexpr Literal kAll[] = {
     {"kShieldWordMask", kShieldWordMask, "blocked-word filter: mask; punctuation", false},
     {"kDemandTypeTableName", kDemandTypeTableName, "configuration tables: demand types", true},
     {"kSystemErrorTableName", kSystemErrorTableName, "configuration tables: result codes' texts", true},
+    {"kMainReconnectWaitKey", kMainReconnectWaitKey, "main module: properties key", true},
+    {"kMainKeepCameraAttr", kMainKeepCameraAttr, "main module: view attribute", true},
+    {"kMainCameraTag", kMainCameraTag, "main module: camera tag; a class name", false},
+    {"kMainQuitQuestion", kMainQuitQuestion, "main module: quit question", true},
+    {"kMainLackingItemFormat", kMainLackingItemFormat, "main module: lacking-item tip", true},
+    {"kMainReauthorisedLog", kMainReauthorisedLog, "main module: log line", true},
+    {"kMainReauthoriseFailedLog", kMainReauthoriseFailedLog, "main module: log line", true},
+    {"kBoxDefaultPrefab", kBoxDefaultPrefab, "boxes: prefab name", true},
+    {"kBoxBuyResPrefab", kBoxBuyResPrefab, "boxes: prefab name", true},
+    {"kBoxBuyCoinPrefab", kBoxBuyCoinPrefab, "boxes: prefab name", true},
+    {"kBoxConfirmCaption", kBoxConfirmCaption, "boxes: caption; a common word", false},
+    {"kBoxVipCaption", kBoxVipCaption, "boxes: caption", true},
+    {"kBoxCountSeparator", kBoxCountSeparator, "boxes: count separator; punctuation", false},
+    {"kBuyResOfferLead", kBuyResOfferLead, "purchase box: text piece; a common word", false},
+    {"kBuyResOfferFor", kBuyResOfferFor, "purchase box: text piece; common words", false},
+    {"kBuyResOfferEnd", kBuyResOfferEnd, "purchase box: text piece; punctuation", false},
+    {"kBuyResTimesLead", kBuyResTimesLead, "purchase box: text piece; punctuation", false},
+    {"kBuyResTimesEnd", kBuyResTimesEnd, "purchase box: text piece; a common word", false},
+    {"kBuyResUsedUpLead", kBuyResUsedUpLead, "purchase box: text piece", true},
+    {"kBuyEliteResetsLead", kBuyEliteResetsLead, "purchase box: text piece", true},
+    {"kBuyResCountEnd", kBuyResCountEnd, "purchase box: text piece", true},
+    {"kBuyResVipLine1", kBuyResVipLine1, "purchase box: text piece", true},
+    {"kBuyResVipLine2", kBuyResVipLine2, "purchase box: text piece", true},
     {"kSharedViewRootGuideView", kSharedViewRootNames[0], "main module: shared view root", true},
     {"kSharedViewRootGuideMaskView", kSharedViewRootNames[1], "main module: shared view root", true},
     {"kSharedViewRootGuideAnimeView", kSharedViewRootNames[2], "main module: shared view root", true},

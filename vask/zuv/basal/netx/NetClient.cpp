@@ -58,33 +58,51 @@ float NetClient::get_ConnectTime()
 
 bool NetClient::Connect()
 {
+    BeginConnect();
+    return TakeSocket(OpenSocket());
+}
+
+void NetClient::BeginConnect()
+{
     Release();
     NetLog()->Warn(Kelto::Str("Connecting to the game server"), nullptr);
     if (connectTime == 0.0f)
         connectTime = ZuvClock::GetLocalTime();
-    if (Host == nullptr)
-        return false;
+}
+
+System::Net::Sockets::Socket* NetClient::OpenSocket()
+{
+    System::String* host = Host;
+    if (host == nullptr)
+        return nullptr;
     Kelto::Ref<System::Net::Sockets::Socket> s;
     try
     {
         s = Kelto::New<System::Net::Sockets::Socket>();
         s->set_ReceiveBufferSize(SOCKET_RECEIVE_BUFFER_SIZE);
         s->set_SendTimeout(SEND_TIMEOUT_MS);
-        if (s->Connect(Host, Port, CONNECT_TIMEOUT_MS) != SocketError::Success)
+        if (s->Connect(host, Port, CONNECT_TIMEOUT_MS) != SocketError::Success)
         {
             s->Close();
-            return false;
+            return nullptr;
         }
     }
     catch (const Kelto::ScriptThrow&)
     {
         if (s != nullptr)
             s->Close();
-        return false;
+        return nullptr;
     }
+    return s.Get();
+}
+
+bool NetClient::TakeSocket(System::Net::Sockets::Socket* opened)
+{
+    if (opened == nullptr)
+        return false;
     {
         LockScope lock(outHandlerList);
-        socket = s.Get();
+        socket = opened;
     }
     connected = true;
     connectTime = 0.0f;

@@ -53,9 +53,17 @@ public:
     NetClient* AddInHandler(NetHandler* handler);
     NetClient* AddOutHandler(NetHandler* handler);
 
-    // Blocking, on the main thread. First releases what is left of an earlier
-    // connection (joining its receive thread: both would share the buffer).
+    // Blocking, on the main thread: BeginConnect, OpenSocket and TakeSocket.
     bool Connect();
+    // The three steps of a connection, so that the blocking one can run off
+    // the main thread. BeginConnect (main thread) releases what is left of an
+    // earlier connection (joining its receive thread: both would share the
+    // buffer) and starts the series' clock; OpenSocket (any thread) gives a
+    // socket connected to the host, or none; TakeSocket (main thread) makes
+    // it the connection and announces it, false for none.
+    void BeginConnect();
+    KELTO_METHOD_DECL(System::Net::Sockets::Socket*, OpenSocket, ());
+    bool TakeSocket(System::Net::Sockets::Socket* opened);
     // Shuts the socket down, joins the receive thread, then closes the socket.
     // Does nothing observable when not connected.
     void Disconnect();

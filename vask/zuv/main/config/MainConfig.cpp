@@ -21,8 +21,10 @@
 #include "vask/zuv/basal/view/View.h"
 #include "vask/zuv/basal/view/ViewManager.h"
 #include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/boxes/ConfirmBoxes.h"
 #include "vask/zuv/main/demand/DemandTypes.h"
 #include "vask/zuv/main/filter/ShieldWordUtil.h"
+#include "vask/zuv/main/handler/MainEventHandler.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/util/JsonUtil.h"
 
@@ -77,6 +79,12 @@ void MainSOHandler::BuyResourceHandler(basal::ZuvResponse* response)
 void MainTables::Ctor()
 {
     itemRows = Kelto::New<Rows>();
+}
+
+void MainConfig::ConfigEventHandler()
+{
+    Config::ConfigEventHandler();
+    Zuv::AddEventHandler(Kelto::New<MainEventHandler>());
 }
 
 basal::Config::Steps* MainConfig::ConfigDomainAsync()
@@ -179,6 +187,7 @@ Kelto::Enumerator MainConfig::DoConfigView()
         {ViewKeys::UNLOCK_SKILL_TIPS_VIEW, &MainAssetBundleName::BOX_UI, ViewType::TOOLTIP},
     };
     Kelto::Ref<basal::ViewManager> views = Kelto::NotNull(Zuv::get_ViewManager());
+    ConfirmBoxes::Install();
     for (int32_t i = 0; i < kSharedViewCount; ++i)
     {
         const Shared& view = shared[i];

@@ -1,6 +1,6 @@
 // The main module's configuration, run once after the configuration store
-// is in place and before the features' own: the shared domain owners and
-// item tables, the purchase replies' handler, the blocked-word list, and
+// is in place and before the features' own: its event handler, the shared
+// domain owners and item tables, the purchase replies' handler, the blocked-word list, and
 // the shared views.
 //
 // Tables are parsed on a worker thread while login fibers run; the domains
@@ -45,6 +45,7 @@ class MainConfig : public basal::Config
 {
     KELTO_SCRIPT_CLASS(basal::Config)
 public:
+    KELTO_METHOD_DECL(void, ConfigEventHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigDomainAsync, ()) override;
     KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     KELTO_METHOD_DECL(Steps*, ConfigOtherAsync, ()) override;

@@ -1,0 +1,285 @@
+#include "vask/zuv/main/boxes/ConfirmBoxes.h"
+
+#include <string>
+
+#include "LudraEngine/Debug.h"
+#include "LudraEngine/GameObject.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "vask/dto/ActionResultDTO.h"
+#include "vask/widgets/text/UILabel.h"
+#include "vask/zuv/basal/asset/AssetStorage.h"
+#include "vask/zuv/basal/domain/Awards.h"
+#include "vask/zuv/basal/domain/DomainUtil.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/domain/Vocabularies.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/context/Zuv.h"
+#include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/MainAssetBundleName.h"
+#include "vask/zuv/main/shared/MainEvents.h"
+#include "vask/zuv/main/shared/ZuvAudioName.h"
+#include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/util/Enums.h"
+
+namespace vask::zuv::main
+{
+namespace
+{
+using basal::ZuvLudraUtil;
+using basal::domain::Resource;
+using basal::domain::ResourcesType;
+using basal::domain::ZuvColor;
+using LudraEngine::GameObject;
+namespace L = LudraLiterals;
+
+MainEvents* Events()
+{
+    return MainEvents::get_INS();
+}
+
+void Play(System::String* sound)
+{
+    if (AudioManager* audio = Zuv::AudioManager)
+        audio->PlayAudio(sound, false);
+}
+
+std::string Text(System::String* text)
+{
+    return text != nullptr ? text->ToUTF8() : std::string();
+}
+
+std::string Colored(const std::string& text, ZuvColor color)
+{
+    return Text(ZuvLudraUtil::GetAndSetColorStr(Kelto::Str(text), color));
+}
+
+// "<lead><curr>/<total><end>" in red, then the two VIP lines.
+std::string UsedUp(const char* lead, int32_t curr, int32_t total)
+{
+    return Colored(lead + std::to_string(curr) + L::kBoxCountSeparator + std::to_string(total) + L::kBuyResCountEnd,
+                   ZuvColor::RED) +
+           L::kBuyResVipLine1 + L::kBuyResVipLine2;
+}
+
+void ConfirmBoxOpen(GameObject* box)
+{
+    Events()->onRequestConfirmBoxOpen->Trigger(nullptr, RequestConfirmBoxArgs::Create(box));
+}
+
+server::ResourcesService* Resources()
+{
+    return Kelto::NotNull(Zuv::GetService<server::ResourcesService>());
+}
+
+Resource* RecordOf(ResourcesType type)
+{
+    basal::domain::ResourceOwner* owner = basal::domain::DomainUtil::get_ResourceOwner();
+    return owner != nullptr && owner->HasResource(type) ? owner->GetResourceByType(type) : nullptr;
+}
+}  // namespace
+
+bool BuyResBoxController::IsUsedUp(Resource* res)
+{
+    return Kelto::NotNull(res)->get_BuyTime() >= res->get_BuyMaxTime();
+}
+
+System::String* BuyResBoxController::OfferText(Resource* res)
+{
+    Kelto::NotNull(res);
+    if (IsUsedUp(res))
+        return Kelto::Str(UsedUp(L::kBuyResUsedUpLead, res->get_BuyTime(), res->get_BuyMaxTime()));
+    basal::domain::ActionResult* cost = res->get_BuyCost();
+    basal::domain::DemandResult* price = cost != nullptr ? cost->GetFirstCostDemandResult() : nullptr;
+    std::string text = L::kBuyResOfferLead;
+    text += std::to_string(price != nullptr ? price->GetExpectValue() : 0);
+    text += Text(price != nullptr ? price->GetName() : nullptr);
+    text += L::kBuyResOfferFor + std::to_string(res->GetBaseBuyNum());
+    text += Text(basal::domain::ResourcesTypes::GetDesc(res->GetResType())) + L::kBuyResOfferEnd;
+    text += Colored(L::kBuyResTimesLead + std::to_string(res->get_BuyTime()) + L::kBoxCountSeparator +
+                        std::to_string(res->get_BuyMaxTime()) + L::kBuyResTimesEnd,
+                    ZuvColor::GREEN);
+    return Kelto::Str(text);
+}
+
+System::String* BuyResBoxController::EliteResetsText(int32_t curr, int32_t total)
+{
+    return Kelto::Str(UsedUp(L::kBuyEliteResetsLead, curr, total));
+}
+
+void BuyResBoxController::Show(System::String* text, bool vip)
+{
+    vipForm = vip;
+    ZuvLudraUtil::SetLabelText(infoLabel, text, vask::widgets::UILabel::Effect::Shadow);
+    ZuvLudraUtil::SetLabelText(sureBtnLabel, Kelto::Str(vip ? L::kBoxVipCaption : L::kBoxConfirmCaption),
+                               vask::widgets::UILabel::Effect::Shadow);
+}
+
+void BuyResBoxController::UpdateData(Resource* record)
+{
+    res = Kelto::NotNull(record);
+    Show(OfferText(record), IsUsedUp(record));
+}
+
+void BuyResBoxController::UpdateData(int32_t curr, int32_t total)
+{
+    Show(EliteResetsText(curr, total), true);
+}
+
+void BuyResBoxController::UpdateData(System::String* str)
+{
+    Show(str, true);
+}
+
+void BuyResBoxController::SureBtnClickHandler()
+{
+    Play(ZuvAudioName::COMMON_CLICK());
+    if (vipForm)
+        Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(basal::ViewKeys::VIP_VIEW), Kelto::Box<int32_t>(0));
+    else
+        Resources()->BuyResource(util::Enums::GetName(Kelto::NotNull(res.Get())->GetResType()), 1, nullptr);
+    Events()->onRequestConfirmBoxClose->Trigger(this, Kelto::New<vask::core::EventArgs>());
+}
+
+void BuyResBoxController::CancelBtnClickHandler()
+{
+    Play(ZuvAudioName::COMMON_RETURN());
+    Events()->onRequestConfirmBoxClose->Trigger(this, Kelto::New<vask::core::EventArgs>());
+}
+
+void PriceQuery::Answered(basal::ZuvResponse* response)
+{
+    Kelto::NotNull(ConfirmBoxes::INS.Get())->ShowOffer(type, param, response);
+}
+
+ConfirmBoxes* ConfirmBoxes::Install()
+{
+    if (INS == nullptr)
+        INS = Kelto::New<ConfirmBoxes>();
+    ConfirmBoxManager::SetOpener(ConfirmBoxManager::Opener::Bind<&ConfirmBoxes::Open>(INS.Get()));
+    return INS;
+}
+
+void ConfirmBoxes::Open(ConfirmBoxType type, Params* param)
+{
+    Kelto::NotNull(param);
+    switch (type)
+    {
+        case ConfirmBoxType::DEFAULT_BOX:
+            ShowBox(defaultBox, L::kBoxDefaultPrefab, Loaded::Bind<&ConfirmBoxes::LoadDefaultBoxCallback>(this), param);
+            return;
+        case ConfirmBoxType::BUY_RES_BOX:
+        {
+            auto* query = Kelto::New<PriceQuery>();
+            query->type = *Kelto::Unbox<ResourcesType>(Kelto::NotNull((*param)[0].Get()));
+            query->param = param;
+            Resources()->GetBuyResourceCost(util::Enums::GetName(query->type),
+                                            basal::ZuvRequest::ResponseCallback::Bind<&PriceQuery::Answered>(query));
+            return;
+        }
+        case ConfirmBoxType::UNLOCK_SKILL_BOX:
+            Kelto::NotNull(Zuv::get_ViewManager())
+                ->OpenView(Kelto::Str(basal::ViewKeys::UNLOCK_SKILL_TIPS_VIEW), (*param)[0].Get());
+            return;
+        case ConfirmBoxType::BUY_ELITE_REST_BOX:
+            ShowBox(buyResBox, L::kBoxBuyResPrefab, Loaded::Bind<&ConfirmBoxes::LoadBuyEliteRestBoxCallback>(this), param);
+            return;
+        case ConfirmBoxType::EXPEDITION_REST_BOX:
+            ShowBox(buyResBox, L::kBoxBuyResPrefab, Loaded::Bind<&ConfirmBoxes::LoadExpeditionRestBoxCallback>(this),
+                    param);
+            return;
+    }
+}
+
+void ConfirmBoxes::ShowOffer(ResourcesType type, Params* param, basal::ZuvResponse* response)
+{
+    // A refused query is reported by the main event handler.
+    if (response == nullptr || !response->get_Succeed())
+        return;
+    Resource* record = RecordOf(type);
+    auto* reply = response->GetDTO<dto::ActionResultDTO>();
+    if (record == nullptr || reply == nullptr)
+        return;
+    record->set_BuyCost(basal::domain::ActionResult::Create(reply));
+    if (type == ResourcesType::COIN)
+        ShowBox(nullptr, L::kBoxBuyCoinPrefab, Loaded::Bind<&ConfirmBoxes::LoadBuyCoinBoxCallback>(this), param);
+    else
+        ShowBox(buyResBox, L::kBoxBuyResPrefab, Loaded::Bind<&ConfirmBoxes::LoadBuyResBoxCallback>(this), param);
+}
+
+void ConfirmBoxes::ShowBox(GameObject* kept, const char* prefab, Loaded* loaded, Params* param)
+{
+    if (LudraEngine::Object::op_Implicit(kept))
+    {
+        loaded->Invoke(kept, param);
+        return;
+    }
+    basal::AssetStorage* storage = Zuv::get_AS();
+    if (storage == nullptr)
+    {
+        LudraEngine::Debug::LogWarning(Kelto::Str(std::string("No asset storage loads the box ") + prefab));
+        return;
+    }
+    storage->Load<GameObject, Params*>(MainAssetBundleName::BOX_UI(), Kelto::Str(prefab), loaded, param);
+}
+
+void ConfirmBoxes::LoadDefaultBoxCallback(GameObject* obj, Params* param)
+{
+    if (!LudraEngine::Object::op_Implicit(obj))
+        return;
+    defaultBox = obj;
+    auto* box = Kelto::NotNull(obj->GetComponent<DefaultBoxController>());
+    auto* text = Kelto::Cast<System::String>((*param)[0].Get());
+    auto* action = Kelto::Cast<DefaultBoxController::Action>((*param)[1].Get());
+    System::String* caption = param->m_Length >= 3 ? Kelto::Cast<System::String>((*param)[2].Get())
+                                                   : Kelto::Str(L::kBoxConfirmCaption).Get();
+    box->UpdateData(text, action, caption);
+    ConfirmBoxOpen(obj);
+}
+
+void ConfirmBoxes::LoadBuyResBoxCallback(GameObject* obj, Params* param)
+{
+    if (!LudraEngine::Object::op_Implicit(obj))
+        return;
+    buyResBox = obj;
+    Resource* record = RecordOf(*Kelto::Unbox<ResourcesType>(Kelto::NotNull((*param)[0].Get())));
+    if (record == nullptr)
+        return;
+    Kelto::NotNull(obj->GetComponent<BuyResBoxController>())->UpdateData(record);
+    ConfirmBoxOpen(obj);
+}
+
+void ConfirmBoxes::LoadBuyEliteRestBoxCallback(GameObject* obj, Params* param)
+{
+    if (!LudraEngine::Object::op_Implicit(obj))
+        return;
+    buyResBox = obj;
+    Kelto::NotNull(obj->GetComponent<BuyResBoxController>())
+        ->UpdateData(*Kelto::Unbox<int32_t>(Kelto::NotNull((*param)[0].Get())),
+                     *Kelto::Unbox<int32_t>(Kelto::NotNull((*param)[1].Get())));
+    ConfirmBoxOpen(obj);
+}
+
+void ConfirmBoxes::LoadExpeditionRestBoxCallback(GameObject* obj, Params* param)
+{
+    if (!LudraEngine::Object::op_Implicit(obj))
+        return;
+    buyResBox = obj;
+    Kelto::NotNull(obj->GetComponent<BuyResBoxController>())->UpdateData(Kelto::Cast<System::String>((*param)[0].Get()));
+    ConfirmBoxOpen(obj);
+}
+
+void ConfirmBoxes::LoadBuyCoinBoxCallback(GameObject* obj, Params*)
+{
+    if (!LudraEngine::Object::op_Implicit(obj))
+        return;
+    Events()->onRequestPopBoxOpen->Trigger(nullptr, RequestPopBoxOpenArgs::Create(kCoinBoxID, obj));
+}
+}  // namespace vask::zuv::main
+
+KELTO_DEFINE(vask::zuv::main::BuyResBoxController)
+KELTO_DEFINE(vask::zuv::main::PriceQuery)
+KELTO_DEFINE(vask::zuv::main::ConfirmBoxes)

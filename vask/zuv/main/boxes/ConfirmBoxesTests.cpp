@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "Runtime/Literals/LiteralRegistry.h"
+#include "Tests/FeatureTestSupport.h"
+#include "vask/dto/ActionResultDTO.h"
+#include "vask/zuv/basal/domain/ItemModelOwner.h"
+#include "vask/zuv/basal/domain/ResourceModel.h"
+#include "vask/zuv/basal/domain/Resources.h"
+#include "vask/zuv/basal/netx/ZuvResponse.h"
+#include "vask/zuv/basal/server/Services.h"
+#include "vask/zuv/basal/view/ViewManager.h"
+#include "vask/zuv/basal/view/ZuvLudraUtil.h"
+#include "vask/zuv/core/lua/LuaBinding.h"
+#include "vask/zuv/main/boxes/ConfirmBoxes.h"
+
+
+// The feature context's view root, defined once in each test executable.
+KELTO_DEFINE_NAMED(vask::zuv::testing::NeverLoadedRoot, "Tests", "NeverLoadedRoot")
+
+namespace
+{
+using namespace vask::zuv;
+using basal::domain::Resource;
+using basal::domain::ResourcesType;
+using basal::domain::ZuvColor;
+using main::BuyResBoxController;
+namespace L = LudraLiterals;
+namespace zt = vask::zuv::testing;
+
+std::string Colored(const std::string& text, ZuvColor color)
+{
+    return basal::ZuvLudraUtil::GetAndSetColorStr(Kelto::Str(text), color)->ToUTF8();
+}
+
+struct BoxesTest : ::testing::Test
+{
+    BoxesTest()
+    {
+        registry = context.host.Register(Kelto::New<basal::domain::ItemModelOwner>());
+        auto* energy = Kelto::New<basal::domain::ResourceModelImpl>();
+        energy->ItemID = static_cast<int32_t>(ResourcesType::ENERGY);
+        energy->Alias = Kelto::Str("energy");
+        registry->AddModel(energy);
+        owner = context.host.Register(Kelto::New<basal::domain::ResourceOwner>());
+        // One purchase gives 120 energy.
+        const std::string rules = L::kResourceRulesClass;
+        vask::core::LuaClass::AddSrc(
+            Kelto::Str(rules), Kelto::Str(rules + " = {}\nfunction " + rules + "." + L::kLuaConstructor +
+                                          "(cls) return setmetatable({}, {__index = cls}) end\nfunction " + rules + ":" +
+                                          L::kResourceBaseBuyPrefix + "1010000003(n, level) return 120 end\n"));
+        context.AddView(basal::ViewKeys::VIP_VIEW);
+        context.AddView(basal::ViewKeys::UNLOCK_SKILL_TIPS_VIEW, basal::ViewType::TOOLTIP);
+        main::ConfirmBoxes::Install();
+    }
+    ~BoxesTest() override { main::ConfirmBoxManager::SetOpener(nullptr); }
+    Resource* Energy(int32_t bought, int32_t allowed)
+    {
+        Resource* energy = owner->GetResourceByType(ResourcesType::ENERGY);
+        energy->set_BuyTime(bought);
+        energy->set_BuyMaxTime(allowed);
+        return energy;
+    }
+    zt::FeatureTestContext context;
+    basal::domain::ItemModelOwner* registry = nullptr;
+    basal::domain::ResourceOwner* owner = nullptr;
+};
+}  // namespace
+
+// 2 of 5 bought: the price and the purchases in green, and confirming buys
+// one; 5 of 5: the used-up notice in red, and confirming opens the VIP page.
+TEST_F(BoxesTest, AnOfferBuysOneUntilTheAllowanceIsUsedUpThenLeadsToTheVipPage)
+{
+    const struct
+    {
+        int32_t bought;
+        bool usedUp;
+        std::string shows;
+    } cases[] = {
+        {2, false, Colored(std::string(L::kBuyResTimesLead) + "2" + L::kBoxCountSeparator + "5" + L::kBuyResTimesEnd, ZuvColor::GREEN)},
+        {5, true, Colored(std::string(L::kBuyResUsedUpLead) + "5" + L::kBoxCountSeparator + "5" + L::kBuyResCountEnd, ZuvColor::RED)},
+    };
+    for (const auto& c : cases)
+    {
+        Resource* energy = Energy(c.bought, 5);
+        const std::string text = BuyResBoxController::OfferText(energy)->ToUTF8();
+        EXPECT_NE(text.find(c.shows), std::string::npos) << text;
+        EXPECT_EQ(text.find(std::string(L::kBuyResOfferFor) + "120") != std::string::npos, !c.usedUp) << text;
+        EXPECT_EQ(BuyResBoxController::IsUsedUp(energy), c.usedUp);
+
+        // The box as its offer leaves it (the labels are the screens' own).
+        auto* box = Kelto::New<BuyResBoxController>();
+        box->res = energy;
+        box->vipForm = BuyResBoxController::IsUsedUp(energy);
+        const size_t sentBefore = context.Requests().size();
+        const size_t openedBefore = context.OpenedKeys().size();
+        box->SureBtnClickHandler();
+        if (c.usedUp)
+        {
+            EXPECT_EQ(context.Requests().size(), sentBefore);
+            ASSERT_EQ(context.OpenedKeys().size(), openedBefore + 1);
+            EXPECT_EQ(context.OpenedKeys().back(), basal::ViewKeys::VIP_VIEW);
+            EXPECT_EQ(*Kelto::Unbox<int32_t>(context.opened.back().param.Get()), 0) << "the VIP page";
+        }
+        else
+        {
+            EXPECT_EQ(context.OpenedKeys().size(), openedBefore);
+            ASSERT_EQ(context.Requests().size(), sentBefore + 1);
+            EXPECT_EQ(context.Requests().back().handlerID, server::ResourcesService::OPERATION_ID_BuyResource);
+        }
+    }
+    EXPECT_NE(BuyResBoxController::EliteResetsText(3, 3)->ToUTF8().find(
+                  Colored(std::string(L::kBuyEliteResetsLead) + "3" + L::kBoxCountSeparator + "3" + L::kBuyResCountEnd,
+                          ZuvColor::RED)),
+              std::string::npos);
+}
+
+// The offer asks for the price first; the reply stores it as the next price
+// for the type of its own request, even when another request came between.
+TEST_F(BoxesTest, AnOffersPriceReplyServesItsOwnRequest)
+{
+    Energy(1, 5);
+    auto* offer = main::ConfirmBoxManager::Params::New(1);
+    (*offer)[0] = Kelto::Box(ResourcesType::ENERGY);
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::BUY_RES_BOX, offer);
+    auto* question = main::ConfirmBoxManager::Params::New(2);
+    (*question)[0] = Kelto::Str("Sure?");
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::DEFAULT_BOX, question);
+    ASSERT_EQ(context.RequestIDs(), std::vector<int32_t>{server::ResourcesService::OPERATION_ID_GetBuyResourceCost});
+
+    basal::ZuvRequest* query = context.server.Newest();
+    auto* reply = Kelto::New<basal::ZuvResponse>();
+    reply->set_Result(100);
+    reply->set_Body(Kelto::New<dto::ActionResultDTO>());
+    Kelto::NotNull(query->get_Callback())->Invoke(reply);
+    EXPECT_NE(owner->GetResourceByType(ResourcesType::ENERGY)->get_BuyCost(), nullptr);
+
+    // A skill-unlock request opens its banner with the skill.
+    auto* skill = main::ConfirmBoxManager::Params::New(1);
+    (*skill)[0] = Kelto::Str("a skill");
+    main::ConfirmBoxManager::GetInstance()->OpenConfirmBox(main::ConfirmBoxType::UNLOCK_SKILL_BOX, skill);
+    ASSERT_FALSE(context.opened.empty());
+    EXPECT_EQ(context.opened.back().key, basal::ViewKeys::UNLOCK_SKILL_TIPS_VIEW);
+    EXPECT_EQ(context.opened.back().param.Get(), (*skill)[0].Get());
+}
