@@ -70,6 +70,7 @@
 #include "LudraEngine/GameObject.h"
 #include "LudraEngine/Transform.h"
 #include "LudraEngine/Vector3.h"
+#include "vask/zuv/login/EntryControllers.h"
 #include "vask/zuv/login/LoginProgress.h"
 #include "vask/zuv/login/VaskBridge.h"
 #include "vask/zuv/login/entry/AuthEntry.h"
@@ -241,8 +242,14 @@ bool SoundWaitOver()
     return false;
 }
 
-// The login scene's enter button (tools/assetwriter/login-scene.txt).
+// The login scene's enter button, entry box and server list's grids
+// (tools/assetwriter/login-scene.txt).
 constexpr const char* kEnterButtonName = "EntryBtn";
+constexpr const char* kEntryBoxName = "CurrEntry";
+constexpr const char* kRecentServersGridName = "LateGrid";
+constexpr const char* kServersGridName = "Grid";
+// The pointer of the player's one finger.
+constexpr int64_t kFinger = 1;
 
 // The login against the channel: off without --channel-settings.
 struct LoginRun
@@ -253,8 +260,12 @@ struct LoginRun
     std::string password;
     bool typed = false;
     long lastPress = -1000;  // the frame of the last tap on the enter button
-    long buttonSince = -1;   // the frame the enter button was first found showing
-    bool tapping = false;    // the tap's finger is down, to be lifted next frame
+    std::string entryName;   // the server to pick from the list first; empty: the one shown
+    bool listOpened = false;  // the entry box was tapped, the list asked for
+    bool entryPicked = false;
+    std::string target;       // what the finger waits to tap, and since when it shows
+    long targetSince = -1;
+    bool tapping = false;     // the tap's finger is down, to be lifted next frame
     CGPoint tapAt;
     bool authorised = false;
     bool timedOut = false;
@@ -293,6 +304,8 @@ bool ReadLoginInput(const std::string& path)
             gLogin.account = text.substr(8);
         else if (text.rfind("password=", 0) == 0)
             gLogin.password = text.substr(9);
+        else if (text.rfind("entry=", 0) == 0)
+            gLogin.entryName = text.substr(6);
     }
     std::fclose(file);
     return !gLogin.account.empty();
@@ -329,8 +342,8 @@ LudraEngine::Camera* CameraShowingLayer(int32_t layer)
 }
 
 // Where the finger went and the colour the last presented frame shows
-// there, which says whether the button was drawn where it was tapped.
-void PrintUnderTheFinger(CGPoint at, float scale)
+// there, which says whether what it tapped was drawn there.
+void PrintUnderTheFinger(const char* what, CGPoint at, float scale)
 {
     const HeadlessHost::Frame* frame = gFrameStore != nullptr ? gFrameStore->GetFrame(UIScreen::MainScreen()) : nullptr;
     const int x = static_cast<int>(at.x * scale);
@@ -338,63 +351,107 @@ void PrintUnderTheFinger(CGPoint at, float scale)
     if (frame == nullptr || x < 0 || y < 0 || x >= frame->width || y >= frame->height ||
         frame->rgba.size() < size_t(frame->width) * size_t(frame->height) * 4)
     {
-        std::printf("Tapped the enter button at (%.0f, %.0f)\n", at.x, at.y);
+        std::printf("Tapped %s at (%.0f, %.0f)\n", what, at.x, at.y);
         return;
     }
     const uint8_t* pixel = &frame->rgba[(size_t(y) * size_t(frame->width) + size_t(x)) * 4];
-    std::printf("Tapped the enter button at (%.0f, %.0f) over #%02x%02x%02x\n", at.x, at.y, pixel[0], pixel[1],
-                pixel[2]);
+    std::printf("Tapped %s at (%.0f, %.0f) over #%02x%02x%02x\n", what, at.x, at.y, pixel[0], pixel[1], pixel[2]);
 }
 
-// The login screen's enter button, tapped where the camera of its layer
-// shows it, as a finger would: the press in one frame, the release in the
-// next, so that the toolkit's input camera casts the ray and clicks only a
-// button its layer lets it reach. Once a second while the button shows and
-// the login has not authorised (a failed step shows it again).
-void TapEnterWhenShown(double now)
+// Whether the finger may come to an object the screen shows: as a person
+// would, once it has been on the screen for a frame or two.
+bool SeenLongEnough(LudraEngine::GameObject* target, const std::string& name)
 {
-    constexpr int64_t kFinger = 1;
+    if (target == nullptr || gLogin.target != name)
+    {
+        gLogin.target = target != nullptr ? name : std::string();
+        gLogin.targetSince = target != nullptr ? gFrames : -1;
+        return false;
+    }
+    return gFrames - gLogin.targetSince >= 2;
+}
+
+// Puts the finger on an object where the camera of its layer shows it; the
+// release comes in the next frame, so that the toolkit's input camera casts
+// the ray and clicks only what its layer lets it reach.
+bool PressOn(LudraEngine::GameObject* target, const char* what, double now)
+{
+    LudraEngine::Camera* camera = CameraShowingLayer(target->get_layer());
+    UIScreen* screen = UIScreen::MainScreen();
+    if (camera == nullptr || screen == nullptr)
+    {
+        std::printf("No camera shows %s\n", what);
+        return false;
+    }
+    // Screen pixels from the bottom left; touches are points from the top left.
+    const LudraEngine::Vector3 at = camera->WorldToScreenPoint(target->get_transform()->get_position());
+    const float scale = screen->scale > 0 ? screen->scale : 1.0f;
+    gLogin.tapAt = {at.x / scale, screen->bounds.height - at.y / scale};
+    TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
+    gLogin.tapping = true;
+    PrintUnderTheFinger(what, gLogin.tapAt, scale);
+    return true;
+}
+
+// The shown item of the server list that names the server, or null.
+LudraEngine::GameObject* ShownServerItem(const std::string& name)
+{
+    for (const char* grid : {kRecentServersGridName, kServersGridName})
+    {
+        LudraEngine::GameObject* holder = LudraEngine::GameObject::Find(Kelto::Str(grid));
+        LudraEngine::Transform* items = holder != nullptr ? holder->get_transform() : nullptr;
+        for (int32_t i = 0; items != nullptr && i < items->get_childCount(); ++i)
+        {
+            LudraEngine::GameObject* item = items->GetChild(i)->get_gameObject();
+            auto* controller = item->GetComponent<vask::zuv::login::EntryItemController>();
+            vask::zuv::main::GameEntry* entry = controller != nullptr ? controller->get_Entry() : nullptr;
+            if (item->get_activeInHierarchy() && entry != nullptr && entry->Name != nullptr &&
+                entry->Name->ToUTF8() == name)
+                return item;
+        }
+    }
+    return nullptr;
+}
+
+// The login screen as the scenario input's player works it: with a server
+// to pick, the entry box opens the list and the server's item is tapped;
+// then the enter button, once a second while it shows and the login has not
+// authorised (a failed step shows it again).
+void TapTheLoginScreen(double now)
+{
     if (gLogin.tapping)
     {
         TouchTracker::Get().PointerUp(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
         gLogin.tapping = false;
         return;
     }
-    if (gLogin.authorised || gFrames - gLogin.lastPress < 60)
+    if (gLogin.authorised)
         return;
     try
     {
+        if (!gLogin.entryName.empty() && !gLogin.entryPicked)
+        {
+            if (!gLogin.listOpened)
+            {
+                LudraEngine::GameObject* box = LudraEngine::GameObject::Find(Kelto::Str(kEntryBoxName));
+                if (SeenLongEnough(box, kEntryBoxName))
+                    gLogin.listOpened = PressOn(box, "the entry box", now);
+                return;
+            }
+            LudraEngine::GameObject* item = ShownServerItem(gLogin.entryName);
+            if (SeenLongEnough(item, gLogin.entryName))
+                gLogin.entryPicked = PressOn(item, ("the server " + gLogin.entryName).c_str(), now);
+            return;
+        }
+        if (gFrames - gLogin.lastPress < 60)
+            return;
         LudraEngine::GameObject* button = LudraEngine::GameObject::Find(Kelto::Str(kEnterButtonName));
-        if (button == nullptr)
-        {
-            gLogin.buttonSince = -1;
-            return;
-        }
-        // As a person would, the finger comes once the button has been on
-        // the screen for a frame or two.
-        if (gLogin.buttonSince < 0)
-            gLogin.buttonSince = gFrames;
-        if (gFrames - gLogin.buttonSince < 2)
-            return;
-        gLogin.lastPress = gFrames;
-        LudraEngine::Camera* camera = CameraShowingLayer(button->get_layer());
-        UIScreen* screen = UIScreen::MainScreen();
-        if (camera == nullptr || screen == nullptr)
-        {
-            std::printf("Login: no camera shows the enter button\n");
-            return;
-        }
-        // Screen pixels from the bottom left; touches are points from the top left.
-        const LudraEngine::Vector3 at = camera->WorldToScreenPoint(button->get_transform()->get_position());
-        const float scale = screen->scale > 0 ? screen->scale : 1.0f;
-        gLogin.tapAt = {at.x / scale, screen->bounds.height - at.y / scale};
-        TouchTracker::Get().PointerDown(kFinger, gLogin.tapAt.x, gLogin.tapAt.y, now);
-        gLogin.tapping = true;
-        PrintUnderTheFinger(gLogin.tapAt, scale);
+        if (SeenLongEnough(button, kEnterButtonName) && PressOn(button, "the enter button", now))
+            gLogin.lastPress = gFrames;
     }
     catch (const Kelto::ScriptThrow&)
     {
-        std::printf("Login: the enter button could not be tapped\n");
+        std::printf("The login screen could not be tapped\n");
     }
 }
 
@@ -405,7 +462,7 @@ void StepLogin(const HeadlessHost* clock)
 {
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - gLogin.start).count();
     if (gLogin.typed || gLogin.account.empty())
-        TapEnterWhenShown(clock != nullptr ? clock->Now() : wall);
+        TapTheLoginScreen(clock != nullptr ? clock->Now() : wall);
     if (!gLogin.typed && !gLogin.account.empty())
         if (tarnwel::LoginBoxView* box = ShownLoginBox())
         {
