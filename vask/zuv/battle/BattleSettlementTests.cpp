@@ -18,11 +18,10 @@
 #include "Tests/EngineApiTestSupport.h"
 #include "Tests/KeltoTestSupport.h"
 #include "Tests/ProtoTestSupport.h"
-#include "vask/core/MessageMapping.h"
+#include "tools/fakeservers/FakeServers/FrameServer.h"
 #include "vask/core/ProtoEx.h"
 #include "vask/dto/BattleFinishDTO.h"
 #include "vask/dto/BattlerSettlementDTO.h"
-#include "vask/dto/DTORegistration.h"
 #include "vask/zuv/battle/BattleTeam.h"
 #include "vask/zuv/battle/LocalBattleService.h"
 #include "vask/zuv/battle/ZuvBattlefield.h"
@@ -88,9 +87,7 @@ protected:
     {
         static const bool once = [] {
             LudraEngine::testing::StartScripting();
-            dto::DTORegistration::Init();
-            for (Kelto::ScriptClass* k : dto::DTORegistration::GetDTOTypes())
-                vask::core::MessageMapping::RegistType(k);
+            fakeservers::RegisterMessages();  // once a process, with the pipeline's test
             return true;
         }();
         (void)once;

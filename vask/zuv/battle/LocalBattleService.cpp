@@ -69,6 +69,11 @@ void LocalBattleService::Ctor()
 
 void LocalBattleService::CreateBattle(dto::BattlefieldDTO* message)
 {
+    if (seedSource != nullptr)
+    {
+        CreateBattle(message, seedSource->Invoke());
+        return;
+    }
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     CreateBattle(message, static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count()));
 }

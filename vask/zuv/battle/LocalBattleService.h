@@ -71,12 +71,13 @@ class LocalBattleService : public basal::Service
 public:
     using OpenedEvent = vask::core::Event<ZuvBattlefield*, LocalBattleService*>;
     using Sender = Kelto::Delegate<void(dto::BattleFinishDTO*)>;
+    using SeedSource = Kelto::Delegate<uint64_t()>;
 
     void Ctor();
     // Raised with a built battlefield before its flow starts, so listeners
     // hear every event of the battle.
     OpenedEvent* get_OnOpened() { return onOpened; }
-    // Seeded from the clock.
+    // Seeded from the seed source, or the clock without one.
     void CreateBattle(dto::BattlefieldDTO* message);
     // Seeded with the given seed, so the battle replays.
     void CreateBattle(dto::BattlefieldDTO* message, uint64_t seed);
@@ -92,6 +93,9 @@ public:
     // server; none sends nothing).
     void Settle(dto::BattleFinishDTO* finish);
     void SetSender(Sender* sender) { settleSender = sender; }
+    // The seeds of the battles the replies open (a replay's or a test's);
+    // none takes the clock's.
+    void SetSeedSource(SeedSource* source) { seedSource = source; }
 
     KELTO_MEMBER(BattleRecorder*, recorder);
     KELTO_MEMBER(BattleStage*, stage);
@@ -101,6 +105,7 @@ public:
     KELTO_MEMBER(dto::BattleFinishDTO*, lastSettlement);
     KELTO_MEMBER(OpenedEvent*, onOpened);
     KELTO_MEMBER(Sender*, settleSender);
+    KELTO_MEMBER(SeedSource*, seedSource);
 };
 
 // The flow of a battle type; every type runs headless for now.
