@@ -221,15 +221,23 @@ void ZuvBattlefield::Wheel()
         actor->EndAction();
 
         SweepDead();
-        Battlers* live = LiveOnField();
-        for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+        // The battlers live after the action, then each one's spent buffs.
+        if (sweptLive == nullptr)
+            sweptLive = Kelto::New<Battlers>();
+        Battlers* live = sweptLive;
+        live->Clear();
+        for (BattleFormation* formation : {currAttackFormation.Get(), currDefendFormation.Get()})
         {
-            ZuvBattler* battler = live->get_Item(i);
-            ZuvBattler::Buffs* spent = battler->FindAllBuff(
-                Kelto::Delegate<bool(BattleBuff*)>::FromLambda([](BattleBuff* buff) { return !buff->CheckEnergy(); }));
-            for (int32_t j = 0, m = spent->get_Count(); j < m; ++j)
-                battler->RemoveBuff(spent->get_Item(j)->get_BattleBuffID());
+            if (formation == nullptr)
+                continue;
+            auto* all = formation->get_TotalBattlerList();
+            for (int32_t i = 0, n = all->get_Count(); i < n; ++i)
+                if (all->get_Item(i)->get_Live())
+                    live->Add(all->get_Item(i));
         }
+        for (int32_t i = 0, n = live->get_Count(); i < n; ++i)
+            live->get_Item(i)->RemoveSpentBuffs();
+        live->Clear();
         for (int32_t i = actionOrderQueue->get_Count() - 1; i >= 0; --i)
             if (!actionOrderQueue->get_Item(i)->get_Live())
                 actionOrderQueue->RemoveAt(i);

@@ -126,6 +126,8 @@ private:
     KELTO_MEMBER(BattleFormation*, currAttackFormation);
     KELTO_MEMBER(BattleFormation*, currDefendFormation);
     KELTO_MEMBER(Battlers*, actionOrderQueue);
+    // The live battlers an action's energy sweep visits, kept between actions.
+    KELTO_MEMBER(Battlers*, sweptLive);
     KELTO_MEMBER(Teams*, lastActivatedTeamList);
     KELTO_MEMBER(bool, forceFinish);
 };

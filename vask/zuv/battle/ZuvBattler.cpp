@@ -131,6 +131,9 @@ ZuvBattler::BattlerEvent* ZuvBattler::GetEvent(BattlerEventType type)
 
 void ZuvBattler::DispatchEvent(BattlerEventType type, ZuvBattlerEventArgs* args)
 {
+    const int32_t at = static_cast<int32_t>(type);
+    if (at >= 0 && at < kBattlerEventTypeCount && (*eventMap)[at] == nullptr)
+        return;  // nobody listens, so nobody left a buff to dispose either
     ++raising;
     try
     {
@@ -365,6 +368,24 @@ ZuvBattler::Buffs* ZuvBattler::FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* m
             found->Add(buff);
     }
     return found;
+}
+
+void ZuvBattler::RemoveSpentBuffs()
+{
+    // Found first, then removed: a removal may change the held list.
+    Kelto::Array<int32_t>* spent = nullptr;
+    int32_t count = 0;
+    for (int32_t i = 0, n = heldBuffs->get_Count(); i < n; ++i)
+    {
+        BattleBuff* buff = heldBuffs->GetByIndex(i);
+        if (buff->CheckEnergy())
+            continue;
+        if (spent == nullptr)
+            spent = Kelto::Array<int32_t>::New(n);
+        (*spent)[count++] = buff->get_BattleBuffID();
+    }
+    for (int32_t j = 0; j < count; ++j)
+        RemoveBuff((*spent)[j]);
 }
 
 bool ZuvBattler::UseSkill(int32_t actionNum, BattleSkill* skill, BattlerActionResult* actionResult)

@@ -199,6 +199,8 @@ public:
     void RemoveBuff(int32_t battleBuffID);
     void ClearBuff();
     Buffs* FindAllBuff(Kelto::Delegate<bool(BattleBuff*)>* match);
+    // Removes the held buffs whose energy is spent, in holding order.
+    void RemoveSpentBuffs();
 
     // The turn: choose the skill, aim with its scan mode at the target side,
     // pay, release, gain; false (nothing raised, no energy spent) without a
