@@ -12,10 +12,6 @@
 #include "vask/zuv/basal/server/ZuvServer.h"
 #include "vask/zuv/battle/BattlefieldModel.h"
 #include "vask/zuv/battle/LocalBattleService.h"
-#include "vask/zuv/battle/skill/BuffModel.h"
-#include "vask/zuv/battle/skill/EffectModel.h"
-#include "vask/zuv/battle/skill/SkillShake.h"
-#include "vask/zuv/battle/skill/ZuvSkillModel.h"
 #include "vask/zuv/context/Zuv.h"
 #include "vask/zuv/util/JsonUtil.h"
 
@@ -69,19 +65,6 @@ void BattleSOHandler::CreateBattle(basal::ZuvResponse* response)
 
 void BattleConfig::LoadDomains(DomainPhase::Registration* registration)
 {
-    // Buffs first: the skill rows' packs look their buff rows up.
-    DomainUtil::AddItemModelsByText<skill::ZuvBuffModel>(Kelto::Str(L::kBuffTableName));
-    auto* skills = ReadPackage<skill::ZuvSkillModel>(L::kSkillTableName);
-    auto* shakes = skill::MakeShakeMap(ReadPackage<skill::ZuvSkillShakeModel>(L::kSkillShakeTableName));
-    auto* rows = Kelto::NotNull(skills->get_ModelList());
-    for (int32_t i = 0, n = rows->get_Count(); i < n; ++i)
-    {
-        skill::ZuvSkillModel* row = rows->get_Item(i);
-        row->ShakeModelMap = shakes;
-        Kelto::NotNull(DomainUtil::get_ItemModelOwner())->AddModel(row);
-    }
-    DomainPhase::Register(registration,
-                          skill::EffectModelOwner::Create(ReadPackage<skill::ZuvEffectModel>(L::kEffectTableName)));
     auto* fields = ReadPackage<ZuvBattlefieldModel>(L::kBattlefieldTableName);
     DomainPhase::Register(registration, Kelto::New<BattlefieldModelOwner>(fields->get_ModelList()));
 }

@@ -1,6 +1,6 @@
-// The battle module's configuration: the battle and skill tables loaded in
-// the domain phase, the reply handler added to the server and the local
-// battle service registered. The handler opens a local battle from every
+// The battle module's configuration: the battlefield table loaded in the
+// domain phase (the skill module's tables are skill::SkillConfig's job), the
+// reply handler added to the server and the local battle service registered. The handler opens a local battle from every
 // successful battle reply (campaign, trial, totem, expedition, arena and
 // guild castle); the line-up and settlement replies are not its business.
 #pragma once
@@ -37,9 +37,7 @@ public:
     KELTO_METHOD_DECL(void, ConfigSOHandler, ()) override;
     KELTO_METHOD_DECL(void, ConfigOther, ()) override;
 
-    // The buff rows (a bad table only logged), the skill rows (a bad table
-    // fails the phase) with the shared camera shakes, and the effect and
-    // battlefield owners registered.
+    // The job's work: registers the battlefield owner.
     static void LoadDomains(DomainPhase::Registration* registration);
 };
 }  // namespace vask::zuv::battle

@@ -20,6 +20,7 @@
 #include "vask/zuv/battle/ZuvBattlefield.h"
 #include "vask/zuv/battle/builder/BattlefieldBuilder.h"
 #include "vask/zuv/battle/skill/EffectModel.h"
+#include "vask/zuv/battle/skill/SkillConfig.h"
 
 using namespace vask::zuv::battle;
 using vask::zuv::basal::domain::DomainUtil;
@@ -136,11 +137,12 @@ TEST(BattleConfigTest, TheDomainLoaderRegistersTheBattleTablesAndOwners)
     host.Register(Kelto::New<ItemModelOwner>());
     vask::zuv::testing::LoadBattleConfig(host);
     std::vector<std::string> registered;
-    BattleConfig::LoadDomains(vask::zuv::DomainPhase::Registration::FromLambda(
-        [&registered](System::Object*, System::Object* domain) {
-            registered.push_back(domain->GetKeltoClass()->name.c_str());
-            return true;
-        }));
+    auto* keep = vask::zuv::DomainPhase::Registration::FromLambda([&registered](System::Object*, System::Object* domain) {
+        registered.push_back(domain->GetKeltoClass()->name.c_str());
+        return true;
+    });
+    vask::zuv::skill::SkillConfig::LoadDomains(keep);
+    BattleConfig::LoadDomains(keep);
     EXPECT_EQ(registered, (std::vector<std::string>{"EffectModelOwner", "BattlefieldModelOwner"}));
     auto* slash = DomainUtil::GetModel<vask::zuv::skill::ZuvSkillModel>(Kelto::Str("skill_slash"));
     EXPECT_NE(slash->ShakeModelMap, nullptr);
