@@ -814,8 +814,8 @@ TEST_F(AnimatorTest, NestedAnimatorsWriteAsOneInListOrderWhateverTheWorkerCount)
 
 TEST_F(AnimatorTest, EachAnimatorOfACrowdWritesItsOwnBoneWhateverTheWorkerCount)
 {
-    // Workers share the list out, each share in pieces of a few animators
-    // that other threads may take: 37 splits unevenly on 4 threads and on 8.
+    // Workers share the list out, one share a thread whose animators other
+    // threads may take: 37 splits unevenly on 4 threads and on 8.
     constexpr int kCount = 37;
     std::vector<Transform*> bones;
     for (int i = 0; i < kCount; ++i)

@@ -40,13 +40,13 @@ using namespace LudraEngine::Animation;
 
 // Up to this many animators a call's scratch arrays live on the stack.
 constexpr int kStackAnimators = 248;
-// With workers a step's animators are split into one share a thread, each
-// share into a few pieces. A thread steps the pieces of its own share first,
-// then takes what is left of the others': the same animators come back to the
-// same thread in both phases and from frame to frame (their data still in
-// that core's cache) while a late or busy thread's pieces still go to others.
+// With workers a step's animators are split into one share a thread. A
+// thread steps the animators of its own share first, then takes those left in
+// the others': the same animators come back to the same thread in both phases
+// and from frame to frame (their data still in that core's cache), while a
+// late or busy thread's animators still go to the others, one at a time so
+// that the step ends soon after the last thread runs out.
 constexpr int kMaxShares = 16;
-constexpr int kPiecesPerShare = 4;
 
 struct alignas(64) ShareCursor
 {
@@ -75,18 +75,14 @@ void StepShares(void* data)
     for (int k = 0; k < s.shares; ++k)
     {
         const int share = (home + k) % s.shares;
-        std::atomic<int>& taken = s.cursors[share].taken;
-        if (taken.load(std::memory_order_relaxed) >= kPiecesPerShare)
-            continue;
         const int first = share * s.list.count / s.shares;
         const int length = (share + 1) * s.list.count / s.shares - first;
-        for (int piece = taken.fetch_add(1, std::memory_order_relaxed); piece < kPiecesPerShare;
-             piece = taken.fetch_add(1, std::memory_order_relaxed))
-        {
-            const int end = first + (piece + 1) * length / kPiecesPerShare;
-            for (int i = first + piece * length / kPiecesPerShare; i < end; ++i)
-                s.list.step(s.list.animators[i]);
-        }
+        std::atomic<int>& taken = s.cursors[share].taken;
+        if (taken.load(std::memory_order_relaxed) >= length)
+            continue;
+        for (int i = taken.fetch_add(1, std::memory_order_relaxed); i < length;
+             i = taken.fetch_add(1, std::memory_order_relaxed))
+            s.list.step(s.list.animators[first + i]);
     }
 }
 

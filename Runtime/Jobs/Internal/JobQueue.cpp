@@ -19,8 +19,9 @@ JobQueue* g_JobQueue = nullptr;
 thread_local unsigned t_WorkerIndex = 0;
 // How long a worker that ran out of jobs looks for more before it sleeps:
 // longer than the main thread's usual stretch between two job batches of one
-// frame, short enough that idle workers give their cores back at once.
-constexpr std::chrono::microseconds kWorkerSpin {50};
+// frame (on a busy machine too), short enough that idle workers give their
+// cores back well within a frame.
+constexpr std::chrono::microseconds kWorkerSpin {100};
 
 template <typename T, typename... Args>
 T* NewThreadObject(Args&&... args)
