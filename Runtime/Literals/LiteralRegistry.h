@@ -657,6 +657,9 @@ inline constexpr const char* kStageTotemResultUIName = "TotemSecretResultUI";
 inline constexpr const char* kStageWinUIName = "BattleResultWinUI";
 inline constexpr const char* kStageFailUIName = "BattleResultFailUI";
 inline constexpr const char* kStageUIContainerName = "BattleUIContainer";
+// The game properties' keys of the wait for a skill choice, in whole seconds.
+inline constexpr const char* kStageWaitAutoKey = "battle_auto_wait_seconds";
+inline constexpr const char* kStageWaitManualKey = "battle_manual_wait_seconds";
 
 // Every entry, for the literal scan.
 // --- The loading screen and the main city: the prefabs the loading loads
@@ -1124,6 +1127,8 @@ inline constexpr Literal kAll[] = {
     {"kStageWinUIName", kStageWinUIName, "battle stage: victory screen prefab", true},
     {"kStageFailUIName", kStageFailUIName, "battle stage: defeat screen prefab", true},
     {"kStageUIContainerName", kStageUIContainerName, "battle stage: interface container object", true},
+    {"kStageWaitAutoKey", kStageWaitAutoKey, "battle stage: tunable value key", true},
+    {"kStageWaitManualKey", kStageWaitManualKey, "battle stage: tunable value key", true},
     {"kBuffTableName", kBuffTableName, "skill module: buff table name", true},
     {"kSkillTableName", kSkillTableName, "skill module: skill table name", true},
     {"kLuaSkillRuleClass", kLuaSkillRuleClass, "skill rows: Lua rule class", true},

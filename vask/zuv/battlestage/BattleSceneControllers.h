@@ -34,6 +34,8 @@ public:
     KELTO_PROPERTY_DECL(bool, SkillVisible, ;, ;)
     KELTO_METHOD_DECL(void, ShowWaitingTime, ());
     KELTO_METHOD_DECL(void, HideWaitingTime, ());
+    // The seconds left to choose; kept for the display.
+    KELTO_METHOD_DECL(void, UpdateWaitingTime, (int32_t seconds)) { waitingTime = seconds; }
     // Decimal text with the shadow effect.
     KELTO_METHOD_DECL(void, UpdateCoinNum, (int32_t num));
     KELTO_METHOD_DECL(void, UpdateGoodsNum, (int32_t num));
@@ -46,5 +48,6 @@ public:
     KELTO_MEMBER(LudraEngine::GameObject*, coldDownContainer);
     KELTO_MEMBER(StageBattlefield*, battleField, .Flags(Kelto::kFieldNotSerialized));
     KELTO_MEMBER(bool, inited, .Flags(Kelto::kFieldNotSerialized));
+    KELTO_MEMBER(int32_t, waitingTime, .Flags(Kelto::kFieldNotSerialized));
 };
 }  // namespace vask::zuv::battlestage

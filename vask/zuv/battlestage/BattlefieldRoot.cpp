@@ -156,6 +156,11 @@ void BattlefieldRoot::HideWaitingTime()
     battleWidgetUIController->HideWaitingTime();
 }
 
+void BattlefieldRoot::UpdateWaitingTime(int32_t seconds)
+{
+    battleWidgetUIController->UpdateWaitingTime(seconds);
+}
+
 void BattlefieldRoot::UpdateDropAwardNum(int32_t coinNum, int32_t goodsNum)
 {
     battleWidgetUIController->UpdateCoinNum(coinNum);

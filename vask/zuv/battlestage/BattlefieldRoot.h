@@ -56,6 +56,7 @@ public:
     KELTO_METHOD_DECL(void, OpenResultView, (battle::BattleType type, basal::domain::BattleMark mark));
     KELTO_METHOD_DECL(void, ShowWaitingTime, ());
     KELTO_METHOD_DECL(void, HideWaitingTime, ());
+    KELTO_METHOD_DECL(void, UpdateWaitingTime, (int32_t seconds));
     KELTO_METHOD_DECL(void, UpdateDropAwardNum, (int32_t coinNum, int32_t goodsNum));
 
     KELTO_MEMBER(LudraEngine::Camera*, battleCamera);

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/IEnumerator.h"
 #include "Runtime/Kelto/System/Collections/Generic/List.h"
 #include "vask/zuv/basal/Position.h"
 #include "vask/zuv/basal/domain/ItemTypes.h"

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "LudraEngine/Sprite.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/YieldInstructions.h"
 #include "LudraEngine/Transform.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "Tests/AssetTestSupport.h"
@@ -29,6 +31,7 @@
 #include "vask/zuv/battlestage/EffectParam.h"
 #include "vask/zuv/battlestage/EffectProxy.h"
 #include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageCmds.h"
 #include "vask/zuv/battlestage/StageBattler.h"
 #include "vask/zuv/battlestage/StagePointArea.h"
 #include "vask/zuv/battlestage/StageElementManager.h"
@@ -71,8 +74,19 @@ public:
         return heard;
     }
 };
+
+// A timed command whose work takes `work` seconds of game time.
+class WorkCmd : public TimeoutCmd
+{
+    KELTO_SCRIPT_CLASS(TimeoutCmd)
+public:
+    KELTO_MEMBER(float, work);
+    System::Collections::IEnumerator* DelayExecute(StageBattlefield*) override { return Working(); }
+    Kelto::Enumerator Working() { co_yield Kelto::New<LudraEngine::WaitForSeconds>(work); }
+};
 }  // namespace scenetest
 KELTO_DEFINE_NAMED(scenetest::HeardAudio, "Tests", "HeardAudio")
+KELTO_DEFINE_NAMED(scenetest::WorkCmd, "Tests", "WorkCmd")
 
 namespace scenetest
 {
@@ -84,6 +98,7 @@ void DeclareClasses()
     Kelto::ClassOf<BattleFieldRootController>();
     Kelto::ClassOf<BattleWidgetUIController>();
     Kelto::ClassOf<HeardAudio>();
+    Kelto::ClassOf<WorkCmd>();
 }
 
 std::string Id(int id)
@@ -681,6 +696,118 @@ int RunEndToEnd()
     return harness.Finish();
 }
 
+// How long the command ran, in game time, and in how many frames.
+struct Run
+{
+    float seconds;
+    int frames;
+};
+
+Run Measure(ScreenHarness& harness, StageCmd* cmd, StageBattlefield* field)
+{
+    const float start = LudraEngine::Time::get_time();
+    const uint32_t fiber = Zuv::RunFiber(cmd->Execute(field));
+    int frames = 0;
+    while (Zuv::get_FiberManager()->IsFiberRunning(fiber) && frames < 1000)
+    {
+        harness.RunFrames(1);
+        ++frames;
+    }
+    cmd->Dispose();
+    cmd->Dispose();  // a second dispose is harmless
+    return {LudraEngine::Time::get_time() - start, frames};
+}
+
+int RunCommands()
+{
+    ScreenHarness& harness = Launch();
+    vask::zuv::testing::DomainTestHost host;
+    stagetest::LoadStageConfig(host);
+    Staged staged = Stage(harness, 1);
+    StageBattlefield* field = staged.field.Get();
+    const float frame = LudraEngine::Time::get_deltaTime();
+    auto within = [&](Run run, float expected) {
+        return run.seconds >= expected - 1e-4f && run.seconds <= expected + 2 * frame + 1e-4f;
+    };
+
+    // A pause of (0, 0) is one frame; negatives count as 0; the delay and
+    // the time-out add up when the work is shorter than the time-out (each
+    // wait ends in the first frame past it).
+    harness.Check(Measure(harness, TimeoutCmd::Create(0, 0), field).frames == 1, "(0, 0) lasts one frame");
+    harness.Check(Measure(harness, TimeoutCmd::Create(-20, -300), field).frames == 1, "negative times count as 0");
+    harness.Check(within(Measure(harness, TimeoutCmd::Create(200, 500), field), 0.7f), "(200, 500) ends at 0.7 s");
+    struct Case
+    {
+        int32_t timeout;
+        float work;
+        float lasts;
+    };
+    for (Case c : {Case{1500, 0.4f, 1.5f}, Case{300, 2.0f, 2.0f}})
+    {
+        auto* cmd = Kelto::New<WorkCmd>();
+        cmd->timeout = c.timeout;
+        cmd->work = c.work;
+        harness.Check(within(Measure(harness, cmd, field), c.lasts), "the time-out holds, the work is never cut");
+    }
+
+    // A trigger lasts its delay and time-out; a vanish ends a frame after
+    // its delay while the figure fades on.
+    using vask::zuv::battle::BattlerMark;
+    using vask::zuv::battle::Camp;
+    StageBattler* lord = field->get_SelfLord();
+    harness.Check(within(Measure(harness, TriggerAvatarCmd::Create(100, 400, BattlerMark::Create(lord->get_ID()),
+                                                                AvatarState::ATTACK_1),
+                              field),
+                         0.5f),
+                  "a trigger lasts its delay and time-out");
+    StageBattler* boss = field->GetCurrFormation(Camp::DEFEND)->GetBattlerList(nullptr)->get_Item(0);
+    const Run vanish = Measure(harness, VanishCmd::Create(200, BattlerMark::Create(boss->get_ID())), field);
+    harness.Check(within(vanish, 0.2f + frame) && boss->get_Vanished() && boss->get_Avatar()->get_View()->get_activeSelf(),
+                  "a vanish ends a frame after its delay, the figure still fading");
+
+    // Skill use: the choice is the skill while it is used, none after.
+    const int64_t strike = stagetest::kStrike;
+    Measure(harness, UseSkillStartCmd::Create(BattlerMark::Create(lord->get_ID()), strike), field);
+    harness.Check(lord->get_SelectedSkill() != nullptr && lord->get_SelectedSkill()->get_ID() == strike, "in use");
+    Measure(harness, UseSkillEndCmd::Create(BattlerMark::Create(lord->get_ID()), strike), field);
+    harness.Check(lord->get_SelectedSkill() == nullptr, "used");
+    harness.Check(Measure(harness, WillRunToStandingPointCmd::Create(), field).frames == 2, "two frames around the event");
+
+    // The wait for a choice of 3 counts 3, 2, 1, 0, -1: about 4 s of real
+    // time at either speed; without a choice the lord takes its normal attack.
+    Zuv::GetPValue()->SetText(Kelto::Str(L::kStageWaitManualKey), Kelto::Str("3"));
+    for (float speed : {1.0f, 2.0f})
+    {
+        LudraEngine::Time::set_timeScale(speed);
+        lord->RoundEnd();
+        const float real = LudraEngine::Time::get_realtimeSinceStartup();
+        Measure(harness, WaitSelecteSkillCmd::Create(0, false, false), field);
+        const float waited = LudraEngine::Time::get_realtimeSinceStartup() - real;
+        harness.Check(waited > 4.0f - 1e-3f && waited < 4.0f + 6 * frame, "about 4 s of real time");
+        harness.Check(lord->get_SelectedSkill() != nullptr && lord->get_SelectedSkill()->get_ID() == strike,
+                      "the normal attack is chosen");
+    }
+    LudraEngine::Time::set_timeScale(1);
+
+    // A manual battle's lord that knows no normal attack gets no choice.
+    {
+        using namespace stagetest;
+        Kelto::Handle<StageBattlefield> bare(StageBattlefield::Create(
+            Field(1, {Team(1, {Formation({Battler(kLord, 1, 0, 1000, {{kBlast, 1}})})}),
+                      Team(0, {Formation({Battler(kImp, 4, 0, 500, {{kStrike, 1}})})})})));
+        bare->NextFormation(Camp::ATTACK);
+        bare->NextFormation(Camp::DEFEND);
+        Zuv::GetPValue()->SetText(Kelto::Str(L::kStageWaitManualKey), Kelto::Str("0"));
+        Measure(harness, WaitSelecteSkillCmd::Create(0, false, false), bare.Get());
+        harness.Check(bare->get_SelfLord() != nullptr && bare->get_SelfLord()->get_SelectedSkill() == nullptr,
+                      "no normal attack, no choice");
+    }
+    staged.manager->Dispose();
+    StageElementManager::SetCurrent(nullptr);
+    stagetest::UnloadStageConfig();
+    return harness.Finish();
+}
+
 TEST(StageScene, TheRootLoadsItsScreensAndABackdropFadesToClearBlack)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
@@ -708,5 +835,11 @@ TEST(StageScene, ABattlefieldFromItsDescriptionDrawsItsGroundAndSixFiguresBackTo
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(std::exit(RunEndToEnd()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST(StageScene, TimedCommandsHoldTheirDelayAndTimeOutAndTheSkillChoiceWaitCountsRealSeconds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(std::exit(RunCommands()), ::testing::ExitedWithCode(0), "");
 }
 }  // namespace scenetest

@@ -1,6 +1,8 @@
 #include "vask/zuv/basal/fiber/FiberManager.h"
 
 #include "LudraEngine/Component.h"
+#include "LudraEngine/Time.h"
+#include "LudraEngine/YieldInstructions.h"
 #include "Runtime/Kelto/System/AsyncResult.h"
 #include "vask/zuv/basal/catcher/Catcher.h"
 
@@ -138,6 +140,17 @@ Kelto::Enumerator FiberDriver::DoRun()
         if (Superseded(routine))
             co_return;
     }
+    if (waitLeft > 0)
+    {
+        const float seconds = waitLeft;
+        waitLeft = 0;
+        waiting = true;
+        waitEnd = LudraEngine::Time::get_time() + seconds;
+        co_yield Kelto::New<LudraEngine::WaitForSeconds>(seconds);
+        waiting = false;
+        if (Superseded(routine))
+            co_return;
+    }
     for (;;)
     {
         if (disposed)
@@ -235,6 +248,15 @@ Kelto::Enumerator FiberDriver::DoRun()
                     co_return;
             }
         }
+        else if (auto* seconds = dynamic_cast<LudraEngine::WaitForSeconds*>(current))
+        {
+            waiting = true;
+            waitEnd = LudraEngine::Time::get_time() + seconds->m_Seconds;
+            co_yield current;
+            waiting = false;
+            if (Superseded(routine))
+                co_return;
+        }
         else
         {
             co_yield current;  // the engine's own waits, or the next frame
@@ -249,7 +271,15 @@ void FiberDriver::Pause()
     if (state != FiberState::RUNNING)
         return;
     state = FiberState::PAUSED;
-    fiber->PauseJoins(manager);
+    if (waiting)
+    {
+        const float left = waitEnd - LudraEngine::Time::get_time();
+        waitLeft = left > 0 ? left : 0;
+        waiting = false;
+    }
+    // Every fiber of the stack holds its joins, not the top one alone.
+    for (Fiber* each = fiber; each != nullptr; each = each->NextFiber)
+        each->PauseJoins(manager);
     StopRoutine();
 }
 
@@ -259,7 +289,8 @@ void FiberDriver::Resume()
         return;
     state = FiberState::RUNNING;
     delay = 0;
-    fiber->ResumeJoins(manager);
+    for (Fiber* each = fiber; each != nullptr; each = each->NextFiber)
+        each->ResumeJoins(manager);
     if (stepping)
     {
         resumePending = true;

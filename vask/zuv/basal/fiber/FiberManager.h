@@ -112,6 +112,12 @@ public:
     // routine only once the step has returned (never inside the running step).
     KELTO_MEMBER(bool, stepping);
     KELTO_MEMBER(bool, resumePending);
+    // While the top fiber waits game seconds through the engine: when the
+    // wait ends. A pause keeps what is left of it (a stopped engine wait is
+    // lost), and the resumed routine waits that out before the next step.
+    KELTO_MEMBER(bool, waiting);
+    KELTO_MEMBER(float, waitEnd);
+    KELTO_MEMBER(float, waitLeft);
 
 private:
     KELTO_METHOD_DECL(Kelto::Enumerator, DoRun, ());

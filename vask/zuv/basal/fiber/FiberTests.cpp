@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,13 @@ Kelto::Enumerator YieldOnce(std::string tag, System::Object* what)
     Mark(tag + " before");
     co_yield what;
     Mark(tag + " after");
+}
+
+// Joins a fiber that marks each frame, then marks each frame itself.
+Kelto::Enumerator JoinBelow()
+{
+    co_yield FiberJoin::Create(static_cast<StepSequence*>(EachFrame("joined", 10)));
+    co_yield static_cast<StepSequence*>(EachFrame("own", 100));
 }
 
 Kelto::Enumerator Child(System::Object* first, System::Object* second)
@@ -375,6 +383,23 @@ TEST_F(FiberTest, AStartDelayWaitsGameSecondsAndAPauseDuringItSkipsTheRest)
     EXPECT_TRUE(manager->ResumeFiber(id));
     EXPECT_FALSE(manager->IsFiberRunning(id));
     EXPECT_EQ(gLog.size(), 1u);
+}
+
+TEST_F(FiberTest, APauseHoldsTheJoinsOfEveryFiberOfTheStackNotTheTopOnly)
+{
+    // The join belongs to the lower fiber while the top one runs: both hold.
+    // (That a held timed wait keeps what is left of it is seen on the stage,
+    // whose player runs game time.)
+    uint32_t id = manager->RunFiber(JoinBelow());
+    RunFrames(3);
+    EXPECT_TRUE(manager->PauseFiber(id));
+    const size_t marks = gLog.size();
+    RunFrames(20);
+    EXPECT_EQ(gLog.size(), marks) << Log();
+    EXPECT_TRUE(manager->ResumeFiber(id));
+    RunFrames(20);
+    EXPECT_EQ(std::count(gLog.begin(), gLog.end(), "joined@23"), 1) << Log();
+    EXPECT_EQ(gLog.back(), "own@43") << Log();
 }
 
 TEST_F(FiberTest, ResultsAndAsynchronousCallsAreTestedOncePerFrame)

@@ -8,6 +8,11 @@
 
 #include "Runtime/Kelto/System/Object.h"
 
+namespace vask::zuv::battlestage
+{
+class Branch;
+}
+
 namespace vask::zuv::battle
 {
 // 29 kinds, 1 to 30; 17 is not used.
@@ -54,6 +59,9 @@ public:
     // The motion's place in its report, set once when it is pushed.
     virtual int32_t get_Index() = 0;
     virtual void set_Index(int32_t value) = 0;
+    // Files the motion's stage commands into the branch it plays in; the
+    // kinds that show nothing file none.
+    virtual void Execute(battlestage::Branch* branch) { (void)branch; }
 
 protected:
     ~BattleMotion() = default;

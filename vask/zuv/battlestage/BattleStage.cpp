@@ -1,0 +1,134 @@
+#include "vask/zuv/battlestage/BattleStage.h"
+
+#include "LudraEngine/YieldInstructions.h"
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/dto/BattlefieldDTO.h"
+#include "vask/zuv/basal/fiber/Fiber.h"
+#include "vask/zuv/battlestage/BattleStageEvents.h"
+#include "vask/zuv/battlestage/Passage.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageElementManager.h"
+#include "vask/zuv/context/Zuv.h"
+
+namespace vask::zuv::battlestage
+{
+BattleStage* BattleStage::Create()
+{
+    auto* stage = Kelto::New<BattleStage>();
+    stage->passageQueue = Kelto::New<PassageQueue>();
+    stage->elementManager = StageElementManager::Create();
+    StageElementManager::SetCurrent(stage->elementManager);
+    Zuv::set_CurrBattleStage(stage);
+    return stage;
+}
+
+BattleStage* BattleStage::GetCurrent()
+{
+    System::Object* current = Zuv::get_CurrBattleStage();
+    return current != nullptr ? Kelto::Cast<BattleStage>(current) : nullptr;
+}
+
+void BattleStage::CreateBattle(dto::BattlefieldDTO* dto)
+{
+    battlefield = StageBattlefield::Create(dto);
+    BattleStageEvents::get_Instance()->onStageCreated->Trigger(this, nullptr);
+    loopID = Zuv::RunFiber(static_cast<basal::StepSequence*>(Loop()));
+}
+
+void BattleStage::ProcessMotion(battle::BattleMotion* motion)
+{
+    if (passageQueue == nullptr)
+        return;
+    const int32_t count = passageQueue->get_Count();
+    Passage* passage = count > 0 ? passageQueue->get_Item(count - 1) : nullptr;
+    if (passage == nullptr)
+    {
+        passage = Passage::Create(battlefield);
+        passageQueue->Add(passage);
+    }
+    passage->AddMotion(motion);
+    if (Kelto::NotNull(motion)->get_Type() == battle::BattleMotionType::PASSAGE_END)
+    {
+        passage->MotionEnd();
+        passageQueue->Add(Passage::Create(battlefield));
+    }
+}
+
+bool BattleStage::PopPassage()
+{
+    currPassage = nullptr;
+    if (passageQueue == nullptr || passageQueue->get_Count() == 0 || !passageQueue->get_Item(0)->get_Ready())
+        return false;
+    currPassage = passageQueue->get_Item(0);
+    passageQueue->RemoveAt(0);
+    return true;
+}
+
+Kelto::Enumerator BattleStage::Loop()
+{
+    for (;;)
+    {
+        if (!PopPassage())
+        {
+            co_yield Kelto::New<LudraEngine::WaitForSeconds>(0.2f);
+            continue;
+        }
+        co_yield static_cast<basal::StepSequence*>(currPassage->Start());
+        if (currPassage != nullptr)
+            currPassage->Dispose();
+        currPassage = nullptr;
+    }
+}
+
+void BattleStage::Pause()
+{
+    if (paused)
+        return;
+    paused = true;
+    Zuv::PauseFiber(loopID);
+    BattleStageEvents::get_Instance()->onBattlePaused->Trigger(battlefield, nullptr);
+}
+
+void BattleStage::Resume()
+{
+    if (!paused)
+        return;
+    paused = false;
+    Zuv::ResumeFiber(loopID);
+    BattleStageEvents::get_Instance()->onBattleResumed->Trigger(battlefield, nullptr);
+}
+
+void BattleStage::CloseBattle()
+{
+    if (loopID != 0)
+        Zuv::StopFiber(loopID);
+    loopID = 0;
+    paused = false;
+    Zuv::IsInBattle = false;
+    if (currPassage != nullptr)
+        currPassage->Dispose();
+    currPassage = nullptr;
+    if (passageQueue != nullptr)
+    {
+        for (int32_t i = 0; i < passageQueue->get_Count(); ++i)
+            passageQueue->get_Item(i)->Dispose();
+        passageQueue->Clear();
+    }
+    passageQueue = nullptr;
+    BattleStageEvents::get_Instance()->onStageClosed->Trigger(this, nullptr);
+    if (battlefield != nullptr)
+        battlefield->Dispose();
+    battlefield = nullptr;
+    if (elementManager != nullptr)
+    {
+        if (StageElementManager::GetCurrent() == elementManager)
+            StageElementManager::SetCurrent(nullptr);
+        elementManager->Dispose();
+    }
+    elementManager = nullptr;
+    if (Zuv::get_CurrBattleStage() == this)
+        Zuv::set_CurrBattleStage(nullptr);
+}
+}  // namespace vask::zuv::battlestage
+
+KELTO_DEFINE(vask::zuv::battlestage::BattleStage)

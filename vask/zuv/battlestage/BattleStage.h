@@ -1,0 +1,66 @@
+// The battle stage: the playing side of a client battle. It files the
+// recorded motions into passages as they come, closing one at each passage
+// end, and plays the ready passages one after another in a loop fiber of
+// its own, polling every 0.2 s of game time. The battle screen, the story
+// scenes and the flows pause and resume it; the battle service closes it.
+// One stage per battle; it registers itself as the context's current stage
+// and makes its element manager the current one.
+#pragma once
+
+#include <cstdint>
+
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/battlestage/battle/BattleMotion.h"
+#include "vask/zuv/core/AppContext.h"
+
+namespace dto
+{
+class BattlefieldDTO;
+}
+
+namespace vask::zuv::battlestage
+{
+class Passage;
+class StageBattlefield;
+class StageElementManager;
+
+class BattleStage : public vask::core::AbstractElement
+{
+    KELTO_SCRIPT_CLASS(vask::core::AbstractElement)
+public:
+    using PassageQueue = System::Collections::Generic::List<Passage*>;
+
+    // An empty queue and a new element manager; nothing plays yet.
+    KELTO_METHOD_DECL(static BattleStage*, Create, ());
+    // The context's current stage, or none.
+    KELTO_METHOD_DECL(static BattleStage*, GetCurrent, ());
+    // The battlefield of the description, the stage's creation announced,
+    // and the loop started.
+    KELTO_METHOD_DECL(void, CreateBattle, (dto::BattlefieldDTO * dto));
+    // Files one motion; a passage end closes the passage and opens the next.
+    // Ignored once closed.
+    KELTO_METHOD_DECL(void, ProcessMotion, (battle::BattleMotion * motion));
+    KELTO_METHOD_DECL(void, Pause, ());
+    KELTO_METHOD_DECL(void, Resume, ());
+    KELTO_METHOD_DECL(bool, IsPausing, ()) { return paused; }
+    // Stops the loop, disposes the passages, announces the close, then
+    // disposes the battlefield and the element manager.
+    KELTO_METHOD_DECL(void, CloseBattle, ());
+    KELTO_PROPERTY_GET_DECL(StageBattlefield*, Battlefield, { return battlefield; })
+    KELTO_PROPERTY_GET_DECL(StageElementManager*, ElementManager, { return elementManager; })
+    KELTO_PROPERTY_GET_DECL(PassageQueue*, PassageQueue, { return passageQueue; })
+    KELTO_PROPERTY_GET_DECL(Passage*, CurrPassage, { return currPassage; })
+    KELTO_PROPERTY_GET_DECL(uint32_t, LoopID, { return loopID; })
+
+    KELTO_MEMBER(StageBattlefield*, battlefield);
+    KELTO_MEMBER(StageElementManager*, elementManager);
+    KELTO_MEMBER(PassageQueue*, passageQueue);
+    KELTO_MEMBER(Passage*, currPassage);
+    KELTO_MEMBER(bool, paused);
+    KELTO_MEMBER(uint32_t, loopID);  // 0: no loop
+
+private:
+    bool PopPassage();
+    Kelto::Enumerator Loop();
+};
+}  // namespace vask::zuv::battlestage

@@ -1,0 +1,141 @@
+#include "vask/zuv/battlestage/Passage.h"
+
+#include "Runtime/Kelto/Runtime/Kelto.h"
+#include "vask/zuv/basal/fiber/Fiber.h"
+#include "vask/zuv/battlestage/StageBattlefield.h"
+#include "vask/zuv/battlestage/StageCmds.h"
+
+namespace vask::zuv::battlestage
+{
+using skill::StageLifecycle;
+
+Branch* Branch::Create(StageBattlefield* battlefield)
+{
+    auto* branch = Kelto::New<Branch>();
+    branch->battlefield = battlefield;
+    branch->cmdMap = Kelto::New<CmdMap>();
+    return branch;
+}
+
+void Branch::AddCmd(StageLifecycle lifecycle, StageCmd* cmd)
+{
+    if (lifecycle == StageLifecycle::READY)
+        Kelto::Raise<System::ArgumentException>("no stage command plays in the phase READY");
+    CmdList* list = nullptr;
+    if (!Kelto::NotNull(cmdMap)->TryGetValue(lifecycle, list))
+    {
+        list = Kelto::New<CmdList>();
+        cmdMap->set_Item(lifecycle, list);
+    }
+    list->Add(cmd);
+}
+
+Branch::CmdList* Branch::CmdsOf(StageLifecycle lifecycle)
+{
+    CmdList* list = nullptr;
+    if (cmdMap != nullptr)
+        cmdMap->TryGetValue(lifecycle, list);
+    return list;
+}
+
+Kelto::Enumerator Branch::Start()
+{
+    StageLifecycle lifecycle = StageLifecycle::READY;
+    while (StageBattlerLifecycles::HasNext(lifecycle))
+    {
+        lifecycle = StageBattlerLifecycles::GetNext(lifecycle);
+        if (CmdsOf(lifecycle) != nullptr)
+        {
+            Kelto::Ref<CmdList> list = CmdsOf(lifecycle);
+            co_yield static_cast<basal::StepSequence*>(ExecuteCmdList(list.Get(), lifecycle));
+            for (int32_t i = 0; i < list->get_Count(); ++i)
+                list->get_Item(i)->Dispose();
+            if (cmdMap != nullptr)
+                cmdMap->Remove(lifecycle);
+        }
+        co_yield nullptr;
+    }
+    co_yield nullptr;
+}
+
+Kelto::Enumerator Branch::ExecuteCmdList(CmdList* cmdList, StageLifecycle lifecycle)
+{
+    for (int32_t i = 0; i < cmdList->get_Count(); ++i)
+        co_yield basal::FiberJoin::Create(static_cast<basal::StepSequence*>(ExecuteCmd(cmdList->get_Item(i), lifecycle)));
+}
+
+Kelto::Enumerator Branch::ExecuteCmd(StageCmd* cmd, StageLifecycle lifecycle)
+{
+    (void)lifecycle;
+    if (System::Collections::IEnumerator* run = cmd->Execute(battlefield))
+        co_yield run;
+    else
+        co_yield nullptr;
+    cmd->Dispose();
+}
+
+void Branch::Dispose()
+{
+    if (cmdMap != nullptr)
+        cmdMap->Clear();
+    cmdMap = nullptr;
+}
+
+Passage* Passage::Create(StageBattlefield* battlefield)
+{
+    auto* passage = Kelto::New<Passage>();
+    passage->battlefield = battlefield;
+    passage->branchList = Kelto::New<BranchList>();
+    passage->motionList = Kelto::New<MotionList>();
+    return passage;
+}
+
+void Passage::AddMotion(battle::BattleMotion* motion)
+{
+    if (ready)
+        Kelto::Raise<System::ArgumentException>("a ready passage takes no more motions");
+    Kelto::NotNull(motionList)->Add(motion);
+}
+
+Branch* Passage::NewBranch()
+{
+    Branch* branch = Branch::Create(battlefield);
+    Kelto::NotNull(branchList)->Add(branch);
+    return branch;
+}
+
+Kelto::Enumerator Passage::Start()
+{
+    if (motionList == nullptr || motionList->get_Count() == 0)
+        co_return;
+    Branch* branch = NewBranch();
+    for (int32_t i = 0; i < motionList->get_Count(); ++i)
+    {
+        battle::BattleMotion* motion = motionList->get_Item(i);
+        if (motion->get_Type() == battle::BattleMotionType::ACTION_START)
+            branch = NewBranch();
+        motion->Execute(branch);
+    }
+    co_yield static_cast<basal::StepSequence*>(StartBranchList());
+}
+
+Kelto::Enumerator Passage::StartBranchList()
+{
+    Kelto::Ref<BranchList> branches = branchList;
+    for (int32_t i = 0; i < branches->get_Count(); ++i)
+        co_yield basal::FiberJoin::Create(static_cast<basal::StepSequence*>(branches->get_Item(i)->Start()));
+}
+
+void Passage::Dispose()
+{
+    if (branchList != nullptr)
+        for (int32_t i = 0; i < branchList->get_Count(); ++i)
+            branchList->get_Item(i)->Dispose();
+    branchList = nullptr;
+    battlefield = nullptr;
+    motionList = nullptr;
+}
+}  // namespace vask::zuv::battlestage
+
+KELTO_DEFINE(vask::zuv::battlestage::Branch)
+KELTO_DEFINE(vask::zuv::battlestage::Passage)

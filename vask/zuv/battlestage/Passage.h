@@ -1,0 +1,74 @@
+// Passages and branches: the timed playback of recorded motions. A passage
+// is a run of motions the stage plays as one unit; when it starts it splits
+// them into branches, a new one at every action start, and each motion
+// files its commands into its branch under a phase. All branches play at
+// once; a branch walks the phases from round start to round end, one frame
+// at least each, running the commands of a phase side by side.
+#pragma once
+
+#include "Runtime/Kelto/System/Collections/Generic/Dictionary.h"
+#include "Runtime/Kelto/System/Collections/Generic/List.h"
+#include "vask/zuv/battle/skill/SkillEnums.h"
+#include "vask/zuv/battlestage/battle/BattleMotion.h"
+
+namespace vask::zuv::battlestage
+{
+class StageBattlefield;
+class StageCmd;
+
+class Branch : public System::Object, public System::IDisposable
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
+public:
+    using CmdList = System::Collections::Generic::List<StageCmd*>;
+    using CmdMap = System::Collections::Generic::Dictionary<skill::StageLifecycle, CmdList*>;
+
+    KELTO_METHOD_DECL(static Branch*, Create, (StageBattlefield * battlefield));
+    KELTO_PROPERTY_GET_DECL(StageBattlefield*, Battlefield, { return battlefield; })
+    // Files a command under its phase, in filing order; READY is refused.
+    KELTO_METHOD_DECL(void, AddCmd, (skill::StageLifecycle lifecycle, StageCmd* cmd));
+    // The phases 1 to 12, each at least one frame, then one more frame.
+    KELTO_METHOD_DECL(Kelto::Enumerator, Start, ());
+    // The phase's commands side by side; ends with the longest.
+    KELTO_METHOD_DECL(Kelto::Enumerator, ExecuteCmdList, (CmdList * cmdList, skill::StageLifecycle lifecycle));
+    // One command to its end, then disposed.
+    KELTO_METHOD_DECL(Kelto::Enumerator, ExecuteCmd, (StageCmd * cmd, skill::StageLifecycle lifecycle));
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
+    // The commands filed under a phase and not yet played, or none.
+    CmdList* CmdsOf(skill::StageLifecycle lifecycle);
+
+    KELTO_MEMBER(StageBattlefield*, battlefield);
+    KELTO_MEMBER(CmdMap*, cmdMap);
+};
+
+class Passage : public System::Object, public System::IDisposable
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
+public:
+    using BranchList = System::Collections::Generic::List<Branch*>;
+    using MotionList = System::Collections::Generic::List<battle::BattleMotion*>;
+
+    KELTO_METHOD_DECL(static Passage*, Create, (StageBattlefield * battlefield));
+    // Refused once the passage is ready.
+    KELTO_METHOD_DECL(void, AddMotion, (battle::BattleMotion * motion));
+    KELTO_METHOD_DECL(void, MotionEnd, ()) { ready = true; }
+    KELTO_PROPERTY_GET_DECL(bool, Ready, { return ready; })
+    KELTO_PROPERTY_GET_DECL(BranchList*, BranchList, { return branchList; })
+    KELTO_PROPERTY_GET_DECL(MotionList*, MotionList, { return motionList; })
+    // Splits the motions into branches and plays them all; an empty
+    // passage ends at once.
+    KELTO_METHOD_DECL(Kelto::Enumerator, Start, ());
+    KELTO_METHOD_DECL(Branch*, NewBranch, ());
+    // Every branch a fiber of its own, started in the same frame; ends
+    // when the last has ended.
+    KELTO_METHOD_DECL(Kelto::Enumerator, StartBranchList, ());
+    KELTO_METHOD_DECL(void, Dispose, ()) override;
+
+    KELTO_MEMBER(StageBattlefield*, battlefield);
+    KELTO_MEMBER(BranchList*, branchList);
+    KELTO_MEMBER(MotionList*, motionList);
+    KELTO_MEMBER(bool, ready);
+};
+}  // namespace vask::zuv::battlestage

@@ -1,0 +1,159 @@
+// The stage's commands: each is one step of a battle's presentation that a
+// branch runs, with the others of its phase, as a coroutine on the stage
+// battlefield; the phase ends when its last command has ended, and each
+// command is then disposed (perhaps more than once).
+//
+// Timed commands start `delay` ms into their phase and hold it at least
+// `timeout` ms from the start of their work; work that takes longer is
+// never cut. Negative times count as 0.
+#pragma once
+
+#include <cstdint>
+
+#include "vask/zuv/battle/BattlerMark.h"
+#include "vask/zuv/battlestage/AvatarTriggers.h"
+
+namespace vask::zuv::battlestage
+{
+class BattleStageEvents;
+class StageBattlefield;
+class StageBattler;
+
+class StageCmd : public System::Object, public System::IDisposable
+{
+    KELTO_SCRIPT_CLASS(System::Object)
+    KELTO_CLASS_OPTIONS(.Implements(Kelto::ClassOf<System::IDisposable>()))
+public:
+    // The command's run; none ends it in the next frame.
+    KELTO_METHOD_DECL(virtual System::Collections::IEnumerator*, Execute, (StageBattlefield * battlefield)) = 0;
+    KELTO_METHOD_DECL(virtual void, Dispose, ()) override {}
+
+    // The battler the mark names, or none with one warning (the command
+    // then ends at once).
+    static StageBattler* FindBattler(StageBattlefield* battlefield, battle::BattlerMark mark, const char* command);
+};
+
+class TimeoutCmd : public StageCmd
+{
+    KELTO_SCRIPT_CLASS(StageCmd)
+public:
+    // A pause: one frame of work.
+    KELTO_METHOD_DECL(static TimeoutCmd*, Create, (int32_t delay, int32_t timeout));
+    KELTO_PROPERTY_GET_DECL(int32_t, Timeout, { return timeout; })
+    KELTO_PROPERTY_GET_DECL(int32_t, Delay, { return delay; })
+    // The delay, the work, then what is left of the time-out.
+    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
+    // The work; none waits one frame.
+    KELTO_METHOD_DECL(virtual System::Collections::IEnumerator*, DelayExecute, (StageBattlefield * battlefield))
+    {
+        (void)battlefield;
+        return nullptr;
+    }
+
+    KELTO_MEMBER(int32_t, delay);
+    KELTO_MEMBER(int32_t, timeout);
+
+protected:
+    void Init(int32_t delayMs, int32_t timeoutMs);
+    Kelto::Enumerator Timed(StageBattlefield* battlefield);
+};
+
+// Fires an animator trigger on the battler's figure, then waits a frame.
+class TriggerAvatarCmd : public TimeoutCmd
+{
+    KELTO_SCRIPT_CLASS(TimeoutCmd)
+public:
+    KELTO_METHOD_DECL(static TriggerAvatarCmd*, Create,
+                      (int32_t delay, int32_t timeout, battle::BattlerMark battlerMark, AvatarState trigger));
+    System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
+    KELTO_MEMBER(battle::BattlerMark, battlerMark);
+    KELTO_MEMBER(AvatarState, trigger);
+
+private:
+    Kelto::Enumerator Fire(StageBattlefield* battlefield);
+};
+
+// Starts the battler's vanishing as a fiber of its own and ends a frame
+// later; the vanishing plays on.
+class VanishCmd : public TimeoutCmd
+{
+    KELTO_SCRIPT_CLASS(TimeoutCmd)
+public:
+    KELTO_METHOD_DECL(static VanishCmd*, Create, (int32_t delay, battle::BattlerMark battlerMark));
+    System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
+    KELTO_METHOD_DECL(static Kelto::Enumerator, Vanish, (StageBattler * battler));
+    KELTO_MEMBER(battle::BattlerMark, battlerMark);
+
+private:
+    Kelto::Enumerator Start(StageBattlefield* battlefield);
+};
+
+// The battler's skill use starts or ends (its event raised), then a frame.
+class UseSkillStartCmd : public StageCmd
+{
+    KELTO_SCRIPT_CLASS(StageCmd)
+public:
+    KELTO_METHOD_DECL(static UseSkillStartCmd*, Create, (battle::BattlerMark battlerMark, int64_t skillID));
+    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
+    KELTO_MEMBER(battle::BattlerMark, battlerMark);
+    KELTO_MEMBER(int64_t, skillID);
+
+private:
+    Kelto::Enumerator Run(StageBattlefield* battlefield);
+};
+
+class UseSkillEndCmd : public StageCmd
+{
+    KELTO_SCRIPT_CLASS(StageCmd)
+public:
+    KELTO_METHOD_DECL(static UseSkillEndCmd*, Create, (battle::BattlerMark battlerMark, int64_t skillID));
+    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
+    KELTO_MEMBER(battle::BattlerMark, battlerMark);
+    KELTO_MEMBER(int64_t, skillID);
+
+private:
+    Kelto::Enumerator Run(StageBattlefield* battlefield);
+};
+
+// A frame, the battlefield's event that the battlers will run to their
+// standing points, a frame.
+class WillRunToStandingPointCmd : public StageCmd
+{
+    KELTO_SCRIPT_CLASS(StageCmd)
+public:
+    KELTO_METHOD_DECL(static WillRunToStandingPointCmd*, Create, ());
+    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
+
+private:
+    Kelto::Enumerator Run(StageBattlefield* battlefield);
+};
+
+// The wait for the player's skill choice: the count from the tunable
+// waiting time (automatic or manual battles' key) down past 0 in real
+// seconds, ending early on a choice, or when a manual battle has become
+// automatic; without a choice the lord gets its normal attack (manual) or
+// the automatic pick.
+class WaitSelecteSkillCmd : public TimeoutCmd
+{
+    KELTO_SCRIPT_CLASS(TimeoutCmd)
+public:
+    KELTO_METHOD_DECL(static WaitSelecteSkillCmd*, Create, (int32_t delay, bool show, bool autoBattle));
+    System::Collections::IEnumerator* Execute(StageBattlefield* battlefield) override;
+    System::Collections::IEnumerator* DelayExecute(StageBattlefield* battlefield) override;
+    void Dispose() override;
+    KELTO_METHOD_DECL(void, HandleSkillSelected, (System::Object * info)) { (void)info; selected = true; }
+
+    // Real time, a test may replace it.
+    static inline float (*clock)() = nullptr;
+
+    KELTO_MEMBER(bool, selected);
+    KELTO_MEMBER(bool, autoBattle);
+    KELTO_MEMBER(bool, show);
+    KELTO_MEMBER(bool, subscribed);
+    KELTO_MEMBER(System::Object*, handler);
+
+private:
+    Kelto::Enumerator Waiting(StageBattlefield* battlefield);
+    Kelto::Enumerator Run(StageBattlefield* battlefield);
+};
+}  // namespace vask::zuv::battlestage
