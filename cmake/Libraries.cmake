@@ -648,8 +648,17 @@ ludra_library(zuv_main_boxes
   FOLDERS
     vask/zuv/main/boxes
   DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_asset zuv_domain zuv_netx zuv_server zuv_view
-       zuv_context zuv_main_shared zuv_main_ui zuv_util vask_dto vask_widgets
+       zuv_context zuv_common zuv_main_shared zuv_main_ui zuv_player zuv_player_events zuv_util vask_dto vask_widgets
   TEST_DEPS ludra_fake_servers zuv_lua)
+
+# The icon manager (vask.zuv.main): items' sprite names by kind, goods'
+# markers, world and interface icons.
+ludra_library(zuv_main_icon
+  FOLDERS
+    vask/zuv/main/icon
+  DEPS ludra_kelto ludra_engine_api ludra_literals zuv_basal zuv_domain zuv_main_shared zuv_fighter_model zuv_mission
+       zuv_package vask_widgets
+  TEST_DEPS zuv_main_demand)
 
 # The main module's configuration (vask.zuv.main): the shared domains and
 # tables, its event handler, the purchase replies' handler, the blocked-word

@@ -589,6 +589,29 @@ inline constexpr const char* kBuyEliteResetsLead = "Elite resets today: ";
 inline constexpr const char* kBuyResCountEnd = ", none left";
 inline constexpr const char* kBuyResVipLine1 = "\nA higher VIP level allows more each day.";
 inline constexpr const char* kBuyResVipLine2 = "\nRaise your VIP level now?";
+// --- The level-up box: its sound, the level prefix and the prefix of the
+// --- opened functions' icon sprites (the function's name in lower case).
+inline constexpr const char* kLevelUpSound = "player_levelup";
+inline constexpr const char* kLevelUpLevelPrefix = "Lv.";
+inline constexpr const char* kLevelUpFunctionIconPrefix = "func_";
+// --- The icon manager: each kind's sprite-name prefix (its number follows
+// --- the separator that ends it), the markers worn in front (chip, soul
+// --- stone, wares of one to five stars) and the icon objects' names.
+inline constexpr char kIconNameSeparator = '_';
+inline constexpr const char* kIconGoodsPrefix = "goodsicon_";
+inline constexpr const char* kIconSkillPrefix = "skillicon_";
+inline constexpr const char* kIconStageSkillPrefix = "stageskillicon_";
+inline constexpr const char* kIconFighterPrefix = "fightericon_";
+inline constexpr const char* kIconCampaignPrefix = "campaignicon_";
+inline constexpr const char* kIconResourcePrefix = "resourceicon_";
+inline constexpr const char* kIconMissionPrefix = "missionicon_";
+inline constexpr const char* kIconHeadPrefix = "headicon_";
+inline constexpr const char* kIconVipExpPrefix = "vipexpicon_";
+inline constexpr const char* kIconDecorationNames[7] = {
+    "marker_chip", "marker_soulstone", "marker_star1", "marker_star2", "marker_star3", "marker_star4", "marker_star5",
+};
+inline constexpr const char* kIconObjectName = "ItemIcon";
+inline constexpr const char* kIconSpriteObjectName = "ItemIconSprite";
 // --- The main module's shared views: each one's prefab name, or for the box
 // --- containers the name of its object in the scene, in registration order.
 inline constexpr const char* kSharedViewRootNames[10] = {
@@ -1163,6 +1186,27 @@ inline constexpr Literal kAll[] = {
     {"kBuyResCountEnd", kBuyResCountEnd, "purchase box: text piece", true},
     {"kBuyResVipLine1", kBuyResVipLine1, "purchase box: text piece", true},
     {"kBuyResVipLine2", kBuyResVipLine2, "purchase box: text piece", true},
+    {"kLevelUpSound", kLevelUpSound, "level-up box: sound name", true},
+    {"kLevelUpLevelPrefix", kLevelUpLevelPrefix, "level-up box: level prefix; an abbreviation", false},
+    {"kLevelUpFunctionIconPrefix", kLevelUpFunctionIconPrefix, "level-up box: sprite prefix", true},
+    {"kIconGoodsPrefix", kIconGoodsPrefix, "icon manager: sprite prefix", true},
+    {"kIconSkillPrefix", kIconSkillPrefix, "icon manager: sprite prefix", true},
+    {"kIconStageSkillPrefix", kIconStageSkillPrefix, "icon manager: sprite prefix", true},
+    {"kIconFighterPrefix", kIconFighterPrefix, "icon manager: sprite prefix", true},
+    {"kIconCampaignPrefix", kIconCampaignPrefix, "icon manager: sprite prefix", true},
+    {"kIconResourcePrefix", kIconResourcePrefix, "icon manager: sprite prefix", true},
+    {"kIconMissionPrefix", kIconMissionPrefix, "icon manager: sprite prefix", true},
+    {"kIconHeadPrefix", kIconHeadPrefix, "icon manager: sprite prefix", true},
+    {"kIconVipExpPrefix", kIconVipExpPrefix, "icon manager: sprite prefix", true},
+    {"kIconMarkerChip", kIconDecorationNames[0], "icon manager: marker sprite", true},
+    {"kIconMarkerSoulStone", kIconDecorationNames[1], "icon manager: marker sprite", true},
+    {"kIconMarkerStar1", kIconDecorationNames[2], "icon manager: marker sprite", true},
+    {"kIconMarkerStar2", kIconDecorationNames[3], "icon manager: marker sprite", true},
+    {"kIconMarkerStar3", kIconDecorationNames[4], "icon manager: marker sprite", true},
+    {"kIconMarkerStar4", kIconDecorationNames[5], "icon manager: marker sprite", true},
+    {"kIconMarkerStar5", kIconDecorationNames[6], "icon manager: marker sprite", true},
+    {"kIconObjectName", kIconObjectName, "icon manager: object name", true},
+    {"kIconSpriteObjectName", kIconSpriteObjectName, "icon manager: object name", true},
     {"kSharedViewRootGuideView", kSharedViewRootNames[0], "main module: shared view root", true},
     {"kSharedViewRootGuideMaskView", kSharedViewRootNames[1], "main module: shared view root", true},
     {"kSharedViewRootGuideAnimeView", kSharedViewRootNames[2], "main module: shared view root", true},

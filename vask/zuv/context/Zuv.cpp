@@ -23,6 +23,7 @@
 #include "vask/zuv/context/EventSets.h"
 #include "vask/zuv/main/ZuvConfigManager.h"
 #include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/util/LocalData.h"
 
 #include <string>

@@ -36,6 +36,7 @@ class LocalData;
 namespace vask::zuv::main
 {
 class AudioManager;
+class IconManager;
 class ConfigManager;
 class GamesToken;
 class PFToken;
@@ -233,6 +234,8 @@ public:
     KELTO_STATIC_MEMBER(int32_t, ChannelType);
     // Follows the time scale with its speed.
     KELTO_STATIC_MEMBER(main::AudioManager*, AudioManager);
+    // Made by the loading screen from the icon bundle; it outlives scenes.
+    KELTO_STATIC_MEMBER(main::IconManager*, IconManager);
     // The remote key-value store, which the main module's configuration makes.
     KELTO_STATIC_MEMBER(basal::RemoteDBManager*, RemoteDBManager);
     // The logged-in player's local values; none before login.

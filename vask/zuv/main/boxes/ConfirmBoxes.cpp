@@ -23,6 +23,7 @@
 #include "vask/zuv/main/shared/MainEvents.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 #include "vask/zuv/main/ui/MessageBoxController.h"
+#include "vask/zuv/player/module/VIPOwner.h"
 #include "vask/zuv/util/Enums.h"
 
 namespace vask::zuv::main
@@ -138,7 +139,12 @@ void BuyResBoxController::SureBtnClickHandler()
 {
     Play(ZuvAudioName::COMMON_CLICK());
     if (vipForm)
-        Kelto::NotNull(Zuv::get_ViewManager())->OpenView(Kelto::Str(basal::ViewKeys::VIP_VIEW), Kelto::Box<int32_t>(0));
+    {
+        if (auto* vip = basal::domain::DomainUtil::GD<player::VIPOwner>())
+            vip->OpenVIPView(player::VIPViewType::VIP);
+        else
+            LudraEngine::Debug::LogWarning(Kelto::Str("No VIP owner opens the VIP page"));
+    }
     else
         Resources()->BuyResource(util::Enums::GetName(Kelto::NotNull(res.Get())->GetResType()), 1, nullptr);
     Events()->onRequestConfirmBoxClose->Trigger(this, Kelto::New<vask::core::EventArgs>());

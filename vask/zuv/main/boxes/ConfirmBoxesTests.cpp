@@ -16,6 +16,7 @@
 #include "vask/zuv/basal/view/ZuvLudraUtil.h"
 #include "vask/zuv/core/lua/LuaBinding.h"
 #include "vask/zuv/main/boxes/ConfirmBoxes.h"
+#include "vask/zuv/player/module/VIPOwner.h"
 
 
 // The feature context's view root, defined once in each test executable.
@@ -46,6 +47,7 @@ struct BoxesTest : ::testing::Test
         energy->Alias = Kelto::Str("energy");
         registry->AddModel(energy);
         owner = context.host.Register(Kelto::New<basal::domain::ResourceOwner>());
+        vip = context.host.Register(Kelto::New<player::VIPOwner>());
         // One purchase gives 120 energy.
         const std::string rules = L::kResourceRulesClass;
         vask::core::LuaClass::AddSrc(
@@ -67,6 +69,7 @@ struct BoxesTest : ::testing::Test
     zt::FeatureTestContext context;
     basal::domain::ItemModelOwner* registry = nullptr;
     basal::domain::ResourceOwner* owner = nullptr;
+    player::VIPOwner* vip = nullptr;
 };
 }  // namespace
 
@@ -103,7 +106,7 @@ TEST_F(BoxesTest, AnOfferBuysOneUntilTheAllowanceIsUsedUpThenLeadsToTheVipPage)
             EXPECT_EQ(context.Requests().size(), sentBefore);
             ASSERT_EQ(context.OpenedKeys().size(), openedBefore + 1);
             EXPECT_EQ(context.OpenedKeys().back(), basal::ViewKeys::VIP_VIEW);
-            EXPECT_EQ(*Kelto::Unbox<int32_t>(context.opened.back().param.Get()), 0) << "the VIP page";
+            EXPECT_EQ(vip->get_VIPViewType(), player::VIPViewType::VIP) << "the VIP page";
         }
         else
         {

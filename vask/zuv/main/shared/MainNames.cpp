@@ -1,6 +1,7 @@
 #include "Runtime/Kelto/Runtime/Kelto.h"
 #include "Runtime/Literals/LiteralRegistry.h"
 #include "vask/zuv/main/shared/AudioManager.h"
+#include "vask/zuv/main/shared/IconManager.h"
 #include "vask/zuv/main/shared/MainAssetBundleName.h"
 #include "vask/zuv/main/shared/ZuvAudioName.h"
 
@@ -39,3 +40,4 @@ System::String* MainAssetBundleName::Name(int32_t index)
 KELTO_DEFINE(vask::zuv::main::ZuvAudioName)
 KELTO_DEFINE(vask::zuv::main::MainAssetBundleName)
 KELTO_DEFINE(vask::zuv::main::AudioManager)
+KELTO_DEFINE(vask::zuv::main::IconManager)
